@@ -1,0 +1,28 @@
+#pragma once
+// Text <-> bytes with the encodings stored data uses. The "system code page"
+// is UTF-8 here; stored text that is not valid UTF-8 was made on Windows and
+// reads as Windows-1252. The "OEM code page" (ZIP member names) is CP437.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace pf::cp {
+
+// Stored single-byte text to a string: UTF-8 when valid, else Windows-1252.
+QString fromSystem(QByteArrayView bytes);
+// A string to stored bytes: always UTF-8.
+QByteArray toSystem(QStringView text);
+
+bool isValidUtf8(QByteArrayView bytes);
+
+QString fromWindows1252(QByteArrayView bytes);
+// Characters 1252 cannot hold become '?'; *ok tells whether all could.
+QByteArray toWindows1252(QStringView text, bool *ok = nullptr);
+
+QString fromOem(QByteArrayView bytes);
+// Characters CP437 cannot hold become '?'; *ok tells whether all could.
+QByteArray toOem(QStringView text, bool *ok = nullptr);
+bool canEncodeOem(QStringView text);
+
+} // namespace pf::cp

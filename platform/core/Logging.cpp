@@ -1,0 +1,3 @@
+#include "platform/core/Logging.h"
+
+Q_LOGGING_CATEGORY(lcPlatform, "vr.platform")
