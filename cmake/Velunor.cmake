@@ -112,3 +112,33 @@ function(vr_check_headless_targets)
     endforeach()
   endforeach()
 endfunction()
+
+# vr_add_string_table(<target> <table-name> <file.strings>)
+#   Compiles a res/*.strings file (format in platform/ui/StringTable.h) into a
+#   table registered when the module starts. <target> is a program, a shared
+#   library or a static library that gets the table; when no such target exists
+#   yet, <target> is made as a library holding only the table, for deliverables
+#   and tests to link. The table goes in whole (no object is dropped by the
+#   linker, since nothing refers to it by name).
+set(VR_STRINGS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/StringTableGen.cmake)
+function(vr_add_string_table target table file)
+  get_filename_component(src ${file} ABSOLUTE)
+  string(MAKE_C_IDENTIFIER "${target}_${table}" id)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/strings_${id}.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DIN=${src} -DOUT=${out} -DTABLE=${table} -P ${VR_STRINGS_SCRIPT}
+    DEPENDS ${src} ${VR_STRINGS_SCRIPT}
+    COMMENT "String table ${table} from ${file}"
+    VERBATIM)
+  set(lib vr_strings_${id})
+  add_library(${lib} STATIC ${out})
+  set_target_properties(${lib} PROPERTIES AUTOMOC OFF)
+  vr_product_flags(${lib})
+  target_link_libraries(${lib} PRIVATE pf_strings)
+  if(TARGET ${target})
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>" pf_strings)
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>" pf_strings)
+  endif()
+endfunction()
