@@ -1,0 +1,3 @@
+#include "platform/serial/SerialLogging_p.h"
+
+Q_LOGGING_CATEGORY(lcSerial, "vr.platform.serial")
