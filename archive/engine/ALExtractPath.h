@@ -1,0 +1,23 @@
+#pragma once
+// The checks that keep extraction inside its destination folder. A member
+// name (the storage name less its path remove prefix) must be relative: no
+// leading '/' or '\', no drive ("C:"), no UNC prefix, no ".." part. Below the
+// destination (the path add prefix) no existing part of the path may be a
+// symbolic link, so nothing is written through one; the output file itself
+// is opened with O_NOFOLLOW by ALFile.
+
+class ALStorage;
+
+// 1 when name is a safe relative member name.
+int ALIsSafeMemberName(const char *name);
+
+// Checks the storage's member name and the folders below its destination.
+// On refusal the storage gets status -1995 with a text naming the member,
+// and that code is returned; else 0.
+int ALCheckExtractTarget(ALStorage &storage);
+
+// Creates the folders of a member path below the destination without
+// following symbolic links (used for directory members and the folders of
+// file members); same refusals and status as ALCheckExtractTarget. 0 on
+// success.
+int ALMakeExtractDirectories(ALStorage &storage, int includeLast);

@@ -1,0 +1,65 @@
+#pragma once
+// The storage of a disk file: archive files and the files compressed into or
+// extracted from archives. Opens and creates files (making missing folders,
+// replacing existing files), stamps time and attributes on files it created,
+// renames and deletes them, and carries the volumes of a spanned ZIP set
+// (name.z01, name.z02, ..., name; at most 99 volumes).
+//
+// Disk names are POSIX paths; a '\' in a name is read as '/'. Output files
+// are opened with O_NOFOLLOW: a symbolic link is never written through.
+// Errors: m_status with the library's texts (ids 32001..32049).
+
+#include "archive/engine/ALStorage.h"
+
+class ALFile : public ALStorage
+{
+public:
+    explicit ALFile(const char *name = "", int bufferSize = 4096, ALCase caseMode = AL_IGNORE_CASE);
+    ~ALFile() override;
+
+    int ChangeVolume(int disk) override;
+    int NextVolume(const char *name) override;
+    int Open() override;
+    int Create(long size = -1) override;
+    int Close() override;
+    int LoadBuffer(long position) override;
+    int FlushBuffer() override;
+    int Seek(long position) override;
+    int SeekVolume(int disk, long position) override;
+    int CreateDirectoryA() override;
+    int GetTempNameInSameDir(char *path, unsigned size = 260) override;
+    int GetHandle() override { return m_handle; }
+    int Rename(const char *newName = nullptr, int deleteFirst = 1) override;
+    int UnRename(int deleteFirst = 1) override;
+    int RenameToBackup(int deleteFirst = 1) override;
+    int Delete() override;
+    ALStorage *Clone(const char *name, int type) const override;
+
+    virtual void MakeTempName(int n);
+    // Creates every folder on the path of a file name (not the last part).
+    virtual int MakeDirectory(ALName path);
+    virtual int OpenVolume();
+    virtual int CreateVolume();
+
+    // The name of a volume: in spanned mode and not the last, name + ".zNN"
+    // (NN = current disk + 1), without the extension when so asked.
+    ALName GetVolumeName(int isLast, const char *name) const;
+
+    int ReadAttributesFromFileSys();
+    int WriteAttributesToFileSys();
+
+    // The volume file in use; empty when none (then the storage name).
+    ALName m_volumeFileName;
+
+private:
+    int openPath(const char *path, bool readOnly);
+    int createPath(const char *path);
+    int readFileInfo(const char *path);
+    void closeHandle();
+    int renameFiles(const char *source, const char *target, int deleteFirst, bool checkSame);
+
+    int m_handle = -1;
+    int m_flushing = 0;
+};
+
+extern "C" ALFile *newALFile(const char *name);

@@ -1,0 +1,37 @@
+#pragma once
+// Free functions on path texts (zero-terminated bytes of the system code
+// page). Both '/' and '\' separate; a path is full when it starts with '/'
+// (a POSIX disk path) or with a drive root "C:\" or a UNC "\\server\..."
+// (names made on Windows). They work in place or into caller buffers and
+// never allocate. Functions that reach the disk work on POSIX paths ('\'
+// read as '/').
+
+// The last dot of the last component, or the terminating zero.
+const char *Path_FindExtension(const char *path);
+// The text after the last separator or colon that is followed by more.
+const char *Path_FindFileName(const char *path);
+// Cuts the last component in place; 0 when there is nothing to cut.
+int Path_RemoveFileSpec(char *path);
+void Path_UnifySlashBackslash(char *path, char sep);
+void SlashChange(int toBackslash, char *text);
+// System code page (UTF-8) <-> OEM (CP437) in place. Text that the target
+// cannot hold is left unchanged (the conversion is never lossy).
+void AnsiOem(int toOem, char *text);
+void ConvertFileName(int fromOem, char *text);
+int Path_IsDotOrDotDot(const char *path);
+// list: zero-ended texts ended by an empty text.
+int Path_IsExtInList(const char *list, const char *ext);
+int Path_IsOneOf(const char *path, const char *list);
+int Path_IsExe(const char *path);
+int Path_IsFullPath(const char *path);
+int Path_IsNetworkPath(const char *path);
+int Path_IsValidFileName(const char *name);
+int Path_IsValidDirectoryName(const char *path);
+// The path made full (current directory in front of a relative one). Without
+// dst: the length needed including the terminator; with dst: the length
+// copied, 0 when it does not fit.
+unsigned Path_GetFullDirectory(const char *path, char *dst, unsigned size);
+// Joins a folder and a relative path ("..\x", ".\x", "\x" from the root).
+int Path_Append(const char *dir, const char *more, char *dst, unsigned size);
+// Creates a folder and every missing parent; 1 on success.
+int Path_CreateDirectory(const char *path);
