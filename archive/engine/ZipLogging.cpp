@@ -1,0 +1,3 @@
+#include "archive/engine/ZipLogging.h"
+
+Q_LOGGING_CATEGORY(lcArchiveZip, "vr.archive.zip")
