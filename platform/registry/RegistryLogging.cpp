@@ -1,0 +1,3 @@
+#include "platform/registry/RegistryLogging.h"
+
+Q_LOGGING_CATEGORY(lcRegistry, "vr.platform.registry")
