@@ -385,11 +385,25 @@ bool CXmlDocument::SetAttribute(int element, const QString &name, const QString 
         return true;
     }
     const bool empty = e.endRight == e.startRight;
-    const qsizetype at = empty ? e.endLeft : e.startRight;
+    const qsizetype at = empty ? emptyTagSlashes(element) : e.startRight;
     const QString insert = QLatin1Char(' ') + name + QStringLiteral("=\"") + escaped + QLatin1Char('"');
     m_doc.insert(at, insert);
     shiftPositions(at, insert.size());
     return true;
+}
+
+// Where the closing slashes of an empty element's start tag begin: "<a/>",
+// "<a />" and "<a//>" all lose every one of them when the tag gets content,
+// or it would still read as empty.
+qsizetype CXmlDocument::emptyTagSlashes(int element) const
+{
+    const Element &e = m_elements[size_t(element)];
+    qsizetype p = e.endLeft;
+    while (p - 1 > e.startLeft && (m_doc[p - 1] == u'/' || isBlank(m_doc[p - 1])))
+        --p;
+    while (p < e.endLeft && isBlank(m_doc[p]))
+        ++p;
+    return p;
 }
 
 int CXmlDocument::lastChildOf(int parent) const
@@ -460,7 +474,7 @@ bool CXmlDocument::AddElement(const QString &name, const QString &text, bool ins
         if (p.endRight == p.startRight) {
             // "<p/>" becomes "<p>" CR LF, the element, "</p>".
             rewriteEmptyParent = true;
-            pos = p.endLeft;
+            pos = emptyTagSlashes(parent);
             offset = 1 + kCrLf.size();
             insert = QLatin1Char('>') + kCrLf + element + QStringLiteral("</") + GetTagName(parent);
         } else if (p.endLeft == p.startRight + 1) {
@@ -475,9 +489,10 @@ bool CXmlDocument::AddElement(const QString &name, const QString &text, bool ins
 
     const int e = newElement(parent);
     if (rewriteEmptyParent) {
-        m_doc.replace(pos, 1, insert);
-        shiftPositions(pos + 1, insert.size() - 1);
         Element &p = m_elements[size_t(parent)];
+        const qsizetype removed = p.startRight - pos;
+        m_doc.replace(pos, removed, insert);
+        shiftPositions(p.startRight, insert.size() - removed);
         p.startRight = pos;
         p.endLeft = pos + offset + element.size();
         p.endRight = p.endLeft + 2 + GetTagName(parent).size();

@@ -110,6 +110,7 @@ private:
     void link(int parent, int lastChild, int element);
     bool isElement(int element) const;
     void shiftPositions(qsizetype from, qsizetype delta);
+    qsizetype emptyTagSlashes(int element) const;
     int lastChildOf(int parent) const;
     int previousSiblingOf(int element) const;
 

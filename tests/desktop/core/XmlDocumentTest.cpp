@@ -268,6 +268,14 @@ TEST(XmlDocument, SetAttribute_EscapesAndKeepsEveryPositionRight)
     EXPECT_EQ(dump(doc.GetDoc(), keys), expected);
     // The edited index agrees with a fresh parse of the text.
     expectIndexMatchesText(doc, keys);
+    // On an empty element the attribute goes before all of its slashes, where
+    // it can be read back.
+    CXmlDocument slashes;
+    ASSERT_TRUE(slashes.SetDoc(S("<r><e //></r>")));
+    ASSERT_TRUE(slashes.FindChildElement(S("e")));
+    ASSERT_TRUE(slashes.SetAttribute(slashes.currentChild(), S("n"), S("v")));
+    EXPECT_EQ(slashes.GetDoc(), S("<r><e  n=\"v\"//></r>"));
+    EXPECT_EQ(slashes.GetAttribute(slashes.currentChild(), S("n")), S("v"));
     EXPECT_FALSE(doc.SetAttribute(0, S("x"), S("y")));
     EXPECT_FALSE(doc.SetAttribute(99, S("x"), S("y")));
 }
@@ -318,6 +326,8 @@ TEST(XmlDocument, AddElement_IntoExistingTextPutsLinesInPlace)
         // A parent whose end tag follows its start tag gets CR LF first.
         {"<a></a>", true, false, "<a>\r\n<n>v</n>\r\n</a>"},
         {"<a/>", true, false, "<a>\r\n<n>v</n>\r\n</a>"},
+        // Every closing slash goes, or the parent would still read as empty.
+        {"<a x=\"/\" / //>", true, false, "<a x=\"/\" >\r\n<n>v</n>\r\n</a>"},
         {"<a>\r\n<b/>\r\n<c/>\r\n</a>", true, false, "<a>\r\n<b/>\r\n<c/>\r\n<n>v</n>\r\n</a>"},
         {"<a>\r\n<b/>\r\n<c/>\r\n</a>", true, true, "<a>\r\n<n>v</n>\r\n<b/>\r\n<c/>\r\n</a>"},
         // White space after the previous sibling is kept when text follows it.
