@@ -30,7 +30,10 @@ public:
     CGuid() = default;
     // The identifier of that kind; a number that is no kind gives null.
     explicit CGuid(int kind) { Init(kind); }
-    explicit CGuid(const pf::Guid &guid) : m_guid(guid) {}
+    explicit CGuid(const pf::Guid &guid)
+        : m_guid(guid)
+    {
+    }
 
     // Clears the identifier, then makes the one of that kind. False for a
     // number that is no kind (the identifier stays null) and when the

@@ -28,10 +28,12 @@ constexpr qsizetype kChunk = 64 * 1024;
 
 } // namespace
 
-Archive::Archive(File *file, Mode mode, int bufferSize) : m_file(file), m_mode(mode)
+Archive::Archive(File *file, Mode mode, int bufferSize)
+    : m_file(file)
+    , m_mode(mode)
 {
     m_buffer.resize(std::max(bufferSize, 16));
-    m_loaded.push_back(LoadEntry{}); // index 0: the null object
+    m_loaded.push_back(LoadEntry {}); // index 0: the null object
 }
 
 Archive::~Archive()
@@ -198,44 +200,130 @@ void Archive::Write(const void *buffer, u32 count)
 
 // ---- scalars
 
-template <typename T>
-void Archive::writeScalar(T v)
+template <typename T> void Archive::writeScalar(T v)
 {
     const T le = qToLittleEndian(v);
     Write(&le, sizeof le);
 }
 
-template <typename T>
-T Archive::readScalar()
+template <typename T> T Archive::readScalar()
 {
     T v;
     readExact(&v, sizeof v);
     return qFromLittleEndian(v);
 }
 
-Archive &Archive::operator<<(u8 v) { Write(&v, 1); return *this; }
-Archive &Archive::operator<<(u16 v) { writeScalar(v); return *this; }
-Archive &Archive::operator<<(i16 v) { writeScalar(v); return *this; }
-Archive &Archive::operator<<(u32 v) { writeScalar(v); return *this; }
-Archive &Archive::operator<<(i32 v) { writeScalar(v); return *this; }
-Archive &Archive::operator<<(u64 v) { writeScalar(v); return *this; }
-Archive &Archive::operator<<(i64 v) { writeScalar(v); return *this; }
-Archive &Archive::operator<<(float v) { writeScalar(std::bit_cast<u32>(v)); return *this; }
-Archive &Archive::operator<<(double v) { writeScalar(std::bit_cast<u64>(v)); return *this; }
-Archive &Archive::operator<<(bool v) { writeScalar(i32(v ? 1 : 0)); return *this; }
-Archive &Archive::operator<<(const QString &s) { WriteString(s); return *this; }
+Archive &Archive::operator<<(u8 v)
+{
+    Write(&v, 1);
+    return *this;
+}
+Archive &Archive::operator<<(u16 v)
+{
+    writeScalar(v);
+    return *this;
+}
+Archive &Archive::operator<<(i16 v)
+{
+    writeScalar(v);
+    return *this;
+}
+Archive &Archive::operator<<(u32 v)
+{
+    writeScalar(v);
+    return *this;
+}
+Archive &Archive::operator<<(i32 v)
+{
+    writeScalar(v);
+    return *this;
+}
+Archive &Archive::operator<<(u64 v)
+{
+    writeScalar(v);
+    return *this;
+}
+Archive &Archive::operator<<(i64 v)
+{
+    writeScalar(v);
+    return *this;
+}
+Archive &Archive::operator<<(float v)
+{
+    writeScalar(std::bit_cast<u32>(v));
+    return *this;
+}
+Archive &Archive::operator<<(double v)
+{
+    writeScalar(std::bit_cast<u64>(v));
+    return *this;
+}
+Archive &Archive::operator<<(bool v)
+{
+    writeScalar(i32(v ? 1 : 0));
+    return *this;
+}
+Archive &Archive::operator<<(const QString &s)
+{
+    WriteString(s);
+    return *this;
+}
 
-Archive &Archive::operator>>(u8 &v) { readExact(&v, 1); return *this; }
-Archive &Archive::operator>>(u16 &v) { v = readScalar<u16>(); return *this; }
-Archive &Archive::operator>>(i16 &v) { v = readScalar<i16>(); return *this; }
-Archive &Archive::operator>>(u32 &v) { v = readScalar<u32>(); return *this; }
-Archive &Archive::operator>>(i32 &v) { v = readScalar<i32>(); return *this; }
-Archive &Archive::operator>>(u64 &v) { v = readScalar<u64>(); return *this; }
-Archive &Archive::operator>>(i64 &v) { v = readScalar<i64>(); return *this; }
-Archive &Archive::operator>>(float &v) { v = std::bit_cast<float>(readScalar<u32>()); return *this; }
-Archive &Archive::operator>>(double &v) { v = std::bit_cast<double>(readScalar<u64>()); return *this; }
-Archive &Archive::operator>>(bool &v) { v = readScalar<i32>() != 0; return *this; }
-Archive &Archive::operator>>(QString &s) { s = ReadString(); return *this; }
+Archive &Archive::operator>>(u8 &v)
+{
+    readExact(&v, 1);
+    return *this;
+}
+Archive &Archive::operator>>(u16 &v)
+{
+    v = readScalar<u16>();
+    return *this;
+}
+Archive &Archive::operator>>(i16 &v)
+{
+    v = readScalar<i16>();
+    return *this;
+}
+Archive &Archive::operator>>(u32 &v)
+{
+    v = readScalar<u32>();
+    return *this;
+}
+Archive &Archive::operator>>(i32 &v)
+{
+    v = readScalar<i32>();
+    return *this;
+}
+Archive &Archive::operator>>(u64 &v)
+{
+    v = readScalar<u64>();
+    return *this;
+}
+Archive &Archive::operator>>(i64 &v)
+{
+    v = readScalar<i64>();
+    return *this;
+}
+Archive &Archive::operator>>(float &v)
+{
+    v = std::bit_cast<float>(readScalar<u32>());
+    return *this;
+}
+Archive &Archive::operator>>(double &v)
+{
+    v = std::bit_cast<double>(readScalar<u64>());
+    return *this;
+}
+Archive &Archive::operator>>(bool &v)
+{
+    v = readScalar<i32>() != 0;
+    return *this;
+}
+Archive &Archive::operator>>(QString &s)
+{
+    s = ReadString();
+    return *this;
+}
 
 // ---- strings and counts
 
@@ -356,7 +444,7 @@ const RuntimeClass *Archive::readClassAfterTag(u16 tag, u32 bigTag, bool big)
             fail(ArchiveException::badClass);
         if (cls->schema() != schema)
             fail(ArchiveException::badSchema);
-        m_loaded.push_back(LoadEntry{cls, nullptr});
+        m_loaded.push_back(LoadEntry { cls, nullptr });
         return cls;
     }
     const u32 index = big ? (bigTag & ~kBigClassTag) : u32(tag & ~kClassTag);
@@ -397,7 +485,7 @@ Serializable *Archive::ReadObject(const RuntimeClass *expected)
     if (!object)
         fail(ArchiveException::badClass);
     const std::size_t slot = m_loaded.size();
-    m_loaded.push_back(LoadEntry{cls, object.get()});
+    m_loaded.push_back(LoadEntry { cls, object.get() });
     try {
         object->Serialize(*this);
     } catch (...) {

@@ -44,6 +44,7 @@ class Archive
 public:
     enum Mode { store = 0, load = 1 };
 
+    // The buffer holds at least 16 bytes.
     Archive(File *file, Mode mode, int bufferSize = 4096);
     // A storing archive still open writes out its buffer; a failure there
     // can only be logged, so callers Close() to hear of it.
@@ -88,8 +89,8 @@ public:
     // A plain char has no fixed stored width here (say u8 or i32), and a
     // pointer would quietly become a bool.
     Archive &operator<<(char) = delete;
-    template <typename T>
-    Archive &operator<<(const T *) = delete;
+    Archive &operator<<(signed char) = delete;
+    template <typename T> Archive &operator<<(const T *) = delete;
 
     Archive &operator>>(u8 &v);
     Archive &operator>>(u16 &v);
@@ -103,6 +104,7 @@ public:
     Archive &operator>>(bool &v);
     Archive &operator>>(QString &s);
     Archive &operator>>(char &) = delete;
+    Archive &operator>>(signed char &) = delete;
 
     void WriteString(QStringView text);
     QString ReadString();
@@ -127,10 +129,8 @@ private:
     // Reads more bytes into the buffer until `wanted` are available or the
     // file ends.
     void fill(qsizetype wanted);
-    template <typename T>
-    void writeScalar(T v);
-    template <typename T>
-    T readScalar();
+    template <typename T> void writeScalar(T v);
+    template <typename T> T readScalar();
     u32 readLengthAfterMarker(bool *utf16);
     void writeClass(const RuntimeClass *cls);
     const RuntimeClass *readClassAfterTag(u16 tag, u32 bigTag, bool big);

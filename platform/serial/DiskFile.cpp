@@ -7,8 +7,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <limits>
 #include <fcntl.h>
+#include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,7 +63,8 @@ bool DiskFile::Open(const QString &path, OpenFlags flags, FileException *error)
     const u32 bits = u32(flags.toInt());
     const u32 access = bits & 0x3;
     if (access == 0x3)
-        return fail(FileException(FileException::genericException, long(win32::ERROR_INVALID_PARAMETER), path));
+        return fail(
+            FileException(FileException::genericException, long(win32::ERROR_INVALID_PARAMETER), path));
     const u32 share = bits & 0x70;
     const bool lock = share == shareExclusive || share == shareDenyWrite || share == shareDenyRead;
     const bool create = bits & modeCreate;
@@ -106,10 +107,9 @@ bool DiskFile::Open(const QString &path, OpenFlags flags, FileException *error)
             r = ::flock(fd, LOCK_EX | LOCK_NB);
         } while (r != 0 && errno == EINTR);
         if (r != 0)
-            return failClose(errno == EWOULDBLOCK
-                                 ? FileException(FileException::sharingViolation,
-                                                 long(win32::ERROR_SHARING_VIOLATION), path)
-                                 : FileException::fromErrno(errno, path));
+            return failClose(errno == EWOULDBLOCK ? FileException(
+                                 FileException::sharingViolation, long(win32::ERROR_SHARING_VIOLATION), path)
+                                                  : FileException::fromErrno(errno, path));
     }
     if (truncateLater && ::ftruncate(fd, 0) != 0)
         return failClose(FileException::fromErrno(errno, path));

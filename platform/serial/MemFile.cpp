@@ -16,7 +16,11 @@ namespace {
 constexpr qsizetype kMaxSize = std::numeric_limits<qsizetype>::max() / 2;
 } // namespace
 
-MemFile::MemFile(u32 growBytes) : m_growBytes(growBytes ? growBytes : 1024), m_defaultGrowBytes(m_growBytes) {}
+MemFile::MemFile(u32 growBytes)
+    : m_growBytes(growBytes ? growBytes : 1024)
+    , m_defaultGrowBytes(m_growBytes)
+{
+}
 
 MemFile::~MemFile() = default;
 

@@ -31,10 +31,10 @@ public:
     u64 GetLength() const override { return u64(m_length); }
     void SetLength(u64 length) override;
     u64 GetPosition() const override { return u64(m_position); }
-    void Flush() override {}
+    void Flush() override { }
     // Keeps the data: a closed memory file can still be detached.
-    void Close() override {}
-    void Abort() override {}
+    void Close() override { }
+    void Abort() override { }
     std::optional<u64> knownRemaining() const override;
 
     u32 growBytes() const { return m_growBytes; }

@@ -29,7 +29,10 @@ Registry &registry()
 } // namespace
 
 RuntimeClass::RuntimeClass(const char *className, u16 schema, Factory factory, const RuntimeClass *base)
-    : m_className(className), m_schema(schema), m_factory(factory), m_base(base)
+    : m_className(className)
+    , m_schema(schema)
+    , m_factory(factory)
+    , m_base(base)
 {
     Registry &r = registry();
     QMutexLocker lock(&r.mutex);

@@ -57,22 +57,28 @@ private:
 
 // In the class body (public section follows):
 //     PF_DECLARE_RUNTIME_CLASS(CQXHUserTool)
-#define PF_DECLARE_RUNTIME_CLASS(ClassName)                                                                    \
-public:                                                                                                        \
-    static const ::pf::RuntimeClass classInfo;                                                                 \
+#define PF_DECLARE_RUNTIME_CLASS(ClassName)                                                                  \
+public:                                                                                                      \
+    static const ::pf::RuntimeClass classInfo;                                                               \
     const ::pf::RuntimeClass *GetRuntimeClass() const override;
 
 // In the .cpp: a class that archives store and create by name
 // (default-constructible), with its schema.
-#define PF_IMPLEMENT_SERIAL(ClassName, BaseName, schemaNumber)                                                 \
-    const ::pf::RuntimeClass ClassName::classInfo(#ClassName, (schemaNumber),                                  \
-                                                  []() -> ::pf::Serializable * { return new ClassName; },      \
-                                                  &BaseName::classInfo);                                       \
-    const ::pf::RuntimeClass *ClassName::GetRuntimeClass() const { return &ClassName::classInfo; }
+#define PF_IMPLEMENT_SERIAL(ClassName, BaseName, schemaNumber)                                               \
+    const ::pf::RuntimeClass ClassName::classInfo(                                                           \
+        #ClassName, (schemaNumber), []() -> ::pf::Serializable * { return new ClassName; },                  \
+        &BaseName::classInfo);                                                                               \
+    const ::pf::RuntimeClass *ClassName::GetRuntimeClass() const                                             \
+    {                                                                                                        \
+        return &ClassName::classInfo;                                                                        \
+    }
 
 // In the .cpp: a class with a runtime class for kind checks only (schema
 // 0xFFFF, not created by archives).
-#define PF_IMPLEMENT_DYNAMIC(ClassName, BaseName)                                                              \
-    const ::pf::RuntimeClass ClassName::classInfo(#ClassName, ::pf::RuntimeClass::noSchema, nullptr,           \
-                                                  &BaseName::classInfo);                                       \
-    const ::pf::RuntimeClass *ClassName::GetRuntimeClass() const { return &ClassName::classInfo; }
+#define PF_IMPLEMENT_DYNAMIC(ClassName, BaseName)                                                            \
+    const ::pf::RuntimeClass ClassName::classInfo(                                                           \
+        #ClassName, ::pf::RuntimeClass::noSchema, nullptr, &BaseName::classInfo);                            \
+    const ::pf::RuntimeClass *ClassName::GetRuntimeClass() const                                             \
+    {                                                                                                        \
+        return &ClassName::classInfo;                                                                        \
+    }

@@ -11,7 +11,7 @@ const RuntimeClass *Serializable::GetRuntimeClass() const
     return &classInfo;
 }
 
-void Serializable::Serialize(Archive &) {}
+void Serializable::Serialize(Archive &) { }
 
 bool Serializable::IsKindOf(const RuntimeClass *cls) const
 {

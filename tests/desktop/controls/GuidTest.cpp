@@ -40,27 +40,25 @@ TEST_P(CGuidInit, MakesTheKindOrClearsToNull)
     EXPECT_EQ(CGuid(r.kind), g);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CGuid, CGuidInit,
-    ::testing::Values(
-        InitRow{"Null", 0, true, QString(32, u'0')},
-        InitRow{"AllOnes", 2, true, QStringLiteral("FFFFFFFFFFFFFFFFFFFFFFFFFEFFFFFF")},
-        InitRow{"ShortCode1", -1, true, QStringLiteral("FFFFFFFF") + kOnes24},
-        InitRow{"ShortCode17", -17, true, QStringLiteral("FFFFFFEF") + kOnes24},
-        InitRow{"ShortCode20", -20, true, QStringLiteral("FFFFFFEC") + kOnes24},
-        InitRow{"Image01", -511, true, QStringLiteral("FFFFFE01") + kOnes24},
-        InitRow{"Image09", -503, true, QStringLiteral("FFFFFE09") + kOnes24},
-        InitRow{"Image10", -496, true, QStringLiteral("FFFFFE10") + kOnes24},
-        InitRow{"Image49", -439, true, QStringLiteral("FFFFFE49") + kOnes24},
-        InitRow{"Image50", -432, true, QStringLiteral("FFFFFE50") + kOnes24},
-        InitRow{"Three", 3, false, QString(32, u'0')},
-        InitRow{"ShortCode21", -21, false, QString(32, u'0')},
-        InitRow{"Image00", int(0xFFFFFE00), false, QString(32, u'0')},
-        InitRow{"Image0A", int(0xFFFFFE0A), false, QString(32, u'0')},
-        InitRow{"Image1F", int(0xFFFFFE1F), false, QString(32, u'0')},
-        InitRow{"Image51", int(0xFFFFFE51), false, QString(32, u'0')},
-        InitRow{"Image60", int(0xFFFFFE60), false, QString(32, u'0')},
-        InitRow{"Large", 0x7FFFFFFF, false, QString(32, u'0')}),
+INSTANTIATE_TEST_SUITE_P(CGuid, CGuidInit,
+    ::testing::Values(InitRow { "Null", 0, true, QString(32, u'0') },
+        InitRow { "AllOnes", 2, true, QStringLiteral("FFFFFFFFFFFFFFFFFFFFFFFFFEFFFFFF") },
+        InitRow { "ShortCode1", -1, true, QStringLiteral("FFFFFFFF") + kOnes24 },
+        InitRow { "ShortCode17", -17, true, QStringLiteral("FFFFFFEF") + kOnes24 },
+        InitRow { "ShortCode20", -20, true, QStringLiteral("FFFFFFEC") + kOnes24 },
+        InitRow { "Image01", -511, true, QStringLiteral("FFFFFE01") + kOnes24 },
+        InitRow { "Image09", -503, true, QStringLiteral("FFFFFE09") + kOnes24 },
+        InitRow { "Image10", -496, true, QStringLiteral("FFFFFE10") + kOnes24 },
+        InitRow { "Image49", -439, true, QStringLiteral("FFFFFE49") + kOnes24 },
+        InitRow { "Image50", -432, true, QStringLiteral("FFFFFE50") + kOnes24 },
+        InitRow { "Three", 3, false, QString(32, u'0') },
+        InitRow { "ShortCode21", -21, false, QString(32, u'0') },
+        InitRow { "Image00", int(0xFFFFFE00), false, QString(32, u'0') },
+        InitRow { "Image0A", int(0xFFFFFE0A), false, QString(32, u'0') },
+        InitRow { "Image1F", int(0xFFFFFE1F), false, QString(32, u'0') },
+        InitRow { "Image51", int(0xFFFFFE51), false, QString(32, u'0') },
+        InitRow { "Image60", int(0xFFFFFE60), false, QString(32, u'0') },
+        InitRow { "Large", 0x7FFFFFFF, false, QString(32, u'0') }),
     [](const ::testing::TestParamInfo<InitRow> &info) { return std::string(info.param.name); });
 
 TEST(CGuid, NewUnique_IsOrdinaryAndDiffers)
@@ -78,21 +76,27 @@ TEST(CGuid, NewUnique_IsOrdinaryAndDiffers)
 
 TEST(CGuid, IsKind_KnowsOnlyNullOnesAndShortCodes)
 {
-    struct Row { const char *name; CGuid guid; std::vector<int> trueFor; };
-    const std::vector<int> asked = {0, 1, 2, -1, -17, -20, -21, -432, 3};
+    struct Row
+    {
+        const char *name;
+        CGuid guid;
+        std::vector<int> trueFor;
+    };
+    const std::vector<int> asked = { 0, 1, 2, -1, -17, -20, -21, -432, 3 };
     const Row rows[] = {
-        {"null", CGuid(0), {0}},
-        {"all-ones", CGuid(2), {2}},
-        {"short -1", CGuid(-1), {-1}},
-        {"short -17", CGuid(-17), {-17}},
-        {"short -20", CGuid(-20), {-20}},
+        { "null", CGuid(0), { 0 } },
+        { "all-ones", CGuid(2), { 2 } },
+        { "short -1", CGuid(-1), { -1 } },
+        { "short -17", CGuid(-17), { -17 } },
+        { "short -20", CGuid(-20), { -20 } },
         // Built-in image codes are no kind IsKind knows: they count as ordinary.
-        {"image -432", CGuid(-432), {1}},
-        {"example", CGuid(kExample), {1}},
+        { "image -432", CGuid(-432), { 1 } },
+        { "example", CGuid(kExample), { 1 } },
         // A short code with one byte changed is no longer reserved.
-        {"short -1 altered", CGuid(pf::Guid::fromWords(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0x7FFFFFFF)), {1}},
+        { "short -1 altered", CGuid(pf::Guid::fromWords(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0x7FFFFFFF)),
+            { 1 } },
         // All ones without the 0xFE byte is the short code -1.
-        {"all 0xFF", CGuid(pf::Guid::fromWords(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF)), {-1}},
+        { "all 0xFF", CGuid(pf::Guid::fromWords(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF)), { -1 } },
     };
     for (const Row &r : rows)
         for (int kind : asked) {
@@ -119,20 +123,26 @@ TEST(CGuid, Equality_ComparesEveryByte)
 
 TEST(CGuid, TextForms_LenientAndExact)
 {
-    struct Row { const char *name; QString text; const char *lenient; const char *key; };
+    struct Row
+    {
+        const char *name;
+        QString text;
+        const char *lenient;
+        const char *key;
+    };
     const QString example = QStringLiteral("48A31AC211D6BE9D8000EFB62839FFC6");
     const char *exampleText = "48A31AC211D6BE9D8000EFB62839FFC6";
     const Row rows[] = {
-        {"exact", example, exampleText, exampleText},
-        {"lower case", example.toLower(), exampleText, exampleText},
-        {"31 characters", example.left(31), "48A31AC211D6BE9D8000EFB602839FFC", nullptr},
-        {"33 characters", example + u'0', exampleText, nullptr},
-        {"trailing text", example + QStringLiteral(".ico"), exampleText, nullptr},
-        {"three fields", example.left(24), nullptr, nullptr},
-        {"not hexadecimal", QStringLiteral("48A31AC2G1D6BE9D8000EFB62839FFC6"), nullptr, nullptr},
-        {"blank inside", QStringLiteral("48A31AC2 11D6BE9D8000EFB62839FFC"), nullptr, nullptr},
-        {"empty", QString(), nullptr, nullptr},
-        {"braced registry form", kExample.toRegistryString(), nullptr, nullptr},
+        { "exact", example, exampleText, exampleText },
+        { "lower case", example.toLower(), exampleText, exampleText },
+        { "31 characters", example.left(31), "48A31AC211D6BE9D8000EFB602839FFC", nullptr },
+        { "33 characters", example + u'0', exampleText, nullptr },
+        { "trailing text", example + QStringLiteral(".ico"), exampleText, nullptr },
+        { "three fields", example.left(24), nullptr, nullptr },
+        { "not hexadecimal", QStringLiteral("48A31AC2G1D6BE9D8000EFB62839FFC6"), nullptr, nullptr },
+        { "blank inside", QStringLiteral("48A31AC2 11D6BE9D8000EFB62839FFC"), nullptr, nullptr },
+        { "empty", QString(), nullptr, nullptr },
+        { "braced registry form", kExample.toRegistryString(), nullptr, nullptr },
     };
     for (const Row &r : rows) {
         const std::optional<CGuid> lenient = CGuid::ParseText(r.text);
@@ -153,7 +163,7 @@ TEST(CGuid, TextForm_RoundTripsEveryKind)
 {
     CGuid fresh;
     fresh.Init(1);
-    for (const CGuid &g : {CGuid(0), CGuid(2), CGuid(-1), CGuid(-20), CGuid(-432), CGuid(kExample), fresh})
+    for (const CGuid &g : { CGuid(0), CGuid(2), CGuid(-1), CGuid(-20), CGuid(-432), CGuid(kExample), fresh })
         EXPECT_EQ(CGuid::ParseKey(g.Format()), g) << g.Format().toStdString();
 }
 
@@ -163,7 +173,7 @@ TEST(CGuid, Duplicate_HeapCopyUnlessNullIsRefused)
     std::unique_ptr<CGuid> nullCopy(CGuid().Duplicate(true));
     ASSERT_NE(nullCopy, nullptr);
     EXPECT_TRUE(nullCopy->IsKind(0));
-    for (bool allowNull : {false, true}) {
+    for (bool allowNull : { false, true }) {
         std::unique_ptr<CGuid> copy(CGuid(kExample).Duplicate(allowNull));
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(*copy, CGuid(kExample));
@@ -172,7 +182,7 @@ TEST(CGuid, Duplicate_HeapCopyUnlessNullIsRefused)
 
 TEST(CGuid, Archive_Is16RawBytes)
 {
-    const CGuid guids[] = {CGuid(kExample), CGuid(0), CGuid(2), CGuid(-7), CGuid(-432)};
+    const CGuid guids[] = { CGuid(kExample), CGuid(0), CGuid(2), CGuid(-7), CGuid(-432) };
     pf::MemFile f;
     {
         pf::Archive ar(&f, pf::Archive::store);

@@ -80,11 +80,16 @@ PF_IMPLEMENT_DYNAMIC(CTestDynamic, Serializable)
 class TrickleFile : public File
 {
 public:
-    TrickleFile(QByteArray data, u32 step) : m_data(std::move(data)), m_step(step) {}
+    TrickleFile(QByteArray data, u32 step)
+        : m_data(std::move(data))
+        , m_step(step)
+    {
+    }
     u32 Read(void *buffer, u32 count) override
     {
         ++reads;
-        const qsizetype n = std::min<qsizetype>({qsizetype(count), qsizetype(m_step), m_data.size() - m_pos});
+        const qsizetype n
+            = std::min<qsizetype>({ qsizetype(count), qsizetype(m_step), m_data.size() - m_pos });
         std::memcpy(buffer, m_data.constData() + m_pos, size_t(n));
         m_pos += n;
         return u32(n);
@@ -94,9 +99,9 @@ public:
     u64 GetLength() const override { throw FileException(FileException::badSeek); }
     void SetLength(u64) override { throw FileException(FileException::accessDenied); }
     u64 GetPosition() const override { return u64(m_pos); }
-    void Flush() override {}
-    void Close() override {}
-    void Abort() override {}
+    void Flush() override { }
+    void Close() override { }
+    void Abort() override { }
     int reads = 0;
 
 private:
@@ -130,8 +135,8 @@ std::unique_ptr<File> sourceOver(const QByteArray &bytes, bool trickle)
 
 // Runs fn over a loading archive of the bytes; returns the ArchiveException
 // cause it throws, or none.
-ArchiveException::Cause causeOf(const QByteArray &bytes, const std::function<void(Archive &)> &read,
-                                bool trickle = false)
+ArchiveException::Cause causeOf(
+    const QByteArray &bytes, const std::function<void(Archive &)> &read, bool trickle = false)
 {
     auto f = sourceOver(bytes, trickle);
     Archive ar(f.get(), Archive::load);
@@ -155,17 +160,17 @@ QByteArray asciiOfLength(qsizetype n)
 
 // ---- scalars
 
-const char *const kScalarBytes = "a5"               // u8
-                                 "3412"             // u16 0x1234
-                                 "feff"             // i16 -2
-                                 "efbeadde"         // u32 0xDEADBEEF
-                                 "c01dfeff"         // i32 -123456
+const char *const kScalarBytes = "a5" // u8
+                                 "3412" // u16 0x1234
+                                 "feff" // i16 -2
+                                 "efbeadde" // u32 0xDEADBEEF
+                                 "c01dfeff" // i32 -123456
                                  "8877665544332211" // u64
                                  "f8f8f9fafbfcfdfe" // i64 -0x0102030405060708
-                                 "0000c03f"         // float 1.5
+                                 "0000c03f" // float 1.5
                                  "00000000000002c0" // double -2.25
-                                 "01000000"         // bool true
-                                 "00000000";        // bool false
+                                 "01000000" // bool true
+                                 "00000000"; // bool false
 
 void writeScalars(Archive &ar)
 {
@@ -175,7 +180,16 @@ void writeScalars(Archive &ar)
 
 void readScalars(Archive &ar)
 {
-    u8 a; u16 b; i16 c; u32 d; i32 e; u64 f; i64 g; float h; double i; bool j, k;
+    u8 a;
+    u16 b;
+    i16 c;
+    u32 d;
+    i32 e;
+    u64 f;
+    i64 g;
+    float h;
+    double i;
+    bool j, k;
     ar >> a >> b >> c >> d >> e >> f >> g >> h >> i >> j >> k;
     EXPECT_EQ(a, 0xA5);
     EXPECT_EQ(b, 0x1234);
@@ -198,7 +212,7 @@ TEST(Archive, Scalars_AreLittleEndianInTheirWidths)
 TEST(Archive, Bool_AnyNonZeroWordIsTrue)
 {
     MemFile f;
-    f.Attach(hex("02000000" "00000080"));
+    f.Attach(hex("02000000 00000080"));
     Archive ar(&f, Archive::load);
     bool a = false, b = false;
     ar >> a >> b;
@@ -208,7 +222,7 @@ TEST(Archive, Bool_AnyNonZeroWordIsTrue)
 
 TEST(Archive, Double_KeepsEveryBit)
 {
-    const double values[] = {0.0, -0.0, 1e-310, INFINITY, std::nan("0x5")};
+    const double values[] = { 0.0, -0.0, 1e-310, INFINITY, std::nan("0x5") };
     const QByteArray bytes = stored([&](Archive &ar) {
         for (double v : values)
             ar << v;
@@ -250,7 +264,7 @@ TEST_P(ArchiveStringForm, LengthPrefix_IsTheShortestForm)
     EXPECT_EQ(bytes.left(prefix.size()), prefix);
     EXPECT_EQ(bytes.mid(prefix.size()), text);
 
-    for (bool trickle : {false, true}) {
+    for (bool trickle : { false, true }) {
         auto f = sourceOver(bytes + "\x01", trickle);
         Archive ar(f.get(), Archive::load);
         EXPECT_EQ(ar.ReadString(), QString::fromLatin1(text));
@@ -261,18 +275,19 @@ TEST_P(ArchiveStringForm, LengthPrefix_IsTheShortestForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(Archive, ArchiveStringForm,
-                         ::testing::Values(StringRow{0, "00"}, StringRow{1, "01"}, StringRow{254, "fe"},
-                                           StringRow{255, "ffff00"}, StringRow{65533, "fffdff"},
-                                           StringRow{65534, "ffffffFEFF0000"},
-                                           StringRow{65535, "ffffffffff0000"},
-                                           StringRow{70000, "ffffff70110100"}),
-                         [](const ::testing::TestParamInfo<StringRow> &info) {
-                             return "Length" + std::to_string(info.param.length);
-                         });
+    ::testing::Values(StringRow { 0, "00" }, StringRow { 1, "01" }, StringRow { 254, "fe" },
+        StringRow { 255, "ffff00" }, StringRow { 65533, "fffdff" }, StringRow { 65534, "ffffffFEFF0000" },
+        StringRow { 65535, "ffffffffff0000" }, StringRow { 70000, "ffffff70110100" }),
+    [](const ::testing::TestParamInfo<StringRow> &info) {
+        return "Length" + std::to_string(info.param.length);
+    });
 
 TEST(Archive, String_CountsBytesOfTheSystemCodePage)
 {
-    EXPECT_EQ(stored([](Archive &ar) { ar << QStringLiteral("Grüße"); }), hex("07") + "Gr\xc3\xbc\xc3\x9f" "e");
+    EXPECT_EQ(stored([](Archive &ar) { ar << QStringLiteral("Grüße"); }),
+        hex("07")
+            + "Gr\xc3\xbc\xc3\x9f"
+              "e");
 
     // Stored text that is not UTF-8 was written on Windows.
     MemFile f;
@@ -283,16 +298,20 @@ TEST(Archive, String_CountsBytesOfTheSystemCodePage)
 
 TEST(Archive, Utf16Form_IsReadInEveryLengthForm)
 {
-    struct Row { const char *bytes; QString text; };
+    struct Row
+    {
+        const char *bytes;
+        QString text;
+    };
     const QString longText = QString::fromLatin1(asciiOfLength(300));
     QByteArray longUnits;
     for (QChar c : longText)
         longUnits += char(c.unicode()) + QByteArray(1, '\0');
     const Row rows[] = {
-        {"fffeff00", QString()},
-        {"fffeff03" "6100" "6200" "ac20", QStringLiteral("ab€")},
-        {"fffeffff0300" "6100" "6200" "3dd8", QString::fromUtf16(u"ab\xd83d")},
-        {"fffeffffffff02000000" "7a00" "e400", QStringLiteral("zä")},
+        { "fffeff00", QString() },
+        { "fffeff03 6100 6200 ac20", QStringLiteral("ab€") },
+        { "fffeffff0300 6100 6200 3dd8", QString::fromUtf16(u"ab\xd83d") },
+        { "fffeffffffff02000000 7a00 e400", QStringLiteral("zä") },
     };
     for (const Row &r : rows) {
         MemFile f;
@@ -311,16 +330,21 @@ TEST(Archive, Utf16Form_IsReadInEveryLengthForm)
 
 TEST(Archive, Utf16Form_WithASecondMarkerIsMalformed)
 {
-    EXPECT_EQ(causeOf(hex("fffeff" "fffeff" "00"), [](Archive &ar) { ar.ReadString(); }),
-              ArchiveException::genericException);
+    EXPECT_EQ(causeOf(hex("fffeff fffeff 00"), [](Archive &ar) { ar.ReadString(); }),
+        ArchiveException::genericException);
 }
 
 // ---- counts
 
 TEST(Archive, Count_Is16BitsBelow0xFFFF)
 {
-    struct Row { u32 count; const char *bytes; };
-    const Row rows[] = {{0, "0000"}, {0xFFFE, "feff"}, {0xFFFF, "ffffffff0000"}, {0x12345, "ffff45230100"}};
+    struct Row
+    {
+        u32 count;
+        const char *bytes;
+    };
+    const Row rows[]
+        = { { 0, "0000" }, { 0xFFFE, "feff" }, { 0xFFFF, "ffffffff0000" }, { 0x12345, "ffff45230100" } };
     for (const Row &r : rows) {
         const QByteArray bytes = stored([&](Archive &ar) { ar.WriteCount(r.count); });
         EXPECT_EQ(bytes, hex(r.bytes)) << r.count;
@@ -344,21 +368,18 @@ TEST(Archive, Objects_NullNewRepeatedAndNewClass)
     leaf.tag = 0x42;
     const QByteArray bytes = stored([&](Archive &ar) {
         ar.WriteObject(nullptr);
-        ar.WriteObject(&a);    // class 1, object 2
-        ar.WriteObject(&a);    // repeated object
-        ar.WriteObject(&b);    // repeated class, object 3, pointing at object 2
+        ar.WriteObject(&a); // class 1, object 2
+        ar.WriteObject(&a); // repeated object
+        ar.WriteObject(&b); // repeated class, object 3, pointing at object 2
         ar.WriteObject(&leaf); // new class 4, object 5
         ar.WriteObject(&b);
     });
-    const QByteArray expected = hex("0000")
-        + hex("ffff01000900") + "CTestNode" + hex("07000000" "0000")
-        + hex("0200")
-        + hex("0180" "ffffffff" "0200")
-        + hex("ffff02000900") + "CTestLeaf" + hex("42")
+    const QByteArray expected = hex("0000") + hex("ffff01000900") + "CTestNode" + hex("07000000 0000")
+        + hex("0200") + hex("0180 ffffffff 0200") + hex("ffff02000900") + "CTestLeaf" + hex("42")
         + hex("0300");
     EXPECT_EQ(bytes, expected);
 
-    for (bool trickle : {false, true}) {
+    for (bool trickle : { false, true }) {
         auto f = sourceOver(bytes, trickle);
         Archive ar(f.get(), Archive::load);
         EXPECT_EQ(ar.ReadObject(), nullptr);
@@ -386,7 +407,7 @@ TEST(Archive, Objects_ACycleComesBackAsACycle)
     a.value = 1;
     a.next = &a;
     const QByteArray bytes = stored([&](Archive &ar) { ar.WriteObject(&a); });
-    EXPECT_EQ(bytes, hex("ffff01000900") + "CTestNode" + hex("01000000" "0200"));
+    EXPECT_EQ(bytes, hex("ffff01000900") + "CTestNode" + hex("01000000 0200"));
     MemFile f;
     f.Attach(bytes);
     Archive ar(&f, Archive::load);
@@ -399,7 +420,7 @@ TEST(Archive, Objects_DerivedClassPassesTheBaseCheck)
     CTestBranch branch;
     branch.value = 5;
     const QByteArray bytes = stored([&](Archive &ar) { ar.WriteObject(&branch); });
-    EXPECT_EQ(bytes, hex("ffff01000b00") + "CTestBranch" + hex("05000000" "0000"));
+    EXPECT_EQ(bytes, hex("ffff01000b00") + "CTestBranch" + hex("05000000 0000"));
     MemFile f;
     f.Attach(bytes);
     Archive ar(&f, Archive::load);
@@ -421,21 +442,20 @@ TEST(Archive, Objects_PastIndex0x7FFFUseTheLongTags)
     const QByteArray bytes = stored([&](Archive &ar) {
         for (CTestLeaf &l : leaves)
             ar.WriteObject(&l);
-        ar.WriteObject(&leaves[0]);      // index 2
+        ar.WriteObject(&leaves[0]); // index 2
         ar.WriteObject(&leaves[0x7FFC]); // index 0x7FFE: still short
         ar.WriteObject(&leaves[0x7FFD]); // index 0x7FFF: long
         ar.WriteObject(&leaves[0x7FFF]); // index 0x8001
-        ar.WriteObject(&n1);             // new class 0x8002, object 0x8003
-        ar.WriteObject(&n2);             // class 0x8002 again: long class tag
+        ar.WriteObject(&n1); // new class 0x8002, object 0x8003
+        ar.WriteObject(&n2); // class 0x8002 again: long class tag
     });
     // First leaf: new class record; every other: class tag 0x8001 and its byte.
     const QByteArray head = hex("ffff02000900") + "CTestLeaf" + hex("00");
     ASSERT_EQ(bytes.left(head.size()), head);
     EXPECT_EQ(bytes.mid(head.size(), 3), hex("018001"));
     const qsizetype refs = head.size() + 3 * (kLeaves - 1);
-    const QByteArray tail = hex("0200" "fe7f" "ff7fff7f0000" "ff7f01800000")
-        + hex("ffff01000900") + "CTestNode" + hex("00000000" "0000")
-        + hex("ff7f02800080" "00000000" "0000");
+    const QByteArray tail = hex("0200 fe7f ff7fff7f0000 ff7f01800000") + hex("ffff01000900") + "CTestNode"
+        + hex("00000000 0000") + hex("ff7f02800080 00000000 0000");
     EXPECT_EQ(bytes.mid(refs), tail);
 
     MemFile f;
@@ -467,27 +487,31 @@ struct BadObjectRow
 
 TEST(Archive, Objects_BadTagsAreArchiveExceptions)
 {
-    const QByteArray node = hex("ffff01000900") + "CTestNode" + hex("07000000" "0000"); // class 1, object 2
+    const QByteArray node = hex("ffff01000900") + "CTestNode" + hex("07000000 0000"); // class 1, object 2
     const BadObjectRow rows[] = {
-        {"unknown class", hex("ffff01000900") + "CNoSuchXY", 0, nullptr, ArchiveException::badClass},
-        {"wrong schema", hex("ffff02000900") + "CTestNode", 0, nullptr, ArchiveException::badSchema},
-        {"class without factory", hex("ffffffff0c00") + "CTestDynamic", 0, nullptr, ArchiveException::badClass},
-        {"root class", hex("ffffffff0700") + "CObject", 0, nullptr, ArchiveException::badClass},
-        {"class name is case-sensitive", hex("ffff01000900") + "ctestnode", 0, nullptr, ArchiveException::badClass},
-        {"object index ahead", hex("0100"), 0, nullptr, ArchiveException::badIndex},
-        {"object index past the map", node + hex("0300"), 1, nullptr, ArchiveException::badIndex},
-        {"object index names a class", node + hex("0100"), 1, nullptr, ArchiveException::badIndex},
-        {"long object index past the map", node + hex("ff7f03000000"), 1, nullptr, ArchiveException::badIndex},
-        {"class index 0", hex("0080"), 0, nullptr, ArchiveException::badIndex},
-        {"class index past the map", node + hex("0580"), 1, nullptr, ArchiveException::badIndex},
-        {"class index names an object", node + hex("0280"), 1, nullptr, ArchiveException::badIndex},
-        {"long class index names an object", node + hex("ff7f02000080"), 1, nullptr, ArchiveException::badIndex},
-        {"new object of another class", node, 0, &CTestLeaf::classInfo, ArchiveException::badClass},
-        {"repeated object of another class", node + hex("0200"), 1, &CTestLeaf::classInfo,
-         ArchiveException::badClass},
-        {"record cut short", hex("ffff01000900") + "CTestNode" + hex("0700"), 0, nullptr,
-         ArchiveException::endOfFile},
-        {"name cut short", hex("ffff01000900") + "CTest", 0, nullptr, ArchiveException::endOfFile},
+        { "unknown class", hex("ffff01000900") + "CNoSuchXY", 0, nullptr, ArchiveException::badClass },
+        { "wrong schema", hex("ffff02000900") + "CTestNode", 0, nullptr, ArchiveException::badSchema },
+        { "class without factory", hex("ffffffff0c00") + "CTestDynamic", 0, nullptr,
+            ArchiveException::badClass },
+        { "root class", hex("ffffffff0700") + "CObject", 0, nullptr, ArchiveException::badClass },
+        { "class name is case-sensitive", hex("ffff01000900") + "ctestnode", 0, nullptr,
+            ArchiveException::badClass },
+        { "object index ahead", hex("0100"), 0, nullptr, ArchiveException::badIndex },
+        { "object index past the map", node + hex("0300"), 1, nullptr, ArchiveException::badIndex },
+        { "object index names a class", node + hex("0100"), 1, nullptr, ArchiveException::badIndex },
+        { "long object index past the map", node + hex("ff7f03000000"), 1, nullptr,
+            ArchiveException::badIndex },
+        { "class index 0", hex("0080"), 0, nullptr, ArchiveException::badIndex },
+        { "class index past the map", node + hex("0580"), 1, nullptr, ArchiveException::badIndex },
+        { "class index names an object", node + hex("0280"), 1, nullptr, ArchiveException::badIndex },
+        { "long class index names an object", node + hex("ff7f02000080"), 1, nullptr,
+            ArchiveException::badIndex },
+        { "new object of another class", node, 0, &CTestLeaf::classInfo, ArchiveException::badClass },
+        { "repeated object of another class", node + hex("0200"), 1, &CTestLeaf::classInfo,
+            ArchiveException::badClass },
+        { "record cut short", hex("ffff01000900") + "CTestNode" + hex("0700"), 0, nullptr,
+            ArchiveException::endOfFile },
+        { "name cut short", hex("ffff01000900") + "CTest", 0, nullptr, ArchiveException::endOfFile },
     };
     for (const BadObjectRow &r : rows) {
         std::vector<std::unique_ptr<Serializable>> keep;
@@ -504,7 +528,7 @@ TEST(Archive, Objects_AHalfReadObjectIsGoneForLaterReferences)
 {
     // The node's record refers to a missing class; its own index (2) must
     // not come back as a dangling pointer.
-    const QByteArray bytes = hex("ffff01000900") + "CTestNode" + hex("07000000" "0580");
+    const QByteArray bytes = hex("ffff01000900") + "CTestNode" + hex("07000000 0580");
     MemFile f;
     f.Attach(bytes + hex("0200"));
     Archive ar(&f, Archive::load);
@@ -592,30 +616,34 @@ TEST_P(ArchiveRoundTrip, SampleReadsBackThroughAnyBufferAndFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Archive, ArchiveRoundTrip,
-                         ::testing::Values(RoundTripRow{16, false}, RoundTripRow{16, true},
-                                           RoundTripRow{4096, false}, RoundTripRow{4096, true}),
-                         [](const ::testing::TestParamInfo<RoundTripRow> &info) {
-                             return "Buffer" + std::to_string(info.param.bufferSize)
-                                 + (info.param.trickle ? "ShortReads" : "Memory");
-                         });
+    ::testing::Values(RoundTripRow { 16, false }, RoundTripRow { 16, true }, RoundTripRow { 4096, false },
+        RoundTripRow { 4096, true }),
+    [](const ::testing::TestParamInfo<RoundTripRow> &info) {
+        return "Buffer" + std::to_string(info.param.bufferSize)
+            + (info.param.trickle ? "ShortReads" : "Memory");
+    });
 
 TEST(Archive, TruncatedInput_IsEndOfFileAtEveryCut)
 {
     const QByteArray bytes = sampleBytes();
     for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
-        for (bool trickle : {false, true}) {
-            const auto cause = causeOf(bytes.left(cut), [](Archive &ar) {
-                readScalars(ar);
-                ar.ReadString();
-                ar.ReadString();
-                ar.ReadCount();
-                std::unique_ptr<Serializable> a(ar.ReadObject());
-                std::unique_ptr<Serializable> b(ar.ReadObject());
-                ar.ReadObject();
-                char raw[5];
-                ar.readExact(raw, 5);
-            }, trickle);
-            ASSERT_EQ(cause, ArchiveException::endOfFile) << "cut at " << cut << (trickle ? " (short reads)" : "");
+        for (bool trickle : { false, true }) {
+            const auto cause = causeOf(
+                bytes.left(cut),
+                [](Archive &ar) {
+                    readScalars(ar);
+                    ar.ReadString();
+                    ar.ReadString();
+                    ar.ReadCount();
+                    std::unique_ptr<Serializable> a(ar.ReadObject());
+                    std::unique_ptr<Serializable> b(ar.ReadObject());
+                    ar.ReadObject();
+                    char raw[5];
+                    ar.readExact(raw, 5);
+                },
+                trickle);
+            ASSERT_EQ(cause, ArchiveException::endOfFile)
+                << "cut at " << cut << (trickle ? " (short reads)" : "");
         }
     }
 }
@@ -640,21 +668,21 @@ public:
     bool active() const { return m_active; }
 
 private:
-    rlimit m_old{};
+    rlimit m_old {};
     bool m_active = false;
 };
 
 TEST(Archive, HugeLengths_FailWithoutAllocating)
 {
     const QByteArray rows[] = {
-        hex("ffffffffffffff") + "abc",             // 0xFFFFFFFF bytes in the 32-bit form
-        hex("fffeffffffffffffff") + "abc",         // UTF-16 units, 8 GiB
+        hex("ffffffffffffff") + "abc", // 0xFFFFFFFF bytes in the 32-bit form
+        hex("fffeffffffffffffff") + "abc", // UTF-16 units, 8 GiB
         hex("ffff01000900") + "CTestNode" + hex("00000000") + hex("ffff0100ffff") + "x",
     };
     AddressSpaceCap cap(256u << 20);
     ASSERT_TRUE(cap.active());
     for (const QByteArray &bytes : rows) {
-        for (bool trickle : {false, true}) {
+        for (bool trickle : { false, true }) {
             try {
                 auto f = sourceOver(bytes, trickle);
                 Archive ar(f.get(), Archive::load);
@@ -736,7 +764,7 @@ TEST(Archive, Store_BuffersUntilFlushAndAbortDropsTheBuffer)
         Archive ar(&f, Archive::store);
         ar << u8(9);
     } // an open storing archive writes its buffer when it goes
-    EXPECT_EQ(f.Detach(), hex("0100000002000000" "09"));
+    EXPECT_EQ(f.Detach(), hex("0100000002000000 09"));
 }
 
 TEST(Archive, Store_LargeWritesPassTheBuffer)

@@ -38,8 +38,7 @@ QByteArray fileBytes(const QString &path)
 }
 
 // Runs fn and returns the FileException it throws (a failure when none).
-template <typename Fn>
-FileException thrownBy(Fn fn)
+template <typename Fn> FileException thrownBy(Fn fn)
 {
     try {
         fn();
@@ -56,9 +55,19 @@ FileException thrownBy(Fn fn)
 
 TEST(MemFile, Buffer_GrowsInWholeSteps)
 {
-    struct Row { u32 grow; u32 bytes; qsizetype buffer; };
+    struct Row
+    {
+        u32 grow;
+        u32 bytes;
+        qsizetype buffer;
+    };
     const Row rows[] = {
-        {1024, 1, 1024}, {1024, 1024, 1024}, {1024, 1025, 2048}, {100, 250, 300}, {7, 7, 7}, {7, 8, 14},
+        { 1024, 1, 1024 },
+        { 1024, 1024, 1024 },
+        { 1024, 1025, 2048 },
+        { 100, 250, 300 },
+        { 7, 7, 7 },
+        { 7, 8, 14 },
     };
     for (const Row &r : rows) {
         MemFile f(r.grow);
@@ -260,23 +269,23 @@ TEST_P(DiskFileOpenError, ReportsCauseAndSystemCode)
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("missing.txt"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DiskFile, DiskFileOpenError,
-    ::testing::Values(
-        OpenErrorRow{"MissingFile", "missing.txt", DiskFile::modeRead, FileException::fileNotFound,
-                     win32::ERROR_FILE_NOT_FOUND},
-        OpenErrorRow{"MissingFileForWriting", "missing.txt", DiskFile::modeReadWrite, FileException::fileNotFound,
-                     win32::ERROR_FILE_NOT_FOUND},
-        OpenErrorRow{"MissingFolder", "nodir/missing.txt", DiskFile::modeRead, FileException::badPath,
-                     win32::ERROR_PATH_NOT_FOUND},
-        OpenErrorRow{"MissingFolderWithCreate", "nodir/sub/new.txt", DiskFile::modeWrite | DiskFile::modeCreate,
-                     FileException::badPath, win32::ERROR_PATH_NOT_FOUND},
-        OpenErrorRow{"FileUsedAsFolder", "plain.txt/inner.txt", DiskFile::modeRead, FileException::badPath,
-                     win32::ERROR_PATH_NOT_FOUND},
-        OpenErrorRow{"EmptyPath", "", DiskFile::modeRead, FileException::badPath, win32::ERROR_PATH_NOT_FOUND},
-        OpenErrorRow{"Folder", ".", DiskFile::modeRead, FileException::accessDenied, win32::ERROR_ACCESS_DENIED},
-        OpenErrorRow{"BadAccessBits", "plain.txt", 3, FileException::genericException,
-                     win32::ERROR_INVALID_PARAMETER}),
+INSTANTIATE_TEST_SUITE_P(DiskFile, DiskFileOpenError,
+    ::testing::Values(OpenErrorRow { "MissingFile", "missing.txt", DiskFile::modeRead,
+                          FileException::fileNotFound, win32::ERROR_FILE_NOT_FOUND },
+        OpenErrorRow { "MissingFileForWriting", "missing.txt", DiskFile::modeReadWrite,
+            FileException::fileNotFound, win32::ERROR_FILE_NOT_FOUND },
+        OpenErrorRow { "MissingFolder", "nodir/missing.txt", DiskFile::modeRead, FileException::badPath,
+            win32::ERROR_PATH_NOT_FOUND },
+        OpenErrorRow { "MissingFolderWithCreate", "nodir/sub/new.txt",
+            DiskFile::modeWrite | DiskFile::modeCreate, FileException::badPath, win32::ERROR_PATH_NOT_FOUND },
+        OpenErrorRow { "FileUsedAsFolder", "plain.txt/inner.txt", DiskFile::modeRead, FileException::badPath,
+            win32::ERROR_PATH_NOT_FOUND },
+        OpenErrorRow {
+            "EmptyPath", "", DiskFile::modeRead, FileException::badPath, win32::ERROR_PATH_NOT_FOUND },
+        OpenErrorRow {
+            "Folder", ".", DiskFile::modeRead, FileException::accessDenied, win32::ERROR_ACCESS_DENIED },
+        OpenErrorRow { "BadAccessBits", "plain.txt", 3, FileException::genericException,
+            win32::ERROR_INVALID_PARAMETER }),
     [](const ::testing::TestParamInfo<OpenErrorRow> &info) { return std::string(info.param.name); });
 
 TEST(DiskFile, ReadOnlyOpen_RefusesWritesWithAccessDenied)
@@ -285,7 +294,7 @@ TEST(DiskFile, ReadOnlyOpen_RefusesWritesWithAccessDenied)
     const QString path = dir.file(QStringLiteral("r.txt"));
     ASSERT_TRUE(writeFile(path, "data"));
     DiskFile f(path, DiskFile::modeRead);
-    for (auto op : {+[](DiskFile &g) { g.Write("x", 1); }, +[](DiskFile &g) { g.SetLength(1); }}) {
+    for (auto op : { +[](DiskFile &g) { g.Write("x", 1); }, +[](DiskFile &g) { g.SetLength(1); } }) {
         const FileException e = thrownBy([&] { op(f); });
         EXPECT_EQ(e.cause(), FileException::accessDenied);
         EXPECT_EQ(e.osError(), long(win32::ERROR_ACCESS_DENIED));
@@ -321,11 +330,13 @@ TEST(DiskFile, ExclusiveShare_RefusesASecondLockingOpener)
     ASSERT_TRUE(writeFile(path, "precious"));
     DiskFile first(path, DiskFile::modeReadWrite | DiskFile::shareExclusive);
 
-    for (u32 share : {u32(DiskFile::shareExclusive), u32(DiskFile::shareDenyWrite), u32(DiskFile::shareDenyRead)}) {
+    for (u32 share :
+        { u32(DiskFile::shareExclusive), u32(DiskFile::shareDenyWrite), u32(DiskFile::shareDenyRead) }) {
         DiskFile second;
         FileException e(FileException::none);
         // A refused opener that asked to truncate must not empty the file.
-        EXPECT_FALSE(second.Open(path, DiskFile::OpenFlags::fromInt(int(DiskFile::modeWrite | DiskFile::modeCreate | share)), &e));
+        EXPECT_FALSE(second.Open(
+            path, DiskFile::OpenFlags::fromInt(int(DiskFile::modeWrite | DiskFile::modeCreate | share)), &e));
         EXPECT_EQ(e.cause(), FileException::sharingViolation);
         EXPECT_EQ(e.osError(), long(win32::ERROR_SHARING_VIOLATION));
     }
