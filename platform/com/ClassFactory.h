@@ -15,8 +15,7 @@ namespace pf {
 // Makes a T and answers `iid`, whatever count T starts at: a count-0 object
 // is held for the query, a count-1 object gives its first reference back, so
 // the caller ends up with the only reference, or the object is gone.
-template <class T>
-HResult createInstanceOf(const Guid &iid, void **out)
+template <class T> HResult createInstanceOf(const Guid &iid, void **out)
 {
     if (!out)
         return E_INVALIDARG;
@@ -39,16 +38,19 @@ HResult createInstanceOf(const Guid &iid, void **out)
     return r;
 }
 
-template <class T>
-class ClassFactory final : public IClassFactory, public RefCounted
+template <class T> class ClassFactory final : public IClassFactory, public RefCounted
 {
 public:
     // Count 0: the registration takes the first reference.
-    ClassFactory() : RefCounted(0) {}
+    ClassFactory()
+        : RefCounted(0)
+    {
+    }
 
     HResult QueryInterface(const Guid &iid, void **out) override
     {
-        return queryInterfaceTable(this, iid, out, {interfaceEntry<IClassFactory>(IID_IClassFactory, this)});
+        return queryInterfaceTable(
+            this, iid, out, { interfaceEntry<IClassFactory>(IID_IClassFactory, this) });
     }
     u32 AddRef() override { return addRef(); }
     u32 Release() override { return release(); }
@@ -70,7 +72,7 @@ public:
     int lockCount() const { return m_locks.load(); }
 
 private:
-    std::atomic<int> m_locks{0};
+    std::atomic<int> m_locks { 0 };
 };
 
 } // namespace pf

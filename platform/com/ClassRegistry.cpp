@@ -14,7 +14,8 @@ bool ClassRegistry::registerClass(const Guid &clsid, IClassFactory *factory)
         return false;
     std::lock_guard lock(m_mutex);
     if (m_factories.contains(clsid)) {
-        qCWarning(lcCom) << "class" << clsid.toRegistryString() << "is registered already; kept the first factory";
+        qCWarning(lcCom) << "class" << clsid.toRegistryString()
+                         << "is registered already; kept the first factory";
         return false;
     }
     m_factories.insert(clsid, ComPtr<IClassFactory>(factory));

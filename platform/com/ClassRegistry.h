@@ -38,8 +38,7 @@ public:
     HResult getClassObject(const Guid &clsid, const Guid &iid, void **out) const;
     HResult createInstance(const Guid &clsid, IUnknown *outer, const Guid &iid, void **out) const;
 
-    template <class T>
-    HResult createInstance(const Guid &clsid, const Guid &iid, ComPtr<T> &out) const
+    template <class T> HResult createInstance(const Guid &clsid, const Guid &iid, ComPtr<T> &out) const
     {
         void *p = nullptr;
         const HResult r = createInstance(clsid, nullptr, iid, &p);
@@ -58,11 +57,12 @@ private:
 // A static object in a library: registers a class while the library is
 // loaded.
 //     static pf::com::ClassRegistration<CPreviewer> reg(CLSID_Previewer);
-template <class T>
-class ClassRegistration
+template <class T> class ClassRegistration
 {
 public:
-    explicit ClassRegistration(const Guid &clsid) : m_clsid(clsid), m_factory(new ClassFactory<T>())
+    explicit ClassRegistration(const Guid &clsid)
+        : m_clsid(clsid)
+        , m_factory(new ClassFactory<T>())
     {
         m_registered = ClassRegistry::instance().registerClass(clsid, m_factory.get());
     }

@@ -13,19 +13,25 @@
 
 namespace pf {
 
-template <class T>
-class ComPtr
+template <class T> class ComPtr
 {
 public:
     ComPtr() = default;
-    ComPtr(std::nullptr_t) {}
-    explicit ComPtr(T *p) : m_p(p)
+    ComPtr(std::nullptr_t) { }
+    explicit ComPtr(T *p)
+        : m_p(p)
     {
         if (m_p)
             m_p->AddRef();
     }
-    ComPtr(const ComPtr &o) : ComPtr(o.m_p) {}
-    ComPtr(ComPtr &&o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
+    ComPtr(const ComPtr &o)
+        : ComPtr(o.m_p)
+    {
+    }
+    ComPtr(ComPtr &&o) noexcept
+        : m_p(std::exchange(o.m_p, nullptr))
+    {
+    }
     ~ComPtr() { reset(); }
 
     ComPtr &operator=(const ComPtr &o)
@@ -73,8 +79,7 @@ public:
     }
 
     // Another interface of the same object.
-    template <class U>
-    HResult queryInterface(const Guid &iid, ComPtr<U> &out) const
+    template <class U> HResult queryInterface(const Guid &iid, ComPtr<U> &out) const
     {
         if (!m_p) {
             out.reset();

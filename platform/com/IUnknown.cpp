@@ -2,8 +2,8 @@
 
 namespace pf {
 
-HResult queryInterfaceTable(IUnknown *self, const Guid &iid, void **out,
-                            std::initializer_list<InterfaceEntry> table)
+HResult queryInterfaceTable(
+    IUnknown *self, const Guid &iid, void **out, std::initializer_list<InterfaceEntry> table)
 {
     if (!out)
         return E_INVALIDARG;

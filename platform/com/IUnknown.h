@@ -19,7 +19,8 @@
 namespace pf {
 
 // {00000000-0000-0000-C000-000000000046}
-inline constexpr Guid IID_IUnknown{0x00000000, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
+inline constexpr Guid IID_IUnknown { 0x00000000, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x46 };
 
 class IUnknown
 {
@@ -43,16 +44,15 @@ struct InterfaceEntry
     void *pointer;
 };
 
-template <class Interface>
-InterfaceEntry interfaceEntry(const Guid &iid, Interface *self)
+template <class Interface> InterfaceEntry interfaceEntry(const Guid &iid, Interface *self)
 {
-    return {iid, static_cast<void *>(self)};
+    return { iid, static_cast<void *>(self) };
 }
 
 // QueryInterface by table: IID_IUnknown answers `self` (the object's one
 // identity), each row answers its pointer; a hit adds a reference through
 // `self`. Several tables of one object share its single count.
-HResult queryInterfaceTable(IUnknown *self, const Guid &iid, void **out,
-                            std::initializer_list<InterfaceEntry> table);
+HResult queryInterfaceTable(
+    IUnknown *self, const Guid &iid, void **out, std::initializer_list<InterfaceEntry> table);
 
 } // namespace pf

@@ -16,7 +16,9 @@ Module::~Module()
 }
 
 Module::Module(Module &&o) noexcept
-    : m_handle(std::exchange(o.m_handle, nullptr)), m_path(std::move(o.m_path)), m_error(std::move(o.m_error))
+    : m_handle(std::exchange(o.m_handle, nullptr))
+    , m_path(std::move(o.m_path))
+    , m_error(std::move(o.m_error))
 {
 }
 
@@ -45,14 +47,14 @@ QString Module::fileNameFor(QStringView name)
 
 QString Module::programFolder()
 {
-    static const QString folder = QFileInfo(pathOfAddress(reinterpret_cast<const void *>(&Module::programFolder)))
-                                      .absolutePath();
+    static const QString folder
+        = QFileInfo(pathOfAddress(reinterpret_cast<const void *>(&Module::programFolder))).absolutePath();
     return folder;
 }
 
 QString Module::pathOfAddress(const void *address)
 {
-    Dl_info info{};
+    Dl_info info {};
     if (!address || dladdr(address, &info) == 0 || !info.dli_fname || !*info.dli_fname)
         return QString();
     // The main program reports the name it was started by; make it absolute.
@@ -79,8 +81,8 @@ bool Module::load(QStringView name)
     void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char *why = dlerror();
-        fail(QLatin1String("cannot load ") + path + QLatin1String(": ") +
-             (why ? QString::fromLocal8Bit(why) : QLatin1String("unknown reason")));
+        fail(QLatin1String("cannot load ") + path + QLatin1String(": ")
+            + (why ? QString::fromLocal8Bit(why) : QLatin1String("unknown reason")));
         return false;
     }
     m_handle = handle;
@@ -94,8 +96,8 @@ void Module::unload()
         return;
     if (dlclose(std::exchange(m_handle, nullptr)) != 0) {
         const char *why = dlerror();
-        fail(QLatin1String("cannot unload ") + m_path + QLatin1String(": ") +
-             (why ? QString::fromLocal8Bit(why) : QLatin1String("unknown reason")));
+        fail(QLatin1String("cannot unload ") + m_path + QLatin1String(": ")
+            + (why ? QString::fromLocal8Bit(why) : QLatin1String("unknown reason")));
     }
     m_path.clear();
 }

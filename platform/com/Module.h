@@ -41,8 +41,7 @@ public:
 
     // The address of an export; null (and errorString set) when missing.
     void *symbol(const char *name);
-    template <class Function>
-    Function function(const char *name)
+    template <class Function> Function function(const char *name)
     {
         return reinterpret_cast<Function>(symbol(name));
     }

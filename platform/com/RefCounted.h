@@ -23,7 +23,10 @@ public:
     u32 refCount() const { return m_refCount.load(std::memory_order_acquire); }
 
 protected:
-    explicit RefCounted(u32 initialCount) : m_refCount(initialCount) {}
+    explicit RefCounted(u32 initialCount)
+        : m_refCount(initialCount)
+    {
+    }
     virtual ~RefCounted();
 
     // Answer the new count; addRef/release implement AddRef/Release.

@@ -21,8 +21,7 @@ inline int controlId(const QWidget *control)
 }
 
 // The descendant of `root` with that id; null when there is none.
-template <class T = QWidget>
-T *findControl(const QWidget *root, int id)
+template <class T = QWidget> T *findControl(const QWidget *root, int id)
 {
     return root->findChild<T *>(QString::number(id));
 }

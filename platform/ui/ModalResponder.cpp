@@ -16,7 +16,8 @@ ModalResponder &current()
 }
 } // namespace
 
-ModalResponderScope::ModalResponderScope(ModalResponder responder) : m_previous(std::move(current()))
+ModalResponderScope::ModalResponderScope(ModalResponder responder)
+    : m_previous(std::move(current()))
 {
     current() = std::move(responder);
 }

@@ -28,8 +28,8 @@ struct ModalRequest
     enum class Kind { MessageBox, Dialog };
     Kind kind = Kind::MessageBox;
     QWidget *parent = nullptr;
-    QString text;       // message boxes
-    QString caption;    // the message box caption, or the dialog's title
+    QString text; // message boxes
+    QString caption; // the message box caption, or the dialog's title
     unsigned style = 0; // message boxes: MB_* flags
     QDialog *dialog = nullptr;
 };

@@ -33,8 +33,8 @@ Registry &registry()
 
 const StringTable::Entry *lookup(const Table &t, int id)
 {
-    auto it = std::lower_bound(t.entries.begin(), t.entries.end(), id,
-                               [](const StringTable::Entry &e, int v) { return e.id < v; });
+    auto it = std::lower_bound(
+        t.entries.begin(), t.entries.end(), id, [](const StringTable::Entry &e, int v) { return e.id < v; });
     return it != t.entries.end() && it->id == id ? &*it : nullptr;
 }
 
@@ -46,12 +46,14 @@ bool StringTable::registerTable(QStringView name, const Entry *entries, std::siz
     std::unique_lock lock(r.mutex);
     for (const Table &t : r.tables) {
         if (t.name == name) {
-            qCWarning(lcStrings) << "string table" << name << "is already registered; the second one is ignored";
+            qCWarning(lcStrings) << "string table" << name
+                                 << "is already registered; the second one is ignored";
             return false;
         }
     }
-    Table t{name.toString(), std::vector<Entry>(entries, entries + count)};
-    std::stable_sort(t.entries.begin(), t.entries.end(), [](const Entry &a, const Entry &b) { return a.id < b.id; });
+    Table t { name.toString(), std::vector<Entry>(entries, entries + count) };
+    std::stable_sort(
+        t.entries.begin(), t.entries.end(), [](const Entry &a, const Entry &b) { return a.id < b.id; });
     for (std::size_t i = 1; i < t.entries.size(); ++i) {
         if (t.entries[i].id == t.entries[i - 1].id)
             qCWarning(lcStrings) << "string table" << name << "holds id" << t.entries[i].id
@@ -104,7 +106,8 @@ bool StringTable::contains(int id)
 }
 
 StringTable::Registration::Registration(const char16_t *name, const Entry *entries, std::size_t count)
-    : m_name(name), m_registered(registerTable(QStringView(name), entries, count))
+    : m_name(name)
+    , m_registered(registerTable(QStringView(name), entries, count))
 {
 }
 

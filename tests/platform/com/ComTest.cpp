@@ -13,9 +13,9 @@ using namespace pf;
 namespace {
 
 // {A0000001-0000-0000-0000-000000000001} and kin: interfaces of the probe.
-constexpr Guid IID_IFirst{0xA0000001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-constexpr Guid IID_ISecond{0xA0000002, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-constexpr Guid IID_INone{0xA0000003, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+constexpr Guid IID_IFirst { 0xA0000001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 };
+constexpr Guid IID_ISecond { 0xA0000002, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 };
+constexpr Guid IID_INone { 0xA0000003, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 };
 
 class IFirst : public IUnknown
 {
@@ -42,13 +42,16 @@ int g_deleted = 0;
 class Probe : public IFirst, public ISecond, public RefCounted
 {
 public:
-    explicit Probe(u32 initial = 0) : RefCounted(initial) {}
+    explicit Probe(u32 initial = 0)
+        : RefCounted(initial)
+    {
+    }
     ~Probe() override { ++g_deleted; }
 
     HResult QueryInterface(const Guid &iid, void **out) override
     {
         return queryInterfaceTable(static_cast<IFirst *>(this), iid, out,
-                                   {interfaceEntry<IFirst>(IID_IFirst, this), interfaceEntry<ISecond>(IID_ISecond, this)});
+            { interfaceEntry<IFirst>(IID_IFirst, this), interfaceEntry<ISecond>(IID_ISecond, this) });
     }
     u32 AddRef() override { return addRef(); }
     u32 Release() override { return release(); }
@@ -113,11 +116,11 @@ TEST_F(ComTest, QueryInterface_TableRules)
         int which; // 0 none, 1 IFirst/IUnknown identity, 2 ISecond
     };
     const Row rows[] = {
-        {"IUnknown", IID_IUnknown, S_OK, 1},
-        {"first", IID_IFirst, S_OK, 1},
-        {"second", IID_ISecond, S_OK, 2},
-        {"unknown", IID_INone, E_NOINTERFACE, 0},
-        {"null iid", Guid(), E_NOINTERFACE, 0},
+        { "IUnknown", IID_IUnknown, S_OK, 1 },
+        { "first", IID_IFirst, S_OK, 1 },
+        { "second", IID_ISecond, S_OK, 2 },
+        { "unknown", IID_INone, E_NOINTERFACE, 0 },
+        { "null iid", Guid(), E_NOINTERFACE, 0 },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -227,19 +230,25 @@ TEST_F(ComTest, ComPtr_QueryInterface)
 namespace {
 
 // {B0000001-...}: classes registered by the tests below.
-constexpr Guid CLSID_ProbeZero{0xB0000001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-constexpr Guid CLSID_ProbeOne{0xB0000002, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-constexpr Guid CLSID_Absent{0xB0000003, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-constexpr Guid CLSID_Throws{0xB0000004, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-constexpr Guid CLSID_NoMemory{0xB0000005, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+constexpr Guid CLSID_ProbeZero { 0xB0000001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 };
+constexpr Guid CLSID_ProbeOne { 0xB0000002, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 };
+constexpr Guid CLSID_Absent { 0xB0000003, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 };
+constexpr Guid CLSID_Throws { 0xB0000004, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 };
+constexpr Guid CLSID_NoMemory { 0xB0000005, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 };
 
 struct ProbeZero : Probe
 {
-    ProbeZero() : Probe(0) {}
+    ProbeZero()
+        : Probe(0)
+    {
+    }
 };
 struct ProbeOne : Probe
 {
-    ProbeOne() : Probe(1) {}
+    ProbeOne()
+        : Probe(1)
+    {
+    }
 };
 struct Throws : Probe
 {
@@ -263,7 +272,7 @@ TEST_F(ComTest, ClassRegistry_CreatesRegisteredClass_WithOneReferenceForTheCalle
     com::ClassRegistration<ProbeOne> one(CLSID_ProbeOne);
     ASSERT_TRUE(zero.isRegistered());
     ASSERT_TRUE(one.isRegistered());
-    for (const Row &r : {Row{"starts at 0", CLSID_ProbeZero}, Row{"starts at 1", CLSID_ProbeOne}}) {
+    for (const Row &r : { Row { "starts at 0", CLSID_ProbeZero }, Row { "starts at 1", CLSID_ProbeOne } }) {
         SCOPED_TRACE(r.name);
         g_deleted = 0;
         ComPtr<ISecond> obj;
@@ -291,11 +300,11 @@ TEST_F(ComTest, ClassRegistry_Failures_GiveCodeAndNullOut)
         HResult result;
     };
     const Row rows[] = {
-        {"absent class", CLSID_Absent, nullptr, IID_IFirst, CLASS_E_CLASSNOTAVAILABLE},
-        {"aggregation", CLSID_ProbeZero, static_cast<IFirst *>(&outer), IID_IFirst, CLASS_E_NOAGGREGATION},
-        {"interface not answered", CLSID_ProbeZero, nullptr, IID_INone, E_NOINTERFACE},
-        {"constructor throws", CLSID_Throws, nullptr, IID_IFirst, E_FAIL},
-        {"out of memory", CLSID_NoMemory, nullptr, IID_IFirst, E_OUTOFMEMORY},
+        { "absent class", CLSID_Absent, nullptr, IID_IFirst, CLASS_E_CLASSNOTAVAILABLE },
+        { "aggregation", CLSID_ProbeZero, static_cast<IFirst *>(&outer), IID_IFirst, CLASS_E_NOAGGREGATION },
+        { "interface not answered", CLSID_ProbeZero, nullptr, IID_INone, E_NOINTERFACE },
+        { "constructor throws", CLSID_Throws, nullptr, IID_IFirst, E_FAIL },
+        { "out of memory", CLSID_NoMemory, nullptr, IID_IFirst, E_OUTOFMEMORY },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -310,7 +319,7 @@ TEST_F(ComTest, ClassRegistry_Failures_GiveCodeAndNullOut)
     com::ClassRegistry::instance().createInstance(CLSID_ProbeZero, nullptr, IID_INone, &out);
     EXPECT_EQ(g_deleted, 1);
     EXPECT_EQ(com::ClassRegistry::instance().createInstance(CLSID_ProbeZero, nullptr, IID_IFirst, nullptr),
-              E_INVALIDARG);
+        E_INVALIDARG);
     EXPECT_EQ(outer.refCount(), 1u);
 }
 
@@ -328,15 +337,16 @@ TEST_F(ComTest, ClassRegistry_ClassObject)
 
     void *obj = reinterpret_cast<void *>(0x1);
     EXPECT_EQ(factory->CreateInstance(static_cast<IClassFactory *>(zero.factory()), IID_IFirst, &obj),
-              CLASS_E_NOAGGREGATION);
+        CLASS_E_NOAGGREGATION);
     EXPECT_EQ(obj, nullptr);
 
     out = reinterpret_cast<void *>(0x1);
-    EXPECT_EQ(com::ClassRegistry::instance().getClassObject(CLSID_ProbeZero, IID_IFirst, &out), E_NOINTERFACE);
+    EXPECT_EQ(
+        com::ClassRegistry::instance().getClassObject(CLSID_ProbeZero, IID_IFirst, &out), E_NOINTERFACE);
     EXPECT_EQ(out, nullptr);
     out = reinterpret_cast<void *>(0x1);
     EXPECT_EQ(com::ClassRegistry::instance().getClassObject(CLSID_Absent, IID_IClassFactory, &out),
-              CLASS_E_CLASSNOTAVAILABLE);
+        CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(out, nullptr);
 }
 
@@ -354,5 +364,5 @@ TEST_F(ComTest, ClassRegistry_FirstRegistrationWins_AndOnlyItsOwnerRemovesIt)
     EXPECT_FALSE(com::ClassRegistry::instance().isRegistered(CLSID_ProbeZero));
     void *out = nullptr;
     EXPECT_EQ(com::ClassRegistry::instance().createInstance(CLSID_ProbeZero, nullptr, IID_IFirst, &out),
-              CLASS_E_CLASSNOTAVAILABLE);
+        CLASS_E_CLASSNOTAVAILABLE);
 }

@@ -18,15 +18,15 @@ TEST(Module, FileNameFor_MapsLibraryNames)
         const char *file;
     };
     const Row rows[] = {
-        {"VrView.dll", "libVrView.so"},
-        {"VrArchive.DLL", "libVrArchive.so"},
-        {"VrLink", "libVrLink.so"},
-        {"", ""},
-        {".dll", ""},
-        {"..", ""},
-        {"../VrView.dll", ""},
-        {"sub/VrView.dll", ""},
-        {"C:\\Program Files\\VrView.dll", ""},
+        { "VrView.dll", "libVrView.so" },
+        { "VrArchive.DLL", "libVrArchive.so" },
+        { "VrLink", "libVrLink.so" },
+        { "", "" },
+        { ".dll", "" },
+        { "..", "" },
+        { "../VrView.dll", "" },
+        { "sub/VrView.dll", "" },
+        { "C:\\Program Files\\VrView.dll", "" },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -42,7 +42,10 @@ TEST(Module, ProgramFolder_IsWhereTheProgramsAndLibrariesAre)
 class LoadedModule : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_module.load(u"VrTestModule.dll")) << m_module.errorString().toStdString(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_module.load(u"VrTestModule.dll")) << m_module.errorString().toStdString();
+    }
     Module m_module;
 };
 
@@ -79,7 +82,8 @@ TEST_F(LoadedModule, ClassesRegisteredWhileLoaded)
 {
     {
         ComPtr<ITestAnswer> obj;
-        ASSERT_EQ(com::ClassRegistry::instance().createInstance(CLSID_TestModuleClass, IID_ITestAnswer, obj), S_OK);
+        ASSERT_EQ(
+            com::ClassRegistry::instance().createInstance(CLSID_TestModuleClass, IID_ITestAnswer, obj), S_OK);
         EXPECT_EQ(obj->answer(), 42);
     } // released while its code is still loaded
     m_module.unload();
@@ -87,8 +91,9 @@ TEST_F(LoadedModule, ClassesRegisteredWhileLoaded)
     EXPECT_TRUE(m_module.path().isEmpty());
     EXPECT_FALSE(com::ClassRegistry::instance().isRegistered(CLSID_TestModuleClass));
     void *out = reinterpret_cast<void *>(0x1);
-    EXPECT_EQ(com::ClassRegistry::instance().createInstance(CLSID_TestModuleClass, nullptr, IID_ITestAnswer, &out),
-              CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(
+        com::ClassRegistry::instance().createInstance(CLSID_TestModuleClass, nullptr, IID_ITestAnswer, &out),
+        CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(out, nullptr);
 
     // Loaded again, the class is back.
@@ -116,8 +121,8 @@ TEST(Module, MissingLibrary_FailsWithPathAndReason)
     Module m;
     EXPECT_FALSE(m.load(u"NoSuchLibrary.dll"));
     EXPECT_FALSE(m.isLoaded());
-    const QString expected = QStringLiteral("cannot load ") + Module::programFolder() +
-                             QStringLiteral("/libNoSuchLibrary.so: ");
+    const QString expected
+        = QStringLiteral("cannot load ") + Module::programFolder() + QStringLiteral("/libNoSuchLibrary.so: ");
     EXPECT_TRUE(m.errorString().startsWith(expected)) << m.errorString().toStdString();
     EXPECT_GT(m.errorString().size(), expected.size()); // the loader's own reason follows
     EXPECT_EQ(m.symbol("VrTestModuleAnswer"), nullptr);

@@ -14,10 +14,14 @@ namespace {
 class TestAnswer final : public ITestAnswer, public pf::RefCounted
 {
 public:
-    TestAnswer() : RefCounted(0) {}
+    TestAnswer()
+        : RefCounted(0)
+    {
+    }
     pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
     {
-        return pf::queryInterfaceTable(this, iid, out, {pf::interfaceEntry<ITestAnswer>(IID_ITestAnswer, this)});
+        return pf::queryInterfaceTable(
+            this, iid, out, { pf::interfaceEntry<ITestAnswer>(IID_ITestAnswer, this) });
     }
     pf::u32 AddRef() override { return addRef(); }
     pf::u32 Release() override { return release(); }
@@ -48,7 +52,8 @@ __attribute__((visibility("default"))) int VrTestModuleString(int id, char *buff
 // The file of this library as it finds itself.
 __attribute__((visibility("default"))) int VrTestModulePath(char *buffer, int size)
 {
-    const QByteArray path = pf::Module::pathOfAddress(reinterpret_cast<const void *>(&VrTestModulePath)).toUtf8();
+    const QByteArray path
+        = pf::Module::pathOfAddress(reinterpret_cast<const void *>(&VrTestModulePath)).toUtf8();
     if (size <= path.size())
         return -1;
     std::memcpy(buffer, path.constData(), path.size() + 1);

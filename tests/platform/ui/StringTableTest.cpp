@@ -17,14 +17,14 @@ TEST(StringTable, GeneratedTable_HoldsEveryTextAsWritten)
         QString text;
     };
     const Row rows[] = {
-        {100, QStringLiteral("plain")},
-        {101, QStringLiteral("semi;colon [bracket] and ]reverse[")},
-        {102, QStringLiteral("quote \"x\" and back\\slash")},
-        {103, QStringLiteral("two\nlines\tand tab")},
-        {104, QStringLiteral(u"\u00e9 UTF-8 \u20ac")},
-        {106, QStringLiteral("prompt text\ntip text\nMenu\nLabel")},
-        {107, QStringLiteral("leading zeros")},
-        {65535, QStringLiteral("last id")},
+        { 100, QStringLiteral("plain") },
+        { 101, QStringLiteral("semi;colon [bracket] and ]reverse[") },
+        { 102, QStringLiteral("quote \"x\" and back\\slash") },
+        { 103, QStringLiteral("two\nlines\tand tab") },
+        { 104, QStringLiteral(u"\u00e9 UTF-8 \u20ac") },
+        { 106, QStringLiteral("prompt text\ntip text\nMenu\nLabel") },
+        { 107, QStringLiteral("leading zeros") },
+        { 65535, QStringLiteral("last id") },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.id);
@@ -42,7 +42,7 @@ TEST(StringTable, EmptyText_IsPresentButEmpty)
 
 TEST(StringTable, MissingId_GivesEmptyString)
 {
-    for (int id : {0, 99, 108, 65534, -1, 70000}) {
+    for (int id : { 0, 99, 108, 65534, -1, 70000 }) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(StringTable::contains(id));
         EXPECT_EQ(StringTable::find(id), std::nullopt);
@@ -55,7 +55,7 @@ TEST(StringTable, MissingId_GivesEmptyString)
 
 TEST(StringTable, SeveralTables_SearchedInRegistrationOrder)
 {
-    const StringTable::Entry extra[] = {{54900, "later table"}, {200, "only in the later table"}};
+    const StringTable::Entry extra[] = { { 54900, "later table" }, { 200, "only in the later table" } };
     {
         StringTable::Registration reg(u"Later", extra, std::size(extra));
         EXPECT_EQ(StringTable::text(54900), QStringLiteral("the test program's own text"));
@@ -69,7 +69,7 @@ TEST(StringTable, SeveralTables_SearchedInRegistrationOrder)
 
 TEST(StringTable, SameNameTwice_SecondIsRefusedAndFirstStays)
 {
-    const StringTable::Entry other[] = {{100, "impostor"}};
+    const StringTable::Entry other[] = { { 100, "impostor" } };
     {
         StringTable::Registration reg(u"PfStringsTest", other, std::size(other));
         EXPECT_EQ(StringTable::text(100), QStringLiteral("plain"));
@@ -80,7 +80,7 @@ TEST(StringTable, SameNameTwice_SecondIsRefusedAndFirstStays)
 
 TEST(StringTable, UnsortedEntriesWithDuplicate_FirstTextWins)
 {
-    const StringTable::Entry rows[] = {{303, "c"}, {301, "a"}, {302, "b1"}, {302, "b2"}};
+    const StringTable::Entry rows[] = { { 303, "c" }, { 301, "a" }, { 302, "b1" }, { 302, "b2" } };
     StringTable::Registration reg(u"Unsorted", rows, std::size(rows));
     EXPECT_EQ(StringTable::text(301), QStringLiteral("a"));
     EXPECT_EQ(StringTable::text(302), QStringLiteral("b1"));
@@ -96,17 +96,17 @@ TEST(CommandString, Parts_SplitAtLineBreaks)
         const char16_t *expected;
     };
     const Row rows[] = {
-        {u"prompt\ntip\nmenu\nlabel", 0, u"prompt"},
-        {u"prompt\ntip\nmenu\nlabel", 1, u"tip"},
-        {u"prompt\ntip\nmenu\nlabel", 2, u"menu"},
-        {u"prompt\ntip\nmenu\nlabel", 3, u"label"},
-        {u"prompt\ntip\nmenu\nlabel", 4, u""},
-        {u"prompt\ntip", 2, u""},
-        {u"prompt only", 0, u"prompt only"},
-        {u"prompt only", 1, u""},
-        {u"\n\nmenu", 2, u"menu"},
-        {u"\n\nmenu", 1, u""},
-        {u"a\nb", -1, u""},
+        { u"prompt\ntip\nmenu\nlabel", 0, u"prompt" },
+        { u"prompt\ntip\nmenu\nlabel", 1, u"tip" },
+        { u"prompt\ntip\nmenu\nlabel", 2, u"menu" },
+        { u"prompt\ntip\nmenu\nlabel", 3, u"label" },
+        { u"prompt\ntip\nmenu\nlabel", 4, u"" },
+        { u"prompt\ntip", 2, u"" },
+        { u"prompt only", 0, u"prompt only" },
+        { u"prompt only", 1, u"" },
+        { u"\n\nmenu", 2, u"menu" },
+        { u"\n\nmenu", 1, u"" },
+        { u"a\nb", -1, u"" },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(QString::fromUtf16(r.command).toStdString() + " #" + std::to_string(r.index));
@@ -123,13 +123,13 @@ TEST(CommandString, Tooltip_IsAllAfterFirstBreakAtMost80)
         QString expected;
     };
     const Row rows[] = {
-        {QStringLiteral("prompt\ntip"), QStringLiteral("tip")},
+        { QStringLiteral("prompt\ntip"), QStringLiteral("tip") },
         // The rest of the text, later breaks included, as the tip windows show it.
-        {QStringLiteral("prompt\ntip\nmenu\nlabel"), QStringLiteral("tip\nmenu\nlabel")},
-        {QStringLiteral("no break"), QString()},
-        {QStringLiteral("prompt\n"), QString()},
-        {QStringLiteral("p\n") + eighty, eighty},
-        {QStringLiteral("p\n") + eighty + QStringLiteral("yz"), eighty},
+        { QStringLiteral("prompt\ntip\nmenu\nlabel"), QStringLiteral("tip\nmenu\nlabel") },
+        { QStringLiteral("no break"), QString() },
+        { QStringLiteral("prompt\n"), QString() },
+        { QStringLiteral("p\n") + eighty, eighty },
+        { QStringLiteral("p\n") + eighty + QStringLiteral("yz"), eighty },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.command.toStdString());
@@ -145,6 +145,11 @@ struct BadTable
     const char *message;
 };
 
+void PrintTo(const BadTable &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 class StringTableGenerator : public ::testing::TestWithParam<BadTable>
 {
 };
@@ -159,26 +164,25 @@ TEST_P(StringTableGenerator, BadFile_FailsWithLineAndReason)
     const QString out = dir.file(QStringLiteral("out.cpp"));
     QByteArray stdOut, stdErr;
     const int rc = vrtest::runTool(QStringLiteral(VR_CMAKE_COMMAND),
-                                   {QStringLiteral("-DIN=") + in.fileName(), QStringLiteral("-DOUT=") + out,
-                                    QStringLiteral("-DTABLE=Bad"), QStringLiteral("-P"),
-                                    QStringLiteral(VR_STRINGS_SCRIPT)},
-                                   &stdOut, &stdErr);
+        { QStringLiteral("-DIN=") + in.fileName(), QStringLiteral("-DOUT=") + out,
+            QStringLiteral("-DTABLE=Bad"), QStringLiteral("-P"), QStringLiteral(VR_STRINGS_SCRIPT) },
+        &stdOut, &stdErr);
     EXPECT_NE(rc, 0);
     EXPECT_THAT(stdErr.toStdString(), ::testing::HasSubstr(GetParam().message));
     EXPECT_FALSE(QFile::exists(out));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, StringTableGenerator,
-    ::testing::Values(BadTable{"NoTab", "1\tok\n2 missing tab\n", "bad.strings:2: expected <id><TAB><text>"},
-                      BadTable{"NoId", "\ttext\n", "bad.strings:1: expected <id><TAB><text>"},
-                      BadTable{"DuplicateId", "7\ta\n# c\n7\tb\n", "bad.strings:3: id 7 already given on line 1"},
-                      BadTable{"IdTooLarge", "65536\tx\n", "bad.strings:1: id 65536 is out of range"},
-                      BadTable{"IdTooLong", "1234567\tx\n", "bad.strings:1: id 1234567 is out of range"},
-                      BadTable{"UnknownEscape", "1\ta\\qb\n", "bad.strings:1: unknown escape"},
-                      BadTable{"TrailingBackslash", "1\tab\\\n", "bad.strings:1: unknown escape"},
-                      BadTable{"EscapedBackslashThenLetter", "1\ta\\\\\\q\n", "bad.strings:1: unknown escape"},
-                      BadTable{"ControlCharacter", "1\ta\x01z\n", "control characters are not allowed"}),
+INSTANTIATE_TEST_SUITE_P(Rows, StringTableGenerator,
+    ::testing::Values(
+        BadTable { "NoTab", "1\tok\n2 missing tab\n", "bad.strings:2: expected <id><TAB><text>" },
+        BadTable { "NoId", "\ttext\n", "bad.strings:1: expected <id><TAB><text>" },
+        BadTable { "DuplicateId", "7\ta\n# c\n7\tb\n", "bad.strings:3: id 7 already given on line 1" },
+        BadTable { "IdTooLarge", "65536\tx\n", "bad.strings:1: id 65536 is out of range" },
+        BadTable { "IdTooLong", "1234567\tx\n", "bad.strings:1: id 1234567 is out of range" },
+        BadTable { "UnknownEscape", "1\ta\\qb\n", "bad.strings:1: unknown escape" },
+        BadTable { "TrailingBackslash", "1\tab\\\n", "bad.strings:1: unknown escape" },
+        BadTable { "EscapedBackslashThenLetter", "1\ta\\\\\\q\n", "bad.strings:1: unknown escape" },
+        BadTable { "ControlCharacter", "1\ta\x01z\n", "control characters are not allowed" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(StringTableGenerator, GoodFile_WritesRegistration)
@@ -190,12 +194,12 @@ TEST(StringTableGenerator, GoodFile_WritesRegistration)
     in.close();
     const QString out = dir.file(QStringLiteral("out.cpp"));
     QByteArray stdErr;
-    ASSERT_EQ(vrtest::runTool(QStringLiteral(VR_CMAKE_COMMAND),
-                              {QStringLiteral("-DIN=") + in.fileName(), QStringLiteral("-DOUT=") + out,
-                               QStringLiteral("-DTABLE=Good"), QStringLiteral("-P"),
-                               QStringLiteral(VR_STRINGS_SCRIPT)},
-                              nullptr, &stdErr),
-              0)
+    ASSERT_EQ(
+        vrtest::runTool(QStringLiteral(VR_CMAKE_COMMAND),
+            { QStringLiteral("-DIN=") + in.fileName(), QStringLiteral("-DOUT=") + out,
+                QStringLiteral("-DTABLE=Good"), QStringLiteral("-P"), QStringLiteral(VR_STRINGS_SCRIPT) },
+            nullptr, &stdErr),
+        0)
         << stdErr.toStdString();
     QFile gen(out);
     ASSERT_TRUE(gen.open(QIODevice::ReadOnly));

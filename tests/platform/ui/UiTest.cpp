@@ -30,6 +30,11 @@ struct BoxRow
     QMessageBox::Icon icon;
 };
 
+void PrintTo(const BoxRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 void operate(QMessageBox *box, Act act)
 {
     switch (act) {
@@ -82,8 +87,8 @@ TEST_P(MessageBoxButtons, AnswerIsTheButtonPressed)
         if (box->isVisible())
             box->done(-1);
     });
-    const int answer =
-        messageBox(nullptr, QStringLiteral("Text of the box"), QStringLiteral("Caption of the box"), row.style);
+    const int answer = messageBox(
+        nullptr, QStringLiteral("Text of the box"), QStringLiteral("Caption of the box"), row.style);
     ASSERT_TRUE(seen);
     EXPECT_EQ(answer, row.expected);
     EXPECT_EQ(seenCaption, QStringLiteral("Caption of the box"));
@@ -91,30 +96,33 @@ TEST_P(MessageBoxButtons, AnswerIsTheButtonPressed)
     EXPECT_EQ(seenIcon, row.icon);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, MessageBoxButtons,
-    ::testing::Values(
-        BoxRow{"Ok_Enter", MB_OK, Act::Enter, IDOK, QMessageBox::NoIcon},
-        BoxRow{"Ok_Escape", MB_OK | MB_ICONINFORMATION, Act::Escape, IDOK, QMessageBox::Information},
-        BoxRow{"OkCancel_Enter", MB_OKCANCEL, Act::Enter, IDOK, QMessageBox::NoIcon},
-        BoxRow{"OkCancel_Escape", MB_OKCANCEL | MB_ICONEXCLAMATION, Act::Escape, IDCANCEL, QMessageBox::Warning},
-        BoxRow{"OkCancel_Default2", MB_OKCANCEL | MB_DEFBUTTON2, Act::Enter, IDCANCEL, QMessageBox::NoIcon},
-        BoxRow{"YesNo_Enter", MB_YESNO | MB_ICONQUESTION, Act::Enter, IDYES, QMessageBox::Question},
-        BoxRow{"YesNo_Default2", MB_YESNO | MB_DEFBUTTON2, Act::Enter, IDNO, QMessageBox::NoIcon},
-        BoxRow{"YesNo_EscapeIgnored", MB_YESNO, Act::EscapeThenEnter, IDYES, QMessageBox::NoIcon},
-        BoxRow{"YesNo_CloseIgnored", MB_YESNO, Act::Close, IDYES, QMessageBox::NoIcon},
-        BoxRow{"YesNo_ClickNo", MB_YESNO, Act::ClickNo, IDNO, QMessageBox::NoIcon},
-        BoxRow{"YesNoCancel_Escape", MB_YESNOCANCEL | MB_ICONSTOP, Act::Escape, IDCANCEL, QMessageBox::Critical},
-        BoxRow{"YesNoCancel_Default3", MB_YESNOCANCEL | MB_DEFBUTTON3, Act::Enter, IDCANCEL, QMessageBox::NoIcon},
-        BoxRow{"AbortRetryIgnore_Default2", MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, Act::Enter, IDRETRY,
-               QMessageBox::NoIcon},
-        BoxRow{"AbortRetryIgnore_EscapeIgnored", MB_ABORTRETRYIGNORE, Act::EscapeThenEnter, IDABORT,
-               QMessageBox::NoIcon},
-        BoxRow{"AbortRetryIgnore_ClickIgnore", MB_ABORTRETRYIGNORE, Act::ClickIgnore, IDIGNORE, QMessageBox::NoIcon},
-        BoxRow{"RetryCancel_Enter", MB_RETRYCANCEL, Act::Enter, IDRETRY, QMessageBox::NoIcon},
-        BoxRow{"RetryCancel_Escape", MB_RETRYCANCEL, Act::Escape, IDCANCEL, QMessageBox::NoIcon},
+INSTANTIATE_TEST_SUITE_P(Rows, MessageBoxButtons,
+    ::testing::Values(BoxRow { "Ok_Enter", MB_OK, Act::Enter, IDOK, QMessageBox::NoIcon },
+        BoxRow { "Ok_Escape", MB_OK | MB_ICONINFORMATION, Act::Escape, IDOK, QMessageBox::Information },
+        BoxRow { "OkCancel_Enter", MB_OKCANCEL, Act::Enter, IDOK, QMessageBox::NoIcon },
+        BoxRow { "OkCancel_Escape", MB_OKCANCEL | MB_ICONEXCLAMATION, Act::Escape, IDCANCEL,
+            QMessageBox::Warning },
+        BoxRow {
+            "OkCancel_Default2", MB_OKCANCEL | MB_DEFBUTTON2, Act::Enter, IDCANCEL, QMessageBox::NoIcon },
+        BoxRow { "YesNo_Enter", MB_YESNO | MB_ICONQUESTION, Act::Enter, IDYES, QMessageBox::Question },
+        BoxRow { "YesNo_Default2", MB_YESNO | MB_DEFBUTTON2, Act::Enter, IDNO, QMessageBox::NoIcon },
+        BoxRow { "YesNo_EscapeIgnored", MB_YESNO, Act::EscapeThenEnter, IDYES, QMessageBox::NoIcon },
+        BoxRow { "YesNo_CloseIgnored", MB_YESNO, Act::Close, IDYES, QMessageBox::NoIcon },
+        BoxRow { "YesNo_ClickNo", MB_YESNO, Act::ClickNo, IDNO, QMessageBox::NoIcon },
+        BoxRow { "YesNoCancel_Escape", MB_YESNOCANCEL | MB_ICONSTOP, Act::Escape, IDCANCEL,
+            QMessageBox::Critical },
+        BoxRow { "YesNoCancel_Default3", MB_YESNOCANCEL | MB_DEFBUTTON3, Act::Enter, IDCANCEL,
+            QMessageBox::NoIcon },
+        BoxRow { "AbortRetryIgnore_Default2", MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, Act::Enter, IDRETRY,
+            QMessageBox::NoIcon },
+        BoxRow { "AbortRetryIgnore_EscapeIgnored", MB_ABORTRETRYIGNORE, Act::EscapeThenEnter, IDABORT,
+            QMessageBox::NoIcon },
+        BoxRow { "AbortRetryIgnore_ClickIgnore", MB_ABORTRETRYIGNORE, Act::ClickIgnore, IDIGNORE,
+            QMessageBox::NoIcon },
+        BoxRow { "RetryCancel_Enter", MB_RETRYCANCEL, Act::Enter, IDRETRY, QMessageBox::NoIcon },
+        BoxRow { "RetryCancel_Escape", MB_RETRYCANCEL, Act::Escape, IDCANCEL, QMessageBox::NoIcon },
         // A default past the last button falls back to the first, as Windows does.
-        BoxRow{"Ok_Default3", MB_OK | MB_DEFBUTTON3, Act::Enter, IDOK, QMessageBox::NoIcon}),
+        BoxRow { "Ok_Default3", MB_OK | MB_DEFBUTTON3, Act::Enter, IDOK, QMessageBox::NoIcon }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MessageBox, Responder_GetsTheRequestAndGivesTheAnswer)
@@ -127,8 +135,9 @@ TEST(MessageBox, Responder_GetsTheRequestAndGivesTheAnswer)
         ++calls;
         return IDNO;
     });
-    EXPECT_EQ(messageBox(&parent, QStringLiteral("Quit?"), QStringLiteral("Warning"), MB_YESNO | MB_ICONQUESTION),
-              IDNO);
+    EXPECT_EQ(
+        messageBox(&parent, QStringLiteral("Quit?"), QStringLiteral("Warning"), MB_YESNO | MB_ICONQUESTION),
+        IDNO);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen.kind, ModalRequest::Kind::MessageBox);
     EXPECT_EQ(seen.parent, &parent);
