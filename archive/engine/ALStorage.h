@@ -24,6 +24,10 @@
 class ALMonitor;
 class ALCrypto;
 
+// The CRC-32 of ZIP (reflected polynomial 0xEDB88320) over n bytes, from an
+// uninverted register.
+pf::u32 alCrc32Update(pf::u32 crc, const unsigned char *p, std::size_t n);
+
 enum ALStorageType {
     AL_MEMORY_OBJECT = 0,
     AL_FILE_OBJECT = 1, // disk files and directories
@@ -84,7 +88,8 @@ public:
     unsigned WriteBufferAtOnce(const unsigned char *p, unsigned n);
     long Tell() const;
 
-    // Numbers; each returns the status code.
+    // Numbers; each returns the status code, or -1 (value 0) when the data
+    // end before the number does.
     int ReadPkShort(short &value);
     int ReadPkShort(unsigned short &value);
     int WritePkShort(short value);

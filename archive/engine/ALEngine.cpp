@@ -1,0 +1,20 @@
+#include "archive/engine/ALEngine.h"
+
+#include "archive/engine/ALStorage.h"
+
+int ALEngine::WriteEngineData(ALStorage *out)
+{
+    if (!out)
+        return m_status;
+    out->WriteGlShort(0);
+    return out->m_status;
+}
+
+int ALEngine::ReadEngineData(ALStorage *in)
+{
+    if (!in)
+        return m_status;
+    short ignored = 0;
+    in->ReadGlShort(ignored);
+    return in->m_status;
+}

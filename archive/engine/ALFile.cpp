@@ -1,0 +1,563 @@
+#include "archive/engine/ALFile.h"
+
+#include "archive/engine/ALDisk_p.h"
+#include "archive/engine/ALPathHelpers.h"
+#include "archive/engine/ALStrings.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A spanned set has volumes 0 to 98.
+constexpr int kMaxVolumes = 99;
+
+// Attributes as the disk shows them: read-only (no write permission for the
+// owner), hidden (a dot name), directory.
+void attributesFromStat(ALFileAttributes &a, const struct stat &st, const std::string &path)
+{
+    unsigned long win = 0;
+    if (!(st.st_mode & S_IWUSR))
+        win |= 0x01;
+    const auto slash = path.find_last_of('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!base.empty() && base[0] == '.' && base != "." && base != "..")
+        win |= 0x02;
+    if (S_ISDIR(st.st_mode))
+        win |= 0x10;
+    a.SetFromWinOSAttributes(win);
+    a.SetFromPackedAttributes(static_cast<short>(a.PackedAttributes() & ~ALFileAttributes::UnixBitsPresentBit));
+}
+
+bool sameFile(const std::string &a, const std::string &b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// rename(2) that, like the Windows move, refuses an existing target.
+int moveNoReplace(const char *from, const char *to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    struct stat st {};
+    if (::lstat(to, &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+bool namesEqual(const ALName &mode, const char *a, const char *b)
+{
+    if (mode.GetCaseMode() == AL_MIXED)
+        return std::strcmp(a, b) == 0;
+    return ::strcasecmp(a, b) == 0;
+}
+
+} // namespace
+
+ALFile::ALFile(const char *name, int bufferSize, ALCase caseMode)
+    : ALStorage(name, static_cast<unsigned>(bufferSize), AL_FILE_OBJECT, caseMode)
+{
+}
+
+ALFile::~ALFile()
+{
+    if (m_handle >= 0)
+        Close();
+}
+
+void ALFile::closeHandle()
+{
+    if (m_handle >= 0) {
+        ::close(m_handle);
+        m_handle = -1;
+    }
+}
+
+ALName ALFile::GetVolumeName(int isLast, const char *name) const
+{
+    std::string text = name ? name : m_name.GetSafeName();
+    if (m_spanMode && !isLast) {
+        if (m_ignoreExtension) {
+            const char *ext = Path_FindExtension(text.c_str());
+            text.erase(static_cast<std::size_t>(ext - text.c_str()));
+        }
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".z%.2d", m_currentDisk + 1);
+        text += suffix;
+    }
+    return ALName(text.c_str(), m_name.GetCaseMode());
+}
+
+int ALFile::readFileInfo(const char *path)
+{
+    struct stat st {};
+    if (::fstat(m_handle, &st) != 0) {
+        const int err = errno;
+        return m_status.SetError(-1995, ALString(32008), path, alReason(err).c_str());
+    }
+    m_size = static_cast<long>(st.st_size);
+    m_timeDate.SetFromUtcSeconds(st.st_mtime);
+    attributesFromStat(m_attributes, st, path);
+    return 0;
+}
+
+int ALFile::openPath(const char *path, bool readOnly)
+{
+    int fd = -1;
+    if (readOnly) {
+        fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    } else {
+        fd = ::open(path, O_RDWR | O_CLOEXEC);
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
+            fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    }
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            fd = -1;
+            errno = EISDIR;
+        }
+    }
+    if (fd < 0) {
+        const int err = errno;
+        return m_status.SetError(-1995, ALString(32007), path, alReason(err).c_str());
+    }
+    m_handle = fd;
+    return 0;
+}
+
+int ALFile::Open()
+{
+    if (m_status < 0)
+        return m_status;
+    const char *base = m_volumeFileName.Empty() ? m_name.GetSafeName() : m_volumeFileName.GetSafeName();
+    const std::string path = m_readOnly ? alDiskPath(base) : alDiskPath(prefixedName(base));
+    closeHandle();
+    if (openPath(path.c_str(), m_readOnly) < 0)
+        return m_status;
+    if (ALStorage::Open() < 0)
+        return m_status;
+    return readFileInfo(path.c_str());
+}
+
+int ALFile::OpenVolume()
+{
+    return ALFile::Open();
+}
+
+int ALFile::createPath(const char *path)
+{
+    // The old file goes first; a symbolic link in its place is removed, never
+    // followed (O_NOFOLLOW below refuses one that appears meanwhile).
+    if (::unlink(path) != 0 && errno != ENOENT && errno != EISDIR) {
+        // The creation below reports the reason.
+    }
+    const int flags = O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(path, flags, 0666);
+    if (fd < 0 && errno == ENOENT && MakeDirectory(ALName(path, AL_MIXED)))
+        fd = ::open(path, flags, 0666);
+    if (fd < 0) {
+        const int err = errno;
+        return m_status.SetError(-1995, ALString(32010), path, alReason(err).c_str());
+    }
+    m_handle = fd;
+    return 0;
+}
+
+int ALFile::Create(long size)
+{
+    if (ALStorage::Create(size) < 0)
+        return m_status;
+    closeHandle();
+
+    if (m_name.Empty()) {
+        const QByteArray pattern = QFile::encodeName(QDir::tempPath()) + "/~a~XXXXXX";
+        std::string buffer(pattern.constData(), static_cast<std::size_t>(pattern.size()));
+        const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+        if (fd < 0)
+            return m_status.SetError(-1995, "%s", ALString(32009));
+        m_handle = fd;
+        m_name = buffer.c_str();
+        return 0;
+    }
+
+    std::string path;
+    if (m_readOnly) {
+        path = alDiskPath(m_name.GetSafeName());
+    } else {
+        m_volumeFileName = GetVolumeName(0, nullptr);
+        path = alDiskPath(prefixedName(m_volumeFileName.GetSafeName()));
+    }
+
+    // The limit the library's message names: a full path of 260 or more.
+    std::size_t total = path.size();
+    if (path.empty() || path[0] != '/') {
+        char cwd[PATH_MAX];
+        total += (::getcwd(cwd, sizeof cwd) ? std::strlen(cwd) : 0) + 1;
+    }
+    if (total >= 260)
+        return m_status.SetError(-1995, ALString(32041), path.c_str(), static_cast<int>(total));
+
+    // A directory entry counts as created without a file.
+    if (m_attributes.Directory())
+        return 0;
+    if (createPath(path.c_str()) < 0)
+        return m_status;
+    return 0;
+}
+
+int ALFile::CreateVolume()
+{
+    const std::string path =
+        alDiskPath(m_volumeFileName.Empty() ? m_name.GetSafeName() : m_volumeFileName.GetSafeName());
+    closeHandle();
+    return createPath(path.c_str()) < 0 ? static_cast<int>(m_status) : 0;
+}
+
+int ALFile::Close()
+{
+    if (m_handle >= 0) {
+        FlushBuffer();
+        struct stat st {};
+        if (::fstat(m_handle, &st) == 0)
+            m_size = static_cast<long>(st.st_size);
+        if (m_created && m_timeDate.Valid()) {
+            // The last-write time at DOS resolution, local time by the zone
+            // rules of that date.
+            ALTimeDate stamp = m_timeDate;
+            stamp.m_second = static_cast<short>(stamp.m_second / 2 * 2);
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(stamp.ToUtcSeconds()), 0}};
+            ::futimens(m_handle, times);
+        }
+        closeHandle();
+        ALStorage::Close();
+        if (m_created && m_timeDate.Valid())
+            WriteAttributesToFileSys();
+    } else {
+        ALStorage::Close();
+    }
+    m_created = 0;
+    m_volumeFileName = "";
+    return m_status;
+}
+
+int ALFile::LoadBuffer(long position)
+{
+    if (m_status < 0)
+        return m_status;
+    if (!m_buffer)
+        return -1;
+    if (m_handle < 0)
+        return m_status.SetError(-1994, ALString(32001), m_name.GetSafeName(), alReason(EBADF).c_str());
+    ssize_t n;
+    do {
+        n = ::pread(m_handle, m_buffer.get(), m_bufferSize, static_cast<off_t>(position));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        const int err = errno;
+        return m_status.SetError(-1993, ALString(32004), m_name.GetSafeName(), alReason(err).c_str());
+    }
+    if (n == 0) {
+        m_validCount = m_readIndex = 0;
+        m_bufferPosition = position;
+        if (m_spanMode && m_currentDisk >= 0 && m_currentDisk < static_cast<int>(m_lastDisk) &&
+            ChangeVolume(m_currentDisk + 1) == 0)
+            return LoadBuffer(m_bufferPosition);
+        return -1;
+    }
+    if (needsProcess())
+        Process(static_cast<unsigned>(n), 1);
+    m_readIndex = 0;
+    m_validCount = static_cast<int>(n);
+    m_bufferPosition = position + n;
+    if (YieldTime() == 0)
+        return m_status.SetError(-1100, "%s", ALString(32005));
+    return static_cast<int>(n);
+}
+
+int ALFile::FlushBuffer()
+{
+    if (m_flushing)
+        return 0;
+    if (m_status < 0)
+        return m_status;
+    m_flushing = 1;
+    bool failed = false;
+    int err = 0;
+    if (m_writeIndex) {
+        if (needsProcess())
+            Process(static_cast<unsigned>(m_writeIndex), 0);
+        int done = 0;
+        while (done < m_writeIndex && !failed) {
+            long room = m_writeIndex - done;
+            if (m_spanMode && m_volumeSize > 0) {
+                room = std::min(room, m_volumeSize - m_bufferPosition);
+                if (room <= 0) {
+                    if (NextVolume(nullptr) != 0 || m_status < 0) {
+                        failed = true;
+                        err = EIO;
+                    }
+                    continue;
+                }
+            }
+            const ssize_t n =
+                ::pwrite(m_handle, m_buffer.get() + done, static_cast<std::size_t>(room), m_bufferPosition);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                failed = true;
+                err = n < 0 ? errno : ENOSPC;
+                break;
+            }
+            done += static_cast<int>(n);
+            m_bufferPosition += n;
+        }
+    }
+    m_flushing = 0;
+    if (failed) {
+        if (m_status >= 0)
+            m_status.SetError(-1992, ALString(32006), m_name.GetSafeName(), alReason(err).c_str());
+        m_writeIndex = m_readIndex = m_validCount = 0;
+        return m_status;
+    }
+    m_writeIndex = m_readIndex = m_validCount = 0;
+    YieldTime();
+    return 0;
+}
+
+int ALFile::Seek(long position)
+{
+    if (m_currentDisk == -1 && !m_spanMode)
+        m_currentDisk = 0;
+    FlushBuffer();
+    if (m_status < 0)
+        return m_status;
+    if (position < 0)
+        return m_status.SetError(-1994, ALString(32001), m_name.GetSafeName(), alReason(EINVAL).c_str());
+    m_bufferPosition = position;
+    return 0;
+}
+
+int ALFile::SeekVolume(int disk, long position)
+{
+    if (!m_spanMode && disk != 0)
+        return m_status.SetError(-1101, "Volume %d of %s asked for outside a spanned set", disk,
+                                 m_name.GetSafeName());
+    if (disk != m_currentDisk) {
+        const int r = ChangeVolume(disk);
+        if (r != 0)
+            return r;
+    }
+    return Seek(position);
+}
+
+int ALFile::ChangeVolume(int disk)
+{
+    if (!m_spanMode && m_currentDisk == -1)
+        m_currentDisk = 0;
+    if (disk == m_currentDisk)
+        return 0;
+    closeHandle();
+    m_currentDisk = disk;
+    m_volumeFileName = GetVolumeName(disk == static_cast<int>(m_lastDisk), nullptr);
+    const int r = OpenVolume();
+    m_currentDisk = disk; // Open starts every volume afresh; the number stays.
+    if (r == 0 && disk == static_cast<int>(m_lastDisk) && m_selfExtractingCodeSize > 0)
+        return Seek(static_cast<long>(m_selfExtractingCodeSize));
+    return r;
+}
+
+int ALFile::NextVolume(const char *name)
+{
+    const int disk = m_currentDisk;
+    const int flushed = FlushBuffer();
+    if (m_currentDisk > disk)
+        return 0;
+    if (flushed < 0 || m_status < 0)
+        return m_status < 0 ? static_cast<int>(m_status) : flushed;
+    if (disk + 1 >= kMaxVolumes) {
+        // No 100th volume: the write fails instead of losing the data.
+        return m_status.SetError(-1992, ALString(32006), m_name.GetSafeName(),
+                                 "A spanned set holds at most 99 volumes.\n");
+    }
+    m_bufferPosition = 0;
+    m_currentDisk = disk + 1;
+    m_volumeFileName = GetVolumeName(m_currentDisk == static_cast<int>(m_lastDisk), name);
+    closeHandle();
+    m_volumeSize = static_cast<long>(m_requestedVolumeSize);
+    if (m_spanWriting)
+        return CreateVolume();
+    const int r = OpenVolume();
+    m_currentDisk = disk + 1;
+    return r;
+}
+
+int ALFile::renameFiles(const char *source, const char *target, int deleteFirst, bool checkSame)
+{
+    if (deleteFirst) {
+        if (checkSame && namesEqual(m_name, source, target))
+            return m_status.SetError(-1996, ALString(32012), target, source);
+        // Names that differ only in letter case may be one file (a FAT
+        // stick): never delete the source itself.
+        if (!sameFile(source, target) && ::unlink(target) != 0 && errno != ENOENT) {
+            const int err = errno;
+            return m_status.SetError(-1996, ALString(32013), target, source, alReason(err).c_str());
+        }
+    }
+    const int r = deleteFirst ? ::rename(source, target) : moveNoReplace(source, target);
+    if (r != 0) {
+        const int err = errno;
+        return m_status.SetError(-1996, ALString(32014), source, target, alReason(err).c_str());
+    }
+    return 0;
+}
+
+int ALFile::Rename(const char *newName, int deleteFirst)
+{
+    std::string source, target;
+    const char *from = newName ? m_name.GetSafeName() : m_name.GetSafeOldName();
+    const char *to = newName ? newName : m_name.GetSafeName();
+    if (m_readOnly) {
+        source = alDiskPath(from);
+        target = alDiskPath(to);
+    } else {
+        source = alDiskPath(prefixedName(from));
+        target = alDiskPath(prefixedName(to));
+    }
+    if (renameFiles(source.c_str(), target.c_str(), deleteFirst, true) != 0)
+        return m_status;
+    if (newName)
+        m_name = newName;
+    return 0;
+}
+
+int ALFile::UnRename(int deleteFirst)
+{
+    const std::string old = m_name.GetSafeOldName();
+    std::string source, target;
+    if (m_readOnly) {
+        source = alDiskPath(m_name.GetSafeName());
+        target = alDiskPath(old.c_str());
+    } else {
+        source = alDiskPath(prefixedName(m_name.GetSafeName()));
+        target = alDiskPath(prefixedName(old.c_str()));
+    }
+    if (renameFiles(source.c_str(), target.c_str(), deleteFirst, false) != 0)
+        return m_status;
+    m_name = old.c_str();
+    return 0;
+}
+
+int ALFile::RenameToBackup(int deleteFirst)
+{
+    m_name.ChangeExtension(".bak");
+    return Rename(nullptr, deleteFirst);
+}
+
+int ALFile::Delete()
+{
+    const std::string path =
+        m_readOnly ? alDiskPath(m_name.GetSafeName()) : alDiskPath(prefixedName(m_name.GetSafeName()));
+    if (::unlink(path.c_str()) != 0) {
+        const int err = errno;
+        return m_status.SetError(-1996, ALString(32015), path.c_str(), alReason(err).c_str());
+    }
+    return 0;
+}
+
+ALStorage *ALFile::Clone(const char *name, int type) const
+{
+    if (type != AL_CLONE_ANY && type != AL_CLONE_FILE)
+        return nullptr;
+    return new (std::nothrow) ALFile(name, 4096, AL_IGNORE_CASE);
+}
+
+void ALFile::MakeTempName(int n)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "~al~%03d.tmp", n);
+    m_name = text;
+}
+
+int ALFile::MakeDirectory(ALName path)
+{
+    return alMakeFolders(alDiskPath(path.GetSafeName()), false);
+}
+
+int ALFile::CreateDirectoryA()
+{
+    const char *name = m_name.GetSafeName();
+    const std::string path = alWithoutTrailingSlash(m_readOnly ? alDiskPath(name) : alDiskPath(prefixedName(name)));
+    return alMakeFolders(path, true);
+}
+
+int ALFile::GetTempNameInSameDir(char *path, unsigned size)
+{
+    if (!path || size == 0)
+        return 0;
+    std::string folder = alDiskPath(path);
+    struct stat st {};
+    if (!(::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+        const auto slash = folder.find_last_of('/');
+        folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash == 0 ? 1 : slash);
+    }
+    std::string name = alWithoutTrailingSlash(folder) + (folder == "/" ? "" : "/") + "~a~XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0 || name.size() + 1 > size) {
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(name.c_str());
+        }
+        std::memset(path, 0, size);
+        return 0;
+    }
+    ::close(fd);
+    std::memcpy(path, name.c_str(), name.size() + 1);
+    return 1;
+}
+
+int ALFile::ReadAttributesFromFileSys()
+{
+    const char *name = m_name.GetSafeName();
+    const std::string path = m_readOnly ? alDiskPath(name) : alDiskPath(prefixedName(name));
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return -1995;
+    attributesFromStat(m_attributes, st, path);
+    return 0;
+}
+
+int ALFile::WriteAttributesToFileSys()
+{
+    // Only read-only has a meaning on this file system (hidden is a dot
+    // name); Unix bits mean a normal file, as on Windows.
+    const std::string path = alDiskPath(prefixedName(m_name.GetSafeName()));
+    if (m_attributes.UnixBitsPresent() || !m_attributes.ReadOnly())
+        return 0;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1995;
+    if (::chmod(path.c_str(), st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) & 07777) != 0)
+        return -1995;
+    return 0;
+}
+
+ALFile *newALFile(const char *name)
+{
+    return new (std::nothrow) ALFile(name, 4096, AL_IGNORE_CASE);
+}

@@ -1,0 +1,234 @@
+#include "archive/engine/ALName.h"
+
+#include "archive/engine/ALMatch.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string upper(std::string s)
+{
+    for (char &c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string lower(std::string s)
+{
+    for (char &c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string slashes(std::string s)
+{
+    std::replace(s.begin(), s.end(), '\\', '/');
+    return s;
+}
+
+// Position of the separator StripPath/StripFileName cut at: the last '\',
+// else the last '/', else the last ':'.
+std::string::size_type lastSeparator(const std::string &s)
+{
+    auto p = s.rfind('\\');
+    if (p == std::string::npos)
+        p = s.rfind('/');
+    if (p == std::string::npos)
+        p = s.rfind(':');
+    return p;
+}
+
+} // namespace
+
+ALName::ALName(const char *text, ALCase mode) : m_case(mode)
+{
+    m_text = applyCase(text ? text : "");
+}
+
+ALName::ALName(const ALName &other) : m_case(other.m_case)
+{
+    m_text = applyCase(other.GetSafeName());
+}
+
+std::string ALName::applyCase(std::string text) const
+{
+    if (m_case == AL_UPPER)
+        return upper(std::move(text));
+    if (m_case == AL_LOWER)
+        return lower(std::move(text));
+    return text;
+}
+
+std::string ALName::foldForCompare(std::string text) const
+{
+    switch (m_case) {
+    case AL_UPPER:
+        return slashes(upper(std::move(text)));
+    case AL_LOWER:
+    case AL_IGNORE_CASE:
+        return slashes(lower(std::move(text)));
+    case AL_MIXED:
+        break;
+    }
+    return slashes(std::move(text));
+}
+
+void ALName::setCurrent(std::string text)
+{
+    m_old = std::move(m_text);
+    m_hasOld = m_hasText;
+    m_text = applyCase(std::move(text));
+    m_hasText = true;
+}
+
+ALName &ALName::operator=(const char *text)
+{
+    if (m_hasText && text == m_text.c_str())
+        return *this;
+    setCurrent(text ? text : "");
+    return *this;
+}
+
+ALName &ALName::operator=(const ALName &other)
+{
+    if (this == &other)
+        return *this;
+    return *this = other.GetSafeName();
+}
+
+ALName ALName::operator+(const char *s) const
+{
+    ALName result(GetSafeName(), m_case);
+    if (s)
+        result.m_text += result.applyCase(s);
+    return result;
+}
+
+void ALName::Strcpy(const char *text)
+{
+    m_text = applyCase(text ? text : "");
+    m_hasText = true;
+}
+
+ALName &ALName::ChangeExtension(const char *ext)
+{
+    std::string text = GetSafeName();
+    auto dot = text.rfind('.');
+    if (dot != std::string::npos)
+        text.erase(dot);
+    text += ext ? ext : "";
+    setCurrent(std::move(text));
+    return *this;
+}
+
+ALName &ALName::ChangeTrailingChar(char c)
+{
+    std::string cc = applyCase(std::string(1, c));
+    std::string text = GetSafeName();
+    auto dot = text.rfind('.');
+    if (dot == std::string::npos) {
+        text += '.';
+        text += cc;
+    } else if (dot + 1 < text.size() && text[dot + 1] == '0') {
+        text.erase(dot + 1);
+        text += cc;
+    } else if (!text.empty()) {
+        text.back() = cc[0];
+    }
+    setCurrent(std::move(text));
+    return *this;
+}
+
+ALName &ALName::StripPath()
+{
+    std::string text = GetSafeName();
+    auto p = lastSeparator(text);
+    if (p != std::string::npos)
+        m_text = text.substr(p + 1);
+    return *this;
+}
+
+ALName &ALName::StripFileName()
+{
+    std::string text = GetSafeName();
+    auto p = lastSeparator(text);
+    m_text = p == std::string::npos ? std::string() : text.substr(0, p + 1);
+    m_hasText = true;
+    return *this;
+}
+
+ALName &ALName::ZipName()
+{
+    std::string text = slashes(GetSafeName());
+    if (text.size() > 3 && text[0] == '/' && text[1] == '/') {
+        // "//server/share/rest": drop up to and including the slash after the share.
+        auto server = text.find('/', 2);
+        auto share = server == std::string::npos ? std::string::npos : text.find('/', server + 1);
+        text = share == std::string::npos ? std::string() : text.substr(share + 1);
+    } else if (text.size() > 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0]))) {
+        text.erase(0, 2);
+    }
+    if (!text.empty() && text[0] == '/')
+        text.erase(0, 1);
+    m_text = std::move(text);
+    m_hasText = true;
+    return *this;
+}
+
+int ALName::Compare(const ALName &other) const
+{
+    const std::string a = foldForCompare(GetSafeName());
+    const std::string b = foldForCompare(other.GetSafeName());
+    // std::string compares as unsigned char.
+    const int r = a.compare(b);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+int ALName::IsDirPart(const ALName &dir) const
+{
+    const std::string self = foldForCompare(GetSafeName());
+    std::string d = foldForCompare(dir.GetSafeName());
+    if (d.size() >= self.size())
+        return 0;
+    d += '/';
+    return self.compare(0, d.size(), d) == 0 ? 1 : 0;
+}
+
+int ALName::WildCardMatch(const char *pattern) const
+{
+    if (!pattern)
+        return 0;
+    std::string p = pattern;
+    switch (m_case) {
+    case AL_UPPER:
+        p = upper(std::move(p));
+        break;
+    case AL_LOWER:
+    case AL_IGNORE_CASE:
+        p = lower(std::move(p));
+        break;
+    case AL_MIXED:
+        break;
+    }
+    if (p.size() > 2 && p.compare(p.size() - 2, 2, ".*") == 0)
+        p.replace(p.size() - 2, 2, "*");
+    // A backslash is a separator unless it escapes one of the pattern characters.
+    static const std::string escapable = "!*-?[]^";
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (p[i] != '\\')
+            continue;
+        if (i + 1 < p.size() && escapable.find(p[i + 1]) != std::string::npos)
+            ++i;
+        else
+            p[i] = '/';
+    }
+    std::string text = GetSafeName();
+    if (m_case == AL_IGNORE_CASE)
+        text = lower(std::move(text));
+    text = slashes(std::move(text));
+    int error = 0;
+    if (!is_valid_pattern(p.c_str(), &error))
+        return 0;
+    return match(p.c_str(), text.c_str());
+}
