@@ -28,7 +28,8 @@ unsigned reverseBits(unsigned code, int length)
 
 } // namespace
 
-ALExplodeDecompressor::ALExplodeDecompressor(ALCompressionType type) : ALDecompressor(type, "Implode")
+ALExplodeDecompressor::ALExplodeDecompressor(ALCompressionType type)
+    : ALDecompressor(type, "Implode")
 {
     if (type >= AL_COMPRESSION_ZIP_IMPLODE && type <= AL_COMPRESSION_ZIP_IMPLODE_LAST)
         m_option = type - AL_COMPRESSION_ZIP_IMPLODE;
@@ -44,7 +45,8 @@ ALDecompressor *ALExplodeDecompressor::Clone(int type) const
     return pk.Clone(type);
 }
 
-int ALExplodeDecompressor::Decompress(ALStorage &in, ALStorage &out, long compressedLength, long uncompressedLength)
+int ALExplodeDecompressor::Decompress(
+    ALStorage &in, ALStorage &out, long compressedLength, long uncompressedLength)
 {
     // The output buffer is the sliding window.
     if (out.IsOpen() && out.writeIndex() > 0)
@@ -67,7 +69,8 @@ int ALExplodeDecompressor::Decompress(ALStorage &in, ALStorage &out, long compre
         out.InitCrc32(0xFFFFFFFFu);
         const int rc = Explode();
         if (rc != 0)
-            qCInfo(lcArchiveZip) << "imploded data of" << out.m_name.GetSafeName() << "end early, code" << rc;
+            qCDebug(lcArchiveZip) << "imploded data of" << out.m_name.GetSafeName() << "end early, code"
+                                  << rc;
         m_literals = {};
         m_lengths = {};
         m_distances = {};
@@ -184,7 +187,7 @@ int ALExplodeDecompressor::Huft_Build(const unsigned *lengths, unsigned count, i
     try {
         const unsigned rootSize = 1u << rootBits;
         table.rootBits = rootBits;
-        table.entries.assign(rootSize, Huft{});
+        table.entries.assign(rootSize, Huft {});
         std::vector<pf::u8> subMax(rootSize, 0);
         std::vector<unsigned> codes(count, 0);
         unsigned probe[kMaxCodeBits + 2];
@@ -206,7 +209,7 @@ int ALExplodeDecompressor::Huft_Build(const unsigned *lengths, unsigned count, i
             link.kind = 1;
             link.bits = subMax[r];
             link.value = static_cast<pf::u16>(table.entries.size());
-            table.entries.resize(table.entries.size() + (std::size_t{1} << subMax[r]), Huft{});
+            table.entries.resize(table.entries.size() + (std::size_t { 1 } << subMax[r]), Huft {});
         }
         for (unsigned s = 0; s < count; ++s) {
             const int len = static_cast<int>(lengths[s]);
@@ -215,13 +218,14 @@ int ALExplodeDecompressor::Huft_Build(const unsigned *lengths, unsigned count, i
             const unsigned r = codes[s];
             if (len <= rootBits) {
                 for (unsigned i = r; i < rootSize; i += 1u << len)
-                    table.entries[i] = Huft{0, static_cast<pf::u8>(len), static_cast<pf::u16>(s)};
+                    table.entries[i] = Huft { 0, static_cast<pf::u8>(len), static_cast<pf::u16>(s) };
             } else {
                 const Huft link = table.entries[r & (rootSize - 1)];
                 const int subLen = len - rootBits;
                 const unsigned subSize = 1u << link.bits;
                 for (unsigned i = r >> rootBits; i < subSize; i += 1u << subLen)
-                    table.entries[link.value + i] = Huft{0, static_cast<pf::u8>(subLen), static_cast<pf::u16>(s)};
+                    table.entries[link.value + i]
+                        = Huft { 0, static_cast<pf::u8>(subLen), static_cast<pf::u16>(s) };
             }
         }
     } catch (const std::bad_alloc &) {
@@ -245,11 +249,10 @@ bool ALExplodeDecompressor::putByte(pf::u8 byte)
     return true;
 }
 
-template <bool literalTree, int lowBits>
-int ALExplodeDecompressor::explodeLoop()
+template <bool literalTree, int lowBits> int ALExplodeDecompressor::explodeLoop()
 {
     constexpr unsigned minMatch = literalTree ? 3 : 2;
-    const pf::u64 size = m_uncompressedSize < 0 ? ~pf::u64{0} : static_cast<pf::u64>(m_uncompressedSize);
+    const pf::u64 size = m_uncompressedSize < 0 ? ~pf::u64 { 0 } : static_cast<pf::u64>(m_uncompressedSize);
     while (m_produced < size) {
         if (take(1)) {
             unsigned literal = 0;
@@ -295,10 +298,22 @@ int ALExplodeDecompressor::explodeLoop()
     return 0;
 }
 
-int ALExplodeDecompressor::Explode_Lit8() { return explodeLoop<true, 7>(); }
-int ALExplodeDecompressor::Explode_Lit4() { return explodeLoop<true, 6>(); }
-int ALExplodeDecompressor::Explode_Nolit8() { return explodeLoop<false, 7>(); }
-int ALExplodeDecompressor::Explode_Nolit4() { return explodeLoop<false, 6>(); }
+int ALExplodeDecompressor::Explode_Lit8()
+{
+    return explodeLoop<true, 7>();
+}
+int ALExplodeDecompressor::Explode_Lit4()
+{
+    return explodeLoop<true, 6>();
+}
+int ALExplodeDecompressor::Explode_Nolit8()
+{
+    return explodeLoop<false, 7>();
+}
+int ALExplodeDecompressor::Explode_Nolit4()
+{
+    return explodeLoop<false, 6>();
+}
 
 int ALExplodeDecompressor::Explode()
 {

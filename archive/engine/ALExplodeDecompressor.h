@@ -24,7 +24,8 @@ public:
     // 206 to 209: an Explode decoder of that type; any other type is
     // answered by a temporary ALPkDecompressor.
     ALDecompressor *Clone(int type) const override;
-    int Decompress(ALStorage &in, ALStorage &out, long compressedLength = -1, long uncompressedLength = -1) override;
+    int Decompress(
+        ALStorage &in, ALStorage &out, long compressedLength = -1, long uncompressedLength = -1) override;
 
     // One entry of a lookup table: a symbol, a link to a sub-table, or no code.
     struct Huft
@@ -53,8 +54,7 @@ protected:
     int Explode_Nolit4();
 
 private:
-    template <bool literalTree, int lowBits>
-    int explodeLoop();
+    template <bool literalTree, int lowBits> int explodeLoop();
     void need(int bits);
     unsigned take(int bits);
     bool decode(const HuftTable &table, unsigned &symbol);
@@ -71,9 +71,9 @@ private:
     HuftTable m_distances;
     pf::u64 m_bitBuffer = 0;
     int m_bitCount = 0;
-    pf::u64 m_bytesRead = 0;   // real bytes taken from the input
-    pf::u64 m_bitsUsed = 0;    // bits consumed by the decoder
+    pf::u64 m_bytesRead = 0; // real bytes taken from the input
+    pf::u64 m_bitsUsed = 0; // bits consumed by the decoder
     bool m_inputEnded = false;
     pf::u64 m_produced = 0;
-    int m_window = 0;          // the output buffer's size
+    int m_window = 0; // the output buffer's size
 };

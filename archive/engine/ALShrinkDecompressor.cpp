@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kTableSize = 8192;
-constexpr pf::u16 kFree = 8192;   // prefix word of a free code
+constexpr pf::u16 kFree = 8192; // prefix word of a free code
 constexpr pf::u16 kMark = 0x4000; // set on codes that are a prefix, while clearing
 constexpr int kFirstFree = 257;
 constexpr int kMaxWidth = 13;
@@ -20,7 +20,10 @@ constexpr unsigned kOutputBuffer = 65536;
 
 } // namespace
 
-ALShrinkDecompressor::ALShrinkDecompressor(ALCompressionType type) : ALDecompressor(type, "Shrink") {}
+ALShrinkDecompressor::ALShrinkDecompressor(ALCompressionType type)
+    : ALDecompressor(type, "Shrink")
+{
+}
 
 ALShrinkDecompressor::~ALShrinkDecompressor() = default;
 
@@ -34,7 +37,8 @@ ALDecompressor *ALShrinkDecompressor::Clone(int type) const
     return pk.Clone(type);
 }
 
-int ALShrinkDecompressor::Decompress(ALStorage &in, ALStorage &out, long compressedLength, long uncompressedLength)
+int ALShrinkDecompressor::Decompress(
+    ALStorage &in, ALStorage &out, long compressedLength, long uncompressedLength)
 {
     {
         ALOpenFiles guard(in, out);
@@ -56,7 +60,7 @@ int ALShrinkDecompressor::Decompress(ALStorage &in, ALStorage &out, long compres
         m_inputEnded = false;
         out.InitCrc32(0xFFFFFFFFu);
         if (Unshrink() != 0)
-            qCInfo(lcArchiveZip) << "shrunk data of" << out.m_name.GetSafeName() << "are damaged";
+            qCDebug(lcArchiveZip) << "shrunk data of" << out.m_name.GetSafeName() << "are damaged";
         m_prefix.reset();
         m_suffix.reset();
         m_stack.reset();
@@ -226,8 +230,7 @@ int ALShrinkDecompressor::Unshrink()
         if (freeCode < kTableSize) {
             m_prefix[freeCode] = static_cast<pf::u16>(previous);
             m_suffix[freeCode] = m_stack[start];
-            while (++freeCode < kTableSize && m_prefix[freeCode] != kFree) {
-            }
+            while (++freeCode < kTableSize && m_prefix[freeCode] != kFree) { }
         }
         previous = code;
     }

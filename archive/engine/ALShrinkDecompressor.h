@@ -22,7 +22,8 @@ public:
     // 101 (and -1 through the ZIP decompressor): a Shrink decoder; any other
     // type is answered by a temporary ALPkDecompressor.
     ALDecompressor *Clone(int type) const override;
-    int Decompress(ALStorage &in, ALStorage &out, long compressedLength = -1, long uncompressedLength = -1) override;
+    int Decompress(
+        ALStorage &in, ALStorage &out, long compressedLength = -1, long uncompressedLength = -1) override;
 
 protected:
     // Returns 0 at the end of the input, 1 when the data are damaged.

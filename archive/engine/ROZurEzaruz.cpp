@@ -57,13 +57,15 @@ bool randomBytes(unsigned char *out, std::size_t n)
 
 } // namespace
 
-ROZurEzaruz::ROZurEzaruz(const char *password) : ALCrypto(AL_CRYPTO_ZIP, "Zip Encryption")
+ROZurEzaruz::ROZurEzaruz(const char *password)
+    : ALCrypto(AL_CRYPTO_ZIP, "Zip Encryption")
 {
     setPassword(password);
 }
 
 ROZurEzaruz::ROZurEzaruz(unsigned char check, const char *password)
-    : ALCrypto(AL_CRYPTO_ZIP, "Zip Encryption"), m_checkByte(check)
+    : ALCrypto(AL_CRYPTO_ZIP, "Zip Encryption")
+    , m_checkByte(check)
 {
     setPassword(password);
 }
@@ -186,7 +188,8 @@ int ROZurEzaruz::StartDecrypt(ALStorage &archive, ALStorage &output)
             m_status = archive.m_status;
             return m_status.GetStatusCode();
         }
-        return m_status.SetError(-1993, "The encryption header of %s is cut short", output.m_name.GetSafeName());
+        return m_status.SetError(
+            -1993, "The encryption header of %s is cut short", output.m_name.GetSafeName());
     }
 
     while (!TestKey(header)) {

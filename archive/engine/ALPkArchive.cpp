@@ -1,0 +1,974 @@
+#include "archive/engine/ALPkArchive.h"
+
+#include "archive/engine/ALDisk_p.h"
+#include "archive/engine/ALEntry.h"
+#include "archive/engine/ALEntryList.h"
+#include "archive/engine/ALFile.h"
+#include "archive/engine/ALMonitor.h"
+#include "archive/engine/ALOpenFiles.h"
+#include "archive/engine/ALPkCompressor.h"
+#include "archive/engine/ALPkDecompressor.h"
+#include "archive/engine/ALStorage.h"
+#include "archive/engine/ALStrings.h"
+#include "archive/engine/ROZurEzaruz.h"
+#include "archive/engine/ZipLogging.h"
+#include "platform/core/CodePage.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+const unsigned char ALPkArchive::s_szLocalSignature[4] = { 0x50, 0x4B, 0x03, 0x04 };
+const unsigned char ALPkArchive::s_szSignature[4] = { 0x50, 0x4B, 0x01, 0x02 };
+const unsigned char ALPkArchive::s_szCDSignature[4] = { 0x50, 0x4B, 0x05, 0x06 };
+const unsigned char ALPkArchive::s_szExtHeaderSignature[4] = { 0x50, 0x4B, 0x07, 0x08 };
+
+namespace {
+
+constexpr int kLocalHeaderSize = 30;
+constexpr int kCentralHeaderSize = 46;
+constexpr int kEndRecordSize = 22;
+constexpr int kDescriptorSize = 16;
+constexpr long kSearchWindow = 66000;
+constexpr unsigned kMaxNameLength = 260;
+constexpr unsigned short kFlagEncrypted = 0x0001;
+constexpr unsigned short kFlagDescriptor = 0x0008;
+constexpr unsigned short kFlagUtf8 = 0x0800;
+constexpr pf::u32 kZip32Limit = 0xFFFFFFFFu;
+
+void put16(std::string &b, unsigned v)
+{
+    b.push_back(static_cast<char>(v & 0xFF));
+    b.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void put32(std::string &b, pf::u32 v)
+{
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+
+void putBytes(std::string &b, const unsigned char *p, std::size_t n)
+{
+    if (n)
+        b.append(reinterpret_cast<const char *>(p), n);
+}
+
+unsigned get16(const unsigned char *p)
+{
+    return static_cast<unsigned>(p[0]) | (static_cast<unsigned>(p[1]) << 8);
+}
+
+pf::u32 get32(const unsigned char *p)
+{
+    return get16(p) | (static_cast<pf::u32>(get16(p + 2)) << 16);
+}
+
+unsigned writeAtOnce(ALStorage &storage, const std::string &record)
+{
+    return storage.WriteBufferAtOnce(
+        reinterpret_cast<const unsigned char *>(record.data()), static_cast<unsigned>(record.size()));
+}
+
+// Engine type of a member from its method and flags; every other method
+// gives its own number.
+int engineTypeOf(unsigned method, unsigned flags)
+{
+    const int option = static_cast<int>((flags >> 1) & 3);
+    switch (method) {
+    case 0:
+        return AL_COMPRESSION_ZIP_STORED;
+    case 1:
+        return AL_COMPRESSION_ZIP_SHRUNK;
+    case 6:
+        return AL_COMPRESSION_ZIP_IMPLODE + option;
+    case 8:
+        return AL_COMPRESSION_ZIP_DEFLATE + option;
+    default:
+        return static_cast<int>(method);
+    }
+}
+
+// The decompressor of a member that cannot be extracted: it keeps the
+// member's method, so the member is listed and copied as it is, and refuses
+// to decompress with the reason.
+class ALPkUnextractable : public ALDecompressor
+{
+public:
+    ALPkUnextractable(int type, unsigned method, int code, std::string text)
+        : ALDecompressor(static_cast<ALCompressionType>(type), "Not extractable")
+        , m_method(method)
+        , m_code(code)
+        , m_text(std::move(text))
+    {
+    }
+    ALDecompressor *Clone(int type) const override
+    {
+        if (type != AL_COMPRESSION_ANY && type != m_compressionType)
+            return nullptr;
+        return new (std::nothrow) ALPkUnextractable(m_compressionType, m_method, m_code, m_text);
+    }
+    int Decompress(ALStorage &, ALStorage &, long, long) override { return refuse(); }
+    int refuse() { return m_status.SetError(m_code, "%s", m_text.c_str()); }
+
+    unsigned m_method;
+    int m_code;
+    std::string m_text;
+};
+
+std::string format(const char *fmt, const char *a, const char *b = nullptr)
+{
+    char buffer[2048];
+    std::snprintf(buffer, sizeof buffer, fmt, a, b);
+    return buffer;
+}
+
+// The text of a name read from a directory, as bytes of the system code page.
+std::string nameFromZip(const std::string &raw, bool utf8)
+{
+    const QByteArrayView bytes(raw.data(), static_cast<qsizetype>(raw.size()));
+    const QString text = utf8 ? pf::cp::fromSystem(bytes) : pf::cp::fromOem(bytes);
+    const QByteArray out = pf::cp::toSystem(text);
+    return std::string(out.constData(), static_cast<std::size_t>(out.size()));
+}
+
+} // namespace
+
+ALPkArchive::ALPkArchive(const char *name)
+    : ALArchive(new ALFile(name, 4096, AL_IGNORE_CASE), 1)
+{
+    m_version = 32;
+}
+
+ALPkArchive::ALPkArchive(ALStorage &storage)
+    : ALArchive(&storage, 0)
+{
+    m_version = 32;
+}
+
+ALPkArchive::~ALPkArchive() = default;
+
+ALArchive *ALPkArchive::NewUpdateArchive(const char *name)
+{
+    return new (std::nothrow) ALPkArchive(name);
+}
+
+const char *ALPkArchive::archiveName() const
+{
+    return m_storage ? m_storage->m_name.GetSafeName() : "";
+}
+
+void ALPkArchive::failRecord()
+{
+    if (m_storage->m_status < 0)
+        m_status = m_storage->m_status;
+    else
+        m_status.SetError(-1980, ALString(32031), archiveName());
+}
+
+int ALPkArchive::IsMultivolumeArchive()
+{
+    return m_storage ? m_storage->IsSpanMode() : 0;
+}
+
+// --- Reading -------------------------------------------------------------
+
+int ALPkArchive::LocateEcd()
+{
+    ALStorage &s = *m_storage;
+    m_ecdPosition = -1;
+    const long size = s.GetSize();
+    const long window = std::min(size, kSearchWindow);
+    std::vector<unsigned char> tail(static_cast<std::size_t>(std::max(window, 0L)));
+    if (window >= kEndRecordSize && s.Seek(size - window) == 0
+        && s.ReadBuffer(tail.data(), static_cast<unsigned>(window)) == static_cast<unsigned>(window)) {
+        const long base = size - window;
+        for (long i = window - kEndRecordSize; i >= 0; --i) {
+            const unsigned char *p = tail.data() + i;
+            if (std::memcmp(p, s_szCDSignature, 4) != 0)
+                continue;
+            // A comment can hold the signature itself: only a record whose
+            // comment reaches the end of the file, or whose directory ends
+            // where the record begins, is the end record.
+            const long position = base + i;
+            const long commentEnd = position + kEndRecordSize + static_cast<long>(get16(p + 20));
+            const long dirEnd = static_cast<long>(get32(p + 16)) + static_cast<long>(get32(p + 12));
+            if (commentEnd == size || dirEnd == position) {
+                m_ecdPosition = position;
+                return 0;
+            }
+        }
+    }
+    if (s.m_status < 0) {
+        m_status = s.m_status;
+        return m_status;
+    }
+    return m_status.SetError(-1980, ALString(32030), archiveName());
+}
+
+int ALPkArchive::ReadEcd()
+{
+    ALStorage &s = *m_storage;
+    unsigned char record[kEndRecordSize];
+    if (s.Seek(m_ecdPosition) != 0 || s.ReadBuffer(record, kEndRecordSize) != kEndRecordSize)
+        return s.m_status;
+    m_readThisDisk = static_cast<unsigned short>(get16(record + 4));
+    m_readDirStartDisk = static_cast<unsigned short>(get16(record + 6));
+    m_readEntriesOnDisk = static_cast<unsigned short>(get16(record + 8));
+    m_readTotalEntries = static_cast<unsigned short>(get16(record + 10));
+    m_readDirSize = get32(record + 12);
+    m_directoryOffset = static_cast<long>(get32(record + 16));
+    // The comment may be cut short by the end of the file; only what is
+    // there is read.
+    const long room = std::max(0L, s.GetSize() - (m_ecdPosition + kEndRecordSize));
+    const unsigned length = static_cast<unsigned>(std::min<long>(get16(record + 20), room));
+    std::string comment(length, '\0');
+    if (length)
+        comment.resize(s.ReadBuffer(reinterpret_cast<unsigned char *>(comment.data()), length));
+    m_comment = comment.c_str();
+    s.UpdateSpanMode(m_readThisDisk);
+    s.SetCurrentDisk(m_readThisDisk);
+    return 0;
+}
+
+int ALPkArchive::ReadDirectory(ALEntryList &list)
+{
+    ALMonitor &monitor = list.GetMonitor();
+    monitor.ArchiveOperation(AL_OP_DIR_READ_BEGIN, this, nullptr);
+    ALOpenInputFile guard(*m_storage);
+    ALStorage &s = *m_storage;
+    if (s.m_status < 0) {
+        m_status = s.m_status;
+        return m_status;
+    }
+    if (LocateEcd() < 0)
+        return m_status;
+    ReadEcd();
+    if (s.m_status < 0) {
+        m_status = s.m_status;
+        return m_status;
+    }
+    // An end record that puts the directory past itself is damaged.
+    if (m_readThisDisk == 0 && m_readDirStartDisk == 0
+        && static_cast<long>(m_directoryOffset) + static_cast<long>(m_readDirSize) > m_ecdPosition) {
+        return m_status.SetError(-1980, ALString(32031), archiveName());
+    }
+    if (s.SeekVolume(m_readDirStartDisk, m_directoryOffset) != 0 || s.m_status < 0) {
+        if (s.m_status < 0)
+            m_status = s.m_status;
+        else
+            m_status.SetError(-1980, ALString(32031), archiveName());
+        return m_status;
+    }
+
+    const ALToolKit &kit = list.GetToolKit();
+    int count = 0;
+    for (;;) {
+        unsigned char sig[4];
+        if (s.ReadBuffer(sig, 4) != 4) {
+            failRecord();
+            break;
+        }
+        if (std::memcmp(sig, s_szCDSignature, 4) == 0)
+            break;
+        if (std::memcmp(sig, s_szSignature, 4) != 0) {
+            m_status.SetError(-1980, ALString(32031), archiveName());
+            break;
+        }
+        unsigned char h[kCentralHeaderSize - 4];
+        if (s.ReadBuffer(h, sizeof h) != sizeof h) {
+            failRecord();
+            break;
+        }
+        const unsigned flags = get16(h + 4);
+        const unsigned method = get16(h + 6);
+        const unsigned time = get16(h + 8);
+        const unsigned date = get16(h + 10);
+        const pf::u32 crc = get32(h + 12);
+        const pf::u32 compressedSize = get32(h + 16);
+        const pf::u32 size = get32(h + 20);
+        const unsigned nameLength = get16(h + 24);
+        const unsigned extraLength = get16(h + 26);
+        const unsigned commentLength = get16(h + 28);
+        const unsigned disk = get16(h + 30);
+        const pf::u32 external = get32(h + 34);
+        const pf::u32 offset = get32(h + 38);
+
+        std::string rawName(nameLength, '\0');
+        std::vector<unsigned char> extra(extraLength);
+        std::string comment(commentLength, '\0');
+        if (s.ReadBuffer(reinterpret_cast<unsigned char *>(rawName.data()), nameLength) != nameLength
+            || s.ReadBuffer(extra.data(), extraLength) != extraLength
+            || s.ReadBuffer(reinterpret_cast<unsigned char *>(comment.data()), commentLength)
+                != commentLength) {
+            failRecord();
+            break;
+        }
+        const std::string name = nameFromZip(rawName, (flags & kFlagUtf8) != 0);
+
+        const int type = engineTypeOf(method, flags);
+        // Method numbers from 100 on would be taken for engine types.
+        const bool known = method < 100;
+        ALDecompressor *decompressor = known ? kit.CreateDecompressor(type) : nullptr;
+        ALCompressor *compressor = known ? kit.CreateCompressor(type) : nullptr;
+        if (nameLength >= kMaxNameLength || name.empty() || !decompressor) {
+            // Only this member is unextractable; it stays listed with its method.
+            delete decompressor;
+            std::string why;
+            int code;
+            if (nameLength >= kMaxNameLength) {
+                code = -1972;
+                why = format(ALString(32032), archiveName(), name.c_str());
+            } else if (name.empty()) {
+                code = -1980;
+                why = format(ALString(32031), archiveName());
+            } else {
+                code = -1998;
+                why = format(ALString(32025), name.c_str());
+            }
+            decompressor = new (std::nothrow) ALPkUnextractable(type, method, code, why);
+        }
+        ALStorage *storage = kit.CreateStorageObject("", AL_CLONE_ANY);
+        if (!storage) {
+            delete decompressor;
+            delete compressor;
+            m_status.SetError(-1997, ALString(32026), archiveName());
+            break;
+        }
+        ALCrypto *crypto = nullptr;
+        if (flags & kFlagEncrypted) {
+            const unsigned char check
+                = static_cast<unsigned char>((flags & kFlagDescriptor) ? (time >> 8) : (crc >> 24));
+            crypto = new (std::nothrow) ROZurEzaruz(check, nullptr);
+        }
+        ALEntry *entry = (decompressor && (crypto || !(flags & kFlagEncrypted))) ? new (std::nothrow)
+                             ALEntry(list, storage, compressor, decompressor, crypto)
+                                                                                 : nullptr;
+        if (!entry) {
+            delete storage;
+            delete compressor;
+            delete decompressor;
+            delete crypto;
+            m_status.SetError(-1999, "%s", ALString(32027));
+            break;
+        }
+        if (flags & kFlagEncrypted)
+            entry->SetEncrypted();
+        else
+            entry->ClearEncrypted();
+        entry->m_flags |= kReadFlagsKept | (static_cast<unsigned>(flags) << kReadFlagsShift);
+
+        struct tm tm
+        {
+        };
+        tm.tm_year = static_cast<int>(date / 512 + 80);
+        tm.tm_mon = static_cast<int>((date >> 5) & 15) - 1;
+        tm.tm_mday = static_cast<int>(date & 31);
+        tm.tm_hour = static_cast<int>((time >> 11) & 31);
+        tm.tm_min = static_cast<int>((time >> 5) & 63);
+        tm.tm_sec = static_cast<int>((time & 31) * 2);
+        storage->m_timeDate.SetTimeDate(&tm);
+
+        entry->m_crc32 = ~crc;
+        entry->m_compressedSize = static_cast<long>(compressedSize);
+        storage->SetSize(static_cast<long>(size));
+        entry->m_diskNumber = static_cast<unsigned short>(disk);
+        entry->m_position = static_cast<long>(offset);
+        ALFileAttributes attributes;
+        attributes.SetFromWinOSAttributes(external & 0xFF);
+        storage->m_attributes = attributes;
+        storage->m_name = name.c_str();
+        if (extraLength)
+            entry->SetExtraDataCD(extra.data(), static_cast<unsigned short>(extraLength));
+        if (commentLength)
+            entry->SetComment(comment.c_str());
+        ++count;
+        if (s.m_status < 0) {
+            m_status = s.m_status;
+            break;
+        }
+        monitor.VerboseMessage(AL_OP_DIR_ENTRY_READ, "%s", name.c_str());
+    }
+    monitor.ArchiveOperation(AL_OP_DIR_READ_END, this, nullptr);
+    return m_status < 0 ? m_status.GetStatusCode() : count;
+}
+
+int ALPkArchive::Extract(ALEntryList &list)
+{
+    // Members the directory reader could not make extractable carry their
+    // reason into their storage's status and sit out the job; the job's
+    // status scan then reports the first of them.
+    std::vector<ALEntry *> refused;
+    for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
+        auto *u = dynamic_cast<ALPkUnextractable *>(e->m_decompressor);
+        if (!u || !e->GetMark() || !e->m_storage || e->m_storage->m_attributes.Directory())
+            continue;
+        u->refuse();
+        e->m_storage->m_status = u->m_status;
+        e->ClearMark();
+        refused.push_back(e);
+    }
+    const int result = ALArchive::Extract(list);
+    for (ALEntry *e : refused)
+        e->SetMark();
+    return result;
+}
+
+int ALPkArchive::readLocalHeader(ALEntry &entry, bool keepExtra)
+{
+    ALStorage &s = *m_storage;
+    unsigned char h[kLocalHeaderSize];
+    if (s.ReadBuffer(h, kLocalHeaderSize) != kLocalHeaderSize)
+        return -1;
+    const unsigned nameLength = get16(h + 26);
+    const unsigned extraLength = get16(h + 28);
+    unsigned char scratch[4096];
+    for (unsigned left = nameLength; left > 0;) {
+        const unsigned n = std::min<unsigned>(left, sizeof scratch);
+        if (s.ReadBuffer(scratch, n) != n)
+            return -1;
+        left -= n;
+    }
+    std::vector<unsigned char> extra(extraLength);
+    if (s.ReadBuffer(extra.data(), extraLength) != extraLength)
+        return -1;
+    if (keepExtra)
+        entry.SetExtraDataLD(extra.data(), static_cast<unsigned short>(extraLength));
+    return 0;
+}
+
+void ALPkArchive::PreDecompress(ALEntry &entry)
+{
+    // Nothing is checked here: a damaged header shows in the member's CRC.
+    readLocalHeader(entry, false);
+}
+
+void ALPkArchive::PreCopyInput(ALEntry &entry)
+{
+    readLocalHeader(entry, true);
+}
+
+// --- Writing -------------------------------------------------------------
+
+ALPkArchive::StoredName ALPkArchive::storedName(const ALEntry &entry) const
+{
+    const ALName full = entry.GetFullPath();
+    const char *bytes = full.GetSafeName();
+    const QString text
+        = pf::cp::fromSystem(QByteArrayView(bytes, static_cast<qsizetype>(std::strlen(bytes))));
+    StoredName name;
+    bool ok = false;
+    const QByteArray oem = pf::cp::toOem(text, &ok);
+    const QByteArray out = ok ? oem : text.toUtf8();
+    name.utf8 = !ok;
+    name.bytes.assign(out.constData(), static_cast<std::size_t>(out.size()));
+    if (name.bytes.size() > 0xFFFF)
+        name.bytes.resize(0xFFFF);
+    return name;
+}
+
+bool ALPkArchive::keepsDescriptor(const ALEntry &entry) const
+{
+    // An enciphered member read with bit 3 has its header checked against
+    // the time, so its copies keep bit 3 (and a descriptor after the data).
+    if (!(entry.m_flags & kReadFlagsKept) || !entry.GetEncrypted())
+        return false;
+    return ((entry.m_flags >> kReadFlagsShift) & kFlagDescriptor) != 0;
+}
+
+unsigned short ALPkArchive::GetDirFlagAndMethod(ALEntry &entry, int descriptor, unsigned short &method)
+{
+    unsigned short flags = 0;
+    const ALEngine *engine = entry.m_compressor ? static_cast<const ALEngine *>(entry.m_compressor)
+                                                : static_cast<const ALEngine *>(entry.m_decompressor);
+    if (const auto *u = dynamic_cast<const ALPkUnextractable *>(engine);
+        u && u->m_compressionType == static_cast<int>(u->m_method)) {
+        // A method without engine: written back as read, with its option bits.
+        method = static_cast<unsigned short>(u->m_method);
+        if (entry.m_flags & kReadFlagsKept)
+            flags |= static_cast<unsigned short>((entry.m_flags >> kReadFlagsShift) & 0x0006);
+    } else if (!engine) {
+        method = 0xFFFF;
+    } else {
+        const int type = engine->m_compressionType;
+        if (type == AL_COMPRESSION_COPY || type == AL_COMPRESSION_ZIP_STORED) {
+            method = 0;
+        } else if (type == AL_COMPRESSION_ZIP_SHRUNK) {
+            method = 1;
+        } else if (type >= AL_COMPRESSION_ZIP_IMPLODE && type <= AL_COMPRESSION_ZIP_IMPLODE_LAST) {
+            method = 6;
+            flags |= static_cast<unsigned short>((type - AL_COMPRESSION_ZIP_IMPLODE) << 1);
+        } else if (type >= AL_COMPRESSION_ZIP_DEFLATE && type <= AL_COMPRESSION_ZIP_DEFLATE_SUPERFAST) {
+            method = 8;
+            int option = type - AL_COMPRESSION_ZIP_DEFLATE;
+            if (const auto *c = dynamic_cast<const ALPkCompressor *>(engine))
+                option = c->m_option;
+            else if (const auto *d = dynamic_cast<const ALPkDecompressor *>(engine))
+                option = d->m_option;
+            flags |= static_cast<unsigned short>((option & 3) << 1);
+        } else {
+            method = 0xFFFF;
+        }
+    }
+    if (entry.GetEncrypted())
+        flags |= kFlagEncrypted;
+    if (descriptor || keepsDescriptor(entry))
+        flags |= kFlagDescriptor;
+    if (storedName(entry).utf8)
+        flags |= kFlagUtf8;
+    return flags;
+}
+
+std::string ALPkArchive::localHeader(ALEntry &entry, const StoredName &name, int descriptor, bool complete)
+{
+    unsigned short method = 0;
+    const unsigned short flags = GetDirFlagAndMethod(entry, descriptor, method);
+    ALStorage &in = *entry.m_storage;
+    std::string h;
+    h.reserve(kLocalHeaderSize + name.bytes.size() + entry.m_localExtraLength);
+    putBytes(h, s_szLocalSignature, 4);
+    put16(h, 20);
+    put16(h, flags);
+    put16(h, method);
+    put16(h, in.m_timeDate.GetDosTime());
+    put16(h, in.m_timeDate.GetDosDate());
+    put32(h, complete ? ~entry.m_crc32 : 0);
+    put32(h, complete ? static_cast<pf::u32>(entry.m_compressedSize) : 0);
+    put32(h, static_cast<pf::u32>(in.GetSize()));
+    put16(h, static_cast<unsigned>(name.bytes.size()));
+    put16(h, entry.m_localExtraLength);
+    h += name.bytes;
+    putBytes(h, entry.m_localExtra, entry.m_localExtraLength);
+    return h;
+}
+
+void ALPkArchive::PreCreate()
+{
+    if (m_storage->IsSpanMode() == 1)
+        m_storage->WriteBufferAtOnce(s_szExtHeaderSignature, 4);
+    m_expectedDirSize = 0;
+    m_encryptedEntries = 0;
+    m_firstWrittenEntry = nullptr;
+    m_headerDisk = -1;
+    m_entriesOnHeaderDisk = 0;
+}
+
+void ALPkArchive::PreCompress(ALEntry &entry)
+{
+    ALStorage &s = *m_storage;
+    const StoredName name = storedName(entry);
+    const long headerLength
+        = kLocalHeaderSize + static_cast<long>(name.bytes.size()) + entry.m_localExtraLength;
+    if (s.IsSpanMode() == 1) {
+        const std::string h = localHeader(entry, name, 1, false);
+        writeAtOnce(s, h);
+        entry.m_position = s.Tell() - static_cast<long>(h.size());
+        entry.m_diskNumber = static_cast<unsigned short>(std::max(0, s.GetCurrentDisk()));
+        if (static_cast<int>(entry.m_diskNumber) == m_headerDisk) {
+            ++m_entriesOnHeaderDisk;
+        } else {
+            m_headerDisk = static_cast<short>(entry.m_diskNumber);
+            m_entriesOnHeaderDisk = 1;
+        }
+    } else {
+        // The header follows in PostCompress, when CRC and sizes are known.
+        s.Seek(s.Tell() + headerLength);
+    }
+    const char *comment = entry.GetComment();
+    m_expectedDirSize += static_cast<pf::u32>(name.bytes.size() + (comment ? std::strlen(comment) : 0)
+        + entry.m_centralExtraLength + kCentralHeaderSize);
+    if (entry.GetEncrypted())
+        ++m_encryptedEntries;
+}
+
+void ALPkArchive::writeDescriptor(ALEntry &entry)
+{
+    std::string d;
+    putBytes(d, s_szExtHeaderSignature, 4);
+    put32(d, ~entry.m_crc32);
+    put32(d, static_cast<pf::u32>(entry.m_compressedSize));
+    put32(d, static_cast<pf::u32>(entry.m_storage->GetSize()));
+    writeAtOnce(*m_storage, d);
+}
+
+void ALPkArchive::PostCompress(ALEntry &entry)
+{
+    ALStorage &s = *m_storage;
+    const StoredName name = storedName(entry);
+    const long headerLength
+        = kLocalHeaderSize + static_cast<long>(name.bytes.size()) + entry.m_localExtraLength;
+
+    long size;
+    const int disk = std::max(0, s.GetCurrentDisk());
+    if (disk == static_cast<int>(entry.m_diskNumber)) {
+        size = s.Tell() - entry.m_position;
+    } else {
+        const long volume = s.GetVolumeSize();
+        size = volume - entry.m_position + volume * (disk - static_cast<int>(entry.m_diskNumber) - 1)
+            + s.Tell();
+        m_entriesOnHeaderDisk = 0;
+    }
+    entry.m_compressedSize = size - headerLength;
+
+    // ZIP records hold 32-bit sizes and offsets: a member past them would be
+    // written with wrong numbers, so the job fails instead.
+    if (static_cast<unsigned long>(entry.m_compressedSize) > kZip32Limit
+        || static_cast<unsigned long>(entry.m_storage->GetSize()) > kZip32Limit
+        || static_cast<unsigned long>(s.Tell()) > kZip32Limit) {
+        m_status.SetError(-1992, ALString(32046), archiveName());
+        return;
+    }
+
+    const int spanning = s.IsSpanMode();
+    if (spanning != 0 || keepsDescriptor(entry))
+        writeDescriptor(entry);
+    if (spanning != 1) {
+        const long back = s.Tell();
+        const std::string h = localHeader(entry, name, 0, true);
+        s.Seek(entry.m_position);
+        writeAtOnce(s, h);
+        s.Seek(back);
+    } else if (!m_firstWrittenEntry) {
+        m_firstWrittenEntry = &entry;
+    }
+    if (s.m_status < 0 && m_status >= 0)
+        m_status = s.m_status;
+}
+
+void ALPkArchive::PreWriteDir()
+{
+    ALStorage &s = *m_storage;
+    s.FlushBuffer();
+    if (s.IsSpanMode() == 1 && !m_selfExtracting && s.GetCurrentDisk() == 0) {
+        int n = 0;
+        for (ALEntry *e = m_firstWrittenEntry; e; e = e->GetNextEntry())
+            if (e->GetMark())
+                ++n;
+        const long room = std::max(0L, s.GetVolumeSize() - s.bufferPosition() - s.writeIndex());
+        const long before = static_cast<long>(m_expectedDirSize);
+        const long c = static_cast<long>(std::strlen(GetComment()));
+        m_expectedDirSize = static_cast<pf::u32>(before + c + kEndRecordSize);
+        if (room >= before + c + 18 + 16L * m_encryptedEntries - 16L * n)
+            RemoveDataDescr();
+    }
+    m_writeDirOffset = s.Tell();
+    m_writeDirStartDisk = static_cast<unsigned short>(std::max(0, s.GetCurrentDisk()));
+    m_writeDirSize = 0;
+    m_writeEntriesOnDisk = 0;
+}
+
+void ALPkArchive::WriteDirEntry(ALEntry &entry)
+{
+    ALStorage &s = *m_storage;
+    if (entry.m_pathFlags & ALEntry::StripOnInsert)
+        entry.m_storage->m_name.StripPath();
+    const StoredName name = storedName(entry);
+    const char *comment = entry.GetComment();
+    const std::size_t commentLength = comment ? std::min<std::size_t>(std::strlen(comment), 0xFFFF) : 0;
+    unsigned short method = 0;
+    const unsigned short flags = GetDirFlagAndMethod(entry, s.IsSpanMode() == 1 ? 1 : 0, method);
+    ALStorage &in = *entry.m_storage;
+
+    std::string h;
+    h.reserve(kCentralHeaderSize + name.bytes.size() + entry.m_centralExtraLength + commentLength);
+    putBytes(h, s_szSignature, 4);
+    put16(h, 20);
+    put16(h, 20);
+    put16(h, flags);
+    put16(h, method);
+    put16(h, in.m_timeDate.GetDosTime());
+    put16(h, in.m_timeDate.GetDosDate());
+    put32(h, ~entry.m_crc32);
+    put32(h, static_cast<pf::u32>(entry.m_compressedSize));
+    put32(h, static_cast<pf::u32>(in.GetSize()));
+    put16(h, static_cast<unsigned>(name.bytes.size()));
+    put16(h, entry.m_centralExtraLength);
+    put16(h, static_cast<unsigned>(commentLength));
+    put16(h, entry.m_diskNumber);
+    put16(h, 0);
+    put32(h, static_cast<pf::u32>(in.m_attributes.GetWinOSAttributes()));
+    put32(h, static_cast<pf::u32>(entry.m_position));
+    h += name.bytes;
+    putBytes(h, entry.m_centralExtra, entry.m_centralExtraLength);
+    if (commentLength)
+        h.append(comment, commentLength);
+
+    const int diskBefore = s.GetCurrentDisk();
+    writeAtOnce(s, h);
+    m_writeDirSize += static_cast<pf::u32>(h.size());
+    if (s.GetCurrentDisk() == diskBefore) {
+        ++m_writeEntriesOnDisk;
+    } else {
+        m_writeEntriesOnDisk = 1;
+        if (m_jobCount == 1) {
+            m_writeDirOffset = 0;
+            m_writeDirStartDisk = static_cast<unsigned short>(s.GetCurrentDisk());
+        }
+    }
+    if (s.m_status < 0 && m_status >= 0)
+        m_status = s.m_status;
+}
+
+void ALPkArchive::PostWriteDir()
+{
+    ALStorage &s = *m_storage;
+    std::string comment = GetComment();
+    if (comment.size() > 0xFFFF) {
+        qCWarning(lcArchiveZip) << "archive comment cut to 65535 bytes";
+        comment.resize(0xFFFF);
+    }
+    auto record = [&](int thisDisk) {
+        std::string r;
+        putBytes(r, s_szCDSignature, 4);
+        put16(r, static_cast<unsigned>(thisDisk));
+        put16(r, m_writeDirStartDisk);
+        put16(r, m_writeEntriesOnDisk);
+        put16(r, static_cast<unsigned>(m_jobCount) & 0xFFFF);
+        put32(r, m_writeDirSize);
+        put32(r, static_cast<pf::u32>(m_writeDirOffset));
+        put16(r, static_cast<unsigned>(comment.size()));
+        r += comment;
+        return r;
+    };
+    const int diskBefore = std::max(0, s.GetCurrentDisk());
+    std::string r = record(diskBefore);
+    writeAtOnce(s, r);
+    const int diskAfter = std::max(0, s.GetCurrentDisk());
+    if (diskAfter != diskBefore) {
+        // The record went to a new volume: it is written again there with
+        // that volume's numbers.
+        if (m_jobCount != 0) {
+            m_writeEntriesOnDisk = 0;
+        } else {
+            m_writeDirStartDisk = static_cast<unsigned short>(diskAfter);
+            m_writeDirOffset = 0;
+        }
+        const long at = s.Tell() - static_cast<long>(r.size());
+        if (s.writeIndex() >= static_cast<int>(r.size())) {
+            s.setWriteIndex(s.writeIndex() - static_cast<int>(r.size()));
+        } else {
+            s.FlushBuffer();
+            s.Seek(at);
+        }
+        r = record(diskAfter);
+        writeAtOnce(s, r);
+    }
+    s.FlushBuffer();
+
+    if (!m_selfExtracting && s.IsSpanMode() != 0) {
+        // The last volume was written under its numbered name; it takes the
+        // archive's own name.
+        auto *file = dynamic_cast<ALFile *>(&s);
+        if (file) {
+            const std::string own = s.m_name.GetSafeName();
+            const std::string volume
+                = file->m_volumeFileName.Empty() ? own : file->m_volumeFileName.GetSafeName();
+            const long position = s.Tell();
+            const int disk = s.GetCurrentDisk();
+            s.Close();
+            if (volume != own
+                && ::rename(alDiskPath(volume.c_str()).c_str(), alDiskPath(own.c_str()).c_str()) != 0) {
+                const int err = errno;
+                s.m_status.SetError(
+                    -1996, ALString(32014), volume.c_str(), own.c_str(), alReason(err).c_str());
+            }
+            if (s.m_status >= 0 && s.Open() == 0) {
+                s.SetCurrentDisk(disk);
+                s.Seek(position);
+            }
+        }
+    }
+    if (s.m_status < 0 && m_status >= 0)
+        m_status = s.m_status;
+}
+
+int ALPkArchive::RemoveDataDescr()
+{
+    ALStorage &s = *m_storage;
+    const int fd = s.GetHandle();
+    if (fd < 0)
+        return 0;
+    s.FlushBuffer();
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0)
+        return 0;
+    const long end = static_cast<long>(st.st_size);
+
+    std::vector<ALEntry *> entries;
+    for (ALEntry *e = m_firstWrittenEntry; e; e = e->GetNextEntry())
+        if (e->GetMark())
+            entries.push_back(e);
+
+    // Positioned reads and writes only: the data move down over the 4-byte
+    // marker and every 16-byte descriptor.
+    std::vector<unsigned char> chunk(65536);
+    long writeAt = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ALEntry &e = *entries[i];
+        const long from = e.m_position;
+        const long next = i + 1 < entries.size() ? entries[i + 1]->m_position : end;
+        const long length = next - from - kDescriptorSize;
+        if (from < writeAt || length < kLocalHeaderSize)
+            return 0;
+        for (long done = 0; done < length;) {
+            const std::size_t n
+                = static_cast<std::size_t>(std::min<long>(length - done, static_cast<long>(chunk.size())));
+            if (::pread(fd, chunk.data(), n, from + done) != static_cast<ssize_t>(n))
+                return 0;
+            if (done == 0) {
+                const unsigned flags = get16(chunk.data() + 6) & ~kFlagDescriptor;
+                chunk[6] = static_cast<unsigned char>(flags & 0xFF);
+                chunk[7] = static_cast<unsigned char>(flags >> 8);
+                std::string sizes;
+                put32(sizes, ~e.m_crc32);
+                put32(sizes, static_cast<pf::u32>(e.m_compressedSize));
+                put32(sizes, static_cast<pf::u32>(e.m_storage->GetSize()));
+                std::memcpy(chunk.data() + 14, sizes.data(), 12);
+            }
+            if (::pwrite(fd, chunk.data(), n, writeAt + done) != static_cast<ssize_t>(n))
+                return 0;
+            done += static_cast<long>(n);
+        }
+        e.m_position = writeAt;
+        writeAt += length;
+    }
+    if (::ftruncate(fd, writeAt) != 0)
+        return 0;
+    s.Seek(writeAt);
+    return 1;
+}
+
+// --- Changing an archive in place ----------------------------------------
+
+int ALPkArchive::replaceWith(const char *tempName)
+{
+    // One atomic rename puts the new file in place; until it succeeds the
+    // old archive is untouched. The new file takes the old one's mode.
+    const std::string target = alDiskPath(archiveName());
+    const std::string temp = alDiskPath(tempName);
+    struct stat st
+    {
+    };
+    if (::stat(target.c_str(), &st) == 0)
+        ::chmod(temp.c_str(), st.st_mode & 07777);
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return m_status.SetError(-1996, ALString(32014), tempName, archiveName(), alReason(err).c_str());
+    }
+    return 0;
+}
+
+int ALPkArchive::DeleteItems(ALEntryList &list)
+{
+    char temp[4096];
+    std::snprintf(temp, sizeof temp, "%s", archiveName());
+    if (!m_storage->GetTempNameInSameDir(temp, sizeof temp))
+        return -1101;
+    const bool wasOpen = m_storage->IsOpen();
+    if (wasOpen)
+        m_storage->Close();
+    const int deleted = list.GetMarkedCount();
+    int result;
+    {
+        ALPkArchive rebuilt(temp);
+        rebuilt.SetComment(GetComment());
+        list.ToggleMarks();
+        rebuilt.Create(*this, list);
+        list.ToggleMarks();
+        if (rebuilt.m_status < 0) {
+            m_status = rebuilt.m_status;
+            rebuilt.m_storage->Delete();
+            result = m_status;
+        } else {
+            result = replaceWith(temp);
+        }
+    }
+    if (wasOpen)
+        m_storage->Open();
+    if (result < 0)
+        return result;
+    return m_status < 0 ? m_status.GetStatusCode() : deleted;
+}
+
+int ALPkArchive::RenameItems(ALEntryList &list)
+{
+    char temp[4096];
+    std::snprintf(temp, sizeof temp, "%s", archiveName());
+    if (!m_storage->GetTempNameInSameDir(temp, sizeof temp))
+        return -1101;
+    const bool wasOpen = m_storage->IsOpen();
+    if (wasOpen)
+        m_storage->Close();
+    {
+        ALPkArchive rebuilt(temp);
+        rebuilt.SetComment(GetComment());
+        rebuilt.Create(*this, list);
+        if (rebuilt.m_status < 0) {
+            m_status = rebuilt.m_status;
+            rebuilt.m_storage->Delete();
+        } else {
+            replaceWith(temp);
+        }
+    }
+    if (wasOpen)
+        m_storage->Open();
+    return m_status;
+}
+
+int ALPkArchive::SaveComment(const char *text)
+{
+    if (!text || IsMultivolumeArchive() != 0 || std::strlen(text) > 0xFFFF)
+        return -1979;
+    ALOpenInputFile guard(*m_storage);
+    ALStorage &s = *m_storage;
+    if (s.m_status < 0) {
+        m_status = s.m_status;
+        return m_status;
+    }
+    if (LocateEcd() < 0)
+        return m_status;
+    ReadEcd();
+    if (IsMultivolumeArchive() != 0)
+        return -1979;
+    m_comment = text;
+    const unsigned length = static_cast<unsigned>(std::strlen(text));
+    s.Seek(m_ecdPosition + 20);
+    s.WritePkShort(static_cast<short>(length));
+    s.WriteBuffer(reinterpret_cast<const unsigned char *>(text), length);
+    s.FlushBuffer();
+    // A shorter comment must not leave the old one's tail behind the record.
+    const long end = m_ecdPosition + kEndRecordSize + static_cast<long>(length);
+    if (s.m_status >= 0) {
+        const int fd = s.GetHandle();
+        if (fd >= 0 && ::ftruncate(fd, end) != 0) {
+            const int err = errno;
+            s.m_status.SetError(-1992, ALString(32006), archiveName(), alReason(err).c_str());
+        }
+        s.SetSize(end);
+    }
+    if (s.m_status < 0) {
+        m_status = s.m_status;
+        return m_status;
+    }
+    return 0;
+}
+
+ALPkArchive *newALPkArchive(const char *name)
+{
+    return new (std::nothrow) ALPkArchive(name);
+}
+
+ALPkArchive *newALPkArchiveFromStorage(ALStorage *storage)
+{
+    return storage ? new (std::nothrow) ALPkArchive(*storage) : nullptr;
+}

@@ -1,0 +1,435 @@
+// The ZIP format against the real tools: what the engine writes, Info-ZIP
+// unzip and python3 zipfile read; what Info-ZIP zip writes, the engine reads.
+
+#include "tests/support/GTestQt.h"
+
+#include "archive/engine/ALStrings.h"
+#include "tests/archive/engine/ZipArchiveSupport.h"
+
+using namespace ziptest;
+
+namespace {
+
+const QByteArray kText = QByteArray("The quick brown fox jumps over the lazy dog.\n").repeated(200);
+
+QByteArray binary(int n, pf::u32 seed)
+{
+    QByteArray b(n, '\0');
+    for (char &c : b) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>(seed >> 24);
+    }
+    return b;
+}
+
+std::vector<Item> mixedItems(const char *password = nullptr)
+{
+    return {
+        { QStringLiteral("stored.txt"), kText, Method::Stored, password },
+        { QStringLiteral("deflated.txt"), kText, Method::Deflated, password },
+        { QStringLiteral("random.bin"), binary(70000, 7), Method::Deflated, password },
+        { QStringLiteral("empty.txt"), {}, Method::Deflated, password },
+        { QStringLiteral("docs/"), {} },
+        { QStringLiteral("docs/readme.txt"), "inside a folder\n", Method::Deflated, password },
+        { QStringLiteral("caf\u00e9.txt"), "CP437 holds this name\n", Method::Deflated, password },
+        { QStringLiteral("\u65e5\u672c.txt"), "UTF-8 with bit 11\n", Method::Stored, password },
+    };
+}
+
+QJsonObject memberNamed(const QJsonObject &read, const QString &name)
+{
+    for (const auto v : read.value(QStringLiteral("members")).toArray())
+        if (v.toObject().value(QStringLiteral("name")).toString() == name)
+            return v.toObject();
+    return {};
+}
+
+} // namespace
+
+TEST(ZipWithTools, EngineArchive_PassesUnzipAndPython)
+{
+    vrtest::TempDir tmp;
+    const QString zip = tmp.file(QStringLiteral("engine.zip"));
+    const auto items = mixedItems();
+    ASSERT_EQ(createZip(zip, tmp.path(), items, "An archive comment"), 8);
+
+    const ToolRun t = unzipTest(zip);
+    EXPECT_EQ(t.code, 0) << t.out.toStdString() << t.err.toStdString();
+    EXPECT_TRUE(t.out.contains("No errors detected")) << t.out.toStdString();
+
+    const QJsonObject read = pythonRead(zip);
+    ASSERT_FALSE(read.contains(QStringLiteral("error")))
+        << read.value(QStringLiteral("error")).toString().toStdString();
+    EXPECT_EQ(QByteArray::fromHex(read.value(QStringLiteral("comment")).toString().toLatin1()),
+        "An archive comment");
+    EXPECT_EQ(read.value(QStringLiteral("members")).toArray().size(), 8);
+    for (const Item &i : items) {
+        const QJsonObject m = memberNamed(read, i.name);
+        ASSERT_FALSE(m.isEmpty()) << i.name.toStdString();
+        if (i.name.endsWith(QLatin1Char('/'))) {
+            EXPECT_TRUE(m.value(QStringLiteral("is_dir")).toBool());
+            continue;
+        }
+        EXPECT_EQ(hexData(m), i.data) << i.name.toStdString();
+        EXPECT_EQ(m.value(QStringLiteral("method")).toInt(), i.method == Method::Stored ? 0 : 8);
+    }
+    EXPECT_EQ(
+        memberNamed(read, QStringLiteral("\u65e5\u672c.txt")).value(QStringLiteral("flags")).toInt() & 0x800,
+        0x800);
+    EXPECT_EQ(
+        memberNamed(read, QStringLiteral("caf\u00e9.txt")).value(QStringLiteral("flags")).toInt() & 0x800, 0);
+}
+
+TEST(ZipWithTools, EncryptedEngineArchive_DecryptsWithThePasswordOnly)
+{
+    vrtest::TempDir tmp;
+    const QString zip = tmp.file(QStringLiteral("secret.zip"));
+    const auto items = mixedItems("s3cret pw");
+    ASSERT_EQ(createZip(zip, tmp.path(), items), 8);
+
+    const ToolRun t = unzipTest(zip, "s3cret pw");
+    EXPECT_EQ(t.code, 0) << t.out.toStdString() << t.err.toStdString();
+    EXPECT_TRUE(t.out.contains("No errors detected"));
+    EXPECT_NE(unzipTest(zip, "wrong").code, 0);
+
+    const QJsonObject read = pythonRead(zip, "s3cret pw");
+    ASSERT_FALSE(read.contains(QStringLiteral("error")))
+        << read.value(QStringLiteral("error")).toString().toStdString();
+    for (const Item &i : items) {
+        if (i.name.endsWith(QLatin1Char('/')))
+            continue;
+        const QJsonObject m = memberNamed(read, i.name);
+        EXPECT_EQ(m.value(QStringLiteral("flags")).toInt() & 1, 1) << i.name.toStdString();
+        EXPECT_EQ(hexData(m), i.data) << i.name.toStdString();
+    }
+    const QJsonObject wrong = pythonRead(zip, "wrong");
+    EXPECT_TRUE(wrong.value(QStringLiteral("error")).toString().contains(QStringLiteral("password")))
+        << wrong.value(QStringLiteral("error")).toString().toStdString();
+}
+
+namespace {
+
+struct InfoZipRow
+{
+    const char *name;
+    const char *password;
+};
+
+class InfoZipArchive : public ::testing::TestWithParam<InfoZipRow>
+{
+};
+
+// Makes an archive of a tree with Info-ZIP zip; the tree's folder.
+QString infoZip(
+    const vrtest::TempDir &tmp, const QString &zip, const char *password, const QByteArray &comment)
+{
+    const QString src = tmp.file(QStringLiteral("src"));
+    writeFile(src + QStringLiteral("/a.txt"), kText);
+    writeFile(src + QStringLiteral("/empty.txt"), {});
+    writeFile(src + QStringLiteral("/docs/b.bin"), binary(40000, 3));
+    writeFile(src + QStringLiteral("/docs/deeper/c.txt"), "deep\n");
+    QDir().mkpath(src + QStringLiteral("/void"));
+    QString cmd = QStringLiteral("cd ") + quoted(src) + QStringLiteral(" && zip -q -r -z");
+    if (password)
+        cmd += QStringLiteral(" -P ") + quoted(QString::fromUtf8(password));
+    cmd += QLatin1Char(' ') + quoted(zip) + QStringLiteral(" .");
+    const ToolRun r = run(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), cmd }, comment);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    return src;
+}
+
+} // namespace
+
+TEST_P(InfoZipArchive, ListedAndExtracted_WithCrcChecks)
+{
+    const InfoZipRow row = GetParam();
+    vrtest::TempDir tmp;
+    const QString zip = tmp.file(QStringLiteral("info.zip"));
+    const QString src = infoZip(tmp, zip, row.password, "made by Info-ZIP");
+
+    ALPkArchive archive(zip.toStdString().c_str());
+    PasswordMonitor monitor;
+    monitor.answers = { { 0, row.password ? row.password : "" }, { 0, row.password ? row.password : "" },
+        { 0, row.password ? row.password : "" }, { 0, row.password ? row.password : "" } };
+    ALEntryList list(&monitor);
+    ASSERT_EQ(archive.ReadDirectory(list), 7) << archive.m_status.GetStatusDetail();
+    EXPECT_STREQ(archive.GetComment(), "made by Info-ZIP");
+
+    ToolRun listing = run(QStringLiteral("unzip"), { QStringLiteral("-Z1"), zip });
+    std::vector<std::string> expected;
+    for (const QByteArray &line : listing.out.split('\n'))
+        if (!line.isEmpty())
+            expected.push_back(line.toStdString());
+    EXPECT_EQ(names(list), expected);
+    auto entries = byName(list);
+    EXPECT_TRUE(entries.at("docs/")->m_storage->m_attributes.Directory());
+    EXPECT_EQ(entries.at("docs/b.bin")->m_storage->GetSize(), 40000);
+    EXPECT_EQ(entries.at("a.txt")->GetEncrypted() != 0, row.password != nullptr);
+
+    const QString dest = tmp.file(QStringLiteral("out"));
+    EXPECT_EQ(extractTo(archive, list, dest), 4) << archive.m_status.GetStatusDetail();
+    EXPECT_EQ(archive.m_status.GetStatusCode(), 0) << archive.m_status.GetStatusDetail();
+    // Extraction writes files; a folder member alone makes no folder.
+    auto want = treeOf(src);
+    want.erase(QStringLiteral("void/"));
+    EXPECT_EQ(treeOf(dest), want);
+    if (row.password) {
+        // Each enciphered member has an engine of its own, which asks once.
+        EXPECT_EQ(monitor.asked, std::vector<int>({ 1, 1, 1, 1 }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, InfoZipArchive,
+    ::testing::Values(InfoZipRow { "plain", nullptr }, InfoZipRow { "encrypted", "zip pass" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ZipWithTools, InfoZipEncrypted_WrongPassword_GivesTheStatusAndNoFile)
+{
+    vrtest::TempDir tmp;
+    const QString zip = tmp.file(QStringLiteral("info.zip"));
+    infoZip(tmp, zip, "right one", {});
+
+    struct Row
+    {
+        const char *what;
+        int retryAnswer;
+        int result;
+        const char *detail;
+    };
+    const Row rows[] = {
+        { "retry canceled", -1100, -1100, ALString(32034) },
+        { "retry skipped", AL_NO_PASSWORD, 0, "No errors" },
+    };
+    for (const Row &r : rows) {
+        ALPkArchive archive(zip.toStdString().c_str());
+        PasswordMonitor monitor;
+        ALEntryList list(&monitor);
+        ASSERT_EQ(archive.ReadDirectory(list), 7);
+        list.ClearMarks();
+        list.SetMarks("a.txt");
+        monitor.answers = { { 0, "wrong password" }, { r.retryAnswer, "" } };
+        const QString dest = tmp.file(QStringLiteral("out-") + QString::number(r.retryAnswer));
+        const int rc = extractTo(archive, list, dest);
+        auto *crypto = byName(list).at("a.txt")->m_crypto;
+        if (monitor.asked.size() == 1) {
+            // "wrong password" passed the one-byte header test by chance: the
+            // CRC then rejects it (covered below); nothing more to see here.
+            continue;
+        }
+        EXPECT_EQ(rc, r.result) << r.what;
+        EXPECT_EQ(std::string(archive.m_status.GetStatusDetail()), r.detail) << r.what;
+        if (r.retryAnswer != AL_NO_PASSWORD)
+            EXPECT_EQ(crypto->m_status.GetStatusCode(), r.retryAnswer) << r.what;
+        EXPECT_FALSE(QFile::exists(dest + QStringLiteral("/a.txt"))) << r.what;
+    }
+}
+
+TEST(ZipWithTools, InfoZipEncrypted_PasswordPassingTheHeaderByChance_IsRejectedByTheCrc)
+{
+    vrtest::TempDir tmp;
+    const QString zip = tmp.file(QStringLiteral("info.zip"));
+    infoZip(tmp, zip, "right one", {});
+    const QByteArray bytes = readAll(zip);
+    const RawMember member = centralMember(bytes, "a.txt");
+    ASSERT_EQ(member.flags & 9, 9u) << "Info-ZIP marks enciphered members with bit 3";
+    const unsigned char check = static_cast<unsigned char>(le16(bytes, member.localOffset + 10) >> 8);
+
+    // Find a wrong password whose header test passes (1 in 256).
+    class Probe : public ROZurEzaruz
+    {
+    public:
+        using ROZurEzaruz::ROZurEzaruz;
+        using ROZurEzaruz::TestKey;
+    };
+    std::string lucky;
+    for (int i = 0; i < 100000 && lucky.empty(); ++i) {
+        const std::string p = "guess" + std::to_string(i);
+        Probe probe(check, p.c_str());
+        if (probe.TestKey(reinterpret_cast<const unsigned char *>(member.data.constData())))
+            lucky = p;
+    }
+    ASSERT_FALSE(lucky.empty());
+
+    ALPkArchive archive(zip.toStdString().c_str());
+    PasswordMonitor monitor;
+    monitor.answers = { { 0, lucky } };
+    ALEntryList list(&monitor);
+    ASSERT_EQ(archive.ReadDirectory(list), 7);
+    list.ClearMarks();
+    list.SetMarks("a.txt");
+    const QString dest = tmp.file(QStringLiteral("out"));
+    extractTo(archive, list, dest);
+    ALEntry *a = byName(list).at("a.txt");
+    EXPECT_EQ(a->m_storage->m_status.GetStatusCode(), -1975);
+    EXPECT_EQ(std::string(a->m_storage->m_status.GetStatusDetail()), ALString(32022));
+    EXPECT_EQ(archive.m_status.GetStatusCode(), -1975);
+    EXPECT_FALSE(QFile::exists(dest + QStringLiteral("/a.txt"))) << "no garbage is left behind";
+}
+
+namespace {
+
+enum class Source { Engine, InfoZip, InfoZipEncrypted };
+
+struct ChangeRow
+{
+    const char *name;
+    Source source;
+};
+
+class ArchiveChanges : public ::testing::TestWithParam<ChangeRow>
+{
+protected:
+    void SetUp() override
+    {
+        zip = tmp.file(QStringLiteral("a.zip"));
+        switch (GetParam().source) {
+        case Source::Engine:
+            createZip(zip, tmp.path(), mixedItems(), "engine comment");
+            break;
+        case Source::InfoZip:
+            infoZip(tmp, zip, nullptr, "zip comment");
+            break;
+        case Source::InfoZipEncrypted:
+            password = "pw";
+            infoZip(tmp, zip, password, "zip comment");
+            break;
+        }
+    }
+
+    void expectUnzipAccepts()
+    {
+        const ToolRun t = unzipTest(zip, password);
+        EXPECT_EQ(t.code, 0) << t.out.toStdString() << t.err.toStdString();
+        EXPECT_TRUE(t.out.contains("No errors detected")) << t.out.toStdString();
+    }
+
+    std::vector<std::string> unzipNames()
+    {
+        std::vector<std::string> out;
+        for (const QByteArray &line :
+            run(QStringLiteral("unzip"), { QStringLiteral("-Z1"), zip }).out.split('\n'))
+            if (!line.isEmpty())
+                out.push_back(line.toStdString());
+        return out;
+    }
+
+    QByteArray unzipContent(const char *member)
+    {
+        QStringList args { QStringLiteral("-p") };
+        if (password)
+            args << QStringLiteral("-P") << QString::fromLatin1(password);
+        args << zip << QString::fromUtf8(member);
+        return run(QStringLiteral("unzip"), args).out;
+    }
+
+    vrtest::TempDir tmp;
+    QString zip;
+    const char *password = nullptr;
+};
+
+} // namespace
+
+TEST_P(ArchiveChanges, AddAndReplace_LeaveAValidArchive)
+{
+    const QString extra = tmp.file(QStringLiteral("extra"));
+    writeFile(extra + QStringLiteral("/new.txt"), "a new member\n");
+    writeFile(extra + QStringLiteral("/empty.txt"), "replaces the empty file\n");
+    const std::vector<std::string> before = unzipNames();
+
+    ALPkArchive archive(zip.toStdString().c_str());
+    ALEntryList added;
+    addItems(added, extra, { { QStringLiteral("new.txt"), {} }, { QStringLiteral("empty.txt"), {} } });
+    const int rc = archive.Add(added);
+    EXPECT_GE(rc, 0) << archive.m_status.GetStatusDetail();
+    expectUnzipAccepts();
+    const std::vector<std::string> after = unzipNames();
+    EXPECT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(unzipContent("new.txt"), "a new member\n");
+    EXPECT_EQ(run(QStringLiteral("unzip"), { QStringLiteral("-p"), zip, QStringLiteral("empty.txt") }).out,
+        "replaces the empty file\n");
+}
+
+TEST_P(ArchiveChanges, Delete_LeavesAValidArchiveWithoutTheMembers)
+{
+    std::vector<std::string> before = unzipNames();
+    ALPkArchive archive(zip.toStdString().c_str());
+    PasswordMonitor monitor;
+    ALEntryList list(&monitor);
+    ASSERT_GT(archive.ReadDirectory(list), 0);
+    list.ClearMarks();
+    EXPECT_EQ(list.SetMarks("empty.txt"), 1);
+    EXPECT_EQ(archive.DeleteItems(list), 1) << archive.m_status.GetStatusDetail();
+    expectUnzipAccepts();
+    before.erase(std::find(before.begin(), before.end(), "empty.txt"));
+    EXPECT_EQ(unzipNames(), before);
+    EXPECT_EQ(QByteArray(archive.GetComment()),
+        GetParam().source == Source::Engine ? QByteArray("engine comment") : QByteArray("zip comment"));
+    EXPECT_EQ(pythonRead(zip, password).value(QStringLiteral("comment")).toString(),
+        QString::fromLatin1(QByteArray(archive.GetComment()).toHex()));
+}
+
+TEST_P(ArchiveChanges, Rename_LeavesAValidArchiveWithTheNewName)
+{
+    const bool engine = GetParam().source == Source::Engine;
+    const char *oldName = engine ? "deflated.txt" : "a.txt";
+    const QByteArray content = unzipContent(oldName);
+    ASSERT_FALSE(content.isEmpty());
+
+    ALPkArchive archive(zip.toStdString().c_str());
+    ALEntryList list;
+    const int count = archive.ReadDirectory(list);
+    ASSERT_GT(count, 0);
+    byName(list).at(oldName)->m_storage->m_name = "renamed/moved.txt";
+    EXPECT_EQ(archive.RenameItems(list), 0) << archive.m_status.GetStatusDetail();
+    expectUnzipAccepts();
+    const auto after = unzipNames();
+    EXPECT_EQ(static_cast<int>(after.size()), count);
+    EXPECT_EQ(std::count(after.begin(), after.end(), std::string("renamed/moved.txt")), 1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), std::string(oldName)), 0);
+    EXPECT_EQ(unzipContent("renamed/moved.txt"), content);
+}
+
+TEST_P(ArchiveChanges, Comment_LongerThenShorter_LeavesAValidArchive)
+{
+    ALPkArchive archive(zip.toStdString().c_str());
+    const std::string longer(300, 'L');
+    EXPECT_EQ(archive.SaveComment(longer.c_str()), 0) << archive.m_status.GetStatusDetail();
+    expectUnzipAccepts();
+    EXPECT_EQ(pythonRead(zip, password).value(QStringLiteral("comment")).toString(),
+        QString::fromLatin1(QByteArray::fromStdString(longer).toHex()));
+    const qint64 longSize = QFileInfo(zip).size();
+
+    ALPkArchive again(zip.toStdString().c_str());
+    EXPECT_EQ(again.SaveComment("short"), 0);
+    expectUnzipAccepts();
+    EXPECT_EQ(QFileInfo(zip).size(), longSize - 295) << "the file ends with the new comment";
+    EXPECT_EQ(
+        pythonRead(zip, password).value(QStringLiteral("comment")).toString(), QStringLiteral("73686f7274"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ArchiveChanges,
+    ::testing::Values(ChangeRow { "engine", Source::Engine }, ChangeRow { "infozip", Source::InfoZip },
+        ChangeRow { "infozip_encrypted", Source::InfoZipEncrypted }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ZipWithTools, InfoZipSymlinkMember_IsExtractedAsAPlainFile)
+{
+    vrtest::TempDir tmp;
+    const QString src = tmp.file(QStringLiteral("src"));
+    writeFile(src + QStringLiteral("/target.txt"), "target\n");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc/hostname"), src + QStringLiteral("/link")));
+    const QString zip = tmp.file(QStringLiteral("links.zip"));
+    ASSERT_EQ(shell(QStringLiteral("cd ") + quoted(src) + QStringLiteral(" && zip -q -y ") + quoted(zip)
+                  + QStringLiteral(" link target.txt"))
+                  .code,
+        0);
+
+    ALPkArchive archive(zip.toStdString().c_str());
+    ALEntryList list;
+    ASSERT_EQ(archive.ReadDirectory(list), 2);
+    const QString dest = tmp.file(QStringLiteral("out"));
+    EXPECT_EQ(extractTo(archive, list, dest), 2) << archive.m_status.GetStatusDetail();
+    const QFileInfo link(dest + QStringLiteral("/link"));
+    EXPECT_FALSE(link.isSymLink()) << "no symbolic link is made from an archive";
+    EXPECT_EQ(readAll(link.filePath()), "/etc/hostname");
+}
