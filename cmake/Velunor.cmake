@@ -10,6 +10,9 @@ function(vr_add_library name)
   cmake_parse_arguments(A "HEADLESS;SHARED;GUI_IMAGES" "" "SOURCES;LIBS;PUBLIC_LIBS;PCH" ${ARGN})
   if(A_SHARED)
     add_library(${name} SHARED ${A_SOURCES})
+    # Header constants shared as unique symbols would pin a library loaded by
+    # name in memory after it is closed.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
   else()
     add_library(${name} STATIC ${A_SOURCES})
   endif()
@@ -57,7 +60,9 @@ function(vr_add_test name)
   target_precompile_headers(${name} REUSE_FROM vr_test_main_core)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
                                            BUILD_RPATH "${CMAKE_BINARY_DIR}/bin")
-  set(env "QT_QPA_PLATFORM=offscreen;VR_SOURCE_DIR=${CMAKE_SOURCE_DIR};VR_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  # The test main knows the source and program folders (compiled in), so only
+  # one variable travels through CTest.
+  set(env "QT_QPA_PLATFORM=offscreen")
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()

@@ -26,8 +26,8 @@ TempDir::~TempDir()
     QDir(m_path).removeRecursively();
 }
 
-QString sourceDir() { return qEnvironmentVariable("VR_SOURCE_DIR"); }
-QString binDir() { return qEnvironmentVariable("VR_BIN_DIR"); }
+QString sourceDir() { return QStringLiteral(VR_SOURCE_DIR); }
+QString binDir() { return QStringLiteral(VR_BIN_DIR); }
 QString dataFile(const QString &relative) { return sourceDir() + QLatin1String("/tests/data/") + relative; }
 
 int runTool(const QString &program, const QStringList &args, QByteArray *out, QByteArray *err,
