@@ -67,10 +67,21 @@ bool CHtmlTokenizer::report(unsigned mask, bool &stop)
 
 // At "&": a character reference or a named entity of the table, ended by the
 // first ";" after the "&".
-bool CHtmlTokenizer::decodeEntity(QChar *out, qsizetype *after) const
+qsizetype CHtmlTokenizer::findForward(ForwardSearch &cache, QStringView what, qsizetype from) const
+{
+    // A search from an earlier start stays good while its match lies at or
+    // after `from` (or when there was none at all).
+    if (cache.from < 0 || from < cache.from || (cache.found >= 0 && cache.found < from)) {
+        cache.from = from;
+        cache.found = m_text.indexOf(what, from);
+    }
+    return cache.found;
+}
+
+bool CHtmlTokenizer::decodeEntity(QChar *out, qsizetype *after)
 {
     const qsizetype amp = m_pos;
-    const qsizetype semi = m_text.indexOf(u';', amp + 1);
+    const qsizetype semi = findForward(m_semicolon, u";", amp + 1);
     if (semi < 0 || semi - amp < 3)
         return false;
     if (m_text[amp + 1] == u'#') {
@@ -106,6 +117,7 @@ qsizetype CHtmlTokenizer::Scan()
         return 0;
     bool stop = false;
     m_pos = 0;
+    m_semicolon = m_emptyTagEnd = m_tagEnd = ForwardSearch();
     if (report(DocumentEvents, stop))
         m_sink->BeginParse(m_userValue, stop);
 
@@ -260,8 +272,8 @@ bool CHtmlTokenizer::ParseTag(CHtmlTag &tag, bool &isStart, bool &isEnd)
         ++p;
     if (p >= n || !text[p].isLetter()) {
         // No attribute at all: the tag ends at the first "/>", else at the first ">".
-        const qsizetype slash = m_text.indexOf(QStringLiteral("/>"), p);
-        const qsizetype gt = slash < 0 ? m_text.indexOf(u'>', p) : -1;
+        const qsizetype slash = findForward(m_emptyTagEnd, u"/>", p);
+        const qsizetype gt = slash < 0 ? findForward(m_tagEnd, u">", p) : -1;
         if (slash < 0 && gt < 0)
             return false;
         tag = read;

@@ -57,11 +57,23 @@ protected:
     qsizetype m_pos = 0;
 
 private:
-    bool decodeEntity(QChar *out, qsizetype *after) const;
+    // The first match of `what` at or after `from`, remembered so that a walk
+    // that asks again and again from positions further on stays linear.
+    struct ForwardSearch
+    {
+        qsizetype from = -1;
+        qsizetype found = -1;
+    };
+    qsizetype findForward(ForwardSearch &cache, QStringView what, qsizetype from) const;
+
+    bool decodeEntity(QChar *out, qsizetype *after);
     bool report(unsigned mask, bool &stop);
 
     bool m_decodeEntities = true;
     quintptr m_userValue = 0;
     unsigned m_eventMask = AllEvents;
     IHtmlReaderEvents *m_sink = nullptr;
+    ForwardSearch m_semicolon;
+    ForwardSearch m_emptyTagEnd;
+    ForwardSearch m_tagEnd;
 };

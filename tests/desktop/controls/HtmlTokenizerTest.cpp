@@ -3,6 +3,8 @@
 #include "desktop/controls/HtmlEntityMap.h"
 #include "desktop/controls/HtmlTokenizer.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 QString S(const char *utf8)
@@ -193,4 +195,21 @@ TEST(HtmlTokenizer, TextHook_RewritesRunsBeforeTheyAreReported)
     tokenizer.setSink(&sink);
     tokenizer.Parse(S("ab<i>cd &amp; "));
     EXPECT_EQ(sink.log, (QStringList{S("begin"), S("text:AB"), S("start:i"), S("text:CD &"), S("finish")}));
+}
+
+// Searches for ";" and "/>" that fail again and again must not make the walk
+// quadratic: a megabyte of such text walks at once.
+TEST(HtmlTokenizer, Walk_StaysLinearOnUnendedEntitiesAndTags)
+{
+    QString html = QString(500000, u'&');
+    for (int i = 0; i < 100000; ++i)
+        html += S("<a <b ");
+    QElapsedTimer timer;
+    timer.start();
+    qsizetype reached = -1;
+    const QStringList events = walk(html, &reached);
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(reached, html.size());
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_EQ(events[1].size(), 5 + html.trimmed().size());
 }
