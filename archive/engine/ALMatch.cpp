@@ -101,13 +101,12 @@ int matchAfterStar(const char *p, const char *t)
     if (!*p)
         return MATCH_VALID;
     const char next = *p == '\\' ? p[1] : *p;
-    int result = MATCH_ABORT;
     do {
-        if (next == *t || next == '[')
-            result = matcheImpl(p, t);
-        if (result == MATCH_VALID || result == MATCH_ABORT || result == MATCH_PATTERN)
-            return result;
-        result = MATCH_ABORT;
+        if (next == *t || next == '[') {
+            const int result = matcheImpl(p, t);
+            if (result == MATCH_VALID || result == MATCH_ABORT || result == MATCH_PATTERN)
+                return result;
+        }
     } while (*t++);
     return MATCH_ABORT;
 }
