@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -26,6 +28,8 @@ FileStamp stampOf(const struct stat &st)
     s.size = st.st_size;
     s.mtimeSec = st.st_mtim.tv_sec;
     s.mtimeNsec = st.st_mtim.tv_nsec;
+    s.ctimeSec = st.st_ctim.tv_sec;
+    s.ctimeNsec = st.st_ctim.tv_nsec;
     return s;
 }
 
@@ -46,8 +50,8 @@ u32 replaceFile(const QString &path, QByteArrayView bytes, mode_t mode)
     const QByteArray target = QFile::encodeName(path);
     QByteArray temp = target + ".tmp-XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return win32FromErrno(errno);
+    if (fd < 0) // a missing entry here can only be the folder
+        return errno == ENOENT ? win32::ERROR_PATH_NOT_FOUND : win32FromErrno(errno);
     auto fail = [&](int err) {
         if (fd >= 0)
             ::close(fd);
@@ -74,6 +78,13 @@ u32 replaceFile(const QString &path, QByteArrayView bytes, mode_t mode)
         return fail(errno);
     syncFolderOf(target);
     return win32::ERROR_SUCCESS;
+}
+
+bool FileStamp::isRecent() const
+{
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - std::max(mtimeSec, ctimeSec) < 2;
 }
 
 FileStamp stampOfPath(const QString &path)

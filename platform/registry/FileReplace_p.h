@@ -16,8 +16,10 @@ namespace pf::regfile {
 // failure the old file is untouched and the new one removed.
 u32 replaceFile(const QString &path, QByteArrayView bytes, mode_t mode);
 
-// What identifies one version of a file: a rename gives a new inode, a
-// rewrite a new time or size.
+// What tells one version of a file from another: a rename gives a new
+// inode, a rewrite a new time or size. File times are coarse (a few ms) and
+// inodes are reused at once, so two versions written within one tick may
+// share a stamp; isRecent() says when that can still happen.
 struct FileStamp
 {
     bool exists = false;
@@ -26,7 +28,11 @@ struct FileStamp
     off_t size = 0;
     long long mtimeSec = 0;
     long mtimeNsec = 0;
+    long long ctimeSec = 0;
+    long ctimeNsec = 0;
     bool operator==(const FileStamp &) const = default;
+    // Changed less than two seconds ago (or in the future, by the clock).
+    bool isRecent() const;
 };
 
 FileStamp stampOfPath(const QString &path);

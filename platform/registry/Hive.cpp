@@ -63,13 +63,15 @@ void Hive::refresh(bool locked, QStringList *reports)
     // A file replaced between the look and the read is simply read again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const regfile::FileStamp now = regfile::stampOfPath(m_path);
-        if (m_loaded && now == m_stamp)
+        if (m_loaded && now == m_stamp && !(now.exists && (locked || m_stampUnsure)))
             return;
         if (!now.exists) {
             m_root = emptyTree(m_rootName);
             m_stamp = now;
             m_loaded = true;
+            m_haveBytes = false;
             m_block = Block::None;
+            m_lastReport.clear();
             return;
         }
         QByteArray bytes;
@@ -80,7 +82,9 @@ void Hive::refresh(bool locked, QStringList *reports)
         if (err != win32::ERROR_SUCCESS) {
             m_root = emptyTree(m_rootName);
             m_stamp = now;
+            m_stampUnsure = false;
             m_loaded = true;
+            m_haveBytes = false;
             m_block = Block::Unreadable;
             m_blockError = err;
             report(QStringLiteral("The settings file \"%1\" cannot be read (%2). Its settings are not used, "
@@ -89,10 +93,18 @@ void Hive::refresh(bool locked, QStringList *reports)
                    reports);
             return;
         }
+        if (m_loaded && m_haveBytes && bytes == m_bytes) {
+            m_stamp = read;
+            m_stampUnsure = read.isRecent();
+            return;
+        }
         RegFileError fault;
         if (auto parsed = parseRegFile(bytes, m_rootName, &fault)) {
             m_root = std::move(parsed);
             m_stamp = read;
+            m_stampUnsure = read.isRecent();
+            m_bytes = bytes;
+            m_haveBytes = true;
             m_loaded = true;
             m_block = Block::None;
             m_lastReport.clear();
@@ -119,6 +131,7 @@ void Hive::takeDamagedFile(const regfile::FileStamp &read, const QString &fault,
 {
     m_root = emptyTree(m_rootName);
     m_loaded = true;
+    m_haveBytes = false;
     QString keptAs;
     const u32 err = lockError ? lockError : setAside(&keptAs);
     if (err == win32::ERROR_SUCCESS) {
@@ -131,6 +144,7 @@ void Hive::takeDamagedFile(const regfile::FileStamp &read, const QString &fault,
         return;
     }
     m_stamp = read;
+    m_stampUnsure = read.isRecent();
     m_block = Block::DamagedInPlace;
     m_blockError = err;
     report(QStringLiteral("The settings file \"%1\" is damaged (%2) and could not be set aside (%3). "
@@ -184,13 +198,18 @@ u32 Hive::modify(const Change &change, QStringList *reports)
     const u32 result = change(*copy, &changed);
     if (result != win32::ERROR_SUCCESS || !changed)
         return result;
-    const u32 written = regfile::replaceFile(m_path, writeRegFile(*copy, m_rootName), 0600);
+    QByteArray bytes = writeRegFile(*copy, m_rootName);
+    const u32 written = regfile::replaceFile(m_path, bytes, 0600);
     if (written != win32::ERROR_SUCCESS) {
         qCWarning(lcRegistry).noquote() << "could not save the settings file" << m_path << ":" << errorText(written);
         return written;
     }
     m_root = std::move(copy);
+    m_bytes = std::move(bytes);
+    m_haveBytes = true;
     m_stamp = regfile::stampOfPath(m_path);
+    m_stampUnsure = true;
+    m_lastReport.clear();
     return win32::ERROR_SUCCESS;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One hive kept in one REGEDIT4 file. Other processes use the same file, so
 // the tree is read again whenever the file changed, and every change is a
-// read-modify-write under an exclusive lock on a lock file beside it.
+// read-modify-write under an exclusive lock on a lock file beside it, which
+// always compares the file's bytes with what it holds.
 // Not thread-safe: the registry serialises calls.
 
 #include "platform/registry/FileReplace_p.h"
@@ -47,6 +48,12 @@ private:
     std::unique_ptr<RegNode> m_root;
     regfile::FileStamp m_stamp; // the file m_root was read from; not existing when none
     bool m_loaded = false;
+    // The bytes m_root was read from or written as, while m_haveBytes. A stamp
+    // taken within a file-time tick of the file's change may be shared by
+    // a later version; until it is older, the bytes are compared too.
+    QByteArray m_bytes;
+    bool m_haveBytes = false;
+    bool m_stampUnsure = false;
     // While the file on disk could not be read, or is damaged and could not
     // be set aside, writes fail instead of replacing it.
     Block m_block = Block::None;

@@ -192,6 +192,8 @@ public:
             bytes = bytes.sliced(3);
         const QString text = cp::fromSystem(bytes);
         m_lines = QStringView(text).split(QLatin1Char('\n'));
+        if (m_lines.size() > 1 && m_lines.back().isEmpty())
+            m_lines.removeLast(); // the end of the last line
         for (QStringView &l : m_lines) {
             if (l.endsWith(QLatin1Char('\r')))
                 l.chop(1);
@@ -316,10 +318,13 @@ private:
             if (pos >= line.size() || line[pos] != QLatin1Char(':'))
                 return fail(QStringLiteral("a hex value without \":\""));
             QString list = line.sliced(pos + 1).trimmed().toString();
+            const qsizetype first = m_index;
             while (list.endsWith(QLatin1Char('\\'))) {
                 list.chop(1);
-                if (++m_index >= m_lines.size())
+                if (++m_index >= m_lines.size()) {
+                    m_index = first;
                     return fail(QStringLiteral("a continued hex value at the end of the file"));
+                }
                 list += m_lines[m_index].trimmed();
             }
             if (!parseHexList(list, &v.data))
