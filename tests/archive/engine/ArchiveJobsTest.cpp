@@ -14,6 +14,7 @@
 #include "archive/engine/ALMemory.h"
 #include "archive/engine/ALMonitor.h"
 #include "archive/engine/ALStorage.h"
+#include "archive/engine/ROZurEzaruz.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +57,8 @@ public:
         m_storage->WritePkLong(pf::i32(e.GetCompressedSize()));
         m_storage->WritePkLong(pf::i32(e.GetCrc32()));
         m_storage->WritePkLong(pf::i32(e.m_storage->GetSize()));
-        m_storage->WritePkShort(short(e.m_storage->m_attributes.PackedAttributes()));
+        // The top bit, never an attribute, marks an enciphered member.
+        m_storage->WritePkShort(short(e.m_storage->m_attributes.PackedAttributes() | (e.GetEncrypted() ? 0x8000 : 0)));
     }
     void PostWriteDir() override
     {
@@ -88,7 +90,9 @@ public:
             m_storage->ReadPkLong(plain);
             m_storage->ReadPkShort(attributes);
             ALStorage *s = list.m_toolKit.CreateStorageObject(name.GetSafeName(), AL_CLONE_FILE);
-            auto *e = new ALEntry(list, s, list.m_toolKit.CreateCompressor(0), list.m_toolKit.CreateDecompressor(0));
+            ALCrypto *crypto = (attributes & 0x8000) ? new ROZurEzaruz(static_cast<unsigned char>(~crc >> 24), nullptr) : nullptr;
+            attributes &= 0x7FFF;
+            auto *e = new ALEntry(list, s, list.m_toolKit.CreateCompressor(0), list.m_toolKit.CreateDecompressor(0), crypto);
             e->m_position = position;
             e->SetCompressedSize(compressed);
             e->m_crc32 = crc;
@@ -531,6 +535,69 @@ TEST_F(Jobs, MemoryArchive_CannotBeUpdated)
     ALEntryList more;
     new ALEntry(more, new ALMemory("n.txt", block, 3), new ALCopyCompressor, new ALCopyDecompressor);
     EXPECT_EQ(archive.Add(more), -1101);
+}
+
+namespace {
+
+// Answers password questions from a script, as a dialog would.
+class PasswordMonitor : public ALMonitor
+{
+public:
+    int GetDecryptPassword(ALStorage *, ALStorage *, int firstAsk, const char **password) override
+    {
+        asks.push_back(firstAsk);
+        if (asks.size() > answers.size())
+            return refusal;
+        *password = answers[asks.size() - 1];
+        return 0;
+    }
+    std::vector<const char *> answers;
+    std::vector<int> asks;
+    int refusal = -1975;
+};
+
+} // namespace
+
+TEST_F(Jobs, Extract_PasswordProtocol)
+{
+    write("secret.txt", "the secret text");
+    {
+        ALEntryList list;
+        auto *s = new ALFile(file("secret.txt").c_str());
+        s->m_pathRemovePrefix = (m_dir.path() + QLatin1Char('/')).toUtf8().constData();
+        new ALEntry(list, s, new ALCopyCompressor, new ALCopyDecompressor, new ROZurEzaruz("pw"));
+        TestArchive archive(file("t.arc").c_str());
+        ASSERT_EQ(archive.Create(list), 1) << archive.m_status.GetStatusDetail();
+    }
+    auto extract = [&](ALMonitor *monitor, const char *dest) {
+        TestArchive archive(file("t.arc").c_str());
+        ALEntryList list(monitor);
+        EXPECT_EQ(archive.ReadDirectory(list), 1);
+        EXPECT_EQ(list.GetFirstEntry()->GetEncrypted(), -1);
+        list.SetPathAddOffset(file(dest).c_str());
+        const int r = archive.Extract(list);
+        return std::make_pair(r, std::string(archive.m_status.GetStatusDetail()));
+    };
+
+    // The default monitor knows no password: the member is passed over.
+    EXPECT_EQ(extract(nullptr, "none").first, 0);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(file("none/secret.txt"))));
+
+    // First question answered rightly.
+    PasswordMonitor right;
+    right.answers = {"pw"};
+    EXPECT_EQ(extract(&right, "right").first, 1);
+    EXPECT_EQ(right.asks, (std::vector<int>{1}));
+    EXPECT_EQ(read(file("right/secret.txt")), "the secret text");
+
+    // A wrong answer, then a refusal: the job ends with the monitor's code.
+    PasswordMonitor wrong;
+    wrong.answers = {"bad"};
+    const auto result = extract(&wrong, "wrong");
+    EXPECT_EQ(result.first, -1975);
+    ASSERT_FALSE(wrong.asks.empty());
+    EXPECT_EQ(wrong.asks[0], 1);
+    EXPECT_NE(read(file("wrong/secret.txt")), "the secret text");
 }
 
 TEST(ALExtractPath, SafeMemberNames_Table)
