@@ -64,7 +64,8 @@ int ALExplodeDecompressor::Decompress(
         }
         m_input = &in;
         m_output = &out;
-        m_compressedSize = compressedLength;
+        // -1 reads to the end of the input; any other negative count is none.
+        m_compressedSize = compressedLength < -1 ? 0 : compressedLength;
         m_uncompressedSize = uncompressedLength;
         out.InitCrc32(0xFFFFFFFFu);
         const int rc = Explode();

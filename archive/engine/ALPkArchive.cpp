@@ -190,21 +190,27 @@ int ALPkArchive::LocateEcd()
     if (window >= kEndRecordSize && s.Seek(size - window) == 0
         && s.ReadBuffer(tail.data(), static_cast<unsigned>(window)) == static_cast<unsigned>(window)) {
         const long base = size - window;
-        for (long i = window - kEndRecordSize; i >= 0; --i) {
-            const unsigned char *p = tail.data() + i;
-            if (std::memcmp(p, s_szCDSignature, 4) != 0)
-                continue;
-            // A comment can hold the signature itself: only a record whose
-            // comment reaches the end of the file, or whose directory ends
-            // where the record begins, is the end record.
-            const long position = base + i;
-            const long commentEnd = position + kEndRecordSize + static_cast<long>(get16(p + 20));
-            const long dirEnd = static_cast<long>(get32(p + 16)) + static_cast<long>(get32(p + 12));
-            if (commentEnd == size || dirEnd == position) {
-                m_ecdPosition = position;
-                return 0;
+        // A comment can hold the signature itself. The end record is the
+        // last one whose directory ends where the record begins; failing
+        // that (data put in front of the archive), the last one whose
+        // comment reaches the end of the file.
+        for (int rule = 0; rule < 2 && m_ecdPosition < 0; ++rule) {
+            for (long i = window - kEndRecordSize; i >= 0; --i) {
+                const unsigned char *p = tail.data() + i;
+                if (std::memcmp(p, s_szCDSignature, 4) != 0)
+                    continue;
+                const long position = base + i;
+                const bool accepted = rule == 0
+                    ? static_cast<long>(get32(p + 16)) + static_cast<long>(get32(p + 12)) == position
+                    : position + kEndRecordSize + static_cast<long>(get16(p + 20)) == size;
+                if (accepted) {
+                    m_ecdPosition = position;
+                    break;
+                }
             }
         }
+        if (m_ecdPosition >= 0)
+            return 0;
     }
     if (s.m_status < 0) {
         m_status = s.m_status;
@@ -260,7 +266,11 @@ int ALPkArchive::ReadDirectory(ALEntryList &list)
         && static_cast<long>(m_directoryOffset) + static_cast<long>(m_readDirSize) > m_ecdPosition) {
         return m_status.SetError(-1980, ALString(32031), archiveName());
     }
-    if (s.SeekVolume(m_readDirStartDisk, m_directoryOffset) != 0 || s.m_status < 0) {
+    // Storages without volumes (memory) answer only Seek.
+    const int seek = s.IsSpanMode() == 0 && m_readDirStartDisk == 0
+        ? s.Seek(m_directoryOffset)
+        : s.SeekVolume(m_readDirStartDisk, m_directoryOffset);
+    if (seek != 0 || s.m_status < 0) {
         if (s.m_status < 0)
             m_status = s.m_status;
         else

@@ -53,7 +53,8 @@ int ALShrinkDecompressor::Decompress(
 
         m_input = &in;
         m_output = &out;
-        m_remaining = compressedLength;
+        // -1 reads to the end of the input; any other negative count is none.
+        m_remaining = compressedLength < -1 ? 0 : compressedLength;
         m_outputLeft = uncompressedLength;
         m_bitBuffer = 0;
         m_bitCount = 0;

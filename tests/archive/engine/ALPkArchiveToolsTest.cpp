@@ -218,8 +218,9 @@ TEST(ZipWithTools, InfoZipEncrypted_WrongPassword_GivesTheStatusAndNoFile)
         }
         EXPECT_EQ(rc, r.result) << r.what;
         EXPECT_EQ(std::string(archive.m_status.GetStatusDetail()), r.detail) << r.what;
-        if (r.retryAnswer != AL_NO_PASSWORD)
+        if (r.retryAnswer != AL_NO_PASSWORD) {
             EXPECT_EQ(crypto->m_status.GetStatusCode(), r.retryAnswer) << r.what;
+        }
         EXPECT_FALSE(QFile::exists(dest + QStringLiteral("/a.txt"))) << r.what;
     }
 }

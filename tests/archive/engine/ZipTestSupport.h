@@ -235,7 +235,7 @@ struct RawEntry
     unsigned flags = 0;
     pf::u32 external = 0x20;
     pf::u32 crc = 0; // 0: the CRC-32 of data
-    pf::u32 size = 0xFFFFFFFFu; // uncompressed size; all ones: data's size
+    qint64 size = -1; // uncompressed size; -1: data's size
     unsigned dosTime = 0x40BA;
     unsigned dosDate = 0x309C;
 };
@@ -260,7 +260,7 @@ inline QByteArray buildZip(const std::vector<RawEntry> &entries, const QByteArra
             ? e.crc
             : static_cast<pf::u32>(::crc32(
                 0, reinterpret_cast<const Bytef *>(e.data.constData()), static_cast<uInt>(e.data.size())));
-        const pf::u32 size = e.size == 0xFFFFFFFFu ? static_cast<pf::u32>(e.data.size()) : e.size;
+        const pf::u32 size = static_cast<pf::u32>(e.size < 0 ? e.data.size() : e.size);
         const pf::u32 offset = static_cast<pf::u32>(out.size());
         out += QByteArray::fromHex("504b0304");
         add16(out, 20);
