@@ -38,7 +38,8 @@ void syncFolderOf(const QByteArray &target)
     const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0)
-        qCWarning(lcRegistry) << "could not flush the folder of" << QFile::decodeName(target) << "errno" << errno;
+        qCWarning(lcRegistry) << "could not flush the folder of" << QFile::decodeName(target) << "errno"
+                              << errno;
     if (fd >= 0)
         ::close(fd);
 }

@@ -90,7 +90,7 @@ void Hive::refresh(bool locked, QStringList *reports)
             report(QStringLiteral("The settings file \"%1\" cannot be read (%2). Its settings are not used, "
                                   "and none are saved there until it can be read.")
                        .arg(m_path, errorText(err)),
-                   reports);
+                reports);
             return;
         }
         if (m_loaded && m_haveBytes && bytes == m_bytes) {
@@ -123,11 +123,12 @@ void Hive::refresh(bool locked, QStringList *reports)
         takeDamagedFile(read, faultText, lock.error(), reports);
         return;
     }
-    qCWarning(lcRegistry).noquote() << "the settings file" << m_path << "kept changing while read; using what was read before";
+    qCWarning(lcRegistry).noquote() << "the settings file" << m_path
+                                    << "kept changing while read; using what was read before";
 }
 
-void Hive::takeDamagedFile(const regfile::FileStamp &read, const QString &fault, u32 lockError,
-                           QStringList *reports)
+void Hive::takeDamagedFile(
+    const regfile::FileStamp &read, const QString &fault, u32 lockError, QStringList *reports)
 {
     m_root = emptyTree(m_rootName);
     m_loaded = true;
@@ -140,17 +141,18 @@ void Hive::takeDamagedFile(const regfile::FileStamp &read, const QString &fault,
         report(QStringLiteral("The settings file \"%1\" is damaged (%2). It was kept as \"%3\"; "
                               "the settings it held are not used.")
                    .arg(m_path, fault, keptAs),
-               reports);
+            reports);
         return;
     }
     m_stamp = read;
     m_stampUnsure = read.isRecent();
     m_block = Block::DamagedInPlace;
     m_blockError = err;
-    report(QStringLiteral("The settings file \"%1\" is damaged (%2) and could not be set aside (%3). "
-                          "Its settings are not used, and none are saved there until it is repaired or removed.")
-               .arg(m_path, fault, errorText(err)),
-           reports);
+    report(
+        QStringLiteral("The settings file \"%1\" is damaged (%2) and could not be set aside (%3). "
+                       "Its settings are not used, and none are saved there until it is repaired or removed.")
+            .arg(m_path, fault, errorText(err)),
+        reports);
 }
 
 u32 Hive::setAside(QString *keptAs)
@@ -201,7 +203,8 @@ u32 Hive::modify(const Change &change, QStringList *reports)
     QByteArray bytes = writeRegFile(*copy, m_rootName);
     const u32 written = regfile::replaceFile(m_path, bytes, 0600);
     if (written != win32::ERROR_SUCCESS) {
-        qCWarning(lcRegistry).noquote() << "could not save the settings file" << m_path << ":" << errorText(written);
+        qCWarning(lcRegistry).noquote()
+            << "could not save the settings file" << m_path << ":" << errorText(written);
         return written;
     }
     m_root = std::move(copy);

@@ -37,7 +37,8 @@ private:
     enum class Block { None, Unreadable, DamagedInPlace };
 
     void refresh(bool locked, QStringList *reports);
-    void takeDamagedFile(const regfile::FileStamp &read, const QString &fault, u32 lockError, QStringList *reports);
+    void takeDamagedFile(
+        const regfile::FileStamp &read, const QString &fault, u32 lockError, QStringList *reports);
     u32 setAside(QString *keptAs);
     void report(const QString &message, QStringList *reports);
 

@@ -21,7 +21,7 @@ struct Line
     enum Kind { Other, Section, Key };
     QString text;
     Kind kind = Other;
-    QString name;  // section or key name, trimmed
+    QString name; // section or key name, trimmed
     QString value; // key value, trimmed and unquoted
 };
 
@@ -122,7 +122,8 @@ u32 save(const QString &path, const Document &doc)
         mode = st.st_mode & 07777;
     const u32 r = regfile::replaceFile(target, bytes, mode);
     if (r != win32::ERROR_SUCCESS)
-        qCWarning(lcRegistry).noquote() << "could not write the initialisation file" << target << "error" << r;
+        qCWarning(lcRegistry).noquote()
+            << "could not write the initialisation file" << target << "error" << r;
     return r;
 }
 
@@ -159,7 +160,10 @@ u32 loadForReading(const QString &path, Document *doc)
 
 } // namespace
 
-IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+IniFile::IniFile(QString path)
+    : m_path(std::move(path))
+{
+}
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
@@ -192,7 +196,7 @@ QList<QPair<QString, QString>> IniFile::readSection(const QString &section) cons
     const qsizetype end = sectionEnd(doc, header);
     for (qsizetype i = header + 1; i < end; ++i) {
         if (doc.lines[i].kind == Line::Key)
-            entries.append({doc.lines[i].name, doc.lines[i].value});
+            entries.append({ doc.lines[i].name, doc.lines[i].value });
     }
     return entries;
 }
@@ -260,7 +264,8 @@ u32 IniFile::deleteSection(const QString &section) const
     if (const u32 r = load(m_path, &doc); r != win32::ERROR_SUCCESS)
         return r;
     bool removed = false;
-    for (qsizetype header = findSection(doc, section); header >= 0; header = findSection(doc, section, header)) {
+    for (qsizetype header = findSection(doc, section); header >= 0;
+         header = findSection(doc, section, header)) {
         doc.lines.remove(header, sectionEnd(doc, header) - header);
         removed = true;
     }

@@ -15,7 +15,9 @@ std::unique_ptr<Profile> s_program;
 } // namespace
 
 Profile::Profile(Registry &registry, QString maker, QString application)
-    : m_registry(registry), m_maker(std::move(maker)), m_application(std::move(application))
+    : m_registry(registry)
+    , m_maker(std::move(maker))
+    , m_application(std::move(application))
 {
 }
 
@@ -46,10 +48,12 @@ int Profile::GetProfileInt(const QString &section, const QString &entry, int def
     return int(v.dword());
 }
 
-QString Profile::GetProfileString(const QString &section, const QString &entry, const QString &defaultValue) const
+QString Profile::GetProfileString(
+    const QString &section, const QString &entry, const QString &defaultValue) const
 {
     RegistryValue v;
-    if (readValue(section, entry, &v) != win32::ERROR_SUCCESS || (v.type != REG_SZ && v.type != REG_EXPAND_SZ))
+    if (readValue(section, entry, &v) != win32::ERROR_SUCCESS
+        || (v.type != REG_SZ && v.type != REG_EXPAND_SZ))
         return defaultValue;
     return v.text();
 }
@@ -70,8 +74,8 @@ bool Profile::writeValue(const QString &section, const QString &entry, u32 type,
     if (r == win32::ERROR_SUCCESS)
         r = key.setValue(entry, type, data);
     if (r != win32::ERROR_SUCCESS) {
-        qCWarning(lcRegistry).noquote() << "could not write the setting" << sectionPath(section) << entry
-                                        << "error" << r;
+        qCWarning(lcRegistry).noquote()
+            << "could not write the setting" << sectionPath(section) << entry << "error" << r;
         return false;
     }
     return true;
@@ -100,7 +104,8 @@ bool Profile::deleteEntry(const QString &section, const QString &entry)
         r = key.deleteValue(entry);
     if (r == win32::ERROR_SUCCESS || r == win32::ERROR_FILE_NOT_FOUND || r == win32::ERROR_KEY_DELETED)
         return true;
-    qCWarning(lcRegistry).noquote() << "could not delete the setting" << sectionPath(section) << entry << "error" << r;
+    qCWarning(lcRegistry).noquote() << "could not delete the setting" << sectionPath(section) << entry
+                                    << "error" << r;
     return false;
 }
 
@@ -109,7 +114,8 @@ bool Profile::deleteSection(const QString &section)
     const u32 r = m_registry.deleteTree(RegistryRoot::CurrentUser, sectionPath(section));
     if (r == win32::ERROR_SUCCESS || r == win32::ERROR_FILE_NOT_FOUND)
         return true;
-    qCWarning(lcRegistry).noquote() << "could not delete the settings section" << sectionPath(section) << "error" << r;
+    qCWarning(lcRegistry).noquote() << "could not delete the settings section" << sectionPath(section)
+                                    << "error" << r;
     return false;
 }
 
@@ -117,8 +123,8 @@ Profile &Profile::program()
 {
     std::lock_guard guard(s_programMutex);
     if (!s_program)
-        s_program = std::make_unique<Profile>(Registry::program(), QStringLiteral("Corvana"),
-                                              QCoreApplication::applicationName());
+        s_program = std::make_unique<Profile>(
+            Registry::program(), QStringLiteral("Corvana"), QCoreApplication::applicationName());
     return *s_program;
 }
 

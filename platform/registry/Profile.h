@@ -29,7 +29,8 @@ public:
     QString applicationKey() const;
 
     int GetProfileInt(const QString &section, const QString &entry, int defaultValue) const;
-    QString GetProfileString(const QString &section, const QString &entry, const QString &defaultValue = {}) const;
+    QString GetProfileString(
+        const QString &section, const QString &entry, const QString &defaultValue = {}) const;
     // False, with *data untouched, when the value is missing or not binary.
     bool GetProfileBinary(const QString &section, const QString &entry, QByteArray *data) const;
 

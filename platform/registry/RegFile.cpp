@@ -73,7 +73,8 @@ void appendValue(QString &out, const RegistryValue &v)
     if (v.type == REG_SZ && fitsQuotedForm(v.data, &text)) {
         out += quoted(text);
     } else if (v.type == REG_DWORD && v.data.size() == 4) {
-        out += QStringLiteral("dword:%1").arg(qFromLittleEndian<u32>(v.data.constData()), 8, 16, QLatin1Char('0'));
+        out += QStringLiteral("dword:%1")
+                   .arg(qFromLittleEndian<u32>(v.data.constData()), 8, 16, QLatin1Char('0'));
     } else {
         if (v.type == REG_BINARY)
             out += QLatin1String("hex:");
@@ -184,7 +185,11 @@ bool parseHexList(QStringView list, QByteArray *out)
 class Parser
 {
 public:
-    Parser(QStringView rootName, RegFileError *error) : m_rootName(rootName), m_error(error) {}
+    Parser(QStringView rootName, RegFileError *error)
+        : m_rootName(rootName)
+        , m_error(error)
+    {
+    }
 
     std::unique_ptr<RegNode> parse(QByteArrayView bytes)
     {

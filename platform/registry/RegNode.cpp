@@ -14,9 +14,7 @@ int compareNames(QStringView a, QStringView b)
 auto lowerBound(const std::vector<std::unique_ptr<RegNode>> &children, QStringView name)
 {
     return std::lower_bound(children.begin(), children.end(), name,
-                            [](const std::unique_ptr<RegNode> &n, QStringView key) {
-                                return compareNames(n->name, key) < 0;
-                            });
+        [](const std::unique_ptr<RegNode> &n, QStringView key) { return compareNames(n->name, key) < 0; });
 }
 
 } // namespace
@@ -82,7 +80,7 @@ bool RegNode::setValue(const RegistryValue &v)
 bool RegNode::removeValue(QStringView valueName)
 {
     auto it = std::find_if(values.begin(), values.end(),
-                           [&](const RegistryValue &v) { return compareNames(v.name, valueName) == 0; });
+        [&](const RegistryValue &v) { return compareNames(v.name, valueName) == 0; });
     if (it == values.end())
         return false;
     values.erase(it);

@@ -25,9 +25,8 @@ bool equalNames(QStringView a, QStringView b)
 // Line breaks and zero bytes would break the hive file's lines.
 bool storableName(QStringView name)
 {
-    return std::none_of(name.begin(), name.end(), [](QChar c) {
-        return c == QLatin1Char('\0') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
-    });
+    return std::none_of(name.begin(), name.end(),
+        [](QChar c) { return c == QLatin1Char('\0') || c == QLatin1Char('\n') || c == QLatin1Char('\r'); });
 }
 
 std::mutex s_programMutex;
@@ -35,7 +34,8 @@ std::unique_ptr<Registry> s_program;
 
 } // namespace
 
-Registry::Registry(const QString &folder) : m_folder(folder)
+Registry::Registry(const QString &folder)
+    : m_folder(folder)
 {
     for (size_t i = 0; i < m_hives.size(); ++i)
         m_hives[i] = std::make_unique<Hive>(folder, kRootNames[i]);
@@ -69,8 +69,8 @@ Registry::Location Registry::locate(RegistryRoot root, const QStringList &path)
 {
     if (root == RegistryRoot::CurrentUser && path.size() >= 2 && equalNames(path[0], u"Software")
         && equalNames(path[1], u"Classes"))
-        return {RegistryRoot::ClassesRoot, path.mid(2)};
-    return {root, path};
+        return { RegistryRoot::ClassesRoot, path.mid(2) };
+    return { root, path };
 }
 
 u32 Registry::read(RegistryRoot root, const ReadFn &fn)
@@ -150,9 +150,8 @@ bool Registry::keyExists(RegistryRoot root, const QString &path)
 {
     const Location where = locate(root, split(path));
     return read(where.root, [&](const RegNode &tree) {
-               return tree.find(where.path) ? win32::ERROR_SUCCESS : win32::ERROR_FILE_NOT_FOUND;
-           })
-        == win32::ERROR_SUCCESS;
+        return tree.find(where.path) ? win32::ERROR_SUCCESS : win32::ERROR_FILE_NOT_FOUND;
+    }) == win32::ERROR_SUCCESS;
 }
 
 u32 Registry::deleteTree(RegistryRoot root, const QString &path)
@@ -210,9 +209,8 @@ u32 Registry::enumKeyAt(const Location &where, u32 index, QString *name)
             names.append(c->name);
         if (showsClasses && !node->child(u"Classes")) {
             const QString classes = QStringLiteral("Classes");
-            auto it = std::lower_bound(names.begin(), names.end(), classes, [](const QString &a, const QString &b) {
-                return a.compare(b, Qt::CaseInsensitive) < 0;
-            });
+            auto it = std::lower_bound(names.begin(), names.end(), classes,
+                [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
             names.insert(it, classes);
         }
         if (index >= u32(names.size()))
@@ -262,7 +260,7 @@ u32 RegistryKey::enumKey(u32 index, QString *name) const
 {
     if (!m_registry)
         return win32::ERROR_INVALID_HANDLE;
-    return m_registry->enumKeyAt({m_root, m_path}, index, name);
+    return m_registry->enumKeyAt({ m_root, m_path }, index, name);
 }
 
 QStringList RegistryKey::subKeyNames() const
@@ -295,7 +293,8 @@ u32 RegistryKey::readTyped(const QString &name, RegistryValue *value, u32 type, 
     const u32 r = queryValue(name, value);
     if (r != win32::ERROR_SUCCESS)
         return r;
-    return value->type == type || value->type == otherType ? win32::ERROR_SUCCESS : win32::ERROR_UNSUPPORTED_TYPE;
+    return value->type == type || value->type == otherType ? win32::ERROR_SUCCESS
+                                                           : win32::ERROR_UNSUPPORTED_TYPE;
 }
 
 u32 RegistryKey::readString(const QString &name, QString *text) const
@@ -359,7 +358,7 @@ u32 RegistryKey::setValue(const QString &name, u32 type, const QByteArray &data)
         return win32::ERROR_ACCESS_DENIED;
     if (!storableName(name))
         return win32::ERROR_INVALID_PARAMETER;
-    const RegistryValue value{name, type, data};
+    const RegistryValue value { name, type, data };
     return m_registry->change(m_root, [&](RegNode &tree, bool *changed) {
         RegNode *node = tree.find(m_path);
         if (!node)

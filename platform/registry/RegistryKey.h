@@ -20,9 +20,9 @@ namespace pf {
 class Registry;
 
 enum class RegistryRoot {
-    CurrentUser,  // HKEY_CURRENT_USER
+    CurrentUser, // HKEY_CURRENT_USER
     LocalMachine, // HKEY_LOCAL_MACHINE
-    ClassesRoot,  // HKEY_CLASSES_ROOT, also seen as HKEY_CURRENT_USER\Software\Classes
+    ClassesRoot, // HKEY_CLASSES_ROOT, also seen as HKEY_CURRENT_USER\Software\Classes
 };
 
 enum class RegistryAccess {
@@ -73,7 +73,10 @@ public:
 private:
     friend class Registry;
     RegistryKey(Registry *registry, RegistryRoot root, QStringList path, RegistryAccess access)
-        : m_registry(registry), m_root(root), m_path(std::move(path)), m_access(access)
+        : m_registry(registry)
+        , m_root(root)
+        , m_path(std::move(path))
+        , m_access(access)
     {
     }
     u32 readTyped(const QString &name, RegistryValue *value, u32 type, u32 otherType) const;

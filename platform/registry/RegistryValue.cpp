@@ -24,24 +24,24 @@ QByteArray encodeRegistryMultiString(const QStringList &strings)
 
 RegistryValue RegistryValue::fromString(const QString &name, QStringView text, u32 type)
 {
-    return {name, type, encodeRegistryString(text)};
+    return { name, type, encodeRegistryString(text) };
 }
 
 RegistryValue RegistryValue::fromDword(const QString &name, u32 value)
 {
     QByteArray bytes(4, '\0');
     qToLittleEndian(value, bytes.data());
-    return {name, REG_DWORD, bytes};
+    return { name, REG_DWORD, bytes };
 }
 
 RegistryValue RegistryValue::fromBinary(const QString &name, const QByteArray &bytes)
 {
-    return {name, REG_BINARY, bytes};
+    return { name, REG_BINARY, bytes };
 }
 
 RegistryValue RegistryValue::fromMultiString(const QString &name, const QStringList &strings)
 {
-    return {name, REG_MULTI_SZ, encodeRegistryMultiString(strings)};
+    return { name, REG_MULTI_SZ, encodeRegistryMultiString(strings) };
 }
 
 QString RegistryValue::text() const

@@ -24,7 +24,7 @@ enum RegistryType : u32 {
 
 // Win32 results of registry calls that the platform core does not list.
 namespace win32 {
-constexpr u32 ERROR_KEY_DELETED = 1018;      // the key behind a handle was deleted
+constexpr u32 ERROR_KEY_DELETED = 1018; // the key behind a handle was deleted
 constexpr u32 ERROR_KEY_HAS_CHILDREN = 1020; // a key that should be empty is not
 constexpr u32 ERROR_UNSUPPORTED_TYPE = 1630; // a typed read met a value of another type
 } // namespace win32
