@@ -1,0 +1,3 @@
+#include "desktop/core/DesktopCoreLogging.h"
+
+Q_LOGGING_CATEGORY(lcDesktopCore, "vr.desktop.core")
