@@ -1,0 +1,474 @@
+#include "desktop/core/OXCompressor.h"
+
+#include "desktop/core/OXBitBuffer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+using pf::i64;
+using pf::u16;
+using pf::u32;
+using pf::u64;
+using pf::u8;
+
+namespace {
+
+constexpr int kRoot = COXCompressor::RingSize; // node whose larger link is the root
+constexpr int kRingMask = COXCompressor::RingSize - 1;
+
+inline u64 load64be(const u8 *p)
+{
+    u64 v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::little)
+        v = __builtin_bswap64(v);
+    return v;
+}
+
+} // namespace
+
+COXCompressor::COXCompressor() = default;
+
+void COXCompressor::InitTree()
+{
+    // Only the parent links say whether a node is in the tree; the rest of a
+    // node is set whenever it enters.
+    for (Node &node : m_nodes)
+        node.parent = 0;
+    m_nodes[1] = Node { load64be(m_ring.data() + 1), { 0, 0 }, { 0, 0 }, u16(kRoot), 0 };
+    m_nodes[kRoot].child[0] = 0;
+    Link(kRoot, 1, 1);
+}
+
+void COXCompressor::FillRing(const u8 *data, int from, int count)
+{
+    const int end = from + count;
+    for (int j = std::max(from, end - RingSize); j < end; ++j)
+        PutRing((1 + j) & kRingMask, data[j]);
+}
+
+// Orders two strings whose first 8 bytes are equal.
+int COXCompressor::CompareTail(const u8 *string, int node) const
+{
+    const u8 *s = m_ring.data() + node;
+    const u64 a1 = load64be(string + 8);
+    const u64 b1 = load64be(s + 8);
+    if (a1 != b1)
+        return a1 > b1 ? 1 : -1;
+    return int(string[16]) - int(s[16]);
+}
+
+// How many leading bytes (at most 17) two strings share.
+int COXCompressor::CommonLength(const u8 *string, u64 head, int node) const
+{
+    const u64 other = m_nodes[node].key;
+    if (head != other)
+        return std::countl_zero(head ^ other) >> 3;
+    const u8 *s = m_ring.data() + node;
+    const u64 a1 = load64be(string + 8);
+    const u64 b1 = load64be(s + 8);
+    if (a1 != b1)
+        return 8 + (std::countl_zero(a1 ^ b1) >> 3);
+    return string[16] != s[16] ? 16 : MaxMatch;
+}
+
+// Finds the longest match for the string at ring position r among the tree's
+// strings and enters r into the tree. The search compares r with each node on
+// its path and keeps the longest match, ties going to the node met later; a
+// string equal over all 17 bytes takes the older node's place.
+//
+// The walk below only steers and notes the last nodes where it turned right
+// (r's predecessor in sorted order) and left (its successor): no node shares
+// more with r than these two, both lie on the path, and one of them is the
+// node r is attached to, which is met last. So the match is that node unless
+// the other neighbour shares more.
+void COXCompressor::InsertNode(int r)
+{
+    if (r == 0) {
+        // Position 0 never enters the tree: the decoder reads a match from
+        // position 0 at the end of a block as the end token.
+        m_matchLength = 0;
+        return;
+    }
+    Node *const nodes = m_nodes.data();
+    const u8 *const key = m_ring.data() + r;
+    const u64 a0 = load64be(key);
+
+    int p = nodes[kRoot].child[1];
+    if (p == 0) {
+        nodes[r] = Node { a0, { 0, 0 }, { 0, 0 }, u16(kRoot), 0 };
+        Link(kRoot, 1, r);
+        m_matchLength = 0;
+        return;
+    }
+    u64 b0 = nodes[kRoot].childKey[1];
+    int lastLeft = 0;
+    int lastRight = 0;
+    unsigned larger;
+    for (;;) {
+        if (a0 == b0) [[unlikely]] {
+            const int order = CompareTail(key, p);
+            if (order == 0) {
+                ReplaceNode(p, r, a0);
+                m_matchPosition = p;
+                m_matchLength = MaxMatch;
+                return;
+            }
+            larger = order > 0;
+        } else {
+            larger = a0 > b0;
+        }
+        // Coin tosses on most data: selects, not branches.
+        lastRight = larger ? p : lastRight;
+        lastLeft = larger ? lastLeft : p;
+        const Node &node = nodes[p];
+        const int link = node.child[larger];
+        const u64 nextKey = node.childKey[larger];
+        if (link == 0)
+            break;
+        p = link;
+        b0 = nextKey;
+    }
+    nodes[r] = Node { a0, { 0, 0 }, { 0, 0 }, u16(p), 0 };
+    Link(p, larger, r);
+
+    const int other = larger ? lastLeft : lastRight;
+    const int atParent = CommonLength(key, a0, p);
+    const int atOther = other ? CommonLength(key, a0, other) : -1;
+    const bool parentWins = atParent >= atOther;
+    m_matchPosition = parentWins ? p : other;
+    m_matchLength = parentWins ? atParent : atOther;
+}
+
+// r takes the place of p, whose string is equal; p leaves the tree.
+void COXCompressor::ReplaceNode(int p, int r, u64 key)
+{
+    Node *const nodes = m_nodes.data();
+    const int parent = nodes[p].parent;
+    const int small = nodes[p].child[0];
+    const int large = nodes[p].child[1];
+    nodes[r] = nodes[p];
+    nodes[r].key = key;
+    if (small)
+        nodes[small].parent = u16(r);
+    if (large)
+        nodes[large].parent = u16(r);
+    Link(parent, SideOf(parent, p), r);
+    nodes[p].parent = 0;
+}
+
+// Enters r into the tree like InsertNode, starting from a node (the finger)
+// whose string is near r's in sorted order. The tree that results is the
+// same, since a key has one place in the tree whatever path finds it: from
+// the finger the walk climbs only to the first ancestor whose subtree spans
+// r's place, then descends as usual.
+void COXCompressor::InsertNear(int r, int finger)
+{
+    Node *const nodes = m_nodes.data();
+    if (r == 0)
+        return;
+    if (finger == 0 || finger == r || nodes[finger].parent == 0) {
+        InsertNode(r);
+        return;
+    }
+    const u8 *const key = m_ring.data() + r;
+    const u64 a0 = load64be(key);
+    const auto order = [&](int node) {
+        const u64 other = nodes[node].key;
+        return a0 != other ? (a0 > other ? 1 : -1) : CompareTail(key, node);
+    };
+    int c = finger;
+    const int start = order(c);
+    if (start == 0) {
+        ReplaceNode(c, r, a0);
+        return;
+    }
+    const unsigned side = start > 0 ? 1 : 0;
+    // Climb while r lies beyond the bound that the subtree of c inherits
+    // from above: the first ancestor reached from its other side.
+    for (;;) {
+        int child = c;
+        int a = nodes[c].parent;
+        while (a != kRoot && nodes[a].child[side] == child) {
+            child = a;
+            a = nodes[a].parent;
+        }
+        if (a == kRoot)
+            break;
+        const int beyond = order(a);
+        if (beyond == 0) {
+            ReplaceNode(a, r, a0);
+            return;
+        }
+        if ((beyond > 0) != (side == 1))
+            break;
+        c = a;
+    }
+    // r lies on side `side` of c and within c's subtree.
+    unsigned dir = side;
+    int p = c;
+    for (;;) {
+        const int link = nodes[p].child[dir];
+        const u64 b0 = nodes[p].childKey[dir];
+        if (link == 0)
+            break;
+        p = link;
+        if (a0 == b0) [[unlikely]] {
+            const int tail = CompareTail(key, p);
+            if (tail == 0) {
+                ReplaceNode(p, r, a0);
+                return;
+            }
+            dir = tail > 0;
+        } else {
+            dir = a0 > b0;
+        }
+    }
+    nodes[r] = Node { a0, { 0, 0 }, { 0, 0 }, u16(p), 0 };
+    Link(p, dir, r);
+}
+
+void COXCompressor::DeleteNode(int p)
+{
+    Node *const nodes = m_nodes.data();
+    if (p == 0 || nodes[p].parent == 0)
+        return;
+    int q;
+    const int small = nodes[p].child[0];
+    const int large = nodes[p].child[1];
+    if (large == 0) {
+        q = small;
+    } else if (small == 0) {
+        q = large;
+    } else {
+        // The largest node of the smaller subtree takes p's place.
+        q = small;
+        if (nodes[q].child[1] != 0) {
+            do
+                q = nodes[q].child[1];
+            while (nodes[q].child[1] != 0);
+            const int qParent = nodes[q].parent;
+            const int qSmall = nodes[q].child[0];
+            Link(qParent, 1, qSmall);
+            if (qSmall)
+                nodes[qSmall].parent = u16(qParent);
+            Link(q, 0, small);
+            nodes[small].parent = u16(q);
+        }
+        Link(q, 1, large);
+        nodes[large].parent = u16(q);
+    }
+    const int parent = nodes[p].parent;
+    if (q)
+        nodes[q].parent = u16(parent);
+    Link(parent, SideOf(parent, p), q);
+    nodes[p].parent = 0;
+}
+
+bool COXCompressor::CannotFit(const u8 *input, int n, int size)
+{
+    if (n > MaxBlock || n < 3)
+        return false;
+    // A match of two bytes can start only where the same two bytes occurred
+    // earlier in the block, a longer one only where the same three did. The
+    // cheapest parse with matches allowed exactly there (literal 9 bits, a
+    // match 14 bits) bounds every real parse from below. The triples are
+    // hashed: a false hit only loosens the bound.
+    std::array<u8, MaxBlock> reach; // longest match a position may start
+    m_seenPairs.fill(0);
+    m_seenTriples.fill(0);
+    for (int i = 0; i + 1 < n; ++i) {
+        const unsigned pair = (unsigned(input[i]) << 8) | input[i + 1];
+        std::uint64_t &word = m_seenPairs[pair >> 6];
+        const std::uint64_t bit = std::uint64_t(1) << (pair & 63);
+        int longest = 1;
+        if (word & bit) {
+            longest = 2;
+            if (i + 2 < n) {
+                const unsigned h = ((pair << 8) | input[i + 2]) * 2654435761u >> (32 - TripleBits);
+                std::uint64_t &tw = m_seenTriples[h >> 6];
+                const std::uint64_t tb = std::uint64_t(1) << (h & 63);
+                if (tw & tb)
+                    longest = std::min(MaxMatch, n - i);
+            }
+        }
+        word |= bit;
+        if (i + 2 < n) {
+            const unsigned h = ((pair << 8) | input[i + 2]) * 2654435761u >> (32 - TripleBits);
+            m_seenTriples[h >> 6] |= std::uint64_t(1) << (h & 63);
+        }
+        reach[i] = u8(longest);
+    }
+    reach[n - 1] = 1;
+
+    std::array<u16, MaxBlock + 1> cost;
+    cost[n] = 0;
+    for (int i = n - 1; i >= 0; --i) {
+        int c = cost[i + 1] + 9;
+        const int longest = reach[i];
+        if (longest >= 2) {
+            int m = cost[i + 2];
+            for (int l = 3; l <= longest; ++l)
+                m = std::min<int>(m, cost[i + l]);
+            c = std::min(c, m + 14);
+        }
+        cost[i] = u16(c);
+    }
+    const int bytes = (cost[0] + 1 + 7) / 8; // the end bit, then whole bytes
+    return bytes >= size;
+}
+
+int COXCompressor::Compress(const u8 *input, int n, u8 *output, int size)
+{
+    if (n <= 0)
+        return 0;
+    if (size < 1) {
+        FillRing(input, 0, n);
+        return -1;
+    }
+    if (m_lastDidNotFit && CannotFit(input, n, size)) {
+        FillRing(input, 0, n);
+        return -1;
+    }
+
+    int len = std::min(n, MaxMatch);
+    for (int i = 0; i < len; ++i)
+        PutRing(1 + i, input[i]);
+    int next = len;
+    InitTree();
+    m_matchLength = 0;
+    m_matchPosition = 0;
+    int r = 1;
+    COXBitBuffer bits(output);
+
+    while (len > 0) {
+        if (m_matchLength > len)
+            m_matchLength = len;
+        int last;
+        if (m_matchLength <= 1) {
+            bits.PutBits(0x100u | m_ring[r], 9);
+            last = 1;
+        } else {
+            bits.PutBits(pf::u32(m_matchPosition << 4) | pf::u32(m_matchLength - 2), 14);
+            last = m_matchLength;
+        }
+        if (bits.Index() >= size) {
+            FillRing(input, next, n - next);
+            m_lastDidNotFit = true;
+            return -1;
+        }
+        // Inside a match the string at r + k shares its first bytes with
+        // the one at the source + k: a good place to start its insertion.
+        // Only the last insertion's match is used.
+        const int source = m_matchPosition;
+        for (int k = 1; k <= last; ++k) {
+            const int ahead = (r + MaxMatch) & kRingMask;
+            DeleteNode(ahead);
+            if (next < n)
+                PutRing(ahead, input[next++]);
+            else
+                --len;
+            r = (r + 1) & kRingMask;
+            if (len == 0)
+                continue;
+            if (k < last)
+                InsertNear(r, (source + k) & kRingMask);
+            else
+                InsertNode(r);
+        }
+    }
+    bits.PutBit(0);
+    bits.Flush();
+    const int length = bits.Index();
+    m_lastDidNotFit = length >= size;
+    return m_lastDidNotFit ? -1 : length;
+}
+
+int COXCompressor::Expand(const u8 *input, int n, u8 *output, int size)
+{
+    n = std::max(n, 0);
+    size = std::max(size, 0);
+    COXBitBuffer bits(input, n);
+    int o = 0;
+    int result;
+
+    // Whole tokens while they lie well inside the input and the output has
+    // room for the longest: none of the end rules can apply there.
+    const i64 fastEnd = i64(n) * 8 - 18;
+    while (bits.m_bit <= fastEnd && (bits.m_bit >> 3) + 8 <= n && o + MaxMatch <= size) {
+        const u64 w = load64be(input + (bits.m_bit >> 3)) << (bits.m_bit & 7);
+        if (w >> 63) {
+            output[o++] = u8(w >> 55);
+            bits.m_bit += 9;
+            continue;
+        }
+        const int pos = int(w >> 54) & kRingMask;
+        const int len = int((w >> 50) & 0xF) + 2;
+        bits.m_bit += 14;
+        int dist = (o + 1 - pos) & kRingMask;
+        if (dist == 0)
+            dist = RingSize;
+        u8 *dst = output + o;
+        if (dist <= o) {
+            const u8 *src = dst - dist;
+            // The copy may overlap what it produces; bytes past len are
+            // overwritten later or cleared at the end.
+            if (dist >= 8) {
+                std::memcpy(dst, src, 8);
+                std::memcpy(dst + 8, src + 8, 8);
+                dst[16] = src[16];
+            } else {
+                for (int k = 0; k < len; ++k)
+                    dst[k] = src[k];
+            }
+        } else {
+            // A source before this block's first byte: the ring as the last
+            // block left it (only a damaged block asks for it).
+            for (int k = 0; k < len; ++k) {
+                const int j = o + k - dist;
+                dst[k] = j >= 0 ? output[j] : m_ring[(1 + j) & kRingMask];
+            }
+        }
+        o += len;
+    }
+
+    for (;;) {
+        if (bits.GetBit()) {
+            const u8 c = u8(bits.GetBits(8));
+            if (o >= size) {
+                result = -1;
+                break;
+            }
+            output[o++] = c;
+            continue;
+        }
+        const int pos = int(bits.GetBits(9));
+        if (pos == 0 && bits.AtEnd()) {
+            result = o;
+            break;
+        }
+        const int len = int(bits.GetBits(4)) + 2;
+        int dist = (o + 1 - pos) & kRingMask;
+        if (dist == 0)
+            dist = RingSize;
+        result = 0;
+        for (int k = 0; k < len; ++k) {
+            if (o >= size) {
+                result = -1;
+                break;
+            }
+            const int j = o - dist;
+            output[o] = j >= 0 ? output[j] : m_ring[(1 + j) & kRingMask];
+            ++o;
+        }
+        if (result < 0)
+            break;
+    }
+
+    const int produced = result < 0 ? size : result;
+    FillRing(output, 0, produced);
+    if (result >= 0)
+        std::memset(output + result, 0, size_t(size - result));
+    return result;
+}
