@@ -21,16 +21,40 @@ public:
     int UnRename(int deleteFirst = 1) override;
     int RenameToBackup(int deleteFirst = 1) override;
 
-    virtual void _LoadBuffer(long position) = 0;
-    virtual void _FlushBuffer(long position) = 0;
-    virtual int GrowUserBuffer(long size) = 0;
+    int Delete() override;
+
+    virtual void _LoadBuffer(long position);
+    virtual void _FlushBuffer(long position);
+    virtual int GrowUserBuffer(long size);
 
     int IsUserOwned() const { return m_userOwned; }
     long GetBlockSize() const { return m_blockSize; }
+    // The block (the data after Close); null when none.
+    char *GetBlock() const { return m_block; }
+
+    // The status texts of one storage kind; each takes the size (where it
+    // has one) and then the storage's name.
+    struct Texts
+    {
+        const char *userOwned;
+        const char *badSize;
+        const char *growFailed;
+        const char *initFailed;
+        const char *createFailed;
+        const char *noBlock;
+    };
 
 protected:
-    ALMemoryBase(const char *name, ALCase caseMode);
+    ALMemoryBase(const char *name, char *block, unsigned long size, ALCase caseMode, const Texts &texts);
+    ~ALMemoryBase() override;
 
+    char *m_block = nullptr;
     int m_userOwned = 0;
     long m_blockSize = 0;
+
+private:
+    int CreateName(long size);
+    int CloseBuffer();
+
+    const Texts &m_texts;
 };
