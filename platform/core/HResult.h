@@ -104,8 +104,11 @@ constexpr u32 ERROR_INVALID_FLAGS = 1004;
 constexpr u32 ERROR_BADKEY = 1010;
 constexpr u32 ERROR_CANTREAD = 1012;
 constexpr u32 ERROR_CANTWRITE = 1013;
+constexpr u32 ERROR_KEY_DELETED = 1018;
+constexpr u32 ERROR_KEY_HAS_CHILDREN = 1020;
 constexpr u32 ERROR_INVALID_PASSWORDNAME = 1216;
 constexpr u32 ERROR_CANCELLED = 1223;
+constexpr u32 ERROR_UNSUPPORTED_TYPE = 1630;
 } // namespace win32
 
 } // namespace pf

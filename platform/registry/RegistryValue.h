@@ -4,6 +4,7 @@
 // terminator, as the ANSI registry calls store them, so code that copies
 // values byte for byte (registry-tree records) keeps sizes and terminators.
 
+#include "platform/core/HResult.h"
 #include "platform/core/Types.h"
 
 #include <QByteArray>
@@ -21,13 +22,6 @@ enum RegistryType : u32 {
     REG_DWORD = 4,
     REG_MULTI_SZ = 7,
 };
-
-// Win32 results of registry calls that the platform core does not list.
-namespace win32 {
-constexpr u32 ERROR_KEY_DELETED = 1018; // the key behind a handle was deleted
-constexpr u32 ERROR_KEY_HAS_CHILDREN = 1020; // a key that should be empty is not
-constexpr u32 ERROR_UNSUPPORTED_TYPE = 1630; // a typed read met a value of another type
-} // namespace win32
 
 struct RegistryValue
 {
