@@ -1,0 +1,36 @@
+# The fuzz targets, added to the main project only by tools/fuzz (see
+# FuzzProject.cmake), never by the normal build; tools/fuzz builds those
+# listed in fuzz-targets.txt of the build folder.
+
+# vr_add_fuzz(name SOURCE file LIBS ...): skipped while a library it needs
+# is not part of the tree.
+function(vr_add_fuzz name)
+  cmake_parse_arguments(A "" "SOURCE" "LIBS" ${ARGN})
+  foreach(lib IN LISTS A_LIBS)
+    if(NOT TARGET ${lib})
+      message(STATUS "fuzz target ${name} skipped: no ${lib}")
+      return()
+    endif()
+  endforeach()
+  add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/${A_SOURCE})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN")
+  set_property(GLOBAL APPEND PROPERTY VR_FUZZ_TARGETS ${name})
+endfunction()
+
+vr_add_fuzz(CompressedFileFuzz SOURCE desktop/CompressedFileFuzz.cpp LIBS vr_desktop_formats)
+vr_add_fuzz(ChecksumStreamFuzz SOURCE desktop/ChecksumStreamFuzz.cpp LIBS vr_desktop_formats)
+vr_add_fuzz(XmlDocumentFuzz SOURCE xml/XmlDocumentFuzz.cpp LIBS vr_desktop_formats)
+vr_add_fuzz(HtmlTextFuzz SOURCE html/HtmlTextFuzz.cpp LIBS vr_desktop_controls)
+vr_add_fuzz(ZipDirectoryFuzz SOURCE archive/ZipDirectoryFuzz.cpp LIBS vr_archive_engine)
+vr_add_fuzz(ZipDecodersFuzz SOURCE archive/ZipDecodersFuzz.cpp LIBS vr_archive_engine)
+
+# Write the list for tools/fuzz once every target is known.
+get_property(targets GLOBAL PROPERTY VR_FUZZ_TARGETS)
+file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "")
+foreach(t IN LISTS targets)
+  file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${t}\n")
+endforeach()
