@@ -16,16 +16,6 @@ namespace {
 // The network failure of remote files (ERROR_UNEXP_NET_ERR as a result).
 constexpr HResult kNetworkError = pf::hr(0x8007003B);
 
-// The Win32 error number a storage result carries (its low word for the
-// storage and Win32 facilities).
-u32 systemErrorOf(HResult result)
-{
-    const u32 facility = (u32(result) >> 16) & 0x1FFF;
-    if (facility == 3 || facility == 7)
-        return u32(result) & 0xFFFF;
-    return u32(result);
-}
-
 FileException::Cause causeOf(HResult result)
 {
     if (result == pf::STG_E_ACCESSDENIED)
@@ -133,7 +123,7 @@ int CChecksumStreamFile::GetErrorCode(u32 *systemError, bool clear)
     else if (m_lastError == kNetworkError)
         code = -7;
     if (code != 1 && systemError)
-        *systemError = systemErrorOf(m_lastError);
+        *systemError = checksum::systemErrorOf(m_lastError);
     if (clear)
         m_lastError = pf::S_OK;
     return code;
@@ -147,7 +137,7 @@ void CChecksumStreamFile::requireStream() const
 
 void CChecksumStreamFile::throwResult(HResult result) const
 {
-    FileException::throwCause(causeOf(result), filePath(), long(systemErrorOf(result)));
+    FileException::throwCause(causeOf(result), filePath(), long(checksum::systemErrorOf(result)));
 }
 
 u32 CChecksumStreamFile::BaseRead(void *buffer, u32 count)

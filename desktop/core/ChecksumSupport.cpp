@@ -16,6 +16,14 @@ constexpr int kReadInfo = 52179; // "%5d KBytes of %d KBytes read"
 constexpr int kWriteInfo = 52180; // "%d KBytes written"
 } // namespace
 
+pf::u32 systemErrorOf(pf::HResult result)
+{
+    const pf::u32 facility = (pf::u32(result) >> 16) & 0x1FFF;
+    if (facility == 3 || facility == 7)
+        return pf::u32(result) & 0xFFFF;
+    return pf::u32(result);
+}
+
 pf::u32 byteSum(const void *data, pf::u32 count)
 {
     const pf::u8 *p = static_cast<const pf::u8 *>(data);

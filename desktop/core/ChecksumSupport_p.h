@@ -2,6 +2,7 @@
 // What the checksum stream and the checksum file share: the sum, the
 // progress steps and the whole-content check.
 
+#include "platform/core/HResult.h"
 #include "platform/core/Types.h"
 
 #include <functional>
@@ -9,6 +10,10 @@
 class CProgressSink;
 
 namespace checksum {
+
+// The Win32 error number a storage result carries (its low word for the
+// storage and Win32 facilities).
+pf::u32 systemErrorOf(pf::HResult result);
 
 pf::u32 byteSum(const void *data, pf::u32 count);
 
