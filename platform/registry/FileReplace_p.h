@@ -2,6 +2,7 @@
 // File helpers shared by the hives and the INI files.
 
 #include "platform/core/Types.h"
+#include "platform/fs/ReplaceFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,11 +11,10 @@
 
 namespace pf::regfile {
 
-// Writes bytes to a new file beside path, flushes it to the disk and renames
-// it over path (then flushes the folder), so readers see the old file or the
-// new one, never a part. Returns a Win32 error number, 0 on success; on a
-// failure the old file is untouched and the new one removed.
-u32 replaceFile(const QString &path, QByteArrayView bytes, mode_t mode);
+// Saves bytes as path's whole content through fs::replaceFile (readers see
+// the old file or the new one, never a part). Returns a Win32 error number,
+// 0 on success; on a failure the old file is untouched.
+u32 replaceFile(const QString &path, QByteArrayView bytes, const fs::ReplaceOptions &options);
 
 // What tells one version of a file from another: a rename gives a new
 // inode, a rewrite a new time or size. File times are coarse (a few ms) and
@@ -40,21 +40,5 @@ FileStamp stampOfPath(const QString &path);
 // Reads a whole file and the stamp of what was read. Returns a Win32 error
 // number: ERROR_FILE_NOT_FOUND when it does not exist.
 u32 readFile(const QString &path, QByteArray *bytes, FileStamp *stamp);
-
-// An exclusive advisory lock on a lock file, held for the object's life.
-class FileLock
-{
-public:
-    explicit FileLock(const QString &lockPath);
-    ~FileLock();
-    FileLock(const FileLock &) = delete;
-    FileLock &operator=(const FileLock &) = delete;
-    // 0 when the lock is held, else the Win32 error number of the failure.
-    u32 error() const { return m_error; }
-
-private:
-    int m_fd = -1;
-    u32 m_error = 0;
-};
 
 } // namespace pf::regfile

@@ -117,10 +117,11 @@ void Hive::refresh(bool locked, QStringList *reports)
         }
         // Setting the file aside must not race with a writer that has just
         // replaced it with a good one.
-        regfile::FileLock lock(m_lockPath);
-        if (lock.error() == 0 && regfile::stampOfPath(m_path) != read)
+        fs::FileLock lock;
+        const u32 lockError = takeLock(&lock);
+        if (lockError == 0 && regfile::stampOfPath(m_path) != read)
             continue;
-        takeDamagedFile(read, faultText, lock.error(), reports);
+        takeDamagedFile(read, faultText, lockError, reports);
         return;
     }
     qCWarning(lcRegistry).noquote() << "the settings file" << m_path
@@ -155,6 +156,13 @@ void Hive::takeDamagedFile(
         reports);
 }
 
+u32 Hive::takeLock(fs::FileLock *lock) const
+{
+    // Waits for the other writer: it holds the lock only while it writes.
+    return win32FromErrno(
+        lock->lock(m_lockPath, fs::FileLock::Access::ReadOnly, fs::FileLock::Missing::Create));
+}
+
 u32 Hive::setAside(QString *keptAs)
 {
     QString name = m_path + QLatin1String(".damaged");
@@ -177,9 +185,9 @@ u32 Hive::modify(const Change &change, QStringList *reports)
             return errno ? win32FromErrno(errno) : win32::ERROR_PATH_NOT_FOUND;
         ::chmod(QFile::encodeName(m_folder).constData(), 0700); // settings are the user's own
     }
-    regfile::FileLock lock(m_lockPath);
-    if (lock.error())
-        return lock.error();
+    fs::FileLock lock;
+    if (const u32 lockError = takeLock(&lock))
+        return lockError;
     if (m_block == Block::Unreadable)
         m_loaded = false; // perhaps readable by now
     refresh(true, reports);
@@ -201,7 +209,10 @@ u32 Hive::modify(const Change &change, QStringList *reports)
     if (result != win32::ERROR_SUCCESS || !changed)
         return result;
     QByteArray bytes = writeRegFile(*copy, m_rootName);
-    const u32 written = regfile::replaceFile(m_path, bytes, 0600);
+    fs::ReplaceOptions options;
+    options.mode = 0600; // settings are the user's own, whatever the file had
+    options.keepExistingMode = false;
+    const u32 written = regfile::replaceFile(m_path, bytes, options);
     if (written != win32::ERROR_SUCCESS) {
         qCWarning(lcRegistry).noquote()
             << "could not save the settings file" << m_path << ":" << errorText(written);

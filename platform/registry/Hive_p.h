@@ -5,6 +5,7 @@
 // always compares the file's bytes with what it holds.
 // Not thread-safe: the registry serialises calls.
 
+#include "platform/fs/FileLock.h"
 #include "platform/registry/FileReplace_p.h"
 #include "platform/registry/RegNode_p.h"
 
@@ -39,6 +40,8 @@ private:
     void refresh(bool locked, QStringList *reports);
     void takeDamagedFile(
         const regfile::FileStamp &read, const QString &fault, u32 lockError, QStringList *reports);
+    // The lock on the lock file beside the hive; a Win32 error number.
+    u32 takeLock(fs::FileLock *lock) const;
     u32 setAside(QString *keptAs);
     void report(const QString &message, QStringList *reports);
 

@@ -93,18 +93,6 @@ u32 load(const QString &path, Document *doc)
     return win32::ERROR_SUCCESS;
 }
 
-// Writes through a symbolic link to the file it names, keeping the link.
-QString writeTarget(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = info.canonicalFilePath();
-        if (!target.isEmpty())
-            return target;
-    }
-    return path;
-}
-
 u32 save(const QString &path, const Document &doc)
 {
     QString text;
@@ -115,15 +103,12 @@ u32 save(const QString &path, const Document &doc)
     QByteArray bytes = cp::toSystem(text);
     if (doc.bom)
         bytes.prepend("\xEF\xBB\xBF");
-    const QString target = writeTarget(path);
-    mode_t mode = kNewFileMode;
-    struct stat st;
-    if (::stat(QFile::encodeName(target).constData(), &st) == 0)
-        mode = st.st_mode & 07777;
-    const u32 r = regfile::replaceFile(target, bytes, mode);
+    // A file that is there keeps its permissions; a link keeps pointing at it.
+    fs::ReplaceOptions options;
+    options.mode = kNewFileMode;
+    const u32 r = regfile::replaceFile(path, bytes, options);
     if (r != win32::ERROR_SUCCESS)
-        qCWarning(lcRegistry).noquote()
-            << "could not write the initialisation file" << target << "error" << r;
+        qCWarning(lcRegistry).noquote() << "could not write the initialisation file" << path << "error" << r;
     return r;
 }
 

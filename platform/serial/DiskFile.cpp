@@ -1,6 +1,7 @@
 #include "platform/serial/DiskFile.h"
 
 #include "platform/core/HResult.h"
+#include "platform/fs/FileLock.h"
 #include "platform/serial/SerialLogging_p.h"
 
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,33 +84,43 @@ bool DiskFile::Open(const QString &path, OpenFlags flags, FileException *error)
     const QByteArray native = QFile::encodeName(path);
     if (path.isEmpty())
         return fail(missingError(path));
-    int fd;
-    do {
-        fd = ::open(native.constData(), oflags, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return fail(openError(errno, path));
+    // A file replaced by a rename between our open and our lock is opened
+    // again, so the lock is always on the file the path names.
+    int fd = -1;
+    for (int attempt = 0;; ++attempt) {
+        do {
+            fd = ::open(native.constData(), oflags, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0)
+            return fail(openError(errno, path));
+        struct stat st;
+        if (::fstat(fd, &st) != 0) {
+            const int err = errno;
+            ::close(fd);
+            return fail(FileException::fromErrno(err, path));
+        }
+        // A folder opens read-only on Linux; Windows refuses it as a file.
+        if (S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            return fail(FileException(FileException::accessDenied, long(win32::ERROR_ACCESS_DENIED), path));
+        }
+        if (!lock)
+            break;
+        const int err = fs::lockDescriptor(fd, path, false);
+        if (err == 0)
+            break;
+        ::close(fd);
+        if (err == EWOULDBLOCK || (err == ESTALE && attempt >= 8))
+            return fail(
+                FileException(FileException::sharingViolation, long(win32::ERROR_SHARING_VIOLATION), path));
+        if (err != ESTALE)
+            return fail(FileException::fromErrno(err, path));
+    }
 
     auto failClose = [&](FileException e) {
         ::close(fd);
         return fail(std::move(e));
     };
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        return failClose(FileException::fromErrno(errno, path));
-    // A folder opens read-only on Linux; Windows refuses it as a file.
-    if (S_ISDIR(st.st_mode))
-        return failClose(FileException(FileException::accessDenied, long(win32::ERROR_ACCESS_DENIED), path));
-    if (lock) {
-        int r;
-        do {
-            r = ::flock(fd, LOCK_EX | LOCK_NB);
-        } while (r != 0 && errno == EINTR);
-        if (r != 0)
-            return failClose(errno == EWOULDBLOCK ? FileException(
-                                 FileException::sharingViolation, long(win32::ERROR_SHARING_VIOLATION), path)
-                                                  : FileException::fromErrno(errno, path));
-    }
     if (truncateLater && ::ftruncate(fd, 0) != 0)
         return failClose(FileException::fromErrno(errno, path));
 

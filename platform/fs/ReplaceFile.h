@@ -1,0 +1,42 @@
+#pragma once
+// Saving a file whole so that readers and crashes see the old file or the
+// new one, never a part: the bytes go to a new file beside it
+// ("<name>.tmp-XXXXXX"), which is flushed to the disk and renamed over the
+// file; then the folder is flushed so the rename itself survives a crash.
+//
+// A symbolic link is followed: the file it names is replaced, the link stays.
+//
+// Errors: 0 or an errno value (ENOSPC, EDQUOT, EFBIG, EACCES, ENOENT for a
+// missing folder, ...); on failure the old file is untouched and the new one
+// removed. A folder that cannot be flushed after the rename is only logged.
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+#include <sys/types.h>
+
+namespace pf::fs {
+
+class FileLock;
+
+struct ReplaceOptions
+{
+    // The new file's permission bits; unset: 0666 less the umask.
+    std::optional<mode_t> mode;
+    // A file that is replaced passes its own permission bits on instead.
+    bool keepExistingMode = true;
+    // The lock held on the file: the new file is locked before the rename
+    // and the lock moves to it, so the path is never unlocked in between.
+    // On failure the lock stays as it was.
+    FileLock *lock = nullptr;
+};
+
+int replaceFile(const QString &path, QByteArrayView bytes, const ReplaceOptions &options = {});
+
+// Points of replaceFile where a test may stop the process.
+enum class ReplaceStage { TemporaryWritten, Renamed };
+using ReplaceHook = void (*)(ReplaceStage stage);
+void setReplaceHook(ReplaceHook hook);
+
+} // namespace pf::fs

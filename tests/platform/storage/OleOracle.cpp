@@ -1,0 +1,62 @@
+#include "tests/platform/storage/OleOracle.h"
+
+#include "tests/support/GTestQt.h"
+
+#include <QJsonDocument>
+
+namespace vrtest {
+
+namespace {
+const char kScript[] = R"PY(
+import sys, json, hashlib, datetime, olefile
+o = olefile.OleFileIO(sys.argv[1])
+epoch = datetime.datetime(1970, 1, 1)
+def ms(t):
+    return None if t is None else (t - epoch) // datetime.timedelta(milliseconds=1)
+def key(name):
+    units = len(name.encode('utf-16-le')) // 2
+    return (units, ''.join(c.upper() if len(c.upper()) == 1 else c for c in name))
+order_ok = True
+def check(sid, lo, hi):
+    global order_ok
+    if sid == olefile.NOSTREAM:
+        return
+    d = o.direntries[sid]
+    k = key(d.name)
+    if (lo is not None and not lo < k) or (hi is not None and not k < hi):
+        order_ok = False
+    check(d.sid_left, lo, k)
+    check(d.sid_right, k, hi)
+    if d.entry_type in (olefile.STGTY_STORAGE, olefile.STGTY_ROOT):
+        check(d.sid_child, None, None)
+check(o.root.sid, None, None)
+entries = {}
+for path in o.listdir(streams=True, storages=True):
+    d = o.direntries[o._find(path)]
+    e = {'type': 'storage' if d.entry_type == olefile.STGTY_STORAGE else 'stream',
+         'clsid': d.clsid, 'mtime': ms(d.getmtime())}
+    if d.entry_type == olefile.STGTY_STREAM:
+        data = o.openstream(path).read()
+        e['size'] = len(data)
+        e['sha256'] = hashlib.sha256(data).hexdigest()
+    entries['/'.join(path)] = e
+print(json.dumps({'version': o.dll_version, 'sectorSize': o.sectorsize, 'orderOk': order_ok,
+                  'root': {'clsid': o.root.clsid, 'mtime': ms(o.root.getmtime())},
+                  'entries': entries}))
+)PY";
+} // namespace
+
+QJsonObject olefileDump(const QString &path)
+{
+    QByteArray out;
+    QByteArray err;
+    const int code = runTool(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"), QString::fromUtf8(kScript), path }, &out, &err);
+    if (code != 0) {
+        ADD_FAILURE() << "olefile refused " << path.toStdString() << ": " << err.toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(out).object();
+}
+
+} // namespace vrtest
