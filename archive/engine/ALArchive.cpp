@@ -25,6 +25,21 @@
 
 namespace {
 
+struct ReadByOwnName
+{
+    explicit ReadByOwnName(ALStorage &s)
+        : storage(s)
+        , was(s.m_readOnly)
+    {
+        s.m_readOnly = 1;
+    }
+    ~ReadByOwnName() { storage.m_readOnly = was; }
+    ReadByOwnName(const ReadByOwnName &) = delete;
+    ReadByOwnName &operator=(const ReadByOwnName &) = delete;
+    ALStorage &storage;
+    short was;
+};
+
 bool isDirectoryEntry(const ALEntry &e)
 {
     return e.m_storage && (e.m_storage->m_attributes.PackedAttributes() & ALFileAttributes::DirectoryBit);
@@ -38,9 +53,11 @@ std::string diskPathOf(const ALStorage &s)
 
 bool sameDiskFile(const std::string &a, const std::string &b)
 {
-    struct stat sa {}, sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    struct stat sa
+    {
+    }, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev
+        && sa.st_ino == sb.st_ino;
 }
 
 // Copies n bytes from one storage to the other; the count copied.
@@ -60,7 +77,11 @@ long copyBytes(ALStorage &from, ALStorage &to, long n)
 
 } // namespace
 
-ALArchive::ALArchive(ALStorage *storage, short owns) : m_storage(storage), m_flags(owns & 1) {}
+ALArchive::ALArchive(ALStorage *storage, short owns)
+    : m_storage(storage)
+    , m_flags(owns & 1)
+{
+}
 
 ALArchive::~ALArchive()
 {
@@ -70,7 +91,7 @@ ALArchive::~ALArchive()
 
 int ALArchive::AddSelfExtractingCode(ALStorage *target)
 {
-    Dl_info info{};
+    Dl_info info {};
     if (!target || !::dladdr(reinterpret_cast<void *>(&ALString), &info) || !info.dli_fname)
         return m_status.SetError(-1101, "Error by retrieving DLL module name\nGive feedback to developer!");
     ALFile module(info.dli_fname, 4096, AL_IGNORE_CASE);
@@ -142,8 +163,8 @@ void ALArchive::unmarkSelf(ALEntryList &list)
     // The same file under another name: an archive never reads itself.
     const std::string self = diskPathOf(*m_storage);
     for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
-        if (e->GetMark() && e->m_storage && e->m_storage->GetType() == AL_FILE_OBJECT &&
-            sameDiskFile(alDiskPath(e->m_storage->m_name.GetSafeName()), self))
+        if (e->GetMark() && e->m_storage && e->m_storage->GetType() == AL_FILE_OBJECT
+            && sameDiskFile(alDiskPath(e->m_storage->m_name.GetSafeName()), self))
             e->ClearMark();
     }
 }
@@ -156,10 +177,8 @@ long ALArchive::CalculateJobSize(ALEntryList &list)
             continue;
         ALStorage &s = *e->m_storage;
         if (s.GetSize() == -1) {
-            const short readOnly = s.m_readOnly;
-            s.m_readOnly = 1;
+            const ReadByOwnName plainName(s);
             s.Open();
-            s.m_readOnly = readOnly;
             s.Close();
         }
         if (s.GetSize() == -1)
@@ -189,7 +208,7 @@ void ALArchive::ScanStatus(ALEntryList &list)
     for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
         if (e->m_storage && e->m_storage->m_status < 0) {
             m_status.SetError(e->m_storage->m_status, "%s: %s", e->m_storage->m_name.GetSafeName(),
-                              e->m_storage->m_status.GetStatusDetail());
+                e->m_storage->m_status.GetStatusDetail());
             return;
         }
     }
@@ -220,9 +239,12 @@ int ALArchive::CompressJobs(ALEntryList &list)
         input.m_monitor = &monitor;
         PreCompress(*e);
         {
-            input.m_readOnly = 1;
+            // The input is reached by its own name for the whole member: an
+            // engine that opens it again (a folder has no buffer, so it never
+            // counts as open) must not go through the extraction prefixes,
+            // which would make folders below the current directory.
+            const ReadByOwnName plainName(input);
             ALOpenInputFile guard(input);
-            input.m_readOnly = 0;
             if (e->m_crypto) {
                 if (e->m_crypto->StartEncrypt(input, *m_storage) < 0) {
                     input.m_monitor = nullptr;
@@ -255,8 +277,8 @@ int ALArchive::CompressJobs(ALEntryList &list)
                 e->m_compressedSize = m_storage->Tell() - e->m_position;
             } else {
                 const long volume = m_storage->GetVolumeSize();
-                e->m_compressedSize =
-                    volume - e->m_position + volume * (disk - e->m_diskNumber - 1) + m_storage->Tell();
+                e->m_compressedSize
+                    = volume - e->m_position + volume * (disk - e->m_diskNumber - 1) + m_storage->Tell();
             }
         }
         PostCompress(*e);
@@ -458,9 +480,10 @@ int ALArchive::writeDirectoryOf(ALEntryList &old, ALEntryList &added)
     m_storage->FlushBuffer();
     // The new directory may end before the old one did: what lies behind it
     // would be read as the archive's end.
-    if (m_storage->m_status >= 0 && m_storage->GetHandle() >= 0 && m_storage->IsSpanMode() == 0 &&
-        ::ftruncate(m_storage->GetHandle(), m_storage->Tell()) != 0)
-        m_storage->m_status.SetError(-1992, ALString(32006), m_storage->m_name.GetSafeName(), alReason(errno).c_str());
+    if (m_storage->m_status >= 0 && m_storage->GetHandle() >= 0 && m_storage->IsSpanMode() == 0
+        && ::ftruncate(m_storage->GetHandle(), m_storage->Tell()) != 0)
+        m_storage->m_status.SetError(
+            -1992, ALString(32006), m_storage->m_name.GetSafeName(), alReason(errno).c_str());
     notify(added, AL_OP_DIR_WRITE_END, nullptr);
     notify(added, AL_OP_JOB_END, nullptr);
     if (m_status >= 0 && m_storage->m_status < 0)
@@ -596,7 +619,8 @@ int ALArchive::Move(ALArchive &source, ALEntryList &list)
         if (any) {
             for (ALEntry *e = first; e; e = e->GetNextEntry()) {
                 if (e->GetMark() && e->m_storage)
-                    e->m_storage->m_pathAddPrefix = add.c_str(), e->m_storage->m_pathRemovePrefix = remove.c_str();
+                    e->m_storage->m_pathAddPrefix = add.c_str(),
+                    e->m_storage->m_pathRemovePrefix = remove.c_str();
             }
         }
     }
@@ -646,12 +670,15 @@ int ALArchive::addReplace(ALArchive *source, ALEntryList &kept, ALEntryList &add
     if (r >= 0 && rebuilt->m_status >= 0) {
         // The rebuilt archive replaces the old one in one rename: the old
         // file stays whole until then, and no other file is touched.
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::stat(archivePath.c_str(), &st) == 0)
             ::chmod(tempPath.c_str(), st.st_mode & 07777);
         if (::rename(tempPath.c_str(), archivePath.c_str()) != 0) {
             const int err = errno;
-            r = m_status.SetError(-1996, ALString(32014), tempPath.c_str(), archivePath.c_str(), alReason(err).c_str());
+            r = m_status.SetError(
+                -1996, ALString(32014), tempPath.c_str(), archivePath.c_str(), alReason(err).c_str());
             ::unlink(tempPath.c_str());
         }
     } else {
@@ -701,7 +728,9 @@ int ALArchive::Extract(ALEntryList &list)
             if (ALCheckExtractTarget(out) != 0)
                 continue; // an entry error, reported by ScanStatus
             const std::string target = diskPathOf(out);
-            struct stat st {};
+            struct stat st
+            {
+            };
             if (::lstat(target.c_str(), &st) == 0) {
                 const int readOnly = ::access(target.c_str(), W_OK) != 0 ? 1 : 0;
                 if (!monitor.OverwriteExistingFile(&out, readOnly)) {
@@ -774,7 +803,7 @@ int ALArchive::Extract(ALEntryList &list)
                     out.Delete();
                 } else {
                     out.m_status.SetError(-1984, ALString(32021), static_cast<unsigned long>(e->GetCrc32()),
-                                          static_cast<unsigned long>(crc));
+                        static_cast<unsigned long>(crc));
                 }
             }
         }

@@ -579,6 +579,28 @@ TEST(ALPkArchive, SymlinkInTheDestination_IsNotFollowed)
     EXPECT_TRUE(QDir(outside).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
 
+TEST(ALPkArchive, CreateWithFolderEntries_MakesNothingInTheCurrentFolder)
+{
+    // The folders' names lose their source prefix in the archive; reaching
+    // the disk by that short name would make them below the current folder.
+    vrtest::TempDir tmp;
+    const QString cwd = tmp.file(QStringLiteral("cwd"));
+    QDir().mkpath(cwd);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(cwd));
+    const int rc = createZip(tmp.file(QStringLiteral("f.zip")), tmp.path(),
+        { { QStringLiteral("docs/"), {} }, { QStringLiteral("docs/deeper/"), {} },
+            { QStringLiteral("docs/deeper/a.txt"), "a" } });
+    QDir::setCurrent(before);
+    EXPECT_EQ(rc, 3);
+    EXPECT_TRUE(QDir(cwd).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+        << QDir(cwd).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(QLatin1Char(' ')).toStdString();
+    Opened o(tmp.file(QStringLiteral("f.zip")));
+    EXPECT_EQ(names(o.list).size(), 0u);
+    ASSERT_EQ(o.read(), 3);
+    EXPECT_EQ(names(o.list), (std::vector<std::string> { "docs/", "docs/deeper/", "docs/deeper/a.txt" }));
+}
+
 TEST(ALPkArchive, DirectoryClaiming4GB_IsListedAndCostsNothing)
 {
     vrtest::TempDir tmp;
