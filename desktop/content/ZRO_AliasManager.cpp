@@ -1,0 +1,33 @@
+#include "desktop/content/ZRO_AliasManager.h"
+
+#include "desktop/core/ObjectTypes.h"
+#include "desktop/core/ProgressSink.h"
+
+namespace {
+bool attachTo(CZRO_BaseObject *self, CZRO_BaseObject *parent)
+{
+    if (!parent)
+        return false;
+    return self->parentObject() == parent || parent->AddChild(self, INSERT_LAST);
+}
+} // namespace
+
+CZRO_AliasManager::CZRO_AliasManager()
+{
+    m_typeCode = ObjectType::AliasManager;
+    m_name = objectTypeText(ObjectType::AliasManager);
+}
+
+CZRO_AliasManager::~CZRO_AliasManager()
+{
+    DeleteAllChildren();
+}
+
+void CZRO_AliasManager::Serialize(pf::Archive &) { }
+
+bool CZRO_AliasManager::Attach(CZRO_BaseObject *parent)
+{
+    return attachTo(this, parent);
+}
+
+void CZRO_AliasManager::PrepareClose() { }

@@ -1,0 +1,36 @@
+#include "desktop/content/ZRO_TemplateManager.h"
+
+#include "desktop/core/ObjectTypes.h"
+#include "desktop/core/ProgressSink.h"
+
+namespace {
+bool attachTo(CZRO_BaseObject *self, CZRO_BaseObject *parent)
+{
+    if (!parent)
+        return false;
+    return self->parentObject() == parent || parent->AddChild(self, INSERT_LAST);
+}
+} // namespace
+
+CZRO_TemplateManager::CZRO_TemplateManager()
+{
+    m_typeCode = ObjectType::TemplateManager;
+    m_name = objectTypeText(ObjectType::TemplateManager);
+}
+
+CZRO_TemplateManager::~CZRO_TemplateManager()
+{
+    DeleteAllChildren();
+}
+
+void CZRO_TemplateManager::Serialize(pf::Archive &) { }
+
+bool CZRO_TemplateManager::Attach(CZRO_BaseObject *parent, CZRO_BaseObject *)
+{
+    return attachTo(this, parent);
+}
+
+void CZRO_TemplateManager::Clear(CProgressSink *)
+{
+    DeleteAllChildren();
+}

@@ -1,0 +1,40 @@
+#include "desktop/exchange/ZRO_ExportImportManager.h"
+
+#include "desktop/core/ObjectTypes.h"
+#include "desktop/core/ProgressSink.h"
+
+namespace {
+bool attachTo(CZRO_BaseObject *self, CZRO_BaseObject *parent)
+{
+    if (!parent)
+        return false;
+    return self->parentObject() == parent || parent->AddChild(self, INSERT_LAST);
+}
+} // namespace
+
+CZRO_ExportImportManager::CZRO_ExportImportManager()
+{
+    m_typeCode = ObjectType::ExportImportManager;
+    m_name = objectTypeText(ObjectType::ExportImportManager);
+}
+
+CZRO_ExportImportManager::~CZRO_ExportImportManager()
+{
+    DeleteAllChildren();
+}
+
+void CZRO_ExportImportManager::Serialize(pf::Archive &) { }
+
+bool CZRO_ExportImportManager::Attach(CZRO_BaseObject *parent)
+{
+    return attachTo(this, parent);
+}
+
+void CZRO_ExportImportManager::ClearTemplates(CProgressSink *progress)
+{
+    if (progress)
+        progress->SetAction(52570);
+    DeleteAllChildren();
+    if (progress)
+        progress->SetAction(nullptr);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The Export/Import Manager: export and import templates and the import of
+// export files. Here as the desktop core needs it (attaching, dropping the
+// templates); the engine and the stored record come with the export and
+// import subsystem, so Serialize stores nothing yet.
+//
+// Threading: the main thread only.
+
+#include "desktop/core/ZRO_BaseObject.h"
+
+class CProgressSink;
+
+class CZRO_ExportImportManager : public CZRO_BaseObject
+{
+public:
+    CZRO_ExportImportManager();
+    ~CZRO_ExportImportManager() override;
+
+    // Nothing of the record is known to the desktop core yet.
+    void Serialize(pf::Archive &ar) override;
+
+    bool Attach(CZRO_BaseObject *parent);
+    // Drops every export and import template (progress text 52570).
+    void ClearTemplates(CProgressSink *progress);
+};

@@ -1,0 +1,32 @@
+#include "desktop/looks/ZRO_SkinManager.h"
+
+#include "desktop/core/ObjectTypes.h"
+#include "desktop/looks/ZRO_Skin.h"
+#include "platform/ui/StringTable.h"
+
+CZRO_SkinManager::CZRO_SkinManager()
+{
+    m_typeCode = ObjectType::SkinManager;
+    m_name = objectTypeText(ObjectType::SkinManager);
+}
+
+CZRO_SkinManager::~CZRO_SkinManager()
+{
+    DeleteAllChildren();
+}
+
+bool CZRO_SkinManager::EnsureDefaultSkin(CZRO_BaseObject *parent)
+{
+    if (parent && parentObject() != parent)
+        parent->AddChild(this, INSERT_LAST);
+    if (children().empty()) {
+        auto *skin = new CZRO_Skin(this);
+        skin->SetName(pf::StringTable::text(defaultSkinNameId), true);
+    }
+    return true;
+}
+
+void CZRO_SkinManager::Clear(CProgressSink *)
+{
+    DeleteAllChildren();
+}

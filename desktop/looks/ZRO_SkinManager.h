@@ -1,0 +1,27 @@
+#pragma once
+// The panel-skin manager: owns the skins (its children) and makes the
+// default skin. Only as the desktop core needs it; its stored record comes
+// with the skins and images subsystem, until then Serialize writes the base
+// record alone.
+//
+// Threading: the main thread only.
+
+#include "desktop/core/ZRO_BaseObject.h"
+
+class CProgressSink;
+
+class CZRO_SkinManager : public CZRO_BaseObject
+{
+public:
+    // String id of the default skin's name.
+    static constexpr int defaultSkinNameId = 52162;
+
+    CZRO_SkinManager();
+    ~CZRO_SkinManager() override;
+
+    // With a parent the manager first becomes its last child; then the
+    // default skin is made when there is no skin. True.
+    bool EnsureDefaultSkin(CZRO_BaseObject *parent);
+    // Deletes every skin.
+    void Clear(CProgressSink *progress);
+};

@@ -1,0 +1,44 @@
+#pragma once
+// A panel of the desktop window: tree, list and preview panes over the
+// cabinets. Here as the desktop core needs it (creation in the splitter, the
+// shut-down call, the focus and readiness tests, emptying, bitmap use
+// counts, the history size); the panes, views and the panel's record come
+// with the panels subsystem, so Serialize stores nothing yet.
+//
+// Threading: the main thread only.
+
+class CProgressSink;
+class CShellBrowserEngine;
+class CZRO_DesktopManager;
+class CGuid;
+
+namespace pf {
+class Archive;
+}
+
+class CZR_PanelApp
+{
+public:
+    CZR_PanelApp(CZRO_DesktopManager *desktopManager, CShellBrowserEngine *engine);
+    virtual ~CZR_PanelApp();
+    CZR_PanelApp(const CZR_PanelApp &) = delete;
+    CZR_PanelApp &operator=(const CZR_PanelApp &) = delete;
+
+    virtual bool CreateInSplitter(void *splitter);
+    virtual void Shutdown();
+    virtual bool HasFocus() const;
+    virtual bool IsReady() const;
+    virtual void Serialize(pf::Archive &ar);
+
+    void Clear(CProgressSink *progress);
+    int CountBitmapUsers(const CGuid &bitmap, int value1, int value2) const;
+    // Trims the history list to n entries; 0 empties it, a negative n is
+    // ignored.
+    void SetHistorySize(int entries);
+    int historySize() const { return m_historySize; }
+
+private:
+    CZRO_DesktopManager *m_desktopManager;
+    CShellBrowserEngine *m_engine;
+    int m_historySize = 10;
+};

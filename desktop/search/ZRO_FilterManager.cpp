@@ -1,0 +1,46 @@
+#include "desktop/search/ZRO_FilterManager.h"
+
+#include "desktop/core/ObjectTypes.h"
+#include "desktop/core/ProgressSink.h"
+
+namespace {
+bool attachTo(CZRO_BaseObject *self, CZRO_BaseObject *parent)
+{
+    if (!parent)
+        return false;
+    return self->parentObject() == parent || parent->AddChild(self, INSERT_LAST);
+}
+} // namespace
+
+CZRO_FilterManager::CZRO_FilterManager()
+{
+    m_typeCode = ObjectType::FilterManager;
+    m_name = objectTypeText(ObjectType::FilterManager);
+}
+
+CZRO_FilterManager::~CZRO_FilterManager()
+{
+    DeleteAllChildren();
+}
+
+void CZRO_FilterManager::Serialize(pf::Archive &) { }
+
+bool CZRO_FilterManager::Attach(CZRO_BaseObject *parent)
+{
+    return attachTo(this, parent);
+}
+
+void CZRO_FilterManager::Clear(CProgressSink *progress)
+{
+    if (progress)
+        progress->SetAction(52281);
+    m_hasDefaultFilter = false;
+    if (progress)
+        progress->SetAction(nullptr);
+}
+
+bool CZRO_FilterManager::CreateDefaultFilter()
+{
+    m_hasDefaultFilter = true;
+    return true;
+}

@@ -1,0 +1,36 @@
+#include "desktop/search/ZRO_SearchManager.h"
+
+#include "desktop/core/ObjectTypes.h"
+#include "desktop/core/ProgressSink.h"
+
+namespace {
+bool attachTo(CZRO_BaseObject *self, CZRO_BaseObject *parent)
+{
+    if (!parent)
+        return false;
+    return self->parentObject() == parent || parent->AddChild(self, INSERT_LAST);
+}
+} // namespace
+
+CZRO_SearchManager::CZRO_SearchManager()
+{
+    m_typeCode = ObjectType::SearchManager;
+    m_name = objectTypeText(ObjectType::SearchManager);
+}
+
+CZRO_SearchManager::~CZRO_SearchManager()
+{
+    DeleteAllChildren();
+}
+
+void CZRO_SearchManager::Serialize(pf::Archive &) { }
+
+bool CZRO_SearchManager::Attach(CZRO_BaseObject *parent)
+{
+    return attachTo(this, parent);
+}
+
+int CZRO_SearchManager::ResetSettings(CProgressSink *)
+{
+    return 1;
+}

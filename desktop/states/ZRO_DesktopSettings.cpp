@@ -1,0 +1,31 @@
+#include "desktop/states/ZRO_DesktopSettings.h"
+
+#include "desktop/core/ObjectTypes.h"
+#include "desktop/core/ProgressSink.h"
+
+namespace {
+bool attachTo(CZRO_BaseObject *self, CZRO_BaseObject *parent)
+{
+    if (!parent)
+        return false;
+    return self->parentObject() == parent || parent->AddChild(self, INSERT_LAST);
+}
+} // namespace
+
+CZRO_DesktopSettings::CZRO_DesktopSettings()
+{
+    m_typeCode = ObjectType::DesktopSettings;
+    m_name = objectTypeText(ObjectType::DesktopSettings);
+}
+
+CZRO_DesktopSettings::~CZRO_DesktopSettings()
+{
+    DeleteAllChildren();
+}
+
+void CZRO_DesktopSettings::Serialize(pf::Archive &) { }
+
+bool CZRO_DesktopSettings::Attach(CZRO_BaseObject *parent)
+{
+    return attachTo(this, parent);
+}

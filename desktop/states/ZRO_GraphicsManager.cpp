@@ -1,0 +1,30 @@
+#include "desktop/states/ZRO_GraphicsManager.h"
+
+#include "desktop/core/ObjectTypes.h"
+
+CZRO_GraphicsManager::CZRO_GraphicsManager()
+{
+    m_typeCode = ObjectType::GraphicsManager;
+    m_name = objectTypeText(ObjectType::GraphicsManager);
+}
+
+CZRO_GraphicsManager::~CZRO_GraphicsManager()
+{
+    DeleteAllChildren();
+}
+
+void CZRO_GraphicsManager::Serialize(pf::Archive &) { }
+
+bool CZRO_GraphicsManager::Attach(CZRO_BaseObject *parent, ResetImages resetImages)
+{
+    if (!parent || (parentObject() != parent && !parent->AddChild(this, INSERT_LAST)))
+        return false;
+    m_resetImages = std::move(resetImages);
+    return true;
+}
+
+void CZRO_GraphicsManager::Clear(CProgressSink *)
+{
+    if (m_resetImages)
+        m_resetImages();
+}

@@ -1,0 +1,40 @@
+#include "desktop/states/ZRO_StateManager.h"
+
+#include "desktop/core/ObjectTypes.h"
+#include "desktop/core/ProgressSink.h"
+
+namespace {
+bool attachTo(CZRO_BaseObject *self, CZRO_BaseObject *parent)
+{
+    if (!parent)
+        return false;
+    return self->parentObject() == parent || parent->AddChild(self, INSERT_LAST);
+}
+} // namespace
+
+CZRO_StateManager::CZRO_StateManager()
+{
+    m_typeCode = ObjectType::StateManager;
+    m_name = objectTypeText(ObjectType::StateManager);
+}
+
+CZRO_StateManager::~CZRO_StateManager()
+{
+    DeleteAllChildren();
+}
+
+void CZRO_StateManager::Serialize(pf::Archive &) { }
+
+bool CZRO_StateManager::Attach(CZRO_BaseObject *parent)
+{
+    if (!parent) {
+        DeleteAllChildren();
+        return true;
+    }
+    return attachTo(this, parent);
+}
+
+void CZRO_StateManager::Clear(CProgressSink *)
+{
+    DeleteAllChildren();
+}

@@ -1,0 +1,36 @@
+#include "desktop/web/ZRO_LoginManager.h"
+
+#include "desktop/core/ObjectTypes.h"
+#include "desktop/core/ProgressSink.h"
+
+namespace {
+bool attachTo(CZRO_BaseObject *self, CZRO_BaseObject *parent)
+{
+    if (!parent)
+        return false;
+    return self->parentObject() == parent || parent->AddChild(self, INSERT_LAST);
+}
+} // namespace
+
+CZRO_LoginManager::CZRO_LoginManager()
+{
+    m_typeCode = ObjectType::LoginManager;
+    m_name = objectTypeText(ObjectType::LoginManager);
+}
+
+CZRO_LoginManager::~CZRO_LoginManager()
+{
+    DeleteAllChildren();
+}
+
+void CZRO_LoginManager::Serialize(pf::Archive &) { }
+
+bool CZRO_LoginManager::Attach(CZRO_BaseObject *parent)
+{
+    return attachTo(this, parent);
+}
+
+int CZRO_LoginManager::ResetSettings(CProgressSink *)
+{
+    return 1;
+}

@@ -1,0 +1,41 @@
+#include "desktop/web/ZRO_PopupManager.h"
+
+#include "desktop/core/ObjectTypes.h"
+#include "desktop/core/ProgressSink.h"
+
+namespace {
+bool attachTo(CZRO_BaseObject *self, CZRO_BaseObject *parent)
+{
+    if (!parent)
+        return false;
+    return self->parentObject() == parent || parent->AddChild(self, INSERT_LAST);
+}
+} // namespace
+
+CZRO_PopupManager::CZRO_PopupManager()
+{
+    m_typeCode = ObjectType::PopupManager;
+    m_name = objectTypeText(ObjectType::PopupManager);
+}
+
+CZRO_PopupManager::~CZRO_PopupManager()
+{
+    DeleteAllChildren();
+}
+
+void CZRO_PopupManager::Serialize(pf::Archive &) { }
+
+bool CZRO_PopupManager::Attach(CZRO_BaseObject *parent)
+{
+    return attachTo(this, parent);
+}
+
+int CZRO_PopupManager::ResetSettings(CProgressSink *progress)
+{
+    if (progress)
+        progress->SetAction(52874);
+    DeleteAllChildren();
+    if (progress)
+        progress->SetAction(nullptr);
+    return 1;
+}

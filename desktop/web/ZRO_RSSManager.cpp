@@ -1,0 +1,38 @@
+#include "desktop/web/ZRO_RSSManager.h"
+
+#include "desktop/core/ObjectTypes.h"
+#include "desktop/core/ProgressSink.h"
+
+namespace {
+bool attachTo(CZRO_BaseObject *self, CZRO_BaseObject *parent)
+{
+    if (!parent)
+        return false;
+    return self->parentObject() == parent || parent->AddChild(self, INSERT_LAST);
+}
+} // namespace
+
+CZRO_RSSManager::CZRO_RSSManager()
+{
+    m_typeCode = ObjectType::RssManager;
+    m_name = objectTypeText(ObjectType::RssManager);
+}
+
+CZRO_RSSManager::~CZRO_RSSManager()
+{
+    DeleteAllChildren();
+}
+
+void CZRO_RSSManager::Serialize(pf::Archive &) { }
+
+bool CZRO_RSSManager::Attach(CZRO_BaseObject *parent)
+{
+    return attachTo(this, parent);
+}
+
+int CZRO_RSSManager::ResetSettings(CProgressSink *)
+{
+    return 1;
+}
+
+void CZRO_RSSManager::RefreshSettings() { }
