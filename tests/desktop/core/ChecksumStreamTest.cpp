@@ -140,12 +140,15 @@ TEST(ChecksumStream, Verify_StreamShorterThanTheSumFails)
         CChecksumStreamFile file;
         ASSERT_TRUE(file.OpenStream(storage.root(), kName, kRead));
         EXPECT_FALSE(file.VerifyChecksum()) << bytes.size();
+        // Too short to hold a sum: the length is what is there.
+        EXPECT_EQ(file.GetLength(), u64(bytes.size()));
     }
     // Four zero bytes are an empty content with a right sum.
     storage.putRaw(kName, QByteArray(4, '\0'));
     CChecksumStreamFile file;
     ASSERT_TRUE(file.OpenStream(storage.root(), kName, kRead));
     EXPECT_TRUE(file.VerifyChecksum());
+    EXPECT_EQ(file.GetLength(), 0u);
 }
 
 TEST(ChecksumStream, ClearedChecksum_WritesAndReadsPlainBytes)
@@ -175,6 +178,17 @@ TEST(ChecksumStream, FailedOpen_GivesTheStreamCodeAndItsSystemError)
     EXPECT_EQ(file.GetErrorCode(&system, true), -8);
     EXPECT_EQ(system, 2u);
     EXPECT_EQ(file.GetErrorCode(&system, false), 1);
+    // A refused name: code 0, and Close appends nothing anywhere.
+    CChecksumStreamFile refused;
+    EXPECT_FALSE(refused.CreateStream(storage.root(), QStringLiteral("bad/name"), kWrite));
+    EXPECT_EQ(refused.GetErrorCode(&system, false), 0);
+    EXPECT_THROW(refused.Write("abc", 3), FileException);
+    refused.Close();
+    IEnumStatStg *e = nullptr;
+    ASSERT_EQ(storage.root()->EnumElements(&e), S_OK);
+    StatStg st;
+    EXPECT_EQ(e->Next(1, &st, nullptr), S_FALSE);
+    e->Release();
     // Reading without a stream is a file exception, not a crash.
     char c;
     EXPECT_THROW(file.Read(&c, 1), FileException);
@@ -254,6 +268,7 @@ TEST(ChecksumStream, Progress_CancelStopsOnlyWhenTheUserConfirms)
         } else {
             EXPECT_EQ(file.Read(buffer, sizeof buffer), 2048u);
             EXPECT_EQ(sink.m_pos, 2);
+            EXPECT_FALSE(sink.IsCancelled(false)); // the question took the request
         }
         EXPECT_EQ(host.questions, QStringList { QStringLiteral("Stop loading?") });
         MessageHost::setApplication(nullptr);
