@@ -1,0 +1,3 @@
+#include "platform/ipc/IpcLogging.h"
+
+Q_LOGGING_CATEGORY(lcIpc, "vr.platform.ipc")
