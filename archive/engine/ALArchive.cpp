@@ -40,6 +40,16 @@ struct ReadByOwnName
     short was;
 };
 
+// Disk files move 64 KB per system call while a job runs, not the 4 KB they
+// are made with: a tree of 200 MB would otherwise cost 100,000 calls.
+constexpr unsigned kJobBufferSize = 65536;
+
+void widenBuffer(ALStorage &s)
+{
+    if (s.GetType() == AL_FILE_OBJECT && s.GetBufferSize() > 0)
+        s.ExpandBufferSize(kJobBufferSize);
+}
+
 bool isDirectoryEntry(const ALEntry &e)
 {
     return e.m_storage && (e.m_storage->m_attributes.PackedAttributes() & ALFileAttributes::DirectoryBit);
@@ -217,6 +227,7 @@ void ALArchive::ScanStatus(ALEntryList &list)
 int ALArchive::CompressJobs(ALEntryList &list)
 {
     ALMonitor &monitor = *list.m_monitor;
+    widenBuffer(*m_storage);
     bool passedFailed = false;
     for (ALEntry *e = list.GetFirstEntry(); e && m_status >= 0; e = e->GetNextEntry()) {
         if (!e->GetMark())
@@ -244,6 +255,7 @@ int ALArchive::CompressJobs(ALEntryList &list)
             // counts as open) must not go through the extraction prefixes,
             // which would make folders below the current directory.
             const ReadByOwnName plainName(input);
+            widenBuffer(input);
             ALOpenInputFile guard(input);
             if (e->m_crypto) {
                 if (e->m_crypto->StartEncrypt(input, *m_storage) < 0) {
@@ -293,6 +305,8 @@ int ALArchive::CopyJobs(ALArchive &source, ALEntryList &list)
 {
     ALMonitor &monitor = *list.m_monitor;
     ALStorage &in = *source.m_storage;
+    widenBuffer(in);
+    widenBuffer(*m_storage);
     ALOpenInputFile guard(in);
     for (ALEntry *e = list.GetFirstEntry(); e && m_status >= 0; e = e->GetNextEntry()) {
         if (!e->GetMark())
@@ -699,6 +713,7 @@ int ALArchive::addReplace(ALArchive *source, ALEntryList &kept, ALEntryList &add
 int ALArchive::Extract(ALEntryList &list)
 {
     ALMonitor &monitor = *list.m_monitor;
+    widenBuffer(*m_storage);
     ALOpenInputFile guard(*m_storage);
     if (m_storage->m_status < 0) {
         m_status = m_storage->m_status;
@@ -776,10 +791,14 @@ int ALArchive::Extract(ALEntryList &list)
             count -= header;
         }
         ++extracted;
-        out.Create(out.GetSize());
+        widenBuffer(out);
+        // Create starts the new file at size 0; the decoders that stop at
+        // the member's size (Shrink, Implode) need the size from the directory.
+        const long size = out.GetSize();
+        out.Create(size);
         monitor.m_objectStart = m_storage->Tell();
         monitor.m_objectSize = count;
-        e->m_decompressor->Decompress(*m_storage, out, count, out.GetSize());
+        e->m_decompressor->Decompress(*m_storage, out, count, size);
         if (e->m_crypto) {
             const int r = e->m_crypto->EndDecrypt(*m_storage, out);
             m_storage->m_crypto = nullptr;

@@ -5,7 +5,10 @@
 
 #include <new>
 
-ALCopyCompressor::ALCopyCompressor() : ALCompressor(AL_COMPRESSION_COPY, "Binary copy") {}
+ALCopyCompressor::ALCopyCompressor()
+    : ALCompressor(AL_COMPRESSION_COPY, "Binary copy")
+{
+}
 
 ALCompressor *ALCopyCompressor::Clone(int type) const
 {

@@ -5,7 +5,10 @@
 
 #include <new>
 
-ALCopyDecompressor::ALCopyDecompressor() : ALDecompressor(AL_COMPRESSION_COPY, "Binary copy") {}
+ALCopyDecompressor::ALCopyDecompressor()
+    : ALDecompressor(AL_COMPRESSION_COPY, "Binary copy")
+{
+}
 
 ALDecompressor *ALCopyDecompressor::Clone(int type) const
 {
@@ -24,7 +27,8 @@ int ALCopyDecompressor::Decompress(ALStorage &in, ALStorage &out, long length, l
     out.InitCrc32(0xFFFFFFFFu);
     unsigned char chunk[4096];
     for (long left = length; length == -1 || left > 0;) {
-        const unsigned want = length == -1 || left > long(sizeof chunk) ? unsigned(sizeof chunk) : unsigned(left);
+        const unsigned want
+            = length == -1 || left > long(sizeof chunk) ? unsigned(sizeof chunk) : unsigned(left);
         const unsigned n = in.ReadBuffer(chunk, want);
         if (n == 0 || out.WriteBuffer(chunk, n) != n)
             break;

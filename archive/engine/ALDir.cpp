@@ -22,7 +22,9 @@ std::string initialName(const char *name)
 
 bool isDirectory(const std::string &path, int *err)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(path.c_str(), &st) != 0) {
         *err = errno;
         return false;
@@ -43,7 +45,8 @@ static std::string resolved(const ALStorage &s, const char *name)
 }
 
 ALDir::ALDir(const char *name, int isVirtual, ALCase caseMode)
-    : ALStorage(initialName(name).c_str(), 0, AL_FILE_OBJECT, caseMode), m_virtual(isVirtual)
+    : ALStorage(initialName(name).c_str(), 0, AL_FILE_OBJECT, caseMode)
+    , m_virtual(isVirtual)
 {
     m_attributes.SetFromPackedAttributes(ALFileAttributes::DirectoryBit);
 }
@@ -68,10 +71,13 @@ int ALDir::Open()
         found = isDirectory(path, &err);
     }
     if (!found)
-        return m_status.SetError(-1995, "Directory not found.  Open of %s returned errno = %d", path.c_str(), err);
+        return m_status.SetError(
+            -1995, "Directory not found.  Open of %s returned errno = %d", path.c_str(), err);
     if (ALStorage::Open() < 0)
         return m_status;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(path.c_str(), &st) == 0) {
         m_timeDate.SetFromUtcSeconds(st.st_mtime);
         unsigned long win = 0x10;
@@ -101,8 +107,8 @@ int ALDir::Create(long size)
         return 0;
     if (CreateDirectoryA() && isDirectory(path, &err))
         return 0;
-    return m_status.SetError(-1995, "Directory creation failure.  Create of %s returned errno = %d", path.c_str(),
-                             err);
+    return m_status.SetError(
+        -1995, "Directory creation failure.  Create of %s returned errno = %d", path.c_str(), err);
 }
 
 int ALDir::Close()
@@ -128,17 +134,20 @@ int ALDir::Rename(const char *newName, int deleteFirst)
     const std::string source = alWithoutTrailingSlash(alDiskPath(resolved(*this, from).c_str()));
     const std::string target = alWithoutTrailingSlash(alDiskPath(resolved(*this, to).c_str()));
     if (deleteFirst) {
-        const bool same = m_name.GetCaseMode() == AL_MIXED ? source == target
-                                                           : ::strcasecmp(source.c_str(), target.c_str()) == 0;
+        const bool same = m_name.GetCaseMode() == AL_MIXED
+            ? source == target
+            : ::strcasecmp(source.c_str(), target.c_str()) == 0;
         if (same)
-            return m_status.SetError(-1996, "Error attempting to rename %s to %s.  Can't rename to the same name!",
-                                     target.c_str(), source.c_str());
+            return m_status.SetError(-1996,
+                "Error attempting to rename %s to %s.  Can't rename to the same name!", target.c_str(),
+                source.c_str());
         if (::rmdir(target.c_str()) != 0 && errno != ENOENT)
-            return m_status.SetError(-1996, "Error deleting %s before renaming %s.  errno = %d", target.c_str(),
-                                     source.c_str(), errno);
+            return m_status.SetError(-1996, "Error deleting %s before renaming %s.  errno = %d",
+                target.c_str(), source.c_str(), errno);
     }
     if (::rename(source.c_str(), target.c_str()) != 0)
-        return m_status.SetError(-1996, "Error renaming %s to %s.  errno = %d", source.c_str(), target.c_str(), errno);
+        return m_status.SetError(
+            -1996, "Error renaming %s to %s.  errno = %d", source.c_str(), target.c_str(), errno);
     if (newName)
         m_name = newName;
     return 0;
@@ -151,13 +160,13 @@ int ALDir::UnRename(int deleteFirst)
     const std::string old = m_name.GetSafeOldName();
     const char *cur = m_name.GetSafeName();
     const std::string source = alWithoutTrailingSlash(alDiskPath(resolved(*this, cur).c_str()));
-    const std::string target =
-        alWithoutTrailingSlash(alDiskPath(resolved(*this, old.c_str()).c_str()));
+    const std::string target = alWithoutTrailingSlash(alDiskPath(resolved(*this, old.c_str()).c_str()));
     if (deleteFirst && ::rmdir(target.c_str()) != 0 && errno != ENOENT)
         return m_status.SetError(-1996, "Error deleting %s before renaming %s.  errno = %d", target.c_str(),
-                                 source.c_str(), errno);
+            source.c_str(), errno);
     if (::rename(source.c_str(), target.c_str()) != 0 && errno != ENOENT)
-        return m_status.SetError(-1996, "Error renaming %s to %s.  errno = %d", source.c_str(), target.c_str(), errno);
+        return m_status.SetError(
+            -1996, "Error renaming %s to %s.  errno = %d", source.c_str(), target.c_str(), errno);
     m_name = old.c_str();
     return 0;
 }

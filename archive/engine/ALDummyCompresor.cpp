@@ -2,7 +2,10 @@
 
 #include <new>
 
-ALDummyCompresor::ALDummyCompresor() : ALDummyCompresor(AL_COMPRESSION_UNSUPPORTED) {}
+ALDummyCompresor::ALDummyCompresor()
+    : ALDummyCompresor(AL_COMPRESSION_UNSUPPORTED)
+{
+}
 
 ALDummyCompresor::ALDummyCompresor(int type)
     : ALCompressor(static_cast<ALCompressionType>(type), "Nonsupported compresion type")
@@ -11,7 +14,8 @@ ALDummyCompresor::ALDummyCompresor(int type)
 
 ALCompressor *ALDummyCompresor::Clone(int type) const
 {
-    const bool served = type == AL_COMPRESSION_ANY || (type >= 101 && type <= 105) || (type >= 206 && type <= 209);
+    const bool served
+        = type == AL_COMPRESSION_ANY || (type >= 101 && type <= 105) || (type >= 206 && type <= 209);
     if (!served)
         return nullptr;
     return new (std::nothrow) ALDummyCompresor(type == AL_COMPRESSION_ANY ? int(m_compressionType) : type);

@@ -10,14 +10,19 @@
 #include <cstring>
 #include <new>
 
-ALEntry::ALEntry(ALEntryList &list) : m_list(&list)
+ALEntry::ALEntry(ALEntryList &list)
+    : m_list(&list)
 {
     m_next = m_previous = this;
 }
 
-ALEntry::ALEntry(ALEntryList &list, ALStorage *storage, ALCompressor *compressor, ALDecompressor *decompressor,
-                 ALCrypto *crypto)
-    : m_storage(storage), m_compressor(compressor), m_decompressor(decompressor), m_crypto(crypto), m_list(&list)
+ALEntry::ALEntry(ALEntryList &list, ALStorage *storage, ALCompressor *compressor,
+    ALDecompressor *decompressor, ALCrypto *crypto)
+    : m_storage(storage)
+    , m_compressor(compressor)
+    , m_decompressor(decompressor)
+    , m_crypto(crypto)
+    , m_list(&list)
 {
     m_next = m_previous = this;
     if (crypto)
@@ -74,8 +79,8 @@ int ALEntry::SetComment(const char *text)
     return 0;
 }
 
-static int copyExtra(ALEntryList *list, unsigned char *&field, unsigned short &fieldLength, const unsigned char *data,
-                     unsigned short length)
+static int copyExtra(ALEntryList *list, unsigned char *&field, unsigned short &fieldLength,
+    const unsigned char *data, unsigned short length)
 {
     delete[] field;
     field = nullptr;
@@ -168,7 +173,8 @@ int ALEntry::CompressionRatio() const
     return static_cast<int>(m_compressedSize * 100 / size);
 }
 
-ALEntry *newALEntry(ALEntryList *list, ALStorage *storage, ALCompressor *compressor, ALDecompressor *decompressor)
+ALEntry *newALEntry(
+    ALEntryList *list, ALStorage *storage, ALCompressor *compressor, ALDecompressor *decompressor)
 {
     if (!list)
         return nullptr;

@@ -18,7 +18,8 @@ namespace {
 class EntryListSortEngine
 {
 public:
-    explicit EntryListSortEngine(ALEntryList &list) : m_list(list)
+    explicit EntryListSortEngine(ALEntryList &list)
+        : m_list(list)
     {
         m_list.GetMonitor().VerboseMessage(AL_OP_SORT_BEGIN, "%s", "");
         for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
@@ -32,7 +33,10 @@ public:
 
     void swap(int a, int b) { std::swap(m_entries[a], m_entries[b]); }
 
-    int compare(int a, int b) const { return m_entries[a]->m_storage->m_name.Compare(m_entries[b]->m_storage->m_name); }
+    int compare(int a, int b) const
+    {
+        return m_entries[a]->m_storage->m_name.Compare(m_entries[b]->m_storage->m_name);
+    }
 
     // Quicksort with the median of three as pivot. The smaller part is
     // sorted by recursion and the larger by the loop, so the depth stays
@@ -121,18 +125,22 @@ bool isDirectory(const ALEntry *e)
 void pumpEvents(bool dropInput)
 {
     if (QCoreApplication::instance())
-        QCoreApplication::processEvents(dropInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+        QCoreApplication::processEvents(
+            dropInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
 }
 
 } // namespace
 
 ALEntryList::ALEntryList(ALMonitor *monitor, ALToolKit kit)
-    : m_monitor(monitor ? monitor : &ALDefaultMonitor()), m_toolKit(std::move(kit))
+    : m_monitor(monitor ? monitor : &ALDefaultMonitor())
+    , m_toolKit(std::move(kit))
 {
     m_head.reset(new ALEntry(*this));
 }
 
-ALEntryList::ALEntryList(ALEntryList &other) : m_monitor(other.m_monitor), m_toolKit(other.m_toolKit)
+ALEntryList::ALEntryList(ALEntryList &other)
+    : m_monitor(other.m_monitor)
+    , m_toolKit(other.m_toolKit)
 {
     m_head.reset(new ALEntry(*this));
 }
@@ -233,12 +241,14 @@ int ALEntryList::MarkFromEntryList(ALEntryList &other, int nameOnly)
         if (!o->m_storage)
             continue;
         for (ALEntry *e = GetFirstEntry(); e; e = e->GetNextEntry()) {
-            if (!e->m_storage || ::strcasecmp(e->m_storage->m_name.GetSafeName(), o->m_storage->m_name.GetSafeName()))
+            if (!e->m_storage
+                || ::strcasecmp(e->m_storage->m_name.GetSafeName(), o->m_storage->m_name.GetSafeName()))
                 continue;
-            if (!nameOnly && (e->m_storage->m_timeDate.Compare(o->m_storage->m_timeDate) != 0 ||
-                              e->m_storage->GetSize() != o->m_storage->GetSize() ||
-                              e->m_storage->m_attributes.PackedAttributes() !=
-                                  o->m_storage->m_attributes.PackedAttributes()))
+            if (!nameOnly
+                && (e->m_storage->m_timeDate.Compare(o->m_storage->m_timeDate) != 0
+                    || e->m_storage->GetSize() != o->m_storage->GetSize()
+                    || e->m_storage->m_attributes.PackedAttributes()
+                        != o->m_storage->m_attributes.PackedAttributes()))
                 continue;
             e->SetMark();
             break;
@@ -264,14 +274,15 @@ int ALEntryList::DeleteUnmarked()
 void ALEntryList::SetStripOnInsert(int strip)
 {
     for (ALEntry *e = GetFirstEntry(); e; e = e->GetNextEntry())
-        e->m_pathFlags = strip ? (e->m_pathFlags | ALEntry::StripOnInsert) : (e->m_pathFlags & ~ALEntry::StripOnInsert);
+        e->m_pathFlags
+            = strip ? (e->m_pathFlags | ALEntry::StripOnInsert) : (e->m_pathFlags & ~ALEntry::StripOnInsert);
 }
 
 void ALEntryList::SetStripOnExtract(int strip)
 {
     for (ALEntry *e = GetFirstEntry(); e; e = e->GetNextEntry())
-        e->m_pathFlags =
-            strip ? (e->m_pathFlags | ALEntry::StripOnExtract) : (e->m_pathFlags & ~ALEntry::StripOnExtract);
+        e->m_pathFlags = strip ? (e->m_pathFlags | ALEntry::StripOnExtract)
+                               : (e->m_pathFlags & ~ALEntry::StripOnExtract);
 }
 
 void ALEntryList::SetPathRemoveOffset(const char *prefix)

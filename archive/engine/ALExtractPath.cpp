@@ -63,7 +63,9 @@ int walk(ALStorage &s, bool create, bool includeLast)
     for (std::size_t i = 0; i < names.size(); ++i) {
         path += names[i];
         const bool last = i + 1 == names.size();
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::lstat(path.c_str(), &st) == 0) {
             if (S_ISLNK(st.st_mode))
                 return refuse(s, member, "a part of its path is a symbolic link.");

@@ -34,14 +34,17 @@ void attributesFromStat(ALFileAttributes &a, const struct stat &st, const std::s
     if (S_ISDIR(st.st_mode))
         win |= 0x10;
     a.SetFromWinOSAttributes(win);
-    a.SetFromPackedAttributes(static_cast<short>(a.PackedAttributes() & ~ALFileAttributes::UnixBitsPresentBit));
+    a.SetFromPackedAttributes(
+        static_cast<short>(a.PackedAttributes() & ~ALFileAttributes::UnixBitsPresentBit));
 }
 
 bool sameFile(const std::string &a, const std::string &b)
 {
-    struct stat sa {}, sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    struct stat sa
+    {
+    }, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev
+        && sa.st_ino == sb.st_ino;
 }
 
 // rename(2) that, like the Windows move, refuses an existing target.
@@ -51,7 +54,9 @@ int moveNoReplace(const char *from, const char *to)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return -1;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(to, &st) == 0) {
         errno = EEXIST;
         return -1;
@@ -104,7 +109,9 @@ ALName ALFile::GetVolumeName(int isLast, const char *name) const
 
 int ALFile::readFileInfo(const char *path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(m_handle, &st) != 0) {
         const int err = errno;
         return m_status.SetError(-1995, ALString(32008), path, alReason(err).c_str());
@@ -126,7 +133,9 @@ int ALFile::openPath(const char *path, bool readOnly)
             fd = ::open(path, O_RDONLY | O_CLOEXEC);
     }
     if (fd >= 0) {
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
             ::close(fd);
             fd = -1;
@@ -223,8 +232,8 @@ int ALFile::Create(long size)
 
 int ALFile::CreateVolume()
 {
-    const std::string path =
-        alDiskPath(m_volumeFileName.Empty() ? m_name.GetSafeName() : m_volumeFileName.GetSafeName());
+    const std::string path
+        = alDiskPath(m_volumeFileName.Empty() ? m_name.GetSafeName() : m_volumeFileName.GetSafeName());
     closeHandle();
     return createPath(path.c_str()) < 0 ? static_cast<int>(m_status) : 0;
 }
@@ -233,7 +242,9 @@ int ALFile::Close()
 {
     if (m_handle >= 0) {
         FlushBuffer();
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::fstat(m_handle, &st) == 0)
             m_size = static_cast<long>(st.st_size);
         if (m_created && m_timeDate.Valid()) {
@@ -241,7 +252,8 @@ int ALFile::Close()
             // rules of that date.
             ALTimeDate stamp = m_timeDate;
             stamp.m_second = static_cast<short>(stamp.m_second / 2 * 2);
-            const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(stamp.ToUtcSeconds()), 0}};
+            const struct timespec times[2]
+                = { { 0, UTIME_OMIT }, { static_cast<time_t>(stamp.ToUtcSeconds()), 0 } };
             ::futimens(m_handle, times);
         }
         closeHandle();
@@ -275,8 +287,8 @@ int ALFile::LoadBuffer(long position)
     if (n == 0) {
         m_validCount = m_readIndex = 0;
         m_bufferPosition = position;
-        if (m_spanMode && m_currentDisk >= 0 && m_currentDisk < static_cast<int>(m_lastDisk) &&
-            ChangeVolume(m_currentDisk + 1) == 0)
+        if (m_spanMode && m_currentDisk >= 0 && m_currentDisk < static_cast<int>(m_lastDisk)
+            && ChangeVolume(m_currentDisk + 1) == 0)
             return LoadBuffer(m_bufferPosition);
         return -1;
     }
@@ -315,8 +327,8 @@ int ALFile::FlushBuffer()
                     continue;
                 }
             }
-            const ssize_t n =
-                ::pwrite(m_handle, m_buffer.get() + done, static_cast<std::size_t>(room), m_bufferPosition);
+            const ssize_t n
+                = ::pwrite(m_handle, m_buffer.get() + done, static_cast<std::size_t>(room), m_bufferPosition);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -356,8 +368,8 @@ int ALFile::Seek(long position)
 int ALFile::SeekVolume(int disk, long position)
 {
     if (!m_spanMode && disk != 0)
-        return m_status.SetError(-1101, "Volume %d of %s asked for outside a spanned set", disk,
-                                 m_name.GetSafeName());
+        return m_status.SetError(
+            -1101, "Volume %d of %s asked for outside a spanned set", disk, m_name.GetSafeName());
     if (disk != m_currentDisk) {
         const int r = ChangeVolume(disk);
         if (r != 0)
@@ -392,8 +404,8 @@ int ALFile::NextVolume(const char *name)
         return m_status < 0 ? static_cast<int>(m_status) : flushed;
     if (disk + 1 >= kMaxVolumes) {
         // No 100th volume: the write fails instead of losing the data.
-        return m_status.SetError(-1992, ALString(32006), m_name.GetSafeName(),
-                                 "A spanned set holds at most 99 volumes.\n");
+        return m_status.SetError(
+            -1992, ALString(32006), m_name.GetSafeName(), "A spanned set holds at most 99 volumes.\n");
     }
     m_bufferPosition = 0;
     m_currentDisk = disk + 1;
@@ -471,8 +483,8 @@ int ALFile::RenameToBackup(int deleteFirst)
 
 int ALFile::Delete()
 {
-    const std::string path =
-        m_readOnly ? alDiskPath(m_name.GetSafeName()) : alDiskPath(prefixedName(m_name.GetSafeName()));
+    const std::string path
+        = m_readOnly ? alDiskPath(m_name.GetSafeName()) : alDiskPath(prefixedName(m_name.GetSafeName()));
     if (::unlink(path.c_str()) != 0) {
         const int err = errno;
         return m_status.SetError(-1996, ALString(32015), path.c_str(), alReason(err).c_str());
@@ -502,7 +514,8 @@ int ALFile::MakeDirectory(ALName path)
 int ALFile::CreateDirectoryA()
 {
     const char *name = m_name.GetSafeName();
-    const std::string path = alWithoutTrailingSlash(m_readOnly ? alDiskPath(name) : alDiskPath(prefixedName(name)));
+    const std::string path
+        = alWithoutTrailingSlash(m_readOnly ? alDiskPath(name) : alDiskPath(prefixedName(name)));
     return alMakeFolders(path, true);
 }
 
@@ -511,7 +524,9 @@ int ALFile::GetTempNameInSameDir(char *path, unsigned size)
     if (!path || size == 0)
         return 0;
     std::string folder = alDiskPath(path);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!(::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
         const auto slash = folder.find_last_of('/');
         folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash == 0 ? 1 : slash);
@@ -535,7 +550,9 @@ int ALFile::ReadAttributesFromFileSys()
 {
     const char *name = m_name.GetSafeName();
     const std::string path = m_readOnly ? alDiskPath(name) : alDiskPath(prefixedName(name));
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(path.c_str(), &st) != 0)
         return -1995;
     attributesFromStat(m_attributes, st, path);
@@ -549,7 +566,9 @@ int ALFile::WriteAttributesToFileSys()
     const std::string path = alDiskPath(prefixedName(m_name.GetSafeName()));
     if (m_attributes.UnixBitsPresent() || !m_attributes.ReadOnly())
         return 0;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1995;
     if (::chmod(path.c_str(), st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) & 07777) != 0)

@@ -27,5 +27,6 @@ ALStorage *ALMemory::Clone(const char *name, int type) const
 
 ALMemory *newALMemory(const char *name, char *block, int size)
 {
-    return new (std::nothrow) ALMemory(name, size ? block : nullptr, size ? static_cast<unsigned>(size) : 0, AL_MIXED);
+    return new (std::nothrow)
+        ALMemory(name, size ? block : nullptr, size ? static_cast<unsigned>(size) : 0, AL_MIXED);
 }

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <new>
 
-ALMemoryBase::ALMemoryBase(const char *name, char *block, unsigned long size, ALCase caseMode, const Texts &texts)
-    : ALStorage(name, 4096, AL_MEMORY_OBJECT, caseMode), m_texts(texts)
+ALMemoryBase::ALMemoryBase(
+    const char *name, char *block, unsigned long size, ALCase caseMode, const Texts &texts)
+    : ALStorage(name, 4096, AL_MEMORY_OBJECT, caseMode)
+    , m_texts(texts)
 {
     if (block) {
         m_block = block;
@@ -65,7 +67,8 @@ int ALMemoryBase::GrowUserBuffer(long size)
         grown = static_cast<char *>(std::realloc(m_block, static_cast<std::size_t>(newSize)));
     if (!grown) {
         newSize = size;
-        grown = static_cast<char *>(std::realloc(m_block, static_cast<std::size_t>(newSize > 0 ? newSize : 1)));
+        grown
+            = static_cast<char *>(std::realloc(m_block, static_cast<std::size_t>(newSize > 0 ? newSize : 1)));
     }
     if (!grown)
         return m_status.SetError(-1999, m_texts.growFailed, size, m_name.GetSafeName());
@@ -109,7 +112,8 @@ int ALMemoryBase::Close()
         return 0;
     if (m_size > 0) {
         if (m_size != m_blockSize) {
-            if (char *trimmed = static_cast<char *>(std::realloc(m_block, static_cast<std::size_t>(m_size)))) {
+            if (char *trimmed
+                = static_cast<char *>(std::realloc(m_block, static_cast<std::size_t>(m_size)))) {
                 m_block = trimmed;
                 m_blockSize = m_size;
             }
@@ -132,7 +136,6 @@ int ALMemoryBase::Delete()
     return 0;
 }
 
-
 int ALMemoryBase::LoadBuffer(long position)
 {
     if (m_status < 0)
@@ -140,8 +143,8 @@ int ALMemoryBase::LoadBuffer(long position)
     if (!m_buffer)
         return -1;
     if (position < 0 || position > m_blockSize)
-        return m_status.SetError(-1994, "Attempt to read past end of the buffer in ALMemoryBase %s",
-                                 m_name.GetSafeName());
+        return m_status.SetError(
+            -1994, "Attempt to read past end of the buffer in ALMemoryBase %s", m_name.GetSafeName());
     m_validCount = static_cast<int>(std::min<long>(m_bufferSize, m_blockSize - position));
     if (m_validCount == 0) {
         m_readIndex = 0;
@@ -164,7 +167,8 @@ int ALMemoryBase::FlushBuffer()
     if (m_writeIndex) {
         if (needsProcess())
             Process(static_cast<unsigned>(m_writeIndex), 0);
-        if (m_blockSize < m_bufferPosition + m_writeIndex && GrowUserBuffer(m_bufferPosition + m_writeIndex) < 0) {
+        if (m_blockSize < m_bufferPosition + m_writeIndex
+            && GrowUserBuffer(m_bufferPosition + m_writeIndex) < 0) {
             m_writeIndex = 0;
             return m_status;
         }
@@ -184,8 +188,8 @@ int ALMemoryBase::Seek(long position)
     if (m_status < 0)
         return m_status;
     if (position < 0 || position > m_blockSize)
-        return m_status.SetError(-1994, "Attempt to read past end of the buffer in ALMemoryBase %s",
-                                 m_name.GetSafeName());
+        return m_status.SetError(
+            -1994, "Attempt to read past end of the buffer in ALMemoryBase %s", m_name.GetSafeName());
     m_bufferPosition = position;
     return 0;
 }

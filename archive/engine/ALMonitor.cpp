@@ -2,11 +2,14 @@
 
 #include "archive/engine/ALStorage.h"
 
-ALMonitor::ALMonitor(ALMonitorType type) : m_monitorType(type & 0xFF) {}
+ALMonitor::ALMonitor(ALMonitorType type)
+    : m_monitorType(type & 0xFF)
+{
+}
 
 ALMonitor::~ALMonitor() = default;
 
-void ALMonitor::DirectoryExist(ALName *) {}
+void ALMonitor::DirectoryExist(ALName *) { }
 
 int ALMonitor::OverwriteExistingFile(ALStorage *target, int)
 {
@@ -54,7 +57,7 @@ int ALMonitor::ArchiveOperation(ALArchiveOperation, ALArchive *, ALEntry *)
     return m_continue;
 }
 
-void ALMonitor::VerboseMessage(ALArchiveOperation, const char *, ...) {}
+void ALMonitor::VerboseMessage(ALArchiveOperation, const char *, ...) { }
 
 int ALMonitor::GetDecryptPassword(ALStorage *, ALStorage *, int, const char **password)
 {

@@ -41,12 +41,14 @@ std::string::size_type lastSeparator(const std::string &s)
 
 } // namespace
 
-ALName::ALName(const char *text, ALCase mode) : m_case(mode)
+ALName::ALName(const char *text, ALCase mode)
+    : m_case(mode)
 {
     m_text = applyCase(text ? text : "");
 }
 
-ALName::ALName(const ALName &other) : m_case(other.m_case)
+ALName::ALName(const ALName &other)
+    : m_case(other.m_case)
 {
     m_text = applyCase(other.GetSafeName());
 }

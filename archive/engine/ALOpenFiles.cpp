@@ -2,7 +2,9 @@
 
 #include "archive/engine/ALStorage.h"
 
-ALOpenInputFile::ALOpenInputFile(ALStorage &storage) : m_storage(storage), m_wasOpen(storage.IsOpen())
+ALOpenInputFile::ALOpenInputFile(ALStorage &storage)
+    : m_storage(storage)
+    , m_wasOpen(storage.IsOpen())
 {
     if (!m_wasOpen)
         m_storage.Open();
@@ -14,7 +16,9 @@ ALOpenInputFile::~ALOpenInputFile()
         m_storage.Close();
 }
 
-ALOpenOutputFile::ALOpenOutputFile(ALStorage &storage) : m_storage(storage), m_wasOpen(storage.IsOpen())
+ALOpenOutputFile::ALOpenOutputFile(ALStorage &storage)
+    : m_storage(storage)
+    , m_wasOpen(storage.IsOpen())
 {
     if (!m_wasOpen)
         m_storage.Create(-1);

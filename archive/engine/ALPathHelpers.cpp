@@ -148,7 +148,8 @@ void AnsiOem(int toOem, char *text)
     QByteArray converted;
     if (toOem) {
         bool ok = false;
-        converted = pf::cp::toOem(pf::cp::fromSystem(QByteArrayView(text, static_cast<qsizetype>(length))), &ok);
+        converted
+            = pf::cp::toOem(pf::cp::fromSystem(QByteArrayView(text, static_cast<qsizetype>(length))), &ok);
         if (!ok)
             return;
     } else {
@@ -245,7 +246,7 @@ int Path_IsValidDirectoryName(const char *path)
     }
     if (!rest.empty() && rest[0] == '.')
         return 0;
-    for (const char *bad : {"\\\\", "..", ".\\", "\\."}) {
+    for (const char *bad : { "\\\\", "..", ".\\", "\\." }) {
         if (contains(rest, bad))
             return 0;
     }
@@ -334,7 +335,9 @@ int Path_CreateDirectory(const char *path)
     if (!Path_IsValidDirectoryName(path))
         return 0;
     std::string disk = alWithoutTrailingSlash(alDiskPath(path));
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(disk.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         return 1;
     for (std::size_t i = 1; i <= disk.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "archive/engine/ALCopyCompressor.h"
 #include "archive/engine/ALOpenFiles.h"
 #include "archive/engine/ALStorage.h"
+#include "archive/engine/ALZlibStream_p.h"
 
 #include <new>
 #include <zlib.h>
@@ -19,14 +20,14 @@ struct LevelRow
 LevelRow rowForLevel(int level)
 {
     if (level == 0)
-        return {"Stored", 0, 0};
+        return { "Stored", 0, 0 };
     if (level == 1)
-        return {"Deflate Fast", 2, 1};
+        return { "Deflate Fast", 2, 1 };
     if (level >= 2 && level <= 8)
-        return {"Deflate Normal", 0, level};
+        return { "Deflate Normal", 0, level };
     if (level == 9)
-        return {"Deflate Maximum", 1, 9};
-    return {"???", 0, -1};
+        return { "Deflate Maximum", 1, 9 };
+    return { "???", 0, -1 };
 }
 
 // Hands zlib the unread bytes of in's buffer, loading the next block when
@@ -64,7 +65,9 @@ bool drain(ALStorage &out, z_stream &z)
 } // namespace
 
 ALPkCompressor::ALPkCompressor(int level, int windowBits, int memLevel)
-    : ALCompressor(AL_COMPRESSION_ZIP_DEFLATE, nullptr), m_windowBits(windowBits), m_memLevel(memLevel)
+    : ALCompressor(AL_COMPRESSION_ZIP_DEFLATE, nullptr)
+    , m_windowBits(windowBits)
+    , m_memLevel(memLevel)
 {
     const LevelRow row = rowForLevel(level);
     m_name = row.name;
@@ -93,7 +96,8 @@ ALCompressor *ALPkCompressor::Clone(int type) const
 {
     if (type == AL_COMPRESSION_COPY || type == AL_COMPRESSION_ZIP_STORED)
         return new (std::nothrow) ALCopyCompressor();
-    if (type != AL_COMPRESSION_ANY && (type < AL_COMPRESSION_ZIP_DEFLATE || type > AL_COMPRESSION_ZIP_DEFLATE_SUPERFAST))
+    if (type != AL_COMPRESSION_ANY
+        && (type < AL_COMPRESSION_ZIP_DEFLATE || type > AL_COMPRESSION_ZIP_DEFLATE_SUPERFAST))
         return nullptr;
     auto *clone = new (std::nothrow) ALPkCompressor(6, m_windowBits, m_memLevel);
     if (!clone)
@@ -115,12 +119,11 @@ int ALPkCompressor::Compress(ALStorage &in, ALStorage &out)
         return m_status.SetError(-1999, "Compression needs buffered storages");
     in.InitCrc32(0xFFFFFFFFu);
 
-    z_stream z{};
-    int r = deflateInit2(&z, m_level, Z_DEFLATED, -m_windowBits, m_memLevel, Z_DEFAULT_STRATEGY);
-    if (r != Z_OK) {
-        deflateEnd(&z);
+    ALZlibStream stream(ALZlibStream::Deflate, -m_windowBits, m_level, m_memLevel);
+    int r = stream.result();
+    if (r != Z_OK)
         return m_status.SetError(-1998, "Error creating deflate engine. ZLIB returned %d\n", r);
-    }
+    z_stream &z = stream.z();
     out.FlushBuffer();
     z.next_out = out.buffer();
     z.avail_out = out.GetBufferSize();
@@ -142,7 +145,6 @@ int ALPkCompressor::Compress(ALStorage &in, ALStorage &out)
                 break;
         } while (r == Z_OK || r == Z_BUF_ERROR);
     }
-    deflateEnd(&z);
     if (in.m_status < 0)
         return m_status = in.m_status;
     if (out.m_status < 0)
@@ -154,6 +156,6 @@ int ALPkCompressor::Compress(ALStorage &in, ALStorage &out)
 
 ALPkCompressor *newALPkCompressor(int level, int windowBits, int memLevel)
 {
-    return new (std::nothrow) ALPkCompressor(level == -2 ? 6 : level, windowBits == -2 ? 15 : windowBits,
-                                             memLevel == -2 ? 8 : memLevel);
+    return new (std::nothrow) ALPkCompressor(
+        level == -2 ? 6 : level, windowBits == -2 ? 15 : windowBits, memLevel == -2 ? 8 : memLevel);
 }

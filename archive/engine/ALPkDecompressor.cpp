@@ -5,11 +5,13 @@
 #include "archive/engine/ALOpenFiles.h"
 #include "archive/engine/ALShrinkDecompressor.h"
 #include "archive/engine/ALStorage.h"
+#include "archive/engine/ALZlibStream_p.h"
 
 #include <new>
 #include <zlib.h>
 
-ALPkDecompressor::ALPkDecompressor(int type) : ALDecompressor(static_cast<ALCompressionType>(type), "Inflate")
+ALPkDecompressor::ALPkDecompressor(int type)
+    : ALDecompressor(static_cast<ALCompressionType>(type), "Inflate")
 {
     if (type >= AL_COMPRESSION_ZIP_DEFLATE_MAX && type <= AL_COMPRESSION_ZIP_DEFLATE_SUPERFAST)
         m_option = type - AL_COMPRESSION_ZIP_DEFLATE;
@@ -23,8 +25,8 @@ ALDecompressor *ALPkDecompressor::Clone(int type) const
         return new (std::nothrow) ALShrinkDecompressor(AL_COMPRESSION_ZIP_SHRUNK);
     if (type >= AL_COMPRESSION_ZIP_IMPLODE && type <= AL_COMPRESSION_ZIP_IMPLODE_LAST)
         return new (std::nothrow) ALExplodeDecompressor(static_cast<ALCompressionType>(type));
-    if (type == AL_COMPRESSION_ANY || type == AL_COMPRESSION_ZIP_DEFLATE ||
-        (type >= AL_COMPRESSION_ZIP_REDUCED_1 && type <= AL_COMPRESSION_ZIP_REDUCED_4))
+    if (type == AL_COMPRESSION_ANY || type == AL_COMPRESSION_ZIP_DEFLATE
+        || (type >= AL_COMPRESSION_ZIP_REDUCED_1 && type <= AL_COMPRESSION_ZIP_REDUCED_4))
         return new (std::nothrow) ALPkDecompressor(AL_COMPRESSION_ZIP_DEFLATE);
     if (type >= AL_COMPRESSION_ZIP_DEFLATE_MAX && type <= AL_COMPRESSION_ZIP_DEFLATE_SUPERFAST)
         return new (std::nothrow) ALPkDecompressor(type);
@@ -43,12 +45,11 @@ int ALPkDecompressor::Decompress(ALStorage &in, ALStorage &out, long compressedL
     out.InitCrc32(0xFFFFFFFFu);
     out.FlushBuffer();
 
-    z_stream z{};
-    int r = inflateInit2(&z, -15);
-    if (r != Z_OK) {
-        inflateEnd(&z);
+    ALZlibStream stream(ALZlibStream::Inflate, -15);
+    int r = stream.result();
+    if (r != Z_OK)
         return m_status.SetError(-1998, "Error creating inflate engine. ZLIB returned %d\n", r);
-    }
+    z_stream &z = stream.z();
     z.next_out = out.buffer();
     z.avail_out = out.GetBufferSize();
     long due = compressedLength;
@@ -83,7 +84,6 @@ int ALPkDecompressor::Decompress(ALStorage &in, ALStorage &out, long compressedL
     // Bytes handed over but not used belong to what follows the member.
     if (z.avail_in)
         in.setReadIndex(in.readIndex() - static_cast<int>(z.avail_in));
-    inflateEnd(&z);
     if (in.m_status < 0)
         return m_status = in.m_status;
     if (out.m_status < 0)

@@ -7,38 +7,29 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstring>
 #include <new>
+#include <zlib.h>
 
-namespace {
-
-constexpr std::array<pf::u32, 256> makeCrcTable()
-{
-    std::array<pf::u32, 256> table{};
-    for (pf::u32 n = 0; n < 256; ++n) {
-        pf::u32 c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}
-
-constexpr std::array<pf::u32, 256> kCrcTable = makeCrcTable();
-
-} // namespace
-
+// zlib's CRC-32 is the ZIP one; it keeps the register inverted between
+// calls, so the register form is turned over on the way in and out.
 pf::u32 alCrc32Update(pf::u32 crc, const unsigned char *p, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i)
-        crc = kCrcTable[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-    return crc;
+    pf::u32 standard = ~crc;
+    while (n > 0) {
+        const auto chunk = static_cast<uInt>(std::min<std::size_t>(n, 1u << 30));
+        standard = static_cast<pf::u32>(::crc32(standard, p, chunk));
+        p += chunk;
+        n -= chunk;
+    }
+    return ~standard;
 }
 
 ALStorage::ALStorage(const char *name, unsigned bufferSize, ALStorageType type, ALCase caseMode)
-    : m_name(name, caseMode), m_storageType(type), m_bufferSize(bufferSize)
+    : m_name(name, caseMode)
+    , m_storageType(type)
+    , m_bufferSize(bufferSize)
 {
 }
 
@@ -204,7 +195,8 @@ int ALStorage::YieldTime()
     if (QCoreApplication::instance() && now - lastPump >= std::chrono::milliseconds(20)) {
         lastPump = now;
         const bool dropInput = !m_monitor || m_monitor->m_discard;
-        QCoreApplication::processEvents(dropInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+        QCoreApplication::processEvents(
+            dropInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
     }
 
     if (result && m_monitor)
@@ -251,7 +243,8 @@ unsigned ALStorage::ReadBuffer(unsigned char *p, unsigned n)
             if (r <= 0 || m_readIndex >= m_validCount)
                 break;
         }
-        const unsigned chunk = std::min<unsigned>(n - done, static_cast<unsigned>(m_validCount - m_readIndex));
+        const unsigned chunk
+            = std::min<unsigned>(n - done, static_cast<unsigned>(m_validCount - m_readIndex));
         std::memcpy(p + done, m_buffer.get() + m_readIndex, chunk);
         m_readIndex += static_cast<int>(chunk);
         done += chunk;
@@ -270,7 +263,8 @@ unsigned ALStorage::WriteBuffer(const unsigned char *p, unsigned n)
             if (FlushBuffer() < 0 || m_status < 0)
                 break;
         }
-        const unsigned chunk = std::min<unsigned>(n - done, m_bufferSize - static_cast<unsigned>(m_writeIndex));
+        const unsigned chunk
+            = std::min<unsigned>(n - done, m_bufferSize - static_cast<unsigned>(m_writeIndex));
         std::memcpy(m_buffer.get() + m_writeIndex, p + done, chunk);
         m_writeIndex += static_cast<int>(chunk);
         done += chunk;
@@ -426,8 +420,8 @@ int ALStorage::ReadString(ALName &name, short length)
     if (length == -1) {
         unsigned short stored = 0;
         if (ReadGlShort(stored) != 0)
-            return m_status.SetError(-1993, "Error reading string lengthin ReadString() for object %s",
-                                     m_name.GetSafeName());
+            return m_status.SetError(
+                -1993, "Error reading string lengthin ReadString() for object %s", m_name.GetSafeName());
         count = stored;
     }
     // At most 65535 bytes: the length is a 16-bit field.

@@ -13,7 +13,8 @@ long ALTimeDate::ToJulian() const
 {
     const long y = m_year, m = m_month, d = m_day;
     const long a = (m - 14) / 12;
-    return 1461 * (y + 4800 + a) / 4 + 367 * (m - 2 - 12 * a) / 12 - 3 * ((y + 4900 + a) / 100) / 4 + d - 32075;
+    return 1461 * (y + 4800 + a) / 4 + 367 * (m - 2 - 12 * a) / 12 - 3 * ((y + 4900 + a) / 100) / 4 + d
+        - 32075;
 }
 
 void ALTimeDate::FromJulian(long jd)
@@ -65,7 +66,9 @@ void ALTimeDate::GetTimeDate(struct tm *tm) const
     if (!tm)
         return;
     const time_t t = GetUnixTime();
-    struct tm result {};
+    struct tm result
+    {
+    };
     if (gmtime_r(&t, &result)) {
         *tm = result;
     } else {
@@ -153,8 +156,8 @@ unsigned short ALTimeDate::GetDosDate() const
 
 int ALTimeDate::Compare(const ALTimeDate &o) const
 {
-    const short a[] = {m_year, m_month, m_day, m_hour, m_minute, m_second};
-    const short b[] = {o.m_year, o.m_month, o.m_day, o.m_hour, o.m_minute, o.m_second};
+    const short a[] = { m_year, m_month, m_day, m_hour, m_minute, m_second };
+    const short b[] = { o.m_year, o.m_month, o.m_day, o.m_hour, o.m_minute, o.m_second };
     for (int i = 0; i < 6; ++i) {
         if (a[i] != b[i])
             return a[i] < b[i] ? -1 : 1;

@@ -10,8 +10,7 @@
 
 namespace {
 
-template <typename T>
-void appendClone(std::vector<std::unique_ptr<T>> &array, T *clone)
+template <typename T> void appendClone(std::vector<std::unique_ptr<T>> &array, T *clone)
 {
     if (clone)
         array.emplace_back(clone);
@@ -132,12 +131,12 @@ ALStorage *ALToolKit::CreateStorageObject(const char *name, int type) const
     return nullptr;
 }
 
-#define AL_KIT_PAIR(A, B)                                                                                              \
-    ALToolKit operator+(const A &a, const B &b)                                                                        \
-    {                                                                                                                  \
-        ALToolKit kit(a);                                                                                              \
-        kit + b;                                                                                                       \
-        return kit;                                                                                                    \
+#define AL_KIT_PAIR(A, B)                                                                                    \
+    ALToolKit operator+(const A &a, const B &b)                                                              \
+    {                                                                                                        \
+        ALToolKit kit(a);                                                                                    \
+        kit + b;                                                                                             \
+        return kit;                                                                                          \
     }
 AL_KIT_PAIR(ALCompressor, ALCompressor)
 AL_KIT_PAIR(ALCompressor, ALDecompressor)
@@ -162,13 +161,13 @@ namespace {
 // The library's prototypes, built once and only cloned afterwards.
 struct Prototypes
 {
-    ALPkCompressor zipCompressor{6, 15, 8};
+    ALPkCompressor zipCompressor { 6, 15, 8 };
     ALCopyCompressor copyCompressor;
     ALDummyCompresor dummyCompressor;
-    ALPkDecompressor zipDecompressor{AL_COMPRESSION_ZIP_DEFLATE};
+    ALPkDecompressor zipDecompressor { AL_COMPRESSION_ZIP_DEFLATE };
     ALCopyDecompressor copyDecompressor;
-    ALFile file{"", 4096, AL_IGNORE_CASE};
-    ALMemory memory{"", nullptr, 0, AL_MIXED};
+    ALFile file { "", 4096, AL_IGNORE_CASE };
+    ALMemory memory { "", nullptr, 0, AL_MIXED };
 };
 
 const Prototypes &prototypes()

@@ -45,16 +45,23 @@ bool matchesSpec(const std::string &name, const std::string &pattern)
 
 } // namespace
 
-ALWildCardExpander::ALWildCardExpander(const char *fileList, int traverse, int reportDirectories, ALCase caseMode)
+ALWildCardExpander::ALWildCardExpander(
+    const char *fileList, int traverse, int reportDirectories, ALCase caseMode)
     : ALWildCardExpander(fileList, " ,\t", traverse, reportDirectories, caseMode)
 {
 }
 
-ALWildCardExpander::ALWildCardExpander(const char *fileList, const char *delimiters, int traverse,
-                                       int reportDirectories, ALCase caseMode)
-    : m_fileList(fileList, AL_MIXED), m_fullWildName("", AL_MIXED), m_wildName("", AL_MIXED),
-      m_wildPath("", AL_MIXED), m_resultFileName("", caseMode), m_traverseFlag(traverse),
-      m_reportDirectories(reportDirectories), m_delimiters(delimiters ? delimiters : ""), m_caseMode(caseMode)
+ALWildCardExpander::ALWildCardExpander(
+    const char *fileList, const char *delimiters, int traverse, int reportDirectories, ALCase caseMode)
+    : m_fileList(fileList, AL_MIXED)
+    , m_fullWildName("", AL_MIXED)
+    , m_wildName("", AL_MIXED)
+    , m_wildPath("", AL_MIXED)
+    , m_resultFileName("", caseMode)
+    , m_traverseFlag(traverse)
+    , m_reportDirectories(reportDirectories)
+    , m_delimiters(delimiters ? delimiters : "")
+    , m_caseMode(caseMode)
 {
 }
 
@@ -130,7 +137,9 @@ const char *ALWildCardExpander::nextSearchName(bool wantDirectories, bool *isDir
         if (!matchesSpec(name, m_search->pattern))
             continue;
         const std::string full = alDiskPath((m_search->folder + name).c_str());
-        struct stat st {};
+        struct stat st
+        {
+        };
         // Links to folders are not followed: a tree walk never loops.
         const bool dir = ::lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         if (dir != wantDirectories)
@@ -202,10 +211,11 @@ const char *ALWildCardExpander::GetNextFile()
             m_state = 0;
             break;
         case 5: {
-            const std::string spec =
-                std::string(m_wildPath.GetSafeName()) + m_subdirectory + "/" + m_wildName.GetSafeName();
+            const std::string spec
+                = std::string(m_wildPath.GetSafeName()) + m_subdirectory + "/" + m_wildName.GetSafeName();
             // No delimiters: blanks in folder names stay in the specification.
-            m_nested.reset(new (std::nothrow) ALWildCardExpander(spec.c_str(), "", 1, m_reportDirectories, m_caseMode));
+            m_nested.reset(
+                new (std::nothrow) ALWildCardExpander(spec.c_str(), "", 1, m_reportDirectories, m_caseMode));
             m_state = 4;
             break;
         }
@@ -220,8 +230,9 @@ ALWildCardExpander *newALExpander(const char *fileList, int traverse, int report
     return new (std::nothrow) ALWildCardExpander(fileList, traverse, reportDirectories, AL_IGNORE_CASE);
 }
 
-ALWildCardExpander *newALExpanderWithDelimiters(const char *fileList, const char *delimiters, int traverse,
-                                                int reportDirectories)
+ALWildCardExpander *newALExpanderWithDelimiters(
+    const char *fileList, const char *delimiters, int traverse, int reportDirectories)
 {
-    return new (std::nothrow) ALWildCardExpander(fileList, delimiters, traverse, reportDirectories, AL_IGNORE_CASE);
+    return new (std::nothrow)
+        ALWildCardExpander(fileList, delimiters, traverse, reportDirectories, AL_IGNORE_CASE);
 }

@@ -27,5 +27,6 @@ ALStorage *ALWinMemory::Clone(const char *name, int type) const
 
 ALWinMemory *newALWinMemory(const char *name, char *block, int size)
 {
-    return new (std::nothrow) ALWinMemory(name, size ? block : nullptr, size ? static_cast<unsigned>(size) : 0, AL_MIXED);
+    return new (std::nothrow)
+        ALWinMemory(name, size ? block : nullptr, size ? static_cast<unsigned>(size) : 0, AL_MIXED);
 }

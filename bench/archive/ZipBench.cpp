@@ -6,6 +6,7 @@
 //       peak memory of every step
 //   zip_bench create <archive.zip> <folder>   every file and folder below folder, deflate level 6
 //   zip_bench extract <archive.zip> <folder>  every member into folder
+//   zip_bench tree <folder> <MB>              only the tree, for profiling one step
 
 #include "archive/engine/ALCopyCompressor.h"
 #include "archive/engine/ALDir.h"
@@ -347,11 +348,18 @@ int main(int argc, char **argv)
         self[n] = '\0';
         return run(self, argc, argv);
     }
+    if (argc == 4 && std::strcmp(argv[1], "tree") == 0) {
+        const TreeStats t = makeTree(argv[2], std::strtoull(argv[3], nullptr, 10) << 20);
+        std::printf("%u files, %u folders, %llu bytes\n", t.files, t.folders,
+            static_cast<unsigned long long>(t.bytes));
+        return 0;
+    }
     QCoreApplication app(argc, argv);
     if (argc != 4 || (std::strcmp(argv[1], "create") != 0 && std::strcmp(argv[1], "extract") != 0)) {
         std::fprintf(stderr,
             "usage: zip_bench run [--mb N] [--runs R] [--work DIR]\n"
-            "       zip_bench create|extract <archive.zip> <folder>\n");
+            "       zip_bench create|extract <archive.zip> <folder>\n"
+            "       zip_bench tree <folder> <MB>\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[3]);

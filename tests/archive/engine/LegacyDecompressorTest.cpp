@@ -7,7 +7,7 @@
 #include "archive/engine/ALMemory.h"
 #include "archive/engine/ALPkDecompressor.h"
 #include "archive/engine/ALShrinkDecompressor.h"
-#include "tests/archive/engine/ZipTestSupport.h"
+#include "tests/archive/engine/ZipArchiveSupport.h"
 
 #include <memory>
 #include <zlib.h>
@@ -103,6 +103,27 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, LegacyFixture,
                 c = '_';
         return n;
     });
+
+TEST(LegacyDecompressors, ExtractionJob_WritesWhatUnzipGives)
+{
+    // Through the archive's own job the output is a disk file with the job's
+    // buffer, not the memory block above.
+    for (const char *name : { "shrunk.zip", "imploded.zip" }) {
+        const QString zip = vrtest::dataFile(QStringLiteral("zip/") + QLatin1String(name));
+        vrtest::TempDir tmp;
+        ALPkArchive archive(zip.toStdString().c_str());
+        ALEntryList list;
+        const int count = archive.ReadDirectory(list);
+        ASSERT_GT(count, 0) << name;
+        EXPECT_EQ(ziptest::extractTo(archive, list, tmp.path()), count) << archive.m_status.GetStatusDetail();
+        for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
+            const QByteArray member = e->m_storage->m_name.GetSafeName();
+            EXPECT_EQ(e->m_storage->m_status.GetStatusCode(), 0) << member.constData();
+            EXPECT_EQ(ziptest::readAll(tmp.file(QString::fromLatin1(member))), unzipPrint(zip, member))
+                << name << " " << member.constData();
+        }
+    }
+}
 
 namespace {
 
