@@ -419,21 +419,29 @@ u32 CDesktopFileStorage::Release()
 
 HResult CDesktopFileStorage::CreateStream(const QString &name, u32 mode, pf::IStream **stream)
 {
+    if (stream)
+        *stream = nullptr;
     VR_FORWARD(CreateStream(name, mode, stream));
 }
 
 HResult CDesktopFileStorage::OpenStream(const QString &name, u32 mode, pf::IStream **stream)
 {
+    if (stream)
+        *stream = nullptr;
     VR_FORWARD(OpenStream(name, mode, stream));
 }
 
 HResult CDesktopFileStorage::CreateStorage(const QString &name, u32 mode, pf::IStorage **storage)
 {
+    if (storage)
+        *storage = nullptr;
     VR_FORWARD(CreateStorage(name, mode, storage));
 }
 
 HResult CDesktopFileStorage::OpenStorage(const QString &name, u32 mode, pf::IStorage **storage)
 {
+    if (storage)
+        *storage = nullptr;
     VR_FORWARD(OpenStorage(name, mode, storage));
 }
 
@@ -461,6 +469,8 @@ HResult CDesktopFileStorage::Revert()
 
 HResult CDesktopFileStorage::EnumElements(pf::IEnumStatStg **enumerator)
 {
+    if (enumerator)
+        *enumerator = nullptr;
     VR_FORWARD(EnumElements(enumerator));
 }
 

@@ -81,6 +81,11 @@ CExportFile::~CExportFile()
 
 bool CExportFile::setPath(const QString &path)
 {
+    if (m_pRoot) {
+        // A file left open would keep its lock for the object's life.
+        qCWarning(lcDesktopFile) << "export file reused without Close" << m_path;
+        releaseRoot();
+    }
     // A path cut to fit would name another file: refused like one that
     // cannot be converted.
     if (path.isEmpty() || pf::cp::toSystem(path).size() >= kMaxPath) {

@@ -406,6 +406,9 @@ TEST(DesktopFileStorage, Forwarding_AnswersAsTheRootAndSharesItsCount)
     CDesktopFileStorage closed;
     EXPECT_EQ(closed.CreateStorageA(QStringLiteral("First Panel"), kCreate, &sub), STG_E_ACCESSDENIED);
     EXPECT_EQ(closed.Commit(0), STG_E_REVERTED);
+    s = reinterpret_cast<IStream *>(&owner); // anything but null
+    EXPECT_EQ(closed.OpenStream(QStringLiteral("State"), kRead, &s), STG_E_REVERTED);
+    EXPECT_EQ(s, nullptr);
 }
 
 TEST(DesktopFileStorage, BoundStream_KeepsStorageAndFileOpenWhileUsed)

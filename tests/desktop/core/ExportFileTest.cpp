@@ -110,6 +110,15 @@ TEST(ExportFile, Create_WritesSignatureAndVersionAndOpenAcceptsThem)
     ASSERT_TRUE(file.Create(nullptr, path));
     file.Close();
     EXPECT_EQ(streamOf(path, QStringLiteral("ZR Export")), QByteArray("<no stream>"));
+
+    // Used again without Close: the first file is let go, not kept locked.
+    const QString other = dir.file(QStringLiteral("other.zrx"));
+    ASSERT_TRUE(file.Create(nullptr, path));
+    ASSERT_TRUE(file.Create(nullptr, other));
+    CExportFile reader;
+    EXPECT_TRUE(reader.Open(nullptr, path)) << reader.errorText().toStdString();
+    reader.Close();
+    file.Close();
 }
 
 TEST(ExportFile, Create_ReportsWhatCouldNotBeMade)
