@@ -67,6 +67,8 @@ struct StreamSpec
     bool neverSkipped = false;
     // An archive exception while loading answers -2 (the icon store).
     bool archiveErrorMissing = false;
+    // The load-failure action also runs when the stream does not open.
+    bool resetWhenUnopened = false;
     std::function<bool()> unchanged;
     std::function<void(pf::Archive &)> serialize;
     std::function<void()> beforeRead;
@@ -195,6 +197,8 @@ int loadStream(CDesktopFileStorage *file, bool verify, CProgressSink *sink, cons
     CChecksumStreamFile stream;
     if (!stream.OpenStream(file, name, readMode)) {
         const int code = errorOf(stream, file);
+        if (spec.resetWhenUnopened)
+            run(spec.onLoadFailure);
         switch (spec.missing) {
         case OpenFailure::MinusTwo:
             return StreamResult::Missing;
@@ -370,6 +374,7 @@ int CZRO_DesktopManager::StreamHotkeys(
     auto defaults = [table] { table->SetShortcuts(defaultShortcuts(), defaultShortcutCount); };
     spec.onVerifyFailure = defaults;
     spec.onLoadFailure = defaults;
+    spec.resetWhenUnopened = true;
     spec.afterLoad = [table, file] {
         table->ApplyShortcuts();
         table->SetModified(!file->IsCurrentFormat());
