@@ -1,9 +1,9 @@
 #include "desktop/core/DesktopPassword.h"
 
 #include "desktop/core/DesktopFileLogging.h"
+#include "desktop/core/DesktopFileStorage.h"
 #include "desktop/core/PasswordCipher.h"
 #include "platform/core/HResult.h"
-#include "platform/storage/CompoundFile.h"
 #include "platform/storage/IStorage.h"
 #include "platform/ui/StringTable.h"
 
@@ -91,21 +91,37 @@ int openCode(pf::HResult r)
     return OtherFailure;
 }
 
-// Opens the file for reading and runs the version check; the check code,
-// with the root and the version on success.
-int openChecked(
-    const QString &path, const VersionCheck &checkVersion, Held<pf::IStorage> &root, pf::u32 &version)
+// Opens the desktop file for reading and runs its version check; the check
+// code, with the container and the version key on success.
+int openChecked(const QString &path, CDesktopFileStorage *&file, pf::u32 &version)
 {
+    file = nullptr;
     if (path.isEmpty())
         return NoPath;
     if (!QFileInfo::exists(path))
         return NoFile;
-    const pf::HResult r = pf::openCompoundFile(path, kModeRead, root.out());
-    if (pf::failed(r))
+    auto *opened = new CDesktopFileStorage();
+    const pf::HResult r = opened->Open(path, false, true);
+    if (pf::failed(r) || !opened->isOpen()) {
+        delete opened;
         return openCode(r);
-    version = 0;
-    return checkVersion ? checkVersion(root.p, version) : OtherFailure;
+    }
+    file = opened;
+    const int code = opened->CheckVersion();
+    version = pf::u32(opened->major()) << 16 | (pf::u32(opened->minor()) & 0xFFFF);
+    return code;
 }
+
+// Gives back the container openChecked handed out.
+struct OpenFile
+{
+    CDesktopFileStorage *file = nullptr;
+    ~OpenFile()
+    {
+        if (file)
+            file->Release();
+    }
+};
 
 } // namespace
 
@@ -227,35 +243,34 @@ int CheckPasswordRecord(pf::IStorage *container, pf::u32 version, const QString 
     return result;
 }
 
-int CheckDesktopPassword(const QString &path, const VersionCheck &checkVersion, DesktopPasswordState &state,
-    IDesktopPasswordPrompt &prompt)
+int CheckDesktopPassword(const QString &path, DesktopPasswordState &state, IDesktopPasswordPrompt &prompt)
 {
     try {
-        Held<pf::IStorage> root;
+        OpenFile open;
         pf::u32 version = 0;
-        const int code = openChecked(path, checkVersion, root, version);
-        if (code == NoPath || code == NoFile || !root.p)
+        const int code = openChecked(path, open.file, version);
+        if (!open.file)
             return code;
         if (code != Ok || version < firstVersionWithRecord) {
             state.hasPassword = false;
             state.password.clear();
             return code;
         }
-        return CheckPasswordRecord(root.p, version, QFileInfo(path).fileName(), state, prompt);
+        return CheckPasswordRecord(open.file, version, QFileInfo(path).fileName(), state, prompt);
     } catch (const std::exception &e) {
         qCWarning(lcDesktopFile) << "Checking the password of" << path << "failed:" << e.what();
         return OtherFailure;
     }
 }
 
-pf::u32 ReadPasswordFlag(const QString &path, const VersionCheck &checkVersion)
+pf::u32 ReadPasswordFlag(const QString &path)
 {
-    Held<pf::IStorage> root;
+    OpenFile open;
     pf::u32 version = 0;
-    if (openChecked(path, checkVersion, root, version) != Ok || version < firstVersionWithRecord)
+    if (openChecked(path, open.file, version) != Ok || !open.file || version < firstVersionWithRecord)
         return 0;
     Held<pf::IStream> stream;
-    if (pf::failed(root.p->OpenStream(streamName, kModeRead, stream.out())))
+    if (pf::failed(open.file->OpenStream(streamName, kModeRead, stream.out())))
         return 0;
     pf::u32 flag = 0;
     return readInt32(stream.p, flag) ? flag : 0;

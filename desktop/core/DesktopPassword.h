@@ -85,9 +85,6 @@ enum Check : int {
     RecordDamaged = -14,
 };
 
-// The container's version check (CheckVersion of the desktop file): its
-// check code (0 accepted) and the file's version key.
-using VersionCheck = std::function<int(pf::IStorage *root, pf::u32 &version)>;
 } // namespace DesktopPassword
 
 // Writes (or replaces) the record: under the password, or under the built-in
@@ -101,15 +98,14 @@ bool HasPasswordRecord(pf::IStorage *container);
 // steps past that of CheckDesktopPassword.
 int CheckPasswordRecord(pf::IStorage *container, pf::u32 version, const QString &fileName,
     DesktopPasswordState &state, IDesktopPasswordPrompt &prompt);
-// Opens the file for reading, runs the version check and then the record's
-// check. A file older than 1.4, or one the version check refuses, clears the
-// password state and answers the version check's code.
-int CheckDesktopPassword(const QString &path, const DesktopPassword::VersionCheck &checkVersion,
-    DesktopPasswordState &state, IDesktopPasswordPrompt &prompt);
+// Opens the desktop file for reading, runs its version check and then the
+// record's check. A file older than 1.4, or one the version check refuses,
+// clears the password state and answers the version check's code.
+int CheckDesktopPassword(const QString &path, DesktopPasswordState &state, IDesktopPasswordPrompt &prompt);
 
 // The record's password flag; 0 when the file cannot be opened, fails its
 // version check, is older than 1.4 or has no readable record.
-pf::u32 ReadPasswordFlag(const QString &path, const DesktopPassword::VersionCheck &checkVersion);
+pf::u32 ReadPasswordFlag(const QString &path);
 
 // The start-up test that the cipher can be used; on failure the message is
 // handed to `showError` and the answer is false (the program ends).

@@ -3,6 +3,7 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "desktop/core/DesktopFileStorage.h"
 #include "desktop/core/DesktopPassword.h"
 #include "desktop/core/PasswordCipher.h"
 #include "platform/core/HResult.h"
@@ -80,34 +81,53 @@ class PasswordRecord : public ::testing::Test
 protected:
     QString path(const QString &name = QStringLiteral("desk.zrd")) const { return dir.file(name); }
 
-    // A desktop file whose record is written by WritePasswordRecord.
-    QString fileWithRecord(const QString &password, const QString &name = QStringLiteral("desk.zrd"))
+    // A desktop file of the version (major * 65536 + minor) holding what
+    // `fill` writes.
+    QString desktopFile(const QString &name, pf::u32 version, const std::function<void(pf::IStorage *)> &fill)
     {
-        pf::IStorage *root = nullptr;
-        EXPECT_EQ(pf::createCompoundFile(path(name), kCreate, &root), pf::S_OK);
-        EXPECT_TRUE(WritePasswordRecord(root, password));
-        EXPECT_EQ(root->Commit(0), pf::S_OK);
-        root->Release();
+        auto *file = new CDesktopFileStorage();
+        EXPECT_EQ(file->Open(path(name), true, false), pf::S_OK);
+        if (version == v(5, 0)) {
+            EXPECT_TRUE(file->WriteVersion());
+        } else {
+            // The older tabbed form, or the current one with the build for a
+            // version newer than the program's.
+            const QByteArray text = version > v(5, 0) ? QByteArray("Velunor_Desktop Ver.\t%1 %2\t0")
+                                                      : QByteArray("Velunor Desktop Ver.\t%1 %2");
+            const QByteArray filled
+                = QString::fromLatin1(text).arg(version >> 16).arg(version & 0xFFFF).toLatin1();
+            pf::IStream *s = nullptr;
+            EXPECT_EQ(file->CreateStream(QStringLiteral("RZ Desktop Version"), kCreate, &s), pf::S_OK);
+            const QByteArray stored = char(filled.size()) + filled;
+            pf::u32 written = 0;
+            s->Write(stored.constData(), pf::u32(stored.size()), &written);
+            s->Release();
+        }
+        fill(file);
+        EXPECT_EQ(file->Commit(0), pf::S_OK);
+        file->Release();
         return path(name);
     }
-    // A desktop file with these bytes as its record, or without one.
-    QString fileWithBytes(
-        const std::optional<QByteArray> &record, const QString &name = QStringLiteral("raw.zrd"))
+    // A desktop file whose record is written by WritePasswordRecord.
+    QString fileWithRecord(
+        const QString &password, const QString &name = QStringLiteral("desk.zrd"), pf::u32 version = v(5, 0))
     {
-        pf::IStorage *root = nullptr;
-        EXPECT_EQ(pf::createCompoundFile(path(name), kCreate, &root), pf::S_OK);
-        pf::IStream *s = nullptr;
-        EXPECT_EQ(root->CreateStream(QStringLiteral("Other"), kCreate, &s), pf::S_OK);
-        s->Release();
-        if (record) {
+        return desktopFile(
+            name, version, [&](pf::IStorage *root) { EXPECT_TRUE(WritePasswordRecord(root, password)); });
+    }
+    // A desktop file with these bytes as its record, or without one.
+    QString fileWithBytes(const std::optional<QByteArray> &record,
+        const QString &name = QStringLiteral("raw.zrd"), pf::u32 version = v(5, 0))
+    {
+        return desktopFile(name, version, [&](pf::IStorage *root) {
+            if (!record)
+                return;
+            pf::IStream *s = nullptr;
             EXPECT_EQ(root->CreateStream(DesktopPassword::streamName, kCreate, &s), pf::S_OK);
             pf::u32 written = 0;
             s->Write(record->constData(), pf::u32(record->size()), &written);
             s->Release();
-        }
-        EXPECT_EQ(root->Commit(0), pf::S_OK);
-        root->Release();
-        return path(name);
+        });
     }
     QByteArray recordOf(const QString &file)
     {
@@ -124,15 +144,6 @@ protected:
         }
         root->Release();
         return bytes;
-    }
-
-    DesktopPassword::VersionCheck versionIs(pf::u32 version, int code = 0)
-    {
-        return [version, code](pf::IStorage *root, pf::u32 &out) {
-            EXPECT_NE(root, nullptr);
-            out = version;
-            return code;
-        };
     }
 
     TempDir dir;
@@ -202,21 +213,23 @@ TEST_P(OpenFile, CheckDesktopPassword_OpensWithTheRightPasswordOnly)
     const OpenCase &c = GetParam();
     const QByteArray kind = c.record;
     QString file;
+    const QString name = QStringLiteral("desk.zrd");
     if (kind == "protected")
-        file = fileWithRecord(QStringLiteral("sesame"));
+        file = fileWithRecord(QStringLiteral("sesame"), name, c.version);
     else if (kind == "plain")
-        file = fileWithRecord(QString());
+        file = fileWithRecord(QString(), name, c.version);
     else if (kind == "none")
-        file = fileWithBytes(std::nullopt);
+        file = fileWithBytes(std::nullopt, name, c.version);
     else
         file = fileWithBytes(
-            c.build(recordOf(fileWithRecord(QStringLiteral("sesame"), QStringLiteral("src.zrd")))));
+            c.build(recordOf(fileWithRecord(QStringLiteral("sesame"), QStringLiteral("src.zrd")))), name,
+            c.version);
 
     state.password = QStringLiteral("from before");
     state.hasPassword = true;
     state.recordDue = true;
     prompt.answers.assign(c.answers.begin(), c.answers.end());
-    EXPECT_EQ(CheckDesktopPassword(file, versionIs(c.version), state, prompt), c.code);
+    EXPECT_EQ(CheckDesktopPassword(file, state, prompt), c.code);
     EXPECT_EQ(prompt.asked.size(), qsizetype(c.answers.size()));
     EXPECT_TRUE(prompt.answers.empty()) << "every scripted answer is used";
     EXPECT_EQ(prompt.errors.size(), c.errorsShown);
@@ -281,7 +294,7 @@ TEST_F(PasswordRecord, UnprotectedRecord_WithAChangedByte_IsDamaged)
     QByteArray record = recordOf(fileWithRecord(QString(), QStringLiteral("src.zrd")));
     for (int at : { 8, 8 + 130, 8 + 158 }) {
         const QString file = fileWithBytes(changeByte(record, at), QStringLiteral("f%1.zrd").arg(at));
-        EXPECT_EQ(CheckDesktopPassword(file, versionIs(v(5, 0)), state, prompt), -14) << at;
+        EXPECT_EQ(CheckDesktopPassword(file, state, prompt), -14) << at;
     }
     EXPECT_TRUE(prompt.asked.isEmpty());
 }
@@ -291,7 +304,7 @@ TEST_F(PasswordRecord, ProtectedRecord_WithAChangedDataByte_NoPasswordOpensIt)
     const QByteArray record = recordOf(fileWithRecord(QStringLiteral("sesame"), QStringLiteral("src.zrd")));
     const QString file = fileWithBytes(changeByte(record, 8 + 140));
     prompt.answers = { kRight, kCancel };
-    EXPECT_EQ(CheckDesktopPassword(file, versionIs(v(5, 0)), state, prompt), -9);
+    EXPECT_EQ(CheckDesktopPassword(file, state, prompt), -9);
     EXPECT_EQ(prompt.errors.size(), 1);
 }
 
@@ -300,7 +313,7 @@ TEST_F(PasswordRecord, StateAfterASuccessfulCheck)
     const QString file = fileWithRecord(QStringLiteral("sesame"));
     state.recordDue = true;
     prompt.answers = { A { QStringLiteral("sesame"), true } };
-    ASSERT_EQ(CheckDesktopPassword(file, versionIs(v(5, 0)), state, prompt), 0);
+    ASSERT_EQ(CheckDesktopPassword(file, state, prompt), 0);
     EXPECT_TRUE(state.hasPassword);
     EXPECT_FALSE(state.recordDue);
     EXPECT_TRUE(state.rememberPassword);
@@ -308,13 +321,13 @@ TEST_F(PasswordRecord, StateAfterASuccessfulCheck)
 
     // The next protected file of the run comes with the password filled in.
     prompt.answers = { A { QStringLiteral("sesame"), false } };
-    ASSERT_EQ(CheckDesktopPassword(file, versionIs(v(5, 0)), state, prompt), 0);
+    ASSERT_EQ(CheckDesktopPassword(file, state, prompt), 0);
     EXPECT_EQ(prompt.asked.last(), QStringLiteral("desk.zrd [sesame] remember"));
     EXPECT_FALSE(state.rememberPassword);
     EXPECT_EQ(state.rememberedPassword, QString());
 
     prompt.answers = { kRight };
-    ASSERT_EQ(CheckDesktopPassword(file, versionIs(v(5, 0)), state, prompt), 0);
+    ASSERT_EQ(CheckDesktopPassword(file, state, prompt), 0);
     EXPECT_EQ(prompt.asked.last(), QStringLiteral("desk.zrd []"));
 }
 
@@ -323,12 +336,12 @@ TEST_F(PasswordRecord, MonitorIsHiddenWhileAskingAndShownAgain)
     const QString file = fileWithRecord(QStringLiteral("sesame"));
     prompt.monitorVisible = true;
     prompt.answers = { kCancel };
-    EXPECT_EQ(CheckDesktopPassword(file, versionIs(v(5, 0)), state, prompt), -9);
+    EXPECT_EQ(CheckDesktopPassword(file, state, prompt), -9);
     EXPECT_EQ(prompt.events, (QStringList { "hide", "show" }));
     prompt.monitorVisible = false;
     prompt.events.clear();
     prompt.answers = { kRight };
-    EXPECT_EQ(CheckDesktopPassword(file, versionIs(v(5, 0)), state, prompt), 0);
+    EXPECT_EQ(CheckDesktopPassword(file, state, prompt), 0);
     EXPECT_EQ(prompt.events, QStringList { "hide" }) << "a hidden monitor stays hidden";
 }
 
@@ -338,25 +351,27 @@ TEST_F(PasswordRecord, FilesThatCannotBeChecked_GiveTheirCodesAndClearThePasswor
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(1024, 'j'));
     junk.close();
-    const QString good = fileWithRecord(QStringLiteral("sesame"));
+    pf::IStorage *other = nullptr;
+    ASSERT_EQ(pf::createCompoundFile(path(QStringLiteral("other.cfb")), kCreate, &other), pf::S_OK);
+    other->Release();
     struct Case
     {
         const char *name;
         QString file;
-        pf::u32 version;
-        int versionCode;
         int code;
         bool clearsPassword;
     };
-    for (const Case &c : { Case { "noPath", QString(), v(5, 0), 0, -6, false },
-             Case { "missing", path(QStringLiteral("gone.zrd")), v(5, 0), 0, -1, false },
-             Case { "notACompoundFile", path(QStringLiteral("junk.zrd")), v(5, 0), 0, -4, false },
-             Case { "newerVersion", good, v(5, 1), -8, -8, true },
-             Case { "unsupportedVersion", good, v(1, 0), -3, -3, true } }) {
+    for (const Case &c : { Case { "noPath", QString(), -6, false },
+             Case { "missing", path(QStringLiteral("gone.zrd")), -1, false },
+             Case { "notACompoundFile", path(QStringLiteral("junk.zrd")), -4, false },
+             Case { "notADesktopFile", path(QStringLiteral("other.cfb")), -4, false },
+             Case { "newerVersion",
+                 fileWithRecord(QStringLiteral("sesame"), QStringLiteral("n.zrd"), v(5, 1)), -8, true },
+             Case { "unsupportedVersion",
+                 fileWithRecord(QStringLiteral("sesame"), QStringLiteral("u.zrd"), v(1, 0)), -3, true } }) {
         state.password = QStringLiteral("kept");
         state.hasPassword = true;
-        EXPECT_EQ(CheckDesktopPassword(c.file, versionIs(c.version, c.versionCode), state, prompt), c.code)
-            << c.name;
+        EXPECT_EQ(CheckDesktopPassword(c.file, state, prompt), c.code) << c.name;
         EXPECT_EQ(state.password.isEmpty(), c.clearsPassword) << c.name;
         EXPECT_EQ(state.hasPassword, !c.clearsPassword) << c.name;
     }
@@ -365,15 +380,21 @@ TEST_F(PasswordRecord, FilesThatCannotBeChecked_GiveTheirCodesAndClearThePasswor
 
 TEST_F(PasswordRecord, ReadPasswordFlag_ReadsTheFirstWordOfUsableFiles)
 {
-    const QString protectedFile = fileWithRecord(QStringLiteral("sesame"), QStringLiteral("p.zrd"));
-    const QString plainFile = fileWithRecord(QString(), QStringLiteral("u.zrd"));
-    const QString shortFile = fileWithBytes(QByteArray("\x01\x00", 2), QStringLiteral("s.zrd"));
-    EXPECT_EQ(ReadPasswordFlag(protectedFile, versionIs(v(5, 0))), 1u);
-    EXPECT_EQ(ReadPasswordFlag(plainFile, versionIs(v(5, 0))), 0u);
-    EXPECT_EQ(ReadPasswordFlag(protectedFile, versionIs(v(1, 3))), 0u) << "too old to have a record";
-    EXPECT_EQ(ReadPasswordFlag(protectedFile, versionIs(v(5, 1), -8)), 0u);
-    EXPECT_EQ(ReadPasswordFlag(shortFile, versionIs(v(5, 0))), 0u);
-    EXPECT_EQ(ReadPasswordFlag(path(QStringLiteral("gone.zrd")), versionIs(v(5, 0))), 0u);
+    struct Case
+    {
+        const char *name;
+        QString file;
+        pf::u32 flag;
+    };
+    for (const Case &c :
+        { Case { "protected", fileWithRecord(QStringLiteral("s"), QStringLiteral("p.zrd")), 1 },
+            Case { "plain", fileWithRecord(QString(), QStringLiteral("u.zrd")), 0 },
+            Case { "tooOldForARecord", fileWithRecord(QStringLiteral("s"), QStringLiteral("o.zrd"), v(1, 3)),
+                0 },
+            Case { "newer", fileWithRecord(QStringLiteral("s"), QStringLiteral("n.zrd"), v(5, 1)), 0 },
+            Case { "shortRecord", fileWithBytes(QByteArray("\x01\x00", 2), QStringLiteral("s.zrd")), 0 },
+            Case { "missing", path(QStringLiteral("gone.zrd")), 0 } })
+        EXPECT_EQ(ReadPasswordFlag(c.file), c.flag) << c.name;
 }
 
 TEST(PasswordKeyContainer, TheCipherIsUsableHere)
