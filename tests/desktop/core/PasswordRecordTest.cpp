@@ -397,6 +397,37 @@ TEST_F(PasswordRecord, ReadPasswordFlag_ReadsTheFirstWordOfUsableFiles)
         EXPECT_EQ(ReadPasswordFlag(c.file), c.flag) << c.name;
 }
 
+// An outside reader: python3-olefile takes the record from the file and an
+// MD5 and RC4 of a few lines decipher it with the password.
+TEST_F(PasswordRecord, OutsideReader_DeciphersTheRecordWithThePassword)
+{
+    static const char script[]
+        = "import sys, hashlib, olefile\n"
+          "ole = olefile.OleFileIO(sys.argv[1])\n"
+          "data = ole.openstream('ZR Extra Data').read()\n"
+          "key = hashlib.md5(sys.argv[2].encode('utf-8')).digest()\n"
+          "S = list(range(256)); j = 0\n"
+          "for i in range(256):\n"
+          "    j = (j + S[i] + key[i % 16]) % 256; S[i], S[j] = S[j], S[i]\n"
+          "i = j = 0; out = bytearray()\n"
+          "for b in data[8:]:\n"
+          "    i = (i + 1) % 256; j = (j + S[i]) % 256; S[i], S[j] = S[j], S[i]\n"
+          "    out.append(b ^ S[(S[i] + S[j]) % 256])\n"
+          "print(int.from_bytes(data[0:4], 'little'), int.from_bytes(data[4:8], 'little'))\n"
+          "print(out[128:].hex())\n";
+    const QString file = fileWithRecord(QStringLiteral("Zoë sesame"));
+    QByteArray out, err;
+    ASSERT_EQ(runTool(QStringLiteral("/usr/bin/python3"),
+                  { QStringLiteral("-c"), QString::fromLatin1(script), file, QStringLiteral("Zoë sesame") },
+                  &out, &err),
+        0)
+        << err.toStdString();
+    const QList<QByteArray> lines = out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QByteArray("1 159"));
+    EXPECT_EQ(QByteArray::fromHex(lines[1]), QByteArray("Velunor Desktop Password Check", 31));
+}
+
 TEST(PasswordKeyContainer, TheCipherIsUsableHere)
 {
     QStringList shown;
