@@ -1,0 +1,194 @@
+// Saving and loading a whole desktop through the manager streams: a desktop
+// of 100 cabinets holding the given number of objects in all, written to a
+// new desktop file and read back into a fresh Desktop Manager with
+// verification. Prints the times and the file size for 1,000, 10,000 and
+// 100,000 objects (or the counts given on the command line).
+//
+//   bin/desktop_save_load_bench [objects ...]
+
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/core/DesktopFileStorage.h"
+#include "desktop/core/ZRO_DesktopManager.h"
+#include "platform/core/Exception.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int cabinetCount = 100;
+
+// A cabinet that stores its children (plain desktop objects) after its own
+// base record.
+class BenchCabinet : public CZRO_Cabinet
+{
+public:
+    void Serialize(pf::Archive &ar) override
+    {
+        CZRO_BaseObject::Serialize(ar);
+        if (ar.IsStoring()) {
+            ar << pf::i32(children().size());
+            for (CZRO_BaseObject *child : children())
+                child->Serialize(ar);
+            return;
+        }
+        pf::i32 count = 0;
+        ar >> count;
+        if (count < 0)
+            throw pf::ArchiveException(pf::ArchiveException::genericException);
+        // Objects are made one by one as their records arrive, so a wrong
+        // count ends in an archive error, not in a large allocation.
+        for (pf::i32 i = 0; i < count; ++i) {
+            auto *child = new CZRO_BaseObject(nullptr, true);
+            try {
+                child->Serialize(ar);
+            } catch (...) {
+                CZRO_BaseObject::deleteOwned(child);
+                throw;
+            }
+            AddChild(child, INSERT_LAST);
+        }
+    }
+};
+
+class BenchCabinetManager : public CZRO_CabinetManager
+{
+protected:
+    CZRO_Cabinet *NewCabinet() override { return new BenchCabinet; }
+};
+
+class BenchDesktop : public CZRO_DesktopManager
+{
+public:
+    BenchDesktop()
+        : CZRO_DesktopManager(nullptr, nullptr)
+    {
+        CreateManagers(nullptr, nullptr, 2);
+        ClearManagers(ClearCabinets, nullptr);
+    }
+    ~BenchDesktop() override { DestroyManagers(); }
+
+    void fill(int objects)
+    {
+        for (int c = 0; c < cabinetCount; ++c) {
+            auto *cabinet = new BenchCabinet;
+            CGuid guid;
+            guid.Init(1);
+            cabinet->setObjectGuid(guid);
+            cabinet->SetName(QStringLiteral("Cabinet %1").arg(c), true);
+            GetCabinetManager()->AddChild(cabinet, INSERT_LAST);
+            const int here = objects / cabinetCount + (c < objects % cabinetCount ? 1 : 0);
+            for (int i = 0; i < here; ++i) {
+                auto *object = new CZRO_BaseObject(nullptr, true);
+                CGuid id;
+                id.Init(1);
+                object->setObjectGuid(id);
+                object->SetName(QStringLiteral("Section %1").arg(i), true);
+                object->setComment(QStringLiteral("https://example.org/page/%1/%2").arg(c).arg(i));
+                cabinet->AddChild(object, INSERT_LAST);
+            }
+        }
+    }
+
+    int objectCount() const
+    {
+        int n = 0;
+        for (CZRO_BaseObject *cabinet : GetCabinetManager()->children())
+            n += int(cabinet->children().size());
+        return n;
+    }
+
+    // Every manager stream; the first code other than 1.
+    int streamAll(CDesktopFileStorage *file, bool load)
+    {
+        using D = CZRO_DesktopManager;
+        static const Routine routines[] = { &D::StreamBitmaps, &D::StreamExportImport, &D::StreamFilters,
+            &D::StreamIcons, &D::StreamHotkeys, &D::StreamRssManager, &D::StreamSearchManager,
+            &D::StreamPanelSkins, &D::StreamStates, &D::StreamTemplates, &D::StreamToolbars, &D::StreamUserTools,
+            &D::StreamLoginManager, &D::StreamPopupManager, &D::StreamPanels };
+        int result = 1;
+        for (Routine routine : routines) {
+            const int code = (this->*routine)(file, load, true, nullptr);
+            if (code != 1 && result == 1)
+                result = code;
+        }
+        return result;
+    }
+
+protected:
+    CZRO_CabinetManager *NewCabinetManager() override { return new BenchCabinetManager; }
+
+private:
+    using Routine = int (CZRO_DesktopManager::*)(CDesktopFileStorage *, bool, bool, CProgressSink *);
+};
+
+bool run(int objects, const QString &path)
+{
+    QElapsedTimer timer;
+    qint64 saveMs = 0;
+    {
+        BenchDesktop desktop;
+        desktop.fill(objects);
+        timer.start();
+        auto *file = new CDesktopFileStorage;
+        if (pf::failed(file->Open(path, true, false)) || !file->WriteVersion()) {
+            std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
+            delete file;
+            return false;
+        }
+        file->SetCurrentFormat();
+        const int code = desktop.streamAll(file, false);
+        const bool committed = pf::succeeded(file->Commit(0));
+        file->Release();
+        saveMs = timer.elapsed();
+        if (code != 1 || !committed) {
+            std::fprintf(stderr, "save failed: %d\n", code);
+            return false;
+        }
+    }
+    BenchDesktop desktop;
+    timer.restart();
+    auto *file = new CDesktopFileStorage;
+    if (pf::failed(file->Open(path, false, true))) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+        delete file;
+        return false;
+    }
+    file->CheckVersion();
+    const int code = desktop.streamAll(file, true);
+    file->Release();
+    const qint64 loadMs = timer.elapsed();
+    if (code != 1 || desktop.objectCount() != objects) {
+        std::fprintf(stderr, "load failed: %d, %d objects\n", code, desktop.objectCount());
+        return false;
+    }
+    std::printf("%7d objects in %d cabinets: save %5lld ms, load %5lld ms, file %9lld bytes\n", objects,
+        cabinetCount, static_cast<long long>(saveMs), static_cast<long long>(loadMs),
+        static_cast<long long>(QFileInfo(path).size()));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    QList<int> counts;
+    for (int i = 1; i < argc; ++i)
+        counts << QString::fromLocal8Bit(argv[i]).toInt();
+    if (counts.isEmpty())
+        counts = { 1000, 10000, 100000 };
+    for (int objects : counts) {
+        if (!run(objects, dir.filePath(QStringLiteral("bench-%1.zrd").arg(objects))))
+            return 1;
+    }
+    return 0;
+}
