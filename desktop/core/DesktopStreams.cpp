@@ -769,3 +769,22 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
     if (progress)
         progress->SetAction(nullptr);
 }
+
+int CZRO_DesktopManager::ensureLinksDataStream(CDesktopFileStorage *file)
+{
+    if (!file)
+        return Failed;
+    const QString name = QStringLiteral("VR Data");
+    const int exists = existence(file, name, file);
+    if (exists != NotFound)
+        return exists;
+    pf::IStream *stream = nullptr;
+    const pf::HResult hr
+        = file->CreateStream(name, pf::STGM_CREATE | pf::STGM_WRITE | pf::STGM_SHARE_EXCLUSIVE, &stream);
+    if (pf::failed(hr) || !stream) {
+        *file->lastErrorSlot() = pf::u32(hr);
+        return hr == pf::STG_E_MEDIUMFULL ? StorageFull : Failed;
+    }
+    stream->Release();
+    return Done;
+}

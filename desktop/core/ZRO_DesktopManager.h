@@ -121,6 +121,12 @@ public:
     int StreamUserTools(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
     int StreamLoginManager(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
     int StreamPopupManager(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
+    // Files of version 1.5 and later carry the links library's "VR Data"
+    // stream; without it every reopen would start the links-data conversion.
+    // Until the links library writes its tree here, an empty stream is made
+    // when the file has none (an existing one is left as it is). A code of
+    // StreamResult.
+    int ensureLinksDataStream(CDesktopFileStorage *file);
     // The cabinets the last StreamPanels load dropped (damaged or missing
     // streams), as the user is told of them: "Cabinet k of n {GUID}".
     const QStringList &droppedCabinets() const { return m_droppedCabinets; }

@@ -173,6 +173,30 @@ TEST_F(ManagerStreams, SecondSave_WritesWhatChanged)
             QStringLiteral("52260"), QStringLiteral("52280"), QStringLiteral("Saving Cabinet 2 of 3") }));
 }
 
+TEST_F(ManagerStreams, LinksData_IsMadeOnceAndThenLeftAlone)
+{
+    auto dm = makeDesktop();
+    {
+        DesktopFile file(path(), true);
+        EXPECT_EQ(dm->ensureLinksDataStream(file.get()), 1);
+    }
+    QJsonObject streams = oleStreams(path());
+    ASSERT_TRUE(streams.contains(QStringLiteral("VR Data")));
+    EXPECT_EQ(streams.value(QStringLiteral("VR Data")).toObject().value(QStringLiteral("size")).toInt(), 0);
+
+    withStream(path(), {}, QStringLiteral("VR Data"), [](pf::IStream *stream) {
+        pf::u32 written = 0;
+        ASSERT_EQ(stream->Write("tree", 4, &written), pf::S_OK);
+    });
+    {
+        DesktopFile file(path(), false);
+        EXPECT_EQ(dm->ensureLinksDataStream(file.get()), 1);
+    }
+    streams = oleStreams(path());
+    EXPECT_EQ(streams.value(QStringLiteral("VR Data")).toObject().value(QStringLiteral("size")).toInt(), 4)
+        << "the links library's data stay";
+}
+
 struct DamageCase
 {
     const char *label;
