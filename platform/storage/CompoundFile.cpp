@@ -2,6 +2,7 @@
 
 #include "platform/fs/FileLock.h"
 #include "platform/fs/ReplaceFile.h"
+#include "platform/storage/CompoundWriter_p.h"
 #include "platform/storage/GsfImage_p.h"
 #include "platform/storage/StorageErrors_p.h"
 #include "platform/storage/StorageLogging_p.h"

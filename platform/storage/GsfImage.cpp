@@ -4,11 +4,6 @@
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-input.h>
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-impl.h>
-#include <gsf/gsf-output-memory.h>
-#include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
 
 #include "platform/storage/GsfImage_p.h"
@@ -110,18 +105,6 @@ QDateTime toQDateTime(GDateTime *t)
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
 }
 
-GDateTime *toGDateTime(const QDateTime &t)
-{
-    const qint64 ms = t.toMSecsSinceEpoch();
-    GDateTime *whole = g_date_time_new_from_unix_utc(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
-    if (!whole)
-        return nullptr;
-    const qint64 rest = ((ms % 1000) + 1000) % 1000;
-    GDateTime *exact = g_date_time_add(whole, rest * 1000);
-    g_date_time_unref(whole);
-    return exact;
-}
-
 struct Reader
 {
     qint64 budget; // stream bytes the image can hold at most
@@ -171,62 +154,6 @@ struct Reader
             done += n;
         }
         return true;
-    }
-
-    bool fail(const char *what)
-    {
-        problem = what;
-        return false;
-    }
-};
-
-struct Writer
-{
-    const char *problem = nullptr;
-
-    bool put(GsfOutfile *out, const StorageNode &node)
-    {
-        for (const auto &c : node.children) {
-            const QByteArray name = c->name.toUtf8();
-            GObjectPtr<GsfOutput> child(gsf_outfile_new_child(out, name.constData(), c->isStorage));
-            if (!child.ptr)
-                return fail("element cannot be made");
-            setTime(child.ptr, c->modified);
-            if (c->isStorage) {
-                if (!c->clsid.isNull()
-                    && !gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(child.ptr), c->clsid.data()))
-                    return fail("class id cannot be set");
-                if (!put(GSF_OUTFILE(child.ptr), *c))
-                    return false;
-            } else if (!writeData(child.ptr, c->data)) {
-                return false;
-            }
-            if (!gsf_output_close(child.ptr))
-                return fail("element cannot be closed");
-        }
-        return true;
-    }
-
-    bool writeData(GsfOutput *out, const QByteArray &data)
-    {
-        constexpr qsizetype chunk = 1 << 20;
-        for (qsizetype done = 0; done < data.size(); done += chunk) {
-            const qsizetype n = std::min(chunk, data.size() - done);
-            if (!gsf_output_write(out, size_t(n), reinterpret_cast<const guint8 *>(data.constData() + done)))
-                return fail("stream cannot be written");
-        }
-        return true;
-    }
-
-    static void setTime(GsfOutput *out, const QDateTime &t)
-    {
-        if (!t.isValid())
-            return;
-        GDateTime *g = toGDateTime(t);
-        if (!g)
-            return;
-        gsf_output_set_modtime(out, g);
-        g_date_time_unref(g);
     }
 
     bool fail(const char *what)
@@ -294,51 +221,6 @@ HResult readCompoundImage(const QByteArray &image, std::unique_ptr<StorageNode> 
     }
     if (succeeded(result))
         *root = std::move(tree);
-    return result;
-}
-
-HResult writeCompoundImage(const StorageNode &root, QByteArray *image)
-{
-    initGsf();
-    HResult result = S_OK;
-    const bool ran = runWithStack(stackFor(root.countNodes()), [&] {
-        try {
-            GObjectPtr<GsfOutput> sink(gsf_output_memory_new());
-            GObjectPtr<GsfOutfile> ole(gsf_outfile_msole_new(sink.ptr));
-            Writer writer;
-            bool ok = ole.ptr != nullptr;
-            if (ok && !root.clsid.isNull())
-                ok = gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(ole.ptr), root.clsid.data());
-            if (ok)
-                Writer::setTime(GSF_OUTPUT(ole.ptr), root.modified);
-            ok = ok && writer.put(ole.ptr, root);
-            // Closing the outfile finishes the image and closes the sink.
-            if (ole.ptr && !gsf_output_close(GSF_OUTPUT(ole.ptr)))
-                ok = false;
-            if (!ok) {
-                qCWarning(lcStorage, "compound file image not made: %s",
-                    writer.problem ? writer.problem : "libgsf failed");
-                result = STG_E_WRITEFAULT;
-                return;
-            }
-            const gsf_off_t size = gsf_output_size(sink.ptr);
-            const guint8 *bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.ptr));
-            if (size < 0 || (size > 0 && !bytes)) {
-                result = STG_E_WRITEFAULT;
-                return;
-            }
-            *image = QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(size));
-        } catch (const std::bad_alloc &) {
-            result = STG_E_INSUFFICIENTMEMORY;
-        } catch (...) {
-            qCWarning(lcStorage, "writing a compound file failed unexpectedly");
-            result = STG_E_UNKNOWN;
-        }
-    });
-    if (!ran) {
-        qCWarning(lcStorage, "no thread for writing a compound file");
-        return STG_E_INSUFFICIENTMEMORY;
-    }
     return result;
 }
 

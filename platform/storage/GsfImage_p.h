@@ -1,7 +1,7 @@
 #pragma once
-// Compound file images <-> the in-memory tree, through libgsf (private to
-// pf_storage). Both run libgsf on a worker thread whose stack is sized from
-// the tree's depth, since libgsf recurses over directory links.
+// Compound file images -> the in-memory tree, through libgsf (private to
+// pf_storage). libgsf runs on a worker thread whose stack is sized from the
+// directory's depth, since it recurses over directory links.
 
 #include "platform/core/HResult.h"
 #include "platform/storage/StorageNode_p.h"
@@ -17,8 +17,5 @@ namespace pf::storage {
 // bad input and STG_E_INSUFFICIENTMEMORY when memory runs out. Stream bytes
 // read in total never exceed the image's size.
 HResult readCompoundImage(const QByteArray &image, std::unique_ptr<StorageNode> *root);
-
-// Writes the tree as a version 3 image (512-byte sectors).
-HResult writeCompoundImage(const StorageNode &root, QByteArray *image);
 
 } // namespace pf::storage

@@ -93,21 +93,6 @@ std::unique_ptr<StorageNode> StorageNode::take(StorageNode *node)
     return taken;
 }
 
-size_t StorageNode::countNodes() const
-{
-    // Iterative: a tree read from a hostile file may be very deep.
-    size_t count = 0;
-    std::vector<const StorageNode *> pending { this };
-    while (!pending.empty()) {
-        const StorageNode *n = pending.back();
-        pending.pop_back();
-        ++count;
-        for (const auto &c : n->children)
-            pending.push_back(c.get());
-    }
-    return count;
-}
-
 void revertOpenElements(StorageNode *node)
 {
     std::vector<StorageNode *> pending { node };

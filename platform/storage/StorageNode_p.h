@@ -38,7 +38,6 @@ struct StorageNode
     // Inserts keeping the order; false when the name is taken.
     bool insert(std::unique_ptr<StorageNode> node);
     std::unique_ptr<StorageNode> take(StorageNode *node);
-    size_t countNodes() const;
 };
 
 // The file format's order of names: shorter first, then unit by unit in upper

@@ -263,9 +263,11 @@ TEST(HostileFile, DeepNesting_OpensWithoutExhaustingTheStack)
 
 TEST(HostileFile, LongSiblingChain_Opens)
 {
-    // One storage of 60000 streams linked as a single chain, the way libgsf
-    // itself links siblings.
-    constexpr u32 count = 60000;
+    // One storage of 15000 streams linked as a single chain, the way libgsf's
+    // own writer links siblings: a recursive reader goes 15000 links deep.
+    // (libgsf sorts siblings as it reads them, in time growing with the
+    // square of their count, which keeps the chain at this length.)
+    constexpr u32 count = 15000;
     std::vector<RawEntry> e(count + 1);
     e[0] = rawEntry(QStringLiteral("Root Entry"), 5);
     for (u32 i = 1; i <= count; ++i)

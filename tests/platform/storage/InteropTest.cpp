@@ -8,6 +8,7 @@
 #include "tests/platform/storage/StorageTestUtil.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -153,6 +154,55 @@ TEST(CompoundFileInterop, ManyMegabyteStream_RoundTripsAndOlefileAgrees)
     const QJsonObject entries = olefileDump(path).value(QStringLiteral("entries")).toObject();
     EXPECT_EQ(entries[QStringLiteral("Big")][QStringLiteral("sha256")].toString(), sha256(big));
     EXPECT_EQ(entries[QStringLiteral("Small")][QStringLiteral("size")].toInt(), 4);
+}
+
+TEST(CompoundFileInterop, ThousandsOfElements_CommitAndReopenQuicklyAndOlefileSeesThemAll)
+{
+    // Siblings by the thousand once made libgsf walk its sorted child list
+    // for every element written.
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("many.cfb"));
+    constexpr int kRootStreams = 4000;
+    constexpr int kInnerStreams = 1500;
+    const QByteArray big = patternBytes(4 << 20, 13);
+    auto nameOf = [](const char *prefix, int i) {
+        return QString::fromLatin1(prefix) + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+    };
+    QElapsedTimer timer;
+    timer.start();
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(createCompoundFile(path, kCreate, out(root)), S_OK);
+        for (int i = 0; i < kRootStreams; ++i)
+            ASSERT_EQ(putStream(root.get(), nameOf("e", i), QByteArray::number(i)), S_OK);
+        Ref<IStorage> sub;
+        ASSERT_EQ(root->CreateStorage(QStringLiteral("Icons"), kCreate, out(sub)), S_OK);
+        for (int i = 0; i < kInnerStreams; ++i)
+            ASSERT_EQ(putStream(sub.get(), nameOf("i", i), QByteArray::number(-i)), S_OK);
+        ASSERT_EQ(putStream(root.get(), QStringLiteral("Big"), big), S_OK);
+        ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    }
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(openCompoundFile(path, kRead, out(root)), S_OK);
+        EXPECT_EQ(getStream(root.get(), nameOf("e", kRootStreams - 1)), QByteArray::number(kRootStreams - 1));
+        EXPECT_EQ(getStream(root.get(), QStringLiteral("Big")), big);
+    }
+    // Generous: only a walk that grows with the square of the count fails it.
+    EXPECT_LT(timer.elapsed(), 20000);
+
+    const QJsonObject dump = olefileDump(path);
+    EXPECT_TRUE(dump.value(QStringLiteral("orderOk")).toBool());
+    const QJsonObject entries = dump.value(QStringLiteral("entries")).toObject();
+    EXPECT_EQ(entries.size(), kRootStreams + 1 + kInnerStreams + 1);
+    for (const int i : { 0, 1, 999, kRootStreams - 1 })
+        EXPECT_EQ(entries[nameOf("e", i)][QStringLiteral("sha256")].toString(), sha256(QByteArray::number(i)))
+            << i;
+    for (const int i : { 0, kInnerStreams - 1 })
+        EXPECT_EQ(entries[QStringLiteral("Icons/") + nameOf("i", i)][QStringLiteral("sha256")].toString(),
+            sha256(QByteArray::number(-i)))
+            << i;
+    EXPECT_EQ(entries[QStringLiteral("Big")][QStringLiteral("sha256")].toString(), sha256(big));
 }
 
 TEST(CompoundFileInterop, FileMadeByGsfTool_OpensWithItsNamesAndBytes)
