@@ -554,14 +554,10 @@ int ALArchive::Append(ALArchive &source, ALEntryList &list)
     return writeDirectoryOf(copy, list);
 }
 
-int ALArchive::Add(ALEntryList &list)
+int ALArchive::prepareAdd(ALEntryList &copy, ALEntryList &list)
 {
-    const std::string comment = m_comment.GetSafeName();
-    ALEntryList copy(list);
     if (readDirectoryInto(copy) < 0)
         return m_status;
-    if (!comment.empty())
-        m_comment = comment.c_str();
     copy.UnmarkDuplicates(copy, "");
     if (copy.GetUnmarkedCount())
         return m_status.SetError(-1976, ALString(32035), m_storage->m_name.GetSafeName());
@@ -572,24 +568,27 @@ int ALArchive::Add(ALEntryList &list)
     list.ResolveDuplicatesProblem(copy);
     if (!list.m_monitor->m_continue)
         return -1100;
+    return 0;
+}
+
+int ALArchive::Add(ALEntryList &list)
+{
+    const std::string comment = m_comment.GetSafeName();
+    ALEntryList copy(list);
+    const int r = prepareAdd(copy, list);
+    // Reading the directory took the file's comment; a new one set before wins.
+    if (!comment.empty())
+        m_comment = comment.c_str();
+    if (r < 0)
+        return r;
     return AddReplaceJobs(copy, list);
 }
 
 int ALArchive::Add(ALArchive &source, ALEntryList &list)
 {
     ALEntryList copy(list);
-    if (readDirectoryInto(copy) < 0)
-        return m_status;
-    copy.UnmarkDuplicates(copy, "");
-    if (copy.GetUnmarkedCount())
-        return m_status.SetError(-1976, ALString(32035), m_storage->m_name.GetSafeName());
-    list.UnmarkDuplicates(list, "");
-    if (list.GetUnmarkedCount())
-        return m_status.SetError(-1979, ALString(32036), m_storage->m_name.GetSafeName());
-    unmarkSelf(list);
-    list.ResolveDuplicatesProblem(copy);
-    if (!list.m_monitor->m_continue)
-        return -1100;
+    if (const int r = prepareAdd(copy, list); r < 0)
+        return r;
     if (list.GetMarkedCount())
         return AddReplaceJobs(source, copy, list);
     const int count = list.GetEntriesCount();

@@ -41,17 +41,17 @@ public:
     // Copies the self-extractor program (the last AL_SELF_EXTRACTING_CODE_SIZE
     // bytes of this library's module file) into target at its position.
     virtual int AddSelfExtractingCode(ALStorage *target);
-    virtual void PreCreate() {}
-    virtual void PostCreate() {}
-    virtual void PreCompress(ALEntry &entry) {}
-    virtual void PostCompress(ALEntry &entry) {}
-    virtual void PreDecompress(ALEntry &entry) {}
-    virtual void PostDecompress(ALEntry &entry) {}
-    virtual void PreWriteDir() {}
+    virtual void PreCreate() { }
+    virtual void PostCreate() { }
+    virtual void PreCompress(ALEntry &entry) { }
+    virtual void PostCompress(ALEntry &entry) { }
+    virtual void PreDecompress(ALEntry &entry) { }
+    virtual void PostDecompress(ALEntry &entry) { }
+    virtual void PreWriteDir() { }
     virtual void WriteDirEntry(ALEntry &entry) = 0;
-    virtual void PostWriteDir() {}
-    virtual void PreCopyInput(ALEntry &entry) {}
-    virtual void PostCopyInput(ALEntry &entry) {}
+    virtual void PostWriteDir() { }
+    virtual void PreCopyInput(ALEntry &entry) { }
+    virtual void PostCopyInput(ALEntry &entry) { }
     virtual int WriteArchiveData();
     virtual int ReadArchiveData();
     virtual int IsMultivolumeArchive() { return 0; }
@@ -106,6 +106,9 @@ private:
     int failClose(int code);
     void unmarkSelf(ALEntryList &list);
     int readDirectoryInto(ALEntryList &copy);
+    // Reads the directory into copy and settles the names list shares with
+    // it (asking the monitor); 0, or the status that ends an Add.
+    int prepareAdd(ALEntryList &copy, ALEntryList &list);
     int addReplace(ALArchive *source, ALEntryList &kept, ALEntryList &added);
     int writeDirectoryOf(ALEntryList &old, ALEntryList &added);
 };

@@ -20,10 +20,8 @@ ALCompressor *ALCopyCompressor::Clone(int type) const
 int ALCopyCompressor::Compress(ALStorage &in, ALStorage &out)
 {
     ALOpenFiles files(in, out);
-    if (in.m_status < 0)
-        return m_status = in.m_status;
-    if (out.m_status < 0)
-        return m_status = out.m_status;
+    if (TakeStorageError(in, out))
+        return m_status;
     in.InitCrc32(0xFFFFFFFFu);
     unsigned char chunk[4096];
     for (;;) {
@@ -31,10 +29,7 @@ int ALCopyCompressor::Compress(ALStorage &in, ALStorage &out)
         if (n == 0 || out.WriteBuffer(chunk, n) != n)
             break;
     }
-    if (in.m_status < 0)
-        return m_status = in.m_status;
-    if (out.m_status < 0)
-        return m_status = out.m_status;
+    TakeStorageError(in, out);
     return m_status;
 }
 

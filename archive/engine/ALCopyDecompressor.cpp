@@ -20,10 +20,8 @@ ALDecompressor *ALCopyDecompressor::Clone(int type) const
 int ALCopyDecompressor::Decompress(ALStorage &in, ALStorage &out, long length, long)
 {
     ALOpenFiles files(in, out);
-    if (in.m_status < 0)
-        return m_status = in.m_status;
-    if (out.m_status < 0)
-        return m_status = out.m_status;
+    if (TakeStorageError(in, out))
+        return m_status;
     out.InitCrc32(0xFFFFFFFFu);
     unsigned char chunk[4096];
     for (long left = length; length == -1 || left > 0;) {
@@ -34,10 +32,7 @@ int ALCopyDecompressor::Decompress(ALStorage &in, ALStorage &out, long length, l
             break;
         left -= n;
     }
-    if (in.m_status < 0)
-        return m_status = in.m_status;
-    if (out.m_status < 0)
-        return m_status = out.m_status;
+    TakeStorageError(in, out);
     return m_status;
 }
 

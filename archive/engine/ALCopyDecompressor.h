@@ -9,7 +9,8 @@ public:
     ALCopyDecompressor();
 
     ALDecompressor *Clone(int type) const override;
-    int Decompress(ALStorage &in, ALStorage &out, long compressedLength = -1, long uncompressedLength = -1) override;
+    int Decompress(
+        ALStorage &in, ALStorage &out, long compressedLength = -1, long uncompressedLength = -1) override;
 };
 
 extern "C" ALCopyDecompressor *newALCopyDecompressor();

@@ -15,7 +15,11 @@ enum ALCryptoType {
 class ALCrypto
 {
 public:
-    ALCrypto(ALCryptoType type, const char *name) : m_cryptoType(type), m_name(name) {}
+    ALCrypto(ALCryptoType type, const char *name)
+        : m_cryptoType(type)
+        , m_name(name)
+    {
+    }
     virtual ~ALCrypto() = default;
 
     virtual int StartEncrypt(ALStorage &input, ALStorage &archive) { return 0; }

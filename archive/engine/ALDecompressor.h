@@ -13,7 +13,9 @@ public:
     // Decompresses compressedLength bytes (-1: up to the end) of in into
     // out; the last argument is the expected plain size (not needed by every
     // engine). Returns the engine's status code.
-    virtual int Decompress(ALStorage &in, ALStorage &out, long compressedLength = -1, long uncompressedLength = -1) = 0;
+    virtual int Decompress(
+        ALStorage &in, ALStorage &out, long compressedLength = -1, long uncompressedLength = -1)
+        = 0;
 
     _ALTag_ALEngineTag m_decompressorTag;
 };

@@ -18,3 +18,14 @@ int ALEngine::ReadEngineData(ALStorage *in)
     in->ReadGlShort(ignored);
     return in->m_status;
 }
+
+bool ALEngine::TakeStorageError(const ALStorage &in, const ALStorage &out)
+{
+    if (in.m_status < 0)
+        m_status = in.m_status;
+    else if (out.m_status < 0)
+        m_status = out.m_status;
+    else
+        return false;
+    return true;
+}

@@ -34,13 +34,21 @@ public:
         unsigned char value = 0;
     };
 
-    ALEngine(ALCompressionType type, const char *name) : m_compressionType(type), m_name(name) {}
+    ALEngine(ALCompressionType type, const char *name)
+        : m_compressionType(type)
+        , m_name(name)
+    {
+    }
     virtual ~ALEngine() = default;
 
     // The engine's own data block; the base writes or reads one 16-bit 0
     // (big-endian) and returns the storage's status code.
     virtual int WriteEngineData(ALStorage *out);
     virtual int ReadEngineData(ALStorage *in);
+
+    // Takes over the first error of the two storages, the input's first;
+    // true when there was one. Engines check both before and after working.
+    bool TakeStorageError(const ALStorage &in, const ALStorage &out);
 
     void ClearError() { m_status.SetError(0, nullptr); }
     int GoodTag() const { return 1; }

@@ -22,7 +22,7 @@ public:
     };
 
     ALEntry(ALEntryList &list, ALStorage *storage, ALCompressor *compressor, ALDecompressor *decompressor,
-            ALCrypto *crypto = nullptr);
+        ALCrypto *crypto = nullptr);
     ALEntry(const ALEntry &) = delete;
     ALEntry &operator=(const ALEntry &) = delete;
     virtual ~ALEntry();
@@ -70,10 +70,10 @@ public:
     unsigned short m_diskNumber = 0;
     long m_position = -1;
     unsigned m_pathFlags = 0;
-    ALStorage *m_storage = nullptr;           // owned
-    ALCompressor *m_compressor = nullptr;     // owned
+    ALStorage *m_storage = nullptr; // owned
+    ALCompressor *m_compressor = nullptr; // owned
     ALDecompressor *m_decompressor = nullptr; // owned
-    ALCrypto *m_crypto = nullptr;             // owned
+    ALCrypto *m_crypto = nullptr; // owned
 
 protected:
     friend class ALEntryList;
@@ -88,5 +88,5 @@ protected:
     ALEntryList *m_list = nullptr;
 };
 
-extern "C" ALEntry *newALEntry(ALEntryList *list, ALStorage *storage, ALCompressor *compressor,
-                               ALDecompressor *decompressor);
+extern "C" ALEntry *newALEntry(
+    ALEntryList *list, ALStorage *storage, ALCompressor *compressor, ALDecompressor *decompressor);

@@ -54,14 +54,8 @@ int ALExplodeDecompressor::Decompress(
     out.ExpandBufferSize(kWindowBuffer);
     {
         ALOpenFiles guard(in, out);
-        if (in.m_status < 0) {
-            m_status = in.m_status;
+        if (TakeStorageError(in, out))
             return m_status.GetStatusCode();
-        }
-        if (out.m_status < 0) {
-            m_status = out.m_status;
-            return m_status.GetStatusCode();
-        }
         m_input = &in;
         m_output = &out;
         // -1 reads to the end of the input; any other negative count is none.
@@ -80,10 +74,7 @@ int ALExplodeDecompressor::Decompress(
         m_compressedSize = -1;
         m_uncompressedSize = -1;
     }
-    if (in.m_status < 0)
-        m_status = in.m_status;
-    else if (out.m_status < 0)
-        m_status = out.m_status;
+    TakeStorageError(in, out);
     return m_status.GetStatusCode();
 }
 

@@ -143,39 +143,30 @@ int is_valid_pattern(const char *p, int *error)
             err = PATTERN_CLOSE;
             return 0;
         }
-        while (*p != ']') {
-            if (*p == '\\') {
-                ++p;
-                if (!*p++) {
-                    err = PATTERN_ESC;
-                    return 0;
-                }
-            } else {
-                ++p;
+        // Steps over one character of the set, perhaps escaped; false (with
+        // the error) when the pattern ends inside the set.
+        const auto setCharacter = [&]() {
+            if (*p == '\\' && !*++p) {
+                err = PATTERN_ESC;
+                return false;
             }
-            if (!*p) {
+            if (!*++p) {
                 err = PATTERN_CLOSE;
-                return 0;
+                return false;
             }
+            return true;
+        };
+        while (*p != ']') {
+            if (!setCharacter())
+                return 0;
             if (*p == '-') {
                 ++p;
                 if (!*p || *p == ']') {
                     err = PATTERN_RANGE;
                     return 0;
                 }
-                if (*p == '\\') {
-                    ++p;
-                    if (!*p++) {
-                        err = PATTERN_ESC;
-                        return 0;
-                    }
-                } else {
-                    ++p;
-                }
-                if (!*p) {
-                    err = PATTERN_CLOSE;
+                if (!setCharacter())
                     return 0;
-                }
             }
         }
     }

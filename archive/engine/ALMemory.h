@@ -6,7 +6,8 @@
 class ALMemory : public ALMemoryBase
 {
 public:
-    explicit ALMemory(const char *name = "", char *block = nullptr, unsigned size = 0, ALCase caseMode = AL_MIXED);
+    explicit ALMemory(
+        const char *name = "", char *block = nullptr, unsigned size = 0, ALCase caseMode = AL_MIXED);
 
     ALStorage *Clone(const char *name, int type) const override;
 };

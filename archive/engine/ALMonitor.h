@@ -15,7 +15,7 @@ class ALArchive;
 
 enum ALMonitorType {
     AL_MONITOR_EACH_OBJECT = 0, // percentages of the object being processed
-    AL_MONITOR_WHOLE_JOB = 1,   // percentages of the whole job
+    AL_MONITOR_WHOLE_JOB = 1, // percentages of the whole job
 };
 
 enum ALArchiveOperation {

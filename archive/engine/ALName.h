@@ -6,9 +6,9 @@
 #include <string>
 
 enum ALCase {
-    AL_UPPER = 0,       // stored in upper case; the other operand is upper-cased
-    AL_LOWER = 1,       // stored in lower case; the other operand is lower-cased
-    AL_MIXED = 2,       // kept as given; exact comparisons
+    AL_UPPER = 0, // stored in upper case; the other operand is upper-cased
+    AL_LOWER = 1, // stored in lower case; the other operand is lower-cased
+    AL_MIXED = 2, // kept as given; exact comparisons
     AL_IGNORE_CASE = 3, // kept as given; both operands compared in lower case
 };
 

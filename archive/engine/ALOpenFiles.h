@@ -37,7 +37,11 @@ private:
 class ALOpenFiles
 {
 public:
-    ALOpenFiles(ALStorage &in, ALStorage &out) : m_in(in), m_out(out) {}
+    ALOpenFiles(ALStorage &in, ALStorage &out)
+        : m_in(in)
+        , m_out(out)
+    {
+    }
 
 private:
     ALOpenInputFile m_in;

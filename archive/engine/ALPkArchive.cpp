@@ -244,23 +244,27 @@ int ALPkArchive::ReadEcd()
     return 0;
 }
 
+int ALPkArchive::findEcd()
+{
+    ALStorage &s = *m_storage;
+    if (s.m_status < 0)
+        return m_status = s.m_status;
+    if (LocateEcd() < 0)
+        return m_status;
+    ReadEcd();
+    if (s.m_status < 0)
+        return m_status = s.m_status;
+    return 0;
+}
+
 int ALPkArchive::ReadDirectory(ALEntryList &list)
 {
     ALMonitor &monitor = list.GetMonitor();
     monitor.ArchiveOperation(AL_OP_DIR_READ_BEGIN, this, nullptr);
     ALOpenInputFile guard(*m_storage);
     ALStorage &s = *m_storage;
-    if (s.m_status < 0) {
-        m_status = s.m_status;
+    if (findEcd() < 0)
         return m_status;
-    }
-    if (LocateEcd() < 0)
-        return m_status;
-    ReadEcd();
-    if (s.m_status < 0) {
-        m_status = s.m_status;
-        return m_status;
-    }
     // An end record that puts the directory past itself is damaged.
     if (m_readThisDisk == 0 && m_readDirStartDisk == 0
         && static_cast<long>(m_directoryOffset) + static_cast<long>(m_readDirSize) > m_ecdPosition) {
@@ -941,13 +945,8 @@ int ALPkArchive::SaveComment(const char *text)
         return -1979;
     ALOpenInputFile guard(*m_storage);
     ALStorage &s = *m_storage;
-    if (s.m_status < 0) {
-        m_status = s.m_status;
+    if (findEcd() < 0)
         return m_status;
-    }
-    if (LocateEcd() < 0)
-        return m_status;
-    ReadEcd();
     if (IsMultivolumeArchive() != 0)
         return -1979;
     m_comment = text;

@@ -112,6 +112,8 @@ private:
     bool keepsDescriptor(const ALEntry &entry) const;
     int readLocalHeader(ALEntry &entry, bool keepExtra);
     int replaceWith(const char *tempName);
+    // Locates and reads the end record of the open storage; 0 or the status.
+    int findEcd();
     const char *archiveName() const;
     void failRecord();
 };

@@ -111,10 +111,8 @@ ALCompressor *ALPkCompressor::Clone(int type) const
 int ALPkCompressor::Compress(ALStorage &in, ALStorage &out)
 {
     ALOpenFiles files(in, out);
-    if (in.m_status < 0)
-        return m_status = in.m_status;
-    if (out.m_status < 0)
-        return m_status = out.m_status;
+    if (TakeStorageError(in, out))
+        return m_status;
     if (!out.buffer() || !in.buffer())
         return m_status.SetError(-1999, "Compression needs buffered storages");
     in.InitCrc32(0xFFFFFFFFu);
@@ -145,10 +143,8 @@ int ALPkCompressor::Compress(ALStorage &in, ALStorage &out)
                 break;
         } while (r == Z_OK || r == Z_BUF_ERROR);
     }
-    if (in.m_status < 0)
-        return m_status = in.m_status;
-    if (out.m_status < 0)
-        return m_status = out.m_status;
+    if (TakeStorageError(in, out))
+        return m_status;
     if (failed || r != Z_STREAM_END)
         return m_status.SetError(-1998, "Deflate failed. ZLIB returned %d\n", r);
     return m_status;

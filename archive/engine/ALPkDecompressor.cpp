@@ -36,10 +36,8 @@ ALDecompressor *ALPkDecompressor::Clone(int type) const
 int ALPkDecompressor::Decompress(ALStorage &in, ALStorage &out, long compressedLength, long)
 {
     ALOpenFiles files(in, out);
-    if (in.m_status < 0)
-        return m_status = in.m_status;
-    if (out.m_status < 0)
-        return m_status = out.m_status;
+    if (TakeStorageError(in, out))
+        return m_status;
     if (!out.buffer() || !in.buffer())
         return m_status.SetError(-1999, "Decompression needs buffered storages");
     out.InitCrc32(0xFFFFFFFFu);
@@ -84,10 +82,7 @@ int ALPkDecompressor::Decompress(ALStorage &in, ALStorage &out, long compressedL
     // Bytes handed over but not used belong to what follows the member.
     if (z.avail_in)
         in.setReadIndex(in.readIndex() - static_cast<int>(z.avail_in));
-    if (in.m_status < 0)
-        return m_status = in.m_status;
-    if (out.m_status < 0)
-        return m_status = out.m_status;
+    TakeStorageError(in, out);
     return m_status;
 }
 

@@ -11,7 +11,8 @@ public:
     explicit ALPkDecompressor(int type = AL_COMPRESSION_ZIP_DEFLATE);
 
     ALDecompressor *Clone(int type) const override;
-    int Decompress(ALStorage &in, ALStorage &out, long compressedLength = -1, long uncompressedLength = -1) override;
+    int Decompress(
+        ALStorage &in, ALStorage &out, long compressedLength = -1, long uncompressedLength = -1) override;
 
     int m_option = 0;
 };

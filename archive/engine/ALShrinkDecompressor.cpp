@@ -42,14 +42,8 @@ int ALShrinkDecompressor::Decompress(
 {
     {
         ALOpenFiles guard(in, out);
-        if (in.m_status < 0) {
-            m_status = in.m_status;
+        if (TakeStorageError(in, out))
             return m_status.GetStatusCode();
-        }
-        if (out.m_status < 0) {
-            m_status = out.m_status;
-            return m_status.GetStatusCode();
-        }
 
         m_input = &in;
         m_output = &out;
@@ -69,10 +63,7 @@ int ALShrinkDecompressor::Decompress(
         m_output = nullptr;
         m_remaining = -1;
     }
-    if (in.m_status < 0)
-        m_status = in.m_status;
-    else if (out.m_status < 0)
-        m_status = out.m_status;
+    TakeStorageError(in, out);
     return m_status.GetStatusCode();
 }
 

@@ -154,7 +154,7 @@ public:
     // Set by the compression job around the opening of an input file: the
     // medium then opens the plain name, for reading only.
     short m_readOnly = 0;
-    ALCrypto *m_crypto = nullptr;   // not owned
+    ALCrypto *m_crypto = nullptr; // not owned
     ALMonitor *m_monitor = nullptr; // not owned
     ALTimeDate m_timeDate;
     ALFileAttributes m_attributes;

@@ -12,11 +12,11 @@
 class ALWildCardExpander
 {
 public:
-    ALWildCardExpander(const char *fileList, int traverse = 0, int reportDirectories = 0,
-                       ALCase caseMode = AL_IGNORE_CASE);
+    ALWildCardExpander(
+        const char *fileList, int traverse = 0, int reportDirectories = 0, ALCase caseMode = AL_IGNORE_CASE);
     // delimiters is kept by pointer and must outlive the expander.
-    ALWildCardExpander(const char *fileList, const char *delimiters, int traverse, int reportDirectories,
-                       ALCase caseMode);
+    ALWildCardExpander(
+        const char *fileList, const char *delimiters, int traverse, int reportDirectories, ALCase caseMode);
     ~ALWildCardExpander();
     ALWildCardExpander(const ALWildCardExpander &) = delete;
     ALWildCardExpander &operator=(const ALWildCardExpander &) = delete;
@@ -52,5 +52,5 @@ private:
 };
 
 extern "C" ALWildCardExpander *newALExpander(const char *fileList, int traverse, int reportDirectories);
-extern "C" ALWildCardExpander *newALExpanderWithDelimiters(const char *fileList, const char *delimiters,
-                                                           int traverse, int reportDirectories);
+extern "C" ALWildCardExpander *newALExpanderWithDelimiters(
+    const char *fileList, const char *delimiters, int traverse, int reportDirectories);

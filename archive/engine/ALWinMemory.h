@@ -8,7 +8,8 @@
 class ALWinMemory : public ALMemoryBase
 {
 public:
-    explicit ALWinMemory(const char *name = "", char *block = nullptr, unsigned long size = 0, ALCase caseMode = AL_MIXED);
+    explicit ALWinMemory(
+        const char *name = "", char *block = nullptr, unsigned long size = 0, ALCase caseMode = AL_MIXED);
 
     ALStorage *Clone(const char *name, int type) const override;
 };
