@@ -93,6 +93,7 @@ TEST(CompoundFileInterop, WrittenFile_IsReadByOlefileWithNamesBytesClassesAndTim
     EXPECT_EQ(dump.value(QStringLiteral("version")).toInt(), 3);
     EXPECT_EQ(dump.value(QStringLiteral("sectorSize")).toInt(), 512);
     EXPECT_TRUE(dump.value(QStringLiteral("orderOk")).toBool());
+    EXPECT_TRUE(dump.value(QStringLiteral("treeOk")).toBool());
     EXPECT_EQ(dump[QStringLiteral("root")][QStringLiteral("clsid")].toString(), guidText(kRootClass));
 
     const QJsonObject entries = dump.value(QStringLiteral("entries")).toObject();
@@ -193,6 +194,7 @@ TEST(CompoundFileInterop, ThousandsOfElements_CommitAndReopenQuicklyAndOlefileSe
 
     const QJsonObject dump = olefileDump(path);
     EXPECT_TRUE(dump.value(QStringLiteral("orderOk")).toBool());
+    EXPECT_TRUE(dump.value(QStringLiteral("treeOk")).toBool());
     const QJsonObject entries = dump.value(QStringLiteral("entries")).toObject();
     EXPECT_EQ(entries.size(), kRootStreams + 1 + kInnerStreams + 1);
     for (const int i : { 0, 1, 999, kRootStreams - 1 })
@@ -203,6 +205,31 @@ TEST(CompoundFileInterop, ThousandsOfElements_CommitAndReopenQuicklyAndOlefileSe
             sha256(QByteArray::number(-i)))
             << i;
     EXPECT_EQ(entries[QStringLiteral("Big")][QStringLiteral("sha256")].toString(), sha256(big));
+}
+
+TEST(CompoundFileInterop, SiblingTreesOfEverySmallSize_AreSortedRedBlackTrees)
+{
+    // Each count from 1 to 40 gives another shape of partly filled last level.
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("shapes.cfb"));
+    constexpr int kMaxCount = 40;
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(createCompoundFile(path, kCreate, out(root)), S_OK);
+        for (int count = 1; count <= kMaxCount; ++count) {
+            Ref<IStorage> sub;
+            ASSERT_EQ(root->CreateStorage(QStringLiteral("n%1").arg(count), kCreate, out(sub)), S_OK);
+            for (int i = 0; i < count; ++i)
+                ASSERT_EQ(
+                    putStream(sub.get(), QString(i % 7 + 1, QChar(u'a' + i)), QByteArray::number(i)), S_OK);
+        }
+    }
+    const QJsonObject dump = olefileDump(path);
+    EXPECT_TRUE(dump.value(QStringLiteral("orderOk")).toBool());
+    EXPECT_TRUE(dump.value(QStringLiteral("treeOk")).toBool());
+    const QJsonObject entries = dump.value(QStringLiteral("entries")).toObject();
+    EXPECT_EQ(entries.size(), kMaxCount + kMaxCount * (kMaxCount + 1) / 2);
+    EXPECT_EQ(entries[QStringLiteral("n40/nnnnnnn")][QStringLiteral("sha256")].toString(), sha256("13"));
 }
 
 TEST(CompoundFileInterop, FileMadeByGsfTool_OpensWithItsNamesAndBytes)

@@ -30,6 +30,25 @@ def check(sid, lo, hi):
     if d.entry_type in (olefile.STGTY_STORAGE, olefile.STGTY_ROOT):
         check(d.sid_child, None, None)
 check(o.root.sid, None, None)
+# Red-black shape of each sibling tree: no red child of a red entry, the same
+# number of black entries on every path.
+tree_ok = True
+def black_height(sid, parent_red):
+    global tree_ok
+    if sid == olefile.NOSTREAM:
+        return 0
+    d = o.direntries[sid]
+    red = d.color == 0
+    if red and parent_red:
+        tree_ok = False
+    left = black_height(d.sid_left, red)
+    right = black_height(d.sid_right, red)
+    if left != right:
+        tree_ok = False
+    if d.entry_type in (olefile.STGTY_STORAGE, olefile.STGTY_ROOT):
+        black_height(d.sid_child, False)
+    return left + (0 if red else 1)
+black_height(o.root.sid, False)
 entries = {}
 for path in o.listdir(streams=True, storages=True):
     d = o.direntries[o._find(path)]
@@ -40,7 +59,7 @@ for path in o.listdir(streams=True, storages=True):
         e['size'] = len(data)
         e['sha256'] = hashlib.sha256(data).hexdigest()
     entries['/'.join(path)] = e
-print(json.dumps({'version': o.dll_version, 'sectorSize': o.sectorsize, 'orderOk': order_ok,
+print(json.dumps({'version': o.dll_version, 'sectorSize': o.sectorsize, 'orderOk': order_ok, 'treeOk': tree_ok,
                   'root': {'clsid': o.root.clsid, 'mtime': ms(o.root.getmtime())},
                   'entries': entries}))
 )PY";

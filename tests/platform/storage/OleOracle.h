@@ -7,11 +7,12 @@
 
 namespace vrtest {
 
-// {"version": 3, "sectorSize": 512, "orderOk": true, "root": {"clsid", "mtime"},
+// {"version": 3, "sectorSize": 512, "orderOk": true, "treeOk": true, "root": {"clsid", "mtime"},
 //  "entries": {"Sub/Inner": {"type": "stream"|"storage", "size", "sha256", "clsid", "mtime"}}}
 // clsid is "" or the GUID text without braces; mtime is milliseconds since
 // 1970 or null; orderOk tells whether every sibling tree is in the format's
-// name order (Windows finds names by that order). An empty object when
+// name order (Windows finds names by that order); treeOk whether each is a
+// valid red-black tree (colours and black heights). An empty object when
 // olefile refuses the file (the test has failed then).
 QJsonObject olefileDump(const QString &path);
 
