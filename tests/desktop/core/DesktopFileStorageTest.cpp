@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <random>
+
 using namespace pf;
 
 namespace {
@@ -159,6 +161,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, VersionText,
                 5),
             1, 0, 0, false, -3 },
         VersionCase { "EmptyStream", QByteArray(), 1, 0, 0, false, -3 },
+        // A 32-bit length of 4 GB before 30 bytes: not allocated, not read.
+        VersionCase { "HugeLength", QByteArray("\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 7) + QByteArray(30, 'V'), 1, 0,
+            0, false, -3 },
         // The long length form is read as well.
         VersionCase { "LongLengthForm", QByteArray("\xFF\x1B\x00", 3) + "Velunor_Desktop Ver.\t5 0\tBB", 5, 0,
             0xBB, true, 0 }),
@@ -460,4 +465,57 @@ TEST(DesktopFileStorage, BoundStream_KeepsStorageAndFileOpenWhileUsed)
     state->Release();
     panel->Release();
     reopened->Release();
+}
+
+// ---- damaged files ----
+
+TEST(DesktopFileStorage, DamagedFile_GivesAResultAndNeverCrashes)
+{
+    vrtest::TempDir dir;
+    const QString good = dir.file(QStringLiteral("good.zrd"));
+    {
+        auto *storage = new CDesktopFileStorage;
+        ASSERT_EQ(storage->Open(good, true, false), S_OK);
+        ASSERT_TRUE(storage->WriteVersion());
+        IStream *s = nullptr;
+        ASSERT_EQ(storage->CreateStream(QStringLiteral("ZR Desktop"), kCreate, &s), S_OK);
+        const QByteArray payload(9000, 'p'); // beyond the small-stream limit
+        s->Write(payload.constData(), u32(payload.size()), nullptr);
+        s->Release();
+        storage->Release();
+    }
+    QFile f(good);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray image = f.readAll();
+    f.close();
+
+    std::mt19937 rng(11);
+    QList<QByteArray> damaged;
+    for (const qsizetype cut : { 0, 1, 8, 511, 512, 513, 1024, 1536, 2048 })
+        damaged << image.left(cut);
+    damaged << image.left(image.size() - 1);
+    for (int i = 0; i < 60; ++i) {
+        QByteArray b = image;
+        for (int n = 0; n < 4; ++n)
+            b[qsizetype(rng() % u32(b.size()))] = char(rng());
+        damaged << b;
+    }
+    const QString path = dir.file(QStringLiteral("bad.zrd"));
+    for (qsizetype i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(i);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(damaged[i]);
+        out.close();
+        auto *storage = new CDesktopFileStorage;
+        const HResult r = storage->Open(path, false, true);
+        if (succeeded(r)) {
+            EXPECT_TRUE(storage->isOpen());
+            storage->CheckVersion();
+            storage->Release();
+        } else {
+            EXPECT_FALSE(storage->isOpen());
+            delete storage;
+        }
+    }
 }
