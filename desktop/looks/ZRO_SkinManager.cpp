@@ -15,6 +15,8 @@ CZRO_SkinManager::~CZRO_SkinManager()
     DeleteAllChildren();
 }
 
+void CZRO_SkinManager::Serialize(pf::Archive &) { }
+
 bool CZRO_SkinManager::EnsureDefaultSkin(CZRO_BaseObject *parent)
 {
     if (parent && parentObject() != parent)

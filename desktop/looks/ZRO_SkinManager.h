@@ -1,8 +1,7 @@
 #pragma once
 // The panel-skin manager: owns the skins (its children) and makes the
 // default skin. Only as the desktop core needs it; its stored record comes
-// with the skins and images subsystem, until then Serialize writes the base
-// record alone.
+// with the skins and images subsystem, so Serialize stores nothing yet.
 //
 // Threading: the main thread only.
 
@@ -18,6 +17,8 @@ public:
 
     CZRO_SkinManager();
     ~CZRO_SkinManager() override;
+
+    void Serialize(pf::Archive &ar) override;
 
     // With a parent the manager first becomes its last child; then the
     // default skin is made when there is no skin. True.

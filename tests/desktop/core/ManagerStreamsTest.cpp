@@ -7,6 +7,7 @@
 #include "desktop/controls/StorageName.h"
 #include "desktop/core/ChecksumStreamFile.h"
 #include "desktop/core/OXCompressedFile.h"
+#include "desktop/looks/ZR_Images.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
 
@@ -197,6 +198,83 @@ TEST_F(ManagerStreams, LinksData_IsMadeOnceAndThenLeftAlone)
         << "the links library's data stay";
 }
 
+// Writes a stream without a sum, as files of old versions hold them.
+template <typename F> void writeLegacy(pf::IStorage *storage, const QString &name, bool compressed, F body)
+{
+    CChecksumStreamFile stream;
+    ASSERT_TRUE(
+        stream.CreateStream(storage, name, pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE));
+    stream.ClearChecksum();
+    COXCompressedFile coder;
+    pf::File *target = &stream;
+    if (compressed) {
+        ASSERT_TRUE(coder.Attach(&stream, COXCompressedFile::modeWrite));
+        target = &coder;
+    }
+    pf::Archive ar(target, pf::Archive::store);
+    body(ar);
+    ar.Close();
+    if (compressed)
+        coder.Close();
+    stream.Close();
+}
+
+TEST_F(ManagerStreams, LegacyFile_ReadsWithoutSumsAndMarksTheManagersForRewriting)
+{
+    auto saved = makeDesktop();
+    saved->makeCabinets({ QStringLiteral("Old"), QStringLiteral("Older") });
+    {
+        DesktopFile file(path(), true);
+        writeLegacy(file.get(), QStringLiteral("RZ Desktop Version"), false,
+            [](pf::Archive &ar) { ar << QStringLiteral("Velunor Desktop Ver.1.1"); });
+        for (const StreamRow &row : streamTable()) {
+            writeLegacy(file.get(), QString::fromLatin1(row.name), true,
+                [&row](pf::Archive &ar) { ar << QString::fromLatin1(row.version); });
+        }
+        pf::IStorage *portals = nullptr;
+        ASSERT_EQ(file->CreateStorageA(QStringLiteral("ZR Portals"),
+                      pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &portals),
+            pf::S_OK);
+        writeLegacy(portals, QStringLiteral("ZR PortalsRep"), true, [&saved](pf::Archive &ar) {
+            ar << QStringLiteral("Portals Ver.1.0");
+            saved->GetCabinetManager()->Serialize(ar);
+        });
+        for (int i = 0; i < 2; ++i) {
+            writeLegacy(portals, GuidToStorageName(saved->cabinet(i)->objectGuid()), true,
+                [&saved, i](pf::Archive &ar) { saved->cabinet(i)->Serialize(ar); });
+        }
+        portals->Release();
+    }
+
+    auto dm = makeLoadingDesktop();
+    dm->ClearModified(true);
+    {
+        DesktopFile file(path(), false);
+        ASSERT_FALSE(file->IsCurrentFormat());
+        EXPECT_EQ(streamAll(*dm, file.get(), true, true), 1);
+        ASSERT_EQ(dm->cabinetCount(), 2);
+        EXPECT_EQ(dm->cabinet(1)->content, QStringLiteral("content of Older"));
+        EXPECT_TRUE(dm->cabinet(0)->IsModified(false));
+        EXPECT_TRUE(dm->filterManager()->IsModified(false));
+        EXPECT_TRUE(dm->iconStore()->IsModified());
+        EXPECT_FALSE(dm->rssManager()->IsModified(true)) << "the feed manager is cleared instead";
+
+        // Converting: with the flag clear every stream is written.
+        dm->ClearModified(true);
+        RecordingSink sink;
+        EXPECT_EQ(streamAll(*dm, file.get(), false, false, &sink), 1);
+        EXPECT_EQ(sink.actions.size(), qsizetype(streamTable().size() + 2));
+        EXPECT_TRUE(sink.actions.contains(QStringLiteral("Saving Cabinet 2 of 2")));
+    }
+    // Now every stream ends in its sum.
+    const QJsonObject streams = oleStreams(path());
+    for (const StreamRow &row : streamTable()) {
+        const QJsonObject st = streams.value(QString::fromLatin1(row.name)).toObject();
+        EXPECT_EQ(st.value(QStringLiteral("sum")).toDouble(), st.value(QStringLiteral("stored")).toDouble())
+            << row.name;
+    }
+}
+
 struct DamageCase
 {
     const char *label;
@@ -348,6 +426,40 @@ TEST_F(ManagerStreams, ForeignVersion_ResetsTheManager)
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->StreamFilters(file.get(), true, true, nullptr), -1);
     EXPECT_TRUE(dm->filterManager()->hasDefaultFilter());
+}
+
+TEST_F(ManagerStreams, CancelledLoad_IsMinusThreeAndResetsTheManager)
+{
+    saveThree();
+    auto dm = makeDesktop();
+    dm->filterManager()->Clear(nullptr);
+    m_host.answerYes = true;
+    RecordingSink sink;
+    sink.cancelRequested = true;
+    DesktopFile file(path(), false);
+    EXPECT_EQ(dm->StreamFilters(file.get(), true, true, &sink), -3);
+    EXPECT_EQ(m_host.questions.size(), 1);
+    EXPECT_TRUE(dm->filterManager()->hasDefaultFilter());
+
+    // Answering No goes on.
+    m_host.answerYes = false;
+    sink.cancelRequested = true;
+    EXPECT_EQ(dm->StreamFilters(file.get(), true, true, &sink), 1);
+}
+
+TEST_F(ManagerStreams, CancelledSave_LeavesNoStreamThatPassesVerification)
+{
+    auto dm = makeDesktop();
+    m_host.answerYes = true;
+    RecordingSink sink;
+    sink.cancelRequested = true;
+    {
+        DesktopFile file(path(), true);
+        EXPECT_EQ(dm->StreamFilters(file.get(), false, false, &sink), -3);
+    }
+    auto other = makeDesktop();
+    DesktopFile file(path(), false);
+    EXPECT_EQ(other->StreamFilters(file.get(), true, true, nullptr), -4);
 }
 
 TEST_F(ManagerStreams, MissingHotkeys_GiveTheDefaultShortcuts)

@@ -102,7 +102,13 @@ public:
     int GetUpper() const override { return 100; }
     QString GetLoadCancelText() const override { return {}; }
     QString GetSaveCancelText() const override { return {}; }
-    bool IsCancelled(bool) override { return false; }
+    bool IsCancelled(bool reset) override
+    {
+        const bool was = cancelRequested;
+        if (reset)
+            cancelRequested = false;
+        return was;
+    }
     void Cancel() override { }
     void Reset() override { }
     void SetAction(const Text &text) override
@@ -119,6 +125,8 @@ public:
     bool SetPos(int) override { return true; }
 
     QStringList actions;
+    // A cancel the user asked for; the next read or write asks the question.
+    bool cancelRequested = false;
 };
 
 class RecordingHost : public MessageHost
@@ -127,8 +135,14 @@ public:
     RecordingHost() { MessageHost::setApplication(this); }
     ~RecordingHost() override { MessageHost::setApplication(nullptr); }
     void showError(const QString &text, const QString &) override { errors << text; }
-    bool askYesNo(const QString &, const QString &) override { return false; }
+    bool askYesNo(const QString &text, const QString &) override
+    {
+        questions << text;
+        return answerYes;
+    }
     QStringList errors;
+    QStringList questions;
+    bool answerYes = false;
 };
 
 // An open desktop file; released (and written) by close().
