@@ -882,7 +882,7 @@ int ALPkArchive::replaceWith(const char *tempName)
     return 0;
 }
 
-int ALPkArchive::DeleteItems(ALEntryList &list)
+int ALPkArchive::rebuild(ALEntryList &list, bool invertMarks)
 {
     char temp[4096];
     std::snprintf(temp, sizeof temp, "%s", archiveName());
@@ -891,14 +891,15 @@ int ALPkArchive::DeleteItems(ALEntryList &list)
     const bool wasOpen = m_storage->IsOpen();
     if (wasOpen)
         m_storage->Close();
-    const int deleted = list.GetMarkedCount();
     int result;
     {
         ALPkArchive rebuilt(temp);
         rebuilt.SetComment(GetComment());
-        list.ToggleMarks();
+        if (invertMarks)
+            list.ToggleMarks();
         rebuilt.Create(*this, list);
-        list.ToggleMarks();
+        if (invertMarks)
+            list.ToggleMarks();
         if (rebuilt.m_status < 0) {
             m_status = rebuilt.m_status;
             rebuilt.m_storage->Delete();
@@ -909,6 +910,13 @@ int ALPkArchive::DeleteItems(ALEntryList &list)
     }
     if (wasOpen)
         m_storage->Open();
+    return result;
+}
+
+int ALPkArchive::DeleteItems(ALEntryList &list)
+{
+    const int deleted = list.GetMarkedCount();
+    const int result = rebuild(list, true);
     if (result < 0)
         return result;
     return m_status < 0 ? m_status.GetStatusCode() : deleted;
@@ -916,27 +924,8 @@ int ALPkArchive::DeleteItems(ALEntryList &list)
 
 int ALPkArchive::RenameItems(ALEntryList &list)
 {
-    char temp[4096];
-    std::snprintf(temp, sizeof temp, "%s", archiveName());
-    if (!m_storage->GetTempNameInSameDir(temp, sizeof temp))
-        return -1101;
-    const bool wasOpen = m_storage->IsOpen();
-    if (wasOpen)
-        m_storage->Close();
-    {
-        ALPkArchive rebuilt(temp);
-        rebuilt.SetComment(GetComment());
-        rebuilt.Create(*this, list);
-        if (rebuilt.m_status < 0) {
-            m_status = rebuilt.m_status;
-            rebuilt.m_storage->Delete();
-        } else {
-            replaceWith(temp);
-        }
-    }
-    if (wasOpen)
-        m_storage->Open();
-    return m_status;
+    const int result = rebuild(list, false);
+    return result == -1101 ? result : m_status.GetStatusCode();
 }
 
 int ALPkArchive::SaveComment(const char *text)

@@ -112,6 +112,10 @@ private:
     bool keepsDescriptor(const ALEntry &entry) const;
     int readLocalHeader(ALEntry &entry, bool keepExtra);
     int replaceWith(const char *tempName);
+    // Writes the marked members (the unmarked ones with invertMarks) into a
+    // new file beside the archive and puts it in the archive's place; the old
+    // file stays whole until then. 0 or the status (-1101: no temporary name).
+    int rebuild(ALEntryList &list, bool invertMarks);
     // Locates and reads the end record of the open storage; 0 or the status.
     int findEcd();
     const char *archiveName() const;
