@@ -1,0 +1,93 @@
+#include "desktop/controls/CtrlBannerStatic.h"
+
+#include "desktop/controls/ColorRef.h"
+#include "desktop/controls/WizardBitmaps.h"
+
+#include <QPainter>
+
+CCtrlBannerStatic::CCtrlBannerStatic(QWidget *parent)
+    : QWidget(parent)
+    , m_colorBackground(palette().color(QPalette::Base))
+{
+    for (Line &l : m_lines) {
+        l.font = font();
+        l.color = Qt::black;
+    }
+}
+
+void CCtrlBannerStatic::SetContent(std::uint32_t background, int bitmapId, bool imageRight, int alignment,
+    const QString &title, std::uint32_t titleColor, const QFont *titleFont, const QString &second,
+    std::uint32_t secondColor, const QFont *secondFont, const QString &third, std::uint32_t thirdColor,
+    const QFont *thirdFont)
+{
+    m_colorBackground = colorFromRef(background);
+    m_bitmap = bitmapId ? wizardBitmap(bitmapId & 0xFFFF) : QPixmap();
+    m_bShowBitmap = !m_bitmap.isNull();
+    m_bImageRight = imageRight;
+    m_nAlignment = (alignment >= 0 && alignment <= 2) ? alignment : 0;
+    const QString texts[3] = { title, second, third };
+    const std::uint32_t colors[3] = { titleColor, secondColor, thirdColor };
+    const QFont *fonts[3] = { titleFont, secondFont, thirdFont };
+    for (size_t i = 0; i < 3; ++i) {
+        m_lines[i].text = texts[i];
+        m_lines[i].color = colorFromRef(colors[i]);
+        m_lines[i].font = fonts[i] ? *fonts[i] : font();
+    }
+    update();
+}
+
+void CCtrlBannerStatic::SetIcon(const QIcon &icon, bool imageRight)
+{
+    m_icon = icon;
+    m_bShowIcon = !icon.isNull();
+    m_bImageRight = imageRight;
+    update();
+}
+
+void CCtrlBannerStatic::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), m_colorBackground);
+    if (m_bBottomEdge) {
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawLine(0, height() - 2, width() - 1, height() - 2);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(0, height() - 1, width() - 1, height() - 1);
+    }
+    QRect area = rect();
+    if (m_bShowIcon) {
+        const int x = m_bImageRight ? width() - 52 + 10 : 10;
+        m_icon.paint(&p, QRect(x, (height() - 32) / 2, 32, 32));
+        (m_bImageRight ? area.setRight(width() - 52) : area.setLeft(52));
+    } else if (m_bShowBitmap) {
+        const int w = m_bitmap.width();
+        const int x = m_bImageRight ? width() - w - 20 : 0;
+        p.drawPixmap(x, (height() - m_bitmap.height()) / 2, m_bitmap);
+        (m_bImageRight ? area.setRight(width() - w - 20) : area.setLeft(w + 20));
+    }
+    int block = 0;
+    int count = 0;
+    for (const Line &l : m_lines) {
+        if (!l.text.isEmpty()) {
+            block += QFontMetrics(l.font).height();
+            ++count;
+        }
+    }
+    block += count > 1 ? 2 * (count - 1) : 0;
+    int y = area.top() + (area.height() - block) / 2;
+    const Qt::Alignment align = m_nAlignment == 1 ? Qt::AlignHCenter
+        : m_nAlignment == 2                       ? Qt::AlignRight
+                                                  : Qt::AlignLeft;
+    for (Line &l : m_lines) {
+        l.rect = {};
+        if (l.text.isEmpty())
+            continue;
+        const int h = QFontMetrics(l.font).height();
+        l.rect = QRect(area.left() + 10, y, area.width() - 15, h);
+        p.setFont(l.font);
+        p.setPen(l.color);
+        p.drawText(l.rect, align | Qt::AlignVCenter,
+            QFontMetrics(l.font).elidedText(l.text, Qt::ElideRight, l.rect.width()));
+        y += h + 2;
+    }
+}

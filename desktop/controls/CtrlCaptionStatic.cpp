@@ -1,0 +1,132 @@
+#include "desktop/controls/CtrlCaptionStatic.h"
+
+#include "desktop/controls/ColorRef.h"
+#include "desktop/controls/WizardBitmaps.h"
+
+#include <QPainter>
+#include <QStyleOption>
+
+CCtrlCaptionStatic::CCtrlCaptionStatic(QWidget *parent)
+    : QWidget(parent)
+    , m_fontBold(font())
+    , m_fontNormal(font())
+    , m_colorBackground(palette().color(QPalette::Base))
+{
+    m_fontBold.setWeight(QFont::Bold);
+}
+
+void CCtrlCaptionStatic::SetIcon(const QIcon &icon, bool imageRight)
+{
+    m_icon = icon;
+    m_bShowIcon = !icon.isNull();
+    m_bImageRight = imageRight;
+    layoutText();
+    update();
+}
+
+void CCtrlCaptionStatic::SetBitmap(int resourceId, bool imageRight)
+{
+    SetBitmap(resourceId & 0xFFFF ? wizardBitmap(resourceId & 0xFFFF) : QPixmap(), imageRight);
+}
+
+void CCtrlCaptionStatic::SetBitmap(const QPixmap &bitmap, bool imageRight)
+{
+    m_bitmap = bitmap;
+    m_bShowBitmap = !bitmap.isNull();
+    m_bImageRight = imageRight;
+    layoutText();
+    update();
+}
+
+void CCtrlCaptionStatic::SetTextColor(int which, std::uint32_t color)
+{
+    (which == 0 ? m_colorTitle : m_colorDescription) = colorFromRef(color);
+    update();
+}
+
+void CCtrlCaptionStatic::setBackground(std::uint32_t color)
+{
+    m_colorBackground = colorFromRef(color);
+    update();
+}
+
+void CCtrlCaptionStatic::SetText(const QString &text)
+{
+    const qsizetype nl = text.indexOf(QLatin1Char('\n'));
+    if (nl > 0) {
+        m_strTitle = text.left(nl);
+        m_strDescription = text.mid(nl + 1);
+    } else {
+        m_strTitle.clear();
+        m_strDescription.clear();
+    }
+    setAccessibleName(m_strTitle);
+    layoutText();
+    update();
+}
+
+QRect CCtrlCaptionStatic::textArea() const
+{
+    QRect area = rect();
+    if (m_bShowIcon) {
+        if (m_bImageRight)
+            area.setRight(area.right() - 52);
+        else
+            area.setLeft(area.left() + 52);
+    } else if (m_bShowBitmap) {
+        const int w = m_bitmap.width();
+        if (m_bImageRight)
+            area.setRight(width() - w - 20 - 1);
+        else
+            area.setLeft(w + 20);
+    }
+    // 10 pixels in, 15 before the end.
+    area.setLeft(area.left() + 10);
+    area.setRight(area.right() - 15);
+    return area;
+}
+
+void CCtrlCaptionStatic::layoutText()
+{
+    const QRect area = textArea();
+    const int titleHeight = QFontMetrics(m_fontBold).height();
+    const int descriptionHeight = m_strDescription.isEmpty()
+        ? 0
+        : QFontMetrics(m_fontNormal)
+              .boundingRect(QRect(0, 0, qMax(1, area.width()), 100000), Qt::TextWordWrap, m_strDescription)
+              .height();
+    const int block = titleHeight + 2 + descriptionHeight;
+    // 3 pixels below the top, or higher when centring would start above that.
+    const int top = qMin(3, area.top() + (area.height() - block) / 2);
+    m_titleRect = QRect(area.left(), top, area.width(), titleHeight);
+    m_descriptionRect = QRect(area.left(), top + titleHeight + 2, area.width(), descriptionHeight);
+}
+
+void CCtrlCaptionStatic::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), m_colorBackground);
+    if (m_bBottomEdge) {
+        // EDGE_ETCHED along the bottom: a shadow line over a highlight line.
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawLine(0, height() - 2, width() - 1, height() - 2);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(0, height() - 1, width() - 1, height() - 1);
+    }
+    if (m_bShowIcon) {
+        const int x = m_bImageRight ? width() - 52 + 10 : 10;
+        m_icon.paint(&p, QRect(x, (height() - 32) / 2, 32, 32));
+    } else if (m_bShowBitmap) {
+        const int x = m_bImageRight ? width() - m_bitmap.width() - 20 : 0;
+        p.drawPixmap(x, (height() - m_bitmap.height()) / 2, m_bitmap);
+    }
+    if (m_strTitle.isEmpty())
+        return;
+    const int align = m_nTextFormat ? m_nTextFormat : int(Qt::AlignLeft);
+    p.setFont(m_fontBold);
+    p.setPen(m_colorTitle);
+    p.drawText(m_titleRect, align | Qt::AlignVCenter | Qt::TextSingleLine, m_strTitle);
+    p.setFont(m_fontNormal);
+    p.setPen(m_colorDescription);
+    p.drawText(m_descriptionRect, align | Qt::AlignVCenter | Qt::TextWordWrap, m_strDescription);
+}

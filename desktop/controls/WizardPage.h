@@ -1,0 +1,37 @@
+#pragma once
+// A page of a wizard run by CWP_PropertySheetEx (the property page's part
+// of the wizard protocol).
+//
+// The sheet calls, in order: OnInitDialog once before the page is first
+// shown; OnSetActive each time it becomes current (false refuses, and the
+// sheet stays where it was); on Next or Back, OnWizardNext/OnWizardBack
+// (0 goes to the neighbouring page, -1 stays, any other value is the index
+// of the page to go to), then OnKillActive (false keeps the page); on Finish,
+// OnWizardFinish (false keeps the wizard open); on Cancel, OnQueryCancel.
+
+#include <QWidget>
+
+class CWP_PropertySheetEx;
+
+class WizardPage : public QWidget
+{
+public:
+    explicit WizardPage(const QString &caption = {}, QWidget *parent = nullptr);
+
+    CWP_PropertySheetEx *sheet() const { return m_sheet; }
+    QString caption() const { return m_caption; }
+
+    virtual void OnInitDialog() { }
+    virtual bool OnSetActive() { return true; }
+    virtual bool OnKillActive() { return true; }
+    virtual int OnWizardNext() { return 0; }
+    virtual int OnWizardBack() { return 0; }
+    virtual bool OnWizardFinish() { return true; }
+    virtual bool OnQueryCancel() { return true; }
+
+private:
+    friend class CWP_PropertySheetEx;
+    CWP_PropertySheetEx *m_sheet = nullptr;
+    QString m_caption;
+    bool m_initialised = false;
+};

@@ -1,0 +1,183 @@
+// The header statics and the wizard sheet.
+
+#include "tests/support/GTestQt.h"
+
+#include "desktop/controls/CtrlCaptionStatic.h"
+#include "desktop/controls/CtrlEmbossStatic.h"
+#include "desktop/controls/WP_PropertySheetEx.h"
+#include "platform/ui/ControlId.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QPushButton>
+
+using Sheet = CWP_PropertySheetEx;
+
+TEST(CaptionStatic, TextSplitsAtTheFirstLineBreak)
+{
+    struct Row
+    {
+        const char *text;
+        const char *title;
+        const char *description;
+    };
+    const Row rows[] = {
+        { "Folder\nChoose the folder.\nMore.", "Folder", "Choose the folder.\nMore." },
+        { "No line break", "", "" },
+        { "\nStarts with one", "", "" },
+        { "Title only\n", "Title only", "" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text);
+        CCtrlCaptionStatic caption;
+        caption.SetText(QString::fromUtf8(row.text));
+        EXPECT_EQ(caption.title(), QString::fromUtf8(row.title));
+        EXPECT_EQ(caption.description(), QString::fromUtf8(row.description));
+    }
+}
+
+TEST(CaptionStatic, LongDescriptionWrapsAndTheBlockMovesUp)
+{
+    CCtrlCaptionStatic caption;
+    caption.resize(300, 58);
+    caption.SetText(QStringLiteral("Title\nShort."));
+    EXPECT_EQ(caption.titleRect().top(), 3) << "a block that fits starts 3 pixels down";
+    caption.SetText(
+        QStringLiteral("Title\n") + QStringLiteral("A long description that wraps. ").repeated(8));
+    EXPECT_LT(caption.titleRect().top(), 3);
+    EXPECT_GT(caption.descriptionRect().height(), 3 * caption.fontMetrics().height());
+    // The block is centred: as much sticks out above as below.
+    const int above = -caption.titleRect().top();
+    const int below = caption.descriptionRect().bottom() - caption.height();
+    EXPECT_LE(std::abs(above - below), 2);
+
+    // A bitmap on the right narrows the text; one that does not load leaves the whole width.
+    caption.SetBitmap(724, true);
+    ASSERT_TRUE(caption.showsBitmap());
+    EXPECT_EQ(caption.titleRect().right(), caption.width() - 49 - 20 - 1 - 15);
+    caption.SetBitmap(9999, true);
+    EXPECT_FALSE(caption.showsBitmap());
+    EXPECT_EQ(caption.titleRect().left(), 10);
+}
+
+TEST(EmbossStatic, CopiesFollowTheOffset)
+{
+    struct Row
+    {
+        int offset;
+        std::vector<QPoint> copies;
+    };
+    const Row rows[] = {
+        { 0, { { 0, 0 } } },
+        { 1, { { 1, 1 }, { 0, 0 } } },
+        { 2, { { 2, 2 }, { 1, 1 }, { 0, 0 } } },
+        { -2, { { -2, -2 }, { -1, -1 }, { 0, 0 } } },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.offset);
+        CCtrlEmbossStatic text;
+        text.setText(QStringLiteral("Sample"));
+        text.m_nEmbossOffset = row.offset;
+        text.resize(100, 20);
+        text.grab();
+        std::vector<QPoint> got;
+        for (const auto &c : text.lastCopies())
+            got.push_back(c.offset);
+        EXPECT_EQ(got, row.copies);
+        EXPECT_EQ(text.lastCopies().constLast().color, text.palette().color(QPalette::ButtonText));
+    }
+}
+
+TEST(PropertySheet, OffsetPlacementMovesTowardsTheScreenEdge)
+{
+    const QRect screen(0, 0, 1000, 800);
+    struct Row
+    {
+        const char *what;
+        QRect frame;
+        QPoint expected;
+    };
+    const Row rows[] = {
+        { "20 pixels from both edges", QRect(480, 280, 500, 500), QPoint(500, 300) },
+        { "200 pixels from both edges", QRect(300, 100, 500, 500), QPoint(370, 170) },
+        { "at the edges", QRect(500, 300, 500, 500), QPoint(500, 300) },
+        { "beyond the edges", QRect(600, 350, 500, 500), QPoint(500, 300) },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(Sheet::offsetPlacement(row.frame, screen), row.expected);
+    }
+}
+
+namespace {
+// A page that records what the sheet asks of it.
+class Page : public WizardPage
+{
+public:
+    bool refuseLeave = false;
+    int activations = 0;
+    bool OnSetActive() override
+    {
+        ++activations;
+        return true;
+    }
+    bool OnKillActive() override { return !refuseLeave; }
+};
+} // namespace
+
+TEST(PropertySheet, ButtonsAndStepsFollowThePages)
+{
+    Sheet sheet(QStringLiteral("Wizard"));
+    Page a, b, c;
+    sheet.AddPage(&a);
+    sheet.AddPage(&b);
+    sheet.AddPage(&c);
+    auto *next = pf::ui::findControl<QPushButton>(&sheet, Sheet::ID_WIZNEXT);
+    auto *finish = pf::ui::findControl<QPushButton>(&sheet, Sheet::ID_WIZFINISH);
+    auto *back = pf::ui::findControl<QPushButton>(&sheet, Sheet::ID_WIZBACK);
+    ASSERT_TRUE(next && finish && back);
+
+    const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
+        sheet.PressButton(Sheet::ID_WIZNEXT);
+        EXPECT_EQ(sheet.GetActiveIndex(), 1);
+        b.refuseLeave = true;
+        sheet.PressButton(Sheet::ID_WIZNEXT);
+        EXPECT_EQ(sheet.GetActiveIndex(), 1) << "a page that refuses to leave stays";
+        b.refuseLeave = false;
+        sheet.SetWizButtons(Sheet::PSWIZB_BACK);
+        sheet.PressButton(Sheet::ID_WIZNEXT);
+        EXPECT_EQ(sheet.GetActiveIndex(), 1) << "a disabled Next does nothing";
+        sheet.SetWizButtons(Sheet::PSWIZB_BACK | Sheet::PSWIZB_NEXT);
+        next->click();
+        EXPECT_EQ(sheet.GetActiveIndex(), 2);
+        sheet.SetWizButtons(Sheet::PSWIZB_BACK | Sheet::PSWIZB_DISABLEDFINISH);
+        EXPECT_TRUE(finish->isVisible());
+        EXPECT_FALSE(finish->isEnabled());
+        EXPECT_FALSE(next->isVisible());
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+        EXPECT_TRUE(request.dialog->isVisible()) << "a disabled Finish does nothing";
+        sheet.SetWizButtons(Sheet::PSWIZB_BACK | Sheet::PSWIZB_FINISH);
+        finish->click();
+        return request.dialog->result();
+    });
+    EXPECT_EQ(sheet.DoModal(), Sheet::ID_WIZFINISH);
+    EXPECT_EQ(b.activations, 1);
+}
+
+TEST(PropertySheet, FinishOnlyShowsOneOkButton)
+{
+    Sheet sheet;
+    Page a;
+    sheet.AddPage(&a);
+    sheet.m_bFinishOnly = true;
+    const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        auto *finish = pf::ui::findControl<QPushButton>(&sheet, Sheet::ID_WIZFINISH);
+        EXPECT_TRUE(finish->isVisible() && finish->isEnabled());
+        EXPECT_EQ(finish->text(), QStringLiteral("OK"));
+        EXPECT_FALSE(pf::ui::findControl<QPushButton>(&sheet, Sheet::ID_WIZBACK)->isVisible());
+        EXPECT_FALSE(pf::ui::findControl<QPushButton>(&sheet, Sheet::ID_WIZNEXT)->isVisible());
+        pf::ui::findControl<QPushButton>(&sheet, Sheet::IDCANCEL)->click();
+        return request.dialog->result();
+    });
+    EXPECT_EQ(sheet.DoModal(), Sheet::IDCANCEL);
+}
