@@ -18,6 +18,7 @@
 #include <memory>
 #include <new>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -498,38 +499,19 @@ public:
 
     HResult CreateStream(const QString &name, u32 mode, IStream **stream) override
     {
-        StorageNode *node = nullptr;
-        const HResult r = createElement(name, mode, false, stream, &node);
-        if (succeeded(r))
-            *stream = new StreamObject(m_doc, node, mode);
-        return r;
+        return createElement(name, mode, stream);
     }
-
     HResult OpenStream(const QString &name, u32 mode, IStream **stream) override
     {
-        StorageNode *node = nullptr;
-        const HResult r = openElement(name, mode, false, stream, &node);
-        if (succeeded(r))
-            *stream = new StreamObject(m_doc, node, mode);
-        return r;
+        return openElement(name, mode, stream);
     }
-
     HResult CreateStorage(const QString &name, u32 mode, IStorage **storage) override
     {
-        StorageNode *node = nullptr;
-        const HResult r = createElement(name, mode, true, storage, &node);
-        if (succeeded(r))
-            *storage = new StorageObject(m_doc, node, mode, false);
-        return r;
+        return createElement(name, mode, storage);
     }
-
     HResult OpenStorage(const QString &name, u32 mode, IStorage **storage) override
     {
-        StorageNode *node = nullptr;
-        const HResult r = openElement(name, mode, true, storage, &node);
-        if (succeeded(r))
-            *storage = new StorageObject(m_doc, node, mode, false);
-        return r;
+        return openElement(name, mode, storage);
     }
 
     HResult CopyTo(const QList<Guid> &, const QStringList &, IStorage *) override
@@ -660,9 +642,18 @@ public:
 private:
     ~StorageObject() = default;
 
-    template <typename Out>
-    HResult createElement(const QString &name, u32 mode, bool asStorage, Out **out, StorageNode **made)
+    // The object an element is handed out through: a stream or a storage.
+    template <typename Out> Out *objectFor(StorageNode *node, u32 mode)
     {
+        if constexpr (std::is_same_v<Out, IStream>)
+            return new StreamObject(m_doc, node, mode);
+        else
+            return new StorageObject(m_doc, node, mode, false);
+    }
+
+    template <typename Out> HResult createElement(const QString &name, u32 mode, Out **out)
+    {
+        constexpr bool asStorage = std::is_same_v<Out, IStorage>;
         if (!out)
             return STG_E_INVALIDPOINTER;
         *out = nullptr;
@@ -687,8 +678,9 @@ private:
                 storage::revertOpenElements(existing);
                 m_node->take(existing);
             }
-            *made = node.get();
+            StorageNode *made = node.get();
             m_node->insert(std::move(node));
+            *out = objectFor<Out>(made, mode);
         } catch (const std::bad_alloc &) {
             return STG_E_INSUFFICIENTMEMORY;
         }
@@ -696,9 +688,9 @@ private:
         return S_OK;
     }
 
-    template <typename Out>
-    HResult openElement(const QString &name, u32 mode, bool asStorage, Out **out, StorageNode **found)
+    template <typename Out> HResult openElement(const QString &name, u32 mode, Out **out)
     {
+        constexpr bool asStorage = std::is_same_v<Out, IStorage>;
         if (!out)
             return STG_E_INVALIDPOINTER;
         *out = nullptr;
@@ -715,7 +707,11 @@ private:
             return STG_E_FILENOTFOUND;
         if (node->openedBy)
             return STG_E_ACCESSDENIED;
-        *found = node;
+        try {
+            *out = objectFor<Out>(node, mode);
+        } catch (const std::bad_alloc &) {
+            return STG_E_INSUFFICIENTMEMORY;
+        }
         return S_OK;
     }
 

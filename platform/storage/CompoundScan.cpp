@@ -1,6 +1,6 @@
 #include "platform/storage/CompoundScan_p.h"
 
-#include "platform/core/Types.h"
+#include "platform/storage/CompoundFormat_p.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,12 +9,8 @@
 namespace pf::storage {
 
 namespace {
-constexpr u32 kEndOfChain = 0xFFFFFFFE;
-constexpr u32 kNoStream = 0xFFFFFFFF;
-constexpr u32 kFree = 0xFFFFFFFF;
-constexpr int kHeaderDifatEntries = 109;
-constexpr u32 kEntrySize = 128;
-constexpr unsigned char kMagic[8] = { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 };
+
+using namespace cfb;
 
 u16 le16(const unsigned char *p)
 {
@@ -75,7 +71,7 @@ CompoundScan scanCompoundImage(QByteArrayView image)
 
     std::vector<u32> fatSectors;
     fatSectors.reserve(fatCount);
-    for (int i = 0; i < kHeaderDifatEntries && fatSectors.size() < fatCount; ++i)
+    for (int i = 0; i < int(kHeaderDifat) && fatSectors.size() < fatCount; ++i)
         fatSectors.push_back(le32(base + 0x4C + 4 * i));
     for (u32 k = 0; fatSectors.size() < fatCount; ++k) {
         u32 available = 0;

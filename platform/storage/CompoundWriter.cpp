@@ -1,5 +1,6 @@
 #include "platform/storage/CompoundWriter_p.h"
 
+#include "platform/storage/CompoundFormat_p.h"
 #include "platform/storage/StorageLogging_p.h"
 
 #include <cstring>
@@ -10,17 +11,10 @@ namespace pf::storage {
 
 namespace {
 
-constexpr u32 kSectorSize = 512;
-constexpr u32 kMiniSectorSize = 64;
-constexpr u32 kMiniCutoff = 4096;
-constexpr u32 kEntrySize = 128;
-constexpr u32 kPerSector = kSectorSize / 4; // allocation-table slots per sector
-constexpr u32 kHeaderDifat = 109;
-constexpr u32 kFree = 0xFFFFFFFF;
-constexpr u32 kEndOfChain = 0xFFFFFFFE;
-constexpr u32 kFatSector = 0xFFFFFFFD;
-constexpr u32 kDifatSector = 0xFFFFFFFC;
-constexpr u32 kNoStream = 0xFFFFFFFF;
+using namespace cfb;
+
+constexpr u32 kSectorSize = 512; // version 3
+constexpr u32 kPerSector = kSectorSize / 4; // allocation-table places per sector
 // Milliseconds from 1601-01-01 to 1970-01-01.
 constexpr qint64 kFiletimeEpochMs = 11644473600000LL;
 
@@ -264,8 +258,7 @@ HResult writeCompoundImage(const StorageNode &root, QByteArray *image)
             img.put32(at + (kPerSector - 1) * 4, d + 1 < difatSectors ? difatStart + d + 1 : kEndOfChain);
         }
 
-        static const unsigned char magic[8] = { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 };
-        img.putBytes(0, magic, 8);
+        img.putBytes(0, kMagic, sizeof kMagic);
         img.put16(0x18, 0x003E);
         img.put16(0x1A, 3);
         img.put16(0x1C, 0xFFFE);
