@@ -434,3 +434,77 @@ TEST(ZipWithTools, InfoZipSymlinkMember_IsExtractedAsAPlainFile)
     EXPECT_FALSE(link.isSymLink()) << "no symbolic link is made from an archive";
     EXPECT_EQ(readAll(link.filePath()), "/etc/hostname");
 }
+
+namespace {
+
+struct SpanRow
+{
+    const char *name;
+    unsigned long volumeSize;
+    int volumes; // files the set ends in
+};
+
+class SpannedSet : public ::testing::TestWithParam<SpanRow>
+{
+};
+
+} // namespace
+
+TEST_P(SpannedSet, WrittenByTheEngine_IsReadBackAndJoinedByZip)
+{
+    const SpanRow row = GetParam();
+    vrtest::TempDir tmp;
+    const QString zip = tmp.file(QStringLiteral("set.zip"));
+    const std::vector<Item> items {
+        { QStringLiteral("text.txt"), kText },
+        { QStringLiteral("docs/"), {} },
+        { QStringLiteral("docs/random.bin"), binary(70000, 11) },
+        { QStringLiteral("stored.bin"), binary(30000, 5), Method::Stored },
+    };
+    const QString src = makeTree(tmp.path(), items);
+    {
+        ALEntryList list;
+        addItems(list, src, items);
+        ALPkArchive archive(zip.toStdString().c_str());
+        archive.GetStorageObject()->IgnoreExtInVolumeName(1); // set.z01, set.z02, ..., set.zip
+        ASSERT_EQ(archive.GetStorageObject()->SetSpanMode(row.volumeSize), 1);
+        ASSERT_EQ(archive.Create(list), 4) << archive.m_status.GetStatusDetail();
+    }
+    QStringList files = QDir(tmp.path()).entryList({ QStringLiteral("set.*") }, QDir::Files, QDir::Name);
+    EXPECT_EQ(files.size(), row.volumes) << files.join(QLatin1Char(' ')).toStdString();
+    for (const QString &f : files)
+        EXPECT_LE(QFileInfo(tmp.file(f)).size(), static_cast<qint64>(std::max(row.volumeSize, 1024ul)))
+            << f.toStdString();
+    const QByteArray last = readAll(zip);
+    if (row.volumes == 1) {
+        // It fitted: a plain archive, without marker or descriptors.
+        EXPECT_EQ(last.left(4), QByteArray("PK\x03\x04", 4));
+        EXPECT_EQ(unzipTest(zip).code, 0) << unzipTest(zip).out.toStdString();
+    } else {
+        EXPECT_EQ(readAll(tmp.file(QStringLiteral("set.z01"))).left(4), QByteArray("PK\x07\x08", 4));
+    }
+
+    // Info-ZIP joins the set into one archive that unzip accepts.
+    const QString joined = tmp.file(QStringLiteral("joined.zip"));
+    const ToolRun join = run(QStringLiteral("zip"),
+        { QStringLiteral("-q"), QStringLiteral("-s"), QStringLiteral("0"), zip, QStringLiteral("--out"),
+            joined });
+    EXPECT_EQ(join.code, 0) << join.err.toStdString();
+    const ToolRun t = unzipTest(joined);
+    EXPECT_EQ(t.code, 0) << t.out.toStdString() << t.err.toStdString();
+
+    // And the engine reads its own set back, across the volumes.
+    ALPkArchive archive(zip.toStdString().c_str());
+    archive.GetStorageObject()->IgnoreExtInVolumeName(1);
+    ALEntryList list;
+    ASSERT_EQ(archive.ReadDirectory(list), 4) << archive.m_status.GetStatusDetail();
+    const QString dest = tmp.file(QStringLiteral("out"));
+    EXPECT_EQ(extractTo(archive, list, dest), 3) << archive.m_status.GetStatusDetail();
+    for (const Item &i : items)
+        if (!i.name.endsWith(QLatin1Char('/')))
+            EXPECT_EQ(readAll(dest + QLatin1Char('/') + i.name), i.data) << i.name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, SpannedSet,
+    ::testing::Values(SpanRow { "fits_one_volume", 1000000, 1 }, SpanRow { "three_volumes", 40000, 3 }),
+    [](const auto &info) { return std::string(info.param.name); });
