@@ -48,23 +48,34 @@ void CZRO_CabinetManager::Serialize(pf::Archive &ar)
     ar >> version;
     if (version == 0)
         return;
-    if (version == 1)
-        throw pf::ArchiveException(pf::ArchiveException::badSchema, ar.GetFile()->filePath());
     CZRO_BaseObject::Serialize(ar);
     pf::i32 count = 0;
     ar >> count;
     if (count < 0)
         throw pf::ArchiveException(pf::ArchiveException::genericException, ar.GetFile()->filePath());
     for (pf::i32 d = 0; d < count; ++d) {
-        CGuid guid;
-        ar >> guid; // read first: nothing is made for GUIDs that are not there
+        // One cabinet at a time as its data arrive: nothing is made for
+        // cabinets that are not there.
         CZRO_Cabinet *cabinet = NewCabinet();
-        cabinet->SetName(QStringLiteral("Cabinet%1").arg(d), true);
-        cabinet->setObjectGuid(guid);
-        if (!AttachChild(cabinet, true, false)) {
+        try {
+            if (version == 1) {
+                cabinet->Serialize(ar); // the whole cabinet, as old files hold it
+            } else {
+                CGuid guid;
+                ar >> guid;
+                cabinet->SetName(QStringLiteral("Cabinet%1").arg(d), true);
+                cabinet->setObjectGuid(guid);
+            }
+        } catch (...) {
+            deleteOwned(cabinet);
+            throw;
+        }
+        if (!AttachChild(cabinet, true, true)) {
             deleteOwned(cabinet);
             throw pf::MemoryException();
         }
+        if (cabinet->parentObject() != this)
+            deleteOwned(cabinet); // merged into the cabinet of its GUID
     }
     m_name = objectTypeText(ObjectType::CabinetManager);
     ClearModified(true);

@@ -8,9 +8,10 @@
 // content subsystem.
 //
 // Record (version 2 when stored): byte version; the base record; int32
-// count; count 16-byte cabinet GUIDs. Version 1 records hold whole cabinets
-// and are refused (archive exception badSchema); version 0 holds nothing.
-// Loading makes one cabinet per GUID as it is read, so a count larger than
+// count; count 16-byte cabinet GUIDs. Version 1 records hold whole cabinet
+// records instead; version 0 holds nothing. Each cabinet read is merged
+// into the manager (a cabinet of a GUID already there gives it its data).
+// Loading makes one cabinet per entry as it is read, so a count larger than
 // the data ends in an archive exception (endOfFile) without allocating for
 // it; a negative count is genericException. After loading, the name is the
 // manager's again and nothing is marked modified.

@@ -127,7 +127,7 @@ TEST(DesktopManager, ReservedIcons_AreLeftAloneOnceTheLastOneExists)
     EXPECT_TRUE(dm->EnsureReservedIcons());
     EXPECT_GE(icons->GetImageIndex(CZRO_DesktopManager::reservedIconId(-511)), 0);
     const CGuid id = CZRO_DesktopManager::reservedIconId(-448);
-    const pf::u8 *bytes = reinterpret_cast<const pf::u8 *>(&id.toGuid());
+    const pf::u8 *bytes = id.toGuid().data();
     EXPECT_EQ(bytes[0], 0x40);
     EXPECT_EQ(bytes[1], 0xFE);
     EXPECT_EQ(bytes[15], 0xFF);
