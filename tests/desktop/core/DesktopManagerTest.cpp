@@ -42,6 +42,36 @@ TEST(DesktopManager, Create_MakesEveryManagerAndSortsTheChildren)
     EXPECT_EQ(CZR_BMPManager::currentStore(), dm->bitmapManager());
 }
 
+// The Duzeved Oruzoza cannot be made: the desktop objects fail, the user is
+// told, and what creation made is gone again.
+class FailingDesktop : public CZRO_DesktopManager
+{
+public:
+    FailingDesktop()
+        : CZRO_DesktopManager(nullptr, nullptr)
+    {
+    }
+    ~FailingDesktop() override { DestroyManagers(); }
+
+protected:
+    CZRO_CabinetManager *NewCabinetManager() override { throw pf::MemoryException(); }
+};
+
+TEST(DesktopManager, FailedCreation_ShowsItsMessageAndUndoesWhatWasMade)
+{
+    RecordingHost host;
+    FailingDesktop dm;
+    EXPECT_FALSE(dm.CreateManagers(nullptr, nullptr, 2));
+    EXPECT_EQ(host.errors,
+        QStringList { QStringLiteral("Error by creating Desktop Objects!\nProgram will be terminated!") });
+    EXPECT_TRUE(dm.children().empty());
+    EXPECT_EQ(dm.iconStore(), nullptr);
+    EXPECT_EQ(dm.filterManager(), nullptr);
+    EXPECT_EQ(dm.stateHistory(), nullptr);
+    EXPECT_EQ(dm.firstPanel(), nullptr);
+    EXPECT_EQ(CZR_BMPManager::currentStore(), nullptr);
+}
+
 TEST(DesktopManager, OnePanel_LeavesTheSecondOut)
 {
     auto dm = makeDesktop(1);

@@ -351,6 +351,30 @@ TEST_F(ManagerStreams, MissingCabinetStream_DropsThatCabinetAlone)
     EXPECT_EQ(dm->droppedCabinets().size(), 1);
 }
 
+// The first failing cabinet decides the result even when later ones are
+// saved; the failed stream carries no sum, so the next load drops it alone.
+TEST_F(ManagerStreams, FailingCabinetSave_DecidesTheResultAndTheOthersAreSaved)
+{
+    auto dm = makeDesktop();
+    dm->makeCabinets({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
+    dm->cabinet(1)->failSave = true;
+    RecordingSink sink;
+    {
+        DesktopFile file(path(), true);
+        EXPECT_EQ(dm->StreamPanels(file.get(), false, false, &sink), 0);
+    }
+    EXPECT_TRUE(sink.actions.contains(QStringLiteral("Saving Cabinet 3 of 3")));
+
+    auto loaded = makeLoadingDesktop();
+    DesktopFile file(path(), false);
+    EXPECT_EQ(loaded->StreamPanels(file.get(), true, true, nullptr), 1);
+    QStringList names;
+    for (int i = 0; i < loaded->cabinetCount(); ++i)
+        names << loaded->cabinet(i)->GetName();
+    EXPECT_EQ(names, (QStringList { QStringLiteral("A"), QStringLiteral("C") }));
+    EXPECT_EQ(loaded->droppedCabinets().size(), 1);
+}
+
 TEST_F(ManagerStreams, DamagedPortalsRep_WithVerifyIsAChecksumError)
 {
     saveThree();

@@ -13,6 +13,7 @@
 #include "desktop/core/MessageHost.h"
 #include "desktop/core/ProgressSink.h"
 #include "desktop/core/ZRO_DesktopManager.h"
+#include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/IStorage.h"
@@ -31,12 +32,16 @@ public:
     void Serialize(pf::Archive &ar) override
     {
         CZRO_BaseObject::Serialize(ar);
+        if (ar.IsStoring() && failSave)
+            throw pf::FileException(pf::FileException::diskFull);
         if (ar.IsStoring())
             ar << content;
         else
             ar >> content;
     }
     QString content;
+    // Saving throws after the base record, as a failing disk would.
+    bool failSave = false;
 };
 
 class TextCabinetManager : public CZRO_CabinetManager
