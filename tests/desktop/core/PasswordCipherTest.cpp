@@ -30,9 +30,8 @@ QByteArray oracleRc4(const QByteArray &keyBytes, const QByteArray &data)
 {
     QByteArray out, err;
     const int rc = vrtest::runTool(QStringLiteral("/usr/bin/python3"),
-                                   {QStringLiteral("-c"), QString::fromLatin1(kOracle),
-                                    QString::fromLatin1(keyBytes.toHex())},
-                                   &out, &err, data.toHex());
+        { QStringLiteral("-c"), QString::fromLatin1(kOracle), QString::fromLatin1(keyBytes.toHex()) }, &out,
+        &err, data.toHex());
     EXPECT_EQ(rc, 0) << err.toStdString();
     return QByteArray::fromHex(out.trimmed());
 }
@@ -56,9 +55,9 @@ Result encrypt(const QByteArray &data, const QString &text, u32 capacity)
     QByteArray out(int(capacity), '\xAA');
     u32 length = u32(data.size());
     const u32 code = EncryptWithPassword(reinterpret_cast<const u8 *>(data.constData()),
-                                         reinterpret_cast<u8 *>(out.data()), length, capacity, text);
+        reinterpret_cast<u8 *>(out.data()), length, capacity, text);
     EXPECT_EQ(code == 0 ? length : 0u, length) << "length after failure must be 0";
-    return {code, code == 0 ? out.left(int(length)) : out};
+    return { code, code == 0 ? out.left(int(length)) : out };
 }
 
 Result encrypt(const QByteArray &data, const QString &text)
@@ -70,15 +69,15 @@ Result decrypt(const QByteArray &block, const QString &text)
 {
     QByteArray out(std::max<int>(int(block.size()) - int(kPasswordCheckBlockSize), 0) + 16, '\x55');
     u32 length = u32(block.size());
-    const u32 code = DecryptWithPassword(reinterpret_cast<const u8 *>(block.constData()),
-                                         reinterpret_cast<u8 *>(out.data()), length, text);
+    const u32 code = DecryptWithPassword(
+        reinterpret_cast<const u8 *>(block.constData()), reinterpret_cast<u8 *>(out.data()), length, text);
     if (code != 0) {
         EXPECT_EQ(length, 0u);
         EXPECT_EQ(out, QByteArray(out.size(), '\x55')) << "a failed decipher wrote output";
-        return {code, {}};
+        return { code, {} };
     }
     EXPECT_EQ(out.mid(int(length)), QByteArray(out.size() - int(length), '\x55')) << "wrote past the data";
-    return {code, out.left(int(length))};
+    return { code, out.left(int(length)) };
 }
 
 // The plain verification block, as the oracle reads it out of an enciphered
@@ -101,12 +100,20 @@ TEST(PasswordCipher, Encrypt_MatchesIndependentRc4OfCheckBlockAndData)
     EXPECT_LE(textLength, 127);
     EXPECT_EQ(check.mid(textLength), QByteArray(128 - textLength, '\0'));
 
-    struct Row { QString text; int size; };
+    struct Row
+    {
+        QString text;
+        int size;
+    };
     const Row rows[] = {
-        {QStringLiteral("secret"), 0},      {QStringLiteral("secret"), 1},
-        {QStringLiteral("Secret"), 999},    {QStringLiteral("pw"), 1000},
-        {QStringLiteral("pw"), 1001},       {QStringLiteral("a longer pass phrase"), 4321},
-        {QString(), 10},                    {QStringLiteral("M\u00fcller \u0416"), 77},
+        { QStringLiteral("secret"), 0 },
+        { QStringLiteral("secret"), 1 },
+        { QStringLiteral("Secret"), 999 },
+        { QStringLiteral("pw"), 1000 },
+        { QStringLiteral("pw"), 1001 },
+        { QStringLiteral("a longer pass phrase"), 4321 },
+        { QString(), 10 },
+        { QStringLiteral("M\u00fcller \u0416"), 77 },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.text.toStdString() + " / " + std::to_string(r.size));
@@ -142,11 +149,20 @@ TEST(PasswordCipher, Encrypt_SameInputGivesSameOutput)
 
 TEST(PasswordCipher, Encrypt_TooSmallCapacityFailsWith122AndWritesNothing)
 {
-    struct Row { int size; u32 capacity; u32 code; };
+    struct Row
+    {
+        int size;
+        u32 capacity;
+        u32 code;
+    };
     const Row rows[] = {
-        {0, 0, 122},    {0, 127, 122},     {0, 128, 0},
-        {1, 128, 122},  {5000, 5127, 122}, {5000, 5128, 0},
-        {5000, 1000000, 0},
+        { 0, 0, 122 },
+        { 0, 127, 122 },
+        { 0, 128, 0 },
+        { 1, 128, 122 },
+        { 5000, 5127, 122 },
+        { 5000, 5128, 0 },
+        { 5000, 1000000, 0 },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(std::to_string(r.size) + " in " + std::to_string(r.capacity));
@@ -163,8 +179,8 @@ TEST(PasswordCipher, Encrypt_TooSmallCapacityFailsWith122AndWritesNothing)
 TEST(PasswordCipher, Decrypt_WrongTextFailsWith1216BeforeAnyOutput)
 {
     const Result enc = encrypt(pattern(300), QStringLiteral("Password"));
-    const QString wrong[] = {QStringLiteral("password"), QStringLiteral("PASSWORD"), QStringLiteral("Password "),
-                             QString(), QStringLiteral("Passwor")};
+    const QString wrong[] = { QStringLiteral("password"), QStringLiteral("PASSWORD"),
+        QStringLiteral("Password "), QString(), QStringLiteral("Passwor") };
     for (const QString &text : wrong)
         EXPECT_EQ(decrypt(enc.bytes, text).code, 1216u) << text.toStdString();
 }
@@ -187,19 +203,33 @@ TEST(PasswordCipher, Decrypt_ReadsBlocksMadeElsewhere)
 {
     const QByteArray check = plainCheckBlock();
     const QByteArray data = pattern(2049);
-    struct Row { QString text; QByteArray keyBytes; u32 code; };
+    struct Row
+    {
+        QString text;
+        QByteArray keyBytes;
+        u32 code;
+    };
     const Row rows[] = {
         // Made with UTF-8 bytes, as this program writes.
-        {QStringLiteral("Gr\u00fc\u00dfe"), QStringLiteral("Gr\u00fc\u00dfe").toUtf8(), 0},
+        { QStringLiteral("Gr\u00fc\u00dfe"), QStringLiteral("Gr\u00fc\u00dfe").toUtf8(), 0 },
         // Made on Windows: the Windows-1252 bytes of the same text.
-        {QStringLiteral("Gr\u00fc\u00dfe"), QByteArray("Gr\xfc\xdf" "e"), 0},
-        {QStringLiteral("\u20ac100"), QByteArray("\x80" "100"), 0},
+        { QStringLiteral("Gr\u00fc\u00dfe"),
+            QByteArray("Gr\xfc\xdf"
+                       "e"),
+            0 },
+        { QStringLiteral("\u20ac100"),
+            QByteArray("\x80"
+                       "100"),
+            0 },
         // ASCII texts have one byte form only: no second try changes anything.
-        {QStringLiteral("plain"), QByteArray("plain"), 0},
+        { QStringLiteral("plain"), QByteArray("plain"), 0 },
         // The 1252 try needs the same letters; another text still fails.
-        {QStringLiteral("Gr\u00fc\u00dfE"), QByteArray("Gr\xfc\xdf" "e"), 1216},
+        { QStringLiteral("Gr\u00fc\u00dfE"),
+            QByteArray("Gr\xfc\xdf"
+                       "e"),
+            1216 },
         // A text 1252 cannot hold is not tried as '?' bytes.
-        {QStringLiteral("\u0416?"), QByteArray("??"), 1216},
+        { QStringLiteral("\u0416?"), QByteArray("??"), 1216 },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.text.toStdString());

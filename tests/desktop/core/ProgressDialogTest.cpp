@@ -41,9 +41,9 @@ struct Kind
 
 // Both windows share the sink's arithmetic; each row runs the same checks.
 const Kind kKinds[] = {
-    {"window", [] { return new CDlgProgress(nullptr, nullptr, false); }},
-    {"splash", [] { return new CDlgProgress(nullptr, nullptr, false, CDlgProgress::Form::Splash); }},
-    {"pane", [] { return new CDlgProgressPane(nullptr, false); }},
+    { "window", [] { return new CDlgProgress(nullptr, nullptr, false); } },
+    { "splash", [] { return new CDlgProgress(nullptr, nullptr, false, CDlgProgress::Form::Splash); } },
+    { "pane", [] { return new CDlgProgressPane(nullptr, false); } },
 };
 
 } // namespace
@@ -54,7 +54,7 @@ TEST(ProgressDialogs, Sink_RangePositionAndResetArithmetic)
         SCOPED_TRACE(kind.name);
         std::unique_ptr<ProgressDialogBase> dlg(kind.make());
         CProgressSink &sink = *dlg;
-        for (int id : {1319, 1320, 1321})
+        for (int id : { 1319, 1320, 1321 })
             EXPECT_EQ(line(dlg.get(), id), QString()) << id;
 
         sink.SetRange(10, 50);
@@ -127,7 +127,7 @@ TEST(ProgressDialogs, Window_HasItsCaptionAndNumberedControls)
 {
     CDlgProgress dlg(nullptr, nullptr, false);
     EXPECT_EQ(dlg.windowTitle(), S("Velunor Desktop"));
-    for (int id : {1319, 1320, 1321, 1008, 2, 3980, 3981, 3982})
+    for (int id : { 1319, 1320, 1321, 1008, 2, 3980, 3981, 3982 })
         EXPECT_NE(findControl(&dlg, id), nullptr) << id;
     CDlgProgressPane pane(nullptr, false);
     EXPECT_EQ(findControl(&pane, 2), nullptr) << "the pane has no Cancel button";
@@ -171,14 +171,15 @@ TEST(ProgressDialogs, Cancel_ButtonRecordsOneRequestUntilAskedWithReset)
 // through, so the worker sees the request at its next step.
 TEST(ProgressDialogs, Cancel_ReachesAWorkerOnTheSameThread)
 {
-    for (bool yield : {true, false}) {
+    for (bool yield : { true, false }) {
         SCOPED_TRACE(yield ? "yield" : "no yield");
         CDlgProgress dlg(nullptr, nullptr, false);
         dlg.show();
         dlg.EnableCancel(true);
         dlg.SetYield(yield);
         auto *cancel = findControl<QPushButton>(&dlg, CDlgProgress::CancelButtonId);
-        QMetaObject::invokeMethod(cancel, [cancel] { cancel->click(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            cancel, [cancel] { cancel->click(); }, Qt::QueuedConnection);
         dlg.SetRange(0, 1000);
         int steps = 0;
         for (int i = 1; i <= 1000 && !dlg.IsCancelled(true); ++i, ++steps)
@@ -216,14 +217,19 @@ TEST(ProgressDialogs, AutoDelete_GoesWithItsWindowAndClearsTheOwner)
 
 TEST(ProgressDialogs, Pane_ShowsEveryStepThroughItsFormat)
 {
-    struct Row { const char *format; int step; QStringList shown; };
+    struct Row
+    {
+        const char *format;
+        int step;
+        QStringList shown;
+    };
     const Row rows[] = {
-        {"%d", 10, {S("10"), S("20"), S("30")}},
-        {"", 10, {S("10"), S("20"), S("30")}},
-        {"Item %d of many (100%%)", 15, {S("Item 15 of many (100%)"), S("Item 30 of many (100%)")}},
+        { "%d", 10, { S("10"), S("20"), S("30") } },
+        { "", 10, { S("10"), S("20"), S("30") } },
+        { "Item %d of many (100%%)", 15, { S("Item 15 of many (100%)"), S("Item 30 of many (100%)") } },
         // Nothing but the number is taken from the format.
-        {"%s %d %d %n", 30, {S("%s 30 %d %n")}},
-        {"%d", 0, {}},
+        { "%s %d %d %n", 30, { S("%s 30 %d %n") } },
+        { "%d", 0, {} },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.format);
@@ -270,7 +276,7 @@ TEST(ProgressDialogs, Splash_LinesKeep20PixelsFromBothSides)
     splash.show();
     dlg->resize(500, 110);
     EXPECT_FALSE(dlg->isWindow());
-    for (int id : {1319, 1320, 1321, 1008}) {
+    for (int id : { 1319, 1320, 1321, 1008 }) {
         const QWidget *w = findControl(dlg, id);
         ASSERT_NE(w, nullptr) << id;
         EXPECT_EQ(w->x(), 20) << id;

@@ -94,14 +94,18 @@ TEST(XmlDocument, Parse_ReadsNestedElementsAndUnescapesData)
 
 TEST(XmlDocument, Parse_SkipsDeclarationsCommentsAndDoctype)
 {
-    struct Row { const char *text; const char *tree; };
+    struct Row
+    {
+        const char *text;
+        const char *tree;
+    };
     const Row rows[] = {
-        {"<?xml version=\"1.0\"?>\r\n<!-- a comment -->\r\n<a/>", "(a)"},
-        {"<!DOCTYPE r [ <!ENTITY e \"v>\"> <!ELEMENT r ANY> ]><r><!-- <x/> --><y/></r>", "(r(y))"},
-        {"<r><![CDATA[ <notatag> ]]><y>1</y><?pi <z/> ?></r>", "(r(y '1'))"},
-        {"text before <a>\r\n  <b>one</b>\r\n  <b>two</b>\r\n</a> <after/>", "(a(b 'one')(b 'two'))"},
-        {"< a >x</ a >", "(a 'x')"},
-        {"<a></a  junk >", "(a)"},
+        { "<?xml version=\"1.0\"?>\r\n<!-- a comment -->\r\n<a/>", "(a)" },
+        { "<!DOCTYPE r [ <!ENTITY e \"v>\"> <!ELEMENT r ANY> ]><r><!-- <x/> --><y/></r>", "(r(y))" },
+        { "<r><![CDATA[ <notatag> ]]><y>1</y><?pi <z/> ?></r>", "(r(y '1'))" },
+        { "text before <a>\r\n  <b>one</b>\r\n  <b>two</b>\r\n</a> <after/>", "(a(b 'one')(b 'two'))" },
+        { "< a >x</ a >", "(a 'x')" },
+        { "<a></a  junk >", "(a)" },
     };
     for (const Row &r : rows)
         EXPECT_EQ(dump(S(r.text)), S(r.tree)) << r.text;
@@ -126,27 +130,31 @@ TEST(XmlDocument, Parse_QuotedGreaterThanDoesNotEndTheStartTag)
 
 TEST(XmlDocument, Parse_ErrorsNameTheFirstStructuralFault)
 {
-    struct Row { const char *text; const char *error; };
+    struct Row
+    {
+        const char *text;
+        const char *error;
+    };
     const Row rows[] = {
-        {"hello", "Element tag not found"},
-        {"</a>", "Element tag not found"},
-        {"<", "Abrupt end within tag"},
-        {"<a><  ", "Abrupt end within tag"},
-        {"<\"a\">", "Tag starts with quote"},
-        {"<a", "End of tag not found"},
-        {"<a title=\"x>", "End of tag not found"},
-        {"<!-- never closed <a/>", "Invalid No_de"},
-        {"<?xml <a/>", "Invalid No_de"},
-        {"<![CDATA[ <a/>", "Invalid No_de"},
-        {"<!DOCTYPE a [ <a/>", "Invalid No_de"},
-        {"<a>text", "End tag of a element not found"},
-        {"<a><b></b>", "End tag of a element not found"},
-        {"<a><b></a>", "End tag does not correspond to b"},
-        {"<a></ab>", "End tag does not correspond to a"},
-        {"<a></'a'>", "End tag does not correspond to a"},
-        {"<a></", "End tag not completed for element a"},
-        {"<a></a", "End tag not completed for element a"},
-        {"<a></a x=\">", "End tag not completed for element a"},
+        { "hello", "Element tag not found" },
+        { "</a>", "Element tag not found" },
+        { "<", "Abrupt end within tag" },
+        { "<a><  ", "Abrupt end within tag" },
+        { "<\"a\">", "Tag starts with quote" },
+        { "<a", "End of tag not found" },
+        { "<a title=\"x>", "End of tag not found" },
+        { "<!-- never closed <a/>", "Invalid No_de" },
+        { "<?xml <a/>", "Invalid No_de" },
+        { "<![CDATA[ <a/>", "Invalid No_de" },
+        { "<!DOCTYPE a [ <a/>", "Invalid No_de" },
+        { "<a>text", "End tag of a element not found" },
+        { "<a><b></b>", "End tag of a element not found" },
+        { "<a><b></a>", "End tag does not correspond to b" },
+        { "<a></ab>", "End tag does not correspond to a" },
+        { "<a></'a'>", "End tag does not correspond to a" },
+        { "<a></", "End tag not completed for element a" },
+        { "<a></a", "End tag not completed for element a" },
+        { "<a></a x=\">", "End tag not completed for element a" },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.text);
@@ -193,7 +201,7 @@ TEST(XmlDocument, Navigation_WalksLevelsAndKeepsCursorOnFailure)
     QStringList items;
     while (doc.FindElement(S("item")))
         items << doc.GetData();
-    EXPECT_EQ(items, (QStringList{S("1"), S("2")}));
+    EXPECT_EQ(items, (QStringList { S("1"), S("2") }));
     // No further match: the cursor stays on the last item.
     EXPECT_EQ(doc.GetTagName(), S("item"));
     EXPECT_FALSE(doc.FindElement(S("items")));
@@ -213,13 +221,17 @@ TEST(XmlDocument, Navigation_WalksLevelsAndKeepsCursorOnFailure)
 
 TEST(XmlDocument, GetData_CdataIsRawAndEntitiesOnlyTheFive)
 {
-    struct Row { const char *text; const char *data; };
+    struct Row
+    {
+        const char *text;
+        const char *data;
+    };
     const Row rows[] = {
-        {"<d><![CDATA[a<b]]></d>", "a<b"},
-        {"<d>\r\n  <![CDATA[&amp;]]></d>", "&amp;"},
-        {"<d>&lt;&gt;&amp;&apos;&quot;</d>", "<>&'\""},
-        {"<d>&amp;lt; &nbsp; &#65; & &am</d>", "&lt; &nbsp; &#65; & &am"},
-        {"<d>  spaced  </d>", "  spaced  "},
+        { "<d><![CDATA[a<b]]></d>", "a<b" },
+        { "<d>\r\n  <![CDATA[&amp;]]></d>", "&amp;" },
+        { "<d>&lt;&gt;&amp;&apos;&quot;</d>", "<>&'\"" },
+        { "<d>&amp;lt; &nbsp; &#65; & &am</d>", "&lt; &nbsp; &#65; & &am" },
+        { "<d>  spaced  </d>", "  spaced  " },
     };
     for (const Row &r : rows) {
         CXmlDocument doc;
@@ -256,15 +268,17 @@ TEST(XmlDocument, SetAttribute_EscapesAndKeepsEveryPositionRight)
     ASSERT_TRUE(doc.SetAttribute(doc.currentChild(), S("k"), S("a much longer value")));
     ASSERT_TRUE(doc.SetAttribute(doc.currentChild(), S("m"), S("2")));
     ASSERT_TRUE(doc.SetAttribute(doc.currentElement(), S("k"), S("")));
-    EXPECT_EQ(doc.GetDoc(), S("<a k=\"\"><b t=\"say &quot;&lt;hi&gt;&quot; &amp; &apos;bye&apos;\"/>"
-                              "<c k=\"a much longer value\" m=\"2\">text</c><d>after</d></a>"));
+    EXPECT_EQ(doc.GetDoc(),
+        S("<a k=\"\"><b t=\"say &quot;&lt;hi&gt;&quot; &amp; &apos;bye&apos;\"/>"
+          "<c k=\"a much longer value\" m=\"2\">text</c><d>after</d></a>"));
     EXPECT_EQ(doc.GetAttribute(2, S("t")), value);
     EXPECT_EQ(doc.GetChildData(), S("text"));
     ASSERT_TRUE(doc.FindChildElement(S("d")));
     EXPECT_EQ(doc.GetChildData(), S("after"));
-    ASSERT_TRUE(doc.SetAttribute(doc.currentChild(), S("k"), S("shorter")) );
-    const QStringList keys{S("k"), S("t"), S("m")};
-    const QString expected = S("(a(b t=say \"<hi>\" & 'bye')(c k=a much longer value m=2 'text')(d k=shorter 'after'))");
+    ASSERT_TRUE(doc.SetAttribute(doc.currentChild(), S("k"), S("shorter")));
+    const QStringList keys { S("k"), S("t"), S("m") };
+    const QString expected
+        = S("(a(b t=say \"<hi>\" & 'bye')(c k=a much longer value m=2 'text')(d k=shorter 'after'))");
     EXPECT_EQ(dump(doc.GetDoc(), keys), expected);
     // The edited index agrees with a fresh parse of the text.
     expectIndexMatchesText(doc, keys);
@@ -310,31 +324,38 @@ TEST(XmlDocument, AddElement_PlacesEscapesAndStaysConsistent)
     ASSERT_TRUE(doc.FindChildElement(S("item")));
     ASSERT_TRUE(doc.IntoElement());
     ASSERT_TRUE(doc.AddElement(S("guid"), S("g"), true, true));
-    EXPECT_EQ(doc.GetDoc(), S("<rss version=\"2.0\">\r\n<channel>\r\n<title>News &amp; &lt;Views&gt;</title>\r\n"
-                              "<first>1</first>\r\n<item>\r\n<guid>g</guid>\r\n"
-                              "<link>http://x/?a=1&amp;b=2</link>\r\n</item>\r\n</channel>\r\n</rss>\r\n"));
-    EXPECT_EQ(dump(doc.GetDoc(), {S("version")}),
-              S("(rss version=2.0(channel(title 'News & <Views>')(first '1')(item(guid 'g')"
-                "(link 'http://x/?a=1&b=2'))))"));
-    expectIndexMatchesText(doc, {S("version")});
+    EXPECT_EQ(doc.GetDoc(),
+        S("<rss version=\"2.0\">\r\n<channel>\r\n<title>News &amp; &lt;Views&gt;</title>\r\n"
+          "<first>1</first>\r\n<item>\r\n<guid>g</guid>\r\n"
+          "<link>http://x/?a=1&amp;b=2</link>\r\n</item>\r\n</channel>\r\n</rss>\r\n"));
+    EXPECT_EQ(dump(doc.GetDoc(), { S("version") }),
+        S("(rss version=2.0(channel(title 'News & <Views>')(first '1')(item(guid 'g')"
+          "(link 'http://x/?a=1&b=2'))))"));
+    expectIndexMatchesText(doc, { S("version") });
 }
 
 TEST(XmlDocument, AddElement_IntoExistingTextPutsLinesInPlace)
 {
-    struct Row { const char *text; bool child; bool insert; const char *result; };
+    struct Row
+    {
+        const char *text;
+        bool child;
+        bool insert;
+        const char *result;
+    };
     const Row rows[] = {
         // A parent whose end tag follows its start tag gets CR LF first.
-        {"<a></a>", true, false, "<a>\r\n<n>v</n>\r\n</a>"},
-        {"<a/>", true, false, "<a>\r\n<n>v</n>\r\n</a>"},
+        { "<a></a>", true, false, "<a>\r\n<n>v</n>\r\n</a>" },
+        { "<a/>", true, false, "<a>\r\n<n>v</n>\r\n</a>" },
         // Every closing slash goes, or the parent would still read as empty.
-        {"<a x=\"/\" / //>", true, false, "<a x=\"/\" >\r\n<n>v</n>\r\n</a>"},
-        {"<a>\r\n<b/>\r\n<c/>\r\n</a>", true, false, "<a>\r\n<b/>\r\n<c/>\r\n<n>v</n>\r\n</a>"},
-        {"<a>\r\n<b/>\r\n<c/>\r\n</a>", true, true, "<a>\r\n<n>v</n>\r\n<b/>\r\n<c/>\r\n</a>"},
+        { "<a x=\"/\" / //>", true, false, "<a x=\"/\" >\r\n<n>v</n>\r\n</a>" },
+        { "<a>\r\n<b/>\r\n<c/>\r\n</a>", true, false, "<a>\r\n<b/>\r\n<c/>\r\n<n>v</n>\r\n</a>" },
+        { "<a>\r\n<b/>\r\n<c/>\r\n</a>", true, true, "<a>\r\n<n>v</n>\r\n<b/>\r\n<c/>\r\n</a>" },
         // White space after the previous sibling is kept when text follows it.
-        {"<a><b/> tail</a>", true, false, "<a><b/><n>v</n>\r\n tail</a>"},
+        { "<a><b/> tail</a>", true, false, "<a><b/><n>v</n>\r\n tail</a>" },
         // At the top level, after the element (and its line end).
-        {"<a/>\r\n", false, false, "<a/>\r\n<n>v</n>\r\n"},
-        {"<a/>\r\n", false, true, "<n>v</n>\r\n<a/>\r\n"},
+        { "<a/>\r\n", false, false, "<a/>\r\n<n>v</n>\r\n" },
+        { "<a/>\r\n", false, true, "<n>v</n>\r\n<a/>\r\n" },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.text);
@@ -394,9 +415,15 @@ TEST(XmlDocument, DamagedText_NeverCrashesAnyOperation)
         for (int k = 0; k < edits; ++k) {
             const qsizetype at = qsizetype(rng.bounded(quint32(text.size() + 1)));
             switch (rng.bounded(3)) {
-            case 0: text.insert(at, alphabet[rng.bounded(quint32(alphabet.size()))]); break;
-            case 1: text.remove(at, 1 + qsizetype(rng.bounded(3))); break;
-            default: text.truncate(at); break;
+            case 0:
+                text.insert(at, alphabet[rng.bounded(quint32(alphabet.size()))]);
+                break;
+            case 1:
+                text.remove(at, 1 + qsizetype(rng.bounded(3)));
+                break;
+            default:
+                text.truncate(at);
+                break;
             }
         }
         CXmlDocument doc;
@@ -404,26 +431,40 @@ TEST(XmlDocument, DamagedText_NeverCrashesAnyOperation)
         bool secondTopLevel = false;
         for (int step = 0; step < 40; ++step) {
             switch (rng.bounded(8)) {
-            case 0: doc.FindElement(); break;
-            case 1: doc.FindChildElement(); break;
-            case 2: doc.IntoElement(); break;
-            case 3: doc.OutOfElement(); break;
-            case 4: doc.SetAttribute(doc.currentElement(), S("n"), S("v\">")); break;
+            case 0:
+                doc.FindElement();
+                break;
+            case 1:
+                doc.FindChildElement();
+                break;
+            case 2:
+                doc.IntoElement();
+                break;
+            case 3:
+                doc.OutOfElement();
+                break;
+            case 4:
+                doc.SetAttribute(doc.currentElement(), S("n"), S("v\">"));
+                break;
             case 5: {
                 const bool asChild = rng.bounded(2);
                 secondTopLevel |= !asChild && doc.parentElement() == 0;
                 doc.AddElement(S("k"), S("<&>"), rng.bounded(2), asChild);
                 break;
             }
-            case 6: doc.GetAttribute(doc.currentChild(), S("a")); break;
-            default: doc.GetData(int(rng.bounded(12))); break;
+            case 6:
+                doc.GetAttribute(doc.currentChild(), S("a"));
+                break;
+            default:
+                doc.GetData(int(rng.bounded(12)));
+                break;
             }
         }
         // Edits on a parsed document leave text that parses again into the
         // same records.
         if (parsed && !secondTopLevel) {
             SCOPED_TRACE(text.toStdString() + "\n->\n" + doc.GetDoc().toStdString());
-            expectIndexMatchesText(doc, {S("a"), S("n")});
+            expectIndexMatchesText(doc, { S("a"), S("n") });
         }
     }
 }
