@@ -1,0 +1,109 @@
+// The icon store and the bitmap store as the desktop core uses them: use
+// counts, reserved images, reset, the default bitmap and the current-store
+// global.
+
+#include "tests/support/GTestQt.h"
+
+#include "desktop/looks/ZRO_SkinManager.h"
+#include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/looks/ZR_Images.h"
+
+namespace {
+
+CGuid idOf(int kind)
+{
+    return CGuid(kind);
+}
+
+struct RefCase
+{
+    const char *label;
+    CGuid id;
+    int expected;
+};
+
+class IconRefs : public ::testing::TestWithParam<RefCase>
+{
+};
+
+TEST_P(IconRefs, AddIconRefAnswers)
+{
+    CZR_Images store;
+    ASSERT_TRUE(store.Create(16, 16, 32, 32, 33, 0, 10));
+    ASSERT_TRUE(store.AddIcon(idOf(-1), 837, 837));
+    store.AddIconRef(idOf(-1));
+    EXPECT_EQ(store.AddIconRef(GetParam().id), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, IconRefs,
+    ::testing::Values(RefCase { "Known", idOf(-1), 2 }, RefCase { "Null", CGuid(), -1 },
+        RefCase { "Unknown", idOf(-2), -1 }),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST(IconStore, ReleaseStopsAtZeroAndResetEmptiesTheStore)
+{
+    CZR_Images store;
+    EXPECT_FALSE(store.AddIcon(idOf(-1), 1, 1)) << "nothing before Create";
+    ASSERT_TRUE(store.Create(16, 16, 32, 32, 33, 0, 10));
+    EXPECT_FALSE(store.AddIcon(CGuid(), 1, 1)) << "the null id holds no image";
+    ASSERT_TRUE(store.AddIcon(idOf(-3), 1, 1));
+    EXPECT_EQ(store.AddIconRef(idOf(-3)), 1);
+    EXPECT_EQ(store.ReleaseIconRef(idOf(-3)), 0);
+    EXPECT_EQ(store.ReleaseIconRef(idOf(-3)), 0);
+    store.SetModified(false);
+    store.Reset();
+    EXPECT_EQ(store.GetImageCount(), 0);
+    EXPECT_TRUE(store.IsModified());
+}
+
+TEST(IconStore, AddStripPutsImageIUnderIdI)
+{
+    CZR_Images store;
+    ASSERT_TRUE(store.Create(16, 16, 32, 32, 33, 0, 10));
+    const CGuid ids[] = { idOf(-5), idOf(-6), idOf(-7) };
+    ASSERT_TRUE(store.AddStrip(3, ids, 854, 855, 0xFF00FF, false));
+    EXPECT_EQ(store.GetImageIndex(idOf(-6)), 1);
+    store.RemoveImage(idOf(-5));
+    EXPECT_EQ(store.GetImageIndex(idOf(-6)), 0);
+    EXPECT_FALSE(store.AddStrip(2, nullptr, 854, 855, 0, false));
+}
+
+TEST(BitmapStore, DefaultBitmapAndCounts)
+{
+    CZR_BMPManager store;
+    EXPECT_EQ(store.AddBitmapRef(CGuid(-1)), -1);
+    ASSERT_TRUE(store.AddDefaultBitmap());
+    ASSERT_TRUE(store.AddDefaultBitmap());
+    EXPECT_EQ(store.GetCount(), 1) << "one default bitmap";
+    EXPECT_EQ(store.AddBitmapRef(CGuid(-1)), 1);
+    store.ReleaseBitmapRef(CGuid(-1));
+    store.ReleaseBitmapRef(CGuid(-1));
+    EXPECT_EQ(store.AddBitmapRef(CGuid(-1)), 1);
+    store.Reset();
+    EXPECT_EQ(store.GetCount(), 0);
+    store.SetUseCountCallback([](const CGuid &, int a, int b) { return a + b; });
+    EXPECT_EQ(store.CountExternalUsers(CGuid(-1), 2, 3), 5);
+}
+
+TEST(BitmapStore, CurrentStoreGoesWithItsStore)
+{
+    {
+        CZR_BMPManager store;
+        CZR_BMPManager::setCurrentStore(&store);
+        EXPECT_EQ(CZR_BMPManager::currentStore(), &store);
+    }
+    EXPECT_EQ(CZR_BMPManager::currentStore(), nullptr);
+}
+
+TEST(SkinManager, EnsureDefaultSkinMakesOneSkinOnce)
+{
+    CZRO_BaseObject parent;
+    auto *skins = new CZRO_SkinManager;
+    EXPECT_TRUE(skins->EnsureDefaultSkin(&parent));
+    EXPECT_EQ(skins->parentObject(), &parent);
+    EXPECT_TRUE(skins->EnsureDefaultSkin(nullptr));
+    ASSERT_EQ(skins->children().size(), 1u);
+    EXPECT_EQ(skins->children()[0]->GetName(), QStringLiteral("Velunor Skin"));
+}
+
+} // namespace
