@@ -1,6 +1,7 @@
 #include "desktop/core/StartWizard.h"
 
 #include "desktop/controls/WP_PropertySheetEx.h"
+#include "desktop/core/DesktopCoreLogging.h"
 #include "desktop/core/ResourceText_p.h"
 #include "desktop/core/StartWizardPages.h"
 #include "platform/registry/Registry.h"
@@ -259,8 +260,11 @@ bool CStartWizard::Run(
     const QString newTemplates = templatesPage.dontSpecify() ? QString() : templatesPage.folder();
     if (newTemplates != m_strTemplatesFolder) {
         pf::RegistryKey k;
-        if (m_registry.createKey(pf::RegistryRoot::CurrentUser, root + kSettingsKey, &k) == 0)
-            k.setString(kTemplatesValue, newTemplates);
+        pf::u32 rc = m_registry.createKey(pf::RegistryRoot::CurrentUser, root + kSettingsKey, &k);
+        if (rc == 0)
+            rc = k.setString(kTemplatesValue, newTemplates);
+        if (rc != 0)
+            qCWarning(lcDesktopCore) << "templates folder not stored, error" << rc;
         m_strTemplatesFolder = newTemplates;
     }
     if (filePage.mode() == 1) {

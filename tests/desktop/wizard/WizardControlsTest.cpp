@@ -4,10 +4,12 @@
 
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/CtrlEmbossStatic.h"
+#include "desktop/controls/DlgDefaultBrowser.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 
 using Sheet = CWP_PropertySheetEx;
@@ -180,4 +182,38 @@ TEST(PropertySheet, FinishOnlyShowsOneOkButton)
         return request.dialog->result();
     });
     EXPECT_EQ(sheet.DoModal(), Sheet::IDCANCEL);
+}
+
+TEST(DefaultBrowserQuestion, AnswersReadTheBoxAndEscapeLeavesIt)
+{
+    struct Row
+    {
+        const char *what;
+        int button; // 0: Escape
+        bool tickAfter;
+        int result;
+        bool member;
+    };
+    const Row rows[] = {
+        { "yes, ticked", CDlgDefaultBrowser::IDYES_, true, 1, true },
+        { "no, cleared", CDlgDefaultBrowser::IDNO_, false, 7, false },
+        { "escape", 0, false, 2, true },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        CDlgDefaultBrowser dlg;
+        dlg.m_bAlwaysCheck = true;
+        const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+            auto *box = pf::ui::findControl<QCheckBox>(request.dialog, CDlgDefaultBrowser::IDC_ALWAYS);
+            EXPECT_TRUE(box->isChecked()) << "starts as the caller set it";
+            box->setChecked(row.tickAfter);
+            if (row.button)
+                pf::ui::findControl<QPushButton>(request.dialog, row.button)->click();
+            else
+                request.dialog->reject();
+            return request.dialog->result();
+        });
+        EXPECT_EQ(dlg.DoModal(), row.result);
+        EXPECT_EQ(dlg.m_bAlwaysCheck, row.member);
+    }
 }
