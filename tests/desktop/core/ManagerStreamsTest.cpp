@@ -103,9 +103,10 @@ TEST_F(ManagerStreams, Save_WritesEveryStreamWithItsVersionTextAndSum)
         if (key.startsWith(QStringLiteral("ZR Portals/"))) {
             ++portals;
             const QString element = key.mid(11);
-            if (element != QStringLiteral("ZR PortalsRep"))
+            if (element != QStringLiteral("ZR PortalsRep")) {
                 EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-V]{26}$")).match(element).hasMatch())
                     << key.toStdString();
+            }
         }
     }
     EXPECT_EQ(portals, 4);

@@ -236,9 +236,10 @@ template <typename F> void withStream(const QString &path, const QString &storag
     pf::IStorage *root = nullptr;
     ASSERT_EQ(pf::openCompoundFile(path, pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &root), pf::S_OK);
     pf::IStorage *holder = root;
-    if (!storage.isEmpty())
+    if (!storage.isEmpty()) {
         ASSERT_EQ(
             root->OpenStorage(storage, pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &holder), pf::S_OK);
+    }
     pf::IStream *stream = nullptr;
     ASSERT_EQ(holder->OpenStream(name, pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &stream), pf::S_OK);
     f(stream);
