@@ -189,6 +189,7 @@ TreeStats makeTree(const fs::path &root, std::uint64_t totalBytes)
 struct Step
 {
     double seconds = 0;
+    double cpu = 0; // user and system seconds: steadier than wall time on a busy machine
     double peakMb = 0;
     bool ok = true;
 };
@@ -225,6 +226,8 @@ Step runChild(const std::vector<std::string> &argv, const fs::path &cwd)
         return step;
     }
     step.seconds = now() - start;
+    const auto secondsOf = [](const timeval &t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    step.cpu = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
     step.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     step.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!step.ok)
@@ -242,6 +245,8 @@ struct Measured
 {
     double create[2]; // engine, Info-ZIP
     double extract[2]; // engine, Info-ZIP
+    double createCpu; // engine CPU time / Info-ZIP's
+    double extractCpu;
     double createMb[2];
     double extractMb[2];
     std::uintmax_t zipBytes[2];
@@ -252,7 +257,7 @@ Measured measure(const std::string &self, const fs::path &work, const fs::path &
 {
     const fs::path ours = work / "engine.zip", theirs = work / "infozip.zip";
     const fs::path oursOut = work / "engine-out", theirsOut = work / "infozip-out";
-    std::vector<double> times[4], mem[4];
+    std::vector<double> times[4], cpu[4], mem[4];
     Measured m {};
     for (int r = 0; r < runs; ++r) {
         for (const fs::path &p : { ours, theirs, oursOut, theirsOut })
@@ -274,12 +279,15 @@ Measured measure(const std::string &self, const fs::path &work, const fs::path &
         for (int i = 0; i < 4; ++i) {
             m.ok = m.ok && s[i].ok;
             times[order[i]].push_back(s[i].seconds);
+            cpu[order[i]].push_back(s[i].cpu);
             mem[order[i]].push_back(s[i].peakMb);
         }
     }
     // 0 engine create, 1 zip, 2 engine extract, 3 unzip
     m.create[0] = median(times[0]), m.create[1] = median(times[1]);
     m.extract[0] = median(times[2]), m.extract[1] = median(times[3]);
+    m.createCpu = median(cpu[0]) / median(cpu[1]);
+    m.extractCpu = median(cpu[2]) / median(cpu[3]);
     m.createMb[0] = *std::max_element(mem[0].begin(), mem[0].end());
     m.createMb[1] = *std::max_element(mem[1].begin(), mem[1].end());
     m.extractMb[0] = *std::max_element(mem[2].begin(), mem[2].end());
@@ -312,8 +320,9 @@ int run(const std::string &self, int argc, char **argv)
             work = argv[i + 1];
     }
     bool ok = true;
-    std::printf("%-10s %7s %6s %7s | %8s %8s %6s | %8s %8s %6s | %7s %7s %7s %7s\n", "tree", "files", "ratio",
-        "zip MB", "create", "zip -6", "x", "extract", "unzip", "x", "MB cre", "MB zip", "MB ext", "MB unz");
+    std::printf("%-10s %7s %6s %7s | %8s %8s %6s %6s | %8s %8s %6s %6s | %7s %7s %7s %7s\n", "tree", "files",
+        "ratio", "zip MB", "create", "zip -6", "x", "cpu x", "extract", "unzip", "x", "cpu x", "MB cre",
+        "MB zip", "MB ext", "MB unz");
     for (const std::uint64_t size : { std::max<std::uint64_t>(1, mb / 4), std::max<std::uint64_t>(1, mb) }) {
         const fs::path dir = work / ("size-" + std::to_string(size));
         fs::remove_all(dir);
@@ -321,17 +330,19 @@ int run(const std::string &self, int argc, char **argv)
         const TreeStats tree = makeTree(dir / "tree", size << 20);
         const Measured m = measure(self, dir, dir / "tree", runs);
         ok = ok && m.ok;
-        std::printf("%7.1f MB %7u %6.3f %7.1f | %7.2fs %7.2fs %6.3f | %7.2fs %7.2fs %6.3f | %7.1f %7.1f "
-                    "%7.1f %7.1f\n",
+        std::printf(
+            "%7.1f MB %7u %6.3f %7.1f | %7.2fs %7.2fs %6.3f %6.3f | %7.2fs %7.2fs %6.3f %6.3f | %7.1f %7.1f "
+            "%7.1f %7.1f\n",
             static_cast<double>(tree.bytes) / (1 << 20), tree.files,
             static_cast<double>(m.zipBytes[0]) / static_cast<double>(m.zipBytes[1]),
             static_cast<double>(m.zipBytes[0]) / (1 << 20), m.create[0], m.create[1],
-            m.create[0] / m.create[1], m.extract[0], m.extract[1], m.extract[0] / m.extract[1], m.createMb[0],
-            m.createMb[1], m.extractMb[0], m.extractMb[1]);
+            m.create[0] / m.create[1], m.createCpu, m.extract[0], m.extract[1], m.extract[0] / m.extract[1],
+            m.extractCpu, m.createMb[0], m.createMb[1], m.extractMb[0], m.extractMb[1]);
         fs::remove_all(dir);
     }
-    std::printf("x: engine time / Info-ZIP time (median of %d runs); ratio: engine archive size / "
-                "Info-ZIP's; MB: peak resident memory of each process\n",
+    std::printf(
+        "x: engine wall time / Info-ZIP's, cpu x: the same for user + system time (medians of %d runs); "
+        "ratio: engine archive size / Info-ZIP's; MB: peak resident memory of each process\n",
         runs);
     return ok ? 0 : 1;
 }
