@@ -28,6 +28,7 @@
 #include "platform/serial/Archive.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
+#include "platform/ui/StringTable.h"
 
 #include <functional>
 #include <new>
@@ -291,6 +292,19 @@ template <typename M> void webRules(StreamSpec &spec, M *manager)
     spec.missing = OpenFailure::MinusTwo;
     spec.onVersionMismatch = [manager] { manager->SetModified(); };
     spec.onLegacyLoad = [manager] { manager->ClearModified(true); };
+}
+
+// "Loading Cabinet %d of %d" and its saving twin, from the string table.
+QString cabinetAction(int textId, int k, int n)
+{
+    QString text = pf::StringTable::text(textId);
+    const int first = text.indexOf(QLatin1String("%d"));
+    if (first >= 0)
+        text.replace(first, 2, QString::number(k));
+    const int second = text.indexOf(QLatin1String("%d"));
+    if (second >= 0)
+        text.replace(second, 2, QString::number(n));
+    return text;
 }
 
 QString droppedCabinetText(int k, int n, const CZRO_BaseObject *cabinet)
@@ -578,7 +592,7 @@ int CZRO_DesktopManager::StreamPanels(
                     if (progress) {
                         progress->Reset();
                         stream.SetProgress(progress);
-                        progress->SetAction(QStringLiteral("Loading Cabinet %1 of %2").arg(k).arg(n));
+                        progress->SetAction(cabinetAction(52319, k, n));
                     }
                     COXCompressedFile coder;
                     if (!coder.Attach(&stream, COXCompressedFile::modeRead))
@@ -633,7 +647,7 @@ int CZRO_DesktopManager::StreamPanels(
                     if (progress) {
                         progress->Reset();
                         stream.SetProgress(progress);
-                        progress->SetAction(QStringLiteral("Saving Cabinet %1 of %2").arg(i).arg(n));
+                        progress->SetAction(cabinetAction(52320, i, n));
                     }
                     try {
                         pf::Archive ar(&coder, pf::Archive::store, archiveBuffer);
