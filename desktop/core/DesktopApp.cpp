@@ -299,7 +299,7 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
                 m_strWorkingCopy = copy;
                 m_bReadOnlyUse = copy == m_strCurrentFile;
                 m_fileLock.unlock();
-                if (!m_bReadOnlyUse && m_fileLock.lock(m_strCurrentFile) != 0) {
+                if (!m_bReadOnlyUse && m_fileLock.tryLock(m_strCurrentFile) != 0) {
                     message(52465, { m_strCurrentFile }, MB_OK | MB_ICONSTOP);
                     result = -5;
                 } else {
@@ -609,8 +609,9 @@ bool CDesktopApp::PrepareToClose(bool forced)
         skip = true;
         if (answer == IDYES && !SaveDesktopAs())
             return false;
-    } else if (modified && !forced && m_document->AskBeforeSaving() && m_nAutosaveMode == 0
-        && IsStorageChecksummed()) {
+    } else if (modified && !forced && m_document->AskBeforeSaving()
+        && (m_nAutosaveMode == 0 || m_strCurrentFile.isEmpty()) && IsStorageChecksummed()) {
+        // An untitled desktop was never autosaved: ask before asking for a name.
         const int answer = message(52311, {}, MB_YESNOCANCEL | MB_ICONQUESTION, 54907);
         if (answer == IDCANCEL)
             return false;

@@ -520,7 +520,7 @@ bool CDesktopApp::ReopenDesktopFile(
         return false;
     m_bReadOnlyUse = copy == path;
     m_pStorage.reset();
-    if (!m_bReadOnlyUse && m_fileLock.lock(path) != 0) {
+    if (!m_bReadOnlyUse && m_fileLock.tryLock(path) != 0) {
         QFile::remove(copy);
         if (show)
             messageText(desktopapp::text(54459, { path, checkReason(-2) }) + QLatin1Char('\n') + note,
@@ -623,7 +623,7 @@ bool CDesktopApp::OpenDesktopFile(
         m_strCurrentFile = path;
         m_strWorkingCopy = copy;
         if (!m_bReadOnlyUse)
-            m_fileLock.lock(path);
+            m_fileLock.tryLock(path);
         m_strTitle = QFileInfo(path).completeBaseName();
         m_strCurrentFolder = QFileInfo(path).absolutePath();
         QDir::setCurrent(m_strCurrentFolder);

@@ -60,7 +60,8 @@ public:
 class CEmptyDesktopDocument : public IDesktopDocument
 {
 public:
-    int StreamData(pf::u32, pf::IStorage *, bool, bool) override { return 1; }
+    // Writes the cabinets' storage, which every desktop file holds.
+    int StreamData(pf::u32 bit, pf::IStorage *root, bool loading, bool verify) override;
     void ResetData(pf::u32) override { }
     void ResetDesktop() override { }
     void ResetDesktopSettings(bool) override { }

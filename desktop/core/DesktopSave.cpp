@@ -210,7 +210,7 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
             QString copy;
             if (MakeWorkingCopy(m_strCurrentFile, &copy, true, true, {})) {
                 m_strWorkingCopy = copy;
-                if (m_fileLock.lock(m_strCurrentFile) == 0)
+                if (m_fileLock.tryLock(m_strCurrentFile) == 0)
                     m_pStorage = OpenDesktopStorage(copy, false, false, m_strCurrentFile, false);
             }
         }
@@ -282,7 +282,7 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
                 m_strWorkingCopy = previousCopy;
                 m_pStorage = std::move(previousStorage);
                 if (!previousFile.isEmpty() && previousCopy != previousFile)
-                    m_fileLock.lock(previousFile);
+                    m_fileLock.tryLock(previousFile);
             }
         }
         m_document->OnDesktopSaved();
@@ -294,12 +294,12 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
         m_fileLock.unlock();
         if (!swapInWorkingCopy(backup, backupRemoved)) {
             // The working copy keeps the saved data; the file stays locked.
-            m_fileLock.lock(m_strCurrentFile);
+            m_fileLock.tryLock(m_strCurrentFile);
             m_pStorage = OpenDesktopStorage(m_strWorkingCopy, false, false, m_strCurrentFile, false);
             return finish(false);
         }
         if (!noReopen && !ReopenDesktopFile(m_strCurrentFile, true, true, pf::loadString(54461)))
-            m_fileLock.lock(m_strCurrentFile);
+            m_fileLock.tryLock(m_strCurrentFile);
         m_document->OnDesktopSaved();
         m_document->ClearLoadChangedData();
         return finish(true);
@@ -375,7 +375,7 @@ bool CDesktopApp::SaveDesktopAs()
             }
             m_fileLock.unlock();
             if (!QFileInfo::exists(backup) && !QFile::rename(m_strCurrentFile, backup)) {
-                m_fileLock.lock(m_strCurrentFile);
+                m_fileLock.tryLock(m_strCurrentFile);
                 message(54462, {}, MB_OK | MB_ICONEXCLAMATION);
                 --m_nReentrancy;
                 return false;

@@ -1,0 +1,439 @@
+#include "tests/support/GTestQt.h"
+
+#include "tests/desktop/app/TestDocument.h"
+
+#include "desktop/controls/MessageDialogBase.h"
+#include "desktop/core/DesktopApp.h"
+#include "desktop/core/ZR_MainFrame.h"
+#include "platform/fs/FileLock.h"
+#include "platform/registry/Profile.h"
+#include "platform/registry/Registry.h"
+#include "platform/storage/CompoundFile.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <cerrno>
+
+using namespace pf::ui;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString fill(int id, const QStringList &texts = {})
+{
+    QString t = pf::loadString(id);
+    for (const QString &s : texts)
+        t.replace(t.indexOf(QLatin1String("%s")), 2, s);
+    return t;
+}
+
+// Answers every message box and dialog; records what was asked.
+class Answers
+{
+public:
+    struct Asked
+    {
+        QString text;
+        unsigned style;
+        bool dialog;
+    };
+    QList<Asked> asked;
+    // By default: Yes, OK, No to dialog questions.
+    std::function<int(const ModalRequest &)> policy;
+
+    Answers()
+        : m_scope([this](const ModalRequest &r) { return answer(r); })
+    {
+    }
+    QStringList texts() const
+    {
+        QStringList l;
+        for (const Asked &a : asked)
+            l << a.text;
+        return l;
+    }
+
+private:
+    int answer(const ModalRequest &r)
+    {
+        QString text = r.text;
+        if (auto *dlg = dynamic_cast<MessageDialogBase *>(r.dialog))
+            text = dlg->m_strMessage;
+        asked.append({ text, r.style, r.kind == ModalRequest::Kind::Dialog });
+        if (policy) {
+            const int a = policy(r);
+            if (a != 0)
+                return a;
+        }
+        if (r.kind == ModalRequest::Kind::Dialog)
+            return dynamic_cast<MessageDialogBase *>(r.dialog) ? MessageDialogBase::IDC_NO
+                                                               : int(QDialog::Rejected);
+        if (r.text == pf::loadString(52300)) // "save elsewhere?" would ask forever
+            return IDNO;
+        switch (r.style & MB_TYPEMASK) {
+        case MB_YESNO:
+        case MB_YESNOCANCEL:
+            return IDYES;
+        default:
+            return IDOK;
+        }
+    }
+    ModalResponderScope m_scope;
+};
+
+class DesktopApp : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = pf::Registry::replaceProgram(
+            std::make_unique<pf::Registry>(m_dir.file(QStringLiteral("registry"))));
+        QDir().mkpath(m_dir.file(QStringLiteral("desk")));
+        m_file = m_dir.file(QStringLiteral("desk/Work.zrd"));
+    }
+    void TearDown() override { pf::Registry::replaceProgram(std::move(m_previous)); }
+
+    std::unique_ptr<CDesktopApp> makeApp(const QStringList &args, TestDocument **doc)
+    {
+        auto d = std::make_unique<TestDocument>();
+        *doc = d.get();
+        auto app = std::make_unique<CDesktopApp>(args, std::move(d));
+        app->setSplashAllowed(false);
+        return app;
+    }
+
+    QString writeIni(const QByteArray &extra = {})
+    {
+        const QString ini = m_dir.file(QStringLiteral("portable.ini"));
+        QFile f(ini);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Velunor_Desktop]\nDesktop_File=" + m_file.toUtf8() + "\n" + extra);
+        return ini;
+    }
+
+    // A desktop file holding the payload, saved by an untitled desktop.
+    void makeDesktopFile(const QByteArray &payload)
+    {
+        Answers answers;
+        TestDocument *doc = nullptr;
+        auto app = makeApp({}, &doc);
+        ASSERT_TRUE(app->InitInstance());
+        doc->payload = payload;
+        ASSERT_TRUE(app->SaveDesktopFile(m_file, true, true));
+        ASSERT_TRUE(QFileInfo(m_file).isFile());
+        app->CloseDesktop(true);
+    }
+
+    std::unique_ptr<CDesktopApp> startWithIni(TestDocument **doc, const QByteArray &extra = {})
+    {
+        auto app = makeApp({ QStringLiteral("-i"), writeIni(extra) }, doc);
+        EXPECT_TRUE(app->InitInstance());
+        return app;
+    }
+
+    vrtest::TempDir m_dir;
+    QString m_file;
+    std::unique_ptr<pf::Registry> m_previous;
+};
+
+} // namespace
+
+TEST_F(DesktopApp, FreshStart_UntitledDesktopAndCloseAsksToSave)
+{
+    Answers answers;
+    // No to saving on close.
+    answers.policy = [](const ModalRequest &r) { return r.text == pf::loadString(52311) ? IDNO : 0; };
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(app->mainFrame());
+    EXPECT_TRUE(app->mainFrame()->isVisible());
+    EXPECT_EQ(app->title(), pf::loadString(52297));
+    EXPECT_TRUE(app->currentFile().isEmpty());
+    // The first-start question came as the warning dialog and was declined.
+    ASSERT_FALSE(answers.asked.isEmpty());
+    EXPECT_EQ(answers.asked.first().text, pf::loadString(52512));
+
+    app->mainFrame()->close();
+    EXPECT_TRUE(answers.texts().contains(pf::loadString(52311)));
+    EXPECT_TRUE(app->isClosed());
+    EXPECT_FALSE(app->mainFrame()->isVisible());
+}
+
+TEST_F(DesktopApp, IniDesktopFile_OpenedThroughALockedWorkingCopy)
+{
+    makeDesktopFile("stored");
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = startWithIni(&doc);
+    EXPECT_EQ(app->currentFile(), m_file);
+    EXPECT_EQ(doc->loaded, "stored");
+    const QFileInfo copy(app->workingCopy());
+    EXPECT_EQ(copy.absolutePath(), QFileInfo(m_file).absolutePath());
+    EXPECT_TRUE(copy.fileName().startsWith(QLatin1String("VD~")));
+    EXPECT_TRUE(copy.isFile());
+    EXPECT_EQ(readAll(copy.filePath()), readAll(m_file));
+    pf::fs::FileLock other;
+    EXPECT_EQ(other.tryLock(m_file), EWOULDBLOCK);
+    EXPECT_EQ(app->recentFiles().value(0), m_file);
+
+    // Unchanged: closing asks nothing and leaves no working copy or lock.
+    answers.asked.clear();
+    EXPECT_TRUE(app->PrepareToClose(false));
+    EXPECT_TRUE(app->CloseDesktop(false));
+    EXPECT_TRUE(answers.asked.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copy.filePath()));
+    EXPECT_EQ(other.tryLock(m_file), 0);
+}
+
+TEST_F(DesktopApp, IniErrors_EndTheStartWithTheirMessage)
+{
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto missing = makeApp({ QStringLiteral("-i") + m_dir.file(QStringLiteral("none.ini")) }, &doc);
+    EXPECT_FALSE(missing->InitInstance());
+    EXPECT_EQ(answers.texts(), QStringList { fill(52805, { m_dir.file(QStringLiteral("none.ini")) }) });
+
+    answers.asked.clear();
+    const QString ini = writeIni(); // names a desktop file that does not exist
+    auto invalid = makeApp({ QStringLiteral("-i") + ini }, &doc);
+    EXPECT_FALSE(invalid->InitInstance());
+    EXPECT_EQ(
+        answers.texts(), QStringList { fill(52806, { ini, pf::loadString(52807) + QLatin1String(",\n") }) });
+}
+
+TEST_F(DesktopApp, Save_KeepsTheOldFileAsBackupAndLocksTheNewOne)
+{
+    makeDesktopFile("old");
+    const QByteArray oldBytes = readAll(m_file);
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = startWithIni(&doc);
+    const QString firstCopy = app->workingCopy();
+    doc->payload = "new";
+    ASSERT_TRUE(app->SaveDesktopFile({}, true, false));
+
+    const QString backup = m_dir.file(QStringLiteral("desk/Work.bak"));
+    EXPECT_EQ(readAll(backup), oldBytes);
+    EXPECT_NE(readAll(m_file), oldBytes);
+    EXPECT_FALSE(QFileInfo::exists(firstCopy));
+    EXPECT_TRUE(QFileInfo(app->workingCopy()).isFile());
+    pf::fs::FileLock other;
+    EXPECT_EQ(other.tryLock(m_file), EWOULDBLOCK);
+    EXPECT_EQ(app->CheckDesktopFile(m_file, nullptr, false), -2); // locked against every other opener
+    app->CloseDesktop(true);
+    EXPECT_EQ(app->CheckDesktopFile(m_file, nullptr, false), 0);
+
+    TestDocument *again = nullptr;
+    auto second = startWithIni(&again);
+    EXPECT_EQ(again->loaded, "new");
+}
+
+TEST_F(DesktopApp, Save_BackupThatCannotGoIsAskedAboutAndTheSaveStillReplacesTheFile)
+{
+    makeDesktopFile("old");
+    const QString backup = m_dir.file(QStringLiteral("desk/Work.bak"));
+    QDir().mkpath(backup + QStringLiteral("/inside")); // a folder cannot be removed as a file
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = startWithIni(&doc);
+    doc->payload = "new";
+    EXPECT_TRUE(app->SaveDesktopFile({}, true, true));
+    EXPECT_TRUE(answers.texts().contains(fill(52476, { backup })));
+    EXPECT_TRUE(QFileInfo(backup).isDir());
+    EXPECT_EQ(app->CheckDesktopFile(m_file, nullptr, false), 0);
+
+    // No keeps everything as it was.
+    answers.asked.clear();
+    answers.policy = [](const ModalRequest &) { return IDNO; };
+    const QByteArray before = readAll(m_file);
+    CDesktopApp *raw = app.get();
+    raw->ReopenDesktopFile(m_file, false, true, {});
+    doc->payload = "newer";
+    EXPECT_FALSE(raw->SaveDesktopFile({}, true, true));
+    EXPECT_EQ(readAll(m_file), before);
+}
+
+TEST_F(DesktopApp, Autosave_Mode2SavesAfterItsInterval)
+{
+    makeDesktopFile("old");
+    pf::Profile profile(
+        pf::Registry::program(), QStringLiteral("Corvana"), QStringLiteral("Velunor Desktop"));
+    profile.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Desktop Autosave"), 2);
+    profile.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Desktop Autosave Time"), 1);
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = makeApp({ QStringLiteral("-i"), writeIni() }, &doc);
+    app->setAutosaveMinuteMs(40);
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(app->autosaveMode(), 2);
+    EXPECT_TRUE(app->isAutosaveTimerActive());
+    EXPECT_EQ(app->autosaveIntervalMs(), 40);
+
+    // Unchanged: the timer saves nothing.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 150)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(doc->saves, 0);
+
+    doc->payload = "autosaved";
+    doc->setModified(true);
+    t.restart();
+    while (doc->saves == 0 && t.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(doc->saves, 1);
+    EXPECT_TRUE(QFileInfo::exists(m_dir.file(QStringLiteral("desk/Work.bak"))));
+    EXPECT_TRUE(answers.asked.isEmpty()) << answers.texts().join(QLatin1String(" | ")).toStdString();
+
+    app->SetAutosave(1, 1);
+    EXPECT_FALSE(app->isAutosaveTimerActive());
+    EXPECT_EQ(profile.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Desktop Autosave"), 0), 1);
+}
+
+TEST_F(DesktopApp, BadSum_ReportNamesThePartAndTheRestLoads)
+{
+    makeDesktopFile("payload");
+    {
+        pf::IStorage *root = nullptr;
+        ASSERT_EQ(pf::openCompoundFile(m_file, 0x12, &root), pf::S_OK);
+        pf::IStream *s = nullptr;
+        ASSERT_EQ(root->OpenStream(QStringLiteral("ZR Hotkeys"), 0x12, &s), pf::S_OK);
+        pf::StatStg st;
+        s->Stat(&st, 1);
+        unsigned char last = 0;
+        s->Seek(pf::i64(st.size) - 1, 0, nullptr);
+        s->Read(&last, 1, nullptr);
+        last ^= 0x5A;
+        s->Seek(pf::i64(st.size) - 1, 0, nullptr);
+        s->Write(&last, 1, nullptr);
+        s->Release();
+        ASSERT_EQ(root->Commit(0), pf::S_OK);
+        root->Release();
+    }
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    app->addToRecentList(m_file);
+    ASSERT_TRUE(app->InitInstance());
+    const QString report = pf::loadString(54446) + QLatin1String("\n\t") + pf::loadString(54451)
+        + QLatin1String(".\n") + pf::loadString(54458);
+    EXPECT_TRUE(answers.texts().contains(report)) << answers.texts().join(QLatin1String(" | ")).toStdString();
+    EXPECT_EQ(app->currentFile(), m_file);
+    EXPECT_TRUE(doc->readBits.isEmpty());
+    EXPECT_EQ(doc->resetBits, QList<pf::u32> { TestDocument::hotkeys });
+
+    // No to the report refuses the file.
+    app->CloseDesktop(true);
+    answers.policy
+        = [](const ModalRequest &r) { return r.text.startsWith(pf::loadString(54446)) ? IDNO : 0; };
+    pf::u32 mask = CDesktopApp::maskAll;
+    EXPECT_EQ(app->CheckDesktopFile(m_file, &mask, true), -7);
+    EXPECT_EQ(mask, CDesktopApp::maskAll & ~TestDocument::hotkeys);
+}
+
+TEST_F(DesktopApp, CancelledLoad_LeavesAnUntitledDesktopAndTheFileUntouched)
+{
+    makeDesktopFile("kept");
+    const QByteArray before = readAll(m_file);
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    ASSERT_TRUE(app->InitInstance());
+    doc->failLoadOf = TestDocument::hotkeys;
+    answers.policy = [](const ModalRequest &r) { return r.text == pf::loadString(52223) ? IDCANCEL : 0; };
+    EXPECT_TRUE(app->OpenDesktopFile(m_file, false, true, true, false));
+    EXPECT_TRUE(answers.texts().contains(pf::loadString(52223)));
+    EXPECT_TRUE(app->currentFile().isEmpty());
+    EXPECT_EQ(app->title(), pf::loadString(52297));
+    EXPECT_FALSE(app->isFileLocked());
+    // An autosave now has no file to write over.
+    doc->setModified(true);
+    app->SaveDesktopIfModified(app->autosaveMode());
+    EXPECT_EQ(readAll(m_file), before);
+    const QStringList left = QDir(m_dir.file(QStringLiteral("desk"))).entryList(QDir::Files);
+    EXPECT_EQ(left, QStringList { QStringLiteral("Work.zrd") });
+}
+
+TEST_F(DesktopApp, ReadOnlyIni_CloseSaysChangesCannotBeSaved)
+{
+    makeDesktopFile("ro");
+    const QByteArray before = readAll(m_file);
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = startWithIni(&doc, "Read_Only=TRUE\n");
+    EXPECT_TRUE(app->workingCopiesOff());
+    EXPECT_EQ(app->workingCopy(), m_file);
+    doc->setModified(true);
+    doc->payload = "changed";
+    answers.asked.clear();
+    EXPECT_TRUE(app->PrepareToClose(false));
+    ASSERT_EQ(answers.asked.size(), 1);
+    EXPECT_EQ(answers.asked[0].text,
+        QStringLiteral("Desktop \"%1\" is read-only.\nChanges cannot be saved.").arg(m_file));
+    EXPECT_EQ(answers.asked[0].style & MB_TYPEMASK, MB_OK);
+    EXPECT_EQ(readAll(m_file), before);
+}
+
+TEST_F(DesktopApp, MainFrame_CommandsAboveTheApplicationRangeStayWithTheFrame)
+{
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    ASSERT_TRUE(app->InitInstance());
+    CZR_MainFrame *frame = app->mainFrame();
+    int kit = 0;
+    QObject::connect(frame, &CZR_MainFrame::kitCommand, [&kit](unsigned id) { kit = int(id); });
+    EXPECT_TRUE(frame->OnCommand(0x8001, 0));
+    EXPECT_TRUE(frame->OnCommand(0x20000, 0));
+    EXPECT_EQ(doc->commands, QList<int> { 0x8001 });
+    EXPECT_EQ(kit, 0x20000);
+    // A busy application swallows commands.
+    app->SetBusy(true);
+    EXPECT_TRUE(frame->OnCommand(0x8002, 0));
+    app->SetBusy(false);
+    EXPECT_EQ(doc->commands, QList<int> { 0x8001 });
+    // Full screen on and off again restores the maximised window.
+    frame->showMaximized();
+    frame->SetFullScreen(true);
+    EXPECT_TRUE(frame->isFullScreenMode());
+    frame->SetFullScreen(false);
+    EXPECT_FALSE(frame->isFullScreenMode());
+    EXPECT_TRUE(frame->isMaximized());
+}
+
+TEST_F(DesktopApp, SaveAs_UntitledDesktopAsksForAName)
+{
+    Answers answers;
+    const QString chosen = m_dir.file(QStringLiteral("desk/Named"));
+    answers.policy = [&](const ModalRequest &r) {
+        if (auto *dlg = qobject_cast<QFileDialog *>(r.dialog)) {
+            dlg->selectFile(chosen);
+            static_cast<QDialog *>(dlg)->accept();
+            return int(QDialog::Accepted);
+        }
+        return 0;
+    };
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(app->SaveDesktopFile({}, true, false));
+    EXPECT_EQ(app->currentFile(), chosen + QLatin1String(".zrd"));
+    EXPECT_EQ(app->title(), QStringLiteral("Named"));
+    EXPECT_TRUE(app->isFileLocked());
+    app->CloseDesktop(true);
+    EXPECT_EQ(app->CheckDesktopFile(chosen + QLatin1String(".zrd"), nullptr, false), 0);
+}

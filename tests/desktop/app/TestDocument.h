@@ -1,0 +1,69 @@
+#pragma once
+// A desktop document for the application's tests: it keeps one payload in
+// the shortcuts stream ("ZR Hotkeys", with its sum) and records what a load
+// read and reset.
+
+#include "desktop/core/ChecksumStreamFile.h"
+#include "desktop/core/DesktopOpenHost.h"
+#include "platform/serial/Archive.h"
+#include "platform/storage/IStorage.h"
+#include "platform/storage/StorageTypes.h"
+
+#include <QByteArray>
+#include <QList>
+
+class TestDocument : public CEmptyDesktopDocument
+{
+public:
+    static constexpr pf::u32 hotkeys = 0x20;
+
+    QByteArray payload = QByteArrayLiteral("first");
+    QByteArray loaded;
+    QList<pf::u32> readBits;
+    QList<pf::u32> resetBits;
+    QList<int> commands;
+    int failLoadOf = 0; // a bit whose load answers 0
+    int saves = 0;
+
+    int StreamData(pf::u32 bit, pf::IStorage *root, bool loading, bool verify) override
+    {
+        if (bit != hotkeys)
+            return CEmptyDesktopDocument::StreamData(bit, root, loading, verify);
+        if (loading && failLoadOf == int(bit))
+            return 0;
+        CChecksumStreamFile file;
+        const QString name = QStringLiteral("ZR Hotkeys");
+        if (loading) {
+            readBits << bit;
+            if (!file.OpenStream(root, name, pf::STGM_READ | pf::STGM_SHARE_EXCLUSIVE))
+                return 0;
+            if (verify && !file.VerifyChecksum())
+                return -4;
+            pf::Archive ar(&file, pf::Archive::load);
+            quint32 n = 0;
+            ar >> n;
+            loaded = ar.readBytes(n);
+            ar.Close();
+            return 1;
+        }
+        if (!file.CreateStream(root, name, pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE))
+            return file.GetErrorCode(nullptr, true);
+        pf::Archive ar(&file, pf::Archive::store);
+        ar << quint32(payload.size());
+        ar.Write(payload.constData(), pf::u32(payload.size()));
+        ar.Close();
+        file.Close();
+        return file.GetErrorCode(nullptr, true);
+    }
+    void ResetData(pf::u32 bit) override { resetBits << bit; }
+    void OnDesktopSaved() override
+    {
+        ++saves;
+        CEmptyDesktopDocument::OnDesktopSaved();
+    }
+    bool OnCommand(int id, int) override
+    {
+        commands << id;
+        return true;
+    }
+};
