@@ -519,6 +519,12 @@ struct SlipRow
     const char *name;
 };
 
+// Rows show by name in test listings, not as raw bytes.
+void PrintTo(const SlipRow &row, std::ostream *os)
+{
+    *os << row.label;
+}
+
 class ZipSlip : public ::testing::TestWithParam<SlipRow>
 {
 };

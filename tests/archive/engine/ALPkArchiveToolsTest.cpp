@@ -115,6 +115,12 @@ struct InfoZipRow
     const char *password;
 };
 
+// Rows show by name in test listings, not as raw bytes.
+void PrintTo(const InfoZipRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 class InfoZipArchive : public ::testing::TestWithParam<InfoZipRow>
 {
 };
@@ -276,6 +282,12 @@ struct ChangeRow
     const char *name;
     Source source;
 };
+
+// Rows show by name in test listings, not as raw bytes.
+void PrintTo(const ChangeRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
 
 class ArchiveChanges : public ::testing::TestWithParam<ChangeRow>
 {
@@ -443,6 +455,12 @@ struct SpanRow
     unsigned long volumeSize;
     int volumes; // files the set ends in
 };
+
+// Rows show by name in test listings, not as raw bytes.
+void PrintTo(const SpanRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
 
 class SpannedSet : public ::testing::TestWithParam<SpanRow>
 {

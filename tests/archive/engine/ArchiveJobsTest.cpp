@@ -38,16 +38,39 @@ void record(const std::string &event)
 class TestArchive : public ALArchive
 {
 public:
-    explicit TestArchive(const char *name) : ALArchive(new ALFile(name), 1) { m_version = 32; }
-    explicit TestArchive(ALStorage &storage) : ALArchive(&storage, 0) { m_version = 32; }
+    explicit TestArchive(const char *name)
+        : ALArchive(new ALFile(name), 1)
+    {
+        m_version = 32;
+    }
+    explicit TestArchive(ALStorage &storage)
+        : ALArchive(&storage, 0)
+    {
+        m_version = 32;
+    }
 
     void PreCreate() override { record("PreCreate"); }
     void PostCreate() override { record("PostCreate"); }
-    void PreCompress(ALEntry &e) override { record(std::string("PreCompress ") + e.m_storage->m_name.GetSafeName()); }
-    void PostCompress(ALEntry &e) override { record(std::string("PostCompress ") + e.m_storage->m_name.GetSafeName()); }
-    void PreDecompress(ALEntry &e) override { record(std::string("PreDecompress ") + e.m_storage->m_name.GetSafeName()); }
-    void PostDecompress(ALEntry &e) override { record(std::string("PostDecompress ") + e.m_storage->m_name.GetSafeName()); }
-    void PreCopyInput(ALEntry &e) override { record(std::string("PreCopyInput ") + e.m_storage->m_name.GetSafeName()); }
+    void PreCompress(ALEntry &e) override
+    {
+        record(std::string("PreCompress ") + e.m_storage->m_name.GetSafeName());
+    }
+    void PostCompress(ALEntry &e) override
+    {
+        record(std::string("PostCompress ") + e.m_storage->m_name.GetSafeName());
+    }
+    void PreDecompress(ALEntry &e) override
+    {
+        record(std::string("PreDecompress ") + e.m_storage->m_name.GetSafeName());
+    }
+    void PostDecompress(ALEntry &e) override
+    {
+        record(std::string("PostDecompress ") + e.m_storage->m_name.GetSafeName());
+    }
+    void PreCopyInput(ALEntry &e) override
+    {
+        record(std::string("PreCopyInput ") + e.m_storage->m_name.GetSafeName());
+    }
     void PreWriteDir() override { record("PreWriteDir"); }
     void WriteDirEntry(ALEntry &e) override
     {
@@ -58,7 +81,8 @@ public:
         m_storage->WritePkLong(pf::i32(e.GetCrc32()));
         m_storage->WritePkLong(pf::i32(e.m_storage->GetSize()));
         // The top bit, never an attribute, marks an enciphered member.
-        m_storage->WritePkShort(short(e.m_storage->m_attributes.PackedAttributes() | (e.GetEncrypted() ? 0x8000 : 0)));
+        m_storage->WritePkShort(
+            short(e.m_storage->m_attributes.PackedAttributes() | (e.GetEncrypted() ? 0x8000 : 0)));
     }
     void PostWriteDir() override
     {
@@ -90,9 +114,12 @@ public:
             m_storage->ReadPkLong(plain);
             m_storage->ReadPkShort(attributes);
             ALStorage *s = list.m_toolKit.CreateStorageObject(name.GetSafeName(), AL_CLONE_FILE);
-            ALCrypto *crypto = (attributes & 0x8000) ? new ROZurEzaruz(static_cast<unsigned char>(~crc >> 24), nullptr) : nullptr;
+            ALCrypto *crypto = (attributes & 0x8000)
+                ? new ROZurEzaruz(static_cast<unsigned char>(~crc >> 24), nullptr)
+                : nullptr;
             attributes &= 0x7FFF;
-            auto *e = new ALEntry(list, s, list.m_toolKit.CreateCompressor(0), list.m_toolKit.CreateDecompressor(0), crypto);
+            auto *e = new ALEntry(
+                list, s, list.m_toolKit.CreateCompressor(0), list.m_toolKit.CreateDecompressor(0), crypto);
             e->m_position = position;
             e->SetCompressedSize(compressed);
             e->m_crc32 = crc;
@@ -109,8 +136,18 @@ private:
     // Opens for the read and closes again when it opened.
     struct ALOpenReading
     {
-        explicit ALOpenReading(ALStorage &s) : s(s), was(s.IsOpen()) { if (!was) s.Open(); }
-        ~ALOpenReading() { if (!was) s.Close(); }
+        explicit ALOpenReading(ALStorage &s)
+            : s(s)
+            , was(s.IsOpen())
+        {
+            if (!was)
+                s.Open();
+        }
+        ~ALOpenReading()
+        {
+            if (!was)
+                s.Close();
+        }
         ALStorage &s;
         bool was;
     };
@@ -121,7 +158,8 @@ class LoggingMonitor : public ALMonitor
 public:
     int ArchiveOperation(ALArchiveOperation code, ALArchive *, ALEntry *entry) override
     {
-        record("op " + std::to_string(code) + (entry ? std::string(" ") + entry->m_storage->m_name.GetSafeName() : ""));
+        record("op " + std::to_string(code)
+            + (entry ? std::string(" ") + entry->m_storage->m_name.GetSafeName() : ""));
         if (onOperation)
             onOperation(code);
         if (code == cancelAfter && --cancelCount == 0)
@@ -151,7 +189,10 @@ protected:
     void SetUp() override { g_log = &log; }
     void TearDown() override { g_log = nullptr; }
 
-    std::string file(const char *name) const { return (m_dir.path() + QLatin1Char('/') + QString::fromUtf8(name)).toStdString(); }
+    std::string file(const char *name) const
+    {
+        return (m_dir.path() + QLatin1Char('/') + QString::fromUtf8(name)).toStdString();
+    }
     void write(const char *name, const QByteArray &data) const
     {
         const QString p = QString::fromStdString(file(name));
@@ -180,7 +221,7 @@ protected:
         ALEntryList list;
         std::vector<std::string> names;
         if (a.ReadDirectory(list) < 0)
-            return {"<unreadable>"};
+            return { "<unreadable>" };
         for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry())
             names.push_back(e->m_storage->m_name.GetSafeName());
         return names;
@@ -188,7 +229,7 @@ protected:
     std::vector<std::string> temporaries() const
     {
         std::vector<std::string> names;
-        for (const QString &n : QDir(m_dir.path()).entryList({QStringLiteral("~a~*")}, QDir::Files))
+        for (const QString &n : QDir(m_dir.path()).entryList({ QStringLiteral("~a~*") }, QDir::Files))
             names.push_back(n.toStdString());
         return names;
     }
@@ -205,16 +246,16 @@ TEST_F(Jobs, Create_HookAndNoticeSequence)
     write("b.txt", "bravo!");
     LoggingMonitor monitor;
     ALEntryList list(&monitor);
-    addFiles(list, {"a.txt", "b.txt"});
+    addFiles(list, { "a.txt", "b.txt" });
     TestArchive archive(file("t.arc").c_str());
     EXPECT_EQ(archive.Create(list), 2) << archive.m_status.GetStatusDetail();
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "op 0", "PreCreate",
-                       "op 4 " + file("a.txt"), "PreCompress " + file("a.txt"), "PostCompress " + file("a.txt"), "op 5 " + file("a.txt"),
-                       "op 4 " + file("b.txt"), "PreCompress " + file("b.txt"), "PostCompress " + file("b.txt"), "op 5 " + file("b.txt"),
-                       "PostCreate", "op 8", "PreWriteDir", "WriteDirEntry a.txt", "WriteDirEntry b.txt", "PostWriteDir",
-                       "op 9", "op 1"}));
-    EXPECT_EQ(members(file("t.arc")), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(log,
+        (std::vector<std::string> { "op 0", "PreCreate", "op 4 " + file("a.txt"),
+            "PreCompress " + file("a.txt"), "PostCompress " + file("a.txt"), "op 5 " + file("a.txt"),
+            "op 4 " + file("b.txt"), "PreCompress " + file("b.txt"), "PostCompress " + file("b.txt"),
+            "op 5 " + file("b.txt"), "PostCreate", "op 8", "PreWriteDir", "WriteDirEntry a.txt",
+            "WriteDirEntry b.txt", "PostWriteDir", "op 9", "op 1" }));
+    EXPECT_EQ(members(file("t.arc")), (std::vector<std::string> { "a.txt", "b.txt" }));
     ALEntry *b = list.GetFirstEntry()->GetNextEntry();
     EXPECT_EQ(b->m_position, 5);
     EXPECT_EQ(b->GetCompressedSize(), 6);
@@ -226,7 +267,7 @@ TEST_F(Jobs, Create_NeverSwallowsItsOwnFile)
     write("a.txt", "a");
     write("t.arc", "old archive bytes");
     ALEntryList list;
-    addFiles(list, {"t.arc"});
+    addFiles(list, { "t.arc" });
     TestArchive archive(file("t.arc").c_str());
     EXPECT_EQ(archive.Create(list), 0);
     EXPECT_TRUE(members(file("t.arc")).empty());
@@ -239,7 +280,7 @@ TEST_F(Jobs, Create_CanceledAfterAnEntry_LeavesNoFile)
     LoggingMonitor monitor;
     monitor.cancelAfter = AL_OP_INSERT_END;
     ALEntryList list(&monitor);
-    addFiles(list, {"a.txt", "b.txt"});
+    addFiles(list, { "a.txt", "b.txt" });
     TestArchive archive(file("t.arc").c_str());
     EXPECT_EQ(archive.Create(list), -1100);
     EXPECT_STREQ(archive.m_status.GetStatusDetail(), "Operation canceled by user!");
@@ -266,7 +307,7 @@ TEST_F(Jobs, Extract_WritesMarkedFiles_AndChecksTheCrc)
         ALEntryList list;
         auto *a = new ALFile(file("src/a.txt").c_str());
         auto *b = new ALFile(file("src/sub/b.txt").c_str());
-        for (ALStorage *s : {static_cast<ALStorage *>(a), static_cast<ALStorage *>(b)}) {
+        for (ALStorage *s : { static_cast<ALStorage *>(a), static_cast<ALStorage *>(b) }) {
             s->m_pathRemovePrefix = file("src/").c_str();
             new ALEntry(list, s, new ALCopyCompressor, new ALCopyDecompressor);
         }
@@ -301,7 +342,7 @@ TEST_F(Jobs, Extract_OverwriteQuestion_SkipAndStop)
     write("b.txt", "new b");
     {
         ALEntryList list;
-        addFiles(list, {"a.txt", "b.txt"});
+        addFiles(list, { "a.txt", "b.txt" });
         TestArchive archive(file("t.arc").c_str());
         ASSERT_EQ(archive.Create(list), 2);
     }
@@ -330,8 +371,8 @@ TEST_F(Jobs, Extract_RefusesNamesThatLeaveTheDestination)
 {
     write("payload", "evil");
     // Members named by hand, as a hostile archive would name them.
-    const char *hostile[] = {"../escape.txt", "/abs.txt", "C:\\drive.txt", "\\\\srv\\share\\unc.txt",
-                             "sub/../../up.txt", "ok/fine.txt"};
+    const char *hostile[] = { "../escape.txt", "/abs.txt", "C:\\drive.txt", "\\\\srv\\share\\unc.txt",
+        "sub/../../up.txt", "ok/fine.txt" };
     {
         ALEntryList list;
         for (std::size_t i = 0; i < std::size(hostile); ++i) {
@@ -359,8 +400,9 @@ TEST_F(Jobs, Extract_RefusesNamesThatLeaveTheDestination)
     list.SetPathAddOffset(file("dest").c_str());
     EXPECT_EQ(archive.Extract(list), -1995);
     EXPECT_EQ(QString::fromUtf8(archive.m_status.GetStatusDetail()),
-              QStringLiteral("../escape.txt: The member \"../escape.txt\" was not extracted: its name leads outside the "
-                             "destination folder."));
+        QStringLiteral(
+            "../escape.txt: The member \"../escape.txt\" was not extracted: its name leads outside the "
+            "destination folder."));
     EXPECT_EQ(read(file("dest/ok/fine.txt")), "evil");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(file("escape.txt"))));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/abs.txt")));
@@ -392,7 +434,8 @@ TEST_F(Jobs, Extract_NeverWritesThroughALinkedFolder)
     EXPECT_STREQ(list.GetFirstEntry()->m_storage->m_name.GetSafeName(), "link/payload");
     list.SetPathAddOffset(file("dest").c_str());
     EXPECT_EQ(archive.Extract(list), -1995);
-    EXPECT_THAT(archive.m_status.GetStatusDetail(), ::testing::HasSubstr("a part of its path is a symbolic link"));
+    EXPECT_THAT(
+        archive.m_status.GetStatusDetail(), ::testing::HasSubstr("a part of its path is a symbolic link"));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(file("elsewhere/payload"))));
 }
 
@@ -402,7 +445,7 @@ TEST_F(Jobs, Add_ReplacesAfterAsking_AndSwapsAtomically)
     write("b.txt", "b");
     {
         ALEntryList list;
-        addFiles(list, {"a.txt", "b.txt"});
+        addFiles(list, { "a.txt", "b.txt" });
         TestArchive archive(file("x.zip").c_str());
         ASSERT_EQ(archive.Create(list), 2);
     }
@@ -413,14 +456,16 @@ TEST_F(Jobs, Add_ReplacesAfterAsking_AndSwapsAtomically)
 
     LoggingMonitor monitor;
     ALEntryList list(&monitor);
-    addFiles(list, {"a.txt", "c.txt"});
+    addFiles(list, { "a.txt", "c.txt" });
     TestArchive archive(file("x.zip").c_str());
     EXPECT_GE(archive.Add(list), 0) << archive.m_status.GetStatusDetail();
     EXPECT_NE(std::find(log.begin(), log.end(), "replace a.txt"), log.end());
-    EXPECT_EQ(members(file("x.zip")), (std::vector<std::string>{"b.txt", "a.txt", "c.txt"}));
+    EXPECT_EQ(members(file("x.zip")), (std::vector<std::string> { "b.txt", "a.txt", "c.txt" }));
     EXPECT_EQ(read(file("x.bak")), "the user's own backup");
     EXPECT_TRUE(temporaries().empty());
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(file("x.zip").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 
@@ -438,7 +483,7 @@ TEST_F(Jobs, Add_AnswerNoKeepsTheOldMember)
     write("a.txt", "first a");
     {
         ALEntryList list;
-        addFiles(list, {"a.txt"});
+        addFiles(list, { "a.txt" });
         TestArchive archive(file("x.zip").c_str());
         ASSERT_EQ(archive.Create(list), 1);
     }
@@ -447,7 +492,7 @@ TEST_F(Jobs, Add_AnswerNoKeepsTheOldMember)
     LoggingMonitor monitor;
     monitor.replaceAnswer = 0;
     ALEntryList list(&monitor);
-    addFiles(list, {"a.txt"});
+    addFiles(list, { "a.txt" });
     TestArchive archive(file("x.zip").c_str());
     EXPECT_EQ(archive.Add(list), 0); // nothing left to change
     EXPECT_EQ(read(file("x.zip")), before);
@@ -458,7 +503,7 @@ TEST_F(Jobs, Add_FailedSwapIsAFailure_AndKeepsTheOldArchive)
     write("a.txt", "a");
     {
         ALEntryList list;
-        addFiles(list, {"a.txt"});
+        addFiles(list, { "a.txt" });
         TestArchive archive(file("x.zip").c_str());
         ASSERT_EQ(archive.Create(list), 1);
     }
@@ -475,7 +520,7 @@ TEST_F(Jobs, Add_FailedSwapIsAFailure_AndKeepsTheOldArchive)
         }
     };
     ALEntryList list(&monitor);
-    addFiles(list, {"b.txt"});
+    addFiles(list, { "b.txt" });
     TestArchive archive(file("x.zip").c_str());
     EXPECT_EQ(archive.Add(list), -1996);
     EXPECT_THAT(archive.m_status.GetStatusDetail(), ::testing::StartsWith("Failure by renaming "));
@@ -489,16 +534,16 @@ TEST_F(Jobs, Append_WritesOverTheOldDirectory_AndTruncates)
     write("a.txt", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
     {
         ALEntryList list;
-        addFiles(list, {"a.txt"});
+        addFiles(list, { "a.txt" });
         TestArchive archive(file("x.zip").c_str());
         ASSERT_EQ(archive.Create(list), 1);
     }
     write("b.txt", "b");
     ALEntryList list;
-    addFiles(list, {"a.txt", "b.txt"});
+    addFiles(list, { "a.txt", "b.txt" });
     TestArchive archive(file("x.zip").c_str());
     EXPECT_EQ(archive.Append(list), 1) << archive.m_status.GetStatusDetail(); // a.txt is there already
-    EXPECT_EQ(members(file("x.zip")), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(members(file("x.zip")), (std::vector<std::string> { "a.txt", "b.txt" }));
 }
 
 TEST_F(Jobs, CreateFromAnotherArchive_CopiesWithoutRecompressing)
@@ -507,7 +552,7 @@ TEST_F(Jobs, CreateFromAnotherArchive_CopiesWithoutRecompressing)
     write("b.txt", "bravo");
     {
         ALEntryList list;
-        addFiles(list, {"a.txt", "b.txt"});
+        addFiles(list, { "a.txt", "b.txt" });
         TestArchive archive(file("src.arc").c_str());
         ASSERT_EQ(archive.Create(list), 2);
     }
@@ -521,7 +566,7 @@ TEST_F(Jobs, CreateFromAnotherArchive_CopiesWithoutRecompressing)
     EXPECT_EQ(copy.Create(source, list), 1);
     EXPECT_NE(std::find(log.begin(), log.end(), "op 6 b.txt"), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "PreCopyInput b.txt"), log.end());
-    EXPECT_EQ(members(file("copy.arc")), (std::vector<std::string>{"b.txt"}));
+    EXPECT_EQ(members(file("copy.arc")), (std::vector<std::string> { "b.txt" }));
 }
 
 TEST_F(Jobs, MemoryArchive_CannotBeUpdated)
@@ -585,14 +630,14 @@ TEST_F(Jobs, Extract_PasswordProtocol)
 
     // First question answered rightly.
     PasswordMonitor right;
-    right.answers = {"pw"};
+    right.answers = { "pw" };
     EXPECT_EQ(extract(&right, "right").first, 1);
-    EXPECT_EQ(right.asks, (std::vector<int>{1}));
+    EXPECT_EQ(right.asks, (std::vector<int> { 1 }));
     EXPECT_EQ(read(file("right/secret.txt")), "the secret text");
 
     // A wrong answer, then a refusal: the job ends with the monitor's code.
     PasswordMonitor wrong;
-    wrong.answers = {"bad"};
+    wrong.answers = { "bad" };
     const auto result = extract(&wrong, "wrong");
     EXPECT_EQ(result.first, -1975);
     ASSERT_FALSE(wrong.asks.empty());
@@ -602,11 +647,15 @@ TEST_F(Jobs, Extract_PasswordProtocol)
 
 TEST(ALExtractPath, SafeMemberNames_Table)
 {
-    struct Row { const char *name; int safe; };
-    const Row rows[] = {{"a.txt", 1},       {"dir/sub/a.txt", 1}, {"dir\\a.txt", 1},  {"..", 0},
-                        {"../a", 0},        {"a/../b", 0},        {"a\\..\\b", 0},    {"/etc/passwd", 0},
-                        {"\\x", 0},         {"C:x", 0},           {"c:\\x", 0},       {"\\\\srv\\s\\x", 0},
-                        {"//srv/s/x", 0},   {"", 0},              {"a..b/c", 1},      {"./a", 1}};
+    struct Row
+    {
+        const char *name;
+        int safe;
+    };
+    const Row rows[] = { { "a.txt", 1 }, { "dir/sub/a.txt", 1 }, { "dir\\a.txt", 1 }, { "..", 0 },
+        { "../a", 0 }, { "a/../b", 0 }, { "a\\..\\b", 0 }, { "/etc/passwd", 0 }, { "\\x", 0 }, { "C:x", 0 },
+        { "c:\\x", 0 }, { "\\\\srv\\s\\x", 0 }, { "//srv/s/x", 0 }, { "", 0 }, { "a..b/c", 1 },
+        { "./a", 1 } };
     for (const Row &r : rows)
         EXPECT_EQ(ALIsSafeMemberName(r.name), r.safe) << r.name;
 }

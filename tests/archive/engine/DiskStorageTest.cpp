@@ -95,7 +95,9 @@ TEST(ALFile, ReadOnlyAttribute_IsStampedOnClose)
     f.m_attributes.SetFromWinOSAttributes(0x01);
     ASSERT_EQ(f.Create(), 0);
     f.Close();
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(p.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0222, 0u);
     ALFile in(p.constData());
@@ -110,14 +112,16 @@ TEST(ALFile, Errors_ExactStatusAndText)
     ALFile f(missing.constData());
     EXPECT_EQ(f.Open(), -1995);
     EXPECT_EQ(QString::fromUtf8(f.m_status.GetStatusDetail()),
-              QStringLiteral("Failure by opening the file:\"%1\"\nReason: The system cannot find the file "
-                             "specified.\r\nOperation canceled!").arg(QFile::decodeName(missing)));
+        QStringLiteral("Failure by opening the file:\"%1\"\nReason: The system cannot find the file "
+                       "specified.\r\nOperation canceled!")
+            .arg(QFile::decodeName(missing)));
     EXPECT_EQ(f.Open(), -1995); // sticky
 
     const std::string longName = "/" + std::string(300, 'a');
     ALFile tooLong(longName.c_str());
     EXPECT_EQ(tooLong.Create(), -1995);
-    EXPECT_THAT(tooLong.m_status.GetStatusDetail(), ::testing::HasSubstr("total path length is equal 301 characters"));
+    EXPECT_THAT(tooLong.m_status.GetStatusDetail(),
+        ::testing::HasSubstr("total path length is equal 301 characters"));
 
     ALFile deleting(path(dir, "gone.txt").constData());
     EXPECT_EQ(deleting.Delete(), -1996);
@@ -149,8 +153,8 @@ TEST(ALFile, Rename_Table)
     ALFile same(a.constData(), 4096, AL_IGNORE_CASE);
     EXPECT_EQ(same.Rename(upper.constData(), 1), -1996);
     EXPECT_EQ(QString::fromUtf8(same.m_status.GetStatusDetail()),
-              QStringLiteral("Error attempting to rename %1 to %2. Can't rename to the same name!")
-                  .arg(QFile::decodeName(upper), QFile::decodeName(a)));
+        QStringLiteral("Error attempting to rename %1 to %2. Can't rename to the same name!")
+            .arg(QFile::decodeName(upper), QFile::decodeName(a)));
     EXPECT_EQ(readFile(a), "A2");
 }
 
@@ -183,12 +187,22 @@ TEST(ALFile, RenameToBackupAndUnRename)
 
 TEST(ALFile, VolumeNames_Table)
 {
-    struct Row { const char *name; int ignoreExt; int disk; int last; const char *expected; };
+    struct Row
+    {
+        const char *name;
+        int ignoreExt;
+        int disk;
+        int last;
+        const char *expected;
+    };
     const Row rows[] = {
-        {"archive.zip", 0, 0, 0, "archive.zip.z01"}, {"archive.zip", 0, 1, 0, "archive.zip.z02"},
-        {"archive.zip", 0, 5, 1, "archive.zip"},     {"a:\\data.zip", 1, 0, 0, "a:\\data.z01"},
-        {"a:\\data.zip", 1, 1, 0, "a:\\data.z02"},   {"a:\\data.zip", 1, 2, 1, "a:\\data.zip"},
-        {"dir.v1/set", 1, 9, 0, "dir.v1/set.z10"},
+        { "archive.zip", 0, 0, 0, "archive.zip.z01" },
+        { "archive.zip", 0, 1, 0, "archive.zip.z02" },
+        { "archive.zip", 0, 5, 1, "archive.zip" },
+        { "a:\\data.zip", 1, 0, 0, "a:\\data.z01" },
+        { "a:\\data.zip", 1, 1, 0, "a:\\data.z02" },
+        { "a:\\data.zip", 1, 2, 1, "a:\\data.zip" },
+        { "dir.v1/set", 1, 9, 0, "dir.v1/set.z10" },
     };
     for (const Row &r : rows) {
         ALFile f(r.name);

@@ -48,8 +48,10 @@ QByteArray decompressWith(ALDecompressor &d, QByteArray data, long length, pf::u
 QByteArray python(const char *script, const QByteArray &input)
 {
     QByteArray out, err;
-    EXPECT_EQ(vrtest::runTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script)},
-                              &out, &err, input), 0) << err.constData();
+    EXPECT_EQ(vrtest::runTool(QStringLiteral("/usr/bin/python3"),
+                  { QStringLiteral("-c"), QString::fromLatin1(script) }, &out, &err, input),
+        0)
+        << err.constData();
     return out;
 }
 
@@ -79,21 +81,25 @@ TEST(ALPkCompressor, Output_IsRawDeflateThatZlibReads)
     ALPkCompressor c;
     const QByteArray packed = compressWith(c, data);
     EXPECT_LT(packed.size(), data.size());
-    const QByteArray plain =
-        python("import sys,zlib; sys.stdout.buffer.write(zlib.decompress(sys.stdin.buffer.read(), -15))", packed);
+    const QByteArray plain = python(
+        "import sys,zlib; sys.stdout.buffer.write(zlib.decompress(sys.stdin.buffer.read(), -15))", packed);
     EXPECT_EQ(plain, data);
 }
 
 TEST(ALPkDecompressor, ReadsZlibsRawDeflate_AndStopsAtTheGivenLength)
 {
     const QByteArray data = mixedData(50000);
-    const QByteArray packed = python(
-        "import sys,zlib; c=zlib.compressobj(9, zlib.DEFLATED, -15); "
-        "sys.stdout.buffer.write(c.compress(sys.stdin.buffer.read()) + c.flush())", data);
+    const QByteArray packed
+        = python("import sys,zlib; c=zlib.compressobj(9, zlib.DEFLATED, -15); "
+                 "sys.stdout.buffer.write(c.compress(sys.stdin.buffer.read()) + c.flush())",
+            data);
     ALPkDecompressor d;
     pf::u32 crc = 0;
     EXPECT_EQ(decompressWith(d, packed + "TRAILER", packed.size(), &crc), data);
-    EXPECT_EQ(~crc, pf::u32(python("import sys,zlib; print(zlib.crc32(sys.stdin.buffer.read()))", data).trimmed().toULongLong()));
+    EXPECT_EQ(~crc,
+        pf::u32(python("import sys,zlib; print(zlib.crc32(sys.stdin.buffer.read()))", data)
+                    .trimmed()
+                    .toULongLong()));
 }
 
 TEST(ALPkDecompressor, DamagedInput_EndsWithoutStatus_TheCrcShowsIt)
@@ -109,9 +115,15 @@ TEST(ALPkDecompressor, DamagedInput_EndsWithoutStatus_TheCrcShowsIt)
 
 TEST(ALPkCompressor, LevelsAndTypes_Table)
 {
-    struct Row { int level; const char *name; int option; int kept; };
-    const Row rows[] = {{0, "Stored", 0, 0},         {1, "Deflate Fast", 2, 1},     {2, "Deflate Normal", 0, 2},
-                        {6, "Deflate Normal", 0, 6}, {9, "Deflate Maximum", 1, 9}, {12, "???", 0, -1}};
+    struct Row
+    {
+        int level;
+        const char *name;
+        int option;
+        int kept;
+    };
+    const Row rows[] = { { 0, "Stored", 0, 0 }, { 1, "Deflate Fast", 2, 1 }, { 2, "Deflate Normal", 0, 2 },
+        { 6, "Deflate Normal", 0, 6 }, { 9, "Deflate Maximum", 1, 9 }, { 12, "???", 0, -1 } };
     for (const Row &r : rows) {
         ALPkCompressor c(r.level);
         EXPECT_STREQ(c.m_name, r.name) << r.level;
@@ -158,32 +170,39 @@ TEST(ALDummyCompresor, RefusesToCompress)
 TEST(FullTools, Creators_Table)
 {
     const ALToolKit kit = FullTools();
-    struct Row { int type; const char *kind; int option; };
-    const Row compressors[] = {{-1, "zip", 0},  {108, "zip", 0}, {110, "zip", 2},  {111, "zip", 3},
-                               {100, "copy", 0}, {0, "copy", 0},  {101, "dummy", 0}, {105, "dummy", 0},
-                               {207, "dummy", 0}, {7, "none", 0},  {300, "none", 0}};
+    struct Row
+    {
+        int type;
+        const char *kind;
+        int option;
+    };
+    const Row compressors[] = { { -1, "zip", 0 }, { 108, "zip", 0 }, { 110, "zip", 2 }, { 111, "zip", 3 },
+        { 100, "copy", 0 }, { 0, "copy", 0 }, { 101, "dummy", 0 }, { 105, "dummy", 0 }, { 207, "dummy", 0 },
+        { 7, "none", 0 }, { 300, "none", 0 } };
     for (const Row &r : compressors) {
         std::unique_ptr<ALCompressor> c(kit.CreateCompressor(r.type));
-        const std::string kind = !c ? "none"
-            : dynamic_cast<ALPkCompressor *>(c.get()) ? "zip"
+        const std::string kind = !c                     ? "none"
+            : dynamic_cast<ALPkCompressor *>(c.get())   ? "zip"
             : dynamic_cast<ALCopyCompressor *>(c.get()) ? "copy"
-            : dynamic_cast<ALDummyCompresor *>(c.get()) ? "dummy" : "other";
+            : dynamic_cast<ALDummyCompresor *>(c.get()) ? "dummy"
+                                                        : "other";
         EXPECT_EQ(kind, r.kind) << r.type;
         if (auto *zip = dynamic_cast<ALPkCompressor *>(c.get())) {
             EXPECT_EQ(zip->m_option, r.option) << r.type;
             EXPECT_EQ(zip->m_level, 6) << r.type;
         }
     }
-    const Row decompressors[] = {{-1, "inflate", 0}, {100, "copy", 0}, {101, "shrink", 0}, {104, "inflate", 0},
-                                 {109, "inflate", 1}, {207, "explode", 0}, {209, "explode", 0}, {110, "inflate", 2},
-                                 {7, "none", 0}, {210, "none", 0}};
+    const Row decompressors[] = { { -1, "inflate", 0 }, { 100, "copy", 0 }, { 101, "shrink", 0 },
+        { 104, "inflate", 0 }, { 109, "inflate", 1 }, { 207, "explode", 0 }, { 209, "explode", 0 },
+        { 110, "inflate", 2 }, { 7, "none", 0 }, { 210, "none", 0 } };
     for (const Row &r : decompressors) {
         std::unique_ptr<ALDecompressor> d(kit.CreateDecompressor(r.type));
-        const std::string kind = !d ? "none"
-            : dynamic_cast<ALPkDecompressor *>(d.get()) ? "inflate"
-            : dynamic_cast<ALCopyDecompressor *>(d.get()) ? "copy"
-            : dynamic_cast<ALShrinkDecompressor *>(d.get()) ? "shrink"
-            : dynamic_cast<ALExplodeDecompressor *>(d.get()) ? "explode" : "other";
+        const std::string kind = !d                          ? "none"
+            : dynamic_cast<ALPkDecompressor *>(d.get())      ? "inflate"
+            : dynamic_cast<ALCopyDecompressor *>(d.get())    ? "copy"
+            : dynamic_cast<ALShrinkDecompressor *>(d.get())  ? "shrink"
+            : dynamic_cast<ALExplodeDecompressor *>(d.get()) ? "explode"
+                                                             : "other";
         EXPECT_EQ(kind, r.kind) << r.type;
         if (auto *inflate = dynamic_cast<ALPkDecompressor *>(d.get())) {
             EXPECT_EQ(inflate->m_option, r.option) << r.type;
@@ -236,15 +255,24 @@ TEST(ALEntry, CompressionRatio)
 
 TEST(ALMonitor, Progress_Table)
 {
-    struct Row { int type; long jobSize; long jobSoFar; long objectSize; long objectStart; long position;
-                 long count; int percent; };
+    struct Row
+    {
+        int type;
+        long jobSize;
+        long jobSoFar;
+        long objectSize;
+        long objectStart;
+        long position;
+        long count;
+        int percent;
+    };
     const Row rows[] = {
-        {AL_MONITOR_EACH_OBJECT, 0, 0, 0, 0, 100, 100, -1},
-        {AL_MONITOR_WHOLE_JOB, 2000000, 500000, 10, 0, 250000, 750000, 37},
-        {AL_MONITOR_WHOLE_JOB, 999999, 0, 10, 0, 999999, 999999, 100},
-        {AL_MONITOR_WHOLE_JOB, 1000000, 0, 10, 0, 999999, 999999, 99},
-        {AL_MONITOR_EACH_OBJECT, 0, 0, 400, 100, 300, 200, 50},
-        {AL_MONITOR_EACH_OBJECT, 0, 0, 3000000000L, 0, 1500000000L, 1500000000L, 50},
+        { AL_MONITOR_EACH_OBJECT, 0, 0, 0, 0, 100, 100, -1 },
+        { AL_MONITOR_WHOLE_JOB, 2000000, 500000, 10, 0, 250000, 750000, 37 },
+        { AL_MONITOR_WHOLE_JOB, 999999, 0, 10, 0, 999999, 999999, 100 },
+        { AL_MONITOR_WHOLE_JOB, 1000000, 0, 10, 0, 999999, 999999, 99 },
+        { AL_MONITOR_EACH_OBJECT, 0, 0, 400, 100, 300, 200, 50 },
+        { AL_MONITOR_EACH_OBJECT, 0, 0, 3000000000L, 0, 1500000000L, 1500000000L, 50 },
     };
     for (const Row &r : rows) {
         ALMonitor m(static_cast<ALMonitorType>(r.type));

@@ -38,11 +38,14 @@ public:
     void DirectoryExist(ALName *name) override { log.push_back(std::string("dir:") + name->GetSafeName()); }
     int ReplaceExistingFile(ALEntry *existing, ALEntry *replacement) override
     {
-        log.push_back(std::string("replace:") + existing->m_storage->m_name.GetSafeName() + "<-" +
-                      replacement->m_storage->m_name.GetSafeName());
+        log.push_back(std::string("replace:") + existing->m_storage->m_name.GetSafeName() + "<-"
+            + replacement->m_storage->m_name.GetSafeName());
         return answer;
     }
-    void VerboseMessage(ALArchiveOperation code, const char *, ...) override { log.push_back("verbose:" + std::to_string(code)); }
+    void VerboseMessage(ALArchiveOperation code, const char *, ...) override
+    {
+        log.push_back("verbose:" + std::to_string(code));
+    }
     std::vector<std::string> log;
     int answer = 1;
 };
@@ -64,9 +67,9 @@ TEST(ALEntryList, Ring_CountsAndMarks)
     EXPECT_EQ(list.GetEntriesCount(), 3);
     EXPECT_EQ(list.CountMarkedFiles(), 2);
     EXPECT_EQ(list.ClearMarks("*.TXT"), 1);
-    EXPECT_EQ(marked(list), (std::vector<std::string>{"b.doc", "sub\\"}));
+    EXPECT_EQ(marked(list), (std::vector<std::string> { "b.doc", "sub\\" }));
     EXPECT_EQ(list.ToggleMarks(), 3);
-    EXPECT_EQ(marked(list), (std::vector<std::string>{"a.txt"}));
+    EXPECT_EQ(marked(list), (std::vector<std::string> { "a.txt" }));
     EXPECT_EQ(list.GetUnmarkedCount(), 2);
     EXPECT_EQ(list.DeleteUnmarked(), 2);
     EXPECT_EQ(list.GetEntriesCount(), 1);
@@ -115,18 +118,25 @@ TEST(ALEntryList, UnmarkDuplicates_AgainstAnotherList)
     add(files, "docs\\A.TXT");
     add(files, "new.txt");
     files.UnmarkDuplicates(archive, nullptr);
-    EXPECT_EQ(marked(files), (std::vector<std::string>{"new.txt"}));
+    EXPECT_EQ(marked(files), (std::vector<std::string> { "new.txt" }));
 }
 
 TEST(ALEntry, FullPath_Table)
 {
-    struct Row { const char *name; const char *remove; const char *add; bool strip; const char *expected; };
+    struct Row
+    {
+        const char *name;
+        const char *remove;
+        const char *add;
+        bool strip;
+        const char *expected;
+    };
     const Row rows[] = {
-        {"C:\\data\\sub\\x.txt", "C:\\data\\", "docs/", false, "docs/sub/x.txt"},
-        {"C:\\data\\sub\\x.txt", "C:\\data\\", "docs/", true, "docs/x.txt"},
-        {"C:\\data\\sub\\x.txt", "", "docs", false, "docs/data/sub/x.txt"},
-        {"/home/u/f.txt", "", "", false, "home/u/f.txt"},
-        {"\\\\srv\\share\\a\\b", "", "", false, "a/b"},
+        { "C:\\data\\sub\\x.txt", "C:\\data\\", "docs/", false, "docs/sub/x.txt" },
+        { "C:\\data\\sub\\x.txt", "C:\\data\\", "docs/", true, "docs/x.txt" },
+        { "C:\\data\\sub\\x.txt", "", "docs", false, "docs/data/sub/x.txt" },
+        { "/home/u/f.txt", "", "", false, "home/u/f.txt" },
+        { "\\\\srv\\share\\a\\b", "", "", false, "a/b" },
     };
     for (const Row &r : rows) {
         ALEntryList list;
@@ -152,7 +162,8 @@ TEST(ALEntryList, ResolveDuplicates_AsksTheRightQuestion)
     ALEntry *docsDir = addDir(files, "docs");
     monitor.answer = 0;
     files.ResolveDuplicatesProblem(archive);
-    EXPECT_EQ(monitor.log, (std::vector<std::string>{"replace:pics/a.jpg<-pics", "dir:docs", "replace:same.txt<-same.txt"}));
+    EXPECT_EQ(monitor.log,
+        (std::vector<std::string> { "replace:pics/a.jpg<-pics", "dir:docs", "replace:same.txt<-same.txt" }));
     EXPECT_FALSE(pics->GetMark());
     EXPECT_FALSE(docs->GetMark());
     EXPECT_FALSE(same->GetMark());
@@ -190,12 +201,12 @@ TEST(ALEntryList, MarkFromList_NamesAndFolders)
     add(list, "other.txt");
     static const char names[] = "docs/\0";
     EXPECT_EQ(list.MarkFromList(names, 1), 1);
-    EXPECT_EQ(marked(list), (std::vector<std::string>{"docs/a.txt", "docs/sub/b.txt", "docs/"}));
+    EXPECT_EQ(marked(list), (std::vector<std::string> { "docs/a.txt", "docs/sub/b.txt", "docs/" }));
     EXPECT_EQ(list.MarkFromList(names, 0), 1);
-    EXPECT_EQ(marked(list), (std::vector<std::string>{"docs/"}));
+    EXPECT_EQ(marked(list), (std::vector<std::string> { "docs/" }));
     static const char two[] = "OTHER.TXT\0docs/a.txt\0";
     list.MarkFromList(two, 0);
-    EXPECT_EQ(marked(list), (std::vector<std::string>{"docs/a.txt", "other.txt"}));
+    EXPECT_EQ(marked(list), (std::vector<std::string> { "docs/a.txt", "other.txt" }));
     EXPECT_EQ(list.MarkFromList(nullptr, 0), 0);
 }
 
@@ -208,7 +219,7 @@ TEST(ALEntryList, MarkFromEntryList_ComparesTimeSizeAndAttributes)
     a->m_storage->SetSize(10);
     o->m_storage->SetSize(11);
     list.MarkFromEntryList(other, 1);
-    EXPECT_EQ(marked(list), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(marked(list), (std::vector<std::string> { "a" }));
     list.MarkFromEntryList(other, 0);
     EXPECT_TRUE(marked(list).empty());
 }
@@ -251,7 +262,7 @@ TEST(ALEntry, CommentAndExtraFields_AreCopies)
     EXPECT_EQ(e->SetComment(text.c_str()), 0);
     text[0] = 'X';
     EXPECT_STREQ(e->GetComment(), "comment");
-    const unsigned char extra[] = {1, 2, 3};
+    const unsigned char extra[] = { 1, 2, 3 };
     EXPECT_EQ(e->SetExtraDataCD(extra, 3), 0);
     EXPECT_EQ(e->m_centralExtraLength, 3);
     EXPECT_EQ(e->m_centralExtra[2], 3);

@@ -62,6 +62,12 @@ struct FixtureRow
     int type;
 };
 
+// Rows show by name in test listings, not as raw bytes.
+void PrintTo(const FixtureRow &row, std::ostream *os)
+{
+    *os << row.zip << ' ' << row.member;
+}
+
 class LegacyFixture : public ::testing::TestWithParam<FixtureRow>
 {
 };

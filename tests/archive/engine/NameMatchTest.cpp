@@ -7,9 +7,13 @@
 
 TEST(ALName, CaseModes_AppliedOnAssignment)
 {
-    struct Row { ALCase mode; const char *stored; };
-    const Row rows[] = {{AL_UPPER, "DOCS\\READ.ME"}, {AL_LOWER, "docs\\read.me"},
-                        {AL_MIXED, "Docs\\Read.Me"}, {AL_IGNORE_CASE, "Docs\\Read.Me"}};
+    struct Row
+    {
+        ALCase mode;
+        const char *stored;
+    };
+    const Row rows[] = { { AL_UPPER, "DOCS\\READ.ME" }, { AL_LOWER, "docs\\read.me" },
+        { AL_MIXED, "Docs\\Read.Me" }, { AL_IGNORE_CASE, "Docs\\Read.Me" } };
     for (const Row &r : rows) {
         ALName n("x", r.mode);
         n = "Docs\\Read.Me";
@@ -33,15 +37,17 @@ TEST(ALName, OldName_KeepsOnlyTheTextBeforeTheLastAssignment)
 
 TEST(ALName, Compare_FollowsTheCaseModeAndReadsBackslashAsSlash)
 {
-    struct Row { ALCase mode; const char *a; const char *b; int expected; };
+    struct Row
+    {
+        ALCase mode;
+        const char *a;
+        const char *b;
+        int expected;
+    };
     const Row rows[] = {
-        {AL_IGNORE_CASE, "DATA\\X.TXT", "data/x.txt", 0},
-        {AL_MIXED, "DATA\\X.TXT", "data/x.txt", -1},
-        {AL_MIXED, "a/b", "a\\b", 0},
-        {AL_UPPER, "abc", "ABC", 0},
-        {AL_LOWER, "ABC", "abd", -1},
-        {AL_MIXED, "b", "a", 1},
-        {AL_MIXED, "\xC3\xA9", "e", 1}, // unsigned bytes
+        { AL_IGNORE_CASE, "DATA\\X.TXT", "data/x.txt", 0 }, { AL_MIXED, "DATA\\X.TXT", "data/x.txt", -1 },
+        { AL_MIXED, "a/b", "a\\b", 0 }, { AL_UPPER, "abc", "ABC", 0 }, { AL_LOWER, "ABC", "abd", -1 },
+        { AL_MIXED, "b", "a", 1 }, { AL_MIXED, "\xC3\xA9", "e", 1 }, // unsigned bytes
     };
     for (const Row &r : rows)
         EXPECT_EQ(ALName(r.a, r.mode).Compare(ALName(r.b, AL_MIXED)), r.expected) << r.a << " vs " << r.b;
@@ -57,21 +63,29 @@ TEST(ALName, IsDirPart_NeedsAWholeFolderPrefix)
 
 TEST(ALName, Edits_GiveTheWorkedValues)
 {
-    struct Row { const char *name; const char *text; std::function<void(ALName &)> edit; const char *expected; };
+    struct Row
+    {
+        const char *name;
+        const char *text;
+        std::function<void(ALName &)> edit;
+        const char *expected;
+    };
     const std::vector<Row> rows = {
-        {"ChangeExtension searches the whole text", "C:\\dir.v2\\file", [](ALName &n) { n.ChangeExtension(".bak"); }, "C:\\dir.bak"},
-        {"ChangeExtension appends", "archive", [](ALName &n) { n.ChangeExtension(".zip"); }, "archive.zip"},
-        {"ChangeTrailingChar without dot", "name", [](ALName &n) { n.ChangeTrailingChar('1'); }, "name.1"},
-        {"ChangeTrailingChar after .0", "arc.0zz", [](ALName &n) { n.ChangeTrailingChar('2'); }, "arc.2"},
-        {"ChangeTrailingChar last char", "arc.zip", [](ALName &n) { n.ChangeTrailingChar('1'); }, "arc.zi1"},
-        {"ZipName drive", "C:\\data\\x.txt", [](ALName &n) { n.ZipName(); }, "data/x.txt"},
-        {"ZipName share", "\\\\server\\share\\a\\b.txt", [](ALName &n) { n.ZipName(); }, "a/b.txt"},
-        {"ZipName leading slash", "/x", [](ALName &n) { n.ZipName(); }, "x"},
-        {"StripPath backslash first", "a/b\\c", [](ALName &n) { n.StripPath(); }, "c"},
-        {"StripPath backslash before slash", "a\\b/c", [](ALName &n) { n.StripPath(); }, "b/c"},
-        {"StripPath colon", "C:x", [](ALName &n) { n.StripPath(); }, "x"},
-        {"StripFileName", "dir\\sub\\f.txt", [](ALName &n) { n.StripFileName(); }, "dir\\sub\\"},
-        {"StripFileName without separator", "f.txt", [](ALName &n) { n.StripFileName(); }, ""},
+        { "ChangeExtension searches the whole text", "C:\\dir.v2\\file",
+            [](ALName &n) { n.ChangeExtension(".bak"); }, "C:\\dir.bak" },
+        { "ChangeExtension appends", "archive", [](ALName &n) { n.ChangeExtension(".zip"); }, "archive.zip" },
+        { "ChangeTrailingChar without dot", "name", [](ALName &n) { n.ChangeTrailingChar('1'); }, "name.1" },
+        { "ChangeTrailingChar after .0", "arc.0zz", [](ALName &n) { n.ChangeTrailingChar('2'); }, "arc.2" },
+        { "ChangeTrailingChar last char", "arc.zip", [](ALName &n) { n.ChangeTrailingChar('1'); },
+            "arc.zi1" },
+        { "ZipName drive", "C:\\data\\x.txt", [](ALName &n) { n.ZipName(); }, "data/x.txt" },
+        { "ZipName share", "\\\\server\\share\\a\\b.txt", [](ALName &n) { n.ZipName(); }, "a/b.txt" },
+        { "ZipName leading slash", "/x", [](ALName &n) { n.ZipName(); }, "x" },
+        { "StripPath backslash first", "a/b\\c", [](ALName &n) { n.StripPath(); }, "c" },
+        { "StripPath backslash before slash", "a\\b/c", [](ALName &n) { n.StripPath(); }, "b/c" },
+        { "StripPath colon", "C:x", [](ALName &n) { n.StripPath(); }, "x" },
+        { "StripFileName", "dir\\sub\\f.txt", [](ALName &n) { n.StripFileName(); }, "dir\\sub\\" },
+        { "StripFileName without separator", "f.txt", [](ALName &n) { n.StripFileName(); }, "" },
     };
     for (const Row &r : rows) {
         ALName n(r.text);
@@ -84,20 +98,24 @@ TEST(ALName, Edits_GiveTheWorkedValues)
 
 TEST(ALName, WildCardMatch_FoldsCaseAndTreatsDotStarAsOptional)
 {
-    struct Row { const char *name; ALCase mode; const char *pattern; int expected; };
+    struct Row
+    {
+        const char *name;
+        ALCase mode;
+        const char *pattern;
+        int expected;
+    };
     const Row rows[] = {
-        {"readme", AL_IGNORE_CASE, "readme.*", 1},
-        {"README.TXT", AL_IGNORE_CASE, "readme.*", 1},
-        {"README.TXT", AL_MIXED, "readme.*", 0},
-        {"docs\\a.txt", AL_IGNORE_CASE, "docs/*.txt", 1},
-        {"docs/a.txt", AL_IGNORE_CASE, "docs\\a.*", 1},
-        {"docs/a.txt", AL_IGNORE_CASE, "docs\\*.txt", 0}, // an escaped star
-        {"a*b", AL_MIXED, "a\\*b", 1},
-        {"axb", AL_MIXED, "a\\*b", 0},
-        {"x", AL_MIXED, "[", 0}, // invalid pattern
+        { "readme", AL_IGNORE_CASE, "readme.*", 1 }, { "README.TXT", AL_IGNORE_CASE, "readme.*", 1 },
+        { "README.TXT", AL_MIXED, "readme.*", 0 }, { "docs\\a.txt", AL_IGNORE_CASE, "docs/*.txt", 1 },
+        { "docs/a.txt", AL_IGNORE_CASE, "docs\\a.*", 1 },
+        { "docs/a.txt", AL_IGNORE_CASE, "docs\\*.txt", 0 }, // an escaped star
+        { "a*b", AL_MIXED, "a\\*b", 1 }, { "axb", AL_MIXED, "a\\*b", 0 },
+        { "x", AL_MIXED, "[", 0 }, // invalid pattern
     };
     for (const Row &r : rows)
-        EXPECT_EQ(ALName(r.name, r.mode).WildCardMatch(r.pattern), r.expected) << r.name << " ~ " << r.pattern;
+        EXPECT_EQ(ALName(r.name, r.mode).WildCardMatch(r.pattern), r.expected)
+            << r.name << " ~ " << r.pattern;
 }
 
 TEST(ALStatus, Detail_DefaultsAndFormatting)
@@ -119,15 +137,34 @@ TEST(ALStatus, Detail_DefaultsAndFormatting)
 
 TEST(Matche, ResultCodes_Table)
 {
-    struct Row { const char *pattern; const char *text; int expected; };
+    struct Row
+    {
+        const char *pattern;
+        const char *text;
+        int expected;
+    };
     const Row rows[] = {
-        {"a*c", "abbc", MATCH_VALID},  {"a*c", "abbd", MATCH_ABORT}, {"[a-c]x", "bx", MATCH_VALID},
-        {"[!a-c]x", "bx", MATCH_RANGE}, {"[^a-c]x", "dx", MATCH_VALID}, {"[c-a]x", "bx", MATCH_VALID},
-        {"[]", "x", MATCH_PATTERN},     {"ab", "abc", MATCH_END},     {"abc", "ab", MATCH_ABORT},
-        {"ab*", "ab", MATCH_VALID},     {"a?c", "abc", MATCH_VALID},  {"a?c", "ac", MATCH_ABORT},
-        {"abd", "abc", MATCH_LITERAL},  {"*", "", MATCH_VALID},       {"*.txt", "a.b.txt", MATCH_VALID},
-        {"[ab", "a", MATCH_PATTERN},    {"a\\*", "a*", MATCH_VALID},  {"*?", "", MATCH_ABORT},
-        {"[\\]]x", "]x", MATCH_VALID},  {"*[xy]", "aay", MATCH_VALID}, {"", "", MATCH_VALID},
+        { "a*c", "abbc", MATCH_VALID },
+        { "a*c", "abbd", MATCH_ABORT },
+        { "[a-c]x", "bx", MATCH_VALID },
+        { "[!a-c]x", "bx", MATCH_RANGE },
+        { "[^a-c]x", "dx", MATCH_VALID },
+        { "[c-a]x", "bx", MATCH_VALID },
+        { "[]", "x", MATCH_PATTERN },
+        { "ab", "abc", MATCH_END },
+        { "abc", "ab", MATCH_ABORT },
+        { "ab*", "ab", MATCH_VALID },
+        { "a?c", "abc", MATCH_VALID },
+        { "a?c", "ac", MATCH_ABORT },
+        { "abd", "abc", MATCH_LITERAL },
+        { "*", "", MATCH_VALID },
+        { "*.txt", "a.b.txt", MATCH_VALID },
+        { "[ab", "a", MATCH_PATTERN },
+        { "a\\*", "a*", MATCH_VALID },
+        { "*?", "", MATCH_ABORT },
+        { "[\\]]x", "]x", MATCH_VALID },
+        { "*[xy]", "aay", MATCH_VALID },
+        { "", "", MATCH_VALID },
     };
     for (const Row &r : rows)
         EXPECT_EQ(matche(r.pattern, r.text), r.expected) << r.pattern << " ~ " << r.text;
@@ -143,11 +180,23 @@ TEST(Matche, ManyStars_FinishQuickly)
 
 TEST(IsValidPattern, Errors_Table)
 {
-    struct Row { const char *pattern; int valid; int error; };
+    struct Row
+    {
+        const char *pattern;
+        int valid;
+        int error;
+    };
     const Row rows[] = {
-        {"[a-", 0, PATTERN_RANGE}, {"[a-]", 0, PATTERN_RANGE}, {"[ab", 0, PATTERN_CLOSE}, {"[]", 0, PATTERN_EMPTY},
-        {"[", 0, PATTERN_CLOSE},   {"[a\\", 0, PATTERN_ESC},   {"x\\", 1, PATTERN_VALID}, {"[a-c]*", 1, PATTERN_VALID},
-        {"[a-\\", 0, PATTERN_ESC}, {"plain", 1, PATTERN_VALID},
+        { "[a-", 0, PATTERN_RANGE },
+        { "[a-]", 0, PATTERN_RANGE },
+        { "[ab", 0, PATTERN_CLOSE },
+        { "[]", 0, PATTERN_EMPTY },
+        { "[", 0, PATTERN_CLOSE },
+        { "[a\\", 0, PATTERN_ESC },
+        { "x\\", 1, PATTERN_VALID },
+        { "[a-c]*", 1, PATTERN_VALID },
+        { "[a-\\", 0, PATTERN_ESC },
+        { "plain", 1, PATTERN_VALID },
     };
     for (const Row &r : rows) {
         int error = 99;

@@ -14,10 +14,19 @@
 
 TEST(PathHelpers, FindExtensionAndFileName)
 {
-    struct Row { const char *path; const char *ext; const char *file; };
+    struct Row
+    {
+        const char *path;
+        const char *ext;
+        const char *file;
+    };
     const Row rows[] = {
-        {"C:\\my.dir\\file", "", "file"}, {"a.b c", "", "a.b c"}, {"archive.tar.gz", ".gz", "archive.tar.gz"},
-        {"C:\\dir\\", "", "dir\\"},       {"/home/u/x.zip", ".zip", "x.zip"}, {"C:x.txt", ".txt", "x.txt"},
+        { "C:\\my.dir\\file", "", "file" },
+        { "a.b c", "", "a.b c" },
+        { "archive.tar.gz", ".gz", "archive.tar.gz" },
+        { "C:\\dir\\", "", "dir\\" },
+        { "/home/u/x.zip", ".zip", "x.zip" },
+        { "C:x.txt", ".txt", "x.txt" },
     };
     for (const Row &r : rows) {
         EXPECT_STREQ(Path_FindExtension(r.path), r.ext) << r.path;
@@ -27,10 +36,15 @@ TEST(PathHelpers, FindExtensionAndFileName)
 
 TEST(PathHelpers, RemoveFileSpec_Table)
 {
-    struct Row { const char *path; int result; const char *after; };
-    const Row rows[] = {{"C:\\", 0, "C:\\"},           {"C:\\file", 1, "C:\\"},  {"\\file", 1, "\\"},
-                        {"file", 1, ""},              {"", 0, ""},               {"\\\\server\\share", 1, "\\\\server"},
-                        {"C:\\dir\\file", 1, "C:\\dir"}, {"/", 0, "/"},          {"/home/x", 1, "/home"}};
+    struct Row
+    {
+        const char *path;
+        int result;
+        const char *after;
+    };
+    const Row rows[] = { { "C:\\", 0, "C:\\" }, { "C:\\file", 1, "C:\\" }, { "\\file", 1, "\\" },
+        { "file", 1, "" }, { "", 0, "" }, { "\\\\server\\share", 1, "\\\\server" },
+        { "C:\\dir\\file", 1, "C:\\dir" }, { "/", 0, "/" }, { "/home/x", 1, "/home" } };
     for (const Row &r : rows) {
         char buffer[64];
         std::strcpy(buffer, r.path);
@@ -59,27 +73,44 @@ TEST(PathHelpers, Predicates_Table)
     EXPECT_EQ(Path_IsDotOrDotDot("a\\b"), 0);
     EXPECT_EQ(Path_IsDotOrDotDot(nullptr), 0);
 
-    struct Row { const char *path; int valid; };
-    const Row dirs[] = {{"C:\\data\\x", 1}, {"..\\x", 1},      {"C:\\a\\..\\b", 0}, {"C:\\a\\.b", 0},
-                        {"C:\\a\\\\b", 0},  {"C:\\a?b", 0},    {"/home/u/x", 1},    {"/home/../etc", 0},
-                        {"\\\\srv", 0},     {"\\\\srv\\s", 1}, {".hidden", 0}};
+    struct Row
+    {
+        const char *path;
+        int valid;
+    };
+    const Row dirs[] = { { "C:\\data\\x", 1 }, { "..\\x", 1 }, { "C:\\a\\..\\b", 0 }, { "C:\\a\\.b", 0 },
+        { "C:\\a\\\\b", 0 }, { "C:\\a?b", 0 }, { "/home/u/x", 1 }, { "/home/../etc", 0 }, { "\\\\srv", 0 },
+        { "\\\\srv\\s", 1 }, { ".hidden", 0 } };
     for (const Row &r : dirs)
         EXPECT_EQ(Path_IsValidDirectoryName(r.path), r.valid) << r.path;
 }
 
 TEST(PathHelpers, Append_Table)
 {
-    struct Row { const char *dir; const char *more; unsigned size; int result; const char *joined; };
+    struct Row
+    {
+        const char *dir;
+        const char *more;
+        unsigned size;
+        int result;
+        const char *joined;
+    };
     const Row rows[] = {
-        {"C:\\a\\b", "..\\c", 64, 1, "C:\\a\\c"},        {"C:\\a", "\\x", 64, 1, "C:\\x"},
-        {"\\\\srv\\share\\d", "\\x", 64, 1, "\\\\srv\\x"}, {"C:\\a", "D:\\x", 64, 0, ""},
-        {"C:\\a", "x", 19, 0, ""},                        {"C:\\a", ".\\x", 64, 1, "C:\\a\\x"},
-        {"C:\\", "..\\x", 64, 0, ""},                     {"/home/u", "docs/x", 64, 1, "/home/u/docs/x"},
-        {"/home/u", "../v", 64, 1, "/home/v"},            {"C:\\a", nullptr, 64, 1, "C:\\a"},
+        { "C:\\a\\b", "..\\c", 64, 1, "C:\\a\\c" },
+        { "C:\\a", "\\x", 64, 1, "C:\\x" },
+        { "\\\\srv\\share\\d", "\\x", 64, 1, "\\\\srv\\x" },
+        { "C:\\a", "D:\\x", 64, 0, "" },
+        { "C:\\a", "x", 19, 0, "" },
+        { "C:\\a", ".\\x", 64, 1, "C:\\a\\x" },
+        { "C:\\", "..\\x", 64, 0, "" },
+        { "/home/u", "docs/x", 64, 1, "/home/u/docs/x" },
+        { "/home/u", "../v", 64, 1, "/home/v" },
+        { "C:\\a", nullptr, 64, 1, "C:\\a" },
     };
     for (const Row &r : rows) {
         char dst[64] = {};
-        EXPECT_EQ(Path_Append(r.dir, r.more, dst, r.size), r.result) << r.dir << " + " << (r.more ? r.more : "-");
+        EXPECT_EQ(Path_Append(r.dir, r.more, dst, r.size), r.result)
+            << r.dir << " + " << (r.more ? r.more : "-");
         if (r.result) {
             EXPECT_STREQ(dst, r.joined);
         }
@@ -130,8 +161,8 @@ class ExpanderTree : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char *f : {"a.txt", "b.txt", "c.doc", "with blank/d.txt", "sub/e.txt", "sub/f.doc",
-                              "sub/deep/g.txt"}) {
+        for (const char *f :
+            { "a.txt", "b.txt", "c.doc", "with blank/d.txt", "sub/e.txt", "sub/f.doc", "sub/deep/g.txt" }) {
             const QString p = m_dir.file(QString::fromUtf8(f));
             QDir().mkpath(QFileInfo(p).absolutePath());
             QFile file(p);
@@ -164,7 +195,7 @@ TEST_F(ExpanderTree, ListOfSpecifications_FilesInListOrder)
     ALWildCardExpander e(list.c_str());
     const auto names = all(e);
     ASSERT_EQ(names.size(), 3u);
-    EXPECT_EQ(sorted({names[0], names[1]}), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(sorted({ names[0], names[1] }), (std::vector<std::string> { "a.txt", "b.txt" }));
     EXPECT_EQ(names[2], "c.doc");
     EXPECT_EQ(e.GetNextFile(), nullptr);
 }
@@ -173,7 +204,7 @@ TEST_F(ExpanderTree, QuotedSpecification_KeepsItsBlank)
 {
     const std::string list = "\"" + m_root + "with blank/*.txt\"";
     ALWildCardExpander e(list.c_str());
-    EXPECT_EQ(all(e), (std::vector<std::string>{"with blank/d.txt"}));
+    EXPECT_EQ(all(e), (std::vector<std::string> { "with blank/d.txt" }));
 }
 
 TEST_F(ExpanderTree, Traverse_FolderBeforeItsFiles_NoDots)
@@ -181,9 +212,11 @@ TEST_F(ExpanderTree, Traverse_FolderBeforeItsFiles_NoDots)
     const std::string list = m_root + "*.txt";
     ALWildCardExpander e(list.c_str(), 1, 1);
     const auto names = all(e);
-    EXPECT_EQ(sorted(names), (std::vector<std::string>{"a.txt", "b.txt", "sub", "sub/deep", "sub/deep/g.txt",
-                                                        "sub/e.txt", "with blank", "with blank/d.txt"}));
-    const auto pos = [&](const std::string &n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+    EXPECT_EQ(sorted(names),
+        (std::vector<std::string> { "a.txt", "b.txt", "sub", "sub/deep", "sub/deep/g.txt", "sub/e.txt",
+            "with blank", "with blank/d.txt" }));
+    const auto pos
+        = [&](const std::string &n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
     EXPECT_LT(pos("sub"), pos("sub/e.txt"));
     EXPECT_LT(pos("sub/deep"), pos("sub/deep/g.txt"));
     EXPECT_LT(pos("a.txt"), pos("sub"));
@@ -204,5 +237,5 @@ TEST_F(ExpanderTree, LinkToAFolder_IsNotWalked)
     ASSERT_EQ(::symlink(m_root.c_str(), (m_root + "sub/loop").c_str()), 0);
     const std::string list = m_root + "*.doc";
     ALWildCardExpander e(list.c_str(), 1, 0);
-    EXPECT_EQ(sorted(all(e)), (std::vector<std::string>{"c.doc", "sub/f.doc"}));
+    EXPECT_EQ(sorted(all(e)), (std::vector<std::string> { "c.doc", "sub/f.doc" }));
 }

@@ -13,8 +13,9 @@ namespace {
 // A memory storage holding the given bytes, open for reading.
 struct Reader
 {
-    explicit Reader(std::vector<unsigned char> bytes) : data(std::move(bytes)),
-        storage("in", reinterpret_cast<char *>(data.data()), unsigned(data.size()))
+    explicit Reader(std::vector<unsigned char> bytes)
+        : data(std::move(bytes))
+        , storage("in", reinterpret_cast<char *>(data.data()), unsigned(data.size()))
     {
         storage.Open();
     }
@@ -33,7 +34,7 @@ QByteArray written(ALMemory &m)
 
 TEST(ALStorage, PkAndGlNumbers_ByteOrders)
 {
-    Reader r({0x34, 0x12, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0x12, 0x34, 0x56, 0x78});
+    Reader r({ 0x34, 0x12, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0x12, 0x34, 0x56, 0x78 });
     short pk = 0, gl = 0;
     pf::i32 pkLong = 0, glLong = 0;
     EXPECT_EQ(r.storage.ReadPkShort(pk), 0);
@@ -60,7 +61,7 @@ TEST(ALStorage, PkAndGlNumbers_ByteOrders)
 
 TEST(ALStorage, Strings_LengthPrefixedBigEndian)
 {
-    Reader r({0x00, 0x03, 'a', 'b', 'c'});
+    Reader r({ 0x00, 0x03, 'a', 'b', 'c' });
     ALName name("old");
     EXPECT_EQ(r.storage.ReadString(name), 0);
     EXPECT_STREQ(name.GetSafeName(), "abc");
@@ -71,26 +72,27 @@ TEST(ALStorage, Strings_LengthPrefixedBigEndian)
     w.WriteString("xy");
     EXPECT_EQ(written(w), QByteArray::fromHex("00000002") + "xy");
 
-    Reader empty({0x00});
+    Reader empty({ 0x00 });
     EXPECT_EQ(empty.storage.ReadString(name), -1993);
-    EXPECT_STREQ(empty.storage.m_status.GetStatusDetail(), "Error reading string lengthin ReadString() for object in");
+    EXPECT_STREQ(
+        empty.storage.m_status.GetStatusDetail(), "Error reading string lengthin ReadString() for object in");
 
     // A length that claims more than there is gives what there is.
-    Reader shortText({0xFF, 0xFF, 'q'});
+    Reader shortText({ 0xFF, 0xFF, 'q' });
     EXPECT_EQ(shortText.storage.ReadString(name), 0);
     EXPECT_STREQ(name.GetSafeName(), "q");
 }
 
 TEST(ALStorage, Crc32_OfAbc)
 {
-    Reader r({'a', 'b', 'c'});
+    Reader r({ 'a', 'b', 'c' });
     r.storage.InitCrc32();
     unsigned char buf[3];
     EXPECT_EQ(r.storage.ReadBuffer(buf, 3), 3u);
     EXPECT_EQ(r.storage.GetCrc32(), 0xCADBBE3Du);
     EXPECT_EQ(~r.storage.GetCrc32(), 0x352441C2u); // flag off: the register stays
 
-    Reader whole({'a', 'b', 'c'});
+    Reader whole({ 'a', 'b', 'c' });
     pf::u32 crc = 0;
     EXPECT_EQ(whole.storage.CalcCrc32(crc), 0);
     EXPECT_EQ(crc, 0xCADBBE3Du);
@@ -110,7 +112,7 @@ TEST(ALStorage, Crc32_OfAbc)
 
 TEST(ALStorage, BytesCounterAndTell)
 {
-    Reader r({1, 2, 3, 4, 5});
+    Reader r({ 1, 2, 3, 4, 5 });
     unsigned char buf[2];
     r.storage.ReadBuffer(buf, 2);
     EXPECT_EQ(r.storage.Tell(), 2);
@@ -215,8 +217,9 @@ TEST(ALMemory, UserBlock_NeverGrows)
     ASSERT_EQ(m.Create(), 0);
     std::vector<unsigned char> data(5000, 'a');
     EXPECT_EQ(m.WriteBuffer(data.data(), 5000), 5000u); // 904 bytes wait in the buffer
-    EXPECT_EQ(m.FlushBuffer(), -1999);                  // the flush that crosses 4096 fails
-    EXPECT_STREQ(m.m_status.GetStatusDetail(), "Attempt to write past the end of a user owned buffer for ALMemory user");
+    EXPECT_EQ(m.FlushBuffer(), -1999); // the flush that crosses 4096 fails
+    EXPECT_STREQ(m.m_status.GetStatusDetail(),
+        "Attempt to write past the end of a user owned buffer for ALMemory user");
     EXPECT_EQ(block[4096], 'z');
     m.Close();
     EXPECT_EQ(m.GetBlock(), block.data());
@@ -229,9 +232,10 @@ TEST(ALMemory, Errors_OpenWithoutBlockAndSeekPastTheEnd)
     EXPECT_STREQ(none.m_status.GetStatusDetail(), "Attempt to open ALMemory none with no buffer allocated");
     ALWinMemory noneWin("w");
     EXPECT_EQ(noneWin.Open(), -1995);
-    EXPECT_STREQ(noneWin.m_status.GetStatusDetail(), "Attempt to open ALWinMemory w with no buffer allocated");
+    EXPECT_STREQ(
+        noneWin.m_status.GetStatusDetail(), "Attempt to open ALWinMemory w with no buffer allocated");
 
-    char ten[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    char ten[10] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
     ALMemory m("ten", ten, 10);
     ASSERT_EQ(m.Open(), 0);
     unsigned char buf[16];

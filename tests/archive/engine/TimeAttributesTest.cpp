@@ -25,7 +25,11 @@ protected:
         qputenv("TZ", zone);
         tzset();
     }
-    void SetUp() override { m_saved = qgetenv("TZ"); m_had = qEnvironmentVariableIsSet("TZ"); }
+    void SetUp() override
+    {
+        m_saved = qgetenv("TZ");
+        m_had = qEnvironmentVariableIsSet("TZ");
+    }
     void TearDown() override
     {
         if (m_had)
@@ -47,7 +51,7 @@ TEST(ALTimeDate, Julian_RoundTripsAndKnownDays)
     EXPECT_EQ(at(1970, 1, 1).ToJulian(), 2440588);
     EXPECT_EQ(at(2000, 1, 1).ToJulian(), 2451545);
     EXPECT_EQ(at(1600, 3, 1).ToJulian(), 2305508);
-    for (long jd : {2305508L, 2440588L, 2451604L, 2453124L, 2488070L}) {
+    for (long jd : { 2305508L, 2440588L, 2451604L, 2453124L, 2488070L }) {
         ALTimeDate t;
         t.FromJulian(jd);
         EXPECT_EQ(t.ToJulian(), jd);
@@ -71,7 +75,9 @@ TEST(ALTimeDate, UnixAndDosForms_WorkedValues)
     back.SetTimeDate(1083139553L);
     EXPECT_EQ(back.Compare(t), 0);
 
-    struct tm tm {};
+    struct tm tm
+    {
+    };
     t.GetTimeDate(&tm);
     EXPECT_EQ(tm.tm_year, 104);
     EXPECT_EQ(tm.tm_mon, 3);
@@ -142,8 +148,8 @@ TEST(ALFileAttributes, Packing_WorkedValues)
     EXPECT_EQ(a.Directory(), -1);
 
     // Windows bits move, the Unix bits stay.
-    a.SetFromPackedAttributes(short(ALFileAttributes::UnixBitsPresentBit | ALFileAttributes::UserReadBit |
-                                    ALFileAttributes::GroupExecuteBit));
+    a.SetFromPackedAttributes(short(ALFileAttributes::UnixBitsPresentBit | ALFileAttributes::UserReadBit
+        | ALFileAttributes::GroupExecuteBit));
     a.SetFromWinOSAttributes(0x02);
     EXPECT_EQ(a.PackedAttributes(), 0x0010 | 0x0020 | 0x2000 | 0x0004);
     EXPECT_EQ(a.UnixBitsPresent(), -1);
@@ -159,12 +165,21 @@ TEST(ALFileAttributes, EachBit_HasItsPredicate)
 {
     using A = ALFileAttributes;
     const std::vector<std::pair<unsigned, int (A::*)() const>> rows = {
-        {A::ReadOnlyBit, &A::ReadOnly},       {A::SystemBit, &A::System},         {A::HiddenBit, &A::Hidden},
-        {A::ArchiveBit, &A::Archive},         {A::UnixBitsPresentBit, &A::UnixBitsPresent},
-        {A::UserReadBit, &A::UserRead},       {A::UserWriteBit, &A::UserWrite},   {A::UserExecuteBit, &A::UserExecute},
-        {A::OtherReadBit, &A::OtherRead},     {A::OtherWriteBit, &A::OtherWrite}, {A::OtherExecuteBit, &A::OtherExecute},
-        {A::GroupReadBit, &A::GroupRead},     {A::GroupWriteBit, &A::GroupWrite}, {A::GroupExecuteBit, &A::GroupExecute},
-        {A::DirectoryBit, &A::Directory},
+        { A::ReadOnlyBit, &A::ReadOnly },
+        { A::SystemBit, &A::System },
+        { A::HiddenBit, &A::Hidden },
+        { A::ArchiveBit, &A::Archive },
+        { A::UnixBitsPresentBit, &A::UnixBitsPresent },
+        { A::UserReadBit, &A::UserRead },
+        { A::UserWriteBit, &A::UserWrite },
+        { A::UserExecuteBit, &A::UserExecute },
+        { A::OtherReadBit, &A::OtherRead },
+        { A::OtherWriteBit, &A::OtherWrite },
+        { A::OtherExecuteBit, &A::OtherExecute },
+        { A::GroupReadBit, &A::GroupRead },
+        { A::GroupWriteBit, &A::GroupWrite },
+        { A::GroupExecuteBit, &A::GroupExecute },
+        { A::DirectoryBit, &A::Directory },
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].first, 1u << i);
