@@ -166,10 +166,18 @@ CZRO_DesktopManager::CZRO_DesktopManager(CDesktopApp *application, QWidget *main
     m_name = pf::StringTable::text(55404);
     ResetDesktopSettings(false);
     s_current = this;
+    // Desktop objects count their icons in the store of the open desktop (or
+    // of an import while one reads).
+    CZRO_BaseObject::SetIconStoreAccessor(
+        []() -> IObjectIconStore * { return s_current ? GetIconStore() : nullptr; });
 }
 
 CZRO_DesktopManager::~CZRO_DesktopManager()
 {
+    // A global left pointing at a deleted manager would be followed by every
+    // object still counting its icon.
+    if (s_current == this)
+        s_current = nullptr;
     dropPlain(m_iconStore);
     if (m_bitmapManager) {
         CZR_BMPManager::setCurrentStore(nullptr);

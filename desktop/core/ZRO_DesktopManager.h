@@ -12,7 +12,8 @@
 // -> deleted. CreateDesktopObjects replaces the desktop's managers
 // wholesale, ClearManagers empties them in place.
 // Globals: the constructor makes the object the current Desktop Manager
-// (GetDesktopManager); the destructor does not clear it.
+// (GetDesktopManager) and the icon store of desktop objects its own (through
+// GetIconStore); the destructor clears the global when it is this object.
 // Threading: the main thread only.
 // Errors: CreateManagers shows its message through MessageHost and answers
 // false; the stream routines answer the codes of StreamResult and leave the

@@ -91,6 +91,8 @@ TEST(DesktopManager, Destroy_ClearsEveryPointerAndTheBitmapStore)
     EXPECT_EQ(dm->rssManager(), nullptr);
     EXPECT_TRUE(dm->children().empty());
     EXPECT_EQ(CZR_BMPManager::currentStore(), nullptr);
+    dm.reset();
+    EXPECT_EQ(GetDesktopManager(), nullptr);
 }
 
 TEST(DesktopManager, ImportStores_ReplaceOnlyTheImportAccessors)

@@ -122,16 +122,26 @@ TEST_F(ManagerStreams, Save_WritesEveryStreamWithItsVersionTextAndSum)
 
 TEST_F(ManagerStreams, Reopen_FindsTheSameCabinetTree)
 {
-    auto saved = saveThree();
+    std::unique_ptr<TestDesktopManager> saved = makeDesktop();
+    saved->makeCabinets({ QStringLiteral("Work"), QStringLiteral("Home"), QStringLiteral("Music") });
+    saved->cabinet(1)->SetIconGuid(saved->builtInIcon(2));
+    ASSERT_EQ(saved->cabinet(1)->ownIconGuid(), saved->builtInIcon(2)) << "the store counts the icon";
+    {
+        DesktopFile file(path(), true);
+        EXPECT_EQ(streamAll(*saved, file.get(), false, false), 1);
+    }
     auto dm = makeLoadingDesktop();
     DesktopFile file(path(), false);
     ASSERT_TRUE(file->IsCurrentFormat());
-    EXPECT_EQ(streamAll(*dm, file.get(), true, true), 1);
+    // The icon store stores no pictures yet: its built-in images are put back
+    // as the load sequence does after reading it.
+    EXPECT_EQ(streamAll(*dm, file.get(), true, true, nullptr, [&dm] { dm->LoadBuiltInIcons(); }), 1);
     ASSERT_EQ(dm->cabinetCount(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(dm->cabinet(i)->GetName(), saved->cabinet(i)->GetName());
         EXPECT_EQ(dm->cabinet(i)->objectGuid(), saved->cabinet(i)->objectGuid());
         EXPECT_EQ(dm->cabinet(i)->content, saved->cabinet(i)->content);
+        EXPECT_EQ(dm->cabinet(i)->ownIconGuid(), saved->cabinet(i)->ownIconGuid());
     }
     EXPECT_TRUE(dm->droppedCabinets().isEmpty());
     EXPECT_TRUE(m_host.errors.isEmpty());

@@ -21,6 +21,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace mgrtest {
@@ -215,8 +216,8 @@ inline const std::vector<StreamRow> &streamTable()
 }
 
 // Every routine of the table and the cabinets; the first code other than 1.
-inline int streamAll(
-    CZRO_DesktopManager &dm, CDesktopFileStorage *file, bool load, bool verify, CProgressSink *sink = nullptr)
+inline int streamAll(CZRO_DesktopManager &dm, CDesktopFileStorage *file, bool load, bool verify,
+    CProgressSink *sink = nullptr, const std::function<void()> &beforePanels = {})
 {
     int result = 1;
     for (const StreamRow &row : streamTable()) {
@@ -225,6 +226,8 @@ inline int streamAll(
         if (code != 1 && result == 1)
             result = code;
     }
+    if (beforePanels)
+        beforePanels();
     const int code = dm.StreamPanels(file, load, verify, sink);
     EXPECT_EQ(code, 1) << "ZR Portals" << (load ? " load" : " save");
     return result == 1 ? code : result;
