@@ -36,6 +36,7 @@ using namespace pf::ui;
 
 namespace {
 CDesktopApp *g_app = nullptr;
+CDesktopApp::DocumentFactory g_documentFactory;
 
 QSize screenSize()
 {
@@ -49,8 +50,9 @@ const QString settingsSection = QStringLiteral("Settings");
 
 CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopDocument> document)
     : m_arguments(arguments)
-    , m_document(document ? std::move(document) : std::make_unique<CEmptyDesktopDocument>())
+    , m_bDocumentGiven(document != nullptr)
 {
+    m_document = document ? std::move(document) : std::make_unique<CEmptyDesktopDocument>();
     g_app = this;
     SetDefaultWindowRect();
     m_autosaveTimer = new QTimer(this);
@@ -83,6 +85,11 @@ CDesktopApp::~CDesktopApp()
 CDesktopApp *CDesktopApp::instance()
 {
     return g_app;
+}
+
+void CDesktopApp::setDocumentFactory(DocumentFactory factory)
+{
+    g_documentFactory = std::move(factory);
 }
 
 Profile &CDesktopApp::profile() const
@@ -287,6 +294,17 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
     if (!createMonitor(52285, &created)) {
         message(54103, {}, MB_OK | MB_ICONSTOP);
         return false;
+    }
+    // The Desktop Manager with its managers, made for this frame.
+    if (!m_bDocumentGiven && g_documentFactory) {
+        try {
+            if (auto document = g_documentFactory(this, m_pMainFrame))
+                m_document = std::move(document);
+        } catch (const std::exception &e) {
+            qCWarning(lcDesktopApp) << "creating the desktop failed:" << e.what();
+            destroyMonitor(created);
+            return false;
+        }
     }
     bool ok = false;
     for (;;) {

@@ -67,6 +67,11 @@ public:
     ~CDesktopApp() override;
 
     static CDesktopApp *instance();
+    // Makes the program's document (the Desktop Manager) when the desktop is
+    // built, for an application made without one.
+    using DocumentFactory
+        = std::function<std::unique_ptr<IDesktopDocument>(CDesktopApp *app, CZR_MainFrame *frame)>;
+    static void setDocumentFactory(DocumentFactory factory);
     // The whole life of the program; returns its exit code.
     static int run(int argc, char **argv);
 
@@ -189,6 +194,7 @@ private:
     QStringList m_arguments;
     QPointer<CZR_MainFrame> m_pMainFrame;
     std::unique_ptr<IDesktopDocument> m_document;
+    bool m_bDocumentGiven = false;
     bool m_bDesktopShown = false;
     QString m_strDataFolder;
     QString m_strCurrentFile;
