@@ -12,6 +12,13 @@
 #include <cstring>
 #include <exception>
 
+// A line break, nine letters, a line break. It protects nothing; it only
+// gives files saved without a password a record of the same form.
+QString DesktopPasswordState::defaultUnprotectedKey()
+{
+    return QStringLiteral("\nCorvanaVD\n");
+}
+
 namespace {
 
 using namespace DesktopPassword;
@@ -20,10 +27,6 @@ using namespace DesktopPassword;
 // The check text has 30 characters, so the plain block is 31 bytes.
 constexpr char kCheckText[] = "Velunor Desktop Password Check";
 static_assert(sizeof kCheckText == 31);
-// The key of files saved without a password: a line break, nine letters, a
-// line break. It protects nothing; it only gives such files a record of the
-// same form.
-const QString kBuiltInKey = QStringLiteral("\nCorvanaVD\n");
 constexpr pf::u32 kPlainSize = sizeof kCheckText;
 constexpr pf::u32 kRecordBlockSize = kPasswordCheckBlockSize + kPlainSize;
 constexpr pf::u32 kWriteBuffer = 260;
@@ -125,7 +128,7 @@ struct OpenFile
 
 } // namespace
 
-bool WritePasswordRecord(pf::IStorage *container, const QString &password)
+bool WritePasswordRecord(pf::IStorage *container, const QString &password, const QString &unprotectedKey)
 {
     if (!container)
         return false;
@@ -133,7 +136,7 @@ bool WritePasswordRecord(pf::IStorage *container, const QString &password)
         return false;
     pf::u8 block[kWriteBuffer];
     pf::u32 length = kPlainSize;
-    const QString key = password.isEmpty() ? kBuiltInKey : password;
+    const QString key = password.isEmpty() ? unprotectedKey : password;
     if (EncryptWithPassword(reinterpret_cast<const pf::u8 *>(kCheckText), block, length, kWriteBuffer, key)
         != 0)
         return false;
@@ -218,7 +221,7 @@ int CheckPasswordRecord(pf::IStorage *container, pf::u32 version, const QString 
             result = Cancelled;
             break;
         }
-        const QString key = protectedFile ? entered : kBuiltInKey;
+        const QString key = protectedFile ? entered : state.unprotectedKey;
         if (EnsureCryptoKeyContainer() == 0 && opens(block, length, key)) {
             if (protectedFile) {
                 state.password = entered;

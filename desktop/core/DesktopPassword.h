@@ -44,6 +44,12 @@ struct DesktopPasswordState
     // The next save must write the record.
     bool recordDue = false;
     bool rememberPassword = false;
+    // The key of files saved without a password: a setting (the program
+    // profile's "Settings\Unprotected Key"), so that no key text lives only
+    // in the code; every installation that shares files keeps the default.
+    QString unprotectedKey = defaultUnprotectedKey();
+
+    static QString defaultUnprotectedKey();
 };
 
 // What the check shows the user.
@@ -90,7 +96,8 @@ enum Check : int {
 // Writes (or replaces) the record: under the password, or under the built-in
 // key when it is empty. False, and nothing written, when enciphering or the
 // stream fails.
-bool WritePasswordRecord(pf::IStorage *container, const QString &password);
+bool WritePasswordRecord(pf::IStorage *container, const QString &password,
+    const QString &unprotectedKey = DesktopPasswordState::defaultUnprotectedKey());
 // Whether the container has the record's stream.
 bool HasPasswordRecord(pf::IStorage *container);
 

@@ -436,3 +436,15 @@ TEST(PasswordKeyContainer, TheCipherIsUsableHere)
 }
 
 } // namespace
+
+TEST_F(PasswordRecord, UnprotectedFiles_OpenOnlyUnderTheKeyTheyWereSavedWith)
+{
+    const QString other = QStringLiteral("\nAnotherKey\n");
+    const QString file = desktopFile(QStringLiteral("keyed.zrd"), v(5, 0),
+        [&](pf::IStorage *root) { EXPECT_TRUE(WritePasswordRecord(root, QString(), other)); });
+    EXPECT_NE(CheckDesktopPassword(file, state, prompt), 0) << "the default key does not open it";
+    EXPECT_TRUE(prompt.asked.isEmpty()) << "an unprotected file never asks";
+    state.unprotectedKey = other;
+    EXPECT_EQ(CheckDesktopPassword(file, state, prompt), 0);
+    EXPECT_FALSE(state.hasPassword);
+}
