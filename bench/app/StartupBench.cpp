@@ -5,6 +5,7 @@
 //   startup_bench [runs]
 
 #include "desktop/core/DesktopApp.h"
+#include "desktop/core/DesktopOpenManager.h"
 #include "desktop/core/ZR_MainFrame.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
@@ -116,6 +117,8 @@ int make(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    // The program's own document: the Desktop Manager with its managers.
+    CDesktopManagerDocument::installAsProgramDocument();
     if (argc > 1 && std::string(argv[1]) == "--child")
         return child(argc, argv);
     if (argc > 2 && std::string(argv[1]) == "--make")
@@ -136,8 +139,7 @@ int main(int argc, char **argv)
     std::printf("start-up to main window shown (median of %d, offscreen):\n", runs);
     std::printf("  new user, untitled desktop:      %8.1f ms (target < 1000)\n", median(fresh));
     std::printf("  empty desktop file (-i .ini):    %8.1f ms (target < 1000)\n", median(empty));
-    std::printf(
-        "  10,000-object desktop:           not measured: the program's document is the empty desktop\n"
-        "                                   until the Desktop Manager is its document factory\n");
+    // The 10,000-object desktop waits for cabinets that store their objects.
+    std::printf("  10,000-object desktop:           not measured: cabinets do not store their objects yet\n");
     return 0;
 }

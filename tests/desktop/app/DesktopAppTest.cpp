@@ -4,6 +4,7 @@
 
 #include "desktop/controls/MessageDialogBase.h"
 #include "desktop/core/DesktopApp.h"
+#include "desktop/core/DesktopOpenManager.h"
 #include "desktop/core/ZR_MainFrame.h"
 #include "platform/fs/FileLock.h"
 #include "platform/registry/Profile.h"
@@ -436,4 +437,33 @@ TEST_F(DesktopApp, SaveAs_UntitledDesktopAsksForAName)
     EXPECT_TRUE(app->isFileLocked());
     app->CloseDesktop(true);
     EXPECT_EQ(app->CheckDesktopFile(chosen + QLatin1String(".zrd"), nullptr, false), 0);
+}
+
+TEST_F(DesktopApp, DesktopManager_SavedDesktopOpensAgainWithItsStreams)
+{
+    CDesktopManagerDocument::installAsProgramDocument();
+    Answers answers;
+    {
+        CDesktopApp app;
+        app.setSplashAllowed(false);
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_NE(dynamic_cast<CDesktopManagerDocument *>(app.document()), nullptr);
+        ASSERT_TRUE(app.SaveDesktopFile(m_file, true, true));
+        app.CloseDesktop(true);
+    }
+    answers.asked.clear();
+    {
+        CDesktopApp app({ QStringLiteral("-i"), writeIni() });
+        app.setSplashAllowed(false);
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.currentFile(), m_file);
+        EXPECT_TRUE(answers.asked.isEmpty()) << answers.texts().join(QLatin1String(" | ")).toStdString();
+        EXPECT_TRUE(app.SaveDesktopFile({}, true, false));
+        app.CloseDesktop(true);
+        EXPECT_EQ(app.CheckDesktopFile(m_file, nullptr, false), 0);
+        pf::u32 mask = CDesktopApp::maskAll;
+        EXPECT_EQ(app.CheckDesktopFile(m_file, &mask, false), 0);
+        EXPECT_EQ(mask, CDesktopApp::maskAll);
+    }
+    CDesktopApp::setDocumentFactory({});
 }

@@ -1,0 +1,157 @@
+#include "desktop/core/DesktopOpenManager.h"
+
+#include "desktop/core/DesktopApp.h"
+#include "desktop/core/DesktopFileStorage.h"
+#include "desktop/core/ZRO_DesktopManager.h"
+#include "desktop/core/ZR_MainFrame.h"
+
+#include <stdexcept>
+
+namespace {
+using D = CZRO_DesktopManager;
+constexpr unsigned clearAll = D::ClearFilters | D::ClearCabinets | D::ClearTemplates | D::ClearGraphics
+    | D::ClearSkins | D::ClearStates | D::ClearToolbars | D::ClearShortcuts;
+} // namespace
+
+CDesktopManagerDocument::CDesktopManagerDocument(CDesktopApp *app, QWidget *frame)
+    : m_manager(std::make_unique<CZRO_DesktopManager>(app, frame))
+{
+    if (!m_manager->CreateManagers(frame, nullptr, 2))
+        throw std::runtime_error("the Desktop Manager could not create its managers");
+}
+
+CDesktopManagerDocument::~CDesktopManagerDocument()
+{
+    if (m_manager)
+        m_manager->DestroyManagers();
+}
+
+void CDesktopManagerDocument::installAsProgramDocument()
+{
+    CDesktopApp::setDocumentFactory(
+        [](CDesktopApp *app, CZR_MainFrame *frame) -> std::unique_ptr<IDesktopDocument> {
+            return std::make_unique<CDesktopManagerDocument>(app, frame);
+        });
+}
+
+int CDesktopManagerDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool loading, bool verify)
+{
+    auto *file = dynamic_cast<CDesktopFileStorage *>(root);
+    if (!file)
+        return 0;
+    using Routine = int (D::*)(CDesktopFileStorage *, bool, bool, CProgressSink *);
+    Routine routine = nullptr;
+    switch (bit) {
+    case 0x8:
+        routine = &D::StreamBitmaps;
+        break;
+    case 0x10:
+        routine = &D::StreamFilters;
+        break;
+    case 0x20:
+        routine = &D::StreamHotkeys;
+        break;
+    case 0x40:
+        routine = &D::StreamIcons;
+        break;
+    case 0x80:
+        routine = &D::StreamPanels;
+        break;
+    case 0x100:
+        routine = &D::StreamPanelSkins;
+        break;
+    case 0x200:
+        routine = &D::StreamStates;
+        break;
+    case 0x400:
+        routine = &D::StreamTemplates;
+        break;
+    case 0x800:
+        routine = &D::StreamToolbars;
+        break;
+    case 0x1000:
+        routine = &D::StreamUserTools;
+        break;
+    case 0x2000:
+        routine = &D::StreamExportImport;
+        break;
+    case 0x4000:
+        routine = &D::StreamPopupManager;
+        break;
+    case 0x8000:
+        routine = &D::StreamLoginManager;
+        break;
+    case 0x10000:
+        routine = &D::StreamRssManager;
+        break;
+    case 0x20000:
+        routine = &D::StreamSearchManager;
+        break;
+    default:
+        return 1;
+    }
+    return (m_manager.get()->*routine)(file, loading, verify, nullptr);
+}
+
+void CDesktopManagerDocument::ResetData(pf::u32 bit)
+{
+    switch (bit) {
+    case 0x8:
+        m_manager->ResetBitmaps();
+        break;
+    case 0x10:
+        m_manager->ClearManagers(D::ClearFilters, nullptr);
+        break;
+    case 0x40:
+        m_manager->LoadBuiltInIcons();
+        break;
+    case 0x80:
+        m_manager->ClearManagers(D::ClearCabinets, nullptr);
+        break;
+    case 0x100:
+        m_manager->ClearManagers(D::ClearSkins, nullptr);
+        break;
+    case 0x200:
+        m_manager->ClearManagers(D::ClearStates, nullptr);
+        break;
+    case 0x400:
+        m_manager->ClearManagers(D::ClearTemplates, nullptr);
+        break;
+    case 0x800:
+        m_manager->ClearManagers(D::ClearToolbars, nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+void CDesktopManagerDocument::ResetDesktop()
+{
+    m_manager->ClearManagers(clearAll, nullptr);
+}
+
+void CDesktopManagerDocument::ResetDesktopSettings(bool keepLayout)
+{
+    m_manager->ResetDesktopSettings(keepLayout);
+}
+
+bool CDesktopManagerDocument::ResetToEmptyDesktop()
+{
+    m_manager->ClearManagers(clearAll, nullptr);
+    return true;
+}
+
+void CDesktopManagerDocument::SerializeDesktop(pf::Archive &archive)
+{
+    m_manager->Serialize(archive);
+}
+
+bool CDesktopManagerDocument::IsDesktopModified() const
+{
+    return m_manager->IsDesktopModified();
+}
+
+bool CDesktopManagerDocument::OnCommand(int id, int code)
+{
+    return m_manager->OnCommand(unsigned(id), unsigned(code));
+}
