@@ -106,8 +106,12 @@ int CDesktopApp::run(int argc, char **argv)
     QStringList args = QApplication::arguments();
     args.removeFirst();
     CDesktopApp app(args);
-    if (!app.InitInstance())
-        return app.ExitInstance() ? 1 : 1;
+    if (!app.InitInstance()) {
+        app.ExitInstance();
+        return 1;
+    }
+    // The program ends when its main window has closed.
+    app.mainFrame()->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(app.mainFrame(), &QObject::destroyed, &qapp, &QCoreApplication::quit);
     QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &app, [&app](QSessionManager &manager) {
         if (app.mainFrame() && !app.mainFrame()->QueryEndSession())
