@@ -56,6 +56,12 @@ struct Form
     int (FileLock::*take)(const QString &, FileLock::Access, FileLock::Missing);
 };
 
+// Rows print as their names in test listings.
+void PrintTo(const Form &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 const Form kForms[] = { { "Try", &FileLock::tryLock }, { "Waiting", &FileLock::lock } };
 
 class BothForms : public ::testing::TestWithParam<Form>

@@ -63,6 +63,12 @@ struct ModeRow
     mode_t expected;
 };
 
+// Rows print as their names in test listings.
+void PrintTo(const ModeRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 // The umask of the test main is the usual 022.
 const ModeRow kModeRows[] = {
     { "NewFileFollowsTheUmask", false, 0, std::nullopt, true, 0644 },

@@ -46,6 +46,12 @@ struct OpenRow
     HResult expected;
 };
 
+// Rows print as their names in test listings.
+void PrintTo(const OpenRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 const OpenRow kOpenRows[] = {
     { "MissingFile", [](const TempDir &d) { return d.file(QStringLiteral("none.zrd")); }, kRead,
         STG_E_FILENOTFOUND },
@@ -143,6 +149,11 @@ struct NameRow
     QString element;
     HResult expected;
 };
+
+void PrintTo(const NameRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
 
 const NameRow kNameRows[] = {
     { "ThirtyOneUnits", QString(31, u'n'), S_OK },

@@ -51,6 +51,12 @@ struct DamageRow
     HResult expected;
 };
 
+// Rows print as their names in test listings.
+void PrintTo(const DamageRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 QByteArray damaged(const std::function<void(RawImage &)> &change)
 {
     RawImage img = soundImage();
