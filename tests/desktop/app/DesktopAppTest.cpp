@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScreen>
 
 #include <cerrno>
 
@@ -466,4 +467,44 @@ TEST_F(DesktopApp, DesktopManager_SavedDesktopOpensAgainWithItsStreams)
         EXPECT_EQ(mask, CDesktopApp::maskAll);
     }
     CDesktopApp::setDocumentFactory({});
+}
+
+TEST_F(DesktopApp, ApplicationStream_WindowPlacementComesBackFittedToTheScreen)
+{
+    Answers answers;
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    {
+        TestDocument *doc = nullptr;
+        auto app = makeApp({}, &doc);
+        ASSERT_TRUE(app->InitInstance());
+        // Partly off the screen's left edge, not maximised.
+        app->setWindowRect({ -40, 30, 560, 430 });
+        app->SetFullScreen(false);
+        ASSERT_TRUE(app->SaveDesktopFile(m_file, true, true));
+        app->CloseDesktop(true);
+    }
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    EXPECT_EQ(app->ReadApplicationSettings(m_file, true), 1);
+    const DesktopWindowRect stored = app->windowRect();
+    EXPECT_EQ(
+        std::tuple(stored.left, stored.top, stored.right, stored.bottom), std::tuple(-40, 30, 560, 430));
+    const DesktopWindowRect fitted = CDesktopApp::FitRectToScreen(stored, screen);
+    EXPECT_EQ(std::tuple(fitted.left, fitted.right), std::tuple(0, 600));
+
+    // A file without the stream starts with the default rectangle.
+    {
+        pf::IStorage *root = nullptr;
+        ASSERT_EQ(pf::openCompoundFile(m_file, 0x12, &root), pf::S_OK);
+        ASSERT_EQ(root->DestroyElement(QStringLiteral("ZR Application")), pf::S_OK);
+        ASSERT_EQ(root->Commit(0), pf::S_OK);
+        root->Release();
+    }
+    app->setWindowRect({ 1, 2, 3, 4 });
+    EXPECT_EQ(app->ReadApplicationSettings(m_file, true), 1);
+    const DesktopWindowRect d = app->windowRect();
+    const DesktopWindowRect expected = CDesktopApp::DefaultWindowRect(screen);
+    EXPECT_EQ(std::tuple(d.left, d.top, d.right, d.bottom),
+        std::tuple(expected.left, expected.top, expected.right, expected.bottom));
+    EXPECT_TRUE(app->isMaximised());
 }
