@@ -35,7 +35,7 @@ constexpr u32 streamRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
 const QString recentSection = QStringLiteral("Recent File List");
 constexpr int recentMax = 8;
 
-struct MaskPart
+struct MaskStream
 {
     u32 bit;
     const char *stream;
@@ -43,7 +43,7 @@ struct MaskPart
 };
 
 // Bit order; the cabinets live in a storage of their own.
-constexpr MaskPart maskParts[] = {
+constexpr MaskStream maskStreams[] = {
     { 0x1, "ZR Application", 54447 },
     { 0x2, "ZR NameSpace", 54447 },
     { 0x4, "ZR Desktop", 54447 },
@@ -183,7 +183,7 @@ bool CDesktopApp::VerifyStreamChecksums(CDesktopOpenContainer *container, u32 *m
 {
     const u32 asked = *mask;
     u32 passing = 0;
-    for (const MaskPart &part : maskParts) {
+    for (const MaskStream &part : maskStreams) {
         if (!(asked & part.bit))
             continue;
         IStorage *storage = container->storage();
@@ -216,7 +216,7 @@ bool CDesktopApp::VerifyStreamChecksums(CDesktopOpenContainer *container, u32 *m
         if (!(failing & bits))
             continue;
         const int id = bits == 0x7 ? 54447 : [bits] {
-            for (const MaskPart &p : maskParts)
+            for (const MaskStream &p : maskStreams)
                 if (p.bit == bits)
                     return p.nameId;
             return 0;
