@@ -423,9 +423,9 @@ bool CDesktopApp::RouteCommand(int id, int code)
 
 void CDesktopApp::SetBusy(bool busy)
 {
+    // Commands are swallowed while busy (RouteCommand); the window itself
+    // stays enabled so that the monitor window's Cancel can be reached.
     m_bBusy = busy;
-    if (m_pMainFrame)
-        m_pMainFrame->setEnabled(!busy || !m_pMainFrame->isVisible() ? true : !busy);
 }
 
 void CDesktopApp::MarkIdleCheck()
