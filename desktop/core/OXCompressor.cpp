@@ -36,9 +36,32 @@ void COXCompressor::InitTree()
     // node is set whenever it enters.
     for (Node &node : m_nodes)
         node.parent = 0;
-    m_nodes[1] = Node { load64be(m_ring.data() + 1), { 0, 0 }, { 0, 0 }, u16(kRoot), 0 };
     m_nodes[kRoot].child[0] = 0;
-    Link(kRoot, 1, 1);
+    Attach(1, load64be(m_ring.data() + 1), kRoot, 1);
+}
+
+void COXCompressor::Attach(int r, u64 key, int parent, unsigned side)
+{
+    m_nodes[r] = Node { key, { 0, 0 }, { 0, 0 }, u16(parent), 0 };
+    Link(parent, side, r);
+    if (parent == kRoot) {
+        m_prev[r] = 0;
+        m_next[r] = 0;
+    } else if (side) {
+        const int after = m_next[parent];
+        m_prev[r] = u16(parent);
+        m_next[r] = u16(after);
+        m_next[parent] = u16(r);
+        if (after)
+            m_prev[after] = u16(r);
+    } else {
+        const int before = m_prev[parent];
+        m_next[r] = u16(parent);
+        m_prev[r] = u16(before);
+        m_prev[parent] = u16(r);
+        if (before)
+            m_next[before] = u16(r);
+    }
 }
 
 void COXCompressor::FillRing(const u8 *data, int from, int count)
@@ -97,8 +120,7 @@ void COXCompressor::InsertNode(int r)
 
     int p = nodes[kRoot].child[1];
     if (p == 0) {
-        nodes[r] = Node { a0, { 0, 0 }, { 0, 0 }, u16(kRoot), 0 };
-        Link(kRoot, 1, r);
+        Attach(r, a0, kRoot, 1);
         m_matchLength = 0;
         return;
     }
@@ -130,8 +152,7 @@ void COXCompressor::InsertNode(int r)
         p = link;
         b0 = nextKey;
     }
-    nodes[r] = Node { a0, { 0, 0 }, { 0, 0 }, u16(p), 0 };
-    Link(p, larger, r);
+    Attach(r, a0, p, larger);
 
     const int other = larger ? lastLeft : lastRight;
     const int atParent = CommonLength(key, a0, p);
@@ -156,6 +177,14 @@ void COXCompressor::ReplaceNode(int p, int r, u64 key)
         nodes[large].parent = u16(r);
     Link(parent, SideOf(parent, p), r);
     nodes[p].parent = 0;
+    const int before = m_prev[p];
+    const int after = m_next[p];
+    m_prev[r] = u16(before);
+    m_next[r] = u16(after);
+    if (before)
+        m_next[before] = u16(r);
+    if (after)
+        m_prev[after] = u16(r);
 }
 
 // Enters r into the tree like InsertNode, starting from a node (the finger)
@@ -174,6 +203,111 @@ void COXCompressor::InsertNear(int r, int finger)
     }
     const u8 *const key = m_ring.data() + r;
     const u64 a0 = load64be(key);
+    int parent;
+    unsigned side;
+    const int nearby = PlaceNearby(r, finger, key, a0, parent, side);
+    if (nearby == 2)
+        return;
+    if (nearby == 1 || Place(r, finger, key, a0, parent, side))
+        Attach(r, a0, parent, side);
+}
+
+void COXCompressor::InsertFrom(int r, int finger)
+{
+    const u8 *const key = m_ring.data() + r;
+    const u64 a0 = load64be(key);
+    int parent;
+    unsigned side;
+    const int nearby = PlaceNearby(r, finger, key, a0, parent, side);
+    if (nearby == 0) {
+        InsertNode(r);
+        return;
+    }
+    if (nearby == 2) {
+        m_matchPosition = parent;
+        m_matchLength = MaxMatch;
+        return;
+    }
+    Attach(r, a0, parent, side);
+    // The neighbour r hangs from was met last on the root's path, so it wins
+    // a tie.
+    const int other = side ? m_next[r] : m_prev[r];
+    const int atParent = CommonLength(key, a0, parent);
+    const int atOther = other ? CommonLength(key, a0, other) : -1;
+    const bool parentWins = atParent >= atOther;
+    m_matchPosition = parentWins ? parent : other;
+    m_matchLength = parentWins ? atParent : atOther;
+}
+
+int COXCompressor::PlaceNearby(int r, int finger, const u8 *key, u64 a0, int &parent, unsigned &side)
+{
+    constexpr int kSteps = 6;
+    Node *const nodes = m_nodes.data();
+    const auto order = [&](int node) {
+        const u64 other = nodes[node].key;
+        return a0 != other ? (a0 > other ? 1 : -1) : CompareTail(key, node);
+    };
+    int o = order(finger);
+    int before, after;
+    if (o == 0) {
+        ReplaceNode(finger, r, a0);
+        parent = finger;
+        return 2;
+    }
+    if (o > 0) {
+        before = finger;
+        after = m_next[finger];
+        for (int i = 0;; ++i) {
+            if (after == 0)
+                break;
+            o = order(after);
+            if (o < 0)
+                break;
+            if (o == 0) {
+                ReplaceNode(after, r, a0);
+                parent = after;
+                return 2;
+            }
+            if (i == kSteps)
+                return 0;
+            before = after;
+            after = m_next[after];
+        }
+    } else {
+        after = finger;
+        before = m_prev[finger];
+        for (int i = 0;; ++i) {
+            if (before == 0)
+                break;
+            o = order(before);
+            if (o > 0)
+                break;
+            if (o == 0) {
+                ReplaceNode(before, r, a0);
+                parent = before;
+                return 2;
+            }
+            if (i == kSteps)
+                return 0;
+            after = before;
+            before = m_prev[before];
+        }
+    }
+    // Of two neighbours one is the other's descendant, and that one has the
+    // free link toward r.
+    if (before != 0 && nodes[before].child[1] == 0) {
+        parent = before;
+        side = 1;
+    } else {
+        parent = after;
+        side = 0;
+    }
+    return 1;
+}
+
+bool COXCompressor::Place(int r, int finger, const u8 *key, u64 a0, int &parent, unsigned &dir)
+{
+    Node *const nodes = m_nodes.data();
     const auto order = [&](int node) {
         const u64 other = nodes[node].key;
         return a0 != other ? (a0 > other ? 1 : -1) : CompareTail(key, node);
@@ -182,7 +316,8 @@ void COXCompressor::InsertNear(int r, int finger)
     const int start = order(c);
     if (start == 0) {
         ReplaceNode(c, r, a0);
-        return;
+        parent = c;
+        return false;
     }
     const unsigned side = start > 0 ? 1 : 0;
     // Climb while r lies beyond the bound that the subtree of c inherits
@@ -199,14 +334,15 @@ void COXCompressor::InsertNear(int r, int finger)
         const int beyond = order(a);
         if (beyond == 0) {
             ReplaceNode(a, r, a0);
-            return;
+            parent = a;
+            return false;
         }
         if ((beyond > 0) != (side == 1))
             break;
         c = a;
     }
     // r lies on side `side` of c and within c's subtree.
-    unsigned dir = side;
+    dir = side;
     int p = c;
     for (;;) {
         const int link = nodes[p].child[dir];
@@ -218,15 +354,16 @@ void COXCompressor::InsertNear(int r, int finger)
             const int tail = CompareTail(key, p);
             if (tail == 0) {
                 ReplaceNode(p, r, a0);
-                return;
+                parent = p;
+                return false;
             }
             dir = tail > 0;
         } else {
             dir = a0 > b0;
         }
     }
-    nodes[r] = Node { a0, { 0, 0 }, { 0, 0 }, u16(p), 0 };
-    Link(p, dir, r);
+    parent = p;
+    return true;
 }
 
 void COXCompressor::DeleteNode(int p)
@@ -264,6 +401,12 @@ void COXCompressor::DeleteNode(int p)
         nodes[q].parent = u16(parent);
     Link(parent, SideOf(parent, p), q);
     nodes[p].parent = 0;
+    const int before = m_prev[p];
+    const int after = m_next[p];
+    if (before)
+        m_next[before] = u16(after);
+    if (after)
+        m_prev[after] = u16(before);
 }
 
 bool COXCompressor::CannotFit(const u8 *input, int n, int size)
@@ -372,10 +515,19 @@ int COXCompressor::Compress(const u8 *input, int n, u8 *output, int size)
             r = (r + 1) & kRingMask;
             if (len == 0)
                 continue;
-            if (k < last)
+            const u32 prefix = u32(load64be(m_ring.data() + r) >> 40);
+            u16 &recent = m_recent[(prefix * 2654435761u) >> (32 - RecentBits)];
+            if (k < last) {
                 InsertNear(r, (source + k) & kRingMask);
-            else
-                InsertNode(r);
+            } else {
+                const int f = recent;
+                if (r != 0 && f != 0 && f != r && m_nodes[f].parent != 0
+                    && u32(m_nodes[f].key >> 40) == prefix)
+                    InsertFrom(r, f);
+                else
+                    InsertNode(r);
+            }
+            recent = u16(r);
         }
     }
     bits.PutBit(0);

@@ -35,6 +35,15 @@ private:
     void InitTree();
     void InsertNode(int r);
     void InsertNear(int r, int finger);
+    // InsertNode from a finger, with the same match and the same tree.
+    void InsertFrom(int r, int finger);
+    // Walks from the finger to r's place; false when r replaced a node.
+    bool Place(int r, int finger, const pf::u8 *key, pf::u64 a0, int &parent, unsigned &side);
+    void Attach(int r, pf::u64 key, int parent, unsigned side);
+    // Walks the sorted order from the finger, at most a few steps: 1 when
+    // r's place was found, 2 when r replaced a node, 0 when too far.
+    int PlaceNearby(int r, int finger, const pf::u8 *key, pf::u64 a0, int &parent, unsigned &side);
+    void MatchNeighbours(int r, const pf::u8 *key, pf::u64 a0, int parent, unsigned side);
     void DeleteNode(int p);
     void ReplaceNode(int p, int r, pf::u64 key);
     int CompareTail(const pf::u8 *string, int node) const;
@@ -76,6 +85,15 @@ private:
     }
     unsigned SideOf(int parent, int child) const { return m_nodes[parent].child[1] == child ? 1 : 0; }
     alignas(64) std::array<Node, RingSize + 1> m_nodes {};
+    // The tree's nodes in sorted order (0 at either end): a node's neighbours
+    // are its best matches, and the largest node of a smaller subtree is the
+    // predecessor.
+    std::array<pf::u16, RingSize + 1> m_prev {};
+    std::array<pf::u16, RingSize + 1> m_next {};
+    // The node last entered for each hashed 3-byte prefix: a finger near a
+    // new string's place. Checked before use, never cleared.
+    static constexpr int RecentBits = 12;
+    std::array<pf::u16, 1 << RecentBits> m_recent {};
     int m_matchLength = 0;
     int m_matchPosition = 0;
     // Set when the last block did not fit; the cheap test runs only then, so
