@@ -40,7 +40,7 @@ void COXCompressor::InitTree()
     Attach(1, load64be(m_ring.data() + 1), kRoot, 1);
 }
 
-void COXCompressor::Attach(int r, u64 key, int parent, unsigned side)
+[[gnu::always_inline]] inline void COXCompressor::Attach(int r, u64 key, int parent, unsigned side)
 {
     m_nodes[r] = Node { key, { 0, 0 }, { 0, 0 }, u16(parent), 0 };
     Link(parent, side, r);
@@ -379,12 +379,10 @@ void COXCompressor::DeleteNode(int p)
     } else if (small == 0) {
         q = large;
     } else {
-        // The largest node of the smaller subtree takes p's place.
-        q = small;
-        if (nodes[q].child[1] != 0) {
-            do
-                q = nodes[q].child[1];
-            while (nodes[q].child[1] != 0);
+        // The largest node of the smaller subtree, p's predecessor, takes
+        // p's place.
+        q = m_prev[p];
+        if (q != small) {
             const int qParent = nodes[q].parent;
             const int qSmall = nodes[q].child[0];
             Link(qParent, 1, qSmall);
@@ -517,17 +515,32 @@ int COXCompressor::Compress(const u8 *input, int n, u8 *output, int size)
                 continue;
             const u32 prefix = u32(load64be(m_ring.data() + r) >> 40);
             u16 &recent = m_recent[(prefix * 2654435761u) >> (32 - RecentBits)];
+            u16 &recentPair = m_recentPair[prefix >> 8];
+            u16 &recentByte = m_recentByte[prefix >> 16];
             if (k < last) {
                 InsertNear(r, (source + k) & kRingMask);
             } else {
-                const int f = recent;
-                if (r != 0 && f != 0 && f != r && m_nodes[f].parent != 0
-                    && u32(m_nodes[f].key >> 40) == prefix)
+                const auto shares = [&](int f, int shift) {
+                    return f != 0 && f != r && m_nodes[f].parent != 0
+                        && u32(m_nodes[f].key >> (40 + shift)) == prefix >> shift;
+                };
+                int f = recent;
+                if (!shares(f, 0)) {
+                    f = recentPair;
+                    if (!shares(f, 8)) {
+                        f = recentByte;
+                        if (!shares(f, 16))
+                            f = 0;
+                    }
+                }
+                if (r != 0 && f != 0)
                     InsertFrom(r, f);
                 else
                     InsertNode(r);
             }
             recent = u16(r);
+            recentPair = u16(r);
+            recentByte = u16(r);
         }
     }
     bits.PutBit(0);

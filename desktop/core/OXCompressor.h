@@ -94,6 +94,10 @@ private:
     // new string's place. Checked before use, never cleared.
     static constexpr int RecentBits = 12;
     std::array<pf::u16, 1 << RecentBits> m_recent {};
+    // The same for the first two bytes and for the first byte, when no node
+    // shares three.
+    std::array<pf::u16, 65536> m_recentPair {};
+    std::array<pf::u16, 256> m_recentByte {};
     int m_matchLength = 0;
     int m_matchPosition = 0;
     // Set when the last block did not fit; the cheap test runs only then, so
