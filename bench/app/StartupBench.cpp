@@ -1,8 +1,13 @@
 // Start-up time of the desktop program: from process start to the main
 // window shown, offscreen. Each run is a new process ("--child" mode of this
 // program) in fresh settings folders; the figure is the median of the runs.
+// Three desktops: a new user's untitled one, an empty desktop file, and a
+// file of 100 cabinets holding 10,000 objects (cabinets that store their
+// objects, see BenchCabinets.h).
 //
 //   startup_bench [runs]
+
+#include "bench/app/BenchCabinets.h"
 
 #include "desktop/core/DesktopApp.h"
 #include "desktop/core/DesktopOpenManager.h"
@@ -14,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -22,6 +28,25 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr int benchCabinets = 100;
+constexpr int benchObjects = 10000;
+
+// The program's document with cabinets that store their objects.
+void installBenchDocument()
+{
+    CDesktopApp::setDocumentFactory(
+        [](CDesktopApp *app, CZR_MainFrame *frame) -> std::unique_ptr<IDesktopDocument> {
+            return std::make_unique<CDesktopManagerDocument>(
+                std::make_unique<BenchDesktopManager>(app, frame), frame);
+        });
+}
+
+BenchDesktopManager *benchManager(CDesktopApp &app)
+{
+    auto *document = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    return document ? dynamic_cast<BenchDesktopManager *>(document->manager()) : nullptr;
+}
 
 int child(int argc, char **argv)
 {
@@ -33,8 +58,11 @@ int child(int argc, char **argv)
         return r.kind == pf::ui::ModalRequest::Kind::Dialog ? 1324 : pf::ui::IDNO;
     });
     CDesktopApp app(args);
-    QObject::connect(&app, &CDesktopApp::desktopShown, [] {
-        std::printf("shown\n");
+    QObject::connect(&app, &CDesktopApp::desktopShown, [&app] {
+        // The objects loaded, so that a desktop that lost them does not pass
+        // for a fast one.
+        const BenchDesktopManager *manager = benchManager(app);
+        std::printf("shown %d\n", manager ? manager->objectCount() : -1);
         std::fflush(stdout);
         _exit(0);
     });
@@ -59,18 +87,28 @@ QProcessEnvironment freshEnvironment(const QString &root)
     return env;
 }
 
-// Milliseconds from the start of the process to the "shown" line; -1 on failure.
-double runOnce(const QString &self, const QStringList &args, const QString &root)
+// Milliseconds from the start of the process to the "shown" line; -1 on
+// failure or when the desktop shown holds another number of objects than
+// `objects` (-1: not counted).
+double runOnce(const QString &self, const QStringList &args, const QString &root, int objects = -1)
 {
     QProcess p;
     p.setProcessEnvironment(freshEnvironment(root));
     QElapsedTimer t;
     t.start();
     p.start(self, QStringList { QStringLiteral("--child") } + args);
+    QByteArray out;
     while (p.waitForReadyRead(20000)) {
-        if (p.readAllStandardOutput().contains("shown")) {
+        out += p.readAllStandardOutput();
+        const qsizetype at = out.indexOf("shown");
+        if (at >= 0 && out.indexOf('\n', at) > at) {
             const double ms = double(t.nsecsElapsed()) / 1e6;
             p.waitForFinished(5000);
+            const int shown = out.mid(at + 5, out.indexOf('\n', at) - at - 5).trimmed().toInt();
+            if (objects >= 0 && shown != objects) {
+                std::fprintf(stderr, "the desktop shown holds %d objects, not %d\n", shown, objects);
+                return -1;
+            }
             return ms;
         }
     }
@@ -85,15 +123,16 @@ double median(std::vector<double> v)
     return v.empty() ? -1 : v[v.size() / 2];
 }
 
-// Makes a desktop file holding an empty desktop and an .ini naming it.
-QString emptyDesktopIni(const QString &self, const QString &folder)
+// Makes a desktop file (empty, or with the bench's objects when `objects`)
+// and an .ini naming it.
+QString desktopIni(const QString &self, const QString &folder, const QString &name, bool objects)
 {
-    const QString file = folder + QLatin1String("/Empty.zrd");
+    const QString file = folder + QLatin1Char('/') + name + QLatin1String(".zrd");
     QProcess p;
-    p.setProcessEnvironment(freshEnvironment(folder + QLatin1String("/make")));
-    p.start(self, { QStringLiteral("--make"), file });
-    p.waitForFinished(30000);
-    const QString ini = folder + QLatin1String("/empty.ini");
+    p.setProcessEnvironment(freshEnvironment(folder + QLatin1String("/make-") + name));
+    p.start(self, { QStringLiteral(objects ? "--make-objects" : "--make"), file });
+    p.waitForFinished(60000);
+    const QString ini = folder + QLatin1Char('/') + name + QLatin1String(".ini");
     QFile f(ini);
     if (f.open(QIODevice::WriteOnly))
         f.write("[Velunor_Desktop]\nDesktop_File=" + file.toUtf8() + "\n");
@@ -110,6 +149,12 @@ int make(int argc, char **argv)
     app.setSplashAllowed(false);
     if (!app.InitInstance())
         return 3;
+    if (std::string(argv[1]) == "--make-objects") {
+        BenchDesktopManager *manager = benchManager(app);
+        if (!manager)
+            return 5;
+        manager->fill(benchCabinets, benchObjects);
+    }
     return app.SaveDesktopFile(QString::fromLocal8Bit(argv[2]), true, true) ? 0 : 4;
 }
 
@@ -117,29 +162,42 @@ int make(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    // The program's own document: the Desktop Manager with its managers.
-    CDesktopManagerDocument::installAsProgramDocument();
+    // The program's own document: the Desktop Manager with its managers,
+    // here with cabinets that store their objects.
+    installBenchDocument();
     if (argc > 1 && std::string(argv[1]) == "--child")
         return child(argc, argv);
-    if (argc > 2 && std::string(argv[1]) == "--make")
+    if (argc > 2 && (std::string(argv[1]) == "--make" || std::string(argv[1]) == "--make-objects"))
         return make(argc, argv);
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const QString self = QCoreApplication::applicationFilePath();
     QTemporaryDir tmp;
 
-    std::vector<double> fresh, empty;
-    const QString ini = emptyDesktopIni(self, tmp.path());
+    std::vector<double> fresh, empty, full;
+    const QString ini = desktopIni(self, tmp.path(), QStringLiteral("Empty"), false);
+    const QString fullIni = desktopIni(self, tmp.path(), QStringLiteral("Objects"), true);
     for (int i = 0; i < runs; ++i) {
         fresh.push_back(runOnce(self, {}, tmp.path() + QStringLiteral("/fresh%1").arg(i)));
         if (!ini.isEmpty())
-            empty.push_back(
-                runOnce(self, { QStringLiteral("-i"), ini }, tmp.path() + QStringLiteral("/empty%1").arg(i)));
+            empty.push_back(runOnce(
+                self, { QStringLiteral("-i"), ini }, tmp.path() + QStringLiteral("/empty%1").arg(i), 0));
+        if (!fullIni.isEmpty())
+            full.push_back(runOnce(self, { QStringLiteral("-i"), fullIni },
+                tmp.path() + QStringLiteral("/objects%1").arg(i), benchObjects));
     }
+    const qint64 fullSize = QFileInfo(tmp.path() + QStringLiteral("/Objects.zrd")).size();
     std::printf("start-up to main window shown (median of %d, offscreen):\n", runs);
     std::printf("  new user, untitled desktop:      %8.1f ms (target < 1000)\n", median(fresh));
     std::printf("  empty desktop file (-i .ini):    %8.1f ms (target < 1000)\n", median(empty));
-    // The 10,000-object desktop waits for cabinets that store their objects.
-    std::printf("  10,000-object desktop:           not measured: cabinets do not store their objects yet\n");
-    return 0;
+    std::printf("  10,000 objects, 100 cabinets:    %8.1f ms (target < 1500; file %lld bytes)\n",
+        median(full), static_cast<long long>(fullSize));
+    // A failed run counts as -1 and sinks the median: say so.
+    const bool failed = std::any_of(fresh.begin(), fresh.end(), [](double v) { return v < 0; })
+        || std::any_of(empty.begin(), empty.end(), [](double v) { return v < 0; })
+        || std::any_of(full.begin(), full.end(), [](double v) { return v < 0; }) || ini.isEmpty()
+        || fullIni.isEmpty();
+    if (failed)
+        std::printf("  (some runs failed: their figures are -1)\n");
+    return failed ? 1 : 0;
 }

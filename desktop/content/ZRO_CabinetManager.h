@@ -18,12 +18,14 @@
 //
 // Threading: the main thread only.
 
+#include "desktop/controls/LinkLibClient.h"
 #include "desktop/core/ZRO_BaseObject.h"
 
 class CProgressSink;
 class CZRO_Cabinet;
 
-class CZRO_CabinetManager : public CZRO_BaseObject
+// It answers the links-library client where the desktop's sections are.
+class CZRO_CabinetManager : public CZRO_BaseObject, public ISectionDirectory
 {
 public:
     static constexpr pf::u8 storedVersion = 2;
@@ -47,6 +49,12 @@ public:
     // indexes are hints on the way in (tried first) and the place found on
     // the way out (-1 each when nothing matched).
     int FindSection(const CGuid &guid, int &cabinetIndex, int &drawerIndex) const;
+
+    const CZRO_BaseObject *SectionCabinets() const override { return this; }
+    int FindSectionPlace(const CGuid &section, int &cabinetIndex, int &drawerIndex) const override
+    {
+        return FindSection(section, cabinetIndex, drawerIndex);
+    }
 
 protected:
     // The cabinet objects the manager makes (loading, default cabinet).

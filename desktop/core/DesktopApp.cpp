@@ -230,7 +230,9 @@ bool CDesktopApp::InitInstance()
     // a running instance here; until it exists the program acts as the only one.
     // 9. The shell allocator and desktop folder need no set-up.
     // 10. Path placeholders: CSettingsLocations::ExpandPathPlaceholders.
-    // 11. The key container of the encryption engine: no Linux meaning.
+    // 11.
+    if (!CheckKeyContainer())
+        return false;
     // 12-13. Component registration and the system check pass on Linux.
     // 14.
     const QString appName = CSettingsLocations::applicationName(m_bPortable);
@@ -245,6 +247,7 @@ bool CDesktopApp::InitInstance()
     // 17. File types are registered by system integration once it exists.
     // 18.
     readSettings();
+    readPasswordSettings();
     // 19. The splash stays up while the desktop loads; no extra pause.
     CSplashWindow::SetStatusText(pf::loadString(m_bPortable ? 52937 : 52938));
     CSplashWindow::ShowSplash(nullptr);

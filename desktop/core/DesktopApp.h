@@ -12,6 +12,7 @@
 #include "desktop/core/DesktopCommandLine.h"
 #include "desktop/core/DesktopOpenContainer.h"
 #include "desktop/core/DesktopOpenHost.h"
+#include "desktop/core/DesktopPassword.h"
 #include "platform/core/Types.h"
 #include "platform/fs/FileLock.h"
 
@@ -134,6 +135,11 @@ public:
     bool IsPathAccessible(const QString &path, bool folderIsEnough, bool show, QString *reason);
     bool NewDesktop(bool atStartup);
 
+    // The password record (asks through the Desktop Password dialog).
+    int CheckDesktopPassword(const QString &path);
+    bool CheckKeyContainer();
+    DesktopPasswordState &passwordState() { return m_password; }
+
     // The three application streams.
     int SerializeApplicationStream(CDesktopOpenContainer *container, bool loading, bool verify);
     int SerializeDesktopStream(CDesktopOpenContainer *container, bool loading, bool verify);
@@ -178,6 +184,7 @@ private:
     void ShowDesktop();
     bool ChooseStartDesktop(pf::u32 *mask);
     void readSettings();
+    void readPasswordSettings();
     bool prepareSettingsLocation();
     void closeWorkingCopy();
     void updateTitle();
@@ -225,8 +232,7 @@ private:
     int m_nFirstStart = -1;
     QString m_strPendingNewDesktop;
     QString m_strPendingTemplate;
-    bool m_bHasPassword = false;
-    bool m_bPasswordRecordDue = false;
+    DesktopPasswordState m_password;
     bool m_bIdleCheckPending = false;
     bool m_bRestart = false;
     bool m_bTipPending = true;

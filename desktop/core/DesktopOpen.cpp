@@ -562,6 +562,9 @@ bool CDesktopApp::OpenDesktopFile(
     }
     const DesktopWindowRect rect = m_rcWindow;
     const bool maximised = m_bMaximised, fullScreen = m_bFullScreen;
+    // The password of the desktop open now comes back when the new file
+    // does not replace it.
+    const DesktopPasswordState previousPassword = m_password;
 
     bool save = false;
     bool all = true;
@@ -584,7 +587,10 @@ bool CDesktopApp::OpenDesktopFile(
 
     u32 mask = maskAll;
     int code = CheckDesktopFile(path, &mask, true);
+    if (code == 0)
+        code = CheckDesktopPassword(path);
     if (code != 0) {
+        m_password = previousPassword;
         message(52882, { path, checkReason(code) }, MB_OK | MB_ICONSTOP);
         m_nLastError = 0;
         destroyMonitor(created);
@@ -592,6 +598,7 @@ bool CDesktopApp::OpenDesktopFile(
     }
     QString copy;
     if (!MakeWorkingCopy(path, &copy, true, true, {})) {
+        m_password = previousPassword;
         destroyMonitor(created);
         return false;
     }
@@ -602,6 +609,7 @@ bool CDesktopApp::OpenDesktopFile(
         if (message(52479, {}, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
             if (copy != path)
                 QFile::remove(copy);
+            m_password = previousPassword;
             destroyMonitor(created);
             return false;
         }
@@ -619,6 +627,7 @@ bool CDesktopApp::OpenDesktopFile(
             QFile::remove(copy);
         if (!previousFile.isEmpty())
             ReopenDesktopFile(previousFile, false, true, pf::loadString(54461));
+        m_password = previousPassword;
     } else if (result == 1) {
         m_strCurrentFile = path;
         m_strWorkingCopy = copy;
@@ -642,6 +651,11 @@ bool CDesktopApp::OpenDesktopFile(
             QFile::remove(copy);
         m_strCurrentFile.clear();
         m_strTitle = pf::loadString(52297);
+        // The empty desktop is not the protected file: its first save must
+        // not carry that file's password unasked.
+        m_password.hasPassword = false;
+        m_password.password.clear();
+        m_password.recordDue = true;
     }
     SetBusy(false);
     if (m_pMainFrame)
@@ -719,7 +733,18 @@ bool CDesktopApp::ChooseStartDesktop(u32 *mask)
         return true;
     *mask = maskAll;
     const int code = CheckDesktopFile(m_strCurrentFile, mask, true);
-    if (code != 0) {
+    const int password = code == 0 ? CheckDesktopPassword(m_strCurrentFile) : 0;
+    if (password != 0) {
+        // A cancelled prompt was the user's answer; a damaged record is told.
+        if (password != -9
+            && message(52497, { m_strCurrentFile, checkReason(password) }, MB_YESNO | MB_ICONSTOP) != IDYES)
+            return false;
+        m_strCurrentFile.clear();
+        const QString key = m_password.unprotectedKey;
+        m_password = {};
+        m_password.unprotectedKey = key;
+        *mask = maskAll;
+    } else if (code != 0) {
         const int shown = code == -7 || code == -8 || (code <= -1 && code >= -4) ? code : -5;
         if (message(52497, { m_strCurrentFile, checkReason(shown) }, MB_YESNO | MB_ICONSTOP) != IDYES)
             return false;

@@ -1,9 +1,14 @@
 #include "desktop/core/DesktopOpenManager.h"
 
+#include "desktop/content/LinkToolList.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/states/InternetCleanup.h"
+
 #include "desktop/core/DesktopApp.h"
 #include "desktop/core/DesktopFileStorage.h"
 #include "desktop/core/ZRO_DesktopManager.h"
 #include "desktop/core/ZR_MainFrame.h"
+#include "desktop/looks/ZR_Images.h"
 
 #include <stdexcept>
 
@@ -14,10 +19,17 @@ constexpr unsigned clearAll = D::ClearFilters | D::ClearCabinets | D::ClearTempl
 } // namespace
 
 CDesktopManagerDocument::CDesktopManagerDocument(CDesktopApp *app, QWidget *frame)
-    : m_manager(std::make_unique<CZRO_DesktopManager>(app, frame))
+    : CDesktopManagerDocument(std::make_unique<CZRO_DesktopManager>(app, frame), frame)
 {
-    if (!m_manager->CreateManagers(frame, nullptr, 2))
+}
+
+CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopManager> manager, QWidget *frame)
+    : m_manager(std::move(manager))
+{
+    if (!m_manager->CreateManagers(frame, nullptr, 2)) {
+        m_manager.reset();
         throw std::runtime_error("the Desktop Manager could not create its managers");
+    }
 }
 
 CDesktopManagerDocument::~CDesktopManagerDocument()
@@ -90,7 +102,33 @@ int CDesktopManagerDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool lo
     default:
         return 1;
     }
-    return (m_manager.get()->*routine)(file, loading, verify, nullptr);
+    if (loading && bit == 0x80)
+        m_manager->ClearManagers(D::ClearCabinets, nullptr);
+    // The read replaces the store's images; the ids of the built-in icons
+    // are set here (a reset zeroes them), the images come from the file.
+    if (loading && bit == 0x40)
+        m_manager->LoadBuiltInIcons();
+    const int result = (m_manager.get()->*routine)(file, loading, verify, nullptr);
+    if (loading && bit == 0x40 && result == 1) {
+        // A store read without images gets the built-in ones; one with
+        // images keeps them (a fill would empty it first) and gets the
+        // reserved images when they are missing.
+        CZR_Images *store = m_manager->iconStore();
+        if (store && store->GetImageCount() == 0)
+            m_manager->LoadBuiltInIcons();
+        else
+            m_manager->EnsureReservedIcons();
+    }
+    return result;
+}
+
+void CDesktopManagerDocument::OnDesktopSaved()
+{
+    m_manager->ClearModified(true);
+    if (CLinkToolList *tools = m_manager->linkTools())
+        tools->SetChanged(false);
+    if (CInternetCleanup *cleanup = m_manager->internetCleanup())
+        cleanup->SetChanged(false);
 }
 
 void CDesktopManagerDocument::ResetData(pf::u32 bit)
@@ -106,7 +144,10 @@ void CDesktopManagerDocument::ResetData(pf::u32 bit)
         m_manager->LoadBuiltInIcons();
         break;
     case 0x80:
+        // Recreated with its default cabinet: a desktop always has one.
         m_manager->ClearManagers(D::ClearCabinets, nullptr);
+        if (CZRO_CabinetManager *cabinets = m_manager->GetCabinetManager())
+            cabinets->CreateDefaultCabinet();
         break;
     case 0x100:
         m_manager->ClearManagers(D::ClearSkins, nullptr);
@@ -138,6 +179,8 @@ void CDesktopManagerDocument::ResetDesktopSettings(bool keepLayout)
 bool CDesktopManagerDocument::ResetToEmptyDesktop()
 {
     m_manager->ClearManagers(clearAll, nullptr);
+    if (CZRO_CabinetManager *cabinets = m_manager->GetCabinetManager())
+        cabinets->CreateDefaultCabinet();
     return true;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // The Desktop Manager as the document the application loads and saves: each
 // bit of the stream mask goes to the manager's stream routine for it, and
-// the resets of a load to the manager's clear and reset operations.
+// the resets of a load to the manager's clear and reset operations. A load
+// of the cabinets starts from an empty Duzeved Oruzoza (its record merges
+// cabinets by GUID, so an old cabinet would otherwise stay); a load of the
+// icon store gives the built-in icons their ids and the reserved images
+// their place beside the images read.
 
 #include "desktop/core/DesktopOpenHost.h"
 
@@ -17,6 +21,8 @@ public:
     // Creates the manager with its managers and two panels; throws
     // std::runtime_error when that fails.
     CDesktopManagerDocument(CDesktopApp *app, QWidget *frame);
+    // The same for a manager made by the caller (one of its own kind).
+    CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopManager> manager, QWidget *frame);
     ~CDesktopManagerDocument() override;
 
     CZRO_DesktopManager *manager() const { return m_manager.get(); }
@@ -30,7 +36,8 @@ public:
     void SerializeNameSpace(pf::Archive &) override { }
     void ResetNameSpace() override { }
     bool IsDesktopModified() const override;
-    void OnDesktopSaved() override { }
+    // Every part was written: nothing counts as changed any more.
+    void OnDesktopSaved() override;
     void CommitPendingEdits() override { }
     bool LoadChangedData() const override { return false; }
     void ClearLoadChangedData() override { }

@@ -246,8 +246,16 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
                 result = SerializeApplicationStream(container, false, false);
             if (result == 1)
                 result = SerializeDesktopStream(container, false, false);
-            // The password record is written here by the password code.
-            m_bPasswordRecordDue = false;
+            // A file without its record could not be opened again (files
+            // of this version must have one), so a failed record fails the
+            // save.
+            if (result == 1 && (m_password.recordDue || !HasPasswordRecord(root))) {
+                if (WritePasswordRecord(root, m_password.hasPassword ? m_password.password : QString(),
+                        m_password.unprotectedKey))
+                    m_password.recordDue = false;
+                else
+                    result = 0;
+            }
             if (result == 1 && !container->IsCurrentVersion()) {
                 if (container->WriteVersion())
                     container->SetCurrentFormat();
@@ -285,7 +293,9 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
                     m_fileLock.tryLock(previousFile);
             }
         }
-        m_document->OnDesktopSaved();
+        // A save of the settings alone leaves the other parts changed.
+        if (all)
+            m_document->OnDesktopSaved();
         updateTitle();
         return finish(true);
     }
@@ -300,7 +310,9 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
         }
         if (!noReopen && !ReopenDesktopFile(m_strCurrentFile, true, true, pf::loadString(54461)))
             m_fileLock.tryLock(m_strCurrentFile);
-        m_document->OnDesktopSaved();
+        // A save of the settings alone leaves the other parts changed.
+        if (all)
+            m_document->OnDesktopSaved();
         m_document->ClearLoadChangedData();
         return finish(true);
     }
@@ -361,7 +373,8 @@ bool CDesktopApp::SaveDesktopAs()
     }
     QDir::setCurrent(cwd);
     m_strCurrentFolder = QFileInfo(chosen).absolutePath();
-    m_bPasswordRecordDue = true;
+    const DesktopPasswordState previousPassword = m_password;
+    m_password.recordDue = true;
 
     QString target = chosen;
     if (!m_strCurrentFile.isEmpty() && chosen.compare(m_strCurrentFile, Qt::CaseInsensitive) == 0) {
@@ -387,6 +400,8 @@ bool CDesktopApp::SaveDesktopAs()
         }
     }
     const bool ok = SaveDesktopFile(target, true, false);
+    if (!ok)
+        m_password = previousPassword;
     --m_nReentrancy;
     updateTitle();
     return ok;
@@ -481,7 +496,8 @@ bool CDesktopApp::NewDesktop(bool atStartup)
             return done(false);
     }
 
-    m_bHasPassword = false;
+    m_password.hasPassword = false;
+    m_password.password.clear();
     m_document->ResetDesktop();
     if (atStartup)
         SetDefaultWindowRect();
@@ -493,7 +509,7 @@ bool CDesktopApp::NewDesktop(bool atStartup)
     m_strCurrentFile.clear();
     m_strTitle = pf::loadString(52297);
     m_bReadOnlyUse = false;
-    m_bPasswordRecordDue = true;
+    m_password.recordDue = true;
     if (!newFile.isEmpty() && !SaveDesktopFile(newFile, true, false)) {
         message(52492, {}, MB_OK | MB_ICONSTOP);
         SetAutosave(0, m_nAutosaveMinutes);
