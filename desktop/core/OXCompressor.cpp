@@ -241,7 +241,7 @@ void COXCompressor::InsertFrom(int r, int finger)
 
 int COXCompressor::PlaceNearby(int r, int finger, const u8 *key, u64 a0, int &parent, unsigned &side)
 {
-    constexpr int kSteps = 6;
+    constexpr int kSteps = 24;
     Node *const nodes = m_nodes.data();
     const auto order = [&](int node) {
         const u64 other = nodes[node].key;
