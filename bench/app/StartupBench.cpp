@@ -32,6 +32,17 @@ namespace {
 constexpr int benchCabinets = 100;
 constexpr int benchObjects = 10000;
 
+// The start wizard passes and the default-browser offer is declined without
+// a question (where the program has them): the figure is the program's, not
+// the user's.
+template <class App> void quietStart(App &app)
+{
+    if constexpr (requires { app.setStartWizardRunner(nullptr); })
+        app.setStartWizardRunner([](auto &, const QString &, int, const QString &) { return true; });
+    if constexpr (requires { app.setDefaultBrowserQuestion(nullptr); })
+        app.setDefaultBrowserQuestion([](bool *) { return 2; });
+}
+
 // The program's document with cabinets that store their objects.
 void installBenchDocument()
 {
@@ -58,6 +69,7 @@ int child(int argc, char **argv)
         return r.kind == pf::ui::ModalRequest::Kind::Dialog ? 1324 : pf::ui::IDNO;
     });
     CDesktopApp app(args);
+    quietStart(app);
     QObject::connect(&app, &CDesktopApp::desktopShown, [&app] {
         // The objects loaded, so that a desktop that lost them does not pass
         // for a fast one.
@@ -130,7 +142,7 @@ QString desktopIni(const QString &self, const QString &folder, const QString &na
     const QString file = folder + QLatin1Char('/') + name + QLatin1String(".zrd");
     QProcess p;
     p.setProcessEnvironment(freshEnvironment(folder + QLatin1String("/make-") + name));
-    p.start(self, { QStringLiteral(objects ? "--make-objects" : "--make"), file });
+    p.start(self, { QString::fromLatin1(objects ? "--make-objects" : "--make"), file });
     p.waitForFinished(60000);
     const QString ini = folder + QLatin1Char('/') + name + QLatin1String(".ini");
     QFile f(ini);
@@ -147,6 +159,7 @@ int make(int argc, char **argv)
     });
     CDesktopApp app;
     app.setSplashAllowed(false);
+    quietStart(app);
     if (!app.InitInstance())
         return 3;
     if (std::string(argv[1]) == "--make-objects") {
