@@ -192,7 +192,7 @@ void COXCompressor::ReplaceNode(int p, int r, u64 key)
 // same, since a key has one place in the tree whatever path finds it: from
 // the finger the walk climbs only to the first ancestor whose subtree spans
 // r's place, then descends as usual.
-void COXCompressor::InsertNear(int r, int finger)
+[[gnu::always_inline]] inline void COXCompressor::InsertNear(int r, int finger)
 {
     Node *const nodes = m_nodes.data();
     if (r == 0)
@@ -212,7 +212,7 @@ void COXCompressor::InsertNear(int r, int finger)
         Attach(r, a0, parent, side);
 }
 
-void COXCompressor::InsertFrom(int r, int finger)
+[[gnu::always_inline]] inline void COXCompressor::InsertFrom(int r, int finger)
 {
     const u8 *const key = m_ring.data() + r;
     const u64 a0 = load64be(key);
@@ -239,7 +239,8 @@ void COXCompressor::InsertFrom(int r, int finger)
     m_matchLength = parentWins ? atParent : atOther;
 }
 
-int COXCompressor::PlaceNearby(int r, int finger, const u8 *key, u64 a0, int &parent, unsigned &side)
+[[gnu::always_inline]] inline int COXCompressor::PlaceNearby(
+    int r, int finger, const u8 *key, u64 a0, int &parent, unsigned &side)
 {
     constexpr int kSteps = 24;
     Node *const nodes = m_nodes.data();
@@ -295,13 +296,9 @@ int COXCompressor::PlaceNearby(int r, int finger, const u8 *key, u64 a0, int &pa
     }
     // Of two neighbours one is the other's descendant, and that one has the
     // free link toward r.
-    if (before != 0 && nodes[before].child[1] == 0) {
-        parent = before;
-        side = 1;
-    } else {
-        parent = after;
-        side = 0;
-    }
+    const bool underBefore = before != 0 && nodes[before].child[1] == 0;
+    parent = underBefore ? before : after;
+    side = underBefore;
     return 1;
 }
 
@@ -366,7 +363,7 @@ bool COXCompressor::Place(int r, int finger, const u8 *key, u64 a0, int &parent,
     return true;
 }
 
-void COXCompressor::DeleteNode(int p)
+[[gnu::always_inline]] inline void COXCompressor::DeleteNode(int p)
 {
     Node *const nodes = m_nodes.data();
     if (p == 0 || nodes[p].parent == 0)
