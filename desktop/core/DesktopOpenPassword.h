@@ -47,6 +47,30 @@ private:
     QPushButton *m_ok = nullptr;
 };
 
+// The new password of a desktop file (template 27113): two masked edits; OK
+// closes only on a pair CheckNewPassword accepts.
+class CDlgSetDesktopPassword : public QDialog
+{
+public:
+    static constexpr int IDC_PASSWORD = 1024;
+    static constexpr int IDC_CONFIRM = 2271;
+
+    explicit CDlgSetDesktopPassword(QWidget *parent = nullptr);
+    int DoModal();
+
+    QString m_strPassword;
+    QString m_strConfirm;
+
+private:
+    QLineEdit *m_edit = nullptr;
+    QLineEdit *m_confirm = nullptr;
+};
+
+// Whether a new password and its confirmation can be taken: the same text,
+// neither empty, 5 to 20 characters. A refused pair is told through
+// `showError` (the error form of the warning dialog).
+bool CheckNewPassword(const QString &password, const QString &confirm, QWidget *parent);
+
 // The prompt of the application's password check.
 class CDesktopPasswordPrompt : public IDesktopPasswordPrompt
 {

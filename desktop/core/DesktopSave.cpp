@@ -7,6 +7,7 @@
 #include "desktop/core/DesktopApp_p.h"
 #include "desktop/core/DesktopOpenContainer.h"
 #include "desktop/core/DesktopOpenHost.h"
+#include "desktop/core/DesktopOpenPassword.h"
 #include "desktop/core/DlgProgress.h"
 #include "desktop/core/ZR_MainFrame.h"
 #include "platform/core/SystemError.h"
@@ -14,12 +15,14 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -354,6 +357,12 @@ bool CDesktopApp::SaveDesktopAs()
     dlg.setNameFilter(QStringLiteral("Velunor Desktop Files (*.zrd)"));
     dlg.setDefaultSuffix(QStringLiteral("zrd"));
     dlg.selectFile(m_strTitle);
+    // The child template: whether the file is protected by a password.
+    auto *protect = new QCheckBox(QStringLiteral("&Protect desktop file with password"), &dlg);
+    protect->setObjectName(QStringLiteral("2305"));
+    if (auto *grid = qobject_cast<QGridLayout *>(dlg.layout()))
+        grid->addWidget(protect, grid->rowCount(), 0, 1, -1);
+    QString newPassword;
     const QString cwd = QDir::currentPath();
     QString chosen;
     for (;;) {
@@ -369,11 +378,20 @@ bool CDesktopApp::SaveDesktopAs()
             if (message(52318, { chosen }, MB_YESNO | MB_ICONEXCLAMATION, 54901) != IDYES)
                 continue;
         }
+        if (protect->isChecked()) {
+            CDlgSetDesktopPassword password(m_pMainFrame);
+            if (password.DoModal() != QDialog::Accepted)
+                continue;
+            newPassword = password.m_strPassword;
+        }
         break;
     }
     QDir::setCurrent(cwd);
     m_strCurrentFolder = QFileInfo(chosen).absolutePath();
     const DesktopPasswordState previousPassword = m_password;
+    m_password.hasPassword = protect->isChecked();
+    if (m_password.hasPassword)
+        m_password.password = newPassword;
     m_password.recordDue = true;
 
     QString target = chosen;
