@@ -37,6 +37,9 @@ void COXCompressor::InitTree()
     for (Node &node : m_nodes)
         node.parent = 0;
     m_nodes[kRoot].child[0] = 0;
+    m_prev[0] = 0;
+    m_next[0] = 0;
+    m_present.fill(0);
     Attach(1, load64be(m_ring.data() + 1), kRoot, 1);
 }
 
@@ -44,23 +47,27 @@ void COXCompressor::InitTree()
 {
     m_nodes[r] = Node { key, { 0, 0 }, { 0, 0 }, u16(parent), 0 };
     Link(parent, side, r);
+    // Slot 0 of the sorted links is the list's own end: its next is the
+    // smallest node, its previous the largest.
+    int before, after;
     if (parent == kRoot) {
-        m_prev[r] = 0;
-        m_next[r] = 0;
+        before = 0;
+        after = 0;
     } else if (side) {
-        const int after = m_next[parent];
-        m_prev[r] = u16(parent);
-        m_next[r] = u16(after);
-        m_next[parent] = u16(r);
-        if (after)
-            m_prev[after] = u16(r);
+        before = parent;
+        after = m_next[parent];
     } else {
-        const int before = m_prev[parent];
-        m_next[r] = u16(parent);
-        m_prev[r] = u16(before);
-        m_prev[parent] = u16(r);
-        if (before)
-            m_next[before] = u16(r);
+        before = m_prev[parent];
+        after = parent;
+    }
+    m_prev[r] = u16(before);
+    m_next[r] = u16(after);
+    m_next[before] = u16(r);
+    m_prev[after] = u16(r);
+    const unsigned first = unsigned(key >> 56);
+    if (before == 0 || unsigned(m_nodes[before].key >> 56) != first) {
+        m_head[first] = u16(r);
+        m_present[first >> 6] |= u64(1) << (first & 63);
     }
 }
 
@@ -181,10 +188,11 @@ void COXCompressor::ReplaceNode(int p, int r, u64 key)
     const int after = m_next[p];
     m_prev[r] = u16(before);
     m_next[r] = u16(after);
-    if (before)
-        m_next[before] = u16(r);
-    if (after)
-        m_prev[after] = u16(r);
+    m_next[before] = u16(r);
+    m_prev[after] = u16(r);
+    const unsigned first = unsigned(key >> 56);
+    if (m_head[first] == p)
+        m_head[first] = u16(r);
 }
 
 // Enters r into the tree like InsertNode, starting from a node (the finger)
@@ -192,6 +200,33 @@ void COXCompressor::ReplaceNode(int p, int r, u64 key)
 // same, since a key has one place in the tree whatever path finds it: from
 // the finger the walk climbs only to the first ancestor whose subtree spans
 // r's place, then descends as usual.
+// Enters r when no node begins with r's first byte: its place is before the
+// smallest node of the next first byte that is present, and it matches
+// nothing.
+void COXCompressor::InsertFresh(int r)
+{
+    const u64 a0 = load64be(m_ring.data() + r);
+    const unsigned first = unsigned(a0 >> 56);
+    int after = 0;
+    for (unsigned w = first >> 6; w < m_present.size(); ++w) {
+        u64 bits = m_present[w];
+        if (w == first >> 6)
+            bits &= (first & 63) == 63 ? 0 : ~u64(0) << ((first & 63) + 1);
+        if (bits) {
+            after = m_head[w * 64 + unsigned(std::countr_zero(bits))];
+            break;
+        }
+    }
+    const int before = m_prev[after];
+    if (before == 0 && after == 0)
+        Attach(r, a0, kRoot, 1);
+    else if (before != 0 && m_nodes[before].child[1] == 0)
+        Attach(r, a0, before, 1);
+    else
+        Attach(r, a0, after, 0);
+    m_matchLength = 0;
+}
+
 [[gnu::always_inline]] inline void COXCompressor::InsertNear(int r, int finger)
 {
     Node *const nodes = m_nodes.data();
@@ -398,10 +433,17 @@ bool COXCompressor::Place(int r, int finger, const u8 *key, u64 a0, int &parent,
     nodes[p].parent = 0;
     const int before = m_prev[p];
     const int after = m_next[p];
-    if (before)
-        m_next[before] = u16(after);
-    if (after)
-        m_prev[after] = u16(before);
+    m_next[before] = u16(after);
+    m_prev[after] = u16(before);
+    const unsigned first = unsigned(nodes[p].key >> 56);
+    if (m_head[first] == p) {
+        if (after != 0 && unsigned(nodes[after].key >> 56) == first) {
+            m_head[first] = u16(after);
+        } else {
+            m_head[first] = 0;
+            m_present[first >> 6] &= ~(u64(1) << (first & 63));
+        }
+    }
 }
 
 bool COXCompressor::CannotFit(const u8 *input, int n, int size)
@@ -521,6 +563,7 @@ int COXCompressor::Compress(const u8 *input, int n, u8 *output, int size)
                     return f != 0 && f != r && m_nodes[f].parent != 0
                         && u32(m_nodes[f].key >> (40 + shift)) == prefix >> shift;
                 };
+                const unsigned first = prefix >> 16;
                 int f = recent;
                 if (!shares(f, 0)) {
                     f = recentPair;
@@ -532,6 +575,8 @@ int COXCompressor::Compress(const u8 *input, int n, u8 *output, int size)
                 }
                 if (r != 0 && f != 0)
                     InsertFrom(r, f);
+                else if (r != 0 && !(m_present[first >> 6] >> (first & 63) & 1))
+                    InsertFresh(r);
                 else
                     InsertNode(r);
             }

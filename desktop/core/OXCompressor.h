@@ -37,6 +37,7 @@ private:
     void InsertNear(int r, int finger);
     // InsertNode from a finger, with the same match and the same tree.
     void InsertFrom(int r, int finger);
+    void InsertFresh(int r);
     // Walks from the finger to r's place; false when r replaced a node.
     bool Place(int r, int finger, const pf::u8 *key, pf::u64 a0, int &parent, unsigned &side);
     void Attach(int r, pf::u64 key, int parent, unsigned side);
@@ -98,6 +99,10 @@ private:
     // shares three.
     std::array<pf::u16, 65536> m_recentPair {};
     std::array<pf::u16, 256> m_recentByte {};
+    // The smallest node of each first byte, and which first bytes the tree
+    // holds at all.
+    std::array<pf::u16, 256> m_head {};
+    std::array<pf::u64, 4> m_present {};
     int m_matchLength = 0;
     int m_matchPosition = 0;
     // Set when the last block did not fit; the cheap test runs only then, so
