@@ -132,6 +132,31 @@ void closeAll(pf::Archive *ar, COXCompressedFile &coder, CChecksumStreamFile &st
     stream.Abort();
 }
 
+// Writes one archive through the coder into the stream and closes all three;
+// the stream's own failure code answers.
+int storeArchive(CChecksumStreamFile &stream, COXCompressedFile &coder, CDesktopFileStorage *file,
+    CProgressSink *sink, const std::function<void(pf::Archive &)> &write)
+{
+    try {
+        pf::Archive ar(&coder, pf::Archive::store, archiveBuffer);
+        try {
+            write(ar);
+            int code = errorOf(stream, file);
+            closeAll(&ar, coder, stream, true);
+            if (code == Done)
+                code = errorOf(stream, file);
+            return code;
+        } catch (...) {
+            const int code = exceptionResult(sink, false);
+            closeAll(&ar, coder, stream, false);
+            return code;
+        }
+    } catch (const std::bad_alloc &) {
+        closeAll(nullptr, coder, stream, false);
+        return Failed;
+    }
+}
+
 // Existence test of a stream before saving: 1 it exists, -8 it does not,
 // another code for a storage failure.
 int existence(pf::IStorage *storage, const QString &name, CDesktopFileStorage *file)
@@ -161,28 +186,14 @@ int saveStream(CDesktopFileStorage *file, CProgressSink *sink, const StreamSpec 
         stream.Abort();
         return Failed;
     }
-    int code = Failed;
-    try {
-        pf::Archive ar(&coder, pf::Archive::store, archiveBuffer);
-        if (sink) {
-            stream.SetProgress(sink);
-            sink->SetAction(spec.saveText);
-        }
-        try {
-            ar << QString::fromLatin1(spec.version);
-            spec.serialize(ar);
-            code = errorOf(stream, file);
-            closeAll(&ar, coder, stream, true);
-            if (code == Done)
-                code = errorOf(stream, file);
-        } catch (...) {
-            code = exceptionResult(sink, false);
-            closeAll(&ar, coder, stream, false);
-        }
-    } catch (const std::bad_alloc &) {
-        closeAll(nullptr, coder, stream, false);
-        code = Failed;
+    if (sink) {
+        stream.SetProgress(sink);
+        sink->SetAction(spec.saveText);
     }
+    const int code = storeArchive(stream, coder, file, sink, [&spec](pf::Archive &ar) {
+        ar << QString::fromLatin1(spec.version);
+        spec.serialize(ar);
+    });
     if (code == Done)
         run(spec.afterSave);
     if (sink) {
@@ -649,22 +660,8 @@ int CZRO_DesktopManager::StreamPanels(
                         stream.SetProgress(progress);
                         progress->SetAction(cabinetAction(52320, i, n));
                     }
-                    try {
-                        pf::Archive ar(&coder, pf::Archive::store, archiveBuffer);
-                        try {
-                            cabinet->Serialize(ar);
-                            code = errorOf(stream, file);
-                            closeAll(&ar, coder, stream, true);
-                            if (code == Done)
-                                code = errorOf(stream, file);
-                        } catch (...) {
-                            code = exceptionResult(progress, false);
-                            closeAll(&ar, coder, stream, false);
-                        }
-                    } catch (const std::bad_alloc &) {
-                        closeAll(nullptr, coder, stream, false);
-                        code = Failed;
-                    }
+                    code = storeArchive(stream, coder, file, progress,
+                        [cabinet](pf::Archive &ar) { cabinet->Serialize(ar); });
                 }
             }
             if (code != Done && firstFailure == Done)
@@ -681,22 +678,10 @@ int CZRO_DesktopManager::StreamPanels(
             } else {
                 COXCompressedFile coder;
                 coder.Attach(&stream, COXCompressedFile::modeWrite);
-                try {
-                    pf::Archive ar(&coder, pf::Archive::store, archiveBuffer);
-                    try {
-                        ar << portalsVersion;
-                        manager->Serialize(ar);
-                        code = errorOf(stream, file);
-                        closeAll(&ar, coder, stream, true);
-                        if (code == Done)
-                            code = errorOf(stream, file);
-                    } catch (...) {
-                        code = exceptionResult(progress, false);
-                        closeAll(&ar, coder, stream, false);
-                    }
-                } catch (const std::bad_alloc &) {
-                    closeAll(nullptr, coder, stream, false);
-                }
+                code = storeArchive(stream, coder, file, progress, [manager](pf::Archive &ar) {
+                    ar << portalsVersion;
+                    manager->Serialize(ar);
+                });
             }
             if (result == Done)
                 result = code;
