@@ -151,6 +151,23 @@ template <typename T> void dropPlain(T *&object)
     object = nullptr;
 }
 
+// Empties a manager's objects before deleting it.
+template <typename T> void clearAndDrop(T *&manager)
+{
+    if (manager)
+        manager->Clear(nullptr);
+    dropOwned(manager);
+}
+
+// The bitmap store stops being the current one before it goes.
+void dropBitmapStore(CZR_BMPManager *&store)
+{
+    if (!store)
+        return;
+    CZR_BMPManager::setCurrentStore(nullptr);
+    dropPlain(store);
+}
+
 // CreateManagers gives up after its message.
 struct CreateFailure
 {
@@ -179,10 +196,7 @@ CZRO_DesktopManager::~CZRO_DesktopManager()
     if (s_current == this)
         s_current = nullptr;
     dropPlain(m_iconStore);
-    if (m_bitmapManager) {
-        CZR_BMPManager::setCurrentStore(nullptr);
-        dropPlain(m_bitmapManager);
-    }
+    dropBitmapStore(m_bitmapManager);
 }
 
 CZRO_CabinetManager *CZRO_DesktopManager::NewCabinetManager()
@@ -272,14 +286,10 @@ void CZRO_DesktopManager::SortManagers()
     }
 }
 
-void CZRO_DesktopManager::deleteDesktopObjects()
+// The shortcut, tool and web managers go in this order both when the desktop
+// objects are remade and when the managers are destroyed.
+void CZRO_DesktopManager::dropToolAndWebManagers()
 {
-    if (m_stateManager)
-        m_stateManager->Clear(nullptr);
-    dropOwned(m_stateManager);
-    if (m_toolbarManager)
-        m_toolbarManager->Clear(nullptr);
-    dropOwned(m_toolbarManager);
     dropOwned(m_shortcutManager);
     dropPlain(m_linkTools);
     dropOwned(m_exportImportManager);
@@ -291,23 +301,19 @@ void CZRO_DesktopManager::deleteDesktopObjects()
     dropOwned(m_rssManager);
     dropOwned(m_searchManager);
     dropPlain(m_internetCleanup);
-    if (m_templateManager)
-        m_templateManager->Clear(nullptr);
-    dropOwned(m_templateManager);
-    if (m_cabinetManager)
-        m_cabinetManager->Clear(nullptr);
-    dropOwned(m_cabinetManager);
-    if (m_skinManager)
-        m_skinManager->Clear(nullptr);
-    dropOwned(m_skinManager);
+}
+
+void CZRO_DesktopManager::deleteDesktopObjects()
+{
+    clearAndDrop(m_stateManager);
+    clearAndDrop(m_toolbarManager);
+    dropToolAndWebManagers();
+    clearAndDrop(m_templateManager);
+    clearAndDrop(m_cabinetManager);
+    clearAndDrop(m_skinManager);
     dropOwned(m_linkManager);
-    if (m_filterManager)
-        m_filterManager->Clear(nullptr);
-    dropOwned(m_filterManager);
-    if (m_bitmapManager) {
-        CZR_BMPManager::setCurrentStore(nullptr);
-        dropPlain(m_bitmapManager);
-    }
+    clearAndDrop(m_filterManager);
+    dropBitmapStore(m_bitmapManager);
     dropPlain(m_iconStore);
 }
 
@@ -406,17 +412,7 @@ void CZRO_DesktopManager::DestroyManagers()
     dropOwned(m_currentDesktop);
     dropOwned(m_stateManager);
     dropOwned(m_toolbarManager);
-    dropOwned(m_shortcutManager);
-    dropPlain(m_linkTools);
-    dropOwned(m_exportImportManager);
-    if (m_aliasManager)
-        m_aliasManager->PrepareClose();
-    dropOwned(m_aliasManager);
-    dropOwned(m_popupManager);
-    dropOwned(m_loginManager);
-    dropOwned(m_rssManager);
-    dropOwned(m_searchManager);
-    dropPlain(m_internetCleanup);
+    dropToolAndWebManagers();
     dropOwned(m_graphicsManager);
     dropOwned(m_linkManager);
     dropOwned(m_stateHistory);
@@ -424,10 +420,7 @@ void CZRO_DesktopManager::DestroyManagers()
         m_urlHistory->Save();
     dropPlain(m_urlHistory);
     dropPlain(m_iconStore);
-    if (m_bitmapManager) {
-        CZR_BMPManager::setCurrentStore(nullptr);
-        dropPlain(m_bitmapManager);
-    }
+    dropBitmapStore(m_bitmapManager);
 }
 
 int CZRO_DesktopManager::ClearManagers(unsigned flags, CProgressSink *progress)

@@ -213,6 +213,7 @@ protected:
 
 private:
     void deleteDesktopObjects();
+    void dropToolAndWebManagers();
     void showCreateError(int textId);
     void SortManagers();
 
