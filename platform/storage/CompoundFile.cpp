@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <sys/stat.h>
@@ -161,6 +162,21 @@ private:
     bool m_changed = false;
 };
 
+// QueryInterface of the objects below: IUnknown and the interfaces named
+// answer the object itself with one more reference.
+template <typename I, typename T>
+HResult answerInterface(T *self, const Guid &iid, void **object, std::initializer_list<Guid> answered)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (iid != kIidUnknown && std::find(answered.begin(), answered.end(), iid) == answered.end())
+        return E_NOINTERFACE;
+    *object = static_cast<I *>(self);
+    self->AddRef();
+    return S_OK;
+}
+
 class EnumObject final : public IEnumStatStg
 {
 public:
@@ -172,14 +188,7 @@ public:
 
     HResult QueryInterface(const Guid &iid, void **object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (iid != kIidUnknown && iid != IID_IEnumSTATSTG)
-            return E_NOINTERFACE;
-        *object = static_cast<IEnumStatStg *>(this);
-        AddRef();
-        return S_OK;
+        return answerInterface<IEnumStatStg>(this, iid, object, { IID_IEnumSTATSTG });
     }
     u32 AddRef() override { return ++m_refs; }
     u32 Release() override
@@ -243,14 +252,7 @@ public:
 
     HResult QueryInterface(const Guid &iid, void **object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (iid != kIidUnknown && iid != IID_IStream && iid != IID_ISequentialStream)
-            return E_NOINTERFACE;
-        *object = static_cast<IStream *>(this);
-        AddRef();
-        return S_OK;
+        return answerInterface<IStream>(this, iid, object, { IID_IStream, IID_ISequentialStream });
     }
     u32 AddRef() override { return ++m_refs; }
     u32 Release() override
@@ -473,14 +475,7 @@ public:
 
     HResult QueryInterface(const Guid &iid, void **object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (iid != kIidUnknown && iid != IID_IStorage)
-            return E_NOINTERFACE;
-        *object = static_cast<IStorage *>(this);
-        AddRef();
-        return S_OK;
+        return answerInterface<IStorage>(this, iid, object, { IID_IStorage });
     }
     u32 AddRef() override { return ++m_refs; }
     u32 Release() override
