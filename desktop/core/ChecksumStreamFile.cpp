@@ -50,37 +50,26 @@ void CChecksumStreamFile::Release()
 
 bool CChecksumStreamFile::CreateStream(pf::IStorage *storage, const QString &name, u32 mode)
 {
-    if (m_stream) {
-        qCWarning(lcDesktopFile) << "stream object reused while open; closing it first";
-        Close();
-    }
-    m_writing = (mode & (pf::STGM_WRITE | pf::STGM_READWRITE)) != 0;
-    m_sum = 0;
-    if (!storage) {
-        m_lastError = pf::STG_E_INVALIDPOINTER;
-        return false;
-    }
-    pf::StatStg stat;
-    if (pf::succeeded(storage->Stat(&stat, pf::STATFLAG_DEFAULT)))
-        m_storageName = stat.name;
-    const HResult result = storage->CreateStream(name, mode, &m_stream);
-    if (pf::failed(result)) {
-        m_stream = nullptr;
-        m_lastError = result;
-        return false;
-    }
-    return true;
+    return attach(storage, name, mode, (mode & (pf::STGM_WRITE | pf::STGM_READWRITE)) != 0,
+        &pf::IStorage::CreateStream);
 }
 
 bool CChecksumStreamFile::OpenStream(pf::IStorage *storage, const QString &name, u32 mode)
+{
+    // Only a write-only open counts as writing: a stream opened read-write
+    // and only read must not get a sum appended.
+    return attach(
+        storage, name, mode, (mode & pf::STGM_ACCESS_MASK) == pf::STGM_WRITE, &pf::IStorage::OpenStream);
+}
+
+bool CChecksumStreamFile::attach(pf::IStorage *storage, const QString &name, u32 mode, bool writing,
+    HResult (pf::IStorage::*open)(const QString &, u32, pf::IStream **))
 {
     if (m_stream) {
         qCWarning(lcDesktopFile) << "stream object reused while open; closing it first";
         Close();
     }
-    // Only a write-only open counts as writing: a stream opened read-write
-    // and only read must not get a sum appended.
-    m_writing = (mode & pf::STGM_ACCESS_MASK) == pf::STGM_WRITE;
+    m_writing = writing;
     m_sum = 0;
     if (!storage) {
         m_lastError = pf::STG_E_INVALIDPOINTER;
@@ -89,7 +78,7 @@ bool CChecksumStreamFile::OpenStream(pf::IStorage *storage, const QString &name,
     pf::StatStg stat;
     if (pf::succeeded(storage->Stat(&stat, pf::STATFLAG_DEFAULT)))
         m_storageName = stat.name;
-    const HResult result = storage->OpenStream(name, mode, &m_stream);
+    const HResult result = (storage->*open)(name, mode, &m_stream);
     if (pf::failed(result)) {
         m_stream = nullptr;
         m_lastError = result;

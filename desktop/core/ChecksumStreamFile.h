@@ -67,6 +67,8 @@ public:
     std::optional<pf::u64> knownRemaining() const override;
 
 private:
+    bool attach(pf::IStorage *storage, const QString &name, pf::u32 mode, bool writing,
+        pf::HResult (pf::IStorage::*open)(const QString &, pf::u32, pf::IStream **));
     pf::u32 BaseRead(void *buffer, pf::u32 count);
     pf::HResult BaseWrite(const void *buffer, pf::u32 count);
     pf::u64 BaseLength() const;
