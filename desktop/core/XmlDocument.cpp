@@ -237,7 +237,7 @@ bool CXmlDocument::parse()
                 return true;
             continue;
         }
-        open.push_back({e, 0});
+        open.push_back({ e, 0 });
     }
 }
 
@@ -314,7 +314,14 @@ QString CXmlDocument::GetAttribute(int element, const QString &name) const
 {
     if (!isElement(element) || name.isEmpty())
         return QString();
-    const Element &e = m_elements[size_t(element)];
+    const Token value = attributeValue(m_elements[size_t(element)], name);
+    return value.found ? DecodeText(tokenText(value)) : QString();
+}
+
+// The quoted value token of the first attribute of that name in the start
+// tag; not found when there is none.
+CXmlDocument::Token CXmlDocument::attributeValue(const Element &e, const QString &name) const
+{
     const Token tagName = token(e.startLeft + 1);
     for (Token t = token(tagName.next); t.found && t.start < e.startRight; t = token(t.next)) {
         if (tokenIs(t, u'/') || tokenIs(t, u'>') || tokenIs(t, u'?'))
@@ -326,9 +333,9 @@ QString CXmlDocument::GetAttribute(int element, const QString &name) const
             continue;
         const Token value = token(eq.next);
         if (value.found && value.quoted && value.end < e.startRight)
-            return DecodeText(tokenText(value));
+            return value;
     }
-    return QString();
+    return Token {};
 }
 
 QString CXmlDocument::GetData(int element) const
@@ -356,7 +363,7 @@ void CXmlDocument::shiftPositions(qsizetype from, qsizetype delta)
 {
     for (size_t i = 1; i < m_elements.size(); ++i) {
         Element &e = m_elements[i];
-        for (qsizetype *p : {&e.startLeft, &e.startRight, &e.endLeft, &e.endRight})
+        for (qsizetype *p : { &e.startLeft, &e.startRight, &e.endLeft, &e.endRight })
             if (*p >= from)
                 *p += delta;
     }
@@ -368,18 +375,8 @@ bool CXmlDocument::SetAttribute(int element, const QString &name, const QString 
         return false;
     const Element &e = m_elements[size_t(element)];
     const QString escaped = EncodeText(value, true);
-    const Token tagName = token(e.startLeft + 1);
-    for (Token t = token(tagName.next); t.found && t.start < e.startRight; t = token(t.next)) {
-        if (tokenIs(t, u'/') || tokenIs(t, u'>') || tokenIs(t, u'?'))
-            break;
-        if (!tokenMatches(t, name))
-            continue;
-        const Token eq = token(t.next);
-        if (!tokenIs(eq, u'='))
-            continue;
-        const Token old = token(eq.next);
-        if (!old.found || !old.quoted || old.end >= e.startRight)
-            continue;
+    const Token old = attributeValue(e, name);
+    if (old.found) {
         m_doc.replace(old.start, old.end - old.start, escaped);
         shiftPositions(old.end, escaped.size() - (old.end - old.start));
         return true;
@@ -448,11 +445,11 @@ bool CXmlDocument::AddElement(const QString &name, const QString &text, bool ins
     if (text.isEmpty())
         element = QLatin1Char('<') + name + QStringLiteral("/>") + kCrLf;
     else
-        element = QLatin1Char('<') + name + QLatin1Char('>') + EncodeText(text, false) + QStringLiteral("</") +
-                  name + QLatin1Char('>') + kCrLf;
+        element = QLatin1Char('<') + name + QLatin1Char('>') + EncodeText(text, false) + QStringLiteral("</")
+            + name + QLatin1Char('>') + kCrLf;
 
-    qsizetype pos = 0;    // where the text goes in
-    QString insert;       // what goes in
+    qsizetype pos = 0; // where the text goes in
+    QString insert; // what goes in
     qsizetype offset = 0; // the new element's "<" within `insert`
     bool rewriteEmptyParent = false;
     if (previous) {
@@ -530,9 +527,15 @@ QString CXmlDocument::EncodeText(const QString &text, bool quotes)
     out.reserve(text.size());
     for (QChar c : text) {
         switch (c.unicode()) {
-        case u'<': out += QStringLiteral("&lt;"); break;
-        case u'&': out += QStringLiteral("&amp;"); break;
-        case u'>': out += QStringLiteral("&gt;"); break;
+        case u'<':
+            out += QStringLiteral("&lt;");
+            break;
+        case u'&':
+            out += QStringLiteral("&amp;");
+            break;
+        case u'>':
+            out += QStringLiteral("&gt;");
+            break;
         case u'\'':
             if (quotes)
                 out += QStringLiteral("&apos;");
@@ -545,7 +548,8 @@ QString CXmlDocument::EncodeText(const QString &text, bool quotes)
             else
                 out += c;
             break;
-        default: out += c;
+        default:
+            out += c;
         }
     }
     return out;
@@ -559,7 +563,11 @@ QString CXmlDocument::DecodeText(QStringView text)
         QChar c;
     };
     static const Entity entities[] = {
-        {u"&lt;", u'<'}, {u"&amp;", u'&'}, {u"&gt;", u'>'}, {u"&apos;", u'\''}, {u"&quot;", u'"'},
+        { u"&lt;", u'<' },
+        { u"&amp;", u'&' },
+        { u"&gt;", u'>' },
+        { u"&apos;", u'\'' },
+        { u"&quot;", u'"' },
     };
     QString out;
     out.reserve(text.size());

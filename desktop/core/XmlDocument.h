@@ -71,7 +71,7 @@ public:
     // after the current one, or before it with `insertBefore`. The new
     // element becomes current (or the current child).
     bool AddElement(const QString &name, const QString &text = QString(), bool insertBefore = false,
-                    bool asChild = false);
+        bool asChild = false);
 
     // "<", "&" and ">" as entities; with `quotes` also the apostrophe and the
     // double quotation mark.
@@ -82,10 +82,10 @@ public:
 private:
     struct Element
     {
-        qsizetype startLeft = 0;  // "<" of the start tag
+        qsizetype startLeft = 0; // "<" of the start tag
         qsizetype startRight = 0; // ">" of the start tag
-        qsizetype endLeft = 0;    // "<" of the end tag, or "/" of "/>"
-        qsizetype endRight = 0;   // ">" of the end tag, or the start tag's ">"
+        qsizetype endLeft = 0; // "<" of the end tag, or "/" of "/>"
+        qsizetype endRight = 0; // ">" of the end tag, or the start tag's ">"
         int parent = 0;
         int firstChild = 0;
         int nextSibling = 0;
@@ -93,8 +93,8 @@ private:
     struct Token
     {
         qsizetype start = 0; // first character (inside the quotes when quoted)
-        qsizetype end = 0;   // one past the last character
-        qsizetype next = 0;  // where the following token search starts
+        qsizetype end = 0; // one past the last character
+        qsizetype next = 0; // where the following token search starts
         bool quoted = false;
         bool found = false;
     };
@@ -103,6 +103,7 @@ private:
     bool tokenIs(const Token &t, QChar c) const;
     bool tokenMatches(const Token &t, const QString &name) const;
     QStringView tokenText(const Token &t) const;
+    Token attributeValue(const Element &e, const QString &name) const;
     bool skipNode(qsizetype bang, qsizetype *after) const;
     bool parse();
     bool fail(const QString &message);
