@@ -107,10 +107,12 @@ Connect connectTo(const QString &path, Fd *out)
     return Connect::Connected;
 }
 
-bool writeAll(int fd, const char *data, size_t size)
+// Moves all the bytes through step, which answers what one call moved; an
+// interrupted call is tried again, anything else that moves nothing fails.
+template <typename Byte, typename Step> bool moveAll(Byte *data, size_t size, Step step)
 {
     while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        const ssize_t n = step(data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -121,24 +123,21 @@ bool writeAll(int fd, const char *data, size_t size)
     return true;
 }
 
+bool writeAll(int fd, const char *data, size_t size)
+{
+    return moveAll(
+        data, size, [fd](const char *at, size_t left) { return ::send(fd, at, left, MSG_NOSIGNAL); });
+}
+
 bool readAll(int fd, char *data, size_t size)
 {
-    while (size > 0) {
+    return moveAll(data, size, [fd](char *at, size_t left) -> ssize_t {
         pollfd p { fd, POLLIN, 0 };
         const int ready = ::poll(&p, 1, kReadTimeoutMs);
-        if (ready < 0 && errno == EINTR)
-            continue;
         if (ready <= 0)
-            return false;
-        const ssize_t n = ::recv(fd, data, size, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
+            return ready; // errno tells an interruption from a failure
+        return ::recv(fd, at, left, 0);
+    });
 }
 
 } // namespace
