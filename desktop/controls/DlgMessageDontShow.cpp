@@ -2,11 +2,6 @@
 
 #include "platform/ui/StringTable.h"
 
-namespace {
-constexpr int IDS_ERROR_TITLE = 54900; // "Velunor Desktop Error!"
-constexpr int IDS_OK = 54558; // "OK"
-} // namespace
-
 CDlgMessageDontShow::CDlgMessageDontShow(QWidget *parent)
     : MessageDialogBase(parent, 364, 17, true)
 {
@@ -35,17 +30,9 @@ void CDlgMessageDontShow::OnInitDialog()
         setIcon(Icon::Information);
         break;
     }
-    if (m_nKind == 1 && m_strTitle.isEmpty())
-        m_strTitle = pf::loadString(IDS_ERROR_TITLE);
-    if (!m_strTitle.isEmpty())
-        setWindowTitle(m_strTitle);
-
-    int growth = fitText();
-    if (m_bHideCheck)
-        hideCheckBox(growth);
-    applyGrowth(growth);
+    setUpText(m_strTitle, m_nKind == 1, m_bHideCheck);
     const bool question = m_nKind < 0;
     if (!question)
-        makeOkOnly(pf::loadString(IDS_OK));
+        makeOkOnly();
     setOkDefault(!question);
 }

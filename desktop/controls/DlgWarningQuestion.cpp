@@ -2,11 +2,6 @@
 
 #include "platform/ui/StringTable.h"
 
-namespace {
-constexpr int IDS_ERROR_TITLE = 54900; // "Velunor Desktop Error!"
-constexpr int IDS_OK = 54558; // "OK"
-} // namespace
-
 // The text control is 17 lines high in the template.
 CDlgWarningQuestion::CDlgWarningQuestion(QWidget *parent)
     : MessageDialogBase(parent, 364, 17, true)
@@ -29,21 +24,9 @@ void CDlgWarningQuestion::SetOptions(bool hideCheck, bool errorKind, int titleId
 
 void CDlgWarningQuestion::OnInitDialog()
 {
-    if (m_bErrorKind) {
-        setIcon(Icon::Stop);
-        if (m_strTitle.isEmpty())
-            m_strTitle = pf::loadString(IDS_ERROR_TITLE);
-    } else {
-        setIcon(m_bOkOnly ? Icon::Exclamation : Icon::Question);
-    }
-    if (!m_strTitle.isEmpty())
-        setWindowTitle(m_strTitle);
-
-    int growth = fitText();
-    if (m_bHideCheck)
-        hideCheckBox(growth);
-    applyGrowth(growth);
+    setIcon(m_bErrorKind ? Icon::Stop : m_bOkOnly ? Icon::Exclamation : Icon::Question);
+    setUpText(m_strTitle, m_bErrorKind, m_bHideCheck);
     if (m_bOkOnly)
-        makeOkOnly(pf::loadString(IDS_OK));
+        makeOkOnly();
     setOkDefault(m_bOkDefault);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -10,6 +11,9 @@
 #include <QStyle>
 
 namespace {
+
+constexpr int IDS_ERROR_TITLE = 54900; // "Velunor Desktop Error!"
+constexpr int IDS_OK = 54558; // "OK"
 
 // The template, in pixels.
 constexpr int kMargin = 11;
@@ -140,13 +144,25 @@ void MessageDialogBase::applyGrowth(int growth)
     setFixedSize(width(), height() + growth);
 }
 
-void MessageDialogBase::makeOkOnly(const QString &okText)
+void MessageDialogBase::setUpText(QString &title, bool errorTitle, bool hideCheck)
+{
+    if (errorTitle && title.isEmpty())
+        title = pf::loadString(IDS_ERROR_TITLE);
+    if (!title.isEmpty())
+        setWindowTitle(title);
+    int growth = fitText();
+    if (hideCheck)
+        hideCheckBox(growth);
+    applyGrowth(growth);
+}
+
+void MessageDialogBase::makeOkOnly()
 {
     if (!m_no)
         return;
     m_no->hide();
     m_yes->move(m_no->pos());
-    m_yes->setText(okText);
+    m_yes->setText(pf::loadString(IDS_OK));
 }
 
 void MessageDialogBase::setOkDefault(bool okDefault)

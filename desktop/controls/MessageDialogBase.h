@@ -61,8 +61,12 @@ protected:
     // Moves the check box and the buttons down by the growth and grows the
     // dialog by it.
     void applyGrowth(int growth);
-    // No goes, Yes takes its place and the given text.
-    void makeOkOnly(const QString &okText);
+    // The steps both question forms take after their icon: the title (an
+    // error without one gets "Velunor Desktop Error!"; none keeps the
+    // window's own), the text fitted, the check box hidden when asked.
+    void setUpText(QString &title, bool errorTitle, bool hideCheck);
+    // No goes, Yes takes its place as "OK".
+    void makeOkOnly();
     // Yes becomes the default button and takes the focus; otherwise No keeps
     // the default and takes the focus.
     void setOkDefault(bool okDefault);
