@@ -1,6 +1,7 @@
 #include "desktop/controls/CtrlBannerStatic.h"
 
 #include "desktop/controls/ColorRef.h"
+#include "desktop/controls/HeaderBackdrop.h"
 #include "desktop/controls/WizardBitmaps.h"
 
 #include <QPainter>
@@ -47,24 +48,8 @@ void CCtrlBannerStatic::SetIcon(const QIcon &icon, bool imageRight)
 void CCtrlBannerStatic::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), m_colorBackground);
-    if (m_bBottomEdge) {
-        p.setPen(palette().color(QPalette::Dark));
-        p.drawLine(0, height() - 2, width() - 1, height() - 2);
-        p.setPen(palette().color(QPalette::Light));
-        p.drawLine(0, height() - 1, width() - 1, height() - 1);
-    }
-    QRect area = rect();
-    if (m_bShowIcon) {
-        const int x = m_bImageRight ? width() - 52 + 10 : 10;
-        m_icon.paint(&p, QRect(x, (height() - 32) / 2, 32, 32));
-        (m_bImageRight ? area.setRight(width() - 52) : area.setLeft(52));
-    } else if (m_bShowBitmap) {
-        const int w = m_bitmap.width();
-        const int x = m_bImageRight ? width() - w - 20 : 0;
-        p.drawPixmap(x, (height() - m_bitmap.height()) / 2, m_bitmap);
-        (m_bImageRight ? area.setRight(width() - w - 20) : area.setLeft(w + 20));
-    }
+    const QRect area = paintHeaderBackdrop(p, *this, m_colorBackground, m_bBottomEdge,
+        { m_bShowIcon ? &m_icon : nullptr, m_bShowBitmap ? &m_bitmap : nullptr, m_bImageRight });
     int block = 0;
     int count = 0;
     for (const Line &l : m_lines) {

@@ -1,6 +1,7 @@
 #include "desktop/controls/CtrlCaptionStatic.h"
 
 #include "desktop/controls/ColorRef.h"
+#include "desktop/controls/HeaderBackdrop.h"
 #include "desktop/controls/WizardBitmaps.h"
 
 #include <QPainter>
@@ -105,21 +106,8 @@ void CCtrlCaptionStatic::layoutText()
 void CCtrlCaptionStatic::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), m_colorBackground);
-    if (m_bBottomEdge) {
-        // EDGE_ETCHED along the bottom: a shadow line over a highlight line.
-        p.setPen(palette().color(QPalette::Dark));
-        p.drawLine(0, height() - 2, width() - 1, height() - 2);
-        p.setPen(palette().color(QPalette::Light));
-        p.drawLine(0, height() - 1, width() - 1, height() - 1);
-    }
-    if (m_bShowIcon) {
-        const int x = m_bImageRight ? width() - 52 + 10 : 10;
-        m_icon.paint(&p, QRect(x, (height() - 32) / 2, 32, 32));
-    } else if (m_bShowBitmap) {
-        const int x = m_bImageRight ? width() - m_bitmap.width() - 20 : 0;
-        p.drawPixmap(x, (height() - m_bitmap.height()) / 2, m_bitmap);
-    }
+    paintHeaderBackdrop(p, *this, m_colorBackground, m_bBottomEdge,
+        { m_bShowIcon ? &m_icon : nullptr, m_bShowBitmap ? &m_bitmap : nullptr, m_bImageRight });
     if (m_strTitle.isEmpty())
         return;
     const int align = m_nTextFormat ? m_nTextFormat : int(Qt::AlignLeft);
