@@ -1,10 +1,13 @@
 #include "desktop/core/DesktopApp.h"
 
+#include "desktop/controls/DlgDefaultBrowser.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/core/ChecksumStreamFile.h"
+#include "desktop/core/DefaultBrowser.h"
 #include "desktop/core/DesktopApp_p.h"
 #include "desktop/core/DesktopOpenContainer.h"
 #include "desktop/core/DesktopOpenHost.h"
+#include "desktop/core/DesktopPassword.h"
 #include "desktop/core/DlgProgress.h"
 #include "desktop/core/OXCompressedFile.h"
 #include "desktop/core/PortableSettings.h"
@@ -13,16 +16,19 @@
 #include "desktop/core/ZR_MainFrame.h"
 #include "platform/core/Exception.h"
 #include "platform/core/SystemError.h"
+#include "platform/ipc/DesktopRequests.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/Archive.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScreen>
@@ -216,6 +222,15 @@ bool CDesktopApp::IsFirstStart()
 
 bool CDesktopApp::InitInstance()
 {
+    if (startInstance())
+        return true;
+    // A start that ends leaves the channel to the next one.
+    m_instance.reset();
+    return false;
+}
+
+bool CDesktopApp::startInstance()
+{
     // 1. Every Linux system passes the version check.
     // 2.
     m_commandLine.Parse(CDesktopCommandLine::joinArguments(m_arguments));
@@ -226,8 +241,9 @@ bool CDesktopApp::InitInstance()
     // 5. The tab kit needs no registration here.
     // 6. OLE and its message filter: no Linux meaning.
     // 7. "shdoc401.dll": no Linux meaning.
-    // 8. Single instance: the instance manager hands the command line over to
-    // a running instance here; until it exists the program acts as the only one.
+    // 8.
+    if (!checkSingleInstance())
+        return false;
     // 9. The shell allocator and desktop folder need no set-up.
     // 10. Path placeholders: CSettingsLocations::ExpandPathPlaceholders.
     // 11.
@@ -252,10 +268,26 @@ bool CDesktopApp::InitInstance()
     CSplashWindow::SetStatusText(pf::loadString(m_bPortable ? 52937 : 52938));
     CSplashWindow::ShowSplash(nullptr);
     QCoreApplication::processEvents();
-    // 20.
+    // 20. The start wizard sees the proposed file first: a file it replaces
+    // or a new desktop it sets up is what start-up then takes.
+    {
+        const QString argument = m_commandLine.GetFileArgument();
+        const bool argumentIsDesktop = QFileInfo(argument).isAbsolute()
+            && argument.endsWith(QLatin1String(".zrd"), Qt::CaseInsensitive);
+        const QString proposed = argumentIsDesktop ? argument : QString();
+        CStartWizard wizard(*this, Registry::program(), CSplashWindow::current());
+        if (!runStartWizard(wizard, proposed, true, 0, {}))
+            return false;
+        if (argumentIsDesktop && wizard.desktopFile() != argument)
+            m_commandLine.setFileArgument({});
+    }
     pf::u32 mask = maskAll;
     if (!ChooseStartDesktop(&mask))
         return false;
+    if (!m_strPendingNewDesktop.isEmpty()) {
+        m_strCurrentFile.clear();
+        mask = maskAll;
+    }
     // 21.
     m_strDataFolder = GetDataFolder();
     m_strCurrentFolder
@@ -277,7 +309,8 @@ bool CDesktopApp::InitInstance()
         message(54102, {}, MB_OK | MB_ICONSTOP);
         return false;
     }
-    // 24. The default-browser offer is made here once it exists.
+    // 24.
+    askDefaultBrowser();
     // 25.
     m_strViewsFile
         = CSettingsLocations::applicationDataFolder() + QStringLiteral("/Velunor Data/VRAViews.zrv");
@@ -357,11 +390,20 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
         }
         if (m_strCurrentFile.isEmpty())
             break; // even an empty desktop could not be made
-        // The start wizard offers another file here once it exists; without
-        // its answer the desktop starts untitled, so nothing is written over
-        // the file that failed.
-        message(52882, { m_strCurrentFile, reason }, MB_OK | MB_ICONSTOP);
-        m_strCurrentFile.clear();
+        // The file passed its checks but did not load: the wizard must show
+        // so that the user picks another one or sets up a new desktop.
+        qCWarning(lcDesktopApp) << "loading" << m_strCurrentFile << "failed:" << reason;
+        CStartWizard wizard(*this, Registry::program(), CSplashWindow::current());
+        m_bWizardMustShow = true;
+        const bool chosen = runStartWizard(wizard, m_strCurrentFile, true, 0, reason);
+        m_bWizardMustShow = false;
+        if (!chosen)
+            break;
+        if (!m_strPendingNewDesktop.isEmpty())
+            m_strCurrentFile.clear();
+        else
+            m_strCurrentFile = wizard.desktopFile();
+        mask = maskAll;
     }
     destroyMonitor(created);
     return ok;
@@ -388,12 +430,24 @@ void CDesktopApp::ShowDesktop()
 
 void CDesktopApp::FinishStartup()
 {
-    // The command line's remainder goes to the request handler of other
-    // processes here once it exists.
     m_bDesktopShown = true;
     if (m_bTipPending)
         m_bTipPending = false;
     updateTitle();
+    // What the command line named besides the start desktop.
+    const QString rest = m_commandLine.GetFileArgument();
+    m_commandLine.setFileArgument({});
+    if (!rest.isEmpty()) {
+        const QString text = pf::ipc::joinCommandLine({ rest });
+        if (m_instance) {
+            if (m_instance->block().writeText(text) == pf::ipc::SharedBlock::WriteResult::Written)
+                OnProcessParam(1);
+            else
+                qCWarning(lcDesktopApp) << "the command line's rest does not fit the request block";
+        } else {
+            processCommandText(text, 1);
+        }
+    }
     emit desktopShown();
 }
 
@@ -829,4 +883,265 @@ void CDesktopApp::Serialize(Archive &ar)
 CZR_MainFrame *CDesktopApp::mainFrame() const
 {
     return m_pMainFrame;
+}
+
+// ---- one instance, requests of other processes ----
+
+bool CDesktopApp::checkSingleInstance()
+{
+    if (m_instanceChannel == QLatin1String("-"))
+        return true;
+    if (m_instanceChannel.isEmpty()) {
+        m_instance = ipc::makeDesktopInstanceManager();
+    } else {
+        m_instance = std::make_unique<ipc::InstanceManager>(
+            m_instanceChannel, ipc::kDesktopInstanceName, ipc::kDesktopBlockSize);
+    }
+    // A relative path means this process's folder, which the running
+    // instance does not share.
+    QStringList handed = m_arguments;
+    for (QString &a : handed) {
+        if (!a.startsWith(QLatin1Char('-')) && QFileInfo(a).isRelative() && QFileInfo::exists(a))
+            a = QFileInfo(a).absoluteFilePath();
+    }
+    const ipc::StartDecision decision = ipc::checkSingleInstance(*m_instance, ipc::joinCommandLine(handed));
+    if (decision != ipc::StartDecision::Start) {
+        qCInfo(lcDesktopApp) << "another instance runs; this one ends" << int(decision);
+        m_instance.reset();
+        return false;
+    }
+    connect(m_instance.get(), &ipc::InstanceManager::messageReceived, this,
+        [this](const QString &name, qint64 wParam, qint64) { onInstanceMessage(name, wParam); });
+    connect(
+        m_instance.get(), &ipc::InstanceManager::activateRequested, this, &CDesktopApp::BringMainFrameOnTop);
+    return true;
+}
+
+void CDesktopApp::onInstanceMessage(const QString &name, qint64 wParam)
+{
+    if (name == ipc::ZR_PROCESSPARAM)
+        OnProcessParam(wParam);
+    else if (name == ipc::ZR_ADDURLTOVELUNORDESKTOP)
+        OnDesktopAddUrl();
+    else if (name == ipc::ZR_ADDURLTOVELUNORLINK)
+        OnLinksAddUrl(int(wParam));
+}
+
+void CDesktopApp::OnProcessParam(qint64 wParam)
+{
+    if (!m_instance)
+        return;
+    if (!m_bDesktopShown || m_bBusy || m_bLoading || m_nReentrancy != 0) {
+        // Not ready yet: the request waits in the block and comes again.
+        QPointer<ipc::InstanceManager> manager = m_instance.get();
+        QTimer::singleShot(50, this, [manager, wParam] {
+            if (manager)
+                manager->repost(ipc::ZR_PROCESSPARAM, wParam);
+        });
+        return;
+    }
+    processCommandText(m_instance->block().takeText(), wParam);
+}
+
+void CDesktopApp::processCommandText(const QString &text, qint64 wParam)
+{
+    CDesktopCommandLine line;
+    line.Parse(text); // switches given this way are not acted on
+    QString path = line.GetFileArgument();
+    if (path.isEmpty())
+        return;
+    const QFileInfo info(path);
+    if (info.exists()) {
+        path = info.canonicalFilePath();
+        const QString suffix = info.suffix().toLower();
+        if (suffix == QLatin1String("zrd")) {
+            bringMainFrameForward();
+            if (message(52496, { path }, MB_OKCANCEL | MB_ICONEXCLAMATION, 54901) == IDOK)
+                OpenDesktopFile(path, true, false, true, false);
+            return;
+        }
+        if (suffix == QLatin1String("zrx")) {
+            bringMainFrameForward();
+            if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
+                requests->ImportExchangeFile(path);
+            else
+                qCWarning(lcDesktopApp) << "no importer for" << path;
+            return;
+        }
+    }
+    if (wParam == 1)
+        bringMainFrameForward();
+    if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
+        requests->OpenRequestedPath(path, wParam == 0);
+    else
+        qCWarning(lcDesktopApp) << "no handler opens" << path;
+}
+
+void CDesktopApp::bringMainFrameForward()
+{
+    if (!m_pMainFrame)
+        return;
+    if (m_pMainFrame->isMinimized())
+        m_pMainFrame->showNormal();
+    m_pMainFrame->BringToFront();
+}
+
+void CDesktopApp::OnDesktopAddUrl()
+{
+    if (!m_instance)
+        return;
+    const ipc::AddUrlRequest request = ipc::AddUrlRequest::fromBlockText(m_instance->block().takeText());
+    const ipc::DesktopLink link = ipc::desktopLinkFromRequest(request);
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    const bool focusInside = focus && m_pMainFrame && m_pMainFrame->isAncestorOf(focus);
+    bringMainFrameForward();
+    if (m_bAddUrlRunning)
+        return;
+    m_bAddUrlRunning = true;
+    SetBusy(true);
+    const bool properties = m_modifierQuery
+        ? bool(m_modifierQuery() & Qt::ShiftModifier)
+        : bool(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+    if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
+        requests->AddLink(link.address, link.title, link.script, link.extraText, properties);
+    else
+        qCWarning(lcDesktopApp) << "no panel takes the link" << link.address;
+    SetBusy(false);
+    m_bAddUrlRunning = false;
+    if (focusInside && focus)
+        focus->setFocus();
+}
+
+void CDesktopApp::OnLinksAddUrl(int kind)
+{
+    if (!m_instance)
+        return;
+    const ipc::AddUrlRequest item
+        = ipc::linksItemFromRequest(ipc::AddUrlRequest::fromBlockText(m_instance->block().takeText()));
+    bringMainFrameForward();
+    if (m_bAddUrlRunning)
+        return;
+    m_bAddUrlRunning = true;
+    SetBusy(true);
+    if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
+        requests->AddLinksItem(kind, item.title, item.address, item.pageAddress, m_pMainFrame);
+    else
+        qCWarning(lcDesktopApp) << "no links library takes" << item.address;
+    SetBusy(false);
+    m_bAddUrlRunning = false;
+}
+
+// ---- the start wizard ----
+
+bool CDesktopApp::runStartWizard(CStartWizard &wizard, const QString &proposed, bool checkStreams,
+    int reasonFlags, const QString &reasonText)
+{
+    if (m_wizardRunner)
+        return m_wizardRunner(wizard, proposed, reasonFlags, reasonText);
+    return wizard.Run(proposed, m_bPortable, checkStreams, reasonFlags, reasonText);
+}
+
+int CDesktopApp::CheckDesktopFile(const QString &path, unsigned streamMask)
+{
+    pf::u32 mask = streamMask;
+    return CheckDesktopFile(path, &mask, false);
+}
+
+bool CDesktopApp::ReadPasswordFlag(const QString &path)
+{
+    return ::ReadPasswordFlag(path) != 0;
+}
+
+bool CDesktopApp::RunNewDesktopDialog(QString *newFile, QString *templatePath, QWidget *parent)
+{
+    // The name of the new file; its template is the one given, or the first
+    // of the templates folder given, or none (a blank desktop).
+    QString folder;
+    QString name;
+    if (!newFile->isEmpty()) {
+        folder = QFileInfo(*newFile).absolutePath();
+        while (!folder.isEmpty() && !QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
+            folder = QFileInfo(folder).path();
+        name = QFileInfo(*newFile).completeBaseName();
+    } else {
+        folder = m_strCurrentFolder;
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+            const QString data
+                = CSettingsLocations::ExpandPathPlaceholders(QStringLiteral("%PERSONAL%\\Velunor Data"));
+            folder = QFileInfo(data).isDir()
+                ? data
+                : CSettingsLocations::ExpandPathPlaceholders(QStringLiteral("%PERSONAL%"));
+        }
+    }
+    QString templ = *templatePath;
+    newFile->clear();
+    templatePath->clear();
+    QFileDialog dlg(parent, pf::loadString(52026), folder);
+    dlg.setObjectName(QStringLiteral("CZR_FileDialogNewDesktop"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setNameFilter(QStringLiteral("Velunor Desktop Files (*.zrd)"));
+    dlg.setDefaultSuffix(QStringLiteral("zrd"));
+    if (!name.isEmpty())
+        dlg.selectFile(name);
+    if (execModal(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return false;
+    QString chosen = dlg.selectedFiles().constFirst();
+    if (!chosen.endsWith(QLatin1String(".zrd"), Qt::CaseInsensitive))
+        chosen += QLatin1String(".zrd");
+    if (QFileInfo(templ).isDir()) {
+        const QStringList templates
+            = QDir(templ).entryList({ QStringLiteral("*.zrd") }, QDir::Files | QDir::Readable, QDir::Name);
+        templ = templates.isEmpty() ? QString() : QDir(templ).filePath(templates.constFirst());
+    } else if (!QFileInfo(templ).isFile()) {
+        templ.clear();
+    }
+    *newFile = QFileInfo(chosen).absoluteFilePath();
+    *templatePath = templ;
+    return true;
+}
+
+void CDesktopApp::SetPendingNewDesktop(const QString &file, const QString &templatePath)
+{
+    m_strPendingNewDesktop = file;
+    m_strPendingTemplate = templatePath;
+}
+
+void CDesktopApp::AddToRecentFileList(const QString &path)
+{
+    addToRecentList(path);
+}
+
+void CDesktopApp::ShowSplash(bool show)
+{
+    // Hidden, not closed: the monitor window of a load lives in it.
+    if (CSplashWindow *splash = CSplashWindow::current())
+        splash->setVisible(show);
+    else if (show)
+        CSplashWindow::ShowSplash(nullptr);
+}
+
+bool CDesktopApp::IsShiftHeld()
+{
+    if (m_bWizardMustShow)
+        return true;
+    const Qt::KeyboardModifiers modifiers
+        = m_modifierQuery ? m_modifierQuery() : QGuiApplication::queryKeyboardModifiers();
+    return modifiers & Qt::ShiftModifier;
+}
+
+// ---- the default-browser offer ----
+
+void CDesktopApp::askDefaultBrowser()
+{
+    DefaultBrowser browser(profile());
+    browser.AskDefaultBrowser([this](bool *alwaysCheck) {
+        if (m_browserQuestion)
+            return m_browserQuestion(alwaysCheck);
+        CDlgDefaultBrowser dlg(CSplashWindow::current());
+        dlg.m_bAlwaysCheck = *alwaysCheck;
+        const int answer = dlg.DoModal();
+        *alwaysCheck = dlg.m_bAlwaysCheck;
+        return answer;
+    });
 }

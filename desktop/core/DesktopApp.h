@@ -13,6 +13,7 @@
 #include "desktop/core/DesktopOpenContainer.h"
 #include "desktop/core/DesktopOpenHost.h"
 #include "desktop/core/DesktopPassword.h"
+#include "desktop/core/StartWizard.h"
 #include "platform/core/Types.h"
 #include "platform/fs/FileLock.h"
 
@@ -35,7 +36,31 @@ class QTimer;
 namespace pf {
 class Archive;
 class Profile;
+namespace ipc {
+class InstanceManager;
+}
 } // namespace pf
+
+// What requests of other processes do in the desktop beyond opening desktop
+// files. The program's document implements it when it can; without it such
+// requests are logged and dropped.
+class IDesktopRequests
+{
+public:
+    virtual ~IDesktopRequests() = default;
+    // A path or address from the command line: mode 2 for what start-up
+    // left, `external` for one handed over by another instance.
+    virtual void OpenRequestedPath(const QString &path, bool external) = 0;
+    virtual void ImportExchangeFile(const QString &path) = 0;
+    // A page for the active panel's current page, at the default position.
+    virtual void AddLink(const QString &address, const QString &title, const QString &script,
+        const QString &extraText, bool openProperties)
+        = 0;
+    // A page for the links library's add-item dialog.
+    virtual void AddLinksItem(
+        int kind, const QString &title, const QString &address, const QString &pageAddress, QWidget *owner)
+        = 0;
+};
 
 // The main window's normal rectangle as the settings store it.
 struct DesktopWindowRect
@@ -52,7 +77,7 @@ struct DesktopWindowRect
     }
 };
 
-class CDesktopApp : public QObject
+class CDesktopApp : public QObject, public IStartWizardHost
 {
     Q_OBJECT
 public:
@@ -91,6 +116,22 @@ public:
     void SetFullScreen(bool on);
     void BringMainFrameOnTop();
     void FinishStartup();
+
+    // Requests of other processes (the instance manager's messages).
+    void OnProcessParam(qint64 wParam);
+    void OnDesktopAddUrl();
+    void OnLinksAddUrl(int kind);
+    pf::ipc::InstanceManager *instanceManager() const { return m_instance.get(); }
+
+    // The start wizard's view of the application.
+    int CheckDesktopFile(const QString &path, unsigned streamMask) override;
+    bool ReadPasswordFlag(const QString &path) override;
+    bool RunNewDesktopDialog(QString *newFile, QString *templatePath, QWidget *parent) override;
+    void SetPendingNewDesktop(const QString &file, const QString &templatePath) override;
+    void AddToRecentFileList(const QString &path) override;
+    void ShowSplash(bool show) override;
+    bool IsShiftHeld() override;
+    QString pendingNewDesktop() const { return m_strPendingNewDesktop; }
 
     // Window placement.
     static DesktopWindowRect DefaultWindowRect(QSize screen);
@@ -175,6 +216,25 @@ public:
     void setSplashAllowed(bool allowed) { m_bSplashAllowed = allowed; }
     // Tests: called with the save step reached (crash tests stop there).
     void setSaveStepHook(std::function<void(const char *step)> hook) { m_saveStepHook = std::move(hook); }
+    // Tests: the keyboard state seen at start (Shift shows the start wizard).
+    void setModifierQuery(std::function<Qt::KeyboardModifiers()> query)
+    {
+        m_modifierQuery = std::move(query);
+    }
+    // Tests: runs the start wizard in place of the sheet; answers as
+    // CStartWizard::Run does.
+    using StartWizardRunner = std::function<bool(
+        CStartWizard &wizard, const QString &proposed, int reasonFlags, const QString &reasonText)>;
+    void setStartWizardRunner(StartWizardRunner runner) { m_wizardRunner = std::move(runner); }
+    // Tests: answers the default-browser question (1 Yes, 7 No, else closed)
+    // in place of the dialog; *alwaysCheck is its check box.
+    void setDefaultBrowserQuestion(std::function<int(bool *alwaysCheck)> question)
+    {
+        m_browserQuestion = std::move(question);
+    }
+    // Where the single-instance channel lives; empty is the user's own.
+    // Tests without an instance manager pass "-".
+    void setInstanceChannel(const QString &dir) { m_instanceChannel = dir; }
 
 signals:
     void desktopShown();
@@ -196,6 +256,14 @@ private:
     bool createMonitor(int captionId, bool *created);
     void destroyMonitor(bool created);
     void onAutosaveTimer();
+    bool startInstance();
+    bool checkSingleInstance();
+    void onInstanceMessage(const QString &message, qint64 wParam);
+    bool runStartWizard(CStartWizard &wizard, const QString &proposed, bool checkStreams, int reasonFlags,
+        const QString &reasonText);
+    void processCommandText(const QString &text, qint64 wParam);
+    void askDefaultBrowser();
+    void bringMainFrameForward();
 
     CDesktopCommandLine m_commandLine;
     QStringList m_arguments;
@@ -247,4 +315,11 @@ private:
     bool m_bSplashAllowed = true;
     int m_autosaveMinuteMs = 60000;
     std::function<void(const char *)> m_saveStepHook;
+    std::function<Qt::KeyboardModifiers()> m_modifierQuery;
+    StartWizardRunner m_wizardRunner;
+    std::function<int(bool *)> m_browserQuestion;
+    QString m_instanceChannel;
+    std::unique_ptr<pf::ipc::InstanceManager> m_instance;
+    bool m_bWizardMustShow = false;
+    bool m_bAddUrlRunning = false;
 };

@@ -114,7 +114,17 @@ protected:
         *doc = d.get();
         auto app = std::make_unique<CDesktopApp>(args, std::move(d));
         app->setSplashAllowed(false);
+        quietStart(*app);
         return app;
+    }
+
+    // The start wizard, the browser offer and the single instance have tests
+    // of their own; these tests run several desktops at once.
+    static void quietStart(CDesktopApp &app)
+    {
+        app.setStartWizardRunner([](CStartWizard &, const QString &, int, const QString &) { return true; });
+        app.setDefaultBrowserQuestion([](bool *) { return 2; });
+        app.setInstanceChannel(QStringLiteral("-"));
     }
 
     QString writeIni(const QByteArray &extra = {})
@@ -447,6 +457,7 @@ TEST_F(DesktopApp, DesktopManager_SavedDesktopOpensAgainWithItsStreams)
     {
         CDesktopApp app;
         app.setSplashAllowed(false);
+        quietStart(app);
         ASSERT_TRUE(app.InitInstance());
         ASSERT_NE(dynamic_cast<CDesktopManagerDocument *>(app.document()), nullptr);
         ASSERT_TRUE(app.SaveDesktopFile(m_file, true, true));
@@ -456,6 +467,7 @@ TEST_F(DesktopApp, DesktopManager_SavedDesktopOpensAgainWithItsStreams)
     {
         CDesktopApp app({ QStringLiteral("-i"), writeIni() });
         app.setSplashAllowed(false);
+        quietStart(app);
         ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(app.currentFile(), m_file);
         EXPECT_TRUE(answers.asked.isEmpty()) << answers.texts().join(QLatin1String(" | ")).toStdString();

@@ -37,6 +37,8 @@ protected:
         TestDocument *d = doc.get();
         CDesktopApp app({}, std::move(doc));
         app.setSplashAllowed(false);
+        // Untitled, without the start wizard a new user would see.
+        app.setStartWizardRunner([](CStartWizard &, const QString &, int, const QString &) { return true; });
         ASSERT_TRUE(app.InitInstance());
         d->setModified(true);
         ASSERT_TRUE(app.SaveDesktopFile(m_file, true, true));

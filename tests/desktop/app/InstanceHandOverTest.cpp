@@ -1,0 +1,209 @@
+// One desktop program per user: a second start hands its command line to the
+// running one (a real second process of the program) or, without one, waits
+// and ends; the first takes the request once its desktop is up.
+
+#include "tests/support/GTestQt.h"
+
+#include "tests/desktop/app/TestDocument.h"
+
+#include "desktop/core/DesktopApp.h"
+#include "platform/ipc/DesktopRequests.h"
+#include "platform/ipc/UserChannel.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+using namespace pf::ui;
+
+namespace {
+
+// Yes or OK to message boxes; dialogs (the name of the untitled desktop) are
+// cancelled.
+int agree(const ModalRequest &r)
+{
+    if (r.kind == ModalRequest::Kind::Dialog)
+        return 0;
+    const unsigned type = r.style & MB_TYPEMASK;
+    return type == MB_YESNO || type == MB_YESNOCANCEL ? IDYES : IDOK;
+}
+
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+class InstanceHandOver : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = pf::Registry::replaceProgram(
+            std::make_unique<pf::Registry>(m_dir.file(QStringLiteral("registry"))));
+        QDir().mkpath(m_dir.file(QStringLiteral("desk")));
+    }
+    void TearDown() override { pf::Registry::replaceProgram(std::move(m_previous)); }
+
+    // An untitled desktop with no wizard and no browser question.
+    std::unique_ptr<CDesktopApp> makeApp(const QString &channel, TestDocument **doc = nullptr)
+    {
+        auto d = std::make_unique<TestDocument>();
+        if (doc)
+            *doc = d.get();
+        auto app = std::make_unique<CDesktopApp>(QStringList {}, std::move(d));
+        app->setSplashAllowed(false);
+        app->setInstanceChannel(channel);
+        app->setStartWizardRunner([](CStartWizard &, const QString &, int, const QString &) { return true; });
+        app->setDefaultBrowserQuestion([](bool *) { return 2; });
+        return app;
+    }
+
+    QString makeDesktopFile(const QString &name, const QByteArray &payload)
+    {
+        const ModalResponderScope answers(&agree);
+        TestDocument *doc = nullptr;
+        auto app = makeApp(QStringLiteral("-"), &doc);
+        EXPECT_TRUE(app->InitInstance());
+        doc->payload = payload;
+        const QString file = m_dir.file(QStringLiteral("desk/") + name);
+        EXPECT_TRUE(app->SaveDesktopFile(file, true, true));
+        app->CloseDesktop(true);
+        return QFileInfo(file).canonicalFilePath();
+    }
+
+    // The program itself, in the test's folders, started from `cwd`.
+    void startProgram(QProcess &program, const QStringList &args, const QString &cwd = {})
+    {
+        program.setProgram(QStringLiteral(VR_DESKTOP_PROGRAM));
+        program.setArguments(args);
+        program.setWorkingDirectory(cwd.isEmpty() ? m_dir.path() : cwd);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start();
+        ASSERT_TRUE(program.waitForStarted());
+    }
+
+    vrtest::TempDir m_dir;
+    std::unique_ptr<pf::Registry> m_previous;
+};
+
+} // namespace
+
+TEST_F(InstanceHandOver, SecondStartWithADesktopFileHandsItToTheFirst)
+{
+    const QString other = makeDesktopFile(QStringLiteral("other.zrd"), "other desktop");
+    struct Case
+    {
+        const char *name;
+        int answer;
+        bool opens;
+    };
+    for (const Case &c :
+        { Case { "OK loads it", IDOK, true }, Case { "Cancel keeps the desktop", IDCANCEL, false } }) {
+        SCOPED_TRACE(c.name);
+        // Each case starts as a new user.
+        const auto registry = pf::Registry::replaceProgram(
+            std::make_unique<pf::Registry>(m_dir.file(QStringLiteral("registry-%1").arg(c.answer))));
+        QStringList asked;
+        const ModalResponderScope answers([&](const ModalRequest &r) {
+            if (r.kind == ModalRequest::Kind::MessageBox)
+                asked << r.text;
+            return r.text == pf::loadString(52496).replace(QLatin1String("%s"), other) ? c.answer : agree(r);
+        });
+        TestDocument *doc = nullptr;
+        auto first = makeApp({}, &doc);
+        ASSERT_TRUE(first->InitInstance());
+        ASSERT_NE(first->instanceManager(), nullptr);
+        EXPECT_TRUE(first->currentFile().isEmpty());
+
+        // Named relative to the second process's own folder.
+        QProcess second;
+        startProgram(second, { QStringLiteral("other.zrd") }, QFileInfo(other).absolutePath());
+        ASSERT_TRUE(second.waitForFinished(15000));
+        EXPECT_NE(second.exitCode(), 0) << "the second start does not run a desktop";
+
+        const bool handled = waitFor([&] { return !asked.isEmpty(); }, 5000);
+        ASSERT_TRUE(handled) << "the first never asked";
+        EXPECT_EQ(asked.first(), pf::loadString(52496).replace(QLatin1String("%s"), other));
+        waitFor([] { return false; }, 100);
+        if (c.opens) {
+            EXPECT_EQ(first->currentFile(), other);
+            EXPECT_EQ(doc->loaded, QByteArray("other desktop"));
+        } else {
+            EXPECT_TRUE(first->currentFile().isEmpty());
+            EXPECT_TRUE(doc->loaded.isEmpty());
+        }
+        EXPECT_TRUE(first->instanceManager()->block().takeText().isEmpty()) << "the request was consumed";
+    }
+}
+
+TEST_F(InstanceHandOver, RequestBeforeTheDesktopIsUpIsTakenOnceItIs)
+{
+    const QString other = makeDesktopFile(QStringLiteral("later.zrd"), "later");
+    QStringList asked;
+    const ModalResponderScope answers([&](const ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::MessageBox)
+            asked << r.text;
+        return agree(r);
+    });
+    TestDocument *doc = nullptr;
+    auto first = makeApp({}, &doc);
+    ASSERT_TRUE(first->InitInstance());
+    asked.clear();
+    // As if the desktop were still loading when the request came.
+    first->SetBusy(true);
+    ASSERT_EQ(first->instanceManager()->block().writeText(pf::ipc::joinCommandLine({ other })),
+        pf::ipc::SharedBlock::WriteResult::Written);
+    first->OnProcessParam(0);
+    waitFor([] { return false; }, 300);
+    EXPECT_TRUE(asked.isEmpty()) << "nothing is done while busy";
+    first->SetBusy(false);
+    ASSERT_TRUE(waitFor([&] { return first->currentFile() == other; }, 5000));
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(doc->loaded, QByteArray("later"));
+}
+
+TEST_F(InstanceHandOver, SecondStartWithoutArgumentsWaitsAndEndsWhileTheFirstRuns)
+{
+    const ModalResponderScope answers(&agree);
+    auto first = makeApp({});
+    ASSERT_TRUE(first->InitInstance());
+    bool activated = false;
+    QObject::connect(first->instanceManager(), &pf::ipc::InstanceManager::activateRequested,
+        [&activated] { activated = true; });
+
+    QElapsedTimer timer;
+    timer.start();
+    QProcess second;
+    startProgram(second, {});
+    // The first keeps serving while the second waits.
+    ASSERT_TRUE(waitFor([&] { return second.state() == QProcess::NotRunning; }, 15000));
+    EXPECT_GE(timer.elapsed(), 3000);
+    EXPECT_NE(second.exitCode(), 0);
+    EXPECT_TRUE(activated) << "the running desktop is brought forward";
+
+    // Once the first has gone the next start is the instance itself.
+    first.reset();
+    QProcess third;
+    startProgram(third, {});
+    pf::ipc::InstanceManager probe(pf::ipc::kDesktopInstanceName, pf::ipc::kDesktopBlockSize);
+    const bool registered = waitFor([&] { return probe.otherInstancePid() == third.processId(); }, 15000);
+    EXPECT_TRUE(registered) << "the third start runs as the instance";
+    EXPECT_EQ(third.state(), QProcess::Running);
+    third.kill();
+    third.waitForFinished(5000);
+}

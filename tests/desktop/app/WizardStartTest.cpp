@@ -1,0 +1,217 @@
+// The start wizard in the program's start: a new user is led to a new desktop
+// file, the next start opens it directly, Shift brings the wizard back, and a
+// file that fails to load leads to it again.
+
+#include "tests/support/GTestQt.h"
+
+#include "tests/desktop/app/TestDocument.h"
+
+#include "desktop/controls/WP_PropertySheetEx.h"
+#include "desktop/core/DesktopApp.h"
+#include "platform/fs/FileLock.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/ControlId.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+using Sheet = CWP_PropertySheetEx;
+using namespace pf::ui;
+
+namespace {
+
+const QString kRoot = QStringLiteral("Software\\Corvana\\Velunor Desktop");
+
+class WizardStart : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = pf::Registry::replaceProgram(
+            std::make_unique<pf::Registry>(m_dir.file(QStringLiteral("registry"))));
+        // The templates folder an installation sets up, with one template.
+        m_templates = m_dir.file(QStringLiteral("Templates"));
+        QDir().mkpath(m_templates);
+        QFile(m_dir.file(QStringLiteral("Templates/Standard.zrd"))).open(QIODevice::WriteOnly);
+        writeValue(QStringLiteral("\\Settings"), QStringLiteral("Desktop Templates Path"), m_templates);
+        m_newFile = m_dir.file(QStringLiteral("My Desktop.zrd"));
+    }
+    void TearDown() override { pf::Registry::replaceProgram(std::move(m_previous)); }
+
+    void writeValue(const QString &key, const QString &name, const QString &value)
+    {
+        pf::RegistryKey k;
+        ASSERT_EQ(pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser, kRoot + key, &k), 0u);
+        k.setString(name, value);
+    }
+    QString readValue(const QString &key, const QString &name)
+    {
+        pf::RegistryKey k;
+        QString text;
+        if (pf::Registry::program().openKey(
+                pf::RegistryRoot::CurrentUser, kRoot + key, pf::RegistryAccess::Read, &k)
+                != 0
+            || k.readString(name, &text) != 0)
+            return QStringLiteral("<missing>");
+        return text;
+    }
+
+    std::unique_ptr<CDesktopApp> makeApp(TestDocument **doc, Qt::KeyboardModifiers modifiers = {})
+    {
+        auto d = std::make_unique<TestDocument>();
+        *doc = d.get();
+        auto app = std::make_unique<CDesktopApp>(QStringList {}, std::move(d));
+        app->setSplashAllowed(false);
+        app->setInstanceChannel(QStringLiteral("-"));
+        app->setDefaultBrowserQuestion([](bool *) { return 2; });
+        app->setModifierQuery([modifiers] { return modifiers; });
+        return app;
+    }
+
+    // Answers the sheet with `drive`, the new-desktop file dialog with
+    // m_newFile, and every message box with OK or Yes.
+    ModalResponder answers(const std::function<void(Sheet &)> &drive)
+    {
+        return [this, drive](const ModalRequest &r) -> int {
+            if (auto *sheet = dynamic_cast<Sheet *>(r.dialog)) {
+                ++m_sheets;
+                drive(*sheet);
+                return sheet->result();
+            }
+            if (auto *dlg = qobject_cast<QFileDialog *>(r.dialog)) {
+                dlg->selectFile(m_newFile);
+                static_cast<QDialog *>(dlg)->accept();
+                return int(QDialog::Accepted);
+            }
+            m_messages << r.text;
+            return (r.style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+        };
+    }
+
+    static void finishWithNewDesktop(Sheet &sheet)
+    {
+        sheet.PressButton(Sheet::ID_WIZNEXT);
+        auto *dontSpecify = findControl<QCheckBox>(&sheet, 6436);
+        ASSERT_NE(dontSpecify, nullptr);
+        EXPECT_FALSE(dontSpecify->isChecked()) << "the installed templates folder is offered";
+        sheet.PressButton(Sheet::ID_WIZNEXT);
+        findControl<QRadioButton>(&sheet, 6445)->click();
+        findControl<QToolButton>(&sheet, 51191)->click();
+        EXPECT_TRUE(findControl<QPushButton>(&sheet, Sheet::ID_WIZNEXT)->isEnabled());
+        sheet.PressButton(Sheet::ID_WIZNEXT);
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+    }
+
+    vrtest::TempDir m_dir;
+    std::unique_ptr<pf::Registry> m_previous;
+    QString m_templates;
+    QString m_newFile;
+    int m_sheets = 0;
+    QStringList m_messages;
+};
+
+} // namespace
+
+TEST_F(WizardStart, NewUserFinishesWithANewDesktopThatTheNextStartOpens)
+{
+    {
+        const ModalResponderScope scope(answers(&finishWithNewDesktop));
+        TestDocument *doc = nullptr;
+        auto app = makeApp(&doc);
+        ASSERT_TRUE(app->InitInstance());
+        EXPECT_EQ(m_sheets, 1) << "a new user sees the start wizard";
+        EXPECT_EQ(app->currentFile(), m_newFile);
+        EXPECT_TRUE(QFileInfo(m_newFile).isFile()) << "the new desktop file was made";
+        EXPECT_TRUE(app->pendingNewDesktop().isEmpty());
+        EXPECT_EQ(readValue(QStringLiteral("\\Recent File List"), QStringLiteral("File1")), m_newFile);
+        EXPECT_EQ(
+            readValue(QStringLiteral("\\Settings"), QStringLiteral("Desktop Templates Path")), m_templates);
+        doc->payload = "my work";
+        ASSERT_TRUE(app->SaveDesktopFile({}, true, false));
+    }
+    m_sheets = 0;
+    {
+        const ModalResponderScope scope(answers([](Sheet &sheet) { sheet.PressButton(Sheet::IDCANCEL); }));
+        TestDocument *doc = nullptr;
+        auto app = makeApp(&doc);
+        ASSERT_TRUE(app->InitInstance());
+        EXPECT_EQ(m_sheets, 0) << "the chosen desktop opens directly";
+        EXPECT_EQ(app->currentFile(), m_newFile);
+        EXPECT_EQ(doc->loaded, QByteArray("my work"));
+    }
+}
+
+TEST_F(WizardStart, ShiftAtStartShowsTheWizardAgainAndCancelEndsTheStart)
+{
+    {
+        const ModalResponderScope scope(answers(&finishWithNewDesktop));
+        TestDocument *doc = nullptr;
+        ASSERT_TRUE(makeApp(&doc)->InitInstance());
+    }
+    ASSERT_TRUE(QFileInfo(m_newFile).isFile());
+    struct Case
+    {
+        const char *name;
+        Qt::KeyboardModifiers modifiers;
+        int sheets;
+    };
+    for (const Case &c : { Case { "no key", Qt::NoModifier, 0 }, Case { "Shift", Qt::ShiftModifier, 1 },
+             Case { "Control", Qt::ControlModifier, 0 } }) {
+        SCOPED_TRACE(c.name);
+        m_sheets = 0;
+        const ModalResponderScope scope(answers([](Sheet &sheet) { sheet.PressButton(Sheet::IDCANCEL); }));
+        TestDocument *doc = nullptr;
+        auto app = makeApp(&doc, c.modifiers);
+        EXPECT_EQ(app->InitInstance(), c.sheets == 0) << "a cancelled wizard ends the start";
+        EXPECT_EQ(m_sheets, c.sheets);
+    }
+    EXPECT_EQ(readValue(QStringLiteral("\\Recent File List"), QStringLiteral("File1")), m_newFile);
+}
+
+TEST_F(WizardStart, DesktopThatCannotBeOpenedLeadsToTheWizardNotToAnEmptyDesktop)
+{
+    {
+        const ModalResponderScope scope(answers(&finishWithNewDesktop));
+        TestDocument *doc = nullptr;
+        ASSERT_TRUE(makeApp(&doc)->InitInstance());
+    }
+    const QString inUse = m_newFile;
+    const auto contents = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = contents(inUse);
+    // Another program holds the desktop file.
+    pf::fs::FileLock other;
+    ASSERT_EQ(other.tryLock(inUse), 0);
+
+    m_sheets = 0;
+    {
+        const ModalResponderScope scope(answers([](Sheet &sheet) { sheet.PressButton(Sheet::IDCANCEL); }));
+        TestDocument *doc = nullptr;
+        EXPECT_FALSE(makeApp(&doc)->InitInstance()) << "a cancelled wizard ends the start";
+        EXPECT_EQ(m_sheets, 1);
+    }
+    EXPECT_EQ(contents(inUse), before) << "the file in use is left as it was";
+
+    // Finishing with another new desktop goes on with that one.
+    m_sheets = 0;
+    m_newFile = m_dir.file(QStringLiteral("Second.zrd"));
+    const ModalResponderScope scope(answers(&finishWithNewDesktop));
+    TestDocument *doc = nullptr;
+    auto app = makeApp(&doc);
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(m_sheets, 1);
+    EXPECT_EQ(app->currentFile(), m_newFile);
+    EXPECT_TRUE(QFileInfo(m_newFile).isFile());
+    EXPECT_EQ(contents(inUse), before);
+}
