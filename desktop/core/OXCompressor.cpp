@@ -554,7 +554,7 @@ int COXCompressor::Compress(const u8 *input, int n, u8 *output, int size)
                 continue;
             const u32 prefix = u32(load64be(m_ring.data() + r) >> 40);
             u16 &recent = m_recent[(prefix * 2654435761u) >> (32 - RecentBits)];
-            u16 &recentPair = m_recentPair[prefix >> 8];
+            u16 &recentPair = m_recentPair[((prefix >> 8) * 2654435761u) >> (32 - PairBits)];
             u16 &recentByte = m_recentByte[prefix >> 16];
             if (k < last) {
                 InsertNear(r, (source + k) & kRingMask);

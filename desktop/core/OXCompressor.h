@@ -3,7 +3,7 @@
 // a time, a 512-byte ring and a binary search tree of 513 nodes for the
 // longest match (lengths 2 to 17).
 //
-// Memory: fixed, inside the object (about 20 KB); nothing is allocated per
+// Memory: fixed, inside the object (about 60 KB); nothing is allocated per
 // call. Errors: results only, nothing throws. Not thread-safe; one object
 // serves one stream at a time.
 
@@ -97,7 +97,8 @@ private:
     std::array<pf::u16, 1 << RecentBits> m_recent {};
     // The same for the first two bytes and for the first byte, when no node
     // shares three.
-    std::array<pf::u16, 65536> m_recentPair {};
+    static constexpr int PairBits = 13;
+    std::array<pf::u16, 1 << PairBits> m_recentPair {};
     std::array<pf::u16, 256> m_recentByte {};
     // The smallest node of each first byte, and which first bytes the tree
     // holds at all.
