@@ -7,7 +7,7 @@
 //
 //   startup_bench [runs]
 
-#include "bench/app/BenchCabinets.h"
+#include "bench/support/BenchCabinets.h"
 
 #include "desktop/core/DesktopApp.h"
 #include "desktop/core/DesktopOpenManager.h"

@@ -6,12 +6,9 @@
 //
 //   bin/desktop_save_load_bench [objects ...]
 
-#include "desktop/content/ZRO_Cabinet.h"
-#include "desktop/content/ZRO_CabinetManager.h"
+#include "bench/support/BenchCabinets.h"
 #include "desktop/core/DesktopFileStorage.h"
 #include "desktop/core/ZRO_DesktopManager.h"
-#include "platform/core/Exception.h"
-#include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 
 #include <QCoreApplication>
@@ -25,85 +22,18 @@ namespace {
 
 constexpr int cabinetCount = 100;
 
-// A cabinet that stores its children (plain desktop objects) after its own
-// base record.
-class BenchCabinet : public CZRO_Cabinet
-{
-public:
-    void Serialize(pf::Archive &ar) override
-    {
-        CZRO_BaseObject::Serialize(ar);
-        if (ar.IsStoring()) {
-            ar << pf::i32(children().size());
-            for (CZRO_BaseObject *child : children())
-                child->Serialize(ar);
-            return;
-        }
-        pf::i32 count = 0;
-        ar >> count;
-        if (count < 0)
-            throw pf::ArchiveException(pf::ArchiveException::genericException);
-        // Objects are made one by one as their records arrive, so a wrong
-        // count ends in an archive error, not in a large allocation.
-        for (pf::i32 i = 0; i < count; ++i) {
-            auto *child = new CZRO_BaseObject(nullptr, true);
-            try {
-                child->Serialize(ar);
-            } catch (...) {
-                CZRO_BaseObject::deleteOwned(child);
-                throw;
-            }
-            AddChild(child, INSERT_LAST);
-        }
-    }
-};
-
-class BenchCabinetManager : public CZRO_CabinetManager
-{
-protected:
-    CZRO_Cabinet *NewCabinet() override { return new BenchCabinet; }
-};
-
-class BenchDesktop : public CZRO_DesktopManager
+class BenchDesktop : public BenchDesktopManager
 {
 public:
     BenchDesktop()
-        : CZRO_DesktopManager(nullptr, nullptr)
+        : BenchDesktopManager(nullptr, nullptr)
     {
         CreateManagers(nullptr, nullptr, 2);
         ClearManagers(ClearCabinets, nullptr);
     }
     ~BenchDesktop() override { DestroyManagers(); }
 
-    void fill(int objects)
-    {
-        for (int c = 0; c < cabinetCount; ++c) {
-            auto *cabinet = new BenchCabinet;
-            CGuid guid;
-            guid.Init(1);
-            cabinet->setObjectGuid(guid);
-            cabinet->SetName(QStringLiteral("Cabinet %1").arg(c), true);
-            GetCabinetManager()->AddChild(cabinet, INSERT_LAST);
-            const int here = objects / cabinetCount + (c < objects % cabinetCount ? 1 : 0);
-            for (int i = 0; i < here; ++i) {
-                auto *object = new CZRO_BaseObject(nullptr, true);
-                CGuid id;
-                id.Init(1);
-                object->setObjectGuid(id);
-                object->SetName(QStringLiteral("Section %1").arg(i), true);
-                object->setComment(QStringLiteral("https://example.org/page/%1/%2").arg(c).arg(i));
-                cabinet->AddChild(object, INSERT_LAST);
-            }
-        }
-    }
-
-    int objectCount() const
-    {
-        int n = 0;
-        for (CZRO_BaseObject *cabinet : GetCabinetManager()->children())
-            n += int(cabinet->children().size());
-        return n;
-    }
+    void fill(int objects) { BenchDesktopManager::fill(cabinetCount, objects); }
 
     // Every manager stream; the first code other than 1.
     int streamAll(CDesktopFileStorage *file, bool load)
@@ -111,8 +41,8 @@ public:
         using D = CZRO_DesktopManager;
         static const Routine routines[] = { &D::StreamBitmaps, &D::StreamExportImport, &D::StreamFilters,
             &D::StreamIcons, &D::StreamHotkeys, &D::StreamRssManager, &D::StreamSearchManager,
-            &D::StreamPanelSkins, &D::StreamStates, &D::StreamTemplates, &D::StreamToolbars, &D::StreamUserTools,
-            &D::StreamLoginManager, &D::StreamPopupManager, &D::StreamPanels };
+            &D::StreamPanelSkins, &D::StreamStates, &D::StreamTemplates, &D::StreamToolbars,
+            &D::StreamUserTools, &D::StreamLoginManager, &D::StreamPopupManager, &D::StreamPanels };
         int result = 1;
         for (Routine routine : routines) {
             const int code = (this->*routine)(file, load, true, nullptr);
@@ -121,9 +51,6 @@ public:
         }
         return result;
     }
-
-protected:
-    CZRO_CabinetManager *NewCabinetManager() override { return new BenchCabinetManager; }
 
 private:
     using Routine = int (CZRO_DesktopManager::*)(CDesktopFileStorage *, bool, bool, CProgressSink *);
