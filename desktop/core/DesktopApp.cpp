@@ -514,7 +514,7 @@ void CDesktopApp::SetFullScreen(bool on)
 void CDesktopApp::BringMainFrameOnTop()
 {
     if (m_pMainFrame)
-        QTimer::singleShot(0, m_pMainFrame, &CZR_MainFrame::BringToFront);
+        QTimer::singleShot(0, this, &CDesktopApp::bringMainFrameForward);
 }
 
 // ---- window placement ----
@@ -979,7 +979,8 @@ void CDesktopApp::processCommandText(const QString &text, qint64 wParam)
 
 void CDesktopApp::bringMainFrameForward()
 {
-    if (!m_pMainFrame)
+    // Before start-up shows it, the frame stays hidden.
+    if (!m_pMainFrame || !m_bDesktopShown)
         return;
     if (m_pMainFrame->isMinimized())
         m_pMainFrame->showNormal();
@@ -1138,10 +1139,13 @@ void CDesktopApp::askDefaultBrowser()
     browser.AskDefaultBrowser([this](bool *alwaysCheck) {
         if (m_browserQuestion)
             return m_browserQuestion(alwaysCheck);
-        CDlgDefaultBrowser dlg(CSplashWindow::current());
+        // The splash stays above other windows: out of the way while asking.
+        ShowSplash(false);
+        CDlgDefaultBrowser dlg;
         dlg.m_bAlwaysCheck = *alwaysCheck;
         const int answer = dlg.DoModal();
         *alwaysCheck = dlg.m_bAlwaysCheck;
+        ShowSplash(true);
         return answer;
     });
 }

@@ -7,6 +7,7 @@
 #include "tests/desktop/app/TestDocument.h"
 
 #include "desktop/controls/WP_PropertySheetEx.h"
+#include "desktop/core/DefaultBrowser.h"
 #include "desktop/core/DesktopApp.h"
 #include "platform/fs/FileLock.h"
 #include "platform/registry/Registry.h"
@@ -214,4 +215,47 @@ TEST_F(WizardStart, DesktopThatCannotBeOpenedLeadsToTheWizardNotToAnEmptyDesktop
     EXPECT_EQ(app->currentFile(), m_newFile);
     EXPECT_TRUE(QFileInfo(m_newFile).isFile());
     EXPECT_EQ(contents(inUse), before);
+}
+
+TEST_F(WizardStart, StartOffersToBecomeTheDefaultBrowserUntilToldNotTo)
+{
+    struct Case
+    {
+        const char *name;
+        int answer;
+        bool keepAsking;
+        bool askedAgain;
+        bool registered;
+    };
+    // Yes comes last: it changes this test's XDG folders for good.
+    for (const Case &c : { Case { "No, ask again", DefaultBrowser::kNo, true, true, false },
+             Case { "No, never again", DefaultBrowser::kNo, false, false, false },
+             Case { "closed", 2, false, true, false },
+             Case { "Yes", DefaultBrowser::kYes, true, false, true } }) {
+        SCOPED_TRACE(c.name);
+        const auto registry = pf::Registry::replaceProgram(std::make_unique<pf::Registry>(
+            m_dir.file(QStringLiteral("registry-%1-%2").arg(c.answer).arg(c.keepAsking))));
+        const ModalResponderScope scope(answers([](Sheet &) { ADD_FAILURE() << "no wizard here"; }));
+        int questions = 0;
+        for (int start = 0; start < 2; ++start) {
+            TestDocument *doc = nullptr;
+            auto app = makeApp(&doc);
+            app->setStartWizardRunner(
+                [](CStartWizard &, const QString &, int, const QString &) { return true; });
+            app->setDefaultBrowserQuestion([&](bool *alwaysCheck) {
+                ++questions;
+                EXPECT_TRUE(*alwaysCheck) << "the box starts ticked";
+                *alwaysCheck = c.keepAsking;
+                return c.answer;
+            });
+            ASSERT_TRUE(app->InitInstance());
+            if (start == 0) {
+                EXPECT_EQ(questions, 1);
+                DefaultBrowser browser(app->profile());
+                EXPECT_EQ(browser.GetDefaultBrowserState(DefaultBrowser::kHttp | DefaultBrowser::kHttps) != 0,
+                    c.registered);
+            }
+        }
+        EXPECT_EQ(questions, c.askedAgain ? 2 : 1);
+    }
 }
