@@ -3,6 +3,7 @@
 // over every length around its 1024-byte reading blocks.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestBytes.h"
 
 #include "desktop/core/ChecksumFile.h"
 #include "desktop/core/ChecksumStreamFile.h"
@@ -16,21 +17,14 @@
 
 using namespace pf;
 
+using vrtest::randomBytes;
+
 namespace {
 
 constexpr u32 kCreate = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr u32 kWrite = STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE;
 constexpr u32 kRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
 const QString kName = QStringLiteral("ZR Test");
-
-QByteArray randomBytes(int size, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    QByteArray b(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        b[i] = char(rng());
-    return b;
-}
 
 // A compound file on disk whose root the test holds.
 class Storage

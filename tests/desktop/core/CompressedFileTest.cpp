@@ -1,4 +1,5 @@
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestBytes.h"
 
 #include "desktop/core/OXBitBuffer.h"
 #include "desktop/core/OXCompressedFile.h"
@@ -16,28 +17,16 @@ using pf::u32;
 using pf::u64;
 using pf::u8;
 
-namespace {
+using vrtest::randomBytes;
 
-QByteArray randomBytes(int size, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    QByteArray b(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        b[i] = char(rng());
-    return b;
-}
+namespace {
 
 // Words from a small vocabulary: compresses like prose.
 QByteArray wordyBytes(int size, unsigned seed)
 {
-    static const char *const words[] = { "desktop ", "cabinet ", "drawer ", "section ", "link ", "the ",
-        "of ", "and ", "panel ", "skin ", "\r\n", "filter ", "<item id=\"", "\"/>" };
-    std::mt19937 rng(seed);
-    QByteArray b;
-    while (b.size() < size)
-        b += words[rng() % std::size(words)];
-    b.truncate(size);
-    return b;
+    return vrtest::wordBytes(size, seed,
+        { "desktop ", "cabinet ", "drawer ", "section ", "link ", "the ", "of ", "and ", "panel ", "skin ",
+            "\r\n", "filter ", "<item id=\"", "\"/>" });
 }
 
 // Long runs and short repeats with noise between.

@@ -3,6 +3,7 @@
 // outside reader (python3-olefile) sees of the desktop and export files.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestBytes.h"
 
 #include "desktop/core/ChecksumStreamFile.h"
 #include "desktop/core/DesktopFileStorage.h"
@@ -18,32 +19,19 @@
 
 using namespace pf;
 
+using vrtest::randomBytes;
+
 namespace {
 
 constexpr u32 kWrite = STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE;
 constexpr u32 kRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
 
-QByteArray randomBytes(int size, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    QByteArray b(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        b[i] = char(rng());
-    return b;
-}
-
 // Runs of repeated words and bytes: what the coder finds matches in.
 QByteArray compressibleBytes(int size, unsigned seed)
 {
-    static const char *const words[] = { "cabinet ", "drawer ", "section ", "<link href=\"", "\"/>\r\n",
-        "Velunor ", "panel ", "0000", "\xFF\xFF\xFF\xFF" };
-    std::mt19937 rng(seed);
-    QByteArray b;
-    b.reserve(size + 16);
-    while (b.size() < size)
-        b += words[rng() % std::size(words)];
-    b.truncate(size);
-    return b;
+    return vrtest::wordBytes(size, seed,
+        { "cabinet ", "drawer ", "section ", "<link href=\"", "\"/>\r\n", "Velunor ", "panel ", "0000",
+            "\xFF\xFF\xFF\xFF" });
 }
 
 struct SizeCase
