@@ -2,6 +2,7 @@
 // carried over, and the old file untouched by every failure.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestFiles.h"
 
 #include "platform/fs/FileLock.h"
 #include "platform/fs/ReplaceFile.h"
@@ -22,15 +23,7 @@ namespace {
 
 QByteArray bytesOf(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
+    return vrtest::fileBytes(path, "<missing>");
 }
 
 struct stat statOf(const QString &path)
@@ -90,7 +83,7 @@ TEST_P(ReplaceMode, PermissionBits)
     vrtest::TempDir dir;
     const QString path = dir.file(QStringLiteral("settings"));
     if (row.exists) {
-        writeBytes(path, "old");
+        vrtest::writeFileBytes(path, "old");
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), row.existing), 0);
     }
     ReplaceOptions options;
@@ -109,7 +102,7 @@ TEST(ReplaceFile, NewFileTakesThePlaceOfTheOldAndNothingIsLeftBeside)
 {
     vrtest::TempDir dir;
     const QString path = dir.file(QStringLiteral("desk.zrd"));
-    writeBytes(path, "old content, longer than the new");
+    vrtest::writeFileBytes(path, "old content, longer than the new");
     const ino_t before = statOf(path).st_ino;
     // A reader that opened the old file keeps reading the old bytes.
     QFile reader(path);
@@ -129,7 +122,7 @@ TEST(ReplaceFile, LinkIsFollowedAndKept)
     vrtest::TempDir dir;
     const QString real = dir.file(QStringLiteral("real.ini"));
     const QString link = dir.file(QStringLiteral("link.ini"));
-    writeBytes(real, "old");
+    vrtest::writeFileBytes(real, "old");
     ASSERT_TRUE(QFile::link(real, link));
     ASSERT_EQ(replaceFile(link, "new"), 0);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
@@ -142,7 +135,7 @@ TEST(ReplaceFile, Failures_LeaveTheOldFileAndNoTemporary)
     EXPECT_EQ(replaceFile(dir.file(QStringLiteral("no/such/file")), "x"), ENOENT);
 
     const QString path = dir.file(QStringLiteral("desk.zrd"));
-    writeBytes(path, "old");
+    vrtest::writeFileBytes(path, "old");
     {
         // Writes past the limit fail with EFBIG instead of a signal.
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -169,7 +162,7 @@ TEST(ReplaceFile, HeldLockMovesToTheNewFile)
 {
     vrtest::TempDir dir;
     const QString path = dir.file(QStringLiteral("desk.zrd"));
-    writeBytes(path, "old");
+    vrtest::writeFileBytes(path, "old");
     FileLock lock;
     ASSERT_EQ(lock.tryLock(path, FileLock::Access::ReadWrite), 0);
     ReplaceOptions options;

@@ -1,4 +1,5 @@
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestFiles.h"
 
 #include "platform/core/HResult.h"
 #include "platform/registry/IniFile.h"
@@ -12,19 +13,6 @@ using namespace pf;
 using namespace pf::win32;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // ---------------------------------------------------------------------------
 // Reading
@@ -50,7 +38,7 @@ TEST_P(IniRead, FollowsTheWindowsRules)
     const ReadRow &row = GetParam();
     const QString path = m_tmp.file(QStringLiteral("Velunor.ini"));
     if (row.content)
-        writeAll(path, QByteArray(row.content));
+        vrtest::writeFileBytes(path, QByteArray(row.content));
     const IniFile ini(path);
     EXPECT_EQ(ini.readString(QString::fromUtf8(row.section), QString::fromUtf8(row.key),
                   QString::fromUtf8(row.defaultValue)),
@@ -114,7 +102,7 @@ TEST(IniFile, ReadSection_GivesEveryKeyOfTheFirstSectionInOrder)
 {
     vrtest::TempDir tmp;
     const QString path = tmp.file(QStringLiteral("a.ini"));
-    writeAll(path, "[A]\nx = 1\n; note\ny=\"2\"\nnot a key\nx=3\n[B]\nz=4\n[a]\nw=5\n");
+    vrtest::writeFileBytes(path, "[A]\nx = 1\n; note\ny=\"2\"\nnot a key\nx=3\n[B]\nz=4\n[a]\nw=5\n");
     const IniFile ini(path);
     using Entries = QList<QPair<QString, QString>>;
     EXPECT_EQ(ini.readSection(QStringLiteral("a")),
@@ -149,7 +137,7 @@ TEST_P(IniWrite, ChangesOnlyItsLine)
     const WriteRow &row = GetParam();
     const QString path = m_tmp.file(QStringLiteral("Velunor.ini"));
     if (row.before)
-        writeAll(path, QByteArray(row.before));
+        vrtest::writeFileBytes(path, QByteArray(row.before));
     const IniFile ini(path);
     const QString section = QString::fromUtf8(row.section);
     const QString key = QString::fromUtf8(row.key);
@@ -166,7 +154,7 @@ TEST_P(IniWrite, ChangesOnlyItsLine)
         break;
     }
     EXPECT_EQ(r, ERROR_SUCCESS);
-    EXPECT_EQ(readAll(path), QByteArray(row.after));
+    EXPECT_EQ(vrtest::fileBytes(path), QByteArray(row.after));
     EXPECT_TRUE(QDir(m_tmp.path()).entryList({ QStringLiteral("*.tmp-*") }, QDir::Files).isEmpty());
 }
 
@@ -240,10 +228,10 @@ TEST(IniFile, NewSection_IsAppendedAfterTheLastLine)
 {
     vrtest::TempDir tmp;
     const QString path = tmp.file(QStringLiteral("a.ini"));
-    writeAll(path, "[Velunor_Desktop]\r\nA=1");
+    vrtest::writeFileBytes(path, "[Velunor_Desktop]\r\nA=1");
     ASSERT_EQ(IniFile(path).writeString(QStringLiteral("Third"), QStringLiteral("X"), QStringLiteral("1")),
         ERROR_SUCCESS);
-    EXPECT_EQ(readAll(path), QByteArray("[Velunor_Desktop]\r\nA=1\r\n[Third]\r\nX=1\r\n"));
+    EXPECT_EQ(vrtest::fileBytes(path), QByteArray("[Velunor_Desktop]\r\nA=1\r\n[Third]\r\nX=1\r\n"));
 }
 
 struct BadWriteRow
@@ -263,11 +251,11 @@ TEST_P(IniBadWrite, IsRefusedAndLeavesTheFile)
     const BadWriteRow &row = GetParam();
     vrtest::TempDir tmp;
     const QString path = tmp.file(QStringLiteral("a.ini"));
-    writeAll(path, kBefore);
+    vrtest::writeFileBytes(path, kBefore);
     EXPECT_EQ(IniFile(path).writeString(
                   QString::fromUtf8(row.section), QString::fromUtf8(row.key), QString::fromUtf8(row.value)),
         ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(readAll(path), QByteArray(kBefore));
+    EXPECT_EQ(vrtest::fileBytes(path), QByteArray(kBefore));
 }
 
 // Each would add or change other lines of the file.
@@ -292,14 +280,14 @@ TEST(IniFile, Write_KeepsModeAndSymbolicLink)
     vrtest::TempDir tmp;
     const QString real = tmp.file(QStringLiteral("real.ini"));
     const QString link = tmp.file(QStringLiteral("link.ini"));
-    writeAll(real, "[S]\nA=1\n");
+    vrtest::writeFileBytes(real, "[S]\nA=1\n");
     ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
     ASSERT_TRUE(QFile::link(real, link));
 
     ASSERT_EQ(IniFile(link).writeString(QStringLiteral("S"), QStringLiteral("A"), QStringLiteral("2")),
         ERROR_SUCCESS);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(readAll(real), QByteArray("[S]\nA=2\n"));
+    EXPECT_EQ(vrtest::fileBytes(real), QByteArray("[S]\nA=2\n"));
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);

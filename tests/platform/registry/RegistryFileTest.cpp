@@ -2,6 +2,7 @@
 // other processes on the same files (registry_peer).
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestFiles.h"
 
 #include "platform/core/HResult.h"
 #include "platform/core/SystemError.h"
@@ -20,20 +21,6 @@ using namespace pf;
 using namespace pf::win32;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QString peerProgram()
 {
@@ -98,7 +85,7 @@ TEST_P(HiveText, WritesTheLineAndReadsTheValueBack)
     RegistryKey key = create(QStringLiteral("Software\\Corvana\\Text"));
     ASSERT_EQ(key.setValue(row.value.name, row.value.type, row.value.data), ERROR_SUCCESS);
 
-    const QByteArray text = readAll(userHive());
+    const QByteArray text = vrtest::fileBytes(userHive());
     EXPECT_TRUE(text.contains("[HKEY_CURRENT_USER\\Software\\Corvana\\Text]\n" + QByteArray(row.line) + '\n'))
         << text.toStdString();
 
@@ -166,7 +153,7 @@ TEST_F(HiveFileTest, LongHexValues_WrapWithinEightyColumnsAndReadBack)
     RegistryKey key = create(QStringLiteral("Software\\Wrap"));
     ASSERT_EQ(key.setBinary(QStringLiteral("State Sample Rect"), data), ERROR_SUCCESS);
 
-    const QList<QByteArray> lines = readAll(userHive()).split('\n');
+    const QList<QByteArray> lines = vrtest::fileBytes(userHive()).split('\n');
     int continued = 0;
     for (const QByteArray &l : lines) {
         EXPECT_LE(l.size(), 80) << l.toStdString();
@@ -187,7 +174,7 @@ TEST_F(HiveFileTest, LongHexValues_WrapWithinEightyColumnsAndReadBack)
 
 TEST_F(HiveFileTest, HandWrittenFile_ReadsWithRegeditLeniency)
 {
-    writeAll(userHive(),
+    vrtest::writeFileBytes(userHive(),
         "\xEF\xBB\xBFREGEDIT4\r\n"
         "; written by hand\r\n"
         "\r\n"
@@ -239,7 +226,7 @@ TEST_P(DamagedHive, ReadsEmptyReportsAndKeepsTheFileAside)
 {
     const DamageRow &row = GetParam();
     const QByteArray damaged(row.content);
-    writeAll(userHive(), damaged);
+    vrtest::writeFileBytes(userHive(), damaged);
     QStringList messages;
     m_registry.setDamageHandler([&](const QString &m) { messages.append(m); });
 
@@ -252,16 +239,16 @@ TEST_P(DamagedHive, ReadsEmptyReportsAndKeepsTheFileAside)
             .arg(userHive())
             .arg(row.line)
             .arg(QString::fromUtf8(row.reason), keptAs));
-    EXPECT_EQ(readAll(keptAs), damaged);
+    EXPECT_EQ(vrtest::fileBytes(keptAs), damaged);
     EXPECT_FALSE(QFile::exists(userHive()));
 
     // The hive works again and the damaged file is never overwritten.
     ASSERT_EQ(create(QStringLiteral("Software\\New")).setDword(QStringLiteral("v"), 1), ERROR_SUCCESS);
-    EXPECT_TRUE(readAll(userHive()).startsWith("REGEDIT4\n"));
-    writeAll(userHive(), damaged);
+    EXPECT_TRUE(vrtest::fileBytes(userHive()).startsWith("REGEDIT4\n"));
+    vrtest::writeFileBytes(userHive(), damaged);
     EXPECT_FALSE(m_registry.keyExists(RegistryRoot::CurrentUser, QStringLiteral("Software\\New")));
-    EXPECT_EQ(readAll(keptAs), damaged);
-    EXPECT_EQ(readAll(userHive() + QLatin1String(".damaged-2")), damaged);
+    EXPECT_EQ(vrtest::fileBytes(keptAs), damaged);
+    EXPECT_EQ(vrtest::fileBytes(userHive() + QLatin1String(".damaged-2")), damaged);
     EXPECT_EQ(messages.size(), 2);
 }
 
@@ -365,7 +352,7 @@ TEST_F(HiveFileTest, ReadOnlyFolder_FailedWriteKeepsThePreviousFile)
 {
     ASSERT_EQ(create(QStringLiteral("Software\\Keep")).setString(QStringLiteral("v"), QStringLiteral("old")),
         ERROR_SUCCESS);
-    const QByteArray before = readAll(userHive());
+    const QByteArray before = vrtest::fileBytes(userHive());
     PeerFolder peer(folder());
     peer.makeReadOnly();
 
@@ -377,7 +364,7 @@ TEST_F(HiveFileTest, ReadOnlyFolder_FailedWriteKeepsThePreviousFile)
     EXPECT_EQ(out,
         (QStringList { QString::number(ERROR_ACCESS_DENIED),
             QStringLiteral("0 1 %1").arg(QString::fromLatin1(QByteArray("old\0", 4).toHex())) }));
-    EXPECT_EQ(readAll(userHive()), before);
+    EXPECT_EQ(vrtest::fileBytes(userHive()), before);
     EXPECT_TRUE(leftovers(folder()).isEmpty());
 }
 
@@ -385,7 +372,7 @@ TEST_F(HiveFileTest, WriteThatFailsHalfway_KeepsThePreviousFileAndNoTemporary)
 {
     ASSERT_EQ(create(QStringLiteral("Software\\Keep")).setString(QStringLiteral("v"), QStringLiteral("old")),
         ERROR_SUCCESS);
-    const QByteArray before = readAll(userHive());
+    const QByteArray before = vrtest::fileBytes(userHive());
     // The new file may grow to 4096 bytes only; the value needs far more.
     const QStringList out = runPeer(folder(),
         { fields({ QStringLiteral("set-binary"), QStringLiteral("Software\\Keep"), QStringLiteral("big"),
@@ -396,7 +383,7 @@ TEST_F(HiveFileTest, WriteThatFailsHalfway_KeepsThePreviousFileAndNoTemporary)
     EXPECT_EQ(out,
         (QStringList { QString::number(win32FromErrno(EFBIG)), QString::number(ERROR_FILE_NOT_FOUND),
             QStringLiteral("0 1") }));
-    EXPECT_EQ(readAll(userHive()), before);
+    EXPECT_EQ(vrtest::fileBytes(userHive()), before);
     EXPECT_TRUE(leftovers(folder()).isEmpty());
 
     Registry fresh(folder());
@@ -413,7 +400,7 @@ TEST_F(HiveFileTest, DamagedHiveThatCannotBeSetAside_StaysAndRefusesWrites)
 {
     ASSERT_EQ(create(QStringLiteral("Software\\Keep")).setDword(QStringLiteral("v"), 1), ERROR_SUCCESS);
     const QByteArray damaged("REGEDIT4\n[HKEY_CURRENT_USER\\Software]\n\"v\"=dword:xyz\n");
-    writeAll(userHive(), damaged);
+    vrtest::writeFileBytes(userHive(), damaged);
     PeerFolder peer(folder());
     peer.makeReadOnly();
 
@@ -431,7 +418,7 @@ TEST_F(HiveFileTest, DamagedHiveThatCannotBeSetAside_StaysAndRefusesWrites)
     EXPECT_EQ(out,
         (QStringList {
             message, QString::number(ERROR_FILE_NOT_FOUND), QString::number(ERROR_ACCESS_DENIED) }));
-    EXPECT_EQ(readAll(userHive()), damaged);
+    EXPECT_EQ(vrtest::fileBytes(userHive()), damaged);
     EXPECT_FALSE(QFile::exists(userHive() + QLatin1String(".damaged")));
 }
 

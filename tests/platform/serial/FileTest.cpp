@@ -1,4 +1,5 @@
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestFiles.h"
 
 #include "platform/core/HResult.h"
 #include "platform/serial/DiskFile.h"
@@ -33,8 +34,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 QByteArray fileBytes(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return vrtest::fileBytes(path, "<missing>");
 }
 
 // Runs fn and returns the FileException it throws (a failure when none).
