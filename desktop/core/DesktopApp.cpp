@@ -910,10 +910,14 @@ bool CDesktopApp::checkSingleInstance()
         m_instance.reset();
         return false;
     }
-    connect(m_instance.get(), &ipc::InstanceManager::messageReceived, this,
-        [this](const QString &name, qint64 wParam, qint64) { onInstanceMessage(name, wParam); });
+    // Queued: a handler that asks runs an event loop, which must not sit
+    // inside the channel's own notification.
     connect(
-        m_instance.get(), &ipc::InstanceManager::activateRequested, this, &CDesktopApp::BringMainFrameOnTop);
+        m_instance.get(), &ipc::InstanceManager::messageReceived, this,
+        [this](const QString &name, qint64 wParam, qint64) { onInstanceMessage(name, wParam); },
+        Qt::QueuedConnection);
+    connect(m_instance.get(), &ipc::InstanceManager::activateRequested, this,
+        &CDesktopApp::BringMainFrameOnTop, Qt::QueuedConnection);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -119,13 +120,32 @@ TEST_F(InstanceHandOver, SecondStartWithADesktopFileHandsItToTheFirst)
         const auto registry = pf::Registry::replaceProgram(
             std::make_unique<pf::Registry>(m_dir.file(QStringLiteral("registry-%1").arg(c.answer))));
         QStringList asked;
+        bool servedWhileAsking = false;
+        CDesktopApp *running = nullptr;
         const ModalResponderScope answers([&](const ModalRequest &r) {
             if (r.kind == ModalRequest::Kind::MessageBox)
                 asked << r.text;
-            return r.text == pf::loadString(52496).replace(QLatin1String("%s"), other) ? c.answer : agree(r);
+            if (r.text != pf::loadString(52496).replace(QLatin1String("%s"), other))
+                return agree(r);
+            // A question stays up in an event loop of its own: the desktop
+            // must go on taking requests (and painting) meanwhile.
+            bool activated = false;
+            const QMetaObject::Connection seen = QObject::connect(running->instanceManager(),
+                &pf::ipc::InstanceManager::activateRequested, [&activated] { activated = true; });
+            pf::ipc::InstanceManager peer(pf::ipc::kDesktopInstanceName, pf::ipc::kDesktopBlockSize);
+            peer.activateOtherInstance();
+            QEventLoop loop;
+            QElapsedTimer timer;
+            timer.start();
+            while (!activated && timer.elapsed() < 3000)
+                loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+            QObject::disconnect(seen);
+            servedWhileAsking = activated;
+            return c.answer;
         });
         TestDocument *doc = nullptr;
         auto first = makeApp({}, &doc);
+        running = first.get();
         ASSERT_TRUE(first->InitInstance());
         ASSERT_NE(first->instanceManager(), nullptr);
         EXPECT_TRUE(first->currentFile().isEmpty());
@@ -139,6 +159,7 @@ TEST_F(InstanceHandOver, SecondStartWithADesktopFileHandsItToTheFirst)
         const bool handled = waitFor([&] { return !asked.isEmpty(); }, 5000);
         ASSERT_TRUE(handled) << "the first never asked";
         EXPECT_EQ(asked.first(), pf::loadString(52496).replace(QLatin1String("%s"), other));
+        EXPECT_TRUE(servedWhileAsking) << "the channel was deaf while the question was up";
         waitFor([] { return false; }, 100);
         if (c.opens) {
             EXPECT_EQ(first->currentFile(), other);
