@@ -49,6 +49,33 @@ bool waitFor(const std::function<bool()> &done, int ms)
     return true;
 }
 
+// A desktop that records what requests of other processes ask of it.
+class RequestDocument : public TestDocument, public IDesktopRequests
+{
+public:
+    QStringList log;
+    void OpenRequestedPath(const QString &path, bool external) override
+    {
+        log << QStringLiteral("open %1 %2").arg(path).arg(external);
+    }
+    void ImportExchangeFile(const QString &path) override { log << QStringLiteral("import ") + path; }
+    void AddLink(const QString &address, const QString &title, const QString &script,
+        const QString &extraText, bool openProperties) override
+    {
+        log << QStringLiteral("link [%1] [%2] [%3] [%4] %5")
+                   .arg(address, title, script, extraText)
+                   .arg(openProperties);
+    }
+    void AddLinksItem(int kind, const QString &title, const QString &address, const QString &pageAddress,
+        QWidget *owner) override
+    {
+        log << QStringLiteral("item %1 [%2] [%3] [%4] %5")
+                   .arg(kind)
+                   .arg(title, address, pageAddress)
+                   .arg(owner != nullptr);
+    }
+};
+
 class InstanceHandOver : public ::testing::Test
 {
 protected:
@@ -227,4 +254,49 @@ TEST_F(InstanceHandOver, SecondStartWithoutArgumentsWaitsAndEndsWhileTheFirstRun
     EXPECT_EQ(third.state(), QProcess::Running);
     third.kill();
     third.waitForFinished(5000);
+}
+
+TEST_F(InstanceHandOver, PagesFromOtherProcessesReachTheDesktopWhole)
+{
+    const ModalResponderScope answers(&agree);
+    auto d = std::make_unique<RequestDocument>();
+    RequestDocument *doc = d.get();
+    CDesktopApp app(QStringList {}, std::move(d));
+    app.setSplashAllowed(false);
+    app.setStartWizardRunner([](CStartWizard &, const QString &, int, const QString &) { return true; });
+    app.setDefaultBrowserQuestion([](bool *) { return 2; });
+    ASSERT_TRUE(app.InitInstance());
+
+    // As the browser helper and the links library post them.
+    pf::ipc::InstanceManager helper(pf::ipc::kDesktopInstanceName, pf::ipc::kDesktopBlockSize);
+    struct Case
+    {
+        const char *name;
+        pf::ipc::AddUrlRequest request;
+        int links; // -1: to the desktop, else the links library's kind
+        QString expected;
+    };
+    const QString page = QStringLiteral("https://example.org/a?b=c&d=\u00e9");
+    const Case cases[] = {
+        { "page", { QStringLiteral("https://example.org/x"), QStringLiteral(" Title\u00a0 of\r\nit "), page },
+            -1, QStringLiteral("link [https://example.org/x] [Title  of it] [] [] 0") },
+        { "script with a second line",
+            { QStringLiteral("javascript:go()\r\nsecond"), QStringLiteral("Run"), page }, -1,
+            QStringLiteral("link [%1] [Run] [javascript:go()] [second] 0").arg(page) },
+        { "blank title", { QStringLiteral("ftp://host/f"), QStringLiteral(" \r\n "), page }, -1,
+            QStringLiteral("link [ftp://host/f] [ftp_//host/f] [] [] 0") },
+        { "links library", { QStringLiteral("https://example.org/y"), QStringLiteral("Y"), page }, 2,
+            QStringLiteral("item 2 [Y] [https://example.org/y] [%1] 1").arg(page) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->log.clear();
+        const pf::ipc::RequestResult posted = c.links < 0
+            ? pf::ipc::postAddUrlToDesktop(helper, c.request)
+            : pf::ipc::postAddUrlToLinks(helper, c.request, c.links);
+        ASSERT_EQ(posted, pf::ipc::RequestResult::Posted);
+        ASSERT_TRUE(waitFor([&] { return !doc->log.isEmpty(); }, 5000));
+        EXPECT_EQ(doc->log, QStringList { c.expected });
+        EXPECT_FALSE(app.IsBusy());
+    }
 }
