@@ -651,7 +651,9 @@ bool CDesktopApp::ConfirmOpenWindows()
     if (dialogs > 0) {
         CDlgWarningQuestion dlg(m_pMainFrame);
         dlg.m_strMessage = desktopapp::text(52725, { QString::number(dialogs) });
-        dlg.SetOptions(true, false, 54901);
+        // A Yes/No question: SetOptions would leave only OK.
+        dlg.m_bHideCheck = true;
+        dlg.m_strTitle = pf::loadString(54901);
         if (dlg.DoModal() != MessageDialogBase::IDOK)
             return false;
     }

@@ -22,7 +22,9 @@ bool askWarning(const QString &message)
 {
     CDlgWarningQuestion dlg;
     dlg.m_strMessage = message;
-    dlg.SetOptions(true, false, 54901);
+    // Not SetOptions: that would make it an OK-only notice.
+    dlg.m_bHideCheck = true;
+    dlg.m_strTitle = pf::loadString(54901);
     return dlg.DoModal() == MessageDialogBase::IDOK;
 }
 

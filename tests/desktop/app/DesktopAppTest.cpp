@@ -2,6 +2,7 @@
 
 #include "tests/desktop/app/TestDocument.h"
 
+#include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/MessageDialogBase.h"
 #include "desktop/core/DesktopApp.h"
 #include "desktop/core/DesktopOpenManager.h"
@@ -51,6 +52,7 @@ public:
         QString text;
         unsigned style;
         bool dialog;
+        bool okOnly;
     };
     QList<Asked> asked;
     // By default: Yes, OK, No to dialog questions.
@@ -74,7 +76,9 @@ private:
         QString text = r.text;
         if (auto *dlg = dynamic_cast<MessageDialogBase *>(r.dialog))
             text = dlg->m_strMessage;
-        asked.append({ text, r.style, r.kind == ModalRequest::Kind::Dialog });
+        auto *question = dynamic_cast<CDlgWarningQuestion *>(r.dialog);
+        asked.append(
+            { text, r.style, r.kind == ModalRequest::Kind::Dialog, question && question->m_bOkOnly });
         if (policy) {
             const int a = policy(r);
             if (a != 0)
@@ -178,6 +182,7 @@ TEST_F(DesktopApp, FreshStart_UntitledDesktopAndCloseAsksToSave)
     // The first-start question came as the warning dialog and was declined.
     ASSERT_FALSE(answers.asked.isEmpty());
     EXPECT_EQ(answers.asked.first().text, pf::loadString(52512));
+    EXPECT_FALSE(answers.asked.first().okOnly) << "a question with Yes and No";
 
     app->mainFrame()->close();
     EXPECT_TRUE(answers.texts().contains(pf::loadString(52311)));
