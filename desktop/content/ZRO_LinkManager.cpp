@@ -3,15 +3,6 @@
 #include "desktop/core/ObjectTypes.h"
 #include "desktop/core/ProgressSink.h"
 
-namespace {
-bool attachTo(CZRO_BaseObject *self, CZRO_BaseObject *parent)
-{
-    if (!parent)
-        return false;
-    return self->parentObject() == parent || parent->AddChild(self, INSERT_LAST);
-}
-} // namespace
-
 CZRO_LinkManager::CZRO_LinkManager()
 {
     m_typeCode = ObjectType::LinkManager;
@@ -27,5 +18,5 @@ void CZRO_LinkManager::Serialize(pf::Archive &) { }
 
 bool CZRO_LinkManager::Attach(CZRO_BaseObject *parent)
 {
-    return attachTo(this, parent);
+    return AttachToParent(parent);
 }

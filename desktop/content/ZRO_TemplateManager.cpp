@@ -3,15 +3,6 @@
 #include "desktop/core/ObjectTypes.h"
 #include "desktop/core/ProgressSink.h"
 
-namespace {
-bool attachTo(CZRO_BaseObject *self, CZRO_BaseObject *parent)
-{
-    if (!parent)
-        return false;
-    return self->parentObject() == parent || parent->AddChild(self, INSERT_LAST);
-}
-} // namespace
-
 CZRO_TemplateManager::CZRO_TemplateManager()
 {
     m_typeCode = ObjectType::TemplateManager;
@@ -27,7 +18,7 @@ void CZRO_TemplateManager::Serialize(pf::Archive &) { }
 
 bool CZRO_TemplateManager::Attach(CZRO_BaseObject *parent, CZRO_BaseObject *)
 {
-    return attachTo(this, parent);
+    return AttachToParent(parent);
 }
 
 void CZRO_TemplateManager::Clear(CProgressSink *)

@@ -224,6 +224,9 @@ public:
     // modified flag, no notice. False for position 0, an unknown code or a
     // sibling that is not a child.
     bool AddChild(CZRO_BaseObject *child, ChildPosition position);
+    // Joins parent as its last child unless it is already there; false
+    // without a parent or when the parent refuses it.
+    bool AttachToParent(CZRO_BaseObject *parent);
     // Takes the child out of the list. With keep the object holds it for
     // UndoRemoveChild (the object held anywhere in the tree before is
     // deleted); without keep it is only unlinked and the child held here is

@@ -88,6 +88,13 @@ bool CZRO_BaseObject::insertAt(CZRO_BaseObject *child, ChildPosition position)
     return true;
 }
 
+bool CZRO_BaseObject::AttachToParent(CZRO_BaseObject *parent)
+{
+    if (!parent)
+        return false;
+    return m_parent == parent || parent->AddChild(this, INSERT_LAST);
+}
+
 bool CZRO_BaseObject::AddChild(CZRO_BaseObject *child, ChildPosition position)
 {
     if (!child || !insertAt(child, position))

@@ -3,15 +3,6 @@
 #include "desktop/core/ObjectTypes.h"
 #include "desktop/core/ProgressSink.h"
 
-namespace {
-bool attachTo(CZRO_BaseObject *self, CZRO_BaseObject *parent)
-{
-    if (!parent)
-        return false;
-    return self->parentObject() == parent || parent->AddChild(self, INSERT_LAST);
-}
-} // namespace
-
 CZRO_FilterManager::CZRO_FilterManager()
 {
     m_typeCode = ObjectType::FilterManager;
@@ -27,7 +18,7 @@ void CZRO_FilterManager::Serialize(pf::Archive &) { }
 
 bool CZRO_FilterManager::Attach(CZRO_BaseObject *parent)
 {
-    return attachTo(this, parent);
+    return AttachToParent(parent);
 }
 
 void CZRO_FilterManager::Clear(CProgressSink *progress)

@@ -3,15 +3,6 @@
 #include "desktop/core/ObjectTypes.h"
 #include "desktop/core/ProgressSink.h"
 
-namespace {
-bool attachTo(CZRO_BaseObject *self, CZRO_BaseObject *parent)
-{
-    if (!parent)
-        return false;
-    return self->parentObject() == parent || parent->AddChild(self, INSERT_LAST);
-}
-} // namespace
-
 CZRO_SearchManager::CZRO_SearchManager()
 {
     m_typeCode = ObjectType::SearchManager;
@@ -27,7 +18,7 @@ void CZRO_SearchManager::Serialize(pf::Archive &) { }
 
 bool CZRO_SearchManager::Attach(CZRO_BaseObject *parent)
 {
-    return attachTo(this, parent);
+    return AttachToParent(parent);
 }
 
 int CZRO_SearchManager::ResetSettings(CProgressSink *)

@@ -3,15 +3,6 @@
 #include "desktop/core/ObjectTypes.h"
 #include "desktop/core/ProgressSink.h"
 
-namespace {
-bool attachTo(CZRO_BaseObject *self, CZRO_BaseObject *parent)
-{
-    if (!parent)
-        return false;
-    return self->parentObject() == parent || parent->AddChild(self, INSERT_LAST);
-}
-} // namespace
-
 CZRO_DesktopSettings::CZRO_DesktopSettings()
 {
     m_typeCode = ObjectType::DesktopSettings;
@@ -27,5 +18,5 @@ void CZRO_DesktopSettings::Serialize(pf::Archive &) { }
 
 bool CZRO_DesktopSettings::Attach(CZRO_BaseObject *parent)
 {
-    return attachTo(this, parent);
+    return AttachToParent(parent);
 }

@@ -3,15 +3,6 @@
 #include "desktop/core/ObjectTypes.h"
 #include "desktop/core/ProgressSink.h"
 
-namespace {
-bool attachTo(CZRO_BaseObject *self, CZRO_BaseObject *parent)
-{
-    if (!parent)
-        return false;
-    return self->parentObject() == parent || parent->AddChild(self, INSERT_LAST);
-}
-} // namespace
-
 CZRO_StateManager::CZRO_StateManager()
 {
     m_typeCode = ObjectType::StateManager;
@@ -31,7 +22,7 @@ bool CZRO_StateManager::Attach(CZRO_BaseObject *parent)
         DeleteAllChildren();
         return true;
     }
-    return attachTo(this, parent);
+    return AttachToParent(parent);
 }
 
 void CZRO_StateManager::Clear(CProgressSink *)

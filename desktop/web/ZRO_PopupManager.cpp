@@ -3,15 +3,6 @@
 #include "desktop/core/ObjectTypes.h"
 #include "desktop/core/ProgressSink.h"
 
-namespace {
-bool attachTo(CZRO_BaseObject *self, CZRO_BaseObject *parent)
-{
-    if (!parent)
-        return false;
-    return self->parentObject() == parent || parent->AddChild(self, INSERT_LAST);
-}
-} // namespace
-
 CZRO_PopupManager::CZRO_PopupManager()
 {
     m_typeCode = ObjectType::PopupManager;
@@ -27,7 +18,7 @@ void CZRO_PopupManager::Serialize(pf::Archive &) { }
 
 bool CZRO_PopupManager::Attach(CZRO_BaseObject *parent)
 {
-    return attachTo(this, parent);
+    return AttachToParent(parent);
 }
 
 int CZRO_PopupManager::ResetSettings(CProgressSink *progress)

@@ -3,15 +3,6 @@
 #include "desktop/core/ObjectTypes.h"
 #include "desktop/core/ProgressSink.h"
 
-namespace {
-bool attachTo(CZRO_BaseObject *self, CZRO_BaseObject *parent)
-{
-    if (!parent)
-        return false;
-    return self->parentObject() == parent || parent->AddChild(self, INSERT_LAST);
-}
-} // namespace
-
 CZRO_RSSManager::CZRO_RSSManager()
 {
     m_typeCode = ObjectType::RssManager;
@@ -27,7 +18,7 @@ void CZRO_RSSManager::Serialize(pf::Archive &) { }
 
 bool CZRO_RSSManager::Attach(CZRO_BaseObject *parent)
 {
-    return attachTo(this, parent);
+    return AttachToParent(parent);
 }
 
 int CZRO_RSSManager::ResetSettings(CProgressSink *)
