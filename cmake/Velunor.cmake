@@ -2,6 +2,9 @@
 
 set(VR_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 set_property(GLOBAL PROPERTY VR_HEADLESS_TARGETS "")
+set(VR_CORE_PCH <QtCore/QByteArray> <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash>
+  <QtCore/QMap> <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QDir> <QtCore/QLoggingCategory> <QtCore/QDebug>
+  <functional> <memory> <string> <vector>)
 
 # vr_add_library(name [HEADLESS] [SHARED] [PCH header...] SOURCES ... LIBS ...)
 #   HEADLESS: the target may link QtCore at most (QtGui is allowed with GUI_IMAGES
@@ -19,8 +22,12 @@ function(vr_add_library name)
   vr_product_flags(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_LIBS})
+  list(LENGTH A_SOURCES source_count)
   if(A_PCH)
     target_precompile_headers(${name} PRIVATE ${A_PCH})
+  elseif(source_count GREATER_EQUAL 3)
+    # Qt Core's headers dominate the compile time of every source.
+    target_precompile_headers(${name} PRIVATE ${VR_CORE_PCH})
   endif()
   if(A_HEADLESS)
     set_property(GLOBAL APPEND PROPERTY VR_HEADLESS_TARGETS ${name})
