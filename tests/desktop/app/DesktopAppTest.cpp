@@ -1,5 +1,6 @@
 #include "tests/support/GTestQt.h"
 
+#include "tests/desktop/app/ModalAnswers.h"
 #include "tests/desktop/app/TestDocument.h"
 
 #include "desktop/controls/DlgWarningQuestion.h"
@@ -84,18 +85,9 @@ private:
             if (a != 0)
                 return a;
         }
-        if (r.kind == ModalRequest::Kind::Dialog)
-            return dynamic_cast<MessageDialogBase *>(r.dialog) ? MessageDialogBase::IDC_NO
-                                                               : int(QDialog::Rejected);
-        if (r.text == pf::loadString(52300)) // "save elsewhere?" would ask forever
-            return IDNO;
-        switch (r.style & MB_TYPEMASK) {
-        case MB_YESNO:
-        case MB_YESNOCANCEL:
-            return IDYES;
-        default:
-            return IDOK;
-        }
+        if (r.kind != ModalRequest::Kind::Dialog && r.text == pf::loadString(52300))
+            return IDNO; // "save elsewhere?" would ask forever
+        return agreeingAnswer(r);
     }
     ModalResponderScope m_scope;
 };
