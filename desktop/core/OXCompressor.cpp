@@ -14,7 +14,6 @@ using pf::u8;
 
 namespace {
 
-constexpr int kRoot = COXCompressor::RingSize; // node whose larger link is the root
 constexpr int kRingMask = COXCompressor::RingSize - 1;
 
 inline u64 load64be(const u8 *p)
@@ -26,424 +25,293 @@ inline u64 load64be(const u8 *p)
     return v;
 }
 
+inline unsigned firstByte(u64 key)
+{
+    return unsigned(key >> 56);
+}
+
+// -1, 0 or 1 as a is below, equal to or above b.
+inline int sign(u64 a, u64 b)
+{
+    return int(a > b) - int(a < b);
+}
+
+// Leading bytes two different words share.
+inline int sharedBytes(u64 difference)
+{
+    return __builtin_clzll(difference) >> 3;
+}
+
+// c ? a : b without a branch, for conditions that are coin tosses.
+inline int pick(bool c, int a, int b)
+{
+    return b ^ ((a ^ b) & -int(c));
+}
+
+inline u64 pick64(bool c, u64 a, u64 b)
+{
+    return b ^ ((a ^ b) & -u64(c));
+}
+
+// How many leading bytes two strings share beyond the first 8, which they
+// share.
+[[gnu::noinline]] int sharedTail(const u8 *string, const u8 *other)
+{
+    const u64 a1 = load64be(string + 8);
+    const u64 b1 = load64be(other + 8);
+    if (a1 != b1)
+        return 8 + sharedBytes(a1 ^ b1);
+    return string[16] != other[16] ? 16 : COXCompressor::MaxMatch;
+}
+
+// Orders two strings whose first 8 bytes are equal.
+[[gnu::noinline]] int orderTail(const u8 *string, const u8 *other)
+{
+    const u64 a1 = load64be(string + 8);
+    const u64 b1 = load64be(other + 8);
+    if (a1 != b1)
+        return a1 > b1 ? 1 : -1;
+    return sign(string[16], other[16]);
+}
+
 } // namespace
 
 COXCompressor::COXCompressor() = default;
 
-void COXCompressor::InitTree()
+// The search state of one block, held in locals so that the compiler keeps
+// the counters in registers; the arrays stay in the object.
+struct COXCompressor::Search
 {
-    // Only the parent links say whether a node is in the tree; the rest of a
-    // node is set whenever it enters.
-    for (Node &node : m_nodes)
-        node.parent = 0;
-    m_nodes[kRoot].child[0] = 0;
-    m_prev[0] = 0;
-    m_next[0] = 0;
-    m_present.fill(0);
-    Attach(1, load64be(m_ring.data() + 1), kRoot, 1);
+    COXCompressor &c;
+    Node *const nodes;
+    // The block's strings: the input and, past its end, the 16 ring bytes
+    // its last strings reach into.
+    const u8 *const text;
+    u16 clock = 0;
+    // The string one position after the best neighbour of the string last
+    // entered: it shares hintLength bytes with the next string and lies next
+    // to its place or a few nodes away.
+    int hint = 0;
+    int hintLength = -1;
+    int matchLength = 0;
+    int matchPosition = 0;
+
+    explicit Search(COXCompressor &coder)
+        : c(coder)
+        , nodes(coder.m_nodes.data())
+        , text(coder.m_text.data())
+    {
+        for (Node &node : c.m_nodes)
+            node.stamp = 0;
+        c.m_present.fill(0);
+        const u64 key = load64be(text);
+        nodes[0].link[0] = 1;
+        nodes[0].link[1] = 1;
+        nodes[1] = Node { key, { 0, 0 }, ++clock, 0 };
+        const unsigned first = firstByte(key);
+        c.m_head[first] = 1;
+        c.m_present[first >> 6] |= u64(1) << (first & 63);
+    }
+
+    bool Live(int node) const { return nodes[node].stamp != 0; }
+
+    // r (the string at t) goes next to near on its side dir (1: after it),
+    // with far beyond. before is r's key XOR that of the node before it (all
+    // ones when there is none): it tells whether r is the smallest node of
+    // its first byte.
+    [[gnu::always_inline]] void Attach(int r, int t, u64 key, int near, int far, unsigned dir, u64 before)
+    {
+        Node &node = nodes[r];
+        node.key = key;
+        node.link[dir ^ 1] = u16(near);
+        node.link[dir] = u16(far);
+        node.stamp = ++clock;
+        node.pos = u16(t);
+        nodes[near].link[dir] = u16(r);
+        nodes[far].link[dir ^ 1] = u16(r);
+        if (before >> 56) [[unlikely]] {
+            const unsigned first = firstByte(key);
+            c.m_head[first] = u16(r);
+            c.m_present[first >> 6] |= u64(1) << (first & 63);
+        }
+    }
+
+    // r takes the place of p, whose string is equal; p leaves the tree.
+    [[gnu::always_inline]] void Replace(int p, int r, int t, u64 key)
+    {
+        const int before = nodes[p].link[0];
+        const int after = nodes[p].link[1];
+        nodes[r] = Node { key, { u16(before), u16(after) }, nodes[p].stamp, u16(t) };
+        nodes[p].stamp = 0;
+        nodes[before].link[1] = u16(r);
+        nodes[after].link[0] = u16(r);
+        u16 &slot = c.m_head[firstByte(key)];
+        if (slot == p) [[unlikely]]
+            slot = u16(r);
+        matchPosition = p;
+        matchLength = MaxMatch;
+        hint = (p + 1) & kRingMask;
+        hintLength = MaxMatch - 1;
+    }
+
+    // A node with two children gives its place to its predecessor, the
+    // largest node of its smaller side; with one child or none it simply
+    // goes. Both neighbours are its children exactly when both are stamped
+    // later.
+    [[gnu::always_inline]] void Delete(int p)
+    {
+        Node &node = nodes[p];
+        const unsigned stamp = node.stamp;
+        if (stamp == 0)
+            return;
+        const int before = node.link[0];
+        const int after = node.link[1];
+        const bool twoChildren = (nodes[before].stamp > stamp) & (nodes[after].stamp > stamp);
+        u16 &heir = nodes[before].stamp;
+        heir = u16(heir ^ ((heir ^ stamp) & -unsigned(twoChildren)));
+        node.stamp = 0;
+        nodes[before].link[1] = u16(after);
+        nodes[after].link[0] = u16(before);
+        const unsigned first = firstByte(node.key);
+        if (c.m_head[first] == p) [[unlikely]] {
+            if (after != 0 && firstByte(nodes[after].key) == first) {
+                c.m_head[first] = u16(after);
+            } else {
+                c.m_head[first] = 0;
+                c.m_present[first >> 6] &= ~(u64(1) << (first & 63));
+            }
+        }
+    }
+
+    [[gnu::always_inline]] int Order(const u8 *string, u64 key, int node) const
+    {
+        const int o = sign(key, nodes[node].key);
+        if (o == 0) [[unlikely]]
+            return orderTail(string, text + nodes[node].pos);
+        return o;
+    }
+
+    // Enters the string at ring position r (not 0) and, when Full, finds
+    // its longest match among the strings before it.
+    template<bool Full>
+    [[gnu::always_inline]] void Insert(int r, int t)
+    {
+        const u8 *const string = text + t;
+        const u64 key = load64be(string);
+        const u32 prefix = u32(key >> 40);
+        const unsigned first = prefix >> 16;
+        u16 &recent = c.m_recent[(prefix * 2654435761u) >> (32 - RecentBits)];
+        u16 &recentPair = c.m_recentPair[((prefix >> 8) * 2654435761u) >> (32 - PairBits)];
+        u16 &recentByte = c.m_recentByte[first];
+        const int triple = recent;
+        const bool hintGood = (hintLength >= 3) & Live(hint);
+        const bool tripleGood = Live(triple) & (u32(nodes[triple].key >> 40) == prefix);
+        int from = pick(hintGood, hint, triple);
+        if (!(hintGood | tripleGood)) [[unlikely]]
+            from = c.WeakStart(key, hint, hintLength, recentPair, recentByte);
+        recent = u16(r);
+        recentPair = u16(r);
+        recentByte = u16(r);
+        if (from == 0) [[unlikely]] {
+            // Nothing shares r's first byte.
+            const int after = c.FirstAbove(first);
+            Attach(r, t, key, after, nodes[after].link[0], 0, ~u64(0));
+            matchLength = 0;
+            hintLength = -1;
+            return;
+        }
+
+        // Walk the list from the start to r's place, between near and far.
+        const int o = Order(string, key, from);
+        if (o == 0) [[unlikely]] {
+            Replace(from, r, t, key);
+            return;
+        }
+        const unsigned dir = o > 0;
+        int near = from;
+        int far = nodes[near].link[dir];
+        int o2 = far ? Order(string, key, far) : -o;
+        while (o2 == o) {
+            near = far;
+            far = nodes[near].link[dir];
+            o2 = far ? Order(string, key, far) : -o;
+        }
+        if (o2 == 0) [[unlikely]] {
+            Replace(far, r, t, key);
+            return;
+        }
+
+        const u64 xn = key ^ nodes[near].key;
+        if constexpr (!Full) {
+            // Inside a match only the next string's start is wanted.
+            hint = (near + 1) & kRingMask;
+            hintLength = (xn ? sharedBytes(xn) : sharedTail(string, text + nodes[near].pos)) - 1;
+            const u64 before = pick64(dir, xn, (nodes[far].key ^ key) | -u64(far == 0));
+            Attach(r, t, key, near, far, dir, before);
+            return;
+        }
+        // The tree hangs r from the later-stamped neighbour, the last node
+        // of r's path, which wins a tie. Node 0 at the far end shares
+        // nothing; near is never node 0.
+        const u64 xf = key ^ nodes[far].key;
+        const int atNear = xn ? sharedBytes(xn) : sharedTail(string, text + nodes[near].pos);
+        int atFar = xf ? sharedBytes(xf) : sharedTail(string, text + nodes[far].pos);
+        atFar = far ? atFar : -1;
+        const int laterNear = nodes[near].stamp > nodes[far].stamp;
+        const bool takeNear = 2 * atNear + laterNear > 2 * atFar + (1 - laterNear);
+        const int best = pick(takeNear, near, far);
+        const int length = takeNear ? atNear : atFar;
+        hint = (best + 1) & kRingMask;
+        hintLength = length - 1;
+        matchPosition = best;
+        matchLength = length;
+        // The node before r: near when walking up, else far (0 at the end).
+        const u64 before = pick64(dir, xn, xf | -u64(far == 0));
+        Attach(r, t, key, near, far, dir, before);
+    }
+};
+
+// The smallest node of the first first byte above the given one that the
+// tree holds, or 0.
+int COXCompressor::FirstAbove(unsigned first) const
+{
+    for (unsigned w = first >> 6; w < m_present.size(); ++w) {
+        u64 bits = m_present[w];
+        if (w == first >> 6)
+            bits &= (first & 63) == 63 ? 0 : ~u64(0) << ((first & 63) + 1);
+        if (bits)
+            return m_head[w * 64 + unsigned(std::countr_zero(bits))];
+    }
+    return 0;
 }
 
-[[gnu::always_inline]] inline void COXCompressor::Attach(int r, u64 key, int parent, unsigned side)
+// A start when neither the hint shares 3 bytes nor a node of the same
+// 3-byte prefix is known: the one sharing most, or 0 when no node shares the
+// first byte.
+int COXCompressor::WeakStart(u64 key, int hint, int hintLength, int pairNode, int byteNode) const
 {
-    m_nodes[r] = Node { key, { 0, 0 }, { 0, 0 }, u16(parent), 0 };
-    Link(parent, side, r);
-    // Slot 0 of the sorted links is the list's own end: its next is the
-    // smallest node, its previous the largest.
-    int before, after;
-    if (parent == kRoot) {
-        before = 0;
-        after = 0;
-    } else if (side) {
-        before = parent;
-        after = m_next[parent];
-    } else {
-        before = m_prev[parent];
-        after = parent;
-    }
-    m_prev[r] = u16(before);
-    m_next[r] = u16(after);
-    m_next[before] = u16(r);
-    m_prev[after] = u16(r);
-    const unsigned first = unsigned(key >> 56);
-    if (before == 0 || unsigned(m_nodes[before].key >> 56) != first) {
-        m_head[first] = u16(r);
-        m_present[first >> 6] |= u64(1) << (first & 63);
-    }
+    const u32 prefix = u32(key >> 40);
+    const unsigned first = prefix >> 16;
+    const auto live = [&](int node) { return m_nodes[node].stamp != 0; };
+    const bool hintLive = live(hint);
+    if (hintLive && hintLength == 2)
+        return hint;
+    if (live(pairNode) && u32(m_nodes[pairNode].key >> 48) == prefix >> 8)
+        return pairNode;
+    if (hintLive && hintLength == 1)
+        return hint;
+    if (live(byteNode) && firstByte(m_nodes[byteNode].key) == first)
+        return byteNode;
+    if (m_present[first >> 6] >> (first & 63) & 1)
+        return m_head[first];
+    return 0;
 }
 
 void COXCompressor::FillRing(const u8 *data, int from, int count)
 {
     const int end = from + count;
     for (int j = std::max(from, end - RingSize); j < end; ++j)
-        PutRing((1 + j) & kRingMask, data[j]);
-}
-
-// Orders two strings whose first 8 bytes are equal.
-int COXCompressor::CompareTail(const u8 *string, int node) const
-{
-    const u8 *s = m_ring.data() + node;
-    const u64 a1 = load64be(string + 8);
-    const u64 b1 = load64be(s + 8);
-    if (a1 != b1)
-        return a1 > b1 ? 1 : -1;
-    return int(string[16]) - int(s[16]);
-}
-
-// How many leading bytes (at most 17) two strings share.
-int COXCompressor::CommonLength(const u8 *string, u64 head, int node) const
-{
-    const u64 other = m_nodes[node].key;
-    if (head != other)
-        return std::countl_zero(head ^ other) >> 3;
-    const u8 *s = m_ring.data() + node;
-    const u64 a1 = load64be(string + 8);
-    const u64 b1 = load64be(s + 8);
-    if (a1 != b1)
-        return 8 + (std::countl_zero(a1 ^ b1) >> 3);
-    return string[16] != s[16] ? 16 : MaxMatch;
-}
-
-// Finds the longest match for the string at ring position r among the tree's
-// strings and enters r into the tree. The search compares r with each node on
-// its path and keeps the longest match, ties going to the node met later; a
-// string equal over all 17 bytes takes the older node's place.
-//
-// The walk below only steers and notes the last nodes where it turned right
-// (r's predecessor in sorted order) and left (its successor): no node shares
-// more with r than these two, both lie on the path, and one of them is the
-// node r is attached to, which is met last. So the match is that node unless
-// the other neighbour shares more.
-void COXCompressor::InsertNode(int r)
-{
-    if (r == 0) {
-        // Position 0 never enters the tree: the decoder reads a match from
-        // position 0 at the end of a block as the end token.
-        m_matchLength = 0;
-        return;
-    }
-    Node *const nodes = m_nodes.data();
-    const u8 *const key = m_ring.data() + r;
-    const u64 a0 = load64be(key);
-
-    int p = nodes[kRoot].child[1];
-    if (p == 0) {
-        Attach(r, a0, kRoot, 1);
-        m_matchLength = 0;
-        return;
-    }
-    u64 b0 = nodes[kRoot].childKey[1];
-    int lastLeft = 0;
-    int lastRight = 0;
-    unsigned larger;
-    for (;;) {
-        if (a0 == b0) [[unlikely]] {
-            const int order = CompareTail(key, p);
-            if (order == 0) {
-                ReplaceNode(p, r, a0);
-                m_matchPosition = p;
-                m_matchLength = MaxMatch;
-                return;
-            }
-            larger = order > 0;
-        } else {
-            larger = a0 > b0;
-        }
-        // Coin tosses on most data: selects, not branches.
-        lastRight = larger ? p : lastRight;
-        lastLeft = larger ? lastLeft : p;
-        const Node &node = nodes[p];
-        const int link = node.child[larger];
-        const u64 nextKey = node.childKey[larger];
-        if (link == 0)
-            break;
-        p = link;
-        b0 = nextKey;
-    }
-    Attach(r, a0, p, larger);
-
-    const int other = larger ? lastLeft : lastRight;
-    const int atParent = CommonLength(key, a0, p);
-    const int atOther = other ? CommonLength(key, a0, other) : -1;
-    const bool parentWins = atParent >= atOther;
-    m_matchPosition = parentWins ? p : other;
-    m_matchLength = parentWins ? atParent : atOther;
-}
-
-// r takes the place of p, whose string is equal; p leaves the tree.
-void COXCompressor::ReplaceNode(int p, int r, u64 key)
-{
-    Node *const nodes = m_nodes.data();
-    const int parent = nodes[p].parent;
-    const int small = nodes[p].child[0];
-    const int large = nodes[p].child[1];
-    nodes[r] = nodes[p];
-    nodes[r].key = key;
-    if (small)
-        nodes[small].parent = u16(r);
-    if (large)
-        nodes[large].parent = u16(r);
-    Link(parent, SideOf(parent, p), r);
-    nodes[p].parent = 0;
-    const int before = m_prev[p];
-    const int after = m_next[p];
-    m_prev[r] = u16(before);
-    m_next[r] = u16(after);
-    m_next[before] = u16(r);
-    m_prev[after] = u16(r);
-    const unsigned first = unsigned(key >> 56);
-    if (m_head[first] == p)
-        m_head[first] = u16(r);
-}
-
-// Enters r into the tree like InsertNode, starting from a node (the finger)
-// whose string is near r's in sorted order. The tree that results is the
-// same, since a key has one place in the tree whatever path finds it: from
-// the finger the walk climbs only to the first ancestor whose subtree spans
-// r's place, then descends as usual.
-// Enters r when no node begins with r's first byte: its place is before the
-// smallest node of the next first byte that is present, and it matches
-// nothing.
-void COXCompressor::InsertFresh(int r)
-{
-    const u64 a0 = load64be(m_ring.data() + r);
-    const unsigned first = unsigned(a0 >> 56);
-    int after = 0;
-    for (unsigned w = first >> 6; w < m_present.size(); ++w) {
-        u64 bits = m_present[w];
-        if (w == first >> 6)
-            bits &= (first & 63) == 63 ? 0 : ~u64(0) << ((first & 63) + 1);
-        if (bits) {
-            after = m_head[w * 64 + unsigned(std::countr_zero(bits))];
-            break;
-        }
-    }
-    const int before = m_prev[after];
-    if (before == 0 && after == 0)
-        Attach(r, a0, kRoot, 1);
-    else if (before != 0 && m_nodes[before].child[1] == 0)
-        Attach(r, a0, before, 1);
-    else
-        Attach(r, a0, after, 0);
-    m_matchLength = 0;
-}
-
-[[gnu::always_inline]] inline void COXCompressor::InsertNear(int r, int finger)
-{
-    Node *const nodes = m_nodes.data();
-    if (r == 0)
-        return;
-    if (finger == 0 || finger == r || nodes[finger].parent == 0) {
-        InsertNode(r);
-        return;
-    }
-    const u8 *const key = m_ring.data() + r;
-    const u64 a0 = load64be(key);
-    int parent;
-    unsigned side;
-    const int nearby = PlaceNearby(r, finger, key, a0, parent, side);
-    if (nearby == 2)
-        return;
-    if (nearby == 1 || Place(r, finger, key, a0, parent, side))
-        Attach(r, a0, parent, side);
-}
-
-[[gnu::always_inline]] inline void COXCompressor::InsertFrom(int r, int finger)
-{
-    const u8 *const key = m_ring.data() + r;
-    const u64 a0 = load64be(key);
-    int parent;
-    unsigned side;
-    const int nearby = PlaceNearby(r, finger, key, a0, parent, side);
-    if (nearby == 0) {
-        InsertNode(r);
-        return;
-    }
-    if (nearby == 2) {
-        m_matchPosition = parent;
-        m_matchLength = MaxMatch;
-        return;
-    }
-    Attach(r, a0, parent, side);
-    // The neighbour r hangs from was met last on the root's path, so it wins
-    // a tie.
-    const int other = side ? m_next[r] : m_prev[r];
-    const int atParent = CommonLength(key, a0, parent);
-    const int atOther = other ? CommonLength(key, a0, other) : -1;
-    const bool parentWins = atParent >= atOther;
-    m_matchPosition = parentWins ? parent : other;
-    m_matchLength = parentWins ? atParent : atOther;
-}
-
-[[gnu::always_inline]] inline int COXCompressor::PlaceNearby(
-    int r, int finger, const u8 *key, u64 a0, int &parent, unsigned &side)
-{
-    constexpr int kSteps = 24;
-    Node *const nodes = m_nodes.data();
-    const auto order = [&](int node) {
-        const u64 other = nodes[node].key;
-        return a0 != other ? (a0 > other ? 1 : -1) : CompareTail(key, node);
-    };
-    int o = order(finger);
-    int before, after;
-    if (o == 0) {
-        ReplaceNode(finger, r, a0);
-        parent = finger;
-        return 2;
-    }
-    if (o > 0) {
-        before = finger;
-        after = m_next[finger];
-        for (int i = 0;; ++i) {
-            if (after == 0)
-                break;
-            o = order(after);
-            if (o < 0)
-                break;
-            if (o == 0) {
-                ReplaceNode(after, r, a0);
-                parent = after;
-                return 2;
-            }
-            if (i == kSteps)
-                return 0;
-            before = after;
-            after = m_next[after];
-        }
-    } else {
-        after = finger;
-        before = m_prev[finger];
-        for (int i = 0;; ++i) {
-            if (before == 0)
-                break;
-            o = order(before);
-            if (o > 0)
-                break;
-            if (o == 0) {
-                ReplaceNode(before, r, a0);
-                parent = before;
-                return 2;
-            }
-            if (i == kSteps)
-                return 0;
-            after = before;
-            before = m_prev[before];
-        }
-    }
-    // Of two neighbours one is the other's descendant, and that one has the
-    // free link toward r.
-    const bool underBefore = before != 0 && nodes[before].child[1] == 0;
-    parent = underBefore ? before : after;
-    side = underBefore;
-    return 1;
-}
-
-bool COXCompressor::Place(int r, int finger, const u8 *key, u64 a0, int &parent, unsigned &dir)
-{
-    Node *const nodes = m_nodes.data();
-    const auto order = [&](int node) {
-        const u64 other = nodes[node].key;
-        return a0 != other ? (a0 > other ? 1 : -1) : CompareTail(key, node);
-    };
-    int c = finger;
-    const int start = order(c);
-    if (start == 0) {
-        ReplaceNode(c, r, a0);
-        parent = c;
-        return false;
-    }
-    const unsigned side = start > 0 ? 1 : 0;
-    // Climb while r lies beyond the bound that the subtree of c inherits
-    // from above: the first ancestor reached from its other side.
-    for (;;) {
-        int child = c;
-        int a = nodes[c].parent;
-        while (a != kRoot && nodes[a].child[side] == child) {
-            child = a;
-            a = nodes[a].parent;
-        }
-        if (a == kRoot)
-            break;
-        const int beyond = order(a);
-        if (beyond == 0) {
-            ReplaceNode(a, r, a0);
-            parent = a;
-            return false;
-        }
-        if ((beyond > 0) != (side == 1))
-            break;
-        c = a;
-    }
-    // r lies on side `side` of c and within c's subtree.
-    dir = side;
-    int p = c;
-    for (;;) {
-        const int link = nodes[p].child[dir];
-        const u64 b0 = nodes[p].childKey[dir];
-        if (link == 0)
-            break;
-        p = link;
-        if (a0 == b0) [[unlikely]] {
-            const int tail = CompareTail(key, p);
-            if (tail == 0) {
-                ReplaceNode(p, r, a0);
-                parent = p;
-                return false;
-            }
-            dir = tail > 0;
-        } else {
-            dir = a0 > b0;
-        }
-    }
-    parent = p;
-    return true;
-}
-
-[[gnu::always_inline]] inline void COXCompressor::DeleteNode(int p)
-{
-    Node *const nodes = m_nodes.data();
-    if (p == 0 || nodes[p].parent == 0)
-        return;
-    int q;
-    const int small = nodes[p].child[0];
-    const int large = nodes[p].child[1];
-    if (large == 0) {
-        q = small;
-    } else if (small == 0) {
-        q = large;
-    } else {
-        // The largest node of the smaller subtree, p's predecessor, takes
-        // p's place.
-        q = m_prev[p];
-        if (q != small) {
-            const int qParent = nodes[q].parent;
-            const int qSmall = nodes[q].child[0];
-            Link(qParent, 1, qSmall);
-            if (qSmall)
-                nodes[qSmall].parent = u16(qParent);
-            Link(q, 0, small);
-            nodes[small].parent = u16(q);
-        }
-        Link(q, 1, large);
-        nodes[large].parent = u16(q);
-    }
-    const int parent = nodes[p].parent;
-    if (q)
-        nodes[q].parent = u16(parent);
-    Link(parent, SideOf(parent, p), q);
-    nodes[p].parent = 0;
-    const int before = m_prev[p];
-    const int after = m_next[p];
-    m_next[before] = u16(after);
-    m_prev[after] = u16(before);
-    const unsigned first = unsigned(nodes[p].key >> 56);
-    if (m_head[first] == p) {
-        if (after != 0 && unsigned(nodes[after].key >> 56) == first) {
-            m_head[first] = u16(after);
-        } else {
-            m_head[first] = 0;
-            m_present[first >> 6] &= ~(u64(1) << (first & 63));
-        }
-    }
+        m_ring[(1 + j) & kRingMask] = data[j];
 }
 
 bool COXCompressor::CannotFit(const u8 *input, int n, int size)
@@ -503,86 +371,56 @@ int COXCompressor::Compress(const u8 *input, int n, u8 *output, int size)
 {
     if (n <= 0)
         return 0;
-    if (size < 1) {
-        FillRing(input, 0, n);
-        return -1;
-    }
-    if (m_lastDidNotFit && CannotFit(input, n, size)) {
+    if (size < 1 || n > MaxBlock || (m_lastDidNotFit && CannotFit(input, n, size))) {
         FillRing(input, 0, n);
         return -1;
     }
 
-    int len = std::min(n, MaxMatch);
-    for (int i = 0; i < len; ++i)
-        PutRing(1 + i, input[i]);
-    int next = len;
-    InitTree();
-    m_matchLength = 0;
-    m_matchPosition = 0;
-    int r = 1;
+    // The strings of the block in one place: the input, then what the ring
+    // holds after it (bytes of this block 512 back, else of the last one).
+    u8 *const text = m_text.data();
+    std::memcpy(text, input, size_t(n));
+    for (int j = n; j < n + MaxMatch - 1; ++j)
+        text[j] = j >= RingSize ? input[j - RingSize] : m_ring[(1 + j) & kRingMask];
+    std::memset(text + n + MaxMatch - 1, 0, 8);
+    FillRing(input, 0, n);
+
+    Search search(*this);
+    int t = 0; // the string at ring position (1 + t) mod 512
     COXBitBuffer bits(output);
-
-    while (len > 0) {
-        if (m_matchLength > len)
-            m_matchLength = len;
+    while (t < n) {
+        // Near the end a match cannot reach past the input.
+        const int length = std::min(search.matchLength, n - t);
         int last;
-        if (m_matchLength <= 1) {
-            bits.PutBits(0x100u | m_ring[r], 9);
+        if (length <= 1) {
+            bits.PutBits(0x100u | text[t], 9);
             last = 1;
         } else {
-            bits.PutBits(pf::u32(m_matchPosition << 4) | pf::u32(m_matchLength - 2), 14);
-            last = m_matchLength;
+            bits.PutBits(pf::u32(search.matchPosition << 4) | pf::u32(length - 2), 14);
+            last = length;
         }
         if (bits.Index() >= size) {
-            FillRing(input, next, n - next);
             m_lastDidNotFit = true;
             return -1;
         }
-        // Inside a match the string at r + k shares its first bytes with
-        // the one at the source + k: a good place to start its insertion.
-        // Only the last insertion's match is used.
-        const int source = m_matchPosition;
-        for (int k = 1; k <= last; ++k) {
-            const int ahead = (r + MaxMatch) & kRingMask;
-            DeleteNode(ahead);
-            if (next < n)
-                PutRing(ahead, input[next++]);
-            else
-                --len;
-            r = (r + 1) & kRingMask;
-            if (len == 0)
+        // Each string passed gives its ring position to the string 17 on.
+        for (int k = 0; k < last; ++k) {
+            search.Delete((t + 1 + MaxMatch) & kRingMask);
+            if (++t == n)
+                break;
+            const int r = (1 + t) & kRingMask;
+            if (r == 0) [[unlikely]] {
+                // Position 0 never enters the tree: the decoder reads a
+                // match from position 0 at the end of a block as the end
+                // token.
+                search.matchLength = 0;
+                search.hintLength = -1;
                 continue;
-            const u32 prefix = u32(load64be(m_ring.data() + r) >> 40);
-            u16 &recent = m_recent[(prefix * 2654435761u) >> (32 - RecentBits)];
-            u16 &recentPair = m_recentPair[((prefix >> 8) * 2654435761u) >> (32 - PairBits)];
-            u16 &recentByte = m_recentByte[prefix >> 16];
-            if (k < last) {
-                InsertNear(r, (source + k) & kRingMask);
-            } else {
-                const auto shares = [&](int f, int shift) {
-                    return f != 0 && f != r && m_nodes[f].parent != 0
-                        && u32(m_nodes[f].key >> (40 + shift)) == prefix >> shift;
-                };
-                const unsigned first = prefix >> 16;
-                int f = recent;
-                if (!shares(f, 0)) {
-                    f = recentPair;
-                    if (!shares(f, 8)) {
-                        f = recentByte;
-                        if (!shares(f, 16))
-                            f = 0;
-                    }
-                }
-                if (r != 0 && f != 0)
-                    InsertFrom(r, f);
-                else if (r != 0 && !(m_present[first >> 6] >> (first & 63) & 1))
-                    InsertFresh(r);
-                else
-                    InsertNode(r);
             }
-            recent = u16(r);
-            recentPair = u16(r);
-            recentByte = u16(r);
+            if (k + 1 < last)
+                search.Insert<false>(r, t);
+            else
+                search.Insert<true>(r, t);
         }
     }
     bits.PutBit(0);

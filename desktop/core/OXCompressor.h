@@ -1,9 +1,9 @@
 #pragma once
 // The LZSS coder of the compressed stream: one block of at most 1024 bytes at
-// a time, a 512-byte ring and a binary search tree of 513 nodes for the
-// longest match (lengths 2 to 17).
+// a time, a 512-byte ring and the longest match (lengths 2 to 17) as a binary
+// search tree of the ring's strings finds it.
 //
-// Memory: fixed, inside the object (about 60 KB); nothing is allocated per
+// Memory: fixed, inside the object (about 50 KB); nothing is allocated per
 // call. Errors: results only, nothing throws. Not thread-safe; one object
 // serves one stream at a time.
 
@@ -21,8 +21,9 @@ public:
 
     COXCompressor();
 
-    // Codes n input bytes into output. Returns the output length, 0 for an
-    // empty input, or -1 when the coded form reaches size bytes. The output
+    // Codes n input bytes (at most MaxBlock) into output. Returns the output
+    // length, 0 for an empty input, or -1 when the coded form reaches size
+    // bytes or the input is longer than a block. The output
     // area must hold size + 1 bytes: the token that reaches size is stored
     // before the test.
     int Compress(const pf::u8 *input, int n, pf::u8 *output, int size);
@@ -32,71 +33,51 @@ public:
     int Expand(const pf::u8 *input, int n, pf::u8 *output, int size);
 
 private:
-    void InitTree();
-    void InsertNode(int r);
-    void InsertNear(int r, int finger);
-    // InsertNode from a finger, with the same match and the same tree.
-    void InsertFrom(int r, int finger);
-    void InsertFresh(int r);
-    // Walks from the finger to r's place; false when r replaced a node.
-    bool Place(int r, int finger, const pf::u8 *key, pf::u64 a0, int &parent, unsigned &side);
-    void Attach(int r, pf::u64 key, int parent, unsigned side);
-    // Walks the sorted order from the finger, at most a few steps: 1 when
-    // r's place was found, 2 when r replaced a node, 0 when too far.
-    int PlaceNearby(int r, int finger, const pf::u8 *key, pf::u64 a0, int &parent, unsigned &side);
-    void MatchNeighbours(int r, const pf::u8 *key, pf::u64 a0, int parent, unsigned side);
-    void DeleteNode(int p);
-    void ReplaceNode(int p, int r, pf::u64 key);
-    int CompareTail(const pf::u8 *string, int node) const;
-    int CommonLength(const pf::u8 *string, pf::u64 head, int node) const;
-    void PutRing(int pos, pf::u8 c)
-    {
-        m_ring[pos] = c;
-        if (pos < MaxMatch - 1)
-            m_ring[RingSize + pos] = c;
-    }
+    struct Search;
+    friend struct Search;
+    int FirstAbove(unsigned first) const;
+    int WeakStart(pf::u64 key, int hint, int hintLength, int pairNode, int byteNode) const;
+
     // After a block: the ring holds its bytes at positions 1, 2, ... as if
     // the whole block had passed, whatever path the block took.
     void FillRing(const pf::u8 *data, int from, int count);
     // True when no parse of the block in this token format can be shorter
-    // than size bytes, so the tree search may be skipped.
+    // than size bytes, so the search may be skipped.
     bool CannotFit(const pf::u8 *input, int n, int size);
 
-    // The ring, with the first 16 positions repeated after position 511 so
-    // that a 17-byte string never wraps; 8 spare bytes for word reads.
-    alignas(64) std::array<pf::u8, RingSize + MaxMatch - 1 + 8> m_ring {};
-    // Tree nodes; node 0 is the empty link, node 512 holds the root in its
-    // larger child. A node keeps the first 8 bytes of its string (big-endian),
-    // which do not change while it is in the tree: the ring bytes a node's
-    // string covers are overwritten only after the node has left. Each node
-    // also keeps its children's keys, so a walk decides its next step before
-    // the next node arrives from memory.
+    // The ring as the last block left it.
+    std::array<pf::u8, RingSize> m_ring {};
+    // The strings of the block being coded: its bytes, then the 16 ring
+    // bytes its last strings reach into, then 8 spare bytes for word reads.
+    std::array<pf::u8, MaxBlock + MaxMatch - 1 + 8> m_text {};
+
+    // The search tree is not kept as links. Its in-order sequence is the
+    // sorted list of its strings, and its shape follows from one number per
+    // node, the stamp: of two nodes, the ancestor is the earlier-stamped
+    // one, as in a tree built by inserting in stamp order. A new node gets
+    // the next stamp; a node that takes another's place takes its stamp.
+    // A new string's match is then the better of its two neighbours in the
+    // list, a tie going to the later-stamped one, from which the tree hangs
+    // it.
+    //
+    // Nodes 1 to 511 are ring positions; node 0 ends the list at both sides
+    // (its next is the smallest node, its previous the largest). A node keeps
+    // the first 8 bytes of its string (big-endian) and where the string
+    // starts in the block's text. A node is in the tree when its stamp is
+    // not 0; node 0's stays 0.
     struct Node
     {
         pf::u64 key = 0;
-        pf::u64 childKey[2] = { 0, 0 };
-        pf::u16 child[2] = { 0, 0 }; // smaller, larger
-        pf::u16 parent = 0;
-        pf::u16 unused = 0;
+        pf::u16 link[2] = { 0, 0 }; // previous, next
+        pf::u16 stamp = 0;
+        pf::u16 pos = 0; // where the string starts in the block's text
     };
-    void Link(int parent, unsigned side, int child)
-    {
-        m_nodes[parent].child[side] = pf::u16(child);
-        m_nodes[parent].childKey[side] = m_nodes[child].key;
-    }
-    unsigned SideOf(int parent, int child) const { return m_nodes[parent].child[1] == child ? 1 : 0; }
-    alignas(64) std::array<Node, RingSize + 1> m_nodes {};
-    // The tree's nodes in sorted order (0 at either end): a node's neighbours
-    // are its best matches, and the largest node of a smaller subtree is the
-    // predecessor.
-    std::array<pf::u16, RingSize + 1> m_prev {};
-    std::array<pf::u16, RingSize + 1> m_next {};
-    // The node last entered for each hashed 3-byte prefix: a finger near a
-    // new string's place. Checked before use, never cleared.
+    alignas(64) std::array<Node, RingSize> m_nodes {};
+    // The node last entered for each hashed 3-byte prefix, and for the first
+    // two bytes and the first byte: a place to start the walk when the last
+    // string's neighbours tell little. Checked before use, never cleared.
     static constexpr int RecentBits = 12;
     std::array<pf::u16, 1 << RecentBits> m_recent {};
-    // The same for the first two bytes and for the first byte, when no node
-    // shares three.
     static constexpr int PairBits = 13;
     std::array<pf::u16, 1 << PairBits> m_recentPair {};
     std::array<pf::u16, 256> m_recentByte {};
@@ -104,8 +85,6 @@ private:
     // holds at all.
     std::array<pf::u16, 256> m_head {};
     std::array<pf::u64, 4> m_present {};
-    int m_matchLength = 0;
-    int m_matchPosition = 0;
     // Set when the last block did not fit; the cheap test runs only then, so
     // compressible data never pays for it.
     bool m_lastDidNotFit = false;

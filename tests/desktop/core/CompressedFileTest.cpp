@@ -197,31 +197,83 @@ TEST(COXCompressedFile, Write_NoiseBlockKeepsItsBytes)
 // ---------------------------------------------------------------------------
 // The coder against a plain transcription of its algorithm.
 
+// Records with counters, flags and zero padding: long runs of strings that
+// share their first bytes.
+QByteArray recordBytes(int size, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    QByteArray b;
+    u32 id = rng() % 1000;
+    while (b.size() < size) {
+        const u32 fields[] = { id++, u32(rng() % 600), u32(1u << (rng() % 5)), 0, 0 };
+        b.append(reinterpret_cast<const char *>(fields), sizeof fields);
+    }
+    b.truncate(size);
+    return b;
+}
+
+// Every byte value in turn: each string comes after all before it, and a
+// first byte is new about every time.
+QByteArray risingBytes(int size, unsigned seed)
+{
+    QByteArray b(size, 0);
+    for (int i = 0; i < size; ++i)
+        b[i] = char(seed + unsigned(i));
+    return b;
+}
+
+// Mostly zeros with a random byte now and then.
+QByteArray sparseBytes(int size, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    QByteArray b(size, 0);
+    for (char &c : b)
+        c = rng() % 16 == 0 ? char(rng()) : 0;
+    return b;
+}
+
 TEST(COXCompressor, Compress_MatchesTheReferenceSearch)
 {
+    using Make = QByteArray (*)(int, unsigned);
+    const Make kinds[] = {
+        wordyBytes,
+        runnyBytes,
+        randomBytes,
+        [](int n, unsigned seed) { return QByteArray(n, char(seed % 3)); },
+        recordBytes,
+        risingBytes,
+        sparseBytes,
+        // Two letters at random: few first bytes, long walks.
+        [](int n, unsigned seed) {
+            std::mt19937 rng(seed);
+            QByteArray b(n, 0);
+            for (char &c : b)
+                c = char('a' + rng() % 2);
+            return b;
+        },
+    };
+    // One coder and one transcription for the whole sequence, as in a
+    // stream: each block starts from the ring the last one left.
     COXCompressor fast;
     vrtest::LzssReference reference;
     std::mt19937 rng(11);
     int coded = 0;
-    for (int round = 0; round < 240; ++round) {
-        const int kind = round % 4;
+    for (int round = 0; round < 480; ++round) {
+        const int kind = round % int(std::size(kinds));
         // Full blocks mostly, with short ones between (final blocks).
         const int n = round % 5 == 4 ? 1 + int(rng() % 1024) : 1024;
-        QByteArray in = kind == 0 ? wordyBytes(n, rng())
-            : kind == 1           ? runnyBytes(n, rng())
-            : kind == 2           ? randomBytes(n, rng())
-                                  : QByteArray(n, char(rng() % 3));
+        const QByteArray in = kinds[kind](n, rng());
         std::vector<u8> a(1028, 0), b(1028, 0);
         const int ra = fast.Compress(reinterpret_cast<const u8 *>(in.constData()), n, a.data(), 1024);
         const int rb = reference.compress(reinterpret_cast<const u8 *>(in.constData()), n, b.data(), 1024);
-        ASSERT_EQ(ra, rb) << "round " << round;
+        ASSERT_EQ(ra, rb) << "round " << round << ", kind " << kind;
         if (ra > 0) {
             ++coded;
             ASSERT_EQ(std::vector<u8>(a.begin(), a.begin() + ra), std::vector<u8>(b.begin(), b.begin() + rb))
-                << "round " << round;
+                << "round " << round << ", kind " << kind;
         }
     }
-    EXPECT_GT(coded, 100);
+    EXPECT_GT(coded, 200);
 }
 
 TEST(COXCompressor, Expand_MatchesTheReferenceOnAnyInput)
