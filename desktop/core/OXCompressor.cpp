@@ -101,6 +101,7 @@ struct COXCompressor::Search
         , nodes(coder.m_nodes.data())
         , text(coder.m_text.data())
     {
+#pragma GCC unroll 8
         for (Node &node : c.m_nodes)
             node.stamp = 0;
         c.m_present.fill(0);
@@ -200,18 +201,20 @@ struct COXCompressor::Search
         const u64 key = load64be(string);
         const u32 prefix = u32(key >> 40);
         const unsigned first = prefix >> 16;
+        // The tables learn r at once; their old entries are the starts.
         u16 &recent = c.m_recent[(prefix * 2654435761u) >> (32 - RecentBits)];
-        u16 &recentPair = c.m_recentPair[((prefix >> 8) * 2654435761u) >> (32 - PairBits)];
-        u16 &recentByte = c.m_recentByte[first];
         const int triple = recent;
+        recent = u16(r);
+        u16 &recentPair = c.m_recentPair[((prefix >> 8) * 2654435761u) >> (32 - PairBits)];
+        const int pair = recentPair;
+        recentPair = u16(r);
+        const int single = c.m_recentByte[first];
+        c.m_recentByte[first] = u16(r);
         const bool hintGood = (hintLength >= 3) & Live(hint);
         const bool tripleGood = Live(triple) & (u32(nodes[triple].key >> 40) == prefix);
         int from = pick(hintGood, hint, triple);
         if (!(hintGood | tripleGood)) [[unlikely]]
-            from = c.WeakStart(key, hint, hintLength, recentPair, recentByte);
-        recent = u16(r);
-        recentPair = u16(r);
-        recentByte = u16(r);
+            from = c.WeakStart(key, hint, hintLength, pair, single);
         if (from == 0) [[unlikely]] {
             // Nothing shares r's first byte.
             const int after = c.FirstAbove(first);
@@ -309,9 +312,16 @@ int COXCompressor::WeakStart(u64 key, int hint, int hintLength, int pairNode, in
 
 void COXCompressor::FillRing(const u8 *data, int from, int count)
 {
+    // At most the last 512 bytes, in the two pieces the ring's end splits
+    // them into.
     const int end = from + count;
-    for (int j = std::max(from, end - RingSize); j < end; ++j)
-        m_ring[(1 + j) & kRingMask] = data[j];
+    int j = std::max(from, end - RingSize);
+    while (j < end) {
+        const int pos = (1 + j) & kRingMask;
+        const int piece = std::min(end - j, RingSize - pos);
+        std::memcpy(m_ring.data() + pos, data + j, size_t(piece));
+        j += piece;
+    }
 }
 
 bool COXCompressor::CannotFit(const u8 *input, int n, int size)
@@ -404,24 +414,31 @@ int COXCompressor::Compress(const u8 *input, int n, u8 *output, int size)
             return -1;
         }
         // Each string passed gives its ring position to the string 17 on.
-        for (int k = 0; k < last; ++k) {
+        // Only the last string of a token needs its match; a token never
+        // reaches past the input, so only its last step can end the block.
+        const int end = t + last;
+        while (t + 1 < end) {
             search.Delete((t + 1 + MaxMatch) & kRingMask);
-            if (++t == n)
-                break;
+            ++t;
             const int r = (1 + t) & kRingMask;
             if (r == 0) [[unlikely]] {
-                // Position 0 never enters the tree: the decoder reads a
-                // match from position 0 at the end of a block as the end
-                // token.
-                search.matchLength = 0;
                 search.hintLength = -1;
                 continue;
             }
-            if (k + 1 < last)
-                search.Insert<false>(r, t);
-            else
-                search.Insert<true>(r, t);
+            search.Insert<false>(r, t);
         }
+        search.Delete((t + 1 + MaxMatch) & kRingMask);
+        if (++t == n)
+            break;
+        const int r = (1 + t) & kRingMask;
+        if (r == 0) [[unlikely]] {
+            // Position 0 never enters the tree: the decoder reads a match
+            // from position 0 at the end of a block as the end token.
+            search.matchLength = 0;
+            search.hintLength = -1;
+            continue;
+        }
+        search.Insert<true>(r, t);
     }
     bits.PutBit(0);
     bits.Flush();
