@@ -78,12 +78,18 @@ inline u64 pick64(bool c, u64 a, u64 b)
 
 COXCompressor::COXCompressor() = default;
 
+// Nodes are named by their byte offset in the node array: a link leads to
+// its node without a multiplication.
+constexpr int kNodeShift = 4;
+constexpr int kOffsetMask = kRingMask << kNodeShift;
+
 // The search state of one block, held in locals so that the compiler keeps
 // the counters in registers; the arrays stay in the object.
 struct COXCompressor::Search
 {
+    static_assert(sizeof(Node) == 1 << kNodeShift);
     COXCompressor &c;
-    Node *const nodes;
+    char *const base;
     // The block's strings: the input and, past its end, the 16 ring bytes
     // its last strings reach into.
     const u8 *const text;
@@ -98,7 +104,7 @@ struct COXCompressor::Search
 
     explicit Search(COXCompressor &coder)
         : c(coder)
-        , nodes(coder.m_nodes.data())
+        , base(reinterpret_cast<char *>(coder.m_nodes.data()))
         , text(coder.m_text.data())
     {
 #pragma GCC unroll 8
@@ -106,15 +112,21 @@ struct COXCompressor::Search
             node.stamp = 0;
         c.m_present.fill(0);
         const u64 key = load64be(text);
-        nodes[0].link[0] = 1;
-        nodes[0].link[1] = 1;
-        nodes[1] = Node { key, { 0, 0 }, ++clock, 0 };
+        constexpr int one = 1 << kNodeShift;
+        N(0).link[0] = one;
+        N(0).link[1] = one;
+        N(one) = Node { key, { 0, 0 }, ++clock, 0 };
         const unsigned first = firstByte(key);
-        c.m_head[first] = 1;
+        const u32 prefix = u32(key >> 40);
+        c.m_recent[(prefix * 2654435761u) >> (32 - RecentBits)] = one;
+        c.m_recentPair[((prefix >> 8) * 2654435761u) >> (32 - PairBits)] = one;
+        c.m_recentByte[first] = one;
+        c.m_head[first] = one;
         c.m_present[first >> 6] |= u64(1) << (first & 63);
     }
 
-    bool Live(int node) const { return nodes[node].stamp != 0; }
+    Node &N(int offset) const { return *reinterpret_cast<Node *>(base + offset); }
+    bool Live(int offset) const { return N(offset).stamp != 0; }
 
     // r (the string at t) goes next to near on its side dir (1: after it),
     // with far beyond. before is r's key XOR that of the node before it (all
@@ -122,14 +134,14 @@ struct COXCompressor::Search
     // its first byte.
     [[gnu::always_inline]] void Attach(int r, int t, u64 key, int near, int far, unsigned dir, u64 before)
     {
-        Node &node = nodes[r];
+        Node &node = N(r);
         node.key = key;
         node.link[dir ^ 1] = u16(near);
         node.link[dir] = u16(far);
         node.stamp = ++clock;
         node.pos = u16(t);
-        nodes[near].link[dir] = u16(r);
-        nodes[far].link[dir ^ 1] = u16(r);
+        N(near).link[dir] = u16(r);
+        N(far).link[dir ^ 1] = u16(r);
         if (before >> 56) [[unlikely]] {
             const unsigned first = firstByte(key);
             c.m_head[first] = u16(r);
@@ -140,18 +152,18 @@ struct COXCompressor::Search
     // r takes the place of p, whose string is equal; p leaves the tree.
     [[gnu::always_inline]] void Replace(int p, int r, int t, u64 key)
     {
-        const int before = nodes[p].link[0];
-        const int after = nodes[p].link[1];
-        nodes[r] = Node { key, { u16(before), u16(after) }, nodes[p].stamp, u16(t) };
-        nodes[p].stamp = 0;
-        nodes[before].link[1] = u16(r);
-        nodes[after].link[0] = u16(r);
+        const int before = N(p).link[0];
+        const int after = N(p).link[1];
+        N(r) = Node { key, { u16(before), u16(after) }, N(p).stamp, u16(t) };
+        N(p).stamp = 0;
+        N(before).link[1] = u16(r);
+        N(after).link[0] = u16(r);
         u16 &slot = c.m_head[firstByte(key)];
         if (slot == p) [[unlikely]]
             slot = u16(r);
-        matchPosition = p;
+        matchPosition = p >> kNodeShift;
         matchLength = MaxMatch;
-        hint = (p + 1) & kRingMask;
+        hint = (p + (1 << kNodeShift)) & kOffsetMask;
         hintLength = MaxMatch - 1;
     }
 
@@ -161,21 +173,21 @@ struct COXCompressor::Search
     // later.
     [[gnu::always_inline]] void Delete(int p)
     {
-        Node &node = nodes[p];
+        Node &node = N(p);
         const unsigned stamp = node.stamp;
         if (stamp == 0)
             return;
         const int before = node.link[0];
         const int after = node.link[1];
-        const bool twoChildren = (nodes[before].stamp > stamp) & (nodes[after].stamp > stamp);
-        u16 &heir = nodes[before].stamp;
+        const bool twoChildren = (N(before).stamp > stamp) & (N(after).stamp > stamp);
+        u16 &heir = N(before).stamp;
         heir = u16(heir ^ ((heir ^ stamp) & -unsigned(twoChildren)));
         node.stamp = 0;
-        nodes[before].link[1] = u16(after);
-        nodes[after].link[0] = u16(before);
+        N(before).link[1] = u16(after);
+        N(after).link[0] = u16(before);
         const unsigned first = firstByte(node.key);
         if (c.m_head[first] == p) [[unlikely]] {
-            if (after != 0 && firstByte(nodes[after].key) == first) {
+            if (after != 0 && firstByte(N(after).key) == first) {
                 c.m_head[first] = u16(after);
             } else {
                 c.m_head[first] = 0;
@@ -186,14 +198,15 @@ struct COXCompressor::Search
 
     [[gnu::always_inline]] int Order(const u8 *string, u64 key, int node) const
     {
-        const int o = sign(key, nodes[node].key);
+        const int o = sign(key, N(node).key);
         if (o == 0) [[unlikely]]
-            return orderTail(string, text + nodes[node].pos);
+            return orderTail(string, text + N(node).pos);
         return o;
     }
 
-    // Enters the string at ring position r (not 0) and, when Full, finds
-    // its longest match among the strings before it.
+    // Enters the string at t, at ring position r (not 0; both given as
+    // node offsets), and, when Full, finds its longest match among the
+    // strings before it.
     template<bool Full>
     [[gnu::always_inline]] void Insert(int r, int t)
     {
@@ -211,14 +224,24 @@ struct COXCompressor::Search
         const int single = c.m_recentByte[first];
         c.m_recentByte[first] = u16(r);
         const bool hintGood = (hintLength >= 3) & Live(hint);
-        const bool tripleGood = Live(triple) & (u32(nodes[triple].key >> 40) == prefix);
-        int from = pick(hintGood, hint, triple);
-        if (!(hintGood | tripleGood)) [[unlikely]]
-            from = c.WeakStart(key, hint, hintLength, pair, single);
+        int from = hint;
+        if constexpr (!Full) {
+            // Inside a match the hint is nearly always good: the walk need
+            // not wait for the tables.
+            if (!hintGood) [[unlikely]] {
+                const bool tripleGood = Live(triple) & (u32(N(triple).key >> 40) == prefix);
+                from = tripleGood ? triple : c.WeakStart(key, hint, hintLength, pair, single);
+            }
+        } else {
+            const bool tripleGood = Live(triple) & (u32(N(triple).key >> 40) == prefix);
+            from = pick(hintGood, hint, triple);
+            if (!(hintGood | tripleGood)) [[unlikely]]
+                from = c.WeakStart(key, hint, hintLength, pair, single);
+        }
         if (from == 0) [[unlikely]] {
             // Nothing shares r's first byte.
             const int after = c.FirstAbove(first);
-            Attach(r, t, key, after, nodes[after].link[0], 0, ~u64(0));
+            Attach(r, t, key, after, N(after).link[0], 0, ~u64(0));
             matchLength = 0;
             hintLength = -1;
             return;
@@ -232,11 +255,11 @@ struct COXCompressor::Search
         }
         const unsigned dir = o > 0;
         int near = from;
-        int far = nodes[near].link[dir];
+        int far = N(near).link[dir];
         int o2 = far ? Order(string, key, far) : -o;
         while (o2 == o) {
             near = far;
-            far = nodes[near].link[dir];
+            far = N(near).link[dir];
             o2 = far ? Order(string, key, far) : -o;
         }
         if (o2 == 0) [[unlikely]] {
@@ -244,29 +267,29 @@ struct COXCompressor::Search
             return;
         }
 
-        const u64 xn = key ^ nodes[near].key;
+        const u64 xn = key ^ N(near).key;
         if constexpr (!Full) {
             // Inside a match only the next string's start is wanted.
-            hint = (near + 1) & kRingMask;
-            hintLength = (xn ? sharedBytes(xn) : sharedTail(string, text + nodes[near].pos)) - 1;
-            const u64 before = pick64(dir, xn, (nodes[far].key ^ key) | -u64(far == 0));
+            hint = (near + (1 << kNodeShift)) & kOffsetMask;
+            hintLength = (xn ? sharedBytes(xn) : sharedTail(string, text + N(near).pos)) - 1;
+            const u64 before = pick64(dir, xn, (N(far).key ^ key) | -u64(far == 0));
             Attach(r, t, key, near, far, dir, before);
             return;
         }
         // The tree hangs r from the later-stamped neighbour, the last node
         // of r's path, which wins a tie. Node 0 at the far end shares
         // nothing; near is never node 0.
-        const u64 xf = key ^ nodes[far].key;
-        const int atNear = xn ? sharedBytes(xn) : sharedTail(string, text + nodes[near].pos);
-        int atFar = xf ? sharedBytes(xf) : sharedTail(string, text + nodes[far].pos);
+        const u64 xf = key ^ N(far).key;
+        const int atNear = xn ? sharedBytes(xn) : sharedTail(string, text + N(near).pos);
+        int atFar = xf ? sharedBytes(xf) : sharedTail(string, text + N(far).pos);
         atFar = far ? atFar : -1;
-        const int laterNear = nodes[near].stamp > nodes[far].stamp;
+        const int laterNear = N(near).stamp > N(far).stamp;
         const bool takeNear = 2 * atNear + laterNear > 2 * atFar + (1 - laterNear);
         const int best = pick(takeNear, near, far);
         const int length = takeNear ? atNear : atFar;
-        hint = (best + 1) & kRingMask;
+        hint = (best + (1 << kNodeShift)) & kOffsetMask;
         hintLength = length - 1;
-        matchPosition = best;
+        matchPosition = best >> kNodeShift;
         matchLength = length;
         // The node before r: near when walking up, else far (0 at the end).
         const u64 before = pick64(dir, xn, xf | -u64(far == 0));
@@ -295,15 +318,16 @@ int COXCompressor::WeakStart(u64 key, int hint, int hintLength, int pairNode, in
 {
     const u32 prefix = u32(key >> 40);
     const unsigned first = prefix >> 16;
-    const auto live = [&](int node) { return m_nodes[node].stamp != 0; };
-    const bool hintLive = live(hint);
+    const char *const base = reinterpret_cast<const char *>(m_nodes.data());
+    const auto node = [&](int offset) -> const Node & { return *reinterpret_cast<const Node *>(base + offset); };
+    const bool hintLive = node(hint).stamp != 0;
     if (hintLive && hintLength == 2)
         return hint;
-    if (live(pairNode) && u32(m_nodes[pairNode].key >> 48) == prefix >> 8)
+    if (node(pairNode).stamp != 0 && u32(node(pairNode).key >> 48) == prefix >> 8)
         return pairNode;
     if (hintLive && hintLength == 1)
         return hint;
-    if (live(byteNode) && firstByte(m_nodes[byteNode].key) == first)
+    if (node(byteNode).stamp != 0 && firstByte(node(byteNode).key) == first)
         return byteNode;
     if (m_present[first >> 6] >> (first & 63) & 1)
         return m_head[first];
@@ -418,16 +442,16 @@ int COXCompressor::Compress(const u8 *input, int n, u8 *output, int size)
         // reaches past the input, so only its last step can end the block.
         const int end = t + last;
         while (t + 1 < end) {
-            search.Delete((t + 1 + MaxMatch) & kRingMask);
+            search.Delete(((t + 1 + MaxMatch) & kRingMask) << kNodeShift);
             ++t;
             const int r = (1 + t) & kRingMask;
             if (r == 0) [[unlikely]] {
                 search.hintLength = -1;
                 continue;
             }
-            search.Insert<false>(r, t);
+            search.Insert<false>(r << kNodeShift, t);
         }
-        search.Delete((t + 1 + MaxMatch) & kRingMask);
+        search.Delete(((t + 1 + MaxMatch) & kRingMask) << kNodeShift);
         if (++t == n)
             break;
         const int r = (1 + t) & kRingMask;
@@ -438,7 +462,7 @@ int COXCompressor::Compress(const u8 *input, int n, u8 *output, int size)
             search.hintLength = -1;
             continue;
         }
-        search.Insert<true>(r, t);
+        search.Insert<true>(r << kNodeShift, t);
     }
     bits.PutBit(0);
     bits.Flush();
