@@ -223,7 +223,7 @@ struct COXCompressor::Search
         recentPair = u16(r);
         const int single = c.m_recentByte[first];
         c.m_recentByte[first] = u16(r);
-        const bool hintGood = (hintLength >= 3) & Live(hint);
+        const bool hintGood = (hintLength >= (Full ? 3 : 2)) & Live(hint);
         int from = hint;
         if constexpr (!Full) {
             // Inside a match the hint is nearly always good: the walk need
@@ -248,7 +248,9 @@ struct COXCompressor::Search
         }
 
         // Walk the list from the start to r's place, between near and far.
-        const int o = Order(string, key, from);
+        // A hint that shares 8 bytes or more needs only the tail compared.
+        const int o = from == hint && hintLength >= 8 ? orderTail(string, text + N(from).pos)
+                                                      : Order(string, key, from);
         if (o == 0) [[unlikely]] {
             Replace(from, r, t, key);
             return;
