@@ -142,11 +142,12 @@ struct COXCompressor::Search
         node.pos = u16(t);
         N(near).link[dir] = u16(r);
         N(far).link[dir ^ 1] = u16(r);
-        if (before >> 56) [[unlikely]] {
-            const unsigned first = firstByte(key);
-            c.m_head[first] = u16(r);
-            c.m_present[first >> 6] |= u64(1) << (first & 63);
-        }
+        // Heads are checked where they are used, so leaving nodes need not
+        // mend them.
+        const unsigned first = firstByte(key);
+        u16 &head = c.m_head[first];
+        head = u16(pick((before >> 56) != 0, r, head));
+        c.m_present[first >> 6] |= u64(1) << (first & 63);
     }
 
     // r takes the place of p, whose string is equal; p leaves the tree.
@@ -185,15 +186,6 @@ struct COXCompressor::Search
         node.stamp = 0;
         N(before).link[1] = u16(after);
         N(after).link[0] = u16(before);
-        const unsigned first = firstByte(node.key);
-        if (c.m_head[first] == p) [[unlikely]] {
-            if (after != 0 && firstByte(N(after).key) == first) {
-                c.m_head[first] = u16(after);
-            } else {
-                c.m_head[first] = 0;
-                c.m_present[first >> 6] &= ~(u64(1) << (first & 63));
-            }
-        }
     }
 
     [[gnu::always_inline]] int Order(const u8 *string, u64 key, int node) const
@@ -300,28 +292,56 @@ struct COXCompressor::Search
 };
 
 // The smallest node of the first first byte above the given one that the
-// tree holds, or 0.
-int COXCompressor::FirstAbove(unsigned first) const
+// tree holds, or 0. The bits of first bytes may be stale (nodes leave
+// without clearing them) and so may the heads: each is checked against the
+// last node entered with that byte, which is in the tree exactly when any
+// node with that byte is.
+int COXCompressor::FirstAbove(unsigned first)
 {
+    const char *const base = reinterpret_cast<const char *>(m_nodes.data());
+    const auto node = [&](int offset) -> const Node & { return *reinterpret_cast<const Node *>(base + offset); };
+    const auto byteOf = [&](int offset) { return firstByte(node(offset).key); };
     for (unsigned w = first >> 6; w < m_present.size(); ++w) {
         u64 bits = m_present[w];
         if (w == first >> 6)
             bits &= (first & 63) == 63 ? 0 : ~u64(0) << ((first & 63) + 1);
-        if (bits)
-            return m_head[w * 64 + unsigned(std::countr_zero(bits))];
+        while (bits) {
+            const unsigned g = w * 64 + unsigned(std::countr_zero(bits));
+            bits &= bits - 1;
+            const int last = m_recentByte[g];
+            if (node(last).stamp == 0 || byteOf(last) != g) {
+                m_present[w] &= ~(u64(1) << (g & 63));
+                continue;
+            }
+            int head = m_head[g];
+            const auto isHead = [&](int h) {
+                return node(h).stamp != 0 && byteOf(h) == g && (node(h).link[0] == 0 || byteOf(node(h).link[0]) != g);
+            };
+            if (!isHead(head)) {
+                head = last;
+                while (node(head).link[0] != 0 && byteOf(node(head).link[0]) == g)
+                    head = node(head).link[0];
+                m_head[g] = u16(head);
+            }
+            return head;
+        }
     }
     return 0;
 }
 
 // A start when neither the hint shares 3 bytes nor a node of the same
 // 3-byte prefix is known: the one sharing most, or 0 when no node shares the
-// first byte.
+// first byte. The last node entered with a first byte is in the tree exactly
+// when any node with that byte is (nodes leave in the order they came, or
+// for a newer node with the same string), so it is the last resort.
 int COXCompressor::WeakStart(u64 key, int hint, int hintLength, int pairNode, int byteNode) const
 {
     const u32 prefix = u32(key >> 40);
     const unsigned first = prefix >> 16;
     const char *const base = reinterpret_cast<const char *>(m_nodes.data());
     const auto node = [&](int offset) -> const Node & { return *reinterpret_cast<const Node *>(base + offset); };
+    if (node(byteNode).stamp == 0 || firstByte(node(byteNode).key) != first)
+        return 0;
     const bool hintLive = node(hint).stamp != 0;
     if (hintLive && hintLength == 2)
         return hint;
@@ -329,11 +349,7 @@ int COXCompressor::WeakStart(u64 key, int hint, int hintLength, int pairNode, in
         return pairNode;
     if (hintLive && hintLength == 1)
         return hint;
-    if (node(byteNode).stamp != 0 && firstByte(node(byteNode).key) == first)
-        return byteNode;
-    if (m_present[first >> 6] >> (first & 63) & 1)
-        return m_head[first];
-    return 0;
+    return byteNode;
 }
 
 void COXCompressor::FillRing(const u8 *data, int from, int count)

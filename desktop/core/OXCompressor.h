@@ -35,7 +35,7 @@ public:
 private:
     struct Search;
     friend struct Search;
-    int FirstAbove(unsigned first) const;
+    int FirstAbove(unsigned first);
     int WeakStart(pf::u64 key, int hint, int hintLength, int pairNode, int byteNode) const;
 
     // After a block: the ring holds its bytes at positions 1, 2, ... as if
