@@ -118,8 +118,8 @@ struct COXCompressor::Search
         N(one) = Node { key, { 0, 0 }, ++clock, 0 };
         const unsigned first = firstByte(key);
         const u32 prefix = u32(key >> 40);
-        c.m_recent[(prefix * 2654435761u) >> (32 - RecentBits)] = one;
-        c.m_recentPair[((prefix >> 8) * 2654435761u) >> (32 - PairBits)] = one;
+        c.m_recent[TripleSlot(prefix)] = one;
+        c.m_recentPair[PairSlot(prefix)] = one;
         c.m_recentByte[first] = one;
         c.m_head[first] = one;
         c.m_present[first >> 6] |= u64(1) << (first & 63);
@@ -127,6 +127,9 @@ struct COXCompressor::Search
 
     Node &N(int offset) const { return *reinterpret_cast<Node *>(base + offset); }
     bool Live(int offset) const { return N(offset).stamp != 0; }
+    // Table slots of a string's first three bytes (prefix) and first two.
+    static int TripleSlot(u32 prefix) { return int((prefix * 2654435761u) >> (32 - RecentBits)); }
+    static int PairSlot(u32 prefix) { return int(((prefix >> 8) * 2654435761u) >> (32 - PairBits)); }
 
     // r (the string at t) goes next to near on its side dir (1: after it),
     // with far beyond. before is r's key XOR that of the node before it (all
@@ -196,9 +199,10 @@ struct COXCompressor::Search
         return o;
     }
 
-    // Enters the string at t, at ring position r (not 0; both given as
-    // node offsets), and, when Full, finds its longest match among the
-    // strings before it.
+    // Enters the string at t, at ring position r (not 0; given as a node
+    // offset), and, when Full, finds its longest match among the strings
+    // before it. Full is for the last string of a token, whose match the
+    // next token is.
     template<bool Full>
     [[gnu::always_inline]] void Insert(int r, int t)
     {
@@ -207,28 +211,21 @@ struct COXCompressor::Search
         const u32 prefix = u32(key >> 40);
         const unsigned first = prefix >> 16;
         // The tables learn r at once; their old entries are the starts.
-        u16 &recent = c.m_recent[(prefix * 2654435761u) >> (32 - RecentBits)];
+        u16 &recent = c.m_recent[TripleSlot(prefix)];
         const int triple = recent;
         recent = u16(r);
-        u16 &recentPair = c.m_recentPair[((prefix >> 8) * 2654435761u) >> (32 - PairBits)];
+        u16 &recentPair = c.m_recentPair[PairSlot(prefix)];
         const int pair = recentPair;
         recentPair = u16(r);
         const int single = c.m_recentByte[first];
         c.m_recentByte[first] = u16(r);
+        // Inside a match a hint sharing two bytes is close enough. The walk
+        // need not wait for the tables while the hint is good.
         const bool hintGood = (hintLength >= (Full ? 3 : 2)) & Live(hint);
         int from = hint;
-        if constexpr (!Full) {
-            // Inside a match the hint is nearly always good: the walk need
-            // not wait for the tables.
-            if (!hintGood) [[unlikely]] {
-                const bool tripleGood = Live(triple) & (u32(N(triple).key >> 40) == prefix);
-                from = tripleGood ? triple : c.WeakStart(key, hint, hintLength, pair, single);
-            }
-        } else {
+        if (!hintGood) {
             const bool tripleGood = Live(triple) & (u32(N(triple).key >> 40) == prefix);
-            from = pick(hintGood, hint, triple);
-            if (!(hintGood | tripleGood)) [[unlikely]]
-                from = c.WeakStart(key, hint, hintLength, pair, single);
+            from = tripleGood ? triple : c.WeakStart(key, hint, hintLength, pair, single);
         }
         if (from == 0) [[unlikely]] {
             // Nothing shares r's first byte.

@@ -60,11 +60,13 @@ private:
     // list, a tie going to the later-stamped one, from which the tree hangs
     // it.
     //
-    // Nodes 1 to 511 are ring positions; node 0 ends the list at both sides
-    // (its next is the smallest node, its previous the largest). A node keeps
-    // the first 8 bytes of its string (big-endian) and where the string
-    // starts in the block's text. A node is in the tree when its stamp is
-    // not 0; node 0's stays 0.
+    // Nodes 1 to 511 are ring positions, named in the code by their byte
+    // offset in the array; node 0 ends the list at both sides (its next is
+    // the smallest node, its previous the largest). A node keeps the first 8
+    // bytes of its string (big-endian) and where the string starts in the
+    // block's text. A node is in the tree when its stamp is not 0; node 0's
+    // stays 0. Stamps start again with each block: the order the block's
+    // strings enter in is all they tell.
     struct Node
     {
         pf::u64 key = 0;
@@ -76,13 +78,15 @@ private:
     // The node last entered for each hashed 3-byte prefix, and for the first
     // two bytes and the first byte: a place to start the walk when the last
     // string's neighbours tell little. Checked before use, never cleared.
+    // The one for the first byte is exact: it is in the tree exactly when any
+    // node with that byte is.
     static constexpr int RecentBits = 12;
     std::array<pf::u16, 1 << RecentBits> m_recent {};
     static constexpr int PairBits = 13;
     std::array<pf::u16, 1 << PairBits> m_recentPair {};
     std::array<pf::u16, 256> m_recentByte {};
-    // The smallest node of each first byte, and which first bytes the tree
-    // holds at all.
+    // The smallest node of each first byte, and the first bytes the tree
+    // may hold: set as nodes enter, mended only where used (FirstAbove).
     std::array<pf::u16, 256> m_head {};
     std::array<pf::u64, 4> m_present {};
     // Set when the last block did not fit; the cheap test runs only then, so
