@@ -41,6 +41,20 @@ public:
             m_out[m_index++] = pf::u8(m_acc >> m_pending);
         }
     }
+    // The same for k of 1 to 16, without a loop: the byte after the last
+    // one filled is written too (its bits are the pending ones, written
+    // again by the next call or by Flush), so the buffer needs one byte of
+    // room past the bits.
+    void PutShort(pf::u32 value, int k)
+    {
+        m_acc = (m_acc << k) | (value & ((1u << k) - 1));
+        const int pending = m_pending + k;
+        const pf::u32 top = m_acc << (32 - pending);
+        m_out[m_index] = pf::u8(top >> 24);
+        m_out[m_index + 1] = pf::u8(top >> 16);
+        m_index += pending >> 3;
+        m_pending = pending & 7;
+    }
     // Completes the last byte with zero bits.
     void Flush()
     {

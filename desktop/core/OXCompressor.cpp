@@ -442,10 +442,10 @@ int COXCompressor::Compress(const u8 *input, int n, u8 *output, int size)
         const int length = std::min(search.matchLength, n - t);
         int last;
         if (length <= 1) {
-            bits.PutBits(0x100u | text[t], 9);
+            bits.PutShort(0x100u | text[t], 9);
             last = 1;
         } else {
-            bits.PutBits(pf::u32(search.matchPosition << 4) | pf::u32(length - 2), 14);
+            bits.PutShort(pf::u32(search.matchPosition << 4) | pf::u32(length - 2), 14);
             last = length;
         }
         if (bits.Index() >= size) {

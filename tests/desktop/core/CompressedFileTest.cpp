@@ -384,6 +384,25 @@ TEST(COXCompressor, Compress_NotFittingGivesMinusOne)
     EXPECT_EQ(coder.Compress(reinterpret_cast<const u8 *>("aaaaaaaa"), 8, out.data(), 4), 3);
 }
 
+// The output area is size + 1 bytes: the token that reaches size may be
+// stored, nothing after it.
+TEST(COXCompressor, Compress_WritesNothingPastSizePlusOne)
+{
+    COXCompressor coder;
+    const QByteArray inputs[] = { wordyBytes(1024, 1), recordBytes(1024, 2), randomBytes(1024, 3),
+        QByteArray(1024, 'x'), risingBytes(700, 4) };
+    for (const QByteArray &in : inputs) {
+        for (const int size : { 1, 2, 3, 4, 10, 57, 100, 333, 500, 700, 1000, 1023, 1024 }) {
+            std::vector<u8> out(size_t(size) + 1 + 16, 0xA5);
+            const int n = coder.Compress(
+                reinterpret_cast<const u8 *>(in.constData()), int(in.size()), out.data(), size);
+            EXPECT_TRUE(n == -1 || (n > 0 && n < size)) << n;
+            for (size_t i = size_t(size) + 1; i < out.size(); ++i)
+                ASSERT_EQ(out[i], 0xA5) << "size " << size << ", byte " << i;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Reading damaged streams.
 
