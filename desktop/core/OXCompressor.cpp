@@ -145,8 +145,6 @@ struct COXCompressor::Search
         node.pos = u16(t);
         N(near).link[dir] = u16(r);
         N(far).link[dir ^ 1] = u16(r);
-        // Heads are checked where they are used, so leaving nodes need not
-        // mend them.
         const unsigned first = firstByte(key);
         u16 &head = c.m_head[first];
         head = u16(pick((before >> 56) != 0, r, head));
@@ -189,6 +187,10 @@ struct COXCompressor::Search
         node.stamp = 0;
         N(before).link[1] = u16(after);
         N(after).link[0] = u16(before);
+        // A head that leaves passes to its successor, which may start
+        // another first byte: FirstAbove tells.
+        u16 &head = c.m_head[firstByte(node.key)];
+        head = u16(pick(head == p, after, head));
     }
 
     [[gnu::always_inline]] int Order(const u8 *string, u64 key, int node) const
@@ -290,9 +292,10 @@ struct COXCompressor::Search
 
 // The smallest node of the first first byte above the given one that the
 // tree holds, or 0. The bits of first bytes may be stale (nodes leave
-// without clearing them) and so may the heads: each is checked against the
-// last node entered with that byte, which is in the tree exactly when any
-// node with that byte is.
+// without clearing them): each is checked against the last node entered
+// with that byte, which is in the tree exactly when any node with that byte
+// is. A head is checked too, and found again by walking down from that node
+// should it not be one.
 int COXCompressor::FirstAbove(unsigned first)
 {
     const char *const base = reinterpret_cast<const char *>(m_nodes.data());

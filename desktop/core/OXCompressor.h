@@ -85,8 +85,9 @@ private:
     static constexpr int PairBits = 13;
     std::array<pf::u16, 1 << PairBits> m_recentPair {};
     std::array<pf::u16, 256> m_recentByte {};
-    // The smallest node of each first byte, and the first bytes the tree
-    // may hold: set as nodes enter, mended only where used (FirstAbove).
+    // The smallest node of each first byte (when the last one of a byte
+    // leaves, its successor, of another byte), and the first bytes the tree
+    // may hold: set as nodes enter, cleared only where used (FirstAbove).
     std::array<pf::u16, 256> m_head {};
     std::array<pf::u64, 4> m_present {};
     // Set when the last block did not fit; the cheap test runs only then, so

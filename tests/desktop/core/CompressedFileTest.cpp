@@ -243,6 +243,14 @@ TEST(COXCompressor, Compress_MatchesTheReferenceSearch)
         recordBytes,
         risingBytes,
         sparseBytes,
+        // Counters: a new first byte every fourth string, old ones leaving.
+        [](int n, unsigned seed) {
+            QByteArray b;
+            for (u32 i = seed; b.size() < n; ++i)
+                b.append(reinterpret_cast<const char *>(&i), 4);
+            b.truncate(n);
+            return b;
+        },
         // Two letters at random: few first bytes, long walks.
         [](int n, unsigned seed) {
             std::mt19937 rng(seed);
@@ -258,7 +266,7 @@ TEST(COXCompressor, Compress_MatchesTheReferenceSearch)
     vrtest::LzssReference reference;
     std::mt19937 rng(11);
     int coded = 0;
-    for (int round = 0; round < 480; ++round) {
+    for (int round = 0; round < 540; ++round) {
         const int kind = round % int(std::size(kinds));
         // Full blocks mostly, with short ones between (final blocks).
         const int n = round % 5 == 4 ? 1 + int(rng() % 1024) : 1024;
