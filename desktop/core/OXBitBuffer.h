@@ -3,8 +3,8 @@
 // Bits go most significant first into each byte; a value of k bits is written
 // from its highest bit down.
 //
-// Writing: the caller's buffer must have room for every byte the bits fill
-// (the coder checks Index() after each token). Reading never touches a byte
+// Writing: the caller's buffer must have room for every byte the bits fill,
+// and one more for PutShort (the coder checks Index() after each token). Reading never touches a byte
 // at or past the length: a reader that runs out sees zeros, and GetBits
 // answers 0 once the bits it needs reach the end of the buffer (see GetBits).
 // Neither side allocates or throws.
