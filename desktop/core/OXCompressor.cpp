@@ -89,11 +89,9 @@ struct COXCompressor::Search
 {
     static_assert(sizeof(Node) == 1 << kNodeShift);
     COXCompressor &c;
-    char *const base;
     // The block's strings: the input and, past its end, the 16 ring bytes
     // its last strings reach into.
     const u8 *const text;
-    u16 clock = 0;
     // The string one position after the best neighbour of the string last
     // entered: it shares hintLength bytes with the next string and lies next
     // to its place or a few nodes away.
@@ -104,7 +102,6 @@ struct COXCompressor::Search
 
     explicit Search(COXCompressor &coder)
         : c(coder)
-        , base(reinterpret_cast<char *>(coder.m_nodes.data()))
         , text(coder.m_text.data())
     {
 #pragma GCC unroll 8
@@ -115,7 +112,7 @@ struct COXCompressor::Search
         constexpr int one = 1 << kNodeShift;
         N(0).link[0] = one;
         N(0).link[1] = one;
-        N(one) = Node { key, { 0, 0 }, ++clock, 0 };
+        N(one) = Node { key, { 0, 0 }, 1, 0 };
         const unsigned first = firstByte(key);
         const u32 prefix = u32(key >> 40);
         c.m_recent[TripleSlot(prefix)] = one;
@@ -125,7 +122,7 @@ struct COXCompressor::Search
         c.m_present[first >> 6] |= u64(1) << (first & 63);
     }
 
-    Node &N(int offset) const { return *reinterpret_cast<Node *>(base + offset); }
+    Node &N(int offset) const { return c.NodeAt(offset); }
     bool Live(int offset) const { return N(offset).stamp != 0; }
     // Table slots of a string's first three bytes (prefix) and first two.
     static int TripleSlot(u32 prefix) { return int((prefix * 2654435761u) >> (32 - RecentBits)); }
@@ -141,7 +138,7 @@ struct COXCompressor::Search
         node.key = key;
         node.link[dir ^ 1] = u16(near);
         node.link[dir] = u16(far);
-        node.stamp = ++clock;
+        node.stamp = u16(t + 1); // strings enter in their order in the block
         node.pos = u16(t);
         N(near).link[dir] = u16(r);
         N(far).link[dir ^ 1] = u16(r);
@@ -294,13 +291,10 @@ struct COXCompressor::Search
 // tree holds, or 0. The bits of first bytes may be stale (nodes leave
 // without clearing them): each is checked against the last node entered
 // with that byte, which is in the tree exactly when any node with that byte
-// is. A head is checked too, and found again by walking down from that node
-// should it not be one.
+// is. The head of a byte with nodes is always right: it is set when a
+// smaller node enters and passed on when it leaves.
 int COXCompressor::FirstAbove(unsigned first)
 {
-    const char *const base = reinterpret_cast<const char *>(m_nodes.data());
-    const auto node = [&](int offset) -> const Node & { return *reinterpret_cast<const Node *>(base + offset); };
-    const auto byteOf = [&](int offset) { return firstByte(node(offset).key); };
     for (unsigned w = first >> 6; w < m_present.size(); ++w) {
         u64 bits = m_present[w];
         if (w == first >> 6)
@@ -308,22 +302,10 @@ int COXCompressor::FirstAbove(unsigned first)
         while (bits) {
             const unsigned g = w * 64 + unsigned(std::countr_zero(bits));
             bits &= bits - 1;
-            const int last = m_recentByte[g];
-            if (node(last).stamp == 0 || byteOf(last) != g) {
-                m_present[w] &= ~(u64(1) << (g & 63));
-                continue;
-            }
-            int head = m_head[g];
-            const auto isHead = [&](int h) {
-                return node(h).stamp != 0 && byteOf(h) == g && (node(h).link[0] == 0 || byteOf(node(h).link[0]) != g);
-            };
-            if (!isHead(head)) {
-                head = last;
-                while (node(head).link[0] != 0 && byteOf(node(head).link[0]) == g)
-                    head = node(head).link[0];
-                m_head[g] = u16(head);
-            }
-            return head;
+            const Node &last = NodeAt(m_recentByte[g]);
+            if (last.stamp != 0 && firstByte(last.key) == g)
+                return m_head[g];
+            m_present[w] &= ~(u64(1) << (g & 63));
         }
     }
     return 0;
@@ -338,8 +320,7 @@ int COXCompressor::WeakStart(u64 key, int hint, int hintLength, int pairNode, in
 {
     const u32 prefix = u32(key >> 40);
     const unsigned first = prefix >> 16;
-    const char *const base = reinterpret_cast<const char *>(m_nodes.data());
-    const auto node = [&](int offset) -> const Node & { return *reinterpret_cast<const Node *>(base + offset); };
+    const auto node = [&](int offset) -> const Node & { return NodeAt(offset); };
     if (node(byteNode).stamp == 0 || firstByte(node(byteNode).key) != first)
         return 0;
     const bool hintLive = node(hint).stamp != 0;

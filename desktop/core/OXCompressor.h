@@ -75,6 +75,11 @@ private:
         pf::u16 pos = 0; // where the string starts in the block's text
     };
     alignas(64) std::array<Node, RingSize> m_nodes {};
+    Node &NodeAt(int offset) { return *reinterpret_cast<Node *>(reinterpret_cast<char *>(m_nodes.data()) + offset); }
+    const Node &NodeAt(int offset) const
+    {
+        return *reinterpret_cast<const Node *>(reinterpret_cast<const char *>(m_nodes.data()) + offset);
+    }
     // The node last entered for each hashed 3-byte prefix, and for the first
     // two bytes and the first byte: a place to start the walk when the last
     // string's neighbours tell little. Checked before use, never cleared.
@@ -87,7 +92,7 @@ private:
     std::array<pf::u16, 256> m_recentByte {};
     // The smallest node of each first byte (when the last one of a byte
     // leaves, its successor, of another byte), and the first bytes the tree
-    // may hold: set as nodes enter, cleared only where used (FirstAbove).
+    // may hold: set as nodes enter, cleared only where read (FirstAbove).
     std::array<pf::u16, 256> m_head {};
     std::array<pf::u64, 4> m_present {};
     // Set when the last block did not fit; the cheap test runs only then, so
