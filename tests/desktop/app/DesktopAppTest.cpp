@@ -1,5 +1,7 @@
 #include "tests/support/GTestQt.h"
 
+#include "tests/desktop/app/ProgramFixture.h"
+
 #include "tests/desktop/app/ModalAnswers.h"
 #include "tests/desktop/app/TestDocument.h"
 
@@ -92,34 +94,30 @@ private:
     ModalResponderScope m_scope;
 };
 
-class DesktopApp : public ::testing::Test
+class DesktopApp : public ProgramFixture
 {
 protected:
     void SetUp() override
     {
-        m_previous = pf::Registry::replaceProgram(
-            std::make_unique<pf::Registry>(m_dir.file(QStringLiteral("registry"))));
+        ProgramFixture::SetUp();
         QDir().mkpath(m_dir.file(QStringLiteral("desk")));
         m_file = m_dir.file(QStringLiteral("desk/Work.zrd"));
     }
-    void TearDown() override { pf::Registry::replaceProgram(std::move(m_previous)); }
 
     std::unique_ptr<CDesktopApp> makeApp(const QStringList &args, TestDocument **doc)
     {
         auto d = std::make_unique<TestDocument>();
         *doc = d.get();
         auto app = std::make_unique<CDesktopApp>(args, std::move(d));
-        app->setSplashAllowed(false);
         quietStart(*app);
         return app;
     }
 
-    // The start wizard, the browser offer and the single instance have tests
-    // of their own; these tests run several desktops at once.
+    // The single instance has tests of its own too; these tests run several
+    // desktops at once.
     static void quietStart(CDesktopApp &app)
     {
-        app.setStartWizardRunner([](CStartWizard &, const QString &, int, const QString &) { return true; });
-        app.setDefaultBrowserQuestion([](bool *) { return 2; });
+        ::quietStart(app);
         app.setInstanceChannel(QStringLiteral("-"));
     }
 
@@ -152,9 +150,7 @@ protected:
         return app;
     }
 
-    vrtest::TempDir m_dir;
     QString m_file;
-    std::unique_ptr<pf::Registry> m_previous;
 };
 
 } // namespace
@@ -453,7 +449,6 @@ TEST_F(DesktopApp, DesktopManager_SavedDesktopOpensAgainWithItsStreams)
     Answers answers;
     {
         CDesktopApp app;
-        app.setSplashAllowed(false);
         quietStart(app);
         ASSERT_TRUE(app.InitInstance());
         ASSERT_NE(dynamic_cast<CDesktopManagerDocument *>(app.document()), nullptr);
@@ -463,7 +458,6 @@ TEST_F(DesktopApp, DesktopManager_SavedDesktopOpensAgainWithItsStreams)
     answers.asked.clear();
     {
         CDesktopApp app({ QStringLiteral("-i"), writeIni() });
-        app.setSplashAllowed(false);
         quietStart(app);
         ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(app.currentFile(), m_file);

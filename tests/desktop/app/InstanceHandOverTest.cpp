@@ -4,6 +4,8 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "tests/desktop/app/ProgramFixture.h"
+
 #include "tests/desktop/app/TestDocument.h"
 
 #include "desktop/core/DesktopApp.h"
@@ -76,16 +78,14 @@ public:
     }
 };
 
-class InstanceHandOver : public ::testing::Test
+class InstanceHandOver : public ProgramFixture
 {
 protected:
     void SetUp() override
     {
-        m_previous = pf::Registry::replaceProgram(
-            std::make_unique<pf::Registry>(m_dir.file(QStringLiteral("registry"))));
+        ProgramFixture::SetUp();
         QDir().mkpath(m_dir.file(QStringLiteral("desk")));
     }
-    void TearDown() override { pf::Registry::replaceProgram(std::move(m_previous)); }
 
     // An untitled desktop with no wizard and no browser question.
     std::unique_ptr<CDesktopApp> makeApp(const QString &channel, TestDocument **doc = nullptr)
@@ -125,8 +125,6 @@ protected:
         ASSERT_TRUE(program.waitForStarted());
     }
 
-    vrtest::TempDir m_dir;
-    std::unique_ptr<pf::Registry> m_previous;
 };
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "tests/desktop/app/ProgramFixture.h"
+
 #include "desktop/content/LinkToolList.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -28,17 +30,6 @@
 using namespace pf::ui;
 
 namespace {
-
-// The start wizard and the default-browser offer have tests of their own:
-// here they pass without a question (where the program has them).
-template <class App> void quietStart(App &app)
-{
-    app.setSplashAllowed(false);
-    if constexpr (requires { app.setStartWizardRunner(nullptr); })
-        app.setStartWizardRunner([](auto &, const QString &, int, const QString &) { return true; });
-    if constexpr (requires { app.setDefaultBrowserQuestion(nullptr); })
-        app.setDefaultBrowserQuestion([](bool *) { return 2; });
-}
 
 CGuid newGuid()
 {
@@ -64,16 +55,14 @@ CZRO_Cabinet *addCabinet(CZRO_DesktopManager *manager, const QString &name)
     return cabinet;
 }
 
-class ManagerHooks : public ::testing::Test
+class ManagerHooks : public ProgramFixture
 {
 protected:
     void SetUp() override
     {
-        m_previous = pf::Registry::replaceProgram(
-            std::make_unique<pf::Registry>(m_dir.file(QStringLiteral("registry"))));
+        ProgramFixture::SetUp();
         m_file = m_dir.file(QStringLiteral("Hooks.zrd"));
     }
-    void TearDown() override { pf::Registry::replaceProgram(std::move(m_previous)); }
 
     // Writes the parts of `bits` of the document into a new desktop file.
     void save(CDesktopManagerDocument &doc, std::initializer_list<pf::u32> bits)
@@ -100,9 +89,7 @@ protected:
         return result;
     }
 
-    vrtest::TempDir m_dir;
     QString m_file;
-    std::unique_ptr<pf::Registry> m_previous;
 };
 
 } // namespace

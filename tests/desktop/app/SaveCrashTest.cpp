@@ -1,5 +1,7 @@
 #include "tests/support/GTestQt.h"
 
+#include "tests/desktop/app/ProgramFixture.h"
+
 #include "tests/desktop/app/TestDocument.h"
 
 #include "desktop/core/DesktopApp.h"
@@ -16,13 +18,12 @@
 
 namespace {
 
-class SaveCrash : public ::testing::Test
+class SaveCrash : public ProgramFixture
 {
 protected:
     void SetUp() override
     {
-        m_previous = pf::Registry::replaceProgram(
-            std::make_unique<pf::Registry>(m_dir.file(QStringLiteral("registry"))));
+        ProgramFixture::SetUp();
         QDir().mkpath(m_dir.file(QStringLiteral("desk")));
         m_file = m_dir.file(QStringLiteral("desk/Crash.zrd"));
         m_ini = m_dir.file(QStringLiteral("crash.ini"));
@@ -62,12 +63,9 @@ protected:
         return p.mid(11, p.indexOf(';') - 11).toInt();
     }
 
-    void TearDown() override { pf::Registry::replaceProgram(std::move(m_previous)); }
 
-    vrtest::TempDir m_dir;
     QString m_file;
     QString m_ini;
-    std::unique_ptr<pf::Registry> m_previous;
 };
 
 struct StepCase

@@ -4,6 +4,8 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "tests/desktop/app/ProgramFixture.h"
+
 #include "tests/desktop/app/TestDocument.h"
 
 #include "desktop/controls/WP_PropertySheetEx.h"
@@ -32,13 +34,12 @@ namespace {
 
 const QString kRoot = QStringLiteral("Software\\Corvana\\Velunor Desktop");
 
-class WizardStart : public ::testing::Test
+class WizardStart : public ProgramFixture
 {
 protected:
     void SetUp() override
     {
-        m_previous = pf::Registry::replaceProgram(
-            std::make_unique<pf::Registry>(m_dir.file(QStringLiteral("registry"))));
+        ProgramFixture::SetUp();
         // The templates folder an installation sets up, with one template.
         m_templates = m_dir.file(QStringLiteral("Templates"));
         QDir().mkpath(m_templates);
@@ -46,7 +47,6 @@ protected:
         writeValue(QStringLiteral("\\Settings"), QStringLiteral("Desktop Templates Path"), m_templates);
         m_newFile = m_dir.file(QStringLiteral("My Desktop.zrd"));
     }
-    void TearDown() override { pf::Registry::replaceProgram(std::move(m_previous)); }
 
     void writeValue(const QString &key, const QString &name, const QString &value)
     {
@@ -112,8 +112,6 @@ protected:
         sheet.PressButton(Sheet::ID_WIZFINISH);
     }
 
-    vrtest::TempDir m_dir;
-    std::unique_ptr<pf::Registry> m_previous;
     QString m_templates;
     QString m_newFile;
     int m_sheets = 0;
