@@ -94,31 +94,21 @@ private:
     ModalResponderScope m_scope;
 };
 
-class DesktopApp : public ProgramFixture
+class DesktopApp : public DesktopFileFixture
 {
 protected:
-    void SetUp() override
-    {
-        ProgramFixture::SetUp();
-        QDir().mkpath(m_dir.file(QStringLiteral("desk")));
-        m_file = m_dir.file(QStringLiteral("desk/Work.zrd"));
-    }
-
-    std::unique_ptr<CDesktopApp> makeApp(const QStringList &args, TestDocument **doc)
-    {
-        auto d = std::make_unique<TestDocument>();
-        *doc = d.get();
-        auto app = std::make_unique<CDesktopApp>(args, std::move(d));
-        quietStart(*app);
-        return app;
-    }
-
-    // The single instance has tests of its own too; these tests run several
-    // desktops at once.
+    // The single instance has tests of its own; these tests run several
+    // desktops at once, each off the instance channel.
     static void quietStart(CDesktopApp &app)
     {
         ::quietStart(app);
         app.setInstanceChannel(QStringLiteral("-"));
+    }
+    std::unique_ptr<CDesktopApp> makeApp(const QStringList &args, TestDocument **doc)
+    {
+        auto app = DesktopFileFixture::makeApp(args, doc);
+        app->setInstanceChannel(QStringLiteral("-"));
+        return app;
     }
 
     QString writeIni(const QByteArray &extra = {})
@@ -150,7 +140,6 @@ protected:
         return app;
     }
 
-    QString m_file;
 };
 
 } // namespace

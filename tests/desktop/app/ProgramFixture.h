@@ -1,12 +1,18 @@
 #pragma once
 // What the application tests share: a temporary folder with the program's
-// registry in it for the length of a test, and a start that asks nothing.
+// registry in it for the length of a test, a start that asks nothing, and
+// programs on the test document with a desktop file in a folder of its own.
 
 #include "tests/support/GTestQt.h"
 
+#include "tests/desktop/app/TestDocument.h"
+
+#include "desktop/core/DesktopApp.h"
 #include "platform/registry/Registry.h"
 
+#include <QDir>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -37,3 +43,25 @@ template <class App> void quietStart(App &app)
     if constexpr (requires { app.setDefaultBrowserQuestion(nullptr); })
         app.setDefaultBrowserQuestion([](bool *) { return 2; });
 }
+
+class DesktopFileFixture : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        QDir().mkpath(m_dir.file(QStringLiteral("desk")));
+        m_file = m_dir.file(QStringLiteral("desk/Work.zrd"));
+    }
+
+    std::unique_ptr<CDesktopApp> makeApp(const QStringList &args, TestDocument **doc)
+    {
+        auto d = std::make_unique<TestDocument>();
+        *doc = d.get();
+        auto app = std::make_unique<CDesktopApp>(args, std::move(d));
+        quietStart(*app);
+        return app;
+    }
+
+    QString m_file;
+};
