@@ -1,16 +1,60 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-set(VR_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+set(VR_WARNINGS -Wall -Wextra -Wno-unused-parameter -Winvalid-pch)
+option(VR_WERROR "Treat warnings as errors (CI)" OFF)
+if(VR_WERROR)
+  list(APPEND VR_WARNINGS -Werror)
+endif()
 set_property(GLOBAL PROPERTY VR_HEADLESS_TARGETS "")
+set_property(GLOBAL PROPERTY VR_PCH_TARGETS "")
+
+# Qt Core's headers dominate the compile time of nearly every source; they are
+# precompiled once (vr_pch_core) and every product library reuses them. Targets
+# that reach Qt Widgets reuse a second set that adds the widget headers.
 set(VR_CORE_PCH <QtCore/QByteArray> <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash>
   <QtCore/QMap> <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QDir> <QtCore/QLoggingCategory> <QtCore/QDebug>
   <functional> <memory> <string> <vector>)
+set(VR_WIDGETS_PCH ${VR_CORE_PCH} <QtGui/QPainter> <QtGui/QImage> <QtGui/QPixmap> <QtGui/QIcon>
+  <QtWidgets/QWidget> <QtWidgets/QDialog> <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QLayout>
+  <QtWidgets/QBoxLayout> <QtWidgets/QApplication> <QtWidgets/QMessageBox> <QtWidgets/QLineEdit>
+  <QtWidgets/QCheckBox> <QtWidgets/QComboBox> <QtWidgets/QMainWindow>)
 
-# vr_add_library(name [HEADLESS] [SHARED] [PCH header...] SOURCES ... LIBS ...)
+# Automoc only where a file asks for it: a target without Q_OBJECT, Q_GADGET or
+# Q_NAMESPACE gets no autogen step and no mocs_compilation object. Headers are
+# found beside their sources, as automoc finds them.
+function(_vr_set_automoc target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(files "")
+  foreach(src IN LISTS sources)
+    if(NOT IS_ABSOLUTE "${src}")
+      set(src ${dir}/${src})
+    endif()
+    list(APPEND files ${src})
+    get_filename_component(base ${src} NAME_WE)
+    get_filename_component(sdir ${src} DIRECTORY)
+    foreach(h ${sdir}/${base}.h ${sdir}/${base}_p.h)
+      if(EXISTS ${h})
+        list(APPEND files ${h})
+      endif()
+    endforeach()
+  endforeach()
+  foreach(f IN LISTS files)
+    if(EXISTS ${f})
+      file(STRINGS ${f} hits REGEX "^[ \t]*(Q_OBJECT|Q_GADGET|Q_NAMESPACE)" LIMIT_COUNT 1)
+      if(hits)
+        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+        return()
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# vr_add_library(name [HEADLESS] [SHARED] SOURCES ... LIBS ...)
 #   HEADLESS: the target may link QtCore at most (QtGui is allowed with GUI_IMAGES
 #   for stores that hold pictures; QImage needs no display).
 function(vr_add_library name)
-  cmake_parse_arguments(A "HEADLESS;SHARED;GUI_IMAGES" "" "SOURCES;LIBS;PUBLIC_LIBS;PCH" ${ARGN})
+  cmake_parse_arguments(A "HEADLESS;SHARED;GUI_IMAGES" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
   if(A_SHARED)
     add_library(${name} SHARED ${A_SOURCES})
     # Header constants shared as unique symbols would pin a library loaded by
@@ -22,13 +66,10 @@ function(vr_add_library name)
   vr_product_flags(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_LIBS})
-  list(LENGTH A_SOURCES source_count)
-  if(A_PCH)
-    target_precompile_headers(${name} PRIVATE ${A_PCH})
-  elseif(source_count GREATER_EQUAL 3)
-    # Qt Core's headers dominate the compile time of every source.
-    target_precompile_headers(${name} PRIVATE ${VR_CORE_PCH})
-  endif()
+  _vr_set_automoc(${name})
+  # Which shared set it reuses is decided once every target exists
+  # (vr_assign_precompiled_headers), from what the target reaches.
+  set_property(GLOBAL APPEND PROPERTY VR_PCH_TARGETS ${name})
   if(A_HEADLESS)
     set_property(GLOBAL APPEND PROPERTY VR_HEADLESS_TARGETS ${name})
     set_property(TARGET ${name} PROPERTY VR_ALLOW_GUI ${A_GUI_IMAGES})
@@ -42,12 +83,19 @@ function(vr_add_program name)
   vr_product_flags(${name})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+  _vr_set_automoc(${name})
+  set_property(GLOBAL APPEND PROPERTY VR_PCH_TARGETS ${name})
 endfunction()
 
 function(vr_product_flags name)
-  target_compile_options(${name} PRIVATE ${VR_WARNINGS})
+  target_compile_options(${name} PRIVATE ${VR_PRODUCT_OPT} ${VR_WARNINGS})
   # Every byte-to-text step names its encoding.
   target_compile_definitions(${name} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+endfunction()
+
+# Test code is built for a short compile, not for speed.
+function(vr_test_flags name)
+  target_compile_options(${name} PRIVATE ${VR_TEST_OPT} ${VR_WARNINGS})
 endfunction()
 
 # vr_add_test(name [GUI] [WHOLE] SOURCES ... LIBS ...)
@@ -56,7 +104,7 @@ endfunction()
 function(vr_add_test name)
   cmake_parse_arguments(A "GUI;WHOLE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  target_compile_options(${name} PRIVATE ${VR_WARNINGS})
+  vr_test_flags(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   if(A_GUI)
     target_link_libraries(${name} PRIVATE vr_test_main_gui)
@@ -65,6 +113,7 @@ function(vr_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   target_precompile_headers(${name} REUSE_FROM vr_test_main_core)
+  _vr_set_automoc(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
                                            BUILD_RPATH "${CMAKE_BINARY_DIR}/bin")
   # The test main knows the source and program folders (compiled in), so only
@@ -80,6 +129,44 @@ function(vr_add_test name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
   endif()
+endfunction()
+
+# The two shared precompiled-header sets, built once with the product flags.
+function(vr_add_precompiled_header_sets)
+  set(stub ${CMAKE_BINARY_DIR}/vr_pch_stub.cpp)
+  if(NOT EXISTS ${stub})
+    file(WRITE ${stub} "// Only carries the shared precompiled headers.\n")
+  endif()
+  add_library(vr_pch_core STATIC ${stub})
+  vr_product_flags(vr_pch_core)
+  target_link_libraries(vr_pch_core PRIVATE Qt6::Core)
+  target_precompile_headers(vr_pch_core PRIVATE ${VR_CORE_PCH})
+  add_library(vr_pch_widgets STATIC ${stub})
+  vr_product_flags(vr_pch_widgets)
+  target_link_libraries(vr_pch_widgets PRIVATE Qt6::Widgets)
+  target_precompile_headers(vr_pch_widgets PRIVATE ${VR_WIDGETS_PCH})
+endfunction()
+
+# Gives every product target the shared set it can use: the widget set when it
+# reaches Qt Widgets, the core set otherwise. Called once all targets exist.
+function(vr_assign_precompiled_headers)
+  get_property(targets GLOBAL PROPERTY VR_PCH_TARGETS)
+  set(core_users "")
+  set(widget_users "")
+  foreach(t IN LISTS targets)
+    set(reached "")
+    _vr_collect_links(${t} reached)
+    if(Qt6::Widgets IN_LIST reached)
+      target_precompile_headers(${t} REUSE_FROM vr_pch_widgets)
+      list(APPEND widget_users ${t})
+    elseif(Qt6::Core IN_LIST reached)
+      target_precompile_headers(${t} REUSE_FROM vr_pch_core)
+      list(APPEND core_users ${t})
+    endif()
+  endforeach()
+  list(LENGTH core_users nc)
+  list(LENGTH widget_users nw)
+  message(STATUS "Precompiled headers: Qt Core set for ${nc} targets, Qt Widgets set for ${nw}, tests' set for every test")
 endfunction()
 
 # Fails the configure when a headless target reaches Qt Gui or Widgets.

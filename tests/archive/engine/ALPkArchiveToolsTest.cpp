@@ -518,9 +518,11 @@ TEST_P(SpannedSet, WrittenByTheEngine_IsReadBackAndJoinedByZip)
     ASSERT_EQ(archive.ReadDirectory(list), 4) << archive.m_status.GetStatusDetail();
     const QString dest = tmp.file(QStringLiteral("out"));
     EXPECT_EQ(extractTo(archive, list, dest), 3) << archive.m_status.GetStatusDetail();
-    for (const Item &i : items)
-        if (!i.name.endsWith(QLatin1Char('/')))
+    for (const Item &i : items) {
+        if (!i.name.endsWith(QLatin1Char('/'))) {
             EXPECT_EQ(readAll(dest + QLatin1Char('/') + i.name), i.data) << i.name.toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, SpannedSet,

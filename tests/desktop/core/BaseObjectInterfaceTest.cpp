@@ -40,8 +40,9 @@ TEST_P(QueryInterface, AnswersItsTwoIidsAndCountsTheReference)
     EXPECT_EQ(o->QueryInterface(c.iid, &out), c.result);
     EXPECT_EQ(out, c.same ? static_cast<void *>(static_cast<IDesktopObject *>(o)) : nullptr);
     EXPECT_EQ(o->referenceCount(), c.same ? 2u : 1u);
-    if (c.same)
+    if (c.same) {
         EXPECT_EQ(static_cast<IDesktopObject *>(out)->Release(), 1u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Iids, QueryInterface,
