@@ -1,9 +1,8 @@
 #pragma once
-// A check of a compound file image before libgsf parses it (private to
-// pf_storage): header fields, the reach of the allocation tables and the
-// directory tree, with no allocation beyond a small multiple of the image
-// size. libgsf walks the directory recursively, so the depth found here sizes
-// the stack it is given.
+// The check the libgsf-based reader ran before libgsf parsed an image, kept
+// for the benchmark's reference reader: header fields, the reach of the
+// allocation tables and the directory tree. libgsf walks the directory
+// recursively, so the depth found here sizes the stack it is given.
 
 #include "platform/core/HResult.h"
 
@@ -11,7 +10,9 @@
 
 #include <cstddef>
 
-namespace pf::storage {
+namespace bench {
+
+using pf::HResult;
 
 struct CompoundScan
 {
@@ -23,4 +24,4 @@ struct CompoundScan
 
 CompoundScan scanCompoundImage(QByteArrayView image);
 
-} // namespace pf::storage
+} // namespace bench
