@@ -16,7 +16,7 @@ using pf::HResult;
 
 struct CompoundScan
 {
-    HResult result = S_OK; // STG_E_FILEALREADYEXISTS, _INVALIDHEADER or _DOCFILECORRUPT
+    HResult result = pf::S_OK; // STG_E_FILEALREADYEXISTS, _INVALIDHEADER or _DOCFILECORRUPT
     const char *problem = ""; // what was wrong, for the log
     size_t depth = 0; // longest chain of directory links from the root
     size_t entries = 0; // directory entries in the directory's sectors

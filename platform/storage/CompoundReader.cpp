@@ -187,8 +187,10 @@ private:
                 return corrupt("allocation table sector");
             u32 available = 0;
             const unsigned char *p = sector(fatSectors[i], &available);
-            for (u32 j = 0; j + 4 <= available; j += 4)
-                m_fat[i * perSector + j / 4] = le32(p + j);
+            if (available < m_sectorSize)
+                return corrupt("allocation table cut short");
+            for (u32 j = 0; j < perSector; ++j)
+                m_fat[i * perSector + j] = le32(p + 4 * j);
         }
         return true;
     }
@@ -354,10 +356,12 @@ private:
                 return corrupt("mini allocation table chain");
             u32 available = 0;
             const unsigned char *p = sector(s, &available);
+            if (available < m_sectorSize)
+                return corrupt("mini allocation table cut short");
             const size_t at = m_miniFat.size();
-            m_miniFat.resize(at + perSector, kFree);
-            for (u32 j = 0; j + 4 <= available; j += 4)
-                m_miniFat[at + j / 4] = le32(p + j);
+            m_miniFat.resize(at + perSector);
+            for (u32 j = 0; j < perSector; ++j)
+                m_miniFat[at + j] = le32(p + 4 * j);
             if (!next(&s))
                 return corrupt("mini allocation table chain");
         }
