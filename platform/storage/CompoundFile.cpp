@@ -2,8 +2,8 @@
 
 #include "platform/fs/FileLock.h"
 #include "platform/fs/ReplaceFile.h"
+#include "platform/storage/CompoundReader_p.h"
 #include "platform/storage/CompoundWriter_p.h"
-#include "platform/storage/GsfImage_p.h"
 #include "platform/storage/StorageErrors_p.h"
 #include "platform/storage/StorageLogging_p.h"
 #include "platform/storage/StorageNode_p.h"
@@ -430,6 +430,7 @@ public:
         stat->type = STGTY_STREAM;
         stat->size = u64(m_node->data.size());
         stat->modified = m_node->modified;
+        stat->stateBits = m_node->stateBits;
         stat->mode = m_mode;
         return S_OK;
     }
@@ -458,6 +459,7 @@ StatStg describe(const StorageNode &node)
     s.size = node.isStorage ? 0 : u64(node.data.size());
     s.modified = node.modified;
     s.clsid = node.clsid;
+    s.stateBits = node.stateBits;
     return s;
 }
 

@@ -20,8 +20,9 @@
 // compound file STG_E_FILEALREADYEXISTS, one with a broken header
 // STG_E_INVALIDHEADER, a damaged one STG_E_DOCFILECORRUPT.
 //
-// Untrusted input: the directory is checked before it is parsed, no element
-// is read beyond the bytes the file holds, and the memory used is bounded by a
+// Untrusted input: every chain of sectors and every directory link is
+// followed once at most (a loop or a cross-link is damage), no element is
+// read beyond the bytes the file holds, and the memory used is bounded by a
 // small multiple of the file's size. Errors: HResults only; nothing throws.
 
 #include "platform/core/HResult.h"

@@ -228,6 +228,7 @@ HResult writeCompoundImage(const StorageNode &root, QByteArray *image)
             img.put32(at + 68, e.left);
             img.put32(at + 72, e.right);
             img.put32(at + 76, e.child);
+            img.put32(at + 96, n.stateBits);
             if (n.isStorage) {
                 img.putBytes(at + 80, n.clsid.data(), 16);
                 // Only storages keep times; a stream's are zero in the format.

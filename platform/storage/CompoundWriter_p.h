@@ -2,7 +2,7 @@
 // The in-memory tree -> a compound file image (private to pf_storage):
 // version 3, 512-byte sectors, streams under 4096 bytes in the mini stream,
 // each storage's children as a balanced red-black tree. Element names,
-// classes and storage modification times are kept.
+// classes, state bits and storage modification times are kept.
 
 #include "platform/core/HResult.h"
 #include "platform/storage/StorageNode_p.h"

@@ -27,6 +27,7 @@ struct StorageNode
     bool isStorage = false;
     QByteArray data; // streams
     Guid clsid; // storages
+    u32 stateBits = 0; // kept as the file holds them
     QDateTime modified; // invalid: no time in the file
     StorageNode *parent = nullptr;
     // Sorted by compareElementNames; names are unique under that order.

@@ -9,6 +9,9 @@ namespace vrtest {
 namespace {
 const char kScript[] = R"PY(
 import sys, json, hashlib, datetime, olefile
+# gsf's own writer chains siblings one after another; olefile and the checks
+# below recurse along them.
+sys.setrecursionlimit(20000)
 o = olefile.OleFileIO(sys.argv[1])
 epoch = datetime.datetime(1970, 1, 1)
 def ms(t):
@@ -53,14 +56,14 @@ entries = {}
 for path in o.listdir(streams=True, storages=True):
     d = o.direntries[o._find(path)]
     e = {'type': 'storage' if d.entry_type == olefile.STGTY_STORAGE else 'stream',
-         'clsid': d.clsid, 'mtime': ms(d.getmtime())}
+         'clsid': d.clsid, 'mtime': ms(d.getmtime()), 'stateBits': d.dwUserFlags}
     if d.entry_type == olefile.STGTY_STREAM:
         data = o.openstream(path).read()
         e['size'] = len(data)
         e['sha256'] = hashlib.sha256(data).hexdigest()
     entries['/'.join(path)] = e
 print(json.dumps({'version': o.dll_version, 'sectorSize': o.sectorsize, 'orderOk': order_ok, 'treeOk': tree_ok,
-                  'root': {'clsid': o.root.clsid, 'mtime': ms(o.root.getmtime())},
+                  'root': {'clsid': o.root.clsid, 'mtime': ms(o.root.getmtime()), 'stateBits': o.root.dwUserFlags},
                   'entries': entries}))
 )PY";
 } // namespace

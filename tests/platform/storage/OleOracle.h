@@ -7,8 +7,8 @@
 
 namespace vrtest {
 
-// {"version": 3, "sectorSize": 512, "orderOk": true, "treeOk": true, "root": {"clsid", "mtime"},
-//  "entries": {"Sub/Inner": {"type": "stream"|"storage", "size", "sha256", "clsid", "mtime"}}}
+// {"version": 3, "sectorSize": 512, "orderOk": true, "treeOk": true, "root": {"clsid", "mtime", "stateBits"},
+//  "entries": {"Sub/Inner": {"type": "stream"|"storage", "size", "sha256", "clsid", "mtime", "stateBits"}}}
 // clsid is "" or the GUID text without braces; mtime is milliseconds since
 // 1970 or null; orderOk tells whether every sibling tree is in the format's
 // name order (Windows finds names by that order); treeOk whether each is a

@@ -6,10 +6,9 @@
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-utils.h>
 
-#include "platform/storage/GsfImage_p.h"
+#include "bench/storage/GsfReader.h"
 
-#include "platform/storage/CompoundScan_p.h"
-#include "platform/storage/StorageLogging_p.h"
+#include "bench/storage/CompoundScan.h"
 
 #include <algorithm>
 #include <functional>
@@ -18,7 +17,10 @@
 #include <new>
 #include <pthread.h>
 
-namespace pf::storage {
+namespace bench {
+
+using namespace pf;
+using pf::storage::StorageNode;
 
 namespace {
 
@@ -34,9 +36,9 @@ void onGsfLog(const gchar *domain, GLogLevelFlags level, const gchar *message, g
         ++t_gsfComplaints;
     const bool severe = level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING);
     if (severe)
-        qCWarning(lcStorage, "libgsf (%s): %s", domain ? domain : "", message ? message : "");
+        qWarning("libgsf (%s): %s", domain ? domain : "", message ? message : "");
     else
-        qCDebug(lcStorage, "libgsf (%s): %s", domain ? domain : "", message ? message : "");
+        qDebug("libgsf (%s): %s", domain ? domain : "", message ? message : "");
 }
 
 void initGsf()
@@ -165,12 +167,12 @@ struct Reader
 
 } // namespace
 
-HResult readCompoundImage(const QByteArray &image, std::unique_ptr<StorageNode> *root)
+HResult readCompoundImageWithGsf(const QByteArray &image, std::unique_ptr<StorageNode> *root)
 {
     root->reset();
     const CompoundScan scan = scanCompoundImage(image);
     if (failed(scan.result)) {
-        qCInfo(lcStorage, "compound file refused: %s", scan.problem);
+        qDebug("compound file refused: %s", scan.problem);
         return scan.result;
     }
     initGsf();
@@ -186,7 +188,7 @@ HResult readCompoundImage(const QByteArray &image, std::unique_ptr<StorageNode> 
             GError *err = nullptr;
             GObjectPtr<GsfInfile> ole(source.ptr ? gsf_infile_msole_new(source.ptr, &err) : nullptr);
             if (!ole.ptr) {
-                qCInfo(lcStorage, "compound file cannot be parsed: %s", err ? err->message : "no details");
+                qDebug("compound file cannot be parsed: %s", err ? err->message : "no details");
                 if (err)
                     g_error_free(err);
                 result = STG_E_DOCFILECORRUPT;
@@ -199,7 +201,7 @@ HResult readCompoundImage(const QByteArray &image, std::unique_ptr<StorageNode> 
                     tree->clsid = Guid::fromBytes(clsid);
                 Reader reader { image.size() };
                 if (!reader.fill(ole.ptr, tree.get())) {
-                    qCInfo(lcStorage, "compound file damaged: %s", reader.problem);
+                    qDebug("compound file damaged: %s", reader.problem);
                     result = STG_E_DOCFILECORRUPT;
                 } else if (t_gsfComplaints > 0) {
                     result = STG_E_DOCFILECORRUPT;
@@ -208,7 +210,7 @@ HResult readCompoundImage(const QByteArray &image, std::unique_ptr<StorageNode> 
         } catch (const std::bad_alloc &) {
             result = STG_E_INSUFFICIENTMEMORY;
         } catch (...) {
-            qCWarning(lcStorage, "reading a compound file failed unexpectedly");
+            qWarning("reading a compound file failed unexpectedly");
             result = STG_E_UNKNOWN;
         }
         t_collecting = false;
@@ -216,7 +218,7 @@ HResult readCompoundImage(const QByteArray &image, std::unique_ptr<StorageNode> 
             tree.reset();
     });
     if (!ran) {
-        qCWarning(lcStorage, "no thread for reading a compound file");
+        qWarning("no thread for reading a compound file");
         return STG_E_INSUFFICIENTMEMORY;
     }
     if (succeeded(result))
@@ -224,4 +226,4 @@ HResult readCompoundImage(const QByteArray &image, std::unique_ptr<StorageNode> 
     return result;
 }
 
-} // namespace pf::storage
+} // namespace bench

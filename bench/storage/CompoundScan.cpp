@@ -1,4 +1,4 @@
-#include "platform/storage/CompoundScan_p.h"
+#include "bench/storage/CompoundScan.h"
 
 #include "platform/storage/CompoundFormat_p.h"
 
@@ -6,11 +6,13 @@
 #include <cstring>
 #include <vector>
 
-namespace pf::storage {
+namespace bench {
+
+using namespace pf;
 
 namespace {
 
-using namespace cfb;
+using namespace pf::storage::cfb;
 
 u16 le16(const unsigned char *p)
 {
@@ -162,4 +164,4 @@ CompoundScan scanCompoundImage(QByteArrayView image)
     return s;
 }
 
-} // namespace pf::storage
+} // namespace bench
