@@ -244,6 +244,7 @@ int ALArjArchive::extractFile(Run &run, ALEntry &entry, const Header &h)
     monitor.ArchiveOperation(AL_OP_EXTRACT_BEGIN, this, &entry);
     monitor.m_objectStart = h.dataPosition;
     monitor.m_objectSize = static_cast<long>(h.compressedSize);
+    widenBuffer(out);
     if (out.Create(static_cast<long>(h.originalSize)) < 0)
         return 0;
 

@@ -270,6 +270,7 @@ int ALLzhArchive::extractFile(Run &run, ALEntry &entry, const LzHeader &h)
     monitor.ArchiveOperation(AL_OP_EXTRACT_BEGIN, this, &entry);
     monitor.m_objectStart = h.data_position;
     monitor.m_objectSize = static_cast<long>(h.packed_size);
+    widenBuffer(out);
     if (out.Create(static_cast<long>(h.original_size)) < 0)
         return 0;
 

@@ -87,6 +87,12 @@ ALEntry *ALReadOnlyArchive::MarkedEntries::take(const std::string &name)
     return e;
 }
 
+void ALReadOnlyArchive::widenBuffer(ALStorage &storage)
+{
+    if (storage.GetType() == AL_FILE_OBJECT)
+        storage.ExpandBufferSize(65536);
+}
+
 std::string ALReadOnlyArchive::targetPath(const ALStorage &storage)
 {
     return alDiskPath(storage.prefixedName(storage.m_name.GetSafeName()));

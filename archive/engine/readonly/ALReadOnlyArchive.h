@@ -94,6 +94,10 @@ protected:
     // disk). Sets run.stopped on answer 5.
     Target checkTarget(Run &run, ALEntry &entry);
 
+    // Disk files are written 64 KB per system call, not the 4 KB they are
+    // made with.
+    static void widenBuffer(ALStorage &storage);
+
     // The disk path an entry's storage is written to.
     static std::string targetPath(const ALStorage &storage);
 

@@ -292,6 +292,7 @@ int ALTarArchive::extractFile(Run &run, ALEntry &entry, const Member &m)
     run.list.m_monitor->ArchiveOperation(AL_OP_EXTRACT_BEGIN, this, &entry);
     monitor.m_objectStart = m.dataPosition;
     monitor.m_objectSize = static_cast<long>(m.size);
+    widenBuffer(out);
     if (out.Create(static_cast<long>(m.size)) < 0)
         return 0; // an entry error; the data are passed over
     std::unique_ptr<unsigned char[]> chunk(new unsigned char[kCopyChunk]);
