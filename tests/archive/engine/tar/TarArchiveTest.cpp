@@ -395,3 +395,19 @@ TEST(TarArchive, ReadsThroughAStorageThatDeliversAFewBytesAtATime)
     EXPECT_EQ(names(list), (std::vector<std::string> { "a.txt", "b/c.txt" }));
     EXPECT_EQ(rows(list)[1].size, 3000);
 }
+
+TEST(TarArchive, CancelAfterAMemberEndsTheJob)
+{
+    vrtest::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("two.tar"));
+    vrtest::writeFileBytes(path, tarMember("one.txt", "1\n") + tarMember("two.txt", "2\n") + tarEnd());
+    AnswerMonitor monitor;
+    monitor.stopAfterMembers = 1;
+    ALTarArchive tar(path.toUtf8().constData());
+    ALEntryList list(&monitor);
+    ASSERT_EQ(tar.ReadDirectory(list), 2);
+    const QString out = tmp.file(QStringLiteral("out"));
+    EXPECT_EQ(extractInto(tar, list, out), -1100);
+    EXPECT_STREQ(tar.m_status.GetStatusDetail(), "Operation canceled by user!");
+    EXPECT_EQ(readTree(out), (Tree { { QStringLiteral("one.txt"), "1\n" } }));
+}
