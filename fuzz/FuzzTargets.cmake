@@ -29,6 +29,10 @@ vr_add_fuzz(HtmlTextFuzz SOURCE html/HtmlTextFuzz.cpp LIBS vr_desktop_controls)
 vr_add_fuzz(CompoundImageFuzz SOURCE storage/CompoundImageFuzz.cpp LIBS pf_storage)
 vr_add_fuzz(ZipDirectoryFuzz SOURCE archive/ZipDirectoryFuzz.cpp LIBS vr_archive_engine)
 vr_add_fuzz(ZipDecodersFuzz SOURCE archive/ZipDecodersFuzz.cpp LIBS vr_archive_engine)
+vr_add_fuzz(TarArchiveFuzz SOURCE archive/TarArchiveFuzz.cpp LIBS vr_archive_tar)
+vr_add_fuzz(LzhArchiveFuzz SOURCE archive/LzhArchiveFuzz.cpp LIBS vr_archive_lzh)
+vr_add_fuzz(ArjArchiveFuzz SOURCE archive/ArjArchiveFuzz.cpp LIBS vr_archive_arj)
+vr_add_fuzz(RarAdapterFuzz SOURCE archive/RarAdapterFuzz.cpp LIBS vr_archive_rar)
 
 # Write the list for tools/fuzz once every target is known.
 get_property(targets GLOBAL PROPERTY VR_FUZZ_TARGETS)

@@ -1,0 +1,351 @@
+#include "archive/engine/arj/ALArjArchive.h"
+
+#include "archive/engine/ALEntry.h"
+#include "archive/engine/ALEntryList.h"
+#include "archive/engine/ALFile.h"
+#include "archive/engine/ALMonitor.h"
+#include "archive/engine/ALOpenFiles.h"
+#include "archive/engine/ALStorage.h"
+#include "archive/engine/ALStrings.h"
+#include "archive/engine/readonly/LhHuffmanDecoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kHeaderId = 0xEA60;
+constexpr unsigned kMaxHeader = 2600;
+constexpr long kSearchLimit = 500000;
+constexpr unsigned kCopyChunk = 65536;
+
+unsigned get16(const unsigned char *p)
+{
+    return p[0] | (p[1] << 8);
+}
+
+pf::u32 get32(const unsigned char *p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<pf::u32>(p[3]) << 24);
+}
+
+pf::u32 crc32Of(const unsigned char *p, std::size_t n)
+{
+    return ~alCrc32Update(0xFFFFFFFFu, p, n);
+}
+
+std::string cString(const unsigned char *p, std::size_t n)
+{
+    const auto *end = static_cast<const unsigned char *>(std::memchr(p, 0, n));
+    return std::string(reinterpret_cast<const char *>(p), end ? static_cast<std::size_t>(end - p) : n);
+}
+
+} // namespace
+
+ALArjArchive::ALArjArchive(ALStorage &storage)
+    : ALReadOnlyArchive(&storage, 0)
+{
+}
+
+ALArjArchive::ALArjArchive(const char *name)
+    : ALReadOnlyArchive(new ALFile(name, 4096, AL_MIXED), 1)
+{
+}
+
+ALArjArchive::~ALArjArchive() = default;
+
+long ALArjArchive::find_header()
+{
+    ALStorage &s = *m_storage;
+    const long size = s.GetSize();
+    if (size < 4)
+        return -1;
+    const long limit = std::min(size - 2, kSearchLimit);
+    std::vector<unsigned char> b(static_cast<std::size_t>(std::min<long>(size, limit + 4 + kMaxHeader + 4)));
+    s.Seek(0);
+    const std::size_t n = s.ReadBuffer(b.data(), static_cast<unsigned>(b.size()));
+    for (std::size_t i = 0; i + 4 <= n && static_cast<long>(i) < limit; ++i) {
+        if (b[i] != 0x60 || b[i + 1] != 0xEA)
+            continue;
+        const unsigned hs = get16(&b[i + 2]);
+        if (hs == 0 || hs > kMaxHeader || i + 4 + hs + 4 > n)
+            continue;
+        if (crc32Of(&b[i + 4], hs) == get32(&b[i + 4 + hs])) {
+            s.Seek(static_cast<long>(i));
+            return static_cast<long>(i);
+        }
+    }
+    return -1;
+}
+
+int ALArjArchive::read_header(int first, Header &h)
+{
+    ALStorage &s = *m_storage;
+    const char *name = archiveName();
+    unsigned char w[4];
+    const unsigned got = s.ReadBuffer(w, 4);
+    if (takeStorageError())
+        return m_status;
+    if (got < 2 || get16(w) != kHeaderId)
+        return m_status.SetError(-1980, ALString(first ? 32023 : 32028), name);
+    if (got < 4)
+        return m_status.SetError(-1980, ALString(32028), name);
+    const unsigned size = get16(w + 2);
+    if (size == 0)
+        return first ? m_status.SetError(-1980, ALString(32024), name) : 0;
+    if (size > kMaxHeader)
+        return m_status.SetError(-1980, ALString(32028), name);
+    unsigned char b[kMaxHeader + 4];
+    if (s.ReadBuffer(b, size + 4) != size + 4)
+        return takeStorageError() ? static_cast<int>(m_status)
+                                  : m_status.SetError(-1980, ALString(32028), name);
+    if (crc32Of(b, size) != get32(b + size))
+        return m_status.SetError(-1980, ALString(32029), name);
+    h = Header();
+    h.firstSize = b[0];
+    if (h.firstSize < 30 || h.firstSize > size)
+        return m_status.SetError(-1980, ALString(32028), name);
+    h.version = b[1];
+    h.minVersion = b[2];
+    h.hostOs = b[3];
+    h.flags = b[4];
+    h.method = b[5];
+    h.fileType = b[6];
+    h.time = get32(b + 8);
+    h.compressedSize = get32(b + 12);
+    h.originalSize = get32(b + 16);
+    h.crc = get32(b + 20);
+    h.accessMode = get16(b + 26);
+    std::string stored = cString(b + h.firstSize, size - h.firstSize);
+    const std::size_t commentAt = h.firstSize + stored.size() + 1;
+    if (commentAt < size)
+        h.comment = cString(b + commentAt, size - commentAt);
+    // Names from the archive's own kind of system are taken as they are;
+    // others were written in an OEM code page, with DOS separators unless
+    // the header says they were translated.
+    const bool foreign = h.hostOs != kUnixHost;
+    if (!(h.flags & kPathTranslated))
+        std::replace(stored.begin(), stored.end(), '\\', '/');
+    h.name = systemText(stored, foreign);
+    h.comment = systemText(h.comment, foreign);
+
+    // Extended headers: a size, that many bytes and their CRC, until a size of 0.
+    for (;;) {
+        unsigned char e[2];
+        if (s.ReadBuffer(e, 2) != 2)
+            return takeStorageError() ? static_cast<int>(m_status)
+                                      : m_status.SetError(-1980, ALString(32028), name);
+        const unsigned extended = get16(e);
+        if (extended == 0)
+            break;
+        const long next = s.Tell() + static_cast<long>(extended) + 4;
+        if (s.GetSize() >= 0 && next > s.GetSize())
+            return m_status.SetError(-1980, ALString(32028), name);
+        s.Seek(next);
+    }
+    h.dataPosition = s.Tell();
+    return 1;
+}
+
+int ALArjArchive::skipData(const Header &h)
+{
+    const long end = h.dataPosition + static_cast<long>(h.compressedSize);
+    if (m_storage->GetSize() >= 0 && end > m_storage->GetSize())
+        return m_status.SetError(-1980, ALString(32028), archiveName());
+    m_storage->Seek(end);
+    return takeStorageError() ? static_cast<int>(m_status) : 0;
+}
+
+int ALArjArchive::openArchive()
+{
+    if (find_header() < 0)
+        return m_status.SetError(-1980, ALString(32023), archiveName());
+    Header main;
+    return read_header(1, main) < 0 ? static_cast<int>(m_status) : 0;
+}
+
+int ALArjArchive::ReadDirectory(ALEntryList &list)
+{
+    ALMonitor &monitor = *list.m_monitor;
+    monitor.ArchiveOperation(AL_OP_DIR_READ_BEGIN, this, nullptr);
+    ALOpenInputFile guard(*m_storage);
+    if (m_storage->m_status < 0) {
+        m_status = m_storage->m_status;
+        return m_status;
+    }
+    int count = 0;
+    Header h;
+    if (openArchive() == 0) {
+        while (read_header(0, h) > 0) {
+            ALEntry *entry = newListedEntry(list);
+            if (!entry) {
+                if (m_status == -1998)
+                    return m_status;
+                break;
+            }
+            ALStorage &s = *entry->m_storage;
+            if (h.hostOs == kUnixHost) {
+                s.m_timeDate.SetFromUtcSeconds(static_cast<pf::i64>(h.time));
+            } else {
+                struct tm tm
+                {
+                };
+                tm.tm_sec = static_cast<int>((h.time & 31) * 2);
+                tm.tm_min = static_cast<int>((h.time >> 5) & 63);
+                tm.tm_hour = static_cast<int>((h.time >> 11) & 31);
+                tm.tm_mday = static_cast<int>((h.time >> 16) & 31);
+                tm.tm_mon = static_cast<int>((h.time >> 21) & 15) - 1;
+                tm.tm_year = static_cast<int>(h.time >> 25) + 80;
+                s.m_timeDate.SetTimeDate(&tm);
+            }
+            s.SetSize(static_cast<long>(h.originalSize));
+            entry->m_crc32 = h.crc;
+            entry->m_compressedSize = static_cast<long>(h.compressedSize);
+            entry->m_position = h.dataPosition;
+            s.m_name = h.name.c_str();
+            // "BT?DV": binary, text, folder (and every other type), label.
+            unsigned packed = 0;
+            if (h.fileType == 0)
+                packed = ALFileAttributes::ArchiveBit;
+            else if (h.fileType != 1 && h.fileType != 4)
+                packed = ALFileAttributes::DirectoryBit;
+            ALFileAttributes attributes;
+            attributes.SetFromPackedAttributes(static_cast<short>(packed));
+            s.m_attributes = attributes;
+            entry->SetComment("");
+            ++count;
+            if (skipData(h) < 0)
+                break;
+            monitor.VerboseMessage(AL_OP_DIR_ENTRY_READ, "%s", h.name.c_str());
+        }
+    }
+    monitor.ArchiveOperation(AL_OP_DIR_READ_END, this, nullptr);
+    return m_status < 0 ? m_status.GetStatusCode() : count;
+}
+
+int ALArjArchive::extractFile(Run &run, ALEntry &entry, const Header &h)
+{
+    ALStorage &out = *entry.m_storage;
+    if (h.flags & kGarbled) {
+        out.m_status.SetError(-1974, "%s", ALString(32020));
+        return 0;
+    }
+    if (h.minVersion > 3 || h.method > 4 || (h.method == 4 && h.version == 1)) {
+        out.m_status.SetError(-1998, ALString(32025), h.name.c_str());
+        return 0;
+    }
+    if (checkTarget(run, entry) != Target::Write)
+        return 0;
+    ALMonitor &monitor = *run.list.m_monitor;
+    monitor.ArchiveOperation(AL_OP_EXTRACT_BEGIN, this, &entry);
+    monitor.m_objectStart = h.dataPosition;
+    monitor.m_objectSize = static_cast<long>(h.compressedSize);
+    widenBuffer(out);
+    if (out.Create(static_cast<long>(h.originalSize)) < 0)
+        return 0;
+
+    pf::u32 crc = 0xFFFFFFFFu;
+    const bool sevenBit = h.fileType == 1 && h.hostOs != kUnixHost;
+    std::vector<unsigned char> text;
+    bool writeFailed = false;
+    const LhHuffmanDecoder::Sink sink = [&](const unsigned char *p, std::size_t n) {
+        crc = alCrc32Update(crc, p, n);
+        if (sevenBit) {
+            text.assign(p, p + n);
+            for (unsigned char &c : text)
+                c &= 0x7F;
+            p = text.data();
+        }
+        if (out.WriteBuffer(p, static_cast<unsigned>(n)) != n) {
+            writeFailed = true;
+            return false;
+        }
+        return true;
+    };
+    LhHuffmanDecoder::Result result = LhHuffmanDecoder::Done;
+    if (h.method == 0) {
+        std::unique_ptr<unsigned char[]> chunk(new unsigned char[kCopyChunk]);
+        for (pf::u32 left = h.compressedSize; left > 0;) {
+            const unsigned want = std::min<unsigned>(left, kCopyChunk);
+            const unsigned got = m_storage->ReadBuffer(chunk.get(), want);
+            if (got > 0 && !sink(chunk.get(), got))
+                break;
+            left -= got;
+            if (got < want) {
+                result = LhHuffmanDecoder::ReadError;
+                break;
+            }
+        }
+    } else {
+        LhHuffmanDecoder decoder(*m_storage, static_cast<long>(h.compressedSize));
+        result = h.method == 4 ? decoder.decodeArjFast(h.originalSize, sink)
+                               : decoder.decodeHuffman(kArjParameters, h.originalSize, sink);
+    }
+    out.Close();
+    if (result == LhHuffmanDecoder::ReadError && !takeStorageError())
+        m_status.SetError(-1980, ALString(32028), archiveName());
+    if (m_status < 0 || writeFailed || out.m_status < 0)
+        return 0;
+    crc = ~crc;
+    if (result == LhHuffmanDecoder::BadTable || crc != h.crc) {
+        out.m_status.SetError(
+            -1984, ALString(32021), static_cast<unsigned long>(h.crc), static_cast<unsigned long>(crc));
+        return 0;
+    }
+    monitor.m_jobSoFar += static_cast<long>(h.compressedSize);
+    return 1;
+}
+
+int ALArjArchive::Extract(ALEntryList &list)
+{
+    ALMonitor &monitor = *list.m_monitor;
+    if (m_storage->GetType() == AL_FILE_OBJECT)
+        m_storage->ExpandBufferSize(kCopyChunk);
+    ALOpenInputFile guard(*m_storage);
+    if (m_storage->m_status < 0) {
+        m_status = m_storage->m_status;
+        return m_status;
+    }
+    monitor.ArchiveOperation(AL_OP_JOB_BEGIN, this, nullptr);
+    monitor.m_jobSoFar = 0;
+    if (monitor.m_monitorType == AL_MONITOR_WHOLE_JOB)
+        monitor.m_jobSize = CalculateCompressedJobSize(list);
+    m_storage->m_monitor = &monitor;
+
+    Run run { list };
+    MarkedEntries marked(list);
+    int extracted = 0;
+    Header h;
+    if (openArchive() == 0) {
+        while (!run.stopped && !marked.empty() && m_status >= 0 && read_header(0, h) > 0) {
+            ALEntry *entry = marked.take(h.name);
+            // Folders, labels and chapter headers are never extracted.
+            if (entry && (h.fileType == 0 || h.fileType == 1)) {
+                const int done = extractFile(run, *entry, h);
+                extracted += done;
+                if (done && endMember(list, *entry) < 0)
+                    break;
+            }
+            skipData(h);
+        }
+    }
+    m_storage->m_monitor = nullptr;
+    monitor.ArchiveOperation(AL_OP_JOB_END, this, nullptr);
+    if (m_status >= 0)
+        ScanStatus(list);
+    return m_status < 0 ? m_status.GetStatusCode() : extracted;
+}
+
+ALArjArchive *newALArjArchive(const char *name)
+{
+    return new (std::nothrow) ALArjArchive(name);
+}
+
+ALArjArchive *newALArjArchiveFromStorage(ALStorage *storage)
+{
+    return storage ? new (std::nothrow) ALArjArchive(*storage) : nullptr;
+}
