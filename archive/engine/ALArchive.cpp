@@ -371,14 +371,88 @@ int ALArchive::WriteDirectory(ALEntryList &list)
 
 int ALArchive::Create(ALEntryList &list)
 {
+    return create(list, true, false);
+}
+
+int ALArchive::CreateMultiVolExe(ALEntryList &list)
+{
+    return create(list, false, false);
+}
+
+int ALArchive::CreateExe(ALEntryList &list)
+{
+    m_storage->m_name = Path_WithExtension(m_storage->m_name.GetSafeName(), ".exe").c_str();
+    const int r = create(list, true, true);
+    if (r < 0)
+        return r;
+    if (m_status < 0)
+        return failClose(m_status);
+    // Deferred: the shell's notice of the new file (archive shell layer).
+    return r;
+}
+
+int ALArchive::CreateZIPExe(ALEntryList &list)
+{
+    const std::string program = Path_WithExtension(m_storage->m_name.GetSafeName(), ".exe");
+    const std::string zip = Path_WithExtension(program.c_str(), ".zip");
+    m_storage->m_name = program.c_str();
+    {
+        ALOpenOutputFile guard(*m_storage);
+        if (m_storage->m_status < 0) {
+            m_status = m_storage->m_status;
+            return m_status;
+        }
+        const int stub = AddSelfExtractingCode(m_storage);
+        if (stub < 0)
+            return failClose(-1101);
+        for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry())
+            e->m_position += stub;
+        ALFile source(zip.c_str(), 4096, AL_IGNORE_CASE);
+        source.m_readOnly = 1;
+        if (source.Open() < 0) {
+            m_status = source.m_status;
+            return failClose(m_status);
+        }
+        const long size = source.GetSize();
+        const long copied = copyBytes(source, *m_storage, size);
+        source.Close();
+        if (copied != size || m_storage->m_status < 0) {
+            if (m_storage->m_status < 0)
+                m_status = m_storage->m_status;
+            else
+                m_status.SetError(-1993, ALString(32004), zip.c_str(), "Unexpected end of data.\n");
+            return failClose(m_status);
+        }
+        // The new directory starts right after the copied ZIP, whose own
+        // directory and end record stay inside the program before it.
+        m_directoryOffset = stub + size;
+        notify(list, AL_OP_DIR_WRITE_BEGIN, nullptr);
+        WriteDirectory(list);
+        notify(list, AL_OP_DIR_WRITE_END, nullptr);
+        notify(list, AL_OP_JOB_END, nullptr);
+        if (m_status < 0)
+            return failClose(m_status);
+    }
+    if (m_storage->m_status < 0 && m_status >= 0) {
+        m_status = m_storage->m_status;
+        return failClose(m_status);
+    }
+    // Deferred: the shell's notice of the new file (archive shell layer).
+    return m_jobCount;
+}
+
+int ALArchive::create(ALEntryList &list, bool cutSpannedName, bool stubFirst)
+{
     ALMonitor &monitor = *list.m_monitor;
-    if (m_storage->IsSpanMode() && m_selfExtracting) {
+    if (cutSpannedName && m_storage->IsSpanMode() && m_selfExtracting) {
         std::string name = m_storage->m_name.GetSafeName();
         name.erase(static_cast<std::size_t>(Path_FindExtension(name.c_str()) - name.c_str()));
         m_storage->m_name = name.c_str();
     }
     {
         ALOpenOutputFile guard(*m_storage);
+        if (stubFirst && m_storage->m_status >= 0 && AddSelfExtractingCode(m_storage) < 0)
+            return failClose(-1101);
         notify(list, AL_OP_JOB_BEGIN, nullptr);
         if (m_storage->m_status < 0) {
             m_status = m_storage->m_status;

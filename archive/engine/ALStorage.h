@@ -124,6 +124,14 @@ public:
     int GetCurrentDisk() const { return m_currentDisk; }
     unsigned short GetLastDisk() const { return m_lastDisk; }
     unsigned short SetLastDisk(unsigned short disk);
+    // Ends the writing of a spanned set: the storage goes on as one plain
+    // file that is volume disk (the last) of the set.
+    void EndSpanMode(int disk)
+    {
+        m_spanMode = m_spanWriting = 0;
+        m_lastDisk = static_cast<unsigned short>(disk);
+        m_currentDisk = disk;
+    }
     void IgnoreExtInVolumeName(int ignore) { m_ignoreExtension = ignore; }
     void SetSelfextractingCodeSize(unsigned long size) { m_selfExtractingCodeSize = size; }
     unsigned long GetSelfextractingCodeSize() const { return m_selfExtractingCodeSize; }

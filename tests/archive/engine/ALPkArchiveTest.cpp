@@ -138,7 +138,7 @@ TEST(ALPkArchive, Deflate0x0004_IsReadAsType110AndWrittenBackSo)
     o.list.SetMarks("other.txt");
     ASSERT_EQ(o.archive.DeleteItems(o.list), 1) << o.archive.m_status.GetStatusDetail();
     EXPECT_EQ(centralMember(readAll(zip), "fast.txt").flags, 0x4u) << "the copy keeps its option bits";
-    EXPECT_EQ(unzipTest(zip).code, 0);
+    expectToolsAccept(zip);
 }
 
 TEST(ALPkArchive, ReadDirectory_TakesTheCentralHeaderFields)
@@ -253,7 +253,7 @@ TEST(ALPkArchive, MemoryStorage_WritesAndReadsAnArchive)
     }
     const QByteArray bytes(memory.GetBlock(), static_cast<qsizetype>(memory.GetSize()));
     const QString zip = writeZip(tmp, bytes);
-    EXPECT_EQ(unzipTest(zip).code, 0);
+    expectToolsAccept(zip);
     ALPkArchive again(memory);
     ALEntryList list;
     EXPECT_EQ(again.ReadDirectory(list), 1);
@@ -322,7 +322,7 @@ TEST(ALPkArchive, DeleteItems_WithNothingMarked_KeepsEveryMember)
     Opened again(zip);
     EXPECT_EQ(again.read(), 2);
     EXPECT_STREQ(again.archive.GetComment(), "kept");
-    EXPECT_EQ(unzipTest(zip).code, 0);
+    expectToolsAccept(zip);
 }
 
 TEST(ALPkArchive, DeleteItems_KeepsTheOldArchiveUntilTheNewOneIsInPlace)
@@ -427,7 +427,7 @@ TEST(ALPkArchive, SaveComment_ShorterComment_ShortensTheFile)
     Opened o(zip);
     EXPECT_EQ(o.read(), 1);
     EXPECT_STREQ(o.archive.GetComment(), "abc");
-    EXPECT_EQ(unzipTest(zip).code, 0);
+    expectToolsAccept(zip);
 }
 
 TEST(ALPkArchive, SaveComment_Refusals)
