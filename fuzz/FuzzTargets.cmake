@@ -28,6 +28,11 @@ vr_add_fuzz(XmlDocumentFuzz SOURCE xml/XmlDocumentFuzz.cpp LIBS vr_desktop_forma
 vr_add_fuzz(HtmlTextFuzz SOURCE html/HtmlTextFuzz.cpp LIBS vr_desktop_controls)
 vr_add_fuzz(ZipDirectoryFuzz SOURCE archive/ZipDirectoryFuzz.cpp LIBS vr_archive_engine)
 vr_add_fuzz(ZipDecodersFuzz SOURCE archive/ZipDecodersFuzz.cpp LIBS vr_archive_engine)
+vr_add_fuzz(GlenvarDecoderFuzz SOURCE archive/GlenvarDecoderFuzz.cpp LIBS vr_archive_engine)
+vr_add_fuzz(SfxArchiveFuzz SOURCE archive/SfxArchiveFuzz.cpp LIBS vr_archive_engine)
+if(TARGET SfxArchiveFuzz)
+  target_sources(SfxArchiveFuzz PRIVATE ${CMAKE_SOURCE_DIR}/sfx/SfxOpen.cpp)
+endif()
 
 # Write the list for tools/fuzz once every target is known.
 get_property(targets GLOBAL PROPERTY VR_FUZZ_TARGETS)

@@ -42,5 +42,6 @@ QString sfxFormat(int id, int a, int b)
 
 QString sfxFormat(int id, const QString &a, const QString &b)
 {
-    return QString::asprintf(sfxText(id).toUtf8().constData(), a.toUtf8().constData(), b.toUtf8().constData());
+    return QString::asprintf(
+        sfxText(id).toUtf8().constData(), a.toUtf8().constData(), b.toUtf8().constData());
 }

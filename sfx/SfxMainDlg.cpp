@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "sfx/SfxMonitor.h"
+#include "sfx/SfxOpen.h"
 #include "sfx/SfxReplaceDlg.h"
 #include "sfx/SfxSelectDlg.h"
 
@@ -59,9 +60,10 @@ CSfxMainDlg::CSfxMainDlg(const QString &ownPath, QWidget *parent)
 
     auto *icon = new QLabel;
     icon->setPixmap(windowIcon().pixmap(32, 32));
-    auto *intro = new QLabel(QStringLiteral("Press \"Extract\" to extract all compressed files into directory "
-                                            "selected below.\nPress \"Content\" to select files seperately "
-                                            "for extraction."));
+    auto *intro
+        = new QLabel(QStringLiteral("Press \"Extract\" to extract all compressed files into directory "
+                                    "selected below.\nPress \"Content\" to select files seperately "
+                                    "for extraction."));
     intro->setWordWrap(true);
     auto *own = new QLabel(ownPath);
     own->setObjectName(QStringLiteral("ownPath"));
@@ -118,16 +120,7 @@ int CSfxMainDlg::openArchive()
     m_monitor = std::make_unique<CSfxMonitor>();
     m_entries = std::make_unique<ALEntryList>(m_monitor.get(), FullTools());
     m_archive = std::make_unique<ALPkArchive>(m_ownPath.toUtf8().constData());
-    const int n = m_archive->ReadDirectory(*m_entries);
-    if (n <= 0)
-        return n;
-    ALStorage *storage = m_archive->GetStorageObject();
-    if (storage->IsSpanMode()) {
-        // The other volumes are named after the program without ".exe".
-        storage->IgnoreExtInVolumeName(1);
-        storage->SetSelfextractingCodeSize(static_cast<unsigned long>(m_archive->GetSelfextractingCodeSize()));
-    }
-    return n;
+    return sfxOpenArchive(*m_archive, *m_entries);
 }
 
 bool CSfxMainDlg::anyEncrypted(bool markedOnly) const
@@ -227,7 +220,8 @@ void CSfxMainDlg::closeEvent(QCloseEvent *event)
 void CSfxMainDlg::setBusy(bool busy)
 {
     m_busy = busy;
-    for (QWidget *w : std::initializer_list<QWidget *> { m_extract, m_content, m_browse, m_targetEdit, m_passwordEdit })
+    for (QWidget *w :
+        std::initializer_list<QWidget *> { m_extract, m_content, m_browse, m_targetEdit, m_passwordEdit })
         w->setEnabled(!busy);
     m_close->setText(sfxText(busy ? 10015 : 10016));
     m_cancel = false;
@@ -291,17 +285,18 @@ void CSfxMainDlg::run()
             r->ClearMark();
     }
     runList.DeleteUnmarked();
-    runList.ClearMarks(nullptr);
-
+    // Every member goes below the target (the prefix is set on marked ones).
     QString root = m_target;
     if (!root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
     runList.SetPathAddOffset(root.toUtf8().constData());
+    runList.ClearMarks(nullptr);
 
     enum class Replace { Ask, KeepAll, ReplaceAll } choice = Replace::Ask;
     QString lastName;
     bool ask = true;
-    for (ALEntry *e = runList.GetFirstEntry(); e && !m_cancel && m_archive->m_status == 0; e = e->GetNextEntry()) {
+    for (ALEntry *e = runList.GetFirstEntry(); e && !m_cancel && m_archive->m_status == 0;
+         e = e->GetNextEntry()) {
         const QString name = entryName(*e);
         const QByteArray bytes = e->m_storage->m_name.GetSafeName();
         bool extract = true;

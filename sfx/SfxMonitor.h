@@ -21,7 +21,8 @@ public:
     CSfxMonitor();
 
     int Progress(long position, ALStorage &storage) override;
-    int GetDecryptPassword(ALStorage *archive, ALStorage *entry, int firstAsk, const char **password) override;
+    int GetDecryptPassword(
+        ALStorage *archive, ALStorage *entry, int firstAsk, const char **password) override;
 
     // Stores text as UTF-8 in the password field, cut to what it holds.
     void SetPassword(const QString &text);

@@ -67,7 +67,8 @@ CSfxSelectDlg::CSfxSelectDlg(ALEntryList &entries, int &sortColumn, int &sortAsc
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setColumnCount(3);
-    m_list->setHeaderLabels({ QStringLiteral("File Name"), QStringLiteral("Size"), QStringLiteral("Modified") });
+    m_list->setHeaderLabels(
+        { QStringLiteral("File Name"), QStringLiteral("Size"), QStringLiteral("Modified") });
     m_list->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     m_list->header()->setSectionsClickable(true);
     m_list->header()->setStretchLastSection(false);

@@ -788,6 +788,15 @@ int ALArchive::Extract(ALEntryList &list)
     ALMonitor &monitor = *list.m_monitor;
     widenBuffer(*m_storage);
     ALOpenInputFile guard(*m_storage);
+    // The archive is only read here: members that follow one another come
+    // from the same buffer.
+    struct KeepReadBuffer
+    {
+        ALStorage &s;
+        bool was;
+        ~KeepReadBuffer() { s.m_keepReadBuffer = was; }
+    } keep { *m_storage, m_storage->m_keepReadBuffer };
+    m_storage->m_keepReadBuffer = true;
     if (m_storage->m_status < 0) {
         m_status = m_storage->m_status;
         return m_status;
@@ -864,7 +873,9 @@ int ALArchive::Extract(ALEntryList &list)
             count -= header;
         }
         ++extracted;
-        widenBuffer(out);
+        // A small member needs no large buffer.
+        if (out.GetSize() > 4096 || out.GetSize() < 0)
+            widenBuffer(out);
         // Create starts the new file at size 0; the decoders that stop at
         // the member's size (Shrink, Implode) need the size from the directory.
         const long size = out.GetSize();

@@ -292,7 +292,8 @@ int ALFile::LoadBuffer(long position)
             return LoadBuffer(m_bufferPosition);
         return -1;
     }
-    if (needsProcess())
+    m_loadedProcessed = needsProcess() != 0;
+    if (m_loadedProcessed)
         Process(static_cast<unsigned>(n), 1);
     m_readIndex = 0;
     m_validCount = static_cast<int>(n);
@@ -356,6 +357,17 @@ int ALFile::Seek(long position)
 {
     if (m_currentDisk == -1 && !m_spanMode)
         m_currentDisk = 0;
+    // A position inside the bytes the read buffer holds (as they are on
+    // disk, not deciphered) moves in the buffer: reading the members of an
+    // archive one after the other then costs no read per member.
+    if (m_keepReadBuffer && m_status >= 0 && m_writeIndex == 0 && m_validCount > 0 && !m_loadedProcessed
+        && !needsProcess()) {
+        const long start = m_bufferPosition - m_validCount;
+        if (position >= start && position < m_bufferPosition) {
+            m_readIndex = static_cast<int>(position - start);
+            return 0;
+        }
+    }
     FlushBuffer();
     if (m_status < 0)
         return m_status;

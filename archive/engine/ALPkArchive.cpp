@@ -6,8 +6,8 @@
 #include "archive/engine/ALFile.h"
 #include "archive/engine/ALMonitor.h"
 #include "archive/engine/ALOpenFiles.h"
-#include "archive/engine/ALPkCompressor.h"
 #include "archive/engine/ALPathHelpers.h"
+#include "archive/engine/ALPkCompressor.h"
 #include "archive/engine/ALPkDecompressor.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/ALStrings.h"
@@ -640,7 +640,8 @@ void ALPkArchive::PreCompress(ALEntry &entry)
         = kLocalHeaderSize + static_cast<long>(name.bytes.size()) + entry.m_localExtraLength;
     if (s.IsSpanMode() == 1) {
         knowInput(*entry.m_storage);
-        const std::string h = localHeader(entry, name, 1, false);
+        const bool descriptor = spanDescriptor(entry);
+        const std::string h = localHeader(entry, name, descriptor ? 1 : 0, !descriptor);
         writeAtOnce(s, h);
         entry.m_position = s.Tell() - static_cast<long>(h.size());
         entry.m_diskNumber = static_cast<unsigned short>(std::max(0, s.GetCurrentDisk()));
@@ -700,7 +701,7 @@ void ALPkArchive::PostCompress(ALEntry &entry)
     }
 
     const int spanning = s.IsSpanMode();
-    if (spanning != 0 || keepsDescriptor(entry))
+    if ((spanning != 0 && spanDescriptor(entry)) || keepsDescriptor(entry))
         writeDescriptor(entry);
     if (spanning != 1) {
         const long back = s.Tell();
@@ -869,7 +870,15 @@ bool ALPkArchive::writtenWithDescriptor(const ALEntry &entry) const
 {
     // Enciphered members keep their descriptor when a set is made plain:
     // their header was checked against the time, which bit 3 asks for.
-    return m_writingSpanned && (!m_descriptorsRemoved || entry.GetEncrypted());
+    return m_writingSpanned && spanDescriptor(entry) && (!m_descriptorsRemoved || entry.GetEncrypted());
+}
+
+bool ALPkArchive::spanDescriptor(const ALEntry &entry) const
+{
+    // A copied enciphered member keeps the check its header was made with:
+    // read without bit 3, it goes with CRC and sizes in its header (both
+    // known from its directory) and without a descriptor.
+    return !(entry.GetEncrypted() && (entry.m_flags & kReadFlagsKept) && !keepsDescriptor(entry));
 }
 
 long ALPkArchive::compactMembers(int fromFd, long end, int toFd, long base)
@@ -889,7 +898,7 @@ long ALPkArchive::compactMembers(int fromFd, long end, int toFd, long base)
         ALEntry &e = *entries[i];
         const long from = e.m_position;
         const long next = i + 1 < entries.size() ? entries[i + 1]->m_position : end;
-        const bool keep = e.GetEncrypted() != 0;
+        const bool keep = e.GetEncrypted() != 0 || !spanDescriptor(e);
         const long length = next - from - (keep ? 0 : kDescriptorSize);
         if ((fromFd == toFd && from < writeAt) || length < kLocalHeaderSize)
             return -1;
@@ -1017,7 +1026,8 @@ bool ALPkArchive::endSelfExtractingSet()
                 const ssize_t got = ::pread(fd, chunk.data(), chunk.size(), at);
                 if (got <= 0)
                     return fail(got < 0 ? errno : EIO);
-                if (program.WriteBuffer(chunk.data(), static_cast<unsigned>(got)) != static_cast<unsigned>(got))
+                if (program.WriteBuffer(chunk.data(), static_cast<unsigned>(got))
+                    != static_cast<unsigned>(got))
                     return fail(EIO);
                 at += got;
             }
@@ -1119,7 +1129,8 @@ int ALPkArchive::ConvertToExe(const char *target, ALMonitor *monitor)
     return result;
 }
 
-int ALPkArchive::ConvertToMultivolume(const char *target, int volumeSize, int selfExtracting, ALMonitor *monitor)
+int ALPkArchive::ConvertToMultivolume(
+    const char *target, int volumeSize, int selfExtracting, ALMonitor *monitor)
 {
     const std::string own = archiveName();
     std::string name = (target && *target) ? target : own;

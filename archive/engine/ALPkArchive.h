@@ -125,6 +125,9 @@ private:
     void writeDescriptor(ALEntry &entry);
     bool keepsDescriptor(const ALEntry &entry) const;
     bool writtenWithDescriptor(const ALEntry &entry) const;
+    // Whether a member of a spanned set being written gets bit 3 and a
+    // data descriptor.
+    bool spanDescriptor(const ALEntry &entry) const;
     // Copies the members written from m_firstWrittenEntry on (from fromFd,
     // whose data end at end) to toFd at base, without the set's marker and
     // with their descriptors folded into the local headers (enciphered

@@ -162,6 +162,9 @@ public:
     // Set by the compression job around the opening of an input file: the
     // medium then opens the plain name, for reading only.
     short m_readOnly = 0;
+    // Set while a job only reads this storage: a seek inside the bytes the
+    // read buffer holds then moves in the buffer instead of dropping it.
+    bool m_keepReadBuffer = false;
     ALCrypto *m_crypto = nullptr; // not owned
     ALMonitor *m_monitor = nullptr; // not owned
     ALTimeDate m_timeDate;

@@ -49,7 +49,8 @@ struct Script
             asked.push_back(r);
             if (next >= answers.size()) {
                 ADD_FAILURE() << "unexpected question: " << r.text.toStdString() << r.caption.toStdString();
-                return r.kind == ModalRequest::Kind::Dialog ? static_cast<int>(QDialog::Rejected) : pf::ui::IDNO;
+                return r.kind == ModalRequest::Kind::Dialog ? static_cast<int>(QDialog::Rejected)
+                                                            : pf::ui::IDNO;
             }
             return answers[next++](r);
         };
@@ -77,12 +78,12 @@ protected:
         ALEntryList list;
         addItems(list, src, items);
         ALPkArchive archive(tmp.file(QStringLiteral("setup.zip")).toStdString().c_str());
-        EXPECT_EQ(archive.CreateExe(list), static_cast<int>(items.size())) << archive.m_status.GetStatusDetail();
+        EXPECT_EQ(archive.CreateExe(list), static_cast<int>(items.size()))
+            << archive.m_status.GetStatusDetail();
         return tmp.file(QStringLiteral("setup.exe"));
     }
 
-    template <class T>
-    T *child(QWidget *w, const char *name)
+    template <class T> T *child(QWidget *w, const char *name)
     {
         T *found = w->findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
@@ -140,7 +141,8 @@ TEST_F(SelfExtractor, ListsTheMembersWithTheirSizesAndExtractsASelection)
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             QTreeWidgetItem *item = list->topLevelItem(i);
             EXPECT_TRUE(item->isSelected());
-            rows[item->text(0)] = { item->text(1), item->text(2).isEmpty() ? QString() : QStringLiteral("date") };
+            rows[item->text(0)]
+                = { item->text(1), item->text(2).isEmpty() ? QString() : QStringLiteral("date") };
         }
         EXPECT_EQ(rows[QStringLiteral("empty.txt")].first(), QStringLiteral("0 bytes"));
         EXPECT_EQ(rows[QStringLiteral("a1023.bin")].first(), QStringLiteral("1 KB"));
@@ -192,8 +194,9 @@ TEST_F(SelfExtractor, SortsByAColumnAndTurnsTheOrderOnTheSecondClick)
     EXPECT_EQ(order().first(), QStringLiteral("a1023.bin"));
     list->header()->sectionClicked(1);
     EXPECT_EQ(order(),
-        QStringList({ QStringLiteral("docs/"), QStringLiteral("empty.txt"), QStringLiteral("docs/c.txt"),
-            QStringLiteral("\u65e5\u672c.txt"), QStringLiteral("a1023.bin"), QStringLiteral("b1024.bin") }));
+        QStringList(
+            { QStringLiteral("docs/"), QStringLiteral("empty.txt"), QStringLiteral("\u65e5\u672c.txt"),
+                QStringLiteral("docs/c.txt"), QStringLiteral("a1023.bin"), QStringLiteral("b1024.bin") }));
     EXPECT_EQ(list->header()->sortIndicatorOrder(), Qt::AscendingOrder);
     list->header()->sectionClicked(1);
     EXPECT_EQ(order().first(), QStringLiteral("b1024.bin"));
@@ -227,7 +230,8 @@ class ReplaceQuestion : public SelfExtractor, public ::testing::WithParamInterfa
 TEST_P(ReplaceQuestion, AnswersDecideWhatIsReplaced)
 {
     const ReplaceRow row = GetParam();
-    const QString exe = makeProgram({ { QStringLiteral("one.txt"), "new one\n" }, { QStringLiteral("two.txt"), "new two\n" } });
+    const QString exe = makeProgram(
+        { { QStringLiteral("one.txt"), "new one\n" }, { QStringLiteral("two.txt"), "new two\n" } });
     writeFile(dest() + QStringLiteral("/one.txt"), "old one\n");
     writeFile(dest() + QStringLiteral("/two.txt"), "old two\n");
     CSfxMainDlg dialog(exe);
@@ -238,14 +242,16 @@ TEST_P(ReplaceQuestion, AnswersDecideWhatIsReplaced)
         script.answers.push_back([answer](const ModalRequest &r) {
             EXPECT_EQ(r.kind, ModalRequest::Kind::Dialog);
             EXPECT_EQ(r.caption, QStringLiteral("Velunor Archive UnZIP - Confirm File Replace"));
-            EXPECT_TRUE(r.dialog->findChild<QLabel *>(QStringLiteral("question"))->text().contains(QStringLiteral("exists!")));
+            EXPECT_TRUE(r.dialog->findChild<QLabel *>(QStringLiteral("question"))
+                            ->text()
+                            .contains(QStringLiteral("exists!")));
             for (const char *name : { "yes", "yesToAll", "noToAll", "no", "cancel" })
                 EXPECT_NE(r.dialog->findChild<QPushButton *>(QString::fromLatin1(name)), nullptr) << name;
             const char *button = answer == CSfxReplaceDlg::Yes ? "yes"
-                : answer == CSfxReplaceDlg::YesToAll          ? "yesToAll"
-                : answer == CSfxReplaceDlg::NoToAll           ? "noToAll"
-                : answer == CSfxReplaceDlg::No                ? "no"
-                                                              : "cancel";
+                : answer == CSfxReplaceDlg::YesToAll           ? "yesToAll"
+                : answer == CSfxReplaceDlg::NoToAll            ? "noToAll"
+                : answer == CSfxReplaceDlg::No                 ? "no"
+                                                               : "cancel";
             r.dialog->findChild<QPushButton *>(QString::fromLatin1(button))->click();
             return r.dialog->result();
         });
@@ -259,10 +265,12 @@ TEST_P(ReplaceQuestion, AnswersDecideWhatIsReplaced)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ReplaceQuestion,
-    ::testing::Values(ReplaceRow { "yes_then_no", { CSfxReplaceDlg::Yes, CSfxReplaceDlg::No }, "new one\n", "old two\n", true },
+    ::testing::Values(ReplaceRow { "yes_then_no", { CSfxReplaceDlg::Yes, CSfxReplaceDlg::No }, "new one\n",
+                          "old two\n", true },
         ReplaceRow { "yes_to_all", { CSfxReplaceDlg::YesToAll }, "new one\n", "new two\n", true },
         ReplaceRow { "no_to_all", { CSfxReplaceDlg::NoToAll }, "old one\n", "old two\n", true },
-        ReplaceRow { "no_then_yes", { CSfxReplaceDlg::No, CSfxReplaceDlg::Yes }, "old one\n", "new two\n", true },
+        ReplaceRow {
+            "no_then_yes", { CSfxReplaceDlg::No, CSfxReplaceDlg::Yes }, "old one\n", "new two\n", true },
         ReplaceRow { "cancel", { CSfxReplaceDlg::Cancel }, "old one\n", "old two\n", false }),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -329,7 +337,8 @@ TEST_F(SelfExtractor, AMemberLeavingTheTarget_IsRefusedAndNothingIsWrittenOutsid
 
 TEST_F(SelfExtractor, CancelInARun_StopsBeforeTheNextMemberWithoutAQuestion)
 {
-    const QString exe = makeProgram({ { QStringLiteral("one.txt"), "new one\n" }, { QStringLiteral("two.txt"), "new two\n" } });
+    const QString exe = makeProgram(
+        { { QStringLiteral("one.txt"), "new one\n" }, { QStringLiteral("two.txt"), "new two\n" } });
     writeFile(dest() + QStringLiteral("/one.txt"), "old one\n");
     CSfxMainDlg dialog(exe);
     pf::ui::ModalResponderScope scope(script.responder());

@@ -89,8 +89,9 @@ TEST(ALPkArchive, GetDirFlagAndMethod_FollowsTheEngine)
         { "unknown type", new ALDummyCompresor(300), nullptr, false, 0, "a.txt", 0xFFFF, 0 },
         { "no engine", nullptr, nullptr, false, 0, "a.txt", 0xFFFF, 0 },
         { "encrypted with descriptor", new ALPkCompressor(6), nullptr, true, 1, "a.txt", 8, 0x9 },
-        { "name CP437 holds", new ALPkCompressor(6), nullptr, false, 0, "caf\xC3\xA9.txt", 8, 0 },
-        { "name CP437 cannot hold", new ALPkCompressor(6), nullptr, false, 0, "\xE6\x97\xA5.txt", 8, 0x800 },
+        { "plain ASCII name", new ALPkCompressor(6), nullptr, false, 0, "plain.txt", 8, 0 },
+        { "accented name in UTF-8", new ALPkCompressor(6), nullptr, false, 0, "caf\xC3\xA9.txt", 8, 0x800 },
+        { "CJK name in UTF-8", new ALPkCompressor(6), nullptr, false, 0, "\xE6\x97\xA5.txt", 8, 0x800 },
     };
     ALPkArchive archive("unused.zip");
     for (const Row &r : rows) {

@@ -80,7 +80,8 @@ TEST(ZipWithTools, EngineArchive_PassesUnzipAndPython)
     EXPECT_EQ(
         memberNamed(read, QStringLiteral("caf\u00e9.txt")).value(QStringLiteral("flags")).toInt() & 0x800,
         0x800);
-    EXPECT_EQ(memberNamed(read, QStringLiteral("stored.txt")).value(QStringLiteral("flags")).toInt() & 0x800, 0);
+    EXPECT_EQ(
+        memberNamed(read, QStringLiteral("stored.txt")).value(QStringLiteral("flags")).toInt() & 0x800, 0);
 }
 
 TEST(ZipWithTools, EngineArchive_NamesAndModesSurviveTheLinuxExtractors)
@@ -120,8 +121,9 @@ TEST(ZipWithTools, EngineArchive_NamesAndModesSurviveTheLinuxExtractors)
         for (const Item &i : items) {
             const QFileInfo fi(dest + QLatin1Char('/') + i.name);
             EXPECT_TRUE(fi.exists()) << tool.toStdString() << ": " << i.name.toStdString();
-            if (!i.name.endsWith(QLatin1Char('/')))
+            if (!i.name.endsWith(QLatin1Char('/'))) {
                 EXPECT_EQ(readAll(fi.filePath()), i.data) << tool.toStdString();
+            }
         }
         EXPECT_TRUE(QFileInfo(dest + QStringLiteral("/plain.txt")).permissions() & QFileDevice::ReadOwner);
     }
@@ -131,8 +133,9 @@ TEST(ZipWithTools, EngineArchive_NamesAndModesSurviveTheLinuxExtractors)
     ALPkArchive archive(zip.toStdString().c_str());
     ALEntryList list;
     ASSERT_EQ(archive.ReadDirectory(list), 4);
-    EXPECT_THAT(names(list), ::testing::UnorderedElementsAre("caf\xc3\xa9.txt", "\xe6\x97\xa5\xe6\x9c\xac.txt",
-                                 "plain.txt", "dir/"));
+    EXPECT_THAT(names(list),
+        ::testing::UnorderedElementsAre(
+            "caf\xc3\xa9.txt", "\xe6\x97\xa5\xe6\x9c\xac.txt", "plain.txt", "dir/"));
 }
 
 TEST(ZipWithTools, EncryptedEngineArchive_DecryptsWithThePasswordOnly)
@@ -580,8 +583,9 @@ TEST_P(SpannedSet, WrittenByTheEngine_IsReadBackAndJoinedByZip)
     const QString dest = tmp.file(QStringLiteral("out"));
     EXPECT_EQ(extractTo(archive, list, dest), 3) << archive.m_status.GetStatusDetail();
     for (const Item &i : items)
-        if (!i.name.endsWith(QLatin1Char('/')))
+        if (!i.name.endsWith(QLatin1Char('/'))) {
             EXPECT_EQ(readAll(dest + QLatin1Char('/') + i.name), i.data) << i.name.toStdString();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, SpannedSet,

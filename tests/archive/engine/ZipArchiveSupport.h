@@ -171,18 +171,29 @@ inline ToolRun sevenZipTest(const QString &zip, const char *password = nullptr)
     return run(QStringLiteral("7z"), args);
 }
 
-// Both outside testers accept the archive: unzip -t, and 7z t without a
-// headers error or a warning.
+// Both outside testers accept the archive: unzip -t, and 7z t without an
+// error or a warning about the archive. (7z warns that a program named
+// ".exe" is no Windows program before it opens the archive in it; that one
+// is about the stub, not the archive.)
 inline void expectToolsAccept(const QString &zip, const char *password = nullptr)
 {
     SCOPED_TRACE(zip.toStdString());
     const ToolRun u = unzipTest(zip, password);
     EXPECT_EQ(u.code, 0) << "unzip -t: " << u.out.toStdString() << u.err.toStdString();
+    EXPECT_FALSE(u.out.contains("extra bytes")) << u.out.toStdString();
     const ToolRun z = sevenZipTest(zip, password);
     EXPECT_EQ(z.code, 0) << "7z t: " << z.out.toStdString() << z.err.toStdString();
     EXPECT_TRUE(z.out.contains("Everything is Ok")) << z.out.toStdString();
-    EXPECT_FALSE(z.out.contains("Headers Error")) << z.out.toStdString();
-    EXPECT_FALSE(z.out.contains("Warnings")) << z.out.toStdString();
+    for (const char *bad : { "Headers Error", "There are data after the end of archive", "Unexpected end",
+             "Unconfirmed start", "CRC Failed", "Data Error", "ERROR" })
+        EXPECT_FALSE(z.out.contains(bad)) << bad << ": " << z.out.toStdString();
+    QByteArray rest = z.out;
+    rest.replace("Cannot open the file as [PE] archive", "");
+    const bool onlyStubWarning = rest.count("WARNING") == z.out.count("Cannot open the file as [PE] archive");
+    EXPECT_TRUE(z.out.count("Warnings: ") == 0 || onlyStubWarning) << z.out.toStdString();
+    if (z.out.contains("Embedded Stub Size")) {
+        EXPECT_TRUE(z.out.contains("Embedded Stub Size = 188416")) << z.out.toStdString();
+    }
 }
 
 // Local and central headers agree on the flags (and, without bit 3, on the

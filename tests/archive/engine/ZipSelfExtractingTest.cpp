@@ -49,7 +49,8 @@ pf::u32 directoryOffset(const QByteArray &zip)
 QStringList unzipListing(const QString &zip)
 {
     QStringList out;
-    for (const QByteArray &line : run(QStringLiteral("unzip"), { QStringLiteral("-Z1"), zip }).out.split('\n'))
+    for (const QByteArray &line :
+        run(QStringLiteral("unzip"), { QStringLiteral("-Z1"), zip }).out.split('\n'))
         if (!line.isEmpty())
             out << QString::fromUtf8(line);
     out.sort();
@@ -65,6 +66,24 @@ QStringList namesOf(const std::vector<Item> &items)
     return out;
 }
 
+// Gives the one password to every member that asks.
+class OnePassword : public ALMonitor
+{
+public:
+    explicit OnePassword(const char *password)
+        : m_password(password ? password : "")
+    {
+    }
+    int GetDecryptPassword(ALStorage *, ALStorage *, int firstAsk, const char **password) override
+    {
+        if (!firstAsk)
+            return AL_NO_PASSWORD;
+        *password = m_password.c_str();
+        return 0;
+    }
+    std::string m_password;
+};
+
 // The engine reads the program back and extracts it byte for byte.
 void expectEngineExtracts(const QString &file, const std::vector<Item> &items, const QString &dest,
     const char *password = nullptr, bool ignoreExtension = false)
@@ -72,14 +91,20 @@ void expectEngineExtracts(const QString &file, const std::vector<Item> &items, c
     ALPkArchive archive(file.toStdString().c_str());
     if (ignoreExtension)
         archive.GetStorageObject()->IgnoreExtInVolumeName(1);
-    PasswordMonitor monitor({ { 0, password ? password : "" } });
+    OnePassword monitor(password);
     ALEntryList list(password ? &monitor : nullptr);
-    ASSERT_EQ(archive.ReadDirectory(list), static_cast<int>(items.size())) << archive.m_status.GetStatusDetail();
+    ASSERT_EQ(archive.ReadDirectory(list), static_cast<int>(items.size()))
+        << archive.m_status.GetStatusDetail();
+    // A spanned set that ends in a program: data going on into the program
+    // continue after its stub (as the self-extractor reads them).
+    if (ignoreExtension && archive.GetStorageObject()->IsSpanMode() && file.endsWith(QStringLiteral(".exe")))
+        archive.GetStorageObject()->SetSelfextractingCodeSize(AL_SELF_EXTRACTING_CODE_SIZE);
     extractTo(archive, list, dest);
     EXPECT_EQ(archive.m_status.GetStatusCode(), 0) << archive.m_status.GetStatusDetail();
     for (const Item &i : items)
-        if (!i.name.endsWith(QLatin1Char('/')))
+        if (!i.name.endsWith(QLatin1Char('/'))) {
             EXPECT_EQ(readAll(dest + QLatin1Char('/') + i.name), i.data) << i.name.toStdString();
+        }
 }
 
 } // namespace
@@ -88,7 +113,10 @@ TEST(SelfExtractingZip, TheLibraryCarriesTheStubOfItsExactSize)
 {
     const QByteArray program = readAll(vrtest::binDir() + QStringLiteral("/ZipSelfExtractor"));
     ASSERT_EQ(program.size(), AL_SELF_EXTRACTING_CODE_SIZE);
-    EXPECT_EQ(program.left(4), QByteArray("\x7f" "ELF", 4));
+    EXPECT_EQ(program.left(4),
+        QByteArray("\x7f"
+                   "ELF",
+            4));
     EXPECT_EQ(stubOfTheLibrary(), program);
 }
 
@@ -102,7 +130,8 @@ TEST(SelfExtractingZip, CreateExe_IsListedAndTestedByTheTools)
     ALPkArchive archive(tmp.file(QStringLiteral("setup.zip")).toStdString().c_str());
     archive.SetComment("comment of the program");
     ASSERT_EQ(archive.CreateExe(list), 5) << archive.m_status.GetStatusDetail();
-    EXPECT_STREQ(archive.GetStorageObject()->m_name.GetSafeName(), tmp.file(QStringLiteral("setup.exe")).toStdString().c_str());
+    EXPECT_STREQ(archive.GetStorageObject()->m_name.GetSafeName(),
+        tmp.file(QStringLiteral("setup.exe")).toStdString().c_str());
 
     const QString exe = tmp.file(QStringLiteral("setup.exe"));
     const QByteArray bytes = readAll(exe);
@@ -112,7 +141,8 @@ TEST(SelfExtractingZip, CreateExe_IsListedAndTestedByTheTools)
     EXPECT_EQ(unzipListing(exe), namesOf(items));
     expectToolsAccept(exe);
     const ToolRun t = unzipTest(exe);
-    EXPECT_FALSE(t.out.contains("extra bytes")) << "offsets count from the start of the file: " << t.out.toStdString();
+    EXPECT_FALSE(t.out.contains("extra bytes"))
+        << "offsets count from the start of the file: " << t.out.toStdString();
     expectEngineExtracts(exe, items, tmp.file(QStringLiteral("out")));
 }
 
@@ -174,14 +204,18 @@ TEST_P(ConvertToExe, NullTarget_WritesTheProgramBesideTheArchive)
     EXPECT_EQ(unzipListing(exe), namesOf(items));
     expectToolsAccept(exe, row.password);
     const QJsonObject read = pythonRead(exe, row.password);
-    EXPECT_FALSE(read.contains(QStringLiteral("error"))) << read.value(QStringLiteral("error")).toString().toStdString();
-    if (row.comment)
-        EXPECT_EQ(QByteArray::fromHex(read.value(QStringLiteral("comment")).toString().toLatin1()), row.comment);
+    EXPECT_FALSE(read.contains(QStringLiteral("error")))
+        << read.value(QStringLiteral("error")).toString().toStdString();
+    if (row.comment) {
+        EXPECT_EQ(
+            QByteArray::fromHex(read.value(QStringLiteral("comment")).toString().toLatin1()), row.comment);
+    }
     expectEngineExtracts(exe, items, tmp.file(QStringLiteral("out")), row.password);
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, ConvertToExe,
-    ::testing::Values(ConvertRow { "plain", nullptr, nullptr }, ConvertRow { "encrypted", "pass word", nullptr },
+    ::testing::Values(ConvertRow { "plain", nullptr, nullptr },
+        ConvertRow { "encrypted", "pass word", nullptr },
         ConvertRow { "with_comment", nullptr, "kept comment" }),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -233,21 +267,24 @@ TEST_P(ConvertToMultivolume, WritesVolumesTheToolsJoinAndTheEngineReads)
 
     ALPkArchive archive(zip.toStdString().c_str());
     const QString target = tmp.file(QStringLiteral("set"));
-    ASSERT_EQ(
-        archive.ConvertToMultivolume(target.toStdString().c_str(), row.volumeSize, row.selfExtracting, nullptr), count)
+    ASSERT_EQ(archive.ConvertToMultivolume(
+                  target.toStdString().c_str(), row.volumeSize, row.selfExtracting, nullptr),
+        count)
         << archive.m_status.GetStatusDetail();
     QStringList files = QDir(tmp.path()).entryList(QDir::Files, QDir::Name);
     files.removeAll(QStringLiteral("a.zip"));
     EXPECT_EQ(files, row.files);
     for (const QString &f : files) {
-        if (!f.endsWith(QStringLiteral(".exe")))
+        if (!f.endsWith(QStringLiteral(".exe"))) {
             EXPECT_LE(QFileInfo(tmp.file(f)).size(), row.volumeSize) << f.toStdString();
+        }
     }
 
     const QString last = tmp.file(row.selfExtracting ? QStringLiteral("set.exe") : QStringLiteral("set.zip"));
     EXPECT_TRUE(QFileInfo::exists(last));
-    if (row.selfExtracting)
+    if (row.selfExtracting) {
         EXPECT_EQ(readAll(last).left(AL_SELF_EXTRACTING_CODE_SIZE), stubOfTheLibrary());
+    }
     if (files.size() == 1) {
         // One file: a plain archive (or program) whose headers agree.
         const QByteArray bytes = readAll(last);
@@ -257,7 +294,8 @@ TEST_P(ConvertToMultivolume, WritesVolumesTheToolsJoinAndTheEngineReads)
     } else if (!row.selfExtracting) {
         const QString joined = tmp.file(QStringLiteral("joined.zip"));
         const ToolRun join = run(QStringLiteral("zip"),
-            { QStringLiteral("-q"), QStringLiteral("-s"), QStringLiteral("0"), last, QStringLiteral("--out"), joined });
+            { QStringLiteral("-q"), QStringLiteral("-s"), QStringLiteral("0"), last, QStringLiteral("--out"),
+                joined });
         EXPECT_EQ(join.code, 0) << join.out.toStdString() << join.err.toStdString();
         expectToolsAccept(joined, row.password);
         QFile::remove(joined);
@@ -273,9 +311,10 @@ INSTANTIATE_TEST_SUITE_P(Sets, ConvertToMultivolume,
             { QStringLiteral("set.z01"), QStringLiteral("set.z02"), QStringLiteral("set.zip") } },
         SpanConvertRow { "fits_one_volume", 1000000, 0, nullptr, 0, { QStringLiteral("set.zip") } },
         SpanConvertRow { "fits_one_volume_encrypted", 1000000, 0, "pw", 0, { QStringLiteral("set.zip") } },
-        SpanConvertRow { "self_extracting_fits_one_program", 1000000, 1, nullptr, 0, { QStringLiteral("set.exe") } },
         SpanConvertRow {
-            "self_extracting_encrypted_fits_one_program", 1000000, 1, "pw", 0, { QStringLiteral("set.exe") } },
+            "self_extracting_fits_one_program", 1000000, 1, nullptr, 0, { QStringLiteral("set.exe") } },
+        SpanConvertRow { "self_extracting_encrypted_fits_one_program", 1000000, 1, "pw", 0,
+            { QStringLiteral("set.exe") } },
         // The last volume has no room for the stub: the program is one more.
         SpanConvertRow { "self_extracting_program_as_last_volume", 60000, 1, nullptr, 0,
             { QStringLiteral("set.exe"), QStringLiteral("set.z01"), QStringLiteral("set.z02"),
@@ -289,8 +328,9 @@ TEST(SelfExtractingZip, TheProgramWithoutADisplay_SaysWhyAndFails)
 {
     const QString program = vrtest::binDir() + QStringLiteral("/ZipSelfExtractor");
     const ToolRun r = run(QStringLiteral("/usr/bin/env"),
-        { QStringLiteral("-u"), QStringLiteral("DISPLAY"), QStringLiteral("-u"), QStringLiteral("WAYLAND_DISPLAY"),
-            QStringLiteral("-u"), QStringLiteral("QT_QPA_PLATFORM"), program });
+        { QStringLiteral("-u"), QStringLiteral("DISPLAY"), QStringLiteral("-u"),
+            QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("-u"), QStringLiteral("QT_QPA_PLATFORM"),
+            program });
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.err.contains("no display")) << r.err.toStdString();
 }
