@@ -822,13 +822,11 @@ int ALArchive::Extract(ALEntryList &list)
         if (!e->GetMark() || isDirectoryEntry(*e))
             continue;
         if (out.GetType() == AL_FILE_OBJECT) {
-            if (ALCheckExtractTarget(out) != 0)
+            int exists = 0;
+            if (ALCheckExtractTarget(out, &exists) != 0)
                 continue; // an entry error, reported by ScanStatus
-            const std::string target = diskPathOf(out);
-            struct stat st
-            {
-            };
-            if (::lstat(target.c_str(), &st) == 0) {
+            if (exists) {
+                const std::string target = diskPathOf(out);
                 const int readOnly = ::access(target.c_str(), W_OK) != 0 ? 1 : 0;
                 if (!monitor.OverwriteExistingFile(&out, readOnly)) {
                     if (!monitor.m_continue)

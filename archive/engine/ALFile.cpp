@@ -173,11 +173,15 @@ int ALFile::createPath(const char *path)
 {
     // The old file goes first; a symbolic link in its place is removed, never
     // followed (O_NOFOLLOW below refuses one that appears meanwhile).
-    if (::unlink(path) != 0 && errno != ENOENT && errno != EISDIR) {
-        // The creation below reports the reason.
-    }
+    // A new name needs no removal first: exclusive creation tells.
     const int flags = O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(path, flags, 0666);
+    int fd = ::open(path, flags | O_EXCL, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        if (::unlink(path) != 0 && errno != ENOENT && errno != EISDIR) {
+            // The creation below reports the reason.
+        }
+        fd = ::open(path, flags, 0666);
+    }
     if (fd < 0 && errno == ENOENT && MakeDirectory(ALName(path, AL_MIXED)))
         fd = ::open(path, flags, 0666);
     if (fd < 0) {

@@ -1,6 +1,6 @@
 // Fuzz target for the Glenvar decoder: the first byte picks the level (0 to
 // 4, or stored), the rest is the coded stream. The output goes to a memory
-// storage that refuses to grow past 4 MB, so a stream that claims huge
+// storage that refuses to grow past 1 MB, so a stream that claims huge
 // output ends at a short write.
 //
 // With VR_FUZZ_MAKE_SEEDS=<folder> in the environment the target writes
@@ -31,7 +31,7 @@ public:
     }
     int FlushBuffer() override
     {
-        if (m_bufferPosition + m_writeIndex > (4l << 20)) {
+        if (m_bufferPosition + m_writeIndex > (1l << 20)) {
             m_writeIndex = 0;
             return m_status.SetError(-1992, "output limit");
         }

@@ -591,3 +591,27 @@ TEST_P(SpannedSet, WrittenByTheEngine_IsReadBackAndJoinedByZip)
 INSTANTIATE_TEST_SUITE_P(Volumes, SpannedSet,
     ::testing::Values(SpanRow { "fits_one_volume", 1000000, 1 }, SpanRow { "three_volumes", 40000, 3 }),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ZipWithTools, SetWrittenByInfoZipSplit_IsReadAndExtractedByTheEngine)
+{
+    vrtest::TempDir tmp;
+    const QString src = tmp.file(QStringLiteral("src"));
+    writeFile(src + QStringLiteral("/a.txt"), kText);
+    writeFile(src + QStringLiteral("/docs/b.bin"), binary(150000, 21));
+    writeFile(src + QStringLiteral("/docs/c.txt"), "small\n");
+    const QString zip = tmp.file(QStringLiteral("split.zip"));
+    const ToolRun made = shell(QStringLiteral("cd ") + quoted(src) + QStringLiteral(" && zip -q -r -s 64k ")
+        + quoted(zip) + QStringLiteral(" ."));
+    ASSERT_EQ(made.code, 0) << made.err.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("split.z01"))));
+
+    ALPkArchive archive(zip.toStdString().c_str());
+    archive.GetStorageObject()->IgnoreExtInVolumeName(1);
+    ALEntryList list;
+    ASSERT_EQ(archive.ReadDirectory(list), 4) << archive.m_status.GetStatusDetail();
+    EXPECT_NE(archive.IsMultivolumeArchive(), 0);
+    const QString dest = tmp.file(QStringLiteral("out"));
+    extractTo(archive, list, dest);
+    EXPECT_EQ(archive.m_status.GetStatusCode(), 0) << archive.m_status.GetStatusDetail();
+    EXPECT_EQ(treeOf(dest), treeOf(src));
+}
