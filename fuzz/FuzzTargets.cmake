@@ -33,6 +33,11 @@ vr_add_fuzz(TarArchiveFuzz SOURCE archive/TarArchiveFuzz.cpp LIBS vr_archive_tar
 vr_add_fuzz(LzhArchiveFuzz SOURCE archive/LzhArchiveFuzz.cpp LIBS vr_archive_lzh)
 vr_add_fuzz(ArjArchiveFuzz SOURCE archive/ArjArchiveFuzz.cpp LIBS vr_archive_arj)
 vr_add_fuzz(RarAdapterFuzz SOURCE archive/RarAdapterFuzz.cpp LIBS vr_archive_rar)
+vr_add_fuzz(GlenvarDecoderFuzz SOURCE archive/GlenvarDecoderFuzz.cpp LIBS vr_archive_engine)
+vr_add_fuzz(SfxArchiveFuzz SOURCE archive/SfxArchiveFuzz.cpp LIBS vr_archive_engine)
+if(TARGET SfxArchiveFuzz)
+  target_sources(SfxArchiveFuzz PRIVATE ${CMAKE_SOURCE_DIR}/sfx/SfxOpen.cpp)
+endif()
 
 # Write the list for tools/fuzz once every target is known.
 get_property(targets GLOBAL PROPERTY VR_FUZZ_TARGETS)

@@ -371,14 +371,88 @@ int ALArchive::WriteDirectory(ALEntryList &list)
 
 int ALArchive::Create(ALEntryList &list)
 {
+    return create(list, true, false);
+}
+
+int ALArchive::CreateMultiVolExe(ALEntryList &list)
+{
+    return create(list, false, false);
+}
+
+int ALArchive::CreateExe(ALEntryList &list)
+{
+    m_storage->m_name = Path_WithExtension(m_storage->m_name.GetSafeName(), ".exe").c_str();
+    const int r = create(list, true, true);
+    if (r < 0)
+        return r;
+    if (m_status < 0)
+        return failClose(m_status);
+    // Deferred: the shell's notice of the new file (archive shell layer).
+    return r;
+}
+
+int ALArchive::CreateZIPExe(ALEntryList &list)
+{
+    const std::string program = Path_WithExtension(m_storage->m_name.GetSafeName(), ".exe");
+    const std::string zip = Path_WithExtension(program.c_str(), ".zip");
+    m_storage->m_name = program.c_str();
+    {
+        ALOpenOutputFile guard(*m_storage);
+        if (m_storage->m_status < 0) {
+            m_status = m_storage->m_status;
+            return m_status;
+        }
+        const int stub = AddSelfExtractingCode(m_storage);
+        if (stub < 0)
+            return failClose(-1101);
+        for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry())
+            e->m_position += stub;
+        ALFile source(zip.c_str(), 4096, AL_IGNORE_CASE);
+        source.m_readOnly = 1;
+        if (source.Open() < 0) {
+            m_status = source.m_status;
+            return failClose(m_status);
+        }
+        const long size = source.GetSize();
+        const long copied = copyBytes(source, *m_storage, size);
+        source.Close();
+        if (copied != size || m_storage->m_status < 0) {
+            if (m_storage->m_status < 0)
+                m_status = m_storage->m_status;
+            else
+                m_status.SetError(-1993, ALString(32004), zip.c_str(), "Unexpected end of data.\n");
+            return failClose(m_status);
+        }
+        // The new directory starts right after the copied ZIP, whose own
+        // directory and end record stay inside the program before it.
+        m_directoryOffset = stub + size;
+        notify(list, AL_OP_DIR_WRITE_BEGIN, nullptr);
+        WriteDirectory(list);
+        notify(list, AL_OP_DIR_WRITE_END, nullptr);
+        notify(list, AL_OP_JOB_END, nullptr);
+        if (m_status < 0)
+            return failClose(m_status);
+    }
+    if (m_storage->m_status < 0 && m_status >= 0) {
+        m_status = m_storage->m_status;
+        return failClose(m_status);
+    }
+    // Deferred: the shell's notice of the new file (archive shell layer).
+    return m_jobCount;
+}
+
+int ALArchive::create(ALEntryList &list, bool cutSpannedName, bool stubFirst)
+{
     ALMonitor &monitor = *list.m_monitor;
-    if (m_storage->IsSpanMode() && m_selfExtracting) {
+    if (cutSpannedName && m_storage->IsSpanMode() && m_selfExtracting) {
         std::string name = m_storage->m_name.GetSafeName();
         name.erase(static_cast<std::size_t>(Path_FindExtension(name.c_str()) - name.c_str()));
         m_storage->m_name = name.c_str();
     }
     {
         ALOpenOutputFile guard(*m_storage);
+        if (stubFirst && m_storage->m_status >= 0 && AddSelfExtractingCode(m_storage) < 0)
+            return failClose(-1101);
         notify(list, AL_OP_JOB_BEGIN, nullptr);
         if (m_storage->m_status < 0) {
             m_status = m_storage->m_status;
@@ -714,6 +788,15 @@ int ALArchive::Extract(ALEntryList &list)
     ALMonitor &monitor = *list.m_monitor;
     widenBuffer(*m_storage);
     ALOpenInputFile guard(*m_storage);
+    // The archive is only read here: members that follow one another come
+    // from the same buffer.
+    struct KeepReadBuffer
+    {
+        ALStorage &s;
+        bool was;
+        ~KeepReadBuffer() { s.m_keepReadBuffer = was; }
+    } keep { *m_storage, m_storage->m_keepReadBuffer };
+    m_storage->m_keepReadBuffer = true;
     if (m_storage->m_status < 0) {
         m_status = m_storage->m_status;
         return m_status;
@@ -739,13 +822,11 @@ int ALArchive::Extract(ALEntryList &list)
         if (!e->GetMark() || isDirectoryEntry(*e))
             continue;
         if (out.GetType() == AL_FILE_OBJECT) {
-            if (ALCheckExtractTarget(out) != 0)
+            int exists = 0;
+            if (ALCheckExtractTarget(out, &exists) != 0)
                 continue; // an entry error, reported by ScanStatus
-            const std::string target = diskPathOf(out);
-            struct stat st
-            {
-            };
-            if (::lstat(target.c_str(), &st) == 0) {
+            if (exists) {
+                const std::string target = diskPathOf(out);
                 const int readOnly = ::access(target.c_str(), W_OK) != 0 ? 1 : 0;
                 if (!monitor.OverwriteExistingFile(&out, readOnly)) {
                     if (!monitor.m_continue)
@@ -790,7 +871,9 @@ int ALArchive::Extract(ALEntryList &list)
             count -= header;
         }
         ++extracted;
-        widenBuffer(out);
+        // A small member needs no large buffer.
+        if (out.GetSize() > 4096 || out.GetSize() < 0)
+            widenBuffer(out);
         // Create starts the new file at size 0; the decoders that stop at
         // the member's size (Shrink, Implode) need the size from the directory.
         const long size = out.GetSize();

@@ -60,6 +60,16 @@ public:
     virtual int ReadDirectory(ALEntryList &list) = 0;
 
     int Create(ALEntryList &list);
+    // A self-extracting program from files: the archive's name with the
+    // extension ".exe", the stub first, the members after it (offsets count
+    // from the start of the program). The job count or a negative status;
+    // a failed program is deleted.
+    int CreateExe(ALEntryList &list);
+    // Create without cutting the extension of a spanned self-extracting set.
+    int CreateMultiVolExe(ALEntryList &list);
+    // A self-extracting program from the existing ZIP file of the same name
+    // (extension ".zip") whose entries list holds, without recompressing.
+    int CreateZIPExe(ALEntryList &list);
     int Create(ALArchive &source, ALEntryList &list);
     int Add(ALEntryList &list);
     int Add(ALArchive &source, ALEntryList &list);
@@ -103,6 +113,7 @@ protected:
 
 private:
     int notify(ALEntryList &list, int code, ALEntry *entry);
+    int create(ALEntryList &list, bool cutSpannedName, bool stubFirst);
     int failClose(int code);
     void unmarkSelf(ALEntryList &list);
     int readDirectoryInto(ALEntryList &copy);

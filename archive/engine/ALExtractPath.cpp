@@ -50,8 +50,10 @@ int refuse(ALStorage &s, const std::string &member, const char *why)
 
 // Walks the member's folders below the destination; with create, makes the
 // missing ones. Refuses any part that is a symbolic link.
-int walk(ALStorage &s, bool create, bool includeLast)
+int walk(ALStorage &s, bool create, bool includeLast, int *lastExists = nullptr)
 {
+    if (lastExists)
+        *lastExists = 0;
     const std::string member = memberOf(s);
     if (!ALIsSafeMemberName(member.c_str()))
         return refuse(s, member, "its name leads outside the destination folder.");
@@ -69,6 +71,8 @@ int walk(ALStorage &s, bool create, bool includeLast)
         if (::lstat(path.c_str(), &st) == 0) {
             if (S_ISLNK(st.st_mode))
                 return refuse(s, member, "a part of its path is a symbolic link.");
+            if (last && lastExists)
+                *lastExists = 1;
         } else if (create && (!last || includeLast)) {
             if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
                 return refuse(s, member, "a folder on its path cannot be created.");
@@ -95,9 +99,9 @@ int ALIsSafeMemberName(const char *name)
     return 1;
 }
 
-int ALCheckExtractTarget(ALStorage &storage)
+int ALCheckExtractTarget(ALStorage &storage, int *lastExists)
 {
-    return walk(storage, false, false);
+    return walk(storage, false, false, lastExists);
 }
 
 int ALMakeExtractDirectories(ALStorage &storage, int includeLast)

@@ -14,7 +14,8 @@ int ALIsSafeMemberName(const char *name);
 // Checks the storage's member name and the folders below its destination.
 // On refusal the storage gets status -1995 with a text naming the member,
 // and that code is returned; else 0.
-int ALCheckExtractTarget(ALStorage &storage);
+// With lastExists, also tells whether the target itself exists (0 or 1).
+int ALCheckExtractTarget(ALStorage &storage, int *lastExists = nullptr);
 
 // Creates the folders of a member path below the destination without
 // following symbolic links (used for directory members and the folders of

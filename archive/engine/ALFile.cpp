@@ -173,11 +173,15 @@ int ALFile::createPath(const char *path)
 {
     // The old file goes first; a symbolic link in its place is removed, never
     // followed (O_NOFOLLOW below refuses one that appears meanwhile).
-    if (::unlink(path) != 0 && errno != ENOENT && errno != EISDIR) {
-        // The creation below reports the reason.
-    }
+    // A new name needs no removal first: exclusive creation tells.
     const int flags = O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(path, flags, 0666);
+    int fd = ::open(path, flags | O_EXCL, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        if (::unlink(path) != 0 && errno != ENOENT && errno != EISDIR) {
+            // The creation below reports the reason.
+        }
+        fd = ::open(path, flags, 0666);
+    }
     if (fd < 0 && errno == ENOENT && MakeDirectory(ALName(path, AL_MIXED)))
         fd = ::open(path, flags, 0666);
     if (fd < 0) {
@@ -292,7 +296,8 @@ int ALFile::LoadBuffer(long position)
             return LoadBuffer(m_bufferPosition);
         return -1;
     }
-    if (needsProcess())
+    m_loadedProcessed = needsProcess() != 0;
+    if (m_loadedProcessed)
         Process(static_cast<unsigned>(n), 1);
     m_readIndex = 0;
     m_validCount = static_cast<int>(n);
@@ -356,6 +361,17 @@ int ALFile::Seek(long position)
 {
     if (m_currentDisk == -1 && !m_spanMode)
         m_currentDisk = 0;
+    // A position inside the bytes the read buffer holds (as they are on
+    // disk, not deciphered) moves in the buffer: reading the members of an
+    // archive one after the other then costs no read per member.
+    if (m_keepReadBuffer && m_status >= 0 && m_writeIndex == 0 && m_validCount > 0 && !m_loadedProcessed
+        && !needsProcess()) {
+        const long start = m_bufferPosition - m_validCount;
+        if (position >= start && position < m_bufferPosition) {
+            m_readIndex = static_cast<int>(position - start);
+            return 0;
+        }
+    }
     FlushBuffer();
     if (m_status < 0)
         return m_status;

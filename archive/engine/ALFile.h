@@ -60,6 +60,7 @@ private:
 
     int m_handle = -1;
     int m_flushing = 0;
+    bool m_loadedProcessed = false; // the read buffer was deciphered or counted
 };
 
 extern "C" ALFile *newALFile(const char *name);

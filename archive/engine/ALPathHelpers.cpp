@@ -80,6 +80,17 @@ const char *Path_FindExtension(const char *path)
     return dot ? dot : p;
 }
 
+std::string Path_WithExtension(const char *path, const char *ext)
+{
+    std::string name = path ? path : "";
+    const char *dot = Path_FindExtension(name.c_str());
+    const std::size_t at = static_cast<std::size_t>(dot - name.c_str());
+    if (*dot == '.' && ::strcasecmp(dot, ext) == 0)
+        return name;
+    name.erase(at);
+    return name + ext;
+}
+
 const char *Path_FindFileName(const char *path)
 {
     if (!path)

@@ -3,11 +3,16 @@
 // page). Both '/' and '\' separate; a path is full when it starts with '/'
 // (a POSIX disk path) or with a drive root "C:\" or a UNC "\\server\..."
 // (names made on Windows). They work in place or into caller buffers and
-// never allocate. Functions that reach the disk work on POSIX paths ('\'
-// read as '/').
+// never allocate (Path_WithExtension excepted). Functions that reach the disk
+// work on POSIX paths ('\' read as '/').
+
+#include <string>
 
 // The last dot of the last component, or the terminating zero.
 const char *Path_FindExtension(const char *path);
+// path with its extension replaced by ext (".exe"), or ext appended when it
+// has none; an extension equal to ext but for letter case is kept.
+std::string Path_WithExtension(const char *path, const char *ext);
 // The text after the last separator or colon that is followed by more.
 const char *Path_FindFileName(const char *path);
 // Cuts the last component in place; 0 when there is nothing to cut.

@@ -6,10 +6,12 @@
 #include "archive/engine/ALFile.h"
 #include "archive/engine/ALMonitor.h"
 #include "archive/engine/ALOpenFiles.h"
+#include "archive/engine/ALPathHelpers.h"
 #include "archive/engine/ALPkCompressor.h"
 #include "archive/engine/ALPkDecompressor.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/ALStrings.h"
+#include "archive/engine/ALToolKit.h"
 #include "archive/engine/ROZurEzaruz.h"
 #include "archive/engine/ZipLogging.h"
 #include "platform/core/CodePage.h"
@@ -42,6 +44,45 @@ constexpr unsigned short kFlagEncrypted = 0x0001;
 constexpr unsigned short kFlagDescriptor = 0x0008;
 constexpr unsigned short kFlagUtf8 = 0x0800;
 constexpr pf::u32 kZip32Limit = 0xFFFFFFFFu;
+// Version made by: Unix (3) in the high byte, format version 2.0 in the low.
+constexpr unsigned kMadeByUnix = (3u << 8) | 20u;
+
+// The Unix mode of a member as the central header's external attributes
+// carry it in their high half: type and permission bits.
+pf::u32 unixMode(const ALFileAttributes &a)
+{
+    const bool folder = a.Directory() != 0;
+    pf::u32 mode = 0;
+    if (a.UnixBitsPresent()) {
+        mode |= a.UserRead() ? 0400 : 0;
+        mode |= a.UserWrite() ? 0200 : 0;
+        mode |= a.UserExecute() ? 0100 : 0;
+        mode |= a.GroupRead() ? 040 : 0;
+        mode |= a.GroupWrite() ? 020 : 0;
+        mode |= a.GroupExecute() ? 010 : 0;
+        mode |= a.OtherRead() ? 04 : 0;
+        mode |= a.OtherWrite() ? 02 : 0;
+        mode |= a.OtherExecute() ? 01 : 0;
+    } else {
+        mode = folder ? 0755 : 0644;
+        if (a.ReadOnly())
+            mode &= ~0222u;
+    }
+    return mode | (folder ? 0040000u : 0100000u);
+}
+
+// Reads the size and time of an input that is not open yet, for a header
+// written before its data.
+void knowInput(ALStorage &in)
+{
+    if (in.IsOpen() || in.m_timeDate.Valid())
+        return;
+    const short was = in.m_readOnly;
+    in.m_readOnly = 1;
+    if (in.Open() == 0)
+        in.Close();
+    in.m_readOnly = was;
+}
 
 void put16(std::string &b, unsigned v)
 {
@@ -137,6 +178,19 @@ std::string nameFromZip(const std::string &raw, bool utf8)
     const QString text = utf8 ? pf::cp::fromSystem(bytes) : pf::cp::fromOem(bytes);
     const QByteArray out = pf::cp::toSystem(text);
     return std::string(out.constData(), static_cast<std::size_t>(out.size()));
+}
+
+bool sameDiskFileName(const char *a, const char *b)
+{
+    const std::string pa = alDiskPath(a);
+    const std::string pb = alDiskPath(b);
+    if (pa == pb)
+        return true;
+    struct stat sa
+    {
+    }, sb {};
+    return ::stat(pa.c_str(), &sa) == 0 && ::stat(pb.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev
+        && sa.st_ino == sb.st_ino;
 }
 
 } // namespace
@@ -477,11 +531,11 @@ ALPkArchive::StoredName ALPkArchive::storedName(const ALEntry &entry) const
     const char *bytes = full.GetSafeName();
     const QString text
         = pf::cp::fromSystem(QByteArrayView(bytes, static_cast<qsizetype>(std::strlen(bytes))));
+    // Plain ASCII is the same in every code page; any other name goes in
+    // UTF-8 with bit 11, which the extractors on Linux show as written.
     StoredName name;
-    bool ok = false;
-    const QByteArray oem = pf::cp::toOem(text, &ok);
-    const QByteArray out = ok ? oem : text.toUtf8();
-    name.utf8 = !ok;
+    const QByteArray out = text.toUtf8();
+    name.utf8 = std::any_of(out.begin(), out.end(), [](char c) { return (c & 0x80) != 0; });
     name.bytes.assign(out.constData(), static_cast<std::size_t>(out.size()));
     if (name.bytes.size() > 0xFFFF)
         name.bytes.resize(0xFFFF);
@@ -553,9 +607,11 @@ std::string ALPkArchive::localHeader(ALEntry &entry, const StoredName &name, int
     put16(h, method);
     put16(h, in.m_timeDate.GetDosTime());
     put16(h, in.m_timeDate.GetDosDate());
+    // Written before the data (a spanned set): CRC and sizes follow in the
+    // data descriptor, and the header holds zeros, as flag bit 3 says.
     put32(h, complete ? ~entry.m_crc32 : 0);
     put32(h, complete ? static_cast<pf::u32>(entry.m_compressedSize) : 0);
-    put32(h, static_cast<pf::u32>(in.GetSize()));
+    put32(h, complete ? static_cast<pf::u32>(in.GetSize()) : 0);
     put16(h, static_cast<unsigned>(name.bytes.size()));
     put16(h, entry.m_localExtraLength);
     h += name.bytes;
@@ -572,6 +628,8 @@ void ALPkArchive::PreCreate()
     m_firstWrittenEntry = nullptr;
     m_headerDisk = -1;
     m_entriesOnHeaderDisk = 0;
+    m_writingSpanned = m_storage->IsSpanMode() == 1;
+    m_descriptorsRemoved = false;
 }
 
 void ALPkArchive::PreCompress(ALEntry &entry)
@@ -581,7 +639,9 @@ void ALPkArchive::PreCompress(ALEntry &entry)
     const long headerLength
         = kLocalHeaderSize + static_cast<long>(name.bytes.size()) + entry.m_localExtraLength;
     if (s.IsSpanMode() == 1) {
-        const std::string h = localHeader(entry, name, 1, false);
+        knowInput(*entry.m_storage);
+        const bool descriptor = spanDescriptor(entry);
+        const std::string h = localHeader(entry, name, descriptor ? 1 : 0, !descriptor);
         writeAtOnce(s, h);
         entry.m_position = s.Tell() - static_cast<long>(h.size());
         entry.m_diskNumber = static_cast<unsigned short>(std::max(0, s.GetCurrentDisk()));
@@ -641,7 +701,7 @@ void ALPkArchive::PostCompress(ALEntry &entry)
     }
 
     const int spanning = s.IsSpanMode();
-    if (spanning != 0 || keepsDescriptor(entry))
+    if ((spanning != 0 && spanDescriptor(entry)) || keepsDescriptor(entry))
         writeDescriptor(entry);
     if (spanning != 1) {
         const long back = s.Tell();
@@ -660,7 +720,10 @@ void ALPkArchive::PreWriteDir()
 {
     ALStorage &s = *m_storage;
     s.FlushBuffer();
-    if (s.IsSpanMode() == 1 && !m_selfExtracting && s.GetCurrentDisk() == 0) {
+    if (s.IsSpanMode() == 1 && m_selfExtracting) {
+        if (!endSelfExtractingSet())
+            return;
+    } else if (s.IsSpanMode() == 1 && s.GetCurrentDisk() == 0) {
         int n = 0;
         for (ALEntry *e = m_firstWrittenEntry; e; e = e->GetNextEntry())
             if (e->GetMark())
@@ -687,13 +750,13 @@ void ALPkArchive::WriteDirEntry(ALEntry &entry)
     const char *comment = entry.GetComment();
     const std::size_t commentLength = comment ? std::min<std::size_t>(std::strlen(comment), 0xFFFF) : 0;
     unsigned short method = 0;
-    const unsigned short flags = GetDirFlagAndMethod(entry, s.IsSpanMode() == 1 ? 1 : 0, method);
+    const unsigned short flags = GetDirFlagAndMethod(entry, writtenWithDescriptor(entry) ? 1 : 0, method);
     ALStorage &in = *entry.m_storage;
 
     std::string h;
     h.reserve(kCentralHeaderSize + name.bytes.size() + entry.m_centralExtraLength + commentLength);
     putBytes(h, s_szSignature, 4);
-    put16(h, 20);
+    put16(h, kMadeByUnix);
     put16(h, 20);
     put16(h, flags);
     put16(h, method);
@@ -707,7 +770,7 @@ void ALPkArchive::WriteDirEntry(ALEntry &entry)
     put16(h, static_cast<unsigned>(commentLength));
     put16(h, entry.m_diskNumber);
     put16(h, 0);
-    put32(h, static_cast<pf::u32>(in.m_attributes.GetWinOSAttributes()));
+    put32(h, (unixMode(in.m_attributes) << 16) | (in.m_attributes.GetWinOSAttributes() & 0xFF));
     put32(h, static_cast<pf::u32>(entry.m_position));
     h += name.bytes;
     putBytes(h, entry.m_centralExtra, entry.m_centralExtraLength);
@@ -803,6 +866,70 @@ void ALPkArchive::PostWriteDir()
         m_status = s.m_status;
 }
 
+bool ALPkArchive::writtenWithDescriptor(const ALEntry &entry) const
+{
+    // Enciphered members keep their descriptor when a set is made plain:
+    // their header was checked against the time, which bit 3 asks for.
+    return m_writingSpanned && spanDescriptor(entry) && (!m_descriptorsRemoved || entry.GetEncrypted());
+}
+
+bool ALPkArchive::spanDescriptor(const ALEntry &entry) const
+{
+    // A copied enciphered member keeps the check its header was made with:
+    // read without bit 3, it goes with CRC and sizes in its header (both
+    // known from its directory) and without a descriptor.
+    return !(entry.GetEncrypted() && (entry.m_flags & kReadFlagsKept) && !keepsDescriptor(entry));
+}
+
+long ALPkArchive::compactMembers(int fromFd, long end, int toFd, long base)
+{
+    std::vector<ALEntry *> entries;
+    for (ALEntry *e = m_firstWrittenEntry; e; e = e->GetNextEntry())
+        if (e->GetMark())
+            entries.push_back(e);
+
+    // Positioned reads and writes only. In place (one descriptor for both
+    // files) the data move down over the 4-byte marker and the descriptors,
+    // and every chunk is read before anything is written over it.
+    std::vector<unsigned char> chunk(65536);
+    long writeAt = 0;
+    std::vector<long> positions;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ALEntry &e = *entries[i];
+        const long from = e.m_position;
+        const long next = i + 1 < entries.size() ? entries[i + 1]->m_position : end;
+        const bool keep = e.GetEncrypted() != 0 || !spanDescriptor(e);
+        const long length = next - from - (keep ? 0 : kDescriptorSize);
+        if ((fromFd == toFd && from < writeAt) || length < kLocalHeaderSize)
+            return -1;
+        for (long done = 0; done < length;) {
+            const std::size_t n
+                = static_cast<std::size_t>(std::min<long>(length - done, static_cast<long>(chunk.size())));
+            if (::pread(fromFd, chunk.data(), n, from + done) != static_cast<ssize_t>(n))
+                return -1;
+            if (done == 0 && !keep) {
+                const unsigned flags = get16(chunk.data() + 6) & ~kFlagDescriptor;
+                chunk[6] = static_cast<unsigned char>(flags & 0xFF);
+                chunk[7] = static_cast<unsigned char>(flags >> 8);
+                std::string sizes;
+                put32(sizes, ~e.m_crc32);
+                put32(sizes, static_cast<pf::u32>(e.m_compressedSize));
+                put32(sizes, static_cast<pf::u32>(e.m_storage->GetSize()));
+                std::memcpy(chunk.data() + 14, sizes.data(), 12);
+            }
+            if (::pwrite(toFd, chunk.data(), n, base + writeAt + done) != static_cast<ssize_t>(n))
+                return -1;
+            done += static_cast<long>(n);
+        }
+        positions.push_back(base + writeAt);
+        writeAt += length;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i]->m_position = positions[i];
+    m_descriptorsRemoved = true;
+    return base + writeAt;
+}
+
 int ALPkArchive::RemoveDataDescr()
 {
     ALStorage &s = *m_storage;
@@ -815,50 +942,217 @@ int ALPkArchive::RemoveDataDescr()
     };
     if (::fstat(fd, &st) != 0)
         return 0;
-    const long end = static_cast<long>(st.st_size);
+    const long end = compactMembers(fd, static_cast<long>(st.st_size), fd, 0);
+    if (end < 0 || ::ftruncate(fd, end) != 0)
+        return 0;
+    s.Seek(end);
+    return 1;
+}
 
-    std::vector<ALEntry *> entries;
+// --- Self-extracting programs and spanned copies -------------------------
+
+namespace {
+
+// The file a disk storage writes to now: its volume, else its name.
+std::string currentFileOf(ALStorage &s)
+{
+    if (auto *f = dynamic_cast<ALFile *>(&s); f && !f->m_volumeFileName.Empty())
+        return alDiskPath(f->m_volumeFileName.GetSafeName());
+    return alDiskPath(s.m_name.GetSafeName());
+}
+
+} // namespace
+
+void ALPkArchive::reopenOn(const std::string &name, int disk)
+{
+    ALStorage &s = *m_storage;
+    s.Close();
+    s.m_name = name.c_str();
+    if (auto *f = dynamic_cast<ALFile *>(&s))
+        f->m_volumeFileName = "";
+    s.EndSpanMode(disk);
+    if (s.Open() == 0)
+        s.Seek(s.GetSize());
+    s.EndSpanMode(disk);
+}
+
+bool ALPkArchive::endSelfExtractingSet()
+{
+    ALStorage &s = *m_storage;
+    std::string name = s.m_name.GetSafeName();
+    name.erase(static_cast<std::size_t>(Path_FindExtension(name.c_str()) - name.c_str()));
+    const std::string programName = name + ".exe";
+    ALFile program(programName.c_str(), 4096, AL_IGNORE_CASE);
+    if (program.Create() < 0) {
+        m_status = program.m_status;
+        return false;
+    }
+    if (AddSelfExtractingCode(&program) < 0) {
+        program.Close();
+        return false;
+    }
+    program.FlushBuffer();
+    const long stub = program.Tell();
+    const long room = s.VolumeLeft();
+    const long comment = static_cast<long>(std::strlen(GetComment()));
+    const long directory = static_cast<long>(m_expectedDirSize) + comment + kEndRecordSize;
+    m_expectedDirSize = static_cast<pf::u32>(directory);
+    long n = 0;
     for (ALEntry *e = m_firstWrittenEntry; e; e = e->GetNextEntry())
         if (e->GetMark())
-            entries.push_back(e);
+            ++n;
+    const int disk = std::max(0, s.GetCurrentDisk());
+    const std::string volume = currentFileOf(s);
+    const int fd = s.GetHandle();
+    struct stat st
+    {
+    };
+    const long volumeEnd = (fd >= 0 && ::fstat(fd, &st) == 0) ? static_cast<long>(st.st_size) : -1;
+    auto fail = [&](int err) {
+        program.Close();
+        m_status.SetError(-1992, ALString(32006), programName.c_str(), alReason(err).c_str());
+        return false;
+    };
+    if (volumeEnd < 0)
+        return fail(EBADF);
 
-    // Positioned reads and writes only: the data move down over the 4-byte
-    // marker and every 16-byte descriptor.
-    std::vector<unsigned char> chunk(65536);
-    long writeAt = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        ALEntry &e = *entries[i];
-        const long from = e.m_position;
-        const long next = i + 1 < entries.size() ? entries[i + 1]->m_position : end;
-        const long length = next - from - kDescriptorSize;
-        if (from < writeAt || length < kLocalHeaderSize)
-            return 0;
-        for (long done = 0; done < length;) {
-            const std::size_t n
-                = static_cast<std::size_t>(std::min<long>(length - done, static_cast<long>(chunk.size())));
-            if (::pread(fd, chunk.data(), n, from + done) != static_cast<ssize_t>(n))
-                return 0;
-            if (done == 0) {
-                const unsigned flags = get16(chunk.data() + 6) & ~kFlagDescriptor;
-                chunk[6] = static_cast<unsigned char>(flags & 0xFF);
-                chunk[7] = static_cast<unsigned char>(flags >> 8);
-                std::string sizes;
-                put32(sizes, ~e.m_crc32);
-                put32(sizes, static_cast<pf::u32>(e.m_compressedSize));
-                put32(sizes, static_cast<pf::u32>(e.m_storage->GetSize()));
-                std::memcpy(chunk.data() + 14, sizes.data(), 12);
+    bool whole;
+    if (disk != 0) {
+        whole = room >= stub + directory;
+        if (whole) {
+            // The last volume moves into the program, behind the stub.
+            std::vector<unsigned char> chunk(65536);
+            for (long at = 0; at < volumeEnd;) {
+                const ssize_t got = ::pread(fd, chunk.data(), chunk.size(), at);
+                if (got <= 0)
+                    return fail(got < 0 ? errno : EIO);
+                if (program.WriteBuffer(chunk.data(), static_cast<unsigned>(got))
+                    != static_cast<unsigned>(got))
+                    return fail(EIO);
+                at += got;
             }
-            if (::pwrite(fd, chunk.data(), n, writeAt + done) != static_cast<ssize_t>(n))
-                return 0;
-            done += static_cast<long>(n);
+            for (ALEntry *e = m_firstWrittenEntry; e; e = e->GetNextEntry())
+                if (e->GetMark() && static_cast<int>(e->m_diskNumber) == disk)
+                    e->m_position += stub;
         }
-        e.m_position = writeAt;
-        writeAt += length;
+    } else {
+        // The whole set fits one program: the members go behind the stub
+        // without marker and descriptors.
+        whole = room >= stub + directory - 4 + 16L * (static_cast<long>(m_encryptedEntries) - n);
+        if (whole && compactMembers(fd, volumeEnd, program.GetHandle(), stub) < 0)
+            return fail(errno ? errno : EIO);
     }
-    if (::ftruncate(fd, writeAt) != 0)
-        return 0;
-    s.Seek(writeAt);
-    return 1;
+    program.Close();
+    if (program.m_status < 0) {
+        m_status = program.m_status;
+        return false;
+    }
+    if (whole) {
+        s.Close();
+        ::unlink(volume.c_str());
+        reopenOn(programName, disk);
+    } else {
+        // The program becomes one more volume, holding the stub and the
+        // directory.
+        reopenOn(programName, disk + 1);
+    }
+    if (s.m_status < 0) {
+        m_status = s.m_status;
+        return false;
+    }
+    return true;
+}
+
+int ALPkArchive::startConversion(ALPkArchive &source, ALEntryList &list, bool withStub)
+{
+    ALStorage &s = *m_storage;
+    if (sameDiskFileName(archiveName(), source.archiveName()))
+        return m_status.SetError(-1996, ALString(32012), archiveName(), source.archiveName());
+    s.Create();
+    if (s.m_status < 0) {
+        m_status = s.m_status;
+        return m_status;
+    }
+    auto discard = [&]() {
+        const std::string file = currentFileOf(s);
+        s.Close();
+        ::unlink(file.c_str());
+    };
+    if (withStub && AddSelfExtractingCode(&s) < 0) {
+        discard();
+        return -1101;
+    }
+    if (source.ReadDirectory(list) <= 0) {
+        discard();
+        return m_status.GetStatusCode() ? m_status.GetStatusCode() : 1;
+    }
+    return 0;
+}
+
+int ALPkArchive::finishConversion(ALPkArchive &source, ALEntryList &list, bool spanned)
+{
+    ALMonitor &monitor = *list.m_monitor;
+    ALOpenInputFile in(*source.m_storage);
+    PreCreate();
+    monitor.m_jobSoFar = 0;
+    if (monitor.m_monitorType == AL_MONITOR_WHOLE_JOB)
+        monitor.m_jobSize = CalculateCompressedJobSize(list);
+    m_jobCount = 0;
+    CopyJobs(source, list);
+    if (m_status != 0)
+        return m_status;
+    m_directoryOffset = m_storage->Tell();
+    if (spanned)
+        PostCreate();
+    WriteDirectory(list);
+    if (m_status >= 0 && m_storage->m_status < 0)
+        m_status = m_storage->m_status;
+    return m_status < 0 ? static_cast<int>(m_status) : m_jobCount;
+}
+
+int ALPkArchive::ConvertToExe(const char *target, ALMonitor *monitor)
+{
+    const std::string own = archiveName();
+    const std::string name = Path_WithExtension((target && *target) ? target : own.c_str(), ".exe");
+    ALPkArchive source(own.c_str());
+    ALEntryList list(monitor, FullTools());
+    if (m_storage->IsOpen())
+        m_storage->Close();
+    m_storage->m_name = name.c_str();
+    m_selfExtracting = 0;
+    if (const int r = startConversion(source, list, true); r != 0)
+        return r == 1 ? 0 : r;
+    const int result = finishConversion(source, list, false);
+    m_storage->Close();
+    if (result >= 0 && m_storage->m_status < 0)
+        return m_status = m_storage->m_status;
+    return result;
+}
+
+int ALPkArchive::ConvertToMultivolume(
+    const char *target, int volumeSize, int selfExtracting, ALMonitor *monitor)
+{
+    const std::string own = archiveName();
+    std::string name = (target && *target) ? target : own;
+    if (!selfExtracting)
+        name = Path_WithExtension(name.c_str(), ".zip");
+    ALPkArchive source(own.c_str());
+    ALEntryList list(monitor, FullTools());
+    if (m_storage->IsOpen())
+        m_storage->Close();
+    m_storage->m_name = name.c_str();
+    // Volumes are named name.z01, name.z02, ... beside the last one, as the
+    // other tools of the format (and the self-extractor) look for them.
+    m_storage->IgnoreExtInVolumeName(1);
+    m_storage->SetSpanMode(static_cast<unsigned long>(std::max(0, volumeSize)));
+    m_selfExtracting = selfExtracting;
+    if (const int r = startConversion(source, list, false); r != 0)
+        return r == 1 ? 0 : r;
+    const int result = finishConversion(source, list, true);
+    m_storage->Close();
+    if (result >= 0 && m_storage->m_status < 0)
+        return m_status = m_storage->m_status;
+    return result;
 }
 
 // --- Changing an archive in place ----------------------------------------

@@ -23,6 +23,8 @@
 
 #include <string>
 
+class ALMonitor;
+
 class ALPkArchive : public ALArchive
 {
 public:
@@ -58,6 +60,16 @@ public:
     // The general purpose flags of an entry; its method number in method.
     unsigned short GetDirFlagAndMethod(ALEntry &entry, int descriptor, unsigned short &method);
 
+    // A self-extracting copy of this ZIP under target (null or empty: the
+    // archive's own name), extension ".exe". Afterwards the object stands for
+    // the program. The number of members written, or a negative status.
+    int ConvertToExe(const char *target, ALMonitor *monitor);
+    // A spanned copy of this ZIP in volumes of volumeSize bytes (0: no fixed
+    // size) named target.z01, target.z02, ..., the last one target (with
+    // ".zip" unless selfExtracting, which ends the set in a program
+    // target.exe). Same results as ConvertToExe.
+    int ConvertToMultivolume(const char *target, int volumeSize, int selfExtracting, ALMonitor *monitor);
+
     // Removes the marked members; the number removed, or a negative status.
     // The old file stays in place until the rebuilt one replaces it.
     int DeleteItems(ALEntryList &list);
@@ -89,6 +101,8 @@ public:
     short m_headerDisk = -1;
     unsigned short m_entriesOnHeaderDisk = 0;
     ALEntry *m_firstWrittenEntry = nullptr;
+    bool m_writingSpanned = false; // this job writes a spanned set
+    bool m_descriptorsRemoved = false; // ... that ended as a plain file
 
 protected:
     // Finds the end record: the last signature in the file's tail whose
@@ -110,8 +124,28 @@ private:
     std::string localHeader(ALEntry &entry, const StoredName &name, int descriptor, bool complete);
     void writeDescriptor(ALEntry &entry);
     bool keepsDescriptor(const ALEntry &entry) const;
+    bool writtenWithDescriptor(const ALEntry &entry) const;
+    // Whether a member of a spanned set being written gets bit 3 and a
+    // data descriptor.
+    bool spanDescriptor(const ALEntry &entry) const;
+    // Copies the members written from m_firstWrittenEntry on (from fromFd,
+    // whose data end at end) to toFd at base, without the set's marker and
+    // with their descriptors folded into the local headers (enciphered
+    // members keep theirs); the members' positions follow. The end offset
+    // in toFd, or -1.
+    long compactMembers(int fromFd, long end, int toFd, long base);
     int readLocalHeader(ALEntry &entry, bool keepExtra);
     int replaceWith(const char *tempName);
+    // The first steps of both conversions: the new file created under the
+    // storage's name (with the stub first when asked), the source read into
+    // list. 0; 1 when the source has no member (the new file is gone); or a
+    // negative status.
+    int startConversion(ALPkArchive &source, ALEntryList &list, bool withStub);
+    int finishConversion(ALPkArchive &source, ALEntryList &list, bool spanned);
+    // The end of a spanned set written as a self-extracting program; false
+    // when the program could not be made.
+    bool endSelfExtractingSet();
+    void reopenOn(const std::string &name, int disk);
     // Writes the marked members (the unmarked ones with invertMarks) into a
     // new file beside the archive and puts it in the archive's place; the old
     // file stays whole until then. 0 or the status (-1101: no temporary name).

@@ -124,6 +124,14 @@ public:
     int GetCurrentDisk() const { return m_currentDisk; }
     unsigned short GetLastDisk() const { return m_lastDisk; }
     unsigned short SetLastDisk(unsigned short disk);
+    // Ends the writing of a spanned set: the storage goes on as one plain
+    // file that is volume disk (the last) of the set.
+    void EndSpanMode(int disk)
+    {
+        m_spanMode = m_spanWriting = 0;
+        m_lastDisk = static_cast<unsigned short>(disk);
+        m_currentDisk = disk;
+    }
     void IgnoreExtInVolumeName(int ignore) { m_ignoreExtension = ignore; }
     void SetSelfextractingCodeSize(unsigned long size) { m_selfExtractingCodeSize = size; }
     unsigned long GetSelfextractingCodeSize() const { return m_selfExtractingCodeSize; }
@@ -154,6 +162,9 @@ public:
     // Set by the compression job around the opening of an input file: the
     // medium then opens the plain name, for reading only.
     short m_readOnly = 0;
+    // Set while a job only reads this storage: a seek inside the bytes the
+    // read buffer holds then moves in the buffer instead of dropping it.
+    bool m_keepReadBuffer = false;
     ALCrypto *m_crypto = nullptr; // not owned
     ALMonitor *m_monitor = nullptr; // not owned
     ALTimeDate m_timeDate;

@@ -125,10 +125,25 @@ void ALTimeDate::SetFromUtcSeconds(pf::i64 utcSeconds)
 
 pf::i64 ALTimeDate::ToUtcSeconds() const
 {
-    const QDateTime local(QDate(m_year, m_month, m_day), QTime(m_hour, m_minute, m_second), Qt::LocalTime);
+    // The zone rules are looked up once per minute of local time: files
+    // stamped one after the other mostly share it. (Offsets change on whole
+    // minutes; the cache knows the zone it was filled for.)
+    struct Minute
+    {
+        QByteArray zone;
+        short year = 0, month = 0, day = 0, hour = -1, minute = -1;
+        pf::i64 utc = 0;
+    };
+    thread_local Minute cache;
+    const QByteArray zone = qgetenv("TZ");
+    if (cache.year == m_year && cache.month == m_month && cache.day == m_day && cache.hour == m_hour
+        && cache.minute == m_minute && cache.zone == zone)
+        return cache.utc + m_second;
+    const QDateTime local(QDate(m_year, m_month, m_day), QTime(m_hour, m_minute, 0), Qt::LocalTime);
     if (!local.isValid())
         return GetUnixTime();
-    return local.toSecsSinceEpoch();
+    cache = Minute { zone, m_year, m_month, m_day, m_hour, m_minute, local.toSecsSinceEpoch() };
+    return cache.utc + m_second;
 }
 
 void ALTimeDate::SetTimeDate(ALFileTime ft)

@@ -4,6 +4,8 @@
 #include "archive/engine/ALCopyDecompressor.h"
 #include "archive/engine/ALDummyCompresor.h"
 #include "archive/engine/ALFile.h"
+#include "archive/engine/ALGlCompressor.h"
+#include "archive/engine/ALGlDecompressor.h"
 #include "archive/engine/ALMemory.h"
 #include "archive/engine/ALPkCompressor.h"
 #include "archive/engine/ALPkDecompressor.h"
@@ -161,9 +163,11 @@ namespace {
 // The library's prototypes, built once and only cloned afterwards.
 struct Prototypes
 {
+    ALGlCompressor glenvarCompressor { 4, 0 };
     ALPkCompressor zipCompressor { 6, 15, 8 };
     ALCopyCompressor copyCompressor;
     ALDummyCompresor dummyCompressor;
+    ALGlDecompressor glenvarDecompressor { 4 };
     ALPkDecompressor zipDecompressor { AL_COMPRESSION_ZIP_DEFLATE };
     ALCopyDecompressor copyDecompressor;
     ALFile file { "", 4096, AL_IGNORE_CASE };
@@ -181,9 +185,10 @@ const Prototypes &prototypes()
 ALToolKit FullTools()
 {
     const Prototypes &p = prototypes();
-    ALToolKit kit(p.zipCompressor);
-    kit + p.copyCompressor + p.dummyCompressor;
-    kit + p.zipDecompressor + p.copyDecompressor;
+    // Glenvar first: it answers type -1 (any).
+    ALToolKit kit(p.glenvarCompressor);
+    kit + p.zipCompressor + p.copyCompressor + p.dummyCompressor;
+    kit + p.glenvarDecompressor + p.zipDecompressor + p.copyDecompressor;
     kit + p.file + p.memory;
     return kit;
 }

@@ -69,6 +69,7 @@ ALToolKit operator+(const ALCrypto &a, const ALDecompressor &b);
 ALToolKit operator+(const ALCrypto &a, const ALStorage &b);
 ALToolKit operator+(const ALCrypto &a, const ALCrypto &b);
 
-// The library's prototypes: compressors ZIP, copy, placeholder;
-// decompressors ZIP, copy; storages disk file, heap memory.
+// The library's prototypes: compressors Glenvar, ZIP, copy, placeholder;
+// decompressors Glenvar, ZIP, copy; storages disk file, heap memory. So type
+// -1 (any) gives Glenvar engines.
 ALToolKit FullTools();

@@ -157,8 +157,16 @@ int ROZurEzaruz::StartEncrypt(ALStorage &input, ALStorage &archive)
 
     unsigned char header[kHeaderSize];
     std::memcpy(header, random, sizeof random);
-    header[10] = static_cast<unsigned char>((crc >> 16) & 0xFF);
-    header[11] = static_cast<unsigned char>(crc >> 24);
+    // A member of a spanned set has flag bit 3 (its CRC follows the data), so
+    // readers check the header against the high byte of its DOS time.
+    if (archive.IsSpanMode() == 1) {
+        const unsigned time = input.m_timeDate.GetDosTime();
+        header[10] = static_cast<unsigned char>(time & 0xFF);
+        header[11] = static_cast<unsigned char>(time >> 8);
+    } else {
+        header[10] = static_cast<unsigned char>((crc >> 16) & 0xFF);
+        header[11] = static_cast<unsigned char>(crc >> 24);
+    }
     InitKeys();
     Encrypt(header, kHeaderSize);
     if (archive.WriteBuffer(header, kHeaderSize) != kHeaderSize || archive.m_status < 0) {

@@ -7,6 +7,9 @@
 //   zip_bench create <archive.zip> <folder>   every file and folder below folder, deflate level 6
 //   zip_bench extract <archive.zip> <folder>  every member into folder
 //   zip_bench tree <folder> <MB>              only the tree, for profiling one step
+//   zip_bench small [--files N] [--runs R] [--work DIR]
+//       many small members: N files of about 100 bytes in a few folders, zipped
+//       by Info-ZIP, extracted by the engine and by `unzip -q` (best of R runs)
 
 #include "archive/engine/ALCopyCompressor.h"
 #include "archive/engine/ALDir.h"
@@ -306,6 +309,72 @@ Measured measure(const std::string &self, const fs::path &work, const fs::path &
     return m;
 }
 
+// Many small members: the cost of each member beside its bytes.
+bool small(const std::string &self, const fs::path &work, unsigned files, int runs)
+{
+    const fs::path tree = work / "small-tree";
+    const fs::path zip = work / "small.zip";
+    fs::remove_all(work / "small-tree");
+    fs::create_directories(tree);
+    Random rnd { 0x51A11ull };
+    for (unsigned i = 0; i < files; ++i) {
+        const fs::path dir = tree / ("folder" + std::to_string(i % 20));
+        if (i < 20)
+            fs::create_directories(dir);
+        std::ofstream out(dir / ("member" + std::to_string(i) + ".txt"), std::ios::binary);
+        std::string text = "member " + std::to_string(i) + ":";
+        while (text.size() < 90 + rnd.below(20))
+            text += static_cast<char>('a' + rnd.below(26));
+        out << text << '\n';
+    }
+    fs::remove(zip);
+    if (!runChild({ "zip", "-q", "-6", "-r", zip.string(), "." }, tree).ok)
+        return false;
+    double best[2] = { 1e9, 1e9 };
+    double bestCpu[2] = { 1e9, 1e9 };
+    bool ok = true;
+    for (int r = 0; r < runs; ++r) {
+        for (int who = 0; who < 2; ++who) {
+            // Alternate who goes first so neither always meets a colder cache.
+            const int i = r % 2 == 0 ? who : 1 - who;
+            const fs::path out = work / (i == 0 ? "small-engine" : "small-unzip");
+            fs::remove_all(out);
+            const Step s = i == 0 ? runChild({ self, "extract", zip.string(), out.string() }, {})
+                                  : runChild({ "unzip", "-q", zip.string(), "-d", out.string() }, {});
+            ok = ok && s.ok;
+            best[i] = std::min(best[i], s.seconds);
+            bestCpu[i] = std::min(bestCpu[i], s.cpu);
+        }
+    }
+    ok = ok && runChild({ "diff", "-rq", tree.string(), (work / "small-engine").string() }, {}).ok;
+    std::printf(
+        "%u members of ~100 bytes: engine %.3fs (%.1f us each), unzip -q %.3fs (%.1f us each): x %.3f, "
+        "cpu x %.3f (best of %d)\n",
+        files, best[0], best[0] / files * 1e6, best[1], best[1] / files * 1e6, best[0] / best[1],
+        bestCpu[0] / bestCpu[1], runs);
+    for (const char *d : { "small-tree", "small-engine", "small-unzip" })
+        fs::remove_all(work / d);
+    fs::remove(zip);
+    return ok;
+}
+
+int runSmall(const std::string &self, int argc, char **argv)
+{
+    unsigned files = 10000;
+    int runs = 3;
+    fs::path work = fs::temp_directory_path() / "zip-bench";
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--files") == 0)
+            files = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (std::strcmp(argv[i], "--runs") == 0)
+            runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--work") == 0)
+            work = argv[i + 1];
+    }
+    fs::create_directories(work);
+    return small(self, work, files, runs) ? 0 : 1;
+}
+
 int run(const std::string &self, int argc, char **argv)
 {
     std::uint64_t mb = 200;
@@ -340,6 +409,8 @@ int run(const std::string &self, int argc, char **argv)
             m.extractCpu, m.createMb[0], m.createMb[1], m.extractMb[0], m.extractMb[1]);
         fs::remove_all(dir);
     }
+    fs::create_directories(work);
+    ok = small(self, work, 10000, std::max(3, runs)) && ok;
     std::printf(
         "x: engine wall time / Info-ZIP's, cpu x: the same for user + system time (medians of %d runs); "
         "ratio: engine archive size / Info-ZIP's; MB: peak resident memory of each process\n",
@@ -351,13 +422,13 @@ int run(const std::string &self, int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    if (argc >= 2 && std::strcmp(argv[1], "run") == 0) {
+    if (argc >= 2 && (std::strcmp(argv[1], "run") == 0 || std::strcmp(argv[1], "small") == 0)) {
         char self[4096];
         const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
         if (n <= 0)
             return 2;
         self[n] = '\0';
-        return run(self, argc, argv);
+        return std::strcmp(argv[1], "run") == 0 ? run(self, argc, argv) : runSmall(self, argc, argv);
     }
     if (argc == 4 && std::strcmp(argv[1], "tree") == 0) {
         const TreeStats t = makeTree(argv[2], std::strtoull(argv[3], nullptr, 10) << 20);
@@ -370,7 +441,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr,
             "usage: zip_bench run [--mb N] [--runs R] [--work DIR]\n"
             "       zip_bench create|extract <archive.zip> <folder>\n"
-            "       zip_bench tree <folder> <MB>\n");
+            "       zip_bench tree <folder> <MB>\n"
+            "       zip_bench small [--files N] [--runs R] [--work DIR]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[3]);

@@ -12,11 +12,11 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
-#include <cstddef>
-#include <cstdint>
 
 namespace {
 

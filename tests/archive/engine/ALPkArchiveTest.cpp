@@ -89,8 +89,9 @@ TEST(ALPkArchive, GetDirFlagAndMethod_FollowsTheEngine)
         { "unknown type", new ALDummyCompresor(300), nullptr, false, 0, "a.txt", 0xFFFF, 0 },
         { "no engine", nullptr, nullptr, false, 0, "a.txt", 0xFFFF, 0 },
         { "encrypted with descriptor", new ALPkCompressor(6), nullptr, true, 1, "a.txt", 8, 0x9 },
-        { "name CP437 holds", new ALPkCompressor(6), nullptr, false, 0, "caf\xC3\xA9.txt", 8, 0 },
-        { "name CP437 cannot hold", new ALPkCompressor(6), nullptr, false, 0, "\xE6\x97\xA5.txt", 8, 0x800 },
+        { "plain ASCII name", new ALPkCompressor(6), nullptr, false, 0, "plain.txt", 8, 0 },
+        { "accented name in UTF-8", new ALPkCompressor(6), nullptr, false, 0, "caf\xC3\xA9.txt", 8, 0x800 },
+        { "CJK name in UTF-8", new ALPkCompressor(6), nullptr, false, 0, "\xE6\x97\xA5.txt", 8, 0x800 },
     };
     ALPkArchive archive("unused.zip");
     for (const Row &r : rows) {
@@ -138,7 +139,7 @@ TEST(ALPkArchive, Deflate0x0004_IsReadAsType110AndWrittenBackSo)
     o.list.SetMarks("other.txt");
     ASSERT_EQ(o.archive.DeleteItems(o.list), 1) << o.archive.m_status.GetStatusDetail();
     EXPECT_EQ(centralMember(readAll(zip), "fast.txt").flags, 0x4u) << "the copy keeps its option bits";
-    EXPECT_EQ(unzipTest(zip).code, 0);
+    expectToolsAccept(zip);
 }
 
 TEST(ALPkArchive, ReadDirectory_TakesTheCentralHeaderFields)
@@ -253,7 +254,7 @@ TEST(ALPkArchive, MemoryStorage_WritesAndReadsAnArchive)
     }
     const QByteArray bytes(memory.GetBlock(), static_cast<qsizetype>(memory.GetSize()));
     const QString zip = writeZip(tmp, bytes);
-    EXPECT_EQ(unzipTest(zip).code, 0);
+    expectToolsAccept(zip);
     ALPkArchive again(memory);
     ALEntryList list;
     EXPECT_EQ(again.ReadDirectory(list), 1);
@@ -322,7 +323,7 @@ TEST(ALPkArchive, DeleteItems_WithNothingMarked_KeepsEveryMember)
     Opened again(zip);
     EXPECT_EQ(again.read(), 2);
     EXPECT_STREQ(again.archive.GetComment(), "kept");
-    EXPECT_EQ(unzipTest(zip).code, 0);
+    expectToolsAccept(zip);
 }
 
 TEST(ALPkArchive, DeleteItems_KeepsTheOldArchiveUntilTheNewOneIsInPlace)
@@ -427,7 +428,7 @@ TEST(ALPkArchive, SaveComment_ShorterComment_ShortensTheFile)
     Opened o(zip);
     EXPECT_EQ(o.read(), 1);
     EXPECT_STREQ(o.archive.GetComment(), "abc");
-    EXPECT_EQ(unzipTest(zip).code, 0);
+    expectToolsAccept(zip);
 }
 
 TEST(ALPkArchive, SaveComment_Refusals)

@@ -56,6 +56,7 @@ TEST(ZipWithTools, EngineArchive_PassesUnzipAndPython)
     const ToolRun t = unzipTest(zip);
     EXPECT_EQ(t.code, 0) << t.out.toStdString() << t.err.toStdString();
     EXPECT_TRUE(t.out.contains("No errors detected")) << t.out.toStdString();
+    expectToolsAccept(zip);
 
     const QJsonObject read = pythonRead(zip);
     ASSERT_FALSE(read.contains(QStringLiteral("error")))
@@ -77,7 +78,64 @@ TEST(ZipWithTools, EngineArchive_PassesUnzipAndPython)
         memberNamed(read, QStringLiteral("\u65e5\u672c.txt")).value(QStringLiteral("flags")).toInt() & 0x800,
         0x800);
     EXPECT_EQ(
-        memberNamed(read, QStringLiteral("caf\u00e9.txt")).value(QStringLiteral("flags")).toInt() & 0x800, 0);
+        memberNamed(read, QStringLiteral("caf\u00e9.txt")).value(QStringLiteral("flags")).toInt() & 0x800,
+        0x800);
+    EXPECT_EQ(
+        memberNamed(read, QStringLiteral("stored.txt")).value(QStringLiteral("flags")).toInt() & 0x800, 0);
+}
+
+TEST(ZipWithTools, EngineArchive_NamesAndModesSurviveTheLinuxExtractors)
+{
+    vrtest::TempDir tmp;
+    const QString zip = tmp.file(QStringLiteral("names.zip"));
+    const std::vector<Item> items {
+        { QStringLiteral("caf\u00e9.txt"), "accent\n" },
+        { QStringLiteral("\u65e5\u672c.txt"), "CJK\n", Method::Stored },
+        { QStringLiteral("plain.txt"), "ascii\n" },
+        { QStringLiteral("dir/"), {} },
+    };
+    ASSERT_EQ(createZip(zip, tmp.path(), items), 4);
+
+    // Every central header: made on Unix, a Unix type and mode in the high
+    // half of the external attributes, the DOS attributes in the low byte.
+    const QByteArray bytes = readAll(zip);
+    for (qsizetype at : centralHeaders(bytes)) {
+        const QByteArray name = bytes.mid(at + 46, le16(bytes, at + 28));
+        const pf::u32 external = le32(bytes, at + 38);
+        EXPECT_EQ(le16(bytes, at + 4) >> 8, 3u) << name.toStdString();
+        if (name.endsWith('/')) {
+            EXPECT_EQ(external >> 16, 040755u) << name.toStdString();
+            EXPECT_EQ(external & 0xFF, 0x10u);
+        } else {
+            EXPECT_EQ(external >> 16, 0100644u) << name.toStdString();
+        }
+    }
+
+    for (const QString &tool : { QStringLiteral("unzip"), QStringLiteral("7z") }) {
+        const QString dest = tmp.file(QStringLiteral("by-") + tool);
+        QDir().mkpath(dest);
+        const ToolRun r = tool == QStringLiteral("unzip")
+            ? run(tool, { QStringLiteral("-q"), zip, QStringLiteral("-d"), dest })
+            : run(tool, { QStringLiteral("x"), QStringLiteral("-bd"), QStringLiteral("-o") + dest, zip });
+        ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+        for (const Item &i : items) {
+            const QFileInfo fi(dest + QLatin1Char('/') + i.name);
+            EXPECT_TRUE(fi.exists()) << tool.toStdString() << ": " << i.name.toStdString();
+            if (!i.name.endsWith(QLatin1Char('/'))) {
+                EXPECT_EQ(readAll(fi.filePath()), i.data) << tool.toStdString();
+            }
+        }
+        EXPECT_TRUE(QFileInfo(dest + QStringLiteral("/plain.txt")).permissions() & QFileDevice::ReadOwner);
+    }
+
+    // The engine reads its names back; a CP437 name without bit 11 still
+    // reads as CP437.
+    ALPkArchive archive(zip.toStdString().c_str());
+    ALEntryList list;
+    ASSERT_EQ(archive.ReadDirectory(list), 4);
+    EXPECT_THAT(names(list),
+        ::testing::UnorderedElementsAre(
+            "caf\xc3\xa9.txt", "\xe6\x97\xa5\xe6\x9c\xac.txt", "plain.txt", "dir/"));
 }
 
 TEST(ZipWithTools, EncryptedEngineArchive_DecryptsWithThePasswordOnly)
@@ -90,6 +148,7 @@ TEST(ZipWithTools, EncryptedEngineArchive_DecryptsWithThePasswordOnly)
     const ToolRun t = unzipTest(zip, "s3cret pw");
     EXPECT_EQ(t.code, 0) << t.out.toStdString() << t.err.toStdString();
     EXPECT_TRUE(t.out.contains("No errors detected"));
+    expectToolsAccept(zip, "s3cret pw");
     EXPECT_NE(unzipTest(zip, "wrong").code, 0);
 
     const QJsonObject read = pythonRead(zip, "s3cret pw");
@@ -314,6 +373,7 @@ protected:
         const ToolRun t = unzipTest(zip, password);
         EXPECT_EQ(t.code, 0) << t.out.toStdString() << t.err.toStdString();
         EXPECT_TRUE(t.out.contains("No errors detected")) << t.out.toStdString();
+        expectToolsAccept(zip, password);
     }
 
     std::vector<std::string> unzipNames()
@@ -497,9 +557,14 @@ TEST_P(SpannedSet, WrittenByTheEngine_IsReadBackAndJoinedByZip)
     if (row.volumes == 1) {
         // It fitted: a plain archive, without marker or descriptors.
         EXPECT_EQ(last.left(4), QByteArray("PK\x03\x04", 4));
-        EXPECT_EQ(unzipTest(zip).code, 0) << unzipTest(zip).out.toStdString();
+        expectToolsAccept(zip);
+        expectFlagsAgree(last);
     } else {
         EXPECT_EQ(readAll(tmp.file(QStringLiteral("set.z01"))).left(4), QByteArray("PK\x07\x08", 4));
+        const ToolRun z = sevenZipTest(zip);
+        EXPECT_EQ(z.code, 0) << z.out.toStdString() << z.err.toStdString();
+        EXPECT_FALSE(z.out.contains("Headers Error")) << z.out.toStdString();
+        expectLocalHeadersOfASet(readAll(tmp.file(QStringLiteral("set.z01"))));
     }
 
     // Info-ZIP joins the set into one archive that unzip accepts.
@@ -508,8 +573,7 @@ TEST_P(SpannedSet, WrittenByTheEngine_IsReadBackAndJoinedByZip)
         { QStringLiteral("-q"), QStringLiteral("-s"), QStringLiteral("0"), zip, QStringLiteral("--out"),
             joined });
     EXPECT_EQ(join.code, 0) << join.err.toStdString();
-    const ToolRun t = unzipTest(joined);
-    EXPECT_EQ(t.code, 0) << t.out.toStdString() << t.err.toStdString();
+    expectToolsAccept(joined);
 
     // And the engine reads its own set back, across the volumes.
     ALPkArchive archive(zip.toStdString().c_str());
@@ -528,3 +592,27 @@ TEST_P(SpannedSet, WrittenByTheEngine_IsReadBackAndJoinedByZip)
 INSTANTIATE_TEST_SUITE_P(Volumes, SpannedSet,
     ::testing::Values(SpanRow { "fits_one_volume", 1000000, 1 }, SpanRow { "three_volumes", 40000, 3 }),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ZipWithTools, SetWrittenByInfoZipSplit_IsReadAndExtractedByTheEngine)
+{
+    vrtest::TempDir tmp;
+    const QString src = tmp.file(QStringLiteral("src"));
+    writeFile(src + QStringLiteral("/a.txt"), kText);
+    writeFile(src + QStringLiteral("/docs/b.bin"), binary(150000, 21));
+    writeFile(src + QStringLiteral("/docs/c.txt"), "small\n");
+    const QString zip = tmp.file(QStringLiteral("split.zip"));
+    const ToolRun made = shell(QStringLiteral("cd ") + quoted(src) + QStringLiteral(" && zip -q -r -s 64k ")
+        + quoted(zip) + QStringLiteral(" ."));
+    ASSERT_EQ(made.code, 0) << made.err.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("split.z01"))));
+
+    ALPkArchive archive(zip.toStdString().c_str());
+    archive.GetStorageObject()->IgnoreExtInVolumeName(1);
+    ALEntryList list;
+    ASSERT_EQ(archive.ReadDirectory(list), 4) << archive.m_status.GetStatusDetail();
+    EXPECT_NE(archive.IsMultivolumeArchive(), 0);
+    const QString dest = tmp.file(QStringLiteral("out"));
+    extractTo(archive, list, dest);
+    EXPECT_EQ(archive.m_status.GetStatusCode(), 0) << archive.m_status.GetStatusDetail();
+    EXPECT_EQ(treeOf(dest), treeOf(src));
+}

@@ -10,6 +10,8 @@
 #include "archive/engine/ALEntryList.h"
 #include "archive/engine/ALExplodeDecompressor.h"
 #include "archive/engine/ALFile.h"
+#include "archive/engine/ALGlCompressor.h"
+#include "archive/engine/ALGlDecompressor.h"
 #include "archive/engine/ALMemory.h"
 #include "archive/engine/ALMonitor.h"
 #include "archive/engine/ALPkCompressor.h"
@@ -176,15 +178,16 @@ TEST(FullTools, Creators_Table)
         const char *kind;
         int option;
     };
-    const Row compressors[] = { { -1, "zip", 0 }, { 108, "zip", 0 }, { 110, "zip", 2 }, { 111, "zip", 3 },
-        { 100, "copy", 0 }, { 0, "copy", 0 }, { 101, "dummy", 0 }, { 105, "dummy", 0 }, { 207, "dummy", 0 },
-        { 7, "none", 0 }, { 300, "none", 0 } };
+    const Row compressors[] = { { -1, "glenvar", 0 }, { 1, "glenvar", 0 }, { 108, "zip", 0 },
+        { 110, "zip", 2 }, { 111, "zip", 3 }, { 100, "copy", 0 }, { 0, "copy", 0 }, { 101, "dummy", 0 },
+        { 105, "dummy", 0 }, { 207, "dummy", 0 }, { 7, "none", 0 }, { 300, "none", 0 } };
     for (const Row &r : compressors) {
         std::unique_ptr<ALCompressor> c(kit.CreateCompressor(r.type));
         const std::string kind = !c                     ? "none"
             : dynamic_cast<ALPkCompressor *>(c.get())   ? "zip"
             : dynamic_cast<ALCopyCompressor *>(c.get()) ? "copy"
             : dynamic_cast<ALDummyCompresor *>(c.get()) ? "dummy"
+            : dynamic_cast<ALGlCompressor *>(c.get())   ? "glenvar"
                                                         : "other";
         EXPECT_EQ(kind, r.kind) << r.type;
         if (auto *zip = dynamic_cast<ALPkCompressor *>(c.get())) {
@@ -192,9 +195,9 @@ TEST(FullTools, Creators_Table)
             EXPECT_EQ(zip->m_level, 6) << r.type;
         }
     }
-    const Row decompressors[] = { { -1, "inflate", 0 }, { 100, "copy", 0 }, { 101, "shrink", 0 },
-        { 104, "inflate", 0 }, { 109, "inflate", 1 }, { 207, "explode", 0 }, { 209, "explode", 0 },
-        { 110, "inflate", 2 }, { 7, "none", 0 }, { 210, "none", 0 } };
+    const Row decompressors[] = { { -1, "glenvar", 0 }, { 1, "glenvar", 0 }, { 100, "copy", 0 },
+        { 101, "shrink", 0 }, { 104, "inflate", 0 }, { 109, "inflate", 1 }, { 207, "explode", 0 },
+        { 209, "explode", 0 }, { 110, "inflate", 2 }, { 7, "none", 0 }, { 210, "none", 0 } };
     for (const Row &r : decompressors) {
         std::unique_ptr<ALDecompressor> d(kit.CreateDecompressor(r.type));
         const std::string kind = !d                          ? "none"
@@ -202,6 +205,7 @@ TEST(FullTools, Creators_Table)
             : dynamic_cast<ALCopyDecompressor *>(d.get())    ? "copy"
             : dynamic_cast<ALShrinkDecompressor *>(d.get())  ? "shrink"
             : dynamic_cast<ALExplodeDecompressor *>(d.get()) ? "explode"
+            : dynamic_cast<ALGlDecompressor *>(d.get())      ? "glenvar"
                                                              : "other";
         EXPECT_EQ(kind, r.kind) << r.type;
         if (auto *inflate = dynamic_cast<ALPkDecompressor *>(d.get())) {

@@ -161,6 +161,75 @@ inline ToolRun unzipTest(const QString &zip, const char *password = nullptr)
     return run(QStringLiteral("unzip"), args);
 }
 
+// 7-Zip's test of every member ("7z t"); exit code 0 and "Everything is Ok"
+// mean the archive is sound, headers included.
+inline ToolRun sevenZipTest(const QString &zip, const char *password = nullptr)
+{
+    QStringList args { QStringLiteral("t"), QStringLiteral("-bd") };
+    args << (QStringLiteral("-p") + QString::fromUtf8(password ? password : ""));
+    args << zip;
+    return run(QStringLiteral("7z"), args);
+}
+
+// Both outside testers accept the archive: unzip -t, and 7z t without an
+// error or a warning about the archive. (7z warns that a program named
+// ".exe" is no Windows program before it opens the archive in it; that one
+// is about the stub, not the archive.)
+inline void expectToolsAccept(const QString &zip, const char *password = nullptr)
+{
+    SCOPED_TRACE(zip.toStdString());
+    const ToolRun u = unzipTest(zip, password);
+    EXPECT_EQ(u.code, 0) << "unzip -t: " << u.out.toStdString() << u.err.toStdString();
+    EXPECT_FALSE(u.out.contains("extra bytes")) << u.out.toStdString();
+    const ToolRun z = sevenZipTest(zip, password);
+    EXPECT_EQ(z.code, 0) << "7z t: " << z.out.toStdString() << z.err.toStdString();
+    EXPECT_TRUE(z.out.contains("Everything is Ok")) << z.out.toStdString();
+    for (const char *bad : { "Headers Error", "There are data after the end of archive", "Unexpected end",
+             "Unconfirmed start", "CRC Failed", "Data Error", "ERROR" })
+        EXPECT_FALSE(z.out.contains(bad)) << bad << ": " << z.out.toStdString();
+    QByteArray rest = z.out;
+    rest.replace("Cannot open the file as [PE] archive", "");
+    const bool onlyStubWarning = rest.count("WARNING") == z.out.count("Cannot open the file as [PE] archive");
+    EXPECT_TRUE(z.out.count("Warnings: ") == 0 || onlyStubWarning) << z.out.toStdString();
+    if (z.out.contains("Embedded Stub Size")) {
+        EXPECT_TRUE(z.out.contains("Embedded Stub Size = 188416")) << z.out.toStdString();
+    }
+}
+
+// Local and central headers agree on the flags (and, without bit 3, on the
+// CRC and sizes) for every member of a one-file archive.
+inline void expectFlagsAgree(const QByteArray &zip)
+{
+    for (qsizetype at : centralHeaders(zip)) {
+        const qsizetype local = le32(zip, at + 42);
+        const QByteArray name = zip.mid(at + 46, le16(zip, at + 28));
+        ASSERT_EQ(le32(zip, local), 0x04034B50u) << name.toStdString();
+        const unsigned flags = le16(zip, at + 8);
+        EXPECT_EQ(le16(zip, local + 6), flags) << name.toStdString();
+        if (!(flags & 8)) {
+            EXPECT_EQ(le32(zip, local + 14), le32(zip, at + 16)) << name.toStdString();
+            EXPECT_EQ(le32(zip, local + 18), le32(zip, at + 20)) << name.toStdString();
+            EXPECT_EQ(le32(zip, local + 22), le32(zip, at + 24)) << name.toStdString();
+        }
+    }
+}
+
+// The first local header of a set's first volume (after the marker): bit 3,
+// a real DOS time and date, zero CRC and sizes.
+inline void expectLocalHeadersOfASet(const QByteArray &volume)
+{
+    ASSERT_EQ(le32(volume, 4), 0x04034B50u);
+    EXPECT_EQ(le16(volume, 4 + 6) & 8, 8u);
+    const unsigned date = le16(volume, 4 + 12);
+    EXPECT_GE((date >> 9) + 1980, 2020u) << "date " << date;
+    EXPECT_GE((date >> 5) & 15, 1u);
+    EXPECT_LE((date >> 5) & 15, 12u);
+    EXPECT_GE(date & 31, 1u);
+    EXPECT_EQ(le32(volume, 4 + 14), 0u);
+    EXPECT_EQ(le32(volume, 4 + 18), 0u);
+    EXPECT_EQ(le32(volume, 4 + 22), 0u);
+}
+
 // What python3's zipfile reads: {"comment": hex, "members": [{"name", "data"
 // (hex), "crc", "flags", "method", "is_dir"}]} or {"error": text}.
 inline QJsonObject pythonRead(const QString &zip, const char *password = nullptr)
