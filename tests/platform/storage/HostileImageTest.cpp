@@ -94,6 +94,22 @@ QByteArray withDifat()
     return buildCfb(e).bytes;
 }
 
+// The sound image with its allocation table moved to a new last sector,
+// then cut cutBytes before that sector's end (0: whole).
+QByteArray tableAtTheEnd(qsizetype cutBytes)
+{
+    RawImage img = buildCfb(entries());
+    const qsizetype table = img.sectorOffset(img.firstFatSector);
+    const u32 last = u32(img.bytes.size() / img.sectorSize - 1);
+    img.bytes += img.bytes.mid(table, img.sectorSize);
+    img.firstFatSector = last;
+    img.setFatEntry(0, 0xFFFFFFFF);
+    img.setFatEntry(last, 0xFFFFFFFD);
+    img.setHeaderWord(0x4C, last);
+    img.bytes.chop(cutBytes);
+    return img.bytes;
+}
+
 struct HostileRow
 {
     const char *name;
@@ -196,6 +212,14 @@ const HostileRow kRows[] = {
         [] {
             return changed(
                 [](RawImage &i) { put32(i.bytes, i.entryOffset(kInner) + 116, i.startSectors[kSmall] + 2); });
+        },
+        STG_E_DOCFILECORRUPT },
+    { "AllocationTableAsTheLastSector", [] { return tableAtTheEnd(0); }, S_OK, 4 },
+    { "AllocationTableCutShort",
+        [] {
+            // What is left still covers every sector in use: a cut table is
+            // damage even so.
+            return tableAtTheEnd(100);
         },
         STG_E_DOCFILECORRUPT },
     { "AllocationTableSectorListedTwice",
