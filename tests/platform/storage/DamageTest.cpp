@@ -270,9 +270,7 @@ TEST(HostileFile, DeepNesting_OpensWithoutExhaustingTheStack)
 TEST(HostileFile, LongSiblingChain_Opens)
 {
     // One storage of 15000 streams linked as a single chain, the way libgsf's
-    // own writer links siblings: a recursive reader goes 15000 links deep.
-    // (libgsf sorts siblings as it reads them, in time growing with the
-    // square of their count, which keeps the chain at this length.)
+    // own writer links siblings: a recursive reader would go 15000 links deep.
     constexpr u32 count = 15000;
     std::vector<RawEntry> e(count + 1);
     e[0] = rawEntry(QStringLiteral("Root Entry"), 5);
