@@ -7,7 +7,7 @@
 
 #include "tests/desktop/app/TestDocument.h"
 
-#include "desktop/core/DesktopApp.h"
+#include "desktop/app/DesktopApp.h"
 #include "platform/registry/Registry.h"
 
 #include <QDir>
@@ -33,15 +33,14 @@ private:
 };
 
 // The splash, the start wizard and the default-browser offer have tests of
-// their own: elsewhere they pass without a question (where the program has
-// them).
-template <class App> void quietStart(App &app)
+// their own: elsewhere they pass without a question.
+inline DesktopAppEnvironment quietEnvironment()
 {
-    app.setSplashAllowed(false);
-    if constexpr (requires { app.setStartWizardRunner(nullptr); })
-        app.setStartWizardRunner([](auto &, const QString &, int, const QString &) { return true; });
-    if constexpr (requires { app.setDefaultBrowserQuestion(nullptr); })
-        app.setDefaultBrowserQuestion([](bool *) { return 2; });
+    DesktopAppEnvironment env;
+    env.splashAllowed = false;
+    env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
+    env.defaultBrowserQuestion = [](bool *) { return 2; };
+    return env;
 }
 
 class DesktopFileFixture : public ProgramFixture
@@ -54,13 +53,12 @@ protected:
         m_file = m_dir.file(QStringLiteral("desk/Work.zrd"));
     }
 
-    std::unique_ptr<CDesktopApp> makeApp(const QStringList &args, TestDocument **doc)
+    std::unique_ptr<CDesktopApp> makeApp(
+        const QStringList &args, TestDocument **doc, DesktopAppEnvironment env = quietEnvironment())
     {
         auto d = std::make_unique<TestDocument>();
         *doc = d.get();
-        auto app = std::make_unique<CDesktopApp>(args, std::move(d));
-        quietStart(*app);
-        return app;
+        return std::make_unique<CDesktopApp>(args, std::move(d), std::move(env));
     }
 
     QString m_file;

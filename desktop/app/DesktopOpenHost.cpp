@@ -1,0 +1,16 @@
+#include "desktop/app/DesktopOpenHost.h"
+
+#include "platform/storage/IStorage.h"
+#include "platform/storage/StorageTypes.h"
+
+int CEmptyDesktopDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool loading, bool)
+{
+    if (bit != 0x80 || loading || !root)
+        return 1;
+    pf::IStorage *portals = nullptr;
+    if (pf::failed(root->CreateStorage(QStringLiteral("ZR Portals"),
+            pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &portals)))
+        return 0;
+    portals->Release();
+    return 1;
+}
