@@ -14,6 +14,7 @@
 #include "desktop/app/DesktopOpenContainer.h"
 #include "desktop/app/DesktopOpenHost.h"
 #include "desktop/file/DesktopPassword.h"
+#include "desktop/file/DesktopStreamMask.h"
 #include "desktop/wizard/StartWizard.h"
 #include "platform/core/Types.h"
 #include "platform/fs/FileLock.h"
@@ -64,10 +65,10 @@ class CDesktopApp : public QObject, public IStartWizardHost
     Q_OBJECT
 public:
     // Stream-mask bits of the three application streams and all parts.
-    static constexpr pf::u32 maskApplication = 0x1;
-    static constexpr pf::u32 maskNameSpace = 0x2;
-    static constexpr pf::u32 maskDesktop = 0x4;
-    static constexpr pf::u32 maskAll = 0x3FFFF;
+    static constexpr pf::u32 maskApplication = streammask::Application;
+    static constexpr pf::u32 maskNameSpace = streammask::NameSpace;
+    static constexpr pf::u32 maskDesktop = streammask::Desktop;
+    static constexpr pf::u32 maskAll = streammask::All;
 
     // The arguments after the program's name. Without a document the desktop
     // is an empty one.

@@ -1,5 +1,7 @@
 #include "desktop/app/DesktopManagerDocument.h"
 
+#include "desktop/file/DesktopStreamMask.h"
+
 #include "desktop/content/LinkToolList.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/states/InternetCleanup.h"
@@ -54,66 +56,66 @@ int CDesktopManagerDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool lo
     using Routine = int (D::*)(CDesktopFileStorage *, bool, bool, CProgressSink *);
     Routine routine = nullptr;
     switch (bit) {
-    case 0x8:
+    case streammask::Bitmaps:
         routine = &D::StreamBitmaps;
         break;
-    case 0x10:
+    case streammask::Filters:
         routine = &D::StreamFilters;
         break;
-    case 0x20:
+    case streammask::Hotkeys:
         routine = &D::StreamHotkeys;
         break;
-    case 0x40:
+    case streammask::Icons:
         routine = &D::StreamIcons;
         break;
-    case 0x80:
+    case streammask::Cabinets:
         routine = &D::StreamPanels;
         break;
-    case 0x100:
+    case streammask::PanelSkins:
         routine = &D::StreamPanelSkins;
         break;
-    case 0x200:
+    case streammask::States:
         routine = &D::StreamStates;
         break;
-    case 0x400:
+    case streammask::Templates:
         routine = &D::StreamTemplates;
         break;
-    case 0x800:
+    case streammask::Toolbars:
         routine = &D::StreamToolbars;
         break;
-    case 0x1000:
+    case streammask::UserTools:
         routine = &D::StreamUserTools;
         break;
-    case 0x2000:
+    case streammask::ExportImport:
         routine = &D::StreamExportImport;
         break;
-    case 0x4000:
+    case streammask::PopupManager:
         routine = &D::StreamPopupManager;
         break;
-    case 0x8000:
+    case streammask::LoginManager:
         routine = &D::StreamLoginManager;
         break;
-    case 0x10000:
+    case streammask::ZozIvuravo:
         routine = &D::StreamRssManager;
         break;
-    case 0x20000:
+    case streammask::SearchManager:
         routine = &D::StreamSearchManager;
         break;
     default:
         return 1;
     }
-    if (loading && bit == 0x80)
+    if (loading && bit == streammask::Cabinets)
         m_manager->ClearManagers(D::ClearCabinets, nullptr);
     // The read replaces the store's images; the ids of the built-in icons
     // are set here (a reset zeroes them), the images come from the file.
-    if (loading && bit == 0x40)
+    if (loading && bit == streammask::Icons)
         m_manager->LoadBuiltInIcons();
     // The application's progress window, when one is up, shows the stream's
     // progress and takes the user's Cancel.
     CDesktopApp *app = CDesktopApp::instance();
     const int result
         = (m_manager.get()->*routine)(file, loading, verify, app ? app->progressSink() : nullptr);
-    if (loading && bit == 0x40 && result == 1) {
+    if (loading && bit == streammask::Icons && result == 1) {
         // A store read without images gets the built-in ones; one with
         // images keeps them (a fill would empty it first) and gets the
         // reserved images when they are missing.
@@ -138,31 +140,31 @@ void CDesktopManagerDocument::OnDesktopSaved()
 void CDesktopManagerDocument::ResetData(pf::u32 bit)
 {
     switch (bit) {
-    case 0x8:
+    case streammask::Bitmaps:
         m_manager->ResetBitmaps();
         break;
-    case 0x10:
+    case streammask::Filters:
         m_manager->ClearManagers(D::ClearFilters, nullptr);
         break;
-    case 0x40:
+    case streammask::Icons:
         m_manager->LoadBuiltInIcons();
         break;
-    case 0x80:
+    case streammask::Cabinets:
         // Recreated with its default cabinet: a desktop always has one.
         m_manager->ClearManagers(D::ClearCabinets, nullptr);
         if (CZRO_CabinetManager *cabinets = m_manager->GetCabinetManager())
             cabinets->CreateDefaultCabinet();
         break;
-    case 0x100:
+    case streammask::PanelSkins:
         m_manager->ClearManagers(D::ClearSkins, nullptr);
         break;
-    case 0x200:
+    case streammask::States:
         m_manager->ClearManagers(D::ClearStates, nullptr);
         break;
-    case 0x400:
+    case streammask::Templates:
         m_manager->ClearManagers(D::ClearTemplates, nullptr);
         break;
-    case 0x800:
+    case streammask::Toolbars:
         m_manager->ClearManagers(D::ClearToolbars, nullptr);
         break;
     default:

@@ -4,6 +4,8 @@
 
 #include "desktop/app/DesktopApp.h"
 
+#include "desktop/file/DesktopStreamMask.h"
+
 #include "desktop/app/DesktopApp_p.h"
 #include "desktop/app/DesktopOpenContainer.h"
 #include "desktop/app/DesktopOpenHost.h"
@@ -44,29 +46,31 @@ struct MaskStream
 
 // Bit order; the cabinets live in a storage of their own.
 constexpr MaskStream maskStreams[] = {
-    { 0x1, "ZR Application", 54447 },
-    { 0x2, "ZR NameSpace", 54447 },
-    { 0x4, "ZR Desktop", 54447 },
-    { 0x8, "ZR Bitmaps", 54448 },
-    { 0x10, "ZR Filters", 54450 },
-    { 0x20, "ZR Hotkeys", 54451 },
-    { 0x40, "ZR Icons", 54449 },
-    { 0x80, "ZR PortalsRep", 54452 },
-    { 0x100, "ZR Panel Skins", 54453 },
-    { 0x200, "ZR States", 54454 },
-    { 0x400, "ZR Templates", 54455 },
-    { 0x800, "ZR Toolbars", 54456 },
-    { 0x1000, "ZR UserTools", 54457 },
-    { 0x2000, "ZR ExportImport", 54471 },
-    { 0x4000, "ZR Popup Manager", 52871 },
-    { 0x8000, "ZR Login Manager", 0 },
-    { 0x10000, "ZR ZOZ Ivuravo", 0 },
-    { 0x20000, "ZR Search Manager", 0 },
+    { streammask::Application, "ZR Application", 54447 },
+    { streammask::NameSpace, "ZR NameSpace", 54447 },
+    { streammask::Desktop, "ZR Desktop", 54447 },
+    { streammask::Bitmaps, "ZR Bitmaps", 54448 },
+    { streammask::Filters, "ZR Filters", 54450 },
+    { streammask::Hotkeys, "ZR Hotkeys", 54451 },
+    { streammask::Icons, "ZR Icons", 54449 },
+    { streammask::Cabinets, "ZR PortalsRep", 54452 },
+    { streammask::PanelSkins, "ZR Panel Skins", 54453 },
+    { streammask::States, "ZR States", 54454 },
+    { streammask::Templates, "ZR Templates", 54455 },
+    { streammask::Toolbars, "ZR Toolbars", 54456 },
+    { streammask::UserTools, "ZR UserTools", 54457 },
+    { streammask::ExportImport, "ZR ExportImport", 54471 },
+    { streammask::PopupManager, "ZR Popup Manager", 52871 },
+    { streammask::LoginManager, "ZR Login Manager", 0 },
+    { streammask::ZozIvuravo, "ZR ZOZ Ivuravo", 0 },
+    { streammask::SearchManager, "ZR Search Manager", 0 },
 };
 
 // The report's order of names.
-constexpr u32 reportOrder[]
-    = { 0x7, 0x8, 0x40, 0x10, 0x20, 0x80, 0x100, 0x200, 0x400, 0x800, 0x1000, 0x2000, 0x4000 };
+constexpr u32 reportOrder[] = { streammask::ApplicationStreams, streammask::Bitmaps, streammask::Icons,
+    streammask::Filters, streammask::Hotkeys, streammask::Cabinets, streammask::PanelSkins,
+    streammask::States, streammask::Templates, streammask::Toolbars, streammask::UserTools,
+    streammask::ExportImport, streammask::PopupManager };
 
 enum class FailRule { AskStop, AskOptional, AskContinue };
 
@@ -80,21 +84,21 @@ struct LoadStep
 };
 
 constexpr LoadStep loadOrder[] = {
-    { 0x40, 52220, 52466, FailRule::AskStop, false }, // icons
-    { 0x8, 52454, 52467, FailRule::AskStop, false }, // bitmaps
-    { 0x1000, 52221, 52468, FailRule::AskStop, false }, // user tools
-    { 0x800, 52414, 52222, FailRule::AskStop, true }, // toolbars
-    { 0x20, 52223, 52469, FailRule::AskStop, false }, // shortcuts
-    { 0x10, 52453, 52470, FailRule::AskStop, false }, // filters
-    { 0x100, 52455, 52437, FailRule::AskStop, false }, // panel skins
-    { 0x8000, 53031, 53032, FailRule::AskOptional, false }, // login manager
-    { 0x10000, 53065, 53066, FailRule::AskOptional, false }, // ZOZ ivuravo
-    { 0x20000, 53087, 53088, FailRule::AskOptional, false }, // search manager
-    { 0x400, 52224, 52471, FailRule::AskStop, true }, // templates
-    { 0x80, 52456, 52472, FailRule::AskContinue, true }, // cabinets
-    { 0x200, 52225, 52473, FailRule::AskStop, false }, // states
-    { 0x2000, 52571, 52572, FailRule::AskOptional, false }, // export and import
-    { 0x4000, 52872, 52873, FailRule::AskOptional, false }, // pop-up blocker
+    { streammask::Icons, 52220, 52466, FailRule::AskStop, false }, // icons
+    { streammask::Bitmaps, 52454, 52467, FailRule::AskStop, false }, // bitmaps
+    { streammask::UserTools, 52221, 52468, FailRule::AskStop, false }, // user tools
+    { streammask::Toolbars, 52414, 52222, FailRule::AskStop, true }, // toolbars
+    { streammask::Hotkeys, 52223, 52469, FailRule::AskStop, false }, // shortcuts
+    { streammask::Filters, 52453, 52470, FailRule::AskStop, false }, // filters
+    { streammask::PanelSkins, 52455, 52437, FailRule::AskStop, false }, // panel skins
+    { streammask::LoginManager, 53031, 53032, FailRule::AskOptional, false }, // login manager
+    { streammask::ZozIvuravo, 53065, 53066, FailRule::AskOptional, false }, // ZOZ ivuravo
+    { streammask::SearchManager, 53087, 53088, FailRule::AskOptional, false }, // search manager
+    { streammask::Templates, 52224, 52471, FailRule::AskStop, true }, // templates
+    { streammask::Cabinets, 52456, 52472, FailRule::AskContinue, true }, // cabinets
+    { streammask::States, 52225, 52473, FailRule::AskStop, false }, // states
+    { streammask::ExportImport, 52571, 52572, FailRule::AskOptional, false }, // export and import
+    { streammask::PopupManager, 52872, 52873, FailRule::AskOptional, false }, // pop-up blocker
 };
 
 int mapOpenError(HResult r)
@@ -188,7 +192,7 @@ bool CDesktopApp::VerifyStreamChecksums(CDesktopOpenContainer *container, u32 *m
             continue;
         IStorage *storage = container->storage();
         IStorage *portals = nullptr;
-        if (part.bit == 0x80) {
+        if (part.bit == streammask::Cabinets) {
             if (failed(storage->OpenStorage(QStringLiteral("ZR Portals"), streamRead, &portals)))
                 continue; // the cabinets fail without their storage
             storage = portals;

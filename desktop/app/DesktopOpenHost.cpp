@@ -1,11 +1,13 @@
 #include "desktop/app/DesktopOpenHost.h"
 
+#include "desktop/file/DesktopStreamMask.h"
+
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
 
 int CEmptyDesktopDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool loading, bool)
 {
-    if (bit != 0x80 || loading || !root)
+    if (bit != streammask::Cabinets || loading || !root)
         return 1;
     pf::IStorage *portals = nullptr;
     if (pf::failed(root->CreateStorage(QStringLiteral("ZR Portals"),

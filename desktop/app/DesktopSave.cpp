@@ -4,6 +4,8 @@
 
 #include "desktop/app/DesktopApp.h"
 
+#include "desktop/file/DesktopStreamMask.h"
+
 #include "desktop/app/DesktopApp_p.h"
 #include "desktop/app/DesktopOpenContainer.h"
 #include "desktop/app/DesktopOpenHost.h"
@@ -231,16 +233,17 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
                     result = m_document->StreamData(bit, root, false, false);
             };
             if (all)
-                write(0x40), write(0x8);
-            write(0x1000), write(0x800), write(0x20);
+                write(streammask::Icons), write(streammask::Bitmaps);
+            write(streammask::UserTools), write(streammask::Toolbars), write(streammask::Hotkeys);
             if (all)
-                write(0x10);
-            write(0x8000), write(0x10000), write(0x20000);
+                write(streammask::Filters);
+            write(streammask::LoginManager), write(streammask::ZozIvuravo), write(streammask::SearchManager);
             if (all)
-                write(0x400), write(0x80), write(0x100), write(0x200);
+                write(streammask::Templates), write(streammask::Cabinets), write(streammask::PanelSkins),
+                    write(streammask::States);
             else
-                write(0x200);
-            write(0x2000), write(0x4000);
+                write(streammask::States);
+            write(streammask::ExportImport), write(streammask::PopupManager);
             if (m_pMonitor)
                 m_pMonitor->SetOperation(pf::loadString(52282));
             if (result == 1)

@@ -115,6 +115,11 @@ const LayerRow kRows[] = {
         kCleanTargets, "desktop folders form a include cycle: desktop/app <-> desktop/file" },
 };
 
+void PrintTo(const LayerRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 class LayerCheck : public ::testing::TestWithParam<LayerRow>
 {
 };

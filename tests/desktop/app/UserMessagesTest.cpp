@@ -165,6 +165,11 @@ struct CancelRow
     size_t cabinets; // after the load: Yes leaves the cabinets unread (the default one)
 };
 
+void PrintTo(const CancelRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 class CancelDuringLoad : public UserMessages, public ::testing::WithParamInterface<CancelRow>
 {
 };
