@@ -301,23 +301,7 @@ TEST_F(DesktopApp, Autosave_Mode2SavesAfterItsInterval)
 TEST_F(DesktopApp, BadSum_ReportNamesThePartAndTheRestLoads)
 {
     makeDesktopFile("payload");
-    {
-        pf::IStorage *root = nullptr;
-        ASSERT_EQ(pf::openCompoundFile(m_file, 0x12, &root), pf::S_OK);
-        pf::IStream *s = nullptr;
-        ASSERT_EQ(root->OpenStream(QStringLiteral("ZR Hotkeys"), 0x12, &s), pf::S_OK);
-        pf::StatStg st;
-        s->Stat(&st, 1);
-        unsigned char last = 0;
-        s->Seek(pf::i64(st.size) - 1, 0, nullptr);
-        s->Read(&last, 1, nullptr);
-        last ^= 0x5A;
-        s->Seek(pf::i64(st.size) - 1, 0, nullptr);
-        s->Write(&last, 1, nullptr);
-        s->Release();
-        ASSERT_EQ(root->Commit(0), pf::S_OK);
-        root->Release();
-    }
+    ASSERT_NO_FATAL_FAILURE(damageStream(m_file, { QStringLiteral("ZR Hotkeys") }));
     Answers answers;
     TestDocument *doc = nullptr;
     auto app = makeApp({}, &doc);

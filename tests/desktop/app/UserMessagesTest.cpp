@@ -103,37 +103,14 @@ protected:
         app->CloseDesktop(true);
         return ids;
     }
-
-    // Flips the last byte of a cabinet's stream, so that its sum fails.
-    void damageCabinet(const CGuid &id)
-    {
-        pf::IStorage *root = nullptr;
-        ASSERT_EQ(pf::openCompoundFile(m_file, 0x12, &root), pf::S_OK);
-        pf::IStorage *portals = nullptr;
-        ASSERT_EQ(root->OpenStorage(QStringLiteral("ZR Portals"), 0x12, &portals), pf::S_OK);
-        pf::IStream *s = nullptr;
-        ASSERT_EQ(portals->OpenStream(GuidToStorageName(id), 0x12, &s), pf::S_OK);
-        pf::StatStg st;
-        s->Stat(&st, 1);
-        unsigned char last = 0;
-        s->Seek(pf::i64(st.size) - 1, 0, nullptr);
-        s->Read(&last, 1, nullptr);
-        last ^= 0x5A;
-        s->Seek(pf::i64(st.size) - 1, 0, nullptr);
-        s->Write(&last, 1, nullptr);
-        s->Release();
-        ASSERT_EQ(portals->Commit(0), pf::S_OK);
-        portals->Release();
-        ASSERT_EQ(root->Commit(0), pf::S_OK);
-        root->Release();
-    }
 };
 
 TEST_F(UserMessages, DamagedCabinet_TheUserIsToldWhichCabinetWasLeftOut)
 {
     const QList<CGuid> ids = saveDesktop(2);
     ASSERT_EQ(ids.size(), 3);
-    damageCabinet(ids[2]);
+    ASSERT_NO_FATAL_FAILURE(
+        damageStream(m_file, { QStringLiteral("ZR Portals"), GuidToStorageName(ids[2]) }));
 
     Recorder answers;
     auto app = start();
