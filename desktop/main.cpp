@@ -1,5 +1,5 @@
-#include "desktop/core/DesktopApp.h"
-#include "desktop/core/DesktopOpenManager.h"
+#include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopManagerDocument.h"
 
 int main(int argc, char **argv)
 {

@@ -79,7 +79,8 @@ public:
     virtual int Delete() = 0;
     virtual ALStorage *Clone(const char *name, int type) const = 0;
 
-    // Bytes (the results as the Parts give them).
+    // Bytes: ReadChar answers the byte or a negative code (-1 at the end);
+    // the block calls answer how many bytes moved.
     int ReadChar();
     int WriteChar(int c);
     unsigned ReadBuffer(unsigned char *p, unsigned n);

@@ -9,9 +9,9 @@
 
 #include "bench/support/BenchCabinets.h"
 
-#include "desktop/core/DesktopApp.h"
-#include "desktop/core/DesktopOpenManager.h"
-#include "desktop/core/ZR_MainFrame.h"
+#include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/ZR_MainFrame.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -35,12 +35,13 @@ constexpr int benchObjects = 10000;
 // The start wizard passes and the default-browser offer is declined without
 // a question (where the program has them): the figure is the program's, not
 // the user's.
-template <class App> void quietStart(App &app)
+DesktopAppEnvironment quietEnvironment(bool splash)
 {
-    if constexpr (requires { app.setStartWizardRunner(nullptr); })
-        app.setStartWizardRunner([](auto &, const QString &, int, const QString &) { return true; });
-    if constexpr (requires { app.setDefaultBrowserQuestion(nullptr); })
-        app.setDefaultBrowserQuestion([](bool *) { return 2; });
+    DesktopAppEnvironment env;
+    env.splashAllowed = splash;
+    env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
+    env.defaultBrowserQuestion = [](bool *) { return 2; };
+    return env;
 }
 
 // The program's document with cabinets that store their objects.
@@ -68,8 +69,7 @@ int child(int argc, char **argv)
     pf::ui::ModalResponderScope answers([](const pf::ui::ModalRequest &r) {
         return r.kind == pf::ui::ModalRequest::Kind::Dialog ? 1324 : pf::ui::IDNO;
     });
-    CDesktopApp app(args);
-    quietStart(app);
+    CDesktopApp app(args, {}, quietEnvironment(true));
     QObject::connect(&app, &CDesktopApp::desktopShown, [&app] {
         // The objects loaded, so that a desktop that lost them does not pass
         // for a fast one.
@@ -157,9 +157,7 @@ int make(int argc, char **argv)
     pf::ui::ModalResponderScope answers([](const pf::ui::ModalRequest &r) {
         return r.kind == pf::ui::ModalRequest::Kind::Dialog ? 1324 : pf::ui::IDNO;
     });
-    CDesktopApp app;
-    app.setSplashAllowed(false);
-    quietStart(app);
+    CDesktopApp app({}, {}, quietEnvironment(false));
     if (!app.InitInstance())
         return 3;
     if (std::string(argv[1]) == "--make-objects") {

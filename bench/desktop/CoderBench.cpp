@@ -10,7 +10,7 @@
 // comparison; the wall time of the whole run is printed at the end.
 //   coder_bench [megabytes] [repeats]
 
-#include "desktop/core/OXCompressedFile.h"
+#include "desktop/file/OXCompressedFile.h"
 #include "platform/serial/MemFile.h"
 
 #include <QByteArray>

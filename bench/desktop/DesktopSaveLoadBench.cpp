@@ -7,8 +7,8 @@
 //   bin/desktop_save_load_bench [objects ...]
 
 #include "bench/support/BenchCabinets.h"
-#include "desktop/core/DesktopFileStorage.h"
-#include "desktop/core/ZRO_DesktopManager.h"
+#include "desktop/file/DesktopFileStorage.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
 #include "platform/serial/File.h"
 
 #include <QCoreApplication>

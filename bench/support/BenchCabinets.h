@@ -5,7 +5,7 @@
 
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
-#include "desktop/core/ZRO_DesktopManager.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
 

@@ -1,6 +1,6 @@
 #include "desktop/content/ZRO_Cabinet.h"
 
-#include "desktop/core/ObjectTypes.h"
+#include "desktop/objects/ObjectTypes.h"
 
 CZRO_Cabinet::CZRO_Cabinet(CZRO_BaseObject *parent)
     : CZRO_BaseObject(parent, true)

@@ -5,7 +5,7 @@
 // pages and stored record come with the content subsystem; until then
 // Serialize writes the base record alone.
 
-#include "desktop/core/ZRO_BaseObject.h"
+#include "desktop/objects/ZRO_BaseObject.h"
 
 class CZRO_Cabinet : public CZRO_BaseObject
 {

@@ -1,7 +1,7 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 
 #include "desktop/content/ZRO_Cabinet.h"
-#include "desktop/core/ObjectTypes.h"
+#include "desktop/objects/ObjectTypes.h"
 #include "platform/serial/Archive.h"
 
 namespace {

@@ -18,8 +18,8 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/controls/LinkLibClient.h"
-#include "desktop/core/ZRO_BaseObject.h"
+#include "desktop/linkclient/LinkLibClient.h"
+#include "desktop/objects/ZRO_BaseObject.h"
 
 class CProgressSink;
 class CZRO_Cabinet;

@@ -1,7 +1,7 @@
 #include "desktop/content/ZRO_LinkManager.h"
 
-#include "desktop/core/ObjectTypes.h"
-#include "desktop/core/ProgressSink.h"
+#include "desktop/file/ProgressSink.h"
+#include "desktop/objects/ObjectTypes.h"
 
 CZRO_LinkManager::CZRO_LinkManager()
 {

@@ -1,6 +1,6 @@
 #include "desktop/looks/ZRO_Skin.h"
 
-#include "desktop/core/ObjectTypes.h"
+#include "desktop/objects/ObjectTypes.h"
 
 CZRO_Skin::CZRO_Skin(CZRO_BaseObject *parent)
     : CZRO_BaseObject(parent, true)

@@ -4,7 +4,7 @@
 // look records and stored record come with the skins and images subsystem;
 // until then Serialize writes the base record alone.
 
-#include "desktop/core/ZRO_BaseObject.h"
+#include "desktop/objects/ZRO_BaseObject.h"
 
 class CZRO_Skin : public CZRO_BaseObject
 {

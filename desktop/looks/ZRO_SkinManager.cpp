@@ -1,7 +1,7 @@
 #include "desktop/looks/ZRO_SkinManager.h"
 
-#include "desktop/core/ObjectTypes.h"
 #include "desktop/looks/ZRO_Skin.h"
+#include "desktop/objects/ObjectTypes.h"
 #include "platform/ui/StringTable.h"
 
 CZRO_SkinManager::CZRO_SkinManager()

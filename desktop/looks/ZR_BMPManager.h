@@ -8,7 +8,7 @@
 //
 // Threading: the main thread only. Errors: answers, no exceptions.
 
-#include "desktop/controls/Guid.h"
+#include "desktop/text/Guid.h"
 
 #include <QString>
 

@@ -9,8 +9,8 @@
 // Threading: the main thread only. Errors: answers (false, -1), no
 // exceptions.
 
-#include "desktop/controls/Guid.h"
-#include "desktop/core/IObjectIconStore.h"
+#include "desktop/objects/IObjectIconStore.h"
+#include "desktop/text/Guid.h"
 #include "platform/core/Types.h"
 
 #include <vector>

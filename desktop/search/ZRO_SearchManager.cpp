@@ -1,7 +1,7 @@
 #include "desktop/search/ZRO_SearchManager.h"
 
-#include "desktop/core/ObjectTypes.h"
-#include "desktop/core/ProgressSink.h"
+#include "desktop/file/ProgressSink.h"
+#include "desktop/objects/ObjectTypes.h"
 
 CZRO_SearchManager::CZRO_SearchManager()
 {

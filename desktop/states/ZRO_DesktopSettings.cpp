@@ -1,7 +1,7 @@
 #include "desktop/states/ZRO_DesktopSettings.h"
 
-#include "desktop/core/ObjectTypes.h"
-#include "desktop/core/ProgressSink.h"
+#include "desktop/file/ProgressSink.h"
+#include "desktop/objects/ObjectTypes.h"
 
 CZRO_DesktopSettings::CZRO_DesktopSettings()
 {

@@ -5,7 +5,7 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/core/ZRO_BaseObject.h"
+#include "desktop/objects/ZRO_BaseObject.h"
 
 class CProgressSink;
 

@@ -1,6 +1,6 @@
 #include "desktop/states/ZRO_DesktopState.h"
 
-#include "desktop/core/ObjectTypes.h"
+#include "desktop/objects/ObjectTypes.h"
 
 CZRO_DesktopState::CZRO_DesktopState(CZRO_BaseObject *parent, unsigned kindFlags)
     : CZRO_BaseObject(parent)

@@ -1,6 +1,6 @@
 #include "desktop/states/ZRO_GraphicsManager.h"
 
-#include "desktop/core/ObjectTypes.h"
+#include "desktop/objects/ObjectTypes.h"
 
 CZRO_GraphicsManager::CZRO_GraphicsManager()
 {

@@ -1,7 +1,7 @@
 #include "desktop/states/ZRO_StateManager.h"
 
-#include "desktop/core/ObjectTypes.h"
-#include "desktop/core/ProgressSink.h"
+#include "desktop/file/ProgressSink.h"
+#include "desktop/objects/ObjectTypes.h"
 
 CZRO_StateManager::CZRO_StateManager()
 {

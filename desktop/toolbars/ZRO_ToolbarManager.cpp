@@ -1,6 +1,6 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 
-#include "desktop/core/ObjectTypes.h"
+#include "desktop/objects/ObjectTypes.h"
 
 CZRO_ToolbarManager::CZRO_ToolbarManager()
 {

@@ -1,7 +1,7 @@
 #include "desktop/web/ZRO_LoginManager.h"
 
-#include "desktop/core/ObjectTypes.h"
-#include "desktop/core/ProgressSink.h"
+#include "desktop/file/ProgressSink.h"
+#include "desktop/objects/ObjectTypes.h"
 
 CZRO_LoginManager::CZRO_LoginManager()
 {

@@ -1,7 +1,7 @@
 #include "desktop/web/ZRO_PopupManager.h"
 
-#include "desktop/core/ObjectTypes.h"
-#include "desktop/core/ProgressSink.h"
+#include "desktop/file/ProgressSink.h"
+#include "desktop/objects/ObjectTypes.h"
 
 CZRO_PopupManager::CZRO_PopupManager()
 {

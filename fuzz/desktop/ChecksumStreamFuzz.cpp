@@ -10,9 +10,9 @@
 //   - CChecksumFile verifies the same bytes from a file the same way.
 // Built with clang's -fsanitize=fuzzer,address,undefined by tools/fuzz.
 
-#include "desktop/core/ChecksumFile.h"
-#include "desktop/core/ChecksumStreamFile.h"
-#include "desktop/core/OXCompressedFile.h"
+#include "desktop/file/ChecksumFile.h"
+#include "desktop/file/ChecksumStreamFile.h"
+#include "desktop/file/OXCompressedFile.h"
 #include "platform/core/Exception.h"
 #include "platform/storage/IStream.h"
 

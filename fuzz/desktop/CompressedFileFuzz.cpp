@@ -9,11 +9,11 @@
 //         the transcription, which must give the same bytes.
 // Built with clang's -fsanitize=fuzzer,address,undefined by tools/fuzz.
 
-#include "desktop/core/OXCompressedFile.h"
-#include "desktop/core/OXCompressor.h"
+#include "desktop/file/OXCompressedFile.h"
+#include "desktop/file/OXCompressor.h"
 #include "platform/core/Exception.h"
 #include "platform/serial/MemFile.h"
-#include "tests/desktop/core/LzssReference.h"
+#include "tests/desktop/file/LzssReference.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>

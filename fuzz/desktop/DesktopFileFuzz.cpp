@@ -9,10 +9,10 @@
 // and exits: tools/fuzz seeds the corpus with them.
 // Built with clang's -fsanitize=fuzzer,address,undefined by tools/fuzz.
 
-#include "desktop/core/ChecksumStreamFile.h"
-#include "desktop/core/DesktopFileStorage.h"
-#include "desktop/core/ExportFile.h"
-#include "desktop/core/OXCompressedFile.h"
+#include "desktop/file/ChecksumStreamFile.h"
+#include "desktop/file/DesktopFileStorage.h"
+#include "desktop/file/ExportFile.h"
+#include "desktop/file/OXCompressedFile.h"
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
 #include "platform/storage/IEnumStatStg.h"

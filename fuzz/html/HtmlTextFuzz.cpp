@@ -2,8 +2,8 @@
 // tokenizer walk (with entities, comments and tags) and the date parser.
 // Built with clang's -fsanitize=fuzzer,address,undefined.
 
-#include "desktop/controls/DateTimeParser.h"
-#include "desktop/controls/HtmlTokenizer.h"
+#include "desktop/text/DateTimeParser.h"
+#include "desktop/text/HtmlTokenizer.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // read data and attributes, then edit and check that the edited text parses
 // again. Built with clang's -fsanitize=fuzzer,address,undefined.
 
-#include "desktop/core/XmlDocument.h"
+#include "desktop/file/XmlDocument.h"
 
 #include <QByteArray>
 #include <QString>
@@ -50,12 +50,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     edit.FindElement();
     for (std::size_t i = 0; i < size && i < 32; ++i) {
         switch (data[i] % 6) {
-        case 0: edit.FindChildElement(); break;
-        case 1: if (edit.parentElement() || edit.currentChild()) edit.IntoElement(); break;
-        case 2: if (edit.parentElement()) edit.OutOfElement(); break;
-        case 3: edit.SetAttribute(edit.currentElement(), QStringLiteral("n"), QStringLiteral("<\"'&>")); break;
-        case 4: edit.AddElement(QStringLiteral("k"), QStringLiteral("<&>"), data[i] & 8, true); break;
-        default: edit.AddElement(QStringLiteral("k"), QString(), data[i] & 8, true); break;
+        case 0:
+            edit.FindChildElement();
+            break;
+        case 1:
+            if (edit.parentElement() || edit.currentChild())
+                edit.IntoElement();
+            break;
+        case 2:
+            if (edit.parentElement())
+                edit.OutOfElement();
+            break;
+        case 3:
+            edit.SetAttribute(edit.currentElement(), QStringLiteral("n"), QStringLiteral("<\"'&>"));
+            break;
+        case 4:
+            edit.AddElement(QStringLiteral("k"), QStringLiteral("<&>"), data[i] & 8, true);
+            break;
+        default:
+            edit.AddElement(QStringLiteral("k"), QString(), data[i] & 8, true);
+            break;
         }
     }
     CXmlDocument again;

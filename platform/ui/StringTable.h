@@ -13,9 +13,8 @@
 // unregisters when the module unloads.
 //
 // Each module (program or shared library) has its own registry: this target
-// is built with hidden symbols, so a library loaded by name finds its own
-// texts, "the string table of the module it runs in", and never the
-// program's. A module may register several tables; lookups search them in
+// is built with hidden symbols, so a library loaded by name finds the texts
+// of the module it runs in, never the program's. A module may register several tables; lookups search them in
 // registration order.
 //
 // Threads: registration happens at start-up and unload; lookups may run on any

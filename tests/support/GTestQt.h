@@ -14,7 +14,10 @@
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 inline void PrintTo(const QStringList &l, std::ostream *os)
 {
     *os << '[';
@@ -27,11 +30,27 @@ inline void PrintTo(const QByteArray &b, std::ostream *os)
     *os << "QByteArray(" << b.size() << ": " << b.left(64).toHex(' ').toStdString()
         << (b.size() > 64 ? " ...)" : ")");
 }
-inline void PrintTo(const QDateTime &d, std::ostream *os) { *os << d.toString(Qt::ISODateWithMs).toStdString(); }
-inline void PrintTo(const QUuid &u, std::ostream *os) { *os << u.toString().toStdString(); }
+inline void PrintTo(const QDateTime &d, std::ostream *os)
+{
+    *os << d.toString(Qt::ISODateWithMs).toStdString();
+}
+inline void PrintTo(const QUuid &u, std::ostream *os)
+{
+    *os << u.toString().toStdString();
+}
 QT_END_NAMESPACE
 
 namespace vrtest {
+
+// Row names of a table test: the row's own `name` field
+// (INSTANTIATE_TEST_SUITE_P(Rows, Suite, ValuesIn(kRows), vrtest::RowName())).
+struct RowName
+{
+    template <typename Row> std::string operator()(const ::testing::TestParamInfo<Row> &info) const
+    {
+        return std::string(info.param.name);
+    }
+};
 
 // A fresh folder under the test run's temporary root, removed with the object.
 class TempDir
@@ -57,6 +76,6 @@ QString dataFile(const QString &relative);
 // Runs a program to its end; returns its exit code (-1 when it could not start)
 // and fills the outputs. Fails the test loudly when the tool is missing.
 int runTool(const QString &program, const QStringList &args, QByteArray *out = nullptr,
-            QByteArray *err = nullptr, const QByteArray &input = {}, int timeoutMs = 60000);
+    QByteArray *err = nullptr, const QByteArray &input = {}, int timeoutMs = 60000);
 
 } // namespace vrtest

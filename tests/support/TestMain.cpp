@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <utility>
+
 #ifdef VR_TEST_GUI
 #include <QApplication>
 using App = QApplication;
@@ -19,15 +21,24 @@ int main(int argc, char **argv)
 {
     QTemporaryDir root(QDir::tempPath() + QLatin1String("/vrtest-XXXXXX"));
     const QString r = root.path();
-    for (const char *sub : {"home", "config", "data", "cache", "runtime", "tmp"})
+    for (const char *sub : { "home", "runtime", "tmp" })
         QDir().mkpath(r + QLatin1Char('/') + QLatin1String(sub));
     qputenv("VR_TEST_ROOT", r.toUtf8());
     qputenv("HOME", (r + QLatin1String("/home")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (r + QLatin1String("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (r + QLatin1String("/data")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (r + QLatin1String("/cache")).toUtf8());
+    // Qt's test locations (below the temporary home) are the XDG folders too,
+    // so that the programs a test starts find what the test wrote.
+    QStandardPaths::setTestModeEnabled(true);
+    for (const auto &[variable, location] :
+        { std::pair { "XDG_CONFIG_HOME", QStandardPaths::GenericConfigLocation },
+            std::pair { "XDG_DATA_HOME", QStandardPaths::GenericDataLocation },
+            std::pair { "XDG_CACHE_HOME", QStandardPaths::GenericCacheLocation } }) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        QDir().mkpath(folder);
+        qputenv(variable, folder.toUtf8());
+    }
     qputenv("XDG_RUNTIME_DIR", (r + QLatin1String("/runtime")).toUtf8());
-    QFile::setPermissions(r + QLatin1String("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(r + QLatin1String("/runtime"),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

@@ -1,8 +1,8 @@
 #include "tests/support/GTestQt.h"
 
-#include "desktop/core/DesktopApp.h"
-#include "desktop/core/DesktopCommandLine.h"
-#include "desktop/core/PortableSettings.h"
+#include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopCommandLine.h"
+#include "desktop/app/PortableSettings.h"
 #include "platform/ui/StringTable.h"
 
 #include <QDir>

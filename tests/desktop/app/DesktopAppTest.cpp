@@ -5,11 +5,11 @@
 #include "tests/desktop/app/ModalAnswers.h"
 #include "tests/desktop/app/TestDocument.h"
 
+#include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/ZR_MainFrame.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/MessageDialogBase.h"
-#include "desktop/core/DesktopApp.h"
-#include "desktop/core/DesktopOpenManager.h"
-#include "desktop/core/ZR_MainFrame.h"
 #include "platform/fs/FileLock.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
@@ -99,16 +99,16 @@ class DesktopApp : public DesktopFileFixture
 protected:
     // The single instance has tests of its own; these tests run several
     // desktops at once, each off the instance channel.
-    static void quietStart(CDesktopApp &app)
+    static DesktopAppEnvironment quietEnvironment()
     {
-        ::quietStart(app);
-        app.setInstanceChannel(QStringLiteral("-"));
+        DesktopAppEnvironment env = ::quietEnvironment();
+        env.instanceChannel = QStringLiteral("-");
+        return env;
     }
-    std::unique_ptr<CDesktopApp> makeApp(const QStringList &args, TestDocument **doc)
+    std::unique_ptr<CDesktopApp> makeApp(
+        const QStringList &args, TestDocument **doc, DesktopAppEnvironment env = quietEnvironment())
     {
-        auto app = DesktopFileFixture::makeApp(args, doc);
-        app->setInstanceChannel(QStringLiteral("-"));
-        return app;
+        return DesktopFileFixture::makeApp(args, doc, std::move(env));
     }
 
     QString writeIni(const QByteArray &extra = {})
@@ -139,7 +139,6 @@ protected:
         EXPECT_TRUE(app->InitInstance());
         return app;
     }
-
 };
 
 } // namespace
@@ -270,8 +269,9 @@ TEST_F(DesktopApp, Autosave_Mode2SavesAfterItsInterval)
     profile.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Desktop Autosave Time"), 1);
     Answers answers;
     TestDocument *doc = nullptr;
-    auto app = makeApp({ QStringLiteral("-i"), writeIni() }, &doc);
-    app->setAutosaveMinuteMs(40);
+    DesktopAppEnvironment env = quietEnvironment();
+    env.autosaveMinuteMs = 40;
+    auto app = makeApp({ QStringLiteral("-i"), writeIni() }, &doc, std::move(env));
     ASSERT_TRUE(app->InitInstance());
     EXPECT_EQ(app->autosaveMode(), 2);
     EXPECT_TRUE(app->isAutosaveTimerActive());
@@ -301,23 +301,7 @@ TEST_F(DesktopApp, Autosave_Mode2SavesAfterItsInterval)
 TEST_F(DesktopApp, BadSum_ReportNamesThePartAndTheRestLoads)
 {
     makeDesktopFile("payload");
-    {
-        pf::IStorage *root = nullptr;
-        ASSERT_EQ(pf::openCompoundFile(m_file, 0x12, &root), pf::S_OK);
-        pf::IStream *s = nullptr;
-        ASSERT_EQ(root->OpenStream(QStringLiteral("ZR Hotkeys"), 0x12, &s), pf::S_OK);
-        pf::StatStg st;
-        s->Stat(&st, 1);
-        unsigned char last = 0;
-        s->Seek(pf::i64(st.size) - 1, 0, nullptr);
-        s->Read(&last, 1, nullptr);
-        last ^= 0x5A;
-        s->Seek(pf::i64(st.size) - 1, 0, nullptr);
-        s->Write(&last, 1, nullptr);
-        s->Release();
-        ASSERT_EQ(root->Commit(0), pf::S_OK);
-        root->Release();
-    }
+    ASSERT_NO_FATAL_FAILURE(damageStream(m_file, { QStringLiteral("ZR Hotkeys") }));
     Answers answers;
     TestDocument *doc = nullptr;
     auto app = makeApp({}, &doc);
@@ -437,8 +421,7 @@ TEST_F(DesktopApp, DesktopManager_SavedDesktopOpensAgainWithItsStreams)
     CDesktopManagerDocument::installAsProgramDocument();
     Answers answers;
     {
-        CDesktopApp app;
-        quietStart(app);
+        CDesktopApp app({}, {}, quietEnvironment());
         ASSERT_TRUE(app.InitInstance());
         ASSERT_NE(dynamic_cast<CDesktopManagerDocument *>(app.document()), nullptr);
         ASSERT_TRUE(app.SaveDesktopFile(m_file, true, true));
@@ -446,8 +429,7 @@ TEST_F(DesktopApp, DesktopManager_SavedDesktopOpensAgainWithItsStreams)
     }
     answers.asked.clear();
     {
-        CDesktopApp app({ QStringLiteral("-i"), writeIni() });
-        quietStart(app);
+        CDesktopApp app({ QStringLiteral("-i"), writeIni() }, {}, quietEnvironment());
         ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(app.currentFile(), m_file);
         EXPECT_TRUE(answers.asked.isEmpty()) << answers.texts().join(QLatin1String(" | ")).toStdString();

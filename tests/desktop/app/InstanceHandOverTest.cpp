@@ -8,8 +8,9 @@
 
 #include "tests/desktop/app/TestDocument.h"
 
-#include "desktop/core/DesktopApp.h"
-#include "platform/ipc/DesktopRequests.h"
+#include "desktop/app/DesktopApp.h"
+#include "desktop/app/IDesktopRequests.h"
+#include "desktop/requests/DesktopRequests.h"
 #include "platform/ipc/UserChannel.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageBox.h"
@@ -22,6 +23,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
 #include <QThread>
 
 using namespace pf::ui;
@@ -40,15 +42,7 @@ int agree(const ModalRequest &r)
 
 bool waitFor(const std::function<bool()> &done, int ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    return QTest::qWaitFor(done, ms);
 }
 
 // A desktop that records what requests of other processes ask of it.
@@ -93,12 +87,12 @@ protected:
         auto d = std::make_unique<TestDocument>();
         if (doc)
             *doc = d.get();
-        auto app = std::make_unique<CDesktopApp>(QStringList {}, std::move(d));
-        app->setSplashAllowed(false);
-        app->setInstanceChannel(channel);
-        app->setStartWizardRunner([](CStartWizard &, const QString &, int, const QString &) { return true; });
-        app->setDefaultBrowserQuestion([](bool *) { return 2; });
-        return app;
+        DesktopAppEnvironment env;
+        env.splashAllowed = false;
+        env.instanceChannel = channel;
+        env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
+        env.defaultBrowserQuestion = [](bool *) { return 2; };
+        return std::make_unique<CDesktopApp>(QStringList {}, std::move(d), std::move(env));
     }
 
     QString makeDesktopFile(const QString &name, const QByteArray &payload)
@@ -124,7 +118,6 @@ protected:
         program.start();
         ASSERT_TRUE(program.waitForStarted());
     }
-
 };
 
 } // namespace
@@ -259,10 +252,11 @@ TEST_F(InstanceHandOver, PagesFromOtherProcessesReachTheDesktopWhole)
     const ModalResponderScope answers(&agree);
     auto d = std::make_unique<RequestDocument>();
     RequestDocument *doc = d.get();
-    CDesktopApp app(QStringList {}, std::move(d));
-    app.setSplashAllowed(false);
-    app.setStartWizardRunner([](CStartWizard &, const QString &, int, const QString &) { return true; });
-    app.setDefaultBrowserQuestion([](bool *) { return 2; });
+    DesktopAppEnvironment env;
+    env.splashAllowed = false;
+    env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
+    env.defaultBrowserQuestion = [](bool *) { return 2; };
+    CDesktopApp app(QStringList {}, std::move(d), std::move(env));
     ASSERT_TRUE(app.InitInstance());
 
     // As the browser helper and the links library post them.

@@ -8,16 +8,16 @@
 
 #include "tests/desktop/app/ProgramFixture.h"
 
+#include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/content/LinkToolList.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
-#include "desktop/controls/LinkLibClient.h"
 #include "desktop/controls/MessageDialogBase.h"
-#include "desktop/core/DesktopApp.h"
-#include "desktop/core/DesktopFileStorage.h"
-#include "desktop/core/DesktopOpenManager.h"
-#include "desktop/core/ZRO_DesktopManager.h"
+#include "desktop/file/DesktopFileStorage.h"
+#include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/looks/ZR_Images.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageBox.h"
@@ -173,8 +173,7 @@ TEST_F(ManagerHooks, ProgramSave_OnlyAWholeSaveClearsTheChanges)
                                                                                                 : IDOK;
     });
     {
-        CDesktopApp app;
-        quietStart(app);
+        CDesktopApp app({}, {}, quietEnvironment());
         ASSERT_TRUE(app.InitInstance());
         auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
         ASSERT_NE(doc, nullptr);

@@ -7,14 +7,17 @@
 
 #include "tests/desktop/app/TestDocument.h"
 
-#include "desktop/core/DesktopApp.h"
+#include "desktop/app/DesktopApp.h"
 #include "platform/registry/Registry.h"
+#include "platform/storage/CompoundFile.h"
+#include "platform/storage/IStorage.h"
 
 #include <QDir>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class ProgramFixture : public ::testing::Test
 {
@@ -33,15 +36,42 @@ private:
 };
 
 // The splash, the start wizard and the default-browser offer have tests of
-// their own: elsewhere they pass without a question (where the program has
-// them).
-template <class App> void quietStart(App &app)
+// their own: elsewhere they pass without a question.
+inline DesktopAppEnvironment quietEnvironment()
 {
-    app.setSplashAllowed(false);
-    if constexpr (requires { app.setStartWizardRunner(nullptr); })
-        app.setStartWizardRunner([](auto &, const QString &, int, const QString &) { return true; });
-    if constexpr (requires { app.setDefaultBrowserQuestion(nullptr); })
-        app.setDefaultBrowserQuestion([](bool *) { return 2; });
+    DesktopAppEnvironment env;
+    env.splashAllowed = false;
+    env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
+    env.defaultBrowserQuestion = [](bool *) { return 2; };
+    return env;
+}
+
+// Flips the last byte of a stream of a desktop file, so that its sum fails;
+// `path` names the storages below the root, then the stream.
+inline void damageStream(const QString &file, const QStringList &path)
+{
+    std::vector<pf::IStorage *> storages(1, nullptr);
+    ASSERT_EQ(pf::openCompoundFile(file, 0x12, &storages[0]), pf::S_OK);
+    for (int i = 0; i + 1 < path.size(); ++i) {
+        pf::IStorage *next = nullptr;
+        ASSERT_EQ(storages.back()->OpenStorage(path[i], 0x12, &next), pf::S_OK) << path[i].toStdString();
+        storages.push_back(next);
+    }
+    pf::IStream *s = nullptr;
+    ASSERT_EQ(storages.back()->OpenStream(path.last(), 0x12, &s), pf::S_OK) << path.last().toStdString();
+    pf::StatStg st;
+    s->Stat(&st, 1);
+    unsigned char last = 0;
+    s->Seek(pf::i64(st.size) - 1, 0, nullptr);
+    s->Read(&last, 1, nullptr);
+    last ^= 0x5A;
+    s->Seek(pf::i64(st.size) - 1, 0, nullptr);
+    s->Write(&last, 1, nullptr);
+    s->Release();
+    for (auto it = storages.rbegin(); it != storages.rend(); ++it) {
+        ASSERT_EQ((*it)->Commit(0), pf::S_OK);
+        (*it)->Release();
+    }
 }
 
 class DesktopFileFixture : public ProgramFixture
@@ -54,13 +84,12 @@ protected:
         m_file = m_dir.file(QStringLiteral("desk/Work.zrd"));
     }
 
-    std::unique_ptr<CDesktopApp> makeApp(const QStringList &args, TestDocument **doc)
+    std::unique_ptr<CDesktopApp> makeApp(
+        const QStringList &args, TestDocument **doc, DesktopAppEnvironment env = quietEnvironment())
     {
         auto d = std::make_unique<TestDocument>();
         *doc = d.get();
-        auto app = std::make_unique<CDesktopApp>(args, std::move(d));
-        quietStart(*app);
-        return app;
+        return std::make_unique<CDesktopApp>(args, std::move(d), std::move(env));
     }
 
     QString m_file;

@@ -4,7 +4,7 @@
 
 #include "tests/desktop/app/TestDocument.h"
 
-#include "desktop/core/DesktopApp.h"
+#include "desktop/app/DesktopApp.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -36,10 +36,11 @@ protected:
         auto doc = std::make_unique<TestDocument>();
         doc->payload = "generation 0;";
         TestDocument *d = doc.get();
-        CDesktopApp app({}, std::move(doc));
-        app.setSplashAllowed(false);
+        DesktopAppEnvironment env;
+        env.splashAllowed = false;
         // Untitled, without the start wizard a new user would see.
-        app.setStartWizardRunner([](CStartWizard &, const QString &, int, const QString &) { return true; });
+        env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
+        CDesktopApp app({}, std::move(doc), std::move(env));
         ASSERT_TRUE(app.InitInstance());
         d->setModified(true);
         ASSERT_TRUE(app.SaveDesktopFile(m_file, true, true));
@@ -52,8 +53,9 @@ protected:
         pf::ui::ModalResponderScope answers([](const pf::ui::ModalRequest &) { return 0; });
         auto doc = std::make_unique<TestDocument>();
         TestDocument *d = doc.get();
-        CDesktopApp app({ QStringLiteral("-i"), m_ini }, std::move(doc));
-        app.setSplashAllowed(false);
+        DesktopAppEnvironment env;
+        env.splashAllowed = false;
+        CDesktopApp app({ QStringLiteral("-i"), m_ini }, std::move(doc), std::move(env));
         if (!app.InitInstance() || app.currentFile() != m_file)
             return -1;
         const QByteArray p = d->loaded;
@@ -62,7 +64,6 @@ protected:
             return -1;
         return p.mid(11, p.indexOf(';') - 11).toInt();
     }
-
 
     QString m_file;
     QString m_ini;

@@ -5,7 +5,7 @@
 
 #include "tests/desktop/app/TestDocument.h"
 
-#include "desktop/core/DesktopApp.h"
+#include "desktop/app/DesktopApp.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -36,14 +36,16 @@ int main(int argc, char **argv)
     const QByteArray step = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     auto doc = std::make_unique<TestDocument>();
     TestDocument *d = doc.get();
-    CDesktopApp app({ QStringLiteral("-i"), QString::fromLocal8Bit(argv[1]) }, std::move(doc));
-    app.setSplashAllowed(false);
-    if (!app.InitInstance())
-        return 3;
-    app.setSaveStepHook([&step](const char *reached) {
+    DesktopAppEnvironment env;
+    env.splashAllowed = false;
+    env.saveStepHook = [&step](const char *reached) {
         if (!step.isEmpty() && step == reached)
             std::raise(SIGKILL);
-    });
+    };
+    CDesktopApp app(
+        { QStringLiteral("-i"), QString::fromLocal8Bit(argv[1]) }, std::move(doc), std::move(env));
+    if (!app.InitInstance())
+        return 3;
     for (int n = 1;; ++n) {
         d->payload = generationPayload(n);
         d->setModified(true);

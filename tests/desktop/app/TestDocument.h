@@ -3,8 +3,8 @@
 // the shortcuts stream ("ZR Hotkeys", with its sum) and records what a load
 // read and reset.
 
-#include "desktop/core/ChecksumStreamFile.h"
-#include "desktop/core/DesktopOpenHost.h"
+#include "desktop/app/DesktopOpenHost.h"
+#include "desktop/file/ChecksumStreamFile.h"
 #include "platform/serial/Archive.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"

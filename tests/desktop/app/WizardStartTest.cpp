@@ -8,9 +8,9 @@
 
 #include "tests/desktop/app/TestDocument.h"
 
+#include "desktop/app/DesktopApp.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
-#include "desktop/core/DefaultBrowser.h"
-#include "desktop/core/DesktopApp.h"
+#include "desktop/wizard/browser/DefaultBrowser.h"
 #include "platform/fs/FileLock.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ControlId.h"
@@ -66,16 +66,24 @@ protected:
         return text;
     }
 
+    static DesktopAppEnvironment environment(Qt::KeyboardModifiers modifiers = {})
+    {
+        DesktopAppEnvironment env;
+        env.splashAllowed = false;
+        env.instanceChannel = QStringLiteral("-");
+        env.defaultBrowserQuestion = [](bool *) { return 2; };
+        env.modifierQuery = [modifiers] { return modifiers; };
+        return env;
+    }
     std::unique_ptr<CDesktopApp> makeApp(TestDocument **doc, Qt::KeyboardModifiers modifiers = {})
+    {
+        return makeApp(doc, environment(modifiers));
+    }
+    std::unique_ptr<CDesktopApp> makeApp(TestDocument **doc, DesktopAppEnvironment env)
     {
         auto d = std::make_unique<TestDocument>();
         *doc = d.get();
-        auto app = std::make_unique<CDesktopApp>(QStringList {}, std::move(d));
-        app->setSplashAllowed(false);
-        app->setInstanceChannel(QStringLiteral("-"));
-        app->setDefaultBrowserQuestion([](bool *) { return 2; });
-        app->setModifierQuery([modifiers] { return modifiers; });
-        return app;
+        return std::make_unique<CDesktopApp>(QStringList {}, std::move(d), std::move(env));
     }
 
     // Answers the sheet with `drive`, the new-desktop file dialog with
@@ -237,15 +245,16 @@ TEST_F(WizardStart, StartOffersToBecomeTheDefaultBrowserUntilToldNotTo)
         int questions = 0;
         for (int start = 0; start < 2; ++start) {
             TestDocument *doc = nullptr;
-            auto app = makeApp(&doc);
-            app->setStartWizardRunner(
-                [](CStartWizard &, const QString &, int, const QString &) { return true; });
-            app->setDefaultBrowserQuestion([&](bool *alwaysCheck) {
+            DesktopAppEnvironment env = environment();
+            env.startWizardRunner
+                = [](CStartWizard &, const QString &, int, const QString &) { return true; };
+            env.defaultBrowserQuestion = [&](bool *alwaysCheck) {
                 ++questions;
                 EXPECT_TRUE(*alwaysCheck) << "the box starts ticked";
                 *alwaysCheck = c.keepAsking;
                 return c.answer;
-            });
+            };
+            auto app = makeApp(&doc, std::move(env));
             ASSERT_TRUE(app->InitInstance());
             if (start == 0) {
                 EXPECT_EQ(questions, 1);

@@ -5,8 +5,8 @@
 
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
-#include "desktop/core/StartWizard.h"
-#include "desktop/core/StartWizardPages.h"
+#include "desktop/wizard/StartWizard.h"
+#include "desktop/wizard/StartWizardPages.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"

@@ -4,8 +4,8 @@
 
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/CtrlEmbossStatic.h"
-#include "desktop/controls/DlgDefaultBrowser.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
+#include "desktop/wizard/DlgDefaultBrowser.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 

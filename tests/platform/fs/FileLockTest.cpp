@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 
 #include <atomic>
 #include <cerrno>
@@ -123,8 +124,7 @@ TEST_P(BothForms, DescriptorHasTheAccessAskedFor)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, BothForms, ::testing::ValuesIn(kForms),
-    [](const ::testing::TestParamInfo<Form> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forms, BothForms, ::testing::ValuesIn(kForms), vrtest::RowName());
 
 TEST(FileLock, SecondTryInTheSameProcess_IsASharingViolation)
 {
@@ -139,6 +139,29 @@ TEST(FileLock, SecondTryInTheSameProcess_IsASharingViolation)
     EXPECT_FALSE(second.isLocked());
     first.unlock();
     EXPECT_EQ(second.tryLock(path), 0);
+}
+
+// Whether this process waits for the lock on `path` (a "->" line of
+// /proc/locks with its id and the file's inode).
+bool lockIsWaitedFor(const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray pid = QByteArray::number(qint64(::getpid()));
+    const QByteArray inode = ':' + QByteArray::number(qulonglong(st.st_ino));
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        // "1: -> FLOCK ADVISORY WRITE <pid> <major>:<minor>:<inode> 0 EOF"
+        if (f.size() >= 7 && f[1] == "->" && f[5] == pid && f[6].endsWith(inode))
+            return true;
+    }
+    return false;
 }
 
 TEST(FileLock, WaitingLock_GetsTheFileWhenAnotherProcessLetsGo)
@@ -160,7 +183,9 @@ TEST(FileLock, WaitingLock_GetsTheFileWhenAnotherProcessLetsGo)
         result = lock.lock(path);
         got = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The waiter is blocked once the kernel lists its request behind the
+    // holder's lock.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lockIsWaitedFor(path); }, 10000));
     EXPECT_FALSE(got.load());
     holder.write("\n");
     holder.closeWriteChannel();

@@ -95,8 +95,7 @@ TEST_P(ReplaceMode, PermissionBits)
     EXPECT_EQ(statOf(path).st_mode & 07777, row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ReplaceMode, ::testing::ValuesIn(kModeRows),
-    [](const ::testing::TestParamInfo<ModeRow> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, ReplaceMode, ::testing::ValuesIn(kModeRows), vrtest::RowName());
 
 TEST(ReplaceFile, NewFileTakesThePlaceOfTheOldAndNothingIsLeftBeside)
 {

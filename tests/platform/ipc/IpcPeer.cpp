@@ -4,7 +4,7 @@
 //   ipc_peer addurl <dir> <desktop|links> <kind> <address> <title> <page>
 //       exits with the request result
 
-#include "platform/ipc/DesktopRequests.h"
+#include "desktop/requests/DesktopRequests.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -4,9 +4,10 @@
 
 #include "tests/support/GTestQt.h"
 
-#include "platform/ipc/DesktopRequests.h"
+#include "desktop/requests/DesktopRequests.h"
 #include "platform/ipc/UserChannel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -69,6 +70,16 @@ struct PeerRun
     qint64 elapsedMs = 0;
 };
 
+// Delivers what has arrived: the readers' socket notifiers, then the
+// messages they post.
+void deliverPending()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
 // Runs the peer while this process's event loop keeps serving the channel.
 PeerRun runPeer(const QStringList &args, const std::function<void()> &whileRunning = {})
 {
@@ -85,8 +96,8 @@ PeerRun runPeer(const QStringList &args, const std::function<void()> &whileRunni
             whileRunning();
     }
     EXPECT_FALSE(finished.isEmpty()) << "peer did not end";
-    // Messages posted just before the peer ended.
-    QTest::qWait(50);
+    // Messages posted just before the peer ended are in the socket already.
+    deliverPending();
     return { peer.exitCode(), clock.elapsed() };
 }
 
@@ -287,7 +298,7 @@ TEST(InstanceManager, EarlyRequestIsDeliveredAgainWhenReposted)
     ASSERT_TRUE(first.manager.registerInstance());
     first.manager.repost(QString(ZR_PROCESSPARAM), 1);
     EXPECT_TRUE(first.received.empty()) << "delivered from the event loop, not inside the call";
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first.received.empty(); }, 5000));
     ASSERT_EQ(first.received.size(), 1u);
     EXPECT_EQ(first.received[0].wParam, 1);
 }
@@ -434,7 +445,7 @@ TEST_F(OtherUser, ConnectionFromAnotherUserIsNotServed)
     EXPECT_TRUE(refused.wait(2000));
     ASSERT_EQ(refused.size(), 1);
     EXPECT_EQ(refused[0][0].toLongLong(), qint64(kNobody));
-    QTest::qWait(50);
+    deliverPending();
     EXPECT_TRUE(first.received.empty());
     EXPECT_EQ(first.manager.block().takeText(), QStringLiteral("mine"));
     ::chmod(QFile::encodeName(dir).constData(), 0700);

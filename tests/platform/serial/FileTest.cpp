@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(DiskFile, DiskFileOpenError,
             "Folder", ".", DiskFile::modeRead, FileException::accessDenied, win32::ERROR_ACCESS_DENIED },
         OpenErrorRow { "BadAccessBits", "plain.txt", 3, FileException::genericException,
             win32::ERROR_INVALID_PARAMETER }),
-    [](const ::testing::TestParamInfo<OpenErrorRow> &info) { return std::string(info.param.name); });
+    vrtest::RowName());
 
 TEST(DiskFile, ReadOnlyOpen_RefusesWritesWithAccessDenied)
 {

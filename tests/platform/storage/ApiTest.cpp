@@ -94,8 +94,7 @@ TEST_P(OpenResult, Open_GivesTheWindowsResult)
     EXPECT_EQ(root != nullptr, GetParam().expected == S_OK);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, OpenResult, ::testing::ValuesIn(kOpenRows),
-    [](const ::testing::TestParamInfo<OpenRow> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, OpenResult, ::testing::ValuesIn(kOpenRows), vrtest::RowName());
 
 TEST(CompoundFileOpen, NullOutPointer_IsInvalidPointer)
 {
@@ -206,8 +205,7 @@ TEST_P(ElementName, EveryNamingOperation_ChecksTheName)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ElementName, ::testing::ValuesIn(kNameRows),
-    [](const ::testing::TestParamInfo<NameRow> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, ElementName, ::testing::ValuesIn(kNameRows), vrtest::RowName());
 
 // --- finding, creating, replacing -------------------------------------------
 

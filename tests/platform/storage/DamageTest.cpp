@@ -170,8 +170,7 @@ TEST_P(DamagedFile, Open_GivesItsResultAndLeavesTheFile)
     EXPECT_EQ(openCompoundFile(path, kRead, out(again)), row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, DamagedFile, ::testing::ValuesIn(kDamageRows),
-    [](const ::testing::TestParamInfo<DamageRow> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, DamagedFile, ::testing::ValuesIn(kDamageRows), vrtest::RowName());
 
 TEST(DamagedFile, SoundImage_Opens)
 {

@@ -1,0 +1,1155 @@
+#include "desktop/app/DesktopApp.h"
+
+#include "desktop/app/AppMessageHost.h"
+#include "desktop/app/DesktopApp_p.h"
+#include "desktop/app/DesktopOpenContainer.h"
+#include "desktop/app/DesktopOpenHost.h"
+#include "desktop/app/DlgProgress.h"
+#include "desktop/app/IDesktopRequests.h"
+#include "desktop/app/PortableSettings.h"
+#include "desktop/app/SettingsLocations.h"
+#include "desktop/app/SplashWindow.h"
+#include "desktop/app/ZR_MainFrame.h"
+#include "desktop/controls/DlgWarningQuestion.h"
+#include "desktop/file/ChecksumStreamFile.h"
+#include "desktop/file/DesktopPassword.h"
+#include "desktop/file/OXCompressedFile.h"
+#include "desktop/requests/DesktopRequests.h"
+#include "desktop/wizard/DlgDefaultBrowser.h"
+#include "desktop/wizard/browser/DefaultBrowser.h"
+#include "platform/core/Exception.h"
+#include "platform/core/SystemError.h"
+#include "platform/registry/Profile.h"
+#include "platform/registry/Registry.h"
+#include "platform/serial/Archive.h"
+#include "platform/storage/IStorage.h"
+#include "platform/storage/StorageTypes.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QScreen>
+#include <QSessionManager>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcDesktopApp, "vr.desktop.app")
+
+using namespace pf;
+using namespace pf::ui;
+
+namespace {
+CDesktopApp *g_app = nullptr;
+CDesktopApp::DocumentFactory g_documentFactory;
+
+QSize screenSize()
+{
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        return s->availableGeometry().size();
+    return { 1024, 768 };
+}
+
+const QString settingsSection = QStringLiteral("Settings");
+} // namespace
+
+CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopDocument> document,
+    DesktopAppEnvironment environment)
+    : m_arguments(arguments)
+    , m_bDocumentGiven(document != nullptr)
+    , m_env(std::move(environment))
+{
+    m_document = document ? std::move(document) : std::make_unique<CEmptyDesktopDocument>();
+    g_app = this;
+    m_messageHost = std::make_unique<CAppMessageHost>(*this);
+    SetDefaultWindowRect();
+    m_autosaveTimer = new QTimer(this);
+    connect(m_autosaveTimer, &QTimer::timeout, this, &CDesktopApp::onAutosaveTimer);
+    // Idle work: once each time the event queue runs empty.
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance()) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            static bool inIdle = false;
+            if (inIdle)
+                return;
+            inIdle = true;
+            int count = 0;
+            while (OnIdle(count++) && count < 16) { }
+            inIdle = false;
+        });
+    }
+    // VrView is loaded by name once the previewer library exists; until then
+    // the previewer's entry stays null, as when the library is missing.
+}
+
+CDesktopApp::~CDesktopApp()
+{
+    if (!m_bClosed)
+        CloseDesktop(true);
+    delete m_pMainFrame.data();
+    m_messageHost.reset();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CDesktopApp *CDesktopApp::instance()
+{
+    return g_app;
+}
+
+void CDesktopApp::setDocumentFactory(DocumentFactory factory)
+{
+    g_documentFactory = std::move(factory);
+}
+
+Profile &CDesktopApp::profile() const
+{
+    return Profile::program();
+}
+
+int CDesktopApp::run(int argc, char **argv)
+{
+    QApplication qapp(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Corvana"));
+    QApplication::setApplicationName(QStringLiteral("Velunor Desktop"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    CDesktopApp app(args);
+    if (!app.InitInstance()) {
+        app.ExitInstance();
+        return 1;
+    }
+    // The program ends when its main window has closed.
+    app.mainFrame()->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(app.mainFrame(), &QObject::destroyed, &qapp, &QCoreApplication::quit);
+    QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &app, [&app](QSessionManager &manager) {
+        if (app.mainFrame() && !app.mainFrame()->QueryEndSession())
+            manager.cancel();
+    });
+    QApplication::exec();
+    return app.ExitInstance();
+}
+
+// ---- start-up ----
+
+bool CDesktopApp::prepareSettingsLocation()
+{
+    if (m_commandLine.hasIniSwitch()) {
+        if (m_commandLine.hasSwitchError()) {
+            CDlgWarningQuestion dlg(CSplashWindow::current());
+            dlg.m_strMessage = m_commandLine.iniPathOrError();
+            dlg.SetOptions(true, true, 54900);
+            dlg.DoModal();
+            return false;
+        }
+        return ReadPortableIni(m_commandLine.iniPathOrError());
+    }
+    if (!m_bPortable)
+        CSettingsLocations::PrepareDefaultEnvironment(Registry::program(), m_bPortable);
+    return true;
+}
+
+bool CDesktopApp::ReadPortableIni(const QString &path)
+{
+    CPortableSettings ini;
+    QString failure;
+    const bool ok = ini.read(
+        path, [this](const QString &file) { return CheckDesktopFile(file, nullptr, false); },
+        &CSettingsLocations::ExpandPathPlaceholders, CDesktopCommandLine::systemUserName(),
+        CDesktopCommandLine::systemComputerName(), &failure);
+    if (!ok) {
+        if (!failure.isEmpty()) {
+            CDlgWarningQuestion dlg(CSplashWindow::current());
+            dlg.m_strMessage = failure;
+            dlg.SetOptions(true, true, 54900);
+            dlg.DoModal();
+        }
+        return false;
+    }
+    m_bWorkingCopiesOff = ini.readOnly;
+    if (!ini.templateFolder.isEmpty()) {
+        m_strTemplatesPath = ini.templateFolder;
+        profile().WriteProfileString(
+            settingsSection, QStringLiteral("Desktop Templates Path"), ini.templateFolder);
+    }
+    if (!ini.desktopFile.isEmpty())
+        addToRecentList(ini.desktopFile);
+    // Deferred: ini.aliasPath goes to the Alias Manager once it keeps its file.
+    return true;
+}
+
+void CDesktopApp::readSettings()
+{
+    Profile &p = profile();
+    m_nAutosaveMode = p.GetProfileInt(settingsSection, QStringLiteral("Desktop Autosave"), 1);
+    m_nAutosaveMinutes = p.GetProfileInt(settingsSection, QStringLiteral("Desktop Autosave Time"), 10);
+    if (m_nAutosaveMinutes <= 0)
+        m_nAutosaveMinutes = 10;
+    const QString empty = QStringLiteral("~Empty~");
+    const QString templates
+        = p.GetProfileString(settingsSection, QStringLiteral("Desktop Templates Path"), empty);
+    if (templates == empty) {
+        const QString beside = CSettingsLocations::programFolder() + QStringLiteral("/Templates");
+        if (QFileInfo(beside).isDir()) {
+            m_strTemplatesPath = beside;
+            p.WriteProfileString(settingsSection, QStringLiteral("Desktop Templates Path"), beside);
+        } else {
+            m_strTemplatesPath.clear();
+        }
+    } else if (m_strTemplatesPath.isEmpty()) {
+        m_strTemplatesPath = templates;
+    }
+}
+
+void CDesktopApp::SetTemplatesPath(const QString &path)
+{
+    if (path == m_strTemplatesPath)
+        return;
+    m_strTemplatesPath = path;
+    profile().WriteProfileString(settingsSection, QStringLiteral("Desktop Templates Path"), path);
+}
+
+QString CDesktopApp::GetDataFolder() const
+{
+    return CSettingsLocations::GetDataFolder(m_bPortable);
+}
+
+bool CDesktopApp::IsFirstStart()
+{
+    if (m_nFirstStart < 0)
+        m_nFirstStart = CSettingsLocations::IsFirstStart(Registry::program(), m_bPortable) ? 1 : 0;
+    return m_nFirstStart == 1;
+}
+
+bool CDesktopApp::InitInstance()
+{
+    if (startInstance())
+        return true;
+    // A start that ends leaves the channel to the next one.
+    m_instance.reset();
+    return false;
+}
+
+bool CDesktopApp::startInstance()
+{
+    // No system version check, shell icon set-up, OLE filter or component
+    // registration is needed on this system: start-up begins with the
+    // command line.
+    m_commandLine.Parse(CDesktopCommandLine::joinArguments(m_arguments));
+    // Portable mode from -m; the program folder on removable media is
+    // recognised by system integration once it exists.
+    m_bPortable = m_commandLine.GetOption(CDesktopCommandLine::Portable);
+    if (!checkSingleInstance())
+        return false;
+    // Path placeholders expand where they are read
+    // (CSettingsLocations::ExpandPathPlaceholders).
+    if (!CheckKeyContainer())
+        return false;
+    const QString appName = CSettingsLocations::applicationName(m_bPortable);
+    QCoreApplication::setApplicationName(appName);
+    Profile::replaceProgram(
+        std::make_unique<Profile>(Registry::program(), QStringLiteral("Corvana"), appName));
+    CSplashWindow::EnableSplash(m_env.splashAllowed);
+    if (!prepareSettingsLocation())
+        return false;
+    // File types are registered by system integration once it exists.
+    readSettings();
+    readPasswordSettings();
+    // The splash stays up while the desktop loads; no extra pause.
+    CSplashWindow::SetStatusText(pf::loadString(m_bPortable ? 52937 : 52938));
+    CSplashWindow::ShowSplash(nullptr);
+    QCoreApplication::processEvents();
+    // The start wizard sees the proposed file first: a file it replaces
+    // or a new desktop it sets up is what start-up then takes.
+    {
+        const QString argument = m_commandLine.GetFileArgument();
+        const bool argumentIsDesktop = QFileInfo(argument).isAbsolute()
+            && argument.endsWith(QLatin1String(".zrd"), Qt::CaseInsensitive);
+        const QString proposed = argumentIsDesktop ? argument : QString();
+        CStartWizard wizard(*this, Registry::program(), CSplashWindow::current());
+        if (!runStartWizard(wizard, proposed, true, 0, {}))
+            return false;
+        if (argumentIsDesktop && wizard.desktopFile() != argument)
+            m_commandLine.setFileArgument({});
+    }
+    pf::u32 mask = maskAll;
+    if (!ChooseStartDesktop(&mask))
+        return false;
+    if (!m_strPendingNewDesktop.isEmpty()) {
+        m_strCurrentFile.clear();
+        mask = maskAll;
+    }
+    m_strDataFolder = GetDataFolder();
+    m_strCurrentFolder
+        = m_strCurrentFile.isEmpty() ? m_strDataFolder : QFileInfo(m_strCurrentFile).absolutePath();
+    if (QFileInfo(m_strCurrentFolder).isDir())
+        QDir::setCurrent(m_strCurrentFolder);
+    if (m_strCurrentFile.isEmpty())
+        m_strTitle = pf::loadString(52297);
+    if (!m_strCurrentFile.isEmpty() && (mask & maskApplication)) {
+        ReadApplicationSettings(m_strCurrentFile, true);
+        m_rcWindow = FitRectToScreen(m_rcWindow, screenSize());
+    }
+    try {
+        m_pMainFrame = new CZR_MainFrame(this);
+        m_pMainFrame->setGeometry(m_rcWindow.toQRect());
+    } catch (const std::exception &) {
+        message(54102, {}, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    askDefaultBrowser();
+    // Deferred: the archive views file (VRAViews.zrv in the data folder) opens
+    // with the archive viewer's views.
+    m_bStarting = true;
+    if (!BuildDesktop(mask)) {
+        CloseDesktop(true);
+        delete m_pMainFrame.data();
+        m_bStarting = false;
+        return false;
+    }
+    ShowDesktop();
+    StartAutosaveTimer();
+    m_bStarting = false;
+    return true;
+}
+
+bool CDesktopApp::BuildDesktop(pf::u32 mask)
+{
+    bool created = false;
+    if (!createMonitor(52285, &created)) {
+        message(54103, {}, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    // The Desktop Manager with its managers, made for this frame.
+    if (!m_bDocumentGiven && g_documentFactory) {
+        try {
+            if (auto document = g_documentFactory(this, m_pMainFrame))
+                m_document = std::move(document);
+        } catch (const std::exception &e) {
+            qCWarning(lcDesktopApp) << "creating the desktop failed:" << e.what();
+            destroyMonitor(created);
+            return false;
+        }
+    }
+    bool ok = false;
+    for (;;) {
+        int result = 0;
+        QString reason;
+        if (!m_strCurrentFile.isEmpty()) {
+            SetBusy(true);
+            QString copy;
+            if (MakeWorkingCopy(m_strCurrentFile, &copy, true, false, {})) {
+                m_strWorkingCopy = copy;
+                m_bReadOnlyUse = copy == m_strCurrentFile;
+                m_fileLock.unlock();
+                if (!m_bReadOnlyUse && m_fileLock.tryLock(m_strCurrentFile) != 0) {
+                    message(52465, { m_strCurrentFile }, MB_OK | MB_ICONSTOP);
+                    result = -5;
+                } else {
+                    result = LoadDesktopFile(copy, m_strCurrentFile, mask, true);
+                }
+            } else {
+                reason = copy;
+            }
+            SetBusy(false);
+            if (result == 1) {
+                addToRecentList(m_strCurrentFile);
+                m_strTitle = QFileInfo(m_strCurrentFile).completeBaseName();
+            } else {
+                closeWorkingCopy();
+            }
+        } else {
+            result = NewDesktop(true) ? 1 : 0;
+        }
+        if (result == 1) {
+            ok = true;
+            break;
+        }
+        if (reason.isEmpty()) {
+            if (result == -3)
+                reason = pf::loadString(52482);
+            else if (result == -9)
+                reason = pf::loadString(52536);
+            else
+                reason = m_nLastError > 0 ? pf::systemErrorText(u32(m_nLastError)) : pf::loadString(52305);
+        }
+        if (m_strCurrentFile.isEmpty())
+            break; // even an empty desktop could not be made
+        // The file passed its checks but did not load: the wizard must show
+        // so that the user picks another one or sets up a new desktop.
+        qCWarning(lcDesktopApp) << "loading" << m_strCurrentFile << "failed:" << reason;
+        CStartWizard wizard(*this, Registry::program(), CSplashWindow::current());
+        m_bWizardMustShow = true;
+        const bool chosen = runStartWizard(wizard, m_strCurrentFile, true, 0, reason);
+        m_bWizardMustShow = false;
+        if (!chosen)
+            break;
+        if (!m_strPendingNewDesktop.isEmpty())
+            m_strCurrentFile.clear();
+        else
+            m_strCurrentFile = wizard.desktopFile();
+        mask = maskAll;
+    }
+    destroyMonitor(created);
+    return ok;
+}
+
+void CDesktopApp::ShowDesktop()
+{
+    m_pMainFrame->activateWindow();
+    m_document->OnDesktopReady(m_pMainFrame);
+    if (m_document->LoadChangedData() && !m_strCurrentFile.isEmpty())
+        SaveDesktopFile({}, true, true);
+    RestoreWindowPlacement();
+    m_bTracking = true;
+    CSplashWindow::CloseSplash();
+    if (m_bMaximised)
+        m_pMainFrame->showMaximized();
+    else
+        m_pMainFrame->show();
+    if (m_bFullScreen)
+        m_pMainFrame->SetFullScreen(true);
+    m_pMainFrame->activateWindow();
+    FinishStartup();
+}
+
+void CDesktopApp::FinishStartup()
+{
+    m_bDesktopShown = true;
+    if (m_bTipPending)
+        m_bTipPending = false;
+    updateTitle();
+    // What the command line named besides the start desktop.
+    const QString rest = m_commandLine.GetFileArgument();
+    m_commandLine.setFileArgument({});
+    if (!rest.isEmpty()) {
+        const QString text = pf::ipc::joinCommandLine({ rest });
+        if (m_instance) {
+            if (m_instance->block().writeText(text) == pf::ipc::SharedBlock::WriteResult::Written)
+                OnProcessParam(1);
+            else
+                qCWarning(lcDesktopApp) << "the command line's rest does not fit the request block";
+        } else {
+            processCommandText(text, 1);
+        }
+    }
+    emit desktopShown();
+}
+
+void CDesktopApp::updateTitle()
+{
+    if (m_pMainFrame)
+        m_pMainFrame->setWindowTitle(m_strTitle + QStringLiteral(" - Velunor Desktop"));
+}
+
+// ---- idle, commands, busy ----
+
+bool CDesktopApp::OnIdle(int count)
+{
+    bool more = false;
+    if (!m_bClosed && m_document)
+        more = m_document->OnIdle(count);
+    if (m_bIdleCheckPending) {
+        m_bIdleCheckPending = false;
+        SaveDesktopIfModified(1);
+    }
+    return more;
+}
+
+bool CDesktopApp::RouteCommand(int id, int code)
+{
+    if (m_bBusy)
+        return true;
+    return m_document->OnCommand(id & 0xFFFF, code);
+}
+
+void CDesktopApp::SetBusy(bool busy)
+{
+    // Commands are swallowed while busy (RouteCommand); the window itself
+    // stays enabled so that the monitor window's Cancel can be reached.
+    m_bBusy = busy;
+}
+
+void CDesktopApp::MarkIdleCheck()
+{
+    if (m_nReentrancy == 0)
+        m_bIdleCheckPending = true;
+}
+
+int CDesktopApp::GetLastFileError(bool clear)
+{
+    const int e = m_nLastError;
+    if (clear)
+        m_nLastError = 0;
+    return e;
+}
+
+void CDesktopApp::SetFullScreen(bool on)
+{
+    if (on == m_bFullScreen)
+        return;
+    m_bFullScreen = on;
+    const bool tracking = m_bTracking;
+    m_bTracking = false;
+    if (m_pMainFrame)
+        m_pMainFrame->SetFullScreen(on);
+    m_bTracking = tracking;
+}
+
+void CDesktopApp::BringMainFrameOnTop()
+{
+    if (m_pMainFrame)
+        QTimer::singleShot(0, this, &CDesktopApp::bringMainFrameForward);
+}
+
+// ---- window placement ----
+
+DesktopWindowRect CDesktopApp::DefaultWindowRect(QSize screen)
+{
+    DesktopWindowRect r;
+    if (screen.width() <= 800)
+        r.left = 0, r.right = screen.width() - 10;
+    else
+        r.left = 20, r.right = 820;
+    if (screen.height() <= 600)
+        r.top = 0, r.bottom = screen.height() - 10;
+    else
+        r.top = 20, r.bottom = 620;
+    return r;
+}
+
+DesktopWindowRect CDesktopApp::FitRectToScreen(DesktopWindowRect r, QSize screen)
+{
+    if (r.left == r.right)
+        return DefaultWindowRect(screen);
+    const int w = screen.width();
+    const int h = screen.height();
+    if (r.right - r.left > w)
+        r.right = r.left + w - 20;
+    if (r.bottom - r.top > h - 30) {
+        r.top = 0;
+        r.bottom = h - 30;
+    }
+    auto shift = [](int &a, int &b, int by) { a += by, b += by; };
+    if (r.left < 0)
+        shift(r.left, r.right, -r.left);
+    if (r.top < 0)
+        shift(r.top, r.bottom, -r.top);
+    if (r.right > w)
+        shift(r.left, r.right, w - r.right);
+    if (r.bottom > h)
+        shift(r.top, r.bottom, h - r.bottom);
+    return r;
+}
+
+void CDesktopApp::SetDefaultWindowRect()
+{
+    m_rcWindow = DefaultWindowRect(screenSize());
+    m_bFullScreen = false;
+    m_bMaximised = true;
+}
+
+void CDesktopApp::TrackWindowPlacement()
+{
+    if (!m_bTracking || !m_pMainFrame)
+        return;
+    const bool maximised = m_pMainFrame->isMaximized();
+    if (maximised != m_bMaximised) {
+        m_bMaximised = maximised;
+        if (!maximised)
+            m_pMainFrame->setGeometry(m_rcWindow.toQRect());
+        return;
+    }
+    if (m_pMainFrame->isMinimized() || maximised || m_bFullScreen)
+        return;
+    const DesktopWindowRect now = DesktopWindowRect::fromQRect(m_pMainFrame->geometry());
+    if (!(now == m_rcWindow))
+        m_rcWindow = now;
+}
+
+void CDesktopApp::RestoreWindowPlacement()
+{
+    if (!m_pMainFrame)
+        return;
+    m_rcWindow = FitRectToScreen(m_rcWindow, screenSize());
+    if (m_pMainFrame->isMaximized() && !m_bMaximised)
+        m_pMainFrame->showNormal();
+    if (!m_bMaximised && DesktopWindowRect::fromQRect(m_pMainFrame->geometry()) != m_rcWindow)
+        m_pMainFrame->setGeometry(m_rcWindow.toQRect());
+}
+
+// ---- messages and the monitor window ----
+
+int CDesktopApp::messageText(const QString &text, unsigned style, int titleId)
+{
+    return showMessage(text, pf::loadString(titleId), style);
+}
+
+CProgressSink *CDesktopApp::progressSink() const
+{
+    return m_pMonitor;
+}
+
+int CDesktopApp::showMessage(const QString &text, const QString &caption, unsigned style)
+{
+    QWidget *owner = CSplashWindow::current();
+    if (!owner && m_pMonitor && m_pMonitor->isVisible())
+        owner = m_pMonitor;
+    if (!owner)
+        owner = m_pMainFrame && m_pMainFrame->isVisible() ? m_pMainFrame.data() : nullptr;
+    return messageBox(owner, text, caption.isEmpty() ? pf::loadString(54900) : caption, style);
+}
+
+int CDesktopApp::message(int id, const QStringList &texts, unsigned style, int titleId)
+{
+    return messageText(desktopapp::text(id, texts), style, titleId);
+}
+
+bool CDesktopApp::createMonitor(int captionId, bool *created)
+{
+    *created = false;
+    if (m_pMonitor)
+        return true;
+    CSplashWindow *splash = CSplashWindow::current();
+    if (!splash && !m_bDesktopShown && !m_bStarting)
+        return true; // no window of its own before the desktop was shown
+    m_pMonitor = new CDlgProgress(splash ? static_cast<QWidget *>(splash) : m_pMainFrame.data(), &m_pMonitor,
+        false, splash ? CDlgProgress::Form::Splash : CDlgProgress::Form::Window);
+    m_pMonitor->setWindowTitle(pf::loadString(captionId));
+    m_pMonitor->SetOperation(pf::loadString(52282));
+    if (splash)
+        splash->AttachChild(m_pMonitor);
+    else
+        m_pMonitor->show();
+    *created = true;
+    return true;
+}
+
+void CDesktopApp::destroyMonitor(bool created)
+{
+    if (created && m_pMonitor) {
+        CDlgProgress *monitor = m_pMonitor;
+        m_pMonitor = nullptr;
+        delete monitor;
+    }
+}
+
+// ---- closing ----
+
+bool CDesktopApp::ConfirmOpenWindows()
+{
+    if (m_bCloseCheckDone)
+        return true;
+    int dialogs = 0;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != m_pMainFrame && w != m_pMonitor && w->isVisible() && qobject_cast<QDialog *>(w))
+            ++dialogs;
+    }
+    if (dialogs > 0) {
+        CDlgWarningQuestion dlg(m_pMainFrame);
+        dlg.m_strMessage = desktopapp::text(52725, { QString::number(dialogs) });
+        // A Yes/No question: SetOptions would leave only OK.
+        dlg.m_bHideCheck = true;
+        dlg.m_strTitle = pf::loadString(54901);
+        if (dlg.DoModal() != MessageDialogBase::IDOK)
+            return false;
+    }
+    m_bCloseCheckDone = true;
+    return true;
+}
+
+bool CDesktopApp::PrepareToClose(bool forced)
+{
+    if (!m_document)
+        return true;
+    if (!forced && !ConfirmOpenWindows())
+        return false;
+    if (m_pMonitor && !forced) {
+        m_pMonitor->Cancel();
+        return false;
+    }
+    bool modified = !m_pStorage || m_document->IsDesktopModified();
+    bool all = true;
+    bool skip = !modified;
+    if (modified && !forced && m_bWorkingCopiesOff) {
+        // Desktops are used directly in this mode and saving writes nothing:
+        // say so instead of offering a save that would not happen.
+        QString text
+            = desktopapp::text(52296, { m_strCurrentFile.isEmpty() ? m_strTitle : m_strCurrentFile });
+        text = text.left(text.lastIndexOf(QLatin1Char('\n')));
+        messageText(text, MB_OK | MB_ICONEXCLAMATION, 54901);
+        skip = true;
+    } else if (modified && !forced && m_bReadOnlyUse && m_pStorage) {
+        // A read-only desktop cannot be saved where it is: offer another file.
+        const int answer = message(52309, { m_strCurrentFile }, MB_YESNOCANCEL | MB_ICONQUESTION, 54901);
+        if (answer == IDCANCEL)
+            return false;
+        skip = true;
+        if (answer == IDYES && !SaveDesktopAs())
+            return false;
+    } else if (modified && !forced && m_document->AskBeforeSaving()
+        && (m_nAutosaveMode == 0 || m_strCurrentFile.isEmpty()) && IsStorageChecksummed()) {
+        // An untitled desktop was never autosaved: ask before asking for a name.
+        const int answer = message(52311, {}, MB_YESNOCANCEL | MB_ICONQUESTION, 54907);
+        if (answer == IDCANCEL)
+            return false;
+        if (answer == IDNO) {
+            if (m_pStorage && !m_bReadOnlyUse)
+                all = false;
+            else
+                skip = true;
+        }
+    }
+    if (m_pMainFrame)
+        m_pMainFrame->hide();
+    bool created = false;
+    createMonitor(52289, &created);
+    if (!skip) {
+        bool saved = SaveDesktopFile({}, all, true);
+        while (!saved && !forced) {
+            const int answer = message(52300, {}, MB_YESNOCANCEL | MB_ICONSTOP, 54900);
+            if (answer == IDYES) {
+                saved = SaveDesktopAs();
+                continue;
+            }
+            if (answer == IDNO)
+                break;
+            destroyMonitor(created);
+            if (m_pMainFrame)
+                m_pMainFrame->show();
+            return false;
+        }
+    }
+    destroyMonitor(created);
+    m_bCloseConfirmed = true;
+    return true;
+}
+
+bool CDesktopApp::CloseDesktop(bool forced)
+{
+    ++m_nReentrancy;
+    m_autosaveTimer->stop();
+    if (!m_bClosed && m_document) {
+        m_bClosed = true;
+        m_document->ResetDesktop();
+        m_pStorage.reset();
+        closeWorkingCopy();
+    }
+    --m_nReentrancy;
+    return true;
+}
+
+void CDesktopApp::closeWorkingCopy()
+{
+    m_pStorage.reset();
+    if (!m_strWorkingCopy.isEmpty() && m_strWorkingCopy != m_strCurrentFile)
+        QFile::remove(m_strWorkingCopy);
+    m_strWorkingCopy.clear();
+    m_fileLock.unlock();
+}
+
+int CDesktopApp::ExitInstance()
+{
+    if (!m_bClosed && m_document && m_pMainFrame) {
+        PrepareToClose(true);
+        CloseDesktop(true);
+    }
+    destroyMonitor(true);
+    CSplashWindow::CloseSplash();
+    // Portable clean-up belongs to system integration once it exists.
+    // Deferred: the restart after the options ask for one (the options dialog).
+    return 0;
+}
+
+// ---- the three application streams ----
+
+namespace {
+constexpr u32 streamRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
+constexpr u32 streamCreate = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+
+enum class VersionRule { Result, Throws };
+
+// One stream through the checksum stream, the coder and an archive, holding
+// a version text and a record.
+int serializeStream(CDesktopOpenContainer *container, const QString &name, const QString &version,
+    bool loading, bool verify, VersionRule rule, const std::function<void(Archive &)> &body)
+{
+    if (!container || !container->storage())
+        return 0;
+    CChecksumStreamFile file;
+    if (loading) {
+        if (!file.OpenStream(container->storage(), name, streamRead))
+            return 0;
+        if (!container->IsCurrentFormat())
+            file.ClearChecksum();
+        else if (verify && !file.VerifyChecksum())
+            return -4;
+    } else if (!file.CreateStream(container->storage(), name, streamCreate)) {
+        return file.GetErrorCode(nullptr, true);
+    }
+    COXCompressedFile coder;
+    if (!coder.Attach(&file, loading ? COXCompressedFile::modeRead : COXCompressedFile::modeWrite))
+        return 0;
+    Archive ar(&coder, loading ? Archive::load : Archive::store);
+    if (loading) {
+        const QString text = ar.ReadString();
+        if (text != version) {
+            if (rule == VersionRule::Throws)
+                throw ArchiveException(ArchiveException::badSchema);
+            ar.Abort();
+            return -1;
+        }
+    } else {
+        ar.WriteString(version);
+    }
+    body(ar);
+    ar.Close();
+    coder.Close();
+    file.Close();
+    return file.GetErrorCode(nullptr, true);
+}
+} // namespace
+
+int CDesktopApp::SerializeApplicationStream(CDesktopOpenContainer *container, bool loading, bool verify)
+{
+    const QString name = QStringLiteral("ZR Application");
+    int result = 0;
+    try {
+        result = serializeStream(container, name, QStringLiteral("Application Ver.1.1"), loading, verify,
+            VersionRule::Result, [this](Archive &ar) { Serialize(ar); });
+    } catch (const std::exception &e) {
+        qCWarning(lcDesktopApp) << "application stream:" << e.what();
+        result = 0;
+    }
+    if (!loading && (result == 0 || result == -6) && container && container->storage())
+        container->storage()->DestroyElement(name);
+    return result;
+}
+
+int CDesktopApp::SerializeDesktopStream(CDesktopOpenContainer *container, bool loading, bool verify)
+{
+    const QString name = QStringLiteral("ZR Desktop");
+    int result = 0;
+    try {
+        result = serializeStream(container, name, QStringLiteral("Desktop Ver.2.28"), loading, verify,
+            VersionRule::Result, [this](Archive &ar) { m_document->SerializeDesktop(ar); });
+    } catch (const std::exception &e) {
+        qCWarning(lcDesktopApp) << "desktop stream:" << e.what();
+        result = -1;
+    }
+    if (loading && result != 1)
+        m_document->ResetDesktopSettings(false);
+    if (!loading && (result == 0 || result == -6) && container && container->storage())
+        container->storage()->DestroyElement(name);
+    return result;
+}
+
+int CDesktopApp::SerializeNameSpaceStream(CDesktopOpenContainer *container, bool loading, bool verify)
+{
+    const QString name = QStringLiteral("ZR NameSpace");
+    int result = 0;
+    try {
+        result = serializeStream(container, name, QStringLiteral("Name Space Ver.1.0"), loading, verify,
+            VersionRule::Throws, [this](Archive &ar) { m_document->SerializeNameSpace(ar); });
+    } catch (const std::exception &e) {
+        qCWarning(lcDesktopApp) << "namespace stream:" << e.what();
+        result = 0;
+    }
+    if (result == 0 && container && container->storage())
+        container->storage()->DestroyElement(name);
+    return result;
+}
+
+void CDesktopApp::Serialize(Archive &ar)
+{
+    if (ar.IsStoring()) {
+        ar << u8(1) << i32(m_rcWindow.left) << i32(m_rcWindow.top) << i32(m_rcWindow.right)
+           << i32(m_rcWindow.bottom) << i32(m_bMaximised) << i32(m_bFullScreen);
+        return;
+    }
+    u8 version = 0;
+    ar >> version;
+    if (version == 0)
+        return;
+    i32 l, t, r, b, maximised, fullScreen;
+    ar >> l >> t >> r >> b >> maximised >> fullScreen;
+    m_rcWindow = { l, t, r, b };
+    m_bMaximised = maximised != 0;
+    m_bFullScreen = fullScreen != 0;
+}
+
+CZR_MainFrame *CDesktopApp::mainFrame() const
+{
+    return m_pMainFrame;
+}
+
+// ---- one instance, requests of other processes ----
+
+bool CDesktopApp::checkSingleInstance()
+{
+    if (m_env.instanceChannel == QLatin1String("-"))
+        return true;
+    if (m_env.instanceChannel.isEmpty()) {
+        m_instance = ipc::makeDesktopInstanceManager();
+    } else {
+        m_instance = std::make_unique<ipc::InstanceManager>(
+            m_env.instanceChannel, ipc::kDesktopInstanceName, ipc::kDesktopBlockSize);
+    }
+    // A relative path means this process's folder, which the running
+    // instance does not share.
+    QStringList handed = m_arguments;
+    for (QString &a : handed) {
+        if (!a.startsWith(QLatin1Char('-')) && QFileInfo(a).isRelative() && QFileInfo::exists(a))
+            a = QFileInfo(a).absoluteFilePath();
+    }
+    const ipc::StartDecision decision = ipc::checkSingleInstance(*m_instance, ipc::joinCommandLine(handed));
+    if (decision != ipc::StartDecision::Start) {
+        qCInfo(lcDesktopApp) << "another instance runs; this one ends" << int(decision);
+        m_instance.reset();
+        return false;
+    }
+    // Queued: a handler that asks runs an event loop, which must not sit
+    // inside the channel's own notification.
+    connect(
+        m_instance.get(), &ipc::InstanceManager::messageReceived, this,
+        [this](const QString &name, qint64 wParam, qint64) { onInstanceMessage(name, wParam); },
+        Qt::QueuedConnection);
+    connect(m_instance.get(), &ipc::InstanceManager::activateRequested, this,
+        &CDesktopApp::BringMainFrameOnTop, Qt::QueuedConnection);
+    return true;
+}
+
+void CDesktopApp::onInstanceMessage(const QString &name, qint64 wParam)
+{
+    if (name == ipc::ZR_PROCESSPARAM)
+        OnProcessParam(wParam);
+    else if (name == ipc::ZR_ADDURLTOVELUNORDESKTOP)
+        OnDesktopAddUrl();
+    else if (name == ipc::ZR_ADDURLTOVELUNORLINK)
+        OnLinksAddUrl(int(wParam));
+}
+
+void CDesktopApp::OnProcessParam(qint64 wParam)
+{
+    if (!m_instance)
+        return;
+    if (!m_bDesktopShown || m_bBusy || m_bLoading || m_nReentrancy != 0) {
+        // Not ready yet: the request waits in the block and comes again.
+        QPointer<ipc::InstanceManager> manager = m_instance.get();
+        QTimer::singleShot(50, this, [manager, wParam] {
+            if (manager)
+                manager->repost(ipc::ZR_PROCESSPARAM, wParam);
+        });
+        return;
+    }
+    processCommandText(m_instance->block().takeText(), wParam);
+}
+
+void CDesktopApp::processCommandText(const QString &text, qint64 wParam)
+{
+    CDesktopCommandLine line;
+    line.Parse(text); // switches given this way are not acted on
+    QString path = line.GetFileArgument();
+    if (path.isEmpty())
+        return;
+    const QFileInfo info(path);
+    if (info.exists()) {
+        path = info.canonicalFilePath();
+        const QString suffix = info.suffix().toLower();
+        if (suffix == QLatin1String("zrd")) {
+            bringMainFrameForward();
+            if (message(52496, { path }, MB_OKCANCEL | MB_ICONEXCLAMATION, 54901) == IDOK)
+                OpenDesktopFile(path, true, false, true, false);
+            return;
+        }
+        if (suffix == QLatin1String("zrx")) {
+            bringMainFrameForward();
+            if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
+                requests->ImportExchangeFile(path);
+            else
+                qCWarning(lcDesktopApp) << "no importer for" << path;
+            return;
+        }
+    }
+    if (wParam == 1)
+        bringMainFrameForward();
+    if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
+        requests->OpenRequestedPath(path, wParam == 0);
+    else
+        qCWarning(lcDesktopApp) << "no handler opens" << path;
+}
+
+void CDesktopApp::bringMainFrameForward()
+{
+    // Before start-up shows it, the frame stays hidden.
+    if (!m_pMainFrame || !m_bDesktopShown)
+        return;
+    if (m_pMainFrame->isMinimized())
+        m_pMainFrame->showNormal();
+    m_pMainFrame->BringToFront();
+}
+
+void CDesktopApp::OnDesktopAddUrl()
+{
+    if (!m_instance)
+        return;
+    const ipc::AddUrlRequest request = ipc::AddUrlRequest::fromBlockText(m_instance->block().takeText());
+    const ipc::DesktopLink link = ipc::desktopLinkFromRequest(request);
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    const bool focusInside = focus && m_pMainFrame && m_pMainFrame->isAncestorOf(focus);
+    bringMainFrameForward();
+    if (m_bAddUrlRunning)
+        return;
+    m_bAddUrlRunning = true;
+    SetBusy(true);
+    const bool properties = m_env.modifierQuery
+        ? bool(m_env.modifierQuery() & Qt::ShiftModifier)
+        : bool(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+    if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
+        requests->AddLink(link.address, link.title, link.script, link.extraText, properties);
+    else
+        qCWarning(lcDesktopApp) << "no panel takes the link" << link.address;
+    SetBusy(false);
+    m_bAddUrlRunning = false;
+    if (focusInside && focus)
+        focus->setFocus();
+}
+
+void CDesktopApp::OnLinksAddUrl(int kind)
+{
+    if (!m_instance)
+        return;
+    const ipc::AddUrlRequest item
+        = ipc::linksItemFromRequest(ipc::AddUrlRequest::fromBlockText(m_instance->block().takeText()));
+    bringMainFrameForward();
+    if (m_bAddUrlRunning)
+        return;
+    m_bAddUrlRunning = true;
+    SetBusy(true);
+    if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
+        requests->AddLinksItem(kind, item.title, item.address, item.pageAddress, m_pMainFrame);
+    else
+        qCWarning(lcDesktopApp) << "no links library takes" << item.address;
+    SetBusy(false);
+    m_bAddUrlRunning = false;
+}
+
+// ---- the start wizard ----
+
+bool CDesktopApp::runStartWizard(CStartWizard &wizard, const QString &proposed, bool checkStreams,
+    int reasonFlags, const QString &reasonText)
+{
+    if (m_env.startWizardRunner)
+        return m_env.startWizardRunner(wizard, proposed, reasonFlags, reasonText);
+    return wizard.Run(proposed, m_bPortable, checkStreams, reasonFlags, reasonText);
+}
+
+int CDesktopApp::CheckDesktopFile(const QString &path, unsigned streamMask)
+{
+    pf::u32 mask = streamMask;
+    return CheckDesktopFile(path, &mask, false);
+}
+
+bool CDesktopApp::ReadPasswordFlag(const QString &path)
+{
+    return ::ReadPasswordFlag(path) != 0;
+}
+
+bool CDesktopApp::RunNewDesktopDialog(QString *newFile, QString *templatePath, QWidget *parent)
+{
+    // The name of the new file; its template is the one given, or the first
+    // of the templates folder given, or none (a blank desktop).
+    QString folder;
+    QString name;
+    if (!newFile->isEmpty()) {
+        folder = QFileInfo(*newFile).absolutePath();
+        while (!folder.isEmpty() && !QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
+            folder = QFileInfo(folder).path();
+        name = QFileInfo(*newFile).completeBaseName();
+    } else {
+        folder = m_strCurrentFolder;
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+            const QString data
+                = CSettingsLocations::ExpandPathPlaceholders(QStringLiteral("%PERSONAL%\\Velunor Data"));
+            folder = QFileInfo(data).isDir()
+                ? data
+                : CSettingsLocations::ExpandPathPlaceholders(QStringLiteral("%PERSONAL%"));
+        }
+    }
+    QString templ = *templatePath;
+    newFile->clear();
+    templatePath->clear();
+    QFileDialog dlg(parent, pf::loadString(52026), folder);
+    dlg.setObjectName(QStringLiteral("CZR_FileDialogNewDesktop"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setNameFilter(QStringLiteral("Velunor Desktop Files (*.zrd)"));
+    dlg.setDefaultSuffix(QStringLiteral("zrd"));
+    if (!name.isEmpty())
+        dlg.selectFile(name);
+    if (execModal(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return false;
+    QString chosen = dlg.selectedFiles().constFirst();
+    if (!chosen.endsWith(QLatin1String(".zrd"), Qt::CaseInsensitive))
+        chosen += QLatin1String(".zrd");
+    if (QFileInfo(templ).isDir()) {
+        const QStringList templates
+            = QDir(templ).entryList({ QStringLiteral("*.zrd") }, QDir::Files | QDir::Readable, QDir::Name);
+        templ = templates.isEmpty() ? QString() : QDir(templ).filePath(templates.constFirst());
+    } else if (!QFileInfo(templ).isFile()) {
+        templ.clear();
+    }
+    *newFile = QFileInfo(chosen).absoluteFilePath();
+    *templatePath = templ;
+    return true;
+}
+
+void CDesktopApp::SetPendingNewDesktop(const QString &file, const QString &templatePath)
+{
+    m_strPendingNewDesktop = file;
+    m_strPendingTemplate = templatePath;
+}
+
+void CDesktopApp::AddToRecentFileList(const QString &path)
+{
+    addToRecentList(path);
+}
+
+void CDesktopApp::ShowSplash(bool show)
+{
+    // Hidden, not closed: the monitor window of a load lives in it.
+    if (CSplashWindow *splash = CSplashWindow::current())
+        splash->setVisible(show);
+    else if (show)
+        CSplashWindow::ShowSplash(nullptr);
+}
+
+bool CDesktopApp::IsShiftHeld()
+{
+    if (m_bWizardMustShow)
+        return true;
+    const Qt::KeyboardModifiers modifiers
+        = m_env.modifierQuery ? m_env.modifierQuery() : QGuiApplication::queryKeyboardModifiers();
+    return modifiers & Qt::ShiftModifier;
+}
+
+// ---- the default-browser offer ----
+
+void CDesktopApp::askDefaultBrowser()
+{
+    DefaultBrowser browser(profile());
+    browser.AskDefaultBrowser([this](bool *alwaysCheck) {
+        if (m_env.defaultBrowserQuestion)
+            return m_env.defaultBrowserQuestion(alwaysCheck);
+        // The splash stays above other windows: out of the way while asking.
+        ShowSplash(false);
+        CDlgDefaultBrowser dlg;
+        dlg.m_bAlwaysCheck = *alwaysCheck;
+        const int answer = dlg.DoModal();
+        *alwaysCheck = dlg.m_bAlwaysCheck;
+        ShowSplash(true);
+        return answer;
+    });
+}

@@ -1,0 +1,281 @@
+#pragma once
+// The desktop program's application object: start-up, the open desktop file
+// with its working copy and lock, loading and saving, autosave, idle work,
+// command routing, window placement and the way out.
+//
+// One object exists per program (instance()). It owns the main frame, the
+// open container and the document (the Desktop Manager's side, given by the
+// caller or an empty desktop). Everything runs on the user-interface thread;
+// re-entry through nested event loops is guarded by the busy flag and the
+// re-entrancy counter. Messages go through pf::ui (tests answer them).
+
+#include "desktop/app/DesktopAppEnvironment.h"
+#include "desktop/app/DesktopCommandLine.h"
+#include "desktop/app/DesktopOpenContainer.h"
+#include "desktop/app/DesktopOpenHost.h"
+#include "desktop/file/DesktopPassword.h"
+#include "desktop/file/DesktopStreamMask.h"
+#include "desktop/wizard/StartWizard.h"
+#include "platform/core/Types.h"
+#include "platform/fs/FileLock.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class CAppMessageHost;
+class CProgressSink;
+class CDesktopOpenContainer;
+class CDlgProgress;
+class CZR_MainFrame;
+class IDesktopDocument;
+class QTimer;
+
+namespace pf {
+class Archive;
+class Profile;
+namespace ipc {
+class InstanceManager;
+}
+} // namespace pf
+
+// The main window's normal rectangle as the settings store it.
+struct DesktopWindowRect
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool operator==(const DesktopWindowRect &) const = default;
+    QRect toQRect() const { return QRect(left, top, right - left, bottom - top); }
+    static DesktopWindowRect fromQRect(const QRect &r)
+    {
+        return { r.left(), r.top(), r.left() + r.width(), r.top() + r.height() };
+    }
+};
+
+class CDesktopApp : public QObject, public IStartWizardHost
+{
+    Q_OBJECT
+public:
+    // Stream-mask bits of the three application streams and all parts.
+    static constexpr pf::u32 maskApplication = streammask::Application;
+    static constexpr pf::u32 maskNameSpace = streammask::NameSpace;
+    static constexpr pf::u32 maskDesktop = streammask::Desktop;
+    static constexpr pf::u32 maskAll = streammask::All;
+
+    // The arguments after the program's name. Without a document the desktop
+    // is an empty one.
+    explicit CDesktopApp(const QStringList &arguments = {}, std::unique_ptr<IDesktopDocument> document = {},
+        DesktopAppEnvironment environment = {});
+    ~CDesktopApp() override;
+
+    static CDesktopApp *instance();
+    // Makes the program's document (the Desktop Manager) when the desktop is
+    // built, for an application made without one.
+    using DocumentFactory
+        = std::function<std::unique_ptr<IDesktopDocument>(CDesktopApp *app, CZR_MainFrame *frame)>;
+    static void setDocumentFactory(DocumentFactory factory);
+    // The whole life of the program; returns its exit code.
+    static int run(int argc, char **argv);
+
+    bool InitInstance();
+    int ExitInstance();
+    bool OnIdle(int count);
+    bool RouteCommand(int id, int code);
+    bool PrepareToClose(bool forced);
+    bool ConfirmOpenWindows();
+    bool CloseDesktop(bool forced);
+    void SetBusy(bool busy);
+    bool IsBusy() const { return m_bBusy; }
+    void MarkIdleCheck();
+    int GetLastFileError(bool clear);
+    bool IsFirstStart();
+    void SetFullScreen(bool on);
+    void BringMainFrameOnTop();
+    void FinishStartup();
+
+    // Requests of other processes (the instance manager's messages).
+    void OnProcessParam(qint64 wParam);
+    void OnDesktopAddUrl();
+    void OnLinksAddUrl(int kind);
+    pf::ipc::InstanceManager *instanceManager() const { return m_instance.get(); }
+
+    // The start wizard's view of the application.
+    int CheckDesktopFile(const QString &path, unsigned streamMask) override;
+    bool ReadPasswordFlag(const QString &path) override;
+    bool RunNewDesktopDialog(QString *newFile, QString *templatePath, QWidget *parent) override;
+    void SetPendingNewDesktop(const QString &file, const QString &templatePath) override;
+    void AddToRecentFileList(const QString &path) override;
+    void ShowSplash(bool show) override;
+    bool IsShiftHeld() override;
+    QString pendingNewDesktop() const { return m_strPendingNewDesktop; }
+
+    // Window placement.
+    static DesktopWindowRect DefaultWindowRect(QSize screen);
+    static DesktopWindowRect FitRectToScreen(DesktopWindowRect rect, QSize screen);
+    void SetDefaultWindowRect();
+    void TrackWindowPlacement();
+    void RestoreWindowPlacement();
+
+    // Settings locations.
+    QString GetDataFolder() const;
+    bool ReadPortableIni(const QString &path);
+    void SetTemplatesPath(const QString &path);
+
+    // Opening and loading.
+    int CheckDesktopFile(const QString &path, pf::u32 *mask, bool show);
+    bool VerifyStreamChecksums(CDesktopOpenContainer *container, pf::u32 *mask, bool show);
+    bool CheckFreeSpace(
+        const QString &path, bool twice, bool show, const QString &note, qint64 *size = nullptr);
+    bool MakeWorkingCopy(const QString &path, QString *copy, bool twice, bool show, const QString &note);
+    std::unique_ptr<CDesktopOpenContainer> OpenDesktopStorage(
+        const QString &path, bool create, bool show, const QString &displayName, bool confirm);
+    int LoadDesktopFile(
+        const QString &workingCopy, const QString &displayName, pf::u32 mask, bool readOnlyAccepted);
+    bool OpenDesktopFile(
+        const QString &path, bool interactive, bool readOnlyAccepted, bool normalOpen, bool startup);
+    bool ReopenDesktopFile(const QString &path, bool show, bool readOnlyAccepted, const QString &note);
+    bool ResetToEmptyDesktop();
+    int ReadApplicationSettings(const QString &path, bool streamIntact);
+    bool IsStorageChecksummed() const;
+    bool RemoveFromRecentList(const QString &path);
+    QStringList recentFiles() const;
+    void addToRecentList(const QString &path);
+    // The reason text of a check code (empty for codes without one).
+    static QString checkReason(int code);
+
+    // A message box over the splash, the progress window or the main window;
+    // an empty caption is the program's.
+    int showMessage(const QString &text, const QString &caption, unsigned style);
+
+    // Saving.
+    bool SaveDesktopFile(const QString &target, bool all, bool noReopen);
+    bool SaveDesktopAs();
+    bool SaveDesktopIfModified(int occasion);
+    void SetAutosave(int mode, int minutes);
+    void StartAutosaveTimer();
+    bool IsPathAccessible(const QString &path, bool folderIsEnough, bool show, QString *reason);
+    bool NewDesktop(bool atStartup);
+
+    // The password record (asks through the Desktop Password dialog).
+    int CheckDesktopPassword(const QString &path);
+    bool CheckKeyContainer();
+    DesktopPasswordState &passwordState() { return m_password; }
+
+    // The three application streams.
+    int SerializeApplicationStream(CDesktopOpenContainer *container, bool loading, bool verify);
+    int SerializeDesktopStream(CDesktopOpenContainer *container, bool loading, bool verify);
+    int SerializeNameSpaceStream(CDesktopOpenContainer *container, bool loading, bool verify);
+    void Serialize(pf::Archive &archive);
+
+    // State seen by the frame and by tests.
+    CZR_MainFrame *mainFrame() const;
+    IDesktopDocument *document() const { return m_document.get(); }
+    const CDesktopCommandLine &commandLine() const { return m_commandLine; }
+    QString currentFile() const { return m_strCurrentFile; }
+    QString workingCopy() const { return m_strWorkingCopy; }
+    QString title() const { return m_strTitle; }
+    bool isReadOnlyUse() const { return m_bReadOnlyUse; }
+    bool workingCopiesOff() const { return m_bWorkingCopiesOff; }
+    bool isFileLocked() const { return m_fileLock.isLocked(); }
+    bool isClosed() const { return m_bClosed; }
+    bool isCloseConfirmed() const { return m_bCloseConfirmed; }
+    int autosaveMode() const { return m_nAutosaveMode; }
+    int autosaveMinutes() const { return m_nAutosaveMinutes; }
+    bool isAutosaveTimerActive() const;
+    int autosaveIntervalMs() const;
+    DesktopWindowRect windowRect() const { return m_rcWindow; }
+    bool isMaximised() const { return m_bMaximised; }
+    bool isFullScreen() const { return m_bFullScreen; }
+    void setWindowRect(const DesktopWindowRect &r) { m_rcWindow = r; }
+    pf::Profile &profile() const;
+    bool isPortable() const { return m_bPortable; }
+
+    const DesktopAppEnvironment &environment() const { return m_env; }
+    // The progress window of the load or save under way, or null.
+    CProgressSink *progressSink() const;
+
+signals:
+    void desktopShown();
+
+private:
+    bool BuildDesktop(pf::u32 mask);
+    void ShowDesktop();
+    bool ChooseStartDesktop(pf::u32 *mask);
+    void readSettings();
+    void readPasswordSettings();
+    bool prepareSettingsLocation();
+    void closeWorkingCopy();
+    void updateTitle();
+    bool swapInWorkingCopy(const QString &backup, bool backupRemoved);
+    void saveStep(const char *step);
+    int message(int id, const QStringList &texts, unsigned style, int titleId = 54900);
+    int messageText(const QString &text, unsigned style, int titleId = 54900);
+    void showSaveError(const QString &file, const QString &reason);
+    bool createMonitor(int captionId, bool *created);
+    void destroyMonitor(bool created);
+    void onAutosaveTimer();
+    bool startInstance();
+    bool checkSingleInstance();
+    void onInstanceMessage(const QString &message, qint64 wParam);
+    bool runStartWizard(CStartWizard &wizard, const QString &proposed, bool checkStreams, int reasonFlags,
+        const QString &reasonText);
+    void processCommandText(const QString &text, qint64 wParam);
+    void askDefaultBrowser();
+    void bringMainFrameForward();
+
+    CDesktopCommandLine m_commandLine;
+    QStringList m_arguments;
+    QPointer<CZR_MainFrame> m_pMainFrame;
+    std::unique_ptr<IDesktopDocument> m_document;
+    bool m_bDocumentGiven = false;
+    bool m_bDesktopShown = false;
+    QString m_strDataFolder;
+    QString m_strCurrentFile;
+    QString m_strWorkingCopy;
+    QString m_strCurrentFolder;
+    QString m_strTitle;
+    pf::fs::FileLock m_fileLock;
+    bool m_bClosed = false;
+    bool m_bLoading = false;
+    bool m_bCloseConfirmed = false;
+    bool m_bBusy = false;
+    std::unique_ptr<CDesktopOpenContainer> m_pStorage;
+    bool m_bReadOnlyUse = false;
+    int m_nLastError = 0;
+    QString m_strTemplatesPath;
+    DesktopWindowRect m_rcWindow;
+    bool m_bMaximised = true;
+    bool m_bFullScreen = false;
+    bool m_bTracking = false;
+    CDlgProgress *m_pMonitor = nullptr;
+    bool m_bStarting = false;
+    int m_nAutosaveMode = 0;
+    int m_nAutosaveMinutes = 10;
+    QTimer *m_autosaveTimer = nullptr;
+    int m_nReentrancy = 0;
+    bool m_bCloseCheckDone = false;
+    int m_nFirstStart = -1;
+    QString m_strPendingNewDesktop;
+    QString m_strPendingTemplate;
+    DesktopPasswordState m_password;
+    bool m_bIdleCheckPending = false;
+    bool m_bTipPending = true;
+
+    // From the portable .ini file.
+    bool m_bPortable = false;
+    bool m_bWorkingCopiesOff = false;
+
+    DesktopAppEnvironment m_env;
+    std::unique_ptr<pf::ipc::InstanceManager> m_instance;
+    bool m_bWizardMustShow = false;
+    bool m_bAddUrlRunning = false;
+    std::unique_ptr<CAppMessageHost> m_messageHost;
+};

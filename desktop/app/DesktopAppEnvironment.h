@@ -1,0 +1,37 @@
+#pragma once
+// What the application takes from its surroundings, handed in once at
+// construction: the program runs with the defaults; tests shorten the
+// autosave minute, keep the splash away, stop a save at a step, give the
+// keyboard state and answer the start wizard and the default-browser
+// question in place of their windows.
+
+#include <QString>
+#include <Qt>
+
+#include <functional>
+
+class CStartWizard;
+
+struct DesktopAppEnvironment
+{
+    // How long an autosave "minute" lasts.
+    int autosaveMinuteMs = 60000;
+    // Whether the start-up shows the splash.
+    bool splashAllowed = true;
+    // Called with the save step reached (crash tests stop there).
+    std::function<void(const char *step)> saveStepHook;
+    // The keyboard state seen at start (Shift shows the start wizard); the
+    // system's when empty.
+    std::function<Qt::KeyboardModifiers()> modifierQuery;
+    // Runs the start wizard in place of the sheet; answers as
+    // CStartWizard::Run does.
+    std::function<bool(
+        CStartWizard &wizard, const QString &proposed, int reasonFlags, const QString &reasonText)>
+        startWizardRunner;
+    // Answers the default-browser question (1 Yes, 7 No, else closed) in
+    // place of the dialog; *alwaysCheck is its check box.
+    std::function<int(bool *alwaysCheck)> defaultBrowserQuestion;
+    // Where the single-instance channel lives; empty is the user's own, "-"
+    // runs without an instance manager.
+    QString instanceChannel;
+};

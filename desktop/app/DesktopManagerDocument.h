@@ -1,0 +1,54 @@
+#pragma once
+// The Desktop Manager as the document the application loads and saves: each
+// bit of the stream mask goes to the manager's stream routine for it, and
+// the resets of a load to the manager's clear and reset operations. A load
+// of the cabinets starts from an empty Duzeved Oruzoza (its record merges
+// cabinets by GUID, so an old cabinet would otherwise stay); a load of the
+// icon store gives the built-in icons their ids and the reserved images
+// their place beside the images read.
+
+#include "desktop/app/DesktopOpenHost.h"
+
+#include <memory>
+
+class CDesktopApp;
+class CZRO_DesktopManager;
+class QWidget;
+
+class CDesktopManagerDocument : public IDesktopDocument
+{
+public:
+    // Creates the manager with its managers and two panels; throws
+    // std::runtime_error when that fails.
+    CDesktopManagerDocument(CDesktopApp *app, QWidget *frame);
+    // The same for a manager made by the caller (one of its own kind).
+    CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopManager> manager, QWidget *frame);
+    ~CDesktopManagerDocument() override;
+
+    CZRO_DesktopManager *manager() const { return m_manager.get(); }
+
+    int StreamData(pf::u32 bit, pf::IStorage *root, bool loading, bool verify) override;
+    void ResetData(pf::u32 bit) override;
+    void ResetDesktop() override;
+    void ResetDesktopSettings(bool keepLayout) override;
+    bool ResetToEmptyDesktop() override;
+    void SerializeDesktop(pf::Archive &archive) override;
+    void SerializeNameSpace(pf::Archive &) override { }
+    void ResetNameSpace() override { }
+    bool IsDesktopModified() const override;
+    // Every part was written: nothing counts as changed any more.
+    void OnDesktopSaved() override;
+    void CommitPendingEdits() override { }
+    bool LoadChangedData() const override { return false; }
+    void ClearLoadChangedData() override { }
+    bool AskBeforeSaving() const override { return true; }
+    bool OnCommand(int id, int code) override;
+    bool OnIdle(int) override { return false; }
+    void OnDesktopReady(CZR_MainFrame *) override { }
+
+    // Installs this document as the program's.
+    static void installAsProgramDocument();
+
+private:
+    std::unique_ptr<CZRO_DesktopManager> m_manager;
+};

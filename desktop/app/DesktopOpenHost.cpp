@@ -1,0 +1,18 @@
+#include "desktop/app/DesktopOpenHost.h"
+
+#include "desktop/file/DesktopStreamMask.h"
+
+#include "platform/storage/IStorage.h"
+#include "platform/storage/StorageTypes.h"
+
+int CEmptyDesktopDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool loading, bool)
+{
+    if (bit != streammask::Cabinets || loading || !root)
+        return 1;
+    pf::IStorage *portals = nullptr;
+    if (pf::failed(root->CreateStorage(QStringLiteral("ZR Portals"),
+            pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &portals)))
+        return 0;
+    portals->Release();
+    return 1;
+}

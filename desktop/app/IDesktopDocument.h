@@ -1,0 +1,56 @@
+#pragma once
+// What the application object needs of the desktop it loads and saves: the
+// Desktop Manager with its managers and the shell engine's namespace state.
+// The application owns the order of loading and saving, the messages and the
+// file; the document reads and writes the parts.
+//
+// Stream results: 1 success, -1 wrong version text, 0, -2 or -4 a failure to
+// read (missing stream, damaged data, wrong checksum), -6 storage full and
+// -7 network error when writing.
+//
+// Threads: the user-interface thread only.
+
+#include "platform/core/Types.h"
+
+class CZR_MainFrame;
+
+namespace pf {
+class Archive;
+class IStorage;
+} // namespace pf
+
+class IDesktopDocument
+{
+public:
+    virtual ~IDesktopDocument() = default;
+
+    // One manager part of the stream mask (bits 0x8 to 0x20000).
+    virtual int StreamData(pf::u32 bit, pf::IStorage *root, bool loading, bool verify) = 0;
+    // What a load does for a part that is not read (its bit is clear).
+    virtual void ResetData(pf::u32 bit) = 0;
+    // Empties every manager.
+    virtual void ResetDesktop() = 0;
+    virtual void ResetDesktopSettings(bool keepLayout) = 0;
+    // Clears the toolbars and rebuilds an empty desktop.
+    virtual bool ResetToEmptyDesktop() = 0;
+    // The Desktop Manager's own record inside "ZR Desktop".
+    virtual void SerializeDesktop(pf::Archive &archive) = 0;
+    // The shell engine's namespace state inside "ZR NameSpace".
+    virtual void SerializeNameSpace(pf::Archive &archive) = 0;
+    virtual void ResetNameSpace() = 0;
+
+    virtual bool IsDesktopModified() const = 0;
+    // After a successful save: every part counts as unchanged again.
+    virtual void OnDesktopSaved() = 0;
+    virtual void CommitPendingEdits() = 0;
+    // Loading converted old data, so the desktop is saved at once.
+    virtual bool LoadChangedData() const = 0;
+    virtual void ClearLoadChangedData() = 0;
+    // The desktop's "ask before saving" setting.
+    virtual bool AskBeforeSaving() const = 0;
+
+    virtual bool OnCommand(int id, int code) = 0;
+    // True when more idle work is wanted.
+    virtual bool OnIdle(int count) = 0;
+    virtual void OnDesktopReady(CZR_MainFrame *frame) = 0;
+};

@@ -1,0 +1,213 @@
+#include "desktop/app/SettingsLocations.h"
+
+#include "desktop/app/DesktopApp_p.h"
+#include "desktop/controls/DlgWarningQuestion.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+using pf::RegistryRoot;
+
+namespace {
+const QString dataName = QStringLiteral("Velunor Data");
+
+// The warning dialog without the do-not-show-again box; true for Yes.
+bool askWarning(const QString &message)
+{
+    CDlgWarningQuestion dlg;
+    dlg.m_strMessage = message;
+    // Not SetOptions: that would make it an OK-only notice.
+    dlg.m_bHideCheck = true;
+    dlg.m_strTitle = pf::loadString(54901);
+    return dlg.DoModal() == MessageDialogBase::IDOK;
+}
+
+void showErrorForm(const QString &message)
+{
+    CDlgWarningQuestion dlg;
+    dlg.m_strMessage = message;
+    dlg.SetOptions(true, true, 54900);
+    dlg.DoModal();
+}
+
+// Copies a folder tree into a parent folder, overwriting files of the same
+// name (the shell's merge copy).
+bool copyTreeInto(const QString &source, const QString &parent)
+{
+    const QString target = parent + QLatin1Char('/') + QFileInfo(source).fileName();
+    bool ok = QDir().mkpath(target);
+    QDirIterator it(
+        source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to = target + from.mid(source.size());
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink())
+            continue;
+        if (info.isDir()) {
+            ok = QDir().mkpath(to) && ok;
+        } else {
+            QFile::remove(to);
+            ok = QFile::copy(from, to) && ok;
+        }
+    }
+    return ok;
+}
+
+QString firstFileIn(const QString &folder, const QString &pattern)
+{
+    QDirIterator it(folder, { pattern }, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+} // namespace
+
+QString CSettingsLocations::applicationName(bool portable)
+{
+    return portable ? QStringLiteral("Velunor Desktop Roamix") : QStringLiteral("Velunor Desktop");
+}
+
+QString CSettingsLocations::applicationKey(bool portable)
+{
+    return QStringLiteral("Software\\Corvana\\") + applicationName(portable);
+}
+
+QString CSettingsLocations::programFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString CSettingsLocations::documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString CSettingsLocations::applicationDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString CSettingsLocations::GetDataFolder(bool portable)
+{
+    const QString base = portable ? programFolder() : documentsFolder();
+    return QDir::cleanPath(base + QLatin1Char('/') + dataName);
+}
+
+QString CSettingsLocations::ExpandPathPlaceholders(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1String("%PERSONAL%"), documentsFolder(), Qt::CaseInsensitive);
+    out.replace(QLatin1String("%APPDATA%"), applicationDataFolder(), Qt::CaseInsensitive);
+    out.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return out;
+}
+
+bool CSettingsLocations::IsFirstStart(pf::Registry &registry, bool portable)
+{
+    pf::RegistryKey key;
+    if (registry.openKey(RegistryRoot::CurrentUser, applicationKey(portable), pf::RegistryAccess::Read, &key)
+        != 0)
+        return true;
+    pf::RegistryKey settings;
+    pf::u32 started = 0;
+    if (key.openSubKey(QStringLiteral("Settings"), pf::RegistryAccess::Read, &settings) == 0)
+        settings.readDword(QStringLiteral("Already started"), &started);
+    if (started != 0)
+        return false;
+    pf::RegistryKey writable;
+    if (registry.createKey(
+            RegistryRoot::CurrentUser, applicationKey(portable) + QStringLiteral("\\Settings"), &writable)
+        == 0)
+        writable.setDword(QStringLiteral("Already started"), 1);
+    return true;
+}
+
+bool CSettingsLocations::PrepareDefaultEnvironment(pf::Registry &registry, bool portable)
+{
+    if (registry.keyExists(RegistryRoot::CurrentUser, applicationKey(portable)))
+        return false;
+    if (!askWarning(pf::loadString(52512)))
+        return true;
+
+    const QString source = programFolder() + QLatin1Char('/') + dataName;
+    if (!QFileInfo(source).isDir()) {
+        showErrorForm(desktopapp::text(52513, { dataName }));
+        return true;
+    }
+    const QString destination = documentsFolder() + QLatin1Char('/') + dataName;
+    if (QFileInfo::exists(destination) && !askWarning(desktopapp::text(52813, { destination })))
+        return true;
+    if (!copyTreeInto(source, documentsFolder()))
+        qCWarning(lcDesktopApp) << "copying the default desktop files was incomplete";
+
+    const QString aliasTarget
+        = applicationDataFolder() + QLatin1Char('/') + dataName + QLatin1String("/Aliases.zra");
+    const QString aliasSource = source + QLatin1String("/Aliases/Aliases.zra");
+    if (QFileInfo::exists(aliasSource)) {
+        QDir().mkpath(QFileInfo(aliasTarget).path());
+        if (!QFileInfo::exists(aliasTarget)) {
+            QFile::copy(aliasSource, aliasTarget);
+        } else if (askWarning(desktopapp::text(52843, { QStringLiteral("Aliases.zra") }))) {
+            QFile::remove(aliasTarget);
+            QFile::copy(aliasSource, aliasTarget);
+        }
+    }
+
+    pf::RegistryKey firstStart;
+    registry.openKey(RegistryRoot::LocalMachine,
+        QStringLiteral("Software\\Corvana\\Velunor Desktop\\First Start"), pf::RegistryAccess::Read,
+        &firstStart);
+    auto readDefault = [&](const QString &name, const QString &fallback) {
+        QString value;
+        if (!firstStart.isOpen() || firstStart.readString(name, &value) != 0)
+            value = fallback;
+        return ExpandPathPlaceholders(value);
+    };
+    QString startFile = readDefault(
+        QStringLiteral("VD Start File"), QStringLiteral("%PERSONAL%\\Velunor Data\\Standard.zrd"));
+    QString templates = readDefault(
+        QStringLiteral("VD Templates Dir"), QStringLiteral("%PERSONAL%\\Velunor Data\\Templates"));
+    QString linksData
+        = readDefault(QStringLiteral("VR Data File"), QStringLiteral("%PERSONAL%\\Velunor Data\\VrLink.vrt"));
+    QString icons
+        = readDefault(QStringLiteral("VR Icons Dir"), QStringLiteral("%PERSONAL%\\Velunor Data\\Icons"));
+
+    if (!QFileInfo(startFile).isFile())
+        startFile = firstFileIn(destination, QStringLiteral("*.zrd"));
+    if (!QFileInfo(linksData).isFile())
+        linksData = firstFileIn(destination, QStringLiteral("*.vrt"));
+    for (QString *folder : { &templates, &icons }) {
+        if (!QFileInfo(*folder).isDir() && !QDir().mkpath(*folder))
+            folder->clear();
+    }
+
+    auto write = [&](const QString &path, const QString &name, const QString &value) {
+        pf::RegistryKey key;
+        if (!value.isEmpty() && registry.createKey(RegistryRoot::CurrentUser, path, &key) == 0)
+            key.setString(name, value);
+    };
+    const QString appKey = QStringLiteral("Software\\Corvana\\Velunor Desktop");
+    write(appKey + QStringLiteral("\\Recent File List"), QStringLiteral("File1"), startFile);
+    write(appKey + QStringLiteral("\\Settings"), QStringLiteral("Desktop Templates Path"), templates);
+    write(
+        QStringLiteral("Software\\Corvana\\Velunor Link\\Recent Data File"), QStringLiteral("0"), linksData);
+    write(QStringLiteral("Software\\Corvana\\Velunor Link\\Recent Icons Directory"), QStringLiteral("0"),
+        icons);
+    if (!linksData.isEmpty() && !icons.isEmpty()) {
+        pf::RegistryKey key;
+        if (registry.createKey(
+                RegistryRoot::CurrentUser, QStringLiteral("Software\\Corvana\\Velunor Link\\Settings"), &key)
+            == 0) {
+            const bool same
+                = QFileInfo(linksData).absolutePath().compare(QDir::cleanPath(icons), Qt::CaseInsensitive)
+                == 0;
+            key.setDword(QStringLiteral("Use Data Folder"), same ? 1 : 0);
+        }
+    }
+    return true;
+}

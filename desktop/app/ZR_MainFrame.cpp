@@ -1,0 +1,206 @@
+#include "desktop/app/ZR_MainFrame.h"
+
+#include "desktop/app/DesktopApp.h"
+#include "desktop/app/SplashWindow.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+CZR_MainFrame::CZR_MainFrame(CDesktopApp *app, QWidget *parent)
+    : QMainWindow(parent)
+    , m_app(app)
+{
+    setObjectName(QStringLiteral("VDesktop:MainFrame"));
+    setWindowTitle(QStringLiteral("Velunor Desktop"));
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("59393")); // 0xE801
+    status->setMinimumHeight(20);
+    setStatusBar(status);
+    setDockNestingEnabled(true);
+    CSplashWindow::ShowSplash(this);
+}
+
+CZR_MainFrame::~CZR_MainFrame() = default;
+
+bool CZR_MainFrame::SetDesktopView(QWidget *view)
+{
+    m_desktopView = view;
+    if (view) {
+        view->setObjectName(QStringLiteral("59648")); // 0xE900, the first pane
+        setCentralWidget(view);
+    }
+    return true;
+}
+
+bool CZR_MainFrame::OnCommand(unsigned id, int code)
+{
+    if (id > lastApplicationCommand) {
+        emit kitCommand(id);
+        return true;
+    }
+    return m_app && m_app->RouteCommand(int(id), code);
+}
+
+int CZR_MainFrame::SetMessageString(int id, const QString &text)
+{
+    const int previous = m_lastMessageId;
+    if (id == 0xE001) { // the idle prompt: leave simple mode only
+        statusBar()->clearMessage();
+        return previous;
+    }
+    if (id == 0)
+        return previous;
+    QString prompt = text;
+    if (prompt.isEmpty())
+        prompt = pf::commandSubString(pf::loadString(id), 0);
+    if (!prompt.isEmpty())
+        statusBar()->showMessage(prompt);
+    m_lastMessageId = id;
+    return previous;
+}
+
+void CZR_MainFrame::BringToFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void CZR_MainFrame::ShowLater(bool maximised, bool fullScreen)
+{
+    m_bShowMaximised = maximised;
+    m_bShowFullScreen = fullScreen;
+    if (!m_showTimer)
+        m_showTimer = startTimer(2000);
+}
+
+void CZR_MainFrame::StartCloseRetryTimer()
+{
+    if (!m_closeRetryTimer)
+        m_closeRetryTimer = startTimer(500);
+}
+
+void CZR_MainFrame::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_showTimer) {
+        killTimer(m_showTimer);
+        m_showTimer = 0;
+        CSplashWindow::CloseSplash();
+        if (m_bShowMaximised)
+            showMaximized();
+        else
+            showNormal();
+        if (m_bShowFullScreen)
+            SetFullScreen(true);
+        if (m_app)
+            m_app->FinishStartup();
+        return;
+    }
+    if (event->timerId() == m_closeRetryTimer) {
+        killTimer(m_closeRetryTimer);
+        m_closeRetryTimer = 0;
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    QMainWindow::timerEvent(event);
+}
+
+void CZR_MainFrame::SetFullScreen(bool on, Qt::WindowState showState)
+{
+    if (on == m_bFullScreen)
+        return;
+    m_bFullScreen = on;
+    if (on) {
+        m_normalRect = normalGeometry();
+        m_bWasMaximised = isMaximized();
+        // No caption: the window manager's full-screen state stands in.
+        showFullScreen();
+    } else {
+        if (showState == Qt::WindowNoState)
+            showState = m_bWasMaximised ? Qt::WindowMaximized : Qt::WindowNoState;
+        if (showState == Qt::WindowMaximized)
+            showMaximized();
+        else
+            showNormal();
+    }
+}
+
+void CZR_MainFrame::closeEvent(QCloseEvent *event)
+{
+    if (!m_app || m_closing) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    if (!m_app->isCloseConfirmed() && !m_app->PrepareToClose(false)) {
+        event->ignore();
+        return;
+    }
+    hide();
+    if (m_app->CloseDesktop(false)) {
+        m_closing = true;
+        event->accept();
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    // Work still queued: try again shortly.
+    event->ignore();
+    QTimer::singleShot(0, this, &QWidget::close);
+}
+
+bool CZR_MainFrame::QueryEndSession()
+{
+    if (!m_app || !m_app->PrepareToClose(false))
+        return false;
+    if (pf::ui::messageBox(
+            this, pf::loadString(54961), pf::loadString(54901), pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION)
+        != pf::ui::IDYES)
+        return false;
+    QTimer::singleShot(0, this, &QWidget::close);
+    return true;
+}
+
+void CZR_MainFrame::windowPosChanged()
+{
+    if (!m_bFullScreen)
+        m_bWasMaximised = isMaximized();
+    const QScreen *screen = this->screen();
+    if (!screen || !m_app)
+        return;
+    const QSize s = screen->size();
+    const QPoint p = pos();
+    if (p.x() < -s.width() || p.x() > s.width() + 200 || p.y() < -s.height() || p.y() > s.height() + 200)
+        return;
+    m_app->TrackWindowPlacement();
+}
+
+void CZR_MainFrame::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    windowPosChanged();
+}
+
+void CZR_MainFrame::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    windowPosChanged();
+}
+
+void CZR_MainFrame::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        windowPosChanged();
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow() && !isMinimized() && m_savedFocus) {
+            m_savedFocus->setFocus();
+            m_savedFocus = nullptr;
+        } else if (!m_savedFocus) {
+            m_savedFocus = QApplication::focusWidget();
+        }
+    }
+}

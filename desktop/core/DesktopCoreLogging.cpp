@@ -1,3 +1,0 @@
-#include "desktop/core/DesktopCoreLogging.h"
-
-Q_LOGGING_CATEGORY(lcDesktopCore, "vr.desktop.core")

@@ -1,0 +1,3 @@
+#include "desktop/file/DesktopFileLogging.h"
+
+Q_LOGGING_CATEGORY(lcDesktopFile, "vr.desktop.file")

@@ -1,0 +1,681 @@
+#include "desktop/manager/ZRO_DesktopManager.h"
+
+#include "desktop/content/LinkToolList.h"
+#include "desktop/content/ZRO_AliasManager.h"
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_LinkManager.h"
+#include "desktop/content/ZRO_TemplateManager.h"
+#include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/file/MessageHost.h"
+#include "desktop/file/ProgressSink.h"
+#include "desktop/looks/ZRO_Skin.h"
+#include "desktop/looks/ZRO_SkinManager.h"
+#include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/looks/ZR_Images.h"
+#include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/objects/ObjectTypes.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/search/ZRO_FilterManager.h"
+#include "desktop/search/ZRO_SearchManager.h"
+#include "desktop/states/InternetCleanup.h"
+#include "desktop/states/ZRO_DesktopSettings.h"
+#include "desktop/states/ZRO_DesktopState.h"
+#include "desktop/states/ZRO_GraphicsManager.h"
+#include "desktop/states/ZRO_StateHistory.h"
+#include "desktop/states/ZRO_StateManager.h"
+#include "desktop/toolbars/UrlHistoryDropDown.h"
+#include "desktop/toolbars/ZRO_ShortcutManager.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/web/ZRO_LoginManager.h"
+#include "desktop/web/ZRO_PopupManager.h"
+#include "desktop/web/ZRO_RSSManager.h"
+#include "platform/core/Exception.h"
+#include "platform/ui/StringTable.h"
+
+#include <cstring>
+
+namespace {
+
+CZRO_DesktopManager *s_current = nullptr;
+CZR_Images *s_importIcons = nullptr;
+CZR_BMPManager *s_importBitmaps = nullptr;
+CZRO_SkinManager *s_importSkins = nullptr;
+
+constexpr pf::u8 V = Accelerator::VirtKey, C = Accelerator::Control, S = Accelerator::Shift,
+                 A = Accelerator::Alt;
+constexpr pf::u16 vkLeft = 0x25, vkRight = 0x27, vkHome = 0x24, vkF1 = 0x70, vkF5 = 0x74, vkAdd = 0x6B,
+                  vkSubtract = 0x6D, vkMultiply = 0x6A;
+
+const Accelerator defaultTable[CZRO_DesktopManager::defaultShortcutCount] = {
+    { V | C | S, 'F', 32864 },
+    { V | C, 'B', 32818 },
+    { V | C, 'W', 34601 },
+    { V | A | S, 'W', 32850 },
+    { V | C | A, 'S', 34654 },
+    { V | C | S, 'D', 32770 },
+    { V | C | S, 'E', 32865 },
+    { V | C | S, 'X', 32768 },
+    { V | C, 'F', 32819 },
+    { V | A, vkLeft, 37621 },
+    { V | A, vkRight, 37622 },
+    { V | A, vkHome, 37625 },
+    { V | A, 'N', 34575 },
+    { V | C, 'N', 32863 },
+    { V | C, 'O', 37711 },
+    { V, vkF1, 32821 },
+    { V | C, 'P', 37629 },
+    { V, vkF5, 34638 },
+    { V | C, vkF5, 32814 },
+    { V | A, vkF5, 34562 },
+    { V | C, 'S', 32803 },
+    { V | C | S, 'A', 37712 },
+    { V | C | S, 'S', 37713 },
+    { V | C | S, 'W', 34645 },
+    { V | C, vkAdd, 37766 },
+    { V | C, vkSubtract, 37767 },
+    { V | C, vkMultiply, 37763 },
+};
+
+// Reserved codes of the strip images, image i of each strip under code i.
+constexpr int reservedStripCodes[] = {
+    -511,
+    -510,
+    -509,
+    -508,
+    -507,
+    -506,
+    -505,
+    -504,
+    -503,
+    -496,
+    -495,
+    -494,
+    -493,
+    -492,
+    -491,
+    -490,
+    -489,
+    -488,
+    -487,
+    -480,
+    -479,
+    -478,
+    -477,
+    -476,
+    -475,
+    -474,
+    -473,
+    -472,
+    -471,
+    -464,
+    -463,
+    -462,
+    -461,
+    -460,
+    -459,
+    -458,
+    -457,
+    -456,
+    -448,
+};
+static_assert(std::size(reservedStripCodes) == 39);
+
+struct BuiltInIcon
+{
+    int resource;
+    int code;
+};
+constexpr BuiltInIcon namedIcons[] = { { 651, -20 }, { 652, -19 }, { 650, -18 } };
+constexpr BuiltInIcon numberedIcons[CZRO_DesktopManager::builtInIconCount] = {
+    { 837, -1 },
+    { 838, -2 },
+    { 839, -3 },
+    { 681, -4 },
+    { 677, -5 },
+    { 678, -6 },
+    { 679, -7 },
+    { 680, -8 },
+};
+
+// Deletes a desktop object the owner holds and clears the pointer.
+template <typename T> void dropOwned(T *&object)
+{
+    CZRO_BaseObject::deleteOwned(object);
+    object = nullptr;
+}
+
+template <typename T> void dropPlain(T *&object)
+{
+    delete object;
+    object = nullptr;
+}
+
+// Empties a manager's objects before deleting it.
+template <typename T> void clearAndDrop(T *&manager)
+{
+    if (manager)
+        manager->Clear(nullptr);
+    dropOwned(manager);
+}
+
+// The bitmap store stops being the current one before it goes.
+void dropBitmapStore(CZR_BMPManager *&store)
+{
+    if (!store)
+        return;
+    CZR_BMPManager::setCurrentStore(nullptr);
+    dropPlain(store);
+}
+
+// CreateManagers gives up after its message.
+struct CreateFailure
+{
+};
+
+} // namespace
+
+CZRO_DesktopManager::CZRO_DesktopManager(CDesktopApp *application, QWidget *mainFrame)
+    : CZRO_DesktopManagerBase(application)
+{
+    m_mainFrame = mainFrame;
+    m_typeCode = ObjectType::DesktopManager;
+    m_name = pf::StringTable::text(55404);
+    ResetDesktopSettings(false);
+    s_current = this;
+    // Desktop objects count their icons in the store of the open desktop (or
+    // of an import while one reads).
+    CZRO_BaseObject::SetIconStoreAccessor(
+        []() -> IObjectIconStore * { return s_current ? GetIconStore() : nullptr; });
+}
+
+CZRO_DesktopManager::~CZRO_DesktopManager()
+{
+    // A global left pointing at a deleted manager would be followed by every
+    // object still counting its icon.
+    if (s_current == this)
+        s_current = nullptr;
+    dropPlain(m_iconStore);
+    dropBitmapStore(m_bitmapManager);
+}
+
+CZRO_CabinetManager *CZRO_DesktopManager::NewCabinetManager()
+{
+    return new CZRO_CabinetManager;
+}
+
+void CZRO_DesktopManager::showCreateError(int textId)
+{
+    const QString text = pf::StringTable::text(textId);
+    qCWarning(lcDesktopCore).noquote() << text;
+    if (MessageHost *host = MessageHost::application())
+        host->showError(text, QString());
+}
+
+bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine *engine, int panelCount)
+{
+    if (!CZRO_DesktopManagerBase::CreateManagers(mainFrame, engine, panelCount))
+        return false;
+    auto check = [this](bool ok, int textId) {
+        if (!ok) {
+            showCreateError(textId);
+            throw CreateFailure();
+        }
+    };
+    try {
+        check(m_hotkeys.Create(mainFrame, defaultTable, defaultShortcutCount), 54112);
+        m_stateHistory = new CZRO_StateHistory;
+        check(m_stateHistory->Attach(this), 54113);
+        m_urlHistory = new CUrlHistoryDropDown;
+        check(m_urlHistory->Load(), 54114);
+        check(CreateDesktopObjects(), 54115);
+        m_graphicsManager = new CZRO_GraphicsManager;
+        check(m_graphicsManager->Attach(this,
+                  [this] {
+                      LoadBuiltInIcons();
+                      ResetBitmaps();
+                  }),
+            54116);
+        m_desktopSettings = new CZRO_DesktopSettings;
+        check(m_desktopSettings->Attach(this), 54117);
+        m_currentDesktop = new CZRO_DesktopState(nullptr, CZRO_DesktopState::currentDesktopKind);
+        check(m_currentDesktop->Attach(this, this), 54118);
+        // The filter history, page options, previewer pool, dial-up
+        // connection, drag images and Find menu belong to window and shell
+        // parts a headless desktop does not have.
+        m_panelCount = panelCount == 2 ? 2 : 1;
+        m_firstPanel = new CZR_PanelApp(this, engine);
+        check(m_firstPanel->CreateInSplitter(m_splitter), 54120);
+        if (m_panelCount == 2) {
+            m_secondPanel = new CZR_PanelApp(this, engine);
+            check(m_secondPanel->CreateInSplitter(m_splitter), 54121);
+        }
+        SortManagers();
+        return true;
+    } catch (const CreateFailure &) {
+    } catch (const std::exception &e) {
+        qCWarning(lcDesktopCore) << "creating the desktop failed:" << e.what();
+    }
+    if (m_secondPanel) {
+        m_secondPanel->Shutdown();
+        dropPlain(m_secondPanel);
+    }
+    if (m_firstPanel) {
+        m_firstPanel->Shutdown();
+        dropPlain(m_firstPanel);
+    }
+    dropPlain(m_urlHistory);
+    dropOwned(m_stateHistory);
+    dropOwned(m_graphicsManager);
+    dropOwned(m_desktopSettings);
+    dropOwned(m_currentDesktop);
+    return false;
+}
+
+void CZRO_DesktopManager::SortManagers()
+{
+    CZRO_BaseObject *managers[] = { m_filterManager, m_linkManager, m_skinManager, m_templateManager,
+        m_cabinetManager, m_stateManager, m_toolbarManager, m_shortcutManager, m_exportImportManager,
+        m_aliasManager, m_popupManager, m_loginManager, m_rssManager, m_searchManager, m_graphicsManager,
+        m_desktopSettings, m_currentDesktop };
+    for (CZRO_BaseObject *manager : managers) {
+        if (manager && manager->parentObject() == this) {
+            RemoveChild(manager, false);
+            AddChild(manager, INSERT_SORTED);
+        }
+    }
+}
+
+// The shortcut, tool and web managers go in this order both when the desktop
+// objects are remade and when the managers are destroyed.
+void CZRO_DesktopManager::dropToolAndWebManagers()
+{
+    dropOwned(m_shortcutManager);
+    dropPlain(m_linkTools);
+    dropOwned(m_exportImportManager);
+    if (m_aliasManager)
+        m_aliasManager->PrepareClose();
+    dropOwned(m_aliasManager);
+    dropOwned(m_popupManager);
+    dropOwned(m_loginManager);
+    dropOwned(m_rssManager);
+    dropOwned(m_searchManager);
+    dropPlain(m_internetCleanup);
+}
+
+void CZRO_DesktopManager::deleteDesktopObjects()
+{
+    clearAndDrop(m_stateManager);
+    clearAndDrop(m_toolbarManager);
+    dropToolAndWebManagers();
+    clearAndDrop(m_templateManager);
+    clearAndDrop(m_cabinetManager);
+    clearAndDrop(m_skinManager);
+    dropOwned(m_linkManager);
+    clearAndDrop(m_filterManager);
+    dropBitmapStore(m_bitmapManager);
+    dropPlain(m_iconStore);
+}
+
+bool CZRO_DesktopManager::CreateDesktopObjects()
+{
+    deleteDesktopObjects();
+    // Attach failures of the managers that must exist.
+    auto must = [](bool ok) {
+        if (!ok)
+            throw pf::MemoryException();
+    };
+    try {
+        m_iconStore = new CZR_Images;
+        must(m_iconStore->Create(16, 16, 32, 32, 33, 0, 10));
+        must(LoadBuiltInIcons());
+        m_bitmapManager = new CZR_BMPManager;
+        m_bitmapManager->SetProfileSection(QStringLiteral("Settings"));
+        must(m_bitmapManager->InitLastPath());
+        m_bitmapManager->SetUseCountCallback(
+            [this](const CGuid &id, int value1, int value2) { return CountBitmapUsers(id, value1, value2); });
+        CZR_BMPManager::setCurrentStore(m_bitmapManager);
+        m_filterManager = new CZRO_FilterManager;
+        must(m_filterManager->Attach(this));
+        m_linkManager = new CZRO_LinkManager;
+        must(m_linkManager->Attach(this));
+        m_skinManager = new CZRO_SkinManager;
+        must(m_skinManager->EnsureDefaultSkin(this));
+        m_templateManager = new CZRO_TemplateManager;
+        must(m_templateManager->Attach(this, this));
+        m_cabinetManager = NewCabinetManager();
+        must(m_cabinetManager->AttachToParent(this) || m_cabinetManager->parentObject() == this);
+        m_stateManager = new CZRO_StateManager;
+        must(m_stateManager->Attach(this));
+        m_toolbarManager = new CZRO_ToolbarManager;
+        must(m_toolbarManager->Attach(this));
+        m_shortcutManager = new CZRO_ShortcutManager;
+        must(m_shortcutManager->Attach(this));
+        m_linkTools = new CLinkToolList(firstLinkToolCommand, lastLinkToolCommand);
+        must(m_linkTools->Attach(this));
+        m_exportImportManager = new CZRO_ExportImportManager;
+        must(m_exportImportManager->Attach(this));
+        m_aliasManager = new CZRO_AliasManager;
+        must(m_aliasManager->Attach(this));
+        m_popupManager = new CZRO_PopupManager;
+        if (!m_popupManager->Attach(this))
+            throw pf::UserException();
+        auto mayFail = [this](auto *&manager, auto *made) {
+            if (made->Attach(this)) {
+                manager = made;
+            } else {
+                CZRO_BaseObject::deleteOwned(made);
+                manager = nullptr;
+            }
+        };
+        mayFail(m_loginManager, new CZRO_LoginManager);
+        mayFail(m_rssManager, new CZRO_RSSManager);
+        mayFail(m_searchManager, new CZRO_SearchManager);
+        m_internetCleanup = new CInternetCleanup;
+        if (m_internetCleanup->Init() != 0)
+            throw pf::UserException();
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcDesktopCore) << "creating the desktop objects failed:" << e.what();
+    }
+    // Everything made here, in reverse order.
+    dropPlain(m_internetCleanup);
+    dropOwned(m_searchManager);
+    dropOwned(m_rssManager);
+    dropOwned(m_loginManager);
+    dropOwned(m_popupManager);
+    dropOwned(m_aliasManager);
+    dropOwned(m_exportImportManager);
+    dropPlain(m_linkTools);
+    dropOwned(m_shortcutManager);
+    dropOwned(m_toolbarManager);
+    dropOwned(m_stateManager);
+    dropOwned(m_cabinetManager);
+    dropOwned(m_templateManager);
+    dropOwned(m_skinManager);
+    dropOwned(m_linkManager);
+    dropOwned(m_filterManager);
+    CZR_BMPManager::setCurrentStore(nullptr);
+    dropPlain(m_bitmapManager);
+    dropPlain(m_iconStore);
+    return false;
+}
+
+void CZRO_DesktopManager::DestroyManagers()
+{
+    CZRO_DesktopManagerBase::DestroyManagers();
+    dropOwned(m_cabinetManager);
+    dropOwned(m_templateManager);
+    dropOwned(m_skinManager);
+    dropOwned(m_filterManager);
+    dropOwned(m_desktopSettings);
+    dropOwned(m_currentDesktop);
+    dropOwned(m_stateManager);
+    dropOwned(m_toolbarManager);
+    dropToolAndWebManagers();
+    dropOwned(m_graphicsManager);
+    dropOwned(m_linkManager);
+    dropOwned(m_stateHistory);
+    if (m_urlHistory)
+        m_urlHistory->Save();
+    dropPlain(m_urlHistory);
+    dropPlain(m_iconStore);
+    dropBitmapStore(m_bitmapManager);
+}
+
+int CZRO_DesktopManager::ClearManagers(unsigned flags, CProgressSink *progress)
+{
+    if ((flags & ClearFilters) && m_filterManager)
+        m_filterManager->Clear(progress);
+    if ((flags & ClearCabinets) && m_cabinetManager)
+        m_cabinetManager->Clear(progress);
+    if ((flags & ClearTemplates) && m_templateManager)
+        m_templateManager->Clear(progress);
+    if ((flags & ClearSkins) && m_skinManager)
+        m_skinManager->Clear(progress);
+    if ((flags & ClearStates) && m_stateManager)
+        m_stateManager->Clear(progress);
+    if ((flags & ClearToolbars) && m_toolbarManager)
+        m_toolbarManager->Clear(progress);
+    if (flags & ClearShortcuts)
+        m_hotkeys.SetShortcuts(defaultTable, defaultShortcutCount);
+    if ((flags & ClearGraphics) && m_graphicsManager)
+        m_graphicsManager->Clear(progress);
+    for (CGuid &id : m_builtInIcons)
+        id = CGuid();
+    if (!m_stateHistory)
+        return 0;
+    m_stateHistory->recordSwitches.fill(1);
+    m_stateHistory->pairedSwitches.fill(0x00010001);
+    const int result = m_stateHistory->Clear(0);
+    m_stateHistory->SetSize(50);
+    return result;
+}
+
+bool CZRO_DesktopManager::IsDesktopModified() const
+{
+    const CZRO_BaseObject *recursive[] = { m_filterManager, m_skinManager, m_cabinetManager,
+        m_templateManager, m_stateManager, m_graphicsManager, m_toolbarManager, m_shortcutManager,
+        m_exportImportManager, m_popupManager, m_loginManager };
+    for (const CZRO_BaseObject *manager : recursive) {
+        if (manager && manager->IsModified(true))
+            return true;
+    }
+    if (m_rssManager && m_rssManager->IsModified(false))
+        return true;
+    if (m_searchManager && m_searchManager->IsModified(false))
+        return true;
+    if (m_linkTools && m_linkTools->IsChanged())
+        return true;
+    if (m_internetCleanup && m_internetCleanup->IsChanged())
+        return true;
+    // The namespace engine's own change test comes with the shell browser.
+    return false;
+}
+
+bool CZRO_DesktopManager::IsDesktopSettingsModified() const
+{
+    return m_desktopSettings && m_desktopSettings->IsModified(true);
+}
+
+CGuid CZRO_DesktopManager::reservedIconId(int code)
+{
+    pf::u8 bytes[16];
+    std::memset(bytes, 0xFF, sizeof bytes);
+    const pf::u32 word = pf::u32(code);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = pf::u8(word >> (8 * i));
+    return CGuid(pf::Guid::fromBytes(bytes));
+}
+
+const Accelerator *CZRO_DesktopManager::defaultShortcuts()
+{
+    return defaultTable;
+}
+
+bool CZRO_DesktopManager::LoadBuiltInIcons()
+{
+    if (!m_iconStore)
+        return false;
+    m_iconStore->Reset();
+    if (!EnsureReservedIcons())
+        return false;
+    for (const BuiltInIcon &icon : namedIcons)
+        m_iconStore->AddIcon(reservedIconId(icon.code), icon.resource, icon.resource);
+    for (int i = 0; i < builtInIconCount; ++i) {
+        m_builtInIcons[i] = reservedIconId(numberedIcons[i].code);
+        if (!m_iconStore->AddIcon(m_builtInIcons[i], numberedIcons[i].resource, numberedIcons[i].resource)) {
+            m_builtInIcons[i] = CGuid();
+            return false;
+        }
+    }
+    SetModified();
+    return true;
+}
+
+bool CZRO_DesktopManager::EnsureReservedIcons()
+{
+    if (!m_iconStore)
+        return false;
+    if (m_iconStore->GetImageIndex(reservedIconId(-448)) >= 0)
+        return true;
+    CGuid ids[std::size(reservedStripCodes)];
+    for (size_t i = 0; i < std::size(reservedStripCodes); ++i) {
+        ids[i] = reservedIconId(reservedStripCodes[i]);
+        m_iconStore->RemoveImage(ids[i]);
+    }
+    return m_iconStore->AddStrip(int(std::size(ids)), ids, 854, 855, 0xFF00FF, false);
+}
+
+bool CZRO_DesktopManager::ResetBitmaps()
+{
+    if (!m_bitmapManager)
+        return false;
+    m_bitmapManager->Reset();
+    return m_bitmapManager->AddDefaultBitmap();
+}
+
+int CZRO_DesktopManager::CountBitmapUsers(const CGuid &bitmap, int value1, int value2) const
+{
+    int count = m_toolbarManager ? m_toolbarManager->CountBitmapUsers(bitmap, value1, value2) : 0;
+    if (m_firstPanel)
+        count += m_firstPanel->CountBitmapUsers(bitmap, value1, value2);
+    if (m_secondPanel)
+        count += m_secondPanel->CountBitmapUsers(bitmap, value1, value2);
+    return count;
+}
+
+CZR_PanelApp *CZRO_DesktopManager::GetFocusedPanel() const
+{
+    if (m_firstPanel && m_firstPanel->HasFocus())
+        return m_firstPanel;
+    if (m_secondPanel && m_secondPanel->HasFocus())
+        return m_secondPanel;
+    return nullptr;
+}
+
+bool CZRO_DesktopManager::IsNotSelecting() const
+{
+    return !m_selecting;
+}
+CZR_PanelApp *CZRO_DesktopManager::GetActivePanel() const
+{
+    return m_activePanel;
+}
+
+int CZRO_DesktopManager::GetActivePanelIndex() const
+{
+    if (m_activePanel && m_activePanel == m_firstPanel)
+        return 0;
+    if (m_activePanel && m_activePanel == m_secondPanel)
+        return 1;
+    return -1;
+}
+
+int CZRO_DesktopManager::GetPanelOpenFlags() const
+{
+    return m_panelOpenFlags;
+}
+
+CZRO_Cabinet *CZRO_DesktopManager::FindCabinet(const CGuid &guid, bool firstWhenNull) const
+{
+    if (!m_cabinetManager)
+        return nullptr;
+    if (guid.toGuid().isNull() && firstWhenNull)
+        return static_cast<CZRO_Cabinet *>(m_cabinetManager->GetChildAt(0));
+    return static_cast<CZRO_Cabinet *>(m_cabinetManager->FindChildByGuid(guid));
+}
+
+CZRO_Skin *CZRO_DesktopManager::FindSkin(const CGuid &guid, bool firstWhenNull) const
+{
+    if (!m_skinManager)
+        return nullptr;
+    if (guid.toGuid().isNull() && firstWhenNull)
+        return static_cast<CZRO_Skin *>(m_skinManager->GetChildAt(0));
+    return static_cast<CZRO_Skin *>(m_skinManager->FindChildByGuid(guid));
+}
+
+bool CZRO_DesktopManager::SetHistoryRecording(bool on)
+{
+    const bool previous = m_historyRecording;
+    m_historyRecording = on;
+    return previous;
+}
+
+void CZRO_DesktopManager::ResetDesktopSettings(bool keepLayout)
+{
+    CZRO_DesktopManagerBase::ResetDesktopSettings(keepLayout);
+    // The splitter options and the cell layout come with the window parts.
+    m_urlPopupWidth = 200;
+    m_urlPopupHeight = 250;
+    m_objectManagerValues[0] = m_objectManagerValues[1] = -1;
+    m_objectManagerMode = 1;
+    m_rememberMode = 0;
+    m_homePage = QStringLiteral("about:blank");
+    m_searchPage = QStringLiteral("https://duckduckgo.com/");
+    m_activePanel = nullptr;
+    m_storedSwitches[0] = m_storedSwitches[1] = m_storedSwitches[2] = 1;
+    m_panelOpenFlags = 31;
+    m_pathSwitches[0] = m_pathSwitches[1] = 1;
+    m_storedValue = 0;
+    m_filterHistorySize = 40;
+    m_historyEnabled = true;
+    m_historySize = 50;
+    m_urlHistorySize = 30;
+}
+
+bool CZRO_DesktopManager::IsApplicationActive() const
+{
+    return m_applicationActive;
+}
+bool CZRO_DesktopManager::IsHistoryRecording() const
+{
+    return m_historyRecording;
+}
+bool CZRO_DesktopManager::IsToolbarCustomizing() const
+{
+    return m_toolbarManager && m_toolbarManager->IsCustomizing();
+}
+void CZRO_DesktopManager::SetSelecting(bool on)
+{
+    m_selecting = on;
+}
+
+void CZRO_DesktopManager::SetUrlHistorySize(int width, int height)
+{
+    m_urlPopupWidth = width;
+    m_urlPopupHeight = height;
+}
+
+int CZRO_DesktopManager::GetImageIndex(bool) const
+{
+    return 1;
+}
+
+CZRO_DesktopManager *GetDesktopManager()
+{
+    return s_current;
+}
+CZR_Images *GetIconStore()
+{
+    return s_importIcons ? s_importIcons : s_current->iconStore();
+}
+CZR_BMPManager *GetBitmapManager()
+{
+    return s_importBitmaps ? s_importBitmaps : s_current->bitmapManager();
+}
+CZRO_SkinManager *GetPanelSkinManager()
+{
+    return s_importSkins ? s_importSkins : s_current->skinManager();
+}
+CZR_Images *GetDesktopIconStore()
+{
+    return s_current->iconStore();
+}
+
+void SetImportStores(CZR_Images *icons, CZR_BMPManager *bitmaps, CZRO_SkinManager *skins)
+{
+    s_importIcons = icons;
+    s_importBitmaps = bitmaps;
+    s_importSkins = skins;
+}

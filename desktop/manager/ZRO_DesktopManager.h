@@ -1,0 +1,278 @@
+#pragma once
+// The root of the open desktop: owns every manager of the desktop (icons,
+// bitmaps, filters, links, skins, templates, cabinets, states, toolbars,
+// shortcuts, export and import, aliases, pop-ups, logins, feeds, search), the
+// panels and the program-wide helpers, and saves and loads each manager
+// through a stream of its own in the desktop file (the Stream* routines).
+//
+// Ownership: the application owns the Desktop Manager outright; the managers
+// with a type code are its children in the object tree, the stores, the
+// state history, the link tools and the panels are members only.
+// Lifecycle: constructed (no managers) -> CreateManagers -> DestroyManagers
+// -> deleted. CreateDesktopObjects replaces the desktop's managers
+// wholesale, ClearManagers empties them in place.
+// Globals: the constructor makes the object the current Desktop Manager
+// (GetDesktopManager) and the icon store of desktop objects its own (through
+// GetIconStore); the destructor clears the global when it is this object.
+// Threading: the main thread only.
+// Errors: CreateManagers shows its message through MessageHost and answers
+// false; the stream routines answer the codes of StreamResult and leave the
+// system error in the desktop file's last-error field; they show nothing,
+// but for the cabinets a load drops (see droppedCabinets).
+
+#include "desktop/manager/ZRO_DesktopManagerBase.h"
+#include "desktop/toolbars/HotkeyTable.h"
+
+#include <QStringList>
+
+#include <array>
+
+class CDesktopFileStorage;
+class CInternetCleanup;
+class CLinkToolList;
+class CUrlHistoryDropDown;
+class CZR_BMPManager;
+class CZR_Images;
+class CZRO_AliasManager;
+class CZRO_CabinetManager;
+class CZRO_DesktopSettings;
+class CZRO_DesktopState;
+class CZRO_ExportImportManager;
+class CZRO_FilterManager;
+class CZRO_GraphicsManager;
+class CZRO_LinkManager;
+class CZRO_LoginManager;
+class CZRO_PopupManager;
+class CZRO_RSSManager;
+class CZRO_SearchManager;
+class CZRO_ShortcutManager;
+class CZRO_SkinManager;
+class CZRO_StateHistory;
+class CZRO_StateManager;
+class CZRO_TemplateManager;
+class CZRO_ToolbarManager;
+
+// Results of the stream routines.
+namespace StreamResult {
+enum Code : int {
+    Done = 1,
+    Failed = 0,
+    VersionMismatch = -1,
+    Missing = -2,
+    Cancelled = -3,
+    ChecksumWrong = -4,
+    StorageFull = -6,
+    NetworkError = -7,
+    NotFound = -8,
+};
+}
+
+class CZRO_DesktopManager : public CZRO_DesktopManagerBase
+{
+public:
+    // Bits of ClearManagers, in the order they are cleared.
+    enum ClearFlag : unsigned {
+        ClearFilters = 0x01,
+        ClearCabinets = 0x02,
+        ClearTemplates = 0x04,
+        ClearGraphics = 0x08,
+        ClearSkins = 0x10,
+        ClearStates = 0x20,
+        ClearToolbars = 0x40,
+        ClearShortcuts = 0x100,
+    };
+    static constexpr int builtInIconCount = 8;
+    static constexpr int defaultShortcutCount = 27;
+    static constexpr int firstLinkToolCommand = 32868;
+    static constexpr int lastLinkToolCommand = 32995;
+    static constexpr pf::u8 staticDataVersion = 8;
+
+    CZRO_DesktopManager(CDesktopApp *application, QWidget *mainFrame);
+    ~CZRO_DesktopManager() override;
+
+    bool CreateManagers(QWidget *mainFrame, CShellBrowserEngine *engine, int panelCount) override;
+    // (Re)creates the stores and managers of the desktop; false after an
+    // exception, with everything made here deleted again.
+    bool CreateDesktopObjects();
+    void DestroyManagers() override;
+    // Empties the managers of the set bits; always resets the built-in icon
+    // ids and the state history. The state history's answer.
+    int ClearManagers(unsigned flags, CProgressSink *progress);
+    bool IsDesktopModified() const;
+    bool IsDesktopSettingsModified() const;
+    bool LoadBuiltInIcons();
+    bool EnsureReservedIcons();
+    bool ResetBitmaps();
+    int CountBitmapUsers(const CGuid &bitmap, int value1, int value2) const;
+    CZR_PanelApp *GetFocusedPanel() const;
+
+    // ---- the manager streams of the desktop file
+    int StreamBitmaps(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
+    int StreamExportImport(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
+    int StreamFilters(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
+    int StreamIcons(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
+    int StreamPanels(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
+    int StreamHotkeys(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
+    int StreamRssManager(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
+    int StreamSearchManager(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
+    int StreamPanelSkins(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
+    int StreamStates(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
+    int StreamTemplates(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
+    int StreamToolbars(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
+    int StreamUserTools(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
+    int StreamLoginManager(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
+    int StreamPopupManager(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
+    // Files of version 1.5 and later carry the links library's "VR Data"
+    // stream; without it every reopen would start the links-data conversion.
+    // Until the links library writes its tree here, an empty stream is made
+    // when the file has none (an existing one is left as it is). A code of
+    // StreamResult.
+    int ensureLinksDataStream(CDesktopFileStorage *file);
+    // The cabinets the last StreamPanels load dropped (damaged or missing
+    // streams), as the user is told of them: "Cabinet k of n {GUID}".
+    const QStringList &droppedCabinets() const { return m_droppedCabinets; }
+
+    // The class-wide settings record of the Desktop Manager's own record.
+    void SerializeStaticData(pf::Archive &ar, CProgressSink *progress);
+
+    // ---- overrides of the base's operations
+    bool IsNotSelecting() const override;
+    CZR_PanelApp *GetActivePanel() const override;
+    int GetActivePanelIndex() const override;
+    int GetPanelOpenFlags() const override;
+    CZRO_Cabinet *FindCabinet(const CGuid &guid, bool firstWhenNull) const override;
+    CZRO_Skin *FindSkin(const CGuid &guid, bool firstWhenNull) const override;
+    bool SetHistoryRecording(bool on) override;
+    void ResetDesktopSettings(bool keepLayout) override;
+    bool IsApplicationActive() const override;
+    bool IsHistoryRecording() const override;
+    bool IsToolbarCustomizing() const override;
+    void SetSelecting(bool on) override;
+    void SetUrlHistorySize(int width, int height) override;
+    int GetImageIndex(bool selected) const override;
+
+    // ---- members
+    CHotkeyTable &hotkeys() { return m_hotkeys; }
+    CZRO_StateHistory *stateHistory() const { return m_stateHistory; }
+    CUrlHistoryDropDown *urlHistory() const { return m_urlHistory; }
+    CZR_Images *iconStore() const { return m_iconStore; }
+    CZR_BMPManager *bitmapManager() const { return m_bitmapManager; }
+    CZRO_FilterManager *filterManager() const { return m_filterManager; }
+    CZRO_LinkManager *linkManager() const { return m_linkManager; }
+    CZRO_SkinManager *skinManager() const { return m_skinManager; }
+    CZRO_TemplateManager *templateManager() const { return m_templateManager; }
+    CZRO_CabinetManager *GetCabinetManager() const { return m_cabinetManager; }
+    CZRO_StateManager *stateManager() const { return m_stateManager; }
+    CZRO_ToolbarManager *toolbarManager() const { return m_toolbarManager; }
+    CZRO_ShortcutManager *shortcutManager() const { return m_shortcutManager; }
+    CLinkToolList *linkTools() const { return m_linkTools; }
+    CZRO_ExportImportManager *exportImportManager() const { return m_exportImportManager; }
+    CZRO_AliasManager *aliasManager() const { return m_aliasManager; }
+    CZRO_PopupManager *popupManager() const { return m_popupManager; }
+    CZRO_LoginManager *loginManager() const { return m_loginManager; }
+    CZRO_RSSManager *rssManager() const { return m_rssManager; }
+    CZRO_SearchManager *searchManager() const { return m_searchManager; }
+    CInternetCleanup *internetCleanup() const { return m_internetCleanup; }
+    CZRO_GraphicsManager *graphicsManager() const { return m_graphicsManager; }
+    CZRO_DesktopSettings *desktopSettings() const { return m_desktopSettings; }
+    CZRO_DesktopState *currentDesktop() const { return m_currentDesktop; }
+    const CGuid &builtInIcon(int index) const { return m_builtInIcons[index]; }
+
+    // The 27 default keyboard shortcuts.
+    static const Accelerator *defaultShortcuts();
+    // The reserved id of an icon: first word the code, the others all ones.
+    static CGuid reservedIconId(int code);
+
+    // The class-wide values of the static data record, by record version.
+    struct StaticData
+    {
+        std::array<pf::i32, 10> classValues {}; // filter .. State Manager
+        std::array<pf::i32, 2> panel {};
+        std::array<pf::i32, 5> options {};
+        pf::i32 historyOptions = 0;
+        pf::u8 stateHistoryBlockVersion = 1;
+        std::array<pf::i32, 31> stateHistoryBlock {};
+        pf::i32 cabinetSecond = 0;
+        std::array<pf::i32, 2> stateHistory {};
+        std::array<pf::i32, 13> toolbarManager {};
+        std::array<pf::i32, 2> panelMore {};
+        pf::i32 panelP6 = 0, browserB6a = 0, browserB6b = 1;
+        pf::i32 panelP7 = 14, browserB7 = 1;
+        std::array<pf::i32, 2> advancedOptions {};
+    };
+    StaticData &staticData() { return m_staticData; }
+    int historySize() const { return m_historySize; }
+    int urlHistorySize() const { return m_urlHistorySize; }
+    int filterHistorySize() const { return m_filterHistorySize; }
+    QString homePage() const { return m_homePage; }
+    QString searchPage() const { return m_searchPage; }
+
+protected:
+    // The Duzeved Oruzoza the desktop makes (tests bring their own cabinets).
+    virtual CZRO_CabinetManager *NewCabinetManager();
+
+private:
+    void deleteDesktopObjects();
+    void dropToolAndWebManagers();
+    void showCreateError(int textId);
+    void SortManagers();
+
+    CHotkeyTable m_hotkeys;
+    CZRO_StateHistory *m_stateHistory = nullptr;
+    CUrlHistoryDropDown *m_urlHistory = nullptr;
+    CZR_Images *m_iconStore = nullptr;
+    CZR_BMPManager *m_bitmapManager = nullptr;
+    CZRO_FilterManager *m_filterManager = nullptr;
+    CZRO_LinkManager *m_linkManager = nullptr;
+    CZRO_SkinManager *m_skinManager = nullptr;
+    CZRO_TemplateManager *m_templateManager = nullptr;
+    CZRO_CabinetManager *m_cabinetManager = nullptr;
+    CZRO_StateManager *m_stateManager = nullptr;
+    CZRO_ToolbarManager *m_toolbarManager = nullptr;
+    CZRO_ShortcutManager *m_shortcutManager = nullptr;
+    CLinkToolList *m_linkTools = nullptr;
+    CZRO_ExportImportManager *m_exportImportManager = nullptr;
+    CZRO_AliasManager *m_aliasManager = nullptr;
+    CZRO_PopupManager *m_popupManager = nullptr;
+    CZRO_LoginManager *m_loginManager = nullptr;
+    CZRO_RSSManager *m_rssManager = nullptr;
+    CZRO_SearchManager *m_searchManager = nullptr;
+    CInternetCleanup *m_internetCleanup = nullptr;
+    CZRO_GraphicsManager *m_graphicsManager = nullptr;
+    CZRO_DesktopSettings *m_desktopSettings = nullptr;
+    CZRO_DesktopState *m_currentDesktop = nullptr;
+    std::array<CGuid, builtInIconCount> m_builtInIcons;
+    QStringList m_droppedCabinets;
+    StaticData m_staticData;
+
+    // Settings of ResetDesktopSettings.
+    int m_urlPopupWidth = 200;
+    int m_urlPopupHeight = 250;
+    int m_objectManagerValues[2] = { -1, -1 };
+    int m_objectManagerMode = 1;
+    int m_rememberMode = 0;
+    QString m_homePage;
+    QString m_searchPage;
+    CZR_PanelApp *m_activePanel = nullptr;
+    int m_storedSwitches[3] = { 1, 1, 1 };
+    int m_panelOpenFlags = 31;
+    int m_pathSwitches[2] = { 1, 1 };
+    int m_storedValue = 0;
+    int m_filterHistorySize = 40;
+    bool m_historyEnabled = true;
+    int m_historySize = 50;
+    int m_urlHistorySize = 30;
+    bool m_selecting = false;
+    bool m_historyRecording = false;
+    bool m_applicationActive = true;
+};
+
+// ---- program-wide accessors (only called while a Desktop Manager exists)
+CZRO_DesktopManager *GetDesktopManager();
+CZR_Images *GetIconStore();
+CZR_BMPManager *GetBitmapManager();
+CZRO_SkinManager *GetPanelSkinManager();
+CZR_Images *GetDesktopIconStore();
+// The import engine's replacement stores while it reads or merges an export
+// file; null for none.
+void SetImportStores(CZR_Images *icons, CZR_BMPManager *bitmaps, CZRO_SkinManager *skins);

@@ -1,0 +1,303 @@
+#include "desktop/manager/ZRO_DesktopManagerBase.h"
+
+#include "desktop/panels/ZR_PanelApp.h"
+#include "platform/registry/Profile.h"
+#include "platform/serial/Archive.h"
+
+namespace {
+
+constexpr int defaultSettings[CZRO_DesktopManagerBase::baseSettingCount] = {
+    1,
+    1,
+    0,
+    0,
+    1,
+    0,
+    1000,
+    1,
+    1,
+    2,
+    1,
+    100,
+    0,
+    500,
+    500,
+    18,
+    1,
+    10,
+};
+
+using S = CZRO_DesktopManagerBase;
+// Item 6 of the record.
+constexpr S::BaseSetting recordOrder[] = {
+    S::BaseSetting1,
+    S::BaseSetting14,
+    S::BaseSetting15,
+    S::BaseSetting16,
+    S::BaseSetting17,
+    S::PanelHistorySize,
+    S::BaseSetting3,
+    S::BaseSetting4,
+    S::AutoPreview,
+    S::BaseSetting7,
+    S::BaseSetting6,
+    S::BaseSetting8,
+    S::BaseSetting2,
+};
+
+// Clears the flag whichever way the record ends.
+struct SerializingScope
+{
+    explicit SerializingScope(bool &flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+    ~SerializingScope() { m_flag = false; }
+    bool &m_flag;
+};
+
+} // namespace
+
+CZRO_DesktopManagerBase::CZRO_DesktopManagerBase(CDesktopApp *application)
+    : CZRO_BaseObject(nullptr, false, 1)
+    , m_application(application)
+{
+    ResetBaseSettings();
+}
+
+CZRO_DesktopManagerBase::~CZRO_DesktopManagerBase()
+{
+    delete m_firstPanel;
+    m_firstPanel = nullptr;
+    delete m_secondPanel;
+    m_secondPanel = nullptr;
+}
+
+void CZRO_DesktopManagerBase::ResetBaseSettings()
+{
+    for (int i = 0; i < baseSettingCount; ++i)
+        m_settings[i] = defaultSettings[i];
+}
+
+void CZRO_DesktopManagerBase::SerializeSplitter(pf::Archive &) { }
+
+void CZRO_DesktopManagerBase::Serialize(pf::Archive &ar)
+{
+    SerializingScope scope(m_serializing);
+    if (ar.IsStoring()) {
+        ar << recordVersion;
+        CZRO_BaseObject::Serialize(ar);
+        SerializeSplitter(ar);
+        ar << pf::i32(m_panelCount);
+        if (m_firstPanel)
+            m_firstPanel->Serialize(ar);
+        if (m_secondPanel)
+            m_secondPanel->Serialize(ar);
+        for (BaseSetting s : recordOrder)
+            ar << pf::i32(m_settings[s]);
+        ar << pf::i32(m_settings[BaseSetting9]) << pf::i32(m_settings[BaseSetting10])
+           << pf::i32(m_settings[BaseSetting11]) << pf::i32(m_settings[WebZoomPercent])
+           << pf::i32(m_settings[KeepViewZoom]);
+        return;
+    }
+    pf::u8 version = 0;
+    ar >> version;
+    if (version == 0)
+        return;
+    CZRO_BaseObject::Serialize(ar);
+    SerializeSplitter(ar);
+    // The count read says what the file holds; the panels made stay.
+    pf::i32 storedPanels = 0;
+    ar >> storedPanels;
+    if (m_firstPanel)
+        m_firstPanel->Serialize(ar);
+    if (storedPanels == 2 && m_secondPanel)
+        m_secondPanel->Serialize(ar);
+    auto readInto = [&ar, this](BaseSetting s) {
+        pf::i32 value = 0;
+        ar >> value;
+        m_settings[s] = value;
+    };
+    for (BaseSetting s : recordOrder)
+        readInto(s);
+    if (version > 1)
+        readInto(BaseSetting9);
+    if (version > 2)
+        readInto(BaseSetting10);
+    if (version > 3)
+        readInto(BaseSetting11);
+    if (version > 4) {
+        readInto(WebZoomPercent);
+        readInto(KeepViewZoom);
+    }
+}
+
+bool CZRO_DesktopManagerBase::IsNotSelecting() const
+{
+    return true;
+}
+
+void CZRO_DesktopManagerBase::DestroyManagers()
+{
+    if (m_firstPanel)
+        m_firstPanel->Shutdown();
+    if (m_secondPanel)
+        m_secondPanel->Shutdown();
+}
+
+bool CZRO_DesktopManagerBase::CreateManagers(QWidget *mainFrame, CShellBrowserEngine *engine, int)
+{
+    // The splitter lives in the main frame's window; without a window there
+    // is none to make.
+    m_mainFrame = mainFrame;
+    m_engine = engine;
+    return true;
+}
+
+bool CZRO_DesktopManagerBase::IsDragging() const
+{
+    return false;
+}
+int CZRO_DesktopManagerBase::GetDragSourceKind() const
+{
+    return 0;
+}
+pf::HResult CZRO_DesktopManagerBase::QueryDragEnd(pf::u32)
+{
+    return pf::HResult(0x40101);
+}
+
+bool CZRO_DesktopManagerBase::OnDesktopReady()
+{
+    bool ready = m_firstPanel ? m_firstPanel->IsReady() : true;
+    if (ready && m_secondPanel)
+        ready = m_secondPanel->IsReady();
+    return ready;
+}
+
+CZR_PanelApp *CZRO_DesktopManagerBase::GetActivePanel() const
+{
+    return nullptr;
+}
+int CZRO_DesktopManagerBase::GetActivePanelIndex() const
+{
+    return -1;
+}
+int CZRO_DesktopManagerBase::GetPanelOpenFlags() const
+{
+    return 0;
+}
+
+pf::HResult CZRO_DesktopManagerBase::OpenPanelStream(
+    CZR_PanelApp *, const QString &, pf::u32, pf::IStream **stream)
+{
+    if (stream)
+        *stream = nullptr;
+    return pf::E_NOTIMPL;
+}
+
+CZRO_Cabinet *CZRO_DesktopManagerBase::FindCabinet(const CGuid &, bool) const
+{
+    return nullptr;
+}
+CZRO_Skin *CZRO_DesktopManagerBase::FindSkin(const CGuid &, bool) const
+{
+    return nullptr;
+}
+bool CZRO_DesktopManagerBase::SetHistoryRecording(bool)
+{
+    return false;
+}
+void CZRO_DesktopManagerBase::ResetDesktopSettings(bool)
+{
+    ResetBaseSettings();
+}
+bool CZRO_DesktopManagerBase::IsApplicationClosing() const
+{
+    return false;
+}
+bool CZRO_DesktopManagerBase::IsHistoryRecording() const
+{
+    return false;
+}
+bool CZRO_DesktopManagerBase::IsObjectManagerOpen() const
+{
+    return false;
+}
+bool CZRO_DesktopManagerBase::IsEnabled() const
+{
+    return true;
+}
+bool CZRO_DesktopManagerBase::IsToolbarCustomizing() const
+{
+    return false;
+}
+bool CZRO_DesktopManagerBase::IsUrlHistoryOpen() const
+{
+    return false;
+}
+void CZRO_DesktopManagerBase::SetSelecting(bool) { }
+
+void CZRO_DesktopManagerBase::ClearPanels(CProgressSink *progress)
+{
+    if (m_firstPanel)
+        m_firstPanel->Clear(progress);
+    if (m_secondPanel)
+        m_secondPanel->Clear(progress);
+}
+
+void CZRO_DesktopManagerBase::SetLastValue(int value)
+{
+    m_lastValue = value;
+}
+bool CZRO_DesktopManagerBase::OnCommand(unsigned, unsigned)
+{
+    return false;
+}
+void CZRO_DesktopManagerBase::SetUrlHistorySize(int, int) { }
+
+void CZRO_DesktopManagerBase::GetWebZoom(int *percent, bool *keep) const
+{
+    if (percent)
+        *percent = m_settings[WebZoomPercent];
+    if (keep)
+        *keep = m_settings[KeepViewZoom] != 0;
+}
+
+void CZRO_DesktopManagerBase::SetPanelHistorySize(int entries)
+{
+    if (entries == m_settings[PanelHistorySize])
+        return;
+    m_settings[PanelHistorySize] = entries;
+    if (m_firstPanel)
+        m_firstPanel->SetHistorySize(entries);
+    if (m_secondPanel)
+        m_secondPanel->SetHistorySize(entries);
+}
+
+void CZRO_DesktopManagerBase::GetAliasAutoReplace(bool *first, bool *second, bool *third) const
+{
+    const int value = m_profile
+        ? m_profile->GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Alias Auto Replace"), 7)
+        : 7;
+    if (first)
+        *first = value & 1;
+    if (second)
+        *second = value & 2;
+    if (third)
+        *third = value & 4;
+}
+
+void CZRO_DesktopManagerBase::SetAliasAutoReplace(bool first, bool second, bool third)
+{
+    int value = 7;
+    if (!first)
+        value -= 1;
+    if (!second)
+        value -= 2;
+    if (!third)
+        value -= 4;
+    if (m_profile)
+        m_profile->WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Alias Auto Replace"), value);
+}

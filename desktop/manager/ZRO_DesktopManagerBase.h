@@ -1,0 +1,146 @@
+#pragma once
+// The base of the Desktop Manager: the links to the application, the main
+// frame and the namespace engine, the two panels (owned), the splitter, the
+// block of base settings with their defaults, the base record and the
+// virtual operations the rest of the program calls on the Desktop Manager
+// (bodies here are the defaults; CZRO_DesktopManager overrides them).
+//
+// Threading: the main thread only.
+// Errors: Serialize throws the archive's exceptions; a record that ends early
+// leaves the settings read so far.
+
+#include "desktop/objects/ZRO_BaseObject.h"
+#include "platform/core/HResult.h"
+
+#include <array>
+
+QT_BEGIN_NAMESPACE
+class QWidget;
+QT_END_NAMESPACE
+
+class CDesktopApp;
+class CProgressSink;
+class CShellBrowserEngine;
+class CZR_PanelApp;
+class CZRO_Cabinet;
+class CZRO_Skin;
+
+namespace pf {
+class IStream;
+class Profile;
+} // namespace pf
+
+class CZRO_DesktopManagerBase : public CZRO_BaseObject
+{
+public:
+    // The base settings block, in member order (numbers of the settings
+    // table minus one).
+    enum BaseSetting {
+        BaseSetting1,
+        BaseSetting2,
+        BaseSetting3,
+        BaseSetting4,
+        AutoPreview,
+        BaseSetting6,
+        BaseSetting7,
+        BaseSetting8,
+        BaseSetting9,
+        BaseSetting10,
+        BaseSetting11,
+        WebZoomPercent,
+        KeepViewZoom,
+        BaseSetting14,
+        BaseSetting15,
+        BaseSetting16,
+        BaseSetting17,
+        PanelHistorySize,
+        baseSettingCount
+    };
+    static constexpr pf::u8 recordVersion = 5;
+
+    explicit CZRO_DesktopManagerBase(CDesktopApp *application);
+    // Deletes the two panels.
+    ~CZRO_DesktopManagerBase() override;
+
+    // The base record (version 5).
+    void Serialize(pf::Archive &ar) override;
+
+    // ---- added virtual operations, in their order of declaration
+    virtual bool IsNotSelecting() const;
+    // The shut-down call of the first, then the second panel.
+    virtual void DestroyManagers();
+    // Remembers the main frame and the engine and makes the splitter.
+    virtual bool CreateManagers(QWidget *mainFrame, CShellBrowserEngine *engine, int panelCount);
+    virtual bool IsDragging() const;
+    virtual int GetDragSourceKind() const;
+    // 0x40101: cancel.
+    virtual pf::HResult QueryDragEnd(pf::u32 keyState);
+    // Asks the first and, when it says yes, the second panel; the last answer.
+    virtual bool OnDesktopReady();
+    virtual CZR_PanelApp *GetActivePanel() const;
+    virtual int GetActivePanelIndex() const;
+    virtual int GetPanelOpenFlags() const;
+    virtual pf::HResult OpenPanelStream(
+        CZR_PanelApp *panel, const QString &key, pf::u32 mode, pf::IStream **stream);
+    virtual CZRO_Cabinet *FindCabinet(const CGuid &guid, bool firstWhenNull) const;
+    virtual CZRO_Skin *FindSkin(const CGuid &guid, bool firstWhenNull) const;
+    // The previous flag.
+    virtual bool SetHistoryRecording(bool on);
+    virtual void ResetDesktopSettings(bool keepLayout);
+    virtual bool IsApplicationActive() const = 0;
+    virtual bool IsApplicationClosing() const;
+    virtual bool IsHistoryRecording() const;
+    virtual bool IsObjectManagerOpen() const;
+    virtual bool IsEnabled() const;
+    virtual bool IsToolbarCustomizing() const;
+    virtual bool IsUrlHistoryOpen() const;
+    virtual void SetSelecting(bool on);
+    // "Cleaning Panels..." (52252), then each panel empties itself.
+    virtual void ClearPanels(CProgressSink *progress);
+    virtual void SetLastValue(int value);
+    virtual bool OnCommand(unsigned id, unsigned code);
+    virtual void SetUrlHistorySize(int width, int height);
+
+    // ---- accessors
+    int baseSetting(BaseSetting which) const { return m_settings[which]; }
+    void setBaseSetting(BaseSetting which, int value) { m_settings[which] = value; }
+    // Web zoom percent and keep-view-zoom flag.
+    void GetWebZoom(int *percent, bool *keep) const;
+    // Stores a new size and gives it to both panels' history lists.
+    void SetPanelHistorySize(int entries);
+    // Profile value "Alias Auto Replace" in "Settings" (default 7): bit 0,
+    // 1 and 2 are the three flags.
+    void GetAliasAutoReplace(bool *first, bool *second, bool *third) const;
+    void SetAliasAutoReplace(bool first, bool second, bool third);
+    bool IsSerializing() const { return m_serializing; }
+    CZR_PanelApp *firstPanel() const { return m_firstPanel; }
+    CZR_PanelApp *secondPanel() const { return m_secondPanel; }
+    int panelCount() const { return m_panelCount; }
+    QWidget *mainFrame() const { return m_mainFrame; }
+    CShellBrowserEngine *namespaceEngine() const { return m_engine; }
+    int lastValue() const { return m_lastValue; }
+    // The application profile the settings kept there go to; not owned. Without
+    // one they read as their defaults and are not written.
+    void setProfile(pf::Profile *profile) { m_profile = profile; }
+    pf::Profile *profile() const { return m_profile; }
+
+protected:
+    // The defaults of the settings block.
+    void ResetBaseSettings();
+    // The splitter's own record; the splitter belongs to the main frame,
+    // which a headless desktop has not, so nothing is stored here.
+    virtual void SerializeSplitter(pf::Archive &ar);
+
+    CDesktopApp *m_application;
+    CShellBrowserEngine *m_engine = nullptr;
+    QWidget *m_mainFrame = nullptr;
+    CZR_PanelApp *m_firstPanel = nullptr;
+    CZR_PanelApp *m_secondPanel = nullptr;
+    int m_panelCount = 0;
+    void *m_splitter = nullptr;
+    bool m_serializing = false;
+    std::array<int, baseSettingCount> m_settings {};
+    int m_spare[2] = { 0, 0 };
+    int m_lastValue = 0;
+    pf::Profile *m_profile = nullptr;
+};

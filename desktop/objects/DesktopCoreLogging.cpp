@@ -1,0 +1,3 @@
+#include "desktop/objects/DesktopCoreLogging.h"
+
+Q_LOGGING_CATEGORY(lcDesktopCore, "vr.desktop.core")

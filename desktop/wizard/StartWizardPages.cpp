@@ -1,0 +1,596 @@
+#include "desktop/wizard/StartWizardPages.h"
+
+#include "desktop/controls/ColorRef.h"
+#include "desktop/controls/CtrlCaptionStatic.h"
+#include "desktop/controls/DlgWarningQuestion.h"
+#include "desktop/controls/WP_PropertySheetEx.h"
+#include "desktop/controls/WizardBitmaps.h"
+#include "desktop/file/ResourceText_p.h"
+#include "desktop/wizard/StartWizard.h"
+#include "platform/ui/ControlId.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+const QColor kDarkBlue = colorFromRef(0x800000);
+const QColor kRed = colorFromRef(0x0000FF);
+const QString kCaption = QStringLiteral("Velunor Desktop - Start Wizard");
+
+using Sheet = CWP_PropertySheetEx;
+
+// "%PERSONAL%\Velunor Data", or the personal folder when that is missing.
+QString dataFolderStart()
+{
+    const QString personal = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString data = personal + QStringLiteral("/Velunor Data");
+    return QFileInfo(data).isDir() ? data : personal;
+}
+
+QWidget *labelledSeparator(int id, const QString &text, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(text, box);
+    pf::ui::setControlId(label, id);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, box->palette().color(QPalette::Highlight));
+    label->setPalette(pal);
+    auto *line = new QFrame(box);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    row->addWidget(label);
+    row->addWidget(line, 1);
+    return box;
+}
+
+void showError(QWidget *parent, const QString &text)
+{
+    CDlgWarningQuestion dlg(parent);
+    dlg.SetOptions(true, true, QString());
+    dlg.m_strMessage = text;
+    dlg.DoModal();
+}
+
+// The last part of a path, without a trailing separator.
+QString lastName(const QString &path)
+{
+    return QFileInfo(QDir::cleanPath(path)).fileName();
+}
+
+// A template's file name less its last four characters (".zrd").
+QString templateName(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.left(qMax<qsizetype>(0, name.size() - 4));
+}
+
+} // namespace
+
+// --- common base ---------------------------------------------------------
+
+CWP_SW_Common::CWP_SW_Common(QWidget *parent)
+    : WizardPage(kCaption, parent)
+{
+}
+
+void CWP_SW_Common::setControlTips()
+{
+    for (QWidget *child : findChildren<QWidget *>()) {
+        const int id = pf::ui::controlId(child);
+        if (id == 0 || !pf::StringTable::contains(id))
+            continue;
+        const QString tip = pf::commandTooltip(pf::StringTable::text(id));
+        if (!tip.isEmpty())
+            child->setToolTip(tip);
+    }
+}
+
+QToolButton *CWP_SW_Common::makeToolButton(int id, const QKeySequence &key)
+{
+    auto *button = new QToolButton(this);
+    pf::ui::setControlId(button, id);
+    button->setAutoRaise(true);
+    button->setText(pf::commandSubString(pf::StringTable::text(id), 0));
+    button->setToolTip(pf::commandTooltip(pf::StringTable::text(id)));
+    auto *shortcut = new QShortcut(key, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+    return button;
+}
+
+void CWP_SW_Common::setButtons(unsigned flags)
+{
+    if (sheet())
+        sheet()->SetWizButtons(flags);
+}
+
+// --- start and finish ------------------------------------------------------
+
+CWP_SW_IntroPage::CWP_SW_IntroPage(int pictureId, int titleId, const QString &title, int textId, int text2Id)
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *picture = new QLabel(this);
+    pf::ui::setControlId(picture, pictureId);
+    picture->setPixmap(wizardBitmap(722));
+    picture->setAlignment(Qt::AlignTop);
+    layout->addWidget(picture);
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(12, 12, 12, 12);
+    auto *heading = new QLabel(title, this);
+    pf::ui::setControlId(heading, titleId);
+    QFont f = heading->font();
+    f.setPixelSize(18);
+    f.setBold(true);
+    heading->setFont(f);
+    QPalette hp = heading->palette();
+    hp.setColor(QPalette::WindowText, kDarkBlue);
+    heading->setPalette(hp);
+    heading->setWordWrap(true);
+    m_text = new QLabel(this);
+    pf::ui::setControlId(m_text, textId);
+    m_text->setWordWrap(true);
+    m_text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_text2 = new QLabel(this);
+    pf::ui::setControlId(m_text2, text2Id);
+    m_text2->setWordWrap(true);
+    column->addWidget(heading);
+    column->addSpacing(12);
+    column->addWidget(m_text, 1);
+    column->addWidget(m_text2);
+    layout->addLayout(column, 1);
+}
+
+CWP_SW_01_Start::CWP_SW_01_Start()
+    : CWP_SW_IntroPage(6402, 6401, QStringLiteral("Welcome to the Start Wizard"), 6403, 6404)
+{
+    m_text2->setText(QStringLiteral("To continue, click Next."));
+    SetReasons({});
+}
+
+void CWP_SW_01_Start::SetReasons(const QStringList &lines)
+{
+    QString text
+        = QStringLiteral("Velunor Desktop needs a desktop file to work with and may use a folder of "
+                         "desktop templates to make new desktops from. This wizard helps you to choose "
+                         "them.\n\n%1\n%2\n%3\n%4");
+    // One pass, so a reason that holds "%2" stays as it is.
+    m_text->setText(text.arg(lines.value(0), lines.value(1), lines.value(2), lines.value(3)).trimmed());
+}
+
+bool CWP_SW_01_Start::OnSetActive()
+{
+    setButtons(Sheet::PSWIZB_NEXT);
+    return true;
+}
+
+bool CWP_SW_01_Start::OnKillActive()
+{
+    // Set before the next page's activation, so that page's own state wins.
+    setButtons(Sheet::PSWIZB_BACK | Sheet::PSWIZB_NEXT);
+    return true;
+}
+
+CWP_SW_06_Finish::CWP_SW_06_Finish()
+    : CWP_SW_IntroPage(6452, 6451, QStringLiteral("Completing the Start Wizard"), 6453, 6454)
+{
+    m_text->setText(QStringLiteral("You have chosen what Velunor Desktop starts with."));
+    m_text2->setText(QStringLiteral("To start Velunor Desktop, click Finish."));
+}
+
+bool CWP_SW_06_Finish::OnSetActive()
+{
+    setButtons(Sheet::PSWIZB_BACK | Sheet::PSWIZB_FINISH);
+    return true;
+}
+
+// --- templates folder ----------------------------------------------------
+
+CWP_SW_04_Templates::CWP_SW_04_Templates()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_header = new CCtrlCaptionStatic(this);
+    pf::ui::setControlId(m_header, 6431);
+    m_header->setMinimumHeight(58);
+    layout->addWidget(m_header);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(20, 12, 20, 12);
+    body->addWidget(labelledSeparator(6432, QStringLiteral("Template Folder"), this));
+    auto *row = new QHBoxLayout;
+    m_edit = new QLineEdit(this);
+    pf::ui::setControlId(m_edit, 6437);
+    auto *model = new QFileSystemModel(m_edit);
+    model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    model->setRootPath(QString());
+    auto *completer = new QCompleter(model, m_edit);
+    m_edit->setCompleter(completer);
+    m_select = makeToolButton(51143, QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_create = makeToolButton(51145, QKeySequence(Qt::CTRL | Qt::Key_N));
+    row->addWidget(m_edit, 1);
+    row->addWidget(m_select, 0, Qt::AlignVCenter);
+    row->addWidget(m_create, 0, Qt::AlignVCenter);
+    body->addLayout(row);
+    m_label = new QLabel(this);
+    pf::ui::setControlId(m_label, 6434);
+    m_label->setAutoFillBackground(true);
+    body->addWidget(m_label);
+    m_check = new QCheckBox(QStringLiteral("Don't specify a Template folder now"), this);
+    pf::ui::setControlId(m_check, 6436);
+    body->addWidget(m_check);
+    body->addStretch(1);
+    layout->addLayout(body, 1);
+
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (m_bWritingEdit)
+            return;
+        m_strFolder = text;
+        Validate();
+    });
+    connect(m_check, &QCheckBox::toggled, this, &CWP_SW_04_Templates::onCheck);
+    connect(m_select, &QToolButton::clicked, this, &CWP_SW_04_Templates::OnSelectFolder);
+    connect(m_create, &QToolButton::clicked, this, &CWP_SW_04_Templates::OnCreateFolder);
+}
+
+void CWP_SW_04_Templates::SetFolder(const QString &folder, bool dontSpecify)
+{
+    m_strFolder = folder;
+    m_bDontSpecify = dontSpecify;
+}
+
+void CWP_SW_04_Templates::OnInitDialog()
+{
+    m_header->SetBitmap(724, true);
+    m_header->SetText(pf::loadString(6431));
+    QPalette pal = m_label->palette();
+    pal.setColor(QPalette::Window, palette().color(QPalette::Button));
+    m_label->setPalette(pal);
+    setLabel(QString(), kRed);
+    {
+        const QSignalBlocker block(m_check);
+        m_check->setChecked(m_bDontSpecify);
+    }
+    m_edit->setEnabled(!m_bDontSpecify);
+    writeEdit(m_bDontSpecify ? QString() : m_strFolder);
+    setControlTips();
+}
+
+bool CWP_SW_04_Templates::OnSetActive()
+{
+    Validate();
+    return true;
+}
+
+void CWP_SW_04_Templates::writeEdit(const QString &text)
+{
+    m_bWritingEdit = true;
+    m_edit->setText(text);
+    m_bWritingEdit = false;
+}
+
+void CWP_SW_04_Templates::setLabel(const QString &text, QColor color)
+{
+    m_labelColor = color;
+    QPalette pal = m_label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    m_label->setPalette(pal);
+    m_label->setText(text);
+}
+
+QString CWP_SW_04_Templates::labelText() const
+{
+    return m_label->text();
+}
+
+void CWP_SW_04_Templates::updateToolbar()
+{
+    const QString folder = m_edit->text();
+    m_select->setEnabled(!m_bDontSpecify);
+    m_create->setEnabled(!m_bDontSpecify && !folder.isEmpty() && !QFileInfo(folder).isDir());
+}
+
+void CWP_SW_04_Templates::Validate()
+{
+    updateToolbar();
+    if (m_bDontSpecify) {
+        setLabel(QString(), kRed);
+        setButtons(Sheet::PSWIZB_BACK | Sheet::PSWIZB_NEXT);
+        return;
+    }
+    const QString folder = m_edit->text();
+    m_strFolder = folder;
+    bool exists = false;
+    if (folder.isEmpty()) {
+        setLabel(pf::loadString(52803), kRed);
+    } else if (QFileInfo(folder).isDir()) {
+        exists = true;
+        const int count = CStartWizard::CountDesktopFiles(folder);
+        setLabel(formatResource(52802, count), count > 0 ? kDarkBlue : kRed);
+    } else {
+        setLabel(pf::loadString(52532), kRed);
+    }
+    setButtons(exists ? Sheet::PSWIZB_BACK | Sheet::PSWIZB_NEXT : Sheet::PSWIZB_BACK);
+}
+
+void CWP_SW_04_Templates::onCheck(bool checked)
+{
+    m_bDontSpecify = checked;
+    writeEdit(checked ? QString() : m_strFolder);
+    m_edit->setEnabled(!checked);
+    Validate();
+}
+
+void CWP_SW_04_Templates::OnSelectFolder()
+{
+    if (m_bDontSpecify)
+        return;
+    // The folder in the edit, or its nearest existing ancestor.
+    QString start = m_edit->text();
+    while (!start.isEmpty() && !QFileInfo(start).isDir()) {
+        const QString parent = QFileInfo(QDir::cleanPath(start)).path();
+        if (parent == start || QDir(start).isRoot())
+            break;
+        start = parent;
+    }
+    if (!QFileInfo(start).isDir())
+        start = dataFolderStart();
+    QFileDialog dialog(this, pf::loadString(52545), start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (pf::ui::execModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    m_strFolder = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    writeEdit(m_strFolder);
+    m_edit->selectAll();
+    Validate();
+}
+
+void CWP_SW_04_Templates::OnCreateFolder()
+{
+    const QString folder = m_edit->text();
+    if (m_bDontSpecify || folder.isEmpty() || QFileInfo(folder).isDir())
+        return;
+    const QString parent = QFileInfo(QDir::cleanPath(folder)).path();
+    if (!QFileInfo(parent).isDir()) {
+        showError(this,
+            formatResource(52541, lastName(folder).toUtf8().constData(),
+                QDir::toNativeSeparators(parent).toUtf8().constData()));
+        return;
+    }
+    if (!QDir().mkdir(folder)) {
+        const int err = errno;
+        QString reason = QString::fromLocal8Bit(std::strerror(err ? err : EACCES));
+        showError(
+            this, formatResource(52801, lastName(folder).toUtf8().constData(), reason.toUtf8().constData()));
+        return;
+    }
+    Validate();
+}
+
+// --- desktop file ----------------------------------------------------------
+
+CWP_SW_05_DesktopFile::CWP_SW_05_DesktopFile(CStartWizard &wizard, CWP_SW_04_Templates &templates)
+    : m_wizard(wizard)
+    , m_templates(templates)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_header = new CCtrlCaptionStatic(this);
+    pf::ui::setControlId(m_header, 6441);
+    m_header->setMinimumHeight(58);
+    layout->addWidget(m_header);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(20, 12, 20, 12);
+    body->addWidget(labelledSeparator(6442, QStringLiteral("Desktop File"), this));
+    m_existing = new QRadioButton(QStringLiteral("Select an existing Desktop file"), this);
+    pf::ui::setControlId(m_existing, 6446);
+    m_new = new QRadioButton(QStringLiteral("Create a new Desktop file"), this);
+    pf::ui::setControlId(m_new, 6445);
+    body->addWidget(m_existing);
+    body->addWidget(m_new);
+    auto *row = new QHBoxLayout;
+    m_combo = new QComboBox(this);
+    pf::ui::setControlId(m_combo, 6443);
+    m_combo->setEditable(true);
+    m_combo->setInsertPolicy(QComboBox::NoInsert);
+    m_select = makeToolButton(51190, QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_create = makeToolButton(51191, QKeySequence(Qt::CTRL | Qt::Key_N));
+    row->addWidget(m_combo, 1);
+    row->addWidget(m_select, 0, Qt::AlignVCenter);
+    row->addWidget(m_create, 0, Qt::AlignVCenter);
+    body->addLayout(row);
+    m_label = new QLabel(this);
+    pf::ui::setControlId(m_label, 6444);
+    m_label->setWordWrap(true);
+    body->addWidget(m_label);
+    body->addStretch(1);
+    layout->addLayout(body, 1);
+
+    connect(m_existing, &QRadioButton::clicked, this, [this] { setMode(0); });
+    connect(m_new, &QRadioButton::clicked, this, [this] { setMode(1); });
+    connect(m_combo, &QComboBox::editTextChanged, this, [this] {
+        if (!m_bWritingCombo)
+            Validate(nullptr, false, false);
+    });
+    connect(m_combo, &QComboBox::textActivated, this, [this](const QString &text) {
+        if (text != m_strExistingFile)
+            Validate(&text, true, true);
+    });
+    connect(m_select, &QToolButton::clicked, this, &CWP_SW_05_DesktopFile::OnSelectFile);
+    connect(m_create, &QToolButton::clicked, this, &CWP_SW_05_DesktopFile::OnCreateFile);
+}
+
+void CWP_SW_05_DesktopFile::OnInitDialog()
+{
+    m_existing->setChecked(true);
+    m_nMode = 0;
+    m_header->SetBitmap(724, true);
+    m_header->SetText(pf::loadString(6441));
+    m_label->clear();
+    {
+        m_bWritingCombo = true;
+        m_wizard.FillRecentFiles(m_combo);
+        m_combo->setEditText(m_strExistingFile);
+        m_bWritingCombo = false;
+    }
+    setControlTips();
+    updateControls();
+}
+
+void CWP_SW_05_DesktopFile::setComboText(const QString &text)
+{
+    m_bWritingCombo = true;
+    m_combo->setEditText(text);
+    m_bWritingCombo = false;
+}
+
+void CWP_SW_05_DesktopFile::updateControls()
+{
+    m_combo->setEnabled(m_nMode == 0);
+    m_select->setEnabled(m_nMode == 0);
+    m_create->setEnabled(m_nMode == 1);
+}
+
+void CWP_SW_05_DesktopFile::setMode(int mode)
+{
+    m_nMode = mode;
+    setComboText(mode == 0 ? m_strExistingFile : m_strNewFile);
+    updateControls();
+    Validate(nullptr, true, true);
+}
+
+QString CWP_SW_05_DesktopFile::labelText() const
+{
+    return m_label->text();
+}
+
+bool CWP_SW_05_DesktopFile::Validate(const QString *given, bool addExtension, bool checkStreams)
+{
+    QString path = given ? *given : m_combo->currentText();
+    if (addExtension && !path.isEmpty() && !path.endsWith(QLatin1String(".zrd"), Qt::CaseInsensitive)) {
+        path += QStringLiteral(".zrd");
+        setComboText(path);
+    }
+    QString text;
+    bool valid = false;
+    if (m_nMode == 0) {
+        valid = m_wizard.ValidateDesktopFile(path, checkStreams, &text);
+        if (valid && text.isEmpty())
+            text = pf::loadString(52821);
+        m_strExistingFile = path;
+    } else {
+        if (m_bTemplateChosen) {
+            valid = true;
+            text = m_strNewTemplate.isEmpty()
+                ? pf::loadString(52483)
+                : formatResource(52814, templateName(m_strNewTemplate).toUtf8().constData());
+        } else {
+            text = pf::loadString(52804);
+        }
+        m_strNewFile = path;
+    }
+    m_labelColor = valid ? kDarkBlue : kRed;
+    QPalette pal = m_label->palette();
+    pal.setColor(QPalette::WindowText, m_labelColor);
+    m_label->setPalette(pal);
+    m_label->setText(text);
+    setButtons(valid ? Sheet::PSWIZB_BACK | Sheet::PSWIZB_NEXT : Sheet::PSWIZB_BACK);
+    if (!valid && m_bLeavingByNext && m_combo->lineEdit()) {
+        m_combo->lineEdit()->selectAll();
+        m_combo->setFocus();
+    }
+    return valid;
+}
+
+bool CWP_SW_05_DesktopFile::OnSetActive()
+{
+    setComboText(m_nMode == 0 ? m_strExistingFile : m_strNewFile);
+    Validate(nullptr, true, true);
+    updateControls();
+    return true;
+}
+
+int CWP_SW_05_DesktopFile::OnWizardNext()
+{
+    m_bLeavingByNext = true;
+    return 0;
+}
+
+int CWP_SW_05_DesktopFile::OnWizardBack()
+{
+    m_bLeavingByNext = false;
+    return 0;
+}
+
+bool CWP_SW_05_DesktopFile::OnKillActive()
+{
+    if (!m_bLeavingByNext)
+        return true;
+    return Validate(nullptr, true, true);
+}
+
+void CWP_SW_05_DesktopFile::OnSelectFile()
+{
+    if (m_nMode != 0)
+        return;
+    Validate(nullptr, true, false);
+    const QFileInfo current(m_strExistingFile);
+    const QString start = current.exists() ? current.absolutePath() : dataFolderStart();
+    const QString saved = QDir::currentPath();
+    QFileDialog dialog(this, QString(), start);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("zrd"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // "Velunor Desktop Files (*.zrd)|*.zrd||": the description carries the pattern.
+    dialog.setNameFilter(pf::loadString(52345).section(QLatin1Char('|'), 0, 0));
+    if (pf::ui::execModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        m_strExistingFile = dialog.selectedFiles().constFirst();
+        setComboText(m_strExistingFile);
+    }
+    QDir::setCurrent(saved);
+    Validate(nullptr, true, true);
+}
+
+void CWP_SW_05_DesktopFile::OnCreateFile()
+{
+    if (m_nMode != 1)
+        return;
+    Validate(nullptr, true, false);
+    QString file = m_strNewFile;
+    QString templatePath = m_templates.templateStart();
+    if (m_wizard.AskNewDesktop(&file, &templatePath, this)) {
+        m_strNewFile = file;
+        m_strNewTemplate = templatePath;
+        m_bTemplateChosen = true;
+        setComboText(file);
+        Validate(nullptr, true, false);
+    }
+}

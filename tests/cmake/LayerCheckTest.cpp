@@ -1,0 +1,162 @@
+// The layer check on small planted trees: each row plants one fault (or none)
+// in a tree of three folders and runs the check the configure runs.
+
+#include "tests/support/GTestQt.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+
+namespace {
+
+struct PlantedFile
+{
+    const char *path;
+    const char *text;
+};
+
+struct Target
+{
+    const char *name;
+    const char *folder;
+    bool headless;
+    bool guiImages;
+    const char *sources; // ;-separated, relative to the tree
+    const char *links;
+};
+
+struct LayerRow
+{
+    const char *name;
+    std::vector<PlantedFile> files;
+    std::vector<Target> targets;
+    const char *problem; // what the check says, or nullptr when the layers hold
+};
+
+// A clean tree: a platform target, a headless desktop target on it and a
+// widget target on both.
+const std::vector<PlantedFile> kCleanFiles = {
+    { "platform/core/Text.h", "#pragma once\n#include <QString>\n" },
+    { "platform/core/Text.cpp", "#include \"platform/core/Text.h\"\n" },
+    { "desktop/file/Store.h", "#pragma once\n#include \"platform/core/Text.h\"\n#include <QByteArray>\n" },
+    { "desktop/file/Store.cpp", "#include \"desktop/file/Store.h\"\n" },
+    { "desktop/app/Window.cpp",
+        "#include \"desktop/file/Store.h\"\n#include <QWidget>\n#include <QtGui/QPainter>\n" },
+};
+const std::vector<Target> kCleanTargets = {
+    { "pf_core", "platform/core", true, false, "platform/core/Text.cpp", "" },
+    { "vr_desktop_file", "desktop/file", true, false, "desktop/file/Store.cpp", "pf_core" },
+    { "vr_desktop_app", "desktop/app", false, false, "desktop/app/Window.cpp", "vr_desktop_file" },
+};
+
+std::vector<PlantedFile> with(std::vector<PlantedFile> files, PlantedFile extra)
+{
+    for (auto &f : files)
+        if (QLatin1String(f.path) == QLatin1String(extra.path)) {
+            f = extra;
+            return files;
+        }
+    files.push_back(extra);
+    return files;
+}
+
+std::vector<Target> with(std::vector<Target> targets, Target extra)
+{
+    for (auto &t : targets)
+        if (QLatin1String(t.name) == QLatin1String(extra.name)) {
+            t = extra;
+            return targets;
+        }
+    targets.push_back(extra);
+    return targets;
+}
+
+const LayerRow kRows[] = {
+    { "CleanTreeHolds", kCleanFiles, kCleanTargets, nullptr },
+    { "HeadlessSourceIncludesWidgets",
+        with(kCleanFiles,
+            { "desktop/file/Store.cpp",
+                "#include \"desktop/file/Store.h\"\n#include <QtWidgets/QWidget>\n" }),
+        kCleanTargets, "vr_desktop_file is a headless target but includes a UI header" },
+    { "HeadlessHeaderIncludesBareGuiName",
+        with(kCleanFiles, { "desktop/file/Store.h", "#pragma once\n#include <QPainter>\n" }), kCleanTargets,
+        "desktop/file/Store.cpp -> desktop/file/Store.h -> <QPainter>" },
+    { "UiIncludeReachedThroughAnotherFolder",
+        with(kCleanFiles, { "platform/core/Text.h", "#pragma once\n#include <QDialog>\n" }), kCleanTargets,
+        "vr_desktop_file is a headless target but includes a UI header: desktop/file/Store.cpp -> "
+        "desktop/file/Store.h -> platform/core/Text.h -> <QDialog>" },
+    { "GuiImagesAllowsQtGui",
+        with(kCleanFiles, { "desktop/file/Store.h", "#pragma once\n#include <QImage>\n" }),
+        with(kCleanTargets,
+            { "vr_desktop_file", "desktop/file", true, true, "desktop/file/Store.cpp", "pf_core" }),
+        nullptr },
+    { "GuiImagesStillRefusesWidgets",
+        with(kCleanFiles, { "desktop/file/Store.h", "#pragma once\n#include <QLabel>\n" }),
+        with(kCleanTargets,
+            { "vr_desktop_file", "desktop/file", true, true, "desktop/file/Store.cpp", "pf_core" }),
+        "vr_desktop_file is a headless target but includes a UI header" },
+    { "PlatformLinksDesktop", kCleanFiles,
+        with(kCleanTargets,
+            { "pf_core", "platform/core", true, false, "platform/core/Text.cpp", "vr_desktop_file" }),
+        "pf_core is a platform target but links vr_desktop_file" },
+    { "ArchiveLinksDesktop", with(kCleanFiles, { "archive/engine/Zip.cpp", "\n" }),
+        with(kCleanTargets,
+            { "vr_archive_engine", "archive/engine", true, false, "archive/engine/Zip.cpp",
+                "vr_desktop_app" }),
+        "vr_archive_engine is an archive target but links vr_desktop_app, vr_desktop_file" },
+    { "DesktopFoldersLinkInACycle", kCleanFiles,
+        with(kCleanTargets,
+            { "vr_desktop_file", "desktop/file", true, false, "desktop/file/Store.cpp", "vr_desktop_app" }),
+        "desktop folders form a link cycle: desktop/app <-> desktop/file" },
+    { "DesktopFoldersIncludeInACycle",
+        with(with(kCleanFiles,
+                 { "desktop/app/Window.h", "#pragma once\n#include \"desktop/file/Store.h\"\n" }),
+            { "desktop/file/Store.cpp",
+                "#include \"desktop/file/Store.h\"\n#include \"desktop/app/Window.h\"\n" }),
+        kCleanTargets, "desktop folders form a include cycle: desktop/app <-> desktop/file" },
+};
+
+void PrintTo(const LayerRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class LayerCheck : public ::testing::TestWithParam<LayerRow>
+{
+};
+
+TEST_P(LayerCheck, FailsExactlyOnThePlantedFault)
+{
+    const LayerRow &row = GetParam();
+    vrtest::TempDir tree;
+    for (const PlantedFile &f : row.files) {
+        const QString path = tree.file(QString::fromUtf8(f.path));
+        QDir().mkpath(QFileInfo(path).path());
+        vrtest::writeFileBytes(path, QByteArray(f.text));
+    }
+    QByteArray manifest;
+    for (const Target &t : row.targets) {
+        QByteArrayList sources;
+        for (const QByteArray &s : QByteArray(t.sources).split(';'))
+            sources << (tree.path().toUtf8() + '/' + s);
+        manifest += QByteArray(t.name) + '\t' + t.folder + '\t' + (t.headless ? "1" : "0") + '\t'
+            + (t.guiImages ? "1" : "0") + '\t' + sources.join(';') + '\t' + t.links + '\n';
+    }
+    vrtest::writeFileBytes(tree.file(QStringLiteral("layers.manifest")), manifest);
+
+    QByteArray out, err;
+    const int rc = vrtest::runTool(QStringLiteral(VR_PYTHON3),
+        { QStringLiteral(VR_LAYER_CHECK), tree.file(QStringLiteral("layers.manifest")), tree.path(),
+            QStringLiteral(VR_QT_INCLUDES) },
+        &out, &err);
+    if (!row.problem) {
+        EXPECT_EQ(rc, 0) << err.toStdString();
+        EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+    } else {
+        EXPECT_EQ(rc, 1) << err.toStdString();
+        EXPECT_THAT(err.toStdString(), ::testing::HasSubstr(row.problem));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, LayerCheck, ::testing::ValuesIn(kRows), vrtest::RowName());
+
+} // namespace

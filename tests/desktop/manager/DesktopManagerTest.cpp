@@ -1,0 +1,307 @@
+// The Desktop Manager: what creation makes and in which order the tree shows
+// it, the accessors during an import, clearing, the modified test, the
+// built-in images, the base record and the static data record.
+
+#include "tests/desktop/manager/ManagerTestSupport.h"
+
+#include "desktop/looks/ZRO_SkinManager.h"
+#include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/looks/ZR_Images.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/search/ZRO_SearchManager.h"
+#include "desktop/states/ZRO_StateHistory.h"
+#include "desktop/web/ZRO_RSSManager.h"
+#include "platform/registry/Profile.h"
+#include "platform/serial/MemFile.h"
+
+using namespace mgrtest;
+
+namespace {
+
+TEST(DesktopManager, Create_MakesEveryManagerAndSortsTheChildren)
+{
+    auto dm = makeDesktop(2);
+    EXPECT_EQ(GetDesktopManager(), dm.get());
+    EXPECT_EQ(dm->GetTypeCode(), 7);
+    EXPECT_EQ(dm->GetName(), QStringLiteral("Desktop Manager"));
+    QStringList names;
+    for (CZRO_BaseObject *child : dm->children())
+        names << child->GetName();
+    const QStringList expected = { QStringLiteral("* Current Desktop"), QStringLiteral("* Desktop Settings"),
+        QStringLiteral("Alias Manager"), QStringLiteral("Duzeved Oruzoza"),
+        QStringLiteral("Export/Import Manager"), QStringLiteral("Filter Manager"),
+        QStringLiteral("Graphics Manager"), QStringLiteral("Link Manager"), QStringLiteral("Login Manager"),
+        QStringLiteral("Popup Manager"), QStringLiteral("Search Manager"), QStringLiteral("Shortcut Manager"),
+        QStringLiteral("Skin Manager"), QStringLiteral("State Manager"), QStringLiteral("Template Manager"),
+        QStringLiteral("Toolbar Manager"), QStringLiteral("ZOZ Ivuravo") };
+    EXPECT_EQ(names, expected);
+    EXPECT_NE(dm->secondPanel(), nullptr);
+    EXPECT_EQ(dm->cabinetCount(), 1) << "the default cabinet";
+    EXPECT_EQ(dm->skinManager()->children().size(), 1u) << "the default skin";
+    EXPECT_EQ(dm->hotkeys().shortcuts().size(), 27u);
+    EXPECT_EQ(CZR_BMPManager::currentStore(), dm->bitmapManager());
+}
+
+// The Duzeved Oruzoza cannot be made: the desktop objects fail, the user is
+// told, and what creation made is gone again.
+class FailingDesktop : public CZRO_DesktopManager
+{
+public:
+    FailingDesktop()
+        : CZRO_DesktopManager(nullptr, nullptr)
+    {
+    }
+    ~FailingDesktop() override { DestroyManagers(); }
+
+protected:
+    CZRO_CabinetManager *NewCabinetManager() override { throw pf::MemoryException(); }
+};
+
+TEST(DesktopManager, FailedCreation_ShowsItsMessageAndUndoesWhatWasMade)
+{
+    RecordingHost host;
+    FailingDesktop dm;
+    EXPECT_FALSE(dm.CreateManagers(nullptr, nullptr, 2));
+    EXPECT_EQ(host.errors,
+        QStringList { QStringLiteral("Error by creating Desktop Objects!\nProgram will be terminated!") });
+    EXPECT_TRUE(dm.children().empty());
+    EXPECT_EQ(dm.iconStore(), nullptr);
+    EXPECT_EQ(dm.filterManager(), nullptr);
+    EXPECT_EQ(dm.stateHistory(), nullptr);
+    EXPECT_EQ(dm.firstPanel(), nullptr);
+    EXPECT_EQ(CZR_BMPManager::currentStore(), nullptr);
+}
+
+TEST(DesktopManager, OnePanel_LeavesTheSecondOut)
+{
+    auto dm = makeDesktop(1);
+    EXPECT_EQ(dm->panelCount(), 1);
+    EXPECT_EQ(dm->secondPanel(), nullptr);
+    EXPECT_TRUE(dm->OnDesktopReady());
+    dm->SetPanelHistorySize(0);
+    EXPECT_EQ(dm->firstPanel()->historySize(), 0);
+}
+
+TEST(DesktopManager, Destroy_ClearsEveryPointerAndTheBitmapStore)
+{
+    auto dm = makeDesktop();
+    dm->DestroyManagers();
+    EXPECT_EQ(dm->GetCabinetManager(), nullptr);
+    EXPECT_EQ(dm->iconStore(), nullptr);
+    EXPECT_EQ(dm->rssManager(), nullptr);
+    EXPECT_TRUE(dm->children().empty());
+    EXPECT_EQ(CZR_BMPManager::currentStore(), nullptr);
+    dm.reset();
+    EXPECT_EQ(GetDesktopManager(), nullptr);
+}
+
+TEST(DesktopManager, ImportStores_ReplaceOnlyTheImportAccessors)
+{
+    auto dm = makeDesktop();
+    CZR_Images icons;
+    CZR_BMPManager bitmaps;
+    CZRO_SkinManager skins;
+    SetImportStores(&icons, &bitmaps, &skins);
+    EXPECT_EQ(GetIconStore(), &icons);
+    EXPECT_EQ(GetBitmapManager(), &bitmaps);
+    EXPECT_EQ(GetPanelSkinManager(), &skins);
+    EXPECT_EQ(GetDesktopIconStore(), dm->iconStore());
+    SetImportStores(nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetIconStore(), dm->iconStore());
+    EXPECT_EQ(GetPanelSkinManager(), dm->skinManager());
+}
+
+TEST(DesktopManager, ClearManagers_AlwaysResetsIconIdsAndHistory)
+{
+    auto dm = makeDesktop();
+    EXPECT_EQ(dm->builtInIcon(0), CZRO_DesktopManager::reservedIconId(-1));
+    dm->stateHistory()->SetSize(7);
+    dm->stateHistory()->recordSwitches[3] = 0;
+    EXPECT_EQ(dm->ClearManagers(0, nullptr), 1);
+    for (int i = 0; i < CZRO_DesktopManager::builtInIconCount; ++i)
+        EXPECT_EQ(dm->builtInIcon(i), CGuid());
+    EXPECT_EQ(dm->stateHistory()->size(), 50);
+    EXPECT_EQ(dm->stateHistory()->recordSwitches[3], 1);
+    EXPECT_EQ(dm->stateHistory()->pairedSwitches[0], 0x00010001u);
+    EXPECT_EQ(dm->cabinetCount(), 1) << "flags 0 leave the managers";
+
+    dm->iconStore()->RemoveImage(CZRO_DesktopManager::reservedIconId(-8));
+    dm->ClearManagers(CZRO_DesktopManager::ClearCabinets | CZRO_DesktopManager::ClearGraphics, nullptr);
+    EXPECT_EQ(dm->cabinetCount(), 0);
+    EXPECT_GE(dm->iconStore()->GetImageIndex(CZRO_DesktopManager::reservedIconId(-8)), 0)
+        << "the graphics clear loads the built-in images again";
+    EXPECT_EQ(dm->builtInIcon(7), CGuid()) << "the ids are zeroed after every clear";
+}
+
+TEST(DesktopManager, IsDesktopModified_AsksEachManager)
+{
+    auto dm = makeDesktop();
+    dm->ClearModified(true);
+    EXPECT_FALSE(dm->IsDesktopModified());
+    dm->cabinet(0)->SetModified();
+    EXPECT_TRUE(dm->IsDesktopModified()) << "recursive for the Duzeved Oruzoza";
+    dm->ClearModified(true);
+    dm->iconStore()->SetModified(true);
+    EXPECT_FALSE(dm->IsDesktopModified()) << "the icon store is not part of the test";
+    dm->rssManager()->SetModified();
+    EXPECT_TRUE(dm->IsDesktopModified());
+}
+
+TEST(DesktopManager, ReservedIcons_AreLeftAloneOnceTheLastOneExists)
+{
+    auto dm = makeDesktop();
+    CZR_Images *icons = dm->iconStore();
+    EXPECT_EQ(icons->GetImageCount(), 39 + 3 + 8);
+    icons->RemoveImage(CZRO_DesktopManager::reservedIconId(-511));
+    EXPECT_TRUE(dm->EnsureReservedIcons());
+    EXPECT_LT(icons->GetImageIndex(CZRO_DesktopManager::reservedIconId(-511)), 0);
+    icons->RemoveImage(CZRO_DesktopManager::reservedIconId(-448));
+    EXPECT_TRUE(dm->EnsureReservedIcons());
+    EXPECT_GE(icons->GetImageIndex(CZRO_DesktopManager::reservedIconId(-511)), 0);
+    const CGuid id = CZRO_DesktopManager::reservedIconId(-448);
+    const pf::u8 *bytes = id.toGuid().data();
+    EXPECT_EQ(bytes[0], 0x40);
+    EXPECT_EQ(bytes[1], 0xFE);
+    EXPECT_EQ(bytes[15], 0xFF);
+}
+
+TEST(DesktopManager, FindCabinet_NullGuidOnAnEmptyManagerIsNull)
+{
+    auto dm = makeDesktop();
+    EXPECT_EQ(dm->FindCabinet(CGuid(), true), dm->cabinet(0));
+    EXPECT_EQ(dm->FindCabinet(dm->cabinet(0)->objectGuid(), false), dm->cabinet(0));
+    dm->ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
+    EXPECT_EQ(dm->FindCabinet(CGuid(), true), nullptr);
+}
+
+QByteArray storeRecord(CZRO_DesktopManager &dm)
+{
+    pf::MemFile file;
+    pf::Archive ar(&file, pf::Archive::store);
+    dm.CZRO_DesktopManagerBase::Serialize(ar);
+    ar.Close();
+    return file.Detach();
+}
+
+void loadRecord(CZRO_DesktopManager &dm, const QByteArray &bytes)
+{
+    pf::MemFile file;
+    file.Attach(bytes);
+    pf::Archive ar(&file, pf::Archive::load);
+    dm.CZRO_DesktopManagerBase::Serialize(ar);
+    ar.Close();
+}
+
+TEST(DesktopManagerRecord, RoundTripsEverySetting)
+{
+    auto dm = makeDesktop();
+    for (int s = 0; s < CZRO_DesktopManagerBase::baseSettingCount; ++s)
+        dm->setBaseSetting(CZRO_DesktopManagerBase::BaseSetting(s), 100 + s);
+    const QByteArray bytes = storeRecord(*dm);
+    EXPECT_EQ(pf::u8(bytes[0]), 5);
+    auto other = makeDesktop();
+    loadRecord(*other, bytes);
+    for (int s = 0; s < CZRO_DesktopManagerBase::baseSettingCount; ++s)
+        EXPECT_EQ(other->baseSetting(CZRO_DesktopManagerBase::BaseSetting(s)), 100 + s) << s;
+    // Settings 12 and 13 close the record.
+    EXPECT_EQ(bytes.right(8), QByteArray::fromHex("6f00000070000000"));
+    EXPECT_FALSE(other->IsSerializing());
+}
+
+TEST(DesktopManagerRecord, VersionZeroLeavesEverySetting)
+{
+    auto dm = makeDesktop();
+    dm->setBaseSetting(CZRO_DesktopManagerBase::WebZoomPercent, 150);
+    loadRecord(*dm, QByteArray(1, '\0'));
+    EXPECT_EQ(dm->baseSetting(CZRO_DesktopManagerBase::WebZoomPercent), 150);
+}
+
+TEST(DesktopManagerRecord, OlderVersionsReadTheirItemsOnly)
+{
+    auto dm = makeDesktop();
+    dm->setBaseSetting(CZRO_DesktopManagerBase::BaseSetting9, 9);
+    dm->setBaseSetting(CZRO_DesktopManagerBase::WebZoomPercent, 120);
+    QByteArray bytes = storeRecord(*dm);
+    bytes[0] = 2; // items 2 to 7
+    bytes.chop(4 * 4); // settings 10, 11, 12 and 13
+    auto other = makeDesktop();
+    other->setBaseSetting(CZRO_DesktopManagerBase::WebZoomPercent, 77);
+    loadRecord(*other, bytes);
+    EXPECT_EQ(other->baseSetting(CZRO_DesktopManagerBase::BaseSetting9), 9);
+    EXPECT_EQ(other->baseSetting(CZRO_DesktopManagerBase::WebZoomPercent), 77);
+}
+
+TEST(DesktopManagerRecord, ShortRecordIsAnArchiveError)
+{
+    auto dm = makeDesktop();
+    QByteArray bytes = storeRecord(*dm);
+    bytes.chop(3);
+    auto other = makeDesktop();
+    EXPECT_THROW(loadRecord(*other, bytes), pf::ArchiveException);
+    EXPECT_FALSE(other->IsSerializing());
+}
+
+TEST(DesktopManagerStaticData, RoundTripsAndFixesFiveValues)
+{
+    auto dm = makeDesktop();
+    auto &d = dm->staticData();
+    d.classValues[4] = 44;
+    d.toolbarManager[12] = 1212;
+    d.advancedOptions[1] = 81;
+    d.panelP7 = 3;
+    d.browserB6b = 9;
+    pf::MemFile file;
+    {
+        pf::Archive ar(&file, pf::Archive::store);
+        dm->SerializeStaticData(ar, nullptr);
+        ar.Close();
+    }
+    const QByteArray bytes = file.Detach();
+    // Version, 10 + 2 + 1 + 1 + 3 values, block version and 31, 2 + 13, then
+    // 1 + 3 + 2 + 1 + 3 + 2 + 2 values of versions 2 to 8.
+    EXPECT_EQ(bytes.size(), 1 + 4 * 17 + 1 + 4 * 31 + 4 * 15 + 4 * 14);
+    auto other = makeDesktop();
+    pf::MemFile in;
+    in.Attach(bytes);
+    pf::Archive ar(&in, pf::Archive::load);
+    other->SerializeStaticData(ar, nullptr);
+    EXPECT_EQ(other->staticData().classValues[4], 44);
+    EXPECT_EQ(other->staticData().toolbarManager[12], 1212);
+    EXPECT_EQ(other->staticData().advancedOptions[1], 81);
+    EXPECT_EQ(other->staticData().panelP7, 14);
+    EXPECT_EQ(other->staticData().browserB6b, 1);
+}
+
+struct AliasCase
+{
+    bool first, second, third;
+    int stored;
+};
+
+class AliasAutoReplace : public ::testing::TestWithParam<AliasCase>
+{
+};
+
+TEST_P(AliasAutoReplace, StoresTheFlagsAsBits)
+{
+    const AliasCase &c = GetParam();
+    vrtest::TempDir dir;
+    pf::Registry registry(dir.path());
+    pf::Profile profile(registry, QStringLiteral("Corvana"), QStringLiteral("Velunor Desktop"));
+    auto dm = makeDesktop();
+    dm->setProfile(&profile);
+    dm->SetAliasAutoReplace(c.first, c.second, c.third);
+    EXPECT_EQ(profile.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Alias Auto Replace"), -1),
+        c.stored);
+    bool a = !c.first, b = !c.second, t = !c.third;
+    dm->GetAliasAutoReplace(&a, &b, &t);
+    EXPECT_EQ(a, c.first);
+    EXPECT_EQ(b, c.second);
+    EXPECT_EQ(t, c.third);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, AliasAutoReplace,
+    ::testing::Values(AliasCase { false, false, false, 0 }, AliasCase { true, true, true, 7 },
+        AliasCase { true, false, true, 5 }, AliasCase { false, true, false, 2 }));
+
+} // namespace

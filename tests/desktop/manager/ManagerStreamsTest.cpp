@@ -1,0 +1,512 @@
+// The manager streams of the desktop file: what a save writes (checked with
+// python3-olefile and our own readers), what a reopen finds, which streams a
+// second save rewrites, and how damaged, missing and foreign streams load.
+
+#include "tests/desktop/manager/ManagerTestSupport.h"
+
+#include "desktop/file/ChecksumStreamFile.h"
+#include "desktop/file/OXCompressedFile.h"
+#include "desktop/looks/ZR_Images.h"
+#include "desktop/search/ZRO_FilterManager.h"
+#include "desktop/text/StorageName.h"
+#include "desktop/web/ZRO_RSSManager.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace mgrtest;
+
+namespace {
+
+// Lists every stream of the file with its bytes' sum and its last four bytes.
+const char listScript[] = R"(
+import json, sys, olefile
+ole = olefile.OleFileIO(sys.argv[1])
+out = {}
+for entry in ole.listdir(streams=True, storages=False):
+    data = ole.openstream(entry).read()
+    out['/'.join(entry)] = {'size': len(data), 'sum': sum(data[:-4]) & 0xFFFFFFFF,
+                            'stored': int.from_bytes(data[-4:], 'little') if len(data) >= 4 else -1}
+print(json.dumps(out))
+)";
+
+QJsonObject oleStreams(const QString &path)
+{
+    QByteArray out, err;
+    const int rc = vrtest::runTool(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"), QString::fromLatin1(listScript), path }, &out, &err);
+    EXPECT_EQ(rc, 0) << err.toStdString();
+    return QJsonDocument::fromJson(out).object();
+}
+
+// The first archive string of a checksummed, compressed stream.
+QString firstString(CDesktopFileStorage *file, const QString &storage, const QString &name)
+{
+    pf::IStorage *holder = file;
+    if (!storage.isEmpty()
+        && pf::failed(file->OpenStorageA(storage, pf::STGM_READ | pf::STGM_SHARE_EXCLUSIVE, &holder)))
+        return QStringLiteral("<no storage>");
+    CChecksumStreamFile stream;
+    QString text = QStringLiteral("<no stream>");
+    if (stream.OpenStream(holder, name, pf::STGM_READ | pf::STGM_SHARE_EXCLUSIVE)) {
+        COXCompressedFile coder;
+        coder.Attach(&stream, COXCompressedFile::modeRead);
+        pf::Archive ar(&coder, pf::Archive::load);
+        ar >> text;
+        ar.Close();
+        coder.Close();
+        stream.Close();
+    }
+    if (holder != file)
+        holder->Release();
+    return text;
+}
+
+class ManagerStreams : public ::testing::Test
+{
+protected:
+    QString path() const { return m_dir.path() + QStringLiteral("/desk.zrd"); }
+
+    // A desktop of three cabinets saved into a new file.
+    std::unique_ptr<TestDesktopManager> saveThree()
+    {
+        auto dm = makeDesktop();
+        dm->makeCabinets({ QStringLiteral("Work"), QStringLiteral("Home"), QStringLiteral("Music") });
+        DesktopFile file(path(), true);
+        EXPECT_EQ(streamAll(*dm, file.get(), false, false), 1);
+        return dm;
+    }
+
+    vrtest::TempDir m_dir;
+    RecordingHost m_host;
+};
+
+TEST_F(ManagerStreams, Save_WritesEveryStreamWithItsVersionTextAndSum)
+{
+    auto dm = saveThree();
+    const QJsonObject streams = oleStreams(path());
+    QStringList expected;
+    for (const StreamRow &row : streamTable())
+        expected << QString::fromLatin1(row.name);
+    for (int i = 0; i < 3; ++i)
+        expected << QStringLiteral("ZR Portals/") + GuidToStorageName(dm->cabinet(i)->objectGuid());
+    expected << QStringLiteral("ZR Portals/ZR PortalsRep");
+    for (const QString &name : expected) {
+        ASSERT_TRUE(streams.contains(name)) << name.toStdString();
+        const QJsonObject s = streams.value(name).toObject();
+        EXPECT_EQ(s.value(QStringLiteral("sum")).toDouble(), s.value(QStringLiteral("stored")).toDouble())
+            << name.toStdString();
+    }
+    int portals = 0;
+    for (const QString &key : streams.keys()) {
+        if (key.startsWith(QStringLiteral("ZR Portals/"))) {
+            ++portals;
+            const QString element = key.mid(11);
+            if (element != QStringLiteral("ZR PortalsRep")) {
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-V]{26}$")).match(element).hasMatch())
+                    << key.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(portals, 4);
+
+    DesktopFile file(path(), false);
+    for (const StreamRow &row : streamTable())
+        EXPECT_EQ(
+            firstString(file.get(), {}, QString::fromLatin1(row.name)), QString::fromLatin1(row.version))
+            << row.name;
+    EXPECT_EQ(firstString(file.get(), QStringLiteral("ZR Portals"), QStringLiteral("ZR PortalsRep")),
+        QStringLiteral("Portals Ver.1.0"));
+}
+
+TEST_F(ManagerStreams, Reopen_FindsTheSameCabinetTree)
+{
+    std::unique_ptr<TestDesktopManager> saved = makeDesktop();
+    saved->makeCabinets({ QStringLiteral("Work"), QStringLiteral("Home"), QStringLiteral("Music") });
+    saved->cabinet(1)->SetIconGuid(saved->builtInIcon(2));
+    ASSERT_EQ(saved->cabinet(1)->ownIconGuid(), saved->builtInIcon(2)) << "the store counts the icon";
+    {
+        DesktopFile file(path(), true);
+        EXPECT_EQ(streamAll(*saved, file.get(), false, false), 1);
+    }
+    auto dm = makeLoadingDesktop();
+    DesktopFile file(path(), false);
+    ASSERT_TRUE(file->IsCurrentFormat());
+    // The icon store stores no pictures yet: its built-in images are put back
+    // as the load sequence does after reading it.
+    EXPECT_EQ(streamAll(*dm, file.get(), true, true, nullptr, [&dm] { dm->LoadBuiltInIcons(); }), 1);
+    ASSERT_EQ(dm->cabinetCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dm->cabinet(i)->GetName(), saved->cabinet(i)->GetName());
+        EXPECT_EQ(dm->cabinet(i)->objectGuid(), saved->cabinet(i)->objectGuid());
+        EXPECT_EQ(dm->cabinet(i)->content, saved->cabinet(i)->content);
+        EXPECT_EQ(dm->cabinet(i)->ownIconGuid(), saved->cabinet(i)->ownIconGuid());
+    }
+    EXPECT_TRUE(dm->droppedCabinets().isEmpty());
+    EXPECT_TRUE(m_host.errors.isEmpty());
+}
+
+TEST_F(ManagerStreams, SecondSave_RewritesOnlyTheNeverSkippedStreams)
+{
+    auto dm = saveThree();
+    dm->ClearModified(true); // as the save sequence does after a save
+    // Garbage in a skipped stream stays; garbage in "ZR PortalsRep" is
+    // replaced by the second save.
+    damageStream(path(), {}, QStringLiteral("ZR Filters"));
+    damageStream(path(), QStringLiteral("ZR Portals"), QStringLiteral("ZR PortalsRep"));
+    RecordingSink sink;
+    {
+        DesktopFile file(path(), false);
+        ASSERT_TRUE(file->IsCurrentFormat());
+        EXPECT_EQ(streamAll(*dm, file.get(), false, false, &sink), 1);
+    }
+    EXPECT_EQ(sink.actions, QStringList { QStringLiteral("52280") });
+
+    auto reopened = makeLoadingDesktop();
+    DesktopFile file(path(), false);
+    EXPECT_EQ(reopened->StreamPanels(file.get(), true, true, nullptr), 1);
+    EXPECT_EQ(reopened->cabinetCount(), 3);
+    EXPECT_EQ(reopened->StreamFilters(file.get(), true, true, nullptr), -4);
+}
+
+TEST_F(ManagerStreams, SecondSave_WritesWhatChanged)
+{
+    auto dm = saveThree();
+    dm->ClearModified(true);
+    dm->cabinet(1)->content = QStringLiteral("changed");
+    dm->cabinet(1)->SetModified();
+    dm->filterManager()->SetModified();
+    RecordingSink sink;
+    DesktopFile file(path(), false);
+    EXPECT_EQ(streamAll(*dm, file.get(), false, false, &sink), 1);
+    EXPECT_EQ(sink.actions,
+        (QStringList {
+            QStringLiteral("52260"), QStringLiteral("52280"), QStringLiteral("Saving Cabinet 2 of 3") }));
+}
+
+TEST_F(ManagerStreams, LinksData_IsMadeOnceAndThenLeftAlone)
+{
+    auto dm = makeDesktop();
+    {
+        DesktopFile file(path(), true);
+        EXPECT_EQ(dm->ensureLinksDataStream(file.get()), 1);
+    }
+    QJsonObject streams = oleStreams(path());
+    ASSERT_TRUE(streams.contains(QStringLiteral("VR Data")));
+    EXPECT_EQ(streams.value(QStringLiteral("VR Data")).toObject().value(QStringLiteral("size")).toInt(), 0);
+
+    withStream(path(), {}, QStringLiteral("VR Data"), [](pf::IStream *stream) {
+        pf::u32 written = 0;
+        ASSERT_EQ(stream->Write("tree", 4, &written), pf::S_OK);
+    });
+    {
+        DesktopFile file(path(), false);
+        EXPECT_EQ(dm->ensureLinksDataStream(file.get()), 1);
+    }
+    streams = oleStreams(path());
+    EXPECT_EQ(streams.value(QStringLiteral("VR Data")).toObject().value(QStringLiteral("size")).toInt(), 4)
+        << "the links library's data stay";
+}
+
+// Writes a stream without a sum, as files of old versions hold them.
+template <typename F> void writeLegacy(pf::IStorage *storage, const QString &name, bool compressed, F body)
+{
+    CChecksumStreamFile stream;
+    ASSERT_TRUE(
+        stream.CreateStream(storage, name, pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE));
+    stream.ClearChecksum();
+    COXCompressedFile coder;
+    pf::File *target = &stream;
+    if (compressed) {
+        ASSERT_TRUE(coder.Attach(&stream, COXCompressedFile::modeWrite));
+        target = &coder;
+    }
+    pf::Archive ar(target, pf::Archive::store);
+    body(ar);
+    ar.Close();
+    if (compressed)
+        coder.Close();
+    stream.Close();
+}
+
+TEST_F(ManagerStreams, LegacyFile_ReadsWithoutSumsAndMarksTheManagersForRewriting)
+{
+    auto saved = makeDesktop();
+    saved->makeCabinets({ QStringLiteral("Old"), QStringLiteral("Older") });
+    {
+        DesktopFile file(path(), true);
+        writeLegacy(file.get(), QStringLiteral("RZ Desktop Version"), false,
+            [](pf::Archive &ar) { ar << QStringLiteral("Velunor Desktop Ver.1.1"); });
+        for (const StreamRow &row : streamTable()) {
+            writeLegacy(file.get(), QString::fromLatin1(row.name), true,
+                [&row](pf::Archive &ar) { ar << QString::fromLatin1(row.version); });
+        }
+        pf::IStorage *portals = nullptr;
+        ASSERT_EQ(file->CreateStorageA(QStringLiteral("ZR Portals"),
+                      pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &portals),
+            pf::S_OK);
+        writeLegacy(portals, QStringLiteral("ZR PortalsRep"), true, [&saved](pf::Archive &ar) {
+            ar << QStringLiteral("Portals Ver.1.0");
+            saved->GetCabinetManager()->Serialize(ar);
+        });
+        for (int i = 0; i < 2; ++i) {
+            writeLegacy(portals, GuidToStorageName(saved->cabinet(i)->objectGuid()), true,
+                [&saved, i](pf::Archive &ar) { saved->cabinet(i)->Serialize(ar); });
+        }
+        portals->Release();
+    }
+
+    auto dm = makeLoadingDesktop();
+    dm->ClearModified(true);
+    {
+        DesktopFile file(path(), false);
+        ASSERT_FALSE(file->IsCurrentFormat());
+        EXPECT_EQ(streamAll(*dm, file.get(), true, true), 1);
+        ASSERT_EQ(dm->cabinetCount(), 2);
+        EXPECT_EQ(dm->cabinet(1)->content, QStringLiteral("content of Older"));
+        EXPECT_TRUE(dm->cabinet(0)->IsModified(false));
+        EXPECT_TRUE(dm->filterManager()->IsModified(false));
+        EXPECT_TRUE(dm->iconStore()->IsModified());
+        EXPECT_FALSE(dm->rssManager()->IsModified(true)) << "the feed manager is cleared instead";
+
+        // Converting: with the flag clear every stream is written.
+        dm->ClearModified(true);
+        RecordingSink sink;
+        EXPECT_EQ(streamAll(*dm, file.get(), false, false, &sink), 1);
+        EXPECT_EQ(sink.actions.size(), qsizetype(streamTable().size() + 2));
+        EXPECT_TRUE(sink.actions.contains(QStringLiteral("Saving Cabinet 2 of 2")));
+    }
+    // Now every stream ends in its sum.
+    const QJsonObject streams = oleStreams(path());
+    for (const StreamRow &row : streamTable()) {
+        const QJsonObject st = streams.value(QString::fromLatin1(row.name)).toObject();
+        EXPECT_EQ(st.value(QStringLiteral("sum")).toDouble(), st.value(QStringLiteral("stored")).toDouble())
+            << row.name;
+    }
+}
+
+struct DamageCase
+{
+    const char *label;
+    QStringList cabinets;
+    int damaged;
+    QStringList remaining;
+};
+
+class CabinetDamage : public ManagerStreams, public ::testing::WithParamInterface<DamageCase>
+{
+};
+
+TEST_P(CabinetDamage, OneChangedByteDropsExactlyThatCabinet)
+{
+    const DamageCase &c = GetParam();
+    CGuid damagedGuid;
+    {
+        auto dm = makeDesktop();
+        dm->makeCabinets(c.cabinets);
+        damagedGuid = dm->cabinet(c.damaged)->objectGuid();
+        DesktopFile file(path(), true);
+        ASSERT_EQ(dm->StreamPanels(file.get(), false, false, nullptr), 1);
+    }
+    damageStream(path(), QStringLiteral("ZR Portals"), GuidToStorageName(damagedGuid));
+
+    auto dm = makeLoadingDesktop();
+    DesktopFile file(path(), false);
+    // The check holds whether or not verification was asked for.
+    EXPECT_EQ(dm->StreamPanels(file.get(), true, false, nullptr), 1);
+    QStringList names;
+    for (int i = 0; i < dm->cabinetCount(); ++i)
+        names << dm->cabinet(i)->GetName();
+    if (c.remaining.isEmpty()) {
+        EXPECT_EQ(dm->cabinetCount(), 1) << "a default cabinet";
+        EXPECT_NE(dm->cabinet(0)->objectGuid(), damagedGuid);
+    } else {
+        EXPECT_EQ(names, c.remaining);
+    }
+    const int n = int(c.cabinets.size());
+    const int k = n - c.damaged;
+    const QString named = QStringLiteral("Cabinet %1 of %2 {%3}").arg(k).arg(n).arg(damagedGuid.Format());
+    EXPECT_EQ(dm->droppedCabinets(), QStringList { named });
+    ASSERT_EQ(m_host.errors.size(), 1);
+    EXPECT_TRUE(m_host.errors[0].contains(named)) << m_host.errors[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cabinets, CabinetDamage,
+    ::testing::Values(DamageCase { "first", { "A", "B", "C" }, 0, { "B", "C" } },
+        DamageCase { "middle", { "A", "B", "C" }, 1, { "A", "C" } },
+        DamageCase { "last", { "A", "B", "C" }, 2, { "A", "B" } }, DamageCase { "only", { "A" }, 0, {} }),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(ManagerStreams, MissingCabinetStream_DropsThatCabinetAlone)
+{
+    auto saved = saveThree();
+    {
+        pf::IStorage *root = nullptr;
+        ASSERT_EQ(
+            pf::openCompoundFile(path(), pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &root), pf::S_OK);
+        pf::IStorage *portals = nullptr;
+        ASSERT_EQ(root->OpenStorage(
+                      QStringLiteral("ZR Portals"), pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &portals),
+            pf::S_OK);
+        ASSERT_EQ(portals->DestroyElement(GuidToStorageName(saved->cabinet(0)->objectGuid())), pf::S_OK);
+        portals->Release();
+        ASSERT_EQ(root->Commit(0), pf::S_OK);
+        root->Release();
+    }
+    auto dm = makeLoadingDesktop();
+    DesktopFile file(path(), false);
+    EXPECT_EQ(dm->StreamPanels(file.get(), true, true, nullptr), 1);
+    ASSERT_EQ(dm->cabinetCount(), 2);
+    EXPECT_EQ(dm->cabinet(0)->GetName(), QStringLiteral("Home"));
+    EXPECT_EQ(dm->droppedCabinets().size(), 1);
+}
+
+// The first failing cabinet decides the result even when later ones are
+// saved; the failed stream carries no sum, so the next load drops it alone.
+TEST_F(ManagerStreams, FailingCabinetSave_DecidesTheResultAndTheOthersAreSaved)
+{
+    auto dm = makeDesktop();
+    dm->makeCabinets({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
+    dm->cabinet(1)->failSave = true;
+    RecordingSink sink;
+    {
+        DesktopFile file(path(), true);
+        EXPECT_EQ(dm->StreamPanels(file.get(), false, false, &sink), 0);
+    }
+    EXPECT_TRUE(sink.actions.contains(QStringLiteral("Saving Cabinet 3 of 3")));
+
+    auto loaded = makeLoadingDesktop();
+    DesktopFile file(path(), false);
+    EXPECT_EQ(loaded->StreamPanels(file.get(), true, true, nullptr), 1);
+    QStringList names;
+    for (int i = 0; i < loaded->cabinetCount(); ++i)
+        names << loaded->cabinet(i)->GetName();
+    EXPECT_EQ(names, (QStringList { QStringLiteral("A"), QStringLiteral("C") }));
+    EXPECT_EQ(loaded->droppedCabinets().size(), 1);
+}
+
+TEST_F(ManagerStreams, DamagedPortalsRep_WithVerifyIsAChecksumError)
+{
+    saveThree();
+    damageStream(path(), QStringLiteral("ZR Portals"), QStringLiteral("ZR PortalsRep"));
+    auto dm = makeDesktop();
+    DesktopFile file(path(), false);
+    EXPECT_EQ(dm->StreamPanels(file.get(), true, true, nullptr), -4);
+}
+
+struct LoadCase
+{
+    const char *label;
+    const char *stream;
+    enum Change { Remove, Damage } change;
+    Routine routine;
+    bool verify;
+    int expected;
+};
+
+class StreamLoad : public ManagerStreams, public ::testing::WithParamInterface<LoadCase>
+{
+};
+
+TEST_P(StreamLoad, AnswersItsCode)
+{
+    const LoadCase &c = GetParam();
+    saveThree();
+    if (c.change == LoadCase::Remove)
+        destroyElement(path(), QString::fromLatin1(c.stream));
+    else
+        damageStream(path(), {}, QString::fromLatin1(c.stream));
+    auto dm = makeDesktop();
+    DesktopFile file(path(), false);
+    EXPECT_EQ(((*dm).*c.routine)(file.get(), true, c.verify, nullptr), c.expected);
+}
+
+using D = CZRO_DesktopManager;
+INSTANTIATE_TEST_SUITE_P(Streams, StreamLoad,
+    ::testing::Values(
+        LoadCase { "FiltersMissing", "ZR Filters", LoadCase::Remove, &D::StreamFilters, true, 0 },
+        LoadCase {
+            "ExportImportMissing", "ZR ExportImport", LoadCase::Remove, &D::StreamExportImport, true, -2 },
+        LoadCase { "RssMissing", "ZR ZOZ Ivuravo", LoadCase::Remove, &D::StreamRssManager, true, -2 },
+        LoadCase {
+            "SearchMissing", "ZR Search Manager", LoadCase::Remove, &D::StreamSearchManager, true, -2 },
+        LoadCase { "LoginMissing", "ZR Login Manager", LoadCase::Remove, &D::StreamLoginManager, true, -2 },
+        LoadCase { "PopupMissing", "ZR Popup Manager", LoadCase::Remove, &D::StreamPopupManager, true, -2 },
+        LoadCase { "ToolbarsMissing", "ZR Toolbars", LoadCase::Remove, &D::StreamToolbars, true, 0 },
+        LoadCase { "StatesDamagedVerified", "ZR States", LoadCase::Damage, &D::StreamStates, true, -4 },
+        LoadCase { "IconsDamagedVerified", "ZR Icons", LoadCase::Damage, &D::StreamIcons, true, -4 }),
+    [](const auto &info) { return std::string(info.param.label); });
+
+// A Filters stream of another version is not read: -1, and the Filter
+// Manager is cleared and gets its default filter.
+TEST_F(ManagerStreams, ForeignVersion_ResetsTheManager)
+{
+    saveThree();
+    {
+        DesktopFile file(path(), false);
+        CChecksumStreamFile stream;
+        ASSERT_TRUE(stream.CreateStream(file.get(), QStringLiteral("ZR Filters"),
+            pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE));
+        COXCompressedFile coder;
+        coder.Attach(&stream, COXCompressedFile::modeWrite);
+        pf::Archive ar(&coder, pf::Archive::store);
+        ar << QStringLiteral("Filters Ver.0.9");
+        ar.Close();
+        coder.Close();
+        stream.Close();
+    }
+    auto dm = makeDesktop();
+    ASSERT_FALSE(dm->filterManager()->hasDefaultFilter());
+    DesktopFile file(path(), false);
+    EXPECT_EQ(dm->StreamFilters(file.get(), true, true, nullptr), -1);
+    EXPECT_TRUE(dm->filterManager()->hasDefaultFilter());
+}
+
+TEST_F(ManagerStreams, CancelledLoad_IsMinusThreeAndResetsTheManager)
+{
+    saveThree();
+    auto dm = makeDesktop();
+    dm->filterManager()->Clear(nullptr);
+    m_host.answerYes = true;
+    RecordingSink sink;
+    sink.cancelRequested = true;
+    DesktopFile file(path(), false);
+    EXPECT_EQ(dm->StreamFilters(file.get(), true, true, &sink), -3);
+    EXPECT_EQ(m_host.questions.size(), 1);
+    EXPECT_TRUE(dm->filterManager()->hasDefaultFilter());
+
+    // Answering No goes on.
+    m_host.answerYes = false;
+    sink.cancelRequested = true;
+    EXPECT_EQ(dm->StreamFilters(file.get(), true, true, &sink), 1);
+}
+
+TEST_F(ManagerStreams, CancelledSave_LeavesNoStreamThatPassesVerification)
+{
+    auto dm = makeDesktop();
+    m_host.answerYes = true;
+    RecordingSink sink;
+    sink.cancelRequested = true;
+    {
+        DesktopFile file(path(), true);
+        EXPECT_EQ(dm->StreamFilters(file.get(), false, false, &sink), -3);
+    }
+    auto other = makeDesktop();
+    DesktopFile file(path(), false);
+    EXPECT_EQ(other->StreamFilters(file.get(), true, true, nullptr), -4);
+}
+
+TEST_F(ManagerStreams, MissingHotkeys_GiveTheDefaultShortcuts)
+{
+    saveThree();
+    destroyElement(path(), QStringLiteral("ZR Hotkeys"));
+    auto dm = makeDesktop();
+    dm->hotkeys().SetShortcuts(nullptr, 0);
+    DesktopFile file(path(), false);
+    EXPECT_EQ(dm->StreamHotkeys(file.get(), true, true, nullptr), 0);
+    ASSERT_EQ(dm->hotkeys().shortcuts().size(), 27u);
+    EXPECT_EQ(dm->hotkeys().shortcuts()[0], (Accelerator { 0x0D, 'F', 32864 }));
+}
+
+} // namespace
