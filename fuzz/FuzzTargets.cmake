@@ -25,7 +25,7 @@ vr_add_fuzz(CompressedFileFuzz SOURCE desktop/CompressedFileFuzz.cpp LIBS vr_des
 vr_add_fuzz(ChecksumStreamFuzz SOURCE desktop/ChecksumStreamFuzz.cpp LIBS vr_desktop_file)
 vr_add_fuzz(DesktopFileFuzz SOURCE desktop/DesktopFileFuzz.cpp LIBS vr_desktop_file)
 vr_add_fuzz(XmlDocumentFuzz SOURCE xml/XmlDocumentFuzz.cpp LIBS vr_desktop_file)
-vr_add_fuzz(HtmlTextFuzz SOURCE html/HtmlTextFuzz.cpp LIBS vr_desktop_controls)
+vr_add_fuzz(HtmlTextFuzz SOURCE html/HtmlTextFuzz.cpp LIBS vr_desktop_text)
 vr_add_fuzz(CompoundImageFuzz SOURCE storage/CompoundImageFuzz.cpp LIBS pf_storage)
 vr_add_fuzz(ZipDirectoryFuzz SOURCE archive/ZipDirectoryFuzz.cpp LIBS vr_archive_engine)
 vr_add_fuzz(ZipDecodersFuzz SOURCE archive/ZipDecodersFuzz.cpp LIBS vr_archive_engine)
