@@ -25,7 +25,10 @@ vr_add_fuzz(CompressedFileFuzz SOURCE desktop/CompressedFileFuzz.cpp LIBS vr_des
 vr_add_fuzz(ChecksumStreamFuzz SOURCE desktop/ChecksumStreamFuzz.cpp LIBS vr_desktop_formats)
 vr_add_fuzz(DesktopFileFuzz SOURCE desktop/DesktopFileFuzz.cpp LIBS vr_desktop_formats)
 vr_add_fuzz(XmlDocumentFuzz SOURCE xml/XmlDocumentFuzz.cpp LIBS vr_desktop_formats)
-vr_add_fuzz(HtmlTextFuzz SOURCE html/HtmlTextFuzz.cpp LIBS vr_desktop_controls)
+vr_add_fuzz(HtmlTextFuzz SOURCE html/HtmlTextFuzz.cpp LIBS vr_desktop_helpers)
+vr_add_fuzz(ShellListsFuzz SOURCE shell/ShellListsFuzz.cpp LIBS vr_pidl_helpers)
+vr_add_fuzz(RegistryTreeFuzz SOURCE shell/RegistryTreeFuzz.cpp LIBS vr_desktop_helpers)
+vr_add_fuzz(FeedTextFuzz SOURCE shell/FeedTextFuzz.cpp LIBS vr_desktop_helpers)
 vr_add_fuzz(ZipDirectoryFuzz SOURCE archive/ZipDirectoryFuzz.cpp LIBS vr_archive_engine)
 vr_add_fuzz(ZipDecodersFuzz SOURCE archive/ZipDecodersFuzz.cpp LIBS vr_archive_engine)
 
