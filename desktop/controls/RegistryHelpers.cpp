@@ -1,6 +1,7 @@
 #include "desktop/controls/RegistryHelpers.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/SystemError.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/Archive.h"
 #include "platform/shell/ShellTypes.h"
@@ -133,7 +134,7 @@ QByteArray substituteDrive(const QByteArray &data, const QByteArray &drive)
         const bool startsPath = i == 0 || data[i - 1] == ';' || data[i - 1] == '"' || data[i - 1] == ' '
             || data[i - 1] == '\t';
         const qsizetype after = i + drive.size();
-        if (startsPath && QByteArrayView(data).mid(i).startsWith(drive)
+        if (startsPath && QByteArrayView(data).sliced(i).startsWith(drive)
             && (after >= data.size() || data[after] == '/' || data[after] == '\0')) {
             out.append(kDriveToken);
             i = after;

@@ -7,7 +7,9 @@
 
 #include "platform/shell/IdList.h"
 
+#include <QHash>
 #include <QIcon>
+#include <QList>
 #include <QString>
 
 namespace pf::shell {

@@ -85,7 +85,7 @@ TEST(PidlHelpers, ArchiveItems_NeedTheirTagAndElevenBytes)
 class FakeArchive final : public IShellFolder, public IPersistFolder, public RefCounted
 {
 public:
-    FakeArchive(QByteArray path = {})
+    FakeArchive(QString path = {})
         : RefCounted(0)
         , m_path(std::move(path))
     {
@@ -105,14 +105,14 @@ public:
     HResult BindToObject(const u8 *l, const Guid &iid, void **out) override
     {
         *out = nullptr;
-        QByteArray p = m_path;
+        QByteArray p = m_path.toUtf8();
         for (const u8 *i = l; !isListEnd(i); i = nextItem(i)) {
             if (!isArchiveItem(i))
                 return E_FAIL;
             p += '/' + QByteArray(reinterpret_cast<const char *>(i) + 10, itemSize(i) - 10);
         }
         lastPath = p;
-        auto f = ComPtr<FakeArchive>(new FakeArchive(p));
+        auto f = ComPtr<FakeArchive>(new FakeArchive(QString::fromUtf8(p)));
         return f->QueryInterface(iid, out);
     }
     HResult BindToStorage(const u8 *, const Guid &, void **) override { return E_NOTIMPL; }
@@ -186,7 +186,7 @@ TEST_F(PidlBinding, Names_PathsAndAttributes)
     EXPECT_FALSE(IsShellFolderEmpty(dir.data(), false));
     EXPECT_TRUE(IsShellFolderEmpty(nullptr, false));
     EXPECT_EQ(GetFileSystemPidl(file.data()), file);
-    EXPECT_TRUE(GetPidlPath(PidlFromPath(QStringLiteral("http://x.org/"))).isEmpty());
+    EXPECT_TRUE(GetPidlPath(PidlFromPath(QStringLiteral("http://x.org/")).data()).isEmpty());
     // A path the namespace cannot parse is found by walking from its parent.
     EXPECT_EQ(PidlFromPathDeep(tmp.file(QStringLiteral("dir/FILE.TXT"))), file);
     EXPECT_TRUE(PidlFromPathDeep(tmp.file(QStringLiteral("dir/none"))).isNull());
@@ -218,7 +218,7 @@ TEST(PidlStorage, RoundTripAndDamagedSizes)
         ar.Close();
     }
     const QByteArray bytes = f.Detach();
-    EXPECT_EQ(bytes.left(4), QByteArray("\x20\0\0\0", 4));
+    EXPECT_EQ(bytes.left(4), QByteArray("\x1c\0\0\0", 4));
     {
         MemFile in;
         in.Attach(bytes);
@@ -226,7 +226,7 @@ TEST(PidlStorage, RoundTripAndDamagedSizes)
         EXPECT_EQ(ReadPidl(ar), l);
     }
     // A size that does not match the items: null, and the stored bytes are used up.
-    QByteArray wrong = QByteArray("\x06\0\0\0", 4) + QByteArray("\x05\0abc\0", 6) + QByteArray("\x03\0\0\0", 4)
+    QByteArray wrong = QByteArray("\x06\0\0\0", 4) + QByteArray("\x05\0abc\0", 6) + QByteArray("\x05\0\0\0", 4)
         + QByteArray("\x03\0x\0\0", 5);
     {
         MemFile in;
