@@ -135,7 +135,8 @@ QByteArray substituteDrive(const QByteArray &data, const QByteArray &drive)
             || data[i - 1] == '\t';
         const qsizetype after = i + drive.size();
         if (startsPath && QByteArrayView(data).sliced(i).startsWith(drive)
-            && (after >= data.size() || data[after] == '/' || data[after] == '\0')) {
+            && (after >= data.size() || data[after] == '/' || data[after] == ';' || data[after] == '"'
+                || data[after] == ' ' || data[after] == '\t' || data[after] == '\0')) {
             out.append(kDriveToken);
             i = after;
             continue;

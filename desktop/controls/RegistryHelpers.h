@@ -9,7 +9,7 @@
 // Drive substitution: with a drive text (the mount root of the program's
 // folder, such as "/media/u/STICK"), saving writes "$DRIVE$" for the drive
 // text in REG_SZ data where it begins a path (at the start, or after ';',
-// '"' or a blank, and followed by "/" or the end); loading puts the given
+// '"' or a blank, and followed by "/" or the path's end); loading puts the given
 // drive text back for each "$DRIVE$".
 //
 // Errors: the tree functions answer 0 or a nonzero code; failures also go

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Wrap,
     testing::Values(WrapCase { "four_words", "abc def ghi jkl", 10, "abc def\nghi jkl", 2 },
         WrapCase { "short", "abc def", 10, "abc def", 1 },
         WrapCase { "long_word", "abcdefghijkl xy", 5, "abcdefghijkl\nxy", 2 },
-        WrapCase { "existing_line_feed", "abc\ndefgh ijk", 6, "abc\ndefgh\nijk", 2 }),
+        WrapCase { "existing_line_feed", "abc\ndefgh ijk lm", 6, "abc\ndefgh\nijk lm", 2 }),
     [](const testing::TestParamInfo<WrapCase> &i) { return std::string(i.param.name); });
 
 TEST(TextHelpers, SmallOnes)
