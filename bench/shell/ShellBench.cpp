@@ -37,7 +37,8 @@ ComPtr<IShellFolder> bindFolder(const QString &path)
 template <class Fn> void forEachItem(IShellFolder *f, Fn fn)
 {
     IEnumIDList *raw = nullptr;
-    if (f->EnumObjects(nullptr, shcontf::FOLDERS | shcontf::NONFOLDERS | shcontf::INCLUDEHIDDEN, &raw) != S_OK)
+    if (f->EnumObjects(nullptr, shcontf::FOLDERS | shcontf::NONFOLDERS | shcontf::INCLUDEHIDDEN, &raw)
+        != S_OK)
         return;
     auto e = ComPtr<IEnumIDList>::adopt(raw);
     for (IdList it; e->Next(&it) == S_OK;)
@@ -119,9 +120,10 @@ int main(int argc, char **argv)
             });
             const size_t holding = heapInUse();
             // What holding costs, the vector's slots included, beyond the names.
-            const double perItem = double(holding - notHeld) / double(held.size()) - double(names) / double(held.size());
-            std::printf("memory held_items %zu bytes_per_item_beyond_name %.1f heap_growth_not_held %zd\n", held.size(),
-                perItem, ssize_t(notHeld) - ssize_t(before));
+            const double perItem
+                = double(holding - notHeld) / double(held.size()) - double(names) / double(held.size());
+            std::printf("memory held_items %zu bytes_per_item_beyond_name %.1f heap_growth_not_held %zd\n",
+                held.size(), perItem, ssize_t(notHeld) - ssize_t(before));
             return 0;
         } else {
             std::fprintf(stderr, "shell_bench: unknown mode %s\n", argv[1]);

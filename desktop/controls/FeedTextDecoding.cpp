@@ -9,11 +9,16 @@ namespace {
 int charSetOf(int codePage)
 {
     switch (codePage) {
-    case 1250: return 238;
-    case 1251: return 204;
-    case 1253: return 161;
-    case 1254: return 162;
-    default: return 0;
+    case 1250:
+        return 238;
+    case 1251:
+        return 204;
+    case 1253:
+        return 161;
+    case 1254:
+        return 162;
+    default:
+        return 0;
     }
 }
 
@@ -30,33 +35,35 @@ bool centralTable(char16_t c)
     return inRanges(c,
         { { 0xC0, 0xC2 }, { 0xC4, 0xC4 }, { 0xC8, 0xC9 }, { 0xCC, 0xCE }, { 0xD2, 0xD6 }, { 0xD9, 0xDA },
             { 0xDC, 0xDD }, { 0xE0, 0xE2 }, { 0xE4, 0xE4 }, { 0xE8, 0xE9 }, { 0xEC, 0xEE }, { 0xF2, 0xF6 },
-            { 0xF9, 0xFA }, { 0xFC, 0xFD }, { 0x100, 0x109 }, { 0x10C, 0x113 }, { 0x118, 0x11B }, { 0x122, 0x123 },
-            { 0x12A, 0x12B }, { 0x12E, 0x12F }, { 0x136, 0x137 }, { 0x139, 0x13E }, { 0x141, 0x148 },
-            { 0x14C, 0x14D }, { 0x150, 0x151 }, { 0x154, 0x15B }, { 0x160, 0x161 }, { 0x164, 0x165 },
-            { 0x16A, 0x16B }, { 0x16E, 0x173 }, { 0x179, 0x179 }, { 0x17C, 0x17E }, { 0x1C4, 0x1CC } });
+            { 0xF9, 0xFA }, { 0xFC, 0xFD }, { 0x100, 0x109 }, { 0x10C, 0x113 }, { 0x118, 0x11B },
+            { 0x122, 0x123 }, { 0x12A, 0x12B }, { 0x12E, 0x12F }, { 0x136, 0x137 }, { 0x139, 0x13E },
+            { 0x141, 0x148 }, { 0x14C, 0x14D }, { 0x150, 0x151 }, { 0x154, 0x15B }, { 0x160, 0x161 },
+            { 0x164, 0x165 }, { 0x16A, 0x16B }, { 0x16E, 0x173 }, { 0x179, 0x179 }, { 0x17C, 0x17E },
+            { 0x1C4, 0x1CC } });
 }
 
 bool balticTable(char16_t c)
 {
     return inRanges(c,
-        { { 0xD5, 0xD5 }, { 0xF5, 0xF5 }, { 0x100, 0x101 }, { 0x108, 0x109 }, { 0x112, 0x113 }, { 0x122, 0x123 },
-            { 0x12A, 0x12B }, { 0x12E, 0x12F }, { 0x136, 0x137 }, { 0x13B, 0x13C }, { 0x145, 0x146 },
-            { 0x14C, 0x14D }, { 0x156, 0x157 } });
+        { { 0xD5, 0xD5 }, { 0xF5, 0xF5 }, { 0x100, 0x101 }, { 0x108, 0x109 }, { 0x112, 0x113 },
+            { 0x122, 0x123 }, { 0x12A, 0x12B }, { 0x12E, 0x12F }, { 0x136, 0x137 }, { 0x13B, 0x13C },
+            { 0x145, 0x146 }, { 0x14C, 0x14D }, { 0x156, 0x157 } });
 }
 
 // HTML 4's Latin-1 names for 0xA1..0xFF, with three older names.
 const QHash<QString, char16_t> &namedEntities()
 {
     static const QHash<QString, char16_t> table = [] {
-        static const char *const latin1[] = { "iexcl", "cent", "pound", "curren", "yen", "brvbar", "sect", "uml",
-            "copy", "ordf", "laquo", "not", "shy", "reg", "macr", "deg", "plusmn", "sup2", "sup3", "acute", "micro",
-            "para", "middot", "cedil", "sup1", "ordm", "raquo", "frac14", "frac12", "frac34", "iquest", "Agrave",
-            "Aacute", "Acirc", "Atilde", "Auml", "Aring", "AElig", "Ccedil", "Egrave", "Eacute", "Ecirc", "Euml",
-            "Igrave", "Iacute", "Icirc", "Iuml", "ETH", "Ntilde", "Ograve", "Oacute", "Ocirc", "Otilde", "Ouml",
-            "times", "Oslash", "Ugrave", "Uacute", "Ucirc", "Uuml", "Yacute", "THORN", "szlig", "agrave", "aacute",
-            "acirc", "atilde", "auml", "aring", "aelig", "ccedil", "egrave", "eacute", "ecirc", "euml", "igrave",
-            "iacute", "icirc", "iuml", "eth", "ntilde", "ograve", "oacute", "ocirc", "otilde", "ouml", "divide",
-            "oslash", "ugrave", "uacute", "ucirc", "uuml", "yacute", "thorn", "yuml" };
+        static const char *const latin1[] = { "iexcl", "cent", "pound", "curren", "yen", "brvbar", "sect",
+            "uml", "copy", "ordf", "laquo", "not", "shy", "reg", "macr", "deg", "plusmn", "sup2", "sup3",
+            "acute", "micro", "para", "middot", "cedil", "sup1", "ordm", "raquo", "frac14", "frac12",
+            "frac34", "iquest", "Agrave", "Aacute", "Acirc", "Atilde", "Auml", "Aring", "AElig", "Ccedil",
+            "Egrave", "Eacute", "Ecirc", "Euml", "Igrave", "Iacute", "Icirc", "Iuml", "ETH", "Ntilde",
+            "Ograve", "Oacute", "Ocirc", "Otilde", "Ouml", "times", "Oslash", "Ugrave", "Uacute", "Ucirc",
+            "Uuml", "Yacute", "THORN", "szlig", "agrave", "aacute", "acirc", "atilde", "auml", "aring",
+            "aelig", "ccedil", "egrave", "eacute", "ecirc", "euml", "igrave", "iacute", "icirc", "iuml",
+            "eth", "ntilde", "ograve", "oacute", "ocirc", "otilde", "ouml", "divide", "oslash", "ugrave",
+            "uacute", "ucirc", "uuml", "yacute", "thorn", "yuml" };
         QHash<QString, char16_t> t;
         t.insert(QStringLiteral("quot"), u'"');
         t.insert(QStringLiteral("amp"), u'&');
@@ -160,7 +167,8 @@ bool ConvertEncodedText(const QByteArray &encoding, const QByteArray &text, QStr
     int codePage = -1;
     if (name == "utf-8") {
         codePage = 65001;
-    } else if (QByteArrayView("windows-1250 windows-1251 windows-1252 windows-1253 windows-1254").contains(name)) {
+    } else if (QByteArrayView("windows-1250 windows-1251 windows-1252 windows-1253 windows-1254")
+                   .contains(name)) {
         // Declared as a Windows code page: decoded as such, its character set from the name.
         // A part of a name (or none) keeps the bytes as stored text.
         const int cp = name == "windows-1250" ? 1250
@@ -181,9 +189,9 @@ bool ConvertEncodedText(const QByteArray &encoding, const QByteArray &text, QStr
                               "iso-8859-8 iso-8859-9 utf-8 koi8-r koi8-u")
                    .contains(name)) {
         static const QHash<QByteArray, int> pages = { { "iso-8859-1", 28591 }, { "iso-8859-2", 28592 },
-            { "iso-8859-3", 28593 }, { "iso-8859-4", 28594 }, { "iso-8859-5", 28595 }, { "iso-8859-6", 28596 },
-            { "iso-8859-7", 28597 }, { "iso-8859-8", 28598 }, { "iso-8859-9", 28599 }, { "koi8-r", 20866 },
-            { "koi8-u", 21866 } };
+            { "iso-8859-3", 28593 }, { "iso-8859-4", 28594 }, { "iso-8859-5", 28595 },
+            { "iso-8859-6", 28596 }, { "iso-8859-7", 28597 }, { "iso-8859-8", 28598 },
+            { "iso-8859-9", 28599 }, { "koi8-r", 20866 }, { "koi8-u", 21866 } };
         codePage = pages.value(name, 0);
     } else {
         return false;

@@ -151,7 +151,8 @@ bool CreateFolderPath(const QString &path)
     for (const QString &c : parts) {
         if (c.isEmpty())
             continue;
-        prefix += (prefix.isEmpty() || prefix.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + c;
+        prefix
+            += (prefix.isEmpty() || prefix.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + c;
         if (QFileInfo(prefix).isDir())
             continue;
         if (!QDir().mkdir(prefix))
@@ -197,18 +198,21 @@ bool ShellCopyMerge(QWidget *owner, const QString &source, const QString &destin
 {
     pf::fs::CopyOptions options;
     if (callbacks.progress)
-        options.progress = [&](qint64 done, qint64 total) { return callbacks.progress(progressTitle, done, total); };
+        options.progress
+            = [&](qint64 done, qint64 total) { return callbacks.progress(progressTitle, done, total); };
     if (!quiet && callbacks.askReplace)
         options.askReplace = callbacks.askReplace;
     const QString target = CombinePath(destination, QFileInfo(source).fileName());
     const QFileInfo t(target);
     if (t.isDir() && !t.isSymLink()) {
         bool ok = pf::fs::copyContents(source, target, options) == 0;
-        const QStringList subs = QDir(source).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList subs
+            = QDir(source).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString &s : subs) {
             if (!ok)
                 break;
-            ok = ShellCopyMerge(owner, CombinePath(source, s), target, passOn, progressTitle, quiet, callbacks);
+            ok = ShellCopyMerge(
+                owner, CombinePath(source, s), target, passOn, progressTitle, quiet, callbacks);
         }
         return ok;
     }

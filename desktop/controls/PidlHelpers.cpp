@@ -209,12 +209,14 @@ IdList PidlFromPathDeep(const QString &path)
     if (!folder)
         return {};
     IEnumIDList *raw = nullptr;
-    if (folder->EnumObjects(nullptr, shcontf::FOLDERS | shcontf::NONFOLDERS | shcontf::INCLUDEHIDDEN, &raw) != S_OK
+    if (folder->EnumObjects(nullptr, shcontf::FOLDERS | shcontf::NONFOLDERS | shcontf::INCLUDEHIDDEN, &raw)
+            != S_OK
         || !raw)
         return {};
     auto e = ComPtr<IEnumIDList>::adopt(raw);
     for (IdList item; e->Next(&item) == S_OK && !item.isNull();) {
-        if (GetFolderItemName(folder.get(), item.data(), shgdn::INFOLDER).compare(last, Qt::CaseInsensitive) == 0)
+        if (GetFolderItemName(folder.get(), item.data(), shgdn::INFOLDER).compare(last, Qt::CaseInsensitive)
+            == 0)
             return parentList.concat(item);
     }
     return {};
@@ -338,7 +340,8 @@ bool PidlBindToParent(pidl_t list, IShellFolder **folder, IdList *last)
         if (failed(com::ClassRegistry::instance().createInstance(*clsid, IID_IShellFolder, archive)))
             return false;
         ComPtr<IPersistFolder> persist;
-        if (failed(archive.queryInterface(IID_IPersistFolder, persist)) || failed(persist->Initialize(file.data())))
+        if (failed(archive.queryInterface(IID_IPersistFolder, persist))
+            || failed(persist->Initialize(file.data())))
             return false;
         if (inside.count() < 2) {
             *folder = archive.detach();
@@ -348,7 +351,8 @@ bool PidlBindToParent(pidl_t list, IShellFolder **folder, IdList *last)
         IdList head, item;
         PidlSplitLast(inside.data(), &head, &item);
         IShellFolder *sub = nullptr;
-        if (failed(archive->BindToObject(head.data(), IID_IShellFolder, reinterpret_cast<void **>(&sub))) || !sub)
+        if (failed(archive->BindToObject(head.data(), IID_IShellFolder, reinterpret_cast<void **>(&sub)))
+            || !sub)
             return false;
         *folder = sub;
         *last = std::move(item);
@@ -464,7 +468,9 @@ QString ReadInternetShortcutUrl(const QString &urlFilePath)
 {
     if (!QFileInfo(urlFilePath).isFile())
         return {};
-    return IniFile(urlFilePath).readString(QStringLiteral("InternetShortcut"), QStringLiteral("URL")).left(2048);
+    return IniFile(urlFilePath)
+        .readString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"))
+        .left(2048);
 }
 
 bool WritePidl(Archive &archive, pidl_t list)

@@ -125,7 +125,8 @@ void CRegHistoryList::RefreshCombos()
 
 void CRegHistoryList::FillCombo(QComboBox *combo)
 {
-    const bool selected = combo->currentIndex() >= 0 && (!combo->isEditable() || combo->currentText() == combo->itemText(combo->currentIndex()));
+    const bool selected = combo->currentIndex() >= 0
+        && (!combo->isEditable() || combo->currentText() == combo->itemText(combo->currentIndex()));
     const QString remembered = combo->currentText();
     combo->clear();
     int match = -1;

@@ -83,7 +83,8 @@ bool RegReadString(RegistryRoot root, const QString &subKey, const QString &name
     return true;
 }
 
-QString RegGetString(RegistryRoot root, const QString &subKey, const QString &name, const QString &defaultValue)
+QString RegGetString(
+    RegistryRoot root, const QString &subKey, const QString &name, const QString &defaultValue)
 {
     QString t;
     return RegReadString(root, subKey, name, &t) ? t : defaultValue;
@@ -100,7 +101,8 @@ u32 RegReadDword(RegistryRoot root, const QString &subKey, const QString &name, 
     return v.dword();
 }
 
-bool RegWriteValue(RegistryRoot root, const QString &subKey, const QString &name, u32 type, const QByteArray &data)
+bool RegWriteValue(
+    RegistryRoot root, const QString &subKey, const QString &name, u32 type, const QByteArray &data)
 {
     RegistryKey key;
     if (Registry::program().createKey(root, subKey, &key) != 0)
@@ -113,7 +115,8 @@ bool RegWriteDword(RegistryRoot root, const QString &subKey, const QString &name
     return RegWriteValue(root, subKey, name, REG_DWORD, RegistryValue::fromDword(name, number).data);
 }
 
-bool RegWriteString(RegistryRoot root, const QString &subKey, const QString &name, const QString &text, u32 type)
+bool RegWriteString(
+    RegistryRoot root, const QString &subKey, const QString &name, const QString &text, u32 type)
 {
     return RegWriteValue(root, subKey, name, type, encodeRegistryString(text));
 }
@@ -131,8 +134,8 @@ QByteArray substituteDrive(const QByteArray &data, const QByteArray &drive)
     out.reserve(data.size());
     qsizetype i = 0;
     while (i < data.size()) {
-        const bool startsPath = i == 0 || data[i - 1] == ';' || data[i - 1] == '"' || data[i - 1] == ' '
-            || data[i - 1] == '\t';
+        const bool startsPath
+            = i == 0 || data[i - 1] == ';' || data[i - 1] == '"' || data[i - 1] == ' ' || data[i - 1] == '\t';
         const qsizetype after = i + drive.size();
         if (startsPath && QByteArrayView(data).sliced(i).startsWith(drive)
             && (after >= data.size() || data[after] == '/' || data[after] == ';' || data[after] == '"'
@@ -168,7 +171,8 @@ int SaveRegistryKey(RegistryRoot root, const QString &subKey, Archive &archive, 
     return SaveRegistryTree(&key, archive, drive, sink);
 }
 
-int SaveRegistryTree(const RegistryKey *key, Archive &archive, const QString &drive, const RegistryMessageSink &sink)
+int SaveRegistryTree(
+    const RegistryKey *key, Archive &archive, const QString &drive, const RegistryMessageSink &sink)
 {
     if (!archive.IsStoring())
         return -1;

@@ -34,13 +34,17 @@ using RegistryMessageSink = std::function<void(const QString &text)>;
 
 // Exact (case-sensitive) name match by enumeration; an empty name is the
 // default value.
-bool RegFindValue(pf::RegistryRoot root, const QString &subKey, const QString &name, pf::u32 *type, QByteArray *data);
+bool RegFindValue(
+    pf::RegistryRoot root, const QString &subKey, const QString &name, pf::u32 *type, QByteArray *data);
 bool RegReadString(pf::RegistryRoot root, const QString &subKey, const QString &name, QString *text);
-QString RegGetString(pf::RegistryRoot root, const QString &subKey, const QString &name, const QString &defaultValue);
+QString RegGetString(
+    pf::RegistryRoot root, const QString &subKey, const QString &name, const QString &defaultValue);
 pf::u32 RegReadDword(pf::RegistryRoot root, const QString &subKey, const QString &name, pf::u32 defaultValue);
-bool RegWriteValue(pf::RegistryRoot root, const QString &subKey, const QString &name, pf::u32 type, const QByteArray &data);
+bool RegWriteValue(
+    pf::RegistryRoot root, const QString &subKey, const QString &name, pf::u32 type, const QByteArray &data);
 bool RegWriteDword(pf::RegistryRoot root, const QString &subKey, const QString &name, pf::u32 number);
-bool RegWriteString(pf::RegistryRoot root, const QString &subKey, const QString &name, const QString &text, pf::u32 type);
+bool RegWriteString(
+    pf::RegistryRoot root, const QString &subKey, const QString &name, const QString &text, pf::u32 type);
 // The user's desktop folder (XDG).
 QString GetShellDesktopPath();
 
@@ -53,5 +57,5 @@ int SaveRegistryKey(pf::RegistryRoot root, const QString &subKey, pf::Archive &a
 // `key` null (or not open): a missing key.
 int SaveRegistryTree(const pf::RegistryKey *key, pf::Archive &archive, const QString &drive,
     const RegistryMessageSink &sink = {});
-int LoadRegistryKey(pf::Archive &archive, const pf::RegistryKey &parent, const QString &name, const QString &drive,
-    const RegistryMessageSink &sink = {});
+int LoadRegistryKey(pf::Archive &archive, const pf::RegistryKey &parent, const QString &name,
+    const QString &drive, const RegistryMessageSink &sink = {});

@@ -22,7 +22,9 @@ QString FormatByteSize(qint64 n)
     const unsigned __int128 hundredths = static_cast<unsigned __int128>(n) * 100 / divisor;
     QString number;
     if (hundredths < 1000)
-        number = QStringLiteral("%1.%2").arg(quint64(hundredths / 100)).arg(quint64(hundredths % 100), 2, 10, QLatin1Char('0'));
+        number = QStringLiteral("%1.%2")
+                     .arg(quint64(hundredths / 100))
+                     .arg(quint64(hundredths % 100), 2, 10, QLatin1Char('0'));
     else if (hundredths < 10000)
         number = QStringLiteral("%1.%2").arg(quint64(hundredths / 100)).arg(quint64(hundredths % 100 / 10));
     else

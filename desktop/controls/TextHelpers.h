@@ -12,7 +12,8 @@
 // "512 bytes", "1.50kB", " 100kB", "1.00MB": digits cut off, not rounded.
 QString FormatByteSize(qint64 bytes);
 QString FormatByteSizeString(qint64 bytes);
-// The system's text for a Win32 error ; empty for 0 or an unknown number. A text that ends a line loses its last two characters.
+// The system's text for a Win32 error ; empty for 0 or an unknown number. A text that ends a line loses its
+// last two characters.
 QString GetSystemErrorText(pf::u32 code);
 QString DoubleAmpersands(const QString &text);
 // Breaks lines at blanks so none runs past `width` where it can; answers 1

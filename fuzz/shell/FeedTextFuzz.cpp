@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size < 1 || size > 1 << 16)
         return 0;
-    static const char *const names[] = { "utf-8", "windows-1251", "iso-8859-5", "koi8-r", "koi8-u", "iso-8859-2",
-        "", "windows", "iso-8859-7", "bogus" };
+    static const char *const names[] = { "utf-8", "windows-1251", "iso-8859-5", "koi8-r", "koi8-u",
+        "iso-8859-2", "", "windows", "iso-8859-7", "bogus" };
     const QByteArray name(names[data[0] % 10]);
     const QByteArray text(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     QString out;

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     MemFile f;
     f.Attach(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     Archive ar(&f, Archive::load);
-    LoadRegistryKey(ar, parent, QStringLiteral("T"), QStringLiteral("/media/u/STICK"), [](const QString &) {});
+    LoadRegistryKey(
+        ar, parent, QStringLiteral("T"), QStringLiteral("/media/u/STICK"), [](const QString &) {});
     registry->deleteTree(RegistryRoot::CurrentUser, QStringLiteral("Software\\Fuzz"));
     return 0;
 }

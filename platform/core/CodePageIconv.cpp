@@ -13,27 +13,48 @@ const char *iconvName(int cp)
     case 0:
     case 65001:
         return "UTF-8";
-    case 1250: return "WINDOWS-1250";
-    case 1251: return "WINDOWS-1251";
-    case 1252: return "WINDOWS-1252";
-    case 1253: return "WINDOWS-1253";
-    case 1254: return "WINDOWS-1254";
-    case 1255: return "WINDOWS-1255";
-    case 1256: return "WINDOWS-1256";
-    case 1257: return "WINDOWS-1257";
-    case 1258: return "WINDOWS-1258";
-    case 28591: return "ISO-8859-1";
-    case 28592: return "ISO-8859-2";
-    case 28593: return "ISO-8859-3";
-    case 28594: return "ISO-8859-4";
-    case 28595: return "ISO-8859-5";
-    case 28596: return "ISO-8859-6";
-    case 28597: return "ISO-8859-7";
-    case 28598: return "ISO-8859-8";
-    case 28599: return "ISO-8859-9";
-    case 20866: return "KOI8-R";
-    case 21866: return "KOI8-U";
-    default: return nullptr;
+    case 1250:
+        return "WINDOWS-1250";
+    case 1251:
+        return "WINDOWS-1251";
+    case 1252:
+        return "WINDOWS-1252";
+    case 1253:
+        return "WINDOWS-1253";
+    case 1254:
+        return "WINDOWS-1254";
+    case 1255:
+        return "WINDOWS-1255";
+    case 1256:
+        return "WINDOWS-1256";
+    case 1257:
+        return "WINDOWS-1257";
+    case 1258:
+        return "WINDOWS-1258";
+    case 28591:
+        return "ISO-8859-1";
+    case 28592:
+        return "ISO-8859-2";
+    case 28593:
+        return "ISO-8859-3";
+    case 28594:
+        return "ISO-8859-4";
+    case 28595:
+        return "ISO-8859-5";
+    case 28596:
+        return "ISO-8859-6";
+    case 28597:
+        return "ISO-8859-7";
+    case 28598:
+        return "ISO-8859-8";
+    case 28599:
+        return "ISO-8859-9";
+    case 20866:
+        return "KOI8-R";
+    case 21866:
+        return "KOI8-U";
+    default:
+        return nullptr;
     }
 }
 

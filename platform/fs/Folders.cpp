@@ -27,7 +27,9 @@ QString makePrivate(const QString &base)
     if (!QDir().mkpath(path))
         return {};
     const QByteArray p = QFile::encodeName(path);
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return {};
     if ((st.st_mode & 0777) != 0700 && ::chmod(p.constData(), 0700) != 0)
@@ -166,7 +168,8 @@ u32 copyContents(const QString &sourceFolder, const QString &destFolder, CopyOpt
     if (!QFileInfo(sourceFolder).isDir())
         return win32::ERROR_PATH_NOT_FOUND;
     Copier c { options };
-    const QStringList names = QDir(sourceFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList names
+        = QDir(sourceFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &n : names)
         c.total += QFileInfo(sourceFolder + QLatin1Char('/') + n).size();
     for (const QString &n : names)

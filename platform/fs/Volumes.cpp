@@ -101,8 +101,8 @@ QList<Volume> volumesFromMountInfo(const QByteArray &mountInfo)
         else if (t.startsWith("nfs") || t == "cifs" || t == "smb3" || t == "smbfs" || t == "fuse.sshfs"
             || t == "sshfs")
             v.type = Volume::Type::Remote;
-        else if (underFolder(v.root, QStringLiteral("/media")) || underFolder(v.root, QStringLiteral("/run/media"))
-            || removableDevice(v.device))
+        else if (underFolder(v.root, QStringLiteral("/media"))
+            || underFolder(v.root, QStringLiteral("/run/media")) || removableDevice(v.device))
             v.type = Volume::Type::Removable;
         // A later mount on the same path hides the earlier one.
         out.removeIf([&](const Volume &o) { return o.root == v.root; });

@@ -15,8 +15,8 @@ bool privateAddress(const QString &host)
     in_addr v4 {};
     if (::inet_pton(AF_INET, h.constData(), &v4) == 1) {
         const unsigned char *b = reinterpret_cast<const unsigned char *>(&v4.s_addr);
-        return b[0] == 10 || b[0] == 127 || (b[0] == 172 && (b[1] & 0xF0) == 16) || (b[0] == 192 && b[1] == 168)
-            || (b[0] == 169 && b[1] == 254);
+        return b[0] == 10 || b[0] == 127 || (b[0] == 172 && (b[1] & 0xF0) == 16)
+            || (b[0] == 192 && b[1] == 168) || (b[0] == 169 && b[1] == 254);
     }
     in6_addr v6 {};
     if (::inet_pton(AF_INET6, h.constData(), &v6) == 1) {

@@ -9,10 +9,10 @@ std::optional<Guid> archiveFolderClass(QStringView fileName)
         const char *ext;
         Guid clsid;
     };
-    static const Row rows[] = { { ".zip", CLSID_ZipFolder }, { ".arj", CLSID_ArjFolder },
-        { ".rar", CLSID_RarFolder }, { ".tar", CLSID_TarFolder }, { ".lha", CLSID_LhaFolder },
-        { ".lzh", CLSID_LhaFolder }, { ".jar", CLSID_JarFolder }, { ".ear", CLSID_EarFolder },
-        { ".war", CLSID_WarFolder } };
+    static const Row rows[]
+        = { { ".zip", CLSID_ZipFolder }, { ".arj", CLSID_ArjFolder }, { ".rar", CLSID_RarFolder },
+              { ".tar", CLSID_TarFolder }, { ".lha", CLSID_LhaFolder }, { ".lzh", CLSID_LhaFolder },
+              { ".jar", CLSID_JarFolder }, { ".ear", CLSID_EarFolder }, { ".war", CLSID_WarFolder } };
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
         return std::nullopt;

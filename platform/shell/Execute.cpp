@@ -22,12 +22,14 @@ int execute(const QString &target, const QString &verb, const QStringList &args,
     if (!fi.exists())
         return 2;
     if (verb.compare(QLatin1String("explore"), Qt::CaseInsensitive) == 0 || fi.isDir())
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(fi.isDir() ? fi.absoluteFilePath() : fi.absolutePath()))
+        return QDesktopServices::openUrl(
+                   QUrl::fromLocalFile(fi.isDir() ? fi.absoluteFilePath() : fi.absolutePath()))
             ? 33
             : 31;
     if (fi.isExecutable() && !fi.isDir()) {
         qint64 pid = 0;
-        if (QProcess::startDetached(fi.absoluteFilePath(), args, dir.isEmpty() ? fi.absolutePath() : dir, &pid))
+        if (QProcess::startDetached(
+                fi.absoluteFilePath(), args, dir.isEmpty() ? fi.absolutePath() : dir, &pid))
             return 33;
         qCWarning(lcShell) << "cannot start" << target;
         return 2;

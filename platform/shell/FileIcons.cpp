@@ -33,7 +33,8 @@ QIcon FileIcons::makeIcon(const QString &iconName) const
     if (!i.isNull())
         return i;
     // Built in: a sheet with a folded corner, or a folder shape.
-    const bool folder = iconName.startsWith(QLatin1String("folder")) || iconName == QLatin1String("inode-directory");
+    const bool folder
+        = iconName.startsWith(QLatin1String("folder")) || iconName == QLatin1String("inode-directory");
     QIcon built;
     for (int size : { 16, 32 }) {
         QPixmap pm(size, size);
@@ -106,16 +107,19 @@ bool FileIcons::fileInfo(const QString &path, bool folder, u32 flags, FileInfo *
         folder = fi.isDir();
     }
     const bool open = flags & shgfi::OPENICON;
-    const QString iconName = byName && !folder ? QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).iconName()
-                                               : iconNameOfPath(path, folder, open);
+    const QString iconName = byName && !folder
+        ? QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).iconName()
+        : iconNameOfPath(path, folder, open);
     if (flags & (shgfi::SYSICONINDEX | shgfi::ICON))
-        out->iconIndex = indexOfIconName(folder ? (open ? QStringLiteral("folder-open") : QStringLiteral("folder")) : iconName);
+        out->iconIndex = indexOfIconName(
+            folder ? (open ? QStringLiteral("folder-open") : QStringLiteral("folder")) : iconName);
     if (flags & shgfi::ICON)
         out->icon = icon(out->iconIndex);
     if (flags & shgfi::DISPLAYNAME)
         out->displayName = QFileInfo(path).fileName();
     if (flags & shgfi::TYPENAME)
-        out->typeName = folder ? QStringLiteral("Folder") : (byName ? typeNameOfName(path, false) : typeNameOfPath(path));
+        out->typeName = folder ? QStringLiteral("Folder")
+                               : (byName ? typeNameOfName(path, false) : typeNameOfPath(path));
     return true;
 }
 
@@ -133,7 +137,8 @@ bool FileIcons::fileInfo(const u8 *absoluteList, u32 flags, FileInfo *out)
     if (flags & shgfi::ATTRIBUTES)
         out->attributes = attributes;
     if (path)
-        return fileInfo(QFile::decodeName(*path), attributes & sfgao::FOLDER, flags & ~shgfi::USEFILEATTRIBUTES, out);
+        return fileInfo(
+            QFile::decodeName(*path), attributes & sfgao::FOLDER, flags & ~shgfi::USEFILEATTRIBUTES, out);
     // Namespace items that are no files: the folder icon, their own name.
     const bool open = flags & shgfi::OPENICON;
     out->iconIndex = open ? openFolderIndex() : closedFolderIndex();

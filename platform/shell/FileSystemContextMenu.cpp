@@ -35,7 +35,9 @@ const VerbRow kVerbs[] = {
 
 bool isFolderPath(const QByteArray &path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -50,7 +52,8 @@ bool removeTree(const QString &path)
 
 } // namespace
 
-FileSystemContextMenu::FileSystemContextMenu(QByteArray folderPath, IdList folderList, QList<QByteArray> names)
+FileSystemContextMenu::FileSystemContextMenu(
+    QByteArray folderPath, IdList folderList, QList<QByteArray> names)
     : RefCounted(1)
     , m_folder(std::move(folderPath))
     , m_folderList(std::move(folderList))
@@ -91,7 +94,8 @@ bool FileSystemContextMenu::allFolders() const
     return !m_names.isEmpty();
 }
 
-HResult FileSystemContextMenu::QueryContextMenu(pf::ui::Menu *menu, u32 index, u32 idFirst, u32 idLast, u32 flags)
+HResult FileSystemContextMenu::QueryContextMenu(
+    pf::ui::Menu *menu, u32 index, u32 idFirst, u32 idLast, u32 flags)
 {
     if (!menu)
         return E_INVALIDARG;
@@ -143,8 +147,8 @@ HResult FileSystemContextMenu::InvokeCommand(const CmInvokeCommandInfo &info)
         if (m_names.isEmpty() || !hooks.execute)
             return E_FAIL;
         for (const QByteArray &n : m_names)
-            if (hooks.execute(QFile::decodeName(itemPath(n)), QString::fromLatin1(kVerbs[verb].verb), info.parameters,
-                    info.directory.isEmpty() ? QFile::decodeName(m_folder) : info.directory)
+            if (hooks.execute(QFile::decodeName(itemPath(n)), QString::fromLatin1(kVerbs[verb].verb),
+                    info.parameters, info.directory.isEmpty() ? QFile::decodeName(m_folder) : info.directory)
                 <= 32)
                 return E_FAIL;
         return S_OK;
@@ -191,8 +195,10 @@ HResult FileSystemContextMenu::deleteItems(QWidget *owner, bool forGood)
         if (!hooks.confirm)
             return E_FAIL;
         const QString what = m_names.size() == 1
-            ? QStringLiteral("Are you sure you want to permanently delete '%1'?").arg(QFile::decodeName(m_names.first()))
-            : QStringLiteral("Are you sure you want to permanently delete these %1 items?").arg(m_names.size());
+            ? QStringLiteral("Are you sure you want to permanently delete '%1'?")
+                  .arg(QFile::decodeName(m_names.first()))
+            : QStringLiteral("Are you sure you want to permanently delete these %1 items?")
+                  .arg(m_names.size());
         if (!hooks.confirm(owner, what))
             return E_ABORT;
     }
@@ -202,7 +208,8 @@ HResult FileSystemContextMenu::deleteItems(QWidget *owner, bool forGood)
         const bool folder = isFolderPath(path) && !QFileInfo(QFile::decodeName(path)).isSymLink();
         const IdList item = makeFsItem(folder ? ItemKind::Folder : ItemKind::File, 0, n);
         const IdList abs = m_folderList.concat(item);
-        const bool ok = forGood ? removeTree(QFile::decodeName(path)) : QFile::moveToTrash(QFile::decodeName(path));
+        const bool ok
+            = forGood ? removeTree(QFile::decodeName(path)) : QFile::moveToTrash(QFile::decodeName(path));
         if (!ok) {
             qCWarning(lcShell) << "cannot delete" << QFile::decodeName(path);
             result = E_FAIL;

@@ -61,7 +61,9 @@ bool hasSubfolder(const QByteArray &path)
             break;
         }
         if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-            struct stat st{};
+            struct stat st
+            {
+            };
             if (::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode)) {
                 found = true;
                 break;
@@ -86,7 +88,9 @@ IdList fsItemForEntry(int dirFd, const char *name, unsigned char dtype)
     u8 flags = isDotName(n) ? DotNameFlag : 0;
     ItemKind kind = ItemKind::File;
     if (dtype == DT_UNKNOWN) {
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return {};
         dtype = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
@@ -95,7 +99,9 @@ IdList fsItemForEntry(int dirFd, const char *name, unsigned char dtype)
         kind = ItemKind::Folder;
     } else if (dtype == DT_LNK) {
         flags |= SymlinkFlag;
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::fstatat(dirFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode))
             kind = ItemKind::Folder;
     }
@@ -104,17 +110,22 @@ IdList fsItemForEntry(int dirFd, const char *name, unsigned char dtype)
 
 IdList fsItemForPath(const QByteArray &path, QByteArrayView name, HResult *result)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(path.constData(), &st) != 0) {
         if (result)
-            *result = hresultFromWin32(errno == ENOTDIR ? win32::ERROR_PATH_NOT_FOUND : win32::ERROR_FILE_NOT_FOUND);
+            *result = hresultFromWin32(
+                errno == ENOTDIR ? win32::ERROR_PATH_NOT_FOUND : win32::ERROR_FILE_NOT_FOUND);
         return {};
     }
     u8 flags = isDotName(name) ? DotNameFlag : 0;
     ItemKind kind = S_ISDIR(st.st_mode) ? ItemKind::Folder : ItemKind::File;
     if (S_ISLNK(st.st_mode)) {
         flags |= SymlinkFlag;
-        struct stat t{};
+        struct stat t
+        {
+        };
         if (::stat(path.constData(), &t) == 0 && S_ISDIR(t.st_mode))
             kind = ItemKind::Folder;
     }
@@ -141,7 +152,9 @@ u32 pathAttributes(const QByteArray &path, const FsItemData &item, u32 mask, boo
             a |= sfgao::REMOVABLE;
     }
     if (mask & (sfgao::READONLY | sfgao::DROPTARGET | sfgao::HASSUBFOLDER)) {
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::stat(path.constData(), &st) == 0) {
             const bool writable = permits(st, S_IWUSR, S_IWGRP, S_IWOTH);
             if (!writable)
@@ -232,14 +245,15 @@ private:
 } // namespace
 
 FileSystemFolder::FileSystemFolder(QByteArray path, IdList absolute, bool remote)
-    : FolderBase(Guid(0xF3364BA0, 0x65B9, 0x11CE, 0xA9, 0xBA, 0x00, 0xAA, 0x00, 0x4A, 0xE8, 0x37),
-          std::move(absolute))
+    : FolderBase(
+        Guid(0xF3364BA0, 0x65B9, 0x11CE, 0xA9, 0xBA, 0x00, 0xAA, 0x00, 0x4A, 0xE8, 0x37), std::move(absolute))
     , m_path(std::move(path))
     , m_remote(remote)
 {
 }
 
-HResult FileSystemFolder::ParseDisplayName(QWidget *, const QString &name, u32 *eaten, IdList *out, u32 *attributes)
+HResult FileSystemFolder::ParseDisplayName(
+    QWidget *, const QString &name, u32 *eaten, IdList *out, u32 *attributes)
 {
     if (!out)
         return E_INVALIDARG;
@@ -336,7 +350,8 @@ HResult FileSystemFolder::CreateViewObject(QWidget *owner, const Guid &iid, void
     return FolderBase::CreateViewObject(owner, iid, out);
 }
 
-HResult FileSystemFolder::GetUIObjectOf(QWidget *, u32 count, const u8 *const *lists, const Guid &iid, void **out)
+HResult FileSystemFolder::GetUIObjectOf(
+    QWidget *, u32 count, const u8 *const *lists, const Guid &iid, void **out)
 {
     if (!out)
         return E_INVALIDARG;
@@ -384,16 +399,19 @@ HResult FileSystemFolder::SetNameOf(QWidget *, const u8 *list, const QString &na
             *out = IdList::copyFirst(list, 1);
         return S_OK;
     }
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(to.constData(), &st) == 0)
         return hresultFromWin32(win32::ERROR_ALREADY_EXISTS);
     if (::rename(from.constData(), to.constData()) != 0)
-        return hresultFromWin32(errno == EACCES || errno == EPERM ? win32::ERROR_ACCESS_DENIED
-                                                                  : win32::ERROR_FILE_NOT_FOUND);
+        return hresultFromWin32(
+            errno == EACCES || errno == EPERM ? win32::ERROR_ACCESS_DENIED : win32::ERROR_FILE_NOT_FOUND);
     IdList item = fsItemForPath(to, newName, nullptr);
     const IdList oldAbs = m_absolute.concat(IdList::copyFirst(list, 1));
     const IdList newAbs = m_absolute.concat(item);
-    notifyChange(isFolderKind(d->kind) ? shcne::RENAMEFOLDER : shcne::RENAMEITEM, oldAbs.data(), newAbs.data());
+    notifyChange(
+        isFolderKind(d->kind) ? shcne::RENAMEFOLDER : shcne::RENAMEITEM, oldAbs.data(), newAbs.data());
     if (out)
         *out = std::move(item);
     return S_OK;

@@ -95,10 +95,12 @@ public:
     // `path` is the folder's absolute path; `absolute` its list.
     FileSystemFolder(QByteArray path, IdList absolute, bool remote = false);
 
-    HResult ParseDisplayName(QWidget *, const QString &name, u32 *eaten, IdList *out, u32 *attributes) override;
+    HResult ParseDisplayName(
+        QWidget *, const QString &name, u32 *eaten, IdList *out, u32 *attributes) override;
     HResult EnumObjects(QWidget *, u32 shcontf, IEnumIDList **out) override;
     HResult CreateViewObject(QWidget *owner, const Guid &iid, void **out) override;
-    HResult GetUIObjectOf(QWidget *owner, u32 count, const u8 *const *lists, const Guid &iid, void **out) override;
+    HResult GetUIObjectOf(
+        QWidget *owner, u32 count, const u8 *const *lists, const Guid &iid, void **out) override;
     HResult SetNameOf(QWidget *owner, const u8 *list, const QString &name, u32 shgdn, IdList *out) override;
 
     const QByteArray &path() const { return m_path; }
@@ -118,7 +120,8 @@ class MyComputerFolder final : public FolderBase
 public:
     explicit MyComputerFolder(IdList absolute);
     HResult EnumObjects(QWidget *, u32 shcontf, IEnumIDList **out) override;
-    HResult ParseDisplayName(QWidget *, const QString &name, u32 *eaten, IdList *out, u32 *attributes) override;
+    HResult ParseDisplayName(
+        QWidget *, const QString &name, u32 *eaten, IdList *out, u32 *attributes) override;
 
 protected:
     HResult bindItem(const u8 *item, IShellFolder **out) override;
@@ -132,7 +135,8 @@ class VirtualFolder final : public FolderBase
 {
 public:
     using FolderBase::FolderBase;
-    HResult ParseDisplayName(QWidget *, const QString &name, u32 *eaten, IdList *out, u32 *attributes) override;
+    HResult ParseDisplayName(
+        QWidget *, const QString &name, u32 *eaten, IdList *out, u32 *attributes) override;
 
 protected:
     u32 itemAttributes(const u8 *item, u32 mask) override;
@@ -143,9 +147,11 @@ class DesktopFolder final : public FolderBase
 {
 public:
     DesktopFolder();
-    HResult ParseDisplayName(QWidget *, const QString &name, u32 *eaten, IdList *out, u32 *attributes) override;
+    HResult ParseDisplayName(
+        QWidget *, const QString &name, u32 *eaten, IdList *out, u32 *attributes) override;
     HResult EnumObjects(QWidget *, u32 shcontf, IEnumIDList **out) override;
-    HResult GetUIObjectOf(QWidget *owner, u32 count, const u8 *const *lists, const Guid &iid, void **out) override;
+    HResult GetUIObjectOf(
+        QWidget *owner, u32 count, const u8 *const *lists, const Guid &iid, void **out) override;
     HResult SetNameOf(QWidget *owner, const u8 *list, const QString &name, u32 shgdn, IdList *out) override;
 
 protected:

@@ -28,7 +28,8 @@ public:
     // `eaten` gets the characters used; `attributes` (may be null) asks for
     // bits on the way in and gets them on the way out.
     virtual HResult ParseDisplayName(
-        QWidget *owner, const QString &name, u32 *eaten, IdList *out, u32 *attributes) = 0;
+        QWidget *owner, const QString &name, u32 *eaten, IdList *out, u32 *attributes)
+        = 0;
     virtual HResult EnumObjects(QWidget *owner, u32 shcontf, IEnumIDList **out) = 0;
     virtual HResult BindToObject(const u8 *list, const Guid &iid, void **out) = 0;
     virtual HResult BindToStorage(const u8 *list, const Guid &iid, void **out) = 0;
@@ -37,9 +38,11 @@ public:
     virtual HResult CreateViewObject(QWidget *owner, const Guid &iid, void **out) = 0;
     virtual HResult GetAttributesOf(u32 count, const u8 *const *lists, u32 *inOut) = 0;
     virtual HResult GetUIObjectOf(
-        QWidget *owner, u32 count, const u8 *const *lists, const Guid &iid, void **out) = 0;
+        QWidget *owner, u32 count, const u8 *const *lists, const Guid &iid, void **out)
+        = 0;
     virtual HResult GetDisplayNameOf(const u8 *list, u32 shgdn, StrRet *name) = 0;
-    virtual HResult SetNameOf(QWidget *owner, const u8 *list, const QString &name, u32 shgdn, IdList *out) = 0;
+    virtual HResult SetNameOf(QWidget *owner, const u8 *list, const QString &name, u32 shgdn, IdList *out)
+        = 0;
 
 protected:
     ~IShellFolder() = default;

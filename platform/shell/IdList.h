@@ -28,9 +28,18 @@ void shellFree(void *block);
 // Walks of trusted lists; a null list counts as no list.
 size_t listSize(const u8 *list); // with the terminator; 0 for null
 int listCount(const u8 *list);
-inline u16 itemSize(const u8 *item) { return u16(item[0] | (item[1] << 8)); }
-inline const u8 *nextItem(const u8 *item) { return item + itemSize(item); }
-inline bool isListEnd(const u8 *item) { return itemSize(item) == 0; }
+inline u16 itemSize(const u8 *item)
+{
+    return u16(item[0] | (item[1] << 8));
+}
+inline const u8 *nextItem(const u8 *item)
+{
+    return item + itemSize(item);
+}
+inline bool isListEnd(const u8 *item)
+{
+    return itemSize(item) == 0;
+}
 // The start of the n-th item (0-based); null past the end.
 const u8 *listItem(const u8 *list, int index);
 const u8 *lastItem(const u8 *list);

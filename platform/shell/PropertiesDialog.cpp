@@ -34,7 +34,8 @@ qint64 treeSize(const QFileInfo &fi)
     if (!fi.isDir() || fi.isSymLink())
         return fi.size();
     qint64 n = 0;
-    QDirIterator it(fi.absoluteFilePath(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(
+        fi.absoluteFilePath(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         n += it.fileInfo().size();
@@ -68,7 +69,8 @@ PropertiesDialog::PropertiesDialog(const QStringList &paths, QWidget *parent)
         const QFileInfo fi(paths.first());
         setWindowTitle(QStringLiteral("%1 Properties").arg(fi.fileName()));
         FileInfo info;
-        FileIcons::instance().fileInfo(fi.absoluteFilePath(), fi.isDir(), shgfi::ICON | shgfi::TYPENAME, &info);
+        FileIcons::instance().fileInfo(
+            fi.absoluteFilePath(), fi.isDir(), shgfi::ICON | shgfi::TYPENAME, &info);
         auto *icon = new QLabel;
         icon->setObjectName(QStringLiteral("icon"));
         icon->setPixmap(info.icon.pixmap(32, 32));

@@ -39,8 +39,9 @@ bool hasScheme(const QString &s)
         return false;
     for (qsizetype i = 0; i < colon; ++i) {
         const QChar c = s[i];
-        if (c.unicode() >= 128 || !(c.isLetterOrNumber() || c == QLatin1Char('+') || c == QLatin1Char('-')
-                                      || c == QLatin1Char('.')))
+        if (c.unicode() >= 128
+            || !(c.isLetterOrNumber() || c == QLatin1Char('+') || c == QLatin1Char('-')
+                || c == QLatin1Char('.')))
             return false;
     }
     return true;
@@ -54,7 +55,8 @@ QList<Guid> registeredPlugins()
     Registry *reg = registry();
     if (!reg)
         return out;
-    const QString path = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace");
+    const QString path
+        = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace");
     for (RegistryRoot root : { RegistryRoot::LocalMachine, RegistryRoot::CurrentUser }) {
         RegistryKey key;
         if (reg->openKey(root, path, RegistryAccess::Read, &key) != 0)
@@ -104,7 +106,8 @@ HResult MyComputerFolder::EnumObjects(QWidget *, u32 shcontf, IEnumIDList **out)
     return S_OK;
 }
 
-HResult MyComputerFolder::ParseDisplayName(QWidget *, const QString &name, u32 *eaten, IdList *out, u32 *attributes)
+HResult MyComputerFolder::ParseDisplayName(
+    QWidget *, const QString &name, u32 *eaten, IdList *out, u32 *attributes)
 {
     if (!out)
         return E_INVALIDARG;
@@ -133,7 +136,8 @@ HResult MyComputerFolder::bindItem(const u8 *item, IShellFolder **out)
     IdList abs = m_absolute.concat(IdList::copyFirst(item, 1));
     if (const auto d = fsItemData(item); d && d->kind == ItemKind::VolumeRoot) {
         const QString root = QFile::decodeName(QByteArray(d->name.data(), d->name.size()));
-        *out = new FileSystemFolder(QByteArray(d->name.data(), d->name.size()), std::move(abs), isRemoteRoot(root));
+        *out = new FileSystemFolder(
+            QByteArray(d->name.data(), d->name.size()), std::move(abs), isRemoteRoot(root));
         return S_OK;
     }
     if (const auto c = rootItemClass(item); c && (*c == CLSID_ControlPanel || *c == CLSID_Printers)) {
@@ -167,7 +171,8 @@ QString MyComputerFolder::itemName(const u8 *item, u32 shgdn)
     if (const auto c = rootItemClass(item)) {
         if (shgdn & shgdn::FORPARSING) {
             const QString own = parsingNameOfClass(*c);
-            return (shgdn & shgdn::INFOLDER) ? own : parsingNameOfClass(CLSID_MyComputer) + QLatin1Char('\\') + own;
+            return (shgdn & shgdn::INFOLDER) ? own
+                                             : parsingNameOfClass(CLSID_MyComputer) + QLatin1Char('\\') + own;
         }
         return rootItemName(*c);
     }
@@ -176,7 +181,8 @@ QString MyComputerFolder::itemName(const u8 *item, u32 shgdn)
 
 // ---- Internet and the empty roots
 
-HResult VirtualFolder::ParseDisplayName(QWidget *, const QString &name, u32 *eaten, IdList *out, u32 *attributes)
+HResult VirtualFolder::ParseDisplayName(
+    QWidget *, const QString &name, u32 *eaten, IdList *out, u32 *attributes)
 {
     if (!out)
         return E_INVALIDARG;
@@ -216,10 +222,12 @@ DesktopFolder::DesktopFolder()
 
 FileSystemFolder *DesktopFolder::desktopEntries()
 {
-    return new FileSystemFolder(QFile::encodeName(specialFolderPath(csidl::DESKTOPDIRECTORY)), IdList::empty());
+    return new FileSystemFolder(
+        QFile::encodeName(specialFolderPath(csidl::DESKTOPDIRECTORY)), IdList::empty());
 }
 
-HResult DesktopFolder::ParseDisplayName(QWidget *owner, const QString &name, u32 *eaten, IdList *out, u32 *attributes)
+HResult DesktopFolder::ParseDisplayName(
+    QWidget *owner, const QString &name, u32 *eaten, IdList *out, u32 *attributes)
 {
     if (!out)
         return E_INVALIDARG;
@@ -240,11 +248,13 @@ HResult DesktopFolder::ParseDisplayName(QWidget *owner, const QString &name, u32
             result = std::move(root);
         } else {
             ComPtr<IShellFolder> folder;
-            if (const HResult r = BindToObject(root.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put()));
+            if (const HResult r
+                = BindToObject(root.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put()));
                 failed(r))
                 return r;
             IdList tail;
-            if (const HResult r = folder->ParseDisplayName(owner, rest.toString(), nullptr, &tail, nullptr); failed(r))
+            if (const HResult r = folder->ParseDisplayName(owner, rest.toString(), nullptr, &tail, nullptr);
+                failed(r))
                 return r;
             result = root.concat(tail);
         }
@@ -271,7 +281,8 @@ HResult DesktopFolder::ParseDisplayName(QWidget *owner, const QString &name, u32
         } else {
             // Relative to the desktop: its folder's entries.
             auto entries = ComPtr<FileSystemFolder>::adopt(desktopEntries());
-            if (const HResult r = entries->ParseDisplayName(owner, name, nullptr, &result, nullptr); failed(r))
+            if (const HResult r = entries->ParseDisplayName(owner, name, nullptr, &result, nullptr);
+                failed(r))
                 return r;
         }
     }
@@ -317,7 +328,8 @@ HResult DesktopFolder::bindItem(const u8 *item, IShellFolder **out)
     IdList abs = IdList::copyFirst(item, 1);
     if (const auto c = rootItemClass(item)) {
         if (*c == CLSID_MyDocuments) {
-            *out = new FileSystemFolder(QFile::encodeName(specialFolderPath(csidl::PERSONAL)), std::move(abs));
+            *out
+                = new FileSystemFolder(QFile::encodeName(specialFolderPath(csidl::PERSONAL)), std::move(abs));
             return S_OK;
         }
         if (*c == CLSID_MyComputer) {
@@ -376,7 +388,8 @@ QString DesktopFolder::itemName(const u8 *item, u32 shgdn)
     return {};
 }
 
-HResult DesktopFolder::GetUIObjectOf(QWidget *owner, u32 count, const u8 *const *lists, const Guid &iid, void **out)
+HResult DesktopFolder::GetUIObjectOf(
+    QWidget *owner, u32 count, const u8 *const *lists, const Guid &iid, void **out)
 {
     if (!out)
         return E_INVALIDARG;

@@ -23,7 +23,7 @@ inline constexpr Guid IID_ICommDlgBrowser = shellFamilyIid(0x000214F1);
 inline constexpr Guid IID_IEnumIDList = shellFamilyIid(0x000214F2);
 inline constexpr Guid IID_IContextMenu2 = shellFamilyIid(0x000214F4);
 inline constexpr Guid IID_IPersist = Guid(0x0000010C, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46);
-inline constexpr Guid IID_IShellView2 = Guid(0x88E39E80, 0x3578, 0x11CF, 0xAE, 0x69, 0x08, 0x00, 0x2B, 0x2E,
-    0x12, 0x62);
+inline constexpr Guid IID_IShellView2
+    = Guid(0x88E39E80, 0x3578, 0x11CF, 0xAE, 0x69, 0x08, 0x00, 0x2B, 0x2E, 0x12, 0x62);
 
 } // namespace pf::shell

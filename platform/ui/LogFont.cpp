@@ -10,7 +10,8 @@ namespace pf::ui {
 
 QString LogFont::face() const
 {
-    return cp::fromSystem(QByteArrayView(faceName.data(), qsizetype(strnlen(faceName.data(), faceName.size()))));
+    return cp::fromSystem(
+        QByteArrayView(faceName.data(), qsizetype(strnlen(faceName.data(), faceName.size()))));
 }
 
 void LogFont::setFace(const QString &face)
@@ -33,7 +34,8 @@ QByteArray LogFont::toBytes() const
         qToLittleEndian<i32>(v, p);
         p += 4;
     }
-    for (u8 v : { italic, underline, strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily })
+    for (u8 v :
+        { italic, underline, strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily })
         *p++ = char(v);
     std::memcpy(p, faceName.data(), faceName.size());
     return out;
@@ -49,8 +51,8 @@ bool LogFont::fromBytes(QByteArrayView bytes, LogFont *out)
         *v = qFromLittleEndian<i32>(p);
         p += 4;
     }
-    for (u8 *v : { &f.italic, &f.underline, &f.strikeOut, &f.charSet, &f.outPrecision, &f.clipPrecision, &f.quality,
-             &f.pitchAndFamily })
+    for (u8 *v : { &f.italic, &f.underline, &f.strikeOut, &f.charSet, &f.outPrecision, &f.clipPrecision,
+             &f.quality, &f.pitchAndFamily })
         *v = u8(*p++);
     std::memcpy(f.faceName.data(), p, f.faceName.size());
     *out = f;

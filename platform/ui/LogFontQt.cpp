@@ -23,7 +23,8 @@ QFont fontFromLogFont(const LogFont &lf, bool *vertical)
 LogFont logFontFromFont(const QFont &font, bool vertical)
 {
     LogFont lf;
-    const int px = font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF() * 96.0 / 72.0));
+    const int px
+        = font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF() * 96.0 / 72.0));
     lf.height = -px;
     lf.weight = font.weight();
     lf.italic = font.italic();

@@ -164,9 +164,11 @@ void ChangeBus::notify(u32 event, const u8 *list1, const u8 *list2, u32 flags)
             if (context->thread() == QThread::currentThread())
                 s->drain();
             else
-                QMetaObject::invokeMethod(context, [s] { s->drain(); }, Qt::BlockingQueuedConnection);
+                QMetaObject::invokeMethod(
+                    context, [s] { s->drain(); }, Qt::BlockingQueuedConnection);
         } else if (post) {
-            QMetaObject::invokeMethod(context, [s] { s->drain(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                context, [s] { s->drain(); }, Qt::QueuedConnection);
         }
     }
 }
@@ -190,19 +192,20 @@ bool ChangeBus::watchMounts()
     std::lock_guard lock(d->mutex);
     if (d->watchingMounts)
         return true;
-    d->watchingMounts = d->mounts.start([this](const QList<fs::Volume> &added, const QList<fs::Volume> &removed) {
-        const auto post = [this](const fs::Volume &v, u32 driveEvent, u32 mediaEvent) {
-            const IdList l
-                = makeRootItem(CLSID_MyComputer).concat(makeFsItem(ItemKind::VolumeRoot, 0, QFile::encodeName(v.root)));
-            notify(driveEvent, l.data(), nullptr, shcnf::IDLIST);
-            if (v.type == fs::Volume::Type::Removable || v.type == fs::Volume::Type::CdRom)
-                notify(mediaEvent, l.data(), nullptr, shcnf::IDLIST);
-        };
-        for (const fs::Volume &v : added)
-            post(v, shcne::DRIVEADD, shcne::MEDIAINSERTED);
-        for (const fs::Volume &v : removed)
-            post(v, shcne::DRIVEREMOVED, shcne::MEDIAREMOVED);
-    });
+    d->watchingMounts = d->mounts.start(
+        [this](const QList<fs::Volume> &added, const QList<fs::Volume> &removed) {
+            const auto post = [this](const fs::Volume &v, u32 driveEvent, u32 mediaEvent) {
+                const IdList l = makeRootItem(CLSID_MyComputer)
+                                     .concat(makeFsItem(ItemKind::VolumeRoot, 0, QFile::encodeName(v.root)));
+                notify(driveEvent, l.data(), nullptr, shcnf::IDLIST);
+                if (v.type == fs::Volume::Type::Removable || v.type == fs::Volume::Type::CdRom)
+                    notify(mediaEvent, l.data(), nullptr, shcnf::IDLIST);
+            };
+            for (const fs::Volume &v : added)
+                post(v, shcne::DRIVEADD, shcne::MEDIAINSERTED);
+            for (const fs::Volume &v : removed)
+                post(v, shcne::DRIVEREMOVED, shcne::MEDIAREMOVED);
+        });
     if (!d->watchingMounts)
         qCWarning(lcShellNotify) << "mount changes are not watched";
     return d->watchingMounts;

@@ -173,8 +173,8 @@ void FolderWatcher::handle(const char *buffer, ssize_t length, int pendingTimeou
                 pending = { e->cookie, path, dir, true };
             } else if (e->mask & IN_MOVED_TO) {
                 if (pending.valid && pending.cookie == e->cookie) {
-                    m_bus.notifyPaths(dir ? shcne::RENAMEFOLDER : shcne::RENAMEITEM, QFile::decodeName(pending.path),
-                        p, shcnf::IDLIST);
+                    m_bus.notifyPaths(dir ? shcne::RENAMEFOLDER : shcne::RENAMEITEM,
+                        QFile::decodeName(pending.path), p, shcnf::IDLIST);
                     pending.valid = false;
                 } else {
                     flushPending();

@@ -15,8 +15,10 @@ TEST(FeedTextDecoding, CodePages_AgreeWithPythonCodecs)
     const QString script = QStringLiteral(
         "import json\n"
         "out = {}\n"
-        "for name in ['iso-8859-1','iso-8859-2','iso-8859-3','iso-8859-4','iso-8859-5','iso-8859-6','iso-8859-7',"
-        "'iso-8859-8','iso-8859-9','koi8-r','koi8-u','windows-1250','windows-1251','windows-1252','windows-1253',"
+        "for name in "
+        "['iso-8859-1','iso-8859-2','iso-8859-3','iso-8859-4','iso-8859-5','iso-8859-6','iso-8859-7',"
+        "'iso-8859-8','iso-8859-9','koi8-r','koi8-u','windows-1250','windows-1251','windows-1252','windows-"
+        "1253',"
         "'windows-1254']:\n"
         "    m = {}\n"
         "    for b in range(0x80, 0x100):\n"
@@ -30,14 +32,15 @@ TEST(FeedTextDecoding, CodePages_AgreeWithPythonCodecs)
     ASSERT_EQ(py.exitCode(), 0);
     const QJsonObject all = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
     ASSERT_EQ(all.size(), 16);
-    const QHash<QString, int> pages = { { QStringLiteral("iso-8859-1"), 28591 }, { QStringLiteral("iso-8859-2"), 28592 },
-        { QStringLiteral("iso-8859-3"), 28593 }, { QStringLiteral("iso-8859-4"), 28594 },
-        { QStringLiteral("iso-8859-5"), 28595 }, { QStringLiteral("iso-8859-6"), 28596 },
-        { QStringLiteral("iso-8859-7"), 28597 }, { QStringLiteral("iso-8859-8"), 28598 },
-        { QStringLiteral("iso-8859-9"), 28599 }, { QStringLiteral("koi8-r"), 20866 }, { QStringLiteral("koi8-u"), 21866 },
-        { QStringLiteral("windows-1250"), 1250 }, { QStringLiteral("windows-1251"), 1251 },
-        { QStringLiteral("windows-1252"), 1252 }, { QStringLiteral("windows-1253"), 1253 },
-        { QStringLiteral("windows-1254"), 1254 } };
+    const QHash<QString, int> pages
+        = { { QStringLiteral("iso-8859-1"), 28591 }, { QStringLiteral("iso-8859-2"), 28592 },
+              { QStringLiteral("iso-8859-3"), 28593 }, { QStringLiteral("iso-8859-4"), 28594 },
+              { QStringLiteral("iso-8859-5"), 28595 }, { QStringLiteral("iso-8859-6"), 28596 },
+              { QStringLiteral("iso-8859-7"), 28597 }, { QStringLiteral("iso-8859-8"), 28598 },
+              { QStringLiteral("iso-8859-9"), 28599 }, { QStringLiteral("koi8-r"), 20866 },
+              { QStringLiteral("koi8-u"), 21866 }, { QStringLiteral("windows-1250"), 1250 },
+              { QStringLiteral("windows-1251"), 1251 }, { QStringLiteral("windows-1252"), 1252 },
+              { QStringLiteral("windows-1253"), 1253 }, { QStringLiteral("windows-1254"), 1254 } };
     for (auto it = all.begin(); it != all.end(); ++it) {
         const QJsonObject m = it.value().toObject();
         for (auto b = m.begin(); b != m.end(); ++b) {
@@ -45,9 +48,11 @@ TEST(FeedTextDecoding, CodePages_AgreeWithPythonCodecs)
             bool ok = false;
             const QString ours = pf::cp::decode(byte, pages.value(it.key()), &ok);
             if (!ok && it.key().startsWith(QLatin1String("windows-125")))
-                continue; // glibc leaves a few unassigned Windows bytes undefined; python maps none of those either
+                continue; // glibc leaves a few unassigned Windows bytes undefined; python maps none of those
+                          // either
             EXPECT_TRUE(ok) << it.key().toStdString() << " byte " << b.key().toStdString();
-            EXPECT_EQ(ours, b.value().toString()) << it.key().toStdString() << " byte " << b.key().toStdString();
+            EXPECT_EQ(ours, b.value().toString())
+                << it.key().toStdString() << " byte " << b.key().toStdString();
         }
         // The whole text through ConvertEncodedText: python's encoding of a sample, decoded back.
     }
@@ -58,7 +63,8 @@ TEST(FeedTextDecoding, Koi8rSample_FromPythonDecodesBack)
     const QString sample = QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440");
     QProcess py;
     py.start(QStringLiteral("python3"),
-        { QStringLiteral("-c"), QStringLiteral("import sys; sys.stdout.buffer.write(sys.argv[1].encode('koi8_r'))"), sample });
+        { QStringLiteral("-c"),
+            QStringLiteral("import sys; sys.stdout.buffer.write(sys.argv[1].encode('koi8_r'))"), sample });
     ASSERT_TRUE(py.waitForFinished(30000));
     const QByteArray bytes = py.readAllStandardOutput();
     QString out;
@@ -76,7 +82,10 @@ struct PickCase
     const char *out;
     int charSet;
 };
-void PrintTo(const PickCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PickCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 class Convert : public testing::TestWithParam<PickCase>
 {
 };

@@ -15,21 +15,27 @@ struct MatchCase
     const char *text;
     bool match;
 };
-void PrintTo(const MatchCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const MatchCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 class Wildcard : public testing::TestWithParam<MatchCase>
 {
 };
 TEST_P(Wildcard, Matches)
 {
-    EXPECT_EQ(WildcardMatch(QString::fromLatin1(GetParam().pattern), QString::fromLatin1(GetParam().text)), GetParam().match);
+    EXPECT_EQ(WildcardMatch(QString::fromLatin1(GetParam().pattern), QString::fromLatin1(GetParam().text)),
+        GetParam().match);
 }
 INSTANTIATE_TEST_SUITE_P(Table, Wildcard,
     testing::Values(MatchCase { "star_extension", "*.gif", "a.gif", true },
-        MatchCase { "question_matches_nothing", "a?c", "ac", true }, MatchCase { "question_one", "a?c", "abc", true },
-        MatchCase { "case_sensitive", "A*", "abc", false }, MatchCase { "empty_pattern_empty_text", "", "", true },
-        MatchCase { "empty_pattern", "", "a", false }, MatchCase { "only_stars_empty_text", "**?", "", true },
+        MatchCase { "question_matches_nothing", "a?c", "ac", true },
+        MatchCase { "question_one", "a?c", "abc", true }, MatchCase { "case_sensitive", "A*", "abc", false },
+        MatchCase { "empty_pattern_empty_text", "", "", true }, MatchCase { "empty_pattern", "", "a", false },
+        MatchCase { "only_stars_empty_text", "**?", "", true },
         MatchCase { "text_left_over", "ab", "abc", false }, MatchCase { "star_middle", "a*c", "abbbc", true },
-        MatchCase { "many_stars_no_blowup", "*a*a*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false }),
+        MatchCase { "many_stars_no_blowup", "*a*a*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+            false }),
     [](const testing::TestParamInfo<MatchCase> &i) { return std::string(i.param.name); });
 
 struct PathCase
@@ -39,7 +45,10 @@ struct PathCase
     const char *out;
     bool result;
 };
-void PrintTo(const PathCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PathCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 class RemoveLast : public testing::TestWithParam<PathCase>
 {
 };
@@ -61,7 +70,10 @@ struct ValidCase
     const char *path;
     bool valid;
 };
-void PrintTo(const ValidCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ValidCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 class ValidFolder : public testing::TestWithParam<ValidCase>
 {
 };
@@ -73,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ValidFolder,
     testing::Values(ValidCase { "absolute", "/Data", true }, ValidCase { "colon_allowed", "/Da:ta", true },
         ValidCase { "dot_dot_inside", "/a/../b", false }, ValidCase { "dot_inside", "/a/./b", false },
         ValidCase { "doubled_slash", "/a//b", false }, ValidCase { "leading_dot_dot", "../Data", true },
-        ValidCase { "hidden_name", ".hidden", true }, ValidCase { "appdata_like", "/home/u/.local/share", true },
+        ValidCase { "hidden_name", ".hidden", true },
+        ValidCase { "appdata_like", "/home/u/.local/share", true },
         ValidCase { "wildcards_allowed", "/a*?\"<>|", true }, ValidCase { "empty", "", false },
         ValidCase { "backslash_is_a_name_character", "/a\\..\\b", true }),
     [](const testing::TestParamInfo<ValidCase> &i) { return std::string(i.param.name); });
@@ -110,7 +123,8 @@ TEST(PathHelpers, FoldersAndMergeCopy)
     vrtest::writeFileBytes(tmp.file(QStringLiteral("blocker")), "x");
     EXPECT_FALSE(CreateFolderPath(tmp.file(QStringLiteral("blocker/sub"))));
     EXPECT_FALSE(GetTempFolder().isEmpty());
-    EXPECT_TRUE(GetUserDataFolder(true).endsWith(QLatin1String("/data")) || !GetUserDataFolder(true).isEmpty());
+    EXPECT_TRUE(
+        GetUserDataFolder(true).endsWith(QLatin1String("/data")) || !GetUserDataFolder(true).isEmpty());
 
     // src/Data -> dst where dst/Data exists: files merged, sub-folders merged the same way.
     vrtest::writeFileBytes(tmp.file(QStringLiteral("src/Data/a.txt")), "new a");
@@ -123,25 +137,25 @@ TEST(PathHelpers, FoldersAndMergeCopy)
         ++asked;
         return pf::fs::ReplaceAnswer::No;
     };
-    EXPECT_TRUE(ShellCopyMerge(nullptr, tmp.file(QStringLiteral("src/Data")), tmp.file(QStringLiteral("dst")), 0,
-        QStringLiteral("Copying"), false, cb));
+    EXPECT_TRUE(ShellCopyMerge(nullptr, tmp.file(QStringLiteral("src/Data")), tmp.file(QStringLiteral("dst")),
+        0, QStringLiteral("Copying"), false, cb));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("dst/Data/a.txt"))), QByteArray("old a"));
     EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("dst/Data/sub/b.txt"))), QByteArray("b"));
     EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("dst/Data/keep.txt"))), QByteArray("keep"));
     // Quiet: no question, replaced.
-    EXPECT_TRUE(ShellCopyMerge(nullptr, tmp.file(QStringLiteral("src/Data")), tmp.file(QStringLiteral("dst")), 0,
-        QStringLiteral("Copying"), true, cb));
+    EXPECT_TRUE(ShellCopyMerge(nullptr, tmp.file(QStringLiteral("src/Data")), tmp.file(QStringLiteral("dst")),
+        0, QStringLiteral("Copying"), true, cb));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("dst/Data/a.txt"))), QByteArray("new a"));
     // A new destination: one copy of the whole tree; a cancel makes it false.
-    EXPECT_TRUE(ShellCopyMerge(nullptr, tmp.file(QStringLiteral("src/Data")), tmp.file(QStringLiteral("x")), 0,
-        QStringLiteral("Copying"), true));
+    EXPECT_TRUE(ShellCopyMerge(nullptr, tmp.file(QStringLiteral("src/Data")), tmp.file(QStringLiteral("x")),
+        0, QStringLiteral("Copying"), true));
     EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("x/Data/sub/b.txt"))), QByteArray("b"));
     ShellCopyCallbacks cancel;
     cancel.progress = [](const QString &, qint64, qint64) { return false; };
-    EXPECT_FALSE(ShellCopyMerge(nullptr, tmp.file(QStringLiteral("src/Data")), tmp.file(QStringLiteral("x/y")), 0,
-        QStringLiteral("Copying"), true, cancel));
+    EXPECT_FALSE(ShellCopyMerge(nullptr, tmp.file(QStringLiteral("src/Data")),
+        tmp.file(QStringLiteral("x/y")), 0, QStringLiteral("Copying"), true, cancel));
 }
 
 } // namespace

@@ -94,13 +94,17 @@ public:
     HResult QueryInterface(const Guid &iid, void **out) override
     {
         return queryInterfaceTable(static_cast<IShellFolder *>(this), iid, out,
-            { interfaceEntry<IShellFolder>(IID_IShellFolder, this), interfaceEntry<IPersistFolder>(IID_IPersistFolder, this) });
+            { interfaceEntry<IShellFolder>(IID_IShellFolder, this),
+                interfaceEntry<IPersistFolder>(IID_IPersistFolder, this) });
     }
     u32 AddRef() override { return addRef(); }
     u32 Release() override { return release(); }
     HResult GetClassID(Guid *) override { return E_NOTIMPL; }
     HResult Initialize(const u8 *) override { return S_OK; }
-    HResult ParseDisplayName(QWidget *, const QString &, u32 *, IdList *, u32 *) override { return E_NOTIMPL; }
+    HResult ParseDisplayName(QWidget *, const QString &, u32 *, IdList *, u32 *) override
+    {
+        return E_NOTIMPL;
+    }
     HResult EnumObjects(QWidget *, u32, IEnumIDList **) override { return E_NOTIMPL; }
     HResult BindToObject(const u8 *l, const Guid &iid, void **out) override
     {
@@ -119,10 +123,14 @@ public:
     HResult CompareIDs(i64, const u8 *, const u8 *) override { return E_NOTIMPL; }
     HResult CreateViewObject(QWidget *, const Guid &, void **) override { return E_NOTIMPL; }
     HResult GetAttributesOf(u32, const u8 *const *, u32 *) override { return E_NOTIMPL; }
-    HResult GetUIObjectOf(QWidget *, u32, const u8 *const *, const Guid &, void **) override { return E_NOTIMPL; }
+    HResult GetUIObjectOf(QWidget *, u32, const u8 *const *, const Guid &, void **) override
+    {
+        return E_NOTIMPL;
+    }
     HResult GetDisplayNameOf(const u8 *l, u32, StrRet *s) override
     {
-        *s = StrRet::text(m_path + QStringLiteral("|") + QString::fromLatin1(reinterpret_cast<const char *>(l) + 10, itemSize(l) - 10));
+        *s = StrRet::text(m_path + QStringLiteral("|")
+            + QString::fromLatin1(reinterpret_cast<const char *>(l) + 10, itemSize(l) - 10));
         return S_OK;
     }
     HResult SetNameOf(QWidget *, const u8 *, const QString &, u32, IdList *) override { return E_NOTIMPL; }
@@ -139,7 +147,10 @@ protected:
         static com::ClassRegistration<FakeArchive> zip(CLSID_ZipFolder);
         static com::ClassRegistration<FakeArchive> lha(CLSID_LhaFolder);
     }
-    void SetUp() override { setVolumeRootsProvider([] { return QStringList { QStringLiteral("/") }; }); }
+    void SetUp() override
+    {
+        setVolumeRootsProvider([] { return QStringList { QStringLiteral("/") }; });
+    }
     void TearDown() override { setVolumeRootsProvider({}); }
     vrtest::TempDir tmp;
 };
@@ -162,12 +173,14 @@ TEST_F(PidlBinding, ArchiveLists_BindThroughTheExtensionsClass)
     folder->Release();
 
     // One archive item: the archive folder itself.
-    ASSERT_TRUE(PidlBindToParent(PidlFromPath(tmp.file(QStringLiteral("pack.zip"))).concat(zr("a")).data(), &folder, &last));
+    ASSERT_TRUE(PidlBindToParent(
+        PidlFromPath(tmp.file(QStringLiteral("pack.zip"))).concat(zr("a")).data(), &folder, &last));
     EXPECT_EQ(GetFolderItemName(folder, last.data(), shgdn::NORMAL), QStringLiteral("|a"));
     folder->Release();
 
     // ".cab" has no class here: no binding.
-    EXPECT_FALSE(PidlBindToParent(PidlFromPath(tmp.file(QStringLiteral("pack.cab"))).concat(zr("a")).data(), &folder, &last));
+    EXPECT_FALSE(PidlBindToParent(
+        PidlFromPath(tmp.file(QStringLiteral("pack.cab"))).concat(zr("a")).data(), &folder, &last));
     EXPECT_EQ(folder, nullptr);
     EXPECT_TRUE(last.isNull());
 }
@@ -198,12 +211,15 @@ TEST_F(PidlBinding, Shortcuts_SymlinksResolveLnkDoesNotUrlIsRead)
     vrtest::writeFileBytes(tmp.file(QStringLiteral("target.txt")), "x");
     ASSERT_TRUE(QFile::link(tmp.file(QStringLiteral("target.txt")), tmp.file(QStringLiteral("link"))));
     vrtest::writeFileBytes(tmp.file(QStringLiteral("old.lnk")), QByteArray("L\0\0\0", 4));
-    vrtest::writeFileBytes(tmp.file(QStringLiteral("site.url")), "[InternetShortcut]\r\nURL=https://example.org/\r\n");
-    EXPECT_EQ(ResolveShortcutPath(tmp.file(QStringLiteral("link"))), QFileInfo(tmp.file(QStringLiteral("target.txt"))).canonicalFilePath());
+    vrtest::writeFileBytes(
+        tmp.file(QStringLiteral("site.url")), "[InternetShortcut]\r\nURL=https://example.org/\r\n");
+    EXPECT_EQ(ResolveShortcutPath(tmp.file(QStringLiteral("link"))),
+        QFileInfo(tmp.file(QStringLiteral("target.txt"))).canonicalFilePath());
     EXPECT_TRUE(ResolveShortcutPath(tmp.file(QStringLiteral("old.lnk"))).isEmpty());
     EXPECT_EQ(GetShortcutPidlTarget(PidlFromPath(tmp.file(QStringLiteral("link"))).data()),
         QFileInfo(tmp.file(QStringLiteral("target.txt"))).canonicalFilePath());
-    EXPECT_EQ(ReadInternetShortcutUrl(tmp.file(QStringLiteral("site.url"))), QStringLiteral("https://example.org/"));
+    EXPECT_EQ(ReadInternetShortcutUrl(tmp.file(QStringLiteral("site.url"))),
+        QStringLiteral("https://example.org/"));
     EXPECT_TRUE(ReadInternetShortcutUrl(tmp.file(QStringLiteral("none.url"))).isEmpty());
 }
 
@@ -226,8 +242,8 @@ TEST(PidlStorage, RoundTripAndDamagedSizes)
         EXPECT_EQ(ReadPidl(ar), l);
     }
     // A size that does not match the items: null, and the stored bytes are used up.
-    QByteArray wrong = QByteArray("\x06\0\0\0", 4) + QByteArray("\x05\0abc\0", 6) + QByteArray("\x05\0\0\0", 4)
-        + QByteArray("\x03\0x\0\0", 5);
+    QByteArray wrong = QByteArray("\x06\0\0\0", 4) + QByteArray("\x05\0abc\0", 6)
+        + QByteArray("\x05\0\0\0", 4) + QByteArray("\x03\0x\0\0", 5);
     {
         MemFile in;
         in.Attach(wrong);
@@ -238,7 +254,9 @@ TEST(PidlStorage, RoundTripAndDamagedSizes)
     // A size of 4 GB on a few bytes: an archive error, no allocation.
     {
         MemFile in;
-        in.Attach(QByteArray("\xFF\xFF\xFF\xFF" "ab\0\0", 8));
+        in.Attach(QByteArray("\xFF\xFF\xFF\xFF"
+                             "ab\0\0",
+            8));
         Archive ar(&in, Archive::load);
         EXPECT_THROW(ReadPidl(ar), ArchiveException);
     }

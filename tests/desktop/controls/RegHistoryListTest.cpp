@@ -49,8 +49,10 @@ TEST_F(History, WriteAfterRemove_LeavesNoStaleValues)
     h.WriteList();
     h.Remove(0);
     h.WriteList();
-    EXPECT_EQ(profile->GetProfileString(QStringLiteral("URL History"), QStringLiteral("URL1")), QStringLiteral("b"));
-    EXPECT_EQ(profile->GetProfileString(QStringLiteral("URL History"), QStringLiteral("URL2")), QStringLiteral("c"));
+    EXPECT_EQ(profile->GetProfileString(QStringLiteral("URL History"), QStringLiteral("URL1")),
+        QStringLiteral("b"));
+    EXPECT_EQ(profile->GetProfileString(QStringLiteral("URL History"), QStringLiteral("URL2")),
+        QStringLiteral("c"));
     EXPECT_TRUE(profile->GetProfileString(QStringLiteral("URL History"), QStringLiteral("URL3")).isEmpty());
     CRegHistoryList again(QStringLiteral("URL History"), QStringLiteral("URL%d"), profile.get());
     again.SetMaxCount(3);

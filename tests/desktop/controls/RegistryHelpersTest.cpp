@@ -13,7 +13,10 @@ namespace {
 class RegistryHelpers : public testing::Test
 {
 protected:
-    void SetUp() override { old = Registry::replaceProgram(std::make_unique<Registry>(tmp.file(QStringLiteral("reg")))); }
+    void SetUp() override
+    {
+        old = Registry::replaceProgram(std::make_unique<Registry>(tmp.file(QStringLiteral("reg"))));
+    }
     void TearDown() override { Registry::replaceProgram(std::move(old)); }
     RegistryKey key(const QString &path)
     {
@@ -70,9 +73,18 @@ TEST_F(RegistryHelpers, TreeRecord_GoldenBytesAndReadBack)
     const QByteArray bytes = save(QStringLiteral("Software\\T"), QString());
     QByteArray expected = u32le(1);
     expected += u32le(1) + "\x01s" + u32le(5) + QByteArray("text\0", 5);
-    expected += u32le(2) + "\x01" "e" + u32le(9) + QByteArray("%HOME%/x\0", 9);
-    expected += u32le(4) + "\x01" "d" + u32le(4) + u32le(0x12345678);
-    expected += u32le(3) + "\x01" "b" + u32le(2000) + blob;
+    expected += u32le(2)
+        + "\x01"
+          "e"
+        + u32le(9) + QByteArray("%HOME%/x\0", 9);
+    expected += u32le(4)
+        + "\x01"
+          "d"
+        + u32le(4) + u32le(0x12345678);
+    expected += u32le(3)
+        + "\x01"
+          "b"
+        + u32le(2000) + blob;
     expected += u32le(0);
     expected += "\x03Sub" + u32le(1) + u32le(0) + QByteArray("\0", 1);
     expected += QByteArray("\0", 1);
@@ -95,20 +107,24 @@ TEST_F(RegistryHelpers, MissingKey_IsOneZeroWordAndCreatesNothing)
     const QByteArray bytes = save(QStringLiteral("Software\\Nothing"), QString());
     EXPECT_EQ(bytes, u32le(0));
     EXPECT_EQ(load(bytes, QStringLiteral("Software"), QStringLiteral("Nothing"), QString()), 0);
-    EXPECT_FALSE(Registry::program().keyExists(RegistryRoot::CurrentUser, QStringLiteral("Software\\Nothing")));
+    EXPECT_FALSE(
+        Registry::program().keyExists(RegistryRoot::CurrentUser, QStringLiteral("Software\\Nothing")));
 }
 
 TEST_F(RegistryHelpers, Drive_ReplacedOnlyWhereItBeginsAPath)
 {
     RegistryKey k = key(QStringLiteral("Software\\D"));
     k.setString(QStringLiteral("tool"), QStringLiteral("/media/u/STICK/Tools/app"));
-    k.setString(QStringLiteral("list"), QStringLiteral("/media/u/STICK;\"/media/u/STICK/a\" /media/u/STICK2/b"));
+    k.setString(
+        QStringLiteral("list"), QStringLiteral("/media/u/STICK;\"/media/u/STICK/a\" /media/u/STICK2/b"));
     k.setString(QStringLiteral("expand"), QStringLiteral("/media/u/STICK/x"), REG_EXPAND_SZ);
     const QByteArray bytes = save(QStringLiteral("Software\\D"), QStringLiteral("/media/u/STICK"));
     EXPECT_TRUE(bytes.contains(QByteArray("$DRIVE$/Tools/app")));
     EXPECT_TRUE(bytes.contains(QByteArray("$DRIVE$;\"$DRIVE$/a\" /media/u/STICK2/b")));
     EXPECT_TRUE(bytes.contains(QByteArray("/media/u/STICK/x")));
-    ASSERT_EQ(load(bytes, QStringLiteral("Software\\Out"), QStringLiteral("D"), QStringLiteral("/media/v/OTHER")), 0);
+    ASSERT_EQ(
+        load(bytes, QStringLiteral("Software\\Out"), QStringLiteral("D"), QStringLiteral("/media/v/OTHER")),
+        0);
     RegistryKey out = key(QStringLiteral("Software\\Out\\D"));
     QString t;
     out.readString(QStringLiteral("tool"), &t);
@@ -139,17 +155,28 @@ TEST_F(RegistryHelpers, SingleValues_ExactNamesAndTypes)
     k.setString(QStringLiteral("Name"), QStringLiteral("x"));
     k.setDword(QStringLiteral("Num"), 7);
     u32 type = 99;
-    EXPECT_FALSE(RegFindValue(RegistryRoot::CurrentUser, QStringLiteral("Software\\V"), QStringLiteral("name"), &type, nullptr));
+    EXPECT_FALSE(RegFindValue(
+        RegistryRoot::CurrentUser, QStringLiteral("Software\\V"), QStringLiteral("name"), &type, nullptr));
     EXPECT_EQ(type, 0u);
-    EXPECT_TRUE(RegFindValue(RegistryRoot::CurrentUser, QStringLiteral("Software\\V"), QStringLiteral("Name"), &type, nullptr));
-    EXPECT_EQ(RegReadDword(RegistryRoot::CurrentUser, QStringLiteral("Software\\V"), QStringLiteral("Name"), 5), 5u);
-    EXPECT_EQ(RegReadDword(RegistryRoot::CurrentUser, QStringLiteral("Software\\V"), QStringLiteral("Num"), 5), 7u);
+    EXPECT_TRUE(RegFindValue(
+        RegistryRoot::CurrentUser, QStringLiteral("Software\\V"), QStringLiteral("Name"), &type, nullptr));
+    EXPECT_EQ(
+        RegReadDword(RegistryRoot::CurrentUser, QStringLiteral("Software\\V"), QStringLiteral("Name"), 5),
+        5u);
+    EXPECT_EQ(
+        RegReadDword(RegistryRoot::CurrentUser, QStringLiteral("Software\\V"), QStringLiteral("Num"), 5), 7u);
     QString s;
-    EXPECT_FALSE(RegReadString(RegistryRoot::CurrentUser, QStringLiteral("Software\\V"), QStringLiteral("Num"), &s));
-    EXPECT_EQ(RegGetString(RegistryRoot::CurrentUser, QStringLiteral("Software\\V"), QStringLiteral("Name"), QString()), QStringLiteral("x"));
-    EXPECT_TRUE(RegWriteString(RegistryRoot::CurrentUser, QStringLiteral("Software\\W"), QStringLiteral("a"), QStringLiteral("b"), REG_SZ));
-    EXPECT_TRUE(RegWriteDword(RegistryRoot::CurrentUser, QStringLiteral("Software\\W"), QStringLiteral("n"), 3));
-    EXPECT_EQ(RegReadDword(RegistryRoot::CurrentUser, QStringLiteral("Software\\W"), QStringLiteral("n"), 0), 3u);
+    EXPECT_FALSE(
+        RegReadString(RegistryRoot::CurrentUser, QStringLiteral("Software\\V"), QStringLiteral("Num"), &s));
+    EXPECT_EQ(RegGetString(RegistryRoot::CurrentUser, QStringLiteral("Software\\V"), QStringLiteral("Name"),
+                  QString()),
+        QStringLiteral("x"));
+    EXPECT_TRUE(RegWriteString(RegistryRoot::CurrentUser, QStringLiteral("Software\\W"), QStringLiteral("a"),
+        QStringLiteral("b"), REG_SZ));
+    EXPECT_TRUE(
+        RegWriteDword(RegistryRoot::CurrentUser, QStringLiteral("Software\\W"), QStringLiteral("n"), 3));
+    EXPECT_EQ(
+        RegReadDword(RegistryRoot::CurrentUser, QStringLiteral("Software\\W"), QStringLiteral("n"), 0), 3u);
     EXPECT_FALSE(GetShellDesktopPath().isEmpty());
 }
 

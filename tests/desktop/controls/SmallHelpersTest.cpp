@@ -84,7 +84,10 @@ struct LineCase
     QByteArray bytes;
     std::vector<std::pair<int, QByteArray>> lines;
 };
-void PrintTo(const LineCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 class LineReader : public testing::TestWithParam<LineCase>
 {
 };
@@ -101,12 +104,21 @@ TEST_P(LineReader, Reads)
 }
 INSTANTIATE_TEST_SUITE_P(Table, LineReader,
     testing::Values(LineCase { "lf_and_crlf", "a\nb\r\nc", { { 0, "a" }, { 0, "b" }, { -1, "c" } } },
-        LineCase { "escape_ends", "ab\x1b" "cd\n", { { -1, "ab" }, { 0, "cd" } } },
+        LineCase { "escape_ends",
+            "ab\x1b"
+            "cd\n",
+            { { -1, "ab" }, { 0, "cd" } } },
         LineCase { "nul_is_bad", QByteArray("ab\0cd\n", 6), { { -2, "ab" }, { 0, "cd" } } },
         LineCase { "lone_cr_eats_next", "ab\rXcd\n", { { -2, "ab" }, { 0, "cd" } } },
         LineCase { "cr_at_end", "ab\r", { { -1, "ab" } } },
-        LineCase { "ff_is_a_character", "a\xff" "b\n", { { 0, "a\xff" "b" } } },
-        LineCase { "too_long", QByteArray(2047, 'x') + "\n", { { -3, QByteArray(2047, 'x') }, { 0, "" }, { -1, "" } } }),
+        LineCase { "ff_is_a_character",
+            "a\xff"
+            "b\n",
+            { { 0,
+                "a\xff"
+                "b" } } },
+        LineCase { "too_long", QByteArray(2047, 'x') + "\n",
+            { { -3, QByteArray(2047, 'x') }, { 0, "" }, { -1, "" } } }),
     [](const testing::TestParamInfo<LineCase> &i) { return std::string(i.param.name); });
 
 // A page that closes when asked, unless it refuses.
@@ -221,7 +233,10 @@ struct HtmlCase
     const char *html;
     const char *text;
 };
-void PrintTo(const HtmlCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const HtmlCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 class HtmlText : public testing::TestWithParam<HtmlCase>
 {
 };

@@ -10,7 +10,10 @@ struct SizeCase
     qint64 bytes;
     const char *text;
 };
-void PrintTo(const SizeCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SizeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 class ByteSize : public testing::TestWithParam<SizeCase>
 {
 };
@@ -23,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ByteSize,
         SizeCase { "exact_k", 1024, "1.00kB" }, SizeCase { "one_and_half", 1536, "1.50kB" },
         SizeCase { "cut_not_rounded", 2047, "1.99kB" }, SizeCase { "tens", 10 * 1024 + 1000, "10.9kB" },
         SizeCase { "hundred_padded", 102400, " 100kB" }, SizeCase { "exact_mb_stays_k", 1048576, "1024kB" },
-        SizeCase { "just_over_mb", 1048577, "1.00MB" }, SizeCase { "gb", 5LL * 1024 * 1024 * 1024 + 1, "5.00GB" }),
+        SizeCase { "just_over_mb", 1048577, "1.00MB" },
+        SizeCase { "gb", 5LL * 1024 * 1024 * 1024 + 1, "5.00GB" }),
     [](const testing::TestParamInfo<SizeCase> &i) { return std::string(i.param.name); });
 
 struct WrapCase
@@ -34,7 +38,10 @@ struct WrapCase
     const char *out;
     int result;
 };
-void PrintTo(const WrapCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const WrapCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 class Wrap : public testing::TestWithParam<WrapCase>
 {
 };

@@ -43,8 +43,11 @@ protected:
     void listen(u32 mask, const IdList &root, bool recursive)
     {
         tokens.push_back(ChangeBus::instance().subscribe(
-            &context, [this](u32 e, const IdList &a, const IdList &b) { heard.push_back({ e, a, b }); }, mask, root,
-            recursive));
+            &context,
+            [this](u32 e, const IdList &a, const IdList &b) {
+                heard.push_back({ e, a, b });
+            },
+            mask, root, recursive));
     }
     // Runs the event loop until `n` notices arrived (or 10 s passed).
     bool waitFor(size_t n)
@@ -155,7 +158,9 @@ TEST_F(Bus, WatchedFolder_RenameIsOnePairAndCreateDelete)
     std::vector<u32> events;
     for (const Heard &h : heard)
         events.push_back(h.event);
-    EXPECT_EQ(events, (std::vector<u32> { shcne::CREATE, shcne::UPDATEITEM, shcne::RENAMEITEM, shcne::MKDIR, shcne::RMDIR }));
+    EXPECT_EQ(events,
+        (std::vector<u32> {
+            shcne::CREATE, shcne::UPDATEITEM, shcne::RENAMEITEM, shcne::MKDIR, shcne::RMDIR }));
     EXPECT_EQ(parsingNameOf(heard[2].a.data()), tmp.file(QStringLiteral("a")));
     EXPECT_EQ(parsingNameOf(heard[2].b.data()), tmp.file(QStringLiteral("b")));
     EXPECT_EQ(parsingNameOf(heard[4].a.data()), tmp.file(QStringLiteral("sub")));

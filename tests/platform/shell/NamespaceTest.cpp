@@ -79,20 +79,42 @@ TEST_F(Namespace, GoldenBytes_PathClassAndUrl)
     ASSERT_TRUE(l.startsWith(baseList.data()));
     const IdList tail = IdList::copyOf(l.data() + (baseList.size() - 2));
     EXPECT_EQ(hex(tail),
-        QByteArray("1000" "50465f30312e3030" "0200" "686f6d65"
-                   "0d00" "50465f30312e3030" "0200" "75"
-                   "1300" "50465f30312e3030" "0300" "6120622e747874"
+        QByteArray("1000"
+                   "50465f30312e3030"
+                   "0200"
+                   "686f6d65"
+                   "0d00"
+                   "50465f30312e3030"
+                   "0200"
+                   "75"
+                   "1300"
+                   "50465f30312e3030"
+                   "0300"
+                   "6120622e747874"
                    "0000"));
     // The list starts with My Computer and the volume root "/".
     EXPECT_EQ(hex(IdList::copyFirst(l.data(), 2)),
-        QByteArray("1400" "1f20" "e04fd020ea3a6910a2d808002b30309d"
-                   "0d00" "50465f30312e3030" "0100" "2f"
+        QByteArray("1400"
+                   "1f20"
+                   "e04fd020ea3a6910a2d808002b30309d"
+                   "0d00"
+                   "50465f30312e3030"
+                   "0100"
+                   "2f"
                    "0000"));
     EXPECT_EQ(hex(parse(QStringLiteral("::{450D8FBA-AD25-11D0-98A8-0800361B1103}"))),
-        QByteArray("1400" "1f10" "ba8f0d4525add01198a80800361b1103" "0000"));
+        QByteArray("1400"
+                   "1f10"
+                   "ba8f0d4525add01198a80800361b1103"
+                   "0000"));
     EXPECT_EQ(hex(parse(QStringLiteral("https://example.org/x"))),
-        QByteArray("1400" "1f60" "80531c87a0426910a2ea08002b30309d"
-                   "2100" "50465f30312e3030" "0400" "68747470733a2f2f6578616d706c652e6f72672f78"
+        QByteArray("1400"
+                   "1f60"
+                   "80531c87a0426910a2ea08002b30309d"
+                   "2100"
+                   "50465f30312e3030"
+                   "0400"
+                   "68747470733a2f2f6578616d706c652e6f72672f78"
                    "0000"));
     // Two parses give equal bytes.
     EXPECT_EQ(parse(base + QStringLiteral("/home/u/a b.txt")), l);
@@ -160,7 +182,8 @@ TEST_F(Namespace, NonUtf8Name_KeepsItsBytesAndBinds)
     ASSERT_EQ(::mkdir(dir.constData(), 0755), 0);
     ComPtr<IShellFolder> folder;
     const IdList parent = parse(tmp.path());
-    ASSERT_TRUE(succeeded(desktop()->BindToObject(parent.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put()))));
+    ASSERT_TRUE(succeeded(
+        desktop()->BindToObject(parent.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put()))));
     IEnumIDList *raw = nullptr;
     ASSERT_EQ(folder->EnumObjects(nullptr, shcontf::FOLDERS | shcontf::NONFOLDERS, &raw), S_OK);
     auto e = ComPtr<IEnumIDList>::adopt(raw);
@@ -168,7 +191,8 @@ TEST_F(Namespace, NonUtf8Name_KeepsItsBytesAndBinds)
     ASSERT_EQ(e->Next(&item), S_OK);
     EXPECT_EQ(fsItemData(item.data())->name, QByteArrayView("\xE9t\xE9"));
     ComPtr<IShellFolder> sub;
-    EXPECT_EQ(folder->BindToObject(item.data(), IID_IShellFolder, reinterpret_cast<void **>(sub.put())), S_OK);
+    EXPECT_EQ(
+        folder->BindToObject(item.data(), IID_IShellFolder, reinterpret_cast<void **>(sub.put())), S_OK);
     EXPECT_EQ(pathOfList(parent.concat(item).data()), std::optional<QByteArray>(dir));
 }
 
@@ -189,7 +213,9 @@ TEST_F(Namespace, CompareIDs_FoldersFirstAndDistinctNamesNeverEqual)
     // A list sorts after each of its leading parts.
     EXPECT_GT(compareOrder(d->CompareIDs(0, folderZ.concat(fileA).data(), folderZ.data())), 0);
     // Root items before the desktop's entries, by their sort bytes.
-    EXPECT_LT(compareOrder(d->CompareIDs(0, makeRootItem(CLSID_MyDocuments).data(), makeRootItem(CLSID_MyComputer).data())), 0);
+    EXPECT_LT(compareOrder(d->CompareIDs(
+                  0, makeRootItem(CLSID_MyDocuments).data(), makeRootItem(CLSID_MyComputer).data())),
+        0);
     EXPECT_LT(compareOrder(d->CompareIDs(0, makeRootItem(CLSID_RecycleBin).data(), folderZ.data())), 0);
 }
 
@@ -197,8 +223,9 @@ TEST_F(Namespace, CompareIDs_FoldersFirstAndDistinctNamesNeverEqual)
 QMap<QString, QString> findView(const QString &dir)
 {
     QProcess p;
-    p.start(QStringLiteral("find"), { dir, QStringLiteral("-mindepth"), QStringLiteral("1"), QStringLiteral("-maxdepth"),
-                                          QStringLiteral("1"), QStringLiteral("-printf"), QStringLiteral("%f\t%y\t%Y\t%m\n") });
+    p.start(QStringLiteral("find"),
+        { dir, QStringLiteral("-mindepth"), QStringLiteral("1"), QStringLiteral("-maxdepth"),
+            QStringLiteral("1"), QStringLiteral("-printf"), QStringLiteral("%f\t%y\t%Y\t%m\n") });
     EXPECT_TRUE(p.waitForFinished(10000)) << "find is missing";
     QMap<QString, QString> m;
     for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
@@ -220,9 +247,13 @@ TEST_F(Namespace, Attributes_MatchFindAndStat)
     ASSERT_TRUE(QFile::link(d + QStringLiteral("/withsub"), d + QStringLiteral("/link")));
 
     ComPtr<IShellFolder> folder;
-    ASSERT_EQ(desktop()->BindToObject(parse(d).data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())), S_OK);
+    ASSERT_EQ(
+        desktop()->BindToObject(parse(d).data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())),
+        S_OK);
     IEnumIDList *raw = nullptr;
-    ASSERT_EQ(folder->EnumObjects(nullptr, shcontf::FOLDERS | shcontf::NONFOLDERS | shcontf::INCLUDEHIDDEN, &raw), S_OK);
+    ASSERT_EQ(
+        folder->EnumObjects(nullptr, shcontf::FOLDERS | shcontf::NONFOLDERS | shcontf::INCLUDEHIDDEN, &raw),
+        S_OK);
     auto e = ComPtr<IEnumIDList>::adopt(raw);
     const QMap<QString, QString> find = findView(d);
     int seen = 0;
@@ -246,9 +277,10 @@ TEST_F(Namespace, Attributes_MatchFindAndStat)
         if (isDir) {
             // A folder with a sub-folder: find sees one below it (through links).
             QProcess sp;
-            sp.start(QStringLiteral("find"), { QStringLiteral("-L"), d + QLatin1Char('/') + name, QStringLiteral("-mindepth"),
-                                                 QStringLiteral("1"), QStringLiteral("-maxdepth"), QStringLiteral("1"),
-                                                 QStringLiteral("-type"), QStringLiteral("d") });
+            sp.start(QStringLiteral("find"),
+                { QStringLiteral("-L"), d + QLatin1Char('/') + name, QStringLiteral("-mindepth"),
+                    QStringLiteral("1"), QStringLiteral("-maxdepth"), QStringLiteral("1"),
+                    QStringLiteral("-type"), QStringLiteral("d") });
             ASSERT_TRUE(sp.waitForFinished(10000));
             const bool sub = !sp.readAllStandardOutput().trimmed().isEmpty();
             EXPECT_EQ(bool(a & sfgao::HASSUBFOLDER), sub);
@@ -258,7 +290,8 @@ TEST_F(Namespace, Attributes_MatchFindAndStat)
     EXPECT_EQ(seen, find.size());
     // stat's view of the read-only file.
     QProcess st;
-    st.start(QStringLiteral("stat"), { QStringLiteral("-c"), QStringLiteral("%a"), d + QStringLiteral("/ro.txt") });
+    st.start(QStringLiteral("stat"),
+        { QStringLiteral("-c"), QStringLiteral("%a"), d + QStringLiteral("/ro.txt") });
     ASSERT_TRUE(st.waitForFinished(10000));
     EXPECT_EQ(st.readAllStandardOutput().trimmed(), QByteArray("444"));
 }
@@ -271,9 +304,11 @@ TEST_F(Namespace, MimeTypes_MatchXdgMime)
     QDir().mkpath(d + QStringLiteral("/folder"));
     for (const QString &n : { QStringLiteral("a.txt"), QStringLiteral("b.html"), QStringLiteral("folder") }) {
         QProcess p;
-        p.start(QStringLiteral("xdg-mime"), { QStringLiteral("query"), QStringLiteral("filetype"), d + QLatin1Char('/') + n });
+        p.start(QStringLiteral("xdg-mime"),
+            { QStringLiteral("query"), QStringLiteral("filetype"), d + QLatin1Char('/') + n });
         ASSERT_TRUE(p.waitForFinished(10000)) << "xdg-mime is missing (tools/setup installs xdg-utils)";
-        EXPECT_EQ(mimeTypeOfPath(d + QLatin1Char('/') + n), QString::fromUtf8(p.readAllStandardOutput().trimmed()));
+        EXPECT_EQ(
+            mimeTypeOfPath(d + QLatin1Char('/') + n), QString::fromUtf8(p.readAllStandardOutput().trimmed()));
     }
     EXPECT_EQ(mimeTypeOfName(QStringLiteral("dummy.txt"), false), QStringLiteral("text/plain"));
     EXPECT_FALSE(typeNameOfName(QStringLiteral("~~~.~~~"), false).isEmpty());
@@ -293,7 +328,8 @@ public:
     HResult QueryInterface(const Guid &iid, void **out) override
     {
         return queryInterfaceTable(static_cast<IShellFolder *>(this), iid, out,
-            { interfaceEntry<IShellFolder>(IID_IShellFolder, this), interfaceEntry<IPersistFolder>(IID_IPersistFolder, this) });
+            { interfaceEntry<IShellFolder>(IID_IShellFolder, this),
+                interfaceEntry<IPersistFolder>(IID_IPersistFolder, this) });
     }
     u32 AddRef() override { return addRef(); }
     u32 Release() override { return release(); }
@@ -304,7 +340,10 @@ public:
         lastInit = IdList::copyOf(l).toByteArray();
         return S_OK;
     }
-    HResult ParseDisplayName(QWidget *, const QString &, u32 *, IdList *, u32 *) override { return E_NOTIMPL; }
+    HResult ParseDisplayName(QWidget *, const QString &, u32 *, IdList *, u32 *) override
+    {
+        return E_NOTIMPL;
+    }
     HResult EnumObjects(QWidget *, u32, IEnumIDList **) override { return E_NOTIMPL; }
     HResult BindToObject(const u8 *l, const Guid &iid, void **out) override
     {
@@ -318,23 +357,30 @@ public:
     HResult CompareIDs(i64, const u8 *, const u8 *) override { return E_NOTIMPL; }
     HResult CreateViewObject(QWidget *, const Guid &, void **) override { return E_NOTIMPL; }
     HResult GetAttributesOf(u32, const u8 *const *, u32 *) override { return E_NOTIMPL; }
-    HResult GetUIObjectOf(QWidget *, u32, const u8 *const *, const Guid &, void **) override { return E_NOTIMPL; }
+    HResult GetUIObjectOf(QWidget *, u32, const u8 *const *, const Guid &, void **) override
+    {
+        return E_NOTIMPL;
+    }
     HResult GetDisplayNameOf(const u8 *, u32, StrRet *) override { return E_NOTIMPL; }
     HResult SetNameOf(QWidget *, const u8 *, const QString &, u32, IdList *) override { return E_NOTIMPL; }
 };
 
 TEST_F(Namespace, ArchiveFiles_BindThroughTheirFolderClass)
 {
-    static com::ClassRegistration<FakeArchiveFolder> zip(Guid(0x667C12A5, 0x243C, 0x11D1, 0x94, 0x47, 0x00, 0x00, 0xC0, 0x54, 0x80, 0x64));
+    static com::ClassRegistration<FakeArchiveFolder> zip(
+        Guid(0x667C12A5, 0x243C, 0x11D1, 0x94, 0x47, 0x00, 0x00, 0xC0, 0x54, 0x80, 0x64));
     vrtest::writeFileBytes(tmp.file(QStringLiteral("a.zip")), "PK");
     vrtest::writeFileBytes(tmp.file(QStringLiteral("a.cab")), "MSCF");
     const IdList file = parse(tmp.file(QStringLiteral("a.zip")));
     const IdList zr = IdList::fromItemData(QByteArray("ZR_01.00inner"));
     FakeArchiveFolder::made = 0;
     ComPtr<IShellFolder> f;
-    EXPECT_EQ(desktop()->BindToObject(file.data(), IID_IShellFolder, reinterpret_cast<void **>(f.put())), S_OK);
+    EXPECT_EQ(
+        desktop()->BindToObject(file.data(), IID_IShellFolder, reinterpret_cast<void **>(f.put())), S_OK);
     EXPECT_EQ(FakeArchiveFolder::lastInit, file.toByteArray());
-    EXPECT_EQ(desktop()->BindToObject(file.concat(zr).data(), IID_IShellFolder, reinterpret_cast<void **>(f.put())), S_OK);
+    EXPECT_EQ(
+        desktop()->BindToObject(file.concat(zr).data(), IID_IShellFolder, reinterpret_cast<void **>(f.put())),
+        S_OK);
     EXPECT_EQ(desktop()->BindToObject(parse(tmp.file(QStringLiteral("a.cab"))).data(), IID_IShellFolder,
                   reinterpret_cast<void **>(f.put())),
         E_FAIL);
@@ -346,12 +392,15 @@ TEST_F(Namespace, Plugins_UnderANameSpaceKeyAreRootItems)
     setRegistry(&reg);
     RegistryKey key;
     const Guid plugin(0x12345678, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
-    ASSERT_EQ(reg.createKey(RegistryRoot::CurrentUser,
-                  QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace\\")
-                      + plugin.toRegistryString(),
-                  &key),
+    ASSERT_EQ(
+        reg.createKey(RegistryRoot::CurrentUser,
+            QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace\\")
+                + plugin.toRegistryString(),
+            &key),
         0u);
-    ASSERT_EQ(reg.createKey(RegistryRoot::ClassesRoot, QStringLiteral("CLSID\\") + plugin.toRegistryString(), &key), 0u);
+    ASSERT_EQ(
+        reg.createKey(RegistryRoot::ClassesRoot, QStringLiteral("CLSID\\") + plugin.toRegistryString(), &key),
+        0u);
     ASSERT_EQ(key.setString(QString(), QStringLiteral("My Plug-in")), 0u);
     IEnumIDList *raw = nullptr;
     ASSERT_EQ(desktop()->EnumObjects(nullptr, shcontf::FOLDERS, &raw), S_OK);
@@ -360,22 +409,28 @@ TEST_F(Namespace, Plugins_UnderANameSpaceKeyAreRootItems)
     for (IdList it; e->Next(&it) == S_OK;)
         if (rootItemClass(it.data()))
             names.append(nameOf(it, shgdn::NORMAL));
-    EXPECT_EQ(names, (QStringList { QStringLiteral("My Documents"), QStringLiteral("My Computer"),
-                         QStringLiteral("My Plug-in"), QStringLiteral("Network"), QStringLiteral("Recycle Bin") }));
+    EXPECT_EQ(names,
+        (QStringList { QStringLiteral("My Documents"), QStringLiteral("My Computer"),
+            QStringLiteral("My Plug-in"), QStringLiteral("Network"), QStringLiteral("Recycle Bin") }));
     setRegistry(nullptr);
 }
 
 TEST_F(Namespace, SpecialFolders_ResolveInTestModeXdgFolders)
 {
-    EXPECT_EQ(specialFolderPath(csidl::PERSONAL), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    EXPECT_EQ(specialFolderPath(csidl::DESKTOPDIRECTORY), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-    EXPECT_EQ(specialFolderPath(csidl::APPDATA), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    EXPECT_EQ(specialFolderPath(csidl::PERSONAL),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_EQ(specialFolderPath(csidl::DESKTOPDIRECTORY),
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    EXPECT_EQ(specialFolderPath(csidl::APPDATA),
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     EXPECT_TRUE(specialFolderPath(csidl::FAVORITES).endsWith(QLatin1String("/Velunor/Favorites")));
     EXPECT_TRUE(specialFolderPath(csidl::RECENT).isEmpty());
     EXPECT_TRUE(specialFolderPath(csidl::SENDTO).isEmpty());
     const QString temp = specialFolderPath(csidl::TEMP);
     ASSERT_FALSE(temp.isEmpty());
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(temp).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(specialFolderList(csidl::DESKTOP), IdList::empty());
@@ -387,11 +442,15 @@ TEST_F(Namespace, ContextMenu_VerbsAndNewFolder)
     vrtest::writeFileBytes(tmp.file(QStringLiteral("f.txt")), "x");
     const IdList parent = parse(tmp.path());
     ComPtr<IShellFolder> folder;
-    ASSERT_EQ(desktop()->BindToObject(parent.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())), S_OK);
-    const IdList item = IdList::copyOf(nextItem(listItem(parse(tmp.file(QStringLiteral("f.txt"))).data(), parent.count() - 1)));
+    ASSERT_EQ(
+        desktop()->BindToObject(parent.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())),
+        S_OK);
+    const IdList item = IdList::copyOf(
+        nextItem(listItem(parse(tmp.file(QStringLiteral("f.txt"))).data(), parent.count() - 1)));
     const u8 *l = item.data();
     ComPtr<IContextMenu> menu;
-    ASSERT_EQ(folder->GetUIObjectOf(nullptr, 1, &l, IID_IContextMenu, reinterpret_cast<void **>(menu.put())), S_OK);
+    ASSERT_EQ(
+        folder->GetUIObjectOf(nullptr, 1, &l, IID_IContextMenu, reinterpret_cast<void **>(menu.put())), S_OK);
     pf::ui::Menu m;
     const HResult n = menu->QueryContextMenu(&m, 0, 1, 0x7FFF, cmf::NORMAL | cmf::CANRENAME);
     EXPECT_EQ(n, HResult(6 - 1)); // open, delete, rename, properties: highest offset 4
@@ -406,7 +465,9 @@ TEST_F(Namespace, ContextMenu_VerbsAndNewFolder)
     EXPECT_EQ(menu->InvokeCommand(open), E_FAIL);
 
     ComPtr<IContextMenu> background;
-    ASSERT_EQ(folder->CreateViewObject(nullptr, IID_IContextMenu, reinterpret_cast<void **>(background.put())), S_OK);
+    ASSERT_EQ(
+        folder->CreateViewObject(nullptr, IID_IContextMenu, reinterpret_cast<void **>(background.put())),
+        S_OK);
     CmInvokeCommandInfo nf;
     nf.verb = "NewFolder";
     EXPECT_EQ(background->InvokeCommand(nf), S_OK);
@@ -441,10 +502,13 @@ TEST_F(Namespace, SetNameOf_RenamesAndRefusesExistingNames)
     vrtest::writeFileBytes(tmp.file(QStringLiteral("b")), "y");
     const IdList parent = parse(tmp.path());
     ComPtr<IShellFolder> folder;
-    ASSERT_EQ(desktop()->BindToObject(parent.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())), S_OK);
+    ASSERT_EQ(
+        desktop()->BindToObject(parent.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())),
+        S_OK);
     const IdList a = makeFsItem(ItemKind::File, 0, "a");
     IdList out;
-    EXPECT_EQ(folder->SetNameOf(nullptr, a.data(), QStringLiteral("b"), 0, &out), hresultFromWin32(win32::ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(folder->SetNameOf(nullptr, a.data(), QStringLiteral("b"), 0, &out),
+        hresultFromWin32(win32::ERROR_ALREADY_EXISTS));
     EXPECT_EQ(folder->SetNameOf(nullptr, a.data(), QStringLiteral("x/y"), 0, &out), E_INVALIDARG);
     EXPECT_EQ(folder->SetNameOf(nullptr, a.data(), QStringLiteral("c"), 0, &out), S_OK);
     EXPECT_EQ(out, makeFsItem(ItemKind::File, 0, "c"));
@@ -453,10 +517,13 @@ TEST_F(Namespace, SetNameOf_RenamesAndRefusesExistingNames)
 
 TEST_F(Namespace, ForeignLists_ParseButBindToNothing)
 {
-    const IdList foreign = IdList::fromItemData(QByteArray("\x2F" "C:\\", 4));
+    const IdList foreign = IdList::fromItemData(QByteArray("\x2F"
+                                                           "C:\\",
+        4));
     EXPECT_FALSE(foreign.isNull());
     ComPtr<IShellFolder> f;
-    EXPECT_EQ(desktop()->BindToObject(foreign.data(), IID_IShellFolder, reinterpret_cast<void **>(f.put())), E_FAIL);
+    EXPECT_EQ(desktop()->BindToObject(foreign.data(), IID_IShellFolder, reinterpret_cast<void **>(f.put())),
+        E_FAIL);
     EXPECT_EQ(nameOf(foreign, shgdn::NORMAL), QString());
 }
 
