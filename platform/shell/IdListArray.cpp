@@ -29,8 +29,8 @@ bool readIdListArray(QByteArrayView block, IdListArray *out)
     const auto *b = reinterpret_cast<const u8 *>(block.data());
     const size_t size = size_t(block.size());
     const u32 n = qFromLittleEndian<u32>(b);
-    // Every offset needs 4 bytes and every list 2 more.
-    if (n > (size - 4) / 6)
+    // The n + 1 offsets need 4 bytes each and their lists 2 more.
+    if (u64(n) + 1 > (size - 4) / 6)
         return false;
     IdListArray r;
     for (u32 i = 0; i <= n; ++i) {

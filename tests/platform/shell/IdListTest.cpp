@@ -94,6 +94,8 @@ TEST(IdListArray, RoundTripAndDamagedBlocks)
     EXPECT_FALSE(readIdListArray(offsetOut, &r));
     EXPECT_FALSE(readIdListArray(block.left(block.size() - 1), &r));
     EXPECT_FALSE(readIdListArray(QByteArray(), &r));
+    // One item, but the block ends before its offset.
+    EXPECT_FALSE(readIdListArray(QByteArray("\x01\0\0\0\x02\0\0\0\0\0", 10), &r));
 }
 
 } // namespace
