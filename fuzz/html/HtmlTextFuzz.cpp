@@ -1,8 +1,10 @@
 // Fuzz target for outside text read by the common controls: the HTML
-// tokenizer walk (with entities, comments and tags) and the date parser.
+// tokenizer walk (with entities, comments and tags), HTML to plain text and
+// the date parser.
 // Built with clang's -fsanitize=fuzzer,address,undefined.
 
 #include "desktop/text/DateTimeParser.h"
+#include "desktop/helpers/HtmlToText.h"
 #include "desktop/text/HtmlTokenizer.h"
 
 #include <QString>
@@ -39,6 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     tokenizer.setSink(&sink);
     const qsizetype reached = tokenizer.Parse(text);
     if (reached < 0 || reached > text.size())
+        std::abort();
+
+    CHtmlToText toText;
+    if (toText.GetText(text).size() > text.size())
         std::abort();
 
     CDateTimeParser parser;

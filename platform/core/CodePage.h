@@ -25,4 +25,14 @@ QString fromOem(QByteArrayView bytes);
 QByteArray toOem(QStringView text, bool *ok = nullptr);
 bool canEncodeOem(QStringView text);
 
+// The other Windows code pages that stored and received texts declare
+// (1250-1258, 28591-28599 ISO-8859-n, 20866 KOI8-R, 21866 KOI8-U, 65001
+// UTF-8; 0 is the system code page), through iconv. isKnownCodePage tells
+// whether a number is one of them. Decoding fails (*ok false, empty) on
+// bytes the code page does not define; encoding puts '?' for characters it
+// lacks and says so in *ok.
+bool isKnownCodePage(int codePage);
+QString decode(QByteArrayView bytes, int codePage, bool *ok = nullptr);
+QByteArray encode(QStringView text, int codePage, bool *ok = nullptr);
+
 } // namespace pf::cp

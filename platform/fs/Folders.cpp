@@ -1,0 +1,181 @@
+#include "platform/fs/Folders.h"
+
+#include "platform/core/HResult.h"
+#include "platform/core/SystemError.h"
+#include "platform/fs/FsLogging.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pf::fs {
+
+namespace {
+
+QString makePrivate(const QString &base)
+{
+    if (base.isEmpty())
+        return {};
+    const QString path = base + QLatin1String("/velunor/tmp");
+    if (!QDir().mkpath(path))
+        return {};
+    const QByteArray p = QFile::encodeName(path);
+    struct stat st
+    {
+    };
+    if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return {};
+    if ((st.st_mode & 0777) != 0700 && ::chmod(p.constData(), 0700) != 0)
+        return {};
+    return path;
+}
+
+struct Copier
+{
+    CopyOptions &options;
+    qint64 total = 0;
+    qint64 done = 0;
+    bool replaceAll = false;
+    bool skipAll = false;
+
+    static qint64 treeSize(const QString &path)
+    {
+        QFileInfo fi(path);
+        if (!fi.isDir() || fi.isSymLink())
+            return fi.isSymLink() ? 0 : fi.size();
+        qint64 n = 0;
+        QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            if (!it.fileInfo().isSymLink())
+                n += it.fileInfo().size();
+        }
+        return n;
+    }
+
+    bool report() { return !options.progress || options.progress(done, total); }
+
+    u32 copyFile(const QString &from, const QString &to)
+    {
+        QFileInfo target(to);
+        if (target.exists() || target.isSymLink()) {
+            if (skipAll)
+                return 0;
+            if (options.askReplace && !replaceAll) {
+                switch (options.askReplace(to)) {
+                case ReplaceAnswer::Yes:
+                    break;
+                case ReplaceAnswer::YesToAll:
+                    replaceAll = true;
+                    break;
+                case ReplaceAnswer::No:
+                    return 0;
+                case ReplaceAnswer::NoToAll:
+                    skipAll = true;
+                    return 0;
+                case ReplaceAnswer::Cancel:
+                    return win32::ERROR_CANCELLED;
+                }
+            }
+            QFile::remove(to);
+        }
+        QFileInfo src(from);
+        if (src.isSymLink()) {
+            char target[4096];
+            const ssize_t n = ::readlink(QFile::encodeName(from).constData(), target, sizeof target - 1);
+            if (n < 0)
+                return win32FromErrno(errno);
+            target[n] = 0;
+            if (::symlink(target, QFile::encodeName(to).constData()) != 0)
+                return win32FromErrno(errno);
+            return 0;
+        }
+        QFile in(from);
+        QFile out(to);
+        if (!in.open(QIODevice::ReadOnly))
+            return win32::ERROR_ACCESS_DENIED;
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return win32::ERROR_ACCESS_DENIED;
+        char buf[65536];
+        for (qint64 n; (n = in.read(buf, sizeof buf)) > 0;) {
+            if (out.write(buf, n) != n) {
+                out.remove();
+                return win32::ERROR_DISK_FULL;
+            }
+            done += n;
+            if (!report()) {
+                out.remove();
+                return win32::ERROR_CANCELLED;
+            }
+        }
+        out.setPermissions(in.permissions());
+        return 0;
+    }
+
+    u32 copyTree(const QString &from, const QString &to)
+    {
+        QFileInfo fi(from);
+        if (!fi.isDir() || fi.isSymLink())
+            return copyFile(from, to);
+        if (!QFileInfo(to).isDir() && !QDir().mkdir(to))
+            return win32::ERROR_ACCESS_DENIED;
+        const QStringList names = QDir(from).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &n : names)
+            if (const u32 r = copyTree(from + QLatin1Char('/') + n, to + QLatin1Char('/') + n))
+                return r;
+        return 0;
+    }
+};
+
+} // namespace
+
+QString tempFolder()
+{
+    QString p = makePrivate(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    if (p.isEmpty())
+        p = makePrivate(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
+    if (p.isEmpty())
+        qCWarning(lcFs) << "no private temporary folder";
+    return p;
+}
+
+QString programFolder()
+{
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+}
+
+u32 copyInto(const QString &source, const QString &destFolder, CopyOptions &options)
+{
+    QFileInfo fi(source);
+    if (!fi.exists() && !fi.isSymLink())
+        return win32::ERROR_FILE_NOT_FOUND;
+    Copier c { options };
+    c.total = Copier::treeSize(source);
+    return c.copyTree(source, destFolder + QLatin1Char('/') + fi.fileName());
+}
+
+u32 copyContents(const QString &sourceFolder, const QString &destFolder, CopyOptions &options)
+{
+    if (!QFileInfo(sourceFolder).isDir())
+        return win32::ERROR_PATH_NOT_FOUND;
+    Copier c { options };
+    const QStringList names
+        = QDir(sourceFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &n : names)
+        c.total += QFileInfo(sourceFolder + QLatin1Char('/') + n).size();
+    for (const QString &n : names)
+        if (const u32 r = c.copyFile(sourceFolder + QLatin1Char('/') + n, destFolder + QLatin1Char('/') + n))
+            return r;
+    return 0;
+}
+
+} // namespace pf::fs

@@ -1,0 +1,420 @@
+#include "platform/shell/Folders_p.h"
+
+#include "platform/com/ComPtr.h"
+#include "platform/shell/ArchiveClasses.h"
+#include "platform/shell/FileSystemContextMenu_p.h"
+#include "platform/shell/IconLocation_p.h"
+#include "platform/shell/Shell.h"
+#include "platform/shell/ShellLogging.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace pf::shell {
+
+namespace {
+
+bool inGroup(gid_t g)
+{
+    if (g == ::getegid())
+        return true;
+    thread_local std::vector<gid_t> groups = [] {
+        std::vector<gid_t> v(size_t(std::max(0, ::getgroups(0, nullptr))));
+        if (!v.empty() && ::getgroups(int(v.size()), v.data()) < 0)
+            v.clear();
+        return v;
+    }();
+    return std::find(groups.begin(), groups.end(), g) != groups.end();
+}
+
+// The permission bits that apply to us (owner, group or others), as the
+// mode shows them; root's override does not make a file writable here.
+bool permits(const struct stat &st, mode_t user, mode_t group, mode_t other)
+{
+    if (st.st_uid == ::geteuid())
+        return st.st_mode & user;
+    if (inGroup(st.st_gid))
+        return st.st_mode & group;
+    return st.st_mode & other;
+}
+
+bool hasSubfolder(const QByteArray &path)
+{
+    DIR *d = ::opendir(path.constData());
+    if (!d)
+        return false;
+    bool found = false;
+    while (dirent *e = ::readdir(d)) {
+        if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0)))
+            continue;
+        if (e->d_type == DT_DIR) {
+            found = true;
+            break;
+        }
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st
+            {
+            };
+            if (::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode)) {
+                found = true;
+                break;
+            }
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
+bool isDotName(QByteArrayView name)
+{
+    return !name.isEmpty() && name[0] == '.';
+}
+
+} // namespace
+
+// An item for a directory entry; null when the entry is gone.
+IdList fsItemForEntry(int dirFd, const char *name, unsigned char dtype)
+{
+    const QByteArrayView n(name, qsizetype(std::strlen(name)));
+    u8 flags = isDotName(n) ? DotNameFlag : 0;
+    ItemKind kind = ItemKind::File;
+    if (dtype == DT_UNKNOWN) {
+        struct stat st
+        {
+        };
+        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return {};
+        dtype = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+    }
+    if (dtype == DT_DIR) {
+        kind = ItemKind::Folder;
+    } else if (dtype == DT_LNK) {
+        flags |= SymlinkFlag;
+        struct stat st
+        {
+        };
+        if (::fstatat(dirFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode))
+            kind = ItemKind::Folder;
+    }
+    return makeFsItem(kind, flags, n);
+}
+
+IdList fsItemForPath(const QByteArray &path, QByteArrayView name, HResult *result)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(path.constData(), &st) != 0) {
+        if (result)
+            *result = hresultFromWin32(
+                errno == ENOTDIR ? win32::ERROR_PATH_NOT_FOUND : win32::ERROR_FILE_NOT_FOUND);
+        return {};
+    }
+    u8 flags = isDotName(name) ? DotNameFlag : 0;
+    ItemKind kind = S_ISDIR(st.st_mode) ? ItemKind::Folder : ItemKind::File;
+    if (S_ISLNK(st.st_mode)) {
+        flags |= SymlinkFlag;
+        struct stat t
+        {
+        };
+        if (::stat(path.constData(), &t) == 0 && S_ISDIR(t.st_mode))
+            kind = ItemKind::Folder;
+    }
+    return makeFsItem(kind, flags, name);
+}
+
+u32 pathAttributes(const QByteArray &path, const FsItemData &item, u32 mask, bool remote)
+{
+    const bool folder = isFolderKind(item.kind);
+    u32 a = sfgao::FILESYSTEM | sfgao::CANCOPY | sfgao::CANMOVE | sfgao::CANLINK | sfgao::CANRENAME
+        | sfgao::CANDELETE | sfgao::HASPROPSHEET;
+    if (folder)
+        a |= sfgao::FOLDER | sfgao::FILESYSANCESTOR;
+    if (item.flags & SymlinkFlag)
+        a |= sfgao::LINK;
+    if (item.flags & DotNameFlag)
+        a |= sfgao::HIDDEN | sfgao::GHOSTED;
+    const bool archive = !folder && archiveFolderClass(QString::fromUtf8(item.name)).has_value();
+    if (archive)
+        a |= sfgao::STREAM | sfgao::DROPTARGET;
+    if (item.kind == ItemKind::VolumeRoot) {
+        a &= ~(sfgao::CANRENAME | sfgao::CANDELETE | sfgao::CANMOVE);
+        if (isRemovableRoot(QFile::decodeName(path)))
+            a |= sfgao::REMOVABLE;
+    }
+    if (mask & (sfgao::READONLY | sfgao::DROPTARGET | sfgao::HASSUBFOLDER)) {
+        struct stat st
+        {
+        };
+        if (::stat(path.constData(), &st) == 0) {
+            const bool writable = permits(st, S_IWUSR, S_IWGRP, S_IWOTH);
+            if (!writable)
+                a |= sfgao::READONLY;
+            if (folder && writable)
+                a |= sfgao::DROPTARGET;
+            if (folder && (mask & sfgao::HASSUBFOLDER) && permits(st, S_IRUSR, S_IRGRP, S_IROTH)
+                && permits(st, S_IXUSR, S_IXGRP, S_IXOTH) && (remote || hasSubfolder(path)))
+                a |= sfgao::HASSUBFOLDER;
+        }
+    }
+    return a & mask;
+}
+
+namespace {
+
+// Reads the folder as the enumeration goes: one entry per Next, no list
+// held, so a large folder costs nothing up front.
+class FsEnum final : public IEnumIDList, public RefCounted
+{
+public:
+    FsEnum(DIR *dir, u32 flags)
+        : RefCounted(1)
+        , m_dir(dir)
+        , m_flags(flags)
+    {
+    }
+    ~FsEnum() override
+    {
+        if (m_dir)
+            ::closedir(m_dir);
+    }
+    HResult QueryInterface(const Guid &iid, void **out) override
+    {
+        return queryInterfaceTable(this, iid, out, { interfaceEntry<IEnumIDList>(IID_IEnumIDList, this) });
+    }
+    u32 AddRef() override { return addRef(); }
+    u32 Release() override { return release(); }
+
+    HResult Next(IdList *item) override
+    {
+        if (!item)
+            return E_INVALIDARG;
+        while (dirent *e = ::readdir(m_dir)) {
+            const char *n = e->d_name;
+            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+                continue;
+            if (n[0] == '.' && !(m_flags & shcontf::INCLUDEHIDDEN))
+                continue;
+            IdList it = fsItemForEntry(::dirfd(m_dir), n, e->d_type);
+            if (it.isNull())
+                continue;
+            const bool folder = it.data()[10] == u8(ItemKind::Folder);
+            if (folder ? !(m_flags & shcontf::FOLDERS) : !(m_flags & shcontf::NONFOLDERS))
+                continue;
+            *item = std::move(it);
+            return S_OK;
+        }
+        *item = {};
+        return S_FALSE;
+    }
+    HResult Skip(u32 count) override
+    {
+        for (u32 i = 0; i < count; ++i) {
+            IdList skipped;
+            if (Next(&skipped) != S_OK)
+                return S_FALSE;
+        }
+        return S_OK;
+    }
+    HResult Reset() override
+    {
+        ::rewinddir(m_dir);
+        return S_OK;
+    }
+    HResult Clone(IEnumIDList **out) override
+    {
+        if (out)
+            *out = nullptr;
+        return E_NOTIMPL;
+    }
+
+private:
+    DIR *m_dir;
+    u32 m_flags;
+};
+
+} // namespace
+
+FileSystemFolder::FileSystemFolder(QByteArray path, IdList absolute, bool remote)
+    : FolderBase(
+        Guid(0xF3364BA0, 0x65B9, 0x11CE, 0xA9, 0xBA, 0x00, 0xAA, 0x00, 0x4A, 0xE8, 0x37), std::move(absolute))
+    , m_path(std::move(path))
+    , m_remote(remote)
+{
+}
+
+HResult FileSystemFolder::ParseDisplayName(
+    QWidget *, const QString &name, u32 *eaten, IdList *out, u32 *attributes)
+{
+    if (!out)
+        return E_INVALIDARG;
+    *out = {};
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
+        return E_INVALIDARG;
+    IdList list = IdList::empty();
+    QByteArray path = m_path;
+    FsItemData last;
+    const QList<QByteArray> parts = QFile::encodeName(name).split('/');
+    for (const QByteArray &part : parts) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..")
+            return E_INVALIDARG;
+        path = joinPath(path, part);
+        HResult r = S_OK;
+        IdList item = fsItemForPath(path, part, &r);
+        if (item.isNull())
+            return r;
+        list = list.concat(item);
+    }
+    if (list.isEmpty())
+        return E_INVALIDARG;
+    if (eaten)
+        *eaten = u32(name.size());
+    if (attributes) {
+        const auto d = fsItemData(lastItem(list.data()));
+        *attributes = pathAttributes(path, *d, *attributes, m_remote);
+    }
+    *out = std::move(list);
+    return S_OK;
+}
+
+HResult FileSystemFolder::EnumObjects(QWidget *, u32 shcontf, IEnumIDList **out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    *out = nullptr;
+    DIR *d = ::opendir(m_path.constData());
+    if (!d)
+        return hresultFromWin32(errno == EACCES ? win32::ERROR_ACCESS_DENIED : win32::ERROR_PATH_NOT_FOUND);
+    *out = new FsEnum(d, shcontf);
+    return S_OK;
+}
+
+HResult FileSystemFolder::bindItem(const u8 *item, IShellFolder **out)
+{
+    *out = nullptr;
+    const auto d = fsItemData(item);
+    if (!d || d->kind == ItemKind::Url)
+        return E_FAIL;
+    const QByteArray path = joinPath(m_path, d->name);
+    IdList abs = m_absolute.concat(IdList::copyFirst(item, 1));
+    if (isFolderKind(d->kind)) {
+        *out = new FileSystemFolder(path, std::move(abs), m_remote);
+        return S_OK;
+    }
+    // A file binds when it is an archive: through the archive folder class.
+    const auto clsid = archiveFolderClass(QFile::decodeName(QByteArray(d->name.data(), d->name.size())));
+    if (!clsid)
+        return E_FAIL;
+    return createFolderByClass(*clsid, abs.data(), out);
+}
+
+u32 FileSystemFolder::itemAttributes(const u8 *item, u32 mask)
+{
+    const auto d = fsItemData(item);
+    if (!d || d->kind == ItemKind::Url)
+        return 0;
+    return pathAttributes(joinPath(m_path, d->name), *d, mask, m_remote);
+}
+
+QString FileSystemFolder::itemName(const u8 *item, u32 shgdn)
+{
+    const auto d = fsItemData(item);
+    if (!d)
+        return {};
+    const QByteArray name(d->name.data(), d->name.size());
+    if ((shgdn & shgdn::FORPARSING) && !(shgdn & shgdn::INFOLDER))
+        return QFile::decodeName(joinPath(m_path, name));
+    return QFile::decodeName(name);
+}
+
+HResult FileSystemFolder::CreateViewObject(QWidget *owner, const Guid &iid, void **out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    *out = nullptr;
+    if (iid == IID_IContextMenu || iid == IID_IContextMenu2) {
+        auto menu = ComPtr<IContextMenu>::adopt(new FileSystemContextMenu(m_path, m_absolute, {}));
+        return menu->QueryInterface(iid, out);
+    }
+    return FolderBase::CreateViewObject(owner, iid, out);
+}
+
+HResult FileSystemFolder::GetUIObjectOf(
+    QWidget *, u32 count, const u8 *const *lists, const Guid &iid, void **out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    *out = nullptr;
+    if (!count || !lists)
+        return E_INVALIDARG;
+    QList<FsItemData> items;
+    for (u32 i = 0; i < count; ++i) {
+        const auto d = lists[i] ? fsItemData(lists[i]) : std::nullopt;
+        if (!d || d->kind == ItemKind::Url)
+            return E_INVALIDARG;
+        items.append(*d);
+    }
+    if (iid == IID_IContextMenu || iid == IID_IContextMenu2) {
+        QList<QByteArray> names;
+        for (const FsItemData &d : items)
+            names.append(QByteArray(d.name.data(), d.name.size()));
+        auto menu = ComPtr<IContextMenu>::adopt(new FileSystemContextMenu(m_path, m_absolute, names));
+        return menu->QueryInterface(iid, out);
+    }
+    if (iid == IID_IExtractIconA && count == 1) {
+        const FsItemData &d = items.first();
+        auto icon = ComPtr<IExtractIconA>::adopt(
+            new IconLocation(QFile::decodeName(joinPath(m_path, d.name)), isFolderKind(d.kind)));
+        return icon->QueryInterface(iid, out);
+    }
+    // Deferred: data objects and drop targets (drag-and-drop issue).
+    return E_NOINTERFACE;
+}
+
+HResult FileSystemFolder::SetNameOf(QWidget *, const u8 *list, const QString &name, u32, IdList *out)
+{
+    if (out)
+        *out = {};
+    const auto d = list ? fsItemData(list) : std::nullopt;
+    if (!d || d->kind == ItemKind::Url || d->kind == ItemKind::VolumeRoot)
+        return E_INVALIDARG;
+    const QByteArray newName = QFile::encodeName(name);
+    if (newName.isEmpty() || newName.contains('/') || newName == "." || newName == "..")
+        return E_INVALIDARG;
+    const QByteArray from = joinPath(m_path, d->name);
+    const QByteArray to = joinPath(m_path, newName);
+    if (from == to) {
+        if (out)
+            *out = IdList::copyFirst(list, 1);
+        return S_OK;
+    }
+    struct stat st
+    {
+    };
+    if (::lstat(to.constData(), &st) == 0)
+        return hresultFromWin32(win32::ERROR_ALREADY_EXISTS);
+    if (::rename(from.constData(), to.constData()) != 0)
+        return hresultFromWin32(
+            errno == EACCES || errno == EPERM ? win32::ERROR_ACCESS_DENIED : win32::ERROR_FILE_NOT_FOUND);
+    IdList item = fsItemForPath(to, newName, nullptr);
+    const IdList oldAbs = m_absolute.concat(IdList::copyFirst(list, 1));
+    const IdList newAbs = m_absolute.concat(item);
+    notifyChange(
+        isFolderKind(d->kind) ? shcne::RENAMEFOLDER : shcne::RENAMEITEM, oldAbs.data(), newAbs.data());
+    if (out)
+        *out = std::move(item);
+    return S_OK;
+}
+
+} // namespace pf::shell

@@ -1,0 +1,286 @@
+#include "platform/shell/Folders_p.h"
+
+#include "platform/com/ComPtr.h"
+#include "platform/shell/ShellLogging.h"
+
+#include <QCollator>
+
+#include <cstring>
+
+namespace pf::shell {
+
+QByteArray joinPath(const QByteArray &folder, QByteArrayView name)
+{
+    QByteArray p;
+    p.reserve(folder.size() + name.size() + 1);
+    p.append(folder);
+    if (!p.endsWith('/'))
+        p.append('/');
+    p.append(name);
+    return p;
+}
+
+namespace {
+
+int byteOrder(const u8 *a, const u8 *b)
+{
+    const u16 na = itemSize(a), nb = itemSize(b);
+    const int c = std::memcmp(a + 2, b + 2, size_t(std::min(na, nb)) - 2);
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return na < nb ? -1 : na > nb ? 1 : 0;
+}
+
+int nameOrder(QByteArrayView a, QByteArrayView b)
+{
+    thread_local QCollator collator = [] {
+        QCollator c;
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator.compare(QString::fromUtf8(a), QString::fromUtf8(b));
+}
+
+} // namespace
+
+int compareItems(const u8 *a, const u8 *b)
+{
+    const auto ra = rootItemClass(a), rb = rootItemClass(b);
+    if (ra || rb) {
+        if (ra && rb) {
+            if (a[3] != b[3])
+                return a[3] < b[3] ? -1 : 1;
+            return byteOrder(a, b);
+        }
+        return ra ? -1 : 1; // root items before the desktop's entries
+    }
+    const auto fa = fsItemData(a), fb = fsItemData(b);
+    if (fa && fb) {
+        const bool da = isFolderKind(fa->kind), db = isFolderKind(fb->kind);
+        if (da != db)
+            return da ? -1 : 1;
+        if (const int c = nameOrder(fa->name, fb->name); c != 0)
+            return c < 0 ? -1 : 1;
+        return byteOrder(a, b);
+    }
+    if (fa || fb)
+        return fa ? -1 : 1;
+    return byteOrder(a, b);
+}
+
+int compareLists(const u8 *a, const u8 *b)
+{
+    if (!a || !b)
+        return a == b ? 0 : (a ? 1 : -1);
+    for (;;) {
+        const bool ea = isListEnd(a), eb = isListEnd(b);
+        if (ea || eb)
+            return ea == eb ? 0 : (ea ? -1 : 1);
+        if (const int c = compareItems(a, b); c != 0)
+            return c;
+        a = nextItem(a);
+        b = nextItem(b);
+    }
+}
+
+HResult FolderBase::QueryInterface(const Guid &iid, void **out)
+{
+    return queryInterfaceTable(static_cast<IShellFolder *>(this), iid, out,
+        { interfaceEntry<IShellFolder>(IID_IShellFolder, this),
+            interfaceEntry<IPersistFolder>(IID_IPersistFolder, this),
+            interfaceEntry<IPersistFolder>(IID_IPersist, this) });
+}
+
+HResult FolderBase::GetClassID(Guid *clsid)
+{
+    if (!clsid)
+        return E_INVALIDARG;
+    *clsid = m_clsid;
+    return S_OK;
+}
+
+HResult FolderBase::Initialize(const u8 *absoluteList)
+{
+    if (!absoluteList)
+        return E_INVALIDARG;
+    m_absolute = IdList::copyOf(absoluteList);
+    return S_OK;
+}
+
+HResult FolderBase::ParseDisplayName(QWidget *, const QString &, u32 *, IdList *out, u32 *)
+{
+    if (out)
+        *out = {};
+    return E_INVALIDARG;
+}
+
+HResult FolderBase::EnumObjects(QWidget *, u32, IEnumIDList **out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    *out = new ListEnum({});
+    return S_OK;
+}
+
+HResult FolderBase::bindItem(const u8 *, IShellFolder **out)
+{
+    *out = nullptr;
+    return E_FAIL;
+}
+
+HResult FolderBase::BindToObject(const u8 *list, const Guid &iid, void **out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    *out = nullptr;
+    if (!list || isListEnd(list))
+        return E_INVALIDARG;
+    IShellFolder *raw = nullptr;
+    if (const HResult r = bindItem(list, &raw); failed(r))
+        return r;
+    auto child = ComPtr<IShellFolder>::adopt(raw);
+    const u8 *rest = nextItem(list);
+    if (isListEnd(rest))
+        return child->QueryInterface(iid, out);
+    return child->BindToObject(rest, iid, out);
+}
+
+HResult FolderBase::BindToStorage(const u8 *, const Guid &, void **out)
+{
+    if (out)
+        *out = nullptr;
+    return E_NOTIMPL;
+}
+
+HResult FolderBase::CompareIDs(i64, const u8 *a, const u8 *b)
+{
+    if (!a || !b)
+        return E_INVALIDARG;
+    return compareResult(compareLists(a, b));
+}
+
+HResult FolderBase::CreateViewObject(QWidget *, const Guid &, void **out)
+{
+    if (out)
+        *out = nullptr;
+    // Deferred: the folder view (IShellView) of the file browser.
+    return E_NOINTERFACE;
+}
+
+u32 FolderBase::itemAttributes(const u8 *, u32)
+{
+    return 0;
+}
+
+HResult FolderBase::GetAttributesOf(u32 count, const u8 *const *lists, u32 *inOut)
+{
+    if (!inOut || (count && !lists))
+        return E_INVALIDARG;
+    const u32 mask = *inOut;
+    u32 result = mask;
+    for (u32 i = 0; i < count; ++i) {
+        const u8 *l = lists[i];
+        if (!l || isListEnd(l))
+            return E_INVALIDARG;
+        u32 a = 0;
+        if (isListEnd(nextItem(l))) {
+            a = itemAttributes(l, mask);
+        } else {
+            // A deeper list: its own folder answers for its last item.
+            ComPtr<IShellFolder> parent;
+            const size_t n = prefixBytes(l, listCount(l) - 1);
+            IdList head = IdList::copyFirst(l, listCount(l) - 1);
+            if (failed(BindToObject(head.data(), IID_IShellFolder, reinterpret_cast<void **>(parent.put()))))
+                return E_FAIL;
+            a = mask;
+            const u8 *last = l + n;
+            if (failed(parent->GetAttributesOf(1, &last, &a)))
+                return E_FAIL;
+        }
+        result &= a;
+    }
+    *inOut = result;
+    return S_OK;
+}
+
+HResult FolderBase::GetUIObjectOf(QWidget *, u32, const u8 *const *, const Guid &, void **out)
+{
+    if (out)
+        *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+QString FolderBase::itemName(const u8 *, u32)
+{
+    return {};
+}
+
+HResult FolderBase::GetDisplayNameOf(const u8 *list, u32 shgdn, StrRet *name)
+{
+    if (!name || !list)
+        return E_INVALIDARG;
+    if (isListEnd(list)) {
+        // The folder itself.
+        *name = StrRet::text(QString());
+        return S_OK;
+    }
+    if (isListEnd(nextItem(list))) {
+        if (!fsItemData(list) && !rootItemClass(list)) {
+            // A foreign item: no name.
+            *name = StrRet::text(QString());
+            return S_OK;
+        }
+        *name = StrRet::text(itemName(list, shgdn));
+        return S_OK;
+    }
+    IShellFolder *raw = nullptr;
+    if (const HResult r = bindItem(list, &raw); failed(r))
+        return r;
+    auto child = ComPtr<IShellFolder>::adopt(raw);
+    const HResult r = child->GetDisplayNameOf(nextItem(list), shgdn, name);
+    if (succeeded(r) && name->type != StrRet::WStr) {
+        // Offsets point into the deeper item; hand the text itself out.
+        const u8 *last = lastItem(list);
+        *name = StrRet::text(strRetToString(*name, last));
+    }
+    return r;
+}
+
+HResult FolderBase::SetNameOf(QWidget *, const u8 *, const QString &, u32, IdList *out)
+{
+    if (out)
+        *out = {};
+    return E_NOTIMPL;
+}
+
+HResult ListEnum::QueryInterface(const Guid &iid, void **out)
+{
+    return queryInterfaceTable(this, iid, out, { interfaceEntry<IEnumIDList>(IID_IEnumIDList, this) });
+}
+
+HResult ListEnum::Next(IdList *item)
+{
+    if (!item)
+        return E_INVALIDARG;
+    if (m_pos >= m_items.size()) {
+        *item = {};
+        return S_FALSE;
+    }
+    *item = m_items[m_pos++];
+    return S_OK;
+}
+
+HResult ListEnum::Skip(u32 count)
+{
+    m_pos = std::min(m_items.size(), m_pos + count);
+    return m_pos < m_items.size() ? S_OK : S_FALSE;
+}
+
+HResult ListEnum::Clone(IEnumIDList **out)
+{
+    if (out)
+        *out = nullptr;
+    return E_NOTIMPL;
+}
+
+} // namespace pf::shell

@@ -1,0 +1,85 @@
+#pragma once
+// The process-wide namespace: the desktop folder (SHGetDesktopFolder), the
+// registry it reads plug-ins from, the volumes My Computer lists, the paths
+// of lists and the hooks through which the user-interface layers take over
+// verbs (open, properties, questions) and the change bus hears of our own
+// file operations.
+//
+// pf_shell is a shared library, so there is one desktop folder, one set of
+// hooks and one bus per process, also inside the libraries loaded by name.
+// The registry comes by setRegistry(); without one, no plug-in is listed.
+//
+// Threads: parsing, names, attributes and enumeration are reentrant; the
+// setters are meant for start-up (tests replace them between cases).
+
+#include "platform/core/HResult.h"
+#include "platform/shell/IShellFolder.h"
+#include "platform/shell/IdList.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace pf {
+class Registry;
+}
+
+namespace pf::shell {
+
+// A new reference to the desktop folder.
+IShellFolder *desktopFolder();
+
+void setRegistry(Registry *registry);
+Registry *registry();
+
+// The volume roots My Computer lists ("/" first). By default the mounted
+// volumes; tests give fixed ones. Null restores the default.
+void setVolumeRootsProvider(std::function<QStringList()> provider);
+QStringList volumeRoots();
+// The label of a volume root ("" when unknown).
+QString volumeLabel(const QString &root);
+bool isRemovableRoot(const QString &root);
+bool isRemoteRoot(const QString &root);
+
+// The canonical absolute list of an existing path (under the deepest volume
+// root that My Computer lists); null with *result set when a component is
+// missing (HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND / PATH_NOT_FOUND)).
+IdList listFromPath(const QByteArray &absolutePath, HResult *result = nullptr);
+// The same without looking at the disk for the last component, which is
+// given (items that are gone, for change notices).
+IdList listFromPathAs(const QByteArray &absolutePath, bool isFolder);
+// The path of an absolute list that names a file-system item (My Computer
+// volumes, My Documents, entries of the desktop folder); nullopt otherwise.
+std::optional<QByteArray> pathOfList(const u8 *absoluteList);
+// The parsing name (SHGDN_FORPARSING) of an absolute list through the desktop.
+QString parsingNameOf(const u8 *absoluteList);
+
+// What the user-interface layers do for the verbs of our menus. Unset hooks
+// make the verb fail (E_FAIL), so a headless caller hears of it.
+struct VerbHooks
+{
+    // ShellExecute: answers the spec's "> 32" for success.
+    std::function<int(const QString &target, const QString &verb, const QString &args, const QString &dir)>
+        execute;
+    // A yes/no question (deleting for good); true = yes.
+    std::function<bool(QWidget *owner, const QString &question)> confirm;
+    std::function<void(QWidget *owner, const QStringList &paths)> properties;
+    // The in-place rename of a view or a prompt; the new name or empty.
+    std::function<QString(QWidget *owner, const QString &path)> rename;
+};
+void setVerbHooks(VerbHooks hooks);
+const VerbHooks &verbHooks();
+
+// The change bus listens here to our own file operations (installed by the
+// bus when it is made; no bus, nobody to tell).
+using ChangeNotifier = std::function<void(u32 event, const u8 *list1, const u8 *list2)>;
+void setChangeNotifier(ChangeNotifier notifier);
+void notifyChange(u32 event, const u8 *list1, const u8 *list2 = nullptr);
+
+// Fixed names of the root items.
+QString rootItemName(const Guid &clsid);
+
+} // namespace pf::shell

@@ -1,0 +1,214 @@
+#include "platform/shell/notify/ChangeBus.h"
+
+#include "platform/fs/Volumes.h"
+#include "platform/shell/ItemIds.h"
+#include "platform/shell/Shell.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThread>
+
+#include <deque>
+#include <map>
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcShellNotify, "vr.platform.shell.notify")
+
+namespace pf::shell {
+
+namespace {
+
+struct Notice
+{
+    u32 event;
+    IdList list1;
+    IdList list2;
+};
+
+struct Subscription
+{
+    QPointer<QObject> context;
+    ChangeBus::Listener listener;
+    u32 mask = 0;
+    IdList root;
+    bool recursive = false;
+
+    std::mutex mutex;
+    std::deque<Notice> queue;
+    bool drainPosted = false;
+    bool active = true;
+
+    bool matches(u32 event, const u8 *l1, const u8 *l2) const
+    {
+        if (!(event & mask))
+            return false;
+        const auto under = [this](const u8 *l) {
+            if (!l || !listStartsWith(l, root.data()))
+                return false;
+            return recursive || listCount(l) <= root.count() + 1;
+        };
+        return under(l1) || under(l2);
+    }
+
+    // Delivers what is queued, on the context's thread.
+    void drain()
+    {
+        for (;;) {
+            Notice n;
+            {
+                std::lock_guard lock(mutex);
+                if (!active || queue.empty()) {
+                    drainPosted = false;
+                    return;
+                }
+                n = std::move(queue.front());
+                queue.pop_front();
+            }
+            listener(n.event, n.list1, n.list2);
+        }
+    }
+};
+
+} // namespace
+
+struct ChangeBus::Private
+{
+    std::mutex mutex;
+    std::map<u32, std::shared_ptr<Subscription>> subscriptions;
+    u32 nextToken = 1;
+    fs::MountWatch mounts;
+    bool watchingMounts = false;
+};
+
+ChangeBus &ChangeBus::instance()
+{
+    static ChangeBus bus;
+    return bus;
+}
+
+ChangeBus::ChangeBus()
+    : d(std::make_unique<Private>())
+{
+    // Our own file operations post here.
+    setChangeNotifier([this](u32 event, const u8 *a, const u8 *b) { notify(event, a, b, shcnf::IDLIST); });
+}
+
+ChangeBus::~ChangeBus()
+{
+    setChangeNotifier({});
+    d->mounts.stop();
+}
+
+u32 ChangeBus::subscribe(QObject *context, Listener listener, u32 mask, const IdList &root, bool recursive)
+{
+    if (!context || !listener || root.isNull())
+        return 0;
+    auto s = std::make_shared<Subscription>();
+    s->context = context;
+    s->listener = std::move(listener);
+    s->mask = mask;
+    s->root = root;
+    s->recursive = recursive;
+    std::lock_guard lock(d->mutex);
+    const u32 token = d->nextToken++;
+    d->subscriptions.emplace(token, std::move(s));
+    return token;
+}
+
+void ChangeBus::unsubscribe(u32 token)
+{
+    std::shared_ptr<Subscription> s;
+    {
+        std::lock_guard lock(d->mutex);
+        auto it = d->subscriptions.find(token);
+        if (it == d->subscriptions.end())
+            return;
+        s = it->second;
+        d->subscriptions.erase(it);
+    }
+    std::lock_guard lock(s->mutex);
+    s->active = false;
+    s->queue.clear();
+}
+
+void ChangeBus::notify(u32 event, const u8 *list1, const u8 *list2, u32 flags)
+{
+    std::vector<std::shared_ptr<Subscription>> targets;
+    {
+        std::lock_guard lock(d->mutex);
+        for (auto it = d->subscriptions.begin(); it != d->subscriptions.end();) {
+            if (!it->second->context) {
+                it = d->subscriptions.erase(it);
+                continue;
+            }
+            if (it->second->matches(event, list1, list2))
+                targets.push_back(it->second);
+            ++it;
+        }
+    }
+    const bool flush = (flags & shcnf::FLUSH) && !(flags & shcnf::FLUSHNOWAIT);
+    for (const auto &s : targets) {
+        bool post = false;
+        {
+            std::lock_guard lock(s->mutex);
+            s->queue.push_back({ event, IdList::copyOf(list1), IdList::copyOf(list2) });
+            post = !s->drainPosted;
+            s->drainPosted = true;
+        }
+        QObject *context = s->context.data();
+        if (!context)
+            continue;
+        if (flush) {
+            if (context->thread() == QThread::currentThread())
+                s->drain();
+            else
+                QMetaObject::invokeMethod(
+                    context, [s] { s->drain(); }, Qt::BlockingQueuedConnection);
+        } else if (post) {
+            QMetaObject::invokeMethod(
+                context, [s] { s->drain(); }, Qt::QueuedConnection);
+        }
+    }
+}
+
+void ChangeBus::notifyPaths(u32 event, const QString &path1, const QString &path2, u32 flags)
+{
+    const bool folder = event & (shcne::RMDIR | shcne::MKDIR | shcne::RENAMEFOLDER | shcne::UPDATEDIR);
+    const auto toList = [folder](const QString &p) {
+        if (p.isEmpty())
+            return IdList();
+        const QByteArray b = QFile::encodeName(p);
+        IdList l = listFromPath(b);
+        return l.isNull() ? listFromPathAs(b, folder) : l;
+    };
+    const IdList a = toList(path1), b = toList(path2);
+    notify(event, a.data(), b.data(), flags & ~shcnf::TYPE);
+}
+
+bool ChangeBus::watchMounts()
+{
+    std::lock_guard lock(d->mutex);
+    if (d->watchingMounts)
+        return true;
+    d->watchingMounts = d->mounts.start(
+        [this](const QList<fs::Volume> &added, const QList<fs::Volume> &removed) {
+            const auto post = [this](const fs::Volume &v, u32 driveEvent, u32 mediaEvent) {
+                const IdList l = makeRootItem(CLSID_MyComputer)
+                                     .concat(makeFsItem(ItemKind::VolumeRoot, 0, QFile::encodeName(v.root)));
+                notify(driveEvent, l.data(), nullptr, shcnf::IDLIST);
+                if (v.type == fs::Volume::Type::Removable || v.type == fs::Volume::Type::CdRom)
+                    notify(mediaEvent, l.data(), nullptr, shcnf::IDLIST);
+            };
+            for (const fs::Volume &v : added)
+                post(v, shcne::DRIVEADD, shcne::MEDIAINSERTED);
+            for (const fs::Volume &v : removed)
+                post(v, shcne::DRIVEREMOVED, shcne::MEDIAREMOVED);
+        });
+    if (!d->watchingMounts)
+        qCWarning(lcShellNotify) << "mount changes are not watched";
+    return d->watchingMounts;
+}
+
+} // namespace pf::shell

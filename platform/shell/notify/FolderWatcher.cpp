@@ -1,0 +1,212 @@
+#include "platform/shell/notify/FolderWatcher.h"
+
+#include "platform/shell/Shell.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcShellNotify)
+
+namespace pf::shell {
+
+namespace {
+constexpr u32 kMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_CLOSE_WRITE
+    | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+QByteArray join(const QByteArray &folder, const char *name)
+{
+    QByteArray p = folder;
+    if (!p.endsWith('/'))
+        p.append('/');
+    p.append(name);
+    return p;
+}
+} // namespace
+
+FolderWatcher::FolderWatcher(ChangeBus &bus)
+    : m_bus(bus)
+{
+    m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC);
+    if (m_fd < 0)
+        qCWarning(lcShellNotify) << "inotify is not available:" << strerror(errno);
+}
+
+FolderWatcher::~FolderWatcher()
+{
+    stop();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+bool FolderWatcher::watch(const QString &folder)
+{
+    if (m_fd < 0)
+        return false;
+    const QByteArray path = QFile::encodeName(folder);
+    const int wd = ::inotify_add_watch(m_fd, path.constData(), kMask);
+    if (wd < 0) {
+        if (errno == ENOSPC) {
+            // The watch limit: the folder is refreshed whole instead.
+            m_bus.notifyPaths(shcne::UPDATEDIR, folder, QString(), shcnf::IDLIST);
+        }
+        return false;
+    }
+    std::lock_guard lock(m_mutex);
+    m_folders.insert(wd, path);
+    return true;
+}
+
+void FolderWatcher::unwatch(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_folders.begin(); it != m_folders.end(); ++it) {
+        if (it.value() == path) {
+            ::inotify_rm_watch(m_fd, it.key());
+            m_folders.erase(it);
+            return;
+        }
+    }
+}
+
+bool FolderWatcher::start()
+{
+    if (m_fd < 0 || m_thread.joinable())
+        return m_thread.joinable();
+    m_thread = std::thread([this] { run(); });
+    return true;
+}
+
+void FolderWatcher::stop()
+{
+    if (!m_thread.joinable())
+        return;
+    const u64 one = 1;
+    if (::write(m_wakeFd, &one, sizeof one) != sizeof one)
+        qCWarning(lcShellNotify) << "cannot wake the folder watcher";
+    m_thread.join();
+    u64 drained = 0;
+    if (::read(m_wakeFd, &drained, sizeof drained) < 0)
+        qCDebug(lcShellNotify) << "wake counter already empty";
+}
+
+void FolderWatcher::postOverflow()
+{
+    QList<QByteArray> folders;
+    {
+        std::lock_guard lock(m_mutex);
+        folders = m_folders.values();
+    }
+    for (const QByteArray &f : folders)
+        m_bus.notifyPaths(shcne::UPDATEDIR, QFile::decodeName(f), QString(), shcnf::IDLIST);
+}
+
+void FolderWatcher::run()
+{
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+        pollfd fds[2] = { { m_fd, POLLIN, 0 }, { m_wakeFd, POLLIN, 0 } };
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[1].revents)
+            return;
+        const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+        if (n <= 0)
+            continue;
+        handle(buffer, n, 20);
+    }
+}
+
+void FolderWatcher::handle(const char *buffer, ssize_t length, int pendingTimeoutMs)
+{
+    struct PendingMove
+    {
+        u32 cookie = 0;
+        QByteArray path;
+        bool folder = false;
+        bool valid = false;
+    };
+    PendingMove pending;
+    const auto flushPending = [&] {
+        if (pending.valid)
+            m_bus.notifyPaths(pending.folder ? shcne::RMDIR : shcne::DELETE, QFile::decodeName(pending.path),
+                QString(), shcnf::IDLIST);
+        pending.valid = false;
+    };
+    alignas(inotify_event) char more[64 * 1024];
+    for (;;) {
+        for (ssize_t off = 0; off < length;) {
+            const auto *e = reinterpret_cast<const inotify_event *>(buffer + off);
+            off += ssize_t(sizeof(inotify_event) + e->len);
+            if (e->mask & IN_Q_OVERFLOW) {
+                flushPending();
+                postOverflow();
+                continue;
+            }
+            QByteArray folder;
+            {
+                std::lock_guard lock(m_mutex);
+                folder = m_folders.value(e->wd);
+                if (e->mask & IN_IGNORED)
+                    m_folders.remove(e->wd);
+            }
+            if (folder.isEmpty() || !e->len)
+                continue;
+            const QByteArray path = join(folder, e->name);
+            const QString p = QFile::decodeName(path);
+            const bool dir = e->mask & IN_ISDIR;
+            if (e->mask & IN_MOVED_FROM) {
+                flushPending();
+                pending = { e->cookie, path, dir, true };
+            } else if (e->mask & IN_MOVED_TO) {
+                if (pending.valid && pending.cookie == e->cookie) {
+                    m_bus.notifyPaths(dir ? shcne::RENAMEFOLDER : shcne::RENAMEITEM,
+                        QFile::decodeName(pending.path), p, shcnf::IDLIST);
+                    pending.valid = false;
+                } else {
+                    flushPending();
+                    m_bus.notifyPaths(dir ? shcne::MKDIR : shcne::CREATE, p, QString(), shcnf::IDLIST);
+                }
+            } else {
+                flushPending();
+                if (e->mask & IN_CREATE)
+                    m_bus.notifyPaths(dir ? shcne::MKDIR : shcne::CREATE, p, QString(), shcnf::IDLIST);
+                else if (e->mask & IN_DELETE)
+                    m_bus.notifyPaths(dir ? shcne::RMDIR : shcne::DELETE, p, QString(), shcnf::IDLIST);
+                else if (e->mask & IN_ATTRIB)
+                    m_bus.notifyPaths(shcne::ATTRIBUTES, p, QString(), shcnf::IDLIST);
+                else if (e->mask & IN_CLOSE_WRITE)
+                    m_bus.notifyPaths(shcne::UPDATEITEM, p, QString(), shcnf::IDLIST);
+            }
+        }
+        if (!pending.valid)
+            return;
+        // A move's second half may come with the next read.
+        pollfd fd { m_fd, POLLIN, 0 };
+        if (::poll(&fd, 1, pendingTimeoutMs) <= 0) {
+            flushPending();
+            return;
+        }
+        length = ::read(m_fd, more, sizeof more);
+        if (length <= 0) {
+            flushPending();
+            return;
+        }
+        buffer = more;
+    }
+}
+
+} // namespace pf::shell

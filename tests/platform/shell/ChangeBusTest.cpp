@@ -1,0 +1,202 @@
+#include "tests/support/GTestQt.h"
+#include "tests/support/TestFiles.h"
+
+#include "platform/shell/ItemIds.h"
+#include "platform/shell/Shell.h"
+#include "platform/shell/notify/ChangeBus.h"
+#include "platform/shell/notify/DirWatch.h"
+#include "platform/shell/notify/FolderWatcher.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <thread>
+
+using namespace pf;
+using namespace pf::shell;
+
+namespace {
+
+struct Heard
+{
+    u32 event;
+    IdList a;
+    IdList b;
+};
+
+class Bus : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setVolumeRootsProvider([] { return QStringList { QStringLiteral("/") }; });
+    }
+    void TearDown() override
+    {
+        for (u32 t : tokens)
+            ChangeBus::instance().unsubscribe(t);
+        setVolumeRootsProvider({});
+    }
+    void listen(u32 mask, const IdList &root, bool recursive)
+    {
+        tokens.push_back(ChangeBus::instance().subscribe(
+            &context,
+            [this](u32 e, const IdList &a, const IdList &b) {
+                heard.push_back({ e, a, b });
+            },
+            mask, root, recursive));
+    }
+    // Runs the event loop until `n` notices arrived (or 10 s passed).
+    bool waitFor(size_t n)
+    {
+        QDeadlineTimer dl(10000);
+        while (heard.size() < n && !dl.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return heard.size() >= n;
+    }
+    QObject context;
+    std::vector<u32> tokens;
+    std::vector<Heard> heard;
+    vrtest::TempDir tmp;
+};
+
+IdList item(const char *name)
+{
+    return makeRootItem(CLSID_MyComputer).concat(makeFsItem(ItemKind::File, 0, name));
+}
+
+TEST_F(Bus, DeliversInOrderOnTheListenersThread)
+{
+    listen(shcne::ALLEVENTS, IdList::empty(), true);
+    std::thread poster([] {
+        for (int i = 0; i < 50; ++i) {
+            const IdList l = item(QByteArray::number(i).constData());
+            ChangeBus::instance().notify(shcne::CREATE, l.data(), nullptr, shcnf::IDLIST);
+        }
+    });
+    poster.join();
+    EXPECT_TRUE(heard.empty()) << "queued, not delivered on the poster's thread";
+    ASSERT_TRUE(waitFor(50));
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(heard[size_t(i)].a, item(QByteArray::number(i).constData()));
+}
+
+TEST_F(Bus, Flush_DeliversBeforeNotifyReturns)
+{
+    listen(shcne::ALLEVENTS, IdList::empty(), true);
+    const IdList first = item("first"), second = item("second");
+    ChangeBus::instance().notify(shcne::CREATE, first.data(), nullptr, shcnf::IDLIST);
+    ChangeBus::instance().notify(shcne::DELETE, second.data(), nullptr, shcnf::FLUSH);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].a, first);
+    EXPECT_EQ(heard[1].event, shcne::DELETE);
+
+    // From a worker: the blocking call runs while this thread waits in its loop.
+    std::atomic<bool> returned { false };
+    size_t seenAtReturn = 0;
+    std::thread worker([&] {
+        ChangeBus::instance().notify(shcne::MKDIR, first.data(), nullptr, shcnf::FLUSH);
+        seenAtReturn = heard.size();
+        returned = true;
+    });
+    QDeadlineTimer dl(10000);
+    while (!returned && !dl.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    EXPECT_EQ(seenAtReturn, 3u);
+}
+
+TEST_F(Bus, Filters_ByMaskAndRoot)
+{
+    const IdList root = makeRootItem(CLSID_MyComputer).concat(makeFsItem(ItemKind::Folder, 0, "r"));
+    listen(shcne::CREATE, root, false);
+    const IdList direct = root.concat(makeFsItem(ItemKind::File, 0, "f"));
+    const IdList deep = direct.concat(makeFsItem(ItemKind::File, 0, "g"));
+    const IdList other = item("elsewhere");
+    ChangeBus::instance().notify(shcne::CREATE, other.data(), nullptr, shcnf::FLUSH);
+    ChangeBus::instance().notify(shcne::DELETE, direct.data(), nullptr, shcnf::FLUSH);
+    ChangeBus::instance().notify(shcne::CREATE, deep.data(), nullptr, shcnf::FLUSH);
+    ChangeBus::instance().notify(shcne::CREATE, direct.data(), nullptr, shcnf::FLUSH);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].a, direct);
+}
+
+TEST_F(Bus, OurOwnRename_IsOnePair)
+{
+    listen(shcne::ALLEVENTS, IdList::empty(), true);
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("old")), "x");
+    IdList parent;
+    auto desk = desktopFolder();
+    ASSERT_EQ(desk->ParseDisplayName(nullptr, tmp.path(), nullptr, &parent, nullptr), S_OK);
+    IShellFolder *f = nullptr;
+    ASSERT_EQ(desk->BindToObject(parent.data(), IID_IShellFolder, reinterpret_cast<void **>(&f)), S_OK);
+    const IdList old = makeFsItem(ItemKind::File, 0, "old");
+    EXPECT_EQ(f->SetNameOf(nullptr, old.data(), QStringLiteral("new"), 0, nullptr), S_OK);
+    f->Release();
+    desk->Release();
+    ASSERT_TRUE(waitFor(1));
+    EXPECT_EQ(heard[0].event, shcne::RENAMEITEM);
+    EXPECT_EQ(heard[0].a, parent.concat(old));
+    EXPECT_EQ(heard[0].b, parent.concat(makeFsItem(ItemKind::File, 0, "new")));
+}
+
+TEST_F(Bus, WatchedFolder_RenameIsOnePairAndCreateDelete)
+{
+    FolderWatcher w;
+    ASSERT_TRUE(w.watch(tmp.path()));
+    ASSERT_TRUE(w.start());
+    listen(shcne::ALLEVENTS, IdList::empty(), true);
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("a")), "x");
+    ASSERT_TRUE(QFile::rename(tmp.file(QStringLiteral("a")), tmp.file(QStringLiteral("b"))));
+    ASSERT_TRUE(QDir().mkdir(tmp.file(QStringLiteral("sub"))));
+    ASSERT_TRUE(QDir().rmdir(tmp.file(QStringLiteral("sub"))));
+    // create, close-write, rename pair, mkdir, rmdir
+    ASSERT_TRUE(waitFor(5));
+    std::vector<u32> events;
+    for (const Heard &h : heard)
+        events.push_back(h.event);
+    EXPECT_EQ(events,
+        (std::vector<u32> {
+            shcne::CREATE, shcne::UPDATEITEM, shcne::RENAMEITEM, shcne::MKDIR, shcne::RMDIR }));
+    EXPECT_EQ(parsingNameOf(heard[2].a.data()), tmp.file(QStringLiteral("a")));
+    EXPECT_EQ(parsingNameOf(heard[2].b.data()), tmp.file(QStringLiteral("b")));
+    EXPECT_EQ(parsingNameOf(heard[4].a.data()), tmp.file(QStringLiteral("sub")));
+}
+
+TEST_F(Bus, InotifyOverflow_GivesUpdateDir)
+{
+    FolderWatcher w;
+    ASSERT_TRUE(w.watch(tmp.path()));
+    // Not read yet: fill the kernel's queue (16384 events by default) first.
+    QFile limitFile(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+    ASSERT_TRUE(limitFile.open(QIODevice::ReadOnly));
+    const int limit = limitFile.readAll().trimmed().toInt();
+    ASSERT_GT(limit, 0);
+    for (int i = 0; i < limit / 2 + 16; ++i) {
+        QFile f(tmp.file(QString::number(i)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    listen(shcne::UPDATEDIR, IdList::empty(), true);
+    ASSERT_TRUE(w.start());
+    ASSERT_TRUE(waitFor(1));
+    EXPECT_EQ(heard[0].event, shcne::UPDATEDIR);
+    EXPECT_EQ(parsingNameOf(heard[0].a.data()), tmp.path());
+}
+
+TEST(DirWatch, SignalsAfterAChangeAndResets)
+{
+    vrtest::TempDir tmp;
+    QDir().mkpath(tmp.file(QStringLiteral("sub")));
+    DirWatch w(tmp.path(), true, DirWatch::Names | DirWatch::Folders);
+    ASSERT_TRUE(w.isValid());
+    EXPECT_FALSE(w.isSignalled());
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("sub/x")), "x");
+    EXPECT_TRUE(w.isSignalled());
+    w.reset();
+    EXPECT_FALSE(w.isSignalled());
+}
+
+} // namespace

@@ -1,0 +1,530 @@
+#include "tests/support/GTestQt.h"
+#include "tests/support/TestFiles.h"
+
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/RefCounted.h"
+#include "platform/registry/Registry.h"
+#include "platform/shell/FileTypes.h"
+#include "platform/shell/IContextMenu.h"
+#include "platform/shell/IPersistFolder.h"
+#include "platform/shell/ItemIds.h"
+#include "platform/shell/Shell.h"
+#include "platform/shell/SpecialFolders.h"
+#include "platform/ui/Menu.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace pf;
+using namespace pf::shell;
+
+namespace {
+
+ComPtr<IShellFolder> desktop()
+{
+    return ComPtr<IShellFolder>::adopt(desktopFolder());
+}
+
+IdList parse(const QString &name, HResult *r = nullptr)
+{
+    IdList out;
+    const HResult h = desktop()->ParseDisplayName(nullptr, name, nullptr, &out, nullptr);
+    if (r)
+        *r = h;
+    return out;
+}
+
+QString nameOf(const IdList &l, u32 shgdn)
+{
+    StrRet s;
+    if (failed(desktop()->GetDisplayNameOf(l.data(), shgdn, &s)))
+        return QStringLiteral("<failed>");
+    return strRetToString(s, lastItem(l.data()));
+}
+
+QByteArray hex(const IdList &l)
+{
+    return l.toByteArray().toHex();
+}
+
+class Namespace : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        setVolumeRootsProvider([] { return QStringList { QStringLiteral("/") }; });
+    }
+    void TearDown() override { setVolumeRootsProvider({}); }
+    vrtest::TempDir tmp;
+};
+
+TEST_F(Namespace, GoldenBytes_PathClassAndUrl)
+{
+    // "/home/u/a b.txt" is made under a temporary root, so its list is the
+    // root's list followed by three items; the items themselves are golden.
+    const QString base = tmp.path();
+    QDir().mkpath(base + QStringLiteral("/home/u"));
+    vrtest::writeFileBytes(base + QStringLiteral("/home/u/a b.txt"), "x");
+    const IdList l = parse(base + QStringLiteral("/home/u/a b.txt"));
+    ASSERT_FALSE(l.isNull());
+    const IdList baseList = parse(base);
+    ASSERT_TRUE(l.startsWith(baseList.data()));
+    const IdList tail = IdList::copyOf(l.data() + (baseList.size() - 2));
+    EXPECT_EQ(hex(tail),
+        QByteArray("1000"
+                   "50465f30312e3030"
+                   "0200"
+                   "686f6d65"
+                   "0d00"
+                   "50465f30312e3030"
+                   "0200"
+                   "75"
+                   "1300"
+                   "50465f30312e3030"
+                   "0300"
+                   "6120622e747874"
+                   "0000"));
+    // The list starts with My Computer and the volume root "/".
+    EXPECT_EQ(hex(IdList::copyFirst(l.data(), 2)),
+        QByteArray("1400"
+                   "1f20"
+                   "e04fd020ea3a6910a2d808002b30309d"
+                   "0d00"
+                   "50465f30312e3030"
+                   "0100"
+                   "2f"
+                   "0000"));
+    EXPECT_EQ(hex(parse(QStringLiteral("::{450D8FBA-AD25-11D0-98A8-0800361B1103}"))),
+        QByteArray("1400"
+                   "1f10"
+                   "ba8f0d4525add01198a80800361b1103"
+                   "0000"));
+    EXPECT_EQ(hex(parse(QStringLiteral("https://example.org/x"))),
+        QByteArray("1400"
+                   "1f60"
+                   "80531c87a0426910a2ea08002b30309d"
+                   "2100"
+                   "50465f30312e3030"
+                   "0400"
+                   "68747470733a2f2f6578616d706c652e6f72672f78"
+                   "0000"));
+    // Two parses give equal bytes.
+    EXPECT_EQ(parse(base + QStringLiteral("/home/u/a b.txt")), l);
+}
+
+TEST_F(Namespace, ParseAndDisplay_RoundTrips)
+{
+    QDir().mkpath(tmp.file(QStringLiteral("d")));
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("d/f.txt")), "x");
+    const QString path = tmp.file(QStringLiteral("d/f.txt"));
+    const IdList l = parse(path);
+    EXPECT_EQ(nameOf(l, shgdn::FORPARSING), path);
+    EXPECT_EQ(nameOf(l, shgdn::FORPARSING | shgdn::FORADDRESSBAR), path);
+    EXPECT_EQ(nameOf(l, shgdn::NORMAL), QStringLiteral("f.txt"));
+    EXPECT_EQ(nameOf(l, shgdn::INFOLDER), QStringLiteral("f.txt"));
+    EXPECT_EQ(parse(QUrl::fromLocalFile(path).toString()), l);
+    EXPECT_EQ(parse(tmp.path() + QStringLiteral("/d/./x/../f.txt")), l);
+
+    const IdList docs = parse(QStringLiteral("::{450d8fba-ad25-11d0-98a8-0800361b1103}"));
+    EXPECT_EQ(nameOf(docs, shgdn::FORPARSING), QStringLiteral("::{450D8FBA-AD25-11D0-98A8-0800361B1103}"));
+    EXPECT_EQ(nameOf(docs, shgdn::NORMAL), QStringLiteral("My Documents"));
+    EXPECT_EQ(parse(nameOf(docs, shgdn::FORPARSING)), docs);
+
+    const IdList url = parse(QStringLiteral("http://example.org/a?b=1"));
+    EXPECT_EQ(nameOf(url, shgdn::FORPARSING), QStringLiteral("http://example.org/a?b=1"));
+
+    const IdList root = parse(QStringLiteral("/"));
+    EXPECT_EQ(nameOf(root, shgdn::NORMAL), QStringLiteral("File System"));
+    EXPECT_EQ(nameOf(root, shgdn::FORPARSING), QStringLiteral("/"));
+
+    // Relative names are the desktop folder's entries.
+    const QString desk = specialFolderPath(csidl::DESKTOPDIRECTORY, true);
+    vrtest::writeFileBytes(desk + QStringLiteral("/on desk.txt"), "x");
+    const IdList rel = parse(QStringLiteral("on desk.txt"));
+    ASSERT_EQ(rel.count(), 1);
+    EXPECT_EQ(nameOf(rel, shgdn::FORPARSING), desk + QStringLiteral("/on desk.txt"));
+
+    HResult r = S_OK;
+    EXPECT_TRUE(parse(QStringLiteral("C:\\x"), &r).isNull());
+    EXPECT_EQ(r, E_INVALIDARG);
+    EXPECT_TRUE(parse(QStringLiteral("\\\\server\\share"), &r).isNull());
+    EXPECT_EQ(r, E_INVALIDARG);
+    EXPECT_TRUE(parse(tmp.file(QStringLiteral("missing")), &r).isNull());
+    EXPECT_EQ(r, hresultFromWin32(win32::ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(parse(tmp.file(QStringLiteral("d/f.txt/inner")), &r).isNull());
+    EXPECT_EQ(r, hresultFromWin32(win32::ERROR_PATH_NOT_FOUND));
+}
+
+TEST_F(Namespace, CanonicalForm_UnderTheDeepestVolume)
+{
+    setVolumeRootsProvider([this] { return QStringList { QStringLiteral("/"), tmp.path() }; });
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("f")), "x");
+    const IdList l = parse(tmp.file(QStringLiteral("f")));
+    ASSERT_EQ(l.count(), 3);
+    const auto vol = fsItemData(listItem(l.data(), 1));
+    ASSERT_TRUE(vol);
+    EXPECT_EQ(vol->kind, ItemKind::VolumeRoot);
+    EXPECT_EQ(QString::fromUtf8(vol->name), tmp.path());
+    EXPECT_EQ(nameOf(l, shgdn::FORPARSING), tmp.file(QStringLiteral("f")));
+}
+
+TEST_F(Namespace, NonUtf8Name_KeepsItsBytesAndBinds)
+{
+    const QByteArray dir = QFile::encodeName(tmp.path()) + "/\xE9t\xE9";
+    ASSERT_EQ(::mkdir(dir.constData(), 0755), 0);
+    ComPtr<IShellFolder> folder;
+    const IdList parent = parse(tmp.path());
+    ASSERT_TRUE(succeeded(
+        desktop()->BindToObject(parent.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put()))));
+    IEnumIDList *raw = nullptr;
+    ASSERT_EQ(folder->EnumObjects(nullptr, shcontf::FOLDERS | shcontf::NONFOLDERS, &raw), S_OK);
+    auto e = ComPtr<IEnumIDList>::adopt(raw);
+    IdList item;
+    ASSERT_EQ(e->Next(&item), S_OK);
+    EXPECT_EQ(fsItemData(item.data())->name, QByteArrayView("\xE9t\xE9"));
+    ComPtr<IShellFolder> sub;
+    EXPECT_EQ(
+        folder->BindToObject(item.data(), IID_IShellFolder, reinterpret_cast<void **>(sub.put())), S_OK);
+    EXPECT_EQ(pathOfList(parent.concat(item).data()), std::optional<QByteArray>(dir));
+}
+
+TEST_F(Namespace, CompareIDs_FoldersFirstAndDistinctNamesNeverEqual)
+{
+    ComPtr<IShellFolder> d = desktop();
+    const IdList folderZ = makeFsItem(ItemKind::Folder, 0, "z");
+    const IdList fileA = makeFsItem(ItemKind::File, 0, "a");
+    const IdList fileUpperA = makeFsItem(ItemKind::File, 0, "A");
+    const IdList fileB = makeFsItem(ItemKind::File, 0, "b");
+    EXPECT_LT(compareOrder(d->CompareIDs(0, folderZ.data(), fileA.data())), 0);
+    EXPECT_LT(compareOrder(d->CompareIDs(0, fileA.data(), fileB.data())), 0);
+    EXPECT_LT(compareOrder(d->CompareIDs(0, fileUpperA.data(), fileB.data())), 0);
+    const HResult aA = d->CompareIDs(0, fileA.data(), fileUpperA.data());
+    EXPECT_NE(aA, S_OK);
+    EXPECT_EQ(compareOrder(aA), -compareOrder(d->CompareIDs(0, fileUpperA.data(), fileA.data())));
+    EXPECT_EQ(d->CompareIDs(0, fileA.data(), IdList::copyOf(fileA.data()).data()), S_OK);
+    // A list sorts after each of its leading parts.
+    EXPECT_GT(compareOrder(d->CompareIDs(0, folderZ.concat(fileA).data(), folderZ.data())), 0);
+    // Root items before the desktop's entries, by their sort bytes.
+    EXPECT_LT(compareOrder(d->CompareIDs(
+                  0, makeRootItem(CLSID_MyDocuments).data(), makeRootItem(CLSID_MyComputer).data())),
+        0);
+    EXPECT_LT(compareOrder(d->CompareIDs(0, makeRootItem(CLSID_RecycleBin).data(), folderZ.data())), 0);
+}
+
+// find's view of a tree: name, type, symlink, mode.
+QMap<QString, QString> findView(const QString &dir)
+{
+    QProcess p;
+    p.start(QStringLiteral("find"),
+        { dir, QStringLiteral("-mindepth"), QStringLiteral("1"), QStringLiteral("-maxdepth"),
+            QStringLiteral("1"), QStringLiteral("-printf"), QStringLiteral("%f\t%y\t%Y\t%m\n") });
+    EXPECT_TRUE(p.waitForFinished(10000)) << "find is missing";
+    QMap<QString, QString> m;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            m.insert(QString::fromUtf8(line.split('\t').first()), QString::fromUtf8(line));
+    return m;
+}
+
+TEST_F(Namespace, Attributes_MatchFindAndStat)
+{
+    const QString d = tmp.path();
+    QDir().mkpath(d + QStringLiteral("/withsub/inner"));
+    QDir().mkpath(d + QStringLiteral("/nosub"));
+    vrtest::writeFileBytes(d + QStringLiteral("/plain.txt"), "x");
+    vrtest::writeFileBytes(d + QStringLiteral("/.dot"), "x");
+    vrtest::writeFileBytes(d + QStringLiteral("/ro.txt"), "x");
+    vrtest::writeFileBytes(d + QStringLiteral("/pack.zip"), "PK\x05\x06");
+    ASSERT_EQ(::chmod(QFile::encodeName(d + QStringLiteral("/ro.txt")).constData(), 0444), 0);
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/withsub"), d + QStringLiteral("/link")));
+
+    ComPtr<IShellFolder> folder;
+    ASSERT_EQ(
+        desktop()->BindToObject(parse(d).data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())),
+        S_OK);
+    IEnumIDList *raw = nullptr;
+    ASSERT_EQ(
+        folder->EnumObjects(nullptr, shcontf::FOLDERS | shcontf::NONFOLDERS | shcontf::INCLUDEHIDDEN, &raw),
+        S_OK);
+    auto e = ComPtr<IEnumIDList>::adopt(raw);
+    const QMap<QString, QString> find = findView(d);
+    int seen = 0;
+    for (IdList item; e->Next(&item) == S_OK; ++seen) {
+        StrRet s;
+        ASSERT_EQ(folder->GetDisplayNameOf(item.data(), shgdn::INFOLDER, &s), S_OK);
+        const QString name = strRetToString(s, item.data());
+        ASSERT_TRUE(find.contains(name)) << name.toStdString();
+        const QStringList f = find.value(name).split(QLatin1Char('\t'));
+        u32 a = 0xFFFFFFFF;
+        const u8 *l = item.data();
+        ASSERT_EQ(folder->GetAttributesOf(1, &l, &a), S_OK);
+        const bool isDir = f[2] == QLatin1String("d");
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(bool(a & sfgao::FOLDER), isDir);
+        EXPECT_EQ(bool(a & sfgao::LINK), f[1] == QLatin1String("l"));
+        EXPECT_EQ(bool(a & sfgao::HIDDEN), name.startsWith(QLatin1Char('.')));
+        EXPECT_EQ(bool(a & sfgao::READONLY), !(f[3].toInt(nullptr, 8) & 0200) && f[1] != QLatin1String("l"));
+        EXPECT_EQ(bool(a & sfgao::STREAM), name.endsWith(QLatin1String(".zip")));
+        EXPECT_TRUE(a & sfgao::FILESYSTEM);
+        if (isDir) {
+            // A folder with a sub-folder: find sees one below it (through links).
+            QProcess sp;
+            sp.start(QStringLiteral("find"),
+                { QStringLiteral("-L"), d + QLatin1Char('/') + name, QStringLiteral("-mindepth"),
+                    QStringLiteral("1"), QStringLiteral("-maxdepth"), QStringLiteral("1"),
+                    QStringLiteral("-type"), QStringLiteral("d") });
+            ASSERT_TRUE(sp.waitForFinished(10000));
+            const bool sub = !sp.readAllStandardOutput().trimmed().isEmpty();
+            EXPECT_EQ(bool(a & sfgao::HASSUBFOLDER), sub);
+            EXPECT_TRUE(a & sfgao::DROPTARGET);
+        }
+    }
+    EXPECT_EQ(seen, find.size());
+    // stat's view of the read-only file.
+    QProcess st;
+    st.start(QStringLiteral("stat"),
+        { QStringLiteral("-c"), QStringLiteral("%a"), d + QStringLiteral("/ro.txt") });
+    ASSERT_TRUE(st.waitForFinished(10000));
+    EXPECT_EQ(st.readAllStandardOutput().trimmed(), QByteArray("444"));
+}
+
+TEST_F(Namespace, MimeTypes_MatchXdgMime)
+{
+    const QString d = tmp.path();
+    vrtest::writeFileBytes(d + QStringLiteral("/a.txt"), "plain text\n");
+    vrtest::writeFileBytes(d + QStringLiteral("/b.html"), "<html><body>x</body></html>\n");
+    QDir().mkpath(d + QStringLiteral("/folder"));
+    for (const QString &n : { QStringLiteral("a.txt"), QStringLiteral("b.html"), QStringLiteral("folder") }) {
+        QProcess p;
+        p.start(QStringLiteral("xdg-mime"),
+            { QStringLiteral("query"), QStringLiteral("filetype"), d + QLatin1Char('/') + n });
+        ASSERT_TRUE(p.waitForFinished(10000)) << "xdg-mime is missing (tools/setup installs xdg-utils)";
+        EXPECT_EQ(
+            mimeTypeOfPath(d + QLatin1Char('/') + n), QString::fromUtf8(p.readAllStandardOutput().trimmed()));
+    }
+    EXPECT_EQ(mimeTypeOfName(QStringLiteral("dummy.txt"), false), QStringLiteral("text/plain"));
+    EXPECT_FALSE(typeNameOfName(QStringLiteral("~~~.~~~"), false).isEmpty());
+}
+
+// A fake archive folder: records what it was initialised with and binds
+// any archive item to another of its kind.
+class FakeArchiveFolder final : public IShellFolder, public IPersistFolder, public RefCounted
+{
+public:
+    FakeArchiveFolder()
+        : RefCounted(0)
+    {
+    }
+    static inline int made = 0;
+    static inline QByteArray lastInit;
+    HResult QueryInterface(const Guid &iid, void **out) override
+    {
+        return queryInterfaceTable(static_cast<IShellFolder *>(this), iid, out,
+            { interfaceEntry<IShellFolder>(IID_IShellFolder, this),
+                interfaceEntry<IPersistFolder>(IID_IPersistFolder, this) });
+    }
+    u32 AddRef() override { return addRef(); }
+    u32 Release() override { return release(); }
+    HResult GetClassID(Guid *) override { return E_NOTIMPL; }
+    HResult Initialize(const u8 *l) override
+    {
+        ++made;
+        lastInit = IdList::copyOf(l).toByteArray();
+        return S_OK;
+    }
+    HResult ParseDisplayName(QWidget *, const QString &, u32 *, IdList *, u32 *) override
+    {
+        return E_NOTIMPL;
+    }
+    HResult EnumObjects(QWidget *, u32, IEnumIDList **) override { return E_NOTIMPL; }
+    HResult BindToObject(const u8 *l, const Guid &iid, void **out) override
+    {
+        *out = nullptr;
+        if (!isArchiveItem(l))
+            return E_FAIL;
+        auto f = ComPtr<FakeArchiveFolder>(new FakeArchiveFolder());
+        return f->QueryInterface(iid, out);
+    }
+    HResult BindToStorage(const u8 *, const Guid &, void **) override { return E_NOTIMPL; }
+    HResult CompareIDs(i64, const u8 *, const u8 *) override { return E_NOTIMPL; }
+    HResult CreateViewObject(QWidget *, const Guid &, void **) override { return E_NOTIMPL; }
+    HResult GetAttributesOf(u32, const u8 *const *, u32 *) override { return E_NOTIMPL; }
+    HResult GetUIObjectOf(QWidget *, u32, const u8 *const *, const Guid &, void **) override
+    {
+        return E_NOTIMPL;
+    }
+    HResult GetDisplayNameOf(const u8 *, u32, StrRet *) override { return E_NOTIMPL; }
+    HResult SetNameOf(QWidget *, const u8 *, const QString &, u32, IdList *) override { return E_NOTIMPL; }
+};
+
+TEST_F(Namespace, ArchiveFiles_BindThroughTheirFolderClass)
+{
+    static com::ClassRegistration<FakeArchiveFolder> zip(
+        Guid(0x667C12A5, 0x243C, 0x11D1, 0x94, 0x47, 0x00, 0x00, 0xC0, 0x54, 0x80, 0x64));
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("a.zip")), "PK");
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("a.cab")), "MSCF");
+    const IdList file = parse(tmp.file(QStringLiteral("a.zip")));
+    const IdList zr = IdList::fromItemData(QByteArray("ZR_01.00inner"));
+    FakeArchiveFolder::made = 0;
+    ComPtr<IShellFolder> f;
+    EXPECT_EQ(
+        desktop()->BindToObject(file.data(), IID_IShellFolder, reinterpret_cast<void **>(f.put())), S_OK);
+    EXPECT_EQ(FakeArchiveFolder::lastInit, file.toByteArray());
+    EXPECT_EQ(
+        desktop()->BindToObject(file.concat(zr).data(), IID_IShellFolder, reinterpret_cast<void **>(f.put())),
+        S_OK);
+    EXPECT_EQ(desktop()->BindToObject(parse(tmp.file(QStringLiteral("a.cab"))).data(), IID_IShellFolder,
+                  reinterpret_cast<void **>(f.put())),
+        E_FAIL);
+}
+
+TEST_F(Namespace, Plugins_UnderANameSpaceKeyAreRootItems)
+{
+    Registry reg(tmp.file(QStringLiteral("registry")));
+    setRegistry(&reg);
+    RegistryKey key;
+    const Guid plugin(0x12345678, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
+    ASSERT_EQ(
+        reg.createKey(RegistryRoot::CurrentUser,
+            QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace\\")
+                + plugin.toRegistryString(),
+            &key),
+        0u);
+    ASSERT_EQ(
+        reg.createKey(RegistryRoot::ClassesRoot, QStringLiteral("CLSID\\") + plugin.toRegistryString(), &key),
+        0u);
+    ASSERT_EQ(key.setString(QString(), QStringLiteral("My Plug-in")), 0u);
+    IEnumIDList *raw = nullptr;
+    ASSERT_EQ(desktop()->EnumObjects(nullptr, shcontf::FOLDERS, &raw), S_OK);
+    auto e = ComPtr<IEnumIDList>::adopt(raw);
+    QStringList names;
+    for (IdList it; e->Next(&it) == S_OK;)
+        if (rootItemClass(it.data()))
+            names.append(nameOf(it, shgdn::NORMAL));
+    EXPECT_EQ(names,
+        (QStringList { QStringLiteral("My Documents"), QStringLiteral("My Computer"),
+            QStringLiteral("My Plug-in"), QStringLiteral("Network"), QStringLiteral("Recycle Bin") }));
+    setRegistry(nullptr);
+}
+
+TEST_F(Namespace, SpecialFolders_ResolveInTestModeXdgFolders)
+{
+    EXPECT_EQ(specialFolderPath(csidl::PERSONAL),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_EQ(specialFolderPath(csidl::DESKTOPDIRECTORY),
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    EXPECT_EQ(specialFolderPath(csidl::APPDATA),
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    EXPECT_TRUE(specialFolderPath(csidl::FAVORITES).endsWith(QLatin1String("/Velunor/Favorites")));
+    EXPECT_TRUE(specialFolderPath(csidl::RECENT).isEmpty());
+    EXPECT_TRUE(specialFolderPath(csidl::SENDTO).isEmpty());
+    const QString temp = specialFolderPath(csidl::TEMP);
+    ASSERT_FALSE(temp.isEmpty());
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(temp).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(specialFolderList(csidl::DESKTOP), IdList::empty());
+    EXPECT_EQ(specialFolderList(csidl::DRIVES), makeRootItem(CLSID_MyComputer));
+}
+
+TEST_F(Namespace, ContextMenu_VerbsAndNewFolder)
+{
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("f.txt")), "x");
+    const IdList parent = parse(tmp.path());
+    ComPtr<IShellFolder> folder;
+    ASSERT_EQ(
+        desktop()->BindToObject(parent.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())),
+        S_OK);
+    const IdList item = IdList::copyOf(
+        nextItem(listItem(parse(tmp.file(QStringLiteral("f.txt"))).data(), parent.count() - 1)));
+    const u8 *l = item.data();
+    ComPtr<IContextMenu> menu;
+    ASSERT_EQ(
+        folder->GetUIObjectOf(nullptr, 1, &l, IID_IContextMenu, reinterpret_cast<void **>(menu.put())), S_OK);
+    pf::ui::Menu m;
+    const HResult n = menu->QueryContextMenu(&m, 0, 1, 0x7FFF, cmf::NORMAL | cmf::CANRENAME);
+    EXPECT_EQ(n, HResult(6 - 1)); // open, delete, rename, properties: highest offset 4
+    EXPECT_EQ(m.defaultItem(), 1);
+    QByteArray verb;
+    ASSERT_EQ(menu->GetCommandString(2, gcs::VERBA, &verb), S_OK);
+    EXPECT_EQ(verb, QByteArray("delete"));
+
+    // Without a user interface, "open" fails instead of pretending.
+    CmInvokeCommandInfo open;
+    open.verb = "open";
+    EXPECT_EQ(menu->InvokeCommand(open), E_FAIL);
+
+    ComPtr<IContextMenu> background;
+    ASSERT_EQ(
+        folder->CreateViewObject(nullptr, IID_IContextMenu, reinterpret_cast<void **>(background.put())),
+        S_OK);
+    CmInvokeCommandInfo nf;
+    nf.verb = "NewFolder";
+    EXPECT_EQ(background->InvokeCommand(nf), S_OK);
+    EXPECT_EQ(background->InvokeCommand(nf), S_OK);
+    EXPECT_TRUE(QFileInfo(tmp.file(QStringLiteral("New Folder"))).isDir());
+    EXPECT_TRUE(QFileInfo(tmp.file(QStringLiteral("New Folder (2)"))).isDir());
+
+    // Shift-delete asks first; "no" keeps the file.
+    VerbHooks hooks;
+    int asked = 0;
+    hooks.confirm = [&](QWidget *, const QString &) {
+        ++asked;
+        return false;
+    };
+    setVerbHooks(hooks);
+    CmInvokeCommandInfo del;
+    del.verb = "delete";
+    del.shift = true;
+    EXPECT_EQ(menu->InvokeCommand(del), E_ABORT);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("f.txt"))));
+    // Without Shift it goes to the trash.
+    del.shift = false;
+    EXPECT_EQ(menu->InvokeCommand(del), S_OK);
+    EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("f.txt"))));
+    setVerbHooks({});
+}
+
+TEST_F(Namespace, SetNameOf_RenamesAndRefusesExistingNames)
+{
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("a")), "x");
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("b")), "y");
+    const IdList parent = parse(tmp.path());
+    ComPtr<IShellFolder> folder;
+    ASSERT_EQ(
+        desktop()->BindToObject(parent.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())),
+        S_OK);
+    const IdList a = makeFsItem(ItemKind::File, 0, "a");
+    IdList out;
+    EXPECT_EQ(folder->SetNameOf(nullptr, a.data(), QStringLiteral("b"), 0, &out),
+        hresultFromWin32(win32::ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(folder->SetNameOf(nullptr, a.data(), QStringLiteral("x/y"), 0, &out), E_INVALIDARG);
+    EXPECT_EQ(folder->SetNameOf(nullptr, a.data(), QStringLiteral("c"), 0, &out), S_OK);
+    EXPECT_EQ(out, makeFsItem(ItemKind::File, 0, "c"));
+    EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("c"))));
+}
+
+TEST_F(Namespace, ForeignLists_ParseButBindToNothing)
+{
+    const IdList foreign = IdList::fromItemData(QByteArray("\x2F"
+                                                           "C:\\",
+        4));
+    EXPECT_FALSE(foreign.isNull());
+    ComPtr<IShellFolder> f;
+    EXPECT_EQ(desktop()->BindToObject(foreign.data(), IID_IShellFolder, reinterpret_cast<void **>(f.put())),
+        E_FAIL);
+    EXPECT_EQ(nameOf(foreign, shgdn::NORMAL), QString());
+}
+
+} // namespace

@@ -1,0 +1,237 @@
+#include "tests/support/GTestQt.h"
+#include "tests/support/TestFiles.h"
+
+#include "platform/com/ComPtr.h"
+#include "platform/com/RefCounted.h"
+#include "platform/shell/Execute.h"
+#include "platform/shell/FileIcons.h"
+#include "platform/shell/ICommDlgBrowser.h"
+#include "platform/shell/IShellBrowser.h"
+#include "platform/shell/IShellView.h"
+#include "platform/shell/PropertiesDialog.h"
+#include "platform/shell/Shell.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+
+using namespace pf;
+using namespace pf::shell;
+
+namespace {
+
+TEST(FileIcons, EveryNameHasAnIconAndStableIndexes)
+{
+    FileIcons &icons = FileIcons::instance();
+    for (const char *name : { "xxx.url", "x~x~x~x~x.htm", "dummy.txt", "~~~.~~~" }) {
+        FileInfo info;
+        ASSERT_TRUE(icons.fileInfo(QString::fromLatin1(name), false,
+            shgfi::USEFILEATTRIBUTES | shgfi::ICON | shgfi::TYPENAME | shgfi::SYSICONINDEX, &info));
+        EXPECT_GE(info.iconIndex, 0) << name;
+        EXPECT_FALSE(info.icon.isNull()) << name;
+        EXPECT_FALSE(info.icon.pixmap(16, 16).isNull()) << name;
+        EXPECT_FALSE(info.typeName.isEmpty()) << name;
+    }
+    EXPECT_EQ(icons.closedFolderIndex(), icons.closedFolderIndex());
+    EXPECT_NE(icons.closedFolderIndex(), icons.openFolderIndex());
+    EXPECT_NE(icons.documentIndex(), icons.closedFolderIndex());
+    EXPECT_EQ(icons.cachedImageIndex(QStringLiteral("VrArchive"), 3), -1);
+    icons.registerModuleIcon(QStringLiteral("VrArchive"), 3, icons.icon(0));
+    EXPECT_GE(icons.cachedImageIndex(QStringLiteral("VrArchive"), 3), 0);
+    FileInfo folder;
+    ASSERT_TRUE(icons.fileInfo(IdList::empty().data(), shgfi::ICON | shgfi::ATTRIBUTES, &folder));
+    EXPECT_EQ(folder.iconIndex, icons.closedFolderIndex());
+}
+
+TEST(Execute, MissingTargetsFailBelow32)
+{
+    EXPECT_EQ(execute(QStringLiteral("/no/such/file"), QStringLiteral("open"), {}, QString()), 2);
+    EXPECT_EQ(execute(QString(), QStringLiteral("open"), {}, QString()), 2);
+    EXPECT_FALSE(searchPath(QStringLiteral("sh")).isEmpty());
+}
+
+TEST(PropertiesDialog, ShowsNameSizeAndPermissions)
+{
+    vrtest::TempDir tmp;
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("report.txt")), QByteArray(2048, 'x'));
+    PropertiesDialog d({ tmp.file(QStringLiteral("report.txt")) });
+    EXPECT_EQ(d.findChild<QLabel *>(QStringLiteral("name"))->text(), QStringLiteral("report.txt"));
+    EXPECT_TRUE(d.findChild<QLabel *>(QStringLiteral("size"))->text().contains(QStringLiteral(" bytes)")));
+    EXPECT_EQ(d.findChild<QLabel *>(QStringLiteral("folder"))->text(), tmp.path());
+    EXPECT_EQ(d.findChild<QLabel *>(QStringLiteral("permissions"))->text().size(), 9);
+    if (qEnvironmentVariableIsSet("VR_SHELL_SHOT")) {
+        d.show();
+        QApplication::processEvents();
+        d.grab().save(qEnvironmentVariable("VR_SHELL_SHOT"));
+    }
+}
+
+// A test browser that hides dot names, and a test view that lists a folder
+// in a child widget of the browser's window.
+class TestBrowser final : public IShellBrowser, public ICommDlgBrowser, public RefCounted
+{
+public:
+    TestBrowser()
+        : RefCounted(1)
+    {
+    }
+    QWidget window;
+    int selChanges = 0;
+    QString status;
+    HResult QueryInterface(const Guid &iid, void **out) override
+    {
+        return queryInterfaceTable(static_cast<IShellBrowser *>(this), iid, out,
+            { interfaceEntry<IShellBrowser>(IID_IShellBrowser, this),
+                interfaceEntry<ICommDlgBrowser>(IID_ICommDlgBrowser, this) });
+    }
+    u32 AddRef() override { return addRef(); }
+    u32 Release() override { return release(); }
+    HResult GetWindow(QWidget **w) override
+    {
+        *w = &window;
+        return S_OK;
+    }
+    HResult InsertMenusSB(pf::ui::Menu *, int *) override { return S_OK; }
+    HResult SetMenuSB(pf::ui::Menu *, QWidget *) override { return S_OK; }
+    HResult RemoveMenusSB(pf::ui::Menu *) override { return S_OK; }
+    HResult SetStatusTextSB(const QString &t) override
+    {
+        status = t;
+        return S_OK;
+    }
+    HResult BrowseObject(const u8 *, u32) override { return E_NOTIMPL; }
+    HResult GetViewStateStream(bool, pf::IStream **out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    IBrowserStatusBar *statusBar() override { return nullptr; }
+    HResult QueryActiveShellView(IShellView **out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HResult OnViewWindowActive(IShellView *) override { return S_OK; }
+    HResult OnDefaultCommand(IShellView *) override { return S_FALSE; }
+    HResult OnStateChange(IShellView *, u32 change) override
+    {
+        selChanges += change == cdbosc::SELCHANGE;
+        return S_OK;
+    }
+    HResult IncludeObject(IShellView *, const u8 *item) override
+    {
+        StrRet s;
+        m_folder->GetDisplayNameOf(item, shgdn::INFOLDER, &s);
+        return strRetToString(s, item).startsWith(QLatin1Char('.')) ? S_FALSE : S_OK;
+    }
+    ComPtr<IShellFolder> m_folder;
+};
+
+class TestView final : public IShellView, public RefCounted
+{
+public:
+    explicit TestView(IShellFolder *folder)
+        : RefCounted(1)
+        , m_folder(folder)
+    {
+    }
+    QListWidget *list = nullptr;
+    HResult QueryInterface(const Guid &iid, void **out) override
+    {
+        return queryInterfaceTable(this, iid, out, { interfaceEntry<IShellView>(IID_IShellView, this) });
+    }
+    u32 AddRef() override { return addRef(); }
+    u32 Release() override { return release(); }
+    HResult GetWindow(QWidget **w) override
+    {
+        *w = list;
+        return list ? S_OK : E_FAIL;
+    }
+    HResult TranslateAccelerator(QKeyEvent *) override { return S_FALSE; }
+    HResult UIActivate(u32) override { return S_OK; }
+    HResult Refresh() override
+    {
+        list->clear();
+        ComPtr<ICommDlgBrowser> filter;
+        if (m_browser)
+            ComPtr<IShellBrowser>(m_browser).queryInterface(IID_ICommDlgBrowser, filter);
+        IEnumIDList *raw = nullptr;
+        m_folder->EnumObjects(nullptr, shcontf::FOLDERS | shcontf::NONFOLDERS | shcontf::INCLUDEHIDDEN, &raw);
+        auto e = ComPtr<IEnumIDList>::adopt(raw);
+        for (IdList it; e->Next(&it) == S_OK;) {
+            if (filter && filter->IncludeObject(this, it.data()) != S_OK)
+                continue;
+            StrRet s;
+            m_folder->GetDisplayNameOf(it.data(), shgdn::INFOLDER, &s);
+            list->addItem(strRetToString(s, it.data()));
+        }
+        list->sortItems();
+        return S_OK;
+    }
+    HResult CreateViewWindow(IShellView *, const FolderSettings &, IShellBrowser *browser, const QRect &rect,
+        QWidget **window) override
+    {
+        m_browser = browser;
+        QWidget *parent = nullptr;
+        browser->GetWindow(&parent);
+        list = new QListWidget(parent);
+        list->setGeometry(rect);
+        Refresh();
+        QObject::connect(list, &QListWidget::currentRowChanged, [this] {
+            ComPtr<ICommDlgBrowser> f;
+            ComPtr<IShellBrowser>(m_browser).queryInterface(IID_ICommDlgBrowser, f);
+            if (f)
+                f->OnStateChange(this, cdbosc::SELCHANGE);
+        });
+        *window = list;
+        return S_OK;
+    }
+    HResult DestroyViewWindow() override
+    {
+        delete list;
+        list = nullptr;
+        return S_OK;
+    }
+    HResult GetCurrentInfo(FolderSettings *s) override
+    {
+        *s = {};
+        return S_OK;
+    }
+    HResult SaveViewState() override { return S_OK; }
+    HResult SelectItem(const u8 *, u32) override { return S_OK; }
+    HResult GetItemObject(u32, const Guid &, void **out) override
+    {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+
+private:
+    IShellFolder *m_folder;
+    IShellBrowser *m_browser = nullptr;
+};
+
+TEST(ShellViewInterfaces, ATestViewInATestBrowserFiltersAndReportsSelection)
+{
+    vrtest::TempDir tmp;
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "x");
+    vrtest::writeFileBytes(tmp.file(QStringLiteral(".hidden")), "x");
+    auto desk = ComPtr<IShellFolder>::adopt(desktopFolder());
+    IdList l;
+    ASSERT_EQ(desk->ParseDisplayName(nullptr, tmp.path(), nullptr, &l, nullptr), S_OK);
+    ComPtr<IShellFolder> folder;
+    ASSERT_EQ(desk->BindToObject(l.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())), S_OK);
+    auto browser = ComPtr<TestBrowser>::adopt(new TestBrowser());
+    browser->m_folder = folder;
+    auto view = ComPtr<TestView>::adopt(new TestView(folder.get()));
+    QWidget *w = nullptr;
+    ASSERT_EQ(view->CreateViewWindow(nullptr, {}, browser.get(), QRect(0, 0, 200, 100), &w), S_OK);
+    EXPECT_EQ(w->parentWidget(), &browser->window);
+    ASSERT_EQ(view->list->count(), 1);
+    EXPECT_EQ(view->list->item(0)->text(), QStringLiteral("a.txt"));
+    view->list->setCurrentRow(0);
+    EXPECT_EQ(browser->selChanges, 1);
+    EXPECT_EQ(view->DestroyViewWindow(), S_OK);
+}
+
+} // namespace
