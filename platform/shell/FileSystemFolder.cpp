@@ -378,7 +378,7 @@ HResult FileSystemFolder::GetUIObjectOf(
             new IconLocation(QFile::decodeName(joinPath(m_path, d.name)), isFolderKind(d.kind)));
         return icon->QueryInterface(iid, out);
     }
-    // Deferred: data objects and drop targets (drag-and-drop issue).
+    // Deferred: data objects and drop targets (platform drag and drop).
     return E_NOINTERFACE;
 }
 
