@@ -3,8 +3,8 @@
 // the date parser.
 // Built with clang's -fsanitize=fuzzer,address,undefined.
 
-#include "desktop/text/DateTimeParser.h"
 #include "desktop/helpers/HtmlToText.h"
+#include "desktop/text/DateTimeParser.h"
 #include "desktop/text/HtmlTokenizer.h"
 
 #include <QString>
