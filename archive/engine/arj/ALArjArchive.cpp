@@ -302,42 +302,24 @@ int ALArjArchive::extractFile(Run &run, ALEntry &entry, const Header &h)
 
 int ALArjArchive::Extract(ALEntryList &list)
 {
-    ALMonitor &monitor = *list.m_monitor;
-    if (m_storage->GetType() == AL_FILE_OBJECT)
-        m_storage->ExpandBufferSize(kCopyChunk);
-    ALOpenInputFile guard(*m_storage);
-    if (m_storage->m_status < 0) {
-        m_status = m_storage->m_status;
-        return m_status;
-    }
-    monitor.ArchiveOperation(AL_OP_JOB_BEGIN, this, nullptr);
-    monitor.m_jobSoFar = 0;
-    if (monitor.m_monitorType == AL_MONITOR_WHOLE_JOB)
-        monitor.m_jobSize = CalculateCompressedJobSize(list);
-    m_storage->m_monitor = &monitor;
-
-    Run run { list };
-    MarkedEntries marked(list);
-    int extracted = 0;
-    Header h;
-    if (openArchive() == 0) {
-        while (!run.stopped && !marked.empty() && m_status >= 0 && read_header(0, h) > 0) {
-            ALEntry *entry = marked.take(h.name);
-            // Folders, labels and chapter headers are never extracted.
-            if (entry && (h.fileType == 0 || h.fileType == 1)) {
-                const int done = extractFile(run, *entry, h);
-                extracted += done;
-                if (done && endMember(list, *entry) < 0)
-                    break;
+    return extractJob(list, [&](Run &run, MarkedEntries &marked) {
+        int extracted = 0;
+        Header h;
+        if (openArchive() == 0) {
+            while (!run.stopped && !marked.empty() && m_status >= 0 && read_header(0, h) > 0) {
+                ALEntry *entry = marked.take(h.name);
+                // Folders, labels and chapter headers are never extracted.
+                if (entry && (h.fileType == 0 || h.fileType == 1)) {
+                    const int done = extractFile(run, *entry, h);
+                    extracted += done;
+                    if (done && endMember(list, *entry) < 0)
+                        break;
+                }
+                skipData(h);
             }
-            skipData(h);
         }
-    }
-    m_storage->m_monitor = nullptr;
-    monitor.ArchiveOperation(AL_OP_JOB_END, this, nullptr);
-    if (m_status >= 0)
-        ScanStatus(list);
-    return m_status < 0 ? m_status.GetStatusCode() : extracted;
+        return extracted;
+    });
 }
 
 ALArjArchive *newALArjArchive(const char *name)

@@ -317,43 +317,25 @@ int ALLzhArchive::extractFile(Run &run, ALEntry &entry, const LzHeader &h)
 
 int ALLzhArchive::Extract(ALEntryList &list)
 {
-    ALMonitor &monitor = *list.m_monitor;
-    if (m_storage->GetType() == AL_FILE_OBJECT)
-        m_storage->ExpandBufferSize(kCopyChunk);
-    ALOpenInputFile guard(*m_storage);
-    if (m_storage->m_status < 0) {
-        m_status = m_storage->m_status;
-        return m_status;
-    }
-    monitor.ArchiveOperation(AL_OP_JOB_BEGIN, this, nullptr);
-    monitor.m_jobSoFar = 0;
-    if (monitor.m_monitorType == AL_MONITOR_WHOLE_JOB)
-        monitor.m_jobSize = CalculateCompressedJobSize(list);
-    m_storage->m_monitor = &monitor;
-
-    Run run { list };
-    MarkedEntries marked(list);
-    int extracted = 0;
-    LzHeader h;
-    while (!run.stopped && !marked.empty() && m_status >= 0 && get_header(h) > 0) {
-        if (ALEntry *entry = marked.take(h.name)) {
-            if (h.directory) {
-                makeDirectory(*entry);
-            } else {
-                m_storage->Seek(h.data_position);
-                const int done = extractFile(run, *entry, h);
-                extracted += done;
-                if (done && endMember(list, *entry) < 0)
-                    break;
+    return extractJob(list, [&](Run &run, MarkedEntries &marked) {
+        int extracted = 0;
+        LzHeader h;
+        while (!run.stopped && !marked.empty() && m_status >= 0 && get_header(h) > 0) {
+            if (ALEntry *entry = marked.take(h.name)) {
+                if (h.directory) {
+                    makeDirectory(*entry);
+                } else {
+                    m_storage->Seek(h.data_position);
+                    const int done = extractFile(run, *entry, h);
+                    extracted += done;
+                    if (done && endMember(list, *entry) < 0)
+                        break;
+                }
             }
+            skipData(h);
         }
-        skipData(h);
-    }
-    m_storage->m_monitor = nullptr;
-    monitor.ArchiveOperation(AL_OP_JOB_END, this, nullptr);
-    if (m_status >= 0)
-        ScanStatus(list);
-    return m_status < 0 ? m_status.GetStatusCode() : extracted;
+        return extracted;
+    });
 }
 
 ALLzhArchive *newALLzhArchive(const char *name)

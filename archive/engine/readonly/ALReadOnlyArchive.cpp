@@ -6,6 +6,7 @@
 #include "archive/engine/ALExtractPath.h"
 #include "archive/engine/ALFile.h"
 #include "archive/engine/ALMonitor.h"
+#include "archive/engine/ALOpenFiles.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/ALStrings.h"
 #include "platform/core/CodePage.h"
@@ -167,6 +168,33 @@ int ALReadOnlyArchive::makeDirectory(ALEntry &entry)
     if (out.GetType() != AL_FILE_OBJECT)
         return 0;
     return ALMakeExtractDirectories(out, 1);
+}
+
+int ALReadOnlyArchive::extractJob(ALEntryList &list, const std::function<int(Run &, MarkedEntries &)> &walk)
+{
+    ALMonitor &monitor = *list.m_monitor;
+    if (m_storage->GetType() == AL_FILE_OBJECT)
+        m_storage->ExpandBufferSize(65536);
+    ALOpenInputFile guard(*m_storage);
+    if (m_storage->m_status < 0) {
+        m_status = m_storage->m_status;
+        return m_status;
+    }
+    monitor.ArchiveOperation(AL_OP_JOB_BEGIN, this, nullptr);
+    monitor.m_jobSoFar = 0;
+    if (monitor.m_monitorType == AL_MONITOR_WHOLE_JOB)
+        monitor.m_jobSize = CalculateCompressedJobSize(list);
+    m_storage->m_monitor = &monitor;
+
+    Run run { list };
+    MarkedEntries marked(list);
+    const int extracted = walk(run, marked);
+
+    m_storage->m_monitor = nullptr;
+    monitor.ArchiveOperation(AL_OP_JOB_END, this, nullptr);
+    if (m_status >= 0)
+        ScanStatus(list);
+    return m_status < 0 ? m_status.GetStatusCode() : extracted;
 }
 
 int ALReadOnlyArchive::endMember(ALEntryList &list, ALEntry &entry)

@@ -16,6 +16,7 @@
 
 #include "archive/engine/ALArchive.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -106,6 +107,12 @@ protected:
 
     // Stops the job when the monitor says so after a member; 0 to go on.
     int endMember(ALEntryList &list, ALEntry &entry);
+
+    // One extraction job over the marked entries of the list: opens the
+    // archive, reports the job to the monitor around `walk` (the format's own
+    // pass over its members, answering how many it extracted) and scans the
+    // entries' statuses. Answers the number extracted or the job's status.
+    int extractJob(ALEntryList &list, const std::function<int(Run &, MarkedEntries &)> &walk);
 
     // Takes the storage's error into the archive's status; true when it had one.
     bool takeStorageError();

@@ -331,58 +331,40 @@ int ALTarArchive::extractFile(Run &run, ALEntry &entry, const Member &m)
 
 int ALTarArchive::Extract(ALEntryList &list)
 {
-    ALMonitor &monitor = *list.m_monitor;
-    if (m_storage->GetType() == AL_FILE_OBJECT)
-        m_storage->ExpandBufferSize(kCopyChunk);
-    ALOpenInputFile guard(*m_storage);
-    if (m_storage->m_status < 0) {
-        m_status = m_storage->m_status;
-        return m_status;
-    }
-    monitor.ArchiveOperation(AL_OP_JOB_BEGIN, this, nullptr);
-    monitor.m_jobSoFar = 0;
-    if (monitor.m_monitorType == AL_MONITOR_WHOLE_JOB)
-        monitor.m_jobSize = CalculateCompressedJobSize(list);
-    m_storage->m_monitor = &monitor;
-
-    Run run { list };
-    MarkedEntries marked(list);
-    int extracted = 0;
-    Member m;
-    while (!run.stopped && !marked.empty() && m_status >= 0 && readMember(m) > 0) {
-        ALEntry *entry = marked.take(m.name);
-        if (!entry) {
-            skipData(m);
-            continue;
-        }
-        ALStorage &out = *entry->m_storage;
-        if (m.directory) {
-            makeDirectory(*entry);
-        } else if (m.type == '2') {
-            out.m_status.SetError(
-                -1995, "The member \"%s\" was not extracted: it is a symbolic link.", m.name.c_str());
-        } else if (m.type == '1') {
-            qCInfo(
-                lcArchive, "Cannot link %s to %s: linking not supported", m.name.c_str(), m.linkName.c_str());
-        } else if (m.type == '3' || m.type == '4' || m.type == '6') {
-            qCInfo(lcArchive, "Cannot create special file %s", m.name.c_str());
-        } else {
-            if (m.type != '0' && m.type != 0 && m.type != '7')
-                qCInfo(lcArchive, "Unknown file type %d for %s", m.type, m.name.c_str());
-            const Target target = checkTarget(run, *entry);
-            if (target == Target::Write) {
-                extracted += extractFile(run, *entry, m);
-                if (m_status < 0 || endMember(list, *entry) < 0)
-                    break;
+    return extractJob(list, [&](Run &run, MarkedEntries &marked) {
+        int extracted = 0;
+        Member m;
+        while (!run.stopped && !marked.empty() && m_status >= 0 && readMember(m) > 0) {
+            ALEntry *entry = marked.take(m.name);
+            if (!entry) {
+                skipData(m);
+                continue;
             }
+            ALStorage &out = *entry->m_storage;
+            if (m.directory) {
+                makeDirectory(*entry);
+            } else if (m.type == '2') {
+                out.m_status.SetError(
+                    -1995, "The member \"%s\" was not extracted: it is a symbolic link.", m.name.c_str());
+            } else if (m.type == '1') {
+                qCInfo(lcArchive, "Cannot link %s to %s: linking not supported", m.name.c_str(),
+                    m.linkName.c_str());
+            } else if (m.type == '3' || m.type == '4' || m.type == '6') {
+                qCInfo(lcArchive, "Cannot create special file %s", m.name.c_str());
+            } else {
+                if (m.type != '0' && m.type != 0 && m.type != '7')
+                    qCInfo(lcArchive, "Unknown file type %d for %s", m.type, m.name.c_str());
+                const Target target = checkTarget(run, *entry);
+                if (target == Target::Write) {
+                    extracted += extractFile(run, *entry, m);
+                    if (m_status < 0 || endMember(list, *entry) < 0)
+                        break;
+                }
+            }
+            skipData(m);
         }
-        skipData(m);
-    }
-    m_storage->m_monitor = nullptr;
-    monitor.ArchiveOperation(AL_OP_JOB_END, this, nullptr);
-    if (m_status >= 0)
-        ScanStatus(list);
-    return m_status < 0 ? m_status.GetStatusCode() : extracted;
+        return extracted;
+    });
 }
 
 ALTarArchive *newALTarArchive(const char *name)
