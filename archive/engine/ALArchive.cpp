@@ -14,6 +14,9 @@
 #include "archive/engine/ALPathHelpers.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/ALStrings.h"
+#include "platform/fs/ReplaceFile.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -729,8 +732,12 @@ int ALArchive::addReplace(ALArchive *source, ALEntryList &kept, ALEntryList &add
     if (kept.AreAllMarked() && added.GetMarkedCount() == 0)
         return 0;
     const std::string archivePath = diskPathOf(*m_storage);
-    std::vector<char> temp(std::max<std::size_t>(archivePath.size() + 32, 4096));
-    std::memcpy(temp.data(), archivePath.c_str(), archivePath.size() + 1);
+    // The new file is made beside the file the archive path names (a
+    // symbolic link stays and its target is replaced).
+    const std::string replaced
+        = QFile::encodeName(pf::fs::replacedFileOf(QFile::decodeName(archivePath.c_str()))).toStdString();
+    std::vector<char> temp(std::max<std::size_t>(replaced.size() + 32, 4096));
+    std::memcpy(temp.data(), replaced.c_str(), replaced.size() + 1);
     if (!m_storage->GetTempNameInSameDir(temp.data(), static_cast<unsigned>(temp.size())))
         return -1101;
     const std::string tempPath = temp.data();
@@ -755,18 +762,13 @@ int ALArchive::addReplace(ALArchive *source, ALEntryList &kept, ALEntryList &add
     }
 
     if (r >= 0 && rebuilt->m_status >= 0) {
-        // The rebuilt archive replaces the old one in one rename: the old
-        // file stays whole until then, and no other file is touched.
-        struct stat st
-        {
-        };
-        if (::stat(archivePath.c_str(), &st) == 0)
-            ::chmod(tempPath.c_str(), st.st_mode & 07777);
-        if (::rename(tempPath.c_str(), archivePath.c_str()) != 0) {
-            const int err = errno;
+        // The rebuilt archive, flushed to the disk, replaces the old one in
+        // one rename: the old file stays whole until then, and no other
+        // file is touched.
+        if (const int err = pf::fs::replaceFileWith(
+                QFile::decodeName(archivePath.c_str()), QFile::decodeName(tempPath.c_str()))) {
             r = m_status.SetError(
                 -1996, ALString(32014), tempPath.c_str(), archivePath.c_str(), alReason(err).c_str());
-            ::unlink(tempPath.c_str());
         }
     } else {
         if (rebuilt->m_status < 0)

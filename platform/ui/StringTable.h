@@ -67,8 +67,8 @@ public:
     };
 };
 
-// The text of a string resource, as the Parts load them; a missing id gives an
-// empty string and a warning in the log.
+// The text of a string resource: the one look-up the program's code uses. A
+// missing id gives an empty string and a warning in the log.
 QString loadString(int id);
 
 // Command strings are "prompt\ntooltip\nmenu\nlabel". The part with the given

@@ -1,4 +1,4 @@
-#include "archive/engine/ALPkArchive.h"
+#include "archive/engine/zip/ALPkArchive.h"
 
 #include "archive/engine/ALDisk_p.h"
 #include "archive/engine/ALEntry.h"
@@ -7,14 +7,17 @@
 #include "archive/engine/ALMonitor.h"
 #include "archive/engine/ALOpenFiles.h"
 #include "archive/engine/ALPathHelpers.h"
-#include "archive/engine/ALPkCompressor.h"
-#include "archive/engine/ALPkDecompressor.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/ALStrings.h"
 #include "archive/engine/ALToolKit.h"
-#include "archive/engine/ROZurEzaruz.h"
-#include "archive/engine/ZipLogging.h"
+#include "archive/engine/zip/ALPkCompressor.h"
+#include "archive/engine/zip/ALPkDecompressor.h"
+#include "archive/engine/zip/ROZurEzaruz.h"
+#include "archive/engine/zip/ZipLogging.h"
 #include "platform/core/CodePage.h"
+#include "platform/fs/ReplaceFile.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -1159,27 +1162,25 @@ int ALPkArchive::ConvertToMultivolume(
 
 int ALPkArchive::replaceWith(const char *tempName)
 {
-    // One atomic rename puts the new file in place; until it succeeds the
-    // old archive is untouched. The new file takes the old one's mode.
+    // One atomic rename puts the new file, flushed to the disk, in place;
+    // until it succeeds the old archive is untouched. The new file takes the
+    // old one's mode.
     const std::string target = alDiskPath(archiveName());
     const std::string temp = alDiskPath(tempName);
-    struct stat st
-    {
-    };
-    if (::stat(target.c_str(), &st) == 0)
-        ::chmod(temp.c_str(), st.st_mode & 07777);
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
+    if (const int err
+        = pf::fs::replaceFileWith(QFile::decodeName(target.c_str()), QFile::decodeName(temp.c_str())))
         return m_status.SetError(-1996, ALString(32014), tempName, archiveName(), alReason(err).c_str());
-    }
     return 0;
 }
 
 int ALPkArchive::rebuild(ALEntryList &list, bool invertMarks)
 {
     char temp[4096];
-    std::snprintf(temp, sizeof temp, "%s", archiveName());
+    // The new file is made beside the file the archive's name names (a
+    // symbolic link stays and its target is replaced).
+    std::snprintf(temp, sizeof temp, "%s",
+        QFile::encodeName(pf::fs::replacedFileOf(QFile::decodeName(alDiskPath(archiveName()).c_str())))
+            .constData());
     if (!m_storage->GetTempNameInSameDir(temp, sizeof temp))
         return -1101;
     const bool wasOpen = m_storage->IsOpen();

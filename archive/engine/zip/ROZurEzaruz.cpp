@@ -1,9 +1,9 @@
-#include "archive/engine/ROZurEzaruz.h"
+#include "archive/engine/zip/ROZurEzaruz.h"
 
 #include "archive/engine/ALMonitor.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/ALStrings.h"
-#include "archive/engine/ZipLogging.h"
+#include "archive/engine/zip/ZipLogging.h"
 
 #include <zlib.h>
 
