@@ -279,30 +279,58 @@ endfunction()
 
 # vr_add_string_table(<target> <table-name> <file.strings>)
 #   Compiles a res/*.strings file (format in platform/ui/StringTable.h) into a
-#   table registered when the module starts. <target> is a program, a shared
-#   library or a static library that gets the table; when no such target exists
-#   yet, <target> is made as a library holding only the table, for deliverables
-#   and tests to link. The table goes in whole (no object is dropped by the
-#   linker, since nothing refers to it by name).
-set(VR_STRINGS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/StringTableGen.cmake)
+#   table registered when the module starts, and its named ids into the header
+#   "strings/<table-name>.h" (build folder), which the code that names ids
+#   includes. <target> is a program, a shared library or a static library that
+#   gets the table; when no such target exists yet, <target> is made as a
+#   library holding only the table, for deliverables and tests to link. The
+#   table goes in whole (no object is dropped by the linker, since nothing
+#   refers to it by name). Targets that link <target> see the header.
+set(VR_STRINGS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/StringTableGen.py)
+set(VR_STRINGS_INCLUDE ${CMAKE_BINARY_DIR}/generated)
 function(vr_add_string_table target table file)
   get_filename_component(src ${file} ABSOLUTE)
   string(MAKE_C_IDENTIFIER "${target}_${table}" id)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/strings_${id}.cpp)
   add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -DIN=${src} -DOUT=${out} -DTABLE=${table} -P ${VR_STRINGS_SCRIPT}
+    COMMAND ${VR_PYTHON3} ${VR_STRINGS_SCRIPT} ${src} ${table} --source ${out}
     DEPENDS ${src} ${VR_STRINGS_SCRIPT}
     COMMENT "String table ${table} from ${file}"
     VERBATIM)
+  # One header per table, however many modules carry the table.
+  get_property(table_file GLOBAL PROPERTY VR_STRING_TABLE_${table})
+  if(NOT table_file)
+    set_property(GLOBAL PROPERTY VR_STRING_TABLE_${table} ${src})
+    set(header ${VR_STRINGS_INCLUDE}/strings/${table}.h)
+    add_custom_command(OUTPUT ${header}
+      COMMAND ${VR_PYTHON3} ${VR_STRINGS_SCRIPT} ${src} ${table} --header ${header}
+      DEPENDS ${src} ${VR_STRINGS_SCRIPT}
+      COMMENT "String ids of ${table} from ${file}"
+      VERBATIM)
+    add_custom_target(vr_string_ids_${table} DEPENDS ${header})
+  elseif(NOT table_file STREQUAL src)
+    message(FATAL_ERROR "String table ${table} comes from ${table_file} and ${src}")
+  endif()
   set(lib vr_strings_${id})
   add_library(${lib} STATIC ${out})
   set_target_properties(${lib} PROPERTIES AUTOMOC OFF)
   vr_product_flags(${lib})
   target_link_libraries(${lib} PRIVATE pf_strings)
+  target_include_directories(${lib} INTERFACE ${VR_STRINGS_INCLUDE})
+  add_dependencies(${lib} vr_string_ids_${table})
   if(TARGET ${target})
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>" pf_strings)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_include_directories(${target} PRIVATE ${VR_STRINGS_INCLUDE})
+    else()
+      target_include_directories(${target} PUBLIC ${VR_STRINGS_INCLUDE})
+    endif()
+    add_dependencies(${target} vr_string_ids_${table})
   else()
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>" pf_strings)
+    target_include_directories(${target} INTERFACE ${VR_STRINGS_INCLUDE})
+    add_dependencies(${target} vr_string_ids_${table})
   endif()
 endfunction()

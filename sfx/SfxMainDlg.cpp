@@ -4,14 +4,15 @@
 #include "archive/engine/ALEntryList.h"
 #include "archive/engine/ALExtractPath.h"
 #include "archive/engine/ALPathHelpers.h"
-#include "archive/engine/ALPkArchive.h"
 #include "archive/engine/ALStorage.h"
+#include "archive/engine/zip/ALPkArchive.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "sfx/SfxMonitor.h"
 #include "sfx/SfxOpen.h"
 #include "sfx/SfxReplaceDlg.h"
 #include "sfx/SfxSelectDlg.h"
+#include "strings/ZipSelfExtractor.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -142,10 +143,11 @@ bool CSfxMainDlg::Initialise()
 
     const int n = openArchive();
     if (n <= 0) {
-        messageBox(this, sfxFormat(10002, m_ownPath), sfxText(10003), MB_OK | MB_ICONERROR);
+        messageBox(this, sfxFormat(IDS_SFX_ARCHIVE_CORRUPTED, m_ownPath), sfxText(IDS_SFX_ERROR_TITLE),
+            MB_OK | MB_ICONERROR);
         return false;
     }
-    m_selection->setText(sfxFormat(10001, n, n));
+    m_selection->setText(sfxFormat(IDS_SFX_FILES_SELECTED, n, n));
     m_progress->clear();
     m_progress->hide();
     // Any encrypted member asks for the password, not only a first one.
@@ -166,7 +168,7 @@ void CSfxMainDlg::showPassword(bool show)
 
 void CSfxMainDlg::Browse()
 {
-    QFileDialog chooser(this, sfxText(10004), m_targetEdit->text());
+    QFileDialog chooser(this, sfxText(IDS_SFX_SELECT_TARGET), m_targetEdit->text());
     chooser.setFileMode(QFileDialog::Directory);
     chooser.setOption(QFileDialog::ShowDirsOnly, true);
     if (execModal(&chooser) != QDialog::Accepted)
@@ -182,7 +184,7 @@ void CSfxMainDlg::Content()
     if (execModal(&select) != QDialog::Accepted)
         return;
     const int marked = m_entries->GetMarkedCount();
-    m_selection->setText(sfxFormat(10001, marked, m_entries->GetEntriesCount()));
+    m_selection->setText(sfxFormat(IDS_SFX_FILES_SELECTED, marked, m_entries->GetEntriesCount()));
     m_extract->setEnabled(marked > 0);
 }
 
@@ -192,7 +194,8 @@ void CSfxMainDlg::CloseOrCancel()
         done(QDialog::Rejected);
         return;
     }
-    if (messageBox(this, sfxText(10017), sfxText(10011), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    if (messageBox(this, sfxText(IDS_SFX_CANCEL_QUESTION), sfxText(IDS_SFX_TITLE), MB_YESNO | MB_ICONQUESTION)
+        == IDYES) {
         m_cancel = true;
         m_monitor->m_goOn = 0;
     }
@@ -223,7 +226,7 @@ void CSfxMainDlg::setBusy(bool busy)
     for (QWidget *w :
         std::initializer_list<QWidget *> { m_extract, m_content, m_browse, m_targetEdit, m_passwordEdit })
         w->setEnabled(!busy);
-    m_close->setText(sfxText(busy ? 10015 : 10016));
+    m_close->setText(sfxText(busy ? IDS_SFX_CANCEL : IDS_SFX_CLOSE));
     m_cancel = false;
 }
 
@@ -251,14 +254,16 @@ void CSfxMainDlg::Extract()
     // The target field: at most 258 characters, a valid folder name.
     const QString target = m_targetEdit->text().left(258);
     if (target.isEmpty() || !Path_IsValidDirectoryName(target.toUtf8().constData())) {
-        messageBox(this, sfxText(10005), sfxText(10006), MB_OK | MB_ICONERROR);
+        messageBox(
+            this, sfxText(IDS_SFX_TARGET_INVALID), sfxText(IDS_SFX_WARNING_TITLE), MB_OK | MB_ICONERROR);
         m_targetEdit->setFocus();
         return;
     }
     m_target = target;
     if (anyEncrypted(true)) {
         if (m_passwordEdit->text().isEmpty()) {
-            messageBox(this, sfxText(10007), sfxText(10006), MB_OK | MB_ICONERROR);
+            messageBox(this, sfxText(IDS_SFX_PASSWORD_MISSING), sfxText(IDS_SFX_WARNING_TITLE),
+                MB_OK | MB_ICONERROR);
             showPassword(true);
             m_passwordEdit->setFocus();
             return;
@@ -335,14 +340,15 @@ void CSfxMainDlg::run()
             }
         }
         if (extract) {
-            m_progress->setText(sfxFormat(10008, name));
+            m_progress->setText(sfxFormat(IDS_SFX_EXTRACTING_FILE, name));
             lastName = name;
             e->SetMark();
             const int result = extractOne(runList);
             // A failed password test, or one that passed the test by chance
             // and failed the CRC, is a wrong password.
             if (result == SFX_WRONG_PASSWORD || result == -1975) {
-                messageBox(this, sfxText(10009), sfxText(10006), MB_OK | MB_ICONERROR);
+                messageBox(this, sfxText(IDS_SFX_WRONG_PASSWORD), sfxText(IDS_SFX_WARNING_TITLE),
+                    MB_OK | MB_ICONERROR);
                 showPassword(true);
                 m_progress->hide();
                 m_passwordEdit->setFocus();
@@ -364,7 +370,8 @@ void CSfxMainDlg::run()
         }
         if (m_archive->m_status < 0) {
             const QString detail = QString::fromUtf8(m_archive->m_status.GetStatusDetail());
-            if (messageBox(this, sfxFormat(10014, lastName, detail), sfxText(10003), MB_YESNO | MB_ICONERROR)
+            if (messageBox(this, sfxFormat(IDS_SFX_EXTRACT_FAILURE_QUIT, lastName, detail),
+                    sfxText(IDS_SFX_ERROR_TITLE), MB_YESNO | MB_ICONERROR)
                 == IDYES) {
                 setBusy(false);
                 done(QDialog::Accepted);
@@ -373,7 +380,9 @@ void CSfxMainDlg::run()
             m_archive->ClearError();
             m_archive->GetStorageObject()->ClearError();
         } else if (!m_cancel) {
-            if (messageBox(this, sfxText(10010), sfxText(10011), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            if (messageBox(
+                    this, sfxText(IDS_SFX_SUCCESS_QUIT), sfxText(IDS_SFX_TITLE), MB_YESNO | MB_ICONQUESTION)
+                == IDYES) {
                 setBusy(false);
                 done(QDialog::Accepted);
                 return;

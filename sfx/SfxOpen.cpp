@@ -1,7 +1,7 @@
 #include "sfx/SfxOpen.h"
 
-#include "archive/engine/ALPkArchive.h"
 #include "archive/engine/ALStorage.h"
+#include "archive/engine/zip/ALPkArchive.h"
 
 int sfxOpenArchive(ALPkArchive &archive, ALEntryList &entries)
 {

@@ -1,4 +1,5 @@
 #include "sfx/SfxReplaceDlg.h"
+#include "strings/ZipSelfExtractor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +12,7 @@ CSfxReplaceDlg::CSfxReplaceDlg(const QString &path, QWidget *parent)
 {
     auto *icon = new QLabel;
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
-    auto *question = new QLabel(sfxFormat(10000, path));
+    auto *question = new QLabel(sfxFormat(IDS_SFX_FILE_EXISTS, path));
     question->setObjectName(QStringLiteral("question"));
     question->setWordWrap(true);
     question->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -14,6 +14,10 @@
 #include "archive/engine/ALPathHelpers.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/ALStrings.h"
+#include "platform/fs/ReplaceFile.h"
+#include "strings/VrArchive.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -243,9 +247,9 @@ int ALArchive::CompressJobs(ALEntryList &list)
         monitor.m_objectSize = -1;
         monitor.m_objectStart = 0;
         if (!e->m_storage)
-            return m_status.SetError(-1997, "%s", ALString(32018));
+            return m_status.SetError(-1997, "%s", ALString(IDS_AL_NO_STORAGE_OBJECT));
         if (!e->m_compressor)
-            return m_status.SetError(-1998, "%s", ALString(32017));
+            return m_status.SetError(-1998, "%s", ALString(IDS_AL_NO_COMPRESSION_ENGINE));
         ALStorage &input = *e->m_storage;
         input.m_monitor = &monitor;
         PreCompress(*e);
@@ -296,7 +300,7 @@ int ALArchive::CompressJobs(ALEntryList &list)
         PostCompress(*e);
         monitor.m_jobSoFar += input.GetSize();
         if (!notify(list, AL_OP_INSERT_END, e))
-            m_status.SetError(-1100, "%s", ALString(32005));
+            m_status.SetError(-1100, "%s", ALString(IDS_AL_CANCELED_BY_USER));
     }
     return m_status;
 }
@@ -339,13 +343,14 @@ int ALArchive::CopyJobs(ALArchive &source, ALEntryList &list)
         }
         if (copied != size) {
             // The source ends inside the member: never write a shortened copy.
-            m_status.SetError(-1993, ALString(32004), in.m_name.GetSafeName(), "Unexpected end of data.\n");
+            m_status.SetError(
+                -1993, ALString(IDS_AL_READ_FAILURE), in.m_name.GetSafeName(), "Unexpected end of data.\n");
             break;
         }
         source.PostCopyInput(*e);
         PostCompress(*e);
         if (!notify(list, AL_OP_COPY_END, e))
-            m_status.SetError(-1100, "%s", ALString(32005));
+            m_status.SetError(-1100, "%s", ALString(IDS_AL_CANCELED_BY_USER));
         monitor.m_jobSoFar += size;
     }
     return m_status;
@@ -420,7 +425,8 @@ int ALArchive::CreateZIPExe(ALEntryList &list)
             if (m_storage->m_status < 0)
                 m_status = m_storage->m_status;
             else
-                m_status.SetError(-1993, ALString(32004), zip.c_str(), "Unexpected end of data.\n");
+                m_status.SetError(
+                    -1993, ALString(IDS_AL_READ_FAILURE), zip.c_str(), "Unexpected end of data.\n");
             return failClose(m_status);
         }
         // The new directory starts right after the copied ZIP, whose own
@@ -571,7 +577,7 @@ int ALArchive::writeDirectoryOf(ALEntryList &old, ALEntryList &added)
     if (m_storage->m_status >= 0 && m_storage->GetHandle() >= 0 && m_storage->IsSpanMode() == 0
         && ::ftruncate(m_storage->GetHandle(), m_storage->Tell()) != 0)
         m_storage->m_status.SetError(
-            -1992, ALString(32006), m_storage->m_name.GetSafeName(), alReason(errno).c_str());
+            -1992, ALString(IDS_AL_WRITE_FAILURE), m_storage->m_name.GetSafeName(), alReason(errno).c_str());
     notify(added, AL_OP_DIR_WRITE_END, nullptr);
     notify(added, AL_OP_JOB_END, nullptr);
     if (m_status >= 0 && m_storage->m_status < 0)
@@ -609,7 +615,7 @@ int ALArchive::Append(ALArchive &source, ALEntryList &list)
     ALOpenInputFile guard(*m_storage);
     if (readDirectoryInto(copy) < 0)
         return m_status;
-    list.UnmarkDuplicates(list, ALString(32016));
+    list.UnmarkDuplicates(list, ALString(IDS_AL_FILES_DUPLICATED));
     list.UnmarkDuplicates(copy, nullptr);
     list.m_monitor->m_jobSoFar = 0;
     if (list.m_monitor->m_monitorType == AL_MONITOR_WHOLE_JOB)
@@ -634,10 +640,11 @@ int ALArchive::prepareAdd(ALEntryList &copy, ALEntryList &list)
         return m_status;
     copy.UnmarkDuplicates(copy, "");
     if (copy.GetUnmarkedCount())
-        return m_status.SetError(-1976, ALString(32035), m_storage->m_name.GetSafeName());
+        return m_status.SetError(
+            -1976, ALString(IDS_AL_ARCHIVE_HAS_DUPLICATES), m_storage->m_name.GetSafeName());
     list.UnmarkDuplicates(list, "");
     if (list.GetUnmarkedCount())
-        return m_status.SetError(-1979, ALString(32036), m_storage->m_name.GetSafeName());
+        return m_status.SetError(-1979, ALString(IDS_AL_ADDING_DUPLICATES), m_storage->m_name.GetSafeName());
     unmarkSelf(list);
     list.ResolveDuplicatesProblem(copy);
     if (!list.m_monitor->m_continue)
@@ -670,12 +677,12 @@ int ALArchive::Add(ALArchive &source, ALEntryList &list)
     for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry())
         allDirectories = allDirectories && isDirectoryEntry(*e);
     if (allDirectories && count > 1)
-        return m_status.SetError(-1102, "%s", ALString(32037));
+        return m_status.SetError(-1102, "%s", ALString(IDS_AL_DIRECTORIES_EXIST));
     if (allDirectories) {
         std::string name = list.GetFirstEntry()->m_storage->m_name.GetSafeName();
         if (!name.empty())
             name.pop_back();
-        return m_status.SetError(-1102, ALString(32038), name.c_str());
+        return m_status.SetError(-1102, ALString(IDS_AL_DIRECTORY_EXISTS), name.c_str());
     }
     return 0;
 }
@@ -687,7 +694,7 @@ int ALArchive::Move(ALArchive &source, ALEntryList &list)
         return m_status;
     list.UnmarkDuplicates(list, nullptr);
     if (list.GetUnmarkedCount())
-        return m_status.SetError(-1979, ALString(32039), m_storage->m_name.GetSafeName());
+        return m_status.SetError(-1979, ALString(IDS_AL_LOGICAL_ERROR), m_storage->m_name.GetSafeName());
     list.ResolveDuplicatesProblem(copy);
     if (!list.m_monitor->m_continue)
         return -1100;
@@ -729,8 +736,12 @@ int ALArchive::addReplace(ALArchive *source, ALEntryList &kept, ALEntryList &add
     if (kept.AreAllMarked() && added.GetMarkedCount() == 0)
         return 0;
     const std::string archivePath = diskPathOf(*m_storage);
-    std::vector<char> temp(std::max<std::size_t>(archivePath.size() + 32, 4096));
-    std::memcpy(temp.data(), archivePath.c_str(), archivePath.size() + 1);
+    // The new file is made beside the file the archive path names (a
+    // symbolic link stays and its target is replaced).
+    const std::string replaced
+        = QFile::encodeName(pf::fs::replacedFileOf(QFile::decodeName(archivePath.c_str()))).toStdString();
+    std::vector<char> temp(std::max<std::size_t>(replaced.size() + 32, 4096));
+    std::memcpy(temp.data(), replaced.c_str(), replaced.size() + 1);
     if (!m_storage->GetTempNameInSameDir(temp.data(), static_cast<unsigned>(temp.size())))
         return -1101;
     const std::string tempPath = temp.data();
@@ -755,18 +766,13 @@ int ALArchive::addReplace(ALArchive *source, ALEntryList &kept, ALEntryList &add
     }
 
     if (r >= 0 && rebuilt->m_status >= 0) {
-        // The rebuilt archive replaces the old one in one rename: the old
-        // file stays whole until then, and no other file is touched.
-        struct stat st
-        {
-        };
-        if (::stat(archivePath.c_str(), &st) == 0)
-            ::chmod(tempPath.c_str(), st.st_mode & 07777);
-        if (::rename(tempPath.c_str(), archivePath.c_str()) != 0) {
-            const int err = errno;
-            r = m_status.SetError(
-                -1996, ALString(32014), tempPath.c_str(), archivePath.c_str(), alReason(err).c_str());
-            ::unlink(tempPath.c_str());
+        // The rebuilt archive, flushed to the disk, replaces the old one in
+        // one rename: the old file stays whole until then, and no other
+        // file is touched.
+        if (const int err = pf::fs::replaceFileWith(
+                QFile::decodeName(archivePath.c_str()), QFile::decodeName(tempPath.c_str()))) {
+            r = m_status.SetError(-1996, ALString(IDS_AL_RENAME_FAILURE), tempPath.c_str(),
+                archivePath.c_str(), alReason(err).c_str());
         }
     } else {
         if (rebuilt->m_status < 0)
@@ -843,11 +849,11 @@ int ALArchive::Extract(ALEntryList &list)
         }
         PreDecompress(*e);
         if (!e->m_decompressor) {
-            m_status.SetError(-1998, "%s", ALString(32019));
+            m_status.SetError(-1998, "%s", ALString(IDS_AL_NO_DECOMPRESSOR));
             return finish();
         }
         if (e->GetEncrypted() && !e->m_crypto) {
-            m_status.SetError(-1974, "%s", ALString(32020));
+            m_status.SetError(-1974, "%s", ALString(IDS_AL_NO_DECRYPTION_ENGINE));
             return finish();
         }
         m_storage->m_monitor = &monitor;
@@ -862,7 +868,7 @@ int ALArchive::Extract(ALEntryList &list)
                 }
                 m_status = e->m_crypto->m_status;
                 if (m_status >= 0)
-                    m_status.SetError(-1975, "%s", ALString(32022));
+                    m_status.SetError(-1975, "%s", ALString(IDS_AL_WRONG_PASSWORD));
                 return finish();
             }
             const long header = m_storage->Tell() - before;
@@ -900,11 +906,11 @@ int ALArchive::Extract(ALEntryList &list)
             const pf::u32 crc = out.GetCrc32();
             if (crc != e->GetCrc32()) {
                 if (e->m_crypto) {
-                    out.m_status.SetError(-1975, "%s", ALString(32022));
+                    out.m_status.SetError(-1975, "%s", ALString(IDS_AL_WRONG_PASSWORD));
                     out.Delete();
                 } else {
-                    out.m_status.SetError(-1984, ALString(32021), static_cast<unsigned long>(e->GetCrc32()),
-                        static_cast<unsigned long>(crc));
+                    out.m_status.SetError(-1984, ALString(IDS_AL_CRC_MISMATCH),
+                        static_cast<unsigned long>(e->GetCrc32()), static_cast<unsigned long>(crc));
                 }
             }
         }
@@ -912,7 +918,7 @@ int ALArchive::Extract(ALEntryList &list)
         monitor.m_jobSoFar += std::max(0L, e->GetCompressedSize());
         m_storage->m_monitor = nullptr;
         if (!notify(list, AL_OP_EXTRACT_END, e) && m_status >= 0)
-            m_status.SetError(-1100, "%s", ALString(32005));
+            m_status.SetError(-1100, "%s", ALString(IDS_AL_CANCELED_BY_USER));
     }
     return finish();
 }

@@ -15,6 +15,9 @@ public:
     // Compresses all of in into out from their current positions; returns
     // the engine's status code (storage errors are copied into it).
     virtual int Compress(ALStorage &in, ALStorage &out) = 0;
+    // The strength the engine works with: 0 normal, 1 fast, 2 maximum.
+    // Engines without such a choice keep what they have.
+    virtual void SetType(int type) { }
 
     _ALTag_ALEngineTag m_compressorTag;
 };

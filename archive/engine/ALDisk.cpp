@@ -2,6 +2,7 @@
 
 #include "archive/engine/ALStrings.h"
 #include "platform/core/SystemError.h"
+#include "strings/VrArchive.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,7 +19,7 @@ std::string alReason(int err)
 {
     const QString text = pf::systemErrorText(pf::win32FromErrno(err));
     if (text.isEmpty())
-        return ALString(32002);
+        return ALString(IDS_AL_UNKNOWN_ERROR_LINE);
     return text.toUtf8().toStdString();
 }
 

@@ -6,7 +6,8 @@
 
 // The disk form of a name: every '\' becomes '/'.
 std::string alDiskPath(const char *name);
-// The reason text for an errno value (32002 "Unknown Error\n" when none).
+// The reason text for an errno value (IDS_AL_UNKNOWN_ERROR_LINE, "Unknown
+// Error\n", when none).
 std::string alReason(int err);
 // Drops one trailing '/'.
 std::string alWithoutTrailingSlash(std::string path);

@@ -6,6 +6,7 @@
 #include "archive/engine/ALEntryList.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/ALStrings.h"
+#include "strings/VrArchive.h"
 
 #include <cstring>
 #include <new>
@@ -89,7 +90,7 @@ static int copyExtra(ALEntryList *list, unsigned char *&field, unsigned short &f
         return 0;
     field = new (std::nothrow) unsigned char[length];
     if (!field)
-        return list ? list->m_status.SetError(-1999, "%s", ALString(32027)) : -1999;
+        return list ? list->m_status.SetError(-1999, "%s", ALString(IDS_AL_NOT_ENOUGH_MEMORY)) : -1999;
     std::memcpy(field, data, length);
     fieldLength = length;
     return 0;

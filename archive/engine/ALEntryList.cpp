@@ -2,7 +2,6 @@
 
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALMonitor.h"
-#include "archive/engine/ALPkCompressor.h"
 #include "archive/engine/ALStorage.h"
 
 #include <QCoreApplication>
@@ -310,8 +309,8 @@ void ALEntryList::SetPkCompressorType(int type)
     for (ALEntry *e = GetFirstEntry(); e; e = e->GetNextEntry()) {
         if (!e->GetMark())
             continue;
-        if (auto *zip = dynamic_cast<ALPkCompressor *>(e->m_compressor))
-            zip->SetType(type);
+        if (e->m_compressor)
+            e->m_compressor->SetType(type);
     }
 }
 
@@ -396,9 +395,4 @@ void ALEntryList::ResolveDuplicatesProblem(ALEntryList &other)
 ALEntryList *newALEntryList(ALMonitor *monitor, ALToolKit *kit)
 {
     return new (std::nothrow) ALEntryList(monitor, kit ? *kit : ALToolKit());
-}
-
-ALEntryList *newALListFullTools(ALMonitor *monitor)
-{
-    return new (std::nothrow) ALEntryList(monitor, FullTools());
 }

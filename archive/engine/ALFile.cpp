@@ -3,6 +3,7 @@
 #include "archive/engine/ALDisk_p.h"
 #include "archive/engine/ALPathHelpers.h"
 #include "archive/engine/ALStrings.h"
+#include "strings/VrArchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,7 +115,7 @@ int ALFile::readFileInfo(const char *path)
     };
     if (::fstat(m_handle, &st) != 0) {
         const int err = errno;
-        return m_status.SetError(-1995, ALString(32008), path, alReason(err).c_str());
+        return m_status.SetError(-1995, ALString(IDS_AL_FILE_INFO_FAILURE), path, alReason(err).c_str());
     }
     m_size = static_cast<long>(st.st_size);
     m_timeDate.SetFromUtcSeconds(st.st_mtime);
@@ -144,7 +145,7 @@ int ALFile::openPath(const char *path, bool readOnly)
     }
     if (fd < 0) {
         const int err = errno;
-        return m_status.SetError(-1995, ALString(32007), path, alReason(err).c_str());
+        return m_status.SetError(-1995, ALString(IDS_AL_OPEN_FAILURE), path, alReason(err).c_str());
     }
     m_handle = fd;
     return 0;
@@ -186,7 +187,7 @@ int ALFile::createPath(const char *path)
         fd = ::open(path, flags, 0666);
     if (fd < 0) {
         const int err = errno;
-        return m_status.SetError(-1995, ALString(32010), path, alReason(err).c_str());
+        return m_status.SetError(-1995, ALString(IDS_AL_CREATE_FAILURE), path, alReason(err).c_str());
     }
     m_handle = fd;
     return 0;
@@ -203,7 +204,7 @@ int ALFile::Create(long size)
         std::string buffer(pattern.constData(), static_cast<std::size_t>(pattern.size()));
         const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
         if (fd < 0)
-            return m_status.SetError(-1995, "%s", ALString(32009));
+            return m_status.SetError(-1995, "%s", ALString(IDS_AL_TEMP_FILE_FAILURE));
         m_handle = fd;
         m_name = buffer.c_str();
         return 0;
@@ -224,7 +225,8 @@ int ALFile::Create(long size)
         total += (::getcwd(cwd, sizeof cwd) ? std::strlen(cwd) : 0) + 1;
     }
     if (total >= 260)
-        return m_status.SetError(-1995, ALString(32041), path.c_str(), static_cast<int>(total));
+        return m_status.SetError(
+            -1995, ALString(IDS_AL_TOTAL_PATH_TOO_LONG), path.c_str(), static_cast<int>(total));
 
     // A directory entry counts as created without a file.
     if (m_attributes.Directory())
@@ -279,14 +281,16 @@ int ALFile::LoadBuffer(long position)
     if (!m_buffer)
         return -1;
     if (m_handle < 0)
-        return m_status.SetError(-1994, ALString(32001), m_name.GetSafeName(), alReason(EBADF).c_str());
+        return m_status.SetError(
+            -1994, ALString(IDS_AL_SEEK_FAILURE), m_name.GetSafeName(), alReason(EBADF).c_str());
     ssize_t n;
     do {
         n = ::pread(m_handle, m_buffer.get(), m_bufferSize, static_cast<off_t>(position));
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
         const int err = errno;
-        return m_status.SetError(-1993, ALString(32004), m_name.GetSafeName(), alReason(err).c_str());
+        return m_status.SetError(
+            -1993, ALString(IDS_AL_READ_FAILURE), m_name.GetSafeName(), alReason(err).c_str());
     }
     if (n == 0) {
         m_validCount = m_readIndex = 0;
@@ -303,7 +307,7 @@ int ALFile::LoadBuffer(long position)
     m_validCount = static_cast<int>(n);
     m_bufferPosition = position + n;
     if (YieldTime() == 0)
-        return m_status.SetError(-1100, "%s", ALString(32005));
+        return m_status.SetError(-1100, "%s", ALString(IDS_AL_CANCELED_BY_USER));
     return static_cast<int>(n);
 }
 
@@ -348,7 +352,8 @@ int ALFile::FlushBuffer()
     m_flushing = 0;
     if (failed) {
         if (m_status >= 0)
-            m_status.SetError(-1992, ALString(32006), m_name.GetSafeName(), alReason(err).c_str());
+            m_status.SetError(
+                -1992, ALString(IDS_AL_WRITE_FAILURE), m_name.GetSafeName(), alReason(err).c_str());
         m_writeIndex = m_readIndex = m_validCount = 0;
         return m_status;
     }
@@ -376,7 +381,8 @@ int ALFile::Seek(long position)
     if (m_status < 0)
         return m_status;
     if (position < 0)
-        return m_status.SetError(-1994, ALString(32001), m_name.GetSafeName(), alReason(EINVAL).c_str());
+        return m_status.SetError(
+            -1994, ALString(IDS_AL_SEEK_FAILURE), m_name.GetSafeName(), alReason(EINVAL).c_str());
     m_bufferPosition = position;
     return 0;
 }
@@ -420,8 +426,8 @@ int ALFile::NextVolume(const char *name)
         return m_status < 0 ? static_cast<int>(m_status) : flushed;
     if (disk + 1 >= kMaxVolumes) {
         // No 100th volume: the write fails instead of losing the data.
-        return m_status.SetError(
-            -1992, ALString(32006), m_name.GetSafeName(), "A spanned set holds at most 99 volumes.\n");
+        return m_status.SetError(-1992, ALString(IDS_AL_WRITE_FAILURE), m_name.GetSafeName(),
+            "A spanned set holds at most 99 volumes.\n");
     }
     m_bufferPosition = 0;
     m_currentDisk = disk + 1;
@@ -439,18 +445,20 @@ int ALFile::renameFiles(const char *source, const char *target, int deleteFirst,
 {
     if (deleteFirst) {
         if (checkSame && namesEqual(m_name, source, target))
-            return m_status.SetError(-1996, ALString(32012), target, source);
+            return m_status.SetError(-1996, ALString(IDS_AL_RENAME_TO_SAME_NAME), target, source);
         // Names that differ only in letter case may be one file (a FAT
         // stick): never delete the source itself.
         if (!sameFile(source, target) && ::unlink(target) != 0 && errno != ENOENT) {
             const int err = errno;
-            return m_status.SetError(-1996, ALString(32013), target, source, alReason(err).c_str());
+            return m_status.SetError(
+                -1996, ALString(IDS_AL_DELETE_BEFORE_RENAME_FAILURE), target, source, alReason(err).c_str());
         }
     }
     const int r = deleteFirst ? ::rename(source, target) : moveNoReplace(source, target);
     if (r != 0) {
         const int err = errno;
-        return m_status.SetError(-1996, ALString(32014), source, target, alReason(err).c_str());
+        return m_status.SetError(
+            -1996, ALString(IDS_AL_RENAME_FAILURE), source, target, alReason(err).c_str());
     }
     return 0;
 }
@@ -503,7 +511,7 @@ int ALFile::Delete()
         = m_readOnly ? alDiskPath(m_name.GetSafeName()) : alDiskPath(prefixedName(m_name.GetSafeName()));
     if (::unlink(path.c_str()) != 0) {
         const int err = errno;
-        return m_status.SetError(-1996, ALString(32015), path.c_str(), alReason(err).c_str());
+        return m_status.SetError(-1996, ALString(IDS_AL_DELETE_FAILURE), path.c_str(), alReason(err).c_str());
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "archive/engine/ALCrypto.h"
 #include "archive/engine/ALMonitor.h"
 #include "archive/engine/ALStrings.h"
+#include "strings/VrArchive.h"
 
 #include <QCoreApplication>
 
@@ -73,7 +74,7 @@ int ALStorage::allocateBuffer()
         return 0;
     m_buffer.reset(new (std::nothrow) unsigned char[m_bufferSize]);
     if (!m_buffer)
-        return m_status.SetError(-1200, "%s", ALString(32027));
+        return m_status.SetError(-1200, "%s", ALString(IDS_AL_NOT_ENOUGH_MEMORY));
     return 0;
 }
 

@@ -1,15 +1,5 @@
 #include "archive/engine/ALToolKit.h"
 
-#include "archive/engine/ALCopyCompressor.h"
-#include "archive/engine/ALCopyDecompressor.h"
-#include "archive/engine/ALDummyCompresor.h"
-#include "archive/engine/ALFile.h"
-#include "archive/engine/ALGlCompressor.h"
-#include "archive/engine/ALGlDecompressor.h"
-#include "archive/engine/ALMemory.h"
-#include "archive/engine/ALPkCompressor.h"
-#include "archive/engine/ALPkDecompressor.h"
-
 namespace {
 
 template <typename T> void appendClone(std::vector<std::unique_ptr<T>> &array, T *clone)
@@ -157,38 +147,3 @@ AL_KIT_PAIR(ALCrypto, ALDecompressor)
 AL_KIT_PAIR(ALCrypto, ALStorage)
 AL_KIT_PAIR(ALCrypto, ALCrypto)
 #undef AL_KIT_PAIR
-
-namespace {
-
-// The library's prototypes, built once and only cloned afterwards.
-struct Prototypes
-{
-    ALGlCompressor glenvarCompressor { 4, 0 };
-    ALPkCompressor zipCompressor { 6, 15, 8 };
-    ALCopyCompressor copyCompressor;
-    ALDummyCompresor dummyCompressor;
-    ALGlDecompressor glenvarDecompressor { 4 };
-    ALPkDecompressor zipDecompressor { AL_COMPRESSION_ZIP_DEFLATE };
-    ALCopyDecompressor copyDecompressor;
-    ALFile file { "", 4096, AL_IGNORE_CASE };
-    ALMemory memory { "", nullptr, 0, AL_MIXED };
-};
-
-const Prototypes &prototypes()
-{
-    static const Prototypes p;
-    return p;
-}
-
-} // namespace
-
-ALToolKit FullTools()
-{
-    const Prototypes &p = prototypes();
-    // Glenvar first: it answers type -1 (any).
-    ALToolKit kit(p.glenvarCompressor);
-    kit + p.zipCompressor + p.copyCompressor + p.dummyCompressor;
-    kit + p.glenvarDecompressor + p.zipDecompressor + p.copyDecompressor;
-    kit + p.file + p.memory;
-    return kit;
-}

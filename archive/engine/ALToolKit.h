@@ -71,5 +71,6 @@ ALToolKit operator+(const ALCrypto &a, const ALCrypto &b);
 
 // The library's prototypes: compressors Glenvar, ZIP, copy, placeholder;
 // decompressors Glenvar, ZIP, copy; storages disk file, heap memory. So type
-// -1 (any) gives Glenvar engines.
+// -1 (any) gives Glenvar engines. It is made with the ZIP format, whose
+// engines it holds (zip/ALFullTools.cpp); vr_archive_engine links both.
 ALToolKit FullTools();

@@ -16,8 +16,8 @@
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALEntryList.h"
 #include "archive/engine/ALFile.h"
-#include "archive/engine/ALPkArchive.h"
-#include "archive/engine/ALPkCompressor.h"
+#include "archive/engine/zip/ALPkArchive.h"
+#include "archive/engine/zip/ALPkCompressor.h"
 
 #include <QCoreApplication>
 #include <QDir>

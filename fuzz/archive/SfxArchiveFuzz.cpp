@@ -7,7 +7,7 @@
 #include "archive/engine/ALEntryList.h"
 #include "archive/engine/ALMemory.h"
 #include "archive/engine/ALMonitor.h"
-#include "archive/engine/ALPkArchive.h"
+#include "archive/engine/zip/ALPkArchive.h"
 #include "sfx/SfxOpen.h"
 
 #include <QLoggingCategory>

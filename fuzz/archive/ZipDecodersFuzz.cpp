@@ -4,12 +4,12 @@
 // bit 7 of the first byte the data are first deciphered with password "pw".
 // Built with clang's -fsanitize=fuzzer,address,undefined by tools/fuzz-zip.
 
-#include "archive/engine/ALExplodeDecompressor.h"
 #include "archive/engine/ALMemory.h"
 #include "archive/engine/ALMonitor.h"
-#include "archive/engine/ALPkDecompressor.h"
-#include "archive/engine/ALShrinkDecompressor.h"
-#include "archive/engine/ROZurEzaruz.h"
+#include "archive/engine/zip/ALExplodeDecompressor.h"
+#include "archive/engine/zip/ALPkDecompressor.h"
+#include "archive/engine/zip/ALShrinkDecompressor.h"
+#include "archive/engine/zip/ROZurEzaruz.h"
 
 #include <QLoggingCategory>
 

@@ -89,20 +89,18 @@ void setReplaceHook(ReplaceHook hook)
     g_hook = hook;
 }
 
-int replaceFile(const QString &path, QByteArrayView bytes, const ReplaceOptions &options)
+namespace {
+
+// The common end of both forms: the new file, open as fd, is given its mode
+// (and the bytes, when asked), flushed, locked when asked and renamed over
+// the target; the target's folder is flushed. On failure the new file is
+// removed.
+int putInPlace(int fd, const QByteArray &temp, const QString &targetPath, const ReplaceOptions &options,
+    const QByteArrayView bytes, bool writeBytes)
 {
-    const QString targetPath = writeTarget(path);
     const QByteArray target = QFile::encodeName(targetPath);
     struct stat old;
     const bool existed = ::stat(target.constData(), &old) == 0;
-
-    QByteArray temp;
-    int fd = createTemporary(target, &temp);
-    if (fd < 0) {
-        const int err = errno;
-        qCWarning(lcFs, "no new file could be made beside %s: %s", target.constData(), std::strerror(err));
-        return err;
-    }
     auto abandon = [&](int err, const char *step) {
         qCWarning(lcFs, "replacing %s failed (%s): %s", target.constData(), step, std::strerror(err));
         if (fd >= 0)
@@ -116,8 +114,10 @@ int replaceFile(const QString &path, QByteArrayView bytes, const ReplaceOptions 
         mode = old.st_mode & 07777;
     if (mode && ::fchmod(fd, *mode) != 0)
         return abandon(errno, "permissions");
-    if (const int err = writeAll(fd, bytes))
-        return abandon(err, "write");
+    if (writeBytes) {
+        if (const int err = writeAll(fd, bytes))
+            return abandon(err, "write");
+    }
     if (::fsync(fd) != 0)
         return abandon(errno, "flush");
     reach(ReplaceStage::TemporaryWritten);
@@ -145,6 +145,53 @@ int replaceFile(const QString &path, QByteArrayView bytes, const ReplaceOptions 
     if (options.lock)
         *options.lock = std::move(newLock);
     return 0;
+}
+
+} // namespace
+
+QString replacedFileOf(const QString &path)
+{
+    return writeTarget(path);
+}
+
+int replaceFile(const QString &path, QByteArrayView bytes, const ReplaceOptions &options)
+{
+    const QString targetPath = writeTarget(path);
+    const QByteArray target = QFile::encodeName(targetPath);
+    QByteArray temp;
+    const int fd = createTemporary(target, &temp);
+    if (fd < 0) {
+        const int err = errno;
+        qCWarning(lcFs, "no new file could be made beside %s: %s", target.constData(), std::strerror(err));
+        return err;
+    }
+    return putInPlace(fd, temp, targetPath, options, bytes, true);
+}
+
+int replaceFileWith(const QString &path, const QString &newFile, const ReplaceOptions &options)
+{
+    const QByteArray temp = QFile::encodeName(newFile);
+    // Read-only is enough to flush and to change the mode.
+    const int fd = ::open(temp.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int err = errno;
+        qCWarning(lcFs, "the new file %s cannot be opened: %s", temp.constData(), std::strerror(err));
+        ::unlink(temp.constData());
+        return err;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(temp.constData());
+        return err;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        qCWarning(lcFs, "the new file %s is no regular file", temp.constData());
+        ::close(fd);
+        return EINVAL;
+    }
+    return putInPlace(fd, temp, writeTarget(path), options, {}, false);
 }
 
 } // namespace pf::fs

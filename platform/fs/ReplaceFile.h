@@ -34,6 +34,17 @@ struct ReplaceOptions
 
 int replaceFile(const QString &path, QByteArrayView bytes, const ReplaceOptions &options = {});
 
+// The same for a new file the caller has already written (a rebuilt archive
+// too large to hold in memory): newFile, in the folder of the file that path
+// names (replacedFileOf), is flushed, given its mode as above, renamed over
+// that file, and the folder is flushed. On failure the old file is untouched
+// and newFile removed; a newFile that is no regular file is left alone
+// (EINVAL).
+int replaceFileWith(const QString &path, const QString &newFile, const ReplaceOptions &options = {});
+// The file replaceFile writes for path: path itself, or the file a symbolic
+// link at path names.
+QString replacedFileOf(const QString &path);
+
 // Points of replaceFile where a test may stop the process.
 enum class ReplaceStage { TemporaryWritten, Renamed };
 using ReplaceHook = void (*)(ReplaceStage stage);

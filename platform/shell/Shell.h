@@ -61,7 +61,7 @@ QString parsingNameOf(const u8 *absoluteList);
 // make the verb fail (E_FAIL), so a headless caller hears of it.
 struct VerbHooks
 {
-    // ShellExecute: answers the spec's "> 32" for success.
+    // ShellExecute: a value above 32 means success, as callers test it.
     std::function<int(const QString &target, const QString &verb, const QString &args, const QString &dir)>
         execute;
     // A yes/no question (deleting for good); true = yes.

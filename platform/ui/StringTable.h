@@ -3,14 +3,20 @@
 //
 // A deliverable keeps its texts in res/*.strings files, one entry a line:
 //     <id><TAB><text>
-// The id is decimal, 0..65535, each id once per file. Lines that are empty or
-// start with '#' are comments. Inside a text three escapes are known: "\n" (line
-// break), "\t" (tab) and "\\" (a backslash); any other backslash is an error at
-// build time. Texts are UTF-8 and kept exactly, typos included.
+//     <id><TAB><symbol><TAB><text>
+// The id is decimal, 0..65535, each id once per file. The symbol, a C++ name
+// given once per file, names the id in code. Lines that are empty or start
+// with '#' are comments. Inside a text three escapes are known: "\n" (line
+// break), "\t" (tab) and "\\" (a backslash); any other backslash is an error
+// at build time, and so is a bad symbol (tabs separate the columns, so a text
+// writes its tabs as "\t"). Texts are UTF-8 and kept exactly, typos included.
 //
-// vr_add_string_table() (cmake/Velunor.cmake) turns a file into a generated
-// source whose static object registers the table when its module starts; it
-// unregisters when the module unloads.
+// vr_add_string_table() (cmake/Velunor.cmake, generator StringTableGen.py)
+// turns a file into a generated source whose static object registers the
+// table when its module starts; it unregisters when the module unloads. The
+// named ids go into a header per table, "strings/<table>.h", of constants
+// (`constexpr int IDS_SEEK_FAILED = 32001;`): code includes it where it names
+// ids and looks the texts up with loadString() as ever.
 //
 // Each module (program or shared library) has its own registry: this target
 // is built with hidden symbols, so a library loaded by name finds the texts
@@ -67,8 +73,8 @@ public:
     };
 };
 
-// The text of a string resource, as the Parts load them; a missing id gives an
-// empty string and a warning in the log.
+// The text of a string resource: the one look-up the program's code uses. A
+// missing id gives an empty string and a warning in the log.
 QString loadString(int id);
 
 // Command strings are "prompt\ntooltip\nmenu\nlabel". The part with the given

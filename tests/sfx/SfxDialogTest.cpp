@@ -14,7 +14,7 @@
 #include "sfx/SfxMonitor.h"
 #include "sfx/SfxReplaceDlg.h"
 #include "sfx/SfxSelectDlg.h"
-#include "tests/archive/engine/ZipArchiveSupport.h"
+#include "tests/archive/engine/zip/ZipArchiveSupport.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -8,6 +8,7 @@
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/ALStrings.h"
 #include "archive/engine/readonly/LhHuffmanDecoder.h"
+#include "strings/VrArchive.h"
 
 #include <algorithm>
 #include <cstring>
@@ -91,24 +92,24 @@ int ALArjArchive::read_header(int first, Header &h)
     if (takeStorageError())
         return m_status;
     if (got < 2 || get16(w) != kHeaderId)
-        return m_status.SetError(-1980, ALString(first ? 32023 : 32028), name);
+        return m_status.SetError(-1980, ALString(first ? IDS_AL_NOT_ARJ_ARCHIVE : IDS_AL_BAD_HEADER), name);
     if (got < 4)
-        return m_status.SetError(-1980, ALString(32028), name);
+        return m_status.SetError(-1980, ALString(IDS_AL_BAD_HEADER), name);
     const unsigned size = get16(w + 2);
     if (size == 0)
-        return first ? m_status.SetError(-1980, ALString(32024), name) : 0;
+        return first ? m_status.SetError(-1980, ALString(IDS_AL_INVALID_HEADER), name) : 0;
     if (size > kMaxHeader)
-        return m_status.SetError(-1980, ALString(32028), name);
+        return m_status.SetError(-1980, ALString(IDS_AL_BAD_HEADER), name);
     unsigned char b[kMaxHeader + 4];
     if (s.ReadBuffer(b, size + 4) != size + 4)
         return takeStorageError() ? static_cast<int>(m_status)
-                                  : m_status.SetError(-1980, ALString(32028), name);
+                                  : m_status.SetError(-1980, ALString(IDS_AL_BAD_HEADER), name);
     if (crc32Of(b, size) != get32(b + size))
-        return m_status.SetError(-1980, ALString(32029), name);
+        return m_status.SetError(-1980, ALString(IDS_AL_HEADER_CRC_ERROR), name);
     h = Header();
     h.firstSize = b[0];
     if (h.firstSize < 30 || h.firstSize > size)
-        return m_status.SetError(-1980, ALString(32028), name);
+        return m_status.SetError(-1980, ALString(IDS_AL_BAD_HEADER), name);
     h.version = b[1];
     h.minVersion = b[2];
     h.hostOs = b[3];
@@ -138,13 +139,13 @@ int ALArjArchive::read_header(int first, Header &h)
         unsigned char e[2];
         if (s.ReadBuffer(e, 2) != 2)
             return takeStorageError() ? static_cast<int>(m_status)
-                                      : m_status.SetError(-1980, ALString(32028), name);
+                                      : m_status.SetError(-1980, ALString(IDS_AL_BAD_HEADER), name);
         const unsigned extended = get16(e);
         if (extended == 0)
             break;
         const long next = s.Tell() + static_cast<long>(extended) + 4;
         if (s.GetSize() >= 0 && next > s.GetSize())
-            return m_status.SetError(-1980, ALString(32028), name);
+            return m_status.SetError(-1980, ALString(IDS_AL_BAD_HEADER), name);
         s.Seek(next);
     }
     h.dataPosition = s.Tell();
@@ -155,7 +156,7 @@ int ALArjArchive::skipData(const Header &h)
 {
     const long end = h.dataPosition + static_cast<long>(h.compressedSize);
     if (m_storage->GetSize() >= 0 && end > m_storage->GetSize())
-        return m_status.SetError(-1980, ALString(32028), archiveName());
+        return m_status.SetError(-1980, ALString(IDS_AL_BAD_HEADER), archiveName());
     m_storage->Seek(end);
     return takeStorageError() ? static_cast<int>(m_status) : 0;
 }
@@ -163,7 +164,7 @@ int ALArjArchive::skipData(const Header &h)
 int ALArjArchive::openArchive()
 {
     if (find_header() < 0)
-        return m_status.SetError(-1980, ALString(32023), archiveName());
+        return m_status.SetError(-1980, ALString(IDS_AL_NOT_ARJ_ARCHIVE), archiveName());
     Header main;
     return read_header(1, main) < 0 ? static_cast<int>(m_status) : 0;
 }
@@ -231,11 +232,11 @@ int ALArjArchive::extractFile(Run &run, ALEntry &entry, const Header &h)
 {
     ALStorage &out = *entry.m_storage;
     if (h.flags & kGarbled) {
-        out.m_status.SetError(-1974, "%s", ALString(32020));
+        out.m_status.SetError(-1974, "%s", ALString(IDS_AL_NO_DECRYPTION_ENGINE));
         return 0;
     }
     if (h.minVersion > 3 || h.method > 4 || (h.method == 4 && h.version == 1)) {
-        out.m_status.SetError(-1998, ALString(32025), h.name.c_str());
+        out.m_status.SetError(-1998, ALString(IDS_AL_NO_DECOMPRESSION_ENGINE_FOR_FILE), h.name.c_str());
         return 0;
     }
     if (checkTarget(run, entry) != Target::Write)
@@ -287,13 +288,13 @@ int ALArjArchive::extractFile(Run &run, ALEntry &entry, const Header &h)
     }
     out.Close();
     if (result == LhHuffmanDecoder::ReadError && !takeStorageError())
-        m_status.SetError(-1980, ALString(32028), archiveName());
+        m_status.SetError(-1980, ALString(IDS_AL_BAD_HEADER), archiveName());
     if (m_status < 0 || writeFailed || out.m_status < 0)
         return 0;
     crc = ~crc;
     if (result == LhHuffmanDecoder::BadTable || crc != h.crc) {
-        out.m_status.SetError(
-            -1984, ALString(32021), static_cast<unsigned long>(h.crc), static_cast<unsigned long>(crc));
+        out.m_status.SetError(-1984, ALString(IDS_AL_CRC_MISMATCH), static_cast<unsigned long>(h.crc),
+            static_cast<unsigned long>(crc));
         return 0;
     }
     monitor.m_jobSoFar += static_cast<long>(h.compressedSize);

@@ -8,6 +8,7 @@
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/ALStrings.h"
 #include "archive/engine/readonly/LhHuffmanDecoder.h"
+#include "strings/VrArchive.h"
 
 #include <algorithm>
 #include <array>
@@ -85,7 +86,7 @@ ALLzhArchive::~ALLzhArchive() = default;
 
 int ALLzhArchive::invalidHeader()
 {
-    return m_status.SetError(-1980, ALString(32024), archiveName());
+    return m_status.SetError(-1980, ALString(IDS_AL_INVALID_HEADER), archiveName());
 }
 
 int ALLzhArchive::get_header(LzHeader &h)
@@ -261,7 +262,7 @@ int ALLzhArchive::extractFile(Run &run, ALEntry &entry, const LzHeader &h)
     const bool known = std::memcmp(h.method, "-lh", 3) == 0 && h.method[4] == '-'
         && (kind == '0' || kind == '4' || kind == '5');
     if (!known) {
-        out.m_status.SetError(-1998, ALString(32025), h.name.c_str());
+        out.m_status.SetError(-1998, ALString(IDS_AL_NO_DECOMPRESSION_ENGINE_FOR_FILE), h.name.c_str());
         return 0;
     }
     if (checkTarget(run, entry) != Target::Write)
@@ -308,7 +309,7 @@ int ALLzhArchive::extractFile(Run &run, ALEntry &entry, const LzHeader &h)
     if (m_status < 0 || writeFailed || out.m_status < 0)
         return 0;
     if (result == LhHuffmanDecoder::BadTable || (h.has_crc && crc != h.crc)) {
-        out.m_status.SetError(-1984, ALString(32047), h.name.c_str());
+        out.m_status.SetError(-1984, ALString(IDS_AL_CRC_ERROR), h.name.c_str());
         return 0;
     }
     monitor.m_jobSoFar += static_cast<long>(h.packed_size);

@@ -8,6 +8,7 @@
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/ALStrings.h"
 #include "archive/engine/rar/UnrarAdapter.h"
+#include "strings/VrArchive.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,15 +69,15 @@ int ALRar30Archive::ReturnOpenArchiveError(int code)
     const char *name = archiveName();
     switch (code) {
     case ERAR_NO_MEMORY:
-        return m_status.SetError(-1999, "%s", ALString(32027));
+        return m_status.SetError(-1999, "%s", ALString(IDS_AL_NOT_ENOUGH_MEMORY));
     case ERAR_BAD_DATA:
-        return m_status.SetError(-1980, ALString(32024), name);
+        return m_status.SetError(-1980, ALString(IDS_AL_INVALID_HEADER), name);
     case ERAR_BAD_ARCHIVE:
-        return m_status.SetError(-1980, ALString(32040), name);
+        return m_status.SetError(-1980, ALString(IDS_AL_INVALID_ARCHIVE), name);
     case ERAR_EOPEN:
-        return m_status.SetError(-1995, ALString(32026), name);
+        return m_status.SetError(-1995, ALString(IDS_AL_STORAGE_OBJECT_FAILURE), name);
     default:
-        return m_status.SetError(-1101, "%s", ALString(32003));
+        return m_status.SetError(-1101, "%s", ALString(IDS_AL_UNKNOWN_ERROR));
     }
 }
 
@@ -85,27 +86,27 @@ int ALRar30Archive::ReturnProcessArchiveError(int code)
     const char *name = archiveName();
     switch (code) {
     case ERAR_NO_MEMORY:
-        return m_status.SetError(-1101, "%s", ALString(32003));
+        return m_status.SetError(-1101, "%s", ALString(IDS_AL_UNKNOWN_ERROR));
     case ERAR_BAD_DATA:
-        return m_status.SetError(-1984, ALString(32047), name);
+        return m_status.SetError(-1984, ALString(IDS_AL_CRC_ERROR), name);
     case ERAR_BAD_ARCHIVE:
-        return m_status.SetError(-1980, ALString(32040), name);
+        return m_status.SetError(-1980, ALString(IDS_AL_INVALID_ARCHIVE), name);
     case ERAR_UNKNOWN_FORMAT:
-        return m_status.SetError(-1980, ALString(32042), name);
+        return m_status.SetError(-1980, ALString(IDS_AL_UNKNOWN_FORMAT), name);
     case ERAR_EOPEN:
         if (!m_missingVolume.empty())
-            return m_status.SetError(-1995, ALString(32049), m_missingVolume.c_str());
-        return m_status.SetError(-1995, ALString(32026), name);
+            return m_status.SetError(-1995, ALString(IDS_AL_MISSING_RAR_VOLUME), m_missingVolume.c_str());
+        return m_status.SetError(-1995, ALString(IDS_AL_STORAGE_OBJECT_FAILURE), name);
     case ERAR_ECREATE:
-        return m_status.SetError(-1997, "%s", ALString(32043));
+        return m_status.SetError(-1997, "%s", ALString(IDS_AL_CREATE_FILE_OR_FOLDER_ERROR));
     case ERAR_ECLOSE:
-        return m_status.SetError(-1101, ALString(32044), name);
+        return m_status.SetError(-1101, ALString(IDS_AL_CLOSE_ERROR), name);
     case ERAR_EREAD:
-        return m_status.SetError(-1993, ALString(32045), name);
+        return m_status.SetError(-1993, ALString(IDS_AL_READ_ERROR), name);
     case ERAR_EWRITE:
-        return m_status.SetError(-1992, ALString(32046), name);
+        return m_status.SetError(-1992, ALString(IDS_AL_WRITE_ERROR), name);
     default:
-        return m_status.SetError(-1101, "%s", ALString(32003));
+        return m_status.SetError(-1101, "%s", ALString(IDS_AL_UNKNOWN_ERROR));
     }
 }
 
@@ -138,7 +139,7 @@ int ALRar30Archive::CallbackProc(unsigned message, long userData, long p1, long 
         return 0;
     case UCM_NEEDPASSWORD: {
         if (!self->m_list || !self->m_entry) {
-            self->m_status.SetError(-1974, ALString(32048), self->archiveName());
+            self->m_status.SetError(-1974, ALString(IDS_AL_RAR_PASSWORD_UNSUPPORTED), self->archiveName());
             return -1;
         }
         const char *password = nullptr;
@@ -297,7 +298,7 @@ int ALRar30Archive::Extract(ALEntryList &list)
             continue;
         }
         if (h.Flags & RHDF_ENCRYPTED) {
-            out.m_status.SetError(-1974, ALString(32048), archiveName());
+            out.m_status.SetError(-1974, ALString(IDS_AL_RAR_PASSWORD_UNSUPPORTED), archiveName());
             if (!skip())
                 break;
             continue;

@@ -10,6 +10,7 @@
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/ALStrings.h"
 #include "platform/core/CodePage.h"
+#include "strings/VrArchive.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -43,7 +44,7 @@ ALEntry *ALReadOnlyArchive::newListedEntry(ALEntryList &list)
     const ALToolKit &kit = list.GetToolKit();
     ALDecompressor *decompressor = kit.CreateDecompressor(-1);
     if (!decompressor) {
-        m_status.SetError(-1998, ALString(32025), archiveName());
+        m_status.SetError(-1998, ALString(IDS_AL_NO_DECOMPRESSION_ENGINE_FOR_FILE), archiveName());
         return nullptr;
     }
     ALCompressor *compressor = kit.CreateCompressor(-1);
@@ -51,7 +52,7 @@ ALEntry *ALReadOnlyArchive::newListedEntry(ALEntryList &list)
     if (!storage) {
         delete decompressor;
         delete compressor;
-        m_status.SetError(-1997, ALString(32026), archiveName());
+        m_status.SetError(-1997, ALString(IDS_AL_STORAGE_OBJECT_FAILURE), archiveName());
         return nullptr;
     }
     auto *entry = new (std::nothrow) ALEntry(list, storage, compressor, decompressor);
@@ -59,7 +60,7 @@ ALEntry *ALReadOnlyArchive::newListedEntry(ALEntryList &list)
         delete storage;
         delete compressor;
         delete decompressor;
-        m_status.SetError(-1999, "%s", ALString(32027));
+        m_status.SetError(-1999, "%s", ALString(IDS_AL_NOT_ENOUGH_MEMORY));
         return nullptr;
     }
     return entry;
@@ -113,7 +114,7 @@ ALReadOnlyArchive::Target ALReadOnlyArchive::checkTarget(Run &run, ALEntry &entr
     if (::lstat(path.c_str(), &st) != 0)
         return Target::Write;
     if (S_ISDIR(st.st_mode) && !out.m_attributes.Directory()) {
-        out.m_status.SetError(-1995, ALString(32010), path.c_str(), alReason(EISDIR).c_str());
+        out.m_status.SetError(-1995, ALString(IDS_AL_CREATE_FAILURE), path.c_str(), alReason(EISDIR).c_str());
         return Target::Refused;
     }
     if (run.answer != AnswerReplaceAll && run.answer != AnswerKeepAll && run.answer != AnswerStop)
@@ -200,7 +201,7 @@ int ALReadOnlyArchive::extractJob(ALEntryList &list, const std::function<int(Run
 int ALReadOnlyArchive::endMember(ALEntryList &list, ALEntry &entry)
 {
     if (!list.m_monitor->ArchiveOperation(AL_OP_EXTRACT_END, this, &entry) && m_status >= 0)
-        return m_status.SetError(-1100, "%s", ALString(32005));
+        return m_status.SetError(-1100, "%s", ALString(IDS_AL_CANCELED_BY_USER));
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "archive/engine/ALOpenFiles.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/ALStrings.h"
+#include "strings/VrArchive.h"
 
 #include <algorithm>
 #include <cstring>
@@ -99,7 +100,7 @@ ALTarArchive::~ALTarArchive() = default;
 
 int ALTarArchive::invalidHeader()
 {
-    return m_status.SetError(-1980, ALString(32024), archiveName());
+    return m_status.SetError(-1980, ALString(IDS_AL_INVALID_HEADER), archiveName());
 }
 
 int ALTarArchive::readRecord(pf::u64 size, std::string &bytes)

@@ -14,7 +14,7 @@
 #include "archive/engine/ALMemory.h"
 #include "archive/engine/ALMonitor.h"
 #include "archive/engine/ALStorage.h"
-#include "archive/engine/ROZurEzaruz.h"
+#include "archive/engine/zip/ROZurEzaruz.h"
 
 #include <QDir>
 #include <QFile>
@@ -476,6 +476,30 @@ TEST_F(Jobs, Add_ReplacesAfterAsking_AndSwapsAtomically)
     all.SetPathAddOffset(file("check").c_str());
     EXPECT_EQ(check.Extract(all), 3);
     EXPECT_EQ(read(file("check/a.txt")), "second a");
+}
+
+TEST_F(Jobs, Add_ThroughALink_ReplacesTheLinkedFileAndKeepsTheLink)
+{
+    write("a.txt", "a");
+    QDir().mkpath(QString::fromStdString(file("store")));
+    {
+        ALEntryList list;
+        addFiles(list, { "a.txt" });
+        TestArchive archive(file("store/x.zip").c_str());
+        ASSERT_EQ(archive.Create(list), 1);
+    }
+    ASSERT_TRUE(
+        QFile::link(QString::fromStdString(file("store/x.zip")), QString::fromStdString(file("x.zip"))));
+    write("b.txt", "b");
+    ALEntryList list;
+    addFiles(list, { "b.txt" });
+    TestArchive archive(file("x.zip").c_str());
+    EXPECT_GE(archive.Add(list), 0) << archive.m_status.GetStatusDetail();
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(file("x.zip"))).isSymLink());
+    EXPECT_EQ(members(file("store/x.zip")), (std::vector<std::string> { "a.txt", "b.txt" }));
+    EXPECT_TRUE(QDir(QString::fromStdString(file("store")))
+                    .entryList({ QStringLiteral("~a~*") }, QDir::Files)
+                    .isEmpty());
 }
 
 TEST_F(Jobs, Add_AnswerNoKeepsTheOldMember)

@@ -8,16 +8,16 @@
 #include "archive/engine/ALDummyCompresor.h"
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALEntryList.h"
-#include "archive/engine/ALExplodeDecompressor.h"
 #include "archive/engine/ALFile.h"
 #include "archive/engine/ALGlCompressor.h"
 #include "archive/engine/ALGlDecompressor.h"
 #include "archive/engine/ALMemory.h"
 #include "archive/engine/ALMonitor.h"
-#include "archive/engine/ALPkCompressor.h"
-#include "archive/engine/ALPkDecompressor.h"
-#include "archive/engine/ALShrinkDecompressor.h"
 #include "archive/engine/ALToolKit.h"
+#include "archive/engine/zip/ALExplodeDecompressor.h"
+#include "archive/engine/zip/ALPkCompressor.h"
+#include "archive/engine/zip/ALPkDecompressor.h"
+#include "archive/engine/zip/ALShrinkDecompressor.h"
 
 #include <QRandomGenerator>
 

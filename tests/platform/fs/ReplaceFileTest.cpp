@@ -185,3 +185,58 @@ TEST(ReplaceFile, HeldLockMovesToTheNewFile)
     lock.unlock();
     EXPECT_EQ(probe(path), 0);
 }
+
+TEST(ReplaceFileWith, FileWrittenBesideTakesThePlaceWithTheOldMode)
+{
+    vrtest::TempDir dir;
+    const QString path = dir.file(QStringLiteral("docs.zip"));
+    vrtest::writeFileBytes(path, "old archive");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    const QString fresh = dir.file(QStringLiteral("~a~1.tmp"));
+    vrtest::writeFileBytes(fresh, "rebuilt archive");
+    ASSERT_EQ(::chmod(QFile::encodeName(fresh).constData(), 0600), 0);
+    ASSERT_EQ(replaceFileWith(path, fresh), 0);
+    EXPECT_EQ(bytesOf(path), QByteArray("rebuilt archive"));
+    EXPECT_EQ(statOf(path).st_mode & 07777, mode_t(0640));
+    EXPECT_EQ(filesIn(dir), QStringList { QStringLiteral("docs.zip") });
+}
+
+TEST(ReplaceFileWith, LinkIsFollowedWhereTheNewFileIsMade)
+{
+    vrtest::TempDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("store"))));
+    const QString real = dir.file(QStringLiteral("store/real.zip"));
+    const QString link = dir.file(QStringLiteral("link.zip"));
+    vrtest::writeFileBytes(real, "old");
+    ASSERT_TRUE(QFile::link(real, link));
+    EXPECT_EQ(replacedFileOf(link), QFileInfo(real).canonicalFilePath());
+    EXPECT_EQ(replacedFileOf(real), real);
+    const QString fresh = QFileInfo(replacedFileOf(link)).absolutePath() + QStringLiteral("/new.tmp");
+    vrtest::writeFileBytes(fresh, "new");
+    ASSERT_EQ(replaceFileWith(link, fresh), 0);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(bytesOf(real), QByteArray("new"));
+    EXPECT_FALSE(QFile::exists(fresh));
+}
+
+TEST(ReplaceFileWith, Failures_LeaveTheOldFileAndRemoveTheNewOne)
+{
+    vrtest::TempDir dir;
+    EXPECT_EQ(
+        replaceFileWith(dir.file(QStringLiteral("a.zip")), dir.file(QStringLiteral("missing.tmp"))), ENOENT);
+
+    // A folder in the file's place cannot be replaced by a file.
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("folder"))));
+    vrtest::writeFileBytes(dir.file(QStringLiteral("new.tmp")), "x");
+    EXPECT_EQ(
+        replaceFileWith(dir.file(QStringLiteral("folder")), dir.file(QStringLiteral("new.tmp"))), EISDIR);
+    EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("folder"))).isDir());
+    EXPECT_EQ(filesIn(dir), QStringList());
+
+    // What is no file is never put in place, nor removed.
+    const QString path = dir.file(QStringLiteral("a.zip"));
+    vrtest::writeFileBytes(path, "old");
+    EXPECT_EQ(replaceFileWith(path, dir.file(QStringLiteral("folder"))), EINVAL);
+    EXPECT_EQ(bytesOf(path), QByteArray("old"));
+    EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("folder"))).isDir());
+}

@@ -10,8 +10,10 @@
 #include "platform/shell/IShellView.h"
 #include "platform/shell/PropertiesDialog.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/ShellIconHelpers.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
@@ -42,6 +44,68 @@ TEST(FileIcons, EveryNameHasAnIconAndStableIndexes)
     FileInfo folder;
     ASSERT_TRUE(icons.fileInfo(IdList::empty().data(), shgfi::ICON | shgfi::ATTRIBUTES, &folder));
     EXPECT_EQ(folder.iconIndex, icons.closedFolderIndex());
+}
+
+TEST(IconHelpers, FileIconInTheAskedSize)
+{
+    vrtest::TempDir tmp;
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("notes.txt")), "x");
+    const QIcon small = GetFileIcon(tmp.file(QStringLiteral("notes.txt")), true);
+    ASSERT_FALSE(small.isNull());
+    EXPECT_EQ(small.availableSizes().value(0), QSize(16, 16));
+    const QIcon large = GetFileIcon(tmp.path(), false);
+    ASSERT_FALSE(large.isNull());
+    EXPECT_EQ(large.availableSizes().value(0), QSize(32, 32));
+    EXPECT_TRUE(GetFileIcon(tmp.file(QStringLiteral("missing.txt")), true).isNull());
+    EXPECT_TRUE(GetFileIcon(QString(), false).isNull());
+}
+
+TEST(IconHelpers, SysIconIndexesOfAFolderAndAFile)
+{
+    vrtest::TempDir tmp;
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("notes.txt")), "x");
+    FileIcons &icons = FileIcons::instance();
+    int normal = 5, open = 5;
+    const IdList folder = listFromPath(QFile::encodeName(tmp.path()));
+    ASSERT_FALSE(folder.isNull());
+    EXPECT_EQ(GetPidlSysIconIndexes(folder.data(), &normal, &open, false), &icons);
+    EXPECT_EQ(normal, icons.closedFolderIndex());
+    EXPECT_EQ(open, icons.openFolderIndex());
+    const IdList file = listFromPath(QFile::encodeName(tmp.file(QStringLiteral("notes.txt"))));
+    ASSERT_FALSE(file.isNull());
+    EXPECT_EQ(GetPidlSysIconIndexes(file.data(), &normal, &open, true), &icons);
+    EXPECT_GE(normal, 0);
+    EXPECT_GE(open, 0);
+    EXPECT_EQ(GetPidlSysIconIndexes(nullptr, &normal, &open, false), nullptr);
+    EXPECT_EQ(normal, -1);
+    EXPECT_EQ(open, -1);
+}
+
+TEST(IconHelpers, CachedImageIndexOfAModuleFile)
+{
+    struct Row
+    {
+        const char *file;
+        const char *module;
+    };
+    const Row rows[] = {
+        { "/opt/velunor/libVrArchive.so", "VrArchive" },
+        { "VrArchive.dll", "VrArchive" },
+        { "C:\\Program Files\\Velunor\\VrArchive.DLL", "VrArchive" },
+        { "/opt/velunor/vrdesktop", "vrdesktop" },
+        { "VrDesktop.exe", "VrDesktop" },
+        { "/opt/velunor/libpf_com.so", "pf_com" },
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(moduleNameOfFile(QString::fromLatin1(r.file)), QString::fromLatin1(r.module)) << r.file;
+
+    FileIcons &icons = FileIcons::instance();
+    icons.registerModuleIcon(QStringLiteral("VrArchive"), 4, icons.icon(icons.closedFolderIndex()));
+    const int index = GetCachedImageIndex(QStringLiteral("/opt/velunor/libVrArchive.so"), 4, 0);
+    EXPECT_GE(index, 0);
+    EXPECT_EQ(index, icons.cachedImageIndex(QStringLiteral("VrArchive"), 4));
+    EXPECT_EQ(GetCachedImageIndex(QStringLiteral("/opt/velunor/libVrArchive.so"), 9, 0), -1);
+    EXPECT_EQ(GetCachedImageIndex(QStringLiteral("/opt/velunor/libVrLink.so"), 4, 0), -1);
 }
 
 TEST(Execute, MissingTargetsFailBelow32)

@@ -1,6 +1,8 @@
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestFiles.h"
 
 #include "platform/ui/StringTable.h"
+#include "strings/PfStringsTest.h"
 
 #include <QFile>
 
@@ -163,13 +165,15 @@ TEST_P(StringTableGenerator, BadFile_FailsWithLineAndReason)
     in.close();
     const QString out = dir.file(QStringLiteral("out.cpp"));
     QByteArray stdOut, stdErr;
-    const int rc = vrtest::runTool(QStringLiteral(VR_CMAKE_COMMAND),
-        { QStringLiteral("-DIN=") + in.fileName(), QStringLiteral("-DOUT=") + out,
-            QStringLiteral("-DTABLE=Bad"), QStringLiteral("-P"), QStringLiteral(VR_STRINGS_SCRIPT) },
+    const QString header = dir.file(QStringLiteral("out.h"));
+    const int rc = vrtest::runTool(QStringLiteral(VR_PYTHON3),
+        { QStringLiteral(VR_STRINGS_SCRIPT), in.fileName(), QStringLiteral("Bad"), QStringLiteral("--source"),
+            out, QStringLiteral("--header"), header },
         &stdOut, &stdErr);
     EXPECT_NE(rc, 0);
     EXPECT_THAT(stdErr.toStdString(), ::testing::HasSubstr(GetParam().message));
     EXPECT_FALSE(QFile::exists(out));
+    EXPECT_FALSE(QFile::exists(header));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StringTableGenerator,
@@ -182,7 +186,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, StringTableGenerator,
         BadTable { "UnknownEscape", "1\ta\\qb\n", "bad.strings:1: unknown escape" },
         BadTable { "TrailingBackslash", "1\tab\\\n", "bad.strings:1: unknown escape" },
         BadTable { "EscapedBackslashThenLetter", "1\ta\\\\\\q\n", "bad.strings:1: unknown escape" },
-        BadTable { "ControlCharacter", "1\ta\x01z\n", "control characters are not allowed" }),
+        BadTable { "ControlCharacter", "1\ta\x01z\n", "control characters are not allowed" },
+        BadTable { "SymbolWithBlank", "1\tIDS A\tx\n", "bad.strings:1: bad symbol 'IDS A'" },
+        BadTable { "SymbolStartsWithDigit", "1\t2ND\tx\n", "bad.strings:1: bad symbol '2ND'" },
+        BadTable { "EmptySymbol", "1\t\tx\n", "bad.strings:1: bad symbol ''" },
+        BadTable { "DuplicateSymbol", "1\tIDS_A\tx\n2\tIDS_A\ty\n",
+            "bad.strings:2: symbol IDS_A already given on line 1" },
+        BadTable { "TabInText", "1\tIDS_A\tx\ty\n", "bad.strings:1: a tab in the text" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(StringTableGenerator, GoodFile_WritesRegistration)
@@ -194,11 +204,10 @@ TEST(StringTableGenerator, GoodFile_WritesRegistration)
     in.close();
     const QString out = dir.file(QStringLiteral("out.cpp"));
     QByteArray stdErr;
-    ASSERT_EQ(
-        vrtest::runTool(QStringLiteral(VR_CMAKE_COMMAND),
-            { QStringLiteral("-DIN=") + in.fileName(), QStringLiteral("-DOUT=") + out,
-                QStringLiteral("-DTABLE=Good"), QStringLiteral("-P"), QStringLiteral(VR_STRINGS_SCRIPT) },
-            nullptr, &stdErr),
+    ASSERT_EQ(vrtest::runTool(QStringLiteral(VR_PYTHON3),
+                  { QStringLiteral(VR_STRINGS_SCRIPT), in.fileName(), QStringLiteral("Good"),
+                      QStringLiteral("--source"), out },
+                  nullptr, &stdErr),
         0)
         << stdErr.toStdString();
     QFile gen(out);
@@ -210,4 +219,94 @@ TEST(StringTableGenerator, GoodFile_WritesRegistration)
     EXPECT_THAT(source, ::testing::HasSubstr("{6, \"ends in a backslash\\\\\"},"));
     EXPECT_THAT(source, ::testing::HasSubstr("{7, \"next line\"},"));
     EXPECT_THAT(source, ::testing::HasSubstr("kRegistration(u\"Good\""));
+}
+
+TEST(StringTableGenerator, Symbols_NameTheirIdsInTheHeader)
+{
+    vrtest::TempDir dir;
+    QFile in(dir.file(QStringLiteral("named.strings")));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write("# a comment\n32001\tIDS_SEEK_FAILED\tSeek failure on %s!\n32002\tno name\n00107\t_Lead\tx\n");
+    in.close();
+    const QString out = dir.file(QStringLiteral("out.cpp"));
+    const QString header = dir.file(QStringLiteral("strings/Named.h"));
+    QByteArray stdErr;
+    ASSERT_EQ(vrtest::runTool(QStringLiteral(VR_PYTHON3),
+                  { QStringLiteral(VR_STRINGS_SCRIPT), in.fileName(), QStringLiteral("Named"),
+                      QStringLiteral("--source"), out, QStringLiteral("--header"), header },
+                  nullptr, &stdErr),
+        0)
+        << stdErr.toStdString();
+    QFile gen(out);
+    ASSERT_TRUE(gen.open(QIODevice::ReadOnly));
+    const std::string source = gen.readAll().toStdString();
+    // The symbol is no part of the text.
+    EXPECT_THAT(source, ::testing::HasSubstr("{32001, \"Seek failure on %s!\"},"));
+    EXPECT_THAT(source, ::testing::HasSubstr("{32002, \"no name\"},"));
+    QFile ids(header);
+    ASSERT_TRUE(ids.open(QIODevice::ReadOnly));
+    const std::string names = ids.readAll().toStdString();
+    EXPECT_THAT(names, ::testing::HasSubstr("#pragma once"));
+    EXPECT_THAT(names, ::testing::HasSubstr("constexpr int IDS_SEEK_FAILED = 32001;\n"));
+    EXPECT_THAT(names, ::testing::HasSubstr("constexpr int _Lead = 107;\n"));
+    EXPECT_THAT(names, ::testing::Not(::testing::HasSubstr("32002")));
+}
+
+TEST(StringTableGenerator, NamedIdsOfTheTestTable_CompileAndLookUp)
+{
+    EXPECT_EQ(IDS_TEST_PLAIN, 100);
+    EXPECT_EQ(pf::loadString(IDS_TEST_PLAIN), QStringLiteral("plain"));
+    EXPECT_EQ(pf::loadString(IDS_TEST_LAST), QStringLiteral("last id"));
+}
+
+// The rewrite of numeric ids into names, as a later pass runs it over code.
+TEST(StringIdsTool, NamesTheIdsOfTheGivenCallsAndIncludesTheHeader)
+{
+    vrtest::TempDir dir;
+    const QString table = dir.file(QStringLiteral("Desk.strings"));
+    vrtest::writeFileBytes(
+        table, "52315\tIDS_CANCEL_LOAD\tCancel?\n52316\tIDS_CANCEL_SAVE\tCancel!\n52317\tunnamed\n");
+    const QString other = dir.file(QStringLiteral("Other.strings"));
+    vrtest::writeFileBytes(other, "52316\tIDS_OTHER\tx\n");
+    const QString code = dir.file(QStringLiteral("a.cpp"));
+    vrtest::writeFileBytes(code,
+        "#include \"a.h\"\n"
+        "\n"
+        "void f(bool busy)\n"
+        "{\n"
+        "    pf::loadString(52315);\n"
+        "    message(busy ? 52315 : 52316, 52316);\n"
+        "    other(52315);\n"
+        "    pf::loadString(52317);\n"
+        "    int x = 52315; // 52316\n"
+        "}\n");
+    QByteArray out, err;
+    EXPECT_EQ(vrtest::runTool(QStringLiteral(VR_PYTHON3),
+                  { QStringLiteral(VR_STRING_IDS_TOOL), QStringLiteral("--table"), table,
+                      QStringLiteral("--call"), QStringLiteral("message"), code },
+                  &out, &err),
+        1); // one id stays unnamed
+    EXPECT_THAT(err.toStdString(), ::testing::HasSubstr("kept 52317: no table names it"));
+    EXPECT_EQ(vrtest::fileBytes(code),
+        QByteArray("#include \"a.h\"\n"
+                   "#include \"strings/Desk.h\"\n"
+                   "\n"
+                   "void f(bool busy)\n"
+                   "{\n"
+                   "    pf::loadString(IDS_CANCEL_LOAD);\n"
+                   "    message(busy ? IDS_CANCEL_LOAD : IDS_CANCEL_SAVE, 52316);\n"
+                   "    other(52315);\n"
+                   "    pf::loadString(52317);\n"
+                   "    int x = 52315; // 52316\n"
+                   "}\n"));
+
+    // An id that two given tables name stays a number.
+    vrtest::writeFileBytes(code, "x = loadString(52316);\n");
+    EXPECT_EQ(vrtest::runTool(QStringLiteral(VR_PYTHON3),
+                  { QStringLiteral(VR_STRING_IDS_TOOL), QStringLiteral("--table"), table,
+                      QStringLiteral("--table"), other, code },
+                  &out, &err),
+        1);
+    EXPECT_THAT(err.toStdString(), ::testing::HasSubstr("kept 52316: named by several tables"));
+    EXPECT_EQ(vrtest::fileBytes(code), QByteArray("x = loadString(52316);\n"));
 }

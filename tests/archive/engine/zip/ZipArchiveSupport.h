@@ -9,9 +9,9 @@
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALEntryList.h"
 #include "archive/engine/ALFile.h"
-#include "archive/engine/ALPkArchive.h"
-#include "archive/engine/ALPkCompressor.h"
-#include "archive/engine/ROZurEzaruz.h"
+#include "archive/engine/zip/ALPkArchive.h"
+#include "archive/engine/zip/ALPkCompressor.h"
+#include "archive/engine/zip/ROZurEzaruz.h"
 
 #include <QDirIterator>
 #include <QJsonArray>

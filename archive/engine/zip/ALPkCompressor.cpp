@@ -1,9 +1,9 @@
-#include "archive/engine/ALPkCompressor.h"
+#include "archive/engine/zip/ALPkCompressor.h"
 
 #include "archive/engine/ALCopyCompressor.h"
 #include "archive/engine/ALOpenFiles.h"
 #include "archive/engine/ALStorage.h"
-#include "archive/engine/ALZlibStream_p.h"
+#include "archive/engine/zip/ALZlibStream_p.h"
 
 #include <new>
 #include <zlib.h>

@@ -1,4 +1,4 @@
-#include "archive/engine/ALZlibStream_p.h"
+#include "archive/engine/zip/ALZlibStream_p.h"
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "archive/engine/ZipLogging.h"
+#include "archive/engine/zip/ZipLogging.h"
 
 Q_LOGGING_CATEGORY(lcArchiveZip, "vr.archive.zip")

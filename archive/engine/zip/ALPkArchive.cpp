@@ -1,4 +1,4 @@
-#include "archive/engine/ALPkArchive.h"
+#include "archive/engine/zip/ALPkArchive.h"
 
 #include "archive/engine/ALDisk_p.h"
 #include "archive/engine/ALEntry.h"
@@ -7,14 +7,18 @@
 #include "archive/engine/ALMonitor.h"
 #include "archive/engine/ALOpenFiles.h"
 #include "archive/engine/ALPathHelpers.h"
-#include "archive/engine/ALPkCompressor.h"
-#include "archive/engine/ALPkDecompressor.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/ALStrings.h"
 #include "archive/engine/ALToolKit.h"
-#include "archive/engine/ROZurEzaruz.h"
-#include "archive/engine/ZipLogging.h"
+#include "archive/engine/zip/ALPkCompressor.h"
+#include "archive/engine/zip/ALPkDecompressor.h"
+#include "archive/engine/zip/ROZurEzaruz.h"
+#include "archive/engine/zip/ZipLogging.h"
 #include "platform/core/CodePage.h"
+#include "platform/fs/ReplaceFile.h"
+#include "strings/VrArchive.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -224,7 +228,7 @@ void ALPkArchive::failRecord()
     if (m_storage->m_status < 0)
         m_status = m_storage->m_status;
     else
-        m_status.SetError(-1980, ALString(32031), archiveName());
+        m_status.SetError(-1980, ALString(IDS_AL_BAD_CENTRAL_DIRECTORY_RECORD), archiveName());
 }
 
 int ALPkArchive::IsMultivolumeArchive()
@@ -270,7 +274,7 @@ int ALPkArchive::LocateEcd()
         m_status = s.m_status;
         return m_status;
     }
-    return m_status.SetError(-1980, ALString(32030), archiveName());
+    return m_status.SetError(-1980, ALString(IDS_AL_NO_END_OF_CENTRAL_DIRECTORY), archiveName());
 }
 
 int ALPkArchive::ReadEcd()
@@ -322,7 +326,7 @@ int ALPkArchive::ReadDirectory(ALEntryList &list)
     // An end record that puts the directory past itself is damaged.
     if (m_readThisDisk == 0 && m_readDirStartDisk == 0
         && static_cast<long>(m_directoryOffset) + static_cast<long>(m_readDirSize) > m_ecdPosition) {
-        return m_status.SetError(-1980, ALString(32031), archiveName());
+        return m_status.SetError(-1980, ALString(IDS_AL_BAD_CENTRAL_DIRECTORY_RECORD), archiveName());
     }
     // Storages without volumes (memory) answer only Seek.
     const int seek = s.IsSpanMode() == 0 && m_readDirStartDisk == 0
@@ -332,7 +336,7 @@ int ALPkArchive::ReadDirectory(ALEntryList &list)
         if (s.m_status < 0)
             m_status = s.m_status;
         else
-            m_status.SetError(-1980, ALString(32031), archiveName());
+            m_status.SetError(-1980, ALString(IDS_AL_BAD_CENTRAL_DIRECTORY_RECORD), archiveName());
         return m_status;
     }
 
@@ -347,7 +351,7 @@ int ALPkArchive::ReadDirectory(ALEntryList &list)
         if (std::memcmp(sig, s_szCDSignature, 4) == 0)
             break;
         if (std::memcmp(sig, s_szSignature, 4) != 0) {
-            m_status.SetError(-1980, ALString(32031), archiveName());
+            m_status.SetError(-1980, ALString(IDS_AL_BAD_CENTRAL_DIRECTORY_RECORD), archiveName());
             break;
         }
         unsigned char h[kCentralHeaderSize - 4];
@@ -393,13 +397,13 @@ int ALPkArchive::ReadDirectory(ALEntryList &list)
             int code;
             if (nameLength >= kMaxNameLength) {
                 code = -1972;
-                why = format(ALString(32032), archiveName(), name.c_str());
+                why = format(ALString(IDS_AL_ENTRY_PATH_TOO_LONG), archiveName(), name.c_str());
             } else if (name.empty()) {
                 code = -1980;
-                why = format(ALString(32031), archiveName());
+                why = format(ALString(IDS_AL_BAD_CENTRAL_DIRECTORY_RECORD), archiveName());
             } else {
                 code = -1998;
-                why = format(ALString(32025), name.c_str());
+                why = format(ALString(IDS_AL_NO_DECOMPRESSION_ENGINE_FOR_FILE), name.c_str());
             }
             decompressor = new (std::nothrow) ALPkUnextractable(type, method, code, why);
         }
@@ -407,7 +411,7 @@ int ALPkArchive::ReadDirectory(ALEntryList &list)
         if (!storage) {
             delete decompressor;
             delete compressor;
-            m_status.SetError(-1997, ALString(32026), archiveName());
+            m_status.SetError(-1997, ALString(IDS_AL_STORAGE_OBJECT_FAILURE), archiveName());
             break;
         }
         ALCrypto *crypto = nullptr;
@@ -424,7 +428,7 @@ int ALPkArchive::ReadDirectory(ALEntryList &list)
             delete compressor;
             delete decompressor;
             delete crypto;
-            m_status.SetError(-1999, "%s", ALString(32027));
+            m_status.SetError(-1999, "%s", ALString(IDS_AL_NOT_ENOUGH_MEMORY));
             break;
         }
         if (flags & kFlagEncrypted)
@@ -696,7 +700,7 @@ void ALPkArchive::PostCompress(ALEntry &entry)
     if (static_cast<unsigned long>(entry.m_compressedSize) > kZip32Limit
         || static_cast<unsigned long>(entry.m_storage->GetSize()) > kZip32Limit
         || static_cast<unsigned long>(s.Tell()) > kZip32Limit) {
-        m_status.SetError(-1992, ALString(32046), archiveName());
+        m_status.SetError(-1992, ALString(IDS_AL_WRITE_ERROR), archiveName());
         return;
     }
 
@@ -853,8 +857,8 @@ void ALPkArchive::PostWriteDir()
             if (volume != own
                 && ::rename(alDiskPath(volume.c_str()).c_str(), alDiskPath(own.c_str()).c_str()) != 0) {
                 const int err = errno;
-                s.m_status.SetError(
-                    -1996, ALString(32014), volume.c_str(), own.c_str(), alReason(err).c_str());
+                s.m_status.SetError(-1996, ALString(IDS_AL_RENAME_FAILURE), volume.c_str(), own.c_str(),
+                    alReason(err).c_str());
             }
             if (s.m_status >= 0 && s.Open() == 0) {
                 s.SetCurrentDisk(disk);
@@ -1010,7 +1014,7 @@ bool ALPkArchive::endSelfExtractingSet()
     const long volumeEnd = (fd >= 0 && ::fstat(fd, &st) == 0) ? static_cast<long>(st.st_size) : -1;
     auto fail = [&](int err) {
         program.Close();
-        m_status.SetError(-1992, ALString(32006), programName.c_str(), alReason(err).c_str());
+        m_status.SetError(-1992, ALString(IDS_AL_WRITE_FAILURE), programName.c_str(), alReason(err).c_str());
         return false;
     };
     if (volumeEnd < 0)
@@ -1067,7 +1071,8 @@ int ALPkArchive::startConversion(ALPkArchive &source, ALEntryList &list, bool wi
 {
     ALStorage &s = *m_storage;
     if (sameDiskFileName(archiveName(), source.archiveName()))
-        return m_status.SetError(-1996, ALString(32012), archiveName(), source.archiveName());
+        return m_status.SetError(
+            -1996, ALString(IDS_AL_RENAME_TO_SAME_NAME), archiveName(), source.archiveName());
     s.Create();
     if (s.m_status < 0) {
         m_status = s.m_status;
@@ -1159,27 +1164,26 @@ int ALPkArchive::ConvertToMultivolume(
 
 int ALPkArchive::replaceWith(const char *tempName)
 {
-    // One atomic rename puts the new file in place; until it succeeds the
-    // old archive is untouched. The new file takes the old one's mode.
+    // One atomic rename puts the new file, flushed to the disk, in place;
+    // until it succeeds the old archive is untouched. The new file takes the
+    // old one's mode.
     const std::string target = alDiskPath(archiveName());
     const std::string temp = alDiskPath(tempName);
-    struct stat st
-    {
-    };
-    if (::stat(target.c_str(), &st) == 0)
-        ::chmod(temp.c_str(), st.st_mode & 07777);
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return m_status.SetError(-1996, ALString(32014), tempName, archiveName(), alReason(err).c_str());
-    }
+    if (const int err
+        = pf::fs::replaceFileWith(QFile::decodeName(target.c_str()), QFile::decodeName(temp.c_str())))
+        return m_status.SetError(
+            -1996, ALString(IDS_AL_RENAME_FAILURE), tempName, archiveName(), alReason(err).c_str());
     return 0;
 }
 
 int ALPkArchive::rebuild(ALEntryList &list, bool invertMarks)
 {
     char temp[4096];
-    std::snprintf(temp, sizeof temp, "%s", archiveName());
+    // The new file is made beside the file the archive's name names (a
+    // symbolic link stays and its target is replaced).
+    std::snprintf(temp, sizeof temp, "%s",
+        QFile::encodeName(pf::fs::replacedFileOf(QFile::decodeName(alDiskPath(archiveName()).c_str())))
+            .constData());
     if (!m_storage->GetTempNameInSameDir(temp, sizeof temp))
         return -1101;
     const bool wasOpen = m_storage->IsOpen();
@@ -1244,7 +1248,7 @@ int ALPkArchive::SaveComment(const char *text)
         const int fd = s.GetHandle();
         if (fd >= 0 && ::ftruncate(fd, end) != 0) {
             const int err = errno;
-            s.m_status.SetError(-1992, ALString(32006), archiveName(), alReason(err).c_str());
+            s.m_status.SetError(-1992, ALString(IDS_AL_WRITE_FAILURE), archiveName(), alReason(err).c_str());
         }
         s.SetSize(end);
     }

@@ -3,11 +3,11 @@
 
 #include "tests/support/GTestQt.h"
 
-#include "archive/engine/ALExplodeDecompressor.h"
 #include "archive/engine/ALMemory.h"
-#include "archive/engine/ALPkDecompressor.h"
-#include "archive/engine/ALShrinkDecompressor.h"
-#include "tests/archive/engine/ZipArchiveSupport.h"
+#include "archive/engine/zip/ALExplodeDecompressor.h"
+#include "archive/engine/zip/ALPkDecompressor.h"
+#include "archive/engine/zip/ALShrinkDecompressor.h"
+#include "tests/archive/engine/zip/ZipArchiveSupport.h"
 
 #include <memory>
 #include <zlib.h>

@@ -5,9 +5,9 @@
 
 #include "archive/engine/ALDummyCompresor.h"
 #include "archive/engine/ALMemory.h"
-#include "archive/engine/ALPkDecompressor.h"
 #include "archive/engine/ALStrings.h"
-#include "tests/archive/engine/ZipArchiveSupport.h"
+#include "archive/engine/zip/ALPkDecompressor.h"
+#include "tests/archive/engine/zip/ZipArchiveSupport.h"
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -369,6 +369,28 @@ TEST(ALPkArchive, DeleteItems_KeepsTheOldArchiveUntilTheNewOneIsInPlace)
     EXPECT_EQ(st.st_mode & 0777, 0640u) << "the new file keeps the old one's mode";
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList({ QStringLiteral("a.zip") }))
         << "no temporary file is left";
+}
+
+TEST(ALPkArchive, DeleteItems_ThroughALink_ReplacesTheLinkedFile)
+{
+    vrtest::TempDir tmp;
+    ASSERT_TRUE(QDir().mkpath(tmp.file(QStringLiteral("store"))));
+    const QString real = tmp.file(QStringLiteral("store/a.zip"));
+    const QString link = tmp.file(QStringLiteral("a.zip"));
+    createZip(real, tmp.path(), { { QStringLiteral("a.txt"), "a" }, { QStringLiteral("b.txt"), "b" } });
+    ASSERT_TRUE(QFile::link(real, link));
+    ALPkArchive archive(link.toStdString().c_str());
+    ALEntryList list;
+    ASSERT_EQ(archive.ReadDirectory(list), 2);
+    list.ClearMarks();
+    list.SetMarks("b.txt");
+    EXPECT_EQ(archive.DeleteItems(list), 1) << archive.m_status.GetStatusDetail();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    Opened after(real);
+    EXPECT_EQ(after.read(), 1);
+    EXPECT_EQ(QDir(tmp.file(QStringLiteral("store"))).entryList(QDir::Files),
+        QStringList({ QStringLiteral("a.zip") }))
+        << "no temporary file is left beside the linked file";
 }
 
 TEST(ALPkArchive, DeleteItems_FailedSwapAfterAGoodRebuild_IsAFailure)

@@ -1,9 +1,10 @@
-#include "archive/engine/ROZurEzaruz.h"
+#include "archive/engine/zip/ROZurEzaruz.h"
 
 #include "archive/engine/ALMonitor.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/ALStrings.h"
-#include "archive/engine/ZipLogging.h"
+#include "archive/engine/zip/ZipLogging.h"
+#include "strings/VrArchive.h"
 
 #include <zlib.h>
 
@@ -138,7 +139,7 @@ int ROZurEzaruz::StartEncrypt(ALStorage &input, ALStorage &archive)
 {
     pf::u32 reg = 0;
     if (const int rc = input.CalcCrc32(reg); rc != 0)
-        return m_status.SetError(rc, "%s", ALString(32033));
+        return m_status.SetError(rc, "%s", ALString(IDS_AL_CRC_CALCULATE_ERROR));
     const pf::u32 crc = ~reg;
 
     unsigned char random[10];
@@ -184,7 +185,7 @@ int ROZurEzaruz::StartDecrypt(ALStorage &archive, ALStorage &output)
             return kNoPassword;
         const char *text = nullptr;
         if (const int rc = monitor->GetDecryptPassword(&archive, &output, 1, &text); rc != 0)
-            return m_status.SetError(rc, "%s", ALString(32022));
+            return m_status.SetError(rc, "%s", ALString(IDS_AL_WRONG_PASSWORD));
         if (!text)
             return kNoPassword;
         setPassword(text);
@@ -202,13 +203,13 @@ int ROZurEzaruz::StartDecrypt(ALStorage &archive, ALStorage &output)
 
     while (!TestKey(header)) {
         if (!monitor)
-            return m_status.SetError(kNoPassword, "%s", ALString(32022));
+            return m_status.SetError(kNoPassword, "%s", ALString(IDS_AL_WRONG_PASSWORD));
         const char *text = nullptr;
         if (const int rc = monitor->GetDecryptPassword(&archive, &output, 0, &text); rc != 0)
-            return m_status.SetError(rc, "%s", ALString(32034));
+            return m_status.SetError(rc, "%s", ALString(IDS_AL_DECRYPT_PASSWORD_ERROR));
         setPassword(text);
         if (!m_hasPassword)
-            return m_status.SetError(kNoPassword, "%s", ALString(32022));
+            return m_status.SetError(kNoPassword, "%s", ALString(IDS_AL_WRONG_PASSWORD));
     }
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include "archive/engine/ALMemory.h"
 #include "archive/engine/ALStrings.h"
-#include "archive/engine/ROZurEzaruz.h"
+#include "archive/engine/zip/ROZurEzaruz.h"
 #include "tests/archive/engine/ZipTestSupport.h"
 
 #include <memory>

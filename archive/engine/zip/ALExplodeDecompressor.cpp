@@ -1,9 +1,9 @@
-#include "archive/engine/ALExplodeDecompressor.h"
+#include "archive/engine/zip/ALExplodeDecompressor.h"
 
 #include "archive/engine/ALOpenFiles.h"
-#include "archive/engine/ALPkDecompressor.h"
 #include "archive/engine/ALStorage.h"
-#include "archive/engine/ZipLogging.h"
+#include "archive/engine/zip/ALPkDecompressor.h"
+#include "archive/engine/zip/ZipLogging.h"
 
 #include <algorithm>
 #include <iterator>

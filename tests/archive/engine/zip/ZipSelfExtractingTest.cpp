@@ -5,7 +5,7 @@
 #include "tests/support/GTestQt.h"
 
 #include "archive/engine/ALArchive.h"
-#include "tests/archive/engine/ZipArchiveSupport.h"
+#include "tests/archive/engine/zip/ZipArchiveSupport.h"
 
 using namespace ziptest;
 

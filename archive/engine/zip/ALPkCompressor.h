@@ -13,7 +13,7 @@ public:
     int Compress(ALStorage &in, ALStorage &out) override;
 
     // 0 normal, 1 fast, 2 maximum; other values change nothing.
-    void SetType(int type);
+    void SetType(int type) override;
 
     int m_option = 0; // the deflate option bits of the ZIP flags (0..3)
     int m_level = 6;

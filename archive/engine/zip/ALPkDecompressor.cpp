@@ -1,11 +1,11 @@
-#include "archive/engine/ALPkDecompressor.h"
+#include "archive/engine/zip/ALPkDecompressor.h"
 
 #include "archive/engine/ALCopyDecompressor.h"
-#include "archive/engine/ALExplodeDecompressor.h"
 #include "archive/engine/ALOpenFiles.h"
-#include "archive/engine/ALShrinkDecompressor.h"
 #include "archive/engine/ALStorage.h"
-#include "archive/engine/ALZlibStream_p.h"
+#include "archive/engine/zip/ALExplodeDecompressor.h"
+#include "archive/engine/zip/ALShrinkDecompressor.h"
+#include "archive/engine/zip/ALZlibStream_p.h"
 
 #include <new>
 #include <zlib.h>

@@ -7,9 +7,9 @@
 // then the CRC-32's two high bytes), StartDecrypt reads and tests it, asking
 // the archive storage's monitor for passwords (GetDecryptPassword). Between
 // the two, the storage applies Encrypt or Decrypt to every buffer.
-// Errors: m_status (the monitor's answer with text 32022 or 32034; -1975 with
-// no monitor). One engine serves one member at a time on one thread. The
-// password is never logged.
+// Errors: m_status (the monitor's answer with IDS_AL_WRONG_PASSWORD or
+// IDS_AL_DECRYPT_PASSWORD_ERROR; -1975 with no monitor). One engine serves
+// one member at a time on one thread. The password is never logged.
 
 #include "archive/engine/ALCrypto.h"
 #include "platform/core/Types.h"

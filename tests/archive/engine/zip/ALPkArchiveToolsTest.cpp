@@ -4,7 +4,7 @@
 #include "tests/support/GTestQt.h"
 
 #include "archive/engine/ALStrings.h"
-#include "tests/archive/engine/ZipArchiveSupport.h"
+#include "tests/archive/engine/zip/ZipArchiveSupport.h"
 
 using namespace ziptest;
 
