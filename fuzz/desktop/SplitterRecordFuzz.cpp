@@ -1,8 +1,8 @@
 // Fuzz target for the splitter's layout record. The first byte picks the
 // panes the splitter already has and its size, the rest is the record:
 //   - a record that throws must leave the state exactly as it was;
-//   - a record that reads writes back a record that, from the second
-//     generation on, reads to the same bytes again;
+//   - a record that reads, once its layout has settled, writes a record
+//     that reads back to the same bytes;
 //   - the layout arithmetic over what was read (fitting, hit tests, pane
 //     rectangles, bar moves) must not overflow or crash.
 // Built with clang's -fsanitize=fuzzer,address,undefined by tools/fuzz.
@@ -121,19 +121,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(write(s) == before);
         return 0;
     }
-    // From the second generation on a record reads back to itself (the first
-    // read lays out before its cells arrive, as the splitter does).
-    auto generation = [](const SplitterState &from, const QByteArray &bytes) {
-        SplitterState next;
-        next.setClientSize(from.clientWidth(), from.clientHeight());
-        next.panes = from.panes;
-        check(read(next, bytes, nullptr));
-        return next;
-    };
-    SplitterState second = generation(s, write(s));
-    const QByteArray twice = write(second);
-    SplitterState third = generation(second, twice);
-    check(write(third) == twice);
+    // Once the layout has settled (defaulting one position can change the
+    // division the next layout picks), the state round-trips exactly.
+    for (int i = 0; i < 4; ++i) {
+        const auto x = s.X;
+        const auto y = s.Y;
+        s.UpdateLayout();
+        if (s.X == x && s.Y == y)
+            break;
+    }
+    const QByteArray once = write(s);
+    SplitterState second;
+    second.setClientSize(s.clientWidth(), s.clientHeight());
+    second.panes = s.panes;
+    check(read(second, once, nullptr));
+    check(write(second) == once);
     exercise(s);
     return 0;
 }
