@@ -654,7 +654,7 @@ void CCtrlSplitter::DrawPaneCaption(QPainter *p, int row, int column)
     QWidget *w = m_windows[cell];
     int textLeft = cap.left + BarWidth;
     const QIcon icon = w->windowIcon();
-    if (CaptionIcons && cap.height() >= 19 && cap.width() >= 18 && !icon.isNull()) {
+    if (CaptionIcons && panes[cell]->captionHeight >= 19 && cap.width() >= 18 && !icon.isNull()) {
         icon.paint(p, QRect(cap.left + 2, cap.top + (cap.height() - 16) / 2, 16, 16));
         textLeft = cap.left + 22;
     }
