@@ -4,7 +4,8 @@
 
 namespace {
 CZR_BMPManager *s_currentStore = nullptr;
-}
+CZR_BMPManager *s_importStore = nullptr;
+} // namespace
 
 CZR_BMPManager::CZR_BMPManager() = default;
 
@@ -12,6 +13,8 @@ CZR_BMPManager::~CZR_BMPManager()
 {
     if (s_currentStore == this)
         s_currentStore = nullptr;
+    if (s_importStore == this)
+        s_importStore = nullptr;
 }
 
 int CZR_BMPManager::CountExternalUsers(const CGuid &id, int value1, int value2) const
@@ -66,6 +69,17 @@ void CZR_BMPManager::ReleaseBitmapRef(const CGuid &id)
         --m_bitmaps[at].uses;
 }
 
+int CZR_BMPManager::GetBitmapRefCount(const CGuid &id) const
+{
+    const int at = indexOf(id);
+    return at < 0 ? -1 : m_bitmaps[at].uses;
+}
+
+QByteArray CZR_BMPManager::GetPicture(const CGuid &id) const
+{
+    return m_pictures && HasBitmap(id) ? m_pictures(id) : QByteArray();
+}
+
 void CZR_BMPManager::Serialize(pf::Archive &)
 {
     // The bitmap record belongs to the skins and images subsystem.
@@ -79,4 +93,14 @@ CZR_BMPManager *CZR_BMPManager::currentStore()
 void CZR_BMPManager::setCurrentStore(CZR_BMPManager *store)
 {
     s_currentStore = store;
+}
+
+CZR_BMPManager *CZR_BMPManager::importStore()
+{
+    return s_importStore;
+}
+
+void CZR_BMPManager::setImportStore(CZR_BMPManager *store)
+{
+    s_importStore = store;
 }

@@ -10,6 +10,7 @@
 
 #include "desktop/text/Guid.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -47,6 +48,14 @@ public:
     // One more use; the new count, or -1 for an unknown id.
     int AddBitmapRef(const CGuid &id);
     void ReleaseBitmapRef(const CGuid &id);
+    // The uses of a bitmap; -1 for an unknown id.
+    int GetBitmapRefCount(const CGuid &id) const;
+
+    // A bitmap's picture as the bytes of an image file (BMP, PNG); empty
+    // until the skins fill the store through the source.
+    using PictureSource = std::function<QByteArray(const CGuid &id)>;
+    void SetPictureSource(PictureSource source) { m_pictures = std::move(source); }
+    QByteArray GetPicture(const CGuid &id) const;
 
     void Serialize(pf::Archive &ar);
     bool IsModified() const { return m_modified; }
@@ -56,6 +65,10 @@ public:
     // while none exists.
     static CZR_BMPManager *currentStore();
     static void setCurrentStore(CZR_BMPManager *store);
+    // The store of an import file while the import engine reads it; null
+    // otherwise.
+    static CZR_BMPManager *importStore();
+    static void setImportStore(CZR_BMPManager *store);
 
 private:
     struct Bitmap
@@ -68,5 +81,6 @@ private:
     std::vector<Bitmap> m_bitmaps;
     QString m_profileSection;
     UseCountCallback m_useCount;
+    PictureSource m_pictures;
     bool m_modified = false;
 };

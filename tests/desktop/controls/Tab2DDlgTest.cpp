@@ -1,0 +1,278 @@
+#include "tests/support/GTestQt.h"
+
+#include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/controls/CtrlTab2DDlgPage.h"
+#include "platform/ui/ControlId.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+struct Calls
+{
+    int applied = 0;
+    int cancelled = 0;
+    int undone = 0;
+};
+
+// Two edits; the first is filled (and reports a change) before the page
+// says it is ready.
+class EditPage : public CCtrlTab2DDlgPage
+{
+public:
+    explicit EditPage(Calls *calls)
+        : m_calls(calls)
+    {
+    }
+    bool OnApply() override
+    {
+        ++m_calls->applied;
+        return true;
+    }
+    void OnCancelChanges() override { ++m_calls->cancelled; }
+    bool OnUndo() override
+    {
+        ++m_calls->undone;
+        return true;
+    }
+    QLineEdit *first = nullptr;
+    QLineEdit *last = nullptr;
+
+protected:
+    bool OnInitDialog() override
+    {
+        first = new QLineEdit(this);
+        first->setObjectName(QStringLiteral("5001"));
+        first->setGeometry(5, 5, 100, 22);
+        last = new QLineEdit(this);
+        last->setObjectName(QStringLiteral("5002"));
+        last->setGeometry(5, 35, 100, 22);
+        first->setText(QStringLiteral("filled"));
+        OnDataChanged(0); // while filling: marks nothing
+        connect(last, &QLineEdit::textEdited, this, [this] { OnDataChanged(0); });
+        m_bReady = true;
+        return true;
+    }
+
+private:
+    Calls *m_calls;
+};
+
+struct Fixture
+{
+    CCtrlTab2DDlg dlg;
+    Calls calls;
+    std::vector<EditPage *> pages;
+
+    explicit Fixture(int rows = 2, int perRow = 2)
+    {
+        for (int r = 0; r < rows; ++r) {
+            dlg.InsertRow(-1, QStringLiteral("Row %1").arg(r), QStringLiteral("Row tip"));
+            for (int t = 0; t < perRow; ++t) {
+                pages.push_back(new EditPage(&calls));
+                dlg.InsertPage(r, -1, QStringLiteral("Page %1.%2").arg(r).arg(t), {}, pages.back());
+            }
+        }
+    }
+    void open()
+    {
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+    }
+    QPushButton *button(int id) { return pf::ui::findControl<QPushButton>(&dlg, id); }
+    void tab(bool backward = false)
+    {
+        QTest::keyClick(
+            QApplication::focusWidget(), Qt::Key_Tab, backward ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+};
+
+TEST(CtrlTab2DDlg, OpensTheFirstPageWithTheNumberedControls)
+{
+    Fixture f;
+    f.open();
+    EXPECT_EQ(f.dlg.GetActivePage(), f.pages[0]);
+    for (int id : { 1, 2, 27068, 27071 })
+        EXPECT_TRUE(f.button(id) && f.button(id)->isVisible()) << id;
+    EXPECT_FALSE(f.button(27078)->isVisible());
+    EXPECT_FALSE(f.button(27068)->isEnabled());
+    EXPECT_TRUE(pf::ui::findControl<CCtrlTab2DDlgCont>(&f.dlg, 1));
+    EXPECT_EQ(f.dlg.size(), QSize(600, 440));
+}
+
+TEST(CtrlTab2DDlg, ChangesWhileFillingMarkNothing)
+{
+    Fixture f;
+    f.open();
+    EXPECT_FALSE(f.dlg.IsModified());
+    EXPECT_FALSE(f.pages[0]->m_bChanged);
+    QTest::keyClicks(f.pages[0]->last, QStringLiteral("x"));
+    EXPECT_TRUE(f.dlg.IsModified());
+    EXPECT_TRUE(f.pages[0]->m_bChanged);
+    EXPECT_TRUE(f.button(27068)->isEnabled());
+    f.pages[0]->OnDataChanged(3); // another code: no modification
+    f.button(27068)->click();
+    EXPECT_EQ(f.calls.applied, 4); // every page of every row, shown or not
+    EXPECT_FALSE(f.dlg.IsModified());
+    EXPECT_FALSE(f.button(27068)->isEnabled());
+}
+
+TEST(CtrlTab2DDlg, OkAndCancelOnAnUnmodifiedDialogCallNoPage)
+{
+    {
+        Fixture f;
+        f.open();
+        f.button(1)->click();
+        EXPECT_EQ(f.dlg.result(), 1);
+        EXPECT_EQ(f.calls.applied, 0);
+    }
+    {
+        Fixture f;
+        int cancelCallbacks = 0;
+        f.dlg.CancelCallback = [&](void *) {
+            ++cancelCallbacks;
+            return true;
+        };
+        f.open();
+        f.button(2)->click();
+        EXPECT_EQ(f.dlg.result(), 2);
+        EXPECT_EQ(f.calls.cancelled, 0);
+        EXPECT_EQ(cancelCallbacks, 0);
+    }
+    {
+        Fixture f;
+        f.open();
+        QTest::keyClicks(f.pages[0]->last, QStringLiteral("y"));
+        f.button(2)->click();
+        EXPECT_EQ(f.calls.cancelled, 4);
+    }
+}
+
+TEST(CtrlTab2DDlg, InitialPagesOutOfRangeOpenTheFirst)
+{
+    Fixture f(2, 3);
+    f.dlg.InitialRow = 5;
+    f.dlg.InitialTab = 1;
+    f.open();
+    int row = -1, tab = -1;
+    f.dlg.GetActivePageIndex(&row, &tab);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(tab, 1);
+
+    Fixture g(2, 3);
+    g.dlg.InitialRow = 1;
+    g.dlg.InitialTab = 9;
+    g.open();
+    g.dlg.GetActivePageIndex(&row, &tab);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(tab, 0);
+}
+
+TEST(CtrlTab2DDlg, TitleDoublesAmpersands)
+{
+    Fixture f;
+    f.dlg.ShowTitle = true;
+    f.open();
+    auto *title = pf::ui::findControl<QLabel>(&f.dlg, 100);
+    ASSERT_TRUE(title);
+    f.dlg.SetTitle(QStringLiteral("Links & Folders"));
+    EXPECT_EQ(title->text(), QStringLiteral(" Links && Folders"));
+    f.dlg.SetTitle(QStringLiteral(" starts with a blank"));
+    EXPECT_EQ(title->text(), QString());
+}
+
+TEST(CtrlTab2DDlg, LateInsertionGetsTheLightenedColour)
+{
+    Fixture f;
+    f.open();
+    auto *late = new EditPage(&f.calls);
+    const int row = f.dlg.InsertRow(-1, QStringLiteral("Late"));
+    ASSERT_EQ(f.dlg.InsertPage(row, 0, QStringLiteral("Late page"), {}, late), 0);
+    const QColor face = f.dlg.palette().color(QPalette::Button);
+    auto light = [](int c) { return std::min(255, c + 40); };
+    const pf::i32 expect = light(face.red()) | light(face.green()) << 8 | light(face.blue()) << 16;
+    CtrlTabInfo info;
+    info.mask = CtrlTabInfo::Color80;
+    ASSERT_TRUE(f.dlg.container()->tabStore()->GetTabInfo(f.dlg.container()->tabStore()->count() - 1, &info));
+    EXPECT_EQ(info.colors[2], expect);
+    info.colors[2] = 0;
+    ASSERT_TRUE(f.dlg.container()->rowStrip()->GetTabInfo(row, &info));
+    EXPECT_EQ(info.colors[2], expect);
+    // The first rows carry no colour of their own.
+    f.dlg.container()->rowStrip()->GetTabInfo(0, &info);
+    EXPECT_EQ(info.colors[2], -1);
+}
+
+TEST(CtrlTab2DDlg, TabCycleRunsThroughHostsStripsPageAndButtons)
+{
+    Fixture f;
+    QLineEdit leftChild;
+    f.dlg.ShowLeftHost = true;
+    f.dlg.LeftHostTabStop = true;
+    f.open();
+    f.dlg.leftHost()->SetChild(&leftChild);
+    CCtrlTab2DDlgCont *c = f.dlg.container();
+    f.button(1)->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), f.button(1));
+    f.tab(); // Cancel
+    EXPECT_EQ(QApplication::focusWidget(), f.button(2));
+    f.tab(); // Apply is disabled, Undo hidden: Help
+    EXPECT_EQ(QApplication::focusWidget(), f.button(27071));
+    f.tab(); // the left host passes the focus to its child
+    EXPECT_EQ(QApplication::focusWidget(), &leftChild);
+    f.tab();
+    EXPECT_EQ(c->GetFocusArea(), 1);
+    f.tab();
+    EXPECT_EQ(c->GetFocusArea(), 2);
+    f.tab();
+    EXPECT_EQ(QApplication::focusWidget(), f.pages[0]->first);
+    f.tab();
+    EXPECT_EQ(QApplication::focusWidget(), f.pages[0]->last);
+    f.tab(); // the page's last control: on to the dialog's next, not round
+    EXPECT_EQ(QApplication::focusWidget(), f.button(1));
+    f.tab(true);
+    EXPECT_EQ(QApplication::focusWidget(), f.pages[0]->last);
+    f.tab(true);
+    EXPECT_EQ(QApplication::focusWidget(), f.pages[0]->first);
+    f.tab(true); // Shift+Tab off the page's first control: the tab strip
+    EXPECT_EQ(c->GetFocusArea(), 2);
+    // With a change Apply joins the cycle.
+    QTest::keyClicks(f.pages[0]->last, QStringLiteral("z"));
+    f.button(2)->setFocus();
+    f.tab();
+    EXPECT_EQ(QApplication::focusWidget(), f.button(27068));
+}
+
+TEST(CtrlTab2DDlg, OkReadsClose)
+{
+    Fixture f;
+    f.dlg.OkReadsClose = true;
+    f.open();
+    EXPECT_EQ(f.button(1)->text(), QStringLiteral("Close"));
+}
+
+TEST(CtrlTab2DDlg, ARefusingPageKeepsItselfCurrent)
+{
+    struct Stubborn : EditPage
+    {
+        using EditPage::EditPage;
+        bool CanDeactivate() override { return false; }
+    };
+    Fixture f(1, 0);
+    auto *stubborn = new Stubborn(&f.calls);
+    auto *other = new EditPage(&f.calls);
+    f.dlg.InsertPage(0, -1, QStringLiteral("A"), {}, stubborn);
+    f.dlg.InsertPage(0, -1, QStringLiteral("B"), {}, other);
+    f.open();
+    auto *strip = pf::ui::findControl<pf::ui::TabStrip>(f.dlg.container(), CCtrlTab2D::tabStripId);
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(1).center());
+    EXPECT_EQ(f.dlg.GetActivePage(), stubborn);
+    f.button(1)->click(); // OK cannot leave the page either
+    EXPECT_TRUE(f.dlg.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,276 @@
+#include "tests/support/GTestQt.h"
+
+#include "desktop/controls/CtrlTab2D.h"
+#include "desktop/controls/CtrlTab2DDlgPage.h"
+#include "desktop/looks/ZR_BMPManager.h"
+#include "platform/ui/ControlId.h"
+
+#include <QBuffer>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// A page that counts what happens to it.
+struct Counts
+{
+    int created = 0;
+    int destroyed = 0;
+    int activated = 0;
+    int deactivated = 0;
+};
+
+class CountingPage : public CCtrlTab2DDlgPage
+{
+public:
+    explicit CountingPage(Counts *counts)
+        : m_counts(counts)
+    {
+    }
+    ~CountingPage() override { ++m_counts->destroyed; }
+    bool ActivatePage(QWidget *parent, CCtrlTab2D *tabCtrl) override
+    {
+        ++m_counts->activated;
+        return CCtrlTab2DDlgPage::ActivatePage(parent, tabCtrl);
+    }
+    bool DeactivatePage() override
+    {
+        ++m_counts->deactivated;
+        return CCtrlTab2DDlgPage::DeactivatePage();
+    }
+
+protected:
+    bool OnInitDialog() override
+    {
+        ++m_counts->created;
+        new QLineEdit(this);
+        m_bReady = true;
+        return true;
+    }
+
+private:
+    Counts *m_counts;
+};
+
+// A control whose owner may refuse tab changes.
+class VetoTab2D : public CCtrlTab2D
+{
+public:
+    std::set<int> refusedTabs;
+    std::vector<std::pair<int, int>> changed;
+
+protected:
+    bool OnTabChanging(int row, int tab) override { return refusedTabs.count(tab) == 0; }
+    void OnTabChanged(int row, int tab) override { changed.emplace_back(row, tab); }
+};
+
+struct Fixture
+{
+    VetoTab2D tabs;
+    Counts counts[2][3];
+    CountingPage *pages[2][3] {};
+
+    Fixture()
+    {
+        tabs.resize(500, 300);
+        for (int r = 0; r < 2; ++r) {
+            tabs.InsertRow(-1, QStringLiteral("Row %1").arg(r));
+            for (int t = 0; t < 3; ++t) {
+                pages[r][t] = new CountingPage(&counts[r][t]);
+                tabs.InsertTab(r, 99, QStringLiteral("Tab %1.%2").arg(r).arg(t), pages[r][t]);
+            }
+        }
+        tabs.show();
+    }
+    pf::ui::TabStrip *tabStrip()
+    {
+        return pf::ui::findControl<pf::ui::TabStrip>(&tabs, CCtrlTab2D::tabStripId);
+    }
+    pf::ui::TabStrip *rowStrip()
+    {
+        return pf::ui::findControl<pf::ui::TabStrip>(&tabs, CCtrlTab2D::rowStripId);
+    }
+};
+
+TEST(CtrlTab2D, TheFirstTabOfARowIsRememberedAndShownWithTheRow)
+{
+    Fixture f;
+    EXPECT_EQ(f.tabs.GetCurRow(), -1);
+    EXPECT_EQ(f.counts[0][0].created, 0); // pages wait for their first showing
+    ASSERT_TRUE(f.tabs.SelectTab(0, -2));
+    EXPECT_EQ(f.tabs.GetCurRow(), 0);
+    EXPECT_EQ(f.tabs.GetCurTab(), 0);
+    EXPECT_EQ(f.counts[0][0].created, 1);
+    EXPECT_TRUE(f.pages[0][0]->isVisible());
+    EXPECT_EQ(f.pages[0][0]->geometry(), f.tabs.layoutRects().page.toQRect().adjusted(5, 5, -5, -5));
+}
+
+TEST(CtrlTab2D, TheStripsVetoReachesTheOwnerByMouseAndKeys)
+{
+    Fixture f;
+    f.tabs.SelectTab(0, 0);
+    f.tabs.refusedTabs = { 2 };
+    pf::ui::TabStrip *strip = f.tabStrip();
+    ASSERT_TRUE(strip);
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(2).center());
+    EXPECT_EQ(f.tabs.GetCurTab(), 0);
+    EXPECT_EQ(f.counts[0][2].created, 0);
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(1).center());
+    EXPECT_EQ(f.tabs.GetCurTab(), 1);
+    EXPECT_FALSE(f.pages[0][0]->isVisible());
+    EXPECT_TRUE(f.pages[0][1]->isVisible());
+    strip->setFocus();
+    QTest::keyClick(strip, Qt::Key_Right);
+    EXPECT_EQ(f.tabs.GetCurTab(), 1);
+    QTest::keyClick(strip, Qt::Key_Left);
+    EXPECT_EQ(f.tabs.GetCurTab(), 0);
+    EXPECT_EQ(f.tabs.changed.back(), std::make_pair(0, 0));
+}
+
+TEST(CtrlTab2D, RemovingTheCurrentTabSelectsItsLeftNeighbour)
+{
+    Fixture f;
+    f.tabs.SelectTab(0, 2);
+    ASSERT_TRUE(f.tabs.RemoveTab(0, 2, true));
+    EXPECT_EQ(f.tabs.GetCurTab(), 1);
+    EXPECT_EQ(f.counts[0][2].destroyed, 1);
+    EXPECT_EQ(f.tabStrip()->count(), 2);
+    EXPECT_EQ(f.tabStrip()->GetCurSel(), 1);
+    // The first: the new first tab; the only one: none.
+    f.tabs.SelectTab(0, 0);
+    f.tabs.RemoveTab(0, 0, false);
+    EXPECT_EQ(f.tabs.GetCurTab(), 0);
+    EXPECT_EQ(f.tabs.GetTabText(0, 0), QStringLiteral("Tab 0.1"));
+    f.tabs.RemoveTab(0, 0, true);
+    EXPECT_EQ(f.tabs.GetCurTab(), -1);
+    EXPECT_EQ(f.tabs.GetTabCount(0), 0);
+    delete f.pages[0][0]; // hidden, not destroyed, still the owner's
+}
+
+TEST(CtrlTab2D, AGreyedRememberedTabLeavesItsRowWithNone)
+{
+    Fixture f;
+    f.tabs.SelectTab(1, 1, true); // only remembered for row 1
+    EXPECT_EQ(f.tabs.GetCurRow(), -1);
+    EXPECT_EQ(f.tabs.GetRowCurTab(1), 1);
+    f.tabs.SelectTab(0, 0);
+    f.tabs.EnableTab(1, 1, false);
+    ASSERT_TRUE(f.tabs.SelectRow(1));
+    EXPECT_EQ(f.tabs.GetCurRow(), 1);
+    EXPECT_EQ(f.tabs.GetCurTab(), -1);
+    EXPECT_EQ(f.tabStrip()->GetCurSel(), -1);
+    EXPECT_EQ(f.counts[1][1].created, 0);
+    // A click on an enabled tab still works.
+    QTest::mouseClick(f.tabStrip(), Qt::LeftButton, {}, f.tabStrip()->tabRect(0).center());
+    EXPECT_EQ(f.tabs.GetCurTab(), 0);
+}
+
+TEST(CtrlTab2D, PagesSurviveRowSwitches)
+{
+    Fixture f;
+    f.tabs.SelectTab(0, 1);
+    QTest::mouseClick(f.rowStrip(), Qt::LeftButton, {}, f.rowStrip()->tabRect(1).center());
+    EXPECT_EQ(f.tabs.GetCurRow(), 1);
+    EXPECT_EQ(f.tabs.GetCurTab(), 0);
+    EXPECT_EQ(f.counts[0][1].deactivated, 1);
+    EXPECT_FALSE(f.pages[0][1]->isVisible());
+    EXPECT_EQ(f.counts[0][1].destroyed, 0);
+    QTest::mouseClick(f.rowStrip(), Qt::LeftButton, {}, f.rowStrip()->tabRect(0).center());
+    EXPECT_EQ(f.tabs.GetCurTab(), 1); // the row's remembered tab
+    EXPECT_EQ(f.counts[0][1].created, 1); // built once
+    EXPECT_EQ(f.counts[0][1].activated, 2);
+    EXPECT_TRUE(f.pages[0][1]->isVisible());
+    // Destroying the control destroys every page, shown or never shown.
+}
+
+TEST(CtrlTab2D, StylesPutTheStripsOnTheirSides)
+{
+    Fixture f;
+    f.tabs.SelectTab(0, 0);
+    EXPECT_EQ(f.rowStrip()->position(), 2); // style 26: right
+    EXPECT_EQ(f.tabs.layoutRects().row.right, 495);
+    ASSERT_TRUE(f.tabs.SetTabStyle(5)); // bottom
+    EXPECT_EQ(f.tabs.layoutRects().tab.bottom, 300 - 5);
+    EXPECT_FALSE(f.tabs.SetRowStyle(36));
+}
+
+QByteArray tilePng(QImage *out)
+{
+    QImage tile(10, 10, QImage::Format_RGB32);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x)
+            tile.setPixel(x, y, qRgb(20 * x, 20 * y, 128));
+    }
+    *out = tile;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    tile.save(&buffer, "PNG");
+    return bytes;
+}
+
+struct StoreScope
+{
+    CZR_BMPManager store;
+    QImage tile;
+    StoreScope()
+    {
+        store.AddDefaultBitmap();
+        const QByteArray png = tilePng(&tile);
+        store.SetPictureSource([png](const CGuid &) { return png; });
+        CZR_BMPManager::setCurrentStore(&store);
+    }
+    ~StoreScope() { CZR_BMPManager::setCurrentStore(nullptr); }
+};
+
+TEST(CtrlTab2D, GetThenSetAppearanceChangesNothing)
+{
+    StoreScope scope;
+    const CGuid id(-1);
+    CCtrlTab2D tabs;
+    tabs.SetRowUsesInactiveBitmap(true);
+    tabs.SetRowInactiveColor(0x123456);
+    const int uses = scope.store.GetBitmapRefCount(id);
+    CtrlTab2DAppearance record;
+    tabs.GetAppearance(&record);
+    EXPECT_EQ(scope.store.GetBitmapRefCount(id), uses + 5); // the record holds five
+    const int withRecord = uses + 5;
+    ASSERT_TRUE(tabs.SetAppearance(record));
+    EXPECT_EQ(scope.store.GetBitmapRefCount(id), withRecord);
+    CtrlTab2DAppearance again;
+    tabs.GetAppearance(&again);
+    EXPECT_EQ(again.rowInactiveColor, 0x123456);
+    EXPECT_EQ(again.rowUsesInactiveBitmap, 1);
+    EXPECT_EQ(again.rowStyle, 26);
+    again.releaseRefs();
+    record.releaseRefs();
+    EXPECT_EQ(scope.store.GetBitmapRefCount(id), uses);
+}
+
+TEST(CtrlTab2D, ARowTileRunsOnAcrossTheStripsEdge)
+{
+    StoreScope scope;
+    CCtrlTab2D tabs;
+    tabs.resize(400, 200);
+    tabs.InsertRow(-1, QStringLiteral("A"));
+    tabs.SetRowInactiveBitmap(CGuid(-1));
+    tabs.SetRowUsesInactiveBitmap(true);
+    tabs.show();
+    const Tab2DLayout &l = tabs.layoutRects();
+    ASSERT_EQ(l.rowArea.width(), 5);
+    const QImage shot = tabs.grab().toImage();
+    const QRect lastTab = tabs.rowStrip()->tabRect(0);
+    int checked = 0;
+    // From below the strip's tab to the bottom, across the strip's right
+    // edge into the area beside it.
+    for (int y = l.row.top + lastTab.bottom() + 3; y < l.row.bottom; y += 3) {
+        for (int x = l.row.right - 12; x < l.rowArea.right; ++x) {
+            const QRgb expect = scope.tile.pixel((x - l.row.left) % 10, (y - l.row.top) % 10);
+            ASSERT_EQ(shot.pixel(x, y), expect) << x << "," << y;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
+} // namespace
