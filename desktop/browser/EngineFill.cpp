@@ -135,7 +135,8 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
                     continue;
                 const QString name = QFile::decodeName(QByteArray(de->d_name));
                 const int kind = archiveKindOf(name, config.extensions, true);
-                if (!isArchiveKind(kind))
+                // Only archives whose folder can be made: the others were listed as files.
+                if (!isArchiveKind(kind) || !folderClassAvailable(kind))
                     continue;
                 if (!config.showHidden && name.startsWith(QLatin1Char('.')))
                     continue;

@@ -3,10 +3,12 @@
 // worker's stop and a burst of ten thousand files.
 #include "tests/desktop/browser/EngineFixture.h"
 
+#include "platform/com/ClassRegistry.h"
 #include "platform/core/Event.h"
 #include "platform/core/UiThread.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/ShellTypes.h"
 
 #include <QElapsedTimer>
@@ -90,8 +92,10 @@ TEST_P(BadRecord, ReadsAsMended)
     load(*engine, recordBytes(row.period, 1, 0, row.list));
     EXPECT_EQ(engine->pollPeriod(), row.expectedPeriod);
     EXPECT_EQ(engine->archiveExtensions(), row.expectedList);
-    // The stored archive-class flag is ignored: no class here.
-    EXPECT_EQ(store(*engine).mid(5, 4), QByteArray(4, '\0'));
+    // The stored archive-class flag is ignored: what is written is whether
+    // the class can be made now.
+    const char usable = com::ClassRegistry::instance().isRegistered(CLSID_ZipFolder) ? 1 : 0;
+    EXPECT_EQ(store(*engine).mid(5, 4), QByteArray(1, usable) + QByteArray(3, '\0'));
 }
 
 const BadRecordRow kBadRecords[] = {

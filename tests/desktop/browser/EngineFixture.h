@@ -14,6 +14,7 @@
 #include "platform/registry/RegistryKey.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
 
 #include <QDir>
@@ -64,7 +65,13 @@ struct Recorder : ChangeListener
         : engine(e)
     {
     }
-    QString name(HTREEITEM h) const { return nameOf(engine->GetItemPidl(h)); }
+    QString name(HTREEITEM h) const
+    {
+        QString n = nameOf(engine->GetItemPidl(h));
+        if (n.isEmpty())
+            engine->GetItemName(h, pf::shell::shgdn::INFOLDER, &n);
+        return n;
+    }
     void ItemsAdded(HTREEITEM parent, int count, const AddedItem *items) override
     {
         for (int i = 0; i < count; ++i)
