@@ -1,5 +1,7 @@
 #include "platform/core/UiThread.h"
 
+#include "platform/core/Event.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -7,7 +9,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <deque>
 #include <exception>
+#include <memory>
+#include <mutex>
 
 Q_LOGGING_CATEGORY(lcUiThread, "vr.platform.thread")
 
@@ -32,26 +37,76 @@ bool isUiThread()
     return app && QThread::currentThread() == app->thread();
 }
 
-bool postToUi(std::function<void()> call)
+namespace {
+// Calls wait here, under a lock ThreadSanitizer sees, and the application
+// is only woken to take them: the hand-over of every call and of its data
+// goes through this lock and, for a sent call, through its Event.
+struct Pending
+{
+    std::function<void()> call;
+    std::shared_ptr<Event> done;
+};
+struct Queue
+{
+    std::mutex lock;
+    std::deque<Pending> calls;
+};
+Queue &queue()
+{
+    static Queue q;
+    return q;
+}
+
+void drain()
+{
+    Queue &q = queue();
+    for (;;) {
+        Pending p;
+        {
+            std::lock_guard lock(q.lock);
+            if (q.calls.empty())
+                return;
+            p = std::move(q.calls.front());
+            q.calls.pop_front();
+        }
+        runGuarded(p.call);
+        p.call = nullptr;
+        if (p.done)
+            p.done->set();
+    }
+}
+
+bool enqueue(std::function<void()> call, std::shared_ptr<Event> done)
 {
     QCoreApplication *app = QCoreApplication::instance();
     if (!app || !call)
         return false;
-    return QMetaObject::invokeMethod(
-        app, [c = std::move(call)] { runGuarded(c); }, Qt::QueuedConnection);
+    {
+        std::lock_guard lock(queue().lock);
+        queue().calls.push_back({ std::move(call), std::move(done) });
+    }
+    return QMetaObject::invokeMethod(app, &drain, Qt::QueuedConnection);
+}
+} // namespace
+
+bool postToUi(std::function<void()> call)
+{
+    return enqueue(std::move(call), nullptr);
 }
 
 bool sendToUi(std::function<void()> call)
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app || !call)
+    if (!call || !QCoreApplication::instance())
         return false;
-    if (QThread::currentThread() == app->thread()) {
+    if (isUiThread()) {
         runGuarded(call);
         return true;
     }
-    return QMetaObject::invokeMethod(
-        app, [&call] { runGuarded(call); }, Qt::BlockingQueuedConnection);
+    auto done = std::make_shared<Event>(Event::Reset::Manual);
+    if (!enqueue(std::move(call), done))
+        return false;
+    done->wait();
+    return true;
 }
 
 bool waitPumping(const std::function<bool()> &done, int timeoutMs)
