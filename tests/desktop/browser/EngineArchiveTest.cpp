@@ -202,6 +202,54 @@ TEST_F(Archives, AnOperationDoneDuringARefreshRunsAfterIt)
     engine->RemoveChangeListener(&views);
 }
 
+struct PathRow
+{
+    const char *name;
+    const char *text; // below the Favorites folder
+    int innerItems; // -1: no list
+    const char *lastName;
+    bool lastIsFolder;
+};
+
+class ArchivePath : public Archives, public testing::WithParamInterface<PathRow>
+{
+};
+
+TEST_P(ArchivePath, ToList)
+{
+    const PathRow &row = GetParam();
+    const IdList l = engine->PidlFromArchivePath(fav + QLatin1Char('/') + QLatin1String(row.text));
+    if (row.innerItems < 0) {
+        EXPECT_TRUE(l.isNull());
+        return;
+    }
+    ASSERT_FALSE(l.isNull());
+    const IdList archive = listOf(fav + QStringLiteral("/a.zip"));
+    if (row.innerItems == 0) {
+        EXPECT_TRUE(l == listOf(fav + QLatin1Char('/') + QLatin1String(row.text)));
+        return;
+    }
+    ASSERT_TRUE(l.startsWith(archive.data()));
+    EXPECT_EQ(l.count(), archive.count() + row.innerItems);
+    const u8 *last = lastItem(l.data());
+    ASSERT_TRUE(isArchiveItem(last));
+    EXPECT_EQ(
+        QByteArray(reinterpret_cast<const char *>(last) + 11, itemSize(last) - 11), QByteArray(row.lastName));
+    EXPECT_EQ(last[10] != 0, row.lastIsFolder);
+}
+
+const PathRow kPathRows[] = {
+    { "FileInAFolder", "a.zip/docs/readme.txt", 2, "readme.txt",
+        true }, // the trailing "/" makes a folder item
+    { "FolderWithoutSlash", "a.zip/docs", 1, "docs", true },
+    { "FolderWithSlash", "a.zip/docs/", 1, "docs", true },
+    { "PlainPath", "plain", 0, "", false },
+    { "NoSuchArchive", "none.zip/docs", -1, "", false },
+    { "NotAnArchive", "plain/x/y", -1, "", false },
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ArchivePath, testing::ValuesIn(kPathRows), vrtest::RowName());
+
 struct PasteRow
 {
     const char *name;
