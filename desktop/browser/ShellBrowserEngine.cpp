@@ -19,6 +19,8 @@
 #include <QEvent>
 #include <QFileInfo>
 
+#include <cstring>
+
 Q_LOGGING_CATEGORY(lcBrowser, "vr.desktop.browser")
 
 using namespace pf;
@@ -57,6 +59,7 @@ private:
 CShellBrowserEngine::CShellBrowserEngine()
     : m_shared(std::make_shared<Shared>())
 {
+    m_browser.engine = this;
     m_extensions = { QStringLiteral(".zip"), QStringLiteral(".cab"), QStringLiteral(".arj"),
         QStringLiteral(".tar"), QStringLiteral(".rar"), QStringLiteral(".jar"), QStringLiteral(".ear"),
         QStringLiteral(".war") };
@@ -79,13 +82,48 @@ HResult CShellBrowserEngine::QueryInterface(const Guid &iid, void **out)
     if (!out)
         return E_INVALIDARG;
     *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IShellBrowser || iid == IID_IHostBrowser
-        || iid == IID_IHostBrowser2) {
+    if (iid == IID_IUnknown || iid == IID_IShellBrowser) {
+        *out = static_cast<IShellBrowser *>(&m_browser);
+        AddRef();
+        return S_OK;
+    }
+    if (iid == IID_IHostBrowser || iid == IID_IHostBrowser2) {
         *out = static_cast<IHostBrowser *>(this);
         AddRef();
         return S_OK;
     }
     return E_NOINTERFACE;
+}
+
+HResult CShellBrowserEngine::BrowserIdentity::GetWindow(QWidget **w)
+{
+    if (w)
+        *w = nullptr;
+    return E_NOTIMPL;
+}
+
+HResult CShellBrowserEngine::BrowserIdentity::GetViewStateStream(bool, IStream **out)
+{
+    if (out)
+        *out = nullptr;
+    return E_NOTIMPL;
+}
+
+HResult CShellBrowserEngine::BrowserIdentity::QueryActiveShellView(IShellView **out)
+{
+    if (out)
+        *out = nullptr;
+    return E_NOTIMPL;
+}
+
+HResult CShellBrowserEngine::ShowUrlHistory(QWidget *window, char *buffer, u32 size)
+{
+    if (!window)
+        return E_FAIL;
+    if (buffer && size)
+        std::memset(buffer, 0, size);
+    // Deferred: the typed-URL history drop-down under the window (the toolbars' URL history).
+    return S_OK;
 }
 
 u32 CShellBrowserEngine::AddRef()

@@ -26,6 +26,7 @@
 #include "desktop/browser/ShellItemTree.h"
 #include "platform/com/Module.h"
 #include "platform/core/CancelToken.h"
+#include "platform/shell/IShellBrowser.h"
 #include "platform/shell/IdList.h"
 
 #include <QElapsedTimer>
@@ -88,6 +89,11 @@ public:
     pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
     pf::u32 AddRef() override;
     pf::u32 Release() override;
+
+    // The primary identity: a shell browser whose operations are not
+    // implemented, plus ShowUrlHistory after them.
+    pf::shell::IShellBrowser *shellBrowser() { return &m_browser; }
+    pf::HResult ShowUrlHistory(QWidget *window, char *buffer, pf::u32 size);
 
     CShellItemTree *tree() const { return m_tree.get(); }
     QObject *treeWindow() const { return m_window.get(); }
@@ -283,6 +289,27 @@ private:
     bool isRemotePath(const QByteArray &path) const;
     bool findRootItemByName(const QString &name, const QString &altUnderComputer, pf::shell::IdList *out);
 
+    struct BrowserIdentity final : pf::shell::IShellBrowser
+    {
+        CShellBrowserEngine *engine = nullptr;
+        pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
+        {
+            return engine->QueryInterface(iid, out);
+        }
+        pf::u32 AddRef() override { return engine->AddRef(); }
+        pf::u32 Release() override { return engine->Release(); }
+        pf::HResult GetWindow(QWidget **w) override;
+        pf::HResult InsertMenusSB(pf::ui::Menu *, int[6]) override { return pf::E_NOTIMPL; }
+        pf::HResult SetMenuSB(pf::ui::Menu *, QWidget *) override { return pf::E_NOTIMPL; }
+        pf::HResult RemoveMenusSB(pf::ui::Menu *) override { return pf::E_NOTIMPL; }
+        pf::HResult SetStatusTextSB(const QString &) override { return pf::E_NOTIMPL; }
+        pf::HResult BrowseObject(const pf::u8 *, pf::u32) override { return pf::E_NOTIMPL; }
+        pf::HResult GetViewStateStream(bool, pf::IStream **out) override;
+        pf::shell::IBrowserStatusBar *statusBar() override { return nullptr; }
+        pf::HResult QueryActiveShellView(pf::shell::IShellView **out) override;
+        pf::HResult OnViewWindowActive(pf::shell::IShellView *) override { return pf::E_NOTIMPL; }
+    };
+    BrowserIdentity m_browser;
     pf::u32 m_refCount = 0;
     IShellEngineHost *m_host = nullptr;
     QPointer<QObject> m_mainFrame;

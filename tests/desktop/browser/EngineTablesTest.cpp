@@ -248,3 +248,28 @@ TEST_P(Ftp, Address)
 INSTANTIATE_TEST_SUITE_P(Rows, Ftp, testing::ValuesIn(kFtpRows), vrtest::RowName());
 
 } // namespace
+
+namespace {
+
+TEST_F(EngineTest, QueryInterfaceGivesTwoIdentitiesOnOneCount)
+{
+    makeEngine();
+    void *host = nullptr;
+    void *host2 = nullptr;
+    void *unknown = nullptr;
+    void *browser = nullptr;
+    ASSERT_EQ(engine->QueryInterface(IID_IHostBrowser, &host), S_OK);
+    ASSERT_EQ(engine->QueryInterface(IID_IHostBrowser2, &host2), S_OK);
+    ASSERT_EQ(engine->QueryInterface(IID_IUnknown, &unknown), S_OK);
+    ASSERT_EQ(engine->QueryInterface(IID_IShellBrowser, &browser), S_OK);
+    EXPECT_EQ(host, host2);
+    EXPECT_EQ(unknown, browser);
+    EXPECT_EQ(static_cast<IShellBrowser *>(browser)->BrowseObject(nullptr, 0), E_NOTIMPL);
+    EXPECT_EQ(static_cast<IHostBrowser *>(host)->Reserved(), E_FAIL);
+    void *other = &host;
+    EXPECT_EQ(engine->QueryInterface(IID_IShellFolder, &other), E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
+    EXPECT_EQ(engine->AddRef(), 5u);
+}
+
+} // namespace
