@@ -39,6 +39,8 @@ vr_add_fuzz(ArjArchiveFuzz SOURCE archive/ArjArchiveFuzz.cpp LIBS vr_archive_arj
 vr_add_fuzz(RarAdapterFuzz SOURCE archive/RarAdapterFuzz.cpp LIBS vr_archive_rar)
 vr_add_fuzz(GlenvarDecoderFuzz SOURCE archive/GlenvarDecoderFuzz.cpp LIBS vr_archive_engine)
 vr_add_fuzz(SfxArchiveFuzz SOURCE archive/SfxArchiveFuzz.cpp LIBS vr_archive_engine)
+vr_add_fuzz(BrowserOptionsFuzz SOURCE browser/BrowserOptionsFuzz.cpp LIBS vr_desktop_browser pf_serial)
+vr_add_fuzz(ArchiveHdropFuzz SOURCE browser/ArchiveHdropFuzz.cpp LIBS vr_desktop_browser)
 if(TARGET SfxArchiveFuzz)
   target_sources(SfxArchiveFuzz PRIVATE ${CMAKE_SOURCE_DIR}/sfx/SfxOpen.cpp)
 endif()

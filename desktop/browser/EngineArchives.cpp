@@ -1,0 +1,364 @@
+// Archives as folders: the extension settings, the archive library's
+// binding and notices, paths and names inside archives, paste.
+#include "desktop/browser/ShellBrowserEngine.h"
+
+#include "archive/shell/ArchiveExports.h"
+#include "archive/shell/IArchiveFolder.h"
+#include "desktop/browser/ArchiveHdropBlock.h"
+#include "desktop/browser/BrowserLogging.h"
+#include "desktop/browser/EngineShared_p.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/Module.h"
+#include "platform/dnd/Clipboard.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
+#include "platform/shell/ArchiveClasses.h"
+#include "platform/shell/ItemIds.h"
+#include "platform/shell/Shell.h"
+#include "platform/shell/notify/DirWatch.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstring>
+#include <dlfcn.h>
+
+using namespace pf;
+using namespace pf::shell;
+
+namespace {
+const char *const kCodeExtensions[]
+    = { nullptr, ".zip", ".cab", ".arj", ".lha", ".lzh", ".rar", ".tar", ".jar", ".ear", ".war" };
+const char *const kExportNames[9] = { "AppendToArchive", "ExtractFromArchive", "GetCopyHookData",
+    "GetFQPIDLFromArchivePath", "GetArchiveItemName", "RegisterSHBrowser", "UnregisterSHBrowser",
+    "RegisterNotifyCallback", "UnregisterNotifyCallback" };
+enum {
+    fAppend,
+    fExtract,
+    fCopyHook,
+    fFqPidl,
+    fItemName,
+    fRegBrowser,
+    fUnregBrowser,
+    fRegNotify,
+    fUnregNotify
+};
+
+QString extensionOfKind(int kind)
+{
+    static const char *const ext[]
+        = { ".zip", ".cab", ".arj", ".tar", ".rar", ".lha", ".jar", ".ear", ".war" };
+    return isArchiveKind(kind) ? QLatin1String(ext[kind - KindZip]) : QString();
+}
+} // namespace
+
+bool CShellBrowserEngine::IsExtensionEnabled(int code) const
+{
+    if (code < 1 || code > 10)
+        return false;
+    return m_extensions.contains(QLatin1String(kCodeExtensions[code]), Qt::CaseInsensitive);
+}
+
+bool CShellBrowserEngine::SetExtensionEnabled(int code, bool on, bool apply)
+{
+    if (code < 1 || code > 10 || IsExtensionEnabled(code) == on)
+        return false;
+    const QString ext = QLatin1String(kCodeExtensions[code]);
+    if (on)
+        m_extensions.append(ext);
+    else
+        m_extensions.removeIf([&](const QString &e) { return e.compare(ext, Qt::CaseInsensitive) == 0; });
+    m_archivesShown = !m_extensions.isEmpty() && zipClassUsable();
+    if (apply)
+        ApplyArchiveOptions();
+    return true;
+}
+
+bool CShellBrowserEngine::IsKindEnabled(int kind) const
+{
+    if (!isArchiveKind(kind))
+        return false;
+    return m_extensions.contains(extensionOfKind(kind), Qt::CaseInsensitive);
+}
+
+int CShellBrowserEngine::ArchiveKindOfPath(const QString &path, bool listOnly) const
+{
+    return archiveKindOf(path, m_extensions, listOnly);
+}
+
+bool CShellBrowserEngine::SetFileOption(i32 value, bool apply)
+{
+    if (value == m_fileOption)
+        return false;
+    m_fileOption = value;
+    if (apply)
+        ApplyArchiveOptions();
+    return true;
+}
+
+void CShellBrowserEngine::ApplyArchiveOptions()
+{
+    // The remote folders' watches take the new file option.
+    for (WatchedFolder &w : m_remoteWatches) {
+        w.watch = std::make_unique<DirWatch>(QFile::decodeName(w.path), false,
+            DirWatch::Folders
+                | ((m_fileOption && (m_archivesShown || m_archiveClassUsable)) ? unsigned(DirWatch::Names)
+                                                                               : 0u));
+        w.watch->changedByTime();
+    }
+    RefreshTreeItem(m_tree ? m_tree->GetRootItem() : 0, false);
+}
+
+bool CShellBrowserEngine::zipClassUsable() const
+{
+    return com::ClassRegistry::instance().isRegistered(CLSID_ZipFolder);
+}
+
+void CShellBrowserEngine::bindArchiveLibrary()
+{
+    Registry *reg = pf::shell::registry();
+    QString path;
+    if (reg) {
+        RegistryKey key;
+        if (reg->openKey(RegistryRoot::ClassesRoot,
+                QStringLiteral("CLSID\\%1\\InprocServer32").arg(CLSID_ZipFolder.toRegistryString()),
+                RegistryAccess::Read, &key)
+            == 0)
+            key.readString(QString(), &path);
+    }
+    if (path.isEmpty())
+        path = Module::programFolder() + QLatin1Char('/') + Module::fileNameFor(u"VrArchive.dll");
+    if (!QFileInfo(path).isFile())
+        return;
+    void *h = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+        qCWarning(lcBrowser) << "the archive library does not load:" << ::dlerror();
+        return;
+    }
+    for (int i = 0; i < 9; ++i)
+        m_archive.fn[i] = ::dlsym(h, kExportNames[i]);
+    for (int i = 0; i < 5; ++i) {
+        if (!m_archive.fn[i]) {
+            qCInfo(lcBrowser) << "the archive library lacks" << kExportNames[i] << "- archives stay closed";
+            std::fill(std::begin(m_archive.fn), std::end(m_archive.fn), nullptr);
+            ::dlclose(h);
+            return;
+        }
+    }
+    m_archive.handle = h;
+    m_archive.bound = true;
+    if (auto reg = reinterpret_cast<RegisterNotifyCallbackFn>(m_archive.fn[fRegNotify]))
+        reg(&CShellBrowserEngine::archiveCallback, this);
+    else if (auto regB = reinterpret_cast<RegisterSHBrowserFn>(m_archive.fn[fRegBrowser]))
+        regB(m_window.get());
+}
+
+void CShellBrowserEngine::unbindArchiveLibrary()
+{
+    if (!m_archive.handle)
+        return;
+    if (auto un = reinterpret_cast<UnregisterNotifyCallbackFn>(m_archive.fn[fUnregNotify]))
+        un(&CShellBrowserEngine::archiveCallback);
+    else if (auto unB = reinterpret_cast<UnregisterSHBrowserFn>(m_archive.fn[fUnregBrowser]))
+        unB(m_window.get());
+    // Archive folders of the tree still hold the library's code.
+    if (m_tree)
+        m_tree->DeleteAllItems();
+    ::dlclose(m_archive.handle);
+    m_archive = ArchiveBinding();
+}
+
+void CShellBrowserEngine::archiveCallback(u32 event, const u8 *list1, const u8 *list2, void *context)
+{
+    auto *e = static_cast<CShellBrowserEngine *>(context);
+    if (e)
+        e->appendChange(event, list1, list2);
+}
+
+IdList CShellBrowserEngine::PidlFromArchivePath(const QString &text)
+{
+    const int slash = int(text.indexOf(QLatin1Char('/'), 1));
+    // Our paths start with "/": the archive file is the longest leading part
+    // that names an existing file.
+    if (!text.startsWith(QLatin1Char('/')))
+        return {};
+    if (QFileInfo::exists(text))
+        return listFromPath(QFile::encodeName(text));
+    (void)slash;
+    for (int cut = int(text.lastIndexOf(QLatin1Char('/'))); cut > 0;
+         cut = int(text.lastIndexOf(QLatin1Char('/'), cut - 1))) {
+        const QString file = text.left(cut);
+        if (!QFileInfo(file).isFile())
+            continue;
+        if (!m_archive.bound || !isArchiveKind(ArchiveKindOfPath(file, false)))
+            return {};
+        const IdList archive = listFromPath(QFile::encodeName(file));
+        if (archive.isNull())
+            return {};
+        QString inner = text.mid(cut + 1);
+        if (!inner.endsWith(QLatin1Char('/')))
+            inner.append(QLatin1Char('/'));
+        auto fq = reinterpret_cast<GetFQPIDLFromArchivePathFn>(m_archive.fn[fFqPidl]);
+        u8 *block = fq(inner.toUtf8().constData());
+        const IdList innerList = IdList::parse(block, block ? 65536 : 0);
+        shellFree(block);
+        if (innerList.isNull())
+            return {};
+        return archive.concat(innerList);
+    }
+    return {};
+}
+
+bool CShellBrowserEngine::GetDisplayName(const u8 *list, u32 flags, QString *name)
+{
+    if (!name)
+        return false;
+    name->clear();
+    ComPtr<IShellFolder> folder;
+    IdList last;
+    if (BindPidl(list, folder.put(), &last) && folder) {
+        StrRet s;
+        if (succeeded(folder->GetDisplayNameOf(last.data(), flags, &s))) {
+            *name = strRetToString(s, last.data());
+            return true;
+        }
+    }
+    IdList l = IdList::copyOf(list);
+    int cut = 0;
+    while (l.count() > 0) {
+        const QString n = parsingNameOf(l.data());
+        if (!n.isEmpty()) {
+            if (!cut) {
+                *name = (flags & shgdn::FORPARSING) ? n : QFileInfo(n).fileName();
+                return true;
+            }
+            if (!m_archive.bound || !isArchiveOrInnerKind(ArchiveKindOfPath(n, false)))
+                return false;
+            const size_t at = prefixBytes(list, l.count());
+            const IdList rest = IdList::copyOf(list + at);
+            char buffer[260] = {};
+            auto itemName = reinterpret_cast<GetArchiveItemNameFn>(m_archive.fn[fItemName]);
+            if (!itemName(rest.data(), flags, buffer, sizeof buffer))
+                return false;
+            const QString inner = QString::fromUtf8(buffer, qsizetype(strnlen(buffer, sizeof buffer)));
+            *name = (flags & shgdn::FORPARSING) ? n + QLatin1Char('/') + inner : inner;
+            return true;
+        }
+        l = l.parent();
+        ++cut;
+    }
+    return false;
+}
+
+bool CShellBrowserEngine::CanModifyArchive(HTREEITEM item)
+{
+    ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
+    if (!d)
+        return false;
+    ComPtr<IUnknown> source = d->archiveFolder ? d->archiveFolder : ComPtr<IUnknown>(d->parentFolder.get());
+    ComPtr<IArchiveFolder> af;
+    if (!source || failed(source.queryInterface(IID_IArchiveFolder, af)) || !af)
+        return false;
+    return af->IsArchiveReadOnly() == 0;
+}
+
+bool CShellBrowserEngine::ReloadArchive(ShellItemData *data, QWidget *window)
+{
+    if (!data || !data->archiveFolder)
+        return false;
+    ComPtr<IArchiveFolder> af;
+    if (failed(data->archiveFolder.queryInterface(IID_IArchiveFolder, af)) || !af)
+        return false;
+    return succeeded(af->RefreshArchive(window));
+}
+
+void CShellBrowserEngine::OnCopyHookNotify()
+{
+    auto get = reinterpret_cast<GetCopyHookDataFn>(m_archive.fn[fCopyHook]);
+    if (!get)
+        return;
+    ArchiveCopyHookRecord rec {};
+    if (!get(&rec))
+        return;
+    rec.firstPath[sizeof rec.firstPath - 1] = 0;
+    rec.secondPath[sizeof rec.secondPath - 1] = 0;
+    const QString first = QString::fromUtf8(rec.firstPath);
+    if (rec.operation == 1 || rec.operation == 3 || rec.operation == 4) {
+        DeferViewRefreshForPath(first);
+    } else if (rec.operation >= 0x1001 && rec.operation <= 0x1003) {
+        m_copyHooks.push_back(std::make_unique<ArchiveCopyHookRecord>(rec));
+        m_copyHookLists.push_back(first.isEmpty() ? IdList() : listFromPath(QFile::encodeName(first)));
+    }
+}
+
+void CShellBrowserEngine::ProcessCopyHookRecords()
+{
+    if (isBusy()) {
+        // Runs again on the poll once the refresh has ended.
+        m_copyHookRetry = true;
+        return;
+    }
+    while (!m_copyHooks.empty()) {
+        std::unique_ptr<ArchiveCopyHookRecord> rec = std::move(m_copyHooks.front());
+        IdList list = std::move(m_copyHookLists.front());
+        m_copyHooks.erase(m_copyHooks.begin());
+        m_copyHookLists.erase(m_copyHookLists.begin());
+        if (list.isNull())
+            continue;
+        const bool go = true;
+        const QByteArray first(rec->firstPath);
+        if (!m_desktopDirPath.isEmpty() && first.startsWith(m_desktopDirPath + '/')) {
+            // The same file seen from the desktop root.
+            const int skip = m_listDesktopDir.count();
+            const IdList below = IdList::copyOf(list.data() + prefixBytes(list.data(), skip));
+            const HTREEITEM h = FindTreeItem(below.data(), false, true, false);
+            ShellItemData *d = m_tree->GetItemData(h);
+            if (d && d->archiveFolder)
+                RefreshItemChildren(h, false, &go, 2, nullptr);
+        }
+        const HTREEITEM h = FindTreeItem(list.data(), false, true, false);
+        ShellItemData *d = m_tree ? m_tree->GetItemData(h) : nullptr;
+        if (d && d->archiveFolder) {
+            RefreshItemChildren(h, false, &go, 2, nullptr);
+            for (ChangeListener *l : listeners())
+                l->ArchiveOperationDone(0);
+        }
+    }
+}
+
+bool CShellBrowserEngine::PasteIntoFolder(HTREEITEM target, QObject *window)
+{
+    dnd::ClipboardAccess *clip = m_clipboard ? m_clipboard : nullptr;
+    if (!clip)
+        return false;
+    const u32 hdropFormat = dnd::registerFormat(QStringLiteral("Velunor Archive HDROP Format"));
+    if (!clip->hasFormat(hdropFormat) && !clip->hasFormat(dnd::cf::HDROP))
+        return false;
+    ShellItemData *d = m_tree ? m_tree->GetItemData(target) : nullptr;
+    if (!d)
+        return false;
+    const QByteArray path = fsPathOf(d);
+    if (path.isEmpty())
+        return false;
+    if (!clip->hasFormat(hdropFormat) || d->kind != KindFileSystemFolder)
+        return false;
+    if (!clip->open())
+        return false;
+    ArchiveHdropBlock block;
+    auto extract = reinterpret_cast<ExtractFromArchiveFn>(m_archive.fn[fExtract]);
+    if (extract && ArchiveHdropBlock::parse(clip->data(hdropFormat), &block)) {
+        u32 effect = 1;
+        const u32 effectFormat = dnd::registerFormat(QStringLiteral("Preferred DropEffect"));
+        const QByteArray e = clip->data(effectFormat);
+        if (e.size() >= 4)
+            effect = u32(u8(e[0])) | u32(u8(e[1])) << 8 | u32(u8(e[2])) << 16 | u32(u8(e[3])) << 24;
+        const QByteArray base = block.baseFolder().toUtf8();
+        const int ok = extract(window, block.archivePath.toUtf8().constData(), block.itemsBlock().constData(),
+            base.isEmpty() ? nullptr : base.constData(), path.constData(), effect == 2);
+        if (ok && effect == 2)
+            clip->empty();
+    }
+    clip->close();
+    return true;
+}

@@ -1,0 +1,383 @@
+#pragma once
+// CShellBrowserEngine: the program's one shell-namespace engine. It keeps
+// the item tree of every shell item the program has met (CShellItemTree,
+// each item with a ShellItemData record), fills and refreshes children,
+// shows archives as folders through the archive library, follows the disk
+// through the change bus and its worker, and tells the registered views
+// (ChangeListener) of every change.
+//
+// Threads: the engine, its tree, its records and its listeners belong to the
+// user-interface thread. Its one folder-queue worker holds item handles and
+// lists only: it reads a folder itself (file-system folders only) and hands
+// every tree step to the user-interface thread (sendToUi), which looks the
+// handle up again; a vanished handle ends that branch. StopWatching cancels
+// the worker between entries and before each such call and waits at most
+// five seconds, pumping events; a worker stuck on a dead mount then keeps
+// only what it owns and never reaches the engine again.
+//
+// Errors: operations answer the neutral values (0, null, -1, false) and the
+// HRESULTs the interface gives; nothing throws out of the engine.
+// Ownership: the engine owns its tree, records, lists and queues; it does not
+// own the listeners or the host. Reference count: starts at 0.
+
+#include "desktop/browser/ChangeListener.h"
+#include "desktop/browser/IHostBrowser.h"
+#include "desktop/browser/ShellItemData.h"
+#include "desktop/browser/ShellItemTree.h"
+#include "platform/com/Module.h"
+#include "platform/core/CancelToken.h"
+#include "platform/shell/IShellBrowser.h"
+#include "platform/shell/IdList.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class IShellEngineHost;
+struct FolderReadConfig;
+struct ArchiveCopyHookRecord;
+namespace pf {
+class Archive;
+namespace dnd {
+class ClipboardAccess;
+}
+namespace shell {
+class FolderWatcher;
+class DirWatch;
+} // namespace shell
+} // namespace pf
+
+class CShellBrowserEngine final : public IHostBrowser
+{
+public:
+    CShellBrowserEngine();
+    ~CShellBrowserEngine();
+    CShellBrowserEngine(const CShellBrowserEngine &) = delete;
+    CShellBrowserEngine &operator=(const CShellBrowserEngine &) = delete;
+
+    // --- The object ---
+    // Binds the shell and the archive library; the main frame parents
+    // nothing here but is the owner of the engine's messages.
+    bool Create(QObject *mainFrame);
+    bool Shutdown();
+    void setHost(IShellEngineHost *host) { m_host = host; }
+    IShellEngineHost *host() const { return m_host; }
+    // The clock of the folder-access cache (steady milliseconds).
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+    void setClipboard(pf::dnd::ClipboardAccess *clipboard) { m_clipboard = clipboard; }
+    // How long StopWatching waits for the worker (5000 ms).
+    void setStopTimeout(int ms) { m_stopTimeoutMs = ms; }
+    // Called on the worker for each entry it reads (tests hold it there).
+    void setWorkerEntryHook(std::function<void()> hook);
+    // The icon indexes of the system image lists, given by the widget layer:
+    // (list, open, kind) -> index.
+    void setIconSource(std::function<int(const pf::u8 *, bool, int)> source)
+    {
+        m_iconSource = std::move(source);
+    }
+
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
+    pf::u32 AddRef() override;
+    pf::u32 Release() override;
+
+    // The primary identity: a shell browser whose operations are not
+    // implemented, plus ShowUrlHistory after them.
+    pf::shell::IShellBrowser *shellBrowser() { return &m_browser; }
+    pf::HResult ShowUrlHistory(QWidget *window, char *buffer, pf::u32 size);
+
+    CShellItemTree *tree() const { return m_tree.get(); }
+    QObject *treeWindow() const { return m_window.get(); }
+
+    // --- Host interface (IHostBrowser) ---
+    pf::HResult ItemChanged(pf::u8 *list) override;
+    pf::HResult OnChangeNotify(pf::u32 event, const pf::u8 *list1, const pf::u8 *list2) override;
+    pf::HResult Reserved() override;
+    pf::HResult GetStoreIcon(QWidget *window, void **largeList, void **smallList, pf::Guid *iconId,
+        pf::i32 *index, bool choose) override;
+    pf::HResult GetPreviewer(QWidget *window, pf::IUnknown **previewer) override;
+    pf::HResult RegisterPreviewer(pf::IUnknown *previewer) override;
+    pf::HResult GetLocationText(char *buffer, pf::u32 size) override;
+    pf::HResult IsLocalInstall() override;
+    pf::HResult QueryService(const pf::Guid &iid, void **out) override;
+    pf::HResult ShowFolderDropDown(const pf::u8 *root, const pf::u8 *select, QWidget *window,
+        const QRectLike &rect, int height, pf::u32 flags, pf::shell::IdList *out) override;
+    pf::HResult ForwardToFirstPanel(pf::i64 value1, pf::i64 value2) override;
+    pf::HResult ForwardToActivePanel(pf::i64 value1, pf::i64 value2, pf::i64 value3) override;
+    pf::HResult QueueChangeDispatch(const pf::u8 *list, pf::u32 flags) override;
+    pf::HResult HasSection(const QString &category, const QString &guidText) override;
+
+    // --- Item tree and item data ---
+    const pf::u8 *GetItemPidl(HTREEITEM item) const;
+    pf::u32 GetItemAttributes(HTREEITEM item) const;
+    int GetItemKind(HTREEITEM item) const;
+    int GetItemIconIndex(HTREEITEM item, bool open);
+    bool GetItemDisplayInfo(HTREEITEM item, QString *name, int *icon, int *openIcon, bool *shared);
+    bool IsArchiveItem(HTREEITEM item) const;
+    bool IsArchiveItem(const pf::u8 *list);
+    pf::shell::IShellFolder *BindItemFolder(ShellItemData *data);
+    pf::shell::IShellFolder *BindItemOwnFolder(HTREEITEM item);
+    pf::shell::IShellFolder *GetFolderOf(const pf::u8 *list);
+    pf::shell::IShellFolder *GetFolderOfItem(HTREEITEM item);
+    bool BindPidl(const pf::u8 *list, pf::shell::IShellFolder **folder, pf::shell::IdList *last);
+    int GetItemKindOf(pf::shell::IShellFolder *folder, const pf::u8 *relative);
+    int GetPidlKind(const pf::u8 *list);
+    void ReleaseItemData(HTREEITEM item, ShellItemData *data);
+
+    // --- Locating items ---
+    HTREEITEM FindTreeItem(
+        const pf::u8 *list, bool expand, bool create, bool nearest, QWidget *window = nullptr);
+    bool ComparePidls(const pf::u8 *list1, const pf::u8 *list2, bool exact);
+    HTREEITEM FindChildByPidl(HTREEITEM item, const pf::u8 *relative, bool expand);
+    HTREEITEM GetFirstChild(HTREEITEM item, pf::u32 filter);
+    HTREEITEM GetNextSibling(HTREEITEM item, pf::u32 filter);
+    bool HasChildren(HTREEITEM item, pf::u32 filter);
+    bool CheckItemChildren(ShellItemData *data, bool attributesOnly, bool foldersOnly);
+
+    // --- Filling and refreshing ---
+    int FillChildren(HTREEITEM item, ShellItemData *data);
+    bool RefreshItemChildren(
+        HTREEITEM item, bool checkAccess, const bool *keepGoing, int mode, QWidget *window);
+    bool RefreshItem(HTREEITEM item, QWidget *window);
+    bool CheckArchiveItem(QObject *frame, HTREEITEM item);
+    bool ItemExists(const pf::u8 *list);
+    HTREEITEM InsertChildItem(HTREEITEM parent, const pf::u8 *relative, pf::shell::IShellFolder *parentFolder,
+        const pf::u8 *parentAbsolute, pf::u32 attributes, int kind, pf::u32 flags, pf::u64 device = 0,
+        pf::u64 inode = 0);
+    void SortChildren(HTREEITEM item);
+    void ResetItemExpansion(HTREEITEM item, bool hasChildren);
+    void UpdateItemPidl(HTREEITEM item, const pf::u8 *newRelative);
+    void ReparentSubtree(pf::shell::IShellFolder *folder, HTREEITEM item, const pf::u8 *newAbsolute);
+    void RefreshItemAttributes(ShellItemData *data);
+    void RefreshTreeItem(HTREEITEM item, bool notify);
+    void RefreshTreeItemOfPidl(const pf::u8 *list, bool notify);
+    int NotifyListenersRefresh(pf::i64 v1, pf::i64 v2, pf::i64 v3);
+
+    // --- Change watching and workers ---
+    void StartWatching();
+    void StopWatching(bool wait);
+    int QueueFolderRefresh(const pf::u8 *list);
+    bool ResetEngine();
+    bool isWatching() const { return m_watching; }
+    bool isBusy() const;
+    void PollChanges();
+    struct ChangeRecord
+    {
+        pf::u32 event = 0;
+        pf::shell::IdList list1;
+        pf::shell::IdList list2;
+    };
+    const std::deque<ChangeRecord> &changeQueue() const { return m_changeQueue; }
+
+    // --- Dispatch and listeners ---
+    bool AddChangeListener(ChangeListener *listener);
+    bool RemoveChangeListener(ChangeListener *listener);
+    void DrainChangeQueue();
+    int DispatchChange(const pf::u8 *list, int flag);
+    int OnItemRenamed(const pf::u8 *oldList, const pf::u8 *newList);
+    pf::HResult OnItemCreated(const pf::u8 *list, bool reparse);
+    pf::HResult OnItemDeleted(const pf::u8 *list);
+    int OnMediaInserted(const pf::u8 *list);
+    int OnMediaRemoved(const pf::u8 *list);
+    int OnAttributesChanged(const pf::u8 *list);
+    void DeferViewRefreshForPath(const QString &path);
+    void RunDeferredViewRefresh();
+    bool IsShellFolderEmptyOf(const pf::u8 *list);
+
+    // --- Archives as folders ---
+    bool IsExtensionEnabled(int code) const;
+    bool SetExtensionEnabled(int code, bool on, bool apply);
+    bool IsKindEnabled(int kind) const;
+    int ArchiveKindOfPath(const QString &path, bool listOnly) const;
+    bool SetFileOption(pf::i32 value, bool apply);
+    void ApplyArchiveOptions();
+    pf::shell::IdList PidlFromArchivePath(const QString &text);
+    bool GetDisplayName(const pf::u8 *list, pf::u32 flags, QString *name);
+    bool CanModifyArchive(HTREEITEM item);
+    bool ReloadArchive(ShellItemData *data, QWidget *window);
+    bool archiveLibraryBound() const { return m_archive.bound; }
+    bool archivesShownAsFolders() const { return m_archivesShown; }
+    QStringList archiveExtensions() const { return m_extensions; }
+    void OnCopyHookNotify();
+    void ProcessCopyHookRecords();
+    bool PasteIntoFolder(HTREEITEM target, QObject *window);
+
+    // --- Special folders and options ---
+    bool CreateTree();
+    int ResetBrowserOptions();
+    void SerializeBrowserOptions(pf::Archive &archive);
+    pf::shell::IdList GetSpecialFolderPidl(int number) const;
+    int pollPeriod() const { return m_pollPeriod; }
+    pf::i32 fileOption() const { return m_fileOption; }
+    bool showsHiddenItems() const { return m_showHidden; }
+    static pf::i64 GetDiskFreeSpaceOfPath(const QString &path);
+    static int GetExplorerOption(int option);
+    void SetExplorerOption(int option, int value);
+
+    // --- Item tests and access checks ---
+    bool IsArchiveFolderAvailable(int kind) const;
+    bool IsArchivePathFolderAvailable(const QString &path) const;
+    bool IsArchiveFile(const QString &path, bool checkClass) const;
+    bool CheckDirectoryReadable(QWidget *window, const QString &path);
+    bool CanOpenItem(QWidget *window, pf::shell::IShellFolder *parent, const pf::u8 *item, int kind);
+    bool CheckFolderAccess(QWidget *window, const pf::u8 *list, int kind);
+    bool IsUnderHistoryOrFavorites(const pf::u8 *list) const;
+    bool IsUnderLinksRoot(const pf::u8 *list) const;
+    static bool IsPidlUnder(const pf::u8 *parent, const pf::u8 *list);
+    bool IsDeletedItem(HTREEITEM item) const { return m_deleted.contains(item); }
+    bool IsLeafOrVirtualItem(HTREEITEM item) const;
+
+    // --- Names, icons and FTP addresses ---
+    int GetIconIndex(const pf::u8 *list, bool open, int kind);
+    bool GetItemName(HTREEITEM item, pf::u32 flags, QString *name);
+    QString GetItemTargetPath(HTREEITEM item);
+    bool ParseFtpAddress(const QString &text, pf::shell::IdList *out);
+
+    // The worker's shared state (public for the worker functions).
+    struct Shared;
+    struct Snapshot;
+
+private:
+    friend struct EngineWorker;
+    struct ArchiveBinding
+    {
+        void *handle = nullptr;
+        bool bound = false;
+        void *fn[9] = {};
+    };
+
+    void ensureWindow();
+    std::vector<ChangeListener *> listeners() const { return m_listeners; }
+    FolderReadConfig readConfigFor(const ShellItemData *data) const;
+    void refreshInPlace(HTREEITEM item, bool deep, std::vector<HTREEITEM> *next);
+    void applyWorkerSnapshot(HTREEITEM item, Snapshot &snap, bool deep, std::vector<HTREEITEM> *next);
+    void removeChildrenOf(HTREEITEM parent, const std::vector<HTREEITEM> &gone);
+    pf::shell::IShellFolder *desktop() const { return m_desktop.get(); }
+    HTREEITEM descend(HTREEITEM item, const pf::u8 *target, int depth, bool expand, bool create, bool nearest,
+        QWidget *window);
+    HTREEITEM childAtDepth(HTREEITEM item, const pf::u8 *target, int depth);
+    void insertSorted(HTREEITEM item);
+    bool lessChild(HTREEITEM a, HTREEITEM b);
+    QByteArray fsPathOf(const ShellItemData *data) const;
+    void watchFolderOf(HTREEITEM item, ShellItemData *data);
+    void addArchiveFiles(HTREEITEM item, ShellItemData *data, pf::shell::IShellFolder *folder,
+        bool listsFiles, std::vector<pf::shell::IdList> *found);
+    int childFlagsFor(const ShellItemData *parent, pf::u32 attributes) const;
+    bool applySnapshot(HTREEITEM item, Snapshot &snap, int mode, bool deep, std::vector<HTREEITEM> *recurse);
+    bool takeSnapshot(const ShellItemData *data, pf::shell::IShellFolder *folder, Snapshot *snap,
+        const pf::CancelToken *token);
+    void notifyRenamed(HTREEITEM item, const pf::u8 *oldList, const pf::u8 *newList, bool retarget);
+    void removeChildren(HTREEITEM parent, const std::vector<HTREEITEM> &children);
+    void startWorkerRefresh(std::vector<HTREEITEM> items);
+    void drainDispatchQueue();
+    void bindArchiveLibrary();
+    void unbindArchiveLibrary();
+    static void archiveCallback(pf::u32 event, const pf::u8 *list1, const pf::u8 *list2, void *context);
+    void appendChange(pf::u32 event, const pf::u8 *l1, const pf::u8 *l2);
+    bool readExtensionsFrom(const QByteArray &block);
+    QByteArray extensionBlock() const;
+    bool zipClassUsable() const;
+    bool isRemotePath(const QByteArray &path) const;
+    bool findRootItemByName(const QString &name, const QString &altUnderComputer, pf::shell::IdList *out);
+
+    struct BrowserIdentity final : pf::shell::IShellBrowser
+    {
+        CShellBrowserEngine *engine = nullptr;
+        pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
+        {
+            return engine->QueryInterface(iid, out);
+        }
+        pf::u32 AddRef() override { return engine->AddRef(); }
+        pf::u32 Release() override { return engine->Release(); }
+        pf::HResult GetWindow(QWidget **w) override;
+        pf::HResult InsertMenusSB(pf::ui::Menu *, int[6]) override { return pf::E_NOTIMPL; }
+        pf::HResult SetMenuSB(pf::ui::Menu *, QWidget *) override { return pf::E_NOTIMPL; }
+        pf::HResult RemoveMenusSB(pf::ui::Menu *) override { return pf::E_NOTIMPL; }
+        pf::HResult SetStatusTextSB(const QString &) override { return pf::E_NOTIMPL; }
+        pf::HResult BrowseObject(const pf::u8 *, pf::u32) override { return pf::E_NOTIMPL; }
+        pf::HResult GetViewStateStream(bool, pf::IStream **out) override;
+        pf::shell::IBrowserStatusBar *statusBar() override { return nullptr; }
+        pf::HResult QueryActiveShellView(pf::shell::IShellView **out) override;
+        pf::HResult OnViewWindowActive(pf::shell::IShellView *) override { return pf::E_NOTIMPL; }
+    };
+    BrowserIdentity m_browser;
+    pf::u32 m_refCount = 0;
+    IShellEngineHost *m_host = nullptr;
+    QPointer<QObject> m_mainFrame;
+    pf::ComPtr<pf::shell::IShellFolder> m_desktop;
+    std::unique_ptr<CShellItemTree> m_tree;
+    std::unique_ptr<QObject> m_window; // the tree window: messages from the archive library
+    QObject m_context; // receiver of the engine's own queued calls
+
+    int m_pollPeriod = 100;
+    bool m_watching = false;
+    bool m_started = false;
+    bool m_archivesShown = false;
+    bool m_archiveClassUsable = true;
+    pf::i32 m_fileOption = 0;
+    QStringList m_extensions;
+    bool m_showHidden = false;
+
+    QHash<HTREEITEM, int> m_deleted; // lately deleted handles
+    int m_deletedCountdown = 0;
+    std::vector<ChangeListener *> m_listeners;
+    std::deque<ChangeListener *> m_deferred;
+    std::deque<ChangeRecord> m_changeQueue;
+    std::vector<std::unique_ptr<ArchiveCopyHookRecord>> m_copyHooks;
+    std::vector<pf::shell::IdList> m_copyHookLists;
+    bool m_pollGuard = false;
+    int m_idleTime = 0;
+    int m_idleThreshold = 4000;
+    int m_changeCountdown = 0;
+
+    // Special lists.
+    pf::shell::IdList m_listDesktop, m_listControls, m_listComputer, m_listDesktopDir, m_listNetwork,
+        m_listDocuments, m_listFavorites, m_listHistory, m_listInternet, m_listLinksRoot, m_listAdmin,
+        m_listWeb;
+    QByteArray m_desktopDirPath;
+    std::vector<pf::shell::IdList> m_fileListingFolders;
+    HTREEITEM m_linksRootItem = 0;
+
+    // Change watching.
+    pf::u32 m_subscription = 0;
+    std::unique_ptr<pf::shell::FolderWatcher> m_watcher;
+    QHash<QByteArray, int> m_watchedPaths; // inotify watch users
+    struct WatchedFolder
+    {
+        QByteArray path;
+        std::unique_ptr<pf::shell::DirWatch> watch;
+        bool changed = false;
+        std::vector<HTREEITEM> users;
+    };
+    std::vector<WatchedFolder> m_remoteWatches;
+    std::shared_ptr<Shared> m_shared;
+    std::unique_ptr<std::thread> m_folderWorker;
+    bool m_copyHookRetry = false;
+    int m_stopTimeoutMs = 5000;
+    std::function<void()> m_entryHook;
+
+    // Dispatch queue (any thread may queue).
+    std::mutex m_dispatchLock;
+    std::deque<std::pair<pf::u32, pf::shell::IdList>> m_dispatchQueue;
+    bool m_dispatchPosted = false;
+
+    // Folder-access cache.
+    pf::shell::IdList m_lastChecked;
+    bool m_lastResult = false;
+    qint64 m_lastTime = 0;
+    std::function<qint64()> m_clock;
+
+    ArchiveBinding m_archive;
+    pf::dnd::ClipboardAccess *m_clipboard = nullptr;
+    std::function<int(const pf::u8 *, bool, int)> m_iconSource;
+    int m_cachedZipIcon[2] = { -1, -1 };
+};

@@ -1,0 +1,22 @@
+#pragma once
+// What the engine needs of the desktop around it: the Desktop Manager's
+// link objects and panels, its menus and the program's message box. The
+// Desktop Manager gives one to the engine; tests give fakes. Main thread.
+
+#include "platform/core/Types.h"
+
+#include <QString>
+
+class IShellEngineHost
+{
+public:
+    virtual ~IShellEngineHost() = default;
+    // The desktop's link objects that point at the old list now point at the new.
+    virtual void UpdateLinksAfterRename(const pf::u8 *oldList, const pf::u8 *newList) = 0;
+    // The views of the Desktop Manager's two panels read their folders again.
+    virtual void RefreshPanelViews() = 0;
+    // The menu entries derived from the shell are no longer current.
+    virtual void InvalidateShellMenus() = 0;
+    // A warning box (exclamation icon, OK) with the title given.
+    virtual void ShowWarning(const QString &text, const QString &title) = 0;
+};

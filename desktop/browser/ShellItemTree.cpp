@@ -1,0 +1,313 @@
+#include "desktop/browser/ShellItemTree.h"
+
+#include <algorithm>
+
+using namespace pf;
+using namespace pf::shell;
+
+struct CShellItemTree::Node
+{
+    HTREEITEM parent = 0;
+    std::vector<HTREEITEM> children;
+    std::unique_ptr<ShellItemData> data;
+    // Children by their relative list's bytes (made for larger folders).
+    std::unique_ptr<std::unordered_map<std::string_view, HTREEITEM>> index;
+    bool childIndicator = false;
+    u8 state = 0;
+};
+
+namespace {
+constexpr size_t kIndexFrom = 16;
+const std::vector<HTREEITEM> kNoChildren;
+} // namespace
+
+CShellItemTree::CShellItemTree(QObject *parent)
+    : QObject(parent)
+{
+    m_nodes.emplace_back(); // handle 0 is no item
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (m_onPoll)
+            m_onPoll();
+    });
+}
+
+CShellItemTree::~CShellItemTree()
+{
+    m_timer.stop();
+    DeleteAllItems();
+}
+
+void CShellItemTree::SetPollPeriod(int ms)
+{
+    m_timer.stop();
+    m_timer.start(ms);
+}
+
+void CShellItemTree::StopTimer()
+{
+    m_timer.stop();
+}
+
+std::string_view CShellItemTree::key(const u8 *relative)
+{
+    return std::string_view(reinterpret_cast<const char *>(relative), prefixBytes(relative, 1));
+}
+
+CShellItemTree::Node *CShellItemTree::node(HTREEITEM item) const
+{
+    if (item == 0 || item >= m_nodes.size())
+        return nullptr;
+    return m_nodes[item].get();
+}
+
+bool CShellItemTree::Contains(HTREEITEM item) const
+{
+    return node(item) != nullptr;
+}
+
+ShellItemData *CShellItemTree::GetItemData(HTREEITEM item) const
+{
+    const Node *n = node(item);
+    return n ? n->data.get() : nullptr;
+}
+
+HTREEITEM CShellItemTree::GetParentItem(HTREEITEM item) const
+{
+    const Node *n = node(item);
+    return n ? n->parent : 0;
+}
+
+HTREEITEM CShellItemTree::GetChildItem(HTREEITEM item) const
+{
+    const Node *n = node(item);
+    return n && !n->children.empty() ? n->children.front() : 0;
+}
+
+size_t CShellItemTree::indexOf(HTREEITEM item) const
+{
+    const Node *n = node(item);
+    const Node *p = n ? node(n->parent) : nullptr;
+    if (!p)
+        return size_t(-1);
+    const auto it = std::find(p->children.begin(), p->children.end(), item);
+    return it == p->children.end() ? size_t(-1) : size_t(it - p->children.begin());
+}
+
+HTREEITEM CShellItemTree::GetNextSiblingItem(HTREEITEM item) const
+{
+    const Node *n = node(item);
+    const Node *p = n ? node(n->parent) : nullptr;
+    if (!p)
+        return 0;
+    const size_t i = indexOf(item);
+    return i + 1 < p->children.size() ? p->children[i + 1] : 0;
+}
+
+const std::vector<HTREEITEM> &CShellItemTree::children(HTREEITEM item) const
+{
+    const Node *n = node(item);
+    return n ? n->children : kNoChildren;
+}
+
+bool CShellItemTree::ItemHasChildren(HTREEITEM item) const
+{
+    const Node *n = node(item);
+    return n && (n->childIndicator || !n->children.empty());
+}
+
+void CShellItemTree::SetChildIndicator(HTREEITEM item, bool has)
+{
+    if (Node *n = node(item))
+        n->childIndicator = has;
+}
+
+u32 CShellItemTree::GetItemState(HTREEITEM item) const
+{
+    const Node *n = node(item);
+    return n ? n->state : 0;
+}
+
+void CShellItemTree::ClearExpansionState(HTREEITEM item)
+{
+    if (Node *n = node(item))
+        n->state &= u8(~(TVIS_EXPANDED | TVIS_EXPANDEDONCE));
+}
+
+void CShellItemTree::MarkExpandedOnce(HTREEITEM item)
+{
+    if (Node *n = node(item))
+        n->state |= TVIS_EXPANDEDONCE;
+}
+
+HTREEITEM CShellItemTree::InsertItem(
+    HTREEITEM parent, std::unique_ptr<ShellItemData> data, bool childIndicator, size_t index)
+{
+    Node *p = nullptr;
+    if (parent) {
+        p = node(parent);
+        if (!p)
+            return 0;
+    } else if (m_root) {
+        return 0;
+    }
+    auto n = std::make_unique<Node>();
+    n->parent = parent;
+    n->data = std::move(data);
+    n->childIndicator = childIndicator;
+    const HTREEITEM h = HTREEITEM(m_nodes.size());
+    const Node *raw = n.get();
+    m_nodes.push_back(std::move(n));
+    ++m_count;
+    if (!p) {
+        m_root = h;
+        return h;
+    }
+    if (index >= p->children.size())
+        p->children.push_back(h);
+    else
+        p->children.insert(p->children.begin() + std::ptrdiff_t(index), h);
+    if (p->index && raw->data && !raw->data->relative.isNull())
+        p->index->emplace(key(raw->data->relative.data()), h);
+    else if (!p->index && p->children.size() >= kIndexFrom) {
+        p->index = std::make_unique<std::unordered_map<std::string_view, HTREEITEM>>();
+        p->index->reserve(p->children.size() * 2);
+        for (HTREEITEM c : p->children) {
+            const Node *cn = node(c);
+            if (cn && cn->data && !cn->data->relative.isNull())
+                p->index->emplace(key(cn->data->relative.data()), c);
+        }
+    }
+    return h;
+}
+
+void CShellItemTree::MoveChild(HTREEITEM item, size_t index)
+{
+    Node *n = node(item);
+    Node *p = n ? node(n->parent) : nullptr;
+    if (!p)
+        return;
+    const size_t from = indexOf(item);
+    if (from == size_t(-1))
+        return;
+    p->children.erase(p->children.begin() + std::ptrdiff_t(from));
+    if (index > p->children.size())
+        index = p->children.size();
+    p->children.insert(p->children.begin() + std::ptrdiff_t(index), item);
+}
+
+void CShellItemTree::SortChildren(HTREEITEM parent, const std::function<bool(HTREEITEM, HTREEITEM)> &less)
+{
+    if (Node *p = node(parent))
+        std::stable_sort(p->children.begin(), p->children.end(), less);
+}
+
+void CShellItemTree::deleteSubtree(HTREEITEM item)
+{
+    Node *n = node(item);
+    if (!n)
+        return;
+    // Children first, last first, as an owner deletes its children.
+    std::vector<HTREEITEM> kids;
+    kids.swap(n->children);
+    n->index.reset();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        deleteSubtree(*it);
+    if (m_onDelete)
+        m_onDelete(item, n->data.get());
+    m_nodes[item].reset();
+    --m_count;
+}
+
+void CShellItemTree::DeleteItem(HTREEITEM item)
+{
+    Node *n = node(item);
+    if (!n)
+        return;
+    if (Node *p = node(n->parent)) {
+        const size_t i = indexOf(item);
+        if (i != size_t(-1))
+            p->children.erase(p->children.begin() + std::ptrdiff_t(i));
+        if (p->index && n->data && !n->data->relative.isNull()) {
+            const auto it = p->index->find(key(n->data->relative.data()));
+            if (it != p->index->end() && it->second == item)
+                p->index->erase(it);
+        }
+    }
+    if (item == m_root)
+        m_root = 0;
+    deleteSubtree(item);
+}
+
+void CShellItemTree::DeleteChildren(HTREEITEM item)
+{
+    Node *n = node(item);
+    if (!n)
+        return;
+    std::vector<HTREEITEM> kids;
+    kids.swap(n->children);
+    n->index.reset();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        deleteSubtree(*it);
+}
+
+void CShellItemTree::DeleteAllItems()
+{
+    if (m_root)
+        DeleteItem(m_root);
+}
+
+void CShellItemTree::Expand(HTREEITEM item)
+{
+    Node *n = node(item);
+    if (!n)
+        return;
+    if (!(n->state & TVIS_EXPANDEDONCE)) {
+        n->state |= TVIS_EXPANDEDONCE;
+        if (m_onExpand)
+            m_onExpand(item, n->data.get());
+        n = node(item);
+        if (!n)
+            return;
+    }
+    n->state |= TVIS_EXPANDED;
+}
+
+void CShellItemTree::Collapse(HTREEITEM item)
+{
+    if (Node *n = node(item))
+        n->state &= u8(~TVIS_EXPANDED);
+}
+
+HTREEITEM CShellItemTree::FindChildByBytes(HTREEITEM parent, const u8 *relative) const
+{
+    const Node *p = node(parent);
+    if (!p || !relative)
+        return 0;
+    const std::string_view k = key(relative);
+    if (p->index) {
+        const auto it = p->index->find(k);
+        return it == p->index->end() ? 0 : it->second;
+    }
+    for (HTREEITEM c : p->children) {
+        const Node *cn = node(c);
+        if (cn && cn->data && !cn->data->relative.isNull() && key(cn->data->relative.data()) == k)
+            return c;
+    }
+    return 0;
+}
+
+void CShellItemTree::RelistChild(HTREEITEM item, const IdList &newRelative)
+{
+    Node *n = node(item);
+    if (!n || !n->data)
+        return;
+    Node *p = node(n->parent);
+    if (p && p->index && !n->data->relative.isNull()) {
+        const auto it = p->index->find(key(n->data->relative.data()));
+        if (it != p->index->end() && it->second == item)
+            p->index->erase(it);
+    }
+    n->data->relative = newRelative;
+    if (p && p->index && !n->data->relative.isNull())
+        p->index->emplace(key(n->data->relative.data()), item);
+}

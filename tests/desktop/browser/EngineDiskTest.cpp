@@ -1,0 +1,394 @@
+// The engine against a real disk: the options record, the rename rule of
+// the refresh, the tree against find, changes by another process, the
+// worker's stop and a burst of ten thousand files.
+#include "tests/desktop/browser/EngineFixture.h"
+
+#include "platform/com/ClassRegistry.h"
+#include "platform/core/Event.h"
+#include "platform/core/UiThread.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/MemFile.h"
+#include "platform/shell/ArchiveClasses.h"
+#include "platform/shell/ShellTypes.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSet>
+
+#include <atomic>
+
+using namespace pf;
+using namespace pf::shell;
+using namespace enginetest;
+
+namespace {
+
+QByteArray recordBytes(i32 period, u32 usable, u32 fileOption, const QByteArray &list)
+{
+    QByteArray b;
+    b.append(char(1));
+    for (u32 v : { u32(period), usable, fileOption })
+        for (int i = 0; i < 4; ++i)
+            b.append(char((v >> (8 * i)) & 0xFF));
+    b.append(list.left(260));
+    b.append(QByteArray(260 - std::min<qsizetype>(260, list.size()), '\0'));
+    return b;
+}
+
+void load(CShellBrowserEngine &e, const QByteArray &bytes)
+{
+    MemFile f;
+    f.Attach(bytes);
+    Archive ar(&f, Archive::load);
+    e.SerializeBrowserOptions(ar);
+}
+
+QByteArray store(CShellBrowserEngine &e)
+{
+    MemFile f;
+    {
+        Archive ar(&f, Archive::store);
+        e.SerializeBrowserOptions(ar);
+        ar.Close();
+    }
+    return f.Detach();
+}
+
+TEST_F(EngineTest, OptionsRecordRoundTripsByteExact)
+{
+    makeEngine();
+    // Made by hand: present, 250 ms, no archive class here, file option 2,
+    // ".zip" and ".tar".
+    const QByteArray golden = QByteArray::fromHex("01"
+                                                  "fa000000"
+                                                  "00000000"
+                                                  "02000000")
+        + QByteArray(".zip\0.tar\0\0", 11) + QByteArray(249, '\0');
+    ASSERT_EQ(golden.size(), 273);
+    load(*engine, golden);
+    EXPECT_EQ(engine->pollPeriod(), 250);
+    EXPECT_EQ(engine->fileOption(), 2);
+    EXPECT_EQ(engine->archiveExtensions(), QStringList({ ".zip", ".tar" }));
+    EXPECT_EQ(store(*engine), golden);
+}
+
+struct BadRecordRow
+{
+    const char *name;
+    i32 period;
+    QByteArray list;
+    int expectedPeriod;
+    QStringList expectedList;
+};
+
+class BadRecord : public EngineTest, public testing::WithParamInterface<BadRecordRow>
+{
+};
+
+TEST_P(BadRecord, ReadsAsMended)
+{
+    makeEngine();
+    const BadRecordRow &row = GetParam();
+    load(*engine, recordBytes(row.period, 1, 0, row.list));
+    EXPECT_EQ(engine->pollPeriod(), row.expectedPeriod);
+    EXPECT_EQ(engine->archiveExtensions(), row.expectedList);
+    // The stored archive-class flag is ignored: what is written is whether
+    // the class can be made now.
+    const char usable = com::ClassRegistry::instance().isRegistered(CLSID_ZipFolder) ? 1 : 0;
+    EXPECT_EQ(store(*engine).mid(5, 4), QByteArray(1, usable) + QByteArray(3, '\0'));
+}
+
+const BadRecordRow kBadRecords[] = {
+    { "PeriodTooShort", 9, QByteArray(".zip\0\0", 6), 100, { ".zip" } },
+    { "PeriodTooLong", 10001, QByteArray(".zip\0\0", 6), 100, { ".zip" } },
+    { "PeriodAtTheEdges", 10, QByteArray(".rar\0\0", 6), 10, { ".rar" } },
+    { "LhaAndLzhTakenOut", 100, QByteArray(".lzh\0.zip\0.lha\0\0", 16), 100, { ".zip" } },
+    { "NoDoubleZeroEndsAtTheBlock", 100, QByteArray(260, 'x'), 100, { QString(260, QLatin1Char('x')) } },
+    { "NegativePeriod", -5, QByteArray(), 100, {} },
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadRecord, testing::ValuesIn(kBadRecords), vrtest::RowName());
+
+TEST_F(EngineTest, OptionsRecordWithoutPresentByteLeavesOptions)
+{
+    makeEngine();
+    load(*engine, QByteArray(1, '\0'));
+    EXPECT_EQ(engine->pollPeriod(), 100);
+    EXPECT_EQ(engine->archiveExtensions().size(), 8);
+}
+
+// The folder d with the sub-folders x, y, z, expanded.
+class Refresh : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        for (const char *f : { "d/x", "d/y", "d/z", "d/w" })
+            mkdir(QLatin1String(f));
+        makeEngine();
+        d = itemOf(root + QStringLiteral("/d"));
+        ASSERT_NE(d, 0u);
+        engine->tree()->Expand(d);
+        ASSERT_EQ(engine->tree()->children(d).size(), 4u);
+        recorder->log.clear();
+    }
+    QStringList childNames() const
+    {
+        QStringList n;
+        for (HTREEITEM c : engine->tree()->children(d))
+            n << nameOf(engine->GetItemPidl(c));
+        return n;
+    }
+    HTREEITEM d = 0;
+};
+
+TEST_F(Refresh, ARenamedFolderIsOneRenameAndRetargetsLinks)
+{
+    const HTREEITEM x
+        = engine->FindTreeItem(listOf(root + QStringLiteral("/d/x")).data(), false, false, false);
+    ASSERT_TRUE(QDir(root).rename(QStringLiteral("d/x"), QStringLiteral("d/xx")));
+    EXPECT_TRUE(engine->RefreshItem(d, nullptr));
+    EXPECT_EQ(recorder->log, QStringList({ "renamed x -> xx" }));
+    EXPECT_EQ(host.retargets, QStringList({ "x -> xx" }));
+    EXPECT_EQ(childNames(), QStringList({ "w", "xx", "y", "z" }));
+    // The item kept its handle.
+    EXPECT_EQ(engine->FindTreeItem(listOf(root + QStringLiteral("/d/xx")).data(), false, false, false), x);
+}
+
+TEST_F(Refresh, ADeleteWithAnUnrelatedCreateIsARemovalAndAnInsertion)
+{
+    mkdir(QStringLiteral("d/new")); // made first, so it cannot take y's inode
+    ASSERT_TRUE(QDir(root + QStringLiteral("/d/y")).removeRecursively());
+    EXPECT_TRUE(engine->RefreshItem(d, nullptr));
+    EXPECT_EQ(recorder->log, QStringList({ "removed y", "added new" }));
+    EXPECT_TRUE(host.retargets.isEmpty());
+    EXPECT_EQ(childNames(), QStringList({ "new", "w", "x", "z" }));
+}
+
+TEST_F(Refresh, TwoRenamesRefillTheBranch)
+{
+    ASSERT_TRUE(QDir(root).rename(QStringLiteral("d/x"), QStringLiteral("d/x2")));
+    ASSERT_TRUE(QDir(root).rename(QStringLiteral("d/y"), QStringLiteral("d/y2")));
+    EXPECT_TRUE(engine->RefreshItem(d, nullptr));
+    EXPECT_EQ(recorder->log, QStringList({ "refilled d" }));
+    EXPECT_EQ(childNames(), QStringList({ "w", "x2", "y2", "z" }));
+}
+
+TEST_F(Refresh, TheLastFolderGoneEmptiesTheItem)
+{
+    for (const char *f : { "d/x", "d/y", "d/z", "d/w" })
+        QDir(root + QLatin1Char('/') + QLatin1String(f)).removeRecursively();
+    EXPECT_TRUE(engine->RefreshItem(d, nullptr));
+    EXPECT_TRUE(engine->tree()->children(d).empty());
+    EXPECT_FALSE(engine->tree()->ItemHasChildren(d));
+}
+
+// The whole tree of an expanded item as find prints it.
+QStringList treeAsFind(CShellBrowserEngine &e, HTREEITEM item)
+{
+    QStringList out;
+    std::function<void(HTREEITEM)> walk = [&](HTREEITEM h) {
+        const ShellItemData *d = e.tree()->GetItemData(h);
+        out << (QLatin1String(d->kind == KindFileSystemFolder ? "d " : "f ") + pathOf(d->absolute.data()));
+        if (d->kind != KindFileSystemFolder)
+            return;
+        e.tree()->Expand(h);
+        for (HTREEITEM c : std::vector<HTREEITEM>(e.tree()->children(h)))
+            walk(c);
+    };
+    walk(item);
+    out.sort();
+    return out;
+}
+
+QStringList findOutput(const QString &folder, const char *format = "%y %p\n")
+{
+    QByteArray out;
+    EXPECT_EQ(vrtest::runTool(QStringLiteral("find"),
+                  { folder, QStringLiteral("-printf"), QLatin1String(format) }, &out, nullptr, {}, 60000),
+        0);
+    QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.sort();
+    return lines;
+}
+
+class Favorites : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        fav = specialFolderPath(csidl::FAVORITES, true);
+        ASSERT_FALSE(fav.isEmpty());
+        QDir(fav).removeRecursively();
+        QDir().mkpath(fav);
+        for (const char *f : { "a/b", "a/c", "e" })
+            QDir().mkpath(fav + QLatin1Char('/') + QLatin1String(f));
+        for (const char *f : { "top.url", "a/one.txt", "a/b/two.txt", "a/b/three.zip", "e/four" })
+            vrtest::writeFileBytes(fav + QLatin1Char('/') + QLatin1String(f), "x");
+        makeEngine();
+        favItem = itemOf(fav);
+        ASSERT_NE(favItem, 0u);
+    }
+    void TearDown() override
+    {
+        QDir(fav).removeRecursively();
+        EngineTest::TearDown();
+    }
+    bool shell(const QString &script)
+    {
+        return vrtest::runTool(
+                   QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script }, nullptr, nullptr, {}, 60000)
+            == 0;
+    }
+    QString fav;
+    HTREEITEM favItem = 0;
+};
+
+TEST_F(Favorites, ExpandedTreeEqualsFind)
+{
+    EXPECT_EQ(treeAsFind(*engine, favItem), findOutput(fav));
+}
+
+TEST_F(Favorites, ChangesByAnotherProcessReachTheListenersAndTheTree)
+{
+    treeAsFind(*engine, favItem); // expands all
+    engine->StartWatching();
+    recorder->log.clear();
+    ASSERT_TRUE(shell(QStringLiteral("cd '%1' && mv a/one.txt a/uno.txt").arg(fav)));
+    ASSERT_TRUE(waitPumping([&] { return recorder->log.size() >= 1; }, 10000));
+    ASSERT_TRUE(shell(QStringLiteral("cd '%1' && touch a/made.txt && rm a/b/two.txt").arg(fav)));
+    ASSERT_TRUE(waitPumping([&] { return recorder->log.size() >= 3; }, 10000));
+    ASSERT_TRUE(shell(QStringLiteral("cd '%1' && mv e/four a/c/four").arg(fav)));
+    ASSERT_TRUE(waitPumping([&] { return recorder->log.size() >= 5; }, 10000));
+    EXPECT_EQ(recorder->log,
+        QStringList({ "renamed one.txt -> uno.txt", "added made.txt", "removed two.txt", "removed four",
+            "added four" }));
+    EXPECT_EQ(host.retargets, QStringList({ "one.txt -> uno.txt" }));
+    EXPECT_EQ(treeAsFind(*engine, favItem), findOutput(fav));
+    engine->StopWatching(true);
+}
+
+TEST_F(Favorites, StopWatchingReturnsWithinItsBoundWhileAWorkerIsHeld)
+{
+    treeAsFind(*engine, favItem);
+    struct Hold
+    {
+        Event entered { Event::Reset::Manual };
+        Event release { Event::Reset::Manual };
+    };
+    auto hold = std::make_shared<Hold>();
+    engine->setWorkerEntryHook([hold] {
+        hold->entered.set();
+        hold->release.wait(30000);
+    });
+    engine->setStopTimeout(300);
+    engine->StartWatching();
+    engine->QueueFolderRefresh(listOf(fav + QStringLiteral("/a")).data());
+    ASSERT_TRUE(waitPumping([&] { return hold->entered.isSignalled(); }, 10000));
+    QElapsedTimer t;
+    t.start();
+    engine->StopWatching(true);
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_FALSE(engine->isWatching());
+    // The held worker ends on its own and never reaches the engine again.
+    engine.reset();
+    hold->release.set();
+}
+
+// Applies the notices about one folder's children to its own set of names.
+struct Mirror : ChangeListener
+{
+    Mirror(CShellBrowserEngine *e, HTREEITEM folder)
+        : engine(e)
+        , folder(folder)
+    {
+        reload();
+    }
+    void reload()
+    {
+        names.clear();
+        for (HTREEITEM c : engine->tree()->children(folder))
+            names.insert(nameOf(engine->GetItemPidl(c)));
+    }
+    void ItemsAdded(HTREEITEM parent, int count, const AddedItem *items) override
+    {
+        if (parent != folder)
+            return;
+        for (int i = 0; i < count; ++i) {
+            const QString n = nameOf(engine->GetItemPidl(items[i].item));
+            if (names.contains(n))
+                ++outOfOrder;
+            names.insert(n);
+        }
+    }
+    void ItemsRemoved(HTREEITEM parent, int count, const HTREEITEM *, const u8 *const *lists) override
+    {
+        if (parent != folder)
+            return;
+        for (int i = 0; i < count; ++i)
+            if (!names.remove(nameOf(lists[i])))
+                ++outOfOrder;
+    }
+    void ItemRenamed(HTREEITEM item, const u8 *o, const u8 *n) override
+    {
+        if (engine->tree()->GetParentItem(item) != folder)
+            return;
+        if (!names.remove(nameOf(o)))
+            ++outOfOrder;
+        names.insert(nameOf(n));
+    }
+    void ItemRefilled(HTREEITEM item) override
+    {
+        if (item == folder)
+            reload();
+    }
+    CShellBrowserEngine *engine;
+    HTREEITEM folder;
+    QSet<QString> names;
+    int outOfOrder = 0;
+};
+
+TEST_F(Favorites, ABurstOfTenThousandFilesIsFollowed)
+{
+    const QString dir = fav + QStringLiteral("/e");
+    const HTREEITEM e = itemOf(dir);
+    engine->tree()->Expand(e);
+    Mirror mirror(engine.get(), e);
+    engine->AddChangeListener(&mirror);
+    engine->StartWatching();
+    const QString script
+        = QStringLiteral("import os\n"
+                         "d = '%1'\n"
+                         "for i in range(10000):\n"
+                         "    open(os.path.join(d, 'f%05d' % i), 'w').close()\n"
+                         "for i in range(1000):\n"
+                         "    os.rename(os.path.join(d, 'f%05d' % i), os.path.join(d, 'r%05d' % i))\n"
+                         "for i in range(1000, 2000):\n"
+                         "    os.remove(os.path.join(d, 'f%05d' % i))\n")
+              .arg(dir);
+    ASSERT_EQ(vrtest::runTool(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), script }, nullptr,
+                  nullptr, {}, 120000),
+        0);
+    QSet<QString> disk;
+    for (const QString &n : QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        disk.insert(n);
+    ASSERT_EQ(disk.size(), 9001);
+    QElapsedTimer t;
+    t.start();
+    const auto treeNames = [&] {
+        QSet<QString> n;
+        for (HTREEITEM c : engine->tree()->children(e))
+            n.insert(nameOf(engine->GetItemPidl(c)));
+        return n;
+    };
+    const bool converged = waitPumping([&] { return mirror.names == disk && treeNames() == disk; }, 5000);
+    EXPECT_TRUE(converged) << "mirror " << mirror.names.size() << ", tree " << treeNames().size() << " after "
+                           << t.elapsed() << " ms";
+    EXPECT_EQ(mirror.outOfOrder, 0);
+    engine->StopWatching(true);
+    engine->RemoveChangeListener(&mirror);
+}
+
+} // namespace

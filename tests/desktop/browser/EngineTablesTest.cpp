@@ -1,0 +1,275 @@
+// The engine's headless tables: kinds, extension settings, lookup, change
+// records, the drain, the access cache, FTP addresses.
+#include "tests/desktop/browser/EngineFixture.h"
+
+#include "platform/shell/ShellTypes.h"
+
+using namespace pf;
+using namespace pf::shell;
+using namespace enginetest;
+
+namespace {
+
+struct KindRow
+{
+    const char *name;
+    const char *path; // relative to the tree; "" for a special list
+    int special; // CSIDL when path is ""
+    int kind;
+};
+
+const KindRow kKindRows[] = {
+    { "Directory", "dir", 0, KindFileSystemFolder },
+    { "PlainFile", "dir/a.txt", 0, KindFile },
+    { "Zip", "dir/a.ZIP", 0, KindZip },
+    { "Cabinet", "dir/a.cab", 0, KindCab },
+    { "Lha", "dir/a.lha", 0, KindLzh },
+    { "Lzh", "dir/a.lzh", 0, KindLzh },
+    { "War", "dir/a.war", 0, KindWar },
+    { "NoExtension", "dir/README", 0, KindFile },
+    { "MyComputer", "", csidl::DRIVES, KindVirtualFolder },
+    { "Network", "", csidl::NETWORK, KindVirtualFolder },
+    { "Internet", "", csidl::INTERNET, KindVirtualFolder },
+};
+
+class Kinds : public EngineTest, public testing::WithParamInterface<KindRow>
+{
+};
+
+TEST_P(Kinds, OfAnItem)
+{
+    mkdir(QStringLiteral("dir"));
+    for (const char *f : { "a.txt", "a.ZIP", "a.cab", "a.lha", "a.lzh", "a.war", "README" })
+        write(QStringLiteral("dir/") + QLatin1String(f));
+    makeEngine();
+    const KindRow &row = GetParam();
+    const IdList l = *row.path ? listOf(root + QLatin1Char('/') + QLatin1String(row.path))
+                               : specialFolderList(row.special);
+    ASSERT_FALSE(l.isNull());
+    EXPECT_EQ(engine->GetPidlKind(l.data()), row.kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Kinds, testing::ValuesIn(kKindRows), vrtest::RowName());
+
+TEST_F(EngineTest, ExtensionSettings_CodesListAndKinds)
+{
+    makeEngine();
+    // The default list: no ".lzh" or ".lha".
+    EXPECT_EQ(engine->archiveExtensions(),
+        QStringList({ ".zip", ".cab", ".arj", ".tar", ".rar", ".jar", ".ear", ".war" }));
+    EXPECT_FALSE(engine->IsKindEnabled(KindLzh));
+    EXPECT_FALSE(engine->SetExtensionEnabled(1, true, false)); // ".zip" is there already
+    EXPECT_EQ(engine->archiveExtensions().count(QStringLiteral(".zip")), 1);
+    EXPECT_TRUE(engine->SetExtensionEnabled(4, true, false)); // ".lha"
+    EXPECT_TRUE(engine->IsKindEnabled(KindLzh));
+    EXPECT_FALSE(engine->IsExtensionEnabled(5)); // ".lzh" stays off
+    EXPECT_TRUE(engine->SetExtensionEnabled(8, false, false)); // ".jar" off
+    EXPECT_TRUE(engine->IsKindEnabled(KindEar));
+    EXPECT_FALSE(engine->IsKindEnabled(KindJar));
+    EXPECT_EQ(engine->ArchiveKindOfPath(QStringLiteral("/x/a.jar"), true), KindFile);
+    EXPECT_EQ(engine->ArchiveKindOfPath(QStringLiteral("/x/a.jar"), false), KindJar);
+    EXPECT_EQ(engine->ArchiveKindOfPath(QStringLiteral(".TAR"), true), KindTar);
+    EXPECT_EQ(engine->ArchiveKindOfPath(QStringLiteral("/x.zip/a"), false), KindFile);
+    EXPECT_FALSE(engine->SetExtensionEnabled(11, true, false));
+    for (int code = 1; code <= 10; ++code)
+        engine->SetExtensionEnabled(code, false, false);
+    EXPECT_TRUE(engine->archiveExtensions().isEmpty());
+    EXPECT_FALSE(engine->archivesShownAsFolders());
+    // Without a class for ".rar" a list check without class check still counts.
+    engine->SetExtensionEnabled(6, true, false);
+    EXPECT_TRUE(engine->IsArchiveFile(QStringLiteral("/x/a.rar"), false));
+    EXPECT_FALSE(engine->IsArchiveFile(QStringLiteral("/x/a.rar"), true));
+    EXPECT_FALSE(engine->IsArchiveFile(QStringLiteral("/x/a.zip"), false));
+}
+
+struct FindRow
+{
+    const char *name;
+    const char *path;
+    bool expand, create, nearest;
+    const char *expected; // name of the item found, "" for none, "<root>"
+    bool treeGrows;
+};
+
+const FindRow kFindRows[] = {
+    { "Desktop", "", false, false, false, "<root>", false },
+    { "ExpandAndCreate", "a/b/c.txt", true, true, false, "c.txt", true },
+    { "NoCreateNeverListed", "a/b/c.txt", false, false, false, "", false },
+    { "ExpandWithoutCreateFindsListedFolders", "a/b", true, false, false, "b", true },
+    { "ExpandWithoutCreateMissesFiles", "a/b/c.txt", true, false, false, "", true },
+    { "NearestOfAGoneFile", "a/b/gone.txt", true, true, true, "b", true },
+    { "NoExpandStopsAtTheFirstUnexpanded", "a/b", false, true, false, "", false },
+};
+
+class Find : public EngineTest, public testing::WithParamInterface<FindRow>
+{
+};
+
+TEST_P(Find, TreeItem)
+{
+    mkdir(QStringLiteral("a/b"));
+    write(QStringLiteral("a/b/c.txt"));
+    write(QStringLiteral("a/b/gone.txt"));
+    makeEngine();
+    const FindRow &row = GetParam();
+    IdList l = *row.path ? listOf(root + QLatin1Char('/') + QLatin1String(row.path)) : IdList::empty();
+    ASSERT_FALSE(l.isNull());
+    QFile::remove(root + QStringLiteral("/a/b/gone.txt"));
+    const size_t before = engine->tree()->itemCount();
+    const HTREEITEM h = engine->FindTreeItem(l.data(), row.expand, row.create, row.nearest);
+    const QString expected = QLatin1String(row.expected);
+    if (expected.isEmpty())
+        EXPECT_EQ(h, 0u);
+    else if (expected == QLatin1String("<root>"))
+        EXPECT_EQ(h, engine->tree()->GetRootItem());
+    else
+        EXPECT_EQ(nameOf(engine->GetItemPidl(h)), expected);
+    EXPECT_EQ(engine->tree()->itemCount() > before, row.treeGrows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Find, testing::ValuesIn(kFindRows), vrtest::RowName());
+
+TEST_F(EngineTest, FoundItemsAreTheSameItemsAndComparePidlsTakesPrefixes)
+{
+    mkdir(QStringLiteral("a/b"));
+    makeEngine();
+    const IdList a = listOf(root + QStringLiteral("/a"));
+    const IdList b = listOf(root + QStringLiteral("/a/b"));
+    const HTREEITEM hb = engine->FindTreeItem(b.data(), true, true, false);
+    ASSERT_NE(hb, 0u);
+    EXPECT_EQ(engine->FindTreeItem(b.data(), false, false, false), hb);
+    EXPECT_EQ(engine->tree()->GetParentItem(hb), engine->FindTreeItem(a.data(), false, false, false));
+    EXPECT_TRUE(engine->ComparePidls(a.data(), b.data(), false));
+    EXPECT_FALSE(engine->ComparePidls(a.data(), b.data(), true));
+    EXPECT_TRUE(engine->ComparePidls(b.data(), listOf(root + QStringLiteral("/a/b")).data(), true));
+    EXPECT_TRUE(engine->ComparePidls(IdList::empty().data(), b.data(), false));
+    EXPECT_FALSE(engine->ComparePidls(nullptr, b.data(), false));
+}
+
+TEST_F(EngineTest, OnChangeNotifySplitsEventsAndDropsMediaNotices)
+{
+    makeEngine();
+    const IdList a = listOf(root);
+    const IdList b = listOf(tmp.path());
+    engine->OnChangeNotify(shcne::CREATE | shcne::ATTRIBUTES, a.data(), nullptr);
+    engine->OnChangeNotify(shcne::MEDIAINSERTED | shcne::MEDIAREMOVED, a.data(), nullptr);
+    engine->OnChangeNotify(shcne::LINKS_LIBRARY, a.data(), b.data());
+    engine->OnChangeNotify(shcne::LINKS_LIBRARY, a.data(), a.data());
+    engine->OnChangeNotify(shcne::RENAMEITEM, a.data(), b.data());
+    engine->OnChangeNotify(shcne::ALLEVENTS, a.data(), nullptr);
+    std::vector<u32> events;
+    for (const auto &r : engine->changeQueue())
+        events.push_back(r.event);
+    EXPECT_EQ(events,
+        (std::vector<u32> {
+            shcne::CREATE, shcne::ATTRIBUTES, shcne::LINKS_LIBRARY, shcne::RENAMEITEM, shcne::ALLEVENTS }));
+    const auto &rename = engine->changeQueue()[3];
+    EXPECT_TRUE(rename.list1 == a);
+    EXPECT_TRUE(rename.list2 == b);
+    EXPECT_TRUE(engine->changeQueue()[2].list2.isNull());
+    EXPECT_EQ(host.menuInvalidations, 2); // create and rename
+}
+
+TEST_F(EngineTest, DrainStopsAtAFolderRefreshButNotAtMyComputer)
+{
+    mkdir(QStringLiteral("d"));
+    makeEngine();
+    const IdList dir = listOf(root + QStringLiteral("/d"));
+    engine->FindTreeItem(dir.data(), true, true, false);
+    engine->tree()->Expand(engine->FindTreeItem(dir.data(), false, false, false));
+    write(QStringLiteral("d/one"));
+    write(QStringLiteral("d/two"));
+    const IdList computer = specialFolderList(csidl::DRIVES);
+    EXPECT_EQ(engine->QueueFolderRefresh(computer.data()), 1);
+    engine->OnChangeNotify(shcne::UPDATEDIR, computer.data(), nullptr);
+    engine->OnChangeNotify(shcne::MKDIR, listOf(root + QStringLiteral("/d")).data(), nullptr);
+    engine->OnChangeNotify(shcne::UPDATEDIR, dir.data(), nullptr);
+    engine->OnChangeNotify(shcne::CREATE, listOf(root + QStringLiteral("/d/one")).data(), nullptr);
+    engine->OnChangeNotify(shcne::CREATE, listOf(root + QStringLiteral("/d/two")).data(), nullptr);
+    engine->DrainChangeQueue();
+    ASSERT_EQ(engine->changeQueue().size(), 2u);
+    EXPECT_EQ(engine->changeQueue().front().event, shcne::CREATE);
+    engine->DrainChangeQueue();
+    EXPECT_TRUE(engine->changeQueue().empty());
+}
+
+TEST_F(EngineTest, CheckFolderAccessAnswersFromItsCacheFor500ms)
+{
+    mkdir(QStringLiteral("c"));
+    makeEngine();
+    qint64 now = 1000;
+    engine->setClock([&] { return now; });
+    const IdList l = listOf(root + QStringLiteral("/c"));
+    EXPECT_TRUE(engine->CheckFolderAccess(nullptr, l.data(), KindFileSystemFolder));
+    QDir(root + QStringLiteral("/c")).removeRecursively();
+    now += 499;
+    EXPECT_TRUE(engine->CheckFolderAccess(nullptr, l.data(), KindFileSystemFolder));
+    now += 1;
+    EXPECT_FALSE(engine->CheckFolderAccess(nullptr, l.data(), KindFileSystemFolder));
+    // Another list is checked afresh.
+    EXPECT_TRUE(engine->CheckFolderAccess(nullptr, listOf(root).data(), KindFileSystemFolder));
+}
+
+struct FtpRow
+{
+    const char *name;
+    const char *text;
+    bool ok;
+    const char *url; // the URL item's text
+};
+
+const FtpRow kFtpRows[] = {
+    { "SchemeAdded", "FTP.Example.COM/Pub/Read.ME", true, "ftp://ftp.example.com/Pub/Read.ME" },
+    { "HostOnly", "ftp://Host.Example", true, "ftp://host.example" },
+    { "RootWithSlash", "ftp://HOST/", true, "ftp://host/" },
+    { "SchemeLaterInText", "ftpx ftp://host/", false, "" },
+    { "NotFtp", "http://host/", false, "" },
+};
+
+class Ftp : public EngineTest, public testing::WithParamInterface<FtpRow>
+{
+};
+
+TEST_P(Ftp, Address)
+{
+    makeEngine();
+    const FtpRow &row = GetParam();
+    IdList out;
+    EXPECT_EQ(engine->ParseFtpAddress(QString::fromLatin1(row.text), &out), row.ok);
+    if (!row.ok)
+        return;
+    const IdList internet = specialFolderList(csidl::INTERNET);
+    ASSERT_TRUE(out.startsWith(internet.data()));
+    const auto d = fsItemData(lastItem(out.data()));
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(QString::fromUtf8(d->name.data(), d->name.size()), QLatin1String(row.url));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Ftp, testing::ValuesIn(kFtpRows), vrtest::RowName());
+
+} // namespace
+
+namespace {
+
+TEST_F(EngineTest, QueryInterfaceGivesTwoIdentitiesOnOneCount)
+{
+    makeEngine();
+    void *host = nullptr;
+    void *host2 = nullptr;
+    void *unknown = nullptr;
+    void *browser = nullptr;
+    ASSERT_EQ(engine->QueryInterface(IID_IHostBrowser, &host), S_OK);
+    ASSERT_EQ(engine->QueryInterface(IID_IHostBrowser2, &host2), S_OK);
+    ASSERT_EQ(engine->QueryInterface(IID_IUnknown, &unknown), S_OK);
+    ASSERT_EQ(engine->QueryInterface(IID_IShellBrowser, &browser), S_OK);
+    EXPECT_EQ(host, host2);
+    EXPECT_EQ(unknown, browser);
+    EXPECT_EQ(static_cast<IShellBrowser *>(browser)->BrowseObject(nullptr, 0), E_NOTIMPL);
+    EXPECT_EQ(static_cast<IHostBrowser *>(host)->Reserved(), E_FAIL);
+    void *other = &host;
+    EXPECT_EQ(engine->QueryInterface(IID_IShellFolder, &other), E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
+    EXPECT_EQ(engine->AddRef(), 5u);
+}
+
+} // namespace
