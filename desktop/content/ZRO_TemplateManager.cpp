@@ -117,8 +117,10 @@ bool CZRO_TemplateManager::Init(CZRO_BaseObject *parent, CZRO_BaseObject *shellO
     AddChild(m_homeSection, INSERT_SORTED);
     plainLook(m_homeSection);
     m_homeSection->OnAttach();
-    if (CZRO_Section *first = m_cabinet->GetSectionAt(0, 0))
+    if (CZRO_Section *first = m_cabinet->GetSectionAt(0, 0)) {
         first->CopyFrom(m_homeSection);
+        first->OnAttach();
+    }
 
     nameAll(m_filter, QStringLiteral("New Filter"));
     m_filter->setObjectGuid(reservedGuid(-2));
@@ -152,6 +154,7 @@ CZRO_Cabinet *CZRO_TemplateManager::PrepareCabinetTemplate(bool home)
         drawer->AddChild(section, INSERT_LAST);
     }
     section->CopyFrom(home ? m_homeSection : m_section);
+    section->OnAttach();
     section->setHome(home);
     if (home)
         section->setAutoFlags(false, false, false);

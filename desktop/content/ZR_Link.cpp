@@ -59,6 +59,9 @@ Item itemOf(const pf::u8 *list)
 {
     if (!list)
         return Item::None;
+    // The empty list is the desktop, a virtual folder.
+    if (pf::shell::isListEnd(list))
+        return Item::VirtualFolder;
     if (IsArchiveFolderPidl(list))
         return Item::ArchiveItem;
     const pf::u32 a = GetPidlAttributes(list);
