@@ -136,8 +136,10 @@ void CZRO_AliasManager::Serialize(pf::Archive &ar)
         ar << i32(m_users.size());
         for (const auto &a : m_users)
             a->Serialize(ar);
+        // A drive not scanned since loading keeps the type it had.
         for (Drive &d : m_drives) {
-            d.typeAtSave = pf::u8(d.type);
+            if (d.type)
+                d.typeAtSave = pf::u8(d.type);
             ar << d.typeAtSave;
         }
         return;
