@@ -2,7 +2,6 @@
 
 #include "desktop/file/DesktopStreamMask.h"
 
-#include "desktop/content/LinkToolList.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/states/InternetCleanup.h"
 
@@ -131,8 +130,6 @@ int CDesktopManagerDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool lo
 void CDesktopManagerDocument::OnDesktopSaved()
 {
     m_manager->ClearModified(true);
-    if (CLinkToolList *tools = m_manager->linkTools())
-        tools->SetChanged(false);
     if (CInternetCleanup *cleanup = m_manager->internetCleanup())
         cleanup->SetChanged(false);
 }

@@ -1,24 +1,177 @@
 #pragma once
-// The Alias Manager: path aliases, kept in a file of its own. Here as the
-// desktop core needs it (attaching, the close step); the alias file comes
-// with the content subsystem.
+// The Alias Manager: the user's path aliases ("%UA_3%" for a folder,
+// "%RM_1%" for a removable medium wherever it is mounted), kept in a file of
+// their own ("Aliases.zra", one per user), and the tracking of removable
+// media that mounts and unmounts the medium aliases.
 //
-// Threading: the main thread only.
+// Alias file: a checksummed (32-bit byte sum at the end), compressed MFC
+// archive: "Alias Data Ver.1.1", then the manager's record: byte 1; i32 ask
+// before removing a medium, ask before removing a user alias, action for an
+// added drive, action for inserted media, search at start-up; i32 N and N
+// medium records; the id pool; i32 M and M user records; 26 bytes of drive
+// types (A to Z). A wrong sum loads nothing and leaves the file; a file that
+// cannot be read (wrong header, damaged data) is moved aside under a telling
+// name and the aliases are reset in memory only. Saves go to a temporary
+// file renamed over the old one, so a crash keeps the old file.
+//
+// Drives: a "drive" is a mount point with a letter from the platform's
+// letter map ("C" is "/"); a medium is known by its volume serial. Scans run
+// before every alias lookup, at most one per 2000 ms (an injectable clock);
+// mount changes from the mount watch scan at once.
+//
+// Paths compare with case; alias names are upper-case tokens, looked up
+// after upper-casing.
+//
+// Threading: the main thread only (the mount watch posts to it).
 
+#include "desktop/content/ZR_Alias.h"
 #include "desktop/objects/ZRO_BaseObject.h"
+#include "platform/fs/VolumeSerials.h"
+#include "platform/shell/IdList.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 class CProgressSink;
+
+namespace pf::fs {
+class MountWatch;
+}
 
 class CZRO_AliasManager : public CZRO_BaseObject
 {
 public:
+    static constexpr pf::u8 storedVersion = 1;
+    static constexpr int userIdCount = 999;
+    static constexpr int scanInterval = 2000;
+    // Drive types as the system gives them.
+    enum DriveType : pf::u32 { NoRoot = 1, Removable = 2, Fixed = 3, Remote = 4, CdRom = 5 };
+    // Drive events.
+    enum DriveEvent : int {
+        DriveRemoved = 0x80,
+        DriveAdded = 0x100,
+        MediaInserted = 0x20,
+        MediaRemoved = 0x40,
+        LabelChanged = 0x10000
+    };
+    // Results of LoadSaveFile.
+    enum FileResult : int {
+        FileOk = 1,
+        FileFailed = 0,
+        FileWrongVersion = -1,
+        FileCancelled = -3,
+        FileBadSum = -4,
+        FileDenied = -5
+    };
+
     CZRO_AliasManager();
     ~CZRO_AliasManager() override;
 
-    // Nothing of the record is known to the desktop core yet.
     void Serialize(pf::Archive &ar) override;
+    int GetImageIndex(bool selected) const override;
 
-    bool Attach(CZRO_BaseObject *parent);
-    // Waits for the worker and saves the alias file; no worker runs here.
-    void PrepareClose();
+    // ---- life
+    bool Init(CZRO_BaseObject *desktopManager);
+    // The alias file; the default is <user data>/Velunor Data/Aliases.zra.
+    void SetFilePath(const QString &path) { m_filePath = path; }
+    QString filePath() const;
+    static QString defaultFilePath();
+    int LoadSaveFile(bool load, CProgressSink *progress = nullptr, QWidget *window = nullptr);
+    void Start();
+    void Shutdown();
+
+    // ---- queries
+    CZR_Alias *FindAlias(const QString &name) const;
+    QString GetAliasNameAt(int index) const;
+    int aliasCount() const { return int(m_media.size() + m_users.size()); }
+    CZR_Alias *ParseAliasToken(const QString &text, QString *token, QString *rest) const;
+    QString GetAliasValue(const QString &text);
+    pf::shell::IdList ExpandAliasPath(const QString &text);
+    int CollectContractions(const QString &path, QStringList &names, QStringList &values);
+    int FindUserAliasByPath(const QString &path) const;
+    int FindRemovableMediaBySerial(pf::u32 serial) const;
+    QString MakeAliasName(int kind) const;
+    bool GetMediaInfo(const QString &root, QString *label, QString *serialText, pf::u32 *serial);
+    int ListRemovableDrives(QStringList *roots);
+
+    // ---- changes
+    bool AddRemovableMedia(QWidget *window, const QString &name, const QString &root, const QString &comment);
+    bool AddUserAlias(QWidget *window, const QString &name, const QString &path, const QString &comment);
+    bool RemoveRemovableMedia(CZR_RemovableMediaAlias *alias, QWidget *window = nullptr);
+    bool RemoveUserAlias(CZR_UserAlias *alias, QWidget *window = nullptr);
+    // Rewrites the links whose path is the source or lies below it to begin
+    // with the target, with the auto-conversion off meanwhile; the count.
+    int ConvertLinks(const QString &source, const QString &target);
+    void CountUsage();
+    void RefreshUserAliasState();
+    void MountKnownMedia();
+    void ResetAll();
+
+    // ---- tracking
+    void ScanDrives(bool force = false);
+    void OnDriveEvent(int code, QChar letter, bool startup);
+    void OnNewDrive(const QString &root);
+    void OnMediaInserted(const QString &root);
+    // Tests give their own volumes and clock.
+    void SetVolumeProvider(pf::fs::VolumeProvider *provider) { m_provider = provider; }
+    void SetClock(std::function<pf::u64()> clock) { m_clock = std::move(clock); }
+    // Called for an alias whose links changed availability (name, mounted).
+    std::function<void(const QString &name, bool mounted)> refreshAliasLinks;
+    pf::fs::DriveLetterMap &letters() { return m_letters; }
+    int scanCount() const { return m_scans; }
+
+    // ---- lists and options
+    const std::vector<std::unique_ptr<CZR_RemovableMediaAlias>> &media() const { return m_media; }
+    const std::vector<std::unique_ptr<CZR_UserAlias>> &users() const { return m_users; }
+    const CZR_AliasIdPool &idPool() const { return m_pool; }
+    int actionAdded = 2;
+    int actionInserted = 2;
+    bool searchAtStart = true;
+    bool useMediaAliases = true;
+    bool useUserAliases = true;
+    static bool s_askRemoveMedia;
+    static bool s_askRemoveUser;
+
+private:
+    struct Drive
+    {
+        pf::u32 type = 0;
+        pf::u8 typeAtSave = 0;
+        pf::u32 serial = 0;
+        QString label;
+    };
+    pf::u32 driveTypeOf(QChar letter) const;
+    QString rootOf(QChar letter) const { return m_letters.rootOf(letter); }
+    void refreshVolumes();
+    void resetDriveTable();
+    void saveLetters() const;
+    void loadLetters();
+    bool enterName(CZR_Alias *alias);
+    void error(QWidget *window, const QString &text) const;
+    int loadFile(CProgressSink *progress);
+    int saveFile(CProgressSink *progress);
+    void keepAside(const QString &path) const;
+
+    std::vector<std::unique_ptr<CZR_RemovableMediaAlias>> m_media;
+    std::vector<std::unique_ptr<CZR_UserAlias>> m_users;
+    CZR_AliasIdPool m_pool;
+    QHash<QString, CZR_Alias *> m_names;
+    Drive m_drives[26];
+    pf::u64 m_lastScan = 0;
+    bool m_scanned = false;
+    bool m_startup = true;
+    bool m_stopped = false;
+    int m_scans = 0;
+    QString m_filePath;
+    pf::fs::DriveLetterMap m_letters;
+    pf::fs::VolumeProvider m_ownProvider;
+    pf::fs::VolumeProvider *m_provider = &m_ownProvider;
+    QList<pf::fs::VolumeWithSerial> m_volumes;
+    std::function<pf::u64()> m_clock;
+    std::unique_ptr<pf::fs::MountWatch> m_watch;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -1,17 +1,39 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZRO_TemplateManager.h"
+#include "desktop/file/ProgressSink.h"
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/objects/ZR_ObjectManager.h"
+#include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
 
 namespace {
 
-constexpr char defaultCabinetName[] = "Private";
+constexpr pf::u32 takeFlag = 0x1;
+constexpr pf::u32 updateFlag = 0x4;
+constexpr pf::u32 moveFlag = 0x10000000;
 
-// The section with that GUID in the drawer, searched from the end; -1.
 int sectionIn(const CZRO_BaseObject *drawer, const CGuid &guid)
 {
     return drawer ? drawer->LastIndexOfChildByGuid(guid) : -1;
+}
+
+bool taken(const CZRO_BaseObject *object)
+{
+    return object->IsIncluded();
+}
+
+// A merged object takes the other's name through the sibling rule.
+void renameLikeImport(CZRO_BaseObject *target, const QString &oldName, const QString &newName)
+{
+    if (QString::compare(oldName, newName, Qt::CaseInsensitive) == 0)
+        return;
+    target->SetName(oldName, true);
+    target->SetName(newName, true);
 }
 
 } // namespace
@@ -25,13 +47,29 @@ CZRO_CabinetManager::CZRO_CabinetManager(CZRO_BaseObject *parent)
 
 CZRO_CabinetManager::~CZRO_CabinetManager()
 {
-    DeleteAllChildren();
+    if (contentServices().cabinets == this)
+        contentServices().cabinets = nullptr;
+    m_notifyEnabled = false;
+    while (HasChildren())
+        deleteOwned(children().front());
 }
 
 CZRO_Cabinet *CZRO_CabinetManager::NewCabinet()
 {
     return new CZRO_Cabinet;
 }
+
+CZRO_Cabinet *CZRO_CabinetManager::cabinetAt(int index) const
+{
+    return dynamic_cast<CZRO_Cabinet *>(GetChildAt(index));
+}
+
+int CZRO_CabinetManager::GetImageIndex(bool) const
+{
+    return 4;
+}
+
+// ---- records
 
 void CZRO_CabinetManager::Serialize(pf::Archive &ar)
 {
@@ -54,22 +92,17 @@ void CZRO_CabinetManager::Serialize(pf::Archive &ar)
     if (count < 0)
         throw pf::ArchiveException(pf::ArchiveException::genericException, ar.GetFile()->filePath());
     for (pf::i32 d = 0; d < count; ++d) {
+        if (version == 1) {
+            readCabinetInto(ar);
+            continue;
+        }
         // One cabinet at a time as its data arrive: nothing is made for
         // cabinets that are not there.
+        CGuid guid;
+        ar >> guid;
         CZRO_Cabinet *cabinet = NewCabinet();
-        try {
-            if (version == 1) {
-                cabinet->Serialize(ar); // the whole cabinet, as old files hold it
-            } else {
-                CGuid guid;
-                ar >> guid;
-                cabinet->SetName(QStringLiteral("Cabinet%1").arg(d), true);
-                cabinet->setObjectGuid(guid);
-            }
-        } catch (...) {
-            deleteOwned(cabinet);
-            throw;
-        }
+        cabinet->SetName(QStringLiteral("Cabinet%1").arg(d), true);
+        cabinet->setObjectGuid(guid);
         if (!AttachChild(cabinet, true, true)) {
             deleteOwned(cabinet);
             throw pf::MemoryException();
@@ -81,38 +114,254 @@ void CZRO_CabinetManager::Serialize(pf::Archive &ar)
     ClearModified(true);
 }
 
+void CZRO_CabinetManager::readCabinetInto(pf::Archive &ar)
+{
+    CZRO_Cabinet *cabinet = NewCabinet();
+    try {
+        cabinet->Serialize(ar);
+    } catch (...) {
+        deleteOwned(cabinet);
+        throw;
+    }
+    // A cabinet whose GUID is taken keeps its content under a fresh one.
+    if (FindChildByGuid(cabinet->objectGuid())) {
+        CGuid fresh;
+        fresh.Init(1);
+        cabinet->setObjectGuid(fresh);
+    }
+    if (!AttachChild(cabinet, true, false)) {
+        deleteOwned(cabinet);
+        throw pf::MemoryException();
+    }
+}
+
+int CZRO_CabinetManager::WriteExportRecord(pf::Archive &ar)
+{
+    ar << exportVersion;
+    const pf::i32 count = pf::i32(CountIncludedChildren());
+    ar << count;
+    for (CZRO_BaseObject *cabinet : children())
+        if (cabinet->IsIncluded())
+            cabinet->Serialize(ar);
+    return count;
+}
+
+int CZRO_CabinetManager::ReadExportRecord(pf::Archive &ar)
+{
+    pf::u8 version = 0;
+    ar >> version;
+    if (version == 0)
+        return 0;
+    pf::i32 count = 0;
+    ar >> count;
+    if (count < 0)
+        throw pf::ArchiveException(pf::ArchiveException::genericException, QString());
+    for (pf::i32 i = 0; i < count; ++i)
+        readCabinetInto(ar);
+    return count;
+}
+
+// ---- life
+
 bool CZRO_CabinetManager::AttachToParent(CZRO_BaseObject *parent)
 {
     if (parent && parentObject() != parent)
         parent->AddChild(this, INSERT_LAST);
-    return CreateDefaultCabinet();
+    m_notifyEnabled = false;
+    const bool made = CreateDefaultCabinet();
+    m_notifyEnabled = true;
+    return made;
+}
+
+CZRO_Cabinet *CZRO_CabinetManager::fallbackDefaultCabinet()
+{
+    CZRO_Cabinet *cabinet = NewCabinet();
+    CGuid guid;
+    guid.Init(1);
+    cabinet->setObjectGuid(guid);
+    cabinet->EnsureSkinAndContent();
+    if (!AddChild(cabinet, INSERT_LAST)) {
+        deleteOwned(cabinet);
+        return nullptr;
+    }
+    cabinet->OnAttach();
+    return cabinet;
 }
 
 bool CZRO_CabinetManager::CreateDefaultCabinet()
 {
     if (HasChildren())
         return false;
-    CZRO_Cabinet *cabinet = NewCabinet();
-    cabinet->SetName(QLatin1String(defaultCabinetName), true);
-    CGuid guid;
-    if (!guid.Init(1) || !AddChild(cabinet, INSERT_LAST)) {
+    CZRO_Cabinet *cabinet = nullptr;
+    try {
+        CZRO_TemplateManager *templates = contentServices().templates;
+        if (templates) {
+            cabinet = InsertCabinet(INSERT_LAST, nullptr, nullptr, CZRO_Drawer::noNotify);
+            templates->ResetTemplateIcons();
+        } else {
+            cabinet = fallbackDefaultCabinet();
+        }
+        if (!cabinet)
+            return false;
+        cabinet->MakeDefaultContent();
+    } catch (...) {
         deleteOwned(cabinet);
         return false;
     }
-    cabinet->setObjectGuid(guid);
     SetModified();
     return true;
 }
 
-void CZRO_CabinetManager::Clear(CProgressSink *)
+CZRO_Cabinet *CZRO_CabinetManager::InsertCabinet(
+    ChildPosition position, CZRO_Cabinet *source, CZR_ObjectManager *manager, unsigned flags, QWidget *window)
 {
-    while (HasChildren())
-        deleteOwned(children().back());
+    if (!CheckCapacity(this, window ? window : contentServices().mainWindow))
+        return nullptr;
+    CZRO_TemplateManager *templates = contentServices().templates;
+    if (!source && templates)
+        source = templates->GetNewObjectTemplate();
+    if (!source)
+        return nullptr;
+    if (!position.isValid())
+        position = INSERT_FIRST;
+    auto *cabinet = dynamic_cast<CZRO_Cabinet *>(source->InsertCloneInto(this, position));
+    if (!cabinet)
+        return nullptr;
+    cabinet->CopyLinkLibraryData(source);
+    if (manager) {
+        if (flags & PasteSelect)
+            manager->SelectObject(cabinet, false);
+        if (flags & PasteEditLabel)
+            manager->EditLabel(cabinet);
+    }
+    if (!(flags & CZRO_Drawer::noNotify) && contentServices().rebuildToolbars)
+        contentServices().rebuildToolbars();
+    SetModified();
+    return cabinet;
 }
+
+bool CZRO_CabinetManager::CheckCapacity(const CZRO_BaseObject *container, QWidget *window)
+{
+    if (!container)
+        return false;
+    int limit = 0;
+    QString text;
+    switch (container->GetTypeCode()) {
+    case ObjectType::CabinetManager:
+        limit = cabinetLimit;
+        text = QStringLiteral("The maximum of %1 Cabinets is defined already!").arg(cabinetLimit);
+        break;
+    case ObjectType::Cabinet:
+    case ObjectType::CabinetTemplate:
+        limit = drawerLimit;
+        text = QStringLiteral("The maximum of %1 Drawers in this Cabinet is defined already!")
+                   .arg(drawerLimit);
+        break;
+    case ObjectType::Drawer:
+    case ObjectType::DrawerTemplate:
+        limit = sectionLimit;
+        text = QStringLiteral("The maximum of %1 Sections in this Drawer is defined already!")
+                   .arg(sectionLimit);
+        break;
+    default:
+        return true;
+    }
+    if (int(container->children().size()) < limit)
+        return true;
+    contentWarning(window, text);
+    return false;
+}
+
+void CZRO_CabinetManager::Clear(CProgressSink *progress)
+{
+    const int count = int(children().size());
+    if (count == 0)
+        return;
+    if (progress) {
+        progress->SetRange(0, count);
+        progress->SetAction(QStringLiteral("Unloading Cabinets..."));
+    }
+    const bool was = m_notifyEnabled;
+    m_notifyEnabled = false;
+    int done = 0;
+    while (HasChildren()) {
+        CZRO_BaseObject *cabinet = children().back();
+        RemoveChild(cabinet, false);
+        deleteOwned(cabinet);
+        if (progress)
+            progress->SetPos(++done);
+    }
+    m_notifyEnabled = was;
+    if (progress)
+        progress->SetAction(QString());
+}
+
+bool CZRO_CabinetManager::DeleteChild(CZRO_BaseObject *)
+{
+    return false;
+}
+
+bool CZRO_CabinetManager::DeleteCabinet(CZRO_Cabinet *cabinet, bool silent, QWidget *window)
+{
+    if (!cabinet || cabinet->isTemplate() || children().size() <= 1 || IndexOfChild(cabinet) < 0)
+        return false;
+    if (cabinet->isActive()) {
+        if (!silent)
+            contentWarning(window ? window : contentServices().mainWindow,
+                QStringLiteral(
+                    "Cabinet is active and cannot be deleted.\nDeactivate Cabinet and try again!"));
+        return false;
+    }
+    if (!silent && !cabinet->ConfirmDelete())
+        return false;
+    if (auto *held = dynamic_cast<CZRO_Cabinet *>(m_heldChild))
+        held->setSkinGuid(CGuid()); // it left its skin's users when it was removed
+    RemoveChild(cabinet, true);
+    ContentServices &s = contentServices();
+    if (!(cabinet->skinGuid() == CGuid()) && s.removeSkinUser)
+        s.removeSkinUser(cabinet->skinGuid(), cabinet);
+    NotifyViews(cabinet, 3, cabinet, 0, 0);
+    if (s.rebuildToolbars)
+        s.rebuildToolbars();
+    return true;
+}
+
+bool CZRO_CabinetManager::UndoRemoveChild(CZR_ObjectManager *manager)
+{
+    auto *held = dynamic_cast<CZRO_Cabinet *>(m_heldChild);
+    if (!held || !CZRO_BaseObject::UndoRemoveChild(manager))
+        return false;
+    ContentServices &s = contentServices();
+    if (!(held->skinGuid() == CGuid()) && s.addSkinUser)
+        s.addSkinUser(held->skinGuid(), held);
+    if (s.rebuildToolbars)
+        s.rebuildToolbars();
+    return true;
+}
+
+// ---- lookups
 
 int CZRO_CabinetManager::FindCabinet(const CGuid &guid) const
 {
     return LastIndexOfChildByGuid(guid);
+}
+
+int CZRO_CabinetManager::FindDrawer(const CGuid &guid, int &cabinetIndex) const
+{
+    if (const CZRO_BaseObject *cabinet = GetChildAt(cabinetIndex)) {
+        const int hit = cabinet->LastIndexOfChildByGuid(guid);
+        if (hit >= 0)
+            return hit;
+    }
+    for (int c = int(children().size()) - 1; c >= 0; --c) {
+        const int hit = GetChildAt(c)->LastIndexOfChildByGuid(guid);
+        if (hit >= 0) {
+            cabinetIndex = c;
+            return hit;
+        }
+    }
+    cabinetIndex = -1;
+    return -1;
 }
 
 int CZRO_CabinetManager::FindSection(const CGuid &guid, int &cabinetIndex, int &drawerIndex) const
@@ -145,4 +394,330 @@ int CZRO_CabinetManager::FindSection(const CGuid &guid, int &cabinetIndex, int &
     cabinetIndex = -1;
     drawerIndex = -1;
     return -1;
+}
+
+bool CZRO_CabinetManager::SectionExists(const QString &category, const QString &guidText) const
+{
+    if (category != QLatin1String("VD_Sections") || guidText.size() != 32)
+        return false;
+    const std::optional<CGuid> guid = CGuid::ParseKey(guidText);
+    if (!guid)
+        return false;
+    int c = -1, d = -1;
+    return FindSection(*guid, c, d) >= 0;
+}
+
+// ---- notices
+
+void CZRO_CabinetManager::OnChildModified(CZRO_BaseObject *child)
+{
+    CZRO_BaseObject::OnChildModified(child);
+    // Deferred: the panels' notification hold while a new object's properties dialog is open.
+    if (!m_notifyEnabled || !child)
+        return;
+    switch (child->GetTypeCode()) {
+    case ObjectType::Section:
+        if (auto *section = dynamic_cast<CZRO_Section *>(child))
+            if (CZRO_Cabinet *cabinet = section->cabinet())
+                cabinet->NotifyViews(13, section->drawer(), qintptr(section), 0);
+        break;
+    case ObjectType::Drawer:
+        if (auto *drawer = dynamic_cast<CZRO_Drawer *>(child))
+            if (CZRO_Cabinet *cabinet = drawer->cabinet())
+                cabinet->NotifyViews(8, drawer, 0, 0);
+        break;
+    case ObjectType::Cabinet:
+        if (auto *cabinet = dynamic_cast<CZRO_Cabinet *>(child))
+            cabinet->NotifyViews(1, cabinet, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+int CZRO_CabinetManager::NotifyViews(
+    CZRO_Cabinet *cabinet, int code, CZRO_BaseObject *object, qintptr argument1, qintptr argument2)
+{
+    if (!m_notifyEnabled || (cabinet && !cabinet->isAttached()))
+        return 0;
+    ContentServices &s = contentServices();
+    int answer = 0;
+    if (s.panels[0])
+        s.panels[0]->OnContentChanged(cabinet, code, object, argument1, argument2);
+    if (s.panels[1])
+        answer = s.panels[1]->OnContentChanged(cabinet, code, object, argument1, argument2);
+    return answer;
+}
+
+// ---- merging an import
+
+int CZRO_CabinetManager::MergeFrom(const CZRO_CabinetManager *source)
+{
+    if (!source)
+        return -1;
+    for (CZRO_BaseObject *c : children())
+        if (auto *cabinet = dynamic_cast<CZRO_Cabinet *>(c)) {
+            cabinet->setAttached(false);
+            cabinet->setPendingChanges(0);
+        }
+    ContentServices &services = contentServices();
+    int count = 0;
+    for (CZRO_BaseObject *sc : source->children()) {
+        auto *x = dynamic_cast<CZRO_Cabinet *>(sc);
+        if (!x || !taken(x))
+            continue;
+        CZRO_Cabinet *t = nullptr;
+        bool existed = false;
+        try {
+            t = cabinetAt(FindCabinet(x->objectGuid()));
+            existed = t != nullptr;
+            if (t) {
+                if (x->importFlags() & updateFlag) {
+                    const QString oldName = t->GetName();
+                    t->Assign(*x);
+                    renameLikeImport(t, oldName, x->GetName());
+                    t->NotifyViews(1, t, 0, 0);
+                }
+            } else {
+                t = NewCabinet();
+                t->Assign(*x);
+                t->setObjectGuid(x->objectGuid());
+                if (!AttachChild(t, true, false)) {
+                    deleteOwned(t);
+                    continue;
+                }
+            }
+            ++count;
+        } catch (...) {
+            continue;
+        }
+        if (!(t->skinGuid() == CGuid())) {
+            if (services.hasSkin && !services.hasSkin(t->skinGuid()) && services.firstSkin)
+                t->setSkinGuid(services.firstSkin());
+            if (services.addSkinUser)
+                services.addSkinUser(t->skinGuid(), t);
+        }
+        for (CZRO_BaseObject *sd : x->children()) {
+            auto *d = dynamic_cast<CZRO_Drawer *>(sd);
+            if (!d || !taken(d))
+                continue;
+            CZRO_Drawer *td = nullptr;
+            try {
+                td = dynamic_cast<CZRO_Drawer *>(t->FindChildByGuid(d->objectGuid()));
+                if (!td) {
+                    int ci = 0;
+                    const int di = FindDrawer(d->objectGuid(), ci);
+                    if (di >= 0) {
+                        CZRO_Cabinet *from = cabinetAt(ci);
+                        CZRO_Drawer *l = from->drawerAt(di);
+                        if (d->importFlags() & moveFlag) {
+                            if (from->children().size() == 1)
+                                from->InsertDrawer(INSERT_LAST, nullptr, nullptr, 0);
+                            const bool hints = services.homeHints;
+                            from->MoveDrawer(l, t, INSERT_LAST);
+                            services.homeHints = hints;
+                        }
+                        td = l;
+                    }
+                }
+                if (!td) {
+                    td = new CZRO_Drawer(nullptr, false);
+                    td->Assign(*d);
+                    td->setObjectGuid(d->objectGuid());
+                    if (!t->AttachChild(td, true, false)) {
+                        deleteOwned(td);
+                        continue;
+                    }
+                    t->NotifyViews(7, td, qintptr(INSERT_LAST), 0);
+                    ++count;
+                } else {
+                    if (d->importFlags() & updateFlag) {
+                        const QString oldName = td->GetName();
+                        td->Assign(*d);
+                        if (td->parentObject())
+                            renameLikeImport(td, oldName, d->GetName());
+                        t->NotifyViews(8, td, 0, 0);
+                    }
+                    ++count;
+                }
+            } catch (...) {
+                continue;
+            }
+            for (CZRO_BaseObject *ss : d->children()) {
+                auto *s = dynamic_cast<CZRO_Section *>(ss);
+                if (!s || !taken(s))
+                    continue;
+                try {
+                    auto *ts = dynamic_cast<CZRO_Section *>(td->FindChildByGuid(s->objectGuid()));
+                    if (!ts) {
+                        int ci = 0, di = 0;
+                        const int si = FindSection(s->objectGuid(), ci, di);
+                        if (si >= 0) {
+                            CZRO_Drawer *from = cabinetAt(ci)->drawerAt(di);
+                            CZRO_Section *l = from->sectionAt(si);
+                            if ((s->importFlags() & moveFlag) && (!l->isHome() || l->cabinet() == t)) {
+                                if (from->children().size() == 1)
+                                    from->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
+                                from->MoveSection(l, td, INSERT_LAST);
+                            }
+                            ts = l;
+                        }
+                    }
+                    if (!ts) {
+                        if (s->isHome() && existed)
+                            continue;
+                        ts = new CZRO_Section(nullptr, false, false);
+                        ts->Assign(*s);
+                        ts->setObjectGuid(s->objectGuid());
+                        if (!td->AttachChild(ts, true, false)) {
+                            deleteOwned(ts);
+                            continue;
+                        }
+                        t->NotifyViews(12, td, qintptr(ts), qintptr(INSERT_LAST));
+                        ++count;
+                    } else {
+                        if (s->importFlags() & updateFlag) {
+                            const QString oldName = ts->GetName();
+                            const bool home = ts->isHome();
+                            ts->Assign(*s);
+                            ts->setHome(home);
+                            renameLikeImport(ts, oldName, s->GetName());
+                            t->NotifyViews(13, td, qintptr(ts), 0);
+                        }
+                        ++count;
+                    }
+                } catch (...) {
+                    continue;
+                }
+            }
+        }
+        if (!t->FindHomeSection()) {
+            // A cabinet taken without drawers first gets one; its Home
+            // section does not count against the section limit.
+            CZRO_Drawer *first = t->drawerAt(0);
+            if (!first)
+                first = t->InsertDrawer(INSERT_LAST, nullptr, nullptr, CZRO_Drawer::noNotify);
+            if (first)
+                t->AddHomeSection(first);
+        }
+    }
+    for (auto i = children().size(); i-- > 0;) {
+        auto *cabinet = dynamic_cast<CZRO_Cabinet *>(children()[i]);
+        if (!cabinet)
+            continue;
+        const int pending = cabinet->pendingChanges();
+        cabinet->setAttached(true);
+        cabinet->setPendingChanges(0);
+        if (pending > 0)
+            NotifyViews(nullptr, 6, nullptr, 0, 0);
+    }
+    return count;
+}
+
+// ---- the section service
+
+pf::HResult CZRO_CabinetManager::QueryInterface(const pf::Guid &iid, void **out)
+{
+    if (out && iid == IID_IDesktopSectionService) {
+        *out = static_cast<IDesktopSectionService *>(&m_service);
+        AddRef();
+        return pf::S_OK;
+    }
+    return CZRO_BaseObject::QueryInterface(iid, out);
+}
+
+pf::HResult CZRO_CabinetManager::SectionService::QueryInterface(const pf::Guid &iid, void **out)
+{
+    return m_owner->QueryInterface(iid, out);
+}
+
+pf::u32 CZRO_CabinetManager::SectionService::AddRef()
+{
+    return m_owner->AddRef();
+}
+
+pf::u32 CZRO_CabinetManager::SectionService::Release()
+{
+    return m_owner->Release();
+}
+
+pf::HResult CZRO_CabinetManager::SectionService::GetCurrentSection(
+    IDesktopObject **cabinet, IDesktopObject **drawer, IDesktopObject **section)
+{
+    if (!cabinet || !drawer || !section)
+        return pf::E_INVALIDARG;
+    *cabinet = *drawer = *section = nullptr;
+    ContentServices &s = contentServices();
+    CZRO_Cabinet *shown = nullptr;
+    int d = -1, i = -1;
+    if (!s.currentPlace || !s.currentPlace(shown, d, i) || !shown)
+        return pf::E_FAIL;
+    CZRO_Drawer *currentDrawer = shown->drawerAt(d);
+    CZRO_Section *currentSection = currentDrawer ? currentDrawer->sectionAt(i) : nullptr;
+    if (!currentSection)
+        return pf::E_FAIL;
+    *cabinet = shown;
+    *drawer = currentDrawer;
+    *section = currentSection;
+    return pf::S_OK;
+}
+
+pf::HResult CZRO_CabinetManager::SectionService::GetDefaultSectionLook(DefaultSectionLook *look)
+{
+    if (!look)
+        return pf::E_INVALIDARG;
+    CZRO_TemplateManager *templates = contentServices().templates;
+    CZRO_Section *source = templates ? templates->GetSectionTemplate(false) : nullptr;
+    if (!source)
+        return pf::E_FAIL;
+    look->syncCaption = source->synchronizesCaption() ? 1 : 0;
+    look->syncTooltip = source->synchronizesTooltip() ? 1 : 0;
+    look->icon = source->ownIconGuid();
+    return pf::S_OK;
+}
+
+pf::HResult CZRO_CabinetManager::SectionService::AddSection(
+    IDesktopObject *cabinet, IDesktopObject *drawer, qintptr position, const NewSectionRecord *record)
+{
+    if (!record || !cabinet || !drawer || position == 0)
+        return pf::E_INVALIDARG;
+    CZRO_Cabinet *c = nullptr;
+    for (int i = int(m_owner->children().size()) - 1; i >= 0 && !c; --i)
+        if (static_cast<IDesktopObject *>(m_owner->GetChildAt(i)) == cabinet)
+            c = m_owner->cabinetAt(i);
+    CZRO_Drawer *d = nullptr;
+    for (int i = c ? int(c->children().size()) - 1 : -1; i >= 0 && !d; --i)
+        if (static_cast<IDesktopObject *>(c->GetChildAt(i)) == drawer)
+            d = c->drawerAt(i);
+    if (!c || !d)
+        return pf::E_INVALIDARG;
+    ChildPosition where = INSERT_LAST;
+    if (position == INSERT_FIRST) {
+        where = INSERT_FIRST;
+    } else if (position != INSERT_LAST) {
+        for (int i = int(d->children().size()) - 1; i >= 0; --i)
+            if (qintptr(static_cast<IDesktopObject *>(d->GetChildAt(i))) == position) {
+                where = ChildPosition(d->GetChildAt(i));
+                break;
+            }
+    }
+    CZRO_Section *section = d->InsertSection(where, nullptr, nullptr, CZRO_Drawer::noNotify);
+    if (!section)
+        return pf::E_FAIL;
+    QString name = record->name;
+    d->MakeUniqueChildName(name);
+    section->SetName(name, true);
+    section->SetCaption(record->caption);
+    section->SetIconGuid(record->icon);
+    section->setComment(record->comment);
+    section->SetTooltip(record->tooltip);
+    if (!section->SetRecordingLink(
+            record->recordingName, record->recording, record->protectedFlag != 0, true)) {
+        CZRO_BaseObject::deleteOwned(section);
+        return pf::E_FAIL;
+    }
+    const int index = d->IndexOfChild(section);
+    c->NotifyViews(
+        12, d, qintptr(section), index <= 0 ? qintptr(INSERT_FIRST) : qintptr(d->GetChildAt(index - 1)));
+    return pf::S_OK;
 }

@@ -1,54 +1,91 @@
 #pragma once
-// The Duzeved Oruzoza: the manager of the cabinets (its children, each with
-// its object GUID; drawers are a cabinet's children, sections a drawer's).
-// Here as the desktop core needs it: attaching with the default cabinet,
-// clearing, finding cabinets and sections, and its record in "ZR
-// PortalsRep" (the list of cabinet GUIDs; each cabinet's content is read
-// from its own stream). Panels, pages, wizards and notices come with the
-// content subsystem.
+// The Duzeved Oruzoza: the root of the content tree. It owns the cabinets
+// (each owns its drawers, each drawer its sections), keeps the tree's limits
+// (128 cabinets, 30 drawers a cabinet, 30 sections a drawer), finds objects
+// by GUID, passes the tree's change notices on to both panels, and writes
+// its records (the desktop file's "ZR PortalsRep", export files' "ZR
+// Portals"). It merges imported cabinets (MergeFrom) and answers the section
+// service.
 //
 // Record (version 2 when stored): byte version; the base record; int32
-// count; count 16-byte cabinet GUIDs. Version 1 records hold whole cabinet
-// records instead; version 0 holds nothing. Each cabinet read is merged
-// into the manager (a cabinet of a GUID already there gives it its data).
-// Loading makes one cabinet per entry as it is read, so a count larger than
-// the data ends in an archive exception (endOfFile) without allocating for
-// it; a negative count is genericException. After loading, the name is the
-// manager's again and nothing is marked modified.
+// count; count 16-byte cabinet GUIDs (each cabinet's content is in its own
+// stream). Version 1 records hold whole cabinet records instead; version 0
+// holds nothing. Loading makes one cabinet per entry as it is read, so a
+// count larger than the data ends in an archive exception (endOfFile)
+// without allocating for it; a negative count is genericException. After
+// loading, the name is the manager's again and nothing is marked modified.
+//
+// Export record (version 1): byte 1; int32 count of the cabinets taken into
+// the export; their records.
+//
+// Notices pass only once the manager is attached to its parent, and only
+// for attached cabinets (a merge detaches them and counts instead).
 //
 // Threading: the main thread only.
 
+#include "desktop/content/IDesktopSectionService.h"
 #include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 
 class CProgressSink;
 class CZRO_Cabinet;
+class CZRO_Drawer;
+class CZRO_Section;
 
-// It answers the links-library client where the desktop's sections are.
 class CZRO_CabinetManager : public CZRO_BaseObject, public ISectionDirectory
 {
 public:
     static constexpr pf::u8 storedVersion = 2;
+    static constexpr pf::u8 exportVersion = 1;
+    static constexpr int cabinetLimit = 128;
+    static constexpr int drawerLimit = 30;
+    static constexpr int sectionLimit = 30;
 
     explicit CZRO_CabinetManager(CZRO_BaseObject *parent = nullptr);
     ~CZRO_CabinetManager() override;
 
     void Serialize(pf::Archive &ar) override;
+    void OnChildModified(CZRO_BaseObject *child) override;
+    // Cabinets go only through DeleteCabinet.
+    bool DeleteChild(CZRO_BaseObject *child) override;
+    bool UndoRemoveChild(CZR_ObjectManager *manager) override;
+    int GetImageIndex(bool selected) const override;
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
+    virtual bool DeleteCabinet(CZRO_Cabinet *cabinet, bool silent, QWidget *window = nullptr);
 
-    // Becomes the parent's last child and makes the default cabinet; the
-    // answer is CreateDefaultCabinet's.
+    // Becomes the parent's last child, makes the default cabinet when there
+    // is none and turns the notices on; the answer is CreateDefaultCabinet's.
     bool AttachToParent(CZRO_BaseObject *parent);
-    // Makes the cabinet "Private" when there is none; false when cabinets
-    // exist.
+    // "Private" with "System" and its Home section when there is no
+    // cabinet; false when cabinets exist.
     bool CreateDefaultCabinet();
+    CZRO_Cabinet *InsertCabinet(ChildPosition position, CZRO_Cabinet *source, CZR_ObjectManager *manager,
+        unsigned flags, QWidget *window = nullptr);
+    // True when the container (manager, cabinet or drawer) may take one
+    // more child; else the warning goes to the window when one is named.
+    static bool CheckCapacity(const CZRO_BaseObject *container, QWidget *window);
     // Deletes every cabinet, last first.
     void Clear(CProgressSink *progress);
     // Index of the cabinet with that GUID (searched from the end), or -1.
     int FindCabinet(const CGuid &guid) const;
+    int FindDrawer(const CGuid &guid, int &cabinetIndex) const;
     // The section's index in its drawer, or -1. The cabinet and drawer
     // indexes are hints on the way in (tried first) and the place found on
     // the way out (-1 each when nothing matched).
     int FindSection(const CGuid &guid, int &cabinetIndex, int &drawerIndex) const;
+    bool SectionExists(const QString &category, const QString &guidText) const;
+    // The second panel's answer, or 0 when nothing was passed on.
+    int NotifyViews(
+        CZRO_Cabinet *cabinet, int code, CZRO_BaseObject *object, qintptr argument1, qintptr argument2);
+    int WriteExportRecord(pf::Archive &ar);
+    int ReadExportRecord(pf::Archive &ar);
+    // Brings the chosen objects of an imported tree in; the number taken,
+    // -1 without a source.
+    int MergeFrom(const CZRO_CabinetManager *source);
+
+    CZRO_Cabinet *cabinetAt(int index) const;
+    bool notifyEnabled() const { return m_notifyEnabled; }
+    IDesktopSectionService *sectionService() { return &m_service; }
 
     const CZRO_BaseObject *SectionCabinets() const override { return this; }
     int FindSectionPlace(const CGuid &section, int &cabinetIndex, int &drawerIndex) const override
@@ -59,4 +96,32 @@ public:
 protected:
     // The cabinet objects the manager makes (loading, default cabinet).
     virtual CZRO_Cabinet *NewCabinet();
+
+private:
+    class SectionService : public IDesktopSectionService
+    {
+    public:
+        explicit SectionService(CZRO_CabinetManager *owner)
+            : m_owner(owner)
+        {
+        }
+        pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
+        pf::u32 AddRef() override;
+        pf::u32 Release() override;
+        pf::HResult GetCurrentSection(
+            IDesktopObject **cabinet, IDesktopObject **drawer, IDesktopObject **section) override;
+        pf::HResult GetDefaultSectionLook(DefaultSectionLook *look) override;
+        pf::HResult AddSection(IDesktopObject *cabinet, IDesktopObject *drawer, qintptr position,
+            const NewSectionRecord *record) override;
+
+    private:
+        CZRO_CabinetManager *m_owner;
+    };
+
+    void readCabinetInto(pf::Archive &ar);
+    CZRO_Cabinet *fallbackDefaultCabinet();
+
+    SectionService m_service { this };
+    CGuid m_wizardSelection[3];
+    bool m_notifyEnabled = false;
 };

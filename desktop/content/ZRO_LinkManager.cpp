@@ -1,7 +1,26 @@
 #include "desktop/content/ZRO_LinkManager.h"
 
-#include "desktop/file/ProgressSink.h"
+#include "desktop/content/ContentServices.h"
+#include "desktop/content/ZR_PathResolver.h"
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/pidl/PidlHelpers.h"
+
+#include <algorithm>
+
+namespace {
+
+// The first of the candidates in pool order that fits.
+template <typename Fits> CZR_Link *firstOf(const std::vector<CZR_Link *> *bucket, CZR_Link *best, Fits fits)
+{
+    if (!bucket)
+        return best;
+    for (CZR_Link *link : *bucket)
+        if ((!best || link->m_poolSerial < best->m_poolSerial) && fits(link))
+            best = link;
+    return best;
+}
+
+} // namespace
 
 CZRO_LinkManager::CZRO_LinkManager()
 {
@@ -11,12 +30,360 @@ CZRO_LinkManager::CZRO_LinkManager()
 
 CZRO_LinkManager::~CZRO_LinkManager()
 {
+    if (contentServices().linkManager == this)
+        contentServices().linkManager = nullptr;
+    // The links belong to their holders; those still pooled lose their
+    // owner so they do not reach back into a dead pool.
+    for (auto &[serial, link] : m_pool)
+        link->detachFromOwner();
     DeleteAllChildren();
 }
 
-void CZRO_LinkManager::Serialize(pf::Archive &) { }
-
-bool CZRO_LinkManager::Attach(CZRO_BaseObject *parent)
+bool CZRO_LinkManager::Init(CZRO_BaseObject *desktopManager)
 {
-    return AttachToParent(parent);
+    // Deferred: the manager's own link icons (feed, query) come with the image lists.
+    return AttachToParent(desktopManager);
+}
+
+int CZRO_LinkManager::GetImageIndex(bool) const
+{
+    return 2;
+}
+
+std::vector<CZR_Link *> CZRO_LinkManager::pool() const
+{
+    std::vector<CZR_Link *> out;
+    out.reserve(m_pool.size());
+    for (const auto &[serial, link] : m_pool)
+        out.push_back(link);
+    return out;
+}
+
+bool CZRO_LinkManager::RegisterLink(CZR_Link *link)
+{
+    if (!link || link->m_poolSerial)
+        return false;
+    link->m_poolSerial = m_nextSerial++;
+    m_pool.emplace(link->m_poolSerial, link);
+    indexAdd(link);
+    return true;
+}
+
+bool CZRO_LinkManager::UnregisterLink(CZR_Link *link)
+{
+    if (!link || !link->m_poolSerial || !m_pool.erase(link->m_poolSerial))
+        return false;
+    indexRemove(link);
+    link->m_poolSerial = 0;
+    return true;
+}
+
+void CZRO_LinkManager::Reindex(CZR_Link *link)
+{
+    if (!link->m_poolSerial)
+        return;
+    indexRemove(link);
+    indexAdd(link);
+}
+
+void CZRO_LinkManager::indexAdd(CZR_Link *link)
+{
+    link->m_indexedListKey = link->listKey();
+    link->m_indexedValueKey = link->valueKey();
+    if (!link->m_indexedListKey.isEmpty())
+        m_byList[link->m_indexedListKey].push_back(link);
+    m_byValue[link->m_indexedValueKey].push_back(link);
+    link->m_indexed = true;
+}
+
+void CZRO_LinkManager::indexRemove(CZR_Link *link)
+{
+    if (!link->m_indexed)
+        return;
+    if (!link->m_indexedListKey.isEmpty())
+        removeFrom(m_byList, link->m_indexedListKey, link);
+    removeFrom(m_byValue, link->m_indexedValueKey, link);
+    link->m_indexed = false;
+}
+
+void CZRO_LinkManager::removeFrom(
+    QHash<QString, std::vector<CZR_Link *>> &index, const QString &key, CZR_Link *link)
+{
+    auto it = index.find(key);
+    if (it == index.end())
+        return;
+    std::erase(*it, link);
+    if (it->empty())
+        index.erase(it);
+}
+
+void CZRO_LinkManager::removeFrom(
+    QHash<QByteArray, std::vector<CZR_Link *>> &index, const QByteArray &key, CZR_Link *link)
+{
+    auto it = index.find(key);
+    if (it == index.end())
+        return;
+    std::erase(*it, link);
+    if (it->empty())
+        index.erase(it);
+}
+
+// ---- lookups
+
+CZR_Link *CZRO_LinkManager::FindLinkByItemIdList(const pf::u8 *list) const
+{
+    if (!list)
+        return nullptr;
+    if (pf::shell::listCount(list) >= 1) {
+        const QString path = IsArchiveFolderPidl(list) ? contentServices().shell->ArchiveParsingName(list)
+                                                       : GetPidlPath(list);
+        QString contracted;
+        if (!path.isEmpty()
+            && GetPathResolver()->ExpandPath(path, &contracted, CZR_Link::textBufferSize) == pf::S_OK)
+            return FindLinkByValues(contracted, QString(), QString(), 0, CGuid());
+    }
+    const QByteArray key = IdList::copyOf(list).toByteArray();
+    const auto it = m_byList.constFind(key);
+    return firstOf(it == m_byList.cend() ? nullptr : &*it, nullptr,
+        [list](CZR_Link *link) { return link->HasItemIdList(list); });
+}
+
+CZR_Link *CZRO_LinkManager::FindLinkByValues(const QString &text, const QString &script,
+    const QString &frames, pf::u32 kind, const CGuid &loginId) const
+{
+    const auto fits
+        = [&](CZR_Link *link) { return link->HasSameValues(text, script, frames, kind, loginId); };
+    CZR_Link *best = nullptr;
+    for (const QString &key :
+        { QStringLiteral("t:") + pathKey(text), QStringLiteral("a:") + addressKey(text) }) {
+        const auto it = m_byValue.constFind(key);
+        best = firstOf(it == m_byValue.cend() ? nullptr : &*it, best, fits);
+    }
+    if (text.isEmpty()) {
+        const auto it = m_byValue.constFind(QStringLiteral("c:"));
+        best = firstOf(it == m_byValue.cend() ? nullptr : &*it, best, fits);
+    }
+    return best;
+}
+
+CZR_Link *CZRO_LinkManager::FindRecordingLink(
+    const QString &name, const QByteArray &bytes, bool protectedData) const
+{
+    // Recordings are few; they are found by their start address.
+    const auto it = m_byValue.constFind(QStringLiteral("t:"));
+    CZR_Link *best = nullptr;
+    if (it != m_byValue.cend())
+        best = firstOf(
+            &*it, best, [&](CZR_Link *l) { return l->HasSameRecording(name, bytes, protectedData); });
+    return best;
+}
+
+// ---- sharing
+
+bool CZRO_LinkManager::ReleaseLink(CZR_Link *link, ILinkUser *user)
+{
+    if (!link || !link->RemoveUser(user))
+        return false;
+    if (link->holdCount() <= 0 && link->userCount() == 0)
+        delete link;
+    return true;
+}
+
+CZR_Link *CZRO_LinkManager::fill(CZR_Link *link, bool ok)
+{
+    if (ok)
+        return link;
+    delete link;
+    return nullptr;
+}
+
+CZR_Link *CZRO_LinkManager::ShareLinkFromPidl(const pf::u8 *list, CZR_Link *current, ILinkUser *user)
+{
+    if (current && current->HasItemIdList(list))
+        return current;
+    ReleaseLink(current, user);
+    if (!list)
+        return nullptr;
+    CZR_Link *result = FindLinkByItemIdList(list);
+    if (!result) {
+        auto *made = new CZR_Link(this);
+        result = fill(made, made->SetFromItemIdList(list, 0, QString()));
+    }
+    if (result)
+        result->AddUser(user);
+    return result;
+}
+
+CZR_Link *CZRO_LinkManager::ShareLinkFromText(const QString &text, CZR_Link *current, ILinkUser *user,
+    pf::u32 kind, const QString &script, const QString &frames, const CGuid &loginId)
+{
+    if (current && current->HasSameValues(text, script, frames, kind, loginId))
+        return current;
+    if (current)
+        current->AddHold();
+    ReleaseLink(current, user);
+    CZR_Link *result = FindLinkByValues(text, script, frames, kind, loginId);
+    if (!result) {
+        auto *made = new CZR_Link(this);
+        if (kind == LinkKind::RssContainer) {
+            made->SetKind(kind);
+            Reindex(made);
+            result = made;
+        } else {
+            result = fill(made, made->SetFromText(text, script, frames, loginId));
+            if (result && (kind & LinkKind::LinkLibraryMask)
+                && !(result->kind() & LinkKind::FolderLikeMask)) {
+                result->SetKind(kind);
+                Reindex(result);
+            }
+        }
+    }
+    if (result)
+        result->AddUser(user);
+    if (current)
+        current->Release();
+    return result;
+}
+
+CZR_Link *CZRO_LinkManager::ShareRecordingLink(
+    CZR_Link *current, ILinkUser *user, const QString &name, const QByteArray &bytes, bool protectedData)
+{
+    if (bytes.isEmpty())
+        return nullptr;
+    if (current && current->HasSameRecording(name, bytes, protectedData))
+        return current;
+    if (current)
+        current->AddHold();
+    ReleaseLink(current, user);
+    CZR_Link *result = FindRecordingLink(name, bytes, protectedData);
+    if (!result) {
+        auto *made = new CZR_Link(this);
+        result = fill(made, made->SetRecording(name, bytes, protectedData));
+    }
+    if (result)
+        result->AddUser(user);
+    if (current)
+        current->Release();
+    return result;
+}
+
+CZR_Link *CZRO_LinkManager::ShareLink(const CZR_Link *source, CZR_Link *current, ILinkUser *user)
+{
+    if (!source)
+        return nullptr;
+    const pf::u32 kind = source->kind();
+    switch (kind) {
+    case LinkKind::VirtualFolder:
+    case LinkKind::Folder:
+    case LinkKind::VirtualItem:
+    case LinkKind::File:
+    case LinkKind::ArchiveFile:
+    case LinkKind::ArchiveItem: {
+        const IdList &list = source->itemIdList();
+        if (!list.isNull() && current && current->HasItemIdList(list.data()))
+            return current;
+        ReleaseLink(current, user);
+        CZR_Link *result = nullptr;
+        if (!list.isNull())
+            result = FindLinkByItemIdList(list.data());
+        else if (kind != LinkKind::VirtualItem)
+            result = FindLinkByValues(source->targetText(), QString(), QString(), 0, CGuid());
+        if (!result && (!list.isNull() || kind != LinkKind::VirtualItem)) {
+            auto *made = new CZR_Link(this);
+            const bool ok = list.isNull() ? made->SetFromPath(source->targetText(), kind)
+                                          : made->SetFromItemIdList(list.data(), kind, source->targetText());
+            result = fill(made, ok);
+        }
+        if (result)
+            result->AddUser(user);
+        return result;
+    }
+    case LinkKind::Web:
+    case LinkKind::RssFeed:
+        return ShareLinkFromText(source->address().isEmpty() ? source->targetText() : source->address(),
+            current, user, kind, source->script(), source->frames(), source->loginId());
+    case LinkKind::NewsQuery:
+        return ShareLinkFromText(
+            source->address(), current, user, kind, source->script(), source->frames(), source->loginId());
+    case LinkKind::RssContainer:
+        return ShareLinkFromText(QString(), current, user, kind, QString(), QString(), source->loginId());
+    case LinkKind::Recording:
+        return ShareRecordingLink(
+            current, user, source->address(), source->recording(), source->recordingProtected());
+    default:
+        if (kind & LinkKind::PlaceholderMask)
+            return ShareLinkFromText(source->targetText(), current, user, 0, QString(), QString(), CGuid());
+        return nullptr;
+    }
+}
+
+CZR_Link *CZRO_LinkManager::ReadLink(pf::Archive &ar, CZR_Link *current, ILinkUser *user)
+{
+    CZR_Link scratch(nullptr);
+    scratch.Serialize(ar);
+    if (!scratch.itemIdList().isNull()) {
+        const IdList moved = contentServices().shell->RebaseLinkLibraryPidl(scratch.itemIdList());
+        if (!(moved == scratch.itemIdList())) {
+            CZR_Link rebuilt(nullptr);
+            // The moved list replaces the stored one; everything else stays.
+            rebuilt.SetFromItemIdList(moved.data(), scratch.kind(), scratch.targetText());
+        }
+    }
+    const pf::u32 kind = scratch.resolvedKind();
+    CZR_Link *result = nullptr;
+    switch (kind) {
+    case LinkKind::VirtualFolder:
+    case LinkKind::Folder:
+    case LinkKind::File:
+    case LinkKind::ArchiveFile:
+    case LinkKind::ArchiveItem:
+        result = ShareLink(&scratch, current, user);
+        if (result)
+            result->setListConfirmed(false);
+        break;
+    case LinkKind::VirtualItem:
+        ReleaseLink(current, user);
+        break;
+    case LinkKind::Web:
+    case LinkKind::RssFeed:
+    case LinkKind::NewsQuery:
+        result = ShareLinkFromText(scratch.address().isEmpty() ? scratch.targetText() : scratch.address(),
+            current, user, kind, scratch.script(), scratch.frames(), scratch.loginId());
+        break;
+    case LinkKind::Recording:
+        result = ShareRecordingLink(
+            current, user, scratch.address(), scratch.recording(), scratch.recordingProtected());
+        break;
+    case LinkKind::RssContainer:
+        result = ShareLinkFromText(scratch.address(), current, user, kind, QString(), QString(), CGuid());
+        break;
+    default:
+        if (kind & LinkKind::PlaceholderMask) {
+            result = ShareLink(&scratch, current, user);
+        } else if (!scratch.itemIdList().isNull()) {
+            result = ShareLinkFromPidl(scratch.itemIdList().data(), current, user);
+            if (result)
+                result->setListConfirmed(false);
+        } else {
+            result = ShareLinkFromText(scratch.targetText(), current, user, kind, scratch.script(),
+                scratch.frames(), scratch.loginId());
+        }
+        break;
+    }
+    return result;
+}
+
+void CZRO_LinkManager::RebaseLinks(const pf::u8 *oldFolder, const pf::u8 *newFolder)
+{
+    for (CZR_Link *link : pool())
+        link->Rebase(oldFolder, newFolder);
+}
+
+int CZRO_LinkManager::ReplaceLinkPrefixes(const QString &oldPrefix, const QString &newPrefix)
+{
+    int count = 0;
+    for (CZR_Link *link : pool())
+        if (link->ReplacePrefix(oldPrefix, newPrefix))
+            ++count;
+    return count;
 }

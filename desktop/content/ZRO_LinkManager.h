@@ -1,10 +1,25 @@
 #pragma once
-// The Link Manager: the link targets of the sections. Here as the desktop
-// core needs it (attaching); it is stored inside other records.
+// The Link Manager: the desktop's pool of link targets, one CZR_Link per
+// target, shared by their holders (sections, link tools). Holders ask it to
+// share a link for a list, a text, a recording or another link; they pass
+// the link they hold now and themselves, and get back the link they hold
+// afterwards. The pool is never written: each link goes inside its holder's
+// record and comes back through ReadLink.
+//
+// The pool keeps the order in which links were made, and the lookups answer
+// the first link in that order that fits; they look up through two hash
+// indexes (list bytes, compared text), so reading a desktop stays linear.
 //
 // Threading: the main thread only.
+// Errors: sharing answers null when no link can be made; the holder then
+// holds none.
 
+#include "desktop/content/ZR_Link.h"
 #include "desktop/objects/ZRO_BaseObject.h"
+
+#include <QHash>
+
+#include <map>
 
 class CProgressSink;
 
@@ -14,8 +29,50 @@ public:
     CZRO_LinkManager();
     ~CZRO_LinkManager() override;
 
-    // Nothing of the record is known to the desktop core yet.
-    void Serialize(pf::Archive &ar) override;
+    // Joins the Desktop Manager as its last child.
+    bool Init(CZRO_BaseObject *desktopManager);
+    int GetImageIndex(bool selected) const override;
 
-    bool Attach(CZRO_BaseObject *parent);
+    // ---- the pool
+    bool RegisterLink(CZR_Link *link);
+    bool UnregisterLink(CZR_Link *link);
+    // The link's keys changed (text, list, kind).
+    void Reindex(CZR_Link *link);
+    // In pool order.
+    std::vector<CZR_Link *> pool() const;
+    int poolSize() const { return int(m_pool.size()); }
+
+    // ---- sharing
+    CZR_Link *ShareLinkFromPidl(const pf::u8 *list, CZR_Link *current, ILinkUser *user);
+    CZR_Link *ShareLinkFromText(const QString &text, CZR_Link *current, ILinkUser *user, pf::u32 kind,
+        const QString &script, const QString &frames, const CGuid &loginId);
+    CZR_Link *ShareRecordingLink(
+        CZR_Link *current, ILinkUser *user, const QString &name, const QByteArray &bytes, bool protectedData);
+    CZR_Link *ShareLink(const CZR_Link *source, CZR_Link *current, ILinkUser *user);
+    CZR_Link *ReadLink(pf::Archive &ar, CZR_Link *current, ILinkUser *user);
+    // False when the user was not registered (the link then stays).
+    bool ReleaseLink(CZR_Link *link, ILinkUser *user);
+
+    CZR_Link *FindLinkByItemIdList(const pf::u8 *list) const;
+    CZR_Link *FindLinkByValues(const QString &text, const QString &script, const QString &frames,
+        pf::u32 kind, const CGuid &loginId) const;
+    CZR_Link *FindRecordingLink(const QString &name, const QByteArray &bytes, bool protectedData) const;
+
+    // ---- moving targets
+    void RebaseLinks(const pf::u8 *oldFolder, const pf::u8 *newFolder);
+    int ReplaceLinkPrefixes(const QString &oldPrefix, const QString &newPrefix);
+
+private:
+    void indexAdd(CZR_Link *link);
+    void indexRemove(CZR_Link *link);
+    static void removeFrom(
+        QHash<QString, std::vector<CZR_Link *>> &index, const QString &key, CZR_Link *link);
+    static void removeFrom(
+        QHash<QByteArray, std::vector<CZR_Link *>> &index, const QByteArray &key, CZR_Link *link);
+    CZR_Link *fill(CZR_Link *link, bool ok);
+
+    std::map<pf::u64, CZR_Link *> m_pool; // by the order of making
+    QHash<QByteArray, std::vector<CZR_Link *>> m_byList;
+    QHash<QString, std::vector<CZR_Link *>> m_byValue;
+    pf::u64 m_nextSerial = 1;
 };

@@ -1,11 +1,12 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 
-#include "desktop/content/LinkToolList.h"
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZRO_TemplateManager.h"
+#include "desktop/content/ZR_LinkToolList.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/file/MessageHost.h"
 #include "desktop/file/ProgressSink.h"
@@ -294,7 +295,7 @@ void CZRO_DesktopManager::dropToolAndWebManagers()
     dropPlain(m_linkTools);
     dropOwned(m_exportImportManager);
     if (m_aliasManager)
-        m_aliasManager->PrepareClose();
+        m_aliasManager->Shutdown();
     dropOwned(m_aliasManager);
     dropOwned(m_popupManager);
     dropOwned(m_loginManager);
@@ -338,12 +339,15 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         m_filterManager = new CZRO_FilterManager;
         must(m_filterManager->Attach(this));
         m_linkManager = new CZRO_LinkManager;
-        must(m_linkManager->Attach(this));
+        contentServices().linkManager = m_linkManager;
+        must(m_linkManager->Init(this));
         m_skinManager = new CZRO_SkinManager;
         must(m_skinManager->EnsureDefaultSkin(this));
         m_templateManager = new CZRO_TemplateManager;
-        must(m_templateManager->Attach(this, this));
+        contentServices().templates = m_templateManager;
+        must(m_templateManager->Init(this, this));
         m_cabinetManager = NewCabinetManager();
+        contentServices().cabinets = m_cabinetManager;
         must(m_cabinetManager->AttachToParent(this) || m_cabinetManager->parentObject() == this);
         m_stateManager = new CZRO_StateManager;
         must(m_stateManager->Attach(this));
@@ -351,12 +355,13 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         must(m_toolbarManager->Attach(this));
         m_shortcutManager = new CZRO_ShortcutManager;
         must(m_shortcutManager->Attach(this));
-        m_linkTools = new CLinkToolList(firstLinkToolCommand, lastLinkToolCommand);
+        m_linkTools = new CZR_LinkToolList(firstLinkToolCommand, lastLinkToolCommand);
         must(m_linkTools->Attach(this));
         m_exportImportManager = new CZRO_ExportImportManager;
         must(m_exportImportManager->Attach(this));
         m_aliasManager = new CZRO_AliasManager;
-        must(m_aliasManager->Attach(this));
+        contentServices().aliases = m_aliasManager;
+        must(m_aliasManager->Init(this));
         m_popupManager = new CZRO_PopupManager;
         if (!m_popupManager->Attach(this))
             throw pf::UserException();
@@ -464,8 +469,6 @@ bool CZRO_DesktopManager::IsDesktopModified() const
     if (m_rssManager && m_rssManager->IsModified(false))
         return true;
     if (m_searchManager && m_searchManager->IsModified(false))
-        return true;
-    if (m_linkTools && m_linkTools->IsChanged())
         return true;
     if (m_internetCleanup && m_internetCleanup->IsChanged())
         return true;

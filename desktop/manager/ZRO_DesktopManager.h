@@ -29,7 +29,7 @@
 
 class CDesktopFileStorage;
 class CInternetCleanup;
-class CLinkToolList;
+class CZR_LinkToolList;
 class CUrlHistoryDropDown;
 class CZR_BMPManager;
 class CZR_Images;
@@ -165,7 +165,7 @@ public:
     CZRO_StateManager *stateManager() const { return m_stateManager; }
     CZRO_ToolbarManager *toolbarManager() const { return m_toolbarManager; }
     CZRO_ShortcutManager *shortcutManager() const { return m_shortcutManager; }
-    CLinkToolList *linkTools() const { return m_linkTools; }
+    CZR_LinkToolList *linkTools() const { return m_linkTools; }
     CZRO_ExportImportManager *exportImportManager() const { return m_exportImportManager; }
     CZRO_AliasManager *aliasManager() const { return m_aliasManager; }
     CZRO_PopupManager *popupManager() const { return m_popupManager; }
@@ -230,7 +230,7 @@ private:
     CZRO_StateManager *m_stateManager = nullptr;
     CZRO_ToolbarManager *m_toolbarManager = nullptr;
     CZRO_ShortcutManager *m_shortcutManager = nullptr;
-    CLinkToolList *m_linkTools = nullptr;
+    CZR_LinkToolList *m_linkTools = nullptr;
     CZRO_ExportImportManager *m_exportImportManager = nullptr;
     CZRO_AliasManager *m_aliasManager = nullptr;
     CZRO_PopupManager *m_popupManager = nullptr;

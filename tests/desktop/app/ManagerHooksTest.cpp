@@ -10,7 +10,6 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
-#include "desktop/content/LinkToolList.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/controls/MessageDialogBase.h"
@@ -156,7 +155,6 @@ TEST_F(ManagerHooks, SavedDesktop_NothingCountsAsChanged)
     CZRO_DesktopManager *m = doc.manager();
     m->filterManager()->SetModified();
     addCabinet(m, QStringLiteral("New"))->SetModified();
-    m->linkTools()->SetChanged(true);
     ASSERT_TRUE(doc.IsDesktopModified());
     doc.OnDesktopSaved();
     EXPECT_FALSE(doc.IsDesktopModified());

@@ -239,8 +239,12 @@ TEST_F(ManagerStreams, LegacyFile_ReadsWithoutSumsAndMarksTheManagersForRewritin
         writeLegacy(file.get(), QStringLiteral("RZ Desktop Version"), false,
             [](pf::Archive &ar) { ar << QStringLiteral("Velunor Desktop Ver.1.1"); });
         for (const StreamRow &row : streamTable()) {
-            writeLegacy(file.get(), QString::fromLatin1(row.name), true,
-                [&row](pf::Archive &ar) { ar << QString::fromLatin1(row.version); });
+            writeLegacy(file.get(), QString::fromLatin1(row.name), true, [&row](pf::Archive &ar) {
+                ar << QString::fromLatin1(row.version);
+                // The templates' record: version 0, nothing more.
+                if (QLatin1String(row.name) == QLatin1String("ZR Templates"))
+                    ar << pf::u8(0);
+            });
         }
         pf::IStorage *portals = nullptr;
         ASSERT_EQ(file->CreateStorageA(QStringLiteral("ZR Portals"),

@@ -1,0 +1,131 @@
+#pragma once
+// What the content objects need of the rest of the program, in one place:
+// the managers they share (links, templates, aliases, the Duzeved Oruzoza),
+// the shell-browser engine's calls (CContentShell), the links library
+// (CContentLinkLibrary), the two panels that hear of changes, the skin
+// lookups, and how a warning reaches a window. The Desktop Manager fills it
+// when it makes its managers; tests fill it with fakes.
+//
+// Model code shows no box: a warning goes to `warn` only when the caller
+// names a window.
+//
+// Threading: the main thread only.
+
+#include "desktop/text/Guid.h"
+#include "platform/core/Types.h"
+#include "platform/shell/IdList.h"
+
+#include <QString>
+
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+class QWidget;
+QT_END_NAMESPACE
+
+class CLinkLibClient;
+class CZRO_AliasManager;
+class CZRO_BaseObject;
+class CZRO_Cabinet;
+class CZRO_CabinetManager;
+class CZRO_LinkManager;
+class CZRO_TemplateManager;
+
+using pf::shell::IdList;
+
+// The reserved identifier of a built-in object or icon: first 32-bit word
+// the code, the other twelve bytes all ones.
+CGuid reservedGuid(pf::i32 code);
+
+// The shell-browser engine's calls the content makes, over platform/shell;
+// the engine takes them over later.
+class CContentShell
+{
+public:
+    virtual ~CContentShell() = default;
+    // A file the engine browses as an archive (by its extension).
+    virtual bool IsArchiveFile(const QString &path);
+    // The list of a path, also of a path into an archive; null when none.
+    virtual IdList PidlFromArchivePath(const QString &path);
+    // Whether the item is there; a hung mount counts as not there.
+    virtual bool IsItemAvailable(QWidget *window, const pf::u8 *list);
+    virtual bool IsPidlUnder(const pf::u8 *folder, const pf::u8 *list);
+    // The parsing name of an item inside an archive.
+    virtual QString ArchiveParsingName(const pf::u8 *list);
+    virtual bool IsInternetItem(const pf::u8 *list);
+    // The list of a special folder (0 the desktop).
+    virtual IdList SpecialFolder(int csidl);
+    // A list that begins with the links library's root item, on the root's
+    // present place.
+    virtual IdList RebaseLinkLibraryPidl(const IdList &list);
+    // Whether the list lies at or below the links library's root.
+    virtual bool IsUnderLinkLibrary(const pf::u8 *list);
+};
+
+// The links library's calls the content makes; without a client every call
+// answers "not attached".
+class CContentLinkLibrary
+{
+public:
+    virtual ~CContentLinkLibrary() = default;
+    void SetClient(CLinkLibClient *client) { m_client = client; }
+    // 1 web address, 2 feed, other answers unknown.
+    virtual int ClassifyAddress(const QString &address);
+    // The title the library keeps for the address; empty when none.
+    virtual QString GetAddressTitle(const QString &address);
+    // 0 when the library took it; kind 1 feed, 2 container, 3 query.
+    virtual int RegisterSection(int kind, const CGuid &section, const QString &address, const QString &name);
+    virtual int UpdateSection(const CGuid &section, int kind, const QString &address, const QString &name);
+    virtual int RemoveSection(const CGuid &section);
+    virtual int CopyContainer(const CGuid &from, const CGuid &to);
+
+private:
+    CLinkLibClient *m_client = nullptr;
+};
+
+// A panel's ear for the tree's changes: (cabinet, code, object, argument1,
+// argument2), the codes of CZRO_CabinetManager::NotifyViews.
+class IContentViews
+{
+public:
+    virtual int OnContentChanged(
+        CZRO_Cabinet *cabinet, int code, CZRO_BaseObject *object, qintptr argument1, qintptr argument2)
+        = 0;
+
+protected:
+    ~IContentViews() = default;
+};
+
+struct ContentServices
+{
+    CZRO_LinkManager *linkManager = nullptr;
+    CZRO_TemplateManager *templates = nullptr;
+    CZRO_AliasManager *aliases = nullptr;
+    CZRO_CabinetManager *cabinets = nullptr;
+    CContentShell *shell = nullptr; // never null through contentServices()
+    CContentLinkLibrary *linkLibrary = nullptr; // likewise
+    IContentViews *panels[2] = { nullptr, nullptr };
+    // The window a refusal is shown over when the caller names none but the
+    // Part says "the main window"; null in tests.
+    QWidget *mainWindow = nullptr;
+    std::function<void(QWidget *window, const QString &text, const QString &title)> warn;
+    // Skins: the first skin's GUID (null when none), whether one has the
+    // GUID, and the users of a skin.
+    std::function<CGuid()> firstSkin;
+    std::function<bool(const CGuid &)> hasSkin;
+    std::function<void(const CGuid &, CZRO_BaseObject *)> addSkinUser;
+    std::function<void(const CGuid &, CZRO_BaseObject *)> removeSkinUser;
+    // While the desktop file is read, paths are not contracted.
+    std::function<bool()> desktopLoading;
+    // The toolbars follow the cabinets.
+    std::function<void()> rebuildToolbars;
+    // The cabinet the active panel shows with its current drawer and
+    // section indexes; false without an active panel.
+    std::function<bool(CZRO_Cabinet *&cabinet, int &drawer, int &section)> currentPlace;
+    // Whether the three Home hints still show (the class-wide option).
+    bool homeHints = true;
+};
+
+ContentServices &contentServices();
+// Shows a warning over the window when there is one; nothing otherwise.
+void contentWarning(QWidget *window, const QString &text);

@@ -1,0 +1,76 @@
+#pragma once
+// The host through which the links library keeps its tree inside the open
+// desktop file: the stream "VR Data" and the storage "VR Icons" of the root
+// storage. The root storage is taken from the application on first use (or
+// handed in, as the links-data import does) and held until ReleaseStorage,
+// which also marks the desktop changed so it is saved.
+//
+// Lifetime: count 0 at construction; the first QueryInterface makes it 1.
+// As the links library expects, a Release that brings the count to 1 ends
+// the object (the creator's reference is not given back separately).
+//
+// Threading: the main thread only. Errors: HRESULTs; nothing is shown.
+
+#include "platform/com/IUnknown.h"
+#include "platform/storage/IStorage.h"
+#include "platform/storage/IStream.h"
+
+#include <functional>
+
+// {EB82B285-6F59-11D2-BBD3-00A0247CA574}
+inline constexpr pf::Guid IID_ILinkLibraryHost { 0xEB82B285, 0x6F59, 0x11D2, 0xBB, 0xD3, 0x00, 0xA0, 0x24,
+    0x7C, 0xA5, 0x74 };
+
+class ILinkLibraryHost : public pf::IUnknown
+{
+public:
+    // Mode 0 reads, 1 creates anew for writing. S_FALSE without a root
+    // storage; STG_E_ACCESSDENIED for another mode.
+    virtual pf::HResult OpenDataStream(pf::u32 mode, pf::IStream **stream) = 0;
+    // Created when missing; E_FAIL without a root storage.
+    virtual pf::HResult OpenIconStorage(pf::IStorage **storage) = 0;
+    virtual pf::HResult ReleaseStorage() = 0;
+
+protected:
+    ~ILinkLibraryHost() = default;
+};
+
+class CZR_LinkLibraryHost : public ILinkLibraryHost
+{
+public:
+    // The application's side: the open desktop file's root storage (with a
+    // reference for the caller, null when none) and the changed mark.
+    struct Application
+    {
+        std::function<pf::IStorage *()> desktopStorage;
+        std::function<void()> markChanged;
+    };
+
+    explicit CZR_LinkLibraryHost(const Application *application = nullptr);
+    virtual ~CZR_LinkLibraryHost();
+
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
+    pf::u32 AddRef() override;
+    pf::u32 Release() override;
+    pf::HResult OpenDataStream(pf::u32 mode, pf::IStream **stream) override;
+    pf::HResult OpenIconStorage(pf::IStorage **storage) override;
+    pf::HResult ReleaseStorage() override;
+
+    void SetStorage(pf::IStorage *storage);
+
+private:
+    pf::IStorage *root();
+
+    const Application *m_application;
+    pf::u32 m_refs = 0;
+    pf::IStorage *m_storage = nullptr;
+};
+
+// Deletes each element that is set and clears it.
+template <typename T> void FreePointerArray(T **array, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        delete array[i];
+        array[i] = nullptr;
+    }
+}
