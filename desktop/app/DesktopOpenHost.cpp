@@ -1,6 +1,7 @@
 #include "desktop/app/DesktopOpenHost.h"
 
 #include "desktop/file/DesktopStreamMask.h"
+#include "desktop/manager/DesktopStreamTable.h"
 
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
@@ -10,7 +11,7 @@ int CEmptyDesktopDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool load
     if (bit != streammask::Cabinets || loading || !root)
         return 1;
     pf::IStorage *portals = nullptr;
-    if (pf::failed(root->CreateStorage(QStringLiteral("ZR Portals"),
+    if (pf::failed(root->CreateStorage(QString::fromLatin1(desktopstreams::find(bit)->storage),
             pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &portals)))
         return 0;
     portals->Release();

@@ -4,7 +4,7 @@
 
 #include "desktop/app/DesktopApp.h"
 
-#include "desktop/file/DesktopStreamMask.h"
+#include "desktop/manager/DesktopStreamTable.h"
 
 #include "desktop/app/DesktopApp_p.h"
 #include "desktop/app/DesktopOpenContainer.h"
@@ -228,22 +228,14 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
         saveStep("write");
         try {
             IStorage *root = container->storage();
-            auto write = [&](u32 bit) {
-                if (result == 1)
-                    result = m_document->StreamData(bit, root, false, false);
-            };
-            if (all)
-                write(streammask::Icons), write(streammask::Bitmaps);
-            write(streammask::UserTools), write(streammask::Toolbars), write(streammask::Hotkeys);
-            if (all)
-                write(streammask::Filters);
-            write(streammask::LoginManager), write(streammask::ZozIvuravo), write(streammask::SearchManager);
-            if (all)
-                write(streammask::Templates), write(streammask::Cabinets), write(streammask::PanelSkins),
-                    write(streammask::States);
-            else
-                write(streammask::States);
-            write(streammask::ExportImport), write(streammask::PopupManager);
+            // A save of the settings alone leaves out the parts written only
+            // with the whole desktop.
+            for (const DesktopStreamRow *row : desktopstreams::saveOrder()) {
+                if (result != 1)
+                    break;
+                if (all || row->savePart == StreamSavePart::Settings)
+                    result = m_document->StreamData(row->bit, root, false, false);
+            }
             if (m_pMonitor)
                 m_pMonitor->SetOperation(pf::loadString(52282));
             if (result == 1)

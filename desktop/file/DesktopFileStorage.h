@@ -9,8 +9,8 @@
 // is deleted by its creator.
 //
 // Errors: HResults, nothing throws. The last-error field keeps the system
-// error number of the last failed stream step (the stream code stores into
-// it through lastErrorSlot(); WriteVersion sets it itself).
+// error number of the last failed stream step (the stream routines hand it
+// over through SetLastErrorCode; WriteVersion sets it itself).
 //
 // Untrusted input: the signature is read in at most 260 bytes, the version
 // text through an archive that checks its length against the stream.
@@ -62,7 +62,7 @@ public:
     bool IsCurrentFormat() const { return m_bCurrentFormat; }
     // With text, it receives the system's description of a code that is not 0.
     pf::u32 GetLastErrorCode(bool clear, QString *text = nullptr);
-    pf::u32 *lastErrorSlot() { return &m_dwLastError; }
+    void SetLastErrorCode(pf::u32 code) { m_dwLastError = code; }
 
     // STG_E_ACCESSDENIED when no file is open or the name is 260 units or more.
     pf::HResult CreateStorageA(const QString &name, pf::u32 mode, pf::IStorage **storage);
