@@ -2,7 +2,6 @@
 
 #include "desktop/app/AppMessageHost.h"
 #include "desktop/app/DesktopApp_p.h"
-#include "desktop/app/DesktopOpenContainer.h"
 #include "desktop/app/DesktopOpenHost.h"
 #include "desktop/app/DlgProgress.h"
 #include "desktop/app/IDesktopRequests.h"
@@ -766,13 +765,13 @@ int CDesktopApp::ExitInstance()
 
 namespace {
 // One of the application's records through its row of the stream table.
-int serializeRecord(CDesktopOpenContainer *container, u32 bit, bool loading, bool verify, int thrownResult,
+int serializeRecord(CDesktopFileStorage *container, u32 bit, bool loading, bool verify, int thrownResult,
     std::function<void(Archive &)> record)
 {
-    if (!container || !container->storage())
+    if (!container)
         return 0;
     DesktopStreamCall call;
-    call.file = container->file();
+    call.file = container;
     call.load = loading;
     call.verify = verify;
     call.record = std::move(record);
@@ -781,14 +780,14 @@ int serializeRecord(CDesktopOpenContainer *container, u32 bit, bool loading, boo
 }
 
 // A failed save leaves no half-written record behind.
-void dropRecord(CDesktopOpenContainer *container, u32 bit)
+void dropRecord(CDesktopFileStorage *container, u32 bit)
 {
-    if (container && container->storage())
-        container->storage()->DestroyElement(QString::fromLatin1(desktopstreams::find(bit)->name));
+    if (container)
+        container->DestroyElement(QString::fromLatin1(desktopstreams::find(bit)->name));
 }
 } // namespace
 
-int CDesktopApp::SerializeApplicationStream(CDesktopOpenContainer *container, bool loading, bool verify)
+int CDesktopApp::SerializeApplicationStream(CDesktopFileStorage *container, bool loading, bool verify)
 {
     const int result = serializeRecord(
         container, streammask::Application, loading, verify, 0, [this](Archive &ar) { Serialize(ar); });
@@ -797,7 +796,7 @@ int CDesktopApp::SerializeApplicationStream(CDesktopOpenContainer *container, bo
     return result;
 }
 
-int CDesktopApp::SerializeDesktopStream(CDesktopOpenContainer *container, bool loading, bool verify)
+int CDesktopApp::SerializeDesktopStream(CDesktopFileStorage *container, bool loading, bool verify)
 {
     const int result = serializeRecord(container, streammask::Desktop, loading, verify, -1,
         [this](Archive &ar) { m_document->SerializeDesktop(ar); });
@@ -808,7 +807,7 @@ int CDesktopApp::SerializeDesktopStream(CDesktopOpenContainer *container, bool l
     return result;
 }
 
-int CDesktopApp::SerializeNameSpaceStream(CDesktopOpenContainer *container, bool loading, bool verify)
+int CDesktopApp::SerializeNameSpaceStream(CDesktopFileStorage *container, bool loading, bool verify)
 {
     int result = serializeRecord(container, streammask::NameSpace, loading, verify, 0,
         [this](Archive &ar) { m_document->SerializeNameSpace(ar); });

@@ -7,7 +7,6 @@
 #include "desktop/file/DesktopStreamMask.h"
 
 #include "desktop/app/DesktopApp_p.h"
-#include "desktop/app/DesktopOpenContainer.h"
 #include "desktop/app/DesktopOpenHost.h"
 #include "desktop/app/DlgProgress.h"
 #include "desktop/app/ZR_MainFrame.h"
@@ -103,14 +102,14 @@ int CDesktopApp::CheckDesktopFile(const QString &path, u32 *mask, bool show)
         return -1;
     WaitCursor wait;
     try {
-        CDesktopOpenContainer container;
-        const HResult r = container.Open(path, false, true);
-        if (failed(r))
+        HResult r = S_OK;
+        const ComPtr<CDesktopFileStorage> container = CDesktopFileStorage::OpenFile(path, false, true, &r);
+        if (!container)
             return mapOpenError(r);
-        int result = container.CheckVersion();
+        int result = container->CheckVersion();
         if (result == 0 && mask && *mask != 0) {
             *mask = maskAll;
-            if (!VerifyStreamChecksums(&container, mask, show))
+            if (!VerifyStreamChecksums(container.get(), mask, show))
                 result = -7;
         }
         return result;
@@ -120,19 +119,19 @@ int CDesktopApp::CheckDesktopFile(const QString &path, u32 *mask, bool show)
     }
 }
 
-bool CDesktopApp::VerifyStreamChecksums(CDesktopOpenContainer *container, u32 *mask, bool show)
+bool CDesktopApp::VerifyStreamChecksums(CDesktopFileStorage *container, u32 *mask, bool show)
 {
     const u32 asked = *mask;
     u32 passing = 0;
     for (const DesktopStreamRow &row : desktopstreams::table()) {
         if (!(asked & row.bit))
             continue;
-        IStorage *storage = container->storage();
-        IStorage *holder = nullptr;
+        IStorage *storage = container;
+        ComPtr<IStorage> holder;
         if (row.storage) {
-            if (failed(storage->OpenStorage(QString::fromLatin1(row.storage), streamRead, &holder)))
+            if (failed(storage->OpenStorage(QString::fromLatin1(row.storage), streamRead, holder.put())))
                 continue; // the stream fails without its storage
-            storage = holder;
+            storage = holder.get();
         }
         bool ok = true;
         CChecksumStreamFile file;
@@ -140,8 +139,6 @@ bool CDesktopApp::VerifyStreamChecksums(CDesktopOpenContainer *container, u32 *m
             && container->IsCurrentFormat())
             ok = file.VerifyChecksum();
         file.Close();
-        if (holder)
-            holder->Release();
         if (ok)
             passing |= row.bit;
     }
@@ -265,7 +262,7 @@ bool CDesktopApp::MakeWorkingCopy(
     return true;
 }
 
-std::unique_ptr<CDesktopOpenContainer> CDesktopApp::OpenDesktopStorage(
+ComPtr<CDesktopFileStorage> CDesktopApp::OpenDesktopStorage(
     const QString &path, bool create, bool show, const QString &displayName, bool confirm)
 {
     WaitCursor wait;
@@ -290,12 +287,12 @@ std::unique_ptr<CDesktopOpenContainer> CDesktopApp::OpenDesktopStorage(
             return {};
         }
     }
-    auto container = std::make_unique<CDesktopOpenContainer>();
-    HResult r = container->Open(path, create, readOnly);
+    HResult r = S_OK;
+    ComPtr<CDesktopFileStorage> container = CDesktopFileStorage::OpenFile(path, create, readOnly, &r);
     if (r == STG_E_INVALIDHEADER && show) {
         if (create) {
             if (message(52294, { displayName }, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
-                r = container->Open(path, true, false);
+                container = CDesktopFileStorage::OpenFile(path, true, false, &r);
         } else {
             message(52293, { displayName }, MB_OK | MB_ICONSTOP);
             return {};
@@ -361,7 +358,7 @@ int CDesktopApp::LoadDesktopFile(
                 m_document->ResetData(step->bit);
                 continue;
             }
-            const int r = m_document->StreamData(step->bit, container->storage(), true, true);
+            const int r = m_document->StreamData(step->bit, container.get(), true, true);
             if (r == 1)
                 continue;
             if (r == -1) {

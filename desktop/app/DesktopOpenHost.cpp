@@ -3,6 +3,7 @@
 #include "desktop/file/DesktopStreamMask.h"
 #include "desktop/manager/DesktopStreamTable.h"
 
+#include "platform/com/ComPtr.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
 
@@ -10,10 +11,9 @@ int CEmptyDesktopDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool load
 {
     if (bit != streammask::Cabinets || loading || !root)
         return 1;
-    pf::IStorage *portals = nullptr;
+    pf::ComPtr<pf::IStorage> portals;
     if (pf::failed(root->CreateStorage(QString::fromLatin1(desktopstreams::find(bit)->storage),
-            pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &portals)))
+            pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, portals.put())))
         return 0;
-    portals->Release();
     return 1;
 }

@@ -7,7 +7,6 @@
 #include "desktop/manager/DesktopStreamTable.h"
 
 #include "desktop/app/DesktopApp_p.h"
-#include "desktop/app/DesktopOpenContainer.h"
 #include "desktop/app/DesktopOpenHost.h"
 #include "desktop/app/DesktopOpenPassword.h"
 #include "desktop/app/DlgProgress.h"
@@ -174,7 +173,7 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
     m_document->CommitPendingEdits();
     const bool readOnlyBefore = m_bReadOnlyUse;
 
-    std::unique_ptr<CDesktopOpenContainer> newContainer;
+    ComPtr<CDesktopFileStorage> newContainer;
     QString backup;
     bool backupRemoved = true;
     auto finish = [&](bool result) {
@@ -204,7 +203,7 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
     if (m_pMonitor)
         m_pMonitor->SetOperation(pf::loadString(52288));
 
-    CDesktopOpenContainer *container = newContainer.get();
+    CDesktopFileStorage *container = newContainer.get();
     int result = 1;
     if (toCurrent) {
         if (!m_pStorage || m_strWorkingCopy.isEmpty()) {
@@ -227,7 +226,7 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
     if (result == 1) {
         saveStep("write");
         try {
-            IStorage *root = container->storage();
+            IStorage *root = container;
             // A save of the settings alone leaves out the parts written only
             // with the whole desktop.
             for (const DesktopStreamRow *row : desktopstreams::saveOrder()) {
@@ -262,8 +261,13 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
             }
             if (result == 1) {
                 saveStep("commit");
-                if (failed(container->Commit()))
+                const HResult committed = container->Commit(0);
+                if (failed(committed)) {
+                    // The reason of the failure, when no stream step left one.
+                    if (container->GetLastErrorCode(false) == 0)
+                        container->SetLastErrorCode(u32(committed) & 0xFFFF);
                     result = 0;
+                }
             }
         } catch (const std::exception &e) {
             qCWarning(lcDesktopApp) << "saving failed:" << e.what();

@@ -15,6 +15,7 @@
 // Untrusted input: the signature is read in at most 260 bytes, the version
 // text through an archive that checks its length against the stream.
 
+#include "platform/com/ComPtr.h"
 #include "platform/core/HResult.h"
 #include "platform/storage/IStorage.h"
 
@@ -47,6 +48,10 @@ public:
     CDesktopFileStorage(const CDesktopFileStorage &) = delete;
     CDesktopFileStorage &operator=(const CDesktopFileStorage &) = delete;
 
+    // Opens as Open does; the pointer holds the creator's reference. Null
+    // after a failure, whose result *result receives.
+    static pf::ComPtr<CDesktopFileStorage> OpenFile(const QString &path, bool createIfMissing, bool readOnly,
+        pf::HResult *result = nullptr, IDesktopFileStorageOwner *owner = nullptr);
     // Opens (or, with create, makes) the desktop file and reads its version.
     // E_FAIL while open or for an empty path of 260 bytes or more; else the
     // compound file's result; STG_E_INVALIDHEADER for a file that is not a
@@ -104,6 +109,8 @@ public:
 
 private:
     pf::HResult createNew(pf::u32 mode);
+    // Gives back the root's reference held here.
+    void dropRoot();
     bool hasSignature();
     void readVersion();
     void classifyVersion(const QString &text);

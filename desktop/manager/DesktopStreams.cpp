@@ -14,6 +14,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/text/StorageName.h"
+#include "platform/com/ComPtr.h"
 #include "platform/serial/Archive.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
@@ -65,12 +66,13 @@ int CZRO_DesktopManager::StreamPanels(
     const QString portalsRep = QString::fromLatin1(row.name);
     const QString portalsVersion = QString::fromLatin1(row.version);
     const bool current = file->IsCurrentFormat();
-    pf::IStorage *portals = nullptr;
+    pf::ComPtr<pf::IStorage> holder;
     pf::HResult hr = load
-        ? file->OpenStorageA(portalsStorage, readMode, &portals)
-        : file->OpenStorageA(portalsStorage, pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &portals);
+        ? file->OpenStorageA(portalsStorage, readMode, holder.put())
+        : file->OpenStorageA(portalsStorage, pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, holder.put());
     if (!load && hr == pf::STG_E_FILENOTFOUND)
-        hr = file->CreateStorageA(portalsStorage, createMode, &portals);
+        hr = file->CreateStorageA(portalsStorage, createMode, holder.put());
+    pf::IStorage *portals = holder.get();
     if (pf::failed(hr) || !portals) {
         file->SetLastErrorCode(pf::u32(hr));
         return Failed;
@@ -195,7 +197,7 @@ int CZRO_DesktopManager::StreamPanels(
             file->DestroyElement(legacyPanels);
         }
     }
-    portals->Release();
+    holder.reset();
     if (progress) {
         progress->Reset();
         progress->SetAction(nullptr);
@@ -287,13 +289,12 @@ int CZRO_DesktopManager::ensureLinksDataStream(CDesktopFileStorage *file)
         file->SetLastErrorCode(error);
     if (exists != NotFound)
         return exists;
-    pf::IStream *stream = nullptr;
+    pf::ComPtr<pf::IStream> stream;
     const pf::HResult hr
-        = file->CreateStream(name, pf::STGM_CREATE | pf::STGM_WRITE | pf::STGM_SHARE_EXCLUSIVE, &stream);
+        = file->CreateStream(name, pf::STGM_CREATE | pf::STGM_WRITE | pf::STGM_SHARE_EXCLUSIVE, stream.put());
     if (pf::failed(hr) || !stream) {
         file->SetLastErrorCode(pf::u32(hr));
         return hr == pf::STG_E_MEDIUMFULL ? StorageFull : Failed;
     }
-    stream->Release();
     return Done;
 }
