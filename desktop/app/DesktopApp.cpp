@@ -590,6 +590,11 @@ CProgressSink *CDesktopApp::progressSink() const
     return m_pMonitor;
 }
 
+MessageHost *CDesktopApp::messageHost() const
+{
+    return m_messageHost.get();
+}
+
 int CDesktopApp::showMessage(const QString &text, const QString &caption, unsigned style)
 {
     QWidget *owner = CSplashWindow::current();

@@ -15,6 +15,7 @@
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/DesktopPassword.h"
 #include "desktop/file/DesktopStreamMask.h"
+#include "desktop/objects/DesktopServices.h"
 #include "desktop/wizard/StartWizard.h"
 #include "platform/core/Types.h"
 #include "platform/fs/FileLock.h"
@@ -59,7 +60,7 @@ struct DesktopWindowRect
     }
 };
 
-class CDesktopApp : public QObject, public IStartWizardHost
+class CDesktopApp : public QObject, public IStartWizardHost, public DesktopServices
 {
     Q_OBJECT
 public:
@@ -198,8 +199,11 @@ public:
     bool isPortable() const { return m_bPortable; }
 
     const DesktopAppEnvironment &environment() const { return m_env; }
-    // The progress window of the load or save under way, or null.
-    CProgressSink *progressSink() const;
+    // What the Desktop Manager and its managers reach the user through: the
+    // program's message host and the progress window of the load or save
+    // under way (or null).
+    MessageHost *messageHost() const override;
+    CProgressSink *progressSink() const override;
 
 signals:
     void desktopShown();

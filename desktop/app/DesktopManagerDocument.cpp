@@ -11,6 +11,7 @@
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/objects/DesktopServices.h"
 
 #include <stdexcept>
 
@@ -21,7 +22,7 @@ constexpr unsigned clearAll = D::ClearFilters | D::ClearCabinets | D::ClearTempl
 } // namespace
 
 CDesktopManagerDocument::CDesktopManagerDocument(CDesktopApp *app, QWidget *frame)
-    : CDesktopManagerDocument(std::make_unique<CZRO_DesktopManager>(app, frame), frame)
+    : CDesktopManagerDocument(std::make_unique<CZRO_DesktopManager>(app, frame, app), frame)
 {
 }
 
@@ -61,8 +62,7 @@ int CDesktopManagerDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool lo
         m_manager->LoadBuiltInIcons();
     // The application's progress window, when one is up, shows the stream's
     // progress and takes the user's Cancel.
-    CDesktopApp *app = CDesktopApp::instance();
-    const int result = m_manager->Stream(bit, file, loading, verify, app ? app->progressSink() : nullptr);
+    const int result = m_manager->Stream(bit, file, loading, verify, m_manager->services()->progressSink());
     if (loading && bit == streammask::Icons && result == 1) {
         // A store read without images gets the built-in ones; one with
         // images keeps them (a fill would empty it first) and gets the

@@ -13,6 +13,7 @@
 #include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/objects/DesktopServices.h"
 #include "desktop/text/StorageName.h"
 #include "platform/com/ComPtr.h"
 #include "platform/serial/Archive.h"
@@ -141,7 +142,7 @@ int CZRO_DesktopManager::StreamPanels(
                                  "left out:\n%1")
                       .arg(m_droppedCabinets.join(QLatin1Char('\n')));
             qCWarning(lcDesktopCore).noquote() << text;
-            if (MessageHost *host = MessageHost::application())
+            if (MessageHost *host = m_services->messageHost())
                 host->showError(text, QString());
         }
     } else {

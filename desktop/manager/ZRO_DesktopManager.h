@@ -15,7 +15,7 @@
 // (GetDesktopManager) and the icon store of desktop objects its own (through
 // GetIconStore); the destructor clears the global when it is this object.
 // Threading: the main thread only.
-// Errors: CreateManagers shows its message through MessageHost and answers
+// Errors: CreateManagers shows its message through the services' message host and answers
 // false; the stream routines answer the codes of StreamResult and hand the
 // system error to the desktop file's last-error field; they show nothing,
 // but for the cabinets a load drops (see droppedCabinets).
@@ -29,6 +29,7 @@
 #include <array>
 
 class CDesktopFileStorage;
+class DesktopServices;
 class CInternetCleanup;
 class CLinkToolList;
 class CUrlHistoryDropDown;
@@ -73,7 +74,11 @@ public:
     static constexpr int lastLinkToolCommand = 32995;
     static constexpr pf::u8 staticDataVersion = 8;
 
-    CZRO_DesktopManager(CDesktopApp *application, QWidget *mainFrame);
+    // The services reach the user for the Desktop Manager and every manager
+    // it makes (not owned, outliving it); without them the process's message
+    // host and no progress window.
+    CZRO_DesktopManager(
+        CDesktopApp *application, QWidget *mainFrame, const DesktopServices *services = nullptr);
     ~CZRO_DesktopManager() override;
 
     bool CreateManagers(QWidget *mainFrame, CShellBrowserEngine *engine, int panelCount) override;
@@ -131,6 +136,7 @@ public:
     int GetImageIndex(bool selected) const override;
 
     // ---- members
+    const DesktopServices *services() const { return m_services; }
     CHotkeyTable &hotkeys() { return m_hotkeys; }
     CZRO_StateHistory *stateHistory() const { return m_stateHistory; }
     CUrlHistoryDropDown *urlHistory() const { return m_urlHistory; }
@@ -196,6 +202,7 @@ private:
     void showCreateError(int textId);
     void SortManagers();
 
+    const DesktopServices *m_services;
     CHotkeyTable m_hotkeys;
     CZRO_StateHistory *m_stateHistory = nullptr;
     CUrlHistoryDropDown *m_urlHistory = nullptr;
