@@ -8,6 +8,7 @@
 
 #include "bench/support/BenchCabinets.h"
 #include "desktop/file/DesktopFileStorage.h"
+#include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "platform/serial/File.h"
 
@@ -38,22 +39,14 @@ public:
     // Every manager stream; the first code other than 1.
     int streamAll(CDesktopFileStorage *file, bool load)
     {
-        using D = CZRO_DesktopManager;
-        static const Routine routines[] = { &D::StreamBitmaps, &D::StreamExportImport, &D::StreamFilters,
-            &D::StreamIcons, &D::StreamHotkeys, &D::StreamRssManager, &D::StreamSearchManager,
-            &D::StreamPanelSkins, &D::StreamStates, &D::StreamTemplates, &D::StreamToolbars,
-            &D::StreamUserTools, &D::StreamLoginManager, &D::StreamPopupManager, &D::StreamPanels };
         int result = 1;
-        for (Routine routine : routines) {
-            const int code = (this->*routine)(file, load, true, nullptr);
+        for (const DesktopStreamRow *row : desktopstreams::saveOrder()) {
+            const int code = Stream(row->bit, file, load, true, nullptr);
             if (code != 1 && result == 1)
                 result = code;
         }
         return result;
     }
-
-private:
-    using Routine = int (CZRO_DesktopManager::*)(CDesktopFileStorage *, bool, bool, CProgressSink *);
 };
 
 bool run(int objects, const QString &path)

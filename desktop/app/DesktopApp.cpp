@@ -2,7 +2,6 @@
 
 #include "desktop/app/AppMessageHost.h"
 #include "desktop/app/DesktopApp_p.h"
-#include "desktop/app/DesktopOpenContainer.h"
 #include "desktop/app/DesktopOpenHost.h"
 #include "desktop/app/DlgProgress.h"
 #include "desktop/app/IDesktopRequests.h"
@@ -11,9 +10,8 @@
 #include "desktop/app/SplashWindow.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/controls/DlgWarningQuestion.h"
-#include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/DesktopPassword.h"
-#include "desktop/file/OXCompressedFile.h"
+#include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/requests/DesktopRequests.h"
 #include "desktop/wizard/DlgDefaultBrowser.h"
 #include "desktop/wizard/browser/DefaultBrowser.h"
@@ -592,6 +590,11 @@ CProgressSink *CDesktopApp::progressSink() const
     return m_pMonitor;
 }
 
+MessageHost *CDesktopApp::messageHost() const
+{
+    return m_messageHost.get();
+}
+
 int CDesktopApp::showMessage(const QString &text, const QString &caption, unsigned style)
 {
     QWidget *owner = CSplashWindow::current();
@@ -766,99 +769,58 @@ int CDesktopApp::ExitInstance()
 // ---- the three application streams ----
 
 namespace {
-constexpr u32 streamRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
-constexpr u32 streamCreate = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
-
-enum class VersionRule { Result, Throws };
-
-// One stream through the checksum stream, the coder and an archive, holding
-// a version text and a record.
-int serializeStream(CDesktopOpenContainer *container, const QString &name, const QString &version,
-    bool loading, bool verify, VersionRule rule, const std::function<void(Archive &)> &body)
+// One of the application's records through its row of the stream table.
+int serializeRecord(CDesktopFileStorage *container, u32 bit, bool loading, bool verify, int thrownResult,
+    std::function<void(Archive &)> record)
 {
-    if (!container || !container->storage())
+    if (!container)
         return 0;
-    CChecksumStreamFile file;
-    if (loading) {
-        if (!file.OpenStream(container->storage(), name, streamRead))
-            return 0;
-        if (!container->IsCurrentFormat())
-            file.ClearChecksum();
-        else if (verify && !file.VerifyChecksum())
-            return -4;
-    } else if (!file.CreateStream(container->storage(), name, streamCreate)) {
-        return file.GetErrorCode(nullptr, true);
-    }
-    COXCompressedFile coder;
-    if (!coder.Attach(&file, loading ? COXCompressedFile::modeRead : COXCompressedFile::modeWrite))
-        return 0;
-    Archive ar(&coder, loading ? Archive::load : Archive::store);
-    if (loading) {
-        const QString text = ar.ReadString();
-        if (text != version) {
-            if (rule == VersionRule::Throws)
-                throw ArchiveException(ArchiveException::badSchema);
-            ar.Abort();
-            return -1;
-        }
-    } else {
-        ar.WriteString(version);
-    }
-    body(ar);
-    ar.Close();
-    coder.Close();
-    file.Close();
-    return file.GetErrorCode(nullptr, true);
+    DesktopStreamCall call;
+    call.file = container;
+    call.load = loading;
+    call.verify = verify;
+    call.record = std::move(record);
+    call.thrownResult = thrownResult;
+    return desktopstreams::run(bit, call);
+}
+
+// A failed save leaves no half-written record behind.
+void dropRecord(CDesktopFileStorage *container, u32 bit)
+{
+    if (container)
+        container->DestroyElement(QString::fromLatin1(desktopstreams::find(bit)->name));
 }
 } // namespace
 
-int CDesktopApp::SerializeApplicationStream(CDesktopOpenContainer *container, bool loading, bool verify)
+int CDesktopApp::SerializeApplicationStream(CDesktopFileStorage *container, bool loading, bool verify)
 {
-    const QString name = QStringLiteral("ZR Application");
-    int result = 0;
-    try {
-        result = serializeStream(container, name, QStringLiteral("Application Ver.1.1"), loading, verify,
-            VersionRule::Result, [this](Archive &ar) { Serialize(ar); });
-    } catch (const std::exception &e) {
-        qCWarning(lcDesktopApp) << "application stream:" << e.what();
-        result = 0;
-    }
-    if (!loading && (result == 0 || result == -6) && container && container->storage())
-        container->storage()->DestroyElement(name);
+    const int result = serializeRecord(
+        container, streammask::Application, loading, verify, 0, [this](Archive &ar) { Serialize(ar); });
+    if (!loading && (result == 0 || result == -6))
+        dropRecord(container, streammask::Application);
     return result;
 }
 
-int CDesktopApp::SerializeDesktopStream(CDesktopOpenContainer *container, bool loading, bool verify)
+int CDesktopApp::SerializeDesktopStream(CDesktopFileStorage *container, bool loading, bool verify)
 {
-    const QString name = QStringLiteral("ZR Desktop");
-    int result = 0;
-    try {
-        result = serializeStream(container, name, QStringLiteral("Desktop Ver.2.28"), loading, verify,
-            VersionRule::Result, [this](Archive &ar) { m_document->SerializeDesktop(ar); });
-    } catch (const std::exception &e) {
-        qCWarning(lcDesktopApp) << "desktop stream:" << e.what();
-        result = -1;
-    }
+    const int result = serializeRecord(container, streammask::Desktop, loading, verify, -1,
+        [this](Archive &ar) { m_document->SerializeDesktop(ar); });
     if (loading && result != 1)
         m_document->ResetDesktopSettings(false);
-    if (!loading && (result == 0 || result == -6) && container && container->storage())
-        container->storage()->DestroyElement(name);
+    if (!loading && (result == 0 || result == -6))
+        dropRecord(container, streammask::Desktop);
     return result;
 }
 
-int CDesktopApp::SerializeNameSpaceStream(CDesktopOpenContainer *container, bool loading, bool verify)
+int CDesktopApp::SerializeNameSpaceStream(CDesktopFileStorage *container, bool loading, bool verify)
 {
-    const QString name = QStringLiteral("ZR NameSpace");
-    int result = 0;
-    try {
-        result = serializeStream(container, name, QStringLiteral("Name Space Ver.1.0"), loading, verify,
-            VersionRule::Throws, [this](Archive &ar) { m_document->SerializeNameSpace(ar); });
-    } catch (const std::exception &e) {
-        qCWarning(lcDesktopApp) << "namespace stream:" << e.what();
+    int result = serializeRecord(container, streammask::NameSpace, loading, verify, 0,
+        [this](Archive &ar) { m_document->SerializeNameSpace(ar); });
+    // A namespace record of another version is of no use: it goes.
+    if (result == -1)
         result = 0;
-    }
-    if (result == 0 && container && container->storage())
-        container->storage()->DestroyElement(name);
+    if (result == 0)
+        dropRecord(container, streammask::NameSpace);
     return result;
 }
 

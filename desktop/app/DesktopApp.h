@@ -11,10 +11,11 @@
 
 #include "desktop/app/DesktopAppEnvironment.h"
 #include "desktop/app/DesktopCommandLine.h"
-#include "desktop/app/DesktopOpenContainer.h"
 #include "desktop/app/DesktopOpenHost.h"
+#include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/DesktopPassword.h"
 #include "desktop/file/DesktopStreamMask.h"
+#include "desktop/objects/DesktopServices.h"
 #include "desktop/wizard/StartWizard.h"
 #include "platform/core/Types.h"
 #include "platform/fs/FileLock.h"
@@ -31,7 +32,6 @@
 
 class CAppMessageHost;
 class CProgressSink;
-class CDesktopOpenContainer;
 class CDlgProgress;
 class CZR_MainFrame;
 class IDesktopDocument;
@@ -60,7 +60,7 @@ struct DesktopWindowRect
     }
 };
 
-class CDesktopApp : public QObject, public IStartWizardHost
+class CDesktopApp : public QObject, public IStartWizardHost, public DesktopServices
 {
     Q_OBJECT
 public:
@@ -131,11 +131,11 @@ public:
 
     // Opening and loading.
     int CheckDesktopFile(const QString &path, pf::u32 *mask, bool show);
-    bool VerifyStreamChecksums(CDesktopOpenContainer *container, pf::u32 *mask, bool show);
+    bool VerifyStreamChecksums(CDesktopFileStorage *container, pf::u32 *mask, bool show);
     bool CheckFreeSpace(
         const QString &path, bool twice, bool show, const QString &note, qint64 *size = nullptr);
     bool MakeWorkingCopy(const QString &path, QString *copy, bool twice, bool show, const QString &note);
-    std::unique_ptr<CDesktopOpenContainer> OpenDesktopStorage(
+    pf::ComPtr<CDesktopFileStorage> OpenDesktopStorage(
         const QString &path, bool create, bool show, const QString &displayName, bool confirm);
     int LoadDesktopFile(
         const QString &workingCopy, const QString &displayName, pf::u32 mask, bool readOnlyAccepted);
@@ -170,9 +170,9 @@ public:
     DesktopPasswordState &passwordState() { return m_password; }
 
     // The three application streams.
-    int SerializeApplicationStream(CDesktopOpenContainer *container, bool loading, bool verify);
-    int SerializeDesktopStream(CDesktopOpenContainer *container, bool loading, bool verify);
-    int SerializeNameSpaceStream(CDesktopOpenContainer *container, bool loading, bool verify);
+    int SerializeApplicationStream(CDesktopFileStorage *container, bool loading, bool verify);
+    int SerializeDesktopStream(CDesktopFileStorage *container, bool loading, bool verify);
+    int SerializeNameSpaceStream(CDesktopFileStorage *container, bool loading, bool verify);
     void Serialize(pf::Archive &archive);
 
     // State seen by the frame and by tests.
@@ -199,8 +199,11 @@ public:
     bool isPortable() const { return m_bPortable; }
 
     const DesktopAppEnvironment &environment() const { return m_env; }
-    // The progress window of the load or save under way, or null.
-    CProgressSink *progressSink() const;
+    // What the Desktop Manager and its managers reach the user through: the
+    // program's message host and the progress window of the load or save
+    // under way (or null).
+    MessageHost *messageHost() const override;
+    CProgressSink *progressSink() const override;
 
 signals:
     void desktopShown();
@@ -247,7 +250,7 @@ private:
     bool m_bLoading = false;
     bool m_bCloseConfirmed = false;
     bool m_bBusy = false;
-    std::unique_ptr<CDesktopOpenContainer> m_pStorage;
+    pf::ComPtr<CDesktopFileStorage> m_pStorage;
     bool m_bReadOnlyUse = false;
     int m_nLastError = 0;
     QString m_strTemplatesPath;

@@ -10,6 +10,7 @@
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/objects/DesktopServices.h"
 
 #include <stdexcept>
 
@@ -20,7 +21,7 @@ constexpr unsigned clearAll = D::ClearFilters | D::ClearCabinets | D::ClearTempl
 } // namespace
 
 CDesktopManagerDocument::CDesktopManagerDocument(CDesktopApp *app, QWidget *frame)
-    : CDesktopManagerDocument(std::make_unique<CZRO_DesktopManager>(app, frame), frame)
+    : CDesktopManagerDocument(std::make_unique<CZRO_DesktopManager>(app, frame, app), frame)
 {
 }
 
@@ -52,57 +53,6 @@ int CDesktopManagerDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool lo
     auto *file = dynamic_cast<CDesktopFileStorage *>(root);
     if (!file)
         return 0;
-    using Routine = int (D::*)(CDesktopFileStorage *, bool, bool, CProgressSink *);
-    Routine routine = nullptr;
-    switch (bit) {
-    case streammask::Bitmaps:
-        routine = &D::StreamBitmaps;
-        break;
-    case streammask::Filters:
-        routine = &D::StreamFilters;
-        break;
-    case streammask::Hotkeys:
-        routine = &D::StreamHotkeys;
-        break;
-    case streammask::Icons:
-        routine = &D::StreamIcons;
-        break;
-    case streammask::Cabinets:
-        routine = &D::StreamPanels;
-        break;
-    case streammask::PanelSkins:
-        routine = &D::StreamPanelSkins;
-        break;
-    case streammask::States:
-        routine = &D::StreamStates;
-        break;
-    case streammask::Templates:
-        routine = &D::StreamTemplates;
-        break;
-    case streammask::Toolbars:
-        routine = &D::StreamToolbars;
-        break;
-    case streammask::UserTools:
-        routine = &D::StreamUserTools;
-        break;
-    case streammask::ExportImport:
-        routine = &D::StreamExportImport;
-        break;
-    case streammask::PopupManager:
-        routine = &D::StreamPopupManager;
-        break;
-    case streammask::LoginManager:
-        routine = &D::StreamLoginManager;
-        break;
-    case streammask::ZozIvuravo:
-        routine = &D::StreamRssManager;
-        break;
-    case streammask::SearchManager:
-        routine = &D::StreamSearchManager;
-        break;
-    default:
-        return 1;
-    }
     if (loading && bit == streammask::Cabinets)
         m_manager->ClearManagers(D::ClearCabinets, nullptr);
     // The read replaces the store's images; the ids of the built-in icons
@@ -111,9 +61,7 @@ int CDesktopManagerDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool lo
         m_manager->LoadBuiltInIcons();
     // The application's progress window, when one is up, shows the stream's
     // progress and takes the user's Cancel.
-    CDesktopApp *app = CDesktopApp::instance();
-    const int result
-        = (m_manager.get()->*routine)(file, loading, verify, app ? app->progressSink() : nullptr);
+    const int result = m_manager->Stream(bit, file, loading, verify, m_manager->services()->progressSink());
     if (loading && bit == streammask::Icons && result == 1) {
         // A store read without images gets the built-in ones; one with
         // images keeps them (a fill would empty it first) and gets the
@@ -136,37 +84,7 @@ void CDesktopManagerDocument::OnDesktopSaved()
 
 void CDesktopManagerDocument::ResetData(pf::u32 bit)
 {
-    switch (bit) {
-    case streammask::Bitmaps:
-        m_manager->ResetBitmaps();
-        break;
-    case streammask::Filters:
-        m_manager->ClearManagers(D::ClearFilters, nullptr);
-        break;
-    case streammask::Icons:
-        m_manager->LoadBuiltInIcons();
-        break;
-    case streammask::Cabinets:
-        // Recreated with its default cabinet: a desktop always has one.
-        m_manager->ClearManagers(D::ClearCabinets, nullptr);
-        if (CZRO_CabinetManager *cabinets = m_manager->GetCabinetManager())
-            cabinets->CreateDefaultCabinet();
-        break;
-    case streammask::PanelSkins:
-        m_manager->ClearManagers(D::ClearSkins, nullptr);
-        break;
-    case streammask::States:
-        m_manager->ClearManagers(D::ClearStates, nullptr);
-        break;
-    case streammask::Templates:
-        m_manager->ClearManagers(D::ClearTemplates, nullptr);
-        break;
-    case streammask::Toolbars:
-        m_manager->ClearManagers(D::ClearToolbars, nullptr);
-        break;
-    default:
-        break;
-    }
+    m_manager->ResetStream(bit);
 }
 
 void CDesktopManagerDocument::ResetDesktop()

@@ -7,11 +7,11 @@
 #include "desktop/file/DesktopStreamMask.h"
 
 #include "desktop/app/DesktopApp_p.h"
-#include "desktop/app/DesktopOpenContainer.h"
 #include "desktop/app/DesktopOpenHost.h"
 #include "desktop/app/DlgProgress.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/file/ChecksumStreamFile.h"
+#include "desktop/manager/DesktopStreamTable.h"
 #include "platform/core/SystemError.h"
 #include "platform/registry/Profile.h"
 #include "platform/storage/IStorage.h"
@@ -36,70 +36,6 @@ namespace {
 constexpr u32 streamRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
 const QString recentSection = QStringLiteral("Recent File List");
 constexpr int recentMax = 8;
-
-struct MaskStream
-{
-    u32 bit;
-    const char *stream;
-    int nameId; // 0: no name in the report
-};
-
-// Bit order; the cabinets live in a storage of their own.
-constexpr MaskStream maskStreams[] = {
-    { streammask::Application, "ZR Application", 54447 },
-    { streammask::NameSpace, "ZR NameSpace", 54447 },
-    { streammask::Desktop, "ZR Desktop", 54447 },
-    { streammask::Bitmaps, "ZR Bitmaps", 54448 },
-    { streammask::Filters, "ZR Filters", 54450 },
-    { streammask::Hotkeys, "ZR Hotkeys", 54451 },
-    { streammask::Icons, "ZR Icons", 54449 },
-    { streammask::Cabinets, "ZR PortalsRep", 54452 },
-    { streammask::PanelSkins, "ZR Panel Skins", 54453 },
-    { streammask::States, "ZR States", 54454 },
-    { streammask::Templates, "ZR Templates", 54455 },
-    { streammask::Toolbars, "ZR Toolbars", 54456 },
-    { streammask::UserTools, "ZR UserTools", 54457 },
-    { streammask::ExportImport, "ZR ExportImport", 54471 },
-    { streammask::PopupManager, "ZR Popup Manager", 52871 },
-    { streammask::LoginManager, "ZR Login Manager", 0 },
-    { streammask::ZozIvuravo, "ZR ZOZ Ivuravo", 0 },
-    { streammask::SearchManager, "ZR Search Manager", 0 },
-};
-
-// The report's order of names.
-constexpr u32 reportOrder[] = { streammask::ApplicationStreams, streammask::Bitmaps, streammask::Icons,
-    streammask::Filters, streammask::Hotkeys, streammask::Cabinets, streammask::PanelSkins,
-    streammask::States, streammask::Templates, streammask::Toolbars, streammask::UserTools,
-    streammask::ExportImport, streammask::PopupManager };
-
-enum class FailRule { AskStop, AskOptional, AskContinue };
-
-struct LoadStep
-{
-    u32 bit;
-    int failId;
-    int versionId;
-    FailRule rule;
-    bool resetOnFailure;
-};
-
-constexpr LoadStep loadOrder[] = {
-    { streammask::Icons, 52220, 52466, FailRule::AskStop, false }, // icons
-    { streammask::Bitmaps, 52454, 52467, FailRule::AskStop, false }, // bitmaps
-    { streammask::UserTools, 52221, 52468, FailRule::AskStop, false }, // user tools
-    { streammask::Toolbars, 52414, 52222, FailRule::AskStop, true }, // toolbars
-    { streammask::Hotkeys, 52223, 52469, FailRule::AskStop, false }, // shortcuts
-    { streammask::Filters, 52453, 52470, FailRule::AskStop, false }, // filters
-    { streammask::PanelSkins, 52455, 52437, FailRule::AskStop, false }, // panel skins
-    { streammask::LoginManager, 53031, 53032, FailRule::AskOptional, false }, // login manager
-    { streammask::ZozIvuravo, 53065, 53066, FailRule::AskOptional, false }, // ZOZ ivuravo
-    { streammask::SearchManager, 53087, 53088, FailRule::AskOptional, false }, // search manager
-    { streammask::Templates, 52224, 52471, FailRule::AskStop, true }, // templates
-    { streammask::Cabinets, 52456, 52472, FailRule::AskContinue, true }, // cabinets
-    { streammask::States, 52225, 52473, FailRule::AskStop, false }, // states
-    { streammask::ExportImport, 52571, 52572, FailRule::AskOptional, false }, // export and import
-    { streammask::PopupManager, 52872, 52873, FailRule::AskOptional, false }, // pop-up blocker
-};
 
 int mapOpenError(HResult r)
 {
@@ -166,14 +102,14 @@ int CDesktopApp::CheckDesktopFile(const QString &path, u32 *mask, bool show)
         return -1;
     WaitCursor wait;
     try {
-        CDesktopOpenContainer container;
-        const HResult r = container.Open(path, false, true);
-        if (failed(r))
+        HResult r = S_OK;
+        const ComPtr<CDesktopFileStorage> container = CDesktopFileStorage::OpenFile(path, false, true, &r);
+        if (!container)
             return mapOpenError(r);
-        int result = container.CheckVersion();
+        int result = container->CheckVersion();
         if (result == 0 && mask && *mask != 0) {
             *mask = maskAll;
-            if (!VerifyStreamChecksums(&container, mask, show))
+            if (!VerifyStreamChecksums(container.get(), mask, show))
                 result = -7;
         }
         return result;
@@ -183,30 +119,28 @@ int CDesktopApp::CheckDesktopFile(const QString &path, u32 *mask, bool show)
     }
 }
 
-bool CDesktopApp::VerifyStreamChecksums(CDesktopOpenContainer *container, u32 *mask, bool show)
+bool CDesktopApp::VerifyStreamChecksums(CDesktopFileStorage *container, u32 *mask, bool show)
 {
     const u32 asked = *mask;
     u32 passing = 0;
-    for (const MaskStream &part : maskStreams) {
-        if (!(asked & part.bit))
+    for (const DesktopStreamRow &row : desktopstreams::table()) {
+        if (!(asked & row.bit))
             continue;
-        IStorage *storage = container->storage();
-        IStorage *portals = nullptr;
-        if (part.bit == streammask::Cabinets) {
-            if (failed(storage->OpenStorage(QStringLiteral("ZR Portals"), streamRead, &portals)))
-                continue; // the cabinets fail without their storage
-            storage = portals;
+        IStorage *storage = container;
+        ComPtr<IStorage> holder;
+        if (row.storage) {
+            if (failed(storage->OpenStorage(QString::fromLatin1(row.storage), streamRead, holder.put())))
+                continue; // the stream fails without its storage
+            storage = holder.get();
         }
         bool ok = true;
         CChecksumStreamFile file;
-        if (file.OpenStream(storage, QString::fromLatin1(part.stream), streamRead)
+        if (file.OpenStream(storage, QString::fromLatin1(row.name), streamRead)
             && container->IsCurrentFormat())
             ok = file.VerifyChecksum();
         file.Close();
-        if (portals)
-            portals->Release();
         if (ok)
-            passing |= part.bit;
+            passing |= row.bit;
     }
     *mask = passing;
     const u32 failing = asked & ~passing;
@@ -215,20 +149,14 @@ bool CDesktopApp::VerifyStreamChecksums(CDesktopOpenContainer *container, u32 *m
     if (!show)
         return false;
     QString report = pf::loadString(54446) + QLatin1String("\n\t");
-    bool any = false;
-    for (u32 bits : reportOrder) {
-        if (!(failing & bits))
+    QList<int> named;
+    for (const DesktopStreamRow *row : desktopstreams::reportOrder()) {
+        if (!(failing & row->bit) || row->reportText == 0 || named.contains(row->reportText))
             continue;
-        const int id = bits == 0x7 ? 54447 : [bits] {
-            for (const MaskStream &p : maskStreams)
-                if (p.bit == bits)
-                    return p.nameId;
-            return 0;
-        }();
-        report += pf::loadString(id) + QLatin1String(",\n\t");
-        any = true;
+        report += pf::loadString(row->reportText) + QLatin1String(",\n\t");
+        named << row->reportText;
     }
-    if (any)
+    if (!named.isEmpty())
         report.chop(3);
     report += QLatin1String(".\n") + pf::loadString(54458);
     return messageText(report, MB_YESNO | MB_ICONEXCLAMATION, 54901) == IDYES;
@@ -334,7 +262,7 @@ bool CDesktopApp::MakeWorkingCopy(
     return true;
 }
 
-std::unique_ptr<CDesktopOpenContainer> CDesktopApp::OpenDesktopStorage(
+ComPtr<CDesktopFileStorage> CDesktopApp::OpenDesktopStorage(
     const QString &path, bool create, bool show, const QString &displayName, bool confirm)
 {
     WaitCursor wait;
@@ -359,12 +287,12 @@ std::unique_ptr<CDesktopOpenContainer> CDesktopApp::OpenDesktopStorage(
             return {};
         }
     }
-    auto container = std::make_unique<CDesktopOpenContainer>();
-    HResult r = container->Open(path, create, readOnly);
+    HResult r = S_OK;
+    ComPtr<CDesktopFileStorage> container = CDesktopFileStorage::OpenFile(path, create, readOnly, &r);
     if (r == STG_E_INVALIDHEADER && show) {
         if (create) {
             if (message(52294, { displayName }, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
-                r = container->Open(path, true, false);
+                container = CDesktopFileStorage::OpenFile(path, true, false, &r);
         } else {
             message(52293, { displayName }, MB_OK | MB_ICONSTOP);
             return {};
@@ -419,32 +347,32 @@ int CDesktopApp::LoadDesktopFile(
     int result = 1;
     try {
         bool stopped = false;
-        for (const LoadStep &step : loadOrder) {
-            const bool optional = step.rule == FailRule::AskOptional;
+        for (const DesktopStreamRow *step : desktopstreams::loadOrder()) {
+            const bool optional = step->rule == StreamLoadRule::AskOptional;
             if (stopped) {
                 if (optional)
                     continue;
                 break;
             }
-            if (!(mask & step.bit)) {
-                m_document->ResetData(step.bit);
+            if (!(mask & step->bit)) {
+                m_document->ResetData(step->bit);
                 continue;
             }
-            const int r = m_document->StreamData(step.bit, container->storage(), true, true);
+            const int r = m_document->StreamData(step->bit, container.get(), true, true);
             if (r == 1)
                 continue;
             if (r == -1) {
-                message(step.versionId, {}, MB_OK | MB_ICONEXCLAMATION, 54901);
-                if (step.resetOnFailure)
-                    m_document->ResetData(step.bit);
+                message(step->versionText, {}, MB_OK | MB_ICONEXCLAMATION, 54901);
+                if (step->resetOnFailure)
+                    m_document->ResetData(step->bit);
                 continue;
             }
             if (optional && r == -2)
                 continue;
-            const int answer = message(step.failId, {}, MB_OKCANCEL | MB_ICONEXCLAMATION, 54901);
-            if (step.resetOnFailure)
-                m_document->ResetData(step.bit);
-            if (step.rule == FailRule::AskContinue || answer == IDOK)
+            const int answer = message(step->loadFailText, {}, MB_OKCANCEL | MB_ICONEXCLAMATION, 54901);
+            if (step->resetOnFailure)
+                m_document->ResetData(step->bit);
+            if (step->rule == StreamLoadRule::AskContinue || answer == IDOK)
                 continue;
             result = -3;
             stopped = true;

@@ -1,7 +1,9 @@
 #include "desktop/app/DesktopOpenHost.h"
 
 #include "desktop/file/DesktopStreamMask.h"
+#include "desktop/manager/DesktopStreamTable.h"
 
+#include "platform/com/ComPtr.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
 
@@ -9,10 +11,9 @@ int CEmptyDesktopDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool load
 {
     if (bit != streammask::Cabinets || loading || !root)
         return 1;
-    pf::IStorage *portals = nullptr;
-    if (pf::failed(root->CreateStorage(QStringLiteral("ZR Portals"),
-            pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &portals)))
+    pf::ComPtr<pf::IStorage> portals;
+    if (pf::failed(root->CreateStorage(QString::fromLatin1(desktopstreams::find(bit)->storage),
+            pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, portals.put())))
         return 0;
-    portals->Release();
     return 1;
 }

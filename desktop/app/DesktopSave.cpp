@@ -4,10 +4,9 @@
 
 #include "desktop/app/DesktopApp.h"
 
-#include "desktop/file/DesktopStreamMask.h"
+#include "desktop/manager/DesktopStreamTable.h"
 
 #include "desktop/app/DesktopApp_p.h"
-#include "desktop/app/DesktopOpenContainer.h"
 #include "desktop/app/DesktopOpenHost.h"
 #include "desktop/app/DesktopOpenPassword.h"
 #include "desktop/app/DlgProgress.h"
@@ -174,7 +173,7 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
     m_document->CommitPendingEdits();
     const bool readOnlyBefore = m_bReadOnlyUse;
 
-    std::unique_ptr<CDesktopOpenContainer> newContainer;
+    ComPtr<CDesktopFileStorage> newContainer;
     QString backup;
     bool backupRemoved = true;
     auto finish = [&](bool result) {
@@ -204,7 +203,7 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
     if (m_pMonitor)
         m_pMonitor->SetOperation(pf::loadString(52288));
 
-    CDesktopOpenContainer *container = newContainer.get();
+    CDesktopFileStorage *container = newContainer.get();
     int result = 1;
     if (toCurrent) {
         if (!m_pStorage || m_strWorkingCopy.isEmpty()) {
@@ -227,23 +226,15 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
     if (result == 1) {
         saveStep("write");
         try {
-            IStorage *root = container->storage();
-            auto write = [&](u32 bit) {
-                if (result == 1)
-                    result = m_document->StreamData(bit, root, false, false);
-            };
-            if (all)
-                write(streammask::Icons), write(streammask::Bitmaps);
-            write(streammask::UserTools), write(streammask::Toolbars), write(streammask::Hotkeys);
-            if (all)
-                write(streammask::Filters);
-            write(streammask::LoginManager), write(streammask::ZozIvuravo), write(streammask::SearchManager);
-            if (all)
-                write(streammask::Templates), write(streammask::Cabinets), write(streammask::PanelSkins),
-                    write(streammask::States);
-            else
-                write(streammask::States);
-            write(streammask::ExportImport), write(streammask::PopupManager);
+            IStorage *root = container;
+            // A save of the settings alone leaves out the parts written only
+            // with the whole desktop.
+            for (const DesktopStreamRow *row : desktopstreams::saveOrder()) {
+                if (result != 1)
+                    break;
+                if (all || row->savePart == StreamSavePart::Settings)
+                    result = m_document->StreamData(row->bit, root, false, false);
+            }
             if (m_pMonitor)
                 m_pMonitor->SetOperation(pf::loadString(52282));
             if (result == 1)
@@ -270,8 +261,13 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
             }
             if (result == 1) {
                 saveStep("commit");
-                if (failed(container->Commit()))
+                const HResult committed = container->Commit(0);
+                if (failed(committed)) {
+                    // The reason of the failure, when no stream step left one.
+                    if (container->GetLastErrorCode(false) == 0)
+                        container->SetLastErrorCode(u32(committed) & 0xFFFF);
                     result = 0;
+                }
             }
         } catch (const std::exception &e) {
             qCWarning(lcDesktopApp) << "saving failed:" << e.what();

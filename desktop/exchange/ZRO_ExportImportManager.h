@@ -6,20 +6,18 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/objects/ManagerObject.h"
 
 class CProgressSink;
 
-class CZRO_ExportImportManager : public CZRO_BaseObject
+class CZRO_ExportImportManager : public CManagerObject
 {
 public:
-    CZRO_ExportImportManager();
-    ~CZRO_ExportImportManager() override;
+    explicit CZRO_ExportImportManager(const DesktopServices *services = nullptr);
 
     // Nothing of the record is known to the desktop core yet.
     void Serialize(pf::Archive &ar) override;
 
-    bool Attach(CZRO_BaseObject *parent);
     // Drops every export and import template (progress text 52570).
     void ClearTemplates(CProgressSink *progress);
 };

@@ -32,21 +32,11 @@ FileException::Cause causeOf(HResult result)
 } // namespace
 
 CChecksumStreamFile::CChecksumStreamFile(pf::IStream *stream)
-    : m_stream(stream)
+    : m_stream(pf::ComPtr<pf::IStream>::adopt(stream))
 {
 }
 
-CChecksumStreamFile::~CChecksumStreamFile()
-{
-    Release();
-}
-
-void CChecksumStreamFile::Release()
-{
-    if (m_stream)
-        m_stream->Release();
-    m_stream = nullptr;
-}
+CChecksumStreamFile::~CChecksumStreamFile() = default;
 
 bool CChecksumStreamFile::CreateStream(pf::IStorage *storage, const QString &name, u32 mode)
 {
@@ -78,9 +68,9 @@ bool CChecksumStreamFile::attach(pf::IStorage *storage, const QString &name, u32
     pf::StatStg stat;
     if (pf::succeeded(storage->Stat(&stat, pf::STATFLAG_DEFAULT)))
         m_storageName = stat.name;
-    const HResult result = (storage->*open)(name, mode, &m_stream);
+    const HResult result = (storage->*open)(name, mode, m_stream.put());
     if (pf::failed(result)) {
-        m_stream = nullptr;
+        m_stream.reset();
         m_lastError = result;
         return false;
     }
@@ -248,13 +238,13 @@ void CChecksumStreamFile::Close()
             m_lastError = result;
         }
     }
-    Release();
+    m_stream.reset();
     m_writing = false;
 }
 
 void CChecksumStreamFile::Abort()
 {
-    Release();
+    m_stream.reset();
     m_writing = false;
 }
 

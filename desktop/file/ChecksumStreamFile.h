@@ -14,8 +14,10 @@
 // and asks whether a requested cancel is meant (through
 // MessageHost::application(); without a host a requested cancel stands).
 
+#include "platform/com/ComPtr.h"
 #include "platform/core/HResult.h"
 #include "platform/serial/File.h"
+#include "platform/storage/IStream.h"
 
 #include <QString>
 
@@ -23,7 +25,6 @@ class CProgressSink;
 
 namespace pf {
 class IStorage;
-class IStream;
 } // namespace pf
 
 class CChecksumStreamFile : public pf::File
@@ -49,7 +50,7 @@ public:
     // leaves the position at the start. A stream shorter than 4 bytes fails.
     bool VerifyChecksum();
     bool IsChecksumOn() const { return m_checksum; }
-    pf::IStream *GetStream() const { return m_stream; }
+    pf::IStream *GetStream() const { return m_stream.get(); }
 
     pf::u32 Read(void *buffer, pf::u32 count) override;
     void Write(const void *buffer, pf::u32 count) override;
@@ -74,9 +75,8 @@ private:
     pf::u64 BaseLength() const;
     void requireStream() const;
     [[noreturn]] void throwResult(pf::HResult result) const;
-    void Release();
 
-    pf::IStream *m_stream = nullptr;
+    pf::ComPtr<pf::IStream> m_stream;
     QString m_storageName;
     bool m_checksum = true;
     bool m_writing = false;

@@ -3,6 +3,7 @@
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/DesktopFileLogging.h"
 #include "desktop/file/DesktopFileStorage_p.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/IUnknown.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/SystemError.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <utility>
 
 using pf::HResult;
 using pf::u32;
@@ -116,10 +118,13 @@ CDesktopFileStorage::~CDesktopFileStorage()
 {
     if (m_pRoot) {
         qCWarning(lcDesktopFile) << "open desktop file deleted; dropping its creator's reference" << m_path;
-        pf::IStorage *root = m_pRoot;
-        m_pRoot = nullptr;
-        root->Release();
+        dropRoot();
     }
+}
+
+void CDesktopFileStorage::dropRoot()
+{
+    pf::ComPtr<pf::IStorage>::adopt(std::exchange(m_pRoot, nullptr));
 }
 
 void CDesktopFileStorage::ownVersion(int *major, int *minor, int *build)
@@ -127,6 +132,20 @@ void CDesktopFileStorage::ownVersion(int *major, int *minor, int *build)
     *major = kOwnMajor;
     *minor = kOwnMinor;
     *build = kOwnBuild;
+}
+
+pf::ComPtr<CDesktopFileStorage> CDesktopFileStorage::OpenFile(const QString &path, bool createIfMissing,
+    bool readOnly, HResult *result, IDesktopFileStorageOwner *owner)
+{
+    auto *file = new CDesktopFileStorage(owner);
+    const HResult opened = file->Open(path, createIfMissing, readOnly);
+    if (result)
+        *result = opened;
+    if (pf::failed(opened) || !file->isOpen()) {
+        delete file;
+        return {};
+    }
+    return pf::ComPtr<CDesktopFileStorage>::adopt(file);
 }
 
 HResult CDesktopFileStorage::Open(const QString &path, bool createIfMissing, bool readOnly)
@@ -161,8 +180,7 @@ HResult CDesktopFileStorage::Open(const QString &path, bool createIfMissing, boo
     }
 
     if (!hasSignature()) {
-        m_pRoot->Release();
-        m_pRoot = nullptr;
+        dropRoot();
         if (!createIfMissing)
             return pf::STG_E_INVALIDHEADER;
         qCInfo(lcDesktopFile) << "not a desktop file; replacing it" << path;
@@ -183,21 +201,19 @@ HResult CDesktopFileStorage::createNew(u32 mode)
     }
     QByteArray block(kSignatureSize, '\0');
     std::memcpy(block.data(), kSignatureText, sizeof kSignatureText);
-    pf::IStream *stream = nullptr;
-    HResult written = m_pRoot->CreateStream(kSignatureStream, kStreamCreate, &stream);
+    pf::ComPtr<pf::IStream> stream;
+    HResult written = m_pRoot->CreateStream(kSignatureStream, kStreamCreate, stream.put());
     if (pf::succeeded(written)) {
         u32 count = 0;
         written = stream->Write(block.constData(), u32(block.size()), &count);
         if (pf::succeeded(written) && count != u32(block.size()))
             written = pf::STG_E_WRITEFAULT;
-        stream->Release();
     }
     if (pf::failed(written)) {
         // A file without its signature would be replaced on the next open:
         // the caller must hear of it.
         qCWarning(lcDesktopFile) << "signature not written" << Qt::hex << u32(written) << m_path;
-        m_pRoot->Release();
-        m_pRoot = nullptr;
+        dropRoot();
         return written;
     }
     return result;
@@ -205,13 +221,12 @@ HResult CDesktopFileStorage::createNew(u32 mode)
 
 bool CDesktopFileStorage::hasSignature()
 {
-    pf::IStream *stream = nullptr;
-    if (pf::failed(m_pRoot->OpenStream(kSignatureStream, kStreamRead, &stream)))
+    pf::ComPtr<pf::IStream> stream;
+    if (pf::failed(m_pRoot->OpenStream(kSignatureStream, kStreamRead, stream.put())))
         return false;
     char block[kSignatureSize] = {};
     u32 got = 0;
     const HResult result = stream->Read(block, kSignatureSize, &got);
-    stream->Release();
     if (pf::failed(result))
         return false;
     const void *zero = std::memchr(block, 0, got);

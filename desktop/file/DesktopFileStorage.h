@@ -9,12 +9,13 @@
 // is deleted by its creator.
 //
 // Errors: HResults, nothing throws. The last-error field keeps the system
-// error number of the last failed stream step (the stream code stores into
-// it through lastErrorSlot(); WriteVersion sets it itself).
+// error number of the last failed stream step (the stream routines hand it
+// over through SetLastErrorCode; WriteVersion sets it itself).
 //
 // Untrusted input: the signature is read in at most 260 bytes, the version
 // text through an archive that checks its length against the stream.
 
+#include "platform/com/ComPtr.h"
 #include "platform/core/HResult.h"
 #include "platform/storage/IStorage.h"
 
@@ -47,6 +48,10 @@ public:
     CDesktopFileStorage(const CDesktopFileStorage &) = delete;
     CDesktopFileStorage &operator=(const CDesktopFileStorage &) = delete;
 
+    // Opens as Open does; the pointer holds the creator's reference. Null
+    // after a failure, whose result *result receives.
+    static pf::ComPtr<CDesktopFileStorage> OpenFile(const QString &path, bool createIfMissing, bool readOnly,
+        pf::HResult *result = nullptr, IDesktopFileStorageOwner *owner = nullptr);
     // Opens (or, with create, makes) the desktop file and reads its version.
     // E_FAIL while open or for an empty path of 260 bytes or more; else the
     // compound file's result; STG_E_INVALIDHEADER for a file that is not a
@@ -62,7 +67,7 @@ public:
     bool IsCurrentFormat() const { return m_bCurrentFormat; }
     // With text, it receives the system's description of a code that is not 0.
     pf::u32 GetLastErrorCode(bool clear, QString *text = nullptr);
-    pf::u32 *lastErrorSlot() { return &m_dwLastError; }
+    void SetLastErrorCode(pf::u32 code) { m_dwLastError = code; }
 
     // STG_E_ACCESSDENIED when no file is open or the name is 260 units or more.
     pf::HResult CreateStorageA(const QString &name, pf::u32 mode, pf::IStorage **storage);
@@ -104,6 +109,8 @@ public:
 
 private:
     pf::HResult createNew(pf::u32 mode);
+    // Gives back the root's reference held here.
+    void dropRoot();
     bool hasSignature();
     void readVersion();
     void classifyVersion(const QString &text);

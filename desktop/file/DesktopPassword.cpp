@@ -3,6 +3,7 @@
 #include "desktop/file/DesktopFileLogging.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/PasswordCipher.h"
+#include "platform/com/ComPtr.h"
 #include "platform/core/HResult.h"
 #include "platform/storage/IStorage.h"
 #include "platform/ui/StringTable.h"
@@ -33,21 +34,6 @@ constexpr pf::u32 kWriteBuffer = 260;
 constexpr pf::u32 kModeRead = 0x10; // STGM_READ | STGM_SHARE_EXCLUSIVE
 constexpr pf::u32 kModeReplace = 0x1012; // STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE
 constexpr int kKeyContainerFailedTextId = 52969;
-
-// Releases a storage or stream when it goes out of scope.
-template <class T> struct Held
-{
-    T *p = nullptr;
-    Held() = default;
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    ~Held()
-    {
-        if (p)
-            p->Release();
-    }
-    T **out() { return &p; }
-};
 
 // Reads up to `count` bytes; the number read (short at the stream's end or
 // on an error).
@@ -96,35 +82,21 @@ int openCode(pf::HResult r)
 
 // Opens the desktop file for reading and runs its version check; the check
 // code, with the container and the version key on success.
-int openChecked(const QString &path, CDesktopFileStorage *&file, pf::u32 &version)
+int openChecked(const QString &path, pf::ComPtr<CDesktopFileStorage> &file, pf::u32 &version)
 {
-    file = nullptr;
+    file.reset();
     if (path.isEmpty())
         return NoPath;
     if (!QFileInfo::exists(path))
         return NoFile;
-    auto *opened = new CDesktopFileStorage();
-    const pf::HResult r = opened->Open(path, false, true);
-    if (pf::failed(r) || !opened->isOpen()) {
-        delete opened;
+    pf::HResult r = pf::S_OK;
+    file = CDesktopFileStorage::OpenFile(path, false, true, &r);
+    if (!file)
         return openCode(r);
-    }
-    file = opened;
-    const int code = opened->CheckVersion();
-    version = pf::u32(opened->major()) << 16 | (pf::u32(opened->minor()) & 0xFFFF);
+    const int code = file->CheckVersion();
+    version = pf::u32(file->major()) << 16 | (pf::u32(file->minor()) & 0xFFFF);
     return code;
 }
-
-// Gives back the container openChecked handed out.
-struct OpenFile
-{
-    CDesktopFileStorage *file = nullptr;
-    ~OpenFile()
-    {
-        if (file)
-            file->Release();
-    }
-};
 
 } // namespace
 
@@ -149,11 +121,11 @@ bool WritePasswordRecord(pf::IStorage *container, const QString &password, const
     }
     std::memcpy(record + 8, block, length);
 
-    Held<pf::IStream> stream;
-    if (pf::failed(container->CreateStream(streamName, kModeReplace, stream.out())))
+    pf::ComPtr<pf::IStream> stream;
+    if (pf::failed(container->CreateStream(streamName, kModeReplace, stream.put())))
         return false;
     pf::u32 written = 0;
-    const pf::HResult r = stream.p->Write(record, 8 + length, &written);
+    const pf::HResult r = stream->Write(record, 8 + length, &written);
     return pf::succeeded(r) && written == 8 + length;
 }
 
@@ -161,8 +133,8 @@ bool HasPasswordRecord(pf::IStorage *container)
 {
     if (!container)
         return false;
-    Held<pf::IStream> stream;
-    return pf::succeeded(container->OpenStream(streamName, kModeRead, stream.out()));
+    pf::ComPtr<pf::IStream> stream;
+    return pf::succeeded(container->OpenStream(streamName, kModeRead, stream.put()));
 }
 
 int CheckPasswordRecord(pf::IStorage *container, pf::u32 version, const QString &fileName,
@@ -170,8 +142,8 @@ int CheckPasswordRecord(pf::IStorage *container, pf::u32 version, const QString 
 {
     // A file without a record opens unprotected: the password of the desktop
     // open before must not pass to it (its next save would protect it).
-    Held<pf::IStream> stream;
-    if (pf::failed(container->OpenStream(streamName, kModeRead, stream.out()))) {
+    pf::ComPtr<pf::IStream> stream;
+    if (pf::failed(container->OpenStream(streamName, kModeRead, stream.put()))) {
         if (version > lastVersionWithoutRecord)
             return RecordDamaged;
         state.hasPassword = false;
@@ -180,7 +152,7 @@ int CheckPasswordRecord(pf::IStorage *container, pf::u32 version, const QString 
     }
 
     pf::u32 flag = 0;
-    if (!readInt32(stream.p, flag)) {
+    if (!readInt32(stream.get(), flag)) {
         // A record too short for its flag is as good as none: files above
         // 3.0 must have one.
         if (version > lastVersionWithoutRecord)
@@ -199,12 +171,12 @@ int CheckPasswordRecord(pf::IStorage *container, pf::u32 version, const QString 
     }
 
     pf::u32 length = 0;
-    if (!readInt32(stream.p, length) || length > maxBlockSize) {
+    if (!readInt32(stream.get(), length) || length > maxBlockSize) {
         qCWarning(lcDesktopFile) << "Password record of" << fileName << "has no usable length";
         return RecordDamaged;
     }
     pf::u8 block[maxBlockSize];
-    if (readSome(stream.p, block, length) != length)
+    if (readSome(stream.get(), block, length) != length)
         return RecordDamaged;
     // Only a block of this size can hold the check text: no password can
     // open any other, so the user is not asked for one in vain.
@@ -249,17 +221,17 @@ int CheckPasswordRecord(pf::IStorage *container, pf::u32 version, const QString 
 int CheckDesktopPassword(const QString &path, DesktopPasswordState &state, IDesktopPasswordPrompt &prompt)
 {
     try {
-        OpenFile open;
+        pf::ComPtr<CDesktopFileStorage> file;
         pf::u32 version = 0;
-        const int code = openChecked(path, open.file, version);
-        if (!open.file)
+        const int code = openChecked(path, file, version);
+        if (!file)
             return code;
         if (code != Ok || version < firstVersionWithRecord) {
             state.hasPassword = false;
             state.password.clear();
             return code;
         }
-        return CheckPasswordRecord(open.file, version, QFileInfo(path).fileName(), state, prompt);
+        return CheckPasswordRecord(file.get(), version, QFileInfo(path).fileName(), state, prompt);
     } catch (const std::exception &e) {
         qCWarning(lcDesktopFile) << "Checking the password of" << path << "failed:" << e.what();
         return OtherFailure;
@@ -268,15 +240,15 @@ int CheckDesktopPassword(const QString &path, DesktopPasswordState &state, IDesk
 
 pf::u32 ReadPasswordFlag(const QString &path)
 {
-    OpenFile open;
+    pf::ComPtr<CDesktopFileStorage> file;
     pf::u32 version = 0;
-    if (openChecked(path, open.file, version) != Ok || !open.file || version < firstVersionWithRecord)
+    if (openChecked(path, file, version) != Ok || !file || version < firstVersionWithRecord)
         return 0;
-    Held<pf::IStream> stream;
-    if (pf::failed(open.file->OpenStream(streamName, kModeRead, stream.out())))
+    pf::ComPtr<pf::IStream> stream;
+    if (pf::failed(file->OpenStream(streamName, kModeRead, stream.put())))
         return 0;
     pf::u32 flag = 0;
-    return readInt32(stream.p, flag) ? flag : 0;
+    return readInt32(stream.get(), flag) ? flag : 0;
 }
 
 bool CheckKeyContainer(const std::function<void(const QString &)> &showError)

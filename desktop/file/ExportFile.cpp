@@ -73,11 +73,7 @@ u32 readLe32(const char *p)
 
 } // namespace
 
-CExportFile::~CExportFile()
-{
-    if (m_pRoot)
-        qCWarning(lcDesktopFile) << "export file object ends with its file open (Close not called)" << m_path;
-}
+CExportFile::~CExportFile() = default;
 
 bool CExportFile::setPath(const QString &path)
 {
@@ -105,9 +101,7 @@ void CExportFile::showError(MessageHost *parent, const QString &text) const
 
 void CExportFile::releaseRoot()
 {
-    if (m_pRoot)
-        m_pRoot->Release();
-    m_pRoot = nullptr;
+    m_pRoot.reset();
 }
 
 bool CExportFile::Create(MessageHost *parent, const QString &path)
@@ -134,9 +128,9 @@ bool CExportFile::Create(MessageHost *parent, const QString &path)
             parent, formatResource(kFolderFailed, arg(folder).constData(), arg(m_strError).constData()));
         return false;
     }
-    const HResult result = pf::createCompoundFile(m_path, kCreateFile, &m_pRoot);
+    const HResult result = pf::createCompoundFile(m_path, kCreateFile, m_pRoot.put());
     if (pf::failed(result)) {
-        m_pRoot = nullptr;
+        m_pRoot.reset();
         m_dwLastError = checksum::systemErrorOf(result);
         m_strError = resultText(result);
         showError(
@@ -156,8 +150,8 @@ bool CExportFile::Create(MessageHost *parent, const QString &path)
 
 bool CExportFile::writeSignature()
 {
-    pf::IStream *stream = nullptr;
-    HResult result = m_pRoot->CreateStream(kSignatureStream, kCreateStream, &stream);
+    pf::ComPtr<pf::IStream> stream;
+    HResult result = m_pRoot->CreateStream(kSignatureStream, kCreateStream, stream.put());
     if (pf::succeeded(result)) {
         QByteArray block(4, '\0');
         const u32 n = sizeof kSignatureText;
@@ -170,7 +164,6 @@ bool CExportFile::writeSignature()
         result = stream->Write(block.constData(), u32(block.size()), &written);
         if (pf::succeeded(result) && written != u32(block.size()))
             result = pf::STG_E_WRITEFAULT;
-        stream->Release();
     }
     if (pf::failed(result)) {
         m_dwLastError = checksum::systemErrorOf(result);
@@ -190,7 +183,7 @@ bool CExportFile::WriteVersion(int major, int minor)
     CChecksumStreamFile file;
     file.ClearChecksum();
     u32 error = 0;
-    if (!file.CreateStream(m_pRoot, kVersionStream, kCreateStream)) {
+    if (!file.CreateStream(m_pRoot.get(), kVersionStream, kCreateStream)) {
         file.GetErrorCode(&error, true);
     } else {
         try {
@@ -227,9 +220,9 @@ bool CExportFile::Open(MessageHost *parent, const QString &path)
         showError(parent, formatResource(kImportMissing, arg(m_path).constData()));
         return false;
     }
-    const HResult result = pf::openCompoundFile(m_path, kRead, &m_pRoot);
+    const HResult result = pf::openCompoundFile(m_path, kRead, m_pRoot.put());
     if (pf::failed(result)) {
-        m_pRoot = nullptr;
+        m_pRoot.reset();
         int reason = kUnknownError;
         if (result == pf::STG_E_ACCESSDENIED || result == pf::STG_E_SHAREVIOLATION)
             reason = kAccessDenied;
@@ -245,14 +238,14 @@ bool CExportFile::Open(MessageHost *parent, const QString &path)
     // The signature: a length no larger than the buffer it belongs in and
     // than what the stream holds, then the text up to its terminator.
     {
-        pf::IStream *stream = nullptr;
-        HResult r = m_pRoot->OpenStream(kSignatureStream, kRead, &stream);
+        pf::ComPtr<pf::IStream> stream;
+        HResult r = m_pRoot->OpenStream(kSignatureStream, kRead, stream.put());
         QByteArray block;
         if (pf::succeeded(r)) {
             char raw[4 + kMaxSignature] = {};
             u32 got = 0;
             r = stream->Read(raw, sizeof raw, &got);
-            stream->Release();
+            stream.reset();
             if (pf::succeeded(r)) {
                 const u32 length = got >= 4 ? readLe32(raw) : 0;
                 if (got < 4 || length > kMaxSignature || length > got - 4)
@@ -281,7 +274,7 @@ bool CExportFile::Open(MessageHost *parent, const QString &path)
     {
         CChecksumStreamFile file;
         file.ClearChecksum();
-        if (file.OpenStream(m_pRoot, kVersionStream, kRead)) {
+        if (file.OpenStream(m_pRoot.get(), kVersionStream, kRead)) {
             try {
                 pf::Archive archive(&file, pf::Archive::load, 4096);
                 text = archive.ReadString();

@@ -7,27 +7,25 @@
 // Errors: Create and Open answer false and leave the reason in errorText();
 // with a message host given they also show it in an error box, without one
 // they are silent. The last-error field keeps the system error number of the
-// last failed step (stream code stores into it through lastErrorSlot()).
+// last failed step.
 //
 // Untrusted input: the signature's length is at most 260 and no more than
 // the stream holds; the version text goes through an archive that checks
 // its length against the stream.
 
+#include "platform/com/ComPtr.h"
 #include "platform/core/HResult.h"
+#include "platform/storage/IStorage.h"
 
 #include <QString>
 
 class MessageHost;
 
-namespace pf {
-class IStorage;
-}
-
 class CExportFile
 {
 public:
     CExportFile() = default;
-    // Releases nothing by itself: users call Close.
+    // Lets go of a file still open.
     ~CExportFile();
     CExportFile(const CExportFile &) = delete;
     CExportFile &operator=(const CExportFile &) = delete;
@@ -42,13 +40,12 @@ public:
     bool WriteVersion(int major, int minor);
     void Close();
 
-    pf::IStorage *root() const { return m_pRoot; }
+    pf::IStorage *root() const { return m_pRoot.get(); }
     QString path() const { return m_path; }
     QString errorText() const { return m_strError; }
     int major() const { return m_nMajor; }
     int minor() const { return m_nMinor; }
     pf::u32 lastError() const { return m_dwLastError; }
-    pf::u32 *lastErrorSlot() { return &m_dwLastError; }
 
 private:
     bool setPath(const QString &path);
@@ -56,7 +53,7 @@ private:
     void showError(MessageHost *parent, const QString &text) const;
     void releaseRoot();
 
-    pf::IStorage *m_pRoot = nullptr;
+    pf::ComPtr<pf::IStorage> m_pRoot;
     QString m_path;
     int m_nMajor = 0;
     int m_nMinor = 0;

@@ -10,10 +10,18 @@ using pf::u64;
 
 CStorageBoundStream::CStorageBoundStream(
     CDesktopFileStorage *fileStorage, pf::IStorage *subStorage, pf::IStream *inner)
-    : m_pStream(inner)
-    , m_pStorage(subStorage)
-    , m_pFileStorage(fileStorage)
+    : pf::RefCounted(1)
+    , m_pFileStorage(pf::ComPtr<pf::IStorage>::adopt(fileStorage))
+    , m_pStorage(pf::ComPtr<pf::IStorage>::adopt(subStorage))
+    , m_pStream(pf::ComPtr<pf::IStream>::adopt(inner))
 {
+}
+
+CStorageBoundStream::~CStorageBoundStream()
+{
+    m_pStream.reset();
+    m_pStorage.reset();
+    m_pFileStorage.reset();
 }
 
 HResult CStorageBoundStream::QueryInterface(const pf::Guid &iid, void **object)
@@ -30,22 +38,12 @@ HResult CStorageBoundStream::QueryInterface(const pf::Guid &iid, void **object)
 
 u32 CStorageBoundStream::AddRef()
 {
-    return m_pStream->AddRef();
+    return addRef();
 }
 
 u32 CStorageBoundStream::Release()
 {
-    const u32 count = m_pStream->Release();
-    if (count == 0) {
-        // The stream first, then its storage, then the file: each keeps the
-        // next one's elements in use.
-        if (m_pStorage)
-            m_pStorage->Release();
-        if (m_pFileStorage)
-            m_pFileStorage->Release();
-        delete this;
-    }
-    return count;
+    return release();
 }
 
 HResult CStorageBoundStream::Read(void *buffer, u32 count, u32 *read)

@@ -3,21 +3,21 @@
 // panel's saved state) so that the sub-storage and the file stay open
 // exactly as long as the stream is used.
 //
-// Every IStream operation goes to the inner stream; the reference count is
-// the inner stream's. When it reaches 0 the object releases the sub-storage,
-// then the file, and deletes itself. QueryInterface for the stream interfaces
-// answers this object, so no holder can release the inner stream past it.
+// Every IStream operation goes to the inner stream. The object counts its own
+// references (1 for its creator); when the last goes it releases the inner
+// stream, then the sub-storage, then the file. QueryInterface for the stream
+// interfaces answers this object, so no holder can release the inner stream
+// past it.
 // Errors: the inner stream's HResults. Not thread-safe.
 
+#include "platform/com/ComPtr.h"
+#include "platform/com/RefCounted.h"
+#include "platform/storage/IStorage.h"
 #include "platform/storage/IStream.h"
 
 class CDesktopFileStorage;
 
-namespace pf {
-class IStorage;
-}
-
-class CStorageBoundStream final : public pf::IStream
+class CStorageBoundStream final : public pf::IStream, private pf::RefCounted
 {
 public:
     // Takes over one reference of each; none may be null.
@@ -41,9 +41,11 @@ public:
     pf::HResult Clone(pf::IStream **stream) override;
 
 private:
-    ~CStorageBoundStream() override = default;
+    ~CStorageBoundStream() override;
 
-    pf::IStream *m_pStream;
-    pf::IStorage *m_pStorage;
-    CDesktopFileStorage *m_pFileStorage;
+    // Released in the reverse order: the stream first, then its storage,
+    // then the file; each keeps the next one's elements in use.
+    pf::ComPtr<pf::IStorage> m_pFileStorage;
+    pf::ComPtr<pf::IStorage> m_pStorage;
+    pf::ComPtr<pf::IStream> m_pStream;
 };

@@ -59,10 +59,7 @@ QString fillStrings(const QString &format, const QString (&texts)[3])
 
 CLinkLibClient::CLinkLibClient() = default;
 
-CLinkLibClient::~CLinkLibClient()
-{
-    Release();
-}
+CLinkLibClient::~CLinkLibClient() = default;
 
 bool CLinkLibClient::Attach(pf::IUnknown *linksFolder)
 {
@@ -72,14 +69,13 @@ bool CLinkLibClient::Attach(pf::IUnknown *linksFolder)
         return false;
     void *out = nullptr;
     if (pf::succeeded(linksFolder->QueryInterface(IID_ILinkRoot, &out)) && out)
-        m_root = static_cast<ILinkRoot *>(out);
+        m_root = pf::ComPtr<ILinkRoot>::adopt(static_cast<ILinkRoot *>(out));
     return m_root != nullptr;
 }
 
 void CLinkLibClient::Release()
 {
-    if (ILinkRoot *root = std::exchange(m_root, nullptr))
-        root->Release();
+    m_root.reset();
 }
 
 struct CLinkLibClient::SectionPlace
@@ -189,11 +185,9 @@ bool CLinkLibClient::SectionFeedExists(const CGuid &section)
 {
     if (!m_root)
         return false;
-    pf::IUnknown *folder = nullptr;
+    pf::ComPtr<pf::IUnknown> folder;
     const pf::HResult result
-        = m_root->GetSectionFeedFolder(sectionCategory, sectionText(section).constData(), &folder);
-    if (folder)
-        folder->Release();
+        = m_root->GetSectionFeedFolder(sectionCategory, sectionText(section).constData(), folder.put());
     return pf::succeeded(result);
 }
 

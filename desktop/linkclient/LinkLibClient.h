@@ -16,6 +16,7 @@
 // Errors: the result codes above; nothing throws.
 
 #include "desktop/text/Guid.h"
+#include "platform/com/ComPtr.h"
 #include "platform/core/HResult.h"
 #include "platform/core/Types.h"
 
@@ -98,6 +99,6 @@ private:
     struct SectionPlace;
     bool findSection(const QString &path, SectionPlace *place) const;
 
-    ILinkRoot *m_root = nullptr;
+    pf::ComPtr<ILinkRoot> m_root;
     const ISectionDirectory *m_sections = nullptr;
 };

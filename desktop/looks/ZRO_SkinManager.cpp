@@ -4,15 +4,9 @@
 #include "desktop/objects/ObjectTypes.h"
 #include "platform/ui/StringTable.h"
 
-CZRO_SkinManager::CZRO_SkinManager()
+CZRO_SkinManager::CZRO_SkinManager(const DesktopServices *services)
+    : CManagerObject(ObjectType::SkinManager, services)
 {
-    m_typeCode = ObjectType::SkinManager;
-    m_name = objectTypeText(ObjectType::SkinManager);
-}
-
-CZRO_SkinManager::~CZRO_SkinManager()
-{
-    DeleteAllChildren();
 }
 
 void CZRO_SkinManager::Serialize(pf::Archive &) { }
@@ -28,7 +22,7 @@ bool CZRO_SkinManager::EnsureDefaultSkin(CZRO_BaseObject *parent)
     return true;
 }
 
-void CZRO_SkinManager::Clear(CProgressSink *)
+void CZRO_SkinManager::Clear(CProgressSink *progress)
 {
-    DeleteAllChildren();
+    clearChildren(progress);
 }

@@ -5,18 +5,17 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/objects/ManagerObject.h"
 
 class CProgressSink;
 
-class CZRO_SkinManager : public CZRO_BaseObject
+class CZRO_SkinManager : public CManagerObject
 {
 public:
     // String id of the default skin's name.
     static constexpr int defaultSkinNameId = 52162;
 
-    CZRO_SkinManager();
-    ~CZRO_SkinManager() override;
+    explicit CZRO_SkinManager(const DesktopServices *services = nullptr);
 
     void Serialize(pf::Archive &ar) override;
 

@@ -15,6 +15,7 @@
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/objects/DesktopServices.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_FilterManager.h"
@@ -39,6 +40,16 @@
 namespace {
 
 CZRO_DesktopManager *s_current = nullptr;
+
+// For a Desktop Manager made without services: the process's message host
+// and no progress window.
+class ProcessServices final : public DesktopServices
+{
+public:
+    MessageHost *messageHost() const override { return MessageHost::application(); }
+    CProgressSink *progressSink() const override { return nullptr; }
+};
+const ProcessServices processServices;
 CZR_Images *s_importIcons = nullptr;
 CZR_BMPManager *s_importBitmaps = nullptr;
 CZRO_SkinManager *s_importSkins = nullptr;
@@ -176,8 +187,10 @@ struct CreateFailure
 
 } // namespace
 
-CZRO_DesktopManager::CZRO_DesktopManager(CDesktopApp *application, QWidget *mainFrame)
+CZRO_DesktopManager::CZRO_DesktopManager(
+    CDesktopApp *application, QWidget *mainFrame, const DesktopServices *services)
     : CZRO_DesktopManagerBase(application)
+    , m_services(services ? services : &processServices)
 {
     m_mainFrame = mainFrame;
     m_typeCode = ObjectType::DesktopManager;
@@ -209,7 +222,7 @@ void CZRO_DesktopManager::showCreateError(int textId)
 {
     const QString text = pf::StringTable::text(textId);
     qCWarning(lcDesktopCore).noquote() << text;
-    if (MessageHost *host = MessageHost::application())
+    if (MessageHost *host = m_services->messageHost())
         host->showError(text, QString());
 }
 
@@ -230,14 +243,14 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
         m_urlHistory = new CUrlHistoryDropDown;
         check(m_urlHistory->Load(), 54114);
         check(CreateDesktopObjects(), 54115);
-        m_graphicsManager = new CZRO_GraphicsManager;
+        m_graphicsManager = new CZRO_GraphicsManager(m_services);
         check(m_graphicsManager->Attach(this,
                   [this] {
                       LoadBuiltInIcons();
                       ResetBitmaps();
                   }),
             54116);
-        m_desktopSettings = new CZRO_DesktopSettings;
+        m_desktopSettings = new CZRO_DesktopSettings(m_services);
         check(m_desktopSettings->Attach(this), 54117);
         m_currentDesktop = new CZRO_DesktopState(nullptr, CZRO_DesktopState::currentDesktopKind);
         check(m_currentDesktop->Attach(this, this), 54118);
@@ -336,12 +349,12 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         m_bitmapManager->SetUseCountCallback(
             [this](const CGuid &id, int value1, int value2) { return CountBitmapUsers(id, value1, value2); });
         CZR_BMPManager::setCurrentStore(m_bitmapManager);
-        m_filterManager = new CZRO_FilterManager;
+        m_filterManager = new CZRO_FilterManager(m_services);
         must(m_filterManager->Attach(this));
         m_linkManager = new CZRO_LinkManager;
         contentServices().linkManager = m_linkManager;
         must(m_linkManager->Init(this));
-        m_skinManager = new CZRO_SkinManager;
+        m_skinManager = new CZRO_SkinManager(m_services);
         must(m_skinManager->EnsureDefaultSkin(this));
         m_templateManager = new CZRO_TemplateManager;
         contentServices().templates = m_templateManager;
@@ -349,20 +362,20 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         m_cabinetManager = NewCabinetManager();
         contentServices().cabinets = m_cabinetManager;
         must(m_cabinetManager->AttachToParent(this) || m_cabinetManager->parentObject() == this);
-        m_stateManager = new CZRO_StateManager;
+        m_stateManager = new CZRO_StateManager(m_services);
         must(m_stateManager->Attach(this));
-        m_toolbarManager = new CZRO_ToolbarManager;
+        m_toolbarManager = new CZRO_ToolbarManager(m_services);
         must(m_toolbarManager->Attach(this));
-        m_shortcutManager = new CZRO_ShortcutManager;
+        m_shortcutManager = new CZRO_ShortcutManager(m_services);
         must(m_shortcutManager->Attach(this));
         m_linkTools = new CZR_LinkToolList(firstLinkToolCommand, lastLinkToolCommand);
         must(m_linkTools->Attach(this));
-        m_exportImportManager = new CZRO_ExportImportManager;
+        m_exportImportManager = new CZRO_ExportImportManager(m_services);
         must(m_exportImportManager->Attach(this));
         m_aliasManager = new CZRO_AliasManager;
         contentServices().aliases = m_aliasManager;
         must(m_aliasManager->Init(this));
-        m_popupManager = new CZRO_PopupManager;
+        m_popupManager = new CZRO_PopupManager(m_services);
         if (!m_popupManager->Attach(this))
             throw pf::UserException();
         auto mayFail = [this](auto *&manager, auto *made) {
@@ -373,9 +386,9 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
                 manager = nullptr;
             }
         };
-        mayFail(m_loginManager, new CZRO_LoginManager);
-        mayFail(m_rssManager, new CZRO_RSSManager);
-        mayFail(m_searchManager, new CZRO_SearchManager);
+        mayFail(m_loginManager, new CZRO_LoginManager(m_services));
+        mayFail(m_rssManager, new CZRO_RSSManager(m_services));
+        mayFail(m_searchManager, new CZRO_SearchManager(m_services));
         m_internetCleanup = new CInternetCleanup;
         if (m_internetCleanup->Init() != 0)
             throw pf::UserException();

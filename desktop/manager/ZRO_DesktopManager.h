@@ -3,7 +3,7 @@
 // bitmaps, filters, links, skins, templates, cabinets, states, toolbars,
 // shortcuts, export and import, aliases, pop-ups, logins, feeds, search), the
 // panels and the program-wide helpers, and saves and loads each manager
-// through a stream of its own in the desktop file (the Stream* routines).
+// through a stream of its own in the desktop file (the stream table).
 //
 // Ownership: the application owns the Desktop Manager outright; the managers
 // with a type code are its children in the object tree, the stores, the
@@ -15,11 +15,12 @@
 // (GetDesktopManager) and the icon store of desktop objects its own (through
 // GetIconStore); the destructor clears the global when it is this object.
 // Threading: the main thread only.
-// Errors: CreateManagers shows its message through MessageHost and answers
-// false; the stream routines answer the codes of StreamResult and leave the
-// system error in the desktop file's last-error field; they show nothing,
+// Errors: CreateManagers shows its message through the services' message host and answers
+// false; the stream routines answer the codes of StreamResult and hand the
+// system error to the desktop file's last-error field; they show nothing,
 // but for the cabinets a load drops (see droppedCabinets).
 
+#include "desktop/file/StreamResult.h"
 #include "desktop/manager/ZRO_DesktopManagerBase.h"
 #include "desktop/toolbars/HotkeyTable.h"
 
@@ -28,6 +29,7 @@
 #include <array>
 
 class CDesktopFileStorage;
+class DesktopServices;
 class CInternetCleanup;
 class CZR_LinkToolList;
 class CUrlHistoryDropDown;
@@ -52,21 +54,6 @@ class CZRO_StateManager;
 class CZRO_TemplateManager;
 class CZRO_ToolbarManager;
 
-// Results of the stream routines.
-namespace StreamResult {
-enum Code : int {
-    Done = 1,
-    Failed = 0,
-    VersionMismatch = -1,
-    Missing = -2,
-    Cancelled = -3,
-    ChecksumWrong = -4,
-    StorageFull = -6,
-    NetworkError = -7,
-    NotFound = -8,
-};
-}
-
 class CZRO_DesktopManager : public CZRO_DesktopManagerBase
 {
 public:
@@ -87,7 +74,11 @@ public:
     static constexpr int lastLinkToolCommand = 32995;
     static constexpr pf::u8 staticDataVersion = 8;
 
-    CZRO_DesktopManager(CDesktopApp *application, QWidget *mainFrame);
+    // The services reach the user for the Desktop Manager and every manager
+    // it makes (not owned, outliving it); without them the process's message
+    // host and no progress window.
+    CZRO_DesktopManager(
+        CDesktopApp *application, QWidget *mainFrame, const DesktopServices *services = nullptr);
     ~CZRO_DesktopManager() override;
 
     bool CreateManagers(QWidget *mainFrame, CShellBrowserEngine *engine, int panelCount) override;
@@ -107,21 +98,14 @@ public:
     CZR_PanelApp *GetFocusedPanel() const;
 
     // ---- the manager streams of the desktop file
-    int StreamBitmaps(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
-    int StreamExportImport(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
-    int StreamFilters(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
-    int StreamIcons(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
+    // Loads or saves the stream of a bit of the stream mask through its row
+    // of the stream table; a code of StreamResult (Done for a bit that is
+    // not a manager's: there is nothing to do).
+    int Stream(pf::u32 bit, CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
+    // What a load does for a manager whose stream it does not read.
+    void ResetStream(pf::u32 bit);
+    // The cabinets: their storage, its index stream and one stream a cabinet.
     int StreamPanels(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
-    int StreamHotkeys(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
-    int StreamRssManager(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
-    int StreamSearchManager(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
-    int StreamPanelSkins(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
-    int StreamStates(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
-    int StreamTemplates(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
-    int StreamToolbars(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
-    int StreamUserTools(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
-    int StreamLoginManager(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
-    int StreamPopupManager(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
     // Files of version 1.5 and later carry the links library's "VR Data"
     // stream; without it every reopen would start the links-data conversion.
     // Until the links library writes its tree here, an empty stream is made
@@ -152,6 +136,7 @@ public:
     int GetImageIndex(bool selected) const override;
 
     // ---- members
+    const DesktopServices *services() const { return m_services; }
     CHotkeyTable &hotkeys() { return m_hotkeys; }
     CZRO_StateHistory *stateHistory() const { return m_stateHistory; }
     CUrlHistoryDropDown *urlHistory() const { return m_urlHistory; }
@@ -217,6 +202,7 @@ private:
     void showCreateError(int textId);
     void SortManagers();
 
+    const DesktopServices *m_services;
     CHotkeyTable m_hotkeys;
     CZRO_StateHistory *m_stateHistory = nullptr;
     CUrlHistoryDropDown *m_urlHistory = nullptr;

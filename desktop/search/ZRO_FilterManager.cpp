@@ -3,23 +3,12 @@
 #include "desktop/file/ProgressSink.h"
 #include "desktop/objects/ObjectTypes.h"
 
-CZRO_FilterManager::CZRO_FilterManager()
+CZRO_FilterManager::CZRO_FilterManager(const DesktopServices *services)
+    : CManagerObject(ObjectType::FilterManager, services)
 {
-    m_typeCode = ObjectType::FilterManager;
-    m_name = objectTypeText(ObjectType::FilterManager);
-}
-
-CZRO_FilterManager::~CZRO_FilterManager()
-{
-    DeleteAllChildren();
 }
 
 void CZRO_FilterManager::Serialize(pf::Archive &) { }
-
-bool CZRO_FilterManager::Attach(CZRO_BaseObject *parent)
-{
-    return AttachToParent(parent);
-}
 
 void CZRO_FilterManager::Clear(CProgressSink *progress)
 {

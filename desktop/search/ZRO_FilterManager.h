@@ -6,21 +6,19 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/objects/ManagerObject.h"
 
 class CProgressSink;
 
-class CZRO_FilterManager : public CZRO_BaseObject
+class CZRO_FilterManager : public CManagerObject
 {
 public:
-    CZRO_FilterManager();
-    ~CZRO_FilterManager() override;
+    explicit CZRO_FilterManager(const DesktopServices *services = nullptr);
 
     // Nothing of the record is known to the desktop core yet.
     void Serialize(pf::Archive &ar) override;
 
     // Binds the lists and becomes the parent's last child.
-    bool Attach(CZRO_BaseObject *parent);
     // Empties the filter and filter-group lists, showing 52281.
     void Clear(CProgressSink *progress);
     // Makes the built-in filter "All" (for "*.*"); true.

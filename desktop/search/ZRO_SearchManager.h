@@ -5,20 +5,15 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/objects/ManagerObject.h"
 
 class CProgressSink;
 
-class CZRO_SearchManager : public CZRO_BaseObject
+class CZRO_SearchManager : public CManagerObject
 {
 public:
-    CZRO_SearchManager();
-    ~CZRO_SearchManager() override;
+    explicit CZRO_SearchManager(const DesktopServices *services = nullptr);
 
     // Nothing of the record is known to the desktop core yet.
     void Serialize(pf::Archive &ar) override;
-
-    bool Attach(CZRO_BaseObject *parent);
-    // Sets the defaults; 1.
-    int ResetSettings(CProgressSink *progress);
 };

@@ -5,18 +5,15 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/objects/ManagerObject.h"
 
 class CProgressSink;
 
-class CZRO_DesktopSettings : public CZRO_BaseObject
+class CZRO_DesktopSettings : public CManagerObject
 {
 public:
-    CZRO_DesktopSettings();
-    ~CZRO_DesktopSettings() override;
+    explicit CZRO_DesktopSettings(const DesktopServices *services = nullptr);
 
     // Nothing of the record is known to the desktop core yet.
     void Serialize(pf::Archive &ar) override;
-
-    bool Attach(CZRO_BaseObject *parent);
 };

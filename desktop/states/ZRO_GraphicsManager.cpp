@@ -2,15 +2,9 @@
 
 #include "desktop/objects/ObjectTypes.h"
 
-CZRO_GraphicsManager::CZRO_GraphicsManager()
+CZRO_GraphicsManager::CZRO_GraphicsManager(const DesktopServices *services)
+    : CManagerObject(ObjectType::GraphicsManager, services)
 {
-    m_typeCode = ObjectType::GraphicsManager;
-    m_name = objectTypeText(ObjectType::GraphicsManager);
-}
-
-CZRO_GraphicsManager::~CZRO_GraphicsManager()
-{
-    DeleteAllChildren();
 }
 
 void CZRO_GraphicsManager::Serialize(pf::Archive &) { }

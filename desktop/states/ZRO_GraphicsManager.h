@@ -5,22 +5,22 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/objects/ManagerObject.h"
 
 #include <functional>
 
 class CProgressSink;
 
-class CZRO_GraphicsManager : public CZRO_BaseObject
+class CZRO_GraphicsManager : public CManagerObject
 {
 public:
     // Runs the Desktop Manager's LoadBuiltInIcons and ResetBitmaps.
     using ResetImages = std::function<void()>;
 
-    CZRO_GraphicsManager();
-    ~CZRO_GraphicsManager() override;
+    explicit CZRO_GraphicsManager(const DesktopServices *services = nullptr);
 
     void Serialize(pf::Archive &ar) override;
+    using CManagerObject::Attach;
     bool Attach(CZRO_BaseObject *parent, ResetImages resetImages);
     void Clear(CProgressSink *progress);
 

@@ -3,15 +3,9 @@
 #include "desktop/file/ProgressSink.h"
 #include "desktop/objects/ObjectTypes.h"
 
-CZRO_StateManager::CZRO_StateManager()
+CZRO_StateManager::CZRO_StateManager(const DesktopServices *services)
+    : CManagerObject(ObjectType::StateManager, services)
 {
-    m_typeCode = ObjectType::StateManager;
-    m_name = objectTypeText(ObjectType::StateManager);
-}
-
-CZRO_StateManager::~CZRO_StateManager()
-{
-    DeleteAllChildren();
 }
 
 void CZRO_StateManager::Serialize(pf::Archive &) { }
@@ -25,7 +19,7 @@ bool CZRO_StateManager::Attach(CZRO_BaseObject *parent)
     return AttachToParent(parent);
 }
 
-void CZRO_StateManager::Clear(CProgressSink *)
+void CZRO_StateManager::Clear(CProgressSink *progress)
 {
-    DeleteAllChildren();
+    clearChildren(progress);
 }

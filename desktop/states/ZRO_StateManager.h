@@ -5,21 +5,20 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/objects/ManagerObject.h"
 
 class CProgressSink;
 
-class CZRO_StateManager : public CZRO_BaseObject
+class CZRO_StateManager : public CManagerObject
 {
 public:
-    CZRO_StateManager();
-    ~CZRO_StateManager() override;
+    explicit CZRO_StateManager(const DesktopServices *services = nullptr);
 
     // Nothing of the record is known to the desktop core yet.
     void Serialize(pf::Archive &ar) override;
 
     // With a parent: becomes its last child. With null: removes and destroys
     // every state.
-    bool Attach(CZRO_BaseObject *parent);
+    bool Attach(CZRO_BaseObject *parent) override;
     void Clear(CProgressSink *progress);
 };

@@ -4,18 +4,15 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/objects/ManagerObject.h"
 
 class CProgressSink;
 
-class CZRO_ShortcutManager : public CZRO_BaseObject
+class CZRO_ShortcutManager : public CManagerObject
 {
 public:
-    CZRO_ShortcutManager();
-    ~CZRO_ShortcutManager() override;
+    explicit CZRO_ShortcutManager(const DesktopServices *services = nullptr);
 
     // Nothing of the record is known to the desktop core yet.
     void Serialize(pf::Archive &ar) override;
-
-    bool Attach(CZRO_BaseObject *desktopManager);
 };

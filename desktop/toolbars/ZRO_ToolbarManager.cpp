@@ -2,29 +2,16 @@
 
 #include "desktop/objects/ObjectTypes.h"
 
-CZRO_ToolbarManager::CZRO_ToolbarManager()
+CZRO_ToolbarManager::CZRO_ToolbarManager(const DesktopServices *services)
+    : CManagerObject(ObjectType::ToolbarManager, services)
 {
-    m_typeCode = ObjectType::ToolbarManager;
-    m_name = objectTypeText(ObjectType::ToolbarManager);
-}
-
-CZRO_ToolbarManager::~CZRO_ToolbarManager()
-{
-    DeleteAllChildren();
 }
 
 void CZRO_ToolbarManager::Serialize(pf::Archive &) { }
 
-bool CZRO_ToolbarManager::Attach(CZRO_BaseObject *desktopManager)
+void CZRO_ToolbarManager::Clear(CProgressSink *progress)
 {
-    if (!desktopManager)
-        return false;
-    return parentObject() == desktopManager || desktopManager->AddChild(this, INSERT_LAST);
-}
-
-void CZRO_ToolbarManager::Clear(CProgressSink *)
-{
-    DeleteAllChildren();
+    clearChildren(progress);
 }
 
 void CZRO_ToolbarManager::RemoveToolbars(CProgressSink *) { }

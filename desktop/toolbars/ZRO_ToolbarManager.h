@@ -7,18 +7,16 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/objects/ManagerObject.h"
 
 class CProgressSink;
 
-class CZRO_ToolbarManager : public CZRO_BaseObject
+class CZRO_ToolbarManager : public CManagerObject
 {
 public:
-    CZRO_ToolbarManager();
-    ~CZRO_ToolbarManager() override;
+    explicit CZRO_ToolbarManager(const DesktopServices *services = nullptr);
 
     void Serialize(pf::Archive &ar) override;
-    bool Attach(CZRO_BaseObject *desktopManager);
     void Clear(CProgressSink *progress);
 
     // Takes the toolbars off the frame; the sink is not used.

@@ -5,20 +5,15 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/objects/ManagerObject.h"
 
 class CProgressSink;
 
-class CZRO_LoginManager : public CZRO_BaseObject
+class CZRO_LoginManager : public CManagerObject
 {
 public:
-    CZRO_LoginManager();
-    ~CZRO_LoginManager() override;
+    explicit CZRO_LoginManager(const DesktopServices *services = nullptr);
 
     // Nothing of the record is known to the desktop core yet.
     void Serialize(pf::Archive &ar) override;
-
-    bool Attach(CZRO_BaseObject *parent);
-    // Its reset does nothing; 1.
-    int ResetSettings(CProgressSink *progress);
 };

@@ -5,20 +5,18 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/objects/ManagerObject.h"
 
 class CProgressSink;
 
-class CZRO_PopupManager : public CZRO_BaseObject
+class CZRO_PopupManager : public CManagerObject
 {
 public:
-    CZRO_PopupManager();
-    ~CZRO_PopupManager() override;
+    explicit CZRO_PopupManager(const DesktopServices *services = nullptr);
 
     // Nothing of the record is known to the desktop core yet.
     void Serialize(pf::Archive &ar) override;
 
-    bool Attach(CZRO_BaseObject *parent);
     // Empties the lists, showing 52874; 1.
-    int ResetSettings(CProgressSink *progress);
+    int ResetSettings(CProgressSink *progress) override;
 };

@@ -6,22 +6,18 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/objects/ManagerObject.h"
 
 class CProgressSink;
 
-class CZRO_RSSManager : public CZRO_BaseObject
+class CZRO_RSSManager : public CManagerObject
 {
 public:
-    CZRO_RSSManager();
-    ~CZRO_RSSManager() override;
+    explicit CZRO_RSSManager(const DesktopServices *services = nullptr);
 
     // Nothing of the record is known to the desktop core yet.
     void Serialize(pf::Archive &ar) override;
 
-    bool Attach(CZRO_BaseObject *parent);
-    // Sets the defaults; 1.
-    int ResetSettings(CProgressSink *progress);
     // Takes the current settings from the links library's folder and marks the
     // manager modified when they differ. Without a links library nothing
     // differs.

@@ -16,6 +16,7 @@
 // null after a failure. Not thread-safe: a file's objects are used from one
 // thread.
 
+#include "platform/com/IUnknown.h"
 #include "platform/core/HResult.h"
 #include "platform/storage/IEnumStatStg.h"
 #include "platform/storage/IStream.h"
@@ -26,16 +27,12 @@
 
 namespace pf {
 
-class IStorage
+// QueryInterface answers IID_IStorage and IUnknown. The last Release of a
+// changed root storage writes the file (see CompoundFile.h); a failure there
+// is logged, as Release has no result. Holders keep it in a pf::ComPtr.
+class IStorage : public IUnknown
 {
 public:
-    // Answers IID_IStorage and IUnknown.
-    virtual HResult QueryInterface(const Guid &iid, void **object) = 0;
-    virtual u32 AddRef() = 0;
-    // The last Release of a changed root storage writes the file (see
-    // CompoundFile.h); a failure there is logged, as Release has no result.
-    virtual u32 Release() = 0;
-
     // With STGM_CREATE an existing element of the name is replaced; without
     // it, STG_E_FILEALREADYEXISTS.
     virtual HResult CreateStream(const QString &name, u32 mode, IStream **stream) = 0;

@@ -8,19 +8,17 @@
 // the element was destroyed or its file closed, ...); nothing throws.
 // Not thread-safe: a stream and its file are used from one thread.
 
+#include "platform/com/IUnknown.h"
 #include "platform/core/HResult.h"
 #include "platform/storage/StorageTypes.h"
 
 namespace pf {
 
-class IStream
+// QueryInterface answers IID_IStream, IID_ISequentialStream and IUnknown.
+// Holders keep it in a pf::ComPtr.
+class IStream : public IUnknown
 {
 public:
-    // Answers IID_IStream, IID_ISequentialStream and IUnknown.
-    virtual HResult QueryInterface(const Guid &iid, void **object) = 0;
-    virtual u32 AddRef() = 0;
-    virtual u32 Release() = 0;
-
     // Reads up to count bytes at the seek position; fewer at the end (S_OK).
     virtual HResult Read(void *buffer, u32 count, u32 *read) = 0;
     // Writes at the seek position; a gap past the end is filled with zeros.

@@ -121,6 +121,20 @@ TEST(ExportFile, Create_WritesSignatureAndVersionAndOpenAcceptsThem)
     file.Close();
 }
 
+TEST(ExportFile, EndWithoutClose_WritesAndUnlocksTheFile)
+{
+    vrtest::TempDir dir;
+    const QString path = dir.file(QStringLiteral("left.zrx"));
+    {
+        CExportFile file;
+        ASSERT_TRUE(file.Create(nullptr, path));
+    }
+    CExportFile again;
+    ASSERT_TRUE(again.Open(nullptr, path)) << again.errorText().toStdString();
+    EXPECT_EQ(again.major(), 1);
+    again.Close();
+}
+
 TEST(ExportFile, Create_ReportsWhatCouldNotBeMade)
 {
     vrtest::TempDir dir;

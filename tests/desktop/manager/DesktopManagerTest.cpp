@@ -7,9 +7,12 @@
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
+#include "desktop/objects/DesktopServices.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/states/ZRO_StateHistory.h"
+#include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
 #include "platform/registry/Profile.h"
 #include "platform/serial/MemFile.h"
@@ -47,8 +50,8 @@ TEST(DesktopManager, Create_MakesEveryManagerAndSortsTheChildren)
 class FailingDesktop : public CZRO_DesktopManager
 {
 public:
-    FailingDesktop()
-        : CZRO_DesktopManager(nullptr, nullptr)
+    explicit FailingDesktop(const DesktopServices *services = nullptr)
+        : CZRO_DesktopManager(nullptr, nullptr, services)
     {
     }
     ~FailingDesktop() override { DestroyManagers(); }
@@ -70,6 +73,44 @@ TEST(DesktopManager, FailedCreation_ShowsItsMessageAndUndoesWhatWasMade)
     EXPECT_EQ(dm.stateHistory(), nullptr);
     EXPECT_EQ(dm.firstPanel(), nullptr);
     EXPECT_EQ(CZR_BMPManager::currentStore(), nullptr);
+}
+
+// A host of the program's own, not installed for the process.
+class ListHost : public MessageHost
+{
+public:
+    void showError(const QString &text, const QString &) override { errors << text; }
+    bool askYesNo(const QString &, const QString &) override { return false; }
+    QStringList errors;
+};
+
+// Services a program hands over: its own host, not the process's.
+class GivenServices : public DesktopServices
+{
+public:
+    MessageHost *messageHost() const override { return host; }
+    CProgressSink *progressSink() const override { return nullptr; }
+    MessageHost *host = nullptr;
+};
+
+TEST(DesktopManager, GivenServices_TakeItsMessagesAndReachItsManagers)
+{
+    RecordingHost process;
+    ListHost own;
+    GivenServices services;
+    services.host = &own;
+    {
+        FailingDesktop dm(&services);
+        EXPECT_FALSE(dm.CreateManagers(nullptr, nullptr, 2));
+    }
+    EXPECT_EQ(own.errors.size(), 1);
+    EXPECT_TRUE(process.errors.isEmpty());
+
+    CZRO_DesktopManager made(nullptr, nullptr, &services);
+    ASSERT_TRUE(made.CreateManagers(nullptr, nullptr, 2));
+    EXPECT_EQ(made.filterManager()->services(), static_cast<const DesktopServices *>(&services));
+    EXPECT_EQ(made.popupManager()->messageHost(), &own);
+    made.DestroyManagers();
 }
 
 TEST(DesktopManager, OnePanel_LeavesTheSecondOut)

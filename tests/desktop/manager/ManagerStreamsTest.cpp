@@ -167,7 +167,7 @@ TEST_F(ManagerStreams, SecondSave_RewritesOnlyTheNeverSkippedStreams)
     DesktopFile file(path(), false);
     EXPECT_EQ(reopened->StreamPanels(file.get(), true, true, nullptr), 1);
     EXPECT_EQ(reopened->cabinetCount(), 3);
-    EXPECT_EQ(reopened->StreamFilters(file.get(), true, true, nullptr), -4);
+    EXPECT_EQ(reopened->Stream(streammask::Filters, file.get(), true, true, nullptr), -4);
 }
 
 TEST_F(ManagerStreams, SecondSave_WritesWhatChanged)
@@ -423,23 +423,23 @@ TEST_P(StreamLoad, AnswersItsCode)
         damageStream(path(), {}, QString::fromLatin1(c.stream));
     auto dm = makeDesktop();
     DesktopFile file(path(), false);
-    EXPECT_EQ(((*dm).*c.routine)(file.get(), true, c.verify, nullptr), c.expected);
+    EXPECT_EQ(dm->Stream(c.routine, file.get(), true, c.verify, nullptr), c.expected);
 }
 
 using D = CZRO_DesktopManager;
 INSTANTIATE_TEST_SUITE_P(Streams, StreamLoad,
     ::testing::Values(
-        LoadCase { "FiltersMissing", "ZR Filters", LoadCase::Remove, &D::StreamFilters, true, 0 },
+        LoadCase { "FiltersMissing", "ZR Filters", LoadCase::Remove, streammask::Filters, true, 0 },
         LoadCase {
-            "ExportImportMissing", "ZR ExportImport", LoadCase::Remove, &D::StreamExportImport, true, -2 },
-        LoadCase { "RssMissing", "ZR ZOZ Ivuravo", LoadCase::Remove, &D::StreamRssManager, true, -2 },
+            "ExportImportMissing", "ZR ExportImport", LoadCase::Remove, streammask::ExportImport, true, -2 },
+        LoadCase { "RssMissing", "ZR ZOZ Ivuravo", LoadCase::Remove, streammask::ZozIvuravo, true, -2 },
         LoadCase {
-            "SearchMissing", "ZR Search Manager", LoadCase::Remove, &D::StreamSearchManager, true, -2 },
-        LoadCase { "LoginMissing", "ZR Login Manager", LoadCase::Remove, &D::StreamLoginManager, true, -2 },
-        LoadCase { "PopupMissing", "ZR Popup Manager", LoadCase::Remove, &D::StreamPopupManager, true, -2 },
-        LoadCase { "ToolbarsMissing", "ZR Toolbars", LoadCase::Remove, &D::StreamToolbars, true, 0 },
-        LoadCase { "StatesDamagedVerified", "ZR States", LoadCase::Damage, &D::StreamStates, true, -4 },
-        LoadCase { "IconsDamagedVerified", "ZR Icons", LoadCase::Damage, &D::StreamIcons, true, -4 }),
+            "SearchMissing", "ZR Search Manager", LoadCase::Remove, streammask::SearchManager, true, -2 },
+        LoadCase { "LoginMissing", "ZR Login Manager", LoadCase::Remove, streammask::LoginManager, true, -2 },
+        LoadCase { "PopupMissing", "ZR Popup Manager", LoadCase::Remove, streammask::PopupManager, true, -2 },
+        LoadCase { "ToolbarsMissing", "ZR Toolbars", LoadCase::Remove, streammask::Toolbars, true, 0 },
+        LoadCase { "StatesDamagedVerified", "ZR States", LoadCase::Damage, streammask::States, true, -4 },
+        LoadCase { "IconsDamagedVerified", "ZR Icons", LoadCase::Damage, streammask::Icons, true, -4 }),
     [](const auto &info) { return std::string(info.param.label); });
 
 // A Filters stream of another version is not read: -1, and the Filter
@@ -463,7 +463,7 @@ TEST_F(ManagerStreams, ForeignVersion_ResetsTheManager)
     auto dm = makeDesktop();
     ASSERT_FALSE(dm->filterManager()->hasDefaultFilter());
     DesktopFile file(path(), false);
-    EXPECT_EQ(dm->StreamFilters(file.get(), true, true, nullptr), -1);
+    EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), true, true, nullptr), -1);
     EXPECT_TRUE(dm->filterManager()->hasDefaultFilter());
 }
 
@@ -476,14 +476,14 @@ TEST_F(ManagerStreams, CancelledLoad_IsMinusThreeAndResetsTheManager)
     RecordingSink sink;
     sink.cancelRequested = true;
     DesktopFile file(path(), false);
-    EXPECT_EQ(dm->StreamFilters(file.get(), true, true, &sink), -3);
+    EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), true, true, &sink), -3);
     EXPECT_EQ(m_host.questions.size(), 1);
     EXPECT_TRUE(dm->filterManager()->hasDefaultFilter());
 
     // Answering No goes on.
     m_host.answerYes = false;
     sink.cancelRequested = true;
-    EXPECT_EQ(dm->StreamFilters(file.get(), true, true, &sink), 1);
+    EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), true, true, &sink), 1);
 }
 
 TEST_F(ManagerStreams, CancelledSave_LeavesNoStreamThatPassesVerification)
@@ -494,11 +494,11 @@ TEST_F(ManagerStreams, CancelledSave_LeavesNoStreamThatPassesVerification)
     sink.cancelRequested = true;
     {
         DesktopFile file(path(), true);
-        EXPECT_EQ(dm->StreamFilters(file.get(), false, false, &sink), -3);
+        EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), false, false, &sink), -3);
     }
     auto other = makeDesktop();
     DesktopFile file(path(), false);
-    EXPECT_EQ(other->StreamFilters(file.get(), true, true, nullptr), -4);
+    EXPECT_EQ(other->Stream(streammask::Filters, file.get(), true, true, nullptr), -4);
 }
 
 TEST_F(ManagerStreams, MissingHotkeys_GiveTheDefaultShortcuts)
@@ -508,7 +508,7 @@ TEST_F(ManagerStreams, MissingHotkeys_GiveTheDefaultShortcuts)
     auto dm = makeDesktop();
     dm->hotkeys().SetShortcuts(nullptr, 0);
     DesktopFile file(path(), false);
-    EXPECT_EQ(dm->StreamHotkeys(file.get(), true, true, nullptr), 0);
+    EXPECT_EQ(dm->Stream(streammask::Hotkeys, file.get(), true, true, nullptr), 0);
     ASSERT_EQ(dm->hotkeys().shortcuts().size(), 27u);
     EXPECT_EQ(dm->hotkeys().shortcuts()[0], (Accelerator { 0x0D, 'F', 32864 }));
 }

@@ -10,6 +10,7 @@
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/file/DesktopFileStorage.h"
+#include "desktop/file/DesktopStreamMask.h"
 #include "desktop/file/MessageHost.h"
 #include "desktop/file/ProgressSink.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -183,7 +184,8 @@ private:
     CDesktopFileStorage *m_file = nullptr;
 };
 
-using Routine = int (CZRO_DesktopManager::*)(CDesktopFileStorage *, bool, bool, CProgressSink *);
+// A manager stream, by its bit of the stream mask.
+using Routine = pf::u32;
 
 struct StreamRow
 {
@@ -195,22 +197,21 @@ struct StreamRow
 // The manager streams, in the order the save sequence writes them.
 inline const std::vector<StreamRow> &streamTable()
 {
-    using D = CZRO_DesktopManager;
     static const std::vector<StreamRow> rows = {
-        { "ZR Bitmaps", "Bitmaps Ver.1.0", &D::StreamBitmaps },
-        { "ZR ExportImport", "Export Import Ver.1.01", &D::StreamExportImport },
-        { "ZR Filters", "Filters Ver.1.0", &D::StreamFilters },
-        { "ZR Icons", "Icons Ver.1.0", &D::StreamIcons },
-        { "ZR Hotkeys", "Hotkeys Ver.2.15", &D::StreamHotkeys },
-        { "ZR ZOZ Ivuravo", "ZOZ Ivuravo Ver.1.00", &D::StreamRssManager },
-        { "ZR Search Manager", "Search Manager Ver.1.03", &D::StreamSearchManager },
-        { "ZR Panel Skins", "PanelSkins Ver.1.12", &D::StreamPanelSkins },
-        { "ZR States", "Desktop States Ver.2.3", &D::StreamStates },
-        { "ZR Templates", "Templates Ver.1.42", &D::StreamTemplates },
-        { "ZR Toolbars", "Toolbars Ver.2.27", &D::StreamToolbars },
-        { "ZR UserTools", "User Tools Ver.1.0", &D::StreamUserTools },
-        { "ZR Login Manager", "Login Manager Ver.1.00", &D::StreamLoginManager },
-        { "ZR Popup Manager", "Popup Manager Ver.1.02", &D::StreamPopupManager },
+        { "ZR Bitmaps", "Bitmaps Ver.1.0", streammask::Bitmaps },
+        { "ZR ExportImport", "Export Import Ver.1.01", streammask::ExportImport },
+        { "ZR Filters", "Filters Ver.1.0", streammask::Filters },
+        { "ZR Icons", "Icons Ver.1.0", streammask::Icons },
+        { "ZR Hotkeys", "Hotkeys Ver.2.15", streammask::Hotkeys },
+        { "ZR ZOZ Ivuravo", "ZOZ Ivuravo Ver.1.00", streammask::ZozIvuravo },
+        { "ZR Search Manager", "Search Manager Ver.1.03", streammask::SearchManager },
+        { "ZR Panel Skins", "PanelSkins Ver.1.12", streammask::PanelSkins },
+        { "ZR States", "Desktop States Ver.2.3", streammask::States },
+        { "ZR Templates", "Templates Ver.1.42", streammask::Templates },
+        { "ZR Toolbars", "Toolbars Ver.2.27", streammask::Toolbars },
+        { "ZR UserTools", "User Tools Ver.1.0", streammask::UserTools },
+        { "ZR Login Manager", "Login Manager Ver.1.00", streammask::LoginManager },
+        { "ZR Popup Manager", "Popup Manager Ver.1.02", streammask::PopupManager },
     };
     return rows;
 }
@@ -221,7 +222,7 @@ inline int streamAll(CZRO_DesktopManager &dm, CDesktopFileStorage *file, bool lo
 {
     int result = 1;
     for (const StreamRow &row : streamTable()) {
-        const int code = (dm.*row.routine)(file, load, verify, sink);
+        const int code = dm.Stream(row.routine, file, load, verify, sink);
         EXPECT_EQ(code, 1) << row.name << (load ? " load" : " save");
         if (code != 1 && result == 1)
             result = code;

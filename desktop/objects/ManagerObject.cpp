@@ -1,0 +1,40 @@
+#include "desktop/objects/ManagerObject.h"
+
+#include "desktop/file/ProgressSink.h"
+#include "desktop/objects/DesktopServices.h"
+
+CManagerObject::CManagerObject(ObjectType::Code type, const DesktopServices *services)
+    : m_services(services)
+{
+    m_typeCode = type;
+    m_name = objectTypeText(type);
+}
+
+CManagerObject::~CManagerObject()
+{
+    DeleteAllChildren();
+}
+
+bool CManagerObject::Attach(CZRO_BaseObject *parent)
+{
+    return AttachToParent(parent);
+}
+
+int CManagerObject::ResetSettings(CProgressSink *)
+{
+    return 1;
+}
+
+MessageHost *CManagerObject::messageHost() const
+{
+    return m_services ? m_services->messageHost() : nullptr;
+}
+
+void CManagerObject::clearChildren(CProgressSink *progress, int actionText)
+{
+    if (progress && actionText)
+        progress->SetAction(actionText);
+    DeleteAllChildren();
+    if (progress && actionText)
+        progress->SetAction(nullptr);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The base of the desktop's managers below the Desktop Manager: the type code
+// and name from the type table, the services the Desktop Manager hands over,
+// the children deleted with the manager, joining the Desktop Manager and
+// emptying the manager with a progress text. Each manager adds its own
+// operations and record.
+//
+// Ownership: the manager owns its children; the services are not owned and
+// outlive it. Threading: the main thread only.
+
+#include "desktop/objects/ObjectTypes.h"
+#include "desktop/objects/ZRO_BaseObject.h"
+
+class CProgressSink;
+class DesktopServices;
+class MessageHost;
+
+class CManagerObject : public CZRO_BaseObject
+{
+public:
+    // Deletes the children, last first.
+    ~CManagerObject() override;
+
+    // Becomes the parent's last child unless it is one already.
+    virtual bool Attach(CZRO_BaseObject *parent);
+    // The settings' defaults; 1. Managers whose settings are not known to
+    // the desktop yet have nothing to reset.
+    virtual int ResetSettings(CProgressSink *progress);
+
+    const DesktopServices *services() const { return m_services; }
+    // Null without services.
+    MessageHost *messageHost() const;
+
+protected:
+    CManagerObject(ObjectType::Code type, const DesktopServices *services);
+    // Deletes every child; the sink shows the text meanwhile (0: none).
+    void clearChildren(CProgressSink *progress, int actionText = 0);
+
+private:
+    const DesktopServices *m_services;
+};
