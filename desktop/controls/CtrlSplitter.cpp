@@ -548,6 +548,8 @@ bool CCtrlSplitter::Dock(int cell)
 
 void CCtrlSplitter::Serialize(pf::Archive &ar)
 {
+    // Deferred: the Desktop Manager's SerializeSplitter (desktop/manager)
+    // hands its archive here once the main frame holds a CCtrlSplitter.
     setClientSize(width(), height());
     SplitterState::Serialize(ar, this);
     if (!ar.IsStoring()) {

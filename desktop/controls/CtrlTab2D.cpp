@@ -519,6 +519,141 @@ bool CCtrlTab2D::RemoveAll(bool destroy, bool redraw)
     return true;
 }
 
+int CCtrlTab2D::MoveTab(int row, int tab, int offset)
+{
+    if (!validRow(row) || tab < 0 || tab >= m_rows[row]->count)
+        return 0;
+    Row &r = *m_rows[row];
+    const int to = std::clamp(tab + offset, 0, r.count - 1);
+    if (to == tab)
+        return 0;
+    auto rotate = [&](auto &v) {
+        auto item = v[tab];
+        v.erase(v.begin() + tab);
+        v.insert(v.begin() + to, item);
+    };
+    rotate(r.windows);
+    rotate(r.pages);
+    m_tabStore->MoveTab(r.first + tab, to - tab);
+    // The remembered tab stays on the same tab.
+    if (r.remembered == tab)
+        r.remembered = to;
+    else if (tab < r.remembered && to >= r.remembered)
+        --r.remembered;
+    else if (tab > r.remembered && to <= r.remembered)
+        ++r.remembered;
+    if (row == m_nCurRow) {
+        const bool notify = m_bTabNotify;
+        m_bTabNotify = false;
+        m_tabStrip->MoveTab(tab, to - tab);
+        if (m_nCurTab >= 0)
+            m_nCurTab = r.remembered;
+        m_tabStrip->setCurrentSilently(m_nCurTab);
+        m_bTabNotify = notify;
+    }
+    return to - tab;
+}
+
+int CCtrlTab2D::MoveRow(int row, int offset)
+{
+    if (!validRow(row))
+        return 0;
+    const int to = std::clamp(row + offset, 0, GetRowCount() - 1);
+    if (to == row)
+        return 0;
+    // The row's store tabs move past the tabs of the rows in between.
+    const Row &r = *m_rows[row];
+    int between = 0;
+    for (int i = std::min(row, to) + (to > row ? 1 : 0); i <= std::max(row, to) - (to > row ? 0 : 1); ++i)
+        between += m_rows[i]->count;
+    if (to > row) {
+        for (int t = r.count - 1; t >= 0; --t)
+            m_tabStore->MoveTab(r.first + t, between);
+    } else {
+        for (int t = 0; t < r.count; ++t)
+            m_tabStore->MoveTab(r.first + t, -between);
+    }
+    auto record = std::move(m_rows[row]);
+    m_rows.erase(m_rows.begin() + row);
+    m_rows.insert(m_rows.begin() + to, std::move(record));
+    recomputeFirsts();
+    const bool notify = m_bRowNotify;
+    m_bRowNotify = false;
+    const bool none = m_nCurRow < 0;
+    m_rowStrip->MoveTab(row, to - row);
+    if (m_nCurRow == row)
+        m_nCurRow = to;
+    else if (row < m_nCurRow && to >= m_nCurRow)
+        --m_nCurRow;
+    else if (row > m_nCurRow && to <= m_nCurRow && !none)
+        ++m_nCurRow;
+    m_rowStrip->setCurrentSilently(m_nCurRow);
+    m_bRowNotify = notify;
+    return to - row;
+}
+
+bool CCtrlTab2D::HitTest(QPoint point, int *tab, int *area) const
+{
+    *tab = -1;
+    *area = 0;
+    if (!rect().contains(point))
+        return false;
+    auto strip = [&](const CCtrlSftTab *s, int onTab, int greyed, int bare, int first, int second) {
+        int t = -1;
+        switch (s->TestHit(s->mapFrom(this, point), &t)) {
+        case pf::ui::TabStrip::hitTab:
+            *area = onTab;
+            break;
+        case pf::ui::TabStrip::hitGreyedTab:
+            *area = greyed;
+            break;
+        case pf::ui::TabStrip::hitScrollFirst:
+            *area = first;
+            break;
+        case pf::ui::TabStrip::hitScrollSecond:
+            *area = second;
+            break;
+        default:
+            *area = bare;
+            break;
+        }
+        *tab = t;
+    };
+    if (m_rowStrip->isVisible() && m_rowStrip->geometry().contains(point))
+        strip(m_rowStrip, 2, 1, 8, 256, 512);
+    else if (m_nCurRow >= 0 && m_tabStrip->isVisible() && m_tabStrip->geometry().contains(point))
+        strip(m_tabStrip, 4, 4100, 16, 1024, 2048);
+    else if (m_layout.page.contains(point.x(), point.y()))
+        *area = 32;
+    else
+        *area = 64;
+    return true;
+}
+
+int CCtrlTab2D::GetDropIndex(QPoint point, int *area) const
+{
+    int tab = -1;
+    int a = 0;
+    HitTest(point, &tab, &a);
+    a &= ~4096;
+    if (a == 2) {
+        *area = a;
+        return m_rowStrip->DropIndexAtPoint(m_rowStrip->mapFrom(this, point));
+    }
+    if (a == 4) {
+        *area = a;
+        return m_tabStrip->DropIndexAtPoint(m_tabStrip->mapFrom(this, point));
+    }
+    *area = 64;
+    return -1;
+}
+
+void CCtrlTab2D::ShowDropMarker(int index, bool tabStrip)
+{
+    (tabStrip ? m_tabStrip : m_rowStrip)->SetDropMarker(index);
+    (tabStrip ? m_rowStrip : m_tabStrip)->SetDropMarker(-1);
+}
+
 bool CCtrlTab2D::SetRowInfo(int row, const CtrlTabInfo &info)
 {
     if (!validRow(row) || !m_rowStrip->SetTabInfo(row, info))

@@ -5,6 +5,7 @@
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -120,6 +121,7 @@ CCtrlTab2DDlg::CCtrlTab2DDlg(QWidget *parent)
 
 CCtrlTab2DDlg::~CCtrlTab2DDlg()
 {
+    qApp->removeEventFilter(this);
     m_bBusy = true;
     // The pages end through their own DestroyPage; the records only point.
     m_container->RemoveAll(true, false);
@@ -128,6 +130,8 @@ CCtrlTab2DDlg::~CCtrlTab2DDlg()
         ClosedCallback = nullptr;
         cb(CallbackData);
     }
+    if (PostNcDestroyCallback)
+        PostNcDestroyCallback(CallbackData);
 }
 
 int CCtrlTab2DDlg::pageCount(int row) const
@@ -156,6 +160,43 @@ CtrlTabInfo CCtrlTab2DDlg::tabInfo(const QString &caption, const QString &toolTi
 void CCtrlTab2DDlg::hookPage(CCtrlTab2DDlgPage *page)
 {
     page->m_pDlg = this;
+    if (MessageHook) {
+        auto hook = MessageHook;
+        void *data = CallbackData;
+        page->m_pfnMsgHook
+            = [hook, data](pf::u32, QEvent *e, CCtrlTab2DDlgPage *p) { return hook(data, e, p); };
+    }
+}
+
+bool CCtrlTab2DDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!MessageHook)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || (w != this && !isAncestorOf(w)))
+            break;
+        QWidget *window = this;
+        for (QWidget *p = w; p && p != this; p = p->parentWidget()) {
+            if (auto *page = qobject_cast<CCtrlTab2DDlgPage *>(p)) {
+                window = page;
+                break;
+            }
+        }
+        if (MessageHook(CallbackData, event, window))
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 int CCtrlTab2DDlg::InsertRow(int position, const QString &caption, const QString &toolTip)
@@ -390,7 +431,14 @@ bool CCtrlTab2DDlg::OnInitDialog()
     if (Toolbar) {
         Toolbar->setParent(this);
         Toolbar->show();
+        connect(Toolbar, &QToolBar::actionTriggered, this, [this](QAction *a) {
+            bool ok = false;
+            const int id = a->objectName().toInt(&ok);
+            if (ok && ToolbarCommandCallback)
+                ToolbarCommandCallback(CallbackData, id);
+        });
     }
+    qApp->installEventFilter(this);
     m_container->m_nFocusFlags = 1;
     m_container->m_bFocusParent = false;
     m_container->SetRowOffset(0);

@@ -54,6 +54,9 @@ public:
     // The tooltip of a control with an id: the string-table text after its
     // first line break (at most 79 characters); empty without one.
     static QString toolTipText(int id);
+    // The page's tooltip for a control: the text of a string id after its
+    // first line break.
+    void AddToolTip(QWidget *control, int stringId);
 
     CCtrlTab2D *m_pTabCtrl = nullptr;
     CCtrlTab2DDlg *m_pDlg = nullptr;

@@ -247,6 +247,25 @@ TEST(CtrlTab2DDlg, TabCycleRunsThroughHostsStripsPageAndButtons)
     EXPECT_EQ(QApplication::focusWidget(), f.button(27068));
 }
 
+TEST(CtrlTab2DDlg, TheMessageHookSeesPageKeysFirst)
+{
+    Fixture f;
+    std::vector<QWidget *> windows;
+    f.dlg.MessageHook = [&](void *, QEvent *e, QWidget *window) {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        windows.push_back(window);
+        return static_cast<QKeyEvent *>(e)->key() == Qt::Key_Q; // eats Q
+    };
+    f.open();
+    QTest::keyClicks(f.pages[0]->last, QStringLiteral("aq"));
+    EXPECT_EQ(f.pages[0]->last->text(), QStringLiteral("a"));
+    ASSERT_FALSE(windows.empty());
+    EXPECT_EQ(windows.front(), f.pages[0]);
+    QTest::keyClick(f.button(27071), Qt::Key_Space);
+    EXPECT_EQ(windows.back(), &f.dlg);
+}
+
 TEST(CtrlTab2DDlg, OkReadsClose)
 {
     Fixture f;

@@ -194,6 +194,52 @@ TEST(CtrlTab2D, StylesPutTheStripsOnTheirSides)
     EXPECT_FALSE(f.tabs.SetRowStyle(36));
 }
 
+TEST(CtrlTab2D, MovedTabsAndRowsKeepTheirContentAndSelection)
+{
+    Fixture f;
+    f.tabs.SelectTab(0, 1);
+    EXPECT_EQ(f.tabs.MoveTab(0, 1, 5), 1); // clamped to the end
+    EXPECT_EQ(f.tabs.GetTabText(0, 2), QStringLiteral("Tab 0.1"));
+    EXPECT_EQ(f.tabs.GetTabPage(0, 2), f.pages[0][1]);
+    EXPECT_EQ(f.tabs.GetCurTab(), 2);
+    EXPECT_EQ(f.tabStrip()->GetCurSel(), 2);
+    EXPECT_EQ(f.tabStrip()->tabText(2), QStringLiteral("Tab 0.1"));
+    EXPECT_EQ(f.tabs.MoveRow(0, 1), 1);
+    EXPECT_EQ(f.tabs.GetCurRow(), 1);
+    EXPECT_EQ(f.tabs.GetRowText(1), QStringLiteral("Row 0"));
+    EXPECT_EQ(f.tabs.GetTabText(1, 2), QStringLiteral("Tab 0.1"));
+    EXPECT_EQ(f.tabs.GetTabText(0, 0), QStringLiteral("Tab 1.0"));
+    EXPECT_EQ(f.tabs.GetTabPage(0, 0), f.pages[1][0]);
+    EXPECT_EQ(f.tabs.MoveRow(1, 1), 0);
+}
+
+TEST(CtrlTab2D, HitAreasAndDropIndexes)
+{
+    Fixture f;
+    f.tabs.SelectTab(0, 0);
+    f.tabs.EnableTab(0, 2, false);
+    int tab = -1, area = 0;
+    const QRect rowTab = f.rowStrip()->tabRect(1).translated(f.rowStrip()->pos());
+    ASSERT_TRUE(f.tabs.HitTest(rowTab.center(), &tab, &area));
+    EXPECT_EQ(area, 2);
+    EXPECT_EQ(tab, 1);
+    const QRect greyed = f.tabStrip()->tabRect(2).translated(f.tabStrip()->pos());
+    f.tabs.HitTest(greyed.center(), &tab, &area);
+    EXPECT_EQ(area, 4100);
+    EXPECT_EQ(f.tabs.GetDropIndex(QPoint(greyed.right() - 2, greyed.center().y()), &area), 3);
+    EXPECT_EQ(area, 4);
+    f.tabs.HitTest(f.tabs.layoutRects().page.toQRect().center(), &tab, &area);
+    EXPECT_EQ(area, 32);
+    EXPECT_EQ(f.tabs.GetDropIndex(f.tabs.layoutRects().page.toQRect().center(), &area), -1);
+    EXPECT_EQ(area, 64);
+    EXPECT_FALSE(f.tabs.HitTest(QPoint(-1, 5), &tab, &area));
+    f.tabs.ShowDropMarker(1, true);
+    EXPECT_EQ(f.tabStrip()->dropMarker(), 1);
+    f.tabs.ShowDropMarker(0, false);
+    EXPECT_EQ(f.tabStrip()->dropMarker(), -1);
+    EXPECT_EQ(f.rowStrip()->dropMarker(), 0);
+}
+
 QByteArray tilePng(QImage *out)
 {
     QImage tile(10, 10, QImage::Format_RGB32);
