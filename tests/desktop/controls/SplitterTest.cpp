@@ -4,6 +4,7 @@
 #include "desktop/controls/CtrlSplitterFrame.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -250,6 +251,72 @@ TEST(CtrlPeSplitter, TradedPanesKeepTheirLooks)
     EXPECT_GT(right.red(), 100);
     EXPECT_LT(left.red(), right.red());
     EXPECT_EQ(right.green(), 0);
+}
+
+// An edit that hears the splitter's notices to its pane window.
+class ListeningPane : public QLineEdit, public SplitterNotifyTarget
+{
+public:
+    std::vector<std::pair<int, int>> *log = nullptr;
+    std::vector<bool> floats;
+    int OnSplitterNotify(const SplitterNotify &n) override
+    {
+        if (n.code == SplitterNotify::activePaneChanged)
+            log->emplace_back(n.value1, n.value2);
+        return 0;
+    }
+    void OnSplitterPaneFloat(bool floating) override { floats.push_back(floating); }
+};
+
+TEST(CtrlSplitter, TheActivePaneFollowsTheFocusOldPaneFirst)
+{
+    QWidget window;
+    window.resize(407, 324);
+    auto *s = new CCtrlSplitter(&window);
+    s->Create(&window, 0, 0, 7);
+    std::vector<std::pair<int, int>> log;
+    ListeningPane *panes[2];
+    for (int c = 0; c < 2; ++c) {
+        panes[c] = new ListeningPane;
+        panes[c]->log = &log;
+        s->AddPane(0, c, panes[c]);
+    }
+    window.show();
+    QApplication::setActiveWindow(&window);
+    panes[0]->setFocus();
+    panes[1]->setFocus();
+    EXPECT_EQ(log, (std::vector<std::pair<int, int>> { { 0, 1 }, { 0, 0 }, { 1, 1 } }));
+    EXPECT_EQ(s->activePane(), 1);
+    // Floating and docking tell the pane window.
+    ASSERT_TRUE(s->Float(0));
+    ASSERT_TRUE(s->Dock(0));
+    EXPECT_EQ(panes[0]->floats, (std::vector<bool> { true, false }));
+}
+
+TEST(CtrlSplitter, RightClickOnACaptionOffersTheOwnerThenThePane)
+{
+    Fixture f;
+    struct MenuPane : QLineEdit
+    {
+        int menus = 0;
+        void contextMenuEvent(QContextMenuEvent *e) override
+        {
+            ++menus;
+            e->accept();
+        }
+    };
+    auto *pane = new MenuPane;
+    f.splitter->ReplacePaneWindow(0, 1, pane);
+    pane->setWindowTitle(QStringLiteral("Menu"));
+    const QPoint at = f.caption(1);
+    QTest::mousePress(f.splitter, Qt::RightButton, {}, at);
+    QTest::mouseRelease(f.splitter, Qt::RightButton, {}, at);
+    EXPECT_EQ(f.codes(), (std::vector<int> { -1006, -1007 }));
+    EXPECT_EQ(pane->menus, 1);
+    f.answers[-1007] = 1; // handled by the owner
+    QTest::mousePress(f.splitter, Qt::RightButton, {}, at);
+    QTest::mouseRelease(f.splitter, Qt::RightButton, {}, at);
+    EXPECT_EQ(pane->menus, 1);
 }
 
 TEST(CtrlSplitter, LayoutRecordRoundTripsThroughTheWindow)

@@ -183,6 +183,19 @@ TEST(CtrlTab2D, PagesSurviveRowSwitches)
     // Destroying the control destroys every page, shown or never shown.
 }
 
+TEST(CtrlTab2D, RedrawOffFreezesTheLayoutUntilItIsOnAgain)
+{
+    Fixture f;
+    f.tabs.SelectTab(0, 0);
+    const WinRect before = f.tabs.layoutRects().page;
+    f.tabs.SetRedraw(false);
+    f.tabs.resize(300, 200);
+    EXPECT_EQ(f.tabs.layoutRects().page, before);
+    f.tabs.SetRedraw(true);
+    EXPECT_EQ(f.tabs.layoutRects().page.right, f.tabs.layoutRects().row.left);
+    EXPECT_LT(f.tabs.layoutRects().page.right, before.right);
+}
+
 TEST(CtrlTab2D, StylesPutTheStripsOnTheirSides)
 {
     Fixture f;
