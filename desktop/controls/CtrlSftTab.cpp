@@ -364,6 +364,15 @@ void CCtrlSftTab::refreshBitmaps()
     setActiveColor(m_crActive);
 }
 
+int CCtrlSftTab::OnBitmapReplaced(const CGuid &id)
+{
+    const int took = (m_bUseInactiveBitmap && m_idInactiveBitmap == id ? 1 : 0)
+        + (m_bUseActiveBitmap && m_idActiveBitmap == id ? 1 : 0);
+    if (took)
+        refreshBitmaps();
+    return took;
+}
+
 void CCtrlSftTab::SetUseInactiveBitmap(bool on)
 {
     m_bUseInactiveBitmap = on;

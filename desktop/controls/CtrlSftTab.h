@@ -137,6 +137,9 @@ public:
 
     // The background tiles once more from the store (after it changed).
     void refreshBitmaps();
+    // The store replaced the picture of a bitmap: the backgrounds that show
+    // it take the new one. The number of backgrounds that did (0 to 2).
+    int OnBitmapReplaced(const CGuid &id);
 
     const CGuid &inactiveBitmapId() const { return m_idInactiveBitmap; }
     const CGuid &activeBitmapId() const { return m_idActiveBitmap; }

@@ -1350,3 +1350,133 @@ bool CCtrlTab2D::SetAppearance(const CtrlTab2DAppearance &r, bool keepStyles, bo
     RecalcLayout();
     return true;
 }
+
+void CCtrlTab2D::SetRowThirdColor(i32 c)
+{
+    if (m_rowStrip->thirdColor() != c)
+        m_rowStrip->SetThirdColor(c);
+}
+
+void CCtrlTab2D::SetTabThirdColor(i32 c)
+{
+    if (m_tabStrip->thirdColor() != c)
+        applyTabStrips([&](CCtrlSftTab *s) { s->SetThirdColor(c); });
+}
+
+void CCtrlTab2D::SetRowFont(const pf::ui::LogFont &font)
+{
+    if (m_rowStrip->logFont() == font)
+        return;
+    m_rowStrip->SetLogFont(font);
+    UpdateRowMargins();
+    RecalcLayout();
+}
+
+void CCtrlTab2D::SetTabFont(const pf::ui::LogFont &font)
+{
+    if (m_tabStrip->logFont() == font)
+        return;
+    applyTabStrips([&](CCtrlSftTab *s) { s->SetLogFont(font); });
+    m_font = pf::ui::fontFromLogFont(font);
+    UpdateRowMargins();
+    RecalcLayout();
+}
+
+void CCtrlTab2D::SetTabBeginMargin(int margin)
+{
+    if (m_tabStrip->controlInfo().beginMargin == margin)
+        return;
+    applyTabStrips([&](CCtrlSftTab *s) { s->SetBeginMargin(margin); });
+    m_tabStrip->repaint();
+}
+
+void CCtrlTab2D::SetTabEndMargin(int margin)
+{
+    if (m_tabStrip->controlInfo().endMargin == margin)
+        return;
+    applyTabStrips([&](CCtrlSftTab *s) { s->SetEndMargin(margin); });
+    m_tabStrip->repaint();
+}
+
+void CCtrlTab2D::SetTabImageValue(int value)
+{
+    applyTabStrips([&](CCtrlSftTab *s) { s->SetImageValue(value); });
+    RecalcLayout();
+}
+
+void CCtrlTab2D::SetTabImagePlacement(int code)
+{
+    if (m_tabStrip->imagePlacement() == code)
+        return;
+    applyTabStrips([&](CCtrlSftTab *s) { s->SetImagePlacement(code); });
+    UpdateRowMargins();
+    RecalcLayout();
+}
+
+void CCtrlTab2D::SetTabKitField48(int value)
+{
+    if (m_tabStrip->controlInfo().kitField48 != value)
+        applyTabStrips([&](CCtrlSftTab *s) { s->SetKitField48(value); });
+}
+
+void CCtrlTab2D::SetTabKitField82(int value)
+{
+    if (pf::i16(m_tabStrip->controlInfo().hotTracking) != value)
+        applyTabStrips([&](CCtrlSftTab *s) { s->SetKitField82(value); });
+}
+
+void CCtrlTab2D::SetTabControlInfo(const pf::ui::TabControlInfo &info)
+{
+    // The template's style stays the tab style.
+    pf::ui::TabControlInfo t = info;
+    t.style = m_nTabStyle;
+    t.kitField24 = 0;
+    applyTabStrips([&](CCtrlSftTab *s) { s->setControlInfo(t); });
+    UpdateRowMargins();
+    RecalcLayout();
+}
+
+void CCtrlTab2D::SetRowControlInfo(const pf::ui::TabControlInfo &info)
+{
+    pf::ui::TabControlInfo t = info;
+    t.style = m_nRowStyle;
+    m_rowStrip->setControlInfo(t);
+    RecalcLayout();
+}
+
+int CCtrlTab2D::OnBitmapReplaced(const CGuid &id)
+{
+    int took = 0;
+    const int row = m_rowStrip->OnBitmapReplaced(id);
+    if (row) {
+        took += 1;
+        update(m_layout.rowArea.toQRect());
+        update(m_layout.corner.toQRect());
+        if (m_nPageMode == 1)
+            update(m_layout.page.toQRect());
+    }
+    for (CCtrlSftTab *s : { m_tabStrip, m_tabStore }) {
+        if (s->OnBitmapReplaced(id))
+            ++took;
+    }
+    if (took > (row ? 1 : 0)) {
+        update(m_layout.tabArea.toQRect());
+        if (m_nPageMode == 0)
+            update(m_layout.page.toQRect());
+    }
+    if (m_bPageUsesBitmap && m_idPage == id)
+        update(m_layout.page.toQRect());
+    return took;
+}
+
+void CCtrlTab2D::RedrawTab(int row, int tab)
+{
+    if (row == m_nCurRow && tab >= 0 && tab < m_tabStrip->count())
+        m_tabStrip->update(m_tabStrip->tabRect(tab));
+}
+
+void CCtrlTab2D::RedrawAllTabs()
+{
+    m_rowStrip->update();
+    m_tabStrip->update();
+}

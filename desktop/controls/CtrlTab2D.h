@@ -177,6 +177,25 @@ public:
     void SetTabActiveColor(pf::i32 color);
     void SetRowOffset(int offset);
     void SetTabGap(int gap);
+    void SetRowThirdColor(pf::i32 color);
+    void SetTabThirdColor(pf::i32 color);
+    void SetRowFont(const pf::ui::LogFont &font);
+    void SetTabFont(const pf::ui::LogFont &font);
+    void SetTabBeginMargin(int margin);
+    void SetTabEndMargin(int margin);
+    void SetTabImageValue(int value);
+    void SetTabImagePlacement(int code);
+    void SetTabKitField48(int value);
+    void SetTabKitField82(int value);
+    // The tab strips' control information (kept as their template), or the
+    // row strip's.
+    void SetTabControlInfo(const pf::ui::TabControlInfo &info);
+    void SetRowControlInfo(const pf::ui::TabControlInfo &info);
+    // The store replaced a bitmap's picture; the number of strips that
+    // show it, their areas repainted.
+    int OnBitmapReplaced(const CGuid &id);
+    void RedrawTab(int row, int tab);
+    void RedrawAllTabs();
 
     CCtrlSftTab *rowStrip() const { return m_rowStrip; }
     CCtrlSftTab *tabStrip() const { return m_tabStrip; }

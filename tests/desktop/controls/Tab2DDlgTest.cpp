@@ -266,6 +266,49 @@ TEST(CtrlTab2DDlg, TheMessageHookSeesPageKeysFirst)
     EXPECT_EQ(windows.back(), &f.dlg);
 }
 
+TEST(CtrlTab2DDlg, HostsTitleAndButtonsTakeTheirPlaces)
+{
+    Fixture f;
+    f.dlg.ShowLeftHost = true;
+    f.dlg.LeftHostWidth = 230;
+    f.dlg.ShowTitle = true;
+    f.dlg.ShowRightHost = true;
+    f.open();
+    const QRect left = f.dlg.leftHost()->geometry();
+    auto *title = pf::ui::findControl<QLabel>(&f.dlg, 100);
+    ASSERT_TRUE(title);
+    const int contentTop = 12;
+    EXPECT_EQ(left.top(), contentTop);
+    EXPECT_EQ(title->geometry().left(), 8 + 230 + 10);
+    EXPECT_EQ(title->geometry().right(), 600 - 8 - 1);
+    const QRect right = f.dlg.rightHost()->geometry();
+    EXPECT_EQ(right.top(), contentTop + 25 + 10); // under the title band
+    EXPECT_EQ(right.width(), 150);
+    const QRect tabs = f.dlg.container()->geometry();
+    EXPECT_EQ(tabs.left(), 8 + 230 + 10);
+    EXPECT_EQ(tabs.right() + 1, right.left() - 10);
+    EXPECT_EQ(left.bottom(), tabs.bottom());
+    // OK at the right, Cancel and Apply to its left, Help at the left.
+    const QRect ok = f.button(1)->geometry();
+    EXPECT_EQ(ok.right(), 600 - 8 - 1);
+    EXPECT_EQ(ok.bottom(), 440 - 8 - 1);
+    EXPECT_EQ(f.button(2)->geometry().right(), ok.left() - 8 - 1);
+    EXPECT_EQ(f.button(27071)->geometry().left(), 8);
+}
+
+TEST(CtrlTab2DDlg, WithoutRowsItOpensEmptyAndCloses)
+{
+    Fixture f(0, 0);
+    f.open();
+    EXPECT_EQ(f.dlg.GetActivePage(), nullptr);
+    int row = 0, tab = 0;
+    f.dlg.GetActivePageIndex(&row, &tab);
+    EXPECT_EQ(row, -1);
+    f.button(1)->click();
+    EXPECT_EQ(f.dlg.result(), 1);
+    EXPECT_FALSE(f.dlg.isVisible());
+}
+
 TEST(CtrlTab2DDlg, OkReadsClose)
 {
     Fixture f;

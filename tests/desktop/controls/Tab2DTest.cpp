@@ -282,6 +282,38 @@ struct StoreScope
     ~StoreScope() { CZR_BMPManager::setCurrentStore(nullptr); }
 };
 
+TEST(CtrlSftTab, DefaultColoursRecolourTabsWithoutTheirOwn)
+{
+    CCtrlSftTab strip;
+    CtrlTabInfo own;
+    own.mask = CtrlTabInfo::Text | CtrlTabInfo::Color80;
+    own.text = QStringLiteral("Own");
+    own.colors[2] = 0x0000FF;
+    CtrlTabInfo plain;
+    plain.mask = CtrlTabInfo::Text | CtrlTabInfo::Image;
+    plain.text = QStringLiteral("Plain");
+    plain.imagePlacement = 3;
+    strip.SetStyle(26);
+    strip.InsertTab(-1, own);
+    strip.InsertTab(-1, plain);
+    EXPECT_EQ(strip.GetTabColor(1, 0x80), -1);
+    strip.SetDefaultColor(0, 0x00FF00); // selected background
+    EXPECT_EQ(strip.GetTabColor(1, 0x80), 0x00FF00);
+    EXPECT_EQ(strip.GetTabColor(0, 0x80), 0x0000FF);
+    EXPECT_EQ(strip.GetTabColor(5, 0x80), -1);
+    // From an upright side style to a top one: placement 3 becomes 7.
+    EXPECT_EQ(strip.tabPlacement(1), 3);
+    strip.SetStyle(21);
+    EXPECT_EQ(strip.tabPlacement(1), 7);
+    // Disabled on insertion, enabled again through the state.
+    CtrlTabInfo off;
+    off.mask = CtrlTabInfo::Text | CtrlTabInfo::State;
+    off.state = CtrlTabInfo::Disabled;
+    EXPECT_FALSE(strip.IsTabEnabled(strip.InsertTab(-1, off)));
+    strip.SetTabState(2, CtrlTabInfo::Enabled | CtrlTabInfo::Disabled, CtrlTabInfo::Enabled);
+    EXPECT_TRUE(strip.IsTabEnabled(2));
+}
+
 TEST(CtrlTab2D, GetThenSetAppearanceChangesNothing)
 {
     StoreScope scope;
@@ -330,6 +362,9 @@ TEST(CtrlTab2D, ARowTileRunsOnAcrossTheStripsEdge)
         }
     }
     EXPECT_GT(checked, 100);
+    // A replaced picture reaches the row strip that shows it.
+    EXPECT_EQ(tabs.OnBitmapReplaced(CGuid(-1)), 1);
+    EXPECT_EQ(tabs.OnBitmapReplaced(CGuid(-4)), 0);
 }
 
 } // namespace
