@@ -212,6 +212,39 @@ TEST(CtrlSplitter, DoubleClickFloatsRedockDocksClosingRemoves)
     EXPECT_TRUE(pane.isNull());
 }
 
+TEST(CtrlSplitter, DroppingOntoAFloatingFrameTradesPlaces)
+{
+    Fixture f;
+    ASSERT_TRUE(f.splitter->Float(3));
+    CCtrlSplitterFrame *frame = f.splitter->frameOf(3);
+    ASSERT_TRUE(frame);
+    const QRect before = frame->geometry();
+    f.panes[0]->setFocus();
+    QTest::mousePress(f.splitter, Qt::LeftButton, {}, f.caption(0));
+    ASSERT_TRUE(f.splitter->isDragging());
+    const QPoint global = frame->mapToGlobal(frame->rect().center());
+    ASSERT_EQ(QApplication::widgetAt(global) ? QApplication::widgetAt(global)->window() : nullptr, frame);
+    const QPoint local = f.splitter->mapFromGlobal(global);
+    QMouseEvent move(
+        QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.splitter, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(global), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f.splitter, &release);
+    // The frame now shows the dragged pane; the floating one is docked in
+    // the dragged pane's old cell.
+    EXPECT_EQ(f.splitter->frameOf(3), frame);
+    EXPECT_EQ(frame->paneWindow(), f.panes[0]);
+    EXPECT_EQ(f.panes[0]->window(), frame);
+    EXPECT_EQ(f.splitter->GetPane(0, 0), f.panes[3]);
+    EXPECT_EQ(f.panes[3]->parentWidget(), f.splitter);
+    EXPECT_TRUE(f.panes[3]->isVisible());
+    EXPECT_FALSE(f.splitter->panes[0]->floating);
+    EXPECT_TRUE(f.splitter->panes[3]->floating);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Desk\\Folders"));
+    EXPECT_EQ(frame->geometry(), before);
+}
+
 TEST(CtrlSplitter, FloatingCanBeRefusedOrSwitchedOff)
 {
     Fixture f;

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -312,6 +313,29 @@ TEST(CtrlSftTab, DefaultColoursRecolourTabsWithoutTheirOwn)
     EXPECT_FALSE(strip.IsTabEnabled(strip.InsertTab(-1, off)));
     strip.SetTabState(2, CtrlTabInfo::Enabled | CtrlTabInfo::Disabled, CtrlTabInfo::Enabled);
     EXPECT_TRUE(strip.IsTabEnabled(2));
+}
+
+TEST(CtrlSftTab, PicturesByIdNeedTheirCallbacks)
+{
+    CCtrlSftTab strip;
+    strip.AddTab(QStringLiteral("Pictured"));
+    const CGuid id(-7);
+    EXPECT_FALSE(strip.SetTabImageId(0, id, 0, nullptr, nullptr, 0));
+    int draws = 0;
+    auto size = [](const CGuid &, int value) { return value ? QSize(32, 32) : QSize(16, 16); };
+    auto draw = [&](QPainter *p, const QRect &r, const CGuid &, int) {
+        ++draws;
+        p->fillRect(r, Qt::red);
+    };
+    ASSERT_TRUE(strip.SetTabImageId(0, id, 8, size, draw, 0));
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(strip.tabImageId(0), id);
+    EXPECT_EQ(strip.tabPlacement(0), 8);
+    EXPECT_FALSE(strip.tabPicture(0).isNull());
+    // Callbacks given as null keep the current ones.
+    ASSERT_TRUE(strip.SetTabImageId(0, CGuid(-8), 0, nullptr, nullptr, -1));
+    EXPECT_EQ(draws, 2);
+    EXPECT_EQ(strip.tabImageId(0), CGuid(-8));
 }
 
 TEST(CtrlTab2D, GetThenSetAppearanceChangesNothing)
