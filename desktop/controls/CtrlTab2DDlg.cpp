@@ -331,8 +331,6 @@ void CCtrlTab2DDlg::RecalcLayout()
             ButtonHeight = hint.height();
     }
     m_btnOk->setText(OkReadsClose ? pf::StringTable::text(54557) : pf::StringTable::text(54558));
-    if (m_btnOk->text().isEmpty())
-        m_btnOk->setText(OkReadsClose ? QStringLiteral("Close") : QStringLiteral("OK"));
     m_btnCancel->setVisible(ShowCancel);
     m_btnApply->setVisible(ShowApply);
     m_btnUndo->setVisible(ShowUndo);
