@@ -5,6 +5,7 @@
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -437,6 +438,9 @@ bool CCtrlTab2DDlg::OnInitDialog()
         });
     }
     qApp->installEventFilter(this);
+    // Once per drained event queue, as a modal loop kicks its idle work.
+    if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
+        connect(d, &QAbstractEventDispatcher::aboutToBlock, this, &CCtrlTab2DDlg::KickIdle);
     m_container->m_nFocusFlags = 1;
     m_container->m_bFocusParent = false;
     m_container->SetRowOffset(0);
@@ -620,6 +624,14 @@ int CCtrlTab2DDlg::DoModal()
 
 void CCtrlTab2DDlg::KickIdle()
 {
+    if (!isVisible() || m_bBusy)
+        return;
+    for (auto &row : m_rows) {
+        for (auto &p : row.pages) {
+            if (p.page->isCreated())
+                p.page->OnKickIdle();
+        }
+    }
     emit idle();
 }
 

@@ -166,7 +166,8 @@ public:
     CWnd_ChildHost *leftHost() const { return m_leftHost; }
     CWnd_ChildHost *rightHost() const { return m_rightHost; }
 
-    // The owner's idle work for the pages' command states.
+    // Idle: every page built so far updates its command states. Runs each
+    // time the event loop has drained its queue while the dialog shows.
     void KickIdle();
 
 signals:

@@ -46,6 +46,8 @@ public:
     virtual bool HandlesTabKey() { return false; }
     virtual void OnDataChanged(int code = 0);
     virtual bool OnUndo() { return false; }
+    // The dialog is idle: a page updates the states of its commands here.
+    virtual void OnKickIdle() { }
 
     // Focus on the first tab stop of the page, or with `last` on its last.
     bool FocusFirstControl(bool last = false);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -307,6 +308,26 @@ TEST(CtrlTab2DDlg, WithoutRowsItOpensEmptyAndCloses)
     f.button(1)->click();
     EXPECT_EQ(f.dlg.result(), 1);
     EXPECT_FALSE(f.dlg.isVisible());
+}
+
+TEST(CtrlTab2DDlg, IdleReachesTheBuiltPages)
+{
+    struct IdlePage : EditPage
+    {
+        using EditPage::EditPage;
+        int idles = 0;
+        void OnKickIdle() override { ++idles; }
+    };
+    Fixture f(1, 0);
+    auto *shown = new IdlePage(&f.calls);
+    auto *later = new IdlePage(&f.calls);
+    f.dlg.InsertPage(0, -1, QStringLiteral("A"), {}, shown);
+    f.dlg.InsertPage(0, -1, QStringLiteral("B"), {}, later);
+    f.open();
+    QSignalSpy idle(&f.dlg, &CCtrlTab2DDlg::idle);
+    ASSERT_TRUE(idle.wait(2000)); // the event loop drains and kicks
+    EXPECT_GT(shown->idles, 0);
+    EXPECT_EQ(later->idles, 0); // not built yet
 }
 
 TEST(CtrlTab2DDlg, OkReadsClose)
