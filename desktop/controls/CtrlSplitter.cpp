@@ -1070,6 +1070,15 @@ void CCtrlSplitter::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void CCtrlSplitter::changeEvent(QEvent *event)
+{
+    // Settings of the system changed: fit again while shown.
+    if ((event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) && isVisible()
+        && !isMinimized())
+        RecalcLayout();
+    QWidget::changeEvent(event);
+}
+
 bool CCtrlSplitter::eventFilter(QObject *watched, QEvent *event)
 {
     // A pane's text or icon changed: its caption is drawn again.

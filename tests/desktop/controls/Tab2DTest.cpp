@@ -197,6 +197,27 @@ TEST(CtrlTab2D, RedrawOffFreezesTheLayoutUntilItIsOnAgain)
     EXPECT_LT(f.tabs.layoutRects().page.right, before.right);
 }
 
+TEST(CtrlTab2D, ThePageAreaContinuesTheCurrentTabsOwnColour)
+{
+    CCtrlTab2D tabs;
+    tabs.resize(300, 200);
+    tabs.m_nMarginX = tabs.m_nMarginY = 10;
+    tabs.InsertRow(-1, QStringLiteral("Row"));
+    CtrlTabInfo coloured;
+    coloured.mask = CtrlTabInfo::Text | CtrlTabInfo::Color80;
+    coloured.text = QStringLiteral("Coloured");
+    coloured.colors[2] = 0x00C0FF; // orange as a COLORREF
+    auto *window = new QWidget;
+    tabs.InsertWndTab(0, -1, coloured, window);
+    tabs.SetTabActiveColor(0x808080);
+    tabs.show();
+    const QPoint margin = tabs.layoutRects().page.toQRect().topLeft() + QPoint(3, 3);
+    // No current tab: the tab strip's active background.
+    EXPECT_EQ(QColor(tabs.grab().toImage().pixel(margin)), QColor(0x80, 0x80, 0x80));
+    tabs.SelectTab(0, 0);
+    EXPECT_EQ(QColor(tabs.grab().toImage().pixel(margin)), QColor(0xFF, 0xC0, 0x00));
+}
+
 TEST(CtrlTab2D, StylesPutTheStripsOnTheirSides)
 {
     Fixture f;
