@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -171,31 +172,33 @@ void CCtrlTab2DDlg::hookPage(CCtrlTab2DDlgPage *page)
 
 bool CCtrlTab2DDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!MessageHook)
+    const QEvent::Type type = event->type();
+    const bool input = type == QEvent::KeyPress || type == QEvent::KeyRelease
+        || type == QEvent::ShortcutOverride || type == QEvent::MouseButtonPress
+        || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!input || !w || (w != this && !isAncestorOf(w)))
         return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick: {
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (!w || (w != this && !isAncestorOf(w)))
+    CCtrlTab2DDlgPage *page = nullptr;
+    for (QWidget *p = w; p && p != this; p = p->parentWidget()) {
+        if ((page = qobject_cast<CCtrlTab2DDlgPage *>(p)))
             break;
-        QWidget *window = this;
-        for (QWidget *p = w; p && p != this; p = p->parentWidget()) {
-            if (auto *page = qobject_cast<CCtrlTab2DDlgPage *>(p)) {
-                window = page;
-                break;
-            }
-        }
-        if (MessageHook(CallbackData, event, window))
-            return true;
-        break;
     }
-    default:
-        break;
+    if (MessageHook && MessageHook(CallbackData, event, page ? static_cast<QWidget *>(page) : this))
+        return true;
+    if (type == QEvent::KeyPress) {
+        // Tab and Shift+Tab always run the dialog's own cycle, also from
+        // controls that would take the key themselves.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool next = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            if (page)
+                page->TabFromControl(next);
+            else
+                focusNextPrevChild(next);
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -52,6 +52,9 @@ public:
     // Focus on the first tab stop of the page, or with `last` on its last.
     bool FocusFirstControl(bool last = false);
     bool isCreated() const { return m_bCreated; }
+    // Tab (next) or Shift+Tab from a control of the page, as the dialog
+    // routes it: inside the page, or on to the dialog past its ends.
+    bool TabFromControl(bool next) { return focusNextPrevChild(next); }
     int templateId() const { return m_nTemplateId; }
     // The tooltip of a control with an id: the string-table text after its
     // first line break (at most 79 characters); empty without one.

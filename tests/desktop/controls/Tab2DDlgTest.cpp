@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -328,6 +329,28 @@ TEST(CtrlTab2DDlg, IdleReachesTheBuiltPages)
     ASSERT_TRUE(idle.wait(2000)); // the event loop drains and kicks
     EXPECT_GT(shown->idles, 0);
     EXPECT_EQ(later->idles, 0); // not built yet
+}
+
+TEST(CtrlTab2DDlg, TabLeavesAControlThatWouldTakeItItself)
+{
+    struct NotesPage : CCtrlTab2DDlgPage
+    {
+        QPlainTextEdit *notes = nullptr;
+        bool OnInitDialog() override
+        {
+            notes = new QPlainTextEdit(this);
+            m_bReady = true;
+            return true;
+        }
+    };
+    Fixture f(1, 0);
+    auto *page = new NotesPage;
+    f.dlg.InsertPage(0, -1, QStringLiteral("Notes"), {}, page);
+    f.open();
+    page->notes->setFocus();
+    QTest::keyClick(page->notes, Qt::Key_Tab);
+    EXPECT_EQ(page->notes->toPlainText(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), f.button(1));
 }
 
 TEST(CtrlTab2DDlg, OkReadsClose)
