@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -195,7 +196,7 @@ bool CCtrlSftTab::GetTabInfo(int index, CtrlTabInfo *info) const
     if (info->mask & CtrlTabInfo::Image) {
         info->imageKind = t.imageKind;
         info->imagePlacement = t.placement;
-        info->icon = tabIcon(index);
+        info->icon = tabPicture(index);
     }
     if (info->mask & CtrlTabInfo::State)
         info->state = (isTabGreyed(index) ? CtrlTabInfo::Disabled : CtrlTabInfo::Enabled) & info->stateMask;
@@ -302,6 +303,45 @@ int CCtrlSftTab::MoveTab(int index, int offset)
     return to - index;
 }
 
+bool CCtrlSftTab::SetTabImageId(
+    int index, const CGuid &id, int placement, ImageSize size, ImageDraw draw, int imageValue)
+{
+    if (index < 0 || index >= int(m_tabs.size()))
+        return false;
+    TabRecord &t = m_tabs[index];
+    if (!size)
+        size = t.imageSize;
+    if (!draw)
+        draw = t.imageDraw;
+    if (!size || !draw)
+        return false;
+    t.imageId = id;
+    t.imageSize = size;
+    t.imageDraw = draw;
+    t.imageKind = 4;
+    if (imageValue != -1)
+        t.imageValue = imageValue;
+    if (placement != 0)
+        t.placement = placement;
+    const QSize s = size(id, t.imageValue);
+    QIcon icon;
+    if (s.width() > 0 && s.height() > 0) {
+        QPixmap pm(s);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        draw(&p, QRect(QPoint(0, 0), s), id, t.imageValue);
+        p.end();
+        icon = QIcon(pm);
+    }
+    setTabPicture(index, icon, t.placement ? t.placement : m_nImagePlacement);
+    return true;
+}
+
+CGuid CCtrlSftTab::tabImageId(int index) const
+{
+    return index >= 0 && index < int(m_tabs.size()) ? m_tabs[index].imageId : CGuid();
+}
+
 void CCtrlSftTab::SetStyle(int style)
 {
     if (style == tabStyle())
@@ -364,6 +404,15 @@ void CCtrlSftTab::refreshBitmaps()
     setActiveColor(m_crActive);
 }
 
+int CCtrlSftTab::OnBitmapReplaced(const CGuid &id)
+{
+    const int took = (m_bUseInactiveBitmap && m_idInactiveBitmap == id ? 1 : 0)
+        + (m_bUseActiveBitmap && m_idActiveBitmap == id ? 1 : 0);
+    if (took)
+        refreshBitmaps();
+    return took;
+}
+
 void CCtrlSftTab::SetUseInactiveBitmap(bool on)
 {
     m_bUseInactiveBitmap = on;
@@ -407,7 +456,7 @@ bool CCtrlSftTab::SetImagePlacement(int code)
     m_nImagePlacement = code;
     for (int i = 0; i < count(); ++i) {
         if (m_tabs[i].placement == 0)
-            setTabPicture(i, tabIcon(i), code);
+            setTabPicture(i, tabPicture(i), code);
     }
     return true;
 }

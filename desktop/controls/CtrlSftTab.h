@@ -109,6 +109,14 @@ public:
     // The colour the strip shows for a mask bit; -1 when the tab is missing.
     pf::i32 GetTabColor(int index, int bit) const;
     int MoveTab(int index, int offset);
+    // A picture named by a bitmap or icon id, drawn by the callbacks with
+    // the image value. Null callbacks keep the tab's current ones; false
+    // when one is still missing. Image value -1 keeps the current one.
+    using ImageSize = std::function<QSize(const CGuid &id, int value)>;
+    using ImageDraw = std::function<void(QPainter *painter, const QRect &rect, const CGuid &id, int value)>;
+    bool SetTabImageId(
+        int index, const CGuid &id, int placement, ImageSize size, ImageDraw draw, int imageValue);
+    CGuid tabImageId(int index) const;
     void RedrawAllTabs() { update(); }
 
     void SetStyle(int style);
@@ -137,6 +145,9 @@ public:
 
     // The background tiles once more from the store (after it changed).
     void refreshBitmaps();
+    // The store replaced the picture of a bitmap: the backgrounds that show
+    // it take the new one. The number of backgrounds that did (0 to 2).
+    int OnBitmapReplaced(const CGuid &id);
 
     const CGuid &inactiveBitmapId() const { return m_idInactiveBitmap; }
     const CGuid &activeBitmapId() const { return m_idActiveBitmap; }
@@ -160,6 +171,10 @@ private:
         pf::u32 userData = 0;
         int imageKind = 0;
         std::function<void()> release;
+        CGuid imageId;
+        ImageSize imageSize;
+        ImageDraw imageDraw;
+        int imageValue = 0;
     };
     void applyColors(int index);
     void applyFont();

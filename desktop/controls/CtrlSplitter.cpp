@@ -548,6 +548,8 @@ bool CCtrlSplitter::Dock(int cell)
 
 void CCtrlSplitter::Serialize(pf::Archive &ar)
 {
+    // Deferred: the Desktop Manager's SerializeSplitter (desktop/manager)
+    // hands its archive here once the main frame holds a CCtrlSplitter.
     setClientSize(width(), height());
     SplitterState::Serialize(ar, this);
     if (!ar.IsStoring()) {
@@ -1066,6 +1068,15 @@ void CCtrlSplitter::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void CCtrlSplitter::changeEvent(QEvent *event)
+{
+    // Settings of the system changed: fit again while shown.
+    if ((event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) && isVisible()
+        && !isMinimized())
+        RecalcLayout();
+    QWidget::changeEvent(event);
 }
 
 bool CCtrlSplitter::eventFilter(QObject *watched, QEvent *event)

@@ -519,6 +519,141 @@ bool CCtrlTab2D::RemoveAll(bool destroy, bool redraw)
     return true;
 }
 
+int CCtrlTab2D::MoveTab(int row, int tab, int offset)
+{
+    if (!validRow(row) || tab < 0 || tab >= m_rows[row]->count)
+        return 0;
+    Row &r = *m_rows[row];
+    const int to = std::clamp(tab + offset, 0, r.count - 1);
+    if (to == tab)
+        return 0;
+    auto rotate = [&](auto &v) {
+        auto item = v[tab];
+        v.erase(v.begin() + tab);
+        v.insert(v.begin() + to, item);
+    };
+    rotate(r.windows);
+    rotate(r.pages);
+    m_tabStore->MoveTab(r.first + tab, to - tab);
+    // The remembered tab stays on the same tab.
+    if (r.remembered == tab)
+        r.remembered = to;
+    else if (tab < r.remembered && to >= r.remembered)
+        --r.remembered;
+    else if (tab > r.remembered && to <= r.remembered)
+        ++r.remembered;
+    if (row == m_nCurRow) {
+        const bool notify = m_bTabNotify;
+        m_bTabNotify = false;
+        m_tabStrip->MoveTab(tab, to - tab);
+        if (m_nCurTab >= 0)
+            m_nCurTab = r.remembered;
+        m_tabStrip->setCurrentSilently(m_nCurTab);
+        m_bTabNotify = notify;
+    }
+    return to - tab;
+}
+
+int CCtrlTab2D::MoveRow(int row, int offset)
+{
+    if (!validRow(row))
+        return 0;
+    const int to = std::clamp(row + offset, 0, GetRowCount() - 1);
+    if (to == row)
+        return 0;
+    // The row's store tabs move past the tabs of the rows in between.
+    const Row &r = *m_rows[row];
+    int between = 0;
+    for (int i = std::min(row, to) + (to > row ? 1 : 0); i <= std::max(row, to) - (to > row ? 0 : 1); ++i)
+        between += m_rows[i]->count;
+    if (to > row) {
+        for (int t = r.count - 1; t >= 0; --t)
+            m_tabStore->MoveTab(r.first + t, between);
+    } else {
+        for (int t = 0; t < r.count; ++t)
+            m_tabStore->MoveTab(r.first + t, -between);
+    }
+    auto record = std::move(m_rows[row]);
+    m_rows.erase(m_rows.begin() + row);
+    m_rows.insert(m_rows.begin() + to, std::move(record));
+    recomputeFirsts();
+    const bool notify = m_bRowNotify;
+    m_bRowNotify = false;
+    const bool none = m_nCurRow < 0;
+    m_rowStrip->MoveTab(row, to - row);
+    if (m_nCurRow == row)
+        m_nCurRow = to;
+    else if (row < m_nCurRow && to >= m_nCurRow)
+        --m_nCurRow;
+    else if (row > m_nCurRow && to <= m_nCurRow && !none)
+        ++m_nCurRow;
+    m_rowStrip->setCurrentSilently(m_nCurRow);
+    m_bRowNotify = notify;
+    return to - row;
+}
+
+bool CCtrlTab2D::HitTest(QPoint point, int *tab, int *area) const
+{
+    *tab = -1;
+    *area = 0;
+    if (!rect().contains(point))
+        return false;
+    auto strip = [&](const CCtrlSftTab *s, int onTab, int greyed, int bare, int first, int second) {
+        int t = -1;
+        switch (s->TestHit(s->mapFrom(this, point), &t)) {
+        case pf::ui::TabStrip::hitTab:
+            *area = onTab;
+            break;
+        case pf::ui::TabStrip::hitGreyedTab:
+            *area = greyed;
+            break;
+        case pf::ui::TabStrip::hitScrollFirst:
+            *area = first;
+            break;
+        case pf::ui::TabStrip::hitScrollSecond:
+            *area = second;
+            break;
+        default:
+            *area = bare;
+            break;
+        }
+        *tab = t;
+    };
+    if (m_rowStrip->isVisible() && m_rowStrip->geometry().contains(point))
+        strip(m_rowStrip, 2, 1, 8, 256, 512);
+    else if (m_nCurRow >= 0 && m_tabStrip->isVisible() && m_tabStrip->geometry().contains(point))
+        strip(m_tabStrip, 4, 4100, 16, 1024, 2048);
+    else if (m_layout.page.contains(point.x(), point.y()))
+        *area = 32;
+    else
+        *area = 64;
+    return true;
+}
+
+int CCtrlTab2D::GetDropIndex(QPoint point, int *area) const
+{
+    int tab = -1;
+    int a = 0;
+    HitTest(point, &tab, &a);
+    a &= ~4096;
+    if (a == 2) {
+        *area = a;
+        return m_rowStrip->DropIndexAtPoint(m_rowStrip->mapFrom(this, point));
+    }
+    if (a == 4) {
+        *area = a;
+        return m_tabStrip->DropIndexAtPoint(m_tabStrip->mapFrom(this, point));
+    }
+    *area = 64;
+    return -1;
+}
+
+void CCtrlTab2D::ShowDropMarker(int index, bool tabStrip)
+{
+    (tabStrip ? m_tabStrip : m_rowStrip)->SetDropMarker(index);
+    (tabStrip ? m_rowStrip : m_tabStrip)->SetDropMarker(-1);
+}
+
 bool CCtrlTab2D::SetRowInfo(int row, const CtrlTabInfo &info)
 {
     if (!validRow(row) || !m_rowStrip->SetTabInfo(row, info))
@@ -1214,4 +1349,134 @@ bool CCtrlTab2D::SetAppearance(const CtrlTab2DAppearance &r, bool keepStyles, bo
     UpdateRowMargins();
     RecalcLayout();
     return true;
+}
+
+void CCtrlTab2D::SetRowThirdColor(i32 c)
+{
+    if (m_rowStrip->thirdColor() != c)
+        m_rowStrip->SetThirdColor(c);
+}
+
+void CCtrlTab2D::SetTabThirdColor(i32 c)
+{
+    if (m_tabStrip->thirdColor() != c)
+        applyTabStrips([&](CCtrlSftTab *s) { s->SetThirdColor(c); });
+}
+
+void CCtrlTab2D::SetRowFont(const pf::ui::LogFont &font)
+{
+    if (m_rowStrip->logFont() == font)
+        return;
+    m_rowStrip->SetLogFont(font);
+    UpdateRowMargins();
+    RecalcLayout();
+}
+
+void CCtrlTab2D::SetTabFont(const pf::ui::LogFont &font)
+{
+    if (m_tabStrip->logFont() == font)
+        return;
+    applyTabStrips([&](CCtrlSftTab *s) { s->SetLogFont(font); });
+    m_font = pf::ui::fontFromLogFont(font);
+    UpdateRowMargins();
+    RecalcLayout();
+}
+
+void CCtrlTab2D::SetTabBeginMargin(int margin)
+{
+    if (m_tabStrip->controlInfo().beginMargin == margin)
+        return;
+    applyTabStrips([&](CCtrlSftTab *s) { s->SetBeginMargin(margin); });
+    m_tabStrip->repaint();
+}
+
+void CCtrlTab2D::SetTabEndMargin(int margin)
+{
+    if (m_tabStrip->controlInfo().endMargin == margin)
+        return;
+    applyTabStrips([&](CCtrlSftTab *s) { s->SetEndMargin(margin); });
+    m_tabStrip->repaint();
+}
+
+void CCtrlTab2D::SetTabImageValue(int value)
+{
+    applyTabStrips([&](CCtrlSftTab *s) { s->SetImageValue(value); });
+    RecalcLayout();
+}
+
+void CCtrlTab2D::SetTabImagePlacement(int code)
+{
+    if (m_tabStrip->imagePlacement() == code)
+        return;
+    applyTabStrips([&](CCtrlSftTab *s) { s->SetImagePlacement(code); });
+    UpdateRowMargins();
+    RecalcLayout();
+}
+
+void CCtrlTab2D::SetTabKitField48(int value)
+{
+    if (m_tabStrip->controlInfo().kitField48 != value)
+        applyTabStrips([&](CCtrlSftTab *s) { s->SetKitField48(value); });
+}
+
+void CCtrlTab2D::SetTabKitField82(int value)
+{
+    if (pf::i16(m_tabStrip->controlInfo().hotTracking) != value)
+        applyTabStrips([&](CCtrlSftTab *s) { s->SetKitField82(value); });
+}
+
+void CCtrlTab2D::SetTabControlInfo(const pf::ui::TabControlInfo &info)
+{
+    // The template's style stays the tab style.
+    pf::ui::TabControlInfo t = info;
+    t.style = m_nTabStyle;
+    t.kitField24 = 0;
+    applyTabStrips([&](CCtrlSftTab *s) { s->setControlInfo(t); });
+    UpdateRowMargins();
+    RecalcLayout();
+}
+
+void CCtrlTab2D::SetRowControlInfo(const pf::ui::TabControlInfo &info)
+{
+    pf::ui::TabControlInfo t = info;
+    t.style = m_nRowStyle;
+    m_rowStrip->setControlInfo(t);
+    RecalcLayout();
+}
+
+int CCtrlTab2D::OnBitmapReplaced(const CGuid &id)
+{
+    int took = 0;
+    const int row = m_rowStrip->OnBitmapReplaced(id);
+    if (row) {
+        took += 1;
+        update(m_layout.rowArea.toQRect());
+        update(m_layout.corner.toQRect());
+        if (m_nPageMode == 1)
+            update(m_layout.page.toQRect());
+    }
+    for (CCtrlSftTab *s : { m_tabStrip, m_tabStore }) {
+        if (s->OnBitmapReplaced(id))
+            ++took;
+    }
+    if (took > (row ? 1 : 0)) {
+        update(m_layout.tabArea.toQRect());
+        if (m_nPageMode == 0)
+            update(m_layout.page.toQRect());
+    }
+    if (m_bPageUsesBitmap && m_idPage == id)
+        update(m_layout.page.toQRect());
+    return took;
+}
+
+void CCtrlTab2D::RedrawTab(int row, int tab)
+{
+    if (row == m_nCurRow && tab >= 0 && tab < m_tabStrip->count())
+        m_tabStrip->update(m_tabStrip->tabRect(tab));
+}
+
+void CCtrlTab2D::RedrawAllTabs()
+{
+    m_rowStrip->update();
+    m_tabStrip->update();
 }

@@ -119,6 +119,19 @@ public:
     CCtrlTab2DDlgPage *GetTabPage(int row, int tab) const;
     QWidget *GetTabWnd(int row, int tab) const;
 
+    // Move by a signed offset, clamped inside; the offset applied.
+    int MoveRow(int row, int offset);
+    int MoveTab(int row, int tab, int offset);
+
+    // Where a client point lies (area codes: row strip 2 tab, 1 greyed tab,
+    // 8 strip, 256 / 512 scroll buttons; tab strip 4, 4100, 16, 1024 /
+    // 2048; 32 page area; 64 elsewhere); false outside the control.
+    bool HitTest(QPoint point, int *tab, int *area) const;
+    // The insertion index in the strip under a point, for dragging onto
+    // the strips; *area without the greyed bit, 64 and -1 elsewhere.
+    int GetDropIndex(QPoint point, int *area) const;
+    void ShowDropMarker(int index, bool tabStrip);
+
     // Selection.
     bool SelectRow(int row);
     bool SelectTab(int row, int tab, bool keepRow = false);
@@ -164,6 +177,25 @@ public:
     void SetTabActiveColor(pf::i32 color);
     void SetRowOffset(int offset);
     void SetTabGap(int gap);
+    void SetRowThirdColor(pf::i32 color);
+    void SetTabThirdColor(pf::i32 color);
+    void SetRowFont(const pf::ui::LogFont &font);
+    void SetTabFont(const pf::ui::LogFont &font);
+    void SetTabBeginMargin(int margin);
+    void SetTabEndMargin(int margin);
+    void SetTabImageValue(int value);
+    void SetTabImagePlacement(int code);
+    void SetTabKitField48(int value);
+    void SetTabKitField82(int value);
+    // The tab strips' control information (kept as their template), or the
+    // row strip's.
+    void SetTabControlInfo(const pf::ui::TabControlInfo &info);
+    void SetRowControlInfo(const pf::ui::TabControlInfo &info);
+    // The store replaced a bitmap's picture; the number of strips that
+    // show it, their areas repainted.
+    int OnBitmapReplaced(const CGuid &id);
+    void RedrawTab(int row, int tab);
+    void RedrawAllTabs();
 
     CCtrlSftTab *rowStrip() const { return m_rowStrip; }
     CCtrlSftTab *tabStrip() const { return m_tabStrip; }

@@ -5,9 +5,12 @@
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -120,6 +123,7 @@ CCtrlTab2DDlg::CCtrlTab2DDlg(QWidget *parent)
 
 CCtrlTab2DDlg::~CCtrlTab2DDlg()
 {
+    qApp->removeEventFilter(this);
     m_bBusy = true;
     // The pages end through their own DestroyPage; the records only point.
     m_container->RemoveAll(true, false);
@@ -128,6 +132,8 @@ CCtrlTab2DDlg::~CCtrlTab2DDlg()
         ClosedCallback = nullptr;
         cb(CallbackData);
     }
+    if (PostNcDestroyCallback)
+        PostNcDestroyCallback(CallbackData);
 }
 
 int CCtrlTab2DDlg::pageCount(int row) const
@@ -156,6 +162,45 @@ CtrlTabInfo CCtrlTab2DDlg::tabInfo(const QString &caption, const QString &toolTi
 void CCtrlTab2DDlg::hookPage(CCtrlTab2DDlgPage *page)
 {
     page->m_pDlg = this;
+    if (MessageHook) {
+        auto hook = MessageHook;
+        void *data = CallbackData;
+        page->m_pfnMsgHook
+            = [hook, data](pf::u32, QEvent *e, CCtrlTab2DDlgPage *p) { return hook(data, e, p); };
+    }
+}
+
+bool CCtrlTab2DDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const bool input = type == QEvent::KeyPress || type == QEvent::KeyRelease
+        || type == QEvent::ShortcutOverride || type == QEvent::MouseButtonPress
+        || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!input || !w || (w != this && !isAncestorOf(w)))
+        return QDialog::eventFilter(watched, event);
+    CCtrlTab2DDlgPage *page = nullptr;
+    for (QWidget *p = w; p && p != this; p = p->parentWidget()) {
+        if ((page = qobject_cast<CCtrlTab2DDlgPage *>(p)))
+            break;
+    }
+    if (MessageHook && MessageHook(CallbackData, event, page ? static_cast<QWidget *>(page) : this))
+        return true;
+    if (type == QEvent::KeyPress) {
+        // Tab and Shift+Tab always run the dialog's own cycle, also from
+        // controls that would take the key themselves.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool next = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            if (page)
+                page->TabFromControl(next);
+            else
+                focusNextPrevChild(next);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 int CCtrlTab2DDlg::InsertRow(int position, const QString &caption, const QString &toolTip)
@@ -290,8 +335,6 @@ void CCtrlTab2DDlg::RecalcLayout()
             ButtonHeight = hint.height();
     }
     m_btnOk->setText(OkReadsClose ? pf::StringTable::text(54557) : pf::StringTable::text(54558));
-    if (m_btnOk->text().isEmpty())
-        m_btnOk->setText(OkReadsClose ? QStringLiteral("Close") : QStringLiteral("OK"));
     m_btnCancel->setVisible(ShowCancel);
     m_btnApply->setVisible(ShowApply);
     m_btnUndo->setVisible(ShowUndo);
@@ -390,7 +433,17 @@ bool CCtrlTab2DDlg::OnInitDialog()
     if (Toolbar) {
         Toolbar->setParent(this);
         Toolbar->show();
+        connect(Toolbar, &QToolBar::actionTriggered, this, [this](QAction *a) {
+            bool ok = false;
+            const int id = a->objectName().toInt(&ok);
+            if (ok && ToolbarCommandCallback)
+                ToolbarCommandCallback(CallbackData, id);
+        });
     }
+    qApp->installEventFilter(this);
+    // Once per drained event queue, as a modal loop kicks its idle work.
+    if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
+        connect(d, &QAbstractEventDispatcher::aboutToBlock, this, &CCtrlTab2DDlg::KickIdle);
     m_container->m_nFocusFlags = 1;
     m_container->m_bFocusParent = false;
     m_container->SetRowOffset(0);
@@ -574,6 +627,14 @@ int CCtrlTab2DDlg::DoModal()
 
 void CCtrlTab2DDlg::KickIdle()
 {
+    if (!isVisible() || m_bBusy)
+        return;
+    for (auto &row : m_rows) {
+        for (auto &p : row.pages) {
+            if (p.page->isCreated())
+                p.page->OnKickIdle();
+        }
+    }
     emit idle();
 }
 

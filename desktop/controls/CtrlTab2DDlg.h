@@ -156,11 +156,18 @@ public:
     std::function<bool(void *)> InitCallback;
     std::function<void(void *, CCtrlTab2DDlgPage *, bool)> PageActivateCallback;
     std::function<void(void *)> ClosedCallback;
+    // (data, the event, the dialog or the page it is for): true eats it.
+    // Offered every key, mouse and shortcut event inside the dialog first.
+    std::function<bool(void *, QEvent *, QWidget *)> MessageHook;
+    std::function<void(void *)> PostNcDestroyCallback;
+    // (data, the command id: the toolbar action's objectName as a number).
+    std::function<bool(void *, int)> ToolbarCommandCallback;
 
     CWnd_ChildHost *leftHost() const { return m_leftHost; }
     CWnd_ChildHost *rightHost() const { return m_rightHost; }
 
-    // The owner's idle work for the pages' command states.
+    // Idle: every page built so far updates its command states. Runs each
+    // time the event loop has drained its queue while the dialog shows.
     void KickIdle();
 
 signals:
@@ -178,6 +185,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class CCtrlTab2DDlgCont;

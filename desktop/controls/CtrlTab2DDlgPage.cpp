@@ -128,9 +128,16 @@ void CCtrlTab2DDlgPage::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void CCtrlTab2DDlgPage::AddToolTip(QWidget *control, int stringId)
+{
+    if (control)
+        control->setToolTip(toolTipText(stringId));
+}
+
 bool CCtrlTab2DDlgPage::event(QEvent *e)
 {
-    if (m_pfnMsgHook && m_pfnMsgHook(m_nMsgHookData, e, this))
+    // Inside a dialog the dialog offers every message to the hook.
+    if (!m_pDlg && m_pfnMsgHook && m_pfnMsgHook(m_nMsgHookData, e, this))
         return true;
     return QWidget::event(e);
 }

@@ -46,14 +46,22 @@ public:
     virtual bool HandlesTabKey() { return false; }
     virtual void OnDataChanged(int code = 0);
     virtual bool OnUndo() { return false; }
+    // The dialog is idle: a page updates the states of its commands here.
+    virtual void OnKickIdle() { }
 
     // Focus on the first tab stop of the page, or with `last` on its last.
     bool FocusFirstControl(bool last = false);
     bool isCreated() const { return m_bCreated; }
+    // Tab (next) or Shift+Tab from a control of the page, as the dialog
+    // routes it: inside the page, or on to the dialog past its ends.
+    bool TabFromControl(bool next) { return focusNextPrevChild(next); }
     int templateId() const { return m_nTemplateId; }
     // The tooltip of a control with an id: the string-table text after its
     // first line break (at most 79 characters); empty without one.
     static QString toolTipText(int id);
+    // The page's tooltip for a control: the text of a string id after its
+    // first line break.
+    void AddToolTip(QWidget *control, int stringId);
 
     CCtrlTab2D *m_pTabCtrl = nullptr;
     CCtrlTab2DDlg *m_pDlg = nullptr;

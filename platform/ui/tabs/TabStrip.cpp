@@ -126,6 +126,14 @@ void TabStrip::setHotTracking(bool on)
     update();
 }
 
+bool TabStrip::setFeatureLevel(int level)
+{
+    if (level != 20 && level != 21 && level != 22 && level != 30 && level != 35)
+        return false;
+    m_featureLevel = level;
+    return true;
+}
+
 int TabStrip::InsertTab(int index, const QString &text)
 {
     ++m_silent;
@@ -267,6 +275,11 @@ void TabStrip::setTabPicture(int index, const QIcon &icon, int placement)
     m_extra[index].placement = PlacementForStyle(m_info.style, placement);
     updateGeometry();
     update();
+}
+
+QIcon TabStrip::tabPicture(int index) const
+{
+    return index >= 0 && index < int(m_extra.size()) ? m_extra[index].icon : QIcon();
 }
 
 int TabStrip::tabPlacement(int index) const

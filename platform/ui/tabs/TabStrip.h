@@ -32,6 +32,16 @@
 
 namespace pf::ui {
 
+// The kit's registration and message entry points: the strip needs no
+// registration, and every window event reaches it directly, so they do
+// nothing (false: the message was not handled).
+inline void SftTabs_RegisterApp() { }
+inline void SftTabs_UnregisterApp() { }
+inline bool SftTabs_HandleWindowMessage(QWidget *, int, long long, long long, long long *)
+{
+    return false;
+}
+
 class TabStrip : public QTabBar
 {
     Q_OBJECT
@@ -64,6 +74,10 @@ public:
     void setControlInfo(const TabControlInfo &info);
     void setTabsetMargins(int begin, int end);
     void setHotTracking(bool on);
+    // The feature level callers ask for: 20, 21, 22, 30 or 35; false for
+    // another.
+    bool setFeatureLevel(int level);
+    int featureLevel() const { return m_featureLevel; }
 
     // Tabs. Negative index appends; the new index, or -1.
     int InsertTab(int index, const QString &text);
@@ -84,6 +98,7 @@ public:
     void setTabColor(int index, int bit, i32 colorRef);
     void setTabPicture(int index, const QIcon &icon, int placement);
     int tabPlacement(int index) const;
+    QIcon tabPicture(int index) const;
 
     // Strip backgrounds: colours, and tiles that take their place when set.
     void setInactiveColor(i32 colorRef);
@@ -156,6 +171,7 @@ private:
     int m_silent = 0;
     int m_lastCurrent = -1;
     bool m_noCurrent = false;
+    int m_featureLevel = 35;
 };
 
 } // namespace pf::ui

@@ -4,6 +4,7 @@
 #include "desktop/controls/CtrlSplitterFrame.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -211,6 +212,39 @@ TEST(CtrlSplitter, DoubleClickFloatsRedockDocksClosingRemoves)
     EXPECT_TRUE(pane.isNull());
 }
 
+TEST(CtrlSplitter, DroppingOntoAFloatingFrameTradesPlaces)
+{
+    Fixture f;
+    ASSERT_TRUE(f.splitter->Float(3));
+    CCtrlSplitterFrame *frame = f.splitter->frameOf(3);
+    ASSERT_TRUE(frame);
+    const QRect before = frame->geometry();
+    f.panes[0]->setFocus();
+    QTest::mousePress(f.splitter, Qt::LeftButton, {}, f.caption(0));
+    ASSERT_TRUE(f.splitter->isDragging());
+    const QPoint global = frame->mapToGlobal(frame->rect().center());
+    ASSERT_EQ(QApplication::widgetAt(global) ? QApplication::widgetAt(global)->window() : nullptr, frame);
+    const QPoint local = f.splitter->mapFromGlobal(global);
+    QMouseEvent move(
+        QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.splitter, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(global), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f.splitter, &release);
+    // The frame now shows the dragged pane; the floating one is docked in
+    // the dragged pane's old cell.
+    EXPECT_EQ(f.splitter->frameOf(3), frame);
+    EXPECT_EQ(frame->paneWindow(), f.panes[0]);
+    EXPECT_EQ(f.panes[0]->window(), frame);
+    EXPECT_EQ(f.splitter->GetPane(0, 0), f.panes[3]);
+    EXPECT_EQ(f.panes[3]->parentWidget(), f.splitter);
+    EXPECT_TRUE(f.panes[3]->isVisible());
+    EXPECT_FALSE(f.splitter->panes[0]->floating);
+    EXPECT_TRUE(f.splitter->panes[3]->floating);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Desk\\Folders"));
+    EXPECT_EQ(frame->geometry(), before);
+}
+
 TEST(CtrlSplitter, FloatingCanBeRefusedOrSwitchedOff)
 {
     Fixture f;
@@ -250,6 +284,72 @@ TEST(CtrlPeSplitter, TradedPanesKeepTheirLooks)
     EXPECT_GT(right.red(), 100);
     EXPECT_LT(left.red(), right.red());
     EXPECT_EQ(right.green(), 0);
+}
+
+// An edit that hears the splitter's notices to its pane window.
+class ListeningPane : public QLineEdit, public SplitterNotifyTarget
+{
+public:
+    std::vector<std::pair<int, int>> *log = nullptr;
+    std::vector<bool> floats;
+    int OnSplitterNotify(const SplitterNotify &n) override
+    {
+        if (n.code == SplitterNotify::activePaneChanged)
+            log->emplace_back(n.value1, n.value2);
+        return 0;
+    }
+    void OnSplitterPaneFloat(bool floating) override { floats.push_back(floating); }
+};
+
+TEST(CtrlSplitter, TheActivePaneFollowsTheFocusOldPaneFirst)
+{
+    QWidget window;
+    window.resize(407, 324);
+    auto *s = new CCtrlSplitter(&window);
+    s->Create(&window, 0, 0, 7);
+    std::vector<std::pair<int, int>> log;
+    ListeningPane *panes[2];
+    for (int c = 0; c < 2; ++c) {
+        panes[c] = new ListeningPane;
+        panes[c]->log = &log;
+        s->AddPane(0, c, panes[c]);
+    }
+    window.show();
+    QApplication::setActiveWindow(&window);
+    panes[0]->setFocus();
+    panes[1]->setFocus();
+    EXPECT_EQ(log, (std::vector<std::pair<int, int>> { { 0, 1 }, { 0, 0 }, { 1, 1 } }));
+    EXPECT_EQ(s->activePane(), 1);
+    // Floating and docking tell the pane window.
+    ASSERT_TRUE(s->Float(0));
+    ASSERT_TRUE(s->Dock(0));
+    EXPECT_EQ(panes[0]->floats, (std::vector<bool> { true, false }));
+}
+
+TEST(CtrlSplitter, RightClickOnACaptionOffersTheOwnerThenThePane)
+{
+    Fixture f;
+    struct MenuPane : QLineEdit
+    {
+        int menus = 0;
+        void contextMenuEvent(QContextMenuEvent *e) override
+        {
+            ++menus;
+            e->accept();
+        }
+    };
+    auto *pane = new MenuPane;
+    f.splitter->ReplacePaneWindow(0, 1, pane);
+    pane->setWindowTitle(QStringLiteral("Menu"));
+    const QPoint at = f.caption(1);
+    QTest::mousePress(f.splitter, Qt::RightButton, {}, at);
+    QTest::mouseRelease(f.splitter, Qt::RightButton, {}, at);
+    EXPECT_EQ(f.codes(), (std::vector<int> { -1006, -1007 }));
+    EXPECT_EQ(pane->menus, 1);
+    f.answers[-1007] = 1; // handled by the owner
+    QTest::mousePress(f.splitter, Qt::RightButton, {}, at);
+    QTest::mouseRelease(f.splitter, Qt::RightButton, {}, at);
+    EXPECT_EQ(pane->menus, 1);
 }
 
 TEST(CtrlSplitter, LayoutRecordRoundTripsThroughTheWindow)

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -245,6 +247,110 @@ TEST(CtrlTab2DDlg, TabCycleRunsThroughHostsStripsPageAndButtons)
     f.button(2)->setFocus();
     f.tab();
     EXPECT_EQ(QApplication::focusWidget(), f.button(27068));
+}
+
+TEST(CtrlTab2DDlg, TheMessageHookSeesPageKeysFirst)
+{
+    Fixture f;
+    std::vector<QWidget *> windows;
+    f.dlg.MessageHook = [&](void *, QEvent *e, QWidget *window) {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        windows.push_back(window);
+        return static_cast<QKeyEvent *>(e)->key() == Qt::Key_Q; // eats Q
+    };
+    f.open();
+    QTest::keyClicks(f.pages[0]->last, QStringLiteral("aq"));
+    EXPECT_EQ(f.pages[0]->last->text(), QStringLiteral("a"));
+    ASSERT_FALSE(windows.empty());
+    EXPECT_EQ(windows.front(), f.pages[0]);
+    QTest::keyClick(f.button(27071), Qt::Key_Space);
+    EXPECT_EQ(windows.back(), &f.dlg);
+}
+
+TEST(CtrlTab2DDlg, HostsTitleAndButtonsTakeTheirPlaces)
+{
+    Fixture f;
+    f.dlg.ShowLeftHost = true;
+    f.dlg.LeftHostWidth = 230;
+    f.dlg.ShowTitle = true;
+    f.dlg.ShowRightHost = true;
+    f.open();
+    const QRect left = f.dlg.leftHost()->geometry();
+    auto *title = pf::ui::findControl<QLabel>(&f.dlg, 100);
+    ASSERT_TRUE(title);
+    const int contentTop = 12;
+    EXPECT_EQ(left.top(), contentTop);
+    EXPECT_EQ(title->geometry().left(), 8 + 230 + 10);
+    EXPECT_EQ(title->geometry().right(), 600 - 8 - 1);
+    const QRect right = f.dlg.rightHost()->geometry();
+    EXPECT_EQ(right.top(), contentTop + 25 + 10); // under the title band
+    EXPECT_EQ(right.width(), 150);
+    const QRect tabs = f.dlg.container()->geometry();
+    EXPECT_EQ(tabs.left(), 8 + 230 + 10);
+    EXPECT_EQ(tabs.right() + 1, right.left() - 10);
+    EXPECT_EQ(left.bottom(), tabs.bottom());
+    // OK at the right, Cancel and Apply to its left, Help at the left.
+    const QRect ok = f.button(1)->geometry();
+    EXPECT_EQ(ok.right(), 600 - 8 - 1);
+    EXPECT_EQ(ok.bottom(), 440 - 8 - 1);
+    EXPECT_EQ(f.button(2)->geometry().right(), ok.left() - 8 - 1);
+    EXPECT_EQ(f.button(27071)->geometry().left(), 8);
+}
+
+TEST(CtrlTab2DDlg, WithoutRowsItOpensEmptyAndCloses)
+{
+    Fixture f(0, 0);
+    f.open();
+    EXPECT_EQ(f.dlg.GetActivePage(), nullptr);
+    int row = 0, tab = 0;
+    f.dlg.GetActivePageIndex(&row, &tab);
+    EXPECT_EQ(row, -1);
+    f.button(1)->click();
+    EXPECT_EQ(f.dlg.result(), 1);
+    EXPECT_FALSE(f.dlg.isVisible());
+}
+
+TEST(CtrlTab2DDlg, IdleReachesTheBuiltPages)
+{
+    struct IdlePage : EditPage
+    {
+        using EditPage::EditPage;
+        int idles = 0;
+        void OnKickIdle() override { ++idles; }
+    };
+    Fixture f(1, 0);
+    auto *shown = new IdlePage(&f.calls);
+    auto *later = new IdlePage(&f.calls);
+    f.dlg.InsertPage(0, -1, QStringLiteral("A"), {}, shown);
+    f.dlg.InsertPage(0, -1, QStringLiteral("B"), {}, later);
+    f.open();
+    QSignalSpy idle(&f.dlg, &CCtrlTab2DDlg::idle);
+    ASSERT_TRUE(idle.wait(2000)); // the event loop drains and kicks
+    EXPECT_GT(shown->idles, 0);
+    EXPECT_EQ(later->idles, 0); // not built yet
+}
+
+TEST(CtrlTab2DDlg, TabLeavesAControlThatWouldTakeItItself)
+{
+    struct NotesPage : CCtrlTab2DDlgPage
+    {
+        QPlainTextEdit *notes = nullptr;
+        bool OnInitDialog() override
+        {
+            notes = new QPlainTextEdit(this);
+            m_bReady = true;
+            return true;
+        }
+    };
+    Fixture f(1, 0);
+    auto *page = new NotesPage;
+    f.dlg.InsertPage(0, -1, QStringLiteral("Notes"), {}, page);
+    f.open();
+    page->notes->setFocus();
+    QTest::keyClick(page->notes, Qt::Key_Tab);
+    EXPECT_EQ(page->notes->toPlainText(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), f.button(1));
 }
 
 TEST(CtrlTab2DDlg, OkReadsClose)

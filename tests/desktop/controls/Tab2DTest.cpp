@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -183,6 +184,40 @@ TEST(CtrlTab2D, PagesSurviveRowSwitches)
     // Destroying the control destroys every page, shown or never shown.
 }
 
+TEST(CtrlTab2D, RedrawOffFreezesTheLayoutUntilItIsOnAgain)
+{
+    Fixture f;
+    f.tabs.SelectTab(0, 0);
+    const WinRect before = f.tabs.layoutRects().page;
+    f.tabs.SetRedraw(false);
+    f.tabs.resize(300, 200);
+    EXPECT_EQ(f.tabs.layoutRects().page, before);
+    f.tabs.SetRedraw(true);
+    EXPECT_EQ(f.tabs.layoutRects().page.right, f.tabs.layoutRects().row.left);
+    EXPECT_LT(f.tabs.layoutRects().page.right, before.right);
+}
+
+TEST(CtrlTab2D, ThePageAreaContinuesTheCurrentTabsOwnColour)
+{
+    CCtrlTab2D tabs;
+    tabs.resize(300, 200);
+    tabs.m_nMarginX = tabs.m_nMarginY = 10;
+    tabs.InsertRow(-1, QStringLiteral("Row"));
+    CtrlTabInfo coloured;
+    coloured.mask = CtrlTabInfo::Text | CtrlTabInfo::Color80;
+    coloured.text = QStringLiteral("Coloured");
+    coloured.colors[2] = 0x00C0FF; // orange as a COLORREF
+    auto *window = new QWidget;
+    tabs.InsertWndTab(0, -1, coloured, window);
+    tabs.SetTabActiveColor(0x808080);
+    tabs.show();
+    const QPoint margin = tabs.layoutRects().page.toQRect().topLeft() + QPoint(3, 3);
+    // No current tab: the tab strip's active background.
+    EXPECT_EQ(QColor(tabs.grab().toImage().pixel(margin)), QColor(0x80, 0x80, 0x80));
+    tabs.SelectTab(0, 0);
+    EXPECT_EQ(QColor(tabs.grab().toImage().pixel(margin)), QColor(0xFF, 0xC0, 0x00));
+}
+
 TEST(CtrlTab2D, StylesPutTheStripsOnTheirSides)
 {
     Fixture f;
@@ -192,6 +227,52 @@ TEST(CtrlTab2D, StylesPutTheStripsOnTheirSides)
     ASSERT_TRUE(f.tabs.SetTabStyle(5)); // bottom
     EXPECT_EQ(f.tabs.layoutRects().tab.bottom, 300 - 5);
     EXPECT_FALSE(f.tabs.SetRowStyle(36));
+}
+
+TEST(CtrlTab2D, MovedTabsAndRowsKeepTheirContentAndSelection)
+{
+    Fixture f;
+    f.tabs.SelectTab(0, 1);
+    EXPECT_EQ(f.tabs.MoveTab(0, 1, 5), 1); // clamped to the end
+    EXPECT_EQ(f.tabs.GetTabText(0, 2), QStringLiteral("Tab 0.1"));
+    EXPECT_EQ(f.tabs.GetTabPage(0, 2), f.pages[0][1]);
+    EXPECT_EQ(f.tabs.GetCurTab(), 2);
+    EXPECT_EQ(f.tabStrip()->GetCurSel(), 2);
+    EXPECT_EQ(f.tabStrip()->tabText(2), QStringLiteral("Tab 0.1"));
+    EXPECT_EQ(f.tabs.MoveRow(0, 1), 1);
+    EXPECT_EQ(f.tabs.GetCurRow(), 1);
+    EXPECT_EQ(f.tabs.GetRowText(1), QStringLiteral("Row 0"));
+    EXPECT_EQ(f.tabs.GetTabText(1, 2), QStringLiteral("Tab 0.1"));
+    EXPECT_EQ(f.tabs.GetTabText(0, 0), QStringLiteral("Tab 1.0"));
+    EXPECT_EQ(f.tabs.GetTabPage(0, 0), f.pages[1][0]);
+    EXPECT_EQ(f.tabs.MoveRow(1, 1), 0);
+}
+
+TEST(CtrlTab2D, HitAreasAndDropIndexes)
+{
+    Fixture f;
+    f.tabs.SelectTab(0, 0);
+    f.tabs.EnableTab(0, 2, false);
+    int tab = -1, area = 0;
+    const QRect rowTab = f.rowStrip()->tabRect(1).translated(f.rowStrip()->pos());
+    ASSERT_TRUE(f.tabs.HitTest(rowTab.center(), &tab, &area));
+    EXPECT_EQ(area, 2);
+    EXPECT_EQ(tab, 1);
+    const QRect greyed = f.tabStrip()->tabRect(2).translated(f.tabStrip()->pos());
+    f.tabs.HitTest(greyed.center(), &tab, &area);
+    EXPECT_EQ(area, 4100);
+    EXPECT_EQ(f.tabs.GetDropIndex(QPoint(greyed.right() - 2, greyed.center().y()), &area), 3);
+    EXPECT_EQ(area, 4);
+    f.tabs.HitTest(f.tabs.layoutRects().page.toQRect().center(), &tab, &area);
+    EXPECT_EQ(area, 32);
+    EXPECT_EQ(f.tabs.GetDropIndex(f.tabs.layoutRects().page.toQRect().center(), &area), -1);
+    EXPECT_EQ(area, 64);
+    EXPECT_FALSE(f.tabs.HitTest(QPoint(-1, 5), &tab, &area));
+    f.tabs.ShowDropMarker(1, true);
+    EXPECT_EQ(f.tabStrip()->dropMarker(), 1);
+    f.tabs.ShowDropMarker(0, false);
+    EXPECT_EQ(f.tabStrip()->dropMarker(), -1);
+    EXPECT_EQ(f.rowStrip()->dropMarker(), 0);
 }
 
 QByteArray tilePng(QImage *out)
@@ -222,6 +303,61 @@ struct StoreScope
     }
     ~StoreScope() { CZR_BMPManager::setCurrentStore(nullptr); }
 };
+
+TEST(CtrlSftTab, DefaultColoursRecolourTabsWithoutTheirOwn)
+{
+    CCtrlSftTab strip;
+    CtrlTabInfo own;
+    own.mask = CtrlTabInfo::Text | CtrlTabInfo::Color80;
+    own.text = QStringLiteral("Own");
+    own.colors[2] = 0x0000FF;
+    CtrlTabInfo plain;
+    plain.mask = CtrlTabInfo::Text | CtrlTabInfo::Image;
+    plain.text = QStringLiteral("Plain");
+    plain.imagePlacement = 3;
+    strip.SetStyle(26);
+    strip.InsertTab(-1, own);
+    strip.InsertTab(-1, plain);
+    EXPECT_EQ(strip.GetTabColor(1, 0x80), -1);
+    strip.SetDefaultColor(0, 0x00FF00); // selected background
+    EXPECT_EQ(strip.GetTabColor(1, 0x80), 0x00FF00);
+    EXPECT_EQ(strip.GetTabColor(0, 0x80), 0x0000FF);
+    EXPECT_EQ(strip.GetTabColor(5, 0x80), -1);
+    // From an upright side style to a top one: placement 3 becomes 7.
+    EXPECT_EQ(strip.tabPlacement(1), 3);
+    strip.SetStyle(21);
+    EXPECT_EQ(strip.tabPlacement(1), 7);
+    // Disabled on insertion, enabled again through the state.
+    CtrlTabInfo off;
+    off.mask = CtrlTabInfo::Text | CtrlTabInfo::State;
+    off.state = CtrlTabInfo::Disabled;
+    EXPECT_FALSE(strip.IsTabEnabled(strip.InsertTab(-1, off)));
+    strip.SetTabState(2, CtrlTabInfo::Enabled | CtrlTabInfo::Disabled, CtrlTabInfo::Enabled);
+    EXPECT_TRUE(strip.IsTabEnabled(2));
+}
+
+TEST(CtrlSftTab, PicturesByIdNeedTheirCallbacks)
+{
+    CCtrlSftTab strip;
+    strip.AddTab(QStringLiteral("Pictured"));
+    const CGuid id(-7);
+    EXPECT_FALSE(strip.SetTabImageId(0, id, 0, nullptr, nullptr, 0));
+    int draws = 0;
+    auto size = [](const CGuid &, int value) { return value ? QSize(32, 32) : QSize(16, 16); };
+    auto draw = [&](QPainter *p, const QRect &r, const CGuid &, int) {
+        ++draws;
+        p->fillRect(r, Qt::red);
+    };
+    ASSERT_TRUE(strip.SetTabImageId(0, id, 8, size, draw, 0));
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(strip.tabImageId(0), id);
+    EXPECT_EQ(strip.tabPlacement(0), 8);
+    EXPECT_FALSE(strip.tabPicture(0).isNull());
+    // Callbacks given as null keep the current ones.
+    ASSERT_TRUE(strip.SetTabImageId(0, CGuid(-8), 0, nullptr, nullptr, -1));
+    EXPECT_EQ(draws, 2);
+    EXPECT_EQ(strip.tabImageId(0), CGuid(-8));
+}
 
 TEST(CtrlTab2D, GetThenSetAppearanceChangesNothing)
 {
@@ -271,6 +407,9 @@ TEST(CtrlTab2D, ARowTileRunsOnAcrossTheStripsEdge)
         }
     }
     EXPECT_GT(checked, 100);
+    // A replaced picture reaches the row strip that shows it.
+    EXPECT_EQ(tabs.OnBitmapReplaced(CGuid(-1)), 1);
+    EXPECT_EQ(tabs.OnBitmapReplaced(CGuid(-4)), 0);
 }
 
 } // namespace
