@@ -1,5 +1,8 @@
 #include "desktop/app/DesktopApp.h"
 
+#include "desktop/content/ContentServices.h"
+#include "desktop/content/ZRO_AliasManager.h"
+
 #include "desktop/app/AppMessageHost.h"
 #include "desktop/app/DesktopApp_p.h"
 #include "desktop/app/DesktopOpenHost.h"
@@ -62,6 +65,10 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     m_document = document ? std::move(document) : std::make_unique<CEmptyDesktopDocument>();
     g_app = this;
     m_messageHost = std::make_unique<CAppMessageHost>(*this);
+    contentServices().warn = [this](QWidget *, const QString &text, const QString &title) {
+        showMessage(text, title, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
+    };
+    contentServices().desktopLoading = [this] { return m_bLoading; };
     SetDefaultWindowRect();
     m_autosaveTimer = new QTimer(this);
     connect(m_autosaveTimer, &QTimer::timeout, this, &CDesktopApp::onAutosaveTimer);
@@ -174,7 +181,11 @@ bool CDesktopApp::ReadPortableIni(const QString &path)
     }
     if (!ini.desktopFile.isEmpty())
         addToRecentList(ini.desktopFile);
-    // Deferred: ini.aliasPath goes to the Alias Manager once it keeps its file.
+    // The alias file: the portable settings' path, else beside the program.
+    const QString aliasFolder = ini.aliasPath.isEmpty() ? CSettingsLocations::programFolder() : ini.aliasPath;
+    CZRO_AliasManager::SetDefaultFilePath(!ini.aliasPath.isEmpty() && !QFileInfo(ini.aliasPath).isDir()
+            ? ini.aliasPath
+            : aliasFolder + QStringLiteral("/Aliases.zra"));
     return true;
 }
 

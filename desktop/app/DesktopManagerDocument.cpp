@@ -2,6 +2,7 @@
 
 #include "desktop/file/DesktopStreamMask.h"
 
+#include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/states/InternetCleanup.h"
 
@@ -73,6 +74,13 @@ int CDesktopManagerDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool lo
             m_manager->EnsureReservedIcons();
     }
     return result;
+}
+
+void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *)
+{
+    // The removable media are followed once the desktop shows.
+    if (CZRO_AliasManager *aliases = m_manager->aliasManager())
+        aliases->Start();
 }
 
 void CDesktopManagerDocument::OnDesktopSaved()

@@ -44,7 +44,7 @@ public:
     bool AskBeforeSaving() const override { return true; }
     bool OnCommand(int id, int code) override;
     bool OnIdle(int) override { return false; }
-    void OnDesktopReady(CZR_MainFrame *) override { }
+    void OnDesktopReady(CZR_MainFrame *frame) override;
 
     // Installs this document as the program's.
     static void installAsProgramDocument();

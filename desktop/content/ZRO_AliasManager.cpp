@@ -202,8 +202,23 @@ bool CZRO_AliasManager::enterName(CZR_Alias *alias)
 
 // ---- the file
 
+namespace {
+QString &chosenFilePath()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
+void CZRO_AliasManager::SetDefaultFilePath(const QString &path)
+{
+    chosenFilePath() = path;
+}
+
 QString CZRO_AliasManager::defaultFilePath()
 {
+    if (!chosenFilePath().isEmpty())
+        return chosenFilePath();
     return GetUserDataFolder(true) + QStringLiteral("/Velunor Data/Aliases.zra");
 }
 

@@ -80,6 +80,9 @@ public:
     void SetFilePath(const QString &path) { m_filePath = path; }
     QString filePath() const;
     static QString defaultFilePath();
+    // The path the program chose (portable settings, portable mode); empty
+    // for the user's data folder.
+    static void SetDefaultFilePath(const QString &path);
     int LoadSaveFile(bool load, CProgressSink *progress = nullptr, QWidget *window = nullptr);
     void Start();
     void Shutdown();

@@ -1,6 +1,7 @@
 #include "desktop/content/ZRO_Cabinet.h"
 
 #include "desktop/content/BackgroundSettings.h"
+#include "desktop/content/ChildIntake.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ContentText.h"
 #include "desktop/content/SkinSettings.h"
@@ -228,6 +229,7 @@ void CZRO_Cabinet::Serialize(pf::Archive &ar)
     ar >> count;
     if (count < 0)
         throw pf::ArchiveException(pf::ArchiveException::genericException, QString());
+    CChildIntake intake(this);
     for (pf::i32 i = 0; i < count; ++i) {
         auto *drawer = new CZRO_Drawer(nullptr, false);
         try {
@@ -236,14 +238,7 @@ void CZRO_Cabinet::Serialize(pf::Archive &ar)
             deleteOwned(drawer);
             throw;
         }
-        if (FindChildByGuid(drawer->objectGuid())) {
-            CGuid fresh;
-            fresh.Init(1);
-            qCWarning(lcDesktopCore).noquote()
-                << "a drawer with a GUID taken in its cabinet gets" << fresh.Format();
-            drawer->setObjectGuid(fresh);
-        }
-        if (!AttachChild(drawer, true, false)) {
+        if (!intake.add(drawer)) {
             deleteOwned(drawer);
             throw pf::MemoryException();
         }

@@ -1,5 +1,6 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 
+#include "desktop/content/ChildIntake.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_Drawer.h"
@@ -91,30 +92,32 @@ void CZRO_CabinetManager::Serialize(pf::Archive &ar)
     ar >> count;
     if (count < 0)
         throw pf::ArchiveException(pf::ArchiveException::genericException, ar.GetFile()->filePath());
+    CChildIntake intake(this);
     for (pf::i32 d = 0; d < count; ++d) {
         if (version == 1) {
-            readCabinetInto(ar);
+            readCabinetInto(ar, intake);
             continue;
         }
         // One cabinet at a time as its data arrive: nothing is made for
         // cabinets that are not there.
         CGuid guid;
         ar >> guid;
+        // A GUID listed twice names the one cabinet it already made.
+        if (intake.hasGuid(guid))
+            continue;
         CZRO_Cabinet *cabinet = NewCabinet();
         cabinet->SetName(QStringLiteral("Cabinet%1").arg(d), true);
         cabinet->setObjectGuid(guid);
-        if (!AttachChild(cabinet, true, true)) {
+        if (!intake.add(cabinet)) {
             deleteOwned(cabinet);
             throw pf::MemoryException();
         }
-        if (cabinet->parentObject() != this)
-            deleteOwned(cabinet); // merged into the cabinet of its GUID
     }
     m_name = objectTypeText(ObjectType::CabinetManager);
     ClearModified(true);
 }
 
-void CZRO_CabinetManager::readCabinetInto(pf::Archive &ar)
+void CZRO_CabinetManager::readCabinetInto(pf::Archive &ar, CChildIntake &intake)
 {
     CZRO_Cabinet *cabinet = NewCabinet();
     try {
@@ -124,12 +127,7 @@ void CZRO_CabinetManager::readCabinetInto(pf::Archive &ar)
         throw;
     }
     // A cabinet whose GUID is taken keeps its content under a fresh one.
-    if (FindChildByGuid(cabinet->objectGuid())) {
-        CGuid fresh;
-        fresh.Init(1);
-        cabinet->setObjectGuid(fresh);
-    }
-    if (!AttachChild(cabinet, true, false)) {
+    if (!intake.add(cabinet)) {
         deleteOwned(cabinet);
         throw pf::MemoryException();
     }
@@ -156,8 +154,9 @@ int CZRO_CabinetManager::ReadExportRecord(pf::Archive &ar)
     ar >> count;
     if (count < 0)
         throw pf::ArchiveException(pf::ArchiveException::genericException, QString());
+    CChildIntake intake(this);
     for (pf::i32 i = 0; i < count; ++i)
-        readCabinetInto(ar);
+        readCabinetInto(ar, intake);
     return count;
 }
 

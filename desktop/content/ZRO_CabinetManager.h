@@ -27,6 +27,7 @@
 #include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 
+class CChildIntake;
 class CProgressSink;
 class CZRO_Cabinet;
 class CZRO_Drawer;
@@ -118,7 +119,7 @@ private:
         CZRO_CabinetManager *m_owner;
     };
 
-    void readCabinetInto(pf::Archive &ar);
+    void readCabinetInto(pf::Archive &ar, CChildIntake &intake);
     CZRO_Cabinet *fallbackDefaultCabinet();
 
     SectionService m_service { this };

@@ -1,5 +1,6 @@
 #include "desktop/content/ZRO_Drawer.h"
 
+#include "desktop/content/ChildIntake.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ContentText.h"
 #include "desktop/content/ZRO_Cabinet.h"
@@ -59,6 +60,7 @@ void CZRO_Drawer::Serialize(pf::Archive &ar)
     ar >> count;
     if (count < 0)
         throw pf::ArchiveException(pf::ArchiveException::genericException, QString());
+    CChildIntake intake(this);
     for (pf::i32 i = 0; i < count; ++i) {
         auto *section = new CZRO_Section(nullptr, false, false);
         try {
@@ -71,14 +73,7 @@ void CZRO_Drawer::Serialize(pf::Archive &ar)
             const IdList desktop = contentServices().shell->SpecialFolder(0);
             section->SetLinkFromPidl(desktop.data(), true);
         }
-        if (FindChildByGuid(section->objectGuid())) {
-            CGuid fresh;
-            fresh.Init(1);
-            qCWarning(lcDesktopCore).noquote()
-                << "a section with a GUID taken in its drawer gets" << fresh.Format();
-            section->setObjectGuid(fresh);
-        }
-        if (!AttachChild(section, true, false)) {
+        if (!intake.add(section)) {
             deleteOwned(section);
             throw pf::MemoryException();
         }

@@ -7,6 +7,7 @@
 #include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/content/ZR_LinkToolList.h"
+#include "desktop/content/ZR_PathResolver.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/file/MessageHost.h"
 #include "desktop/file/ProgressSink.h"
@@ -209,8 +210,39 @@ CZRO_DesktopManager::~CZRO_DesktopManager()
     // object still counting its icon.
     if (s_current == this)
         s_current = nullptr;
+    ContentServices &content = contentServices();
+    content.firstSkin = {};
+    content.hasSkin = {};
+    content.mainWindow = nullptr;
     dropPlain(m_iconStore);
     dropBitmapStore(m_bitmapManager);
+}
+
+void CZRO_DesktopManager::bindContentServices()
+{
+    ContentServices &s = contentServices();
+    s.firstSkin = [this] {
+        const CZRO_BaseObject *skin = FindSkin(CGuid(), true);
+        return skin ? skin->objectGuid() : CGuid();
+    };
+    s.hasSkin = [this](const CGuid &guid) { return FindSkin(guid, false) != nullptr; };
+    // Deferred: the skins' user lists (skins subsystem) hear of the cabinets that take their look.
+    s.addSkinUser = {};
+    s.removeSkinUser = {};
+    s.mainWindow = m_mainFrame;
+}
+
+void CZRO_DesktopManager::loadAliases()
+{
+    bool predefined = true, media = true, user = true;
+    GetAliasAutoReplace(&predefined, &media, &user);
+    CZR_PathResolver::SetUsePredefined(predefined);
+    m_aliasManager->useMediaAliases = media;
+    m_aliasManager->useUserAliases = user;
+    m_aliasManager->refreshAliasLinks = [this](const QString &, bool) {
+        // Deferred: the panels show links through the alias as available or not (panels).
+    };
+    m_aliasManager->LoadSaveFile(true);
 }
 
 CZRO_CabinetManager *CZRO_DesktopManager::NewCabinetManager()
@@ -356,6 +388,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         must(m_linkManager->Init(this));
         m_skinManager = new CZRO_SkinManager(m_services);
         must(m_skinManager->EnsureDefaultSkin(this));
+        bindContentServices();
         m_templateManager = new CZRO_TemplateManager;
         contentServices().templates = m_templateManager;
         must(m_templateManager->Init(this, this));
@@ -392,6 +425,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         m_internetCleanup = new CInternetCleanup;
         if (m_internetCleanup->Init() != 0)
             throw pf::UserException();
+        loadAliases();
         return true;
     } catch (const std::exception &e) {
         qCWarning(lcDesktopCore) << "creating the desktop objects failed:" << e.what();

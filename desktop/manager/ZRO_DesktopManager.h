@@ -198,6 +198,10 @@ protected:
 
 private:
     void deleteDesktopObjects();
+    // Gives the content objects the desktop's skins, window and options.
+    void bindContentServices();
+    // The alias file and the conversion options, once the managers exist.
+    void loadAliases();
     void dropToolAndWebManagers();
     void showCreateError(int textId);
     void SortManagers();

@@ -1,0 +1,194 @@
+// The content in the desktop file: three cabinets saved by the manager
+// streams (checked with python3-olefile), their streams decoded against the
+// cabinets' own records, the links library's storage made on the host's
+// first open, and a fresh Desktop Manager reading the same tree.
+
+#include "tests/desktop/manager/ManagerTestSupport.h"
+
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_LinkLibraryHost.h"
+#include "desktop/file/ChecksumStreamFile.h"
+#include "desktop/file/OXCompressedFile.h"
+#include "desktop/text/StorageName.h"
+#include "platform/serial/MemFile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace mgrtest;
+
+namespace {
+
+const char listScript[] = R"(
+import json, sys, olefile
+ole = olefile.OleFileIO(sys.argv[1])
+print(json.dumps(sorted('/'.join(e) for e in ole.listdir(streams=True, storages=True))))
+)";
+
+class ContentDesktop : public CZRO_DesktopManager
+{
+public:
+    ContentDesktop()
+        : CZRO_DesktopManager(nullptr, nullptr)
+    {
+    }
+    ~ContentDesktop() override { DestroyManagers(); }
+};
+
+// The whole content of a checksummed, compressed stream.
+QByteArray decoded(pf::IStorage *storage, const QString &name)
+{
+    CChecksumStreamFile stream;
+    if (!stream.OpenStream(storage, name, pf::STGM_READ | pf::STGM_SHARE_EXCLUSIVE))
+        return {};
+    COXCompressedFile coder;
+    coder.Attach(&stream, COXCompressedFile::modeRead);
+    QByteArray out;
+    char buffer[4096];
+    for (pf::u32 got; (got = coder.Read(buffer, sizeof buffer)) > 0;)
+        out.append(buffer, got);
+    coder.Close();
+    stream.Close();
+    return out;
+}
+
+QByteArray recordOf(CZRO_BaseObject *object)
+{
+    pf::MemFile file;
+    pf::Archive ar(&file, pf::Archive::store);
+    object->Serialize(ar);
+    ar.Close();
+    return file.Detach();
+}
+
+struct Shape
+{
+    CGuid guid;
+    QString name;
+    QString link;
+    bool home;
+};
+
+std::vector<Shape> shapeOf(CZRO_CabinetManager *manager)
+{
+    std::vector<Shape> out;
+    for (int c = 0; c < int(manager->children().size()); ++c) {
+        CZRO_Cabinet *cabinet = manager->cabinetAt(c);
+        out.push_back({ cabinet->objectGuid(), cabinet->GetName(), {}, false });
+        for (const CZRO_BaseObject *d : cabinet->children()) {
+            out.push_back({ d->objectGuid(), d->GetName(), {}, false });
+            for (const CZRO_BaseObject *s : d->children()) {
+                auto *section = static_cast<const CZRO_Section *>(s);
+                out.push_back({ s->objectGuid(), s->GetName(),
+                    section->link() ? section->link()->GetAddressOrPath() : QString(), section->isHome() });
+            }
+        }
+    }
+    return out;
+}
+
+TEST(ContentStreams, ThreeCabinets_SavedReadAndListedByOlefile)
+{
+    vrtest::TempDir dir;
+    const QString path = dir.file(QStringLiteral("content.zrd"));
+    ContentDesktop saved;
+    ASSERT_TRUE(saved.CreateManagers(nullptr, nullptr, 2));
+    CZRO_CabinetManager *cabinets = saved.GetCabinetManager();
+    ASSERT_EQ(cabinets->children().size(), 1u);
+    cabinets->InsertCabinet(INSERT_LAST, nullptr, nullptr, 0)->SetName(QStringLiteral("Work"), true);
+    cabinets->InsertCabinet(INSERT_LAST, nullptr, nullptr, 0)->SetName(QStringLiteral("Play"), true);
+    CZRO_Drawer *drawer = cabinets->cabinetAt(1)->drawerAt(0);
+    CZRO_Section *web = drawer->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
+    web->SetWebLink(QStringLiteral("http://example.com/news"), QString(), QString(), CGuid(), true);
+    web->SetName(QStringLiteral("News"), true);
+    const std::vector<Shape> before = shapeOf(cabinets);
+
+    QByteArray cabinetRecords[3];
+    for (int i = 0; i < 3; ++i)
+        cabinetRecords[i] = recordOf(cabinets->cabinetAt(i));
+    {
+        DesktopFile file(path, true);
+        EXPECT_EQ(saved.StreamPanels(file.get(), false, false, nullptr), 1);
+        EXPECT_EQ(saved.StreamTemplates(file.get(), false, false, nullptr), 1);
+        CZR_LinkLibraryHost::Application app;
+        app.desktopStorage = [&file]() -> pf::IStorage * {
+            file->AddRef();
+            return file.get();
+        };
+        bool changed = false;
+        app.markChanged = [&changed] { changed = true; };
+        auto *host = new CZR_LinkLibraryHost(&app);
+        ILinkLibraryHost *library = nullptr;
+        ASSERT_EQ(host->QueryInterface(IID_ILinkLibraryHost, reinterpret_cast<void **>(&library)), pf::S_OK);
+        pf::IStream *none = nullptr;
+        EXPECT_EQ(library->OpenDataStream(2, &none), pf::STG_E_ACCESSDENIED);
+        EXPECT_EQ(none, nullptr);
+        pf::IStorage *icons = nullptr;
+        ASSERT_EQ(library->OpenIconStorage(&icons), pf::S_OK);
+        icons->Release();
+        ASSERT_EQ(library->OpenIconStorage(&icons), pf::S_OK) << "a second open finds it";
+        icons->Release();
+        EXPECT_EQ(library->ReleaseStorage(), pf::S_OK);
+        EXPECT_TRUE(changed);
+        library->Release();
+
+        pf::IStorage *portals = nullptr;
+        ASSERT_EQ(file->OpenStorageA(
+                      QStringLiteral("ZR Portals"), pf::STGM_READ | pf::STGM_SHARE_EXCLUSIVE, &portals),
+            pf::S_OK);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(decoded(portals, GuidToStorageName(cabinets->cabinetAt(i)->objectGuid())).toHex(),
+                cabinetRecords[i].toHex())
+                << i;
+        portals->Release();
+    }
+
+    QByteArray out, err;
+    ASSERT_EQ(vrtest::runTool(QStringLiteral("/usr/bin/python3"),
+                  { QStringLiteral("-c"), QString::fromLatin1(listScript), path }, &out, &err),
+        0)
+        << err.toStdString();
+    const QJsonArray names = QJsonDocument::fromJson(out).array();
+    QStringList listed;
+    for (const auto &n : names)
+        listed << n.toString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("ZR Portals/ZR PortalsRep")))
+        << listed.join(QLatin1Char(' ')).toStdString();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(listed.contains(
+            QStringLiteral("ZR Portals/") + GuidToStorageName(cabinets->cabinetAt(i)->objectGuid())));
+    EXPECT_TRUE(listed.contains(QStringLiteral("ZR Templates")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("VR Icons")));
+
+    ContentDesktop read;
+    ASSERT_TRUE(read.CreateManagers(nullptr, nullptr, 2));
+    read.ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
+    {
+        DesktopFile file(path, false);
+        EXPECT_EQ(read.StreamPanels(file.get(), true, true, nullptr), 1);
+        EXPECT_EQ(read.StreamTemplates(file.get(), true, true, nullptr), 1);
+    }
+    const std::vector<Shape> after = shapeOf(read.GetCabinetManager());
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].guid, before[i].guid) << i;
+        EXPECT_EQ(after[i].name, before[i].name) << i;
+        EXPECT_EQ(after[i].link, before[i].link) << i;
+        EXPECT_EQ(after[i].home, before[i].home) << i;
+    }
+}
+
+TEST(ContentStreams, LinkLibraryHost_WithoutADesktopFile)
+{
+    auto *host = new CZR_LinkLibraryHost(nullptr);
+    ILinkLibraryHost *library = nullptr;
+    ASSERT_EQ(host->QueryInterface(IID_ILinkLibraryHost, reinterpret_cast<void **>(&library)), pf::S_OK);
+    pf::IStream *stream = reinterpret_cast<pf::IStream *>(1);
+    EXPECT_EQ(library->OpenDataStream(0, &stream), pf::S_FALSE);
+    pf::IStorage *icons = nullptr;
+    EXPECT_EQ(library->OpenIconStorage(&icons), pf::E_FAIL);
+    library->Release();
+}
+
+} // namespace
