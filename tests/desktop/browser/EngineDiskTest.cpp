@@ -228,6 +228,8 @@ protected:
         for (const char *f : { "top.url", "a/one.txt", "a/b/two.txt", "a/b/three.zip", "e/four" })
             vrtest::writeFileBytes(fav + QLatin1Char('/') + QLatin1String(f), "x");
         makeEngine();
+        recorder->scope = fav;
+        host.scope = fav;
         favItem = itemOf(fav);
         ASSERT_NE(favItem, 0u);
     }

@@ -47,8 +47,10 @@ struct FakeHost : IShellEngineHost
 {
     void UpdateLinksAfterRename(const pf::u8 *o, const pf::u8 *n) override
     {
-        retargets.push_back(nameOf(o) + QStringLiteral(" -> ") + nameOf(n));
+        if (scope.isEmpty() || pathOf(o).startsWith(scope + QLatin1Char('/')))
+            retargets.push_back(nameOf(o) + QStringLiteral(" -> ") + nameOf(n));
     }
+    QString scope; // renames elsewhere (other programs' files) do not count
     void RefreshPanelViews() override { ++panelRefreshes; }
     void InvalidateShellMenus() override { ++menuInvalidations; }
     void ShowWarning(const QString &text, const QString &) override { warnings.push_back(text); }
@@ -72,19 +74,29 @@ struct Recorder : ChangeListener
             engine->GetItemName(h, pf::shell::shgdn::INFOLDER, &n);
         return n;
     }
+    // Only notices about items below `scope` count (other programs change
+    // the temporary folder too); items without a path always count.
+    bool inScope(const pf::u8 *list) const
+    {
+        const QString p = pathOf(list);
+        return scope.isEmpty() || p.isEmpty() || p.startsWith(scope + QLatin1Char('/'));
+    }
     void ItemsAdded(HTREEITEM parent, int count, const AddedItem *items) override
     {
         for (int i = 0; i < count; ++i)
-            log.push_back(QStringLiteral("added ") + name(items[i].item));
+            if (inScope(engine->GetItemPidl(items[i].item)))
+                log.push_back(QStringLiteral("added ") + name(items[i].item));
     }
     void ItemsRemoved(HTREEITEM, int count, const HTREEITEM *, const pf::u8 *const *lists) override
     {
         for (int i = 0; i < count; ++i)
-            log.push_back(QStringLiteral("removed ") + nameOf(lists[i]));
+            if (inScope(lists[i]))
+                log.push_back(QStringLiteral("removed ") + nameOf(lists[i]));
     }
     void ItemRenamed(HTREEITEM, const pf::u8 *o, const pf::u8 *n) override
     {
-        log.push_back(QStringLiteral("renamed ") + nameOf(o) + QStringLiteral(" -> ") + nameOf(n));
+        if (inScope(o))
+            log.push_back(QStringLiteral("renamed ") + nameOf(o) + QStringLiteral(" -> ") + nameOf(n));
     }
     void ItemRefilled(HTREEITEM item) override { log.push_back(QStringLiteral("refilled ") + name(item)); }
     void ShellChange(HTREEITEM item, const pf::u8 *, int flag) override
@@ -92,6 +104,7 @@ struct Recorder : ChangeListener
         log.push_back(QStringLiteral("shellchange ") + name(item));
     }
     CShellBrowserEngine *engine;
+    QString scope;
     QStringList log;
 };
 
@@ -128,6 +141,8 @@ protected:
         engine->setHost(&host);
         ASSERT_TRUE(engine->Create(nullptr));
         recorder = std::make_unique<Recorder>(engine.get());
+        recorder->scope = root;
+        host.scope = root;
         engine->AddChangeListener(recorder.get());
     }
     HTREEITEM itemOf(const QString &path, bool expand = true, bool create = true)
