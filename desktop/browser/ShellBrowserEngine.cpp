@@ -7,6 +7,7 @@
 #include "desktop/browser/ShellEngineHost.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/registry/Profile.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/ItemIds.h"
@@ -179,9 +180,13 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
     }
     findRootItemByName(QStringLiteral("Velunor Bookmark"), QString(), &m_listLinksRoot);
     {
-        QString admin = QStringLiteral("Velunor Desktop Administrator");
-        // Deferred: the profile value "Velunor Desktop Admin Name" (the application profile of the desktop
-        // core).
+        const QString settings = QStringLiteral("Settings");
+        const QString entry = QStringLiteral("Velunor Desktop Admin Name");
+        QString admin = Profile::program().GetProfileString(settings, entry);
+        if (admin.isEmpty()) {
+            admin = QStringLiteral("Velunor Desktop Administrator");
+            Profile::program().WriteProfileString(settings, entry, admin);
+        }
         findRootItemByName(admin, QStringLiteral("DeskAdm"), &m_listAdmin);
     }
     // The web folder's component is absent here: the web item is the links

@@ -72,6 +72,8 @@ protected:
         vrtest::writeFileBytes(fav + QStringLiteral("/c.tar"), content);
         vrtest::writeFileBytes(fav + QStringLiteral("/d.cab"), "not an archive of ours");
         makeEngine();
+        recorder->scope = fav;
+        host.scope = fav;
         ASSERT_TRUE(engine->archiveLibraryBound());
         ASSERT_TRUE(engine->archivesShownAsFolders());
         favItem = itemOf(fav);

@@ -205,8 +205,8 @@ QStringList treeAsFind(CShellBrowserEngine &e, HTREEITEM item)
 QStringList findOutput(const QString &folder, const char *format = "%y %p\n")
 {
     QByteArray out;
-    EXPECT_EQ(vrtest::runTool(QStringLiteral("find"),
-                  { folder, QStringLiteral("-printf"), QLatin1String(format) }, &out, nullptr, {}, 60000),
+    EXPECT_EQ(runOutside(QStringLiteral("/usr/bin/find"),
+                  { folder, QStringLiteral("-printf"), QLatin1String(format) }, &out),
         0);
     QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines.sort();
@@ -228,6 +228,8 @@ protected:
         for (const char *f : { "top.url", "a/one.txt", "a/b/two.txt", "a/b/three.zip", "e/four" })
             vrtest::writeFileBytes(fav + QLatin1Char('/') + QLatin1String(f), "x");
         makeEngine();
+        recorder->scope = fav;
+        host.scope = fav;
         favItem = itemOf(fav);
         ASSERT_NE(favItem, 0u);
     }
@@ -238,9 +240,7 @@ protected:
     }
     bool shell(const QString &script)
     {
-        return vrtest::runTool(
-                   QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script }, nullptr, nullptr, {}, 60000)
-            == 0;
+        return runOutside(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script }) == 0;
     }
     QString fav;
     HTREEITEM favItem = 0;
@@ -368,9 +368,7 @@ TEST_F(Favorites, ABurstOfTenThousandFilesIsFollowed)
                          "for i in range(1000, 2000):\n"
                          "    os.remove(os.path.join(d, 'f%05d' % i))\n")
               .arg(dir);
-    ASSERT_EQ(vrtest::runTool(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), script }, nullptr,
-                  nullptr, {}, 120000),
-        0);
+    ASSERT_EQ(runOutside(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), script }), 0);
     QSet<QString> disk;
     for (const QString &n : QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
         disk.insert(n);

@@ -22,10 +22,51 @@
 #include <QStandardPaths>
 
 #include <memory>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace enginetest {
+
+// Runs another program (posix_spawn, so that ThreadSanitizer builds can run
+// it too) and answers its exit code; `out` gets its standard output.
+inline int runOutside(const QString &program, const QStringList &args, QByteArray *out = nullptr)
+{
+    std::vector<QByteArray> bytes { QFile::encodeName(program) };
+    for (const QString &a : args)
+        bytes.push_back(a.toUtf8());
+    std::vector<char *> argv;
+    for (QByteArray &b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    pid_t pid = 0;
+    const int r = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    QByteArray data;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        data.append(buffer, n);
+    ::close(pipeFds[0]);
+    if (r != 0) {
+        ADD_FAILURE() << "could not start " << program.toStdString();
+        return -1;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (out)
+        *out = data;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 using pf::shell::IdList;
 
@@ -47,8 +88,10 @@ struct FakeHost : IShellEngineHost
 {
     void UpdateLinksAfterRename(const pf::u8 *o, const pf::u8 *n) override
     {
-        retargets.push_back(nameOf(o) + QStringLiteral(" -> ") + nameOf(n));
+        if (scope.isEmpty() || pathOf(o).startsWith(scope + QLatin1Char('/')))
+            retargets.push_back(nameOf(o) + QStringLiteral(" -> ") + nameOf(n));
     }
+    QString scope; // renames elsewhere (other programs' files) do not count
     void RefreshPanelViews() override { ++panelRefreshes; }
     void InvalidateShellMenus() override { ++menuInvalidations; }
     void ShowWarning(const QString &text, const QString &) override { warnings.push_back(text); }
@@ -72,19 +115,29 @@ struct Recorder : ChangeListener
             engine->GetItemName(h, pf::shell::shgdn::INFOLDER, &n);
         return n;
     }
+    // Only notices about items below `scope` count (other programs change
+    // the temporary folder too); items without a path always count.
+    bool inScope(const pf::u8 *list) const
+    {
+        const QString p = pathOf(list);
+        return scope.isEmpty() || p.isEmpty() || p.startsWith(scope + QLatin1Char('/'));
+    }
     void ItemsAdded(HTREEITEM parent, int count, const AddedItem *items) override
     {
         for (int i = 0; i < count; ++i)
-            log.push_back(QStringLiteral("added ") + name(items[i].item));
+            if (inScope(engine->GetItemPidl(items[i].item)))
+                log.push_back(QStringLiteral("added ") + name(items[i].item));
     }
     void ItemsRemoved(HTREEITEM, int count, const HTREEITEM *, const pf::u8 *const *lists) override
     {
         for (int i = 0; i < count; ++i)
-            log.push_back(QStringLiteral("removed ") + nameOf(lists[i]));
+            if (inScope(lists[i]))
+                log.push_back(QStringLiteral("removed ") + nameOf(lists[i]));
     }
     void ItemRenamed(HTREEITEM, const pf::u8 *o, const pf::u8 *n) override
     {
-        log.push_back(QStringLiteral("renamed ") + nameOf(o) + QStringLiteral(" -> ") + nameOf(n));
+        if (inScope(o))
+            log.push_back(QStringLiteral("renamed ") + nameOf(o) + QStringLiteral(" -> ") + nameOf(n));
     }
     void ItemRefilled(HTREEITEM item) override { log.push_back(QStringLiteral("refilled ") + name(item)); }
     void ShellChange(HTREEITEM item, const pf::u8 *, int flag) override
@@ -92,6 +145,7 @@ struct Recorder : ChangeListener
         log.push_back(QStringLiteral("shellchange ") + name(item));
     }
     CShellBrowserEngine *engine;
+    QString scope;
     QStringList log;
 };
 
@@ -128,6 +182,8 @@ protected:
         engine->setHost(&host);
         ASSERT_TRUE(engine->Create(nullptr));
         recorder = std::make_unique<Recorder>(engine.get());
+        recorder->scope = root;
+        host.scope = root;
         engine->AddChangeListener(recorder.get());
     }
     HTREEITEM itemOf(const QString &path, bool expand = true, bool create = true)
