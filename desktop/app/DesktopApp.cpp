@@ -3,6 +3,7 @@
 #include "desktop/app/AppMessageHost.h"
 #include "desktop/app/DesktopApp_p.h"
 #include "desktop/app/DesktopOpenHost.h"
+#include "desktop/app/DlgNewDesktopFile.h"
 #include "desktop/app/DlgProgress.h"
 #include "desktop/app/IDesktopRequests.h"
 #include "desktop/app/PortableSettings.h"
@@ -28,7 +29,6 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QScreen>
 #include <QSessionManager>
@@ -1043,14 +1043,7 @@ bool CDesktopApp::RunNewDesktopDialog(QString *newFile, QString *templatePath, Q
     QString templ = *templatePath;
     newFile->clear();
     templatePath->clear();
-    QFileDialog dlg(parent, pf::loadString(52026), folder);
-    dlg.setObjectName(QStringLiteral("CZR_FileDialogNewDesktop"));
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setNameFilter(QStringLiteral("Velunor Desktop Files (*.zrd)"));
-    dlg.setDefaultSuffix(QStringLiteral("zrd"));
-    if (!name.isEmpty())
-        dlg.selectFile(name);
+    CDlgNewDesktopFile dlg(parent, folder, name);
     if (execModal(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return false;
     QString chosen = dlg.selectedFiles().constFirst();

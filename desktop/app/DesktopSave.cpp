@@ -10,25 +10,20 @@
 #include "desktop/app/DesktopOpenHost.h"
 #include "desktop/app/DesktopOpenPassword.h"
 #include "desktop/app/DlgProgress.h"
+#include "desktop/app/DlgSaveDesktopAs.h"
+#include "desktop/app/DlgSaveError.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "platform/core/SystemError.h"
 #include "platform/registry/Profile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 
-#include <QCheckBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cerrno>
 #include <cstdio>
@@ -40,33 +35,6 @@ using namespace pf::ui;
 
 namespace {
 const QString settingsSection = QStringLiteral("Settings");
-
-// The Save Error dialog: the file, the reason and Retry (4), Cancel (2) and
-// Save As (1).
-int runSaveErrorDialog(QWidget *parent, const QString &file, const QString &reason)
-{
-    QDialog dlg(parent);
-    dlg.setObjectName(QStringLiteral("675"));
-    dlg.setWindowTitle(pf::loadString(54900));
-    auto *layout = new QVBoxLayout(&dlg);
-    auto *text = new QLabel(file + QLatin1String("\n\n") + reason, &dlg);
-    text->setObjectName(QStringLiteral("message"));
-    layout->addWidget(text);
-    auto *buttons = new QDialogButtonBox(&dlg);
-    const struct
-    {
-        const char *label;
-        int result;
-    } keys[] = { { "&Retry", IDRETRY }, { "Cancel", IDCANCEL }, { "Save &As...", IDOK } };
-    for (const auto &k : keys) {
-        auto *b = buttons->addButton(QString::fromLatin1(k.label), QDialogButtonBox::ActionRole);
-        b->setObjectName(QString::number(k.result));
-        QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg, r = k.result] { dlg.done(r); });
-    }
-    layout->addWidget(buttons);
-    const int r = execModal(&dlg);
-    return r == 0 ? IDCANCEL : r;
-}
 
 int syncPath(const QString &path)
 {
@@ -348,19 +316,7 @@ bool CDesktopApp::SaveDesktopAs()
     if (m_bWorkingCopiesOff)
         return true;
     ++m_nReentrancy;
-    QFileDialog dlg(m_pMainFrame, pf::loadString(52026), m_strCurrentFolder);
-    dlg.setObjectName(QStringLiteral("CZR_FileDialogSaveAs"));
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setNameFilter(QStringLiteral("Velunor Desktop Files (*.zrd)"));
-    dlg.setDefaultSuffix(QStringLiteral("zrd"));
-    dlg.selectFile(m_strTitle);
-    // The child template: whether the file is protected by a password.
-    auto *protect = new QCheckBox(QStringLiteral("&Protect desktop file with password"), &dlg);
-    protect->setObjectName(QStringLiteral("2305"));
-    if (auto *grid = qobject_cast<QGridLayout *>(dlg.layout()))
-        grid->addWidget(protect, grid->rowCount(), 0, 1, -1);
+    CDlgSaveDesktopAs dlg(m_pMainFrame, m_strCurrentFolder, m_strTitle);
     QString newPassword;
     const QString cwd = QDir::currentPath();
     QString chosen;
@@ -377,7 +333,7 @@ bool CDesktopApp::SaveDesktopAs()
             if (message(52318, { chosen }, MB_YESNO | MB_ICONEXCLAMATION, 54901) != IDYES)
                 continue;
         }
-        if (protect->isChecked()) {
+        if (dlg.protectWithPassword()) {
             CDlgSetDesktopPassword password(m_pMainFrame);
             if (password.DoModal() != QDialog::Accepted)
                 continue;
@@ -388,7 +344,7 @@ bool CDesktopApp::SaveDesktopAs()
     QDir::setCurrent(cwd);
     m_strCurrentFolder = QFileInfo(chosen).absolutePath();
     const DesktopPasswordState previousPassword = m_password;
-    m_password.hasPassword = protect->isChecked();
+    m_password.hasPassword = dlg.protectWithPassword();
     if (m_password.hasPassword)
         m_password.password = newPassword;
     m_password.recordDue = true;
