@@ -41,7 +41,6 @@ using namespace pf::ui;
 
 namespace {
 CDesktopApp *g_app = nullptr;
-CDesktopApp::DocumentFactory g_documentFactory;
 
 QSize screenSize()
 {
@@ -96,17 +95,12 @@ CDesktopApp *CDesktopApp::instance()
     return g_app;
 }
 
-void CDesktopApp::setDocumentFactory(DocumentFactory factory)
-{
-    g_documentFactory = std::move(factory);
-}
-
 Profile &CDesktopApp::profile() const
 {
     return Profile::program();
 }
 
-int CDesktopApp::run(int argc, char **argv)
+int CDesktopApp::run(int argc, char **argv, DesktopAppEnvironment environment)
 {
     QApplication qapp(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvana"));
@@ -114,7 +108,7 @@ int CDesktopApp::run(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QStringList args = QApplication::arguments();
     args.removeFirst();
-    CDesktopApp app(args);
+    CDesktopApp app(args, {}, std::move(environment));
     if (!app.InitInstance()) {
         app.ExitInstance();
         return 1;
@@ -321,9 +315,9 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
         return false;
     }
     // The Desktop Manager with its managers, made for this frame.
-    if (!m_bDocumentGiven && g_documentFactory) {
+    if (!m_bDocumentGiven && m_env.documentFactory) {
         try {
-            if (auto document = g_documentFactory(this, m_pMainFrame))
+            if (auto document = m_env.documentFactory(this, m_pMainFrame))
                 m_document = std::move(document);
         } catch (const std::exception &e) {
             qCWarning(lcDesktopApp) << "creating the desktop failed:" << e.what();
@@ -418,8 +412,10 @@ void CDesktopApp::ShowDesktop()
 void CDesktopApp::FinishStartup()
 {
     m_bDesktopShown = true;
-    if (m_bTipPending)
+    if (m_bTipPending) {
         m_bTipPending = false;
+        // Deferred: the tip of the day, not forced (the help and tips commands).
+    }
     updateTitle();
     // What the command line named besides the start desktop.
     const QString rest = m_commandLine.GetFileArgument();

@@ -83,13 +83,8 @@ public:
     ~CDesktopApp() override;
 
     static CDesktopApp *instance();
-    // Makes the program's document (the Desktop Manager) when the desktop is
-    // built, for an application made without one.
-    using DocumentFactory
-        = std::function<std::unique_ptr<IDesktopDocument>(CDesktopApp *app, CZR_MainFrame *frame)>;
-    static void setDocumentFactory(DocumentFactory factory);
     // The whole life of the program; returns its exit code.
-    static int run(int argc, char **argv);
+    static int run(int argc, char **argv, DesktopAppEnvironment environment = {});
 
     bool InitInstance();
     int ExitInstance();
