@@ -3,6 +3,7 @@
 
 int main(int argc, char **argv)
 {
-    CDesktopManagerDocument::installAsProgramDocument();
-    return CDesktopApp::run(argc, argv);
+    DesktopAppEnvironment environment;
+    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    return CDesktopApp::run(argc, argv, std::move(environment));
 }

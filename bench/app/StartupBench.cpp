@@ -32,6 +32,15 @@ namespace {
 constexpr int benchCabinets = 100;
 constexpr int benchObjects = 10000;
 
+// The program's document with cabinets that store their objects.
+void giveBenchDocument(DesktopAppEnvironment &env)
+{
+    env.documentFactory = [](CDesktopApp *app, CZR_MainFrame *frame) -> std::unique_ptr<IDesktopDocument> {
+        return std::make_unique<CDesktopManagerDocument>(
+            std::make_unique<BenchDesktopManager>(app, frame), frame);
+    };
+}
+
 // The start wizard passes and the default-browser offer is declined without
 // a question (where the program has them): the figure is the program's, not
 // the user's.
@@ -41,17 +50,10 @@ DesktopAppEnvironment quietEnvironment(bool splash)
     env.splashAllowed = splash;
     env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
     env.defaultBrowserQuestion = [](bool *) { return 2; };
+    // The program's own document: the Desktop Manager with its managers,
+    // here with cabinets that store their objects.
+    giveBenchDocument(env);
     return env;
-}
-
-// The program's document with cabinets that store their objects.
-void installBenchDocument()
-{
-    CDesktopApp::setDocumentFactory(
-        [](CDesktopApp *app, CZR_MainFrame *frame) -> std::unique_ptr<IDesktopDocument> {
-            return std::make_unique<CDesktopManagerDocument>(
-                std::make_unique<BenchDesktopManager>(app, frame), frame);
-        });
 }
 
 BenchDesktopManager *benchManager(CDesktopApp &app)
@@ -173,9 +175,6 @@ int make(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    // The program's own document: the Desktop Manager with its managers,
-    // here with cabinets that store their objects.
-    installBenchDocument();
     if (argc > 1 && std::string(argv[1]) == "--child")
         return child(argc, argv);
     if (argc > 2 && (std::string(argv[1]) == "--make" || std::string(argv[1]) == "--make-objects"))

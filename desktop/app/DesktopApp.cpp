@@ -6,6 +6,7 @@
 #include "desktop/app/AppMessageHost.h"
 #include "desktop/app/DesktopApp_p.h"
 #include "desktop/app/DesktopOpenHost.h"
+#include "desktop/app/DlgNewDesktopFile.h"
 #include "desktop/app/DlgProgress.h"
 #include "desktop/app/IDesktopRequests.h"
 #include "desktop/app/PortableSettings.h"
@@ -31,7 +32,6 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QScreen>
 #include <QSessionManager>
@@ -44,7 +44,6 @@ using namespace pf::ui;
 
 namespace {
 CDesktopApp *g_app = nullptr;
-CDesktopApp::DocumentFactory g_documentFactory;
 
 QSize screenSize()
 {
@@ -61,6 +60,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     : m_arguments(arguments)
     , m_bDocumentGiven(document != nullptr)
     , m_env(std::move(environment))
+    , m_session(*this, m_env.autosaveMinuteMs)
 {
     m_document = document ? std::move(document) : std::make_unique<CEmptyDesktopDocument>();
     g_app = this;
@@ -70,8 +70,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     };
     contentServices().desktopLoading = [this] { return m_bLoading; };
     SetDefaultWindowRect();
-    m_autosaveTimer = new QTimer(this);
-    connect(m_autosaveTimer, &QTimer::timeout, this, &CDesktopApp::onAutosaveTimer);
+    connect(&m_session, &CDesktopSession::autosaveDue, this, &CDesktopApp::onAutosaveTimer);
     // Idle work: once each time the event queue runs empty.
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance()) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
@@ -103,17 +102,12 @@ CDesktopApp *CDesktopApp::instance()
     return g_app;
 }
 
-void CDesktopApp::setDocumentFactory(DocumentFactory factory)
-{
-    g_documentFactory = std::move(factory);
-}
-
 Profile &CDesktopApp::profile() const
 {
     return Profile::program();
 }
 
-int CDesktopApp::run(int argc, char **argv)
+int CDesktopApp::run(int argc, char **argv, DesktopAppEnvironment environment)
 {
     QApplication qapp(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvana"));
@@ -121,7 +115,7 @@ int CDesktopApp::run(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QStringList args = QApplication::arguments();
     args.removeFirst();
-    CDesktopApp app(args);
+    CDesktopApp app(args, {}, std::move(environment));
     if (!app.InitInstance()) {
         app.ExitInstance();
         return 1;
@@ -173,7 +167,7 @@ bool CDesktopApp::ReadPortableIni(const QString &path)
         }
         return false;
     }
-    m_bWorkingCopiesOff = ini.readOnly;
+    m_session.setWorkingCopiesOff(ini.readOnly);
     if (!ini.templateFolder.isEmpty()) {
         m_strTemplatesPath = ini.templateFolder;
         profile().WriteProfileString(
@@ -192,10 +186,9 @@ bool CDesktopApp::ReadPortableIni(const QString &path)
 void CDesktopApp::readSettings()
 {
     Profile &p = profile();
-    m_nAutosaveMode = p.GetProfileInt(settingsSection, QStringLiteral("Desktop Autosave"), 1);
-    m_nAutosaveMinutes = p.GetProfileInt(settingsSection, QStringLiteral("Desktop Autosave Time"), 10);
-    if (m_nAutosaveMinutes <= 0)
-        m_nAutosaveMinutes = 10;
+    const int minutes = p.GetProfileInt(settingsSection, QStringLiteral("Desktop Autosave Time"), 10);
+    m_session.setAutosave(
+        p.GetProfileInt(settingsSection, QStringLiteral("Desktop Autosave"), 1), minutes <= 0 ? 10 : minutes);
     const QString empty = QStringLiteral("~Empty~");
     const QString templates
         = p.GetProfileString(settingsSection, QStringLiteral("Desktop Templates Path"), empty);
@@ -287,18 +280,19 @@ bool CDesktopApp::startInstance()
     if (!ChooseStartDesktop(&mask))
         return false;
     if (!m_strPendingNewDesktop.isEmpty()) {
-        m_strCurrentFile.clear();
+        m_session.setCurrentFile({});
         mask = maskAll;
     }
     m_strDataFolder = GetDataFolder();
-    m_strCurrentFolder
-        = m_strCurrentFile.isEmpty() ? m_strDataFolder : QFileInfo(m_strCurrentFile).absolutePath();
-    if (QFileInfo(m_strCurrentFolder).isDir())
-        QDir::setCurrent(m_strCurrentFolder);
-    if (m_strCurrentFile.isEmpty())
+    m_session.setCurrentFolder(m_session.currentFile().isEmpty()
+            ? m_strDataFolder
+            : QFileInfo(m_session.currentFile()).absolutePath());
+    if (QFileInfo(m_session.currentFolder()).isDir())
+        QDir::setCurrent(m_session.currentFolder());
+    if (m_session.currentFile().isEmpty())
         m_strTitle = pf::loadString(52297);
-    if (!m_strCurrentFile.isEmpty() && (mask & maskApplication)) {
-        ReadApplicationSettings(m_strCurrentFile, true);
+    if (!m_session.currentFile().isEmpty() && (mask & maskApplication)) {
+        ReadApplicationSettings(m_session.currentFile(), true);
         m_rcWindow = FitRectToScreen(m_rcWindow, screenSize());
     }
     try {
@@ -319,7 +313,7 @@ bool CDesktopApp::startInstance()
         return false;
     }
     ShowDesktop();
-    StartAutosaveTimer();
+    m_session.StartAutosaveTimer();
     m_bStarting = false;
     return true;
 }
@@ -332,9 +326,9 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
         return false;
     }
     // The Desktop Manager with its managers, made for this frame.
-    if (!m_bDocumentGiven && g_documentFactory) {
+    if (!m_bDocumentGiven && m_env.documentFactory) {
         try {
-            if (auto document = g_documentFactory(this, m_pMainFrame))
+            if (auto document = m_env.documentFactory(this, m_pMainFrame))
                 m_document = std::move(document);
         } catch (const std::exception &e) {
             qCWarning(lcDesktopApp) << "creating the desktop failed:" << e.what();
@@ -346,28 +340,29 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
     for (;;) {
         int result = 0;
         QString reason;
-        if (!m_strCurrentFile.isEmpty()) {
+        if (!m_session.currentFile().isEmpty()) {
             SetBusy(true);
             QString copy;
-            if (MakeWorkingCopy(m_strCurrentFile, &copy, true, false, {})) {
-                m_strWorkingCopy = copy;
-                m_bReadOnlyUse = copy == m_strCurrentFile;
-                m_fileLock.unlock();
-                if (!m_bReadOnlyUse && m_fileLock.tryLock(m_strCurrentFile) != 0) {
-                    message(52465, { m_strCurrentFile }, MB_OK | MB_ICONSTOP);
+            if (m_session.MakeWorkingCopy(m_session.currentFile(), &copy, true, false, {})) {
+                m_session.setWorkingCopy(copy);
+                m_session.setReadOnlyUse(copy == m_session.currentFile());
+                m_session.fileLock().unlock();
+                if (!m_session.isReadOnlyUse()
+                    && m_session.fileLock().tryLock(m_session.currentFile()) != 0) {
+                    message(52465, { m_session.currentFile() }, MB_OK | MB_ICONSTOP);
                     result = -5;
                 } else {
-                    result = LoadDesktopFile(copy, m_strCurrentFile, mask, true);
+                    result = LoadDesktopFile(copy, m_session.currentFile(), mask, true);
                 }
             } else {
                 reason = copy;
             }
             SetBusy(false);
             if (result == 1) {
-                addToRecentList(m_strCurrentFile);
-                m_strTitle = QFileInfo(m_strCurrentFile).completeBaseName();
+                addToRecentList(m_session.currentFile());
+                m_strTitle = QFileInfo(m_session.currentFile()).completeBaseName();
             } else {
-                closeWorkingCopy();
+                m_session.closeWorkingCopy();
             }
         } else {
             result = NewDesktop(true) ? 1 : 0;
@@ -382,23 +377,24 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
             else if (result == -9)
                 reason = pf::loadString(52536);
             else
-                reason = m_nLastError > 0 ? pf::systemErrorText(u32(m_nLastError)) : pf::loadString(52305);
+                reason = m_session.lastError() > 0 ? pf::systemErrorText(u32(m_session.lastError()))
+                                                   : pf::loadString(52305);
         }
-        if (m_strCurrentFile.isEmpty())
+        if (m_session.currentFile().isEmpty())
             break; // even an empty desktop could not be made
         // The file passed its checks but did not load: the wizard must show
         // so that the user picks another one or sets up a new desktop.
-        qCWarning(lcDesktopApp) << "loading" << m_strCurrentFile << "failed:" << reason;
+        qCWarning(lcDesktopApp) << "loading" << m_session.currentFile() << "failed:" << reason;
         CStartWizard wizard(*this, Registry::program(), CSplashWindow::current());
         m_bWizardMustShow = true;
-        const bool chosen = runStartWizard(wizard, m_strCurrentFile, true, 0, reason);
+        const bool chosen = runStartWizard(wizard, m_session.currentFile(), true, 0, reason);
         m_bWizardMustShow = false;
         if (!chosen)
             break;
         if (!m_strPendingNewDesktop.isEmpty())
-            m_strCurrentFile.clear();
+            m_session.setCurrentFile({});
         else
-            m_strCurrentFile = wizard.desktopFile();
+            m_session.setCurrentFile(wizard.desktopFile());
         mask = maskAll;
     }
     destroyMonitor(created);
@@ -409,7 +405,7 @@ void CDesktopApp::ShowDesktop()
 {
     m_pMainFrame->activateWindow();
     m_document->OnDesktopReady(m_pMainFrame);
-    if (m_document->LoadChangedData() && !m_strCurrentFile.isEmpty())
+    if (m_document->LoadChangedData() && !m_session.currentFile().isEmpty())
         SaveDesktopFile({}, true, true);
     RestoreWindowPlacement();
     m_bTracking = true;
@@ -427,8 +423,10 @@ void CDesktopApp::ShowDesktop()
 void CDesktopApp::FinishStartup()
 {
     m_bDesktopShown = true;
-    if (m_bTipPending)
+    if (m_bTipPending) {
         m_bTipPending = false;
+        // Deferred: the tip of the day, not forced (the help and tips commands).
+    }
     updateTitle();
     // What the command line named besides the start desktop.
     const QString rest = m_commandLine.GetFileArgument();
@@ -489,9 +487,9 @@ void CDesktopApp::MarkIdleCheck()
 
 int CDesktopApp::GetLastFileError(bool clear)
 {
-    const int e = m_nLastError;
+    const int e = m_session.lastError();
     if (clear)
-        m_nLastError = 0;
+        m_session.setLastError(0);
     return e;
 }
 
@@ -684,33 +682,35 @@ bool CDesktopApp::PrepareToClose(bool forced)
         m_pMonitor->Cancel();
         return false;
     }
-    bool modified = !m_pStorage || m_document->IsDesktopModified();
+    bool modified = !m_session.storage() || m_document->IsDesktopModified();
     bool all = true;
     bool skip = !modified;
-    if (modified && !forced && m_bWorkingCopiesOff) {
+    if (modified && !forced && m_session.workingCopiesOff()) {
         // Desktops are used directly in this mode and saving writes nothing:
         // say so instead of offering a save that would not happen.
-        QString text
-            = desktopapp::text(52296, { m_strCurrentFile.isEmpty() ? m_strTitle : m_strCurrentFile });
+        QString text = desktopapp::text(
+            52296, { m_session.currentFile().isEmpty() ? m_strTitle : m_session.currentFile() });
         text = text.left(text.lastIndexOf(QLatin1Char('\n')));
         messageText(text, MB_OK | MB_ICONEXCLAMATION, 54901);
         skip = true;
-    } else if (modified && !forced && m_bReadOnlyUse && m_pStorage) {
+    } else if (modified && !forced && m_session.isReadOnlyUse() && m_session.storage()) {
         // A read-only desktop cannot be saved where it is: offer another file.
-        const int answer = message(52309, { m_strCurrentFile }, MB_YESNOCANCEL | MB_ICONQUESTION, 54901);
+        const int answer
+            = message(52309, { m_session.currentFile() }, MB_YESNOCANCEL | MB_ICONQUESTION, 54901);
         if (answer == IDCANCEL)
             return false;
         skip = true;
         if (answer == IDYES && !SaveDesktopAs())
             return false;
     } else if (modified && !forced && m_document->AskBeforeSaving()
-        && (m_nAutosaveMode == 0 || m_strCurrentFile.isEmpty()) && IsStorageChecksummed()) {
+        && (m_session.autosaveMode() == 0 || m_session.currentFile().isEmpty())
+        && m_session.IsStorageChecksummed()) {
         // An untitled desktop was never autosaved: ask before asking for a name.
         const int answer = message(52311, {}, MB_YESNOCANCEL | MB_ICONQUESTION, 54907);
         if (answer == IDCANCEL)
             return false;
         if (answer == IDNO) {
-            if (m_pStorage && !m_bReadOnlyUse)
+            if (m_session.storage() && !m_session.isReadOnlyUse())
                 all = false;
             else
                 skip = true;
@@ -744,24 +744,15 @@ bool CDesktopApp::PrepareToClose(bool forced)
 bool CDesktopApp::CloseDesktop(bool forced)
 {
     ++m_nReentrancy;
-    m_autosaveTimer->stop();
+    m_session.stopAutosaveTimer();
     if (!m_bClosed && m_document) {
         m_bClosed = true;
         m_document->ResetDesktop();
-        m_pStorage.reset();
-        closeWorkingCopy();
+        m_session.setStorage({});
+        m_session.closeWorkingCopy();
     }
     --m_nReentrancy;
     return true;
-}
-
-void CDesktopApp::closeWorkingCopy()
-{
-    m_pStorage.reset();
-    if (!m_strWorkingCopy.isEmpty() && m_strWorkingCopy != m_strCurrentFile)
-        QFile::remove(m_strWorkingCopy);
-    m_strWorkingCopy.clear();
-    m_fileLock.unlock();
 }
 
 int CDesktopApp::ExitInstance()
@@ -1042,7 +1033,7 @@ bool CDesktopApp::RunNewDesktopDialog(QString *newFile, QString *templatePath, Q
             folder = QFileInfo(folder).path();
         name = QFileInfo(*newFile).completeBaseName();
     } else {
-        folder = m_strCurrentFolder;
+        folder = m_session.currentFolder();
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
             const QString data
                 = CSettingsLocations::ExpandPathPlaceholders(QStringLiteral("%PERSONAL%\\Velunor Data"));
@@ -1054,14 +1045,7 @@ bool CDesktopApp::RunNewDesktopDialog(QString *newFile, QString *templatePath, Q
     QString templ = *templatePath;
     newFile->clear();
     templatePath->clear();
-    QFileDialog dlg(parent, pf::loadString(52026), folder);
-    dlg.setObjectName(QStringLiteral("CZR_FileDialogNewDesktop"));
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setNameFilter(QStringLiteral("Velunor Desktop Files (*.zrd)"));
-    dlg.setDefaultSuffix(QStringLiteral("zrd"));
-    if (!name.isEmpty())
-        dlg.selectFile(name);
+    CDlgNewDesktopFile dlg(parent, folder, name);
     if (execModal(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return false;
     QString chosen = dlg.selectedFiles().constFirst();

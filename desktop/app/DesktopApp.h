@@ -1,17 +1,20 @@
 #pragma once
-// The desktop program's application object: start-up, the open desktop file
-// with its working copy and lock, loading and saving, autosave, idle work,
-// command routing, window placement and the way out.
+// The desktop program's application object: start-up, the single instance
+// and the requests of other processes, the load and save sequences over the
+// open desktop (its session), idle work, command routing, window placement
+// and the way out.
 //
 // One object exists per program (instance()). It owns the main frame, the
-// open container and the document (the Desktop Manager's side, given by the
-// caller or an empty desktop). Everything runs on the user-interface thread;
+// session (the open file, working copy, lock, container and autosave) and the
+// document (the Desktop Manager's side, given by the caller or an empty
+// desktop). Everything runs on the user-interface thread;
 // re-entry through nested event loops is guarded by the busy flag and the
 // re-entrancy counter. Messages go through pf::ui (tests answer them).
 
 #include "desktop/app/DesktopAppEnvironment.h"
 #include "desktop/app/DesktopCommandLine.h"
 #include "desktop/app/DesktopOpenHost.h"
+#include "desktop/app/DesktopSession.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/DesktopPassword.h"
 #include "desktop/file/DesktopStreamMask.h"
@@ -60,7 +63,10 @@ struct DesktopWindowRect
     }
 };
 
-class CDesktopApp : public QObject, public IStartWizardHost, public DesktopServices
+class CDesktopApp : public QObject,
+                    public IStartWizardHost,
+                    public DesktopServices,
+                    private IDesktopSessionHost
 {
     Q_OBJECT
 public:
@@ -77,13 +83,8 @@ public:
     ~CDesktopApp() override;
 
     static CDesktopApp *instance();
-    // Makes the program's document (the Desktop Manager) when the desktop is
-    // built, for an application made without one.
-    using DocumentFactory
-        = std::function<std::unique_ptr<IDesktopDocument>(CDesktopApp *app, CZR_MainFrame *frame)>;
-    static void setDocumentFactory(DocumentFactory factory);
     // The whole life of the program; returns its exit code.
-    static int run(int argc, char **argv);
+    static int run(int argc, char **argv, DesktopAppEnvironment environment = {});
 
     bool InitInstance();
     int ExitInstance();
@@ -130,13 +131,10 @@ public:
     void SetTemplatesPath(const QString &path);
 
     // Opening and loading.
-    int CheckDesktopFile(const QString &path, pf::u32 *mask, bool show);
-    bool VerifyStreamChecksums(CDesktopFileStorage *container, pf::u32 *mask, bool show);
-    bool CheckFreeSpace(
-        const QString &path, bool twice, bool show, const QString &note, qint64 *size = nullptr);
-    bool MakeWorkingCopy(const QString &path, QString *copy, bool twice, bool show, const QString &note);
-    pf::ComPtr<CDesktopFileStorage> OpenDesktopStorage(
-        const QString &path, bool create, bool show, const QString &displayName, bool confirm);
+    int CheckDesktopFile(const QString &path, pf::u32 *mask, bool show)
+    {
+        return m_session.CheckDesktopFile(path, mask, show);
+    }
     int LoadDesktopFile(
         const QString &workingCopy, const QString &displayName, pf::u32 mask, bool readOnlyAccepted);
     bool OpenDesktopFile(
@@ -144,7 +142,6 @@ public:
     bool ReopenDesktopFile(const QString &path, bool show, bool readOnlyAccepted, const QString &note);
     bool ResetToEmptyDesktop();
     int ReadApplicationSettings(const QString &path, bool streamIntact);
-    bool IsStorageChecksummed() const;
     bool RemoveFromRecentList(const QString &path);
     QStringList recentFiles() const;
     void addToRecentList(const QString &path);
@@ -160,8 +157,6 @@ public:
     bool SaveDesktopAs();
     bool SaveDesktopIfModified(int occasion);
     void SetAutosave(int mode, int minutes);
-    void StartAutosaveTimer();
-    bool IsPathAccessible(const QString &path, bool folderIsEnough, bool show, QString *reason);
     bool NewDesktop(bool atStartup);
 
     // The password record (asks through the Desktop Password dialog).
@@ -179,18 +174,19 @@ public:
     CZR_MainFrame *mainFrame() const;
     IDesktopDocument *document() const { return m_document.get(); }
     const CDesktopCommandLine &commandLine() const { return m_commandLine; }
-    QString currentFile() const { return m_strCurrentFile; }
-    QString workingCopy() const { return m_strWorkingCopy; }
+    CDesktopSession &session() { return m_session; }
+    QString currentFile() const { return m_session.currentFile(); }
+    QString workingCopy() const { return m_session.workingCopy(); }
     QString title() const { return m_strTitle; }
-    bool isReadOnlyUse() const { return m_bReadOnlyUse; }
-    bool workingCopiesOff() const { return m_bWorkingCopiesOff; }
-    bool isFileLocked() const { return m_fileLock.isLocked(); }
+    bool isReadOnlyUse() const { return m_session.isReadOnlyUse(); }
+    bool workingCopiesOff() const { return m_session.workingCopiesOff(); }
+    bool isFileLocked() const { return m_session.isFileLocked(); }
     bool isClosed() const { return m_bClosed; }
     bool isCloseConfirmed() const { return m_bCloseConfirmed; }
-    int autosaveMode() const { return m_nAutosaveMode; }
-    int autosaveMinutes() const { return m_nAutosaveMinutes; }
-    bool isAutosaveTimerActive() const;
-    int autosaveIntervalMs() const;
+    int autosaveMode() const { return m_session.autosaveMode(); }
+    int autosaveMinutes() const { return m_session.autosaveMinutes(); }
+    bool isAutosaveTimerActive() const { return m_session.isAutosaveTimerActive(); }
+    int autosaveIntervalMs() const { return m_session.autosaveIntervalMs(); }
     DesktopWindowRect windowRect() const { return m_rcWindow; }
     bool isMaximised() const { return m_bMaximised; }
     bool isFullScreen() const { return m_bFullScreen; }
@@ -215,12 +211,10 @@ private:
     void readSettings();
     void readPasswordSettings();
     bool prepareSettingsLocation();
-    void closeWorkingCopy();
     void updateTitle();
-    bool swapInWorkingCopy(const QString &backup, bool backupRemoved);
-    void saveStep(const char *step);
-    int message(int id, const QStringList &texts, unsigned style, int titleId = 54900);
-    int messageText(const QString &text, unsigned style, int titleId = 54900);
+    void saveStep(const char *step) override;
+    int message(int id, const QStringList &texts, unsigned style, int titleId = 54900) override;
+    int messageText(const QString &text, unsigned style, int titleId = 54900) override;
     void showSaveError(const QString &file, const QString &reason);
     bool createMonitor(int captionId, bool *created);
     void destroyMonitor(bool created);
@@ -241,18 +235,11 @@ private:
     bool m_bDocumentGiven = false;
     bool m_bDesktopShown = false;
     QString m_strDataFolder;
-    QString m_strCurrentFile;
-    QString m_strWorkingCopy;
-    QString m_strCurrentFolder;
     QString m_strTitle;
-    pf::fs::FileLock m_fileLock;
     bool m_bClosed = false;
     bool m_bLoading = false;
     bool m_bCloseConfirmed = false;
     bool m_bBusy = false;
-    pf::ComPtr<CDesktopFileStorage> m_pStorage;
-    bool m_bReadOnlyUse = false;
-    int m_nLastError = 0;
     QString m_strTemplatesPath;
     DesktopWindowRect m_rcWindow;
     bool m_bMaximised = true;
@@ -260,9 +247,6 @@ private:
     bool m_bTracking = false;
     CDlgProgress *m_pMonitor = nullptr;
     bool m_bStarting = false;
-    int m_nAutosaveMode = 0;
-    int m_nAutosaveMinutes = 10;
-    QTimer *m_autosaveTimer = nullptr;
     int m_nReentrancy = 0;
     bool m_bCloseCheckDone = false;
     int m_nFirstStart = -1;
@@ -272,11 +256,11 @@ private:
     bool m_bIdleCheckPending = false;
     bool m_bTipPending = true;
 
-    // From the portable .ini file.
+    // From the command line or the portable .ini file.
     bool m_bPortable = false;
-    bool m_bWorkingCopiesOff = false;
 
     DesktopAppEnvironment m_env;
+    CDesktopSession m_session;
     std::unique_ptr<pf::ipc::InstanceManager> m_instance;
     bool m_bWizardMustShow = false;
     bool m_bAddUrlRunning = false;

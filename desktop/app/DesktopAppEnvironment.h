@@ -1,19 +1,27 @@
 #pragma once
 // What the application takes from its surroundings, handed in once at
-// construction: the program runs with the defaults; tests shorten the
-// autosave minute, keep the splash away, stop a save at a step, give the
-// keyboard state and answer the start wizard and the default-browser
-// question in place of their windows.
+// construction: the program gives the maker of its document (the Desktop
+// Manager) and otherwise runs with the defaults; tests shorten the autosave
+// minute, keep the splash away, stop a save at a step, give the keyboard
+// state and answer the start wizard and the default-browser question in
+// place of their windows.
 
 #include <QString>
 #include <Qt>
 
 #include <functional>
+#include <memory>
 
+class CDesktopApp;
 class CStartWizard;
+class CZR_MainFrame;
+class IDesktopDocument;
 
 struct DesktopAppEnvironment
 {
+    // Makes the document (the Desktop Manager) when the desktop is built,
+    // for an application made without one; without it the desktop is empty.
+    std::function<std::unique_ptr<IDesktopDocument>(CDesktopApp *app, CZR_MainFrame *frame)> documentFactory;
     // How long an autosave "minute" lasts.
     int autosaveMinuteMs = 60000;
     // Whether the start-up shows the splash.

@@ -1,9 +1,10 @@
 #pragma once
 // Helpers of the application object's files: texts by id with their
-// printf-style fields filled in order.
+// printf-style fields filled in order, and the wait cursor.
 
 #include "platform/ui/StringTable.h"
 
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
@@ -45,5 +46,14 @@ inline QString text(int id, const QStringList &texts = {})
 {
     return fill(pf::loadString(id), texts);
 }
+
+// The wait cursor for the life of the object.
+struct WaitCursor
+{
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
 
 } // namespace desktopapp

@@ -41,12 +41,12 @@ CDesktopManagerDocument::~CDesktopManagerDocument()
         m_manager->DestroyManagers();
 }
 
-void CDesktopManagerDocument::installAsProgramDocument()
+std::function<std::unique_ptr<IDesktopDocument>(CDesktopApp *app, CZR_MainFrame *frame)>
+CDesktopManagerDocument::programFactory()
 {
-    CDesktopApp::setDocumentFactory(
-        [](CDesktopApp *app, CZR_MainFrame *frame) -> std::unique_ptr<IDesktopDocument> {
-            return std::make_unique<CDesktopManagerDocument>(app, frame);
-        });
+    return [](CDesktopApp *app, CZR_MainFrame *frame) -> std::unique_ptr<IDesktopDocument> {
+        return std::make_unique<CDesktopManagerDocument>(app, frame);
+    };
 }
 
 int CDesktopManagerDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool loading, bool verify)

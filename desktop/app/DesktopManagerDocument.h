@@ -9,10 +9,12 @@
 
 #include "desktop/app/DesktopOpenHost.h"
 
+#include <functional>
 #include <memory>
 
 class CDesktopApp;
 class CZRO_DesktopManager;
+class CZR_MainFrame;
 class QWidget;
 
 class CDesktopManagerDocument : public IDesktopDocument
@@ -46,8 +48,9 @@ public:
     bool OnIdle(int) override { return false; }
     void OnDesktopReady(CZR_MainFrame *frame) override;
 
-    // Installs this document as the program's.
-    static void installAsProgramDocument();
+    // The maker of the program's document, for DesktopAppEnvironment.
+    static std::function<std::unique_ptr<IDesktopDocument>(CDesktopApp *app, CZR_MainFrame *frame)>
+    programFactory();
 
 private:
     std::unique_ptr<CZRO_DesktopManager> m_manager;

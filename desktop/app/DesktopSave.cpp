@@ -10,25 +10,20 @@
 #include "desktop/app/DesktopOpenHost.h"
 #include "desktop/app/DesktopOpenPassword.h"
 #include "desktop/app/DlgProgress.h"
+#include "desktop/app/DlgSaveDesktopAs.h"
+#include "desktop/app/DlgSaveError.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "platform/core/SystemError.h"
 #include "platform/registry/Profile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 
-#include <QCheckBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cerrno>
 #include <cstdio>
@@ -41,47 +36,6 @@ using namespace pf::ui;
 namespace {
 const QString settingsSection = QStringLiteral("Settings");
 
-// The Save Error dialog: the file, the reason and Retry (4), Cancel (2) and
-// Save As (1).
-int runSaveErrorDialog(QWidget *parent, const QString &file, const QString &reason)
-{
-    QDialog dlg(parent);
-    dlg.setObjectName(QStringLiteral("675"));
-    dlg.setWindowTitle(pf::loadString(54900));
-    auto *layout = new QVBoxLayout(&dlg);
-    auto *text = new QLabel(file + QLatin1String("\n\n") + reason, &dlg);
-    text->setObjectName(QStringLiteral("message"));
-    layout->addWidget(text);
-    auto *buttons = new QDialogButtonBox(&dlg);
-    const struct
-    {
-        const char *label;
-        int result;
-    } keys[] = { { "&Retry", IDRETRY }, { "Cancel", IDCANCEL }, { "Save &As...", IDOK } };
-    for (const auto &k : keys) {
-        auto *b = buttons->addButton(QString::fromLatin1(k.label), QDialogButtonBox::ActionRole);
-        b->setObjectName(QString::number(k.result));
-        QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg, r = k.result] { dlg.done(r); });
-    }
-    layout->addWidget(buttons);
-    const int r = execModal(&dlg);
-    return r == 0 ? IDCANCEL : r;
-}
-
-int syncPath(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int r = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return r;
-}
-
-int syncFolderOf(const QString &path)
-{
-    return syncPath(QFileInfo(path).absolutePath());
-}
 } // namespace
 
 void CDesktopApp::saveStep(const char *step)
@@ -95,72 +49,21 @@ void CDesktopApp::showSaveError(const QString &file, const QString &reason)
     runSaveErrorDialog(m_pMainFrame, file, reason);
 }
 
-bool CDesktopApp::IsPathAccessible(const QString &path, bool folderIsEnough, bool show, QString *reason)
-{
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    if (info.exists() || (folderIsEnough && QFileInfo(info.absolutePath()).isDir()))
-        return true;
-    const QString text = pf::systemErrorText(pf::win32FromErrno(ENOENT)).trimmed();
-    if (reason)
-        *reason = text;
-    if (show)
-        message(52477, { path, text }, MB_OK | MB_ICONEXCLAMATION, 54901);
-    return false;
-}
-
-// The working copy takes the desktop file's name; the previous file stays as
-// the backup. The file under the desktop's name is replaced in one rename,
-// so at every moment (also after a crash) it is the old or the new desktop.
-bool CDesktopApp::swapInWorkingCopy(const QString &backup, bool backupRemoved)
-{
-    const QByteArray current = QFile::encodeName(m_strCurrentFile);
-    const QByteArray working = QFile::encodeName(m_strWorkingCopy);
-    int error = syncPath(m_strWorkingCopy);
-    if (!error && backupRemoved) {
-        const QByteArray bak = QFile::encodeName(backup);
-        saveStep("backup");
-        // A second name for the old file; a copy where links are not offered.
-        if (::link(current.constData(), bak.constData()) != 0) {
-            QFile::remove(backup);
-            if (!QFile::copy(m_strCurrentFile, backup) || syncPath(backup) != 0)
-                error = errno ? errno : EIO;
-        }
-    }
-    if (!error) {
-        saveStep("rename");
-        if (::rename(working.constData(), current.constData()) != 0)
-            error = errno;
-    }
-    if (error) {
-        // The old file and the working copy stay where they are.
-        m_nLastError = int(pf::win32FromErrno(error));
-        const QString reason = pf::systemErrorText(u32(m_nLastError)).trimmed();
-        messageText(pf::loadString(54462) + QLatin1Char('\n') + reason, MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    syncFolderOf(m_strCurrentFile);
-    saveStep("renamed");
-    m_strWorkingCopy.clear();
-    return true;
-}
-
 bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noReopen)
 {
-    if (m_bWorkingCopiesOff)
+    if (m_session.workingCopiesOff())
         return true;
-    if (targetPath.isEmpty() && m_strCurrentFile.isEmpty())
+    if (targetPath.isEmpty() && m_session.currentFile().isEmpty())
         return SaveDesktopAs();
-    const bool toCurrent = targetPath.isEmpty() || targetPath == m_strCurrentFile;
-    if (m_bReadOnlyUse && toCurrent) {
-        if (message(52309, { m_strCurrentFile }, MB_YESNO | MB_ICONQUESTION, 54901) != IDYES)
+    const bool toCurrent = targetPath.isEmpty() || targetPath == m_session.currentFile();
+    if (m_session.isReadOnlyUse() && toCurrent) {
+        if (message(52309, { m_session.currentFile() }, MB_YESNO | MB_ICONQUESTION, 54901) != IDYES)
             return true;
         return SaveDesktopAs();
     }
-    const QString target = toCurrent ? m_strCurrentFile : targetPath;
+    const QString target = toCurrent ? m_session.currentFile() : targetPath;
     QString reason;
-    while (!IsPathAccessible(target, true, false, &reason)) {
+    while (!m_session.IsPathAccessible(target, true, false, &reason)) {
         const int answer = runSaveErrorDialog(m_pMainFrame, target, reason);
         if (answer == IDOK)
             return SaveDesktopAs();
@@ -171,7 +74,7 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
     bool created = false;
     createMonitor(52291, &created);
     m_document->CommitPendingEdits();
-    const bool readOnlyBefore = m_bReadOnlyUse;
+    const bool readOnlyBefore = m_session.isReadOnlyUse();
 
     ComPtr<CDesktopFileStorage> newContainer;
     QString backup;
@@ -187,12 +90,12 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
     };
 
     if (!toCurrent) {
-        newContainer = OpenDesktopStorage(target, true, true, target, true);
+        newContainer = m_session.OpenDesktopStorage(target, true, true, target, true);
         if (!newContainer)
             return finish(false);
     } else {
-        backup = QFileInfo(m_strCurrentFile).path() + QLatin1Char('/')
-            + QFileInfo(m_strCurrentFile).completeBaseName() + QLatin1String(".bak");
+        backup = QFileInfo(m_session.currentFile()).path() + QLatin1Char('/')
+            + QFileInfo(m_session.currentFile()).completeBaseName() + QLatin1String(".bak");
         if (QFileInfo::exists(backup) && !QFile::remove(backup)) {
             if (message(52476, { backup }, MB_YESNO | MB_ICONEXCLAMATION, 54901) != IDYES)
                 return finish(false);
@@ -206,19 +109,20 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
     CDesktopFileStorage *container = newContainer.get();
     int result = 1;
     if (toCurrent) {
-        if (!m_pStorage || m_strWorkingCopy.isEmpty()) {
-            if (!m_strWorkingCopy.isEmpty() && m_strWorkingCopy != m_strCurrentFile)
-                QFile::remove(m_strWorkingCopy);
-            m_fileLock.unlock();
-            m_pStorage.reset();
+        if (!m_session.storage() || m_session.workingCopy().isEmpty()) {
+            if (!m_session.workingCopy().isEmpty() && m_session.workingCopy() != m_session.currentFile())
+                QFile::remove(m_session.workingCopy());
+            m_session.fileLock().unlock();
+            m_session.setStorage({});
             QString copy;
-            if (MakeWorkingCopy(m_strCurrentFile, &copy, true, true, {})) {
-                m_strWorkingCopy = copy;
-                if (m_fileLock.tryLock(m_strCurrentFile) == 0)
-                    m_pStorage = OpenDesktopStorage(copy, false, false, m_strCurrentFile, false);
+            if (m_session.MakeWorkingCopy(m_session.currentFile(), &copy, true, true, {})) {
+                m_session.setWorkingCopy(copy);
+                if (m_session.fileLock().tryLock(m_session.currentFile()) == 0)
+                    m_session.setStorage(
+                        m_session.OpenDesktopStorage(copy, false, false, m_session.currentFile(), false));
             }
         }
-        container = m_pStorage.get();
+        container = m_session.storage();
         if (!container)
             result = 0;
     }
@@ -278,21 +182,21 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
     if (result == 1 && !toCurrent) {
         newContainer.reset();
         if (!noReopen) {
-            const QString previousFile = m_strCurrentFile;
-            const QString previousCopy = m_strWorkingCopy;
-            auto previousStorage = std::move(m_pStorage);
-            m_fileLock.unlock();
+            const QString previousFile = m_session.currentFile();
+            const QString previousCopy = m_session.workingCopy();
+            auto previousStorage = m_session.takeStorage();
+            m_session.fileLock().unlock();
             if (ReopenDesktopFile(target, false, true, pf::loadString(54461))) {
                 previousStorage.reset();
                 if (!previousCopy.isEmpty() && previousCopy != previousFile)
                     QFile::remove(previousCopy);
                 addToRecentList(target);
             } else {
-                m_strCurrentFile = previousFile;
-                m_strWorkingCopy = previousCopy;
-                m_pStorage = std::move(previousStorage);
+                m_session.setCurrentFile(previousFile);
+                m_session.setWorkingCopy(previousCopy);
+                m_session.setStorage(std::move(previousStorage));
                 if (!previousFile.isEmpty() && previousCopy != previousFile)
-                    m_fileLock.tryLock(previousFile);
+                    m_session.fileLock().tryLock(previousFile);
             }
         }
         // A save of the settings alone leaves the other parts changed.
@@ -302,16 +206,17 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
         return finish(true);
     }
     if (result == 1 && toCurrent) {
-        m_pStorage.reset();
-        m_fileLock.unlock();
-        if (!swapInWorkingCopy(backup, backupRemoved)) {
+        m_session.setStorage({});
+        m_session.fileLock().unlock();
+        if (!m_session.swapInWorkingCopy(backup, backupRemoved)) {
             // The working copy keeps the saved data; the file stays locked.
-            m_fileLock.tryLock(m_strCurrentFile);
-            m_pStorage = OpenDesktopStorage(m_strWorkingCopy, false, false, m_strCurrentFile, false);
+            m_session.fileLock().tryLock(m_session.currentFile());
+            m_session.setStorage(m_session.OpenDesktopStorage(
+                m_session.workingCopy(), false, false, m_session.currentFile(), false));
             return finish(false);
         }
-        if (!noReopen && !ReopenDesktopFile(m_strCurrentFile, true, true, pf::loadString(54461)))
-            m_fileLock.tryLock(m_strCurrentFile);
+        if (!noReopen && !ReopenDesktopFile(m_session.currentFile(), true, true, pf::loadString(54461)))
+            m_session.fileLock().tryLock(m_session.currentFile());
         // A save of the settings alone leaves the other parts changed.
         if (all)
             m_document->OnDesktopSaved();
@@ -321,8 +226,8 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
 
     // Failure.
     u32 code = container ? container->GetLastErrorCode(true) : 0;
-    if (!code && m_nLastError > 0)
-        code = u32(m_nLastError);
+    if (!code && m_session.lastError() > 0)
+        code = u32(m_session.lastError());
     QString why = code ? pf::systemErrorText(code).trimmed() : pf::loadString(52305);
     if (result == -6)
         why = pf::loadString(52474);
@@ -331,7 +236,7 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
     if (!toCurrent) {
         newContainer.reset();
         QFile::remove(target);
-        m_bReadOnlyUse = readOnlyBefore;
+        m_session.setReadOnlyUse(readOnlyBefore);
     }
     SetBusy(false);
     const int answer = runSaveErrorDialog(m_pMainFrame, QFileInfo(target).fileName(), why);
@@ -345,22 +250,10 @@ bool CDesktopApp::SaveDesktopFile(const QString &targetPath, bool all, bool noRe
 
 bool CDesktopApp::SaveDesktopAs()
 {
-    if (m_bWorkingCopiesOff)
+    if (m_session.workingCopiesOff())
         return true;
     ++m_nReentrancy;
-    QFileDialog dlg(m_pMainFrame, pf::loadString(52026), m_strCurrentFolder);
-    dlg.setObjectName(QStringLiteral("CZR_FileDialogSaveAs"));
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setNameFilter(QStringLiteral("Velunor Desktop Files (*.zrd)"));
-    dlg.setDefaultSuffix(QStringLiteral("zrd"));
-    dlg.selectFile(m_strTitle);
-    // The child template: whether the file is protected by a password.
-    auto *protect = new QCheckBox(QStringLiteral("&Protect desktop file with password"), &dlg);
-    protect->setObjectName(QStringLiteral("2305"));
-    if (auto *grid = qobject_cast<QGridLayout *>(dlg.layout()))
-        grid->addWidget(protect, grid->rowCount(), 0, 1, -1);
+    CDlgSaveDesktopAs dlg(m_pMainFrame, m_session.currentFolder(), m_strTitle);
     QString newPassword;
     const QString cwd = QDir::currentPath();
     QString chosen;
@@ -373,11 +266,11 @@ bool CDesktopApp::SaveDesktopAs()
         chosen = dlg.selectedFiles().constFirst();
         if (!chosen.right(4).startsWith(QLatin1String(".zrd"), Qt::CaseInsensitive))
             chosen += QLatin1String(".zrd");
-        if (chosen != m_strCurrentFile && QFileInfo::exists(chosen)) {
+        if (chosen != m_session.currentFile() && QFileInfo::exists(chosen)) {
             if (message(52318, { chosen }, MB_YESNO | MB_ICONEXCLAMATION, 54901) != IDYES)
                 continue;
         }
-        if (protect->isChecked()) {
+        if (dlg.protectWithPassword()) {
             CDlgSetDesktopPassword password(m_pMainFrame);
             if (password.DoModal() != QDialog::Accepted)
                 continue;
@@ -386,31 +279,32 @@ bool CDesktopApp::SaveDesktopAs()
         break;
     }
     QDir::setCurrent(cwd);
-    m_strCurrentFolder = QFileInfo(chosen).absolutePath();
+    m_session.setCurrentFolder(QFileInfo(chosen).absolutePath());
     const DesktopPasswordState previousPassword = m_password;
-    m_password.hasPassword = protect->isChecked();
+    m_password.hasPassword = dlg.protectWithPassword();
     if (m_password.hasPassword)
         m_password.password = newPassword;
     m_password.recordDue = true;
 
     QString target = chosen;
-    if (!m_strCurrentFile.isEmpty() && chosen.compare(m_strCurrentFile, Qt::CaseInsensitive) == 0) {
+    if (!m_session.currentFile().isEmpty()
+        && chosen.compare(m_session.currentFile(), Qt::CaseInsensitive) == 0) {
         if (message(52314, { chosen }, MB_YESNO | MB_ICONEXCLAMATION, 54901) == IDYES) {
-            const QString backup = QFileInfo(m_strCurrentFile).path() + QLatin1Char('/')
-                + QFileInfo(m_strCurrentFile).completeBaseName() + QLatin1String(".bak");
+            const QString backup = QFileInfo(m_session.currentFile()).path() + QLatin1Char('/')
+                + QFileInfo(m_session.currentFile()).completeBaseName() + QLatin1String(".bak");
             if (QFileInfo::exists(backup) && !QFile::remove(backup)
                 && message(52476, { backup }, MB_YESNO | MB_ICONEXCLAMATION, 54901) != IDYES) {
                 --m_nReentrancy;
                 return false;
             }
-            m_fileLock.unlock();
-            if (!QFileInfo::exists(backup) && !QFile::rename(m_strCurrentFile, backup)) {
-                m_fileLock.tryLock(m_strCurrentFile);
+            m_session.fileLock().unlock();
+            if (!QFileInfo::exists(backup) && !QFile::rename(m_session.currentFile(), backup)) {
+                m_session.fileLock().tryLock(m_session.currentFile());
                 message(54462, {}, MB_OK | MB_ICONEXCLAMATION);
                 --m_nReentrancy;
                 return false;
             }
-            m_strCurrentFile.clear();
+            m_session.setCurrentFile({});
             m_strTitle.clear();
         } else {
             target.clear();
@@ -430,30 +324,14 @@ bool CDesktopApp::SaveDesktopIfModified(int occasion)
         return true;
     ++m_nReentrancy;
     // An untitled desktop is saved only when the user names it.
-    if (occasion == m_nAutosaveMode && !m_strCurrentFile.isEmpty() && m_document->IsDesktopModified()) {
+    if (occasion == m_session.autosaveMode() && !m_session.currentFile().isEmpty()
+        && m_document->IsDesktopModified()) {
         --m_nReentrancy;
         SaveDesktopFile({}, true, false);
         return false;
     }
     --m_nReentrancy;
     return false;
-}
-
-void CDesktopApp::StartAutosaveTimer()
-{
-    m_autosaveTimer->stop();
-    if (m_nAutosaveMode == 2)
-        m_autosaveTimer->start(autosaveIntervalMs());
-}
-
-int CDesktopApp::autosaveIntervalMs() const
-{
-    return m_nAutosaveMinutes * m_env.autosaveMinuteMs;
-}
-
-bool CDesktopApp::isAutosaveTimerActive() const
-{
-    return m_autosaveTimer->isActive();
 }
 
 void CDesktopApp::onAutosaveTimer()
@@ -464,13 +342,12 @@ void CDesktopApp::onAutosaveTimer()
 
 void CDesktopApp::SetAutosave(int mode, int minutes)
 {
-    if (mode == m_nAutosaveMode && minutes == m_nAutosaveMinutes)
+    if (mode == m_session.autosaveMode() && minutes == m_session.autosaveMinutes())
         return;
-    m_nAutosaveMode = mode;
-    m_nAutosaveMinutes = minutes;
+    m_session.setAutosave(mode, minutes);
     profile().WriteProfileInt(settingsSection, QStringLiteral("Desktop Autosave"), mode);
     profile().WriteProfileInt(settingsSection, QStringLiteral("Desktop Autosave Time"), minutes);
-    StartAutosaveTimer();
+    m_session.StartAutosaveTimer();
 }
 
 bool CDesktopApp::NewDesktop(bool atStartup)
@@ -493,17 +370,18 @@ bool CDesktopApp::NewDesktop(bool atStartup)
         return r;
     };
 
-    if (!atStartup && (!m_pStorage || m_document->IsDesktopModified())) {
+    if (!atStartup && (!m_session.storage() || m_document->IsDesktopModified())) {
         bool save = true;
         bool all = true;
-        if (m_bWorkingCopiesOff) {
+        if (m_session.workingCopiesOff()) {
             save = false;
-        } else if (m_nAutosaveMode == 0 && m_document->AskBeforeSaving() && IsStorageChecksummed()) {
+        } else if (m_session.autosaveMode() == 0 && m_document->AskBeforeSaving()
+            && m_session.IsStorageChecksummed()) {
             const int answer = message(52311, {}, MB_YESNOCANCEL | MB_ICONQUESTION, 54907);
             if (answer == IDCANCEL)
                 return done(false);
             if (answer == IDNO) {
-                if (m_bReadOnlyUse || !m_pStorage)
+                if (m_session.isReadOnlyUse() || !m_session.storage())
                     save = false;
                 else
                     all = false;
@@ -522,15 +400,15 @@ bool CDesktopApp::NewDesktop(bool atStartup)
         return done(false);
     if (!atStartup)
         m_document->OnDesktopReady(m_pMainFrame);
-    closeWorkingCopy();
-    m_strCurrentFile.clear();
+    m_session.closeWorkingCopy();
+    m_session.setCurrentFile({});
     m_strTitle = pf::loadString(52297);
-    m_bReadOnlyUse = false;
+    m_session.setReadOnlyUse(false);
     m_password.recordDue = true;
     if (!newFile.isEmpty() && !SaveDesktopFile(newFile, true, false)) {
         message(52492, {}, MB_OK | MB_ICONSTOP);
-        SetAutosave(0, m_nAutosaveMinutes);
-        m_strCurrentFile.clear();
+        SetAutosave(0, m_session.autosaveMinutes());
+        m_session.setCurrentFile({});
         m_strTitle = pf::loadString(52297);
     }
     if (!atStartup)

@@ -69,7 +69,7 @@ public:
     // Third line ("Additional information").
     virtual void SetInfo(const Text &text) = 0;
     // The pane only: every `step` positions the information line shows the
-    // position through `format` ("%d" when empty). Step 0 turns it off.
+    // position through `format` ("%d" when empty). A step of 0 turns it off.
     virtual void SetStepText(const Text &format, int step) = 0;
     // First line ("Operation").
     virtual void SetOperation(const QString &text) = 0;

@@ -28,7 +28,8 @@ constexpr int defaultSettings[CZRO_DesktopManagerBase::baseSettingCount] = {
 };
 
 using S = CZRO_DesktopManagerBase;
-// Item 6 of the record.
+// The settings every record version holds, in their stored order (after
+// the panels; the later versions append the rest).
 constexpr S::BaseSetting recordOrder[] = {
     S::BaseSetting1,
     S::BaseSetting14,

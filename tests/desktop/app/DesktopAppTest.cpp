@@ -418,10 +418,11 @@ TEST_F(DesktopApp, SaveAs_UntitledDesktopAsksForAName)
 
 TEST_F(DesktopApp, DesktopManager_SavedDesktopOpensAgainWithItsStreams)
 {
-    CDesktopManagerDocument::installAsProgramDocument();
+    DesktopAppEnvironment environment = quietEnvironment();
+    environment.documentFactory = CDesktopManagerDocument::programFactory();
     Answers answers;
     {
-        CDesktopApp app({}, {}, quietEnvironment());
+        CDesktopApp app({}, {}, environment);
         ASSERT_TRUE(app.InitInstance());
         ASSERT_NE(dynamic_cast<CDesktopManagerDocument *>(app.document()), nullptr);
         ASSERT_TRUE(app.SaveDesktopFile(m_file, true, true));
@@ -429,7 +430,7 @@ TEST_F(DesktopApp, DesktopManager_SavedDesktopOpensAgainWithItsStreams)
     }
     answers.asked.clear();
     {
-        CDesktopApp app({ QStringLiteral("-i"), writeIni() }, {}, quietEnvironment());
+        CDesktopApp app({ QStringLiteral("-i"), writeIni() }, {}, environment);
         ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(app.currentFile(), m_file);
         EXPECT_TRUE(answers.asked.isEmpty()) << answers.texts().join(QLatin1String(" | ")).toStdString();
@@ -440,7 +441,6 @@ TEST_F(DesktopApp, DesktopManager_SavedDesktopOpensAgainWithItsStreams)
         EXPECT_EQ(app.CheckDesktopFile(m_file, &mask, false), 0);
         EXPECT_EQ(mask, CDesktopApp::maskAll);
     }
-    CDesktopApp::setDocumentFactory({});
 }
 
 TEST_F(DesktopApp, ApplicationStream_WindowPlacementComesBackFittedToTheScreen)

@@ -162,7 +162,8 @@ TEST_F(ManagerHooks, SavedDesktop_NothingCountsAsChanged)
 
 TEST_F(ManagerHooks, ProgramSave_OnlyAWholeSaveClearsTheChanges)
 {
-    CDesktopManagerDocument::installAsProgramDocument();
+    DesktopAppEnvironment environment = quietEnvironment();
+    environment.documentFactory = CDesktopManagerDocument::programFactory();
     ModalResponderScope answers([](const ModalRequest &r) {
         if (r.kind == ModalRequest::Kind::Dialog)
             return dynamic_cast<MessageDialogBase *>(r.dialog) ? MessageDialogBase::IDC_NO
@@ -171,7 +172,7 @@ TEST_F(ManagerHooks, ProgramSave_OnlyAWholeSaveClearsTheChanges)
                                                                                                 : IDOK;
     });
     {
-        CDesktopApp app({}, {}, quietEnvironment());
+        CDesktopApp app({}, {}, environment);
         ASSERT_TRUE(app.InitInstance());
         auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
         ASSERT_NE(doc, nullptr);
@@ -187,7 +188,6 @@ TEST_F(ManagerHooks, ProgramSave_OnlyAWholeSaveClearsTheChanges)
         EXPECT_FALSE(doc->IsDesktopModified());
         app.CloseDesktop(true);
     }
-    CDesktopApp::setDocumentFactory({});
 }
 
 TEST_F(ManagerHooks, CabinetManager_AnswersWhereSectionsAre)

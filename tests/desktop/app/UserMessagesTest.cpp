@@ -56,21 +56,11 @@ struct Recorder
 class UserMessages : public DesktopFileFixture
 {
 protected:
-    void SetUp() override
-    {
-        DesktopFileFixture::SetUp();
-        CDesktopManagerDocument::installAsProgramDocument();
-    }
-    void TearDown() override
-    {
-        CDesktopApp::setDocumentFactory({});
-        DesktopFileFixture::TearDown();
-    }
-
     std::unique_ptr<CDesktopApp> start()
     {
         DesktopAppEnvironment env = quietEnvironment();
         env.instanceChannel = QStringLiteral("-");
+        env.documentFactory = CDesktopManagerDocument::programFactory();
         return std::make_unique<CDesktopApp>(QStringList {}, nullptr, std::move(env));
     }
     static CZRO_DesktopManager *manager(CDesktopApp &app)

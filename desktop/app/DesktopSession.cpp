@@ -1,0 +1,400 @@
+#include "desktop/app/DesktopSession.h"
+
+#include "desktop/app/DesktopApp_p.h"
+#include "desktop/file/ChecksumStreamFile.h"
+#include "desktop/file/DesktopStreamMask.h"
+#include "desktop/manager/DesktopStreamTable.h"
+#include "platform/core/SystemError.h"
+#include "platform/storage/IStorage.h"
+#include "platform/storage/StorageTypes.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QStorageInfo>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace pf;
+using namespace pf::ui;
+
+namespace {
+constexpr u32 streamRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
+
+int mapOpenError(HResult r)
+{
+    if (r == STG_E_READFAULT || r == STG_E_FILEALREADYEXISTS || r == STG_E_INVALIDHEADER)
+        return -4;
+    if (r == STG_E_SHAREVIOLATION || r == STG_E_LOCKVIOLATION)
+        return -2;
+    return -5;
+}
+
+u32 win32Of(HResult r)
+{
+    return (u32(r) & 0xFFFF0000u) == 0x80070000u || (u32(r) & 0xFFFF0000u) == 0x80030000u ? u32(r) & 0xFFFF
+                                                                                          : 0;
+}
+
+int syncPath(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int r = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return r;
+}
+
+int syncFolderOf(const QString &path)
+{
+    return syncPath(QFileInfo(path).absolutePath());
+}
+} // namespace
+
+CDesktopSession::CDesktopSession(IDesktopSessionHost &host, int autosaveMinuteMs, QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_autosaveMinuteMs(autosaveMinuteMs)
+    , m_autosaveTimer(new QTimer(this))
+{
+    connect(m_autosaveTimer, &QTimer::timeout, this, &CDesktopSession::autosaveDue);
+}
+
+CDesktopSession::~CDesktopSession() = default;
+
+bool CDesktopSession::isReadOnlyFile(const QString &path)
+{
+    return QFileInfo::exists(path) && ::access(QFile::encodeName(path).constData(), W_OK) != 0;
+}
+
+void CDesktopSession::setAutosave(int mode, int minutes)
+{
+    m_nAutosaveMode = mode;
+    m_nAutosaveMinutes = minutes;
+}
+
+void CDesktopSession::stopAutosaveTimer()
+{
+    m_autosaveTimer->stop();
+}
+
+int CDesktopSession::CheckDesktopFile(const QString &path, u32 *mask, bool show)
+{
+    if (path.isEmpty())
+        return -6;
+    if (!QFileInfo(path).isFile())
+        return -1;
+    desktopapp::WaitCursor wait;
+    try {
+        HResult r = S_OK;
+        const ComPtr<CDesktopFileStorage> container = CDesktopFileStorage::OpenFile(path, false, true, &r);
+        if (!container)
+            return mapOpenError(r);
+        int result = container->CheckVersion();
+        if (result == 0 && mask && *mask != 0) {
+            *mask = streammask::All;
+            if (!VerifyStreamChecksums(container.get(), mask, show))
+                result = -7;
+        }
+        return result;
+    } catch (const std::exception &e) {
+        qCWarning(lcDesktopApp) << "checking" << path << "failed:" << e.what();
+        return -5;
+    }
+}
+
+bool CDesktopSession::VerifyStreamChecksums(CDesktopFileStorage *container, u32 *mask, bool show)
+{
+    const u32 asked = *mask;
+    u32 passing = 0;
+    for (const DesktopStreamRow &row : desktopstreams::table()) {
+        if (!(asked & row.bit))
+            continue;
+        IStorage *storage = container;
+        ComPtr<IStorage> holder;
+        if (row.storage) {
+            if (failed(storage->OpenStorage(QString::fromLatin1(row.storage), streamRead, holder.put())))
+                continue; // the stream fails without its storage
+            storage = holder.get();
+        }
+        bool ok = true;
+        CChecksumStreamFile file;
+        if (file.OpenStream(storage, QString::fromLatin1(row.name), streamRead)
+            && container->IsCurrentFormat())
+            ok = file.VerifyChecksum();
+        file.Close();
+        if (ok)
+            passing |= row.bit;
+    }
+    *mask = passing;
+    const u32 failing = asked & ~passing;
+    if (!failing)
+        return true;
+    if (!show)
+        return false;
+    QString report = pf::loadString(54446) + QLatin1String("\n\t");
+    QList<int> named;
+    for (const DesktopStreamRow *row : desktopstreams::reportOrder()) {
+        if (!(failing & row->bit) || row->reportText == 0 || named.contains(row->reportText))
+            continue;
+        report += pf::loadString(row->reportText) + QLatin1String(",\n\t");
+        named << row->reportText;
+    }
+    if (!named.isEmpty())
+        report.chop(3);
+    report += QLatin1String(".\n") + pf::loadString(54458);
+    return m_host.messageText(report, MB_YESNO | MB_ICONEXCLAMATION, 54901) == IDYES;
+}
+
+bool CDesktopSession::CheckFreeSpace(
+    const QString &path, bool twice, bool show, const QString &note, qint64 *size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_nLastError = int(pf::win32FromErrno(errno ? errno : ENOENT));
+        if (show) {
+            QString text = pf::loadString(52462);
+            if (!note.isEmpty())
+                text += QLatin1Char('\n') + note;
+            m_host.messageText(text, MB_OK | MB_ICONSTOP);
+        }
+        return false;
+    }
+    const qint64 need = file.size() * (twice ? 2 : 1);
+    file.close();
+    if (size)
+        *size = need;
+    for (;;) {
+        QStorageInfo volume(QFileInfo(path).absolutePath());
+        if (volume.bytesAvailable() < 0 || need <= volume.bytesAvailable())
+            return true;
+        if (!show) {
+            m_nLastError = -6;
+            return false;
+        }
+        const QString needText = QLocale().formattedDataSize(need);
+        if (m_host.message(52463, { volume.rootPath(), needText }, MB_OKCANCEL | MB_ICONEXCLAMATION, 54901)
+            != IDOK) {
+            if (!note.isEmpty())
+                m_host.messageText(note, MB_OK | MB_ICONEXCLAMATION);
+            m_nLastError = -6;
+            return false;
+        }
+    }
+}
+
+bool CDesktopSession::MakeWorkingCopy(
+    const QString &path, QString *copy, bool twice, bool show, const QString &note)
+{
+    if (!QFileInfo(path).isFile()) {
+        *copy = pf::loadString(52457);
+        return false;
+    }
+    if (isReadOnlyFile(path) || m_bWorkingCopiesOff) {
+        *copy = path;
+        return true;
+    }
+    if (!CheckFreeSpace(path, twice, show, note)) {
+        *copy = pf::loadString(52935);
+        return false;
+    }
+    // The working copy is made whole under its final name before anyone
+    // uses it: data is copied, flushed and only then handed out.
+    const QFileInfo info(path);
+    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/VD~XXXXXX.tmp"));
+    temp.setAutoRemove(true);
+    int error = 0;
+    if (!temp.open()) {
+        error = EACCES;
+    } else {
+        QFile source(path);
+        if (!source.open(QIODevice::ReadOnly)) {
+            error = EACCES;
+        } else {
+            QByteArray buffer(1 << 16, Qt::Uninitialized);
+            for (;;) {
+                const qint64 n = source.read(buffer.data(), buffer.size());
+                if (n < 0) {
+                    error = EIO;
+                    break;
+                }
+                if (n == 0)
+                    break;
+                if (temp.write(buffer.constData(), n) != n) {
+                    error = ENOSPC;
+                    break;
+                }
+            }
+            if (!error && (!temp.flush() || ::fsync(temp.handle()) != 0))
+                error = errno ? errno : EIO;
+        }
+    }
+    if (error) {
+        m_nLastError = int(pf::win32FromErrno(error));
+        const QString reason = pf::systemErrorText(u32(m_nLastError)).trimmed();
+        *copy = reason.isEmpty() ? pf::loadString(52305) : reason;
+        if (show) {
+            QString text = desktopapp::text(52464, { *copy });
+            if (!note.isEmpty())
+                text += QLatin1Char('\n') + note;
+            m_host.messageText(text, MB_OK | MB_ICONSTOP);
+        }
+        return false;
+    }
+    temp.setAutoRemove(false);
+    *copy = temp.fileName();
+    return true;
+}
+
+ComPtr<CDesktopFileStorage> CDesktopSession::OpenDesktopStorage(
+    const QString &path, bool create, bool show, const QString &displayName, bool confirm)
+{
+    desktopapp::WaitCursor wait;
+    bool readOnly = false;
+    if (!create) {
+        readOnly = isReadOnlyFile(path);
+        if (readOnly && confirm
+            && m_host.message(52296, { displayName }, MB_YESNO | MB_ICONEXCLAMATION, 54901) != IDYES) {
+            m_nLastError = -9;
+            return {};
+        }
+    } else if (QFileInfo::exists(path)) {
+        if (isReadOnlyFile(path)) {
+            if (confirm
+                && m_host.message(52304, { displayName }, MB_YESNO | MB_ICONEXCLAMATION, 54901) != IDYES)
+                return {};
+            QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+        }
+        if (!QFile::remove(path) || isReadOnlyFile(path)) {
+            const QString reason = pf::systemErrorText(pf::win32FromErrno(errno ? errno : EACCES)).trimmed();
+            m_host.message(52306, { displayName, reason.isEmpty() ? pf::loadString(52305) : reason },
+                MB_OK | MB_ICONSTOP);
+            return {};
+        }
+    }
+    HResult r = S_OK;
+    ComPtr<CDesktopFileStorage> container = CDesktopFileStorage::OpenFile(path, create, readOnly, &r);
+    if (r == STG_E_INVALIDHEADER && show) {
+        if (create) {
+            if (m_host.message(52294, { displayName }, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
+                container = CDesktopFileStorage::OpenFile(path, true, false, &r);
+        } else {
+            m_host.message(52293, { displayName }, MB_OK | MB_ICONSTOP);
+            return {};
+        }
+    }
+    if (failed(r)) {
+        m_nLastError = int(win32Of(r));
+        if (show && r != STG_E_INVALIDHEADER) {
+            int detail = 52305;
+            if (r == STG_E_SHAREVIOLATION || r == STG_E_LOCKVIOLATION)
+                detail = 52307;
+            else if (r == STG_E_FILEALREADYEXISTS)
+                detail = 52825;
+            else if (r == STG_E_MEDIUMFULL)
+                detail = 52474;
+            m_host.message(52308, { displayName, pf::loadString(detail) }, MB_OK | MB_ICONSTOP);
+        }
+        return {};
+    }
+    if (create) {
+        if (!container->WriteVersion())
+            return {};
+        container->SetCurrentFormat();
+    } else if (container->CheckVersion() == -3) {
+        m_host.message(52295, { displayName }, MB_OK | MB_ICONSTOP);
+        return {};
+    }
+    m_bReadOnlyUse = readOnly;
+    return container;
+}
+
+bool CDesktopSession::IsStorageChecksummed() const
+{
+    return !m_pStorage || m_pStorage->IsCurrentFormat();
+}
+
+bool CDesktopSession::IsPathAccessible(const QString &path, bool folderIsEnough, bool show, QString *reason)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (info.exists() || (folderIsEnough && QFileInfo(info.absolutePath()).isDir()))
+        return true;
+    const QString text = pf::systemErrorText(pf::win32FromErrno(ENOENT)).trimmed();
+    if (reason)
+        *reason = text;
+    if (show)
+        m_host.message(52477, { path, text }, MB_OK | MB_ICONEXCLAMATION, 54901);
+    return false;
+}
+
+// The working copy takes the desktop file's name; the previous file stays as
+// the backup. The file under the desktop's name is replaced in one rename,
+// so at every moment (also after a crash) it is the old or the new desktop.
+bool CDesktopSession::swapInWorkingCopy(const QString &backup, bool backupRemoved)
+{
+    const QByteArray current = QFile::encodeName(m_strCurrentFile);
+    const QByteArray working = QFile::encodeName(m_strWorkingCopy);
+    int error = syncPath(m_strWorkingCopy);
+    if (!error && backupRemoved) {
+        const QByteArray bak = QFile::encodeName(backup);
+        m_host.saveStep("backup");
+        // A second name for the old file; a copy where links are not offered.
+        if (::link(current.constData(), bak.constData()) != 0) {
+            QFile::remove(backup);
+            if (!QFile::copy(m_strCurrentFile, backup) || syncPath(backup) != 0)
+                error = errno ? errno : EIO;
+        }
+    }
+    if (!error) {
+        m_host.saveStep("rename");
+        if (::rename(working.constData(), current.constData()) != 0)
+            error = errno;
+    }
+    if (error) {
+        // The old file and the working copy stay where they are.
+        m_nLastError = int(pf::win32FromErrno(error));
+        const QString reason = pf::systemErrorText(u32(m_nLastError)).trimmed();
+        m_host.messageText(pf::loadString(54462) + QLatin1Char('\n') + reason, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    syncFolderOf(m_strCurrentFile);
+    m_host.saveStep("renamed");
+    m_strWorkingCopy.clear();
+    return true;
+}
+
+void CDesktopSession::StartAutosaveTimer()
+{
+    m_autosaveTimer->stop();
+    if (m_nAutosaveMode == 2)
+        m_autosaveTimer->start(autosaveIntervalMs());
+}
+
+int CDesktopSession::autosaveIntervalMs() const
+{
+    return m_nAutosaveMinutes * m_autosaveMinuteMs;
+}
+
+bool CDesktopSession::isAutosaveTimerActive() const
+{
+    return m_autosaveTimer->isActive();
+}
+
+void CDesktopSession::closeWorkingCopy()
+{
+    m_pStorage.reset();
+    if (!m_strWorkingCopy.isEmpty() && m_strWorkingCopy != m_strCurrentFile)
+        QFile::remove(m_strWorkingCopy);
+    m_strWorkingCopy.clear();
+    m_fileLock.unlock();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The file dialog that names a new desktop (".zrd").
+//
+// Threading: the main thread. Shown through pf::ui::execModal, so tests
+// answer it by its object name.
+
+#include <QFileDialog>
+
+class CDlgNewDesktopFile : public QFileDialog
+{
+public:
+    // An empty name proposes none.
+    CDlgNewDesktopFile(QWidget *parent, const QString &folder, const QString &name);
+};

@@ -1,0 +1,83 @@
+#include "desktop/app/DlgSetDesktopPassword.h"
+
+#include "desktop/controls/DlgWarningQuestion.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+void showPasswordError(QWidget *parent, const QString &text)
+{
+    CDlgWarningQuestion dlg(parent);
+    dlg.m_strMessage = text;
+    dlg.SetOptions(true, true, 54900);
+    dlg.DoModal();
+}
+
+bool CheckNewPassword(const QString &password, const QString &confirm, QWidget *parent)
+{
+    const char *error = nullptr;
+    if (password != confirm)
+        error = "The confirmed password differs from the entered password. Please enter the same password in "
+                "both "
+                "fields!";
+    else if (password.isEmpty())
+        error = "Password not specified. Please enter password or uncheck \"Protect Desktop file with "
+                "password\"!";
+    else if (confirm.isEmpty())
+        error = "Confirm password not specified. Please reenter the same password!";
+    else if (password.size() < 5 || password.size() > 20)
+        error = "Entered password has incorrect length!\nPlease enter a password with at least 5 characters "
+                "and a "
+                "maximum of 20 characters.";
+    if (!error)
+        return true;
+    showPasswordError(parent, QString::fromLatin1(error));
+    return false;
+}
+
+CDlgSetDesktopPassword::CDlgSetDesktopPassword(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("27113"));
+    setWindowTitle(QStringLiteral("Desktop Password"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(
+        new QLabel(QStringLiteral("To protect desktop file please enter and confirm password."), this));
+    auto masked = [this, layout](const QString &label, int id) {
+        layout->addWidget(new QLabel(label, this));
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QString::number(id));
+        edit->setEchoMode(QLineEdit::Password);
+        layout->addWidget(edit);
+        return edit;
+    };
+    m_edit = masked(QStringLiteral("Enter Password:"), IDC_PASSWORD);
+    m_confirm = masked(QStringLiteral("Confirm Password:"), IDC_CONFIRM);
+    layout->addWidget(new QLabel(
+        QStringLiteral(
+            "NOTE:\tPassword length: 5 - 20 characters\n\t(Remember that passwords are case-sensitive.)"),
+        this));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        m_strPassword = m_edit->text();
+        m_strConfirm = m_confirm->text();
+        if (CheckNewPassword(m_strPassword, m_strConfirm, this))
+            accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+int CDlgSetDesktopPassword::DoModal()
+{
+    m_edit->setText(m_strPassword);
+    m_confirm->setText(m_strConfirm);
+    m_edit->setFocus();
+    return pf::ui::execModal(this);
+}
