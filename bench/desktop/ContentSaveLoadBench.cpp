@@ -13,6 +13,7 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/file/DesktopFileStorage.h"
+#include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/shell/SpecialFolders.h"
@@ -43,15 +44,9 @@ public:
 
     int streamAll(CDesktopFileStorage *file, bool load)
     {
-        using D = CZRO_DesktopManager;
-        using Routine = int (CZRO_DesktopManager::*)(CDesktopFileStorage *, bool, bool, CProgressSink *);
-        static const Routine routines[] = { &D::StreamBitmaps, &D::StreamExportImport, &D::StreamFilters,
-            &D::StreamIcons, &D::StreamHotkeys, &D::StreamRssManager, &D::StreamSearchManager,
-            &D::StreamPanelSkins, &D::StreamStates, &D::StreamTemplates, &D::StreamToolbars,
-            &D::StreamUserTools, &D::StreamLoginManager, &D::StreamPopupManager, &D::StreamPanels };
         int result = 1;
-        for (Routine routine : routines) {
-            const int code = (this->*routine)(file, load, true, nullptr);
+        for (const DesktopStreamRow *row : desktopstreams::saveOrder()) {
+            const int code = Stream(row->bit, file, load, true, nullptr);
             if (code != 1 && result == 1)
                 result = code;
         }

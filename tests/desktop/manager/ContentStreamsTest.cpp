@@ -110,7 +110,7 @@ TEST(ContentStreams, ThreeCabinets_SavedReadAndListedByOlefile)
     {
         DesktopFile file(path, true);
         EXPECT_EQ(saved.StreamPanels(file.get(), false, false, nullptr), 1);
-        EXPECT_EQ(saved.StreamTemplates(file.get(), false, false, nullptr), 1);
+        EXPECT_EQ(saved.Stream(streammask::Templates, file.get(), false, false, nullptr), 1);
         CZR_LinkLibraryHost::Application app;
         app.desktopStorage = [&file]() -> pf::IStorage * {
             file->AddRef();
@@ -167,7 +167,7 @@ TEST(ContentStreams, ThreeCabinets_SavedReadAndListedByOlefile)
     {
         DesktopFile file(path, false);
         EXPECT_EQ(read.StreamPanels(file.get(), true, true, nullptr), 1);
-        EXPECT_EQ(read.StreamTemplates(file.get(), true, true, nullptr), 1);
+        EXPECT_EQ(read.Stream(streammask::Templates, file.get(), true, true, nullptr), 1);
     }
     const std::vector<Shape> after = shapeOf(read.GetCabinetManager());
     ASSERT_EQ(after.size(), before.size());
