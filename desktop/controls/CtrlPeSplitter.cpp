@@ -143,7 +143,7 @@ void CCtrlPeSplitter::DrawPaneCaption(QPainter *p, int row, int column)
     if (cap.isEmpty())
         return;
     if (!p) {
-        update(cap.adjusted(0, 0, 0, 1).toQRect());
+        update(toWidget(cap.adjusted(0, 0, 0, 1)));
         return;
     }
     if (slot.cached != GetPane(row, column)) {

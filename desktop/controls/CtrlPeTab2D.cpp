@@ -81,6 +81,7 @@ CCtrlViewHolder::CCtrlViewHolder(PeTab2DOwner *owner, bool autoDelete)
 
 CCtrlViewHolder::~CCtrlViewHolder()
 {
+    QObject::disconnect(m_gone);
     delete m_control.data();
 }
 
@@ -88,6 +89,7 @@ int CCtrlViewHolder::SetKind(int kind, const CtrlTab2DAppearance *appearance)
 {
     if (kind == m_kind)
         return 0;
+    QObject::disconnect(m_gone);
     delete m_control.data();
     m_control = nullptr;
     m_kind = kind;
@@ -95,6 +97,12 @@ int CCtrlViewHolder::SetKind(int kind, const CtrlTab2DAppearance *appearance)
         return 0;
     m_control = new CCtrlPeTab2D(m_pOwner, false);
     m_control->m_pHolder = this;
+    m_gone = QObject::connect(m_control, &QObject::destroyed, [this] {
+        m_control = nullptr; // going already: never deleted twice
+        m_kind = 0;
+        if (m_bAutoDelete)
+            delete this;
+    });
     if (appearance)
         m_control->SetAppearance(*appearance);
     return 1;
@@ -125,9 +133,10 @@ bool CCtrlViewHolder::Create(QWidget *parent, const QRect &rect, int id)
 
 void CCtrlViewHolder::DestroyWindow()
 {
-    delete m_control.data();
+    QWidget *control = m_control.data();
     m_control = nullptr;
     m_kind = 0;
+    delete control; // with auto delete this deletes the holder too
 }
 
 void CCtrlViewHolder::ShowWindow(bool show)

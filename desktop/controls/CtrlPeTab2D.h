@@ -63,6 +63,8 @@ struct HolderTabDesc
     pf::u32 userData = 0;
 };
 
+// Auto delete: a holder made with new deletes itself once its control's
+// window is destroyed (by its parent or DestroyWindow).
 class CCtrlViewHolder
 {
 public:
@@ -93,4 +95,6 @@ private:
     int m_kind = 0;
     // The control's window may go with its parent first.
     QPointer<CCtrlPeTab2D> m_control;
+    // With auto delete the holder goes after its control's window.
+    QMetaObject::Connection m_gone;
 };

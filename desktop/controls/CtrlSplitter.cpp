@@ -184,7 +184,7 @@ void CCtrlSplitter::UpdateLayout()
 
 void CCtrlSplitter::RecalcLayout()
 {
-    setClientSize(width(), height());
+    syncClient();
     SplitterState::RecalcLayout();
     RepositionPanes();
     update();
@@ -202,8 +202,8 @@ void CCtrlSplitter::RepositionPanes()
                 w->hide();
             continue;
         }
-        if (w->geometry() != r.toQRect())
-            w->setGeometry(r.toQRect());
+        if (w->geometry() != toWidget(r))
+            w->setGeometry(toWidget(r));
         if (!w->isVisible())
             w->show();
     }
@@ -212,7 +212,7 @@ void CCtrlSplitter::RepositionPanes()
 
 void CCtrlSplitter::InitBarPositions()
 {
-    setClientSize(width(), height());
+    syncClient();
     if (SplitterState::InitBarPositions()) {
         RepositionPanes();
         notify(SplitterNotify::barsMoved, -1);
@@ -420,9 +420,9 @@ void CCtrlSplitter::SetActivePane(int row, int column)
     if (m_activePane != cell) {
         const int old = m_activePane;
         m_activePane = cell;
-        update(GetCaptionRect(cell).toQRect());
+        update(toWidget(GetCaptionRect(cell)));
         if (old >= 0)
-            update(GetCaptionRect(old).toQRect());
+            update(toWidget(GetCaptionRect(old)));
     }
 }
 
@@ -470,7 +470,7 @@ void CCtrlSplitter::trackFocus(bool force)
             t->OnSplitterNotify(n);
         }
         m_activePane = -1;
-        update(GetCaptionRect(old).toQRect());
+        update(toWidget(GetCaptionRect(old)));
     }
     m_activePane = cell;
     if (cell >= 0) {
@@ -483,7 +483,7 @@ void CCtrlSplitter::trackFocus(bool force)
             n.value2 = 1;
             t->OnSplitterNotify(n);
         }
-        update(GetCaptionRect(cell).toQRect());
+        update(toWidget(GetCaptionRect(cell)));
     }
 }
 
@@ -550,7 +550,7 @@ void CCtrlSplitter::Serialize(pf::Archive &ar)
 {
     // Deferred: the Desktop Manager's SerializeSplitter (desktop/manager)
     // hands its archive here once the main frame holds a CCtrlSplitter.
-    setClientSize(width(), height());
+    syncClient();
     SplitterState::Serialize(ar, this);
     if (!ar.IsStoring()) {
         UpdateCaptionHeight();
@@ -641,7 +641,7 @@ void CCtrlSplitter::DrawPaneCaption(QPainter *p, int row, int column)
     if (cap.isEmpty())
         return;
     if (!p) {
-        update(cap.adjusted(0, 0, 0, 1).toQRect());
+        update(toWidget(cap.adjusted(0, 0, 0, 1)));
         return;
     }
     if (CaptionEdge) {
@@ -674,10 +674,16 @@ void CCtrlSplitter::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Button));
-    setClientSize(width(), height());
-    if (width() < 2 * BarWidth || height() < 2 * BarWidth + StatusBandHeight + 1) {
-        drawFrame(p, 1, WinRect::fromQRect(rect()));
-        drawFrame(p, 3, WinRect::fromQRect(rect()));
+    if (NcBorderX > 0 || NcBorderY > 0) {
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        p.translate(ncOffset());
+    }
+    syncClient();
+    const WinRect client { 0, 0, clientWidth(), clientHeight() };
+    if (clientWidth() < 2 * BarWidth || clientHeight() < 2 * BarWidth + StatusBandHeight + 1) {
+        drawFrame(p, 1, client);
+        drawFrame(p, 3, client);
         return;
     }
     for (int c = 0; c < 4; ++c) {
@@ -698,6 +704,7 @@ void CCtrlSplitter::paintEvent(QPaintEvent *)
 
 void CCtrlSplitter::paintOverlay(QPainter &p)
 {
+    p.translate(ncOffset());
     const QBrush halftone(palette().color(QPalette::WindowText), Qt::Dense4Pattern);
     if (m_tracking) {
         auto bar = [&](int code, QPoint pos) {
@@ -730,7 +737,7 @@ void CCtrlSplitter::resizeEvent(QResizeEvent *)
     m_overlay->setGeometry(rect());
     if (width() <= 0 || height() <= 0)
         return;
-    setClientSize(width(), height());
+    syncClient();
     if (BarsAtInitial && KeepProportions)
         InitBarPositions();
     else
@@ -821,13 +828,13 @@ int CCtrlSplitter::dragTargetAt(QPoint global, WinRect *rect) const
             auto *frame = static_cast<CCtrlSplitterFrame *>(w);
             for (int c = 0; c < 4; ++c) {
                 if (m_frames[c] == frame) {
-                    const QPoint tl = mapFromGlobal(frame->mapToGlobal(QPoint(0, 0)));
+                    const QPoint tl = mapFromGlobal(frame->mapToGlobal(QPoint(0, 0))) - ncOffset();
                     *rect = { tl.x(), tl.y(), tl.x() + frame->width(), tl.y() + frame->height() };
                     return c;
                 }
             }
         } else if (type == 2 && w == this) {
-            const QPoint p = mapFromGlobal(global);
+            const QPoint p = mapFromGlobal(global) - ncOffset();
             return PaneAtPoint(p.x(), p.y(), rect);
         }
     }
@@ -906,7 +913,7 @@ void CCtrlSplitter::EndCaptionButton(bool accept)
 
 void CCtrlSplitter::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = event->position().toPoint() - ncOffset();
     const int code = HitTest(pos.x(), pos.y());
     if (event->button() == Qt::RightButton) {
         StopTracking(false);
@@ -954,7 +961,7 @@ void CCtrlSplitter::mousePressEvent(QMouseEvent *event)
 
 void CCtrlSplitter::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = event->position().toPoint() - ncOffset();
     if (m_tracking) {
         const WinRect a = paneArea();
         const int x
@@ -1002,7 +1009,7 @@ void CCtrlSplitter::mouseMoveEvent(QMouseEvent *event)
 
 void CCtrlSplitter::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = event->position().toPoint() - ncOffset();
     if (event->button() == Qt::RightButton) {
         const int code = HitTest(pos.x(), pos.y());
         const bool same = m_rightDown && code == m_rightCode && !m_pressed && !m_dragging && !m_tracking;
@@ -1011,7 +1018,7 @@ void CCtrlSplitter::mouseReleaseEvent(QMouseEvent *event)
             const int cell = code & 0xFF;
             if (notify(SplitterNotify::captionRightUp, cell, pos) == 0 && m_windows[cell]) {
                 QContextMenuEvent menu(QContextMenuEvent::Mouse,
-                    m_windows[cell]->mapFromGlobal(mapToGlobal(pos)), mapToGlobal(pos));
+                    m_windows[cell]->mapFromGlobal(mapClientToGlobal(pos)), mapClientToGlobal(pos));
                 QApplication::sendEvent(m_windows[cell], &menu);
             }
         }
@@ -1033,10 +1040,10 @@ void CCtrlSplitter::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     StopTracking(false);
     EndPaneDrag(false);
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = event->position().toPoint() - ncOffset();
     const int code = HitTest(pos.x(), pos.y());
     if (code == hitNothing || (code >= hitBarTop && code <= hitBarCross)) {
-        setClientSize(width(), height());
+        syncClient();
         if (SplitterState::InitBarPositions()) {
             RepositionPanes();
             notify(SplitterNotify::barsMoved, -1);

@@ -132,6 +132,9 @@ public:
     void Serialize(pf::Archive &ar);
 
     int notify(int code, int cell, QPoint point = {}, int value1 = 0, int value2 = 0);
+    // The client area lies inside the non-client border (NcBorderX/Y).
+    QPoint mapClientToGlobal(QPoint client) const { return mapToGlobal(client + ncOffset()); }
+    QRect toWidget(const WinRect &client) const { return client.toQRect().translated(ncOffset()); }
     const QFont &captionFont() const { return m_captionFont; }
     bool isTracking() const { return m_tracking; }
     bool isDragging() const { return m_dragging; }
@@ -158,6 +161,9 @@ protected:
     // The tracker and drag-frame overlay repaints with these.
     friend class SplitterOverlay;
     void paintOverlay(QPainter &p);
+
+    QPoint ncOffset() const { return QPoint(NcBorderX, NcBorderY); }
+    void syncClient() { setClientSize(width() - 2 * NcBorderX, height() - 2 * NcBorderY); }
 
 private:
     void onFocusChanged(QWidget *old, QWidget *now);

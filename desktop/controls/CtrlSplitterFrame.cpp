@@ -56,7 +56,7 @@ bool CCtrlSplitterFrame::Create()
         r = r.adjusted(m_splitter->PaneBorderX - m_splitter->MarginX,
             m_splitter->PaneBorderY - m_splitter->MarginY, m_splitter->MarginX - m_splitter->PaneBorderX,
             m_splitter->MarginY - m_splitter->PaneBorderY);
-        const QPoint tl = m_splitter->mapToGlobal(QPoint(r.left, r.top));
+        const QPoint tl = m_splitter->mapClientToGlobal(QPoint(r.left, r.top));
         resize(std::max(80, r.width()), std::max(60, r.height()));
         move(tl);
     } else {

@@ -136,4 +136,36 @@ TEST(CtrlPeTab2D, ThePanelDecidesAndHearsChanges)
     EXPECT_EQ(c->GetCurRow(), 1);
 }
 
+TEST(CCtrlViewHolder, AnAutoDeleteHolderGoesWithItsControl)
+{
+    struct Watched : CCtrlViewHolder
+    {
+        Watched(bool *gone)
+            : CCtrlViewHolder(nullptr, true)
+            , m_gone(gone)
+        {
+        }
+        ~Watched() override { *m_gone = true; }
+        bool *m_gone;
+    };
+    bool gone = false;
+    {
+        QWidget parent;
+        auto *holder = new Watched(&gone);
+        holder->SetKind(1);
+        holder->Create(&parent, QRect(0, 0, 100, 100), 5);
+        EXPECT_FALSE(gone);
+    }
+    EXPECT_TRUE(gone);
+    // Without auto delete the holder stays and knows its control is gone.
+    CCtrlViewHolder kept(nullptr, false);
+    {
+        QWidget parent;
+        kept.SetKind(1);
+        kept.Create(&parent, QRect(0, 0, 100, 100), 5);
+    }
+    EXPECT_EQ(kept.GetControl(), nullptr);
+    EXPECT_EQ(kept.GetRowCount(), 0);
+}
+
 } // namespace

@@ -352,6 +352,20 @@ TEST(CtrlSplitter, RightClickOnACaptionOffersTheOwnerThenThePane)
     EXPECT_EQ(pane->menus, 1);
 }
 
+TEST(CtrlSplitter, TheNonClientBorderShiftsTheClientArea)
+{
+    Fixture f;
+    f.splitter->NcBorderX = 4;
+    f.splitter->NcBorderY = 3;
+    f.splitter->Refresh();
+    EXPECT_EQ(f.splitter->clientWidth(), 607 - 8);
+    EXPECT_EQ(f.panes[1]->geometry(), f.splitter->GetPaneContentRect(1).toQRect().translated(4, 3));
+    QTest::mouseClick(f.splitter, Qt::LeftButton, {}, f.button(1, SplitterState::hitMaximize) + QPoint(4, 3));
+    EXPECT_EQ(f.splitter->MaximizedPane, 1);
+    const QImage shot = f.splitter->grab().toImage();
+    EXPECT_EQ(shot.pixel(0, 100), f.splitter->palette().color(QPalette::Dark).rgb());
+}
+
 TEST(CtrlSplitter, LayoutRecordRoundTripsThroughTheWindow)
 {
     Fixture f;
