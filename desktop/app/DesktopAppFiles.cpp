@@ -113,4 +113,3 @@ void CDesktopApp::saveStep(const char *step)
     if (m_env.saveStepHook)
         m_env.saveStepHook(step);
 }
-
