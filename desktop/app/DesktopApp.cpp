@@ -70,7 +70,6 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     };
     contentServices().desktopLoading = [this] { return m_bLoading; };
     SetDefaultWindowRect();
-    connect(&m_session, &CDesktopSession::autosaveDue, this, &CDesktopApp::onAutosaveTimer);
     // Idle work: once each time the event queue runs empty.
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance()) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
@@ -290,7 +289,7 @@ bool CDesktopApp::startInstance()
     if (QFileInfo(m_session.currentFolder()).isDir())
         QDir::setCurrent(m_session.currentFolder());
     if (m_session.currentFile().isEmpty())
-        m_strTitle = pf::loadString(52297);
+        m_session.setTitle(pf::loadString(52297));
     if (!m_session.currentFile().isEmpty() && (mask & maskApplication)) {
         ReadApplicationSettings(m_session.currentFile(), true);
         m_rcWindow = FitRectToScreen(m_rcWindow, screenSize());
@@ -352,7 +351,7 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
                     message(52465, { m_session.currentFile() }, MB_OK | MB_ICONSTOP);
                     result = -5;
                 } else {
-                    result = LoadDesktopFile(copy, m_session.currentFile(), mask, true);
+                    result = m_session.LoadDesktopFile(copy, m_session.currentFile(), mask, true);
                 }
             } else {
                 reason = copy;
@@ -360,7 +359,7 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
             SetBusy(false);
             if (result == 1) {
                 addToRecentList(m_session.currentFile());
-                m_strTitle = QFileInfo(m_session.currentFile()).completeBaseName();
+                m_session.setTitle(QFileInfo(m_session.currentFile()).completeBaseName());
             } else {
                 m_session.closeWorkingCopy();
             }
@@ -448,7 +447,7 @@ void CDesktopApp::FinishStartup()
 void CDesktopApp::updateTitle()
 {
     if (m_pMainFrame)
-        m_pMainFrame->setWindowTitle(m_strTitle + QStringLiteral(" - Velunor Desktop"));
+        m_pMainFrame->setWindowTitle(m_session.title() + QStringLiteral(" - Velunor Desktop"));
 }
 
 // ---- idle, commands, busy ----
@@ -481,7 +480,7 @@ void CDesktopApp::SetBusy(bool busy)
 
 void CDesktopApp::MarkIdleCheck()
 {
-    if (m_nReentrancy == 0)
+    if (m_session.reentrancy() == 0)
         m_bIdleCheckPending = true;
 }
 
@@ -599,6 +598,34 @@ CProgressSink *CDesktopApp::progressSink() const
     return m_pMonitor;
 }
 
+void CDesktopApp::setOperation(const QString &text)
+{
+    if (m_pMonitor)
+        m_pMonitor->SetOperation(text);
+}
+
+void CDesktopApp::rememberPlacement()
+{
+    m_rememberedRect = m_rcWindow;
+    m_bRememberedMaximised = m_bMaximised;
+    m_bRememberedFullScreen = m_bFullScreen;
+}
+
+void CDesktopApp::restoreRememberedPlacement()
+{
+    m_rcWindow = m_rememberedRect;
+    m_bMaximised = m_bRememberedMaximised;
+    m_bFullScreen = m_bRememberedFullScreen;
+}
+
+void CDesktopApp::takePendingNewDesktop(QString *file, QString *templatePath)
+{
+    if (m_strPendingNewDesktop.isEmpty())
+        return;
+    *file = std::exchange(m_strPendingNewDesktop, {});
+    *templatePath = std::exchange(m_strPendingTemplate, {});
+}
+
 MessageHost *CDesktopApp::messageHost() const
 {
     return m_messageHost.get();
@@ -689,7 +716,7 @@ bool CDesktopApp::PrepareToClose(bool forced)
         // Desktops are used directly in this mode and saving writes nothing:
         // say so instead of offering a save that would not happen.
         QString text = desktopapp::text(
-            52296, { m_session.currentFile().isEmpty() ? m_strTitle : m_session.currentFile() });
+            52296, { m_session.currentFile().isEmpty() ? m_session.title() : m_session.currentFile() });
         text = text.left(text.lastIndexOf(QLatin1Char('\n')));
         messageText(text, MB_OK | MB_ICONEXCLAMATION, 54901);
         skip = true;
@@ -743,7 +770,7 @@ bool CDesktopApp::PrepareToClose(bool forced)
 
 bool CDesktopApp::CloseDesktop(bool forced)
 {
-    ++m_nReentrancy;
+    m_session.enter();
     m_session.stopAutosaveTimer();
     if (!m_bClosed && m_document) {
         m_bClosed = true;
@@ -751,7 +778,7 @@ bool CDesktopApp::CloseDesktop(bool forced)
         m_session.setStorage({});
         m_session.closeWorkingCopy();
     }
-    --m_nReentrancy;
+    m_session.leave();
     return true;
 }
 
@@ -766,64 +793,6 @@ int CDesktopApp::ExitInstance()
     // Portable clean-up belongs to system integration once it exists.
     // Deferred: the restart after the options ask for one (the options dialog).
     return 0;
-}
-
-// ---- the three application streams ----
-
-namespace {
-// One of the application's records through its row of the stream table.
-int serializeRecord(CDesktopFileStorage *container, u32 bit, bool loading, bool verify, int thrownResult,
-    std::function<void(Archive &)> record)
-{
-    if (!container)
-        return 0;
-    DesktopStreamCall call;
-    call.file = container;
-    call.load = loading;
-    call.verify = verify;
-    call.record = std::move(record);
-    call.thrownResult = thrownResult;
-    return desktopstreams::run(bit, call);
-}
-
-// A failed save leaves no half-written record behind.
-void dropRecord(CDesktopFileStorage *container, u32 bit)
-{
-    if (container)
-        container->DestroyElement(QString::fromLatin1(desktopstreams::find(bit)->name));
-}
-} // namespace
-
-int CDesktopApp::SerializeApplicationStream(CDesktopFileStorage *container, bool loading, bool verify)
-{
-    const int result = serializeRecord(
-        container, streammask::Application, loading, verify, 0, [this](Archive &ar) { Serialize(ar); });
-    if (!loading && (result == 0 || result == -6))
-        dropRecord(container, streammask::Application);
-    return result;
-}
-
-int CDesktopApp::SerializeDesktopStream(CDesktopFileStorage *container, bool loading, bool verify)
-{
-    const int result = serializeRecord(container, streammask::Desktop, loading, verify, -1,
-        [this](Archive &ar) { m_document->SerializeDesktop(ar); });
-    if (loading && result != 1)
-        m_document->ResetDesktopSettings(false);
-    if (!loading && (result == 0 || result == -6))
-        dropRecord(container, streammask::Desktop);
-    return result;
-}
-
-int CDesktopApp::SerializeNameSpaceStream(CDesktopFileStorage *container, bool loading, bool verify)
-{
-    int result = serializeRecord(container, streammask::NameSpace, loading, verify, 0,
-        [this](Archive &ar) { m_document->SerializeNameSpace(ar); });
-    // A namespace record of another version is of no use: it goes.
-    if (result == -1)
-        result = 0;
-    if (result == 0)
-        dropRecord(container, streammask::NameSpace);
-    return result;
 }
 
 void CDesktopApp::Serialize(Archive &ar)
@@ -899,7 +868,7 @@ void CDesktopApp::OnProcessParam(qint64 wParam)
 {
     if (!m_instance)
         return;
-    if (!m_bDesktopShown || m_bBusy || m_bLoading || m_nReentrancy != 0) {
+    if (!m_bDesktopShown || m_bBusy || m_session.isLoading() || m_session.reentrancy() != 0) {
         // Not ready yet: the request waits in the block and comes again.
         QPointer<ipc::InstanceManager> manager = m_instance.get();
         QTimer::singleShot(50, this, [manager, wParam] {

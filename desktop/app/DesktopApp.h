@@ -121,7 +121,7 @@ public:
     // Window placement.
     static DesktopWindowRect DefaultWindowRect(QSize screen);
     static DesktopWindowRect FitRectToScreen(DesktopWindowRect rect, QSize screen);
-    void SetDefaultWindowRect();
+    void SetDefaultWindowRect() override;
     void TrackWindowPlacement();
     void RestoreWindowPlacement();
 
@@ -135,49 +135,55 @@ public:
     {
         return m_session.CheckDesktopFile(path, mask, show);
     }
-    int LoadDesktopFile(
-        const QString &workingCopy, const QString &displayName, pf::u32 mask, bool readOnlyAccepted);
     bool OpenDesktopFile(
-        const QString &path, bool interactive, bool readOnlyAccepted, bool normalOpen, bool startup);
-    bool ReopenDesktopFile(const QString &path, bool show, bool readOnlyAccepted, const QString &note);
-    bool ResetToEmptyDesktop();
-    int ReadApplicationSettings(const QString &path, bool streamIntact);
-    bool RemoveFromRecentList(const QString &path);
+        const QString &path, bool interactive, bool readOnlyAccepted, bool normalOpen, bool startup)
+    {
+        return m_session.OpenDesktopFile(path, interactive, readOnlyAccepted, normalOpen, startup);
+    }
+    bool ReopenDesktopFile(const QString &path, bool show, bool readOnlyAccepted, const QString &note)
+    {
+        return m_session.ReopenDesktopFile(path, show, readOnlyAccepted, note);
+    }
+    int ReadApplicationSettings(const QString &path, bool streamIntact)
+    {
+        return m_session.ReadApplicationSettings(path, streamIntact);
+    }
+    bool RemoveFromRecentList(const QString &path) override;
     QStringList recentFiles() const;
-    void addToRecentList(const QString &path);
+    void addToRecentList(const QString &path) override;
     // The reason text of a check code (empty for codes without one).
-    static QString checkReason(int code);
+    static QString checkReason(int code) { return CDesktopSession::checkReason(code); }
 
     // A message box over the splash, the progress window or the main window;
     // an empty caption is the program's.
     int showMessage(const QString &text, const QString &caption, unsigned style);
 
     // Saving.
-    bool SaveDesktopFile(const QString &target, bool all, bool noReopen);
-    bool SaveDesktopAs();
-    bool SaveDesktopIfModified(int occasion);
-    void SetAutosave(int mode, int minutes);
-    bool NewDesktop(bool atStartup);
+    bool SaveDesktopFile(const QString &target, bool all, bool noReopen)
+    {
+        return m_session.SaveDesktopFile(target, all, noReopen);
+    }
+    bool SaveDesktopAs() { return m_session.SaveDesktopAs(); }
+    bool SaveDesktopIfModified(int occasion) { return m_session.SaveDesktopIfModified(occasion); }
+    void SetAutosave(int mode, int minutes) { m_session.SetAutosave(mode, minutes); }
+    bool NewDesktop(bool atStartup) { return m_session.NewDesktop(atStartup); }
 
     // The password record (asks through the Desktop Password dialog).
-    int CheckDesktopPassword(const QString &path);
+    int CheckDesktopPassword(const QString &path) override;
     bool CheckKeyContainer();
-    DesktopPasswordState &passwordState() { return m_password; }
+    DesktopPasswordState &passwordState() { return m_session.password(); }
 
-    // The three application streams.
-    int SerializeApplicationStream(CDesktopFileStorage *container, bool loading, bool verify);
-    int SerializeDesktopStream(CDesktopFileStorage *container, bool loading, bool verify);
-    int SerializeNameSpaceStream(CDesktopFileStorage *container, bool loading, bool verify);
+    // The window placement's record in the application stream.
     void Serialize(pf::Archive &archive);
 
     // State seen by the frame and by tests.
-    CZR_MainFrame *mainFrame() const;
+    CZR_MainFrame *mainFrame() const override;
     IDesktopDocument *document() const { return m_document.get(); }
     const CDesktopCommandLine &commandLine() const { return m_commandLine; }
     CDesktopSession &session() { return m_session; }
     QString currentFile() const { return m_session.currentFile(); }
     QString workingCopy() const { return m_session.workingCopy(); }
-    QString title() const { return m_strTitle; }
+    QString title() const { return m_session.title(); }
     bool isReadOnlyUse() const { return m_session.isReadOnlyUse(); }
     bool workingCopiesOff() const { return m_session.workingCopiesOff(); }
     bool isFileLocked() const { return m_session.isFileLocked(); }
@@ -191,7 +197,7 @@ public:
     bool isMaximised() const { return m_bMaximised; }
     bool isFullScreen() const { return m_bFullScreen; }
     void setWindowRect(const DesktopWindowRect &r) { m_rcWindow = r; }
-    pf::Profile &profile() const;
+    pf::Profile &profile() const override;
     bool isPortable() const { return m_bPortable; }
 
     const DesktopAppEnvironment &environment() const { return m_env; }
@@ -211,14 +217,21 @@ private:
     void readSettings();
     void readPasswordSettings();
     bool prepareSettingsLocation();
-    void updateTitle();
+    void updateTitle() override;
     void saveStep(const char *step) override;
     int message(int id, const QStringList &texts, unsigned style, int titleId = 54900) override;
     int messageText(const QString &text, unsigned style, int titleId = 54900) override;
-    void showSaveError(const QString &file, const QString &reason);
-    bool createMonitor(int captionId, bool *created);
-    void destroyMonitor(bool created);
-    void onAutosaveTimer();
+    bool createMonitor(int captionId, bool *created) override;
+    void destroyMonitor(bool created) override;
+    // The rest of what the session asks of the application.
+    IDesktopDocument &sessionDocument() override { return *m_document; }
+    bool hasMonitor() const override { return m_pMonitor != nullptr; }
+    void setOperation(const QString &text) override;
+    void setBusy(bool busy) override { SetBusy(busy); }
+    void serializeApplication(pf::Archive &archive) override { Serialize(archive); }
+    void rememberPlacement() override;
+    void restoreRememberedPlacement() override;
+    void takePendingNewDesktop(QString *file, QString *templatePath) override;
     bool startInstance();
     bool checkSingleInstance();
     void onInstanceMessage(const QString &message, qint64 wParam);
@@ -235,9 +248,7 @@ private:
     bool m_bDocumentGiven = false;
     bool m_bDesktopShown = false;
     QString m_strDataFolder;
-    QString m_strTitle;
     bool m_bClosed = false;
-    bool m_bLoading = false;
     bool m_bCloseConfirmed = false;
     bool m_bBusy = false;
     QString m_strTemplatesPath;
@@ -247,12 +258,14 @@ private:
     bool m_bTracking = false;
     CDlgProgress *m_pMonitor = nullptr;
     bool m_bStarting = false;
-    int m_nReentrancy = 0;
     bool m_bCloseCheckDone = false;
     int m_nFirstStart = -1;
     QString m_strPendingNewDesktop;
     QString m_strPendingTemplate;
-    DesktopPasswordState m_password;
+    // The placement kept across a load that replaces it.
+    DesktopWindowRect m_rememberedRect;
+    bool m_bRememberedMaximised = true;
+    bool m_bRememberedFullScreen = false;
     bool m_bIdleCheckPending = false;
     bool m_bTipPending = true;
 

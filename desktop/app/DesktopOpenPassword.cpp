@@ -47,14 +47,14 @@ void CDesktopPasswordPrompt::ShowMonitor()
 
 void CDesktopApp::readPasswordSettings()
 {
-    m_password.unprotectedKey = profile().GetProfileString(QStringLiteral("Settings"),
+    m_session.password().unprotectedKey = profile().GetProfileString(QStringLiteral("Settings"),
         QStringLiteral("Unprotected Key"), DesktopPasswordState::defaultUnprotectedKey());
 }
 
 int CDesktopApp::CheckDesktopPassword(const QString &path)
 {
     CDesktopPasswordPrompt prompt(m_pMainFrame, m_pMonitor);
-    return ::CheckDesktopPassword(path, m_password, prompt);
+    return ::CheckDesktopPassword(path, m_session.password(), prompt);
 }
 
 bool CDesktopApp::CheckKeyContainer()

@@ -65,10 +65,40 @@ CDesktopSession::CDesktopSession(IDesktopSessionHost &host, int autosaveMinuteMs
     , m_autosaveMinuteMs(autosaveMinuteMs)
     , m_autosaveTimer(new QTimer(this))
 {
-    connect(m_autosaveTimer, &QTimer::timeout, this, &CDesktopSession::autosaveDue);
+    connect(m_autosaveTimer, &QTimer::timeout, this, &CDesktopSession::onAutosaveTimer);
 }
 
 CDesktopSession::~CDesktopSession() = default;
+
+QString CDesktopSession::checkReason(int code)
+{
+    switch (code) {
+    case -1:
+        return pf::loadString(52457);
+    case -2:
+        return pf::loadString(52458);
+    case -3:
+        return pf::loadString(52459);
+    case -4:
+        return pf::loadString(52460);
+    case -5:
+        return pf::loadString(52461);
+    case -7:
+        return pf::loadString(52822);
+    case -8:
+        return pf::loadString(52915);
+    case -9:
+        return pf::loadString(52919);
+    case -10:
+        return pf::loadString(52933);
+    case -11:
+        return pf::loadString(52930);
+    case -14:
+        return pf::loadString(52959);
+    default:
+        return {};
+    }
+}
 
 bool CDesktopSession::isReadOnlyFile(const QString &path)
 {
@@ -79,6 +109,12 @@ void CDesktopSession::setAutosave(int mode, int minutes)
 {
     m_nAutosaveMode = mode;
     m_nAutosaveMinutes = minutes;
+}
+
+void CDesktopSession::onAutosaveTimer()
+{
+    if (m_nReentrancy == 0)
+        SaveDesktopIfModified(2);
 }
 
 void CDesktopSession::stopAutosaveTimer()

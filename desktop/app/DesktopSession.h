@@ -2,16 +2,19 @@
 // The open desktop of the program: the desktop file, the working copy beside
 // it that loads and saves work on, the lock that keeps other programs off
 // the file, the open container, the checks a file passes before it is used,
-// the swap of a saved working copy with the file (the previous file kept as
-// ".bak") and the autosave timer.
+// the load and the save with their messages, the swap of a saved working copy
+// with the file (the previous file kept as ".bak"), the password of the open
+// desktop, its title and the autosave.
 //
-// The application runs the load and save sequences (they need its document,
-// progress window and password) on what the session holds. Messages go
-// through the host the application gives (tests answer them through pf::ui).
+// What the session does not own it asks of its host, the application: the
+// document, the progress window, the main window, the window placement, the
+// recent list and the start wizard's pending new desktop. Messages go through
+// the host too (tests answer them through pf::ui).
 //
 // Threading: the user-interface thread only.
 
 #include "desktop/file/DesktopFileStorage.h"
+#include "desktop/file/DesktopPassword.h"
 #include "platform/com/ComPtr.h"
 #include "platform/core/Types.h"
 #include "platform/fs/FileLock.h"
@@ -20,7 +23,14 @@
 #include <QString>
 #include <QStringList>
 
+class CZR_MainFrame;
+class IDesktopDocument;
 class QTimer;
+
+namespace pf {
+class Archive;
+class Profile;
+} // namespace pf
 
 // What the session asks of the application.
 class IDesktopSessionHost
@@ -31,6 +41,31 @@ public:
     virtual int messageText(const QString &text, unsigned style, int titleId = 54900) = 0;
     // Told the step a save has reached (crash tests stop there).
     virtual void saveStep(const char *step) = 0;
+
+    virtual IDesktopDocument &sessionDocument() = 0;
+    virtual CZR_MainFrame *mainFrame() const = 0;
+    virtual pf::Profile &profile() const = 0;
+    // The progress window of a load or save: made when none is up (true in
+    // *created), ended by the one that made it.
+    virtual bool createMonitor(int captionId, bool *created) = 0;
+    virtual void destroyMonitor(bool created) = 0;
+    virtual bool hasMonitor() const = 0;
+    virtual void setOperation(const QString &text) = 0;
+    // Commands are dropped while busy.
+    virtual void setBusy(bool busy) = 0;
+    virtual void updateTitle() = 0;
+    virtual void addToRecentList(const QString &path) = 0;
+    virtual bool RemoveFromRecentList(const QString &path) = 0;
+    // The password check of a file (asks through the Desktop Password dialog).
+    virtual int CheckDesktopPassword(const QString &path) = 0;
+    // The window placement: its record in "ZR Application", the default,
+    // and kept across a load that replaces it.
+    virtual void serializeApplication(pf::Archive &archive) = 0;
+    virtual void SetDefaultWindowRect() = 0;
+    virtual void rememberPlacement() = 0;
+    virtual void restoreRememberedPlacement() = 0;
+    // The new desktop the start wizard set up, taken once (empty: none).
+    virtual void takePendingNewDesktop(QString *file, QString *templatePath) = 0;
 
 protected:
     ~IDesktopSessionHost() = default;
@@ -64,6 +99,31 @@ public:
     void closeWorkingCopy();
     bool IsStorageChecksummed() const;
     static bool isReadOnlyFile(const QString &path);
+    // The reason text of a check code (empty for codes without one).
+    static QString checkReason(int code);
+
+    // ---- loading
+    int LoadDesktopFile(
+        const QString &workingCopy, const QString &displayName, pf::u32 mask, bool readOnlyAccepted);
+    bool OpenDesktopFile(
+        const QString &path, bool interactive, bool readOnlyAccepted, bool normalOpen, bool startup);
+    bool ReopenDesktopFile(const QString &path, bool show, bool readOnlyAccepted, const QString &note);
+    bool ResetToEmptyDesktop();
+    int ReadApplicationSettings(const QString &path, bool streamIntact);
+
+    // ---- saving
+    bool SaveDesktopFile(const QString &target, bool all, bool noReopen);
+    bool SaveDesktopAs();
+    // The autosave of the occasion (1 idle, 2 timed) when it is the mode.
+    bool SaveDesktopIfModified(int occasion);
+    // Stores the settings too and restarts the timer.
+    void SetAutosave(int mode, int minutes);
+    bool NewDesktop(bool atStartup);
+
+    // ---- the application's three records
+    int SerializeApplicationStream(CDesktopFileStorage *container, bool loading, bool verify);
+    int SerializeDesktopStream(CDesktopFileStorage *container, bool loading, bool verify);
+    int SerializeNameSpaceStream(CDesktopFileStorage *container, bool loading, bool verify);
 
     // ---- what is open
     QString currentFile() const { return m_strCurrentFile; }
@@ -85,6 +145,14 @@ public:
     // The system error of the last failure (or a negative check code).
     int lastError() const { return m_nLastError; }
     void setLastError(int error) { m_nLastError = error; }
+    QString title() const { return m_strTitle; }
+    void setTitle(const QString &title) { m_strTitle = title; }
+    DesktopPasswordState &password() { return m_password; }
+    bool isLoading() const { return m_bLoading; }
+    // Loads and saves under way (nested event loops can re-enter).
+    int reentrancy() const { return m_nReentrancy; }
+    void enter() { ++m_nReentrancy; }
+    void leave() { --m_nReentrancy; }
 
     // ---- autosave: 0 off, 1 at idle after a change, 2 every few minutes
     int autosaveMode() const { return m_nAutosaveMode; }
@@ -92,13 +160,11 @@ public:
     void setAutosave(int mode, int minutes);
     // (Re)starts the timer when the mode is timed.
     void StartAutosaveTimer();
+    // The timer's call: a timed autosave unless a load or save runs.
+    void onAutosaveTimer();
     void stopAutosaveTimer();
     bool isAutosaveTimerActive() const;
     int autosaveIntervalMs() const;
-
-signals:
-    // The timed autosave is due.
-    void autosaveDue();
 
 private:
     IDesktopSessionHost &m_host;
@@ -111,6 +177,10 @@ private:
     bool m_bReadOnlyUse = false;
     bool m_bWorkingCopiesOff = false;
     int m_nLastError = 0;
+    QString m_strTitle;
+    DesktopPasswordState m_password;
+    bool m_bLoading = false;
+    int m_nReentrancy = 0;
     int m_nAutosaveMode = 0;
     int m_nAutosaveMinutes = 10;
     QTimer *m_autosaveTimer = nullptr;

@@ -290,10 +290,10 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
         // connection, drag images and Find menu belong to window and shell
         // parts a headless desktop does not have.
         m_panelCount = panelCount == 2 ? 2 : 1;
-        m_firstPanel = new CZR_PanelApp(this, engine);
+        m_firstPanel = new CZR_PanelApp(this, engine, m_services);
         check(m_firstPanel->CreateInSplitter(m_splitter), 54120);
         if (m_panelCount == 2) {
-            m_secondPanel = new CZR_PanelApp(this, engine);
+            m_secondPanel = new CZR_PanelApp(this, engine, m_services);
             check(m_secondPanel->CreateInSplitter(m_splitter), 54121);
         }
         SortManagers();

@@ -1,8 +1,10 @@
 #include "desktop/panels/ZR_PanelApp.h"
 
-CZR_PanelApp::CZR_PanelApp(CZRO_DesktopManager *desktopManager, CShellBrowserEngine *engine)
+CZR_PanelApp::CZR_PanelApp(
+    CZRO_DesktopManager *desktopManager, CShellBrowserEngine *engine, const DesktopServices *services)
     : m_desktopManager(desktopManager)
     , m_engine(engine)
+    , m_services(services)
 {
 }
 

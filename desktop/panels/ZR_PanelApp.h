@@ -10,6 +10,7 @@
 class CProgressSink;
 class CShellBrowserEngine;
 class CZRO_DesktopManager;
+class DesktopServices;
 class CGuid;
 
 namespace pf {
@@ -19,7 +20,9 @@ class Archive;
 class CZR_PanelApp
 {
 public:
-    CZR_PanelApp(CZRO_DesktopManager *desktopManager, CShellBrowserEngine *engine);
+    // The services (the Desktop Manager's, not owned) reach the user.
+    CZR_PanelApp(CZRO_DesktopManager *desktopManager, CShellBrowserEngine *engine,
+        const DesktopServices *services = nullptr);
     virtual ~CZR_PanelApp();
     CZR_PanelApp(const CZR_PanelApp &) = delete;
     CZR_PanelApp &operator=(const CZR_PanelApp &) = delete;
@@ -36,9 +39,11 @@ public:
     // ignored.
     void SetHistorySize(int entries);
     int historySize() const { return m_historySize; }
+    const DesktopServices *services() const { return m_services; }
 
 private:
     CZRO_DesktopManager *m_desktopManager;
     CShellBrowserEngine *m_engine;
+    const DesktopServices *m_services;
     int m_historySize = 10;
 };

@@ -110,6 +110,7 @@ TEST(DesktopManager, GivenServices_TakeItsMessagesAndReachItsManagers)
     ASSERT_TRUE(made.CreateManagers(nullptr, nullptr, 2));
     EXPECT_EQ(made.filterManager()->services(), static_cast<const DesktopServices *>(&services));
     EXPECT_EQ(made.popupManager()->messageHost(), &own);
+    EXPECT_EQ(made.firstPanel()->services(), static_cast<const DesktopServices *>(&services));
     made.DestroyManagers();
 }
 

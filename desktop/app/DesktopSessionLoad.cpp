@@ -1,0 +1,368 @@
+// The session's loads: a file into its working copy with the file locked,
+// the load order with its messages, reopening after a save, the application
+// settings of a file and the application's three records.
+
+#include "desktop/app/DesktopSession.h"
+
+#include "desktop/file/DesktopStreamMask.h"
+
+#include "desktop/app/DesktopApp_p.h"
+#include "desktop/app/DesktopOpenHost.h"
+#include "desktop/app/DlgProgress.h"
+#include "desktop/app/ZR_MainFrame.h"
+#include "desktop/file/ChecksumStreamFile.h"
+#include "desktop/manager/DesktopStreamTable.h"
+#include "platform/core/SystemError.h"
+#include "platform/registry/Profile.h"
+#include "platform/storage/IStorage.h"
+#include "platform/storage/StorageTypes.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStorageInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace pf;
+using namespace pf::ui;
+
+namespace {
+const QString recentSection = QStringLiteral("Recent File List");
+constexpr int recentMax = 8;
+
+} // namespace
+
+int CDesktopSession::LoadDesktopFile(
+    const QString &workingCopy, const QString &displayName, u32 mask, bool readOnlyAccepted)
+{
+    desktopapp::WaitCursor wait;
+    if (workingCopy.isEmpty() || !QFileInfo(workingCopy).isFile()) {
+        setLastError(2); // ERROR_FILE_NOT_FOUND
+        return -2;
+    }
+    auto container = OpenDesktopStorage(workingCopy, false, true, displayName, !readOnlyAccepted);
+    if (!container)
+        return lastError() == -9 ? -9 : -2;
+    ++m_nReentrancy;
+    if (m_host.hasMonitor())
+        m_host.setOperation(pf::loadString(52286));
+    m_host.sessionDocument().ResetDesktopSettings(true);
+    m_host.sessionDocument().ResetDesktop();
+    if (m_host.hasMonitor())
+        m_host.setOperation(pf::loadString(52025));
+    m_bLoading = true;
+
+    int result = 1;
+    try {
+        bool stopped = false;
+        for (const DesktopStreamRow *step : desktopstreams::loadOrder()) {
+            const bool optional = step->rule == StreamLoadRule::AskOptional;
+            if (stopped) {
+                if (optional)
+                    continue;
+                break;
+            }
+            if (!(mask & step->bit)) {
+                m_host.sessionDocument().ResetData(step->bit);
+                continue;
+            }
+            const int r = m_host.sessionDocument().StreamData(step->bit, container.get(), true, true);
+            if (r == 1)
+                continue;
+            if (r == -1) {
+                m_host.message(step->versionText, {}, MB_OK | MB_ICONEXCLAMATION, 54901);
+                if (step->resetOnFailure)
+                    m_host.sessionDocument().ResetData(step->bit);
+                continue;
+            }
+            if (optional && r == -2)
+                continue;
+            const int answer
+                = m_host.message(step->loadFailText, {}, MB_OKCANCEL | MB_ICONEXCLAMATION, 54901);
+            if (step->resetOnFailure)
+                m_host.sessionDocument().ResetData(step->bit);
+            if (step->rule == StreamLoadRule::AskContinue || answer == IDOK)
+                continue;
+            result = -3;
+            stopped = true;
+        }
+        if (m_host.hasMonitor())
+            m_host.setOperation(pf::loadString(52287));
+        if (result == 1) {
+            if (!(mask & streammask::NameSpace) || SerializeNameSpaceStream(container.get(), true, true) != 1)
+                m_host.sessionDocument().ResetNameSpace();
+            if (mask & streammask::Desktop) {
+                const int r = SerializeDesktopStream(container.get(), true, true);
+                if (r == -1)
+                    m_host.message(52226, {}, MB_OK | MB_ICONEXCLAMATION, 54901);
+                else if (r != 1)
+                    m_host.message(52227, {}, MB_OK | MB_ICONEXCLAMATION, 54901);
+            } else {
+                m_host.sessionDocument().ResetDesktopSettings(false);
+            }
+        }
+    } catch (const std::exception &e) {
+        m_host.messageText(QString::fromUtf8(e.what()), MB_OK | MB_ICONEXCLAMATION);
+        result = 0;
+    }
+    if (result == 1) {
+        setStorage(std::move(container));
+    } else {
+        container.reset();
+        ResetToEmptyDesktop();
+    }
+    m_bLoading = false;
+    --m_nReentrancy;
+    return result;
+}
+
+bool CDesktopSession::ResetToEmptyDesktop()
+{
+    m_host.sessionDocument().ResetNameSpace();
+    return m_host.sessionDocument().ResetToEmptyDesktop();
+}
+
+int CDesktopSession::ReadApplicationSettings(const QString &path, bool streamIntact)
+{
+    desktopapp::WaitCursor wait;
+    auto container = OpenDesktopStorage(path, false, true, path, false);
+    if (!container) {
+        m_host.RemoveFromRecentList(path);
+        return -2;
+    }
+    if (SerializeApplicationStream(container.get(), true, streamIntact) != 1)
+        m_host.SetDefaultWindowRect();
+    return 1;
+}
+
+bool CDesktopSession::ReopenDesktopFile(
+    const QString &path, bool show, bool readOnlyAccepted, const QString &note)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    m_fileLock.unlock();
+    u32 mask = streammask::All;
+    int code = CheckDesktopFile(path, &mask, show);
+    if (!show && code == -7)
+        code = 0;
+    if (code != 0) {
+        if (show)
+            m_host.messageText(desktopapp::text(54459, { path, CDesktopSession::checkReason(code) })
+                    + QLatin1Char('\n') + note,
+                MB_OK | MB_ICONEXCLAMATION, 54901);
+        return false;
+    }
+    QString copy;
+    if (!MakeWorkingCopy(path, &copy, true, show, pf::loadString(54460)))
+        return false;
+    setReadOnlyUse(copy == path);
+    setStorage({});
+    if (!isReadOnlyUse() && m_fileLock.tryLock(path) != 0) {
+        QFile::remove(copy);
+        if (show)
+            m_host.messageText(desktopapp::text(54459, { path, CDesktopSession::checkReason(-2) })
+                    + QLatin1Char('\n') + note,
+                MB_OK | MB_ICONEXCLAMATION, 54901);
+        return false;
+    }
+    setStorage(OpenDesktopStorage(copy, false, false, path, !readOnlyAccepted));
+    if (!storage()) {
+        if (copy != path)
+            QFile::remove(copy);
+        m_fileLock.unlock();
+        if (show)
+            m_host.messageText(desktopapp::text(54459, { path, CDesktopSession::checkReason(-2) })
+                    + QLatin1Char('\n') + note,
+                MB_OK | MB_ICONEXCLAMATION, 54901);
+        return false;
+    }
+    setCurrentFile(path);
+    setWorkingCopy(copy);
+    m_strTitle = QFileInfo(path).completeBaseName();
+    setCurrentFolder(QFileInfo(path).absolutePath());
+    QDir::setCurrent(currentFolder());
+    return true;
+}
+
+bool CDesktopSession::OpenDesktopFile(
+    const QString &path, bool interactive, bool readOnlyAccepted, bool normalOpen, bool startup)
+{
+    const bool isCurrent = !currentFile().isEmpty() && path == currentFile();
+    bool reload = false;
+    if (interactive && isCurrent) {
+        if (m_host.message(52312, { path }, MB_YESNO | MB_ICONQUESTION, 54901) != IDYES)
+            return false;
+        reload = true;
+    }
+    if (!readOnlyAccepted && CDesktopSession::isReadOnlyFile(path)) {
+        if (m_host.message(52296, { path }, MB_YESNO | MB_ICONEXCLAMATION, 54901) != IDYES)
+            return false;
+        readOnlyAccepted = true;
+    }
+    m_host.rememberPlacement();
+    // The password of the desktop open now comes back when the new file
+    // does not replace it.
+    const DesktopPasswordState previousPassword = m_password;
+
+    bool save = false;
+    bool all = true;
+    if (interactive && !reload && (!storage() || m_host.sessionDocument().IsDesktopModified())) {
+        save = true;
+        if (workingCopiesOff()) {
+            save = false;
+        } else if (m_host.sessionDocument().AskBeforeSaving() && autosaveMode() == 0
+            && IsStorageChecksummed()) {
+            const int answer = m_host.message(52311, {}, MB_YESNOCANCEL | MB_ICONQUESTION, 54907);
+            if (answer == IDCANCEL)
+                return false;
+            if (answer == IDNO)
+                save = false;
+        }
+    }
+    bool created = false;
+    m_host.createMonitor(52290, &created);
+    if (isCurrent)
+        closeWorkingCopy();
+
+    u32 mask = streammask::All;
+    int code = CheckDesktopFile(path, &mask, true);
+    if (code == 0)
+        code = m_host.CheckDesktopPassword(path);
+    if (code != 0) {
+        m_password = previousPassword;
+        m_host.message(52882, { path, CDesktopSession::checkReason(code) }, MB_OK | MB_ICONSTOP);
+        setLastError(0);
+        m_host.destroyMonitor(created);
+        return false;
+    }
+    QString copy;
+    if (!MakeWorkingCopy(path, &copy, true, true, {})) {
+        m_password = previousPassword;
+        m_host.destroyMonitor(created);
+        return false;
+    }
+    if (reload || isCurrent) {
+        setStorage({});
+        setCurrentFile({});
+    } else if (interactive && save && !SaveDesktopFile({}, all, true)
+        && m_host.sessionDocument().IsDesktopModified()) {
+        if (m_host.message(52479, {}, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+            if (copy != path)
+                QFile::remove(copy);
+            m_password = previousPassword;
+            m_host.destroyMonitor(created);
+            return false;
+        }
+    }
+    // The previous desktop goes: its container, working copy and lock.
+    const QString previousFile = currentFile();
+    closeWorkingCopy();
+    if (m_host.mainFrame())
+        m_host.mainFrame()->hide();
+    setReadOnlyUse(copy == path);
+    m_host.setBusy(true);
+    const int result = LoadDesktopFile(copy, path, mask, readOnlyAccepted);
+    if (result == -2) {
+        if (copy != path)
+            QFile::remove(copy);
+        if (!previousFile.isEmpty())
+            ReopenDesktopFile(previousFile, false, true, pf::loadString(54461));
+        m_password = previousPassword;
+    } else if (result == 1) {
+        setCurrentFile(path);
+        setWorkingCopy(copy);
+        if (!isReadOnlyUse())
+            m_fileLock.tryLock(path);
+        m_strTitle = QFileInfo(path).completeBaseName();
+        setCurrentFolder(QFileInfo(path).absolutePath());
+        QDir::setCurrent(currentFolder());
+        m_host.restoreRememberedPlacement();
+        if (!startup)
+            m_host.sessionDocument().OnDesktopReady(m_host.mainFrame());
+        if (normalOpen)
+            m_host.addToRecentList(path);
+    } else {
+        // A failed or cancelled load leaves an empty, untitled desktop: the
+        // file is not taken as current, so no save writes the empty desktop
+        // over it.
+        if (copy != path)
+            QFile::remove(copy);
+        setCurrentFile({});
+        m_strTitle = pf::loadString(52297);
+        // The empty desktop is not the protected file: its first save must
+        // not carry that file's password unasked.
+        m_password.hasPassword = false;
+        m_password.password.clear();
+        m_password.recordDue = true;
+    }
+    m_host.setBusy(false);
+    if (m_host.mainFrame())
+        m_host.mainFrame()->show();
+    m_host.destroyMonitor(created);
+    m_host.updateTitle();
+    return true;
+}
+
+// ---- the three application streams ----
+
+namespace {
+// One of the application's records through its row of the stream table.
+int serializeRecord(CDesktopFileStorage *container, u32 bit, bool loading, bool verify, int thrownResult,
+    std::function<void(Archive &)> record)
+{
+    if (!container)
+        return 0;
+    DesktopStreamCall call;
+    call.file = container;
+    call.load = loading;
+    call.verify = verify;
+    call.record = std::move(record);
+    call.thrownResult = thrownResult;
+    return desktopstreams::run(bit, call);
+}
+
+// A failed save leaves no half-written record behind.
+void dropRecord(CDesktopFileStorage *container, u32 bit)
+{
+    if (container)
+        container->DestroyElement(QString::fromLatin1(desktopstreams::find(bit)->name));
+}
+} // namespace
+
+int CDesktopSession::SerializeApplicationStream(CDesktopFileStorage *container, bool loading, bool verify)
+{
+    const int result = serializeRecord(container, streammask::Application, loading, verify, 0,
+        [this](Archive &ar) { m_host.serializeApplication(ar); });
+    if (!loading && (result == 0 || result == -6))
+        dropRecord(container, streammask::Application);
+    return result;
+}
+
+int CDesktopSession::SerializeDesktopStream(CDesktopFileStorage *container, bool loading, bool verify)
+{
+    const int result = serializeRecord(container, streammask::Desktop, loading, verify, -1,
+        [this](Archive &ar) { m_host.sessionDocument().SerializeDesktop(ar); });
+    if (loading && result != 1)
+        m_host.sessionDocument().ResetDesktopSettings(false);
+    if (!loading && (result == 0 || result == -6))
+        dropRecord(container, streammask::Desktop);
+    return result;
+}
+
+int CDesktopSession::SerializeNameSpaceStream(CDesktopFileStorage *container, bool loading, bool verify)
+{
+    int result = serializeRecord(container, streammask::NameSpace, loading, verify, 0,
+        [this](Archive &ar) { m_host.sessionDocument().SerializeNameSpace(ar); });
+    // A namespace record of another version is of no use: it goes.
+    if (result == -1)
+        result = 0;
+    if (result == 0)
+        dropRecord(container, streammask::NameSpace);
+    return result;
+}
