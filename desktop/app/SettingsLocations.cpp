@@ -1,5 +1,7 @@
 #include "desktop/app/SettingsLocations.h"
 
+#include "desktop/content/ZR_PathResolver.h"
+
 #include "desktop/app/DesktopApp_p.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "platform/registry/Registry.h"
@@ -100,9 +102,12 @@ QString CSettingsLocations::GetDataFolder(bool portable)
 
 QString CSettingsLocations::ExpandPathPlaceholders(const QString &text)
 {
+    // The path resolver's placeholders; a name without a folder stays as written.
+    CZR_PathResolver *resolver = GetPathResolver();
+    QString expanded;
+    if (!resolver->IsPlainPath(text) && resolver->ExpandPath(text, &expanded, 32768) == pf::S_OK)
+        return expanded;
     QString out = text;
-    out.replace(QLatin1String("%PERSONAL%"), documentsFolder(), Qt::CaseInsensitive);
-    out.replace(QLatin1String("%APPDATA%"), applicationDataFolder(), Qt::CaseInsensitive);
     out.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return out;
 }

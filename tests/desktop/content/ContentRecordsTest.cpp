@@ -8,6 +8,7 @@
 #include "desktop/content/BackgroundSettings.h"
 #include "desktop/content/SkinSettings.h"
 #include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
@@ -439,6 +440,67 @@ TEST_F(ContentRecords, DamagedRecords_GiveAnArchiveErrorOrDropOnlyTheDamage)
     EXPECT_THROW(load(Bytes().u8(1).base(guidOf(2), "Dr", "Dr", "Dr").i32(-1).b,
                      [&](pf::Archive &ar) { negative.Serialize(ar); }),
         pf::ArchiveException);
+}
+
+TEST_F(ContentRecords, ExportRecord_CarriesTheCabinetsTakenIntoTheExport)
+{
+    CZRO_CabinetManager manager;
+    auto *taken = new CZRO_Cabinet;
+    taken->setObjectGuid(guidOf(3));
+    taken->SetName(QStringLiteral("Cab"), true);
+    manager.AddChild(taken, INSERT_LAST);
+    auto *left = new CZRO_Cabinet;
+    left->setObjectGuid(guidOf(4));
+    left->SetName(QStringLiteral("Left"), true);
+    left->SetIncluded(false, true);
+    manager.AddChild(left, INSERT_LAST);
+    const QByteArray cabinet = Bytes()
+                                   .u8(3)
+                                   .base(guidOf(3), "Cab", "Cab", "Cab")
+                                   .u8(2)
+                                   .guid(CGuid())
+                                   .guid(CGuid())
+                                   .guid(CGuid())
+                                   .guid(CGuid())
+                                   .str("")
+                                   .str("")
+                                   .str("")
+                                   .i32(0)
+                                   .b;
+    const QByteArray golden = Bytes().u8(1).i32(1).raw(cabinet).b;
+    int written = 0;
+    EXPECT_EQ(
+        store([&](pf::Archive &ar) { written = manager.WriteExportRecord(ar); }).toHex(), golden.toHex());
+    EXPECT_EQ(written, 1);
+    CZRO_CabinetManager read;
+    int count = 0;
+    load(golden, [&](pf::Archive &ar) { count = read.ReadExportRecord(ar); });
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(read.children().size(), 1u);
+    EXPECT_EQ(read.GetChildAt(0)->objectGuid(), guidOf(3));
+    load(QByteArray(1, '\0'), [&](pf::Archive &ar) { count = read.ReadExportRecord(ar); });
+    EXPECT_EQ(count, 0);
+
+    CZRO_Cabinet nothing;
+    nothing.SetName(QStringLiteral("kept"), true);
+    load(QByteArray(1, '\0'), [&](pf::Archive &ar) { nothing.Serialize(ar); });
+    EXPECT_EQ(nothing.GetName(), QStringLiteral("kept")) << "a version-0 cabinet holds nothing";
+}
+
+TEST_F(ContentRecords, LinkVersionsThreeAndFour)
+{
+    CZR_Link v3, v4;
+    load(Bytes().u8(3).i32(0).str("").str("http://a/").i32(16).str("script").b,
+        [&](pf::Archive &ar) { v3.Serialize(ar); });
+    EXPECT_EQ(v3.script(), QStringLiteral("script"));
+    EXPECT_EQ(v3.frames(), QString());
+    load(
+        Bytes().u8(4).i32(0).str("").str("start").i32(0x4000).str("").str("frames").i32(1).i32(2).raw("ab").b,
+        [&](pf::Archive &ar) { v4.Serialize(ar); });
+    EXPECT_EQ(v4.frames(), QStringLiteral("frames"));
+    EXPECT_TRUE(v4.recordingProtected());
+    EXPECT_EQ(v4.recording(), QByteArray("ab"));
+    EXPECT_EQ(v4.loginId(), CGuid());
 }
 
 } // namespace

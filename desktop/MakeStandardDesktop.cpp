@@ -1,0 +1,74 @@
+// Writes the desktop file a first start offers the user ("Standard.zrd" in
+// "Velunor Data" beside the program): a new desktop saved by the program's
+// own save sequence, with its default content ("Private" / "System" /
+// "Home"). Run by the build; it works in a private home folder, shows no
+// window and answers every question itself.
+//
+//   make_standard_desktop <file>
+
+#include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopAppEnvironment.h"
+#include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/controls/MessageDialogBase.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_standard_desktop <file>\n");
+        return 2;
+    }
+    // The program's settings go to a folder of its own, never the builder's.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    const QByteArray root = home.path().toLocal8Bit();
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_CACHE_HOME", root + "/cache");
+    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QDir().mkpath(QString::fromLocal8Bit(root + "/runtime"));
+    QApplication app(argc, argv);
+    const QString target = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile::remove(target);
+
+    using namespace pf::ui;
+    ModalResponderScope answers([](const ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Dialog)
+            return dynamic_cast<MessageDialogBase *>(r.dialog) ? MessageDialogBase::IDC_NO
+                                                               : int(QDialog::Rejected);
+        const unsigned buttons = r.style & MB_TYPEMASK;
+        return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+    });
+    CDesktopManagerDocument::installAsProgramDocument();
+    DesktopAppEnvironment env;
+    env.splashAllowed = false;
+    env.instanceChannel = QStringLiteral("-");
+    env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
+    env.defaultBrowserQuestion = [](bool *) { return 2; };
+    bool saved = false;
+    {
+        CDesktopApp desktop({}, {}, env);
+        if (desktop.InitInstance())
+            saved = desktop.SaveDesktopFile(target, true, true);
+        desktop.CloseDesktop(true);
+    }
+    CDesktopApp::setDocumentFactory({});
+    if (!saved || !QFileInfo(target).isFile()) {
+        std::fprintf(stderr, "make_standard_desktop: %s was not written\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,111 @@
+// What a section shows of its target: the kind flags the companion
+// libraries read, the default icon, and the automatic names, captions and
+// tooltips that follow the link.
+
+#include "tests/desktop/content/ContentTestSupport.h"
+
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/pidl/PidlHelpers.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace contenttest;
+
+namespace {
+
+class SectionKinds : public ContentTest
+{
+protected:
+    vrtest::TempDir dir;
+};
+
+struct KindRow
+{
+    const char *name;
+    std::function<void(CZRO_Section &, const QString &folder)> link;
+    pf::u32 flags;
+    pf::i32 icon;
+};
+
+TEST_F(SectionKinds, FlagsAndDefaultIconsByTarget)
+{
+    QDir().mkpath(dir.file(QStringLiteral("Folder")));
+    QFile pdf(dir.file(QStringLiteral("Paper.PDF")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.close();
+    QFile text(dir.file(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.close();
+    auto pidl = [](CZRO_Section &s, const QString &path) {
+        const IdList list = PidlFromPath(path);
+        ASSERT_FALSE(list.isNull()) << qPrintable(path);
+        s.SetLinkFromPidl(list.data(), true);
+    };
+    const KindRow rows[] = {
+        { "no link", [](CZRO_Section &, const QString &) {}, 0u, -509 },
+        { "web",
+            [](CZRO_Section &s, const QString &) {
+                s.SetWebLink(QStringLiteral("http://a.example/"), {}, {}, {}, true);
+            },
+            0x20000010u, -492 },
+        { "recording",
+            [](CZRO_Section &s, const QString &) {
+                s.SetRecordingLink(QStringLiteral("http://a/"), "x", false, true);
+            },
+            0x20000080u, -491 },
+        { "folder", [&](CZRO_Section &s, const QString &d) { pidl(s, d + QStringLiteral("/Folder")); },
+            0x20000002u, -496 },
+        { "pdf in capitals",
+            [&](CZRO_Section &s, const QString &d) { pidl(s, d + QStringLiteral("/Paper.PDF")); },
+            0x20000008u, -462 },
+        { "other file", [&](CZRO_Section &s, const QString &d) { pidl(s, d + QStringLiteral("/notes.txt")); },
+            0x20000008u, -495 },
+        { "desktop",
+            [](CZRO_Section &s, const QString &) { s.SetLinkFromPidl(IdList::empty().data(), true); },
+            0x20000001u, -463 },
+    };
+    for (const KindRow &r : rows) {
+        CZRO_Section section;
+        r.link(section, dir.path());
+        EXPECT_EQ(section.GetKindFlags(), r.flags) << r.name;
+        EXPECT_EQ(section.GetDefaultIconGuid(), reservedGuid(r.icon)) << r.name;
+    }
+    CZRO_Section home(nullptr, false, true);
+    home.SetWebLink(QStringLiteral("http://a.example/"), {}, {}, {}, true);
+    EXPECT_EQ(home.GetDefaultIconGuid(), reservedGuid(-508));
+    EXPECT_EQ(home.GetTitle(), QStringLiteral("Home Section: ") + home.GetName());
+}
+
+TEST_F(SectionKinds, AutoRename_FollowsTheLinkAndStaysUniqueInTheDrawer)
+{
+    QDir().mkpath(dir.file(QStringLiteral("Reports.d")));
+    const IdList list = PidlFromPath(dir.file(QStringLiteral("Reports.d")));
+    CZRO_Drawer drawer;
+    auto *first = new CZRO_Section(&drawer);
+    first->SetName(QStringLiteral("One"), true);
+    auto *second = new CZRO_Section(&drawer);
+    second->SetName(QStringLiteral("Two"), true);
+    first->SetLinkFromPidl(list.data(), true);
+    second->SetLinkFromPidl(list.data(), true);
+    EXPECT_EQ(first->sharedLink(), second->sharedLink());
+    EXPECT_TRUE(first->AutoRenameName(false));
+    EXPECT_TRUE(second->AutoRenameName(false));
+    EXPECT_EQ(first->GetName(), QStringLiteral("Reports"));
+    EXPECT_EQ(second->GetName(), QStringLiteral("Reports(1)"));
+    EXPECT_FALSE(first->AutoRenameName(false)) << "a name that already is the unique form stays";
+    EXPECT_FALSE(first->AutoRenameCaption(true)) << "the caption followed the name already";
+    EXPECT_EQ(first->caption(), QStringLiteral("Reports"));
+    EXPECT_TRUE(first->AutoRenameTooltip(true));
+    EXPECT_EQ(first->GetTooltip(), dir.file(QStringLiteral("Reports.d")));
+
+    // A Home section keeps its own texts unless forced.
+    auto *home = new CZRO_Section(&drawer, false, true);
+    home->SetName(QStringLiteral("Home"), true);
+    home->SetLinkFromPidl(list.data(), true);
+    EXPECT_FALSE(home->AutoRenameName(false));
+    EXPECT_EQ(home->GetName(), QStringLiteral("Home"));
+}
+
+} // namespace
