@@ -359,7 +359,8 @@ int CShellBrowserEngine::GetIconIndex(const u8 *list, bool open, int kind)
     if (kind > KindWar || kind == KindUnknown)
         kind = KindFile;
     if (!m_iconSource)
-        return -1; // no image lists without the widget layer
+        // Deferred: the system image lists (the widget layer gives the engine its icon source).
+        return -1;
     if (kind == KindZip) {
         int &cached = m_cachedZipIcon[open ? 1 : 0];
         if (cached < 0)
