@@ -443,3 +443,13 @@ bool CShellBrowserEngine::ParseFtpAddress(const QString &input, IdList *out)
         *out = m_listInternet.concat(parsed);
     return true;
 }
+
+void CShellBrowserEngine::FreePidlArray(u8 **array, int count)
+{
+    if (!array)
+        return;
+    for (int i = 0; i < count; ++i) {
+        shellFree(array[i]);
+        array[i] = nullptr;
+    }
+}

@@ -422,6 +422,19 @@ void CShellBrowserEngine::startWorkerRefresh(std::vector<HTREEITEM> items)
     std::thread(EngineWorker::oneShot, m_shared, this, std::move(items)).detach();
 }
 
+bool CShellBrowserEngine::StartChangedFolderRefresh()
+{
+    for (WatchedFolder &w : m_remoteWatches) {
+        if (!w.changed)
+            continue;
+        if (isBusy())
+            return true; // the rest waits for the next poll
+        w.changed = false;
+        startWorkerRefresh(w.users);
+    }
+    return false;
+}
+
 void CShellBrowserEngine::PollChanges()
 {
     if (!m_watching || m_pollGuard)
@@ -450,18 +463,8 @@ void CShellBrowserEngine::PollChanges()
         m_pollGuard = false;
         return;
     }
-    if (m_changeCountdown > 0 && !isBusy() && --m_changeCountdown == 0) {
-        for (WatchedFolder &w : m_remoteWatches) {
-            if (!w.changed)
-                continue;
-            if (isBusy()) {
-                m_changeCountdown = 1;
-                break;
-            }
-            w.changed = false;
-            startWorkerRefresh(w.users);
-        }
-    }
+    if (m_changeCountdown > 0 && !isBusy() && --m_changeCountdown == 0 && StartChangedFolderRefresh())
+        m_changeCountdown = 1;
     if (!isBusy()) {
         m_idleTime += m_pollPeriod;
         if (m_idleTime >= m_idleThreshold && m_idleTime >= 2 * m_pollPeriod) {

@@ -122,6 +122,10 @@ public:
     int GetItemKind(HTREEITEM item) const;
     int GetItemIconIndex(HTREEITEM item, bool open);
     bool GetItemDisplayInfo(HTREEITEM item, QString *name, int *icon, int *openIcon, bool *shared);
+    // The address-bar name of the item's list; false when it has none.
+    bool GetItemAddressName(HTREEITEM item, QString *name);
+    // GetUIObjectOf of the item's parent folder for its one relative list.
+    bool GetItemUIObject(QWidget *window, HTREEITEM item, const pf::Guid &iid, void **out);
     bool IsArchiveItem(HTREEITEM item) const;
     bool IsArchiveItem(const pf::u8 *list);
     pf::shell::IShellFolder *BindItemFolder(ShellItemData *data);
@@ -166,6 +170,12 @@ public:
     void StartWatching();
     void StopWatching(bool wait);
     int QueueFolderRefresh(const pf::u8 *list);
+    // A folder on a remote mount is polled; false for other folders.
+    bool WatchFolder(ShellItemData *data, HTREEITEM item);
+    // True when a changed folder still waits because a refresh runs.
+    bool StartChangedFolderRefresh();
+    void RenewFolderWatches();
+    void ReleaseWatchUser(HTREEITEM item);
     bool ResetEngine();
     bool isWatching() const { return m_watching; }
     bool isBusy() const;
@@ -192,6 +202,8 @@ public:
     void DeferViewRefreshForPath(const QString &path);
     void RunDeferredViewRefresh();
     bool IsShellFolderEmptyOf(const pf::u8 *list);
+    // Frees each list of the array and nulls its slot.
+    static void FreePidlArray(pf::u8 **array, int count);
 
     // --- Archives as folders ---
     bool IsExtensionEnabled(int code) const;
@@ -269,6 +281,7 @@ private:
     bool lessChild(HTREEITEM a, HTREEITEM b);
     QByteArray fsPathOf(const ShellItemData *data) const;
     void watchFolderOf(HTREEITEM item, ShellItemData *data);
+    unsigned remoteWatchFilter() const;
     void addArchiveFiles(HTREEITEM item, ShellItemData *data, pf::shell::IShellFolder *folder,
         bool listsFiles, std::vector<pf::shell::IdList> *found);
     int childFlagsFor(const ShellItemData *parent, pf::u32 attributes) const;

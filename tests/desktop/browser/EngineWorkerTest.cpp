@@ -3,6 +3,7 @@
 #include "tests/desktop/browser/EngineFixture.h"
 
 #include "desktop/browser/ShellItemTree.h"
+#include "platform/shell/IContextMenu.h"
 
 using namespace pf;
 using namespace pf::shell;
@@ -155,6 +156,54 @@ TEST(ShellItemTree, HandlesAreNeverReusedAndChildrenAreFoundByTheirBytes)
     EXPECT_EQ(deleted.size(), 41u);
     EXPECT_EQ(deleted.back(), root); // children first
     EXPECT_EQ(tree.itemCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EngineTest, AnUnknownHandleGetsTheNeutralAnswers)
+{
+    mkdir(QStringLiteral("d"));
+    makeEngine();
+    const HTREEITEM d = itemOf(root + QStringLiteral("/d"));
+    QString name;
+    ASSERT_TRUE(engine->GetItemAddressName(d, &name));
+    EXPECT_EQ(name, root + QStringLiteral("/d"));
+    void *menu = nullptr;
+    EXPECT_TRUE(engine->GetItemUIObject(nullptr, d, IID_IContextMenu, &menu));
+    if (menu)
+        static_cast<IUnknown *>(menu)->Release();
+
+    const HTREEITEM unknown = 0x7FFFFFF0;
+    EXPECT_EQ(engine->GetItemPidl(unknown), nullptr);
+    EXPECT_EQ(engine->GetItemAttributes(unknown), 0u);
+    EXPECT_EQ(engine->GetItemKind(unknown), -1);
+    EXPECT_EQ(engine->GetItemIconIndex(unknown, false), -1);
+    EXPECT_FALSE(engine->GetItemDisplayInfo(unknown, &name, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(engine->GetItemAddressName(unknown, &name));
+    EXPECT_FALSE(engine->GetItemUIObject(nullptr, unknown, IID_IContextMenu, &menu));
+    EXPECT_EQ(menu, nullptr);
+    EXPECT_EQ(engine->BindItemOwnFolder(unknown), nullptr);
+    EXPECT_EQ(engine->GetFolderOfItem(unknown), nullptr);
+    EXPECT_FALSE(engine->IsArchiveItem(unknown));
+    EXPECT_FALSE(engine->GetItemName(unknown, 0, &name));
+    EXPECT_TRUE(engine->GetItemTargetPath(unknown).isEmpty());
+    EXPECT_FALSE(engine->CanModifyArchive(unknown));
+    EXPECT_TRUE(engine->CheckArchiveItem(nullptr, unknown));
+    EXPECT_EQ(engine->FindChildByPidl(unknown, makeFsItem(ItemKind::Folder, 0, "x").data(), true), 0u);
+    EXPECT_EQ(engine->GetFirstChild(unknown, 0), 0u);
+    EXPECT_FALSE(engine->HasChildren(unknown, 0));
+    // The root's own folder is none, its folder the desktop.
+    EXPECT_EQ(engine->BindItemOwnFolder(engine->tree()->GetRootItem()), nullptr);
+    ComPtr<IShellFolder> desk
+        = ComPtr<IShellFolder>::adopt(engine->GetFolderOfItem(engine->tree()->GetRootItem()));
+    EXPECT_TRUE(desk);
+
+    u8 *lists[3] = { IdList::empty().release(), nullptr, makeFsItem(ItemKind::File, 0, "f").release() };
+    CShellBrowserEngine::FreePidlArray(lists, 3);
+    EXPECT_EQ(lists[0], nullptr);
+    EXPECT_EQ(lists[2], nullptr);
 }
 
 } // namespace
