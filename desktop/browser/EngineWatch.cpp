@@ -4,6 +4,7 @@
 #include "desktop/browser/BrowserLogging.h"
 #include "desktop/browser/EngineShared_p.h"
 #include "desktop/browser/ShellEngineHost.h"
+#include "desktop/linkclient/LinkLibClient.h"
 #include "platform/core/UiThread.h"
 #include "platform/fs/Volumes.h"
 #include "platform/shell/ItemIds.h"
@@ -319,8 +320,28 @@ void CShellBrowserEngine::StopWatching(bool wait)
 bool CShellBrowserEngine::ResetEngine()
 {
     StopWatching(true);
-    // Deferred: detaching the links root and the administrator item (the links library's host hand-over).
+    AttachLinksRoot(false);
+    AttachAdministratorItem(false);
     return CreateTree();
+}
+
+bool CShellBrowserEngine::AttachLinksRoot(bool attach)
+{
+    if (m_listLinksRoot.isNull())
+        return false;
+    if (!attach && m_linksClient)
+        m_linksClient->Release();
+    // Deferred: the links root folder's ILinkFolder host operation and the links client's Attach (links
+    // namespace core).
+    return false;
+}
+
+bool CShellBrowserEngine::AttachAdministratorItem(bool attach)
+{
+    if (m_listAdmin.isNull())
+        return false;
+    // Deferred: the administrator folder's host operation (the outside administrator component's interface).
+    return false;
 }
 
 HResult CShellBrowserEngine::OnChangeNotify(u32 event, const u8 *list1, const u8 *list2)

@@ -5,6 +5,7 @@
 #include "desktop/browser/BrowserLogging.h"
 #include "desktop/browser/EngineShared_p.h"
 #include "desktop/browser/ShellEngineHost.h"
+#include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -219,12 +220,15 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
         m_fileListingFolders.push_back(m_listHistory);
     if (!m_listFavorites.isNull())
         m_fileListingFolders.push_back(m_listFavorites);
-    // Deferred: the links client over the links library's root folder (the links library).
+    // The links root is attached to it when the desktop is loaded.
+    m_linksClient = std::make_unique<CLinkLibClient>();
     return true;
 }
 
 bool CShellBrowserEngine::Shutdown()
 {
+    AttachLinksRoot(false);
+    AttachAdministratorItem(false);
     StopWatching(true);
     unbindArchiveLibrary();
     m_changeQueue.clear();

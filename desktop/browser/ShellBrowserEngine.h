@@ -44,6 +44,7 @@
 #include <vector>
 
 class IShellEngineHost;
+class CLinkLibClient;
 struct FolderReadConfig;
 struct ArchiveCopyHookRecord;
 namespace pf {
@@ -96,6 +97,8 @@ public:
     pf::HResult ShowUrlHistory(QWidget *window, char *buffer, pf::u32 size);
 
     CShellItemTree *tree() const { return m_tree.get(); }
+    // The client over the links library's root folder (made by Create).
+    CLinkLibClient *linksClient() const { return m_linksClient.get(); }
     QObject *treeWindow() const { return m_window.get(); }
 
     // --- Host interface (IHostBrowser) ---
@@ -177,6 +180,10 @@ public:
     void RenewFolderWatches();
     void ReleaseWatchUser(HTREEITEM item);
     bool ResetEngine();
+    // Hands the host interface to the links library's root folder and to
+    // the administrator item (attach) or takes it back.
+    bool AttachLinksRoot(bool attach);
+    bool AttachAdministratorItem(bool attach);
     bool isWatching() const { return m_watching; }
     bool isBusy() const;
     void PollChanges();
@@ -390,6 +397,7 @@ private:
     std::function<qint64()> m_clock;
 
     ArchiveBinding m_archive;
+    std::unique_ptr<CLinkLibClient> m_linksClient;
     pf::dnd::ClipboardAccess *m_clipboard = nullptr;
     std::function<int(const pf::u8 *, bool, int)> m_iconSource;
     int m_cachedZipIcon[2] = { -1, -1 };
