@@ -453,3 +453,63 @@ void CShellBrowserEngine::FreePidlArray(u8 **array, int count)
         array[i] = nullptr;
     }
 }
+
+bool CShellBrowserEngine::HookArchiveView(IUnknown *folder, HTREEITEM item)
+{
+    const ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
+    if (!folder || !d || !(m_archivesShown || m_archiveClassUsable) || !(d->attributes & sfgao::FILESYSTEM)
+        || (d->kind != KindVirtualFolder && d->kind != KindFileSystemFolder) || fsPathOf(d).isEmpty())
+        return false;
+    // Deferred: the archive view hook on the folder object (the folder views' archive hook of the shell
+    // helpers).
+    return false;
+}
+
+bool CShellBrowserEngine::UnhookArchiveView(IUnknown *folder, HTREEITEM item)
+{
+    if (m_hookedItem == item)
+        m_hookedItem = 0;
+    // Deferred: the archive view hook's removal (the folder views' archive hook of the shell helpers).
+    (void)folder;
+    return false;
+}
+
+HResult CShellBrowserEngine::DropOnFolderChild(
+    QWidget *owner, IShellFolder *parent, const u8 *relative, QMimeData *data, u32, int, int, u32 *)
+{
+    if (!owner || !parent || !relative || !data)
+        return E_FAIL;
+    // Deferred: the registered view whose list window is the owner and the child's drop target (the folder
+    // panel views and platform drag and drop).
+    return E_FAIL;
+}
+
+IdList CShellBrowserEngine::TranslateLinksPath(const u8 *list)
+{
+    if (!list || isListEnd(list) || m_listLinksRoot.isNull())
+        return {};
+    const IdList first = IdList::copyFirst(list, 1);
+    const IdList linksItem = makeRootItem(CLSID_LinksRoot);
+    if (itemSize(first.data()) != 20 || m_desktop->CompareIDs(0, first.data(), linksItem.data()) != S_OK)
+        return {};
+    return m_listLinksRoot.concat(IdList::copyOf(list + prefixBytes(list, 1)));
+}
+
+bool CShellBrowserEngine::LinksDataModified()
+{
+    if (m_listLinksRoot.isNull())
+        return false;
+    // Deferred: command 13 of the links root folder's ILinkFolder (links namespace core).
+    return false;
+}
+
+HResult CShellBrowserEngine::SaveLinksData(IStorage *root, bool force)
+{
+    if (!force && !LinksDataModified())
+        return HResult(1);
+    if (m_listLinksRoot.isNull() || !root)
+        return E_FAIL;
+    // Deferred: command 14 of the links root folder's ILinkFolder with a CZR_LinkLibraryHost (links namespace
+    // core).
+    return E_FAIL;
+}

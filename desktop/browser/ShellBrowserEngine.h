@@ -44,11 +44,13 @@
 #include <vector>
 
 class IShellEngineHost;
+class QMimeData;
 class CLinkLibClient;
 struct FolderReadConfig;
 struct ArchiveCopyHookRecord;
 namespace pf {
 class Archive;
+class IStorage;
 namespace dnd {
 class ClipboardAccess;
 }
@@ -184,6 +186,12 @@ public:
     // the administrator item (attach) or takes it back.
     bool AttachLinksRoot(bool attach);
     bool AttachAdministratorItem(bool attach);
+    // A list saved from the desktop's links item, re-rooted at the bookmark
+    // root; null for any other list.
+    pf::shell::IdList TranslateLinksPath(const pf::u8 *list);
+    // S_OK, or 1 when nothing had to be saved; E_FAIL on failure.
+    pf::HResult SaveLinksData(pf::IStorage *root, bool force);
+    bool LinksDataModified();
     bool isWatching() const { return m_watching; }
     bool isBusy() const;
     void PollChanges();
@@ -254,6 +262,12 @@ public:
     static bool IsPidlUnder(const pf::u8 *parent, const pf::u8 *list);
     bool IsDeletedItem(HTREEITEM item) const { return m_deleted.contains(item); }
     bool IsLeafOrVirtualItem(HTREEITEM item) const;
+    // The panel views call these around the creation of a folder's view.
+    bool HookArchiveView(pf::IUnknown *folder, HTREEITEM item);
+    bool UnhookArchiveView(pf::IUnknown *folder, HTREEITEM item);
+    // A drop on a child item of the folder a panel view shows.
+    pf::HResult DropOnFolderChild(QWidget *owner, pf::shell::IShellFolder *parent, const pf::u8 *relative,
+        QMimeData *data, pf::u32 keyState, int x, int y, pf::u32 *effect);
 
     // --- Names, icons and FTP addresses ---
     int GetIconIndex(const pf::u8 *list, bool open, int kind);
@@ -366,6 +380,7 @@ private:
     QByteArray m_desktopDirPath;
     std::vector<pf::shell::IdList> m_fileListingFolders;
     HTREEITEM m_linksRootItem = 0;
+    HTREEITEM m_hookedItem = 0;
 
     // Change watching.
     pf::u32 m_subscription = 0;

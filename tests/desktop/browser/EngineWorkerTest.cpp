@@ -200,6 +200,12 @@ TEST_F(EngineTest, AnUnknownHandleGetsTheNeutralAnswers)
         = ComPtr<IShellFolder>::adopt(engine->GetFolderOfItem(engine->tree()->GetRootItem()));
     EXPECT_TRUE(desk);
 
+    // No links library here: nothing is re-rooted, nothing is saved.
+    const IdList saved = makeRootItem(CLSID_LinksRoot).concat(makeFsItem(ItemKind::Folder, 0, "x"));
+    EXPECT_TRUE(engine->TranslateLinksPath(saved.data()).isNull());
+    EXPECT_EQ(engine->SaveLinksData(nullptr, false), HResult(1));
+    EXPECT_EQ(engine->SaveLinksData(nullptr, true), E_FAIL);
+
     u8 *lists[3] = { IdList::empty().release(), nullptr, makeFsItem(ItemKind::File, 0, "f").release() };
     CShellBrowserEngine::FreePidlArray(lists, 3);
     EXPECT_EQ(lists[0], nullptr);
