@@ -4,7 +4,6 @@
 #include "desktop/browser/BrowserLogging.h"
 #include "desktop/browser/EngineShared_p.h"
 #include "desktop/browser/ShellEngineHost.h"
-#include "desktop/linkclient/LinkLibClient.h"
 #include "platform/core/UiThread.h"
 #include "platform/fs/Volumes.h"
 #include "platform/shell/ItemIds.h"
@@ -329,8 +328,6 @@ bool CShellBrowserEngine::AttachLinksRoot(bool attach)
 {
     if (m_listLinksRoot.isNull())
         return false;
-    if (!attach && m_linksClient)
-        m_linksClient->Release();
     // Deferred: the links root folder's ILinkFolder host operation and the links client's Attach (links
     // namespace core).
     return false;

@@ -5,7 +5,6 @@
 #include "desktop/browser/BrowserLogging.h"
 #include "desktop/browser/EngineShared_p.h"
 #include "desktop/browser/ShellEngineHost.h"
-#include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -220,8 +219,8 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
         m_fileListingFolders.push_back(m_listHistory);
     if (!m_listFavorites.isNull())
         m_fileListingFolders.push_back(m_listFavorites);
-    // The links root is attached to it when the desktop is loaded.
-    m_linksClient = std::make_unique<CLinkLibClient>();
+    // Deferred: the links client (CLinkLibClient) over the links library's root folder, made here once the
+    // engine may stand on the desktop objects it needs (links namespace core).
     return true;
 }
 

@@ -45,7 +45,6 @@
 
 class IShellEngineHost;
 class QMimeData;
-class CLinkLibClient;
 struct FolderReadConfig;
 struct ArchiveCopyHookRecord;
 namespace pf {
@@ -99,8 +98,6 @@ public:
     pf::HResult ShowUrlHistory(QWidget *window, char *buffer, pf::u32 size);
 
     CShellItemTree *tree() const { return m_tree.get(); }
-    // The client over the links library's root folder (made by Create).
-    CLinkLibClient *linksClient() const { return m_linksClient.get(); }
     QObject *treeWindow() const { return m_window.get(); }
 
     // --- Host interface (IHostBrowser) ---
@@ -412,7 +409,6 @@ private:
     std::function<qint64()> m_clock;
 
     ArchiveBinding m_archive;
-    std::unique_ptr<CLinkLibClient> m_linksClient;
     pf::dnd::ClipboardAccess *m_clipboard = nullptr;
     std::function<int(const pf::u8 *, bool, int)> m_iconSource;
     int m_cachedZipIcon[2] = { -1, -1 };
