@@ -232,6 +232,8 @@ bool CShellBrowserEngine::isBusy() const
 bool CShellBrowserEngine::isRemotePath(const QByteArray &path) const
 {
     const QString p = QFile::decodeName(path);
+    if (m_remoteTest)
+        return m_remoteTest(p);
     QString best;
     for (const QString &root : volumeRoots()) {
         const bool under = root == QLatin1String("/") || p == root || p.startsWith(root + QLatin1Char('/'));

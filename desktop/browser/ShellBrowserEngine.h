@@ -77,6 +77,9 @@ public:
     // The clock of the folder-access cache (steady milliseconds).
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     void setClipboard(pf::dnd::ClipboardAccess *clipboard) { m_clipboard = clipboard; }
+    // Which folders lie on remote mounts (default: the mount table's nfs,
+    // cifs, smb3 and sshfs volumes); tests name their own.
+    void setRemoteFolderTest(std::function<bool(const QString &)> test) { m_remoteTest = std::move(test); }
     // How long StopWatching waits for the worker (5000 ms).
     void setStopTimeout(int ms) { m_stopTimeoutMs = ms; }
     // Called on the worker for each entry it reads (tests hold it there).
@@ -407,6 +410,7 @@ private:
     bool m_lastResult = false;
     qint64 m_lastTime = 0;
     std::function<qint64()> m_clock;
+    std::function<bool(const QString &)> m_remoteTest;
 
     ArchiveBinding m_archive;
     pf::dnd::ClipboardAccess *m_clipboard = nullptr;

@@ -129,6 +129,25 @@ TEST_F(Handlers, AFolderRefreshOnTheWorkerBringsTheBranchToTheDisk)
     engine->StopWatching(true);
 }
 
+TEST_F(EngineTest, AFolderOnARemoteMountIsPolledAndRefreshedOnAWorker)
+{
+    mkdir(QStringLiteral("net/a"));
+    makeEngine();
+    const QString net = root + QStringLiteral("/net");
+    engine->setRemoteFolderTest(
+        [net](const QString &p) { return p == net || p.startsWith(net + QLatin1Char('/')); });
+    const HTREEITEM item = itemOf(net);
+    engine->tree()->Expand(item);
+    engine->StartWatching();
+    recorder->log.clear();
+    mkdir(QStringLiteral("net/b"));
+    // No notice tells of it: the poll sees the folder's time move, waits two
+    // polls and refreshes the folder on a worker.
+    ASSERT_TRUE(waitPumping([&] { return !recorder->log.isEmpty(); }, 5000));
+    EXPECT_EQ(recorder->log, QStringList({ "added b" }));
+    engine->StopWatching(true);
+}
+
 TEST(ShellItemTree, HandlesAreNeverReusedAndChildrenAreFoundByTheirBytes)
 {
     CShellItemTree tree;
