@@ -99,14 +99,7 @@ bool CShellBrowserEngine::SetFileOption(i32 value, bool apply)
 
 void CShellBrowserEngine::ApplyArchiveOptions()
 {
-    // The remote folders' watches take the new file option.
-    for (WatchedFolder &w : m_remoteWatches) {
-        w.watch = std::make_unique<DirWatch>(QFile::decodeName(w.path), false,
-            DirWatch::Folders
-                | ((m_fileOption && (m_archivesShown || m_archiveClassUsable)) ? unsigned(DirWatch::Names)
-                                                                               : 0u));
-        w.watch->changedByTime();
-    }
+    RenewFolderWatches();
     RefreshTreeItem(m_tree ? m_tree->GetRootItem() : 0, false);
 }
 

@@ -309,32 +309,51 @@ void CShellBrowserEngine::RefreshItemAttributes(ShellItemData *data)
         data->attributes |= sfgao::HASSUBFOLDER;
 }
 
+unsigned CShellBrowserEngine::remoteWatchFilter() const
+{
+    return DirWatch::Folders
+        | ((m_fileOption && (m_archivesShown || m_archiveClassUsable)) ? unsigned(DirWatch::Names) : 0u);
+}
+
+bool CShellBrowserEngine::WatchFolder(ShellItemData *data, HTREEITEM item)
+{
+    const QByteArray path = fsPathOf(data);
+    if (path.isEmpty() || !isRemotePath(path))
+        return false;
+    // Remote mounts send no inotify events: their folders are polled. Two
+    // items that show one folder share its record.
+    for (WatchedFolder &w : m_remoteWatches) {
+        if (w.path == path) {
+            w.users.push_back(item);
+            return true;
+        }
+    }
+    WatchedFolder w;
+    w.path = path;
+    w.watch = std::make_unique<DirWatch>(QFile::decodeName(path), false, remoteWatchFilter());
+    w.watch->changedByTime();
+    w.users.push_back(item);
+    m_remoteWatches.push_back(std::move(w));
+    return true;
+}
+
+void CShellBrowserEngine::RenewFolderWatches()
+{
+    for (WatchedFolder &w : m_remoteWatches) {
+        w.watch = std::make_unique<DirWatch>(QFile::decodeName(w.path), false, remoteWatchFilter());
+        w.watch->changedByTime();
+    }
+}
+
 void CShellBrowserEngine::watchFolderOf(HTREEITEM item, ShellItemData *data)
 {
     if (!(data->attributes & sfgao::FILESYSTEM) || !(data->attributes & sfgao::FOLDER))
         return;
+    if (WatchFolder(data, item))
+        return;
     const QByteArray path = fsPathOf(data);
     if (path.isEmpty())
         return;
-    if (isRemotePath(path)) {
-        // Remote mounts send no inotify events: their folders are polled.
-        for (WatchedFolder &w : m_remoteWatches) {
-            if (w.path == path) {
-                w.users.push_back(item);
-                return;
-            }
-        }
-        WatchedFolder w;
-        w.path = path;
-        w.watch = std::make_unique<DirWatch>(QFile::decodeName(path), false,
-            DirWatch::Folders
-                | ((m_fileOption && (m_archivesShown || m_archiveClassUsable)) ? unsigned(DirWatch::Names)
-                                                                               : 0u));
-        w.watch->changedByTime();
-        w.users.push_back(item);
-        m_remoteWatches.push_back(std::move(w));
-        return;
-    }
     int &users = m_watchedPaths[path];
     if (users++ == 0 && m_watcher)
         m_watcher->watch(QFile::decodeName(path));

@@ -359,7 +359,8 @@ int CShellBrowserEngine::GetIconIndex(const u8 *list, bool open, int kind)
     if (kind > KindWar || kind == KindUnknown)
         kind = KindFile;
     if (!m_iconSource)
-        return -1; // no image lists without the widget layer
+        // Deferred: the system image lists (the widget layer gives the engine its icon source).
+        return -1;
     if (kind == KindZip) {
         int &cached = m_cachedZipIcon[open ? 1 : 0];
         if (cached < 0)
@@ -441,4 +442,74 @@ bool CShellBrowserEngine::ParseFtpAddress(const QString &input, IdList *out)
     if (out)
         *out = m_listInternet.concat(parsed);
     return true;
+}
+
+void CShellBrowserEngine::FreePidlArray(u8 **array, int count)
+{
+    if (!array)
+        return;
+    for (int i = 0; i < count; ++i) {
+        shellFree(array[i]);
+        array[i] = nullptr;
+    }
+}
+
+bool CShellBrowserEngine::HookArchiveView(IUnknown *folder, HTREEITEM item)
+{
+    const ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
+    if (!folder || !d || !(m_archivesShown || m_archiveClassUsable) || !(d->attributes & sfgao::FILESYSTEM)
+        || (d->kind != KindVirtualFolder && d->kind != KindFileSystemFolder) || fsPathOf(d).isEmpty())
+        return false;
+    // Deferred: the archive view hook on the folder object (the folder views' archive hook of the shell
+    // helpers).
+    return false;
+}
+
+bool CShellBrowserEngine::UnhookArchiveView(IUnknown *folder, HTREEITEM item)
+{
+    if (m_hookedItem == item)
+        m_hookedItem = 0;
+    // Deferred: the archive view hook's removal (the folder views' archive hook of the shell helpers).
+    (void)folder;
+    return false;
+}
+
+HResult CShellBrowserEngine::DropOnFolderChild(
+    QWidget *owner, IShellFolder *parent, const u8 *relative, QMimeData *data, u32, int, int, u32 *)
+{
+    if (!owner || !parent || !relative || !data)
+        return E_FAIL;
+    // Deferred: the registered view whose list window is the owner and the child's drop target (the folder
+    // panel views and platform drag and drop).
+    return E_FAIL;
+}
+
+IdList CShellBrowserEngine::TranslateLinksPath(const u8 *list)
+{
+    if (!list || isListEnd(list) || m_listLinksRoot.isNull())
+        return {};
+    const IdList first = IdList::copyFirst(list, 1);
+    const IdList linksItem = makeRootItem(CLSID_LinksRoot);
+    if (itemSize(first.data()) != 20 || m_desktop->CompareIDs(0, first.data(), linksItem.data()) != S_OK)
+        return {};
+    return m_listLinksRoot.concat(IdList::copyOf(list + prefixBytes(list, 1)));
+}
+
+bool CShellBrowserEngine::LinksDataModified()
+{
+    if (m_listLinksRoot.isNull())
+        return false;
+    // Deferred: command 13 of the links root folder's ILinkFolder (links namespace core).
+    return false;
+}
+
+HResult CShellBrowserEngine::SaveLinksData(IStorage *root, bool force)
+{
+    if (!force && !LinksDataModified())
+        return HResult(1);
+    if (m_listLinksRoot.isNull() || !root)
+        return E_FAIL;
+    // Deferred: command 14 of the links root folder's ILinkFolder with a CZR_LinkLibraryHost (links namespace
+    // core).
+    return E_FAIL;
 }

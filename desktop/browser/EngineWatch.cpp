@@ -232,6 +232,8 @@ bool CShellBrowserEngine::isBusy() const
 bool CShellBrowserEngine::isRemotePath(const QByteArray &path) const
 {
     const QString p = QFile::decodeName(path);
+    if (m_remoteTest)
+        return m_remoteTest(p);
     QString best;
     for (const QString &root : volumeRoots()) {
         const bool under = root == QLatin1String("/") || p == root || p.startsWith(root + QLatin1Char('/'));
@@ -319,8 +321,26 @@ void CShellBrowserEngine::StopWatching(bool wait)
 bool CShellBrowserEngine::ResetEngine()
 {
     StopWatching(true);
-    // Deferred: detaching the links root and the administrator item (the links library's host hand-over).
+    AttachLinksRoot(false);
+    AttachAdministratorItem(false);
     return CreateTree();
+}
+
+bool CShellBrowserEngine::AttachLinksRoot(bool attach)
+{
+    if (m_listLinksRoot.isNull())
+        return false;
+    // Deferred: the links root folder's ILinkFolder host operation and the links client's Attach (links
+    // namespace core).
+    return false;
+}
+
+bool CShellBrowserEngine::AttachAdministratorItem(bool attach)
+{
+    if (m_listAdmin.isNull())
+        return false;
+    // Deferred: the administrator folder's host operation (the outside administrator component's interface).
+    return false;
 }
 
 HResult CShellBrowserEngine::OnChangeNotify(u32 event, const u8 *list1, const u8 *list2)
@@ -422,6 +442,19 @@ void CShellBrowserEngine::startWorkerRefresh(std::vector<HTREEITEM> items)
     std::thread(EngineWorker::oneShot, m_shared, this, std::move(items)).detach();
 }
 
+bool CShellBrowserEngine::StartChangedFolderRefresh()
+{
+    for (WatchedFolder &w : m_remoteWatches) {
+        if (!w.changed)
+            continue;
+        if (isBusy())
+            return true; // the rest waits for the next poll
+        w.changed = false;
+        startWorkerRefresh(w.users);
+    }
+    return false;
+}
+
 void CShellBrowserEngine::PollChanges()
 {
     if (!m_watching || m_pollGuard)
@@ -450,18 +483,8 @@ void CShellBrowserEngine::PollChanges()
         m_pollGuard = false;
         return;
     }
-    if (m_changeCountdown > 0 && !isBusy() && --m_changeCountdown == 0) {
-        for (WatchedFolder &w : m_remoteWatches) {
-            if (!w.changed)
-                continue;
-            if (isBusy()) {
-                m_changeCountdown = 1;
-                break;
-            }
-            w.changed = false;
-            startWorkerRefresh(w.users);
-        }
-    }
+    if (m_changeCountdown > 0 && !isBusy() && --m_changeCountdown == 0 && StartChangedFolderRefresh())
+        m_changeCountdown = 1;
     if (!isBusy()) {
         m_idleTime += m_pollPeriod;
         if (m_idleTime >= m_idleThreshold && m_idleTime >= 2 * m_pollPeriod) {

@@ -5,6 +5,7 @@
 #include "desktop/browser/BrowserLogging.h"
 #include "desktop/browser/EngineShared_p.h"
 #include "desktop/browser/ShellEngineHost.h"
+#include "desktop/pidl/PidlHelpers.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/registry/Profile.h"
@@ -218,12 +219,15 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
         m_fileListingFolders.push_back(m_listHistory);
     if (!m_listFavorites.isNull())
         m_fileListingFolders.push_back(m_listFavorites);
-    // Deferred: the links client over the links library's root folder (the links library).
+    // Deferred: the links client (CLinkLibClient) over the links library's root folder, made here once the
+    // engine may stand on the desktop objects it needs (links namespace core).
     return true;
 }
 
 bool CShellBrowserEngine::Shutdown()
 {
+    AttachLinksRoot(false);
+    AttachAdministratorItem(false);
     StopWatching(true);
     unbindArchiveLibrary();
     m_changeQueue.clear();
@@ -646,16 +650,44 @@ void CShellBrowserEngine::ReleaseItemData(HTREEITEM item, ShellItemData *data)
                 m_watcher->unwatch(QFile::decodeName(path));
             m_watchedPaths.erase(it);
         }
-        for (auto w = m_remoteWatches.begin(); w != m_remoteWatches.end(); ++w) {
-            auto u = std::find(w->users.begin(), w->users.end(), item);
-            if (u == w->users.end())
-                continue;
-            w->users.erase(u);
-            if (w->users.empty())
-                m_remoteWatches.erase(w);
-            break;
-        }
+        ReleaseWatchUser(item);
     }
+}
+
+void CShellBrowserEngine::ReleaseWatchUser(HTREEITEM item)
+{
+    for (auto w = m_remoteWatches.begin(); w != m_remoteWatches.end(); ++w) {
+        auto u = std::find(w->users.begin(), w->users.end(), item);
+        if (u == w->users.end())
+            continue;
+        w->users.erase(u);
+        if (w->users.empty())
+            m_remoteWatches.erase(w);
+        return;
+    }
+}
+
+bool CShellBrowserEngine::GetItemAddressName(HTREEITEM item, QString *name)
+{
+    const ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
+    if (!d || !name)
+        return false;
+    bool ok = false;
+    *name = GetPidlAddressName(d->absolute.data(), &ok);
+    return ok;
+}
+
+bool CShellBrowserEngine::GetItemUIObject(QWidget *window, HTREEITEM item, const Guid &iid, void **out)
+{
+    if (!out)
+        return false;
+    *out = nullptr;
+    const ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
+    if (!d)
+        return false;
+    IShellFolder *f = d->parentFolder ? d->parentFolder.get() : m_desktop.get();
+    const u8 *rel = d->relative.data();
+    return succeeded(f->GetUIObjectOf(window, 1, &rel, iid, out)) && *out;
 }
 
 QByteArray CShellBrowserEngine::fsPathOf(const ShellItemData *data) const

@@ -44,10 +44,12 @@
 #include <vector>
 
 class IShellEngineHost;
+class QMimeData;
 struct FolderReadConfig;
 struct ArchiveCopyHookRecord;
 namespace pf {
 class Archive;
+class IStorage;
 namespace dnd {
 class ClipboardAccess;
 }
@@ -75,6 +77,9 @@ public:
     // The clock of the folder-access cache (steady milliseconds).
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     void setClipboard(pf::dnd::ClipboardAccess *clipboard) { m_clipboard = clipboard; }
+    // Which folders lie on remote mounts (default: the mount table's nfs,
+    // cifs, smb3 and sshfs volumes); tests name their own.
+    void setRemoteFolderTest(std::function<bool(const QString &)> test) { m_remoteTest = std::move(test); }
     // How long StopWatching waits for the worker (5000 ms).
     void setStopTimeout(int ms) { m_stopTimeoutMs = ms; }
     // Called on the worker for each entry it reads (tests hold it there).
@@ -122,6 +127,10 @@ public:
     int GetItemKind(HTREEITEM item) const;
     int GetItemIconIndex(HTREEITEM item, bool open);
     bool GetItemDisplayInfo(HTREEITEM item, QString *name, int *icon, int *openIcon, bool *shared);
+    // The address-bar name of the item's list; false when it has none.
+    bool GetItemAddressName(HTREEITEM item, QString *name);
+    // GetUIObjectOf of the item's parent folder for its one relative list.
+    bool GetItemUIObject(QWidget *window, HTREEITEM item, const pf::Guid &iid, void **out);
     bool IsArchiveItem(HTREEITEM item) const;
     bool IsArchiveItem(const pf::u8 *list);
     pf::shell::IShellFolder *BindItemFolder(ShellItemData *data);
@@ -166,7 +175,23 @@ public:
     void StartWatching();
     void StopWatching(bool wait);
     int QueueFolderRefresh(const pf::u8 *list);
+    // A folder on a remote mount is polled; false for other folders.
+    bool WatchFolder(ShellItemData *data, HTREEITEM item);
+    // True when a changed folder still waits because a refresh runs.
+    bool StartChangedFolderRefresh();
+    void RenewFolderWatches();
+    void ReleaseWatchUser(HTREEITEM item);
     bool ResetEngine();
+    // Hands the host interface to the links library's root folder and to
+    // the administrator item (attach) or takes it back.
+    bool AttachLinksRoot(bool attach);
+    bool AttachAdministratorItem(bool attach);
+    // A list saved from the desktop's links item, re-rooted at the bookmark
+    // root; null for any other list.
+    pf::shell::IdList TranslateLinksPath(const pf::u8 *list);
+    // S_OK, or 1 when nothing had to be saved; E_FAIL on failure.
+    pf::HResult SaveLinksData(pf::IStorage *root, bool force);
+    bool LinksDataModified();
     bool isWatching() const { return m_watching; }
     bool isBusy() const;
     void PollChanges();
@@ -192,6 +217,8 @@ public:
     void DeferViewRefreshForPath(const QString &path);
     void RunDeferredViewRefresh();
     bool IsShellFolderEmptyOf(const pf::u8 *list);
+    // Frees each list of the array and nulls its slot.
+    static void FreePidlArray(pf::u8 **array, int count);
 
     // --- Archives as folders ---
     bool IsExtensionEnabled(int code) const;
@@ -235,6 +262,12 @@ public:
     static bool IsPidlUnder(const pf::u8 *parent, const pf::u8 *list);
     bool IsDeletedItem(HTREEITEM item) const { return m_deleted.contains(item); }
     bool IsLeafOrVirtualItem(HTREEITEM item) const;
+    // The panel views call these around the creation of a folder's view.
+    bool HookArchiveView(pf::IUnknown *folder, HTREEITEM item);
+    bool UnhookArchiveView(pf::IUnknown *folder, HTREEITEM item);
+    // A drop on a child item of the folder a panel view shows.
+    pf::HResult DropOnFolderChild(QWidget *owner, pf::shell::IShellFolder *parent, const pf::u8 *relative,
+        QMimeData *data, pf::u32 keyState, int x, int y, pf::u32 *effect);
 
     // --- Names, icons and FTP addresses ---
     int GetIconIndex(const pf::u8 *list, bool open, int kind);
@@ -269,6 +302,7 @@ private:
     bool lessChild(HTREEITEM a, HTREEITEM b);
     QByteArray fsPathOf(const ShellItemData *data) const;
     void watchFolderOf(HTREEITEM item, ShellItemData *data);
+    unsigned remoteWatchFilter() const;
     void addArchiveFiles(HTREEITEM item, ShellItemData *data, pf::shell::IShellFolder *folder,
         bool listsFiles, std::vector<pf::shell::IdList> *found);
     int childFlagsFor(const ShellItemData *parent, pf::u32 attributes) const;
@@ -346,6 +380,7 @@ private:
     QByteArray m_desktopDirPath;
     std::vector<pf::shell::IdList> m_fileListingFolders;
     HTREEITEM m_linksRootItem = 0;
+    HTREEITEM m_hookedItem = 0;
 
     // Change watching.
     pf::u32 m_subscription = 0;
@@ -375,6 +410,7 @@ private:
     bool m_lastResult = false;
     qint64 m_lastTime = 0;
     std::function<qint64()> m_clock;
+    std::function<bool(const QString &)> m_remoteTest;
 
     ArchiveBinding m_archive;
     pf::dnd::ClipboardAccess *m_clipboard = nullptr;

@@ -196,7 +196,10 @@ TEST_F(Archives, AnOperationDoneDuringARefreshRunsAfterIt)
     fake<void (*)(QObject *, u32, const char *)>("FakeArchive_SendCopyHook")(
         engine->treeWindow(), 0x1001, QFile::encodeName(fav + QStringLiteral("/a.zip")).constData());
     fake<void (*)(QObject *)>("FakeArchive_PostDone")(engine->treeWindow());
-    waitPumping([] { return false; }, 300);
+    // Posted after the library's notice, so it runs after the notice was handled.
+    bool handled = false;
+    postToUi([&] { handled = true; });
+    ASSERT_TRUE(waitPumping([&] { return handled; }, 5000));
     EXPECT_EQ(views.operationsDone, 0);
     release->set();
     ASSERT_TRUE(waitPumping([&] { return views.operationsDone == 1; }, 5000));
