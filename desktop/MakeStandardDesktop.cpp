@@ -52,8 +52,8 @@ int main(int argc, char **argv)
         const unsigned buttons = r.style & MB_TYPEMASK;
         return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
     });
-    CDesktopManagerDocument::installAsProgramDocument();
     DesktopAppEnvironment env;
+    env.documentFactory = CDesktopManagerDocument::programFactory();
     env.splashAllowed = false;
     env.instanceChannel = QStringLiteral("-");
     env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
@@ -65,7 +65,6 @@ int main(int argc, char **argv)
             saved = desktop.SaveDesktopFile(target, true, true);
         desktop.CloseDesktop(true);
     }
-    CDesktopApp::setDocumentFactory({});
     if (!saved || !QFileInfo(target).isFile()) {
         std::fprintf(stderr, "make_standard_desktop: %s was not written\n", argv[1]);
         return 1;

@@ -68,7 +68,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     contentServices().warn = [this](QWidget *, const QString &text, const QString &title) {
         showMessage(text, title, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
     };
-    contentServices().desktopLoading = [this] { return m_bLoading; };
+    contentServices().desktopLoading = [this] { return m_session.isLoading(); };
     SetDefaultWindowRect();
     // Idle work: once each time the event queue runs empty.
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance()) {
