@@ -3,6 +3,7 @@
 
 #include "desktop/browser/EngineShared_p.h"
 #include "desktop/browser/ShellEngineHost.h"
+#include "desktop/pidl/PidlHelpers.h"
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
@@ -114,9 +115,10 @@ HResult CShellBrowserEngine::OnItemCreated(const u8 *list, bool reparse)
     last = whole.last();
     u32 attrs = kAttrMask;
     {
+        // Through the namespace, not the tree: a notice must not grow the tree.
         ComPtr<IShellFolder> pf_;
         IdList l;
-        if (!BindPidl(list, pf_.put(), &l) || !pf_)
+        if (!PidlBindToParent(list, pf_.put(), &l) || !pf_)
             return 0;
         const u8 *p = l.data();
         if (failed(pf_->GetAttributesOf(1, &p, &attrs)))
@@ -188,7 +190,7 @@ bool CShellBrowserEngine::IsShellFolderEmptyOf(const u8 *list)
 {
     ComPtr<IShellFolder> parent;
     IdList last;
-    if (!BindPidl(list, parent.put(), &last) || !parent)
+    if (!PidlBindToParent(list, parent.put(), &last) || !parent)
         return true;
     ComPtr<IShellFolder> f;
     if (failed(parent->BindToObject(last.data(), IID_IShellFolder, reinterpret_cast<void **>(f.put()))) || !f)

@@ -9,7 +9,7 @@ struct CShellItemTree::Node
 {
     HTREEITEM parent = 0;
     std::vector<HTREEITEM> children;
-    std::unique_ptr<ShellItemData> data;
+    ShellItemData data; // kept in the node: one allocation per item
     // Children by their relative list's bytes (made for larger folders).
     std::unique_ptr<std::unordered_map<std::string_view, HTREEITEM>> index;
     bool childIndicator = false;
@@ -67,8 +67,8 @@ bool CShellItemTree::Contains(HTREEITEM item) const
 
 ShellItemData *CShellItemTree::GetItemData(HTREEITEM item) const
 {
-    const Node *n = node(item);
-    return n ? n->data.get() : nullptr;
+    Node *n = node(item);
+    return n ? &n->data : nullptr;
 }
 
 HTREEITEM CShellItemTree::GetParentItem(HTREEITEM item) const
@@ -152,7 +152,8 @@ HTREEITEM CShellItemTree::InsertItem(
     }
     auto n = std::make_unique<Node>();
     n->parent = parent;
-    n->data = std::move(data);
+    if (data)
+        n->data = std::move(*data);
     n->childIndicator = childIndicator;
     const HTREEITEM h = HTREEITEM(m_nodes.size());
     const Node *raw = n.get();
@@ -166,15 +167,15 @@ HTREEITEM CShellItemTree::InsertItem(
         p->children.push_back(h);
     else
         p->children.insert(p->children.begin() + std::ptrdiff_t(index), h);
-    if (p->index && raw->data && !raw->data->relative.isNull())
-        p->index->emplace(key(raw->data->relative.data()), h);
+    if (p->index && !raw->data.relative.isNull())
+        p->index->emplace(key(raw->data.relative.data()), h);
     else if (!p->index && p->children.size() >= kIndexFrom) {
         p->index = std::make_unique<std::unordered_map<std::string_view, HTREEITEM>>();
         p->index->reserve(p->children.size() * 2);
         for (HTREEITEM c : p->children) {
             const Node *cn = node(c);
-            if (cn && cn->data && !cn->data->relative.isNull())
-                p->index->emplace(key(cn->data->relative.data()), c);
+            if (cn && !cn->data.relative.isNull())
+                p->index->emplace(key(cn->data.relative.data()), c);
         }
     }
     return h;
@@ -213,7 +214,7 @@ void CShellItemTree::deleteSubtree(HTREEITEM item)
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
         deleteSubtree(*it);
     if (m_onDelete)
-        m_onDelete(item, n->data.get());
+        m_onDelete(item, &n->data);
     m_nodes[item].reset();
     --m_count;
 }
@@ -227,8 +228,8 @@ void CShellItemTree::DeleteItem(HTREEITEM item)
         const size_t i = indexOf(item);
         if (i != size_t(-1))
             p->children.erase(p->children.begin() + std::ptrdiff_t(i));
-        if (p->index && n->data && !n->data->relative.isNull()) {
-            const auto it = p->index->find(key(n->data->relative.data()));
+        if (p->index && !n->data.relative.isNull()) {
+            const auto it = p->index->find(key(n->data.relative.data()));
             if (it != p->index->end() && it->second == item)
                 p->index->erase(it);
         }
@@ -264,7 +265,7 @@ void CShellItemTree::Expand(HTREEITEM item)
     if (!(n->state & TVIS_EXPANDEDONCE)) {
         n->state |= TVIS_EXPANDEDONCE;
         if (m_onExpand)
-            m_onExpand(item, n->data.get());
+            m_onExpand(item, &n->data);
         n = node(item);
         if (!n)
             return;
@@ -290,7 +291,7 @@ HTREEITEM CShellItemTree::FindChildByBytes(HTREEITEM parent, const u8 *relative)
     }
     for (HTREEITEM c : p->children) {
         const Node *cn = node(c);
-        if (cn && cn->data && !cn->data->relative.isNull() && key(cn->data->relative.data()) == k)
+        if (cn && !cn->data.relative.isNull() && key(cn->data.relative.data()) == k)
             return c;
     }
     return 0;
@@ -299,15 +300,15 @@ HTREEITEM CShellItemTree::FindChildByBytes(HTREEITEM parent, const u8 *relative)
 void CShellItemTree::RelistChild(HTREEITEM item, const IdList &newRelative)
 {
     Node *n = node(item);
-    if (!n || !n->data)
+    if (!n)
         return;
     Node *p = node(n->parent);
-    if (p && p->index && !n->data->relative.isNull()) {
-        const auto it = p->index->find(key(n->data->relative.data()));
+    if (p && p->index && !n->data.relative.isNull()) {
+        const auto it = p->index->find(key(n->data.relative.data()));
         if (it != p->index->end() && it->second == item)
             p->index->erase(it);
     }
-    n->data->relative = newRelative;
-    if (p && p->index && !n->data->relative.isNull())
-        p->index->emplace(key(n->data->relative.data()), item);
+    n->data.relative = newRelative;
+    if (p && p->index && !n->data.relative.isNull())
+        p->index->emplace(key(n->data.relative.data()), item);
 }

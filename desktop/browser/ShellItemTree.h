@@ -12,7 +12,7 @@
 // platform's items are byte-stable, so that is the folder's equality.
 //
 // Threads: the user-interface thread only; workers reach it through
-// sendToUi. Memory: about 120 bytes per item besides its record and lists.
+// sendToUi. Memory: about 80 bytes per item besides its record and lists.
 
 #include "desktop/browser/ShellItemData.h"
 

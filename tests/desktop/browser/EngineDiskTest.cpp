@@ -381,7 +381,10 @@ TEST_F(Favorites, ABurstOfTenThousandFilesIsFollowed)
             n.insert(nameOf(engine->GetItemPidl(c)));
         return n;
     };
-    const bool converged = waitPumping([&] { return mirror.names == disk && treeNames() == disk; }, 5000);
+    // Sanitizer builds run several times slower: tools/tsan stretches the bound.
+    const int scale = std::max(1, qEnvironmentVariableIntValue("VR_TEST_TIME_SCALE"));
+    const bool converged
+        = waitPumping([&] { return mirror.names == disk && treeNames() == disk; }, 5000 * scale);
     EXPECT_TRUE(converged) << "mirror " << mirror.names.size() << ", tree " << treeNames().size() << " after "
                            << t.elapsed() << " ms";
     EXPECT_EQ(mirror.outOfOrder, 0);

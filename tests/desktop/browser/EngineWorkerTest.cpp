@@ -232,3 +232,16 @@ TEST_F(EngineTest, AnUnknownHandleGetsTheNeutralAnswers)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EngineTest, ANoticeAboutAnUnlistedFolderDoesNotGrowTheTree)
+{
+    mkdir(QStringLiteral("far/away/made"));
+    makeEngine();
+    const size_t before = engine->tree()->itemCount();
+    EXPECT_EQ(engine->OnItemCreated(listOf(root + QStringLiteral("/far/away/made")).data(), true), S_OK);
+    EXPECT_EQ(engine->tree()->itemCount(), before);
+}
+
+} // namespace
