@@ -7,13 +7,12 @@
 //
 //   bin/content_save_load_bench [eighths ...]     (default: 1 2 4 8)
 
+#include "bench/support/BenchDesktopFile.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
-#include "desktop/file/DesktopFileStorage.h"
-#include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/shell/SpecialFolders.h"
@@ -41,17 +40,6 @@ public:
         ClearManagers(ClearCabinets, nullptr);
     }
     ~Desktop() override { DestroyManagers(); }
-
-    int streamAll(CDesktopFileStorage *file, bool load)
-    {
-        int result = 1;
-        for (const DesktopStreamRow *row : desktopstreams::saveOrder()) {
-            const int code = Stream(row->bit, file, load, true, nullptr);
-            if (code != 1 && result == 1)
-                result = code;
-        }
-        return result;
-    }
 
     int sectionCount() const
     {
@@ -123,34 +111,17 @@ bool run(int eighths, const QString &path, const QStringList &folders)
         fill(desktop, eighths, folders);
         made = desktop.sectionCount();
         timer.start();
-        auto *file = new CDesktopFileStorage;
-        if (pf::failed(file->Open(path, true, false)) || !file->WriteVersion()) {
-            std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
+        if (!benchdesktop::save(desktop, path))
             return false;
-        }
-        file->SetCurrentFormat();
-        const int code = desktop.streamAll(file, false);
-        const bool committed = pf::succeeded(file->Commit(0));
-        file->Release();
         saveMs = timer.elapsed();
-        if (code != 1 || !committed) {
-            std::fprintf(stderr, "save failed: %d\n", code);
-            return false;
-        }
     }
     Desktop desktop;
     timer.restart();
-    auto *file = new CDesktopFileStorage;
-    if (pf::failed(file->Open(path, false, true))) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+    if (!benchdesktop::load(desktop, path))
         return false;
-    }
-    file->CheckVersion();
-    const int code = desktop.streamAll(file, true);
-    file->Release();
     const qint64 loadMs = timer.elapsed();
-    if (code != 1 || desktop.sectionCount() != made) {
-        std::fprintf(stderr, "load failed: %d, %d of %d sections\n", code, desktop.sectionCount(), made);
+    if (desktop.sectionCount() != made) {
+        std::fprintf(stderr, "load failed: %d of %d sections\n", desktop.sectionCount(), made);
         return false;
     }
     std::printf("%d/8: %6d sections: save %6lld ms, load %6lld ms, file %10lld bytes", eighths, made,

@@ -7,8 +7,7 @@
 //   bin/desktop_save_load_bench [objects ...]
 
 #include "bench/support/BenchCabinets.h"
-#include "desktop/file/DesktopFileStorage.h"
-#include "desktop/manager/DesktopStreamTable.h"
+#include "bench/support/BenchDesktopFile.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "platform/serial/File.h"
 
@@ -35,18 +34,6 @@ public:
     ~BenchDesktop() override { DestroyManagers(); }
 
     void fill(int objects) { BenchDesktopManager::fill(cabinetCount, objects); }
-
-    // Every manager stream; the first code other than 1.
-    int streamAll(CDesktopFileStorage *file, bool load)
-    {
-        int result = 1;
-        for (const DesktopStreamRow *row : desktopstreams::saveOrder()) {
-            const int code = Stream(row->bit, file, load, true, nullptr);
-            if (code != 1 && result == 1)
-                result = code;
-        }
-        return result;
-    }
 };
 
 bool run(int objects, const QString &path)
@@ -57,36 +44,17 @@ bool run(int objects, const QString &path)
         BenchDesktop desktop;
         desktop.fill(objects);
         timer.start();
-        auto *file = new CDesktopFileStorage;
-        if (pf::failed(file->Open(path, true, false)) || !file->WriteVersion()) {
-            std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
-            delete file;
+        if (!benchdesktop::save(desktop, path))
             return false;
-        }
-        file->SetCurrentFormat();
-        const int code = desktop.streamAll(file, false);
-        const bool committed = pf::succeeded(file->Commit(0));
-        file->Release();
         saveMs = timer.elapsed();
-        if (code != 1 || !committed) {
-            std::fprintf(stderr, "save failed: %d\n", code);
-            return false;
-        }
     }
     BenchDesktop desktop;
     timer.restart();
-    auto *file = new CDesktopFileStorage;
-    if (pf::failed(file->Open(path, false, true))) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
-        delete file;
+    if (!benchdesktop::load(desktop, path))
         return false;
-    }
-    file->CheckVersion();
-    const int code = desktop.streamAll(file, true);
-    file->Release();
     const qint64 loadMs = timer.elapsed();
-    if (code != 1 || desktop.objectCount() != objects) {
-        std::fprintf(stderr, "load failed: %d, %d objects\n", code, desktop.objectCount());
+    if (desktop.objectCount() != objects) {
+        std::fprintf(stderr, "load failed: %d objects\n", desktop.objectCount());
         return false;
     }
     std::printf("%7d objects in %d cabinets: save %5lld ms, load %5lld ms, file %9lld bytes\n", objects,
