@@ -63,11 +63,10 @@ QString joinAliasPath(QString value, const QString &rest)
 
 } // namespace
 
-CZRO_AliasManager::CZRO_AliasManager()
-    : m_clock(steadyMilliseconds)
+CZRO_AliasManager::CZRO_AliasManager(const DesktopServices *services)
+    : CManagerObject(ObjectType::AliasManager, services)
+    , m_clock(steadyMilliseconds)
 {
-    m_typeCode = ObjectType::AliasManager;
-    m_name = objectTypeText(ObjectType::AliasManager);
     loadLetters();
 }
 

@@ -22,10 +22,9 @@ template <typename Fits> CZR_Link *firstOf(const std::vector<CZR_Link *> *bucket
 
 } // namespace
 
-CZRO_LinkManager::CZRO_LinkManager()
+CZRO_LinkManager::CZRO_LinkManager(const DesktopServices *services)
+    : CManagerObject(ObjectType::LinkManager, services)
 {
-    m_typeCode = ObjectType::LinkManager;
-    m_name = objectTypeText(ObjectType::LinkManager);
 }
 
 CZRO_LinkManager::~CZRO_LinkManager()

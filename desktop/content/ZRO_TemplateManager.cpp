@@ -49,8 +49,9 @@ void plainLook(CZRO_BaseObject *object)
 
 } // namespace
 
-CZRO_TemplateManager::CZRO_TemplateManager()
-    : m_skin(new CSkinTemplate)
+CZRO_TemplateManager::CZRO_TemplateManager(const DesktopServices *services)
+    : CManagerObject(ObjectType::TemplateManager, services)
+    , m_skin(new CSkinTemplate)
     , m_cabinet(new CZRO_Cabinet(nullptr, true))
     , m_drawer(new CZRO_Drawer(nullptr, true))
     , m_section(new CZRO_Section(nullptr, true, false))
@@ -59,8 +60,6 @@ CZRO_TemplateManager::CZRO_TemplateManager()
     , m_filter(new CZRO_Filter(nullptr, true))
     , m_filterGroup(new CZRO_FilterGroup(nullptr, true))
 {
-    m_typeCode = ObjectType::TemplateManager;
-    m_name = objectTypeText(ObjectType::TemplateManager);
 }
 
 CZRO_TemplateManager::~CZRO_TemplateManager()
