@@ -112,7 +112,7 @@ TEST(ContentStreams, ThreeCabinets_SavedReadAndListedByOlefile)
         cabinetRecords[i] = recordOf(cabinets->cabinetAt(i));
     {
         DesktopFile file(path, true);
-        EXPECT_EQ(saved.StreamPanels(file.get(), false, false, nullptr), 1);
+        EXPECT_EQ(saved.Stream(streammask::Cabinets, file.get(), false, false, nullptr), 1);
         EXPECT_EQ(saved.Stream(streammask::Templates, file.get(), false, false, nullptr), 1);
         CZR_LinkLibraryHost::Application app;
         app.desktopStorage = [&file]() -> pf::IStorage * {
@@ -169,7 +169,7 @@ TEST(ContentStreams, ThreeCabinets_SavedReadAndListedByOlefile)
     read.ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
     {
         DesktopFile file(path, false);
-        EXPECT_EQ(read.StreamPanels(file.get(), true, true, nullptr), 1);
+        EXPECT_EQ(read.Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
         EXPECT_EQ(read.Stream(streammask::Templates, file.get(), true, true, nullptr), 1);
     }
     const std::vector<Shape> after = shapeOf(read.GetCabinetManager());
@@ -286,7 +286,7 @@ TEST(ContentStreams, StandardDesktop_HoldsPrivateSystemHome)
     read.ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
     {
         DesktopFile file(path, false);
-        EXPECT_EQ(read.StreamPanels(file.get(), true, true, nullptr), 1);
+        EXPECT_EQ(read.Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
     }
     CZRO_CabinetManager *cabinets = read.GetCabinetManager();
     ASSERT_EQ(cabinets->children().size(), 1u);
