@@ -11,6 +11,8 @@
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/fs/Volumes.h"
 #include "platform/serial/Archive.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 bool CZRO_Section::s_confirmDelete = true;
 
@@ -318,8 +320,8 @@ QString CZRO_Section::GetDescription() const
 QString CZRO_Section::GetKindName() const
 {
     if (m_template)
-        return m_home ? QStringLiteral("\"Home\" Section Template") : QStringLiteral("Section Template");
-    return QStringLiteral("Section");
+        return pf::StringTable::text(m_home ? IDS_HOME_SECTION_TEMPLATE : IDS_SECTION_TEMPLATE);
+    return pf::StringTable::text(IDS_SECTION);
 }
 
 QString CZRO_Section::GetTitle() const
@@ -327,7 +329,7 @@ QString CZRO_Section::GetTitle() const
     if (m_template)
         return GetKindName();
     return QStringLiteral("%1: %2").arg(
-        m_home ? QStringLiteral("Home Section") : QStringLiteral("Section"), m_name);
+        m_home ? QStringLiteral("Home Section") : pf::StringTable::text(IDS_SECTION), m_name);
 }
 
 void CZRO_Section::SetConfirmDelete(bool ask)

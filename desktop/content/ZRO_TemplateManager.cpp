@@ -11,6 +11,8 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "platform/serial/Archive.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 namespace {
 
@@ -132,7 +134,7 @@ bool CZRO_TemplateManager::Init(CZRO_BaseObject *parent, CZRO_BaseObject *shellO
     m_filterGroup->SetUseDefaultIcon(true);
     AddChild(m_filterGroup, INSERT_SORTED);
 
-    nameAll(m_state, QStringLiteral("State"));
+    nameAll(m_state, pf::StringTable::text(IDS_STATE));
     m_state->setObjectGuid(CGuid());
     m_state->SetUseDefaultIcon(true);
     AddChild(m_state, INSERT_SORTED);
