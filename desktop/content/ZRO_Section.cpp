@@ -103,11 +103,7 @@ void CZRO_Section::ReleaseLinks()
         else if (link->RemoveUser(this) && link->userCount() == 0 && link->holdCount() <= 0)
             delete link;
     }
-    if (m_privateLink) {
-        CZR_Link *own = m_privateLink;
-        m_privateLink = nullptr;
-        own->Release();
-    }
+    m_privateLink.reset();
 }
 
 void CZRO_Section::setShared(CZR_Link *link)
@@ -218,9 +214,7 @@ void CZRO_Section::OnDetach()
     if (!m_link)
         return;
     CZR_Link *copy = m_link->Clone(1);
-    if (m_privateLink)
-        m_privateLink->Release();
-    m_privateLink = copy;
+    m_privateLink = pf::ComPtr<CZR_Link>::adopt(copy);
     CZR_Link *shared = m_link;
     m_link = nullptr;
     sectionLinkManager()->ReleaseLink(shared, this);
@@ -230,10 +224,9 @@ void CZRO_Section::OnAttach()
 {
     if (!m_privateLink)
         return;
-    CZR_Link *own = m_privateLink;
-    m_privateLink = nullptr;
-    m_link = sectionLinkManager()->ShareLink(own, m_link, this);
-    own->Release();
+    // Given back once the shared link took its place.
+    const pf::ComPtr<CZR_Link> own = std::move(m_privateLink);
+    m_link = sectionLinkManager()->ShareLink(own.get(), m_link, this);
 }
 
 bool CZRO_Section::IsSameType(const CZRO_BaseObject *other) const
@@ -265,7 +258,7 @@ void CZRO_Section::CopyFrom(const CZRO_BaseObject *other)
         return;
     ReleaseLinks();
     if (const CZR_Link *source = section->link())
-        m_privateLink = source->Clone(1);
+        m_privateLink = pf::ComPtr<CZR_Link>::adopt(source->Clone(1));
     m_autoCaption = section->m_autoCaption;
     m_autoName = section->m_autoName;
     m_autoTooltip = section->m_autoTooltip;
