@@ -37,6 +37,16 @@ public:
     {
     }
     ~ContentDesktop() override { DestroyManagers(); }
+
+    // Makes the managers and reads the cabinets of the file as a load does
+    // (the default cabinet emptied first); the row's answer.
+    int readCabinets(const QString &path, bool verify)
+    {
+        EXPECT_TRUE(CreateManagers(nullptr, nullptr, 2));
+        ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
+        DesktopFile file(path, false);
+        return Stream(streammask::Cabinets, file.get(), true, verify, nullptr);
+    }
 };
 
 // The whole content of a checksummed, compressed stream.
@@ -228,10 +238,7 @@ TEST(ContentStreams, CabinetsRow_WritesTheRecordsAndTellsTheManagersHostOfADropp
 
     {
         ContentDesktop read(&services);
-        ASSERT_TRUE(read.CreateManagers(nullptr, nullptr, 2));
-        read.ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
-        DesktopFile file(path, false);
-        EXPECT_EQ(read.Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
+        EXPECT_EQ(read.readCabinets(path, true), 1);
         const std::vector<Shape> after = shapeOf(read.GetCabinetManager());
         ASSERT_EQ(after.size(), before.size());
         for (size_t i = 0; i < after.size(); ++i) {
@@ -244,12 +251,7 @@ TEST(ContentStreams, CabinetsRow_WritesTheRecordsAndTellsTheManagersHostOfADropp
 
     damageStream(path, QStringLiteral("ZR Portals"), damaged);
     ContentDesktop read(&services);
-    ASSERT_TRUE(read.CreateManagers(nullptr, nullptr, 2));
-    read.ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
-    {
-        DesktopFile file(path, false);
-        EXPECT_EQ(read.Stream(streammask::Cabinets, file.get(), true, false, nullptr), 1);
-    }
+    EXPECT_EQ(read.readCabinets(path, false), 1);
     CZRO_CabinetManager *left = read.GetCabinetManager();
     ASSERT_EQ(left->children().size(), 2u);
     EXPECT_EQ(left->cabinetAt(0)->objectGuid(), before.front().guid);
@@ -282,12 +284,7 @@ TEST(ContentStreams, StandardDesktop_HoldsPrivateSystemHome)
     const QString path = vrtest::binDir() + QStringLiteral("/Velunor Data/Standard.zrd");
     ASSERT_TRUE(QFileInfo(path).isFile()) << qPrintable(path);
     ContentDesktop read;
-    ASSERT_TRUE(read.CreateManagers(nullptr, nullptr, 2));
-    read.ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
-    {
-        DesktopFile file(path, false);
-        EXPECT_EQ(read.Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
-    }
+    EXPECT_EQ(read.readCabinets(path, true), 1);
     CZRO_CabinetManager *cabinets = read.GetCabinetManager();
     ASSERT_EQ(cabinets->children().size(), 1u);
     CZRO_Cabinet *cabinet = cabinets->cabinetAt(0);
