@@ -42,6 +42,9 @@ public:
 
 class BenchCabinetManager : public CZRO_CabinetManager
 {
+public:
+    using CZRO_CabinetManager::CZRO_CabinetManager;
+
 protected:
     CZRO_Cabinet *NewCabinet() override { return new BenchCabinet; }
 };
@@ -85,5 +88,5 @@ public:
     }
 
 protected:
-    CZRO_CabinetManager *NewCabinetManager() override { return new BenchCabinetManager; }
+    CZRO_CabinetManager *NewCabinetManager() override { return new BenchCabinetManager(services()); }
 };

@@ -6,6 +6,8 @@
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/SpecialFolders.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 #include <QFileInfo>
 
@@ -139,5 +141,5 @@ void contentWarning(QWidget *window, const QString &text)
 {
     ContentServices &s = contentServices();
     if (window && s.warn)
-        s.warn(window, text, QStringLiteral("Velunor Desktop Warning!"));
+        s.warn(window, text, pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING));
 }

@@ -16,6 +16,8 @@
 #include "platform/registry/RegistryKey.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -63,11 +65,10 @@ QString joinAliasPath(QString value, const QString &rest)
 
 } // namespace
 
-CZRO_AliasManager::CZRO_AliasManager()
-    : m_clock(steadyMilliseconds)
+CZRO_AliasManager::CZRO_AliasManager(const DesktopServices *services)
+    : CManagerObject(ObjectType::AliasManager, services)
+    , m_clock(steadyMilliseconds)
 {
-    m_typeCode = ObjectType::AliasManager;
-    m_name = objectTypeText(ObjectType::AliasManager);
     loadLetters();
 }
 
@@ -97,7 +98,7 @@ void CZRO_AliasManager::error(QWidget *window, const QString &text) const
 {
     ContentServices &s = contentServices();
     if (window && s.warn)
-        s.warn(window, text, QStringLiteral("Velunor Desktop Error!"));
+        s.warn(window, text, pf::StringTable::text(IDS_VELUNOR_DESKTOP_ERROR));
 }
 
 // ---- the letter map is kept between runs

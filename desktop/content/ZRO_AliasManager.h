@@ -25,7 +25,7 @@
 // Threading: the main thread only (the mount watch posts to it).
 
 #include "desktop/content/ZR_Alias.h"
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/objects/ManagerObject.h"
 #include "platform/fs/VolumeSerials.h"
 #include "platform/shell/IdList.h"
 
@@ -42,7 +42,7 @@ namespace pf::fs {
 class MountWatch;
 }
 
-class CZRO_AliasManager : public CZRO_BaseObject
+class CZRO_AliasManager : public CManagerObject
 {
 public:
     static constexpr pf::u8 storedVersion = 1;
@@ -68,7 +68,8 @@ public:
         FileDenied = -5
     };
 
-    CZRO_AliasManager();
+    // The services are not owned (null: nothing is shown).
+    explicit CZRO_AliasManager(const DesktopServices *services = nullptr);
     ~CZRO_AliasManager() override;
 
     void Serialize(pf::Archive &ar) override;

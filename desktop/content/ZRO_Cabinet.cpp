@@ -15,6 +15,8 @@
 #include "desktop/objects/ZR_ObjectManager.h"
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 bool CZRO_Cabinet::s_confirmDelete = true;
 
@@ -71,7 +73,7 @@ void CZRO_Cabinet::hint(QWidget *window, const QString &text) const
 {
     ContentServices &s = contentServices();
     if (window && s.homeHints && s.warn)
-        s.warn(window, text, QStringLiteral("Velunor Desktop Warning!"));
+        s.warn(window, text, pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING));
 }
 
 CZRO_Drawer *CZRO_Cabinet::drawerAt(int index) const
@@ -355,7 +357,7 @@ QString CZRO_Cabinet::GetDescription() const
 
 QString CZRO_Cabinet::GetKindName() const
 {
-    return m_template ? QStringLiteral("Cabinet Template") : QStringLiteral("Cabinet");
+    return pf::StringTable::text(m_template ? IDS_CABINET_TEMPLATE : IDS_CABINET);
 }
 
 QString CZRO_Cabinet::GetTitle() const

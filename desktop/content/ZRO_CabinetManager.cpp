@@ -39,11 +39,9 @@ void renameLikeImport(CZRO_BaseObject *target, const QString &oldName, const QSt
 
 } // namespace
 
-CZRO_CabinetManager::CZRO_CabinetManager(CZRO_BaseObject *parent)
-    : CZRO_BaseObject(parent)
+CZRO_CabinetManager::CZRO_CabinetManager(const DesktopServices *services)
+    : CManagerObject(ObjectType::CabinetManager, services)
 {
-    m_typeCode = ObjectType::CabinetManager;
-    m_name = objectTypeText(ObjectType::CabinetManager);
 }
 
 CZRO_CabinetManager::~CZRO_CabinetManager()

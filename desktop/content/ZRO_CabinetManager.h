@@ -25,15 +25,30 @@
 
 #include "desktop/content/IDesktopSectionService.h"
 #include "desktop/linkclient/LinkLibClient.h"
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/objects/ManagerObject.h"
+
+#include <QStringList>
 
 class CChildIntake;
+class CDesktopFileStorage;
 class CProgressSink;
 class CZRO_Cabinet;
 class CZRO_Drawer;
 class CZRO_Section;
 
-class CZRO_CabinetManager : public CZRO_BaseObject, public ISectionDirectory
+// Where the cabinets live in the desktop file: their storage, its index
+// stream (the manager's record) with its version text, and the progress
+// texts "Loading Cabinet %d of %d" and its saving twin.
+struct CabinetStreamNames
+{
+    const char *storage;
+    const char *index;
+    const char *version;
+    int loadText;
+    int saveText;
+};
+
+class CZRO_CabinetManager : public CManagerObject, public ISectionDirectory
 {
 public:
     static constexpr pf::u8 storedVersion = 2;
@@ -42,7 +57,8 @@ public:
     static constexpr int drawerLimit = 30;
     static constexpr int sectionLimit = 30;
 
-    explicit CZRO_CabinetManager(CZRO_BaseObject *parent = nullptr);
+    // The services are not owned (null: nothing is shown).
+    explicit CZRO_CabinetManager(const DesktopServices *services = nullptr);
     ~CZRO_CabinetManager() override;
 
     void Serialize(pf::Archive &ar) override;
@@ -84,6 +100,19 @@ public:
     // -1 without a source.
     int MergeFrom(const CZRO_CabinetManager *source);
 
+    // Reads or writes the cabinets in the desktop file: the index stream and
+    // one stream a cabinet (named by its GUID). A load drops a cabinet whose
+    // stream is missing or damaged (listed in droppedCabinets and told to the
+    // user), makes the default cabinet when none is left and fails on a
+    // cabinet that fails while it is read. A save writes the cabinets changed
+    // since the last save (all of them into an older file) and then the
+    // index; the first failure decides the answer. A code of StreamResult;
+    // Failed without a manager or file.
+    static int StreamCabinets(CZRO_CabinetManager *manager, CDesktopFileStorage *file,
+        const CabinetStreamNames &names, bool load, bool verify, CProgressSink *progress);
+    // The cabinets the last load dropped ("Cabinet k of n {GUID}").
+    const QStringList &droppedCabinets() const { return m_droppedCabinets; }
+
     CZRO_Cabinet *cabinetAt(int index) const;
     bool notifyEnabled() const { return m_notifyEnabled; }
     IDesktopSectionService *sectionService() { return &m_service; }
@@ -123,6 +152,7 @@ private:
     CZRO_Cabinet *fallbackDefaultCabinet();
 
     SectionService m_service { this };
+    QStringList m_droppedCabinets;
     CGuid m_wizardSelection[3];
     bool m_notifyEnabled = false;
 };

@@ -12,6 +12,8 @@
 #include "desktop/objects/ZR_ObjectManager.h"
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 bool CZRO_Drawer::s_confirmDelete = true;
 
@@ -172,7 +174,7 @@ QString CZRO_Drawer::GetDescription() const
 
 QString CZRO_Drawer::GetKindName() const
 {
-    return m_template ? QStringLiteral("Drawer Template") : QStringLiteral("Drawer");
+    return pf::StringTable::text(m_template ? IDS_DRAWER_TEMPLATE : IDS_DRAWER);
 }
 
 QString CZRO_Drawer::GetTitle() const

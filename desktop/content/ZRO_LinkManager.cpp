@@ -4,10 +4,20 @@
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "platform/com/ComPtr.h"
 
 #include <algorithm>
 
 namespace {
+
+// Keeps the user's old link alive while the user moves to another: one hold,
+// given back when the function returns (also when it throws).
+pf::ComPtr<CZR_Link> holdWhileSharing(CZR_Link *link)
+{
+    if (link)
+        link->AddHold();
+    return pf::ComPtr<CZR_Link>::adopt(link);
+}
 
 // The first of the candidates in pool order that fits.
 template <typename Fits> CZR_Link *firstOf(const std::vector<CZR_Link *> *bucket, CZR_Link *best, Fits fits)
@@ -22,10 +32,9 @@ template <typename Fits> CZR_Link *firstOf(const std::vector<CZR_Link *> *bucket
 
 } // namespace
 
-CZRO_LinkManager::CZRO_LinkManager()
+CZRO_LinkManager::CZRO_LinkManager(const DesktopServices *services)
+    : CManagerObject(ObjectType::LinkManager, services)
 {
-    m_typeCode = ObjectType::LinkManager;
-    m_name = objectTypeText(ObjectType::LinkManager);
 }
 
 CZRO_LinkManager::~CZRO_LinkManager()
@@ -219,8 +228,7 @@ CZR_Link *CZRO_LinkManager::ShareLinkFromText(const QString &text, CZR_Link *cur
 {
     if (current && current->HasSameValues(text, script, frames, kind, loginId))
         return current;
-    if (current)
-        current->AddHold();
+    const pf::ComPtr<CZR_Link> hold = holdWhileSharing(current);
     ReleaseLink(current, user);
     CZR_Link *result = FindLinkByValues(text, script, frames, kind, loginId);
     if (!result) {
@@ -240,8 +248,6 @@ CZR_Link *CZRO_LinkManager::ShareLinkFromText(const QString &text, CZR_Link *cur
     }
     if (result)
         result->AddUser(user);
-    if (current)
-        current->Release();
     return result;
 }
 
@@ -252,8 +258,7 @@ CZR_Link *CZRO_LinkManager::ShareRecordingLink(
         return nullptr;
     if (current && current->HasSameRecording(name, bytes, protectedData))
         return current;
-    if (current)
-        current->AddHold();
+    const pf::ComPtr<CZR_Link> hold = holdWhileSharing(current);
     ReleaseLink(current, user);
     CZR_Link *result = FindRecordingLink(name, bytes, protectedData);
     if (!result) {
@@ -262,8 +267,6 @@ CZR_Link *CZRO_LinkManager::ShareRecordingLink(
     }
     if (result)
         result->AddUser(user);
-    if (current)
-        current->Release();
     return result;
 }
 

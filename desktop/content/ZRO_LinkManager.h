@@ -15,7 +15,7 @@
 // holds none.
 
 #include "desktop/content/ZR_Link.h"
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/objects/ManagerObject.h"
 
 #include <QHash>
 
@@ -23,10 +23,11 @@
 
 class CProgressSink;
 
-class CZRO_LinkManager : public CZRO_BaseObject
+class CZRO_LinkManager : public CManagerObject
 {
 public:
-    CZRO_LinkManager();
+    // The services are not owned (null: nothing is shown).
+    explicit CZRO_LinkManager(const DesktopServices *services = nullptr);
     ~CZRO_LinkManager() override;
 
     // Joins the Desktop Manager as its last child.

@@ -11,6 +11,8 @@
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/fs/Volumes.h"
 #include "platform/serial/Archive.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 bool CZRO_Section::s_confirmDelete = true;
 
@@ -101,11 +103,7 @@ void CZRO_Section::ReleaseLinks()
         else if (link->RemoveUser(this) && link->userCount() == 0 && link->holdCount() <= 0)
             delete link;
     }
-    if (m_privateLink) {
-        CZR_Link *own = m_privateLink;
-        m_privateLink = nullptr;
-        own->Release();
-    }
+    m_privateLink.reset();
 }
 
 void CZRO_Section::setShared(CZR_Link *link)
@@ -216,9 +214,7 @@ void CZRO_Section::OnDetach()
     if (!m_link)
         return;
     CZR_Link *copy = m_link->Clone(1);
-    if (m_privateLink)
-        m_privateLink->Release();
-    m_privateLink = copy;
+    m_privateLink = pf::ComPtr<CZR_Link>::adopt(copy);
     CZR_Link *shared = m_link;
     m_link = nullptr;
     sectionLinkManager()->ReleaseLink(shared, this);
@@ -228,10 +224,9 @@ void CZRO_Section::OnAttach()
 {
     if (!m_privateLink)
         return;
-    CZR_Link *own = m_privateLink;
-    m_privateLink = nullptr;
-    m_link = sectionLinkManager()->ShareLink(own, m_link, this);
-    own->Release();
+    // Given back once the shared link took its place.
+    const pf::ComPtr<CZR_Link> own = std::move(m_privateLink);
+    m_link = sectionLinkManager()->ShareLink(own.get(), m_link, this);
 }
 
 bool CZRO_Section::IsSameType(const CZRO_BaseObject *other) const
@@ -263,7 +258,7 @@ void CZRO_Section::CopyFrom(const CZRO_BaseObject *other)
         return;
     ReleaseLinks();
     if (const CZR_Link *source = section->link())
-        m_privateLink = source->Clone(1);
+        m_privateLink = pf::ComPtr<CZR_Link>::adopt(source->Clone(1));
     m_autoCaption = section->m_autoCaption;
     m_autoName = section->m_autoName;
     m_autoTooltip = section->m_autoTooltip;
@@ -318,8 +313,8 @@ QString CZRO_Section::GetDescription() const
 QString CZRO_Section::GetKindName() const
 {
     if (m_template)
-        return m_home ? QStringLiteral("\"Home\" Section Template") : QStringLiteral("Section Template");
-    return QStringLiteral("Section");
+        return pf::StringTable::text(m_home ? IDS_HOME_SECTION_TEMPLATE : IDS_SECTION_TEMPLATE);
+    return pf::StringTable::text(IDS_SECTION);
 }
 
 QString CZRO_Section::GetTitle() const
@@ -327,7 +322,7 @@ QString CZRO_Section::GetTitle() const
     if (m_template)
         return GetKindName();
     return QStringLiteral("%1: %2").arg(
-        m_home ? QStringLiteral("Home Section") : QStringLiteral("Section"), m_name);
+        m_home ? QStringLiteral("Home Section") : pf::StringTable::text(IDS_SECTION), m_name);
 }
 
 void CZRO_Section::SetConfirmDelete(bool ask)

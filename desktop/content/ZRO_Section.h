@@ -18,6 +18,7 @@
 
 #include "desktop/content/ZR_Link.h"
 #include "desktop/objects/ZRO_BaseObject.h"
+#include "platform/com/ComPtr.h"
 
 class CZRO_Cabinet;
 class CZRO_Drawer;
@@ -53,9 +54,9 @@ public:
 
     // ---- the link
     CZR_Link *sharedLink() const { return m_link; }
-    CZR_Link *privateLink() const { return m_privateLink; }
+    CZR_Link *privateLink() const { return m_privateLink.get(); }
     // The link that stands for the section now: shared, else private.
-    CZR_Link *link() const { return m_link ? m_link : m_privateLink; }
+    CZR_Link *link() const { return m_link ? m_link : m_privateLink.get(); }
     bool SetLinkFromPidl(const pf::u8 *list, bool keepShared);
     bool SetRecordingLink(const QString &name, const QByteArray &bytes, bool protectedData, bool keepShared);
     bool SetWebLink(const QString &address, const QString &script, const QString &frames,
@@ -98,7 +99,8 @@ private:
     bool m_autoTooltip;
     bool m_template;
     bool m_home;
-    CZR_Link *m_privateLink = nullptr;
+    // The section's own copy while it is out of the tree: one hold.
+    pf::ComPtr<CZR_Link> m_privateLink;
     pf::u32 m_importFlags = 0;
     static bool s_confirmDelete;
 };

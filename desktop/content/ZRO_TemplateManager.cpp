@@ -11,6 +11,8 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "platform/serial/Archive.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 namespace {
 
@@ -49,8 +51,9 @@ void plainLook(CZRO_BaseObject *object)
 
 } // namespace
 
-CZRO_TemplateManager::CZRO_TemplateManager()
-    : m_skin(new CSkinTemplate)
+CZRO_TemplateManager::CZRO_TemplateManager(const DesktopServices *services)
+    : CManagerObject(ObjectType::TemplateManager, services)
+    , m_skin(new CSkinTemplate)
     , m_cabinet(new CZRO_Cabinet(nullptr, true))
     , m_drawer(new CZRO_Drawer(nullptr, true))
     , m_section(new CZRO_Section(nullptr, true, false))
@@ -59,8 +62,6 @@ CZRO_TemplateManager::CZRO_TemplateManager()
     , m_filter(new CZRO_Filter(nullptr, true))
     , m_filterGroup(new CZRO_FilterGroup(nullptr, true))
 {
-    m_typeCode = ObjectType::TemplateManager;
-    m_name = objectTypeText(ObjectType::TemplateManager);
 }
 
 CZRO_TemplateManager::~CZRO_TemplateManager()
@@ -133,7 +134,7 @@ bool CZRO_TemplateManager::Init(CZRO_BaseObject *parent, CZRO_BaseObject *shellO
     m_filterGroup->SetUseDefaultIcon(true);
     AddChild(m_filterGroup, INSERT_SORTED);
 
-    nameAll(m_state, QStringLiteral("State"));
+    nameAll(m_state, pf::StringTable::text(IDS_STATE));
     m_state->setObjectGuid(CGuid());
     m_state->SetUseDefaultIcon(true);
     AddChild(m_state, INSERT_SORTED);

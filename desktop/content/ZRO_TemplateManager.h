@@ -13,7 +13,7 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/objects/ManagerObject.h"
 
 class CProgressSink;
 class CZRO_Cabinet;
@@ -24,12 +24,13 @@ class CZRO_FilterGroup;
 class CZRO_Section;
 class CZRO_Skin;
 
-class CZRO_TemplateManager : public CZRO_BaseObject
+class CZRO_TemplateManager : public CManagerObject
 {
 public:
     static constexpr pf::u8 storedVersion = 4;
 
-    CZRO_TemplateManager();
+    // The services are not owned (null: nothing is shown).
+    explicit CZRO_TemplateManager(const DesktopServices *services = nullptr);
     ~CZRO_TemplateManager() override;
 
     void Serialize(pf::Archive &ar) override;

@@ -14,10 +14,7 @@ CZR_LinkLibraryHost::CZR_LinkLibraryHost(const Application *application)
 {
 }
 
-CZR_LinkLibraryHost::~CZR_LinkLibraryHost()
-{
-    SetStorage(nullptr);
-}
+CZR_LinkLibraryHost::~CZR_LinkLibraryHost() = default;
 
 pf::HResult CZR_LinkLibraryHost::QueryInterface(const pf::Guid &iid, void **out)
 {
@@ -41,18 +38,15 @@ pf::u32 CZR_LinkLibraryHost::Release()
 
 void CZR_LinkLibraryHost::SetStorage(pf::IStorage *storage)
 {
-    if (storage)
-        storage->AddRef();
-    if (m_storage)
-        m_storage->Release();
-    m_storage = storage;
+    m_storage = pf::ComPtr<pf::IStorage>(storage);
 }
 
 pf::IStorage *CZR_LinkLibraryHost::root()
 {
+    // The application hands the storage over with a reference for the host.
     if (!m_storage && m_application && m_application->desktopStorage)
-        m_storage = m_application->desktopStorage();
-    return m_storage;
+        m_storage = pf::ComPtr<pf::IStorage>::adopt(m_application->desktopStorage());
+    return m_storage.get();
 }
 
 pf::HResult CZR_LinkLibraryHost::OpenDataStream(pf::u32 mode, pf::IStream **stream)

@@ -11,6 +11,7 @@
 //
 // Threading: the main thread only. Errors: HRESULTs; nothing is shown.
 
+#include "platform/com/ComPtr.h"
 #include "platform/com/IUnknown.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/IStream.h"
@@ -63,7 +64,7 @@ private:
 
     const Application *m_application;
     pf::u32 m_refs = 0;
-    pf::IStorage *m_storage = nullptr;
+    pf::ComPtr<pf::IStorage> m_storage;
 };
 
 // Deletes each element that is set and clears it.

@@ -4,6 +4,7 @@
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -334,7 +335,7 @@ void CCtrlTab2DDlg::RecalcLayout()
         if (ButtonHeight == -1)
             ButtonHeight = hint.height();
     }
-    m_btnOk->setText(OkReadsClose ? pf::StringTable::text(54557) : pf::StringTable::text(54558));
+    m_btnOk->setText(OkReadsClose ? pf::StringTable::text(IDS_CLOSE) : pf::StringTable::text(IDS_OK));
     m_btnCancel->setVisible(ShowCancel);
     m_btnApply->setVisible(ShowApply);
     m_btnUndo->setVisible(ShowUndo);

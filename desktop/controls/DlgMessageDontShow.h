@@ -2,10 +2,10 @@
 // The program's message dialog with an icon kind (dialog 27130, laid out as
 // dialog 335). The kind's low byte picks the icon (1 stop, 2 exclamation,
 // 3 question, anything else information); a negative kind asks Yes/No with
-// the focus on No, any other kind is OK-only ("OK", string 54558, in No's
+// the focus on No, any other kind is OK-only ("OK", IDS_OK, in No's
 // place, the default button). The box is hidden unless SetOptions shows it.
 // Kind exactly 1 without a title takes the error title "Velunor Desktop
-// Error!" (54900).
+// Error!" (IDS_VELUNOR_DESKTOP_ERROR).
 
 #include "desktop/controls/MessageDialogBase.h"
 

@@ -2,7 +2,7 @@
 // The program's question box (dialog 335): the message, "&Yes" (IDOK), "&No"
 // (1324) and the box "&Don't show this dialog again". Without SetOptions it
 // asks Yes/No with the question icon and the focus on No. SetOptions makes it
-// an OK-only box ("OK", string 54558, in No's place, the default button),
+// an OK-only box ("OK", IDS_OK, in No's place, the default button),
 // with the exclamation icon, or the stop icon and the error title for the
 // error kind; most error messages of the program are this form with the box
 // hidden.

@@ -3,6 +3,7 @@
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -11,9 +12,6 @@
 #include <QStyle>
 
 namespace {
-
-constexpr int IDS_ERROR_TITLE = 54900; // "Velunor Desktop Error!"
-constexpr int IDS_OK = 54558; // "OK"
 
 // The template, in pixels.
 constexpr int kMargin = 11;
@@ -147,7 +145,7 @@ void MessageDialogBase::applyGrowth(int growth)
 void MessageDialogBase::setUpText(QString &title, bool errorTitle, bool hideCheck)
 {
     if (errorTitle && title.isEmpty())
-        title = pf::loadString(IDS_ERROR_TITLE);
+        title = pf::loadString(IDS_VELUNOR_DESKTOP_ERROR);
     if (!title.isEmpty())
         setWindowTitle(title);
     int growth = fitText();

@@ -3,6 +3,7 @@
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -167,7 +168,7 @@ void CWP_PropertySheetEx::OnInitDialog()
     }
     if (m_bFinishOnly) {
         SetWizButtons(PSWIZB_FINISH);
-        SetFinishText(pf::loadString(54558));
+        SetFinishText(pf::loadString(IDS_OK));
     }
 }
 

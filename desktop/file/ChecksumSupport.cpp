@@ -5,15 +5,13 @@
 #include "desktop/file/ProgressSink.h"
 #include "desktop/file/ResourceText_p.h"
 #include "platform/core/Exception.h"
+#include "strings/VrDesktop.h"
 
 #include <cstring>
 
 namespace checksum {
 
 namespace {
-constexpr int kWarningTitle = 54901; // "Velunor Desktop Warning!"
-constexpr int kReadInfo = 52179; // "%5d KBytes of %d KBytes read"
-constexpr int kWriteInfo = 52180; // "%d KBytes written"
 } // namespace
 
 pf::u32 systemErrorOf(pf::HResult result)
@@ -47,7 +45,7 @@ void progress(CProgressSink *sink, bool reading, pf::u64 position, pf::u64 lengt
         const QString question = reading ? sink->GetLoadCancelText() : sink->GetSaveCancelText();
         MessageHost *host = MessageHost::application();
         // Without anyone to ask, the user's request stands.
-        if (!host || host->askYesNo(question, pf::loadString(kWarningTitle))) {
+        if (!host || host->askYesNo(question, pf::loadString(IDS_VELUNOR_DESKTOP_WARNING))) {
             qCInfo(lcDesktopFile) << "cancelled by the user";
             throw pf::UserException();
         }
@@ -57,8 +55,9 @@ void progress(CProgressSink *sink, bool reading, pf::u64 position, pf::u64 lengt
     if (kb > upper)
         sink->SetRange(0, int(qMin<qint64>(qint64(upper) * 2, 0x7FFFFFFF)));
     if (sink->SetPos(kb)) {
-        sink->SetInfo(reading ? formatResource(kReadInfo, kb, int(qMin<pf::u64>(length / 1024, 0x7FFFFFFF)))
-                              : formatResource(kWriteInfo, kb));
+        sink->SetInfo(reading
+                ? formatResource(IDS_KBYTES_READ_OF, kb, int(qMin<pf::u64>(length / 1024, 0x7FFFFFFF)))
+                : formatResource(IDS_KBYTES_WRITTEN, kb));
     }
 }
 

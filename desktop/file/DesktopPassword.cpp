@@ -7,6 +7,7 @@
 #include "platform/core/HResult.h"
 #include "platform/storage/IStorage.h"
 #include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 #include <QFileInfo>
 
@@ -33,7 +34,6 @@ constexpr pf::u32 kRecordBlockSize = kPasswordCheckBlockSize + kPlainSize;
 constexpr pf::u32 kWriteBuffer = 260;
 constexpr pf::u32 kModeRead = 0x10; // STGM_READ | STGM_SHARE_EXCLUSIVE
 constexpr pf::u32 kModeReplace = 0x1012; // STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE
-constexpr int kKeyContainerFailedTextId = 52969;
 
 // Reads up to `count` bytes; the number read (short at the stream's end or
 // on an error).
@@ -258,7 +258,7 @@ bool CheckKeyContainer(const std::function<void(const QString &)> &showError)
         return true;
     // The key store is our own (no Windows key-container folder to name), so
     // every failure takes the general message with its code.
-    QString text = pf::StringTable::text(kKeyContainerFailedTextId);
+    QString text = pf::StringTable::text(IDS_ENCRYPTION_ENGINE_FAILED);
     text.replace(QLatin1String("%X"), QString::number(error, 16).toUpper());
     if (showError)
         showError(text);

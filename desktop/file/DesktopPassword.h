@@ -24,6 +24,7 @@
 // asking for a password.
 
 #include "platform/core/Types.h"
+#include "strings/VrDesktop.h"
 
 #include <QString>
 
@@ -77,7 +78,7 @@ inline const QString streamName = QStringLiteral("ZR Extra Data");
 inline constexpr pf::u32 maxBlockSize = 1024;
 inline constexpr pf::u32 firstVersionWithRecord = 0x10004; // 1.4
 inline constexpr pf::u32 lastVersionWithoutRecord = 0x30000; // 3.0
-inline constexpr int wrongPasswordTextId = 52920;
+inline constexpr int wrongPasswordTextId = IDS_WRONG_PASSWORD;
 
 // Check codes.
 enum Check : int {

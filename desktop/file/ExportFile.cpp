@@ -11,6 +11,7 @@
 #include "platform/serial/Archive.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/IStream.h"
+#include "strings/VrDesktop.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,23 +37,10 @@ constexpr u32 kCreateFile = pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHAR
 constexpr u32 kCreateStream = pf::STGM_CREATE | pf::STGM_WRITE | pf::STGM_SHARE_EXCLUSIVE; // 0x1011
 constexpr u32 kRead = pf::STGM_READ | pf::STGM_SHARE_EXCLUSIVE;
 
-constexpr int kCaption = 54900; // "Velunor Desktop Error!"
-constexpr int kUnknownError = 52305;
-constexpr int kRemoveFailed = 52618;
-constexpr int kFolderFailed = 52619;
-constexpr int kCreateFailed = 52620;
-constexpr int kImportMissing = 52621;
-constexpr int kAccessDenied = 52622;
-constexpr int kInvalidImport = 52624;
-constexpr int kOpenFailedDot = 52625;
-constexpr int kCorrupted = 52626;
-constexpr int kOpenFailed = 52627;
-constexpr int kNewerImport = 52628;
-
 QString systemText(u32 code)
 {
     const QString text = pf::systemErrorText(code);
-    return text.isEmpty() ? pf::loadString(kUnknownError) : text;
+    return text.isEmpty() ? pf::loadString(IDS_UNKNOWN_ERROR) : text;
 }
 
 QString resultText(HResult result)
@@ -96,7 +84,7 @@ void CExportFile::showError(MessageHost *parent, const QString &text) const
 {
     qCWarning(lcDesktopFile).noquote() << text;
     if (parent)
-        parent->showError(text, pf::loadString(kCaption));
+        parent->showError(text, pf::loadString(IDS_VELUNOR_DESKTOP_ERROR));
 }
 
 void CExportFile::releaseRoot()
@@ -114,8 +102,9 @@ bool CExportFile::Create(MessageHost *parent, const QString &path)
         if (::unlink(QFile::encodeName(m_path).constData()) != 0) {
             m_dwLastError = pf::win32FromErrno(errno);
             m_strError = systemText(m_dwLastError);
-            showError(
-                parent, formatResource(kRemoveFailed, arg(m_path).constData(), arg(m_strError).constData()));
+            showError(parent,
+                formatResource(
+                    IDS_EXPORT_REMOVE_FAILED, arg(m_path).constData(), arg(m_strError).constData()));
             return false;
         }
     }
@@ -124,8 +113,8 @@ bool CExportFile::Create(MessageHost *parent, const QString &path)
         m_dwLastError
             = QFileInfo::exists(folder) ? pf::win32::ERROR_ALREADY_EXISTS : pf::win32::ERROR_PATH_NOT_FOUND;
         m_strError = systemText(m_dwLastError);
-        showError(
-            parent, formatResource(kFolderFailed, arg(folder).constData(), arg(m_strError).constData()));
+        showError(parent,
+            formatResource(IDS_EXPORT_FOLDER_FAILED, arg(folder).constData(), arg(m_strError).constData()));
         return false;
     }
     const HResult result = pf::createCompoundFile(m_path, kCreateFile, m_pRoot.put());
@@ -133,13 +122,13 @@ bool CExportFile::Create(MessageHost *parent, const QString &path)
         m_pRoot.reset();
         m_dwLastError = checksum::systemErrorOf(result);
         m_strError = resultText(result);
-        showError(
-            parent, formatResource(kCreateFailed, arg(m_path).constData(), arg(m_strError).constData()));
+        showError(parent,
+            formatResource(IDS_EXPORT_CREATE_FAILED, arg(m_path).constData(), arg(m_strError).constData()));
         return false;
     }
     if (!writeSignature() || !WriteVersion(1, 1)) {
-        showError(
-            parent, formatResource(kCreateFailed, arg(m_path).constData(), arg(m_strError).constData()));
+        showError(parent,
+            formatResource(IDS_EXPORT_CREATE_FAILED, arg(m_path).constData(), arg(m_strError).constData()));
         releaseRoot();
         QFile::remove(m_path);
         m_path.clear();
@@ -217,21 +206,22 @@ bool CExportFile::Open(MessageHost *parent, const QString &path)
     if (!setPath(path))
         return false;
     if (!QFileInfo::exists(m_path)) {
-        showError(parent, formatResource(kImportMissing, arg(m_path).constData()));
+        showError(parent, formatResource(IDS_IMPORT_FILE_MISSING, arg(m_path).constData()));
         return false;
     }
     const HResult result = pf::openCompoundFile(m_path, kRead, m_pRoot.put());
     if (pf::failed(result)) {
         m_pRoot.reset();
-        int reason = kUnknownError;
+        int reason = IDS_UNKNOWN_ERROR;
         if (result == pf::STG_E_ACCESSDENIED || result == pf::STG_E_SHAREVIOLATION)
-            reason = kAccessDenied;
+            reason = IDS_ACCESS_DENIED;
         // A broken header is what a damaged file gives here.
         else if (result == pf::STG_E_FILEALREADYEXISTS || result == pf::STG_E_DOCFILECORRUPT
             || result == pf::STG_E_INVALIDHEADER)
-            reason = kCorrupted;
+            reason = IDS_IMPORT_FILE_CORRUPTED;
         m_strError = pf::loadString(reason);
-        showError(parent, formatResource(kOpenFailed, arg(m_path).constData(), arg(m_strError).constData()));
+        showError(parent,
+            formatResource(IDS_IMPORT_OPEN_FAILED, arg(m_path).constData(), arg(m_strError).constData()));
         return false;
     }
 
@@ -249,7 +239,7 @@ bool CExportFile::Open(MessageHost *parent, const QString &path)
             if (pf::succeeded(r)) {
                 const u32 length = got >= 4 ? readLe32(raw) : 0;
                 if (got < 4 || length > kMaxSignature || length > got - 4)
-                    m_strError = pf::loadString(kInvalidImport);
+                    m_strError = pf::loadString(IDS_INVALID_IMPORT_FILE);
                 else
                     block = QByteArray(raw + 4, qsizetype(length));
             }
@@ -259,11 +249,12 @@ bool CExportFile::Open(MessageHost *parent, const QString &path)
         else if (m_strError.isEmpty()) {
             const qsizetype zero = block.indexOf('\0');
             if (block.left(zero < 0 ? block.size() : zero) != QByteArrayView(kSignatureText))
-                m_strError = pf::loadString(kInvalidImport);
+                m_strError = pf::loadString(IDS_INVALID_IMPORT_FILE);
         }
         if (!m_strError.isEmpty()) {
-            showError(
-                parent, formatResource(kOpenFailedDot, arg(m_path).constData(), arg(m_strError).constData()));
+            showError(parent,
+                formatResource(
+                    IDS_IMPORT_OPEN_FAILED_DOT, arg(m_path).constData(), arg(m_strError).constData()));
             releaseRoot();
             return false;
         }
@@ -287,9 +278,9 @@ bool CExportFile::Open(MessageHost *parent, const QString &path)
         }
     }
     if (!read) {
-        m_strError = pf::loadString(kInvalidImport);
-        showError(
-            parent, formatResource(kOpenFailedDot, arg(m_path).constData(), arg(m_strError).constData()));
+        m_strError = pf::loadString(IDS_INVALID_IMPORT_FILE);
+        showError(parent,
+            formatResource(IDS_IMPORT_OPEN_FAILED_DOT, arg(m_path).constData(), arg(m_strError).constData()));
         return false;
     }
 
@@ -302,9 +293,9 @@ bool CExportFile::Open(MessageHost *parent, const QString &path)
         if (parsed == 2)
             m_nMinor = values[1];
         if (parsed < 2) {
-            m_strError = pf::loadString(kInvalidImport);
+            m_strError = pf::loadString(IDS_INVALID_IMPORT_FILE);
         } else if (((u32(m_nMajor) << 16) | (u32(m_nMinor) & 0xFFFF)) > 0x10001) {
-            showError(parent, formatResource(kNewerImport, arg(m_path).constData()));
+            showError(parent, formatResource(IDS_IMPORT_FILE_NEWER_VERSION, arg(m_path).constData()));
             return false;
         }
     }

@@ -20,7 +20,7 @@ class CProgressSink
 public:
     // A line's text: literal text, a string resource id (below 0x10000) that
     // the window resolves, or nothing (clears the line). Converts implicitly
-    // so callers write SetAction(52255), SetAction(text) or SetAction(nullptr).
+    // so callers write SetAction(IDS_LOADING_BITMAPS), SetAction(text) or SetAction(nullptr).
     class Text
     {
     public:

@@ -7,6 +7,7 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
 #include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 using namespace pf;
 
@@ -31,12 +32,12 @@ void tell(const RegistryMessageSink &sink, pf::u32 id, const char *fallback, con
 
 void tellSave(const RegistryMessageSink &sink, const QString &error)
 {
-    tell(sink, 52677, "Not possible to save registry due to error:\n", error);
+    tell(sink, IDS_REGISTRY_SAVE_FAILED, "Not possible to save registry due to error:\n", error);
 }
 
 void tellLoad(const RegistryMessageSink &sink, const QString &error)
 {
-    tell(sink, 52676, "Not possible to restore registry due to error:\n", error);
+    tell(sink, IDS_REGISTRY_RESTORE_FAILED, "Not possible to restore registry due to error:\n", error);
 }
 
 QString errorText(u32 code)

@@ -13,7 +13,7 @@
 // drive text back for each "$DRIVE$".
 //
 // Errors: the tree functions answer 0 or a nonzero code; failures also go
-// to the caller's message sink as the texts 52677 (saving) and 52676
+// to the caller's message sink as the texts IDS_REGISTRY_SAVE_FAILED (saving) and IDS_REGISTRY_RESTORE_FAILED
 // (loading). Reading checks every size against the bytes left, so a
 // damaged record fails cleanly; what was loaded before the fault stays.
 // Values of type REG_NONE are not saved (their type word would end the

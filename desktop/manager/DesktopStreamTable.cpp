@@ -167,9 +167,11 @@ int hotkeys(const DesktopStreamRow &row, DesktopStreamCall &call)
     return run(call, rules);
 }
 
-int cabinets(const DesktopStreamRow &, DesktopStreamCall &call)
+int cabinets(const DesktopStreamRow &row, DesktopStreamCall &call)
 {
-    return call.manager->StreamPanels(call.file, call.load, call.verify, call.progress);
+    return CZRO_CabinetManager::StreamCabinets(call.manager->GetCabinetManager(), call.file,
+        { row.storage, row.name, row.version, row.loadText, row.saveText }, call.load, call.verify,
+        call.progress);
 }
 
 int panelSkins(const DesktopStreamRow &row, DesktopStreamCall &call)

@@ -247,7 +247,7 @@ void CZRO_DesktopManager::loadAliases()
 
 CZRO_CabinetManager *CZRO_DesktopManager::NewCabinetManager()
 {
-    return new CZRO_CabinetManager;
+    return new CZRO_CabinetManager(m_services);
 }
 
 void CZRO_DesktopManager::showCreateError(int textId)
@@ -383,13 +383,13 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         CZR_BMPManager::setCurrentStore(m_bitmapManager);
         m_filterManager = new CZRO_FilterManager(m_services);
         must(m_filterManager->Attach(this));
-        m_linkManager = new CZRO_LinkManager;
+        m_linkManager = new CZRO_LinkManager(m_services);
         contentServices().linkManager = m_linkManager;
         must(m_linkManager->Init(this));
         m_skinManager = new CZRO_SkinManager(m_services);
         must(m_skinManager->EnsureDefaultSkin(this));
         bindContentServices();
-        m_templateManager = new CZRO_TemplateManager;
+        m_templateManager = new CZRO_TemplateManager(m_services);
         contentServices().templates = m_templateManager;
         must(m_templateManager->Init(this, this));
         m_cabinetManager = NewCabinetManager();
@@ -405,7 +405,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         must(m_linkTools->Attach(this));
         m_exportImportManager = new CZRO_ExportImportManager(m_services);
         must(m_exportImportManager->Attach(this));
-        m_aliasManager = new CZRO_AliasManager;
+        m_aliasManager = new CZRO_AliasManager(m_services);
         contentServices().aliases = m_aliasManager;
         must(m_aliasManager->Init(this));
         m_popupManager = new CZRO_PopupManager(m_services);

@@ -9,6 +9,8 @@
 // option nodes store it as their name, user objects answer it from
 // GetKindName.
 
+#include "strings/VrDesktop.h"
+
 #include <QString>
 
 #include <span>
@@ -63,7 +65,7 @@ enum Code : int {
 };
 
 // The home section's template is named by this text instead of its kind's.
-inline constexpr int homeSectionTemplateNameId = 54436;
+inline constexpr int homeSectionTemplateNameId = IDS_HOME_SECTION_TEMPLATE;
 } // namespace ObjectType
 
 struct ObjectTypeInfo

@@ -6,6 +6,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 #include <QRect>
 
@@ -14,8 +15,6 @@
 PF_IMPLEMENT_DYNAMIC(CZRO_BaseObject, pf::Serializable)
 
 namespace {
-
-constexpr int deleteQuestionId = 52108; // "Delete %s?"
 
 bool isNullGuid(const CGuid &guid)
 {
@@ -597,7 +596,7 @@ bool CZRO_BaseObject::ConfirmDelete()
         qCWarning(lcDesktopCore) << "No delete warning can be shown; keeping" << m_name;
         return false;
     }
-    QString label = pf::loadString(deleteQuestionId);
+    QString label = pf::loadString(IDS_DELETE_QUESTION);
     label.replace(QLatin1String("%s"), GetKindName());
     const DeleteWarningAnswer answer = handler(label, QLatin1Char('"') + m_name + QLatin1Char('"'));
     if (answer.dontAskAgain)

@@ -2,6 +2,7 @@
 
 #include "desktop/file/ProgressSink.h"
 #include "desktop/objects/ObjectTypes.h"
+#include "strings/VrDesktop.h"
 
 CZRO_FilterManager::CZRO_FilterManager(const DesktopServices *services)
     : CManagerObject(ObjectType::FilterManager, services)
@@ -13,7 +14,7 @@ void CZRO_FilterManager::Serialize(pf::Archive &) { }
 void CZRO_FilterManager::Clear(CProgressSink *progress)
 {
     if (progress)
-        progress->SetAction(52281);
+        progress->SetAction(IDS_CLEANING_FILTERS);
     m_hasDefaultFilter = false;
     if (progress)
         progress->SetAction(nullptr);

@@ -19,7 +19,7 @@ public:
     void Serialize(pf::Archive &ar) override;
 
     // Binds the lists and becomes the parent's last child.
-    // Empties the filter and filter-group lists, showing 52281.
+    // Empties the filter and filter-group lists, showing IDS_CLEANING_FILTERS.
     void Clear(CProgressSink *progress);
     // Makes the built-in filter "All" (for "*.*"); true.
     bool CreateDefaultFilter();

@@ -2,6 +2,7 @@
 
 #include "desktop/file/ProgressSink.h"
 #include "desktop/objects/ObjectTypes.h"
+#include "strings/VrDesktop.h"
 
 CZRO_PopupManager::CZRO_PopupManager(const DesktopServices *services)
     : CManagerObject(ObjectType::PopupManager, services)
@@ -12,6 +13,6 @@ void CZRO_PopupManager::Serialize(pf::Archive &) { }
 
 int CZRO_PopupManager::ResetSettings(CProgressSink *progress)
 {
-    clearChildren(progress, 52874);
+    clearChildren(progress, IDS_CLEANING_POPUP_MANAGER_SETTINGS);
     return 1;
 }

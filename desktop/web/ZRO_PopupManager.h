@@ -17,6 +17,6 @@ public:
     // Nothing of the record is known to the desktop core yet.
     void Serialize(pf::Archive &ar) override;
 
-    // Empties the lists, showing 52874; 1.
+    // Empties the lists, showing IDS_CLEANING_POPUP_MANAGER_SETTINGS; 1.
     int ResetSettings(CProgressSink *progress) override;
 };

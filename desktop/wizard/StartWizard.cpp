@@ -6,6 +6,7 @@
 #include "desktop/wizard/StartWizardPages.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/StringTable.h"
+#include "strings/StartWizard.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -113,11 +114,11 @@ bool CStartWizard::ValidateDesktopFile(const QString &path, bool checkStreams, Q
 {
     message->clear();
     if (path.isEmpty()) {
-        *message = pf::loadString(52588);
+        *message = pf::loadString(IDS_SW_FILE_NOT_SPECIFIED);
         return false;
     }
     if (!QFileInfo::exists(path)) {
-        *message = pf::loadString(52589);
+        *message = pf::loadString(IDS_SW_FILE_DOES_NOT_EXIST);
         return false;
     }
     const int code = m_host.CheckDesktopFile(path, checkStreams ? kAllStreams : 0);
@@ -126,37 +127,37 @@ bool CStartWizard::ValidateDesktopFile(const QString &path, bool checkStreams, Q
         QString root;
         qint64 needed = 0;
         if (!isReadOnlyFile(path) && lacksSpaceForCopy(path, &root, &needed)) {
-            *message = formatResource(52463, root.toUtf8().constData(),
+            *message = formatResource(IDS_SW_NO_SPACE_FOR_DESKTOP_COPY, root.toUtf8().constData(),
                 QLocale::system().formattedDataSize(needed).toUtf8().constData());
             return false;
         }
         if (m_host.ReadPasswordFlag(path))
-            *message = pf::loadString(52922);
+            *message = pf::loadString(IDS_SW_DESKTOP_FILE_PASSWORD_PROTECTED);
         return true;
     }
     case -1:
-        *message = pf::loadString(52457);
+        *message = pf::loadString(IDS_SW_DESKTOP_FILE_MISSING);
         return false;
     case -2:
-        *message = pf::loadString(52458);
+        *message = pf::loadString(IDS_SW_DESKTOP_FILE_ACCESS_DENIED);
         return false;
     case -3:
-        *message = pf::loadString(52459);
+        *message = pf::loadString(IDS_SW_DESKTOP_FILE_VERSION_NOT_SUPPORTED);
         return false;
     case -4:
-        *message = pf::loadString(52460);
+        *message = pf::loadString(IDS_SW_DESKTOP_FILE_FORMAT_INVALID);
         return false;
     case -7:
-        *message = pf::loadString(52823);
+        *message = pf::loadString(IDS_SW_DESKTOP_FILE_PARTLY_CORRUPTED);
         return true;
     case -8:
-        *message = pf::loadString(52915);
+        *message = pf::loadString(IDS_SW_DESKTOP_FILE_NEWER_VERSION);
         return false;
     case -9:
-        *message = pf::loadString(52919);
+        *message = pf::loadString(IDS_SW_DESKTOP_FILE_PASSWORD_CANCELED);
         return false;
     default:
-        *message = pf::loadString(52461);
+        *message = pf::loadString(IDS_SW_DESKTOP_FILE_UNKNOWN_ERROR);
         return false;
     }
 }
@@ -174,7 +175,7 @@ QStringList CStartWizard::reasonLines(int reasonFlags, const QString &reasonText
 {
     QStringList lines;
     if (!m_bTemplatesValid)
-        lines.append(pf::loadString(52799));
+        lines.append(pf::loadString(IDS_SW_NEW_DESKTOPS_TEMPLATE_DIRECTORY));
     if (reasonFlags && !reasonText.isEmpty()) {
         lines.append(reasonText);
         return lines;
@@ -183,19 +184,19 @@ QStringList CStartWizard::reasonLines(int reasonFlags, const QString &reasonText
     case 0:
         break;
     case -12:
-        lines.append(pf::loadString(52935));
+        lines.append(pf::loadString(IDS_SW_NOT_ENOUGH_FREE_SPACE_DRIVE));
         break;
     case -11:
-        lines.append(pf::loadString(52934));
+        lines.append(pf::loadString(IDS_SW_CURRENT_DESKTOP_FILE_CONVERSION_FAILED));
         break;
     case -10:
-        lines.append(pf::loadString(52932));
+        lines.append(pf::loadString(IDS_SW_CURRENT_DESKTOP_FILE_CONVERSION_CANCELED));
         break;
     case -9:
-        lines.append(pf::loadString(52921));
+        lines.append(pf::loadString(IDS_SW_CURRENT_DESKTOP_FILE_WRONG_PASSWORD));
         break;
     default:
-        lines.append(pf::loadString(52800));
+        lines.append(pf::loadString(IDS_SW_CURRENT_DESKTOP_FILE));
         break;
     }
     return lines;

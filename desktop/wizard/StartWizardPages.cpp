@@ -10,6 +10,7 @@
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "strings/StartWizard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -231,8 +232,8 @@ CWP_SW_04_Templates::CWP_SW_04_Templates()
     model->setRootPath(QString());
     auto *completer = new QCompleter(model, m_edit);
     m_edit->setCompleter(completer);
-    m_select = makeToolButton(51143, QKeySequence(Qt::CTRL | Qt::Key_S));
-    m_create = makeToolButton(51145, QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_select = makeToolButton(IDS_SW_SELECT_FOLDER, QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_create = makeToolButton(IDS_SW_CREATE_NEW_FOLDER, QKeySequence(Qt::CTRL | Qt::Key_N));
     row->addWidget(m_edit, 1);
     row->addWidget(m_select, 0, Qt::AlignVCenter);
     row->addWidget(m_create, 0, Qt::AlignVCenter);
@@ -267,7 +268,7 @@ void CWP_SW_04_Templates::SetFolder(const QString &folder, bool dontSpecify)
 void CWP_SW_04_Templates::OnInitDialog()
 {
     m_header->SetBitmap(724, true);
-    m_header->SetText(pf::loadString(6431));
+    m_header->SetText(pf::loadString(IDS_SW_TEMPLATES_PAGE));
     QPalette pal = m_label->palette();
     pal.setColor(QPalette::Window, palette().color(QPalette::Button));
     m_label->setPalette(pal);
@@ -327,13 +328,13 @@ void CWP_SW_04_Templates::Validate()
     m_strFolder = folder;
     bool exists = false;
     if (folder.isEmpty()) {
-        setLabel(pf::loadString(52803), kRed);
+        setLabel(pf::loadString(IDS_SW_FOLDER_PATH_NOT_SPECIFIED), kRed);
     } else if (QFileInfo(folder).isDir()) {
         exists = true;
         const int count = CStartWizard::CountDesktopFiles(folder);
-        setLabel(formatResource(52802, count), count > 0 ? kDarkBlue : kRed);
+        setLabel(formatResource(IDS_SW_FOLDER_CONTAINS_TEMPLATE, count), count > 0 ? kDarkBlue : kRed);
     } else {
-        setLabel(pf::loadString(52532), kRed);
+        setLabel(pf::loadString(IDS_SW_FOLDER_DOES_NOT_EXIST), kRed);
     }
     setButtons(exists ? Sheet::PSWIZB_BACK | Sheet::PSWIZB_NEXT : Sheet::PSWIZB_BACK);
 }
@@ -360,7 +361,7 @@ void CWP_SW_04_Templates::OnSelectFolder()
     }
     if (!QFileInfo(start).isDir())
         start = dataFolderStart();
-    QFileDialog dialog(this, pf::loadString(52545), start);
+    QFileDialog dialog(this, pf::loadString(IDS_SW_SELECT_ICON_DIRECTORY), start);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -380,15 +381,16 @@ void CWP_SW_04_Templates::OnCreateFolder()
     const QString parent = QFileInfo(QDir::cleanPath(folder)).path();
     if (!QFileInfo(parent).isDir()) {
         showError(this,
-            formatResource(52541, lastName(folder).toUtf8().constData(),
+            formatResource(IDS_SW_FOLDER_PARENT_MISSING, lastName(folder).toUtf8().constData(),
                 QDir::toNativeSeparators(parent).toUtf8().constData()));
         return;
     }
     if (!QDir().mkdir(folder)) {
         const int err = errno;
         QString reason = QString::fromLocal8Bit(std::strerror(err ? err : EACCES));
-        showError(
-            this, formatResource(52801, lastName(folder).toUtf8().constData(), reason.toUtf8().constData()));
+        showError(this,
+            formatResource(IDS_SW_CREATING_FOLDER_FAILED, lastName(folder).toUtf8().constData(),
+                reason.toUtf8().constData()));
         return;
     }
     Validate();
@@ -420,8 +422,8 @@ CWP_SW_05_DesktopFile::CWP_SW_05_DesktopFile(CStartWizard &wizard, CWP_SW_04_Tem
     pf::ui::setControlId(m_combo, 6443);
     m_combo->setEditable(true);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
-    m_select = makeToolButton(51190, QKeySequence(Qt::CTRL | Qt::Key_S));
-    m_create = makeToolButton(51191, QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_select = makeToolButton(IDS_SW_SELECT_FILE, QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_create = makeToolButton(IDS_SW_CREATE_NEW_FILE, QKeySequence(Qt::CTRL | Qt::Key_N));
     row->addWidget(m_combo, 1);
     row->addWidget(m_select, 0, Qt::AlignVCenter);
     row->addWidget(m_create, 0, Qt::AlignVCenter);
@@ -452,7 +454,7 @@ void CWP_SW_05_DesktopFile::OnInitDialog()
     m_existing->setChecked(true);
     m_nMode = 0;
     m_header->SetBitmap(724, true);
-    m_header->SetText(pf::loadString(6441));
+    m_header->SetText(pf::loadString(IDS_SW_DESKTOP_FILE_PAGE));
     m_label->clear();
     {
         m_bWritingCombo = true;
@@ -503,16 +505,16 @@ bool CWP_SW_05_DesktopFile::Validate(const QString *given, bool addExtension, bo
     if (m_nMode == 0) {
         valid = m_wizard.ValidateDesktopFile(path, checkStreams, &text);
         if (valid && text.isEmpty())
-            text = pf::loadString(52821);
+            text = pf::loadString(IDS_SW_DESKTOP_FILE_VALID);
         m_strExistingFile = path;
     } else {
         if (m_bTemplateChosen) {
             valid = true;
-            text = m_strNewTemplate.isEmpty()
-                ? pf::loadString(52483)
-                : formatResource(52814, templateName(m_strNewTemplate).toUtf8().constData());
+            text = m_strNewTemplate.isEmpty() ? pf::loadString(IDS_SW_BLANK_DESKTOP)
+                                              : formatResource(IDS_SW_NEW_DESKTOP_TEMPLATE,
+                                                  templateName(m_strNewTemplate).toUtf8().constData());
         } else {
-            text = pf::loadString(52804);
+            text = pf::loadString(IDS_SW_PRESS_CREATE_NEW_FILE);
         }
         m_strNewFile = path;
     }
@@ -570,7 +572,7 @@ void CWP_SW_05_DesktopFile::OnSelectFile()
     dialog.setDefaultSuffix(QStringLiteral("zrd"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // "Velunor Desktop Files (*.zrd)|*.zrd||": the description carries the pattern.
-    dialog.setNameFilter(pf::loadString(52345).section(QLatin1Char('|'), 0, 0));
+    dialog.setNameFilter(pf::loadString(IDS_SW_DESKTOP_FILE_FILTER).section(QLatin1Char('|'), 0, 0));
     if (pf::ui::execModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         m_strExistingFile = dialog.selectedFiles().constFirst();
         setComboText(m_strExistingFile);

@@ -232,8 +232,8 @@ TEST_P(ReplaceQuestion, AnswersDecideWhatIsReplaced)
     const ReplaceRow row = GetParam();
     const QString exe = makeProgram(
         { { QStringLiteral("one.txt"), "new one\n" }, { QStringLiteral("two.txt"), "new two\n" } });
-    writeFile(dest() + QStringLiteral("/one.txt"), "old one\n");
-    writeFile(dest() + QStringLiteral("/two.txt"), "old two\n");
+    vrtest::writeFileBytes(dest() + QStringLiteral("/one.txt"), "old one\n");
+    vrtest::writeFileBytes(dest() + QStringLiteral("/two.txt"), "old two\n");
     CSfxMainDlg dialog(exe);
     pf::ui::ModalResponderScope scope(script.responder());
     ASSERT_TRUE(dialog.Initialise());
@@ -260,8 +260,8 @@ TEST_P(ReplaceQuestion, AnswersDecideWhatIsReplaced)
         script.answers.push_back(box(pf::ui::IDNO, "Extraction successful"));
     dialog.Extract();
     EXPECT_EQ(script.next, script.answers.size()) << "questions asked: " << script.asked.size();
-    EXPECT_EQ(readAll(dest() + QStringLiteral("/one.txt")), row.first);
-    EXPECT_EQ(readAll(dest() + QStringLiteral("/two.txt")), row.second);
+    EXPECT_EQ(vrtest::fileBytes(dest() + QStringLiteral("/one.txt")), row.first);
+    EXPECT_EQ(vrtest::fileBytes(dest() + QStringLiteral("/two.txt")), row.second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ReplaceQuestion,
@@ -294,7 +294,7 @@ TEST_F(SelfExtractor, AsksForThePasswordOfALaterEncryptedMemberAndChecksIt)
     password->setText(QStringLiteral("wrong pw"));
     script.answers.push_back(box(pf::ui::IDOK, "Entered password was wrong!"));
     dialog.Extract();
-    EXPECT_EQ(readAll(dest() + QStringLiteral("/open.txt")), "not encrypted\n");
+    EXPECT_EQ(vrtest::fileBytes(dest() + QStringLiteral("/open.txt")), "not encrypted\n");
     EXPECT_FALSE(QFileInfo::exists(dest() + QStringLiteral("/secret.txt")));
     EXPECT_TRUE(password->isVisibleTo(&dialog));
 
@@ -306,7 +306,7 @@ TEST_F(SelfExtractor, AsksForThePasswordOfALaterEncryptedMemberAndChecksIt)
     });
     script.answers.push_back(box(pf::ui::IDNO, "Extraction successful"));
     dialog.Extract();
-    EXPECT_EQ(readAll(dest() + QStringLiteral("/secret.txt")), "encrypted\n");
+    EXPECT_EQ(vrtest::fileBytes(dest() + QStringLiteral("/secret.txt")), "encrypted\n");
     EXPECT_EQ(script.next, script.answers.size());
 }
 
@@ -329,7 +329,7 @@ TEST_F(SelfExtractor, AMemberLeavingTheTarget_IsRefusedAndNothingIsWrittenOutsid
     child<QLineEdit>(&dialog, "target")->setText(dest());
     script.answers.push_back(box(pf::ui::IDNO, "Failure by extracting file: ../x due to error"));
     dialog.Extract();
-    EXPECT_EQ(readAll(dest() + QStringLiteral("/good.txt")), "good\n");
+    EXPECT_EQ(vrtest::fileBytes(dest() + QStringLiteral("/good.txt")), "good\n");
     EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("x"))));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/abs.txt")));
     EXPECT_EQ(script.next, script.answers.size());
@@ -339,7 +339,7 @@ TEST_F(SelfExtractor, CancelInARun_StopsBeforeTheNextMemberWithoutAQuestion)
 {
     const QString exe = makeProgram(
         { { QStringLiteral("one.txt"), "new one\n" }, { QStringLiteral("two.txt"), "new two\n" } });
-    writeFile(dest() + QStringLiteral("/one.txt"), "old one\n");
+    vrtest::writeFileBytes(dest() + QStringLiteral("/one.txt"), "old one\n");
     CSfxMainDlg dialog(exe);
     pf::ui::ModalResponderScope scope(script.responder());
     ASSERT_TRUE(dialog.Initialise());
@@ -363,7 +363,7 @@ TEST_F(SelfExtractor, CancelInARun_StopsBeforeTheNextMemberWithoutAQuestion)
 TEST_F(SelfExtractor, AProgramWithoutAnArchive_SaysSoAndEnds)
 {
     const QString lone = tmp.file(QStringLiteral("lone.exe"));
-    writeFile(lone, readAll(vrtest::binDir() + QStringLiteral("/ZipSelfExtractor")));
+    vrtest::writeFileBytes(lone, vrtest::fileBytes(vrtest::binDir() + QStringLiteral("/ZipSelfExtractor")));
     CSfxMainDlg dialog(lone);
     pf::ui::ModalResponderScope scope(script.responder());
     script.answers.push_back(box(pf::ui::IDOK, "is corrupted or contains no data!!!"));

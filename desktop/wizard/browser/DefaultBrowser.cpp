@@ -3,6 +3,7 @@
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "platform/registry/Profile.h"
 #include "platform/ui/StringTable.h"
+#include "strings/StartWizard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -307,7 +308,7 @@ bool DefaultBrowser::writeDesktopFile(const QString &programPath)
                                   "Type=Application\n"
                                   "Name=Velunor Desktop\n");
     // The verb's menu text, without the Windows access-key mark.
-    const QString verb = pf::loadString(54463).remove(QLatin1Char('&'));
+    const QString verb = pf::loadString(IDS_SW_OPEN_WITH_VELUNOR_DESKTOP).remove(QLatin1Char('&'));
     if (!verb.isEmpty())
         text += QStringLiteral("GenericName=") + verb + QLatin1Char('\n');
     text += QStringLiteral("Exec=") + execArgument(programPath) + QStringLiteral(" %u\n");

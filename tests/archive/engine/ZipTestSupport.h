@@ -4,6 +4,7 @@
 // storage that delivers its bytes a few at a time.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestFiles.h"
 
 #include "archive/engine/ALMonitor.h"
 #include "archive/engine/ALStorage.h"
@@ -19,22 +20,6 @@
 #include <vector>
 
 namespace ziptest {
-
-inline QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-inline void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(bytes);
-}
 
 inline std::string local8(const QString &s)
 {

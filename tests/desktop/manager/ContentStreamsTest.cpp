@@ -10,7 +10,9 @@
 #include "desktop/content/ZR_LinkLibraryHost.h"
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/OXCompressedFile.h"
+#include "desktop/objects/DesktopServices.h"
 #include "desktop/text/StorageName.h"
+#include "platform/com/ComPtr.h"
 #include "platform/serial/MemFile.h"
 
 #include <QFileInfo>
@@ -30,11 +32,21 @@ print(json.dumps(sorted('/'.join(e) for e in ole.listdir(streams=True, storages=
 class ContentDesktop : public CZRO_DesktopManager
 {
 public:
-    ContentDesktop()
-        : CZRO_DesktopManager(nullptr, nullptr)
+    explicit ContentDesktop(const DesktopServices *services = nullptr)
+        : CZRO_DesktopManager(nullptr, nullptr, services)
     {
     }
     ~ContentDesktop() override { DestroyManagers(); }
+
+    // Makes the managers and reads the cabinets of the file as a load does
+    // (the default cabinet emptied first); the row's answer.
+    int readCabinets(const QString &path, bool verify)
+    {
+        EXPECT_TRUE(CreateManagers(nullptr, nullptr, 2));
+        ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
+        DesktopFile file(path, false);
+        return Stream(streammask::Cabinets, file.get(), true, verify, nullptr);
+    }
 };
 
 // The whole content of a checksummed, compressed stream.
@@ -110,7 +122,7 @@ TEST(ContentStreams, ThreeCabinets_SavedReadAndListedByOlefile)
         cabinetRecords[i] = recordOf(cabinets->cabinetAt(i));
     {
         DesktopFile file(path, true);
-        EXPECT_EQ(saved.StreamPanels(file.get(), false, false, nullptr), 1);
+        EXPECT_EQ(saved.Stream(streammask::Cabinets, file.get(), false, false, nullptr), 1);
         EXPECT_EQ(saved.Stream(streammask::Templates, file.get(), false, false, nullptr), 1);
         CZR_LinkLibraryHost::Application app;
         app.desktopStorage = [&file]() -> pf::IStorage * {
@@ -167,7 +179,7 @@ TEST(ContentStreams, ThreeCabinets_SavedReadAndListedByOlefile)
     read.ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
     {
         DesktopFile file(path, false);
-        EXPECT_EQ(read.StreamPanels(file.get(), true, true, nullptr), 1);
+        EXPECT_EQ(read.Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
         EXPECT_EQ(read.Stream(streammask::Templates, file.get(), true, true, nullptr), 1);
     }
     const std::vector<Shape> after = shapeOf(read.GetCabinetManager());
@@ -178,6 +190,79 @@ TEST(ContentStreams, ThreeCabinets_SavedReadAndListedByOlefile)
         EXPECT_EQ(after[i].link, before[i].link) << i;
         EXPECT_EQ(after[i].home, before[i].home) << i;
     }
+}
+
+class HostServices : public DesktopServices, public MessageHost
+{
+public:
+    MessageHost *messageHost() const override { return const_cast<HostServices *>(this); }
+    CProgressSink *progressSink() const override { return nullptr; }
+    void showError(const QString &text, const QString &) override { errors << text; }
+    bool askYesNo(const QString &, const QString &) override { return false; }
+    QStringList errors;
+};
+
+// The cabinets' row of the stream table runs the Duzeved Oruzoza's own
+// routine: its streams decode to the records, a fresh desktop reads them,
+// and a damaged cabinet is dropped and told to the manager's host, not to
+// the process's.
+TEST(ContentStreams, CabinetsRow_WritesTheRecordsAndTellsTheManagersHostOfADroppedCabinet)
+{
+    vrtest::TempDir dir;
+    const QString path = dir.file(QStringLiteral("cabinets.zrd"));
+    RecordingHost process;
+    HostServices services;
+    ContentDesktop saved(&services);
+    ASSERT_TRUE(saved.CreateManagers(nullptr, nullptr, 2));
+    CZRO_CabinetManager *cabinets = saved.GetCabinetManager();
+    cabinets->InsertCabinet(INSERT_LAST, nullptr, nullptr, 0)->SetName(QStringLiteral("Work"), true);
+    cabinets->InsertCabinet(INSERT_LAST, nullptr, nullptr, 0)->SetName(QStringLiteral("Play"), true);
+    const std::vector<Shape> before = shapeOf(cabinets);
+    const QString damaged = GuidToStorageName(cabinets->cabinetAt(1)->objectGuid());
+    {
+        DesktopFile file(path, true);
+        EXPECT_EQ(saved.Stream(streammask::Cabinets, file.get(), false, false, nullptr), 1);
+        pf::ComPtr<pf::IStorage> portals;
+        ASSERT_EQ(file->OpenStorageA(
+                      QStringLiteral("ZR Portals"), pf::STGM_READ | pf::STGM_SHARE_EXCLUSIVE, portals.put()),
+            pf::S_OK);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(decoded(portals.get(), GuidToStorageName(cabinets->cabinetAt(i)->objectGuid())).toHex(),
+                recordOf(cabinets->cabinetAt(i)).toHex())
+                << i;
+        const QByteArray index = decoded(portals.get(), QStringLiteral("ZR PortalsRep"));
+        const QByteArray version = QByteArrayLiteral("Portals Ver.1.0");
+        EXPECT_TRUE(index.contains(version));
+        EXPECT_TRUE(index.endsWith(recordOf(cabinets))) << index.toHex().toStdString();
+    }
+
+    {
+        ContentDesktop read(&services);
+        EXPECT_EQ(read.readCabinets(path, true), 1);
+        const std::vector<Shape> after = shapeOf(read.GetCabinetManager());
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].guid, before[i].guid) << i;
+            EXPECT_EQ(after[i].name, before[i].name) << i;
+        }
+        EXPECT_TRUE(read.GetCabinetManager()->droppedCabinets().isEmpty());
+    }
+    EXPECT_TRUE(services.errors.isEmpty());
+
+    damageStream(path, QStringLiteral("ZR Portals"), damaged);
+    ContentDesktop read(&services);
+    EXPECT_EQ(read.readCabinets(path, false), 1);
+    CZRO_CabinetManager *left = read.GetCabinetManager();
+    ASSERT_EQ(left->children().size(), 2u);
+    EXPECT_EQ(left->cabinetAt(0)->objectGuid(), before.front().guid);
+    EXPECT_EQ(left->cabinetAt(1)->GetName(), QStringLiteral("Play"));
+    // Counted from the last cabinet, as the load reads them.
+    const QString named
+        = QStringLiteral("Cabinet 2 of 3 {%1}").arg(cabinets->cabinetAt(1)->objectGuid().Format());
+    EXPECT_EQ(left->droppedCabinets(), QStringList { named });
+    ASSERT_EQ(services.errors.size(), 1);
+    EXPECT_TRUE(services.errors[0].endsWith(named)) << services.errors[0].toStdString();
+    EXPECT_TRUE(process.errors.isEmpty());
 }
 
 TEST(ContentStreams, LinkLibraryHost_WithoutADesktopFile)
@@ -199,12 +284,7 @@ TEST(ContentStreams, StandardDesktop_HoldsPrivateSystemHome)
     const QString path = vrtest::binDir() + QStringLiteral("/Velunor Data/Standard.zrd");
     ASSERT_TRUE(QFileInfo(path).isFile()) << qPrintable(path);
     ContentDesktop read;
-    ASSERT_TRUE(read.CreateManagers(nullptr, nullptr, 2));
-    read.ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
-    {
-        DesktopFile file(path, false);
-        EXPECT_EQ(read.StreamPanels(file.get(), true, true, nullptr), 1);
-    }
+    EXPECT_EQ(read.readCabinets(path, true), 1);
     CZRO_CabinetManager *cabinets = read.GetCabinetManager();
     ASSERT_EQ(cabinets->children().size(), 1u);
     CZRO_Cabinet *cabinet = cabinets->cabinetAt(0);

@@ -4,6 +4,10 @@
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
 
+#include "desktop/content/ZRO_AliasManager.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_LinkManager.h"
+#include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
@@ -111,6 +115,10 @@ TEST(DesktopManager, GivenServices_TakeItsMessagesAndReachItsManagers)
     EXPECT_EQ(made.filterManager()->services(), static_cast<const DesktopServices *>(&services));
     EXPECT_EQ(made.popupManager()->messageHost(), &own);
     EXPECT_EQ(made.firstPanel()->services(), static_cast<const DesktopServices *>(&services));
+    EXPECT_EQ(made.GetCabinetManager()->messageHost(), &own);
+    EXPECT_EQ(made.templateManager()->messageHost(), &own);
+    EXPECT_EQ(made.linkManager()->messageHost(), &own);
+    EXPECT_EQ(made.aliasManager()->messageHost(), &own);
     made.DestroyManagers();
 }
 

@@ -143,7 +143,7 @@ TEST_F(ManagerStreams, Reopen_FindsTheSameCabinetTree)
         EXPECT_EQ(dm->cabinet(i)->content, saved->cabinet(i)->content);
         EXPECT_EQ(dm->cabinet(i)->ownIconGuid(), saved->cabinet(i)->ownIconGuid());
     }
-    EXPECT_TRUE(dm->droppedCabinets().isEmpty());
+    EXPECT_TRUE(dm->GetCabinetManager()->droppedCabinets().isEmpty());
     EXPECT_TRUE(m_host.errors.isEmpty());
 }
 
@@ -165,7 +165,7 @@ TEST_F(ManagerStreams, SecondSave_RewritesOnlyTheNeverSkippedStreams)
 
     auto reopened = makeLoadingDesktop();
     DesktopFile file(path(), false);
-    EXPECT_EQ(reopened->StreamPanels(file.get(), true, true, nullptr), 1);
+    EXPECT_EQ(reopened->Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
     EXPECT_EQ(reopened->cabinetCount(), 3);
     EXPECT_EQ(reopened->Stream(streammask::Filters, file.get(), true, true, nullptr), -4);
 }
@@ -311,14 +311,14 @@ TEST_P(CabinetDamage, OneChangedByteDropsExactlyThatCabinet)
         dm->makeCabinets(c.cabinets);
         damagedGuid = dm->cabinet(c.damaged)->objectGuid();
         DesktopFile file(path(), true);
-        ASSERT_EQ(dm->StreamPanels(file.get(), false, false, nullptr), 1);
+        ASSERT_EQ(dm->Stream(streammask::Cabinets, file.get(), false, false, nullptr), 1);
     }
     damageStream(path(), QStringLiteral("ZR Portals"), GuidToStorageName(damagedGuid));
 
     auto dm = makeLoadingDesktop();
     DesktopFile file(path(), false);
     // The check holds whether or not verification was asked for.
-    EXPECT_EQ(dm->StreamPanels(file.get(), true, false, nullptr), 1);
+    EXPECT_EQ(dm->Stream(streammask::Cabinets, file.get(), true, false, nullptr), 1);
     QStringList names;
     for (int i = 0; i < dm->cabinetCount(); ++i)
         names << dm->cabinet(i)->GetName();
@@ -331,7 +331,7 @@ TEST_P(CabinetDamage, OneChangedByteDropsExactlyThatCabinet)
     const int n = int(c.cabinets.size());
     const int k = n - c.damaged;
     const QString named = QStringLiteral("Cabinet %1 of %2 {%3}").arg(k).arg(n).arg(damagedGuid.Format());
-    EXPECT_EQ(dm->droppedCabinets(), QStringList { named });
+    EXPECT_EQ(dm->GetCabinetManager()->droppedCabinets(), QStringList { named });
     ASSERT_EQ(m_host.errors.size(), 1);
     EXPECT_TRUE(m_host.errors[0].contains(named)) << m_host.errors[0].toStdString();
 }
@@ -360,10 +360,10 @@ TEST_F(ManagerStreams, MissingCabinetStream_DropsThatCabinetAlone)
     }
     auto dm = makeLoadingDesktop();
     DesktopFile file(path(), false);
-    EXPECT_EQ(dm->StreamPanels(file.get(), true, true, nullptr), 1);
+    EXPECT_EQ(dm->Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
     ASSERT_EQ(dm->cabinetCount(), 2);
     EXPECT_EQ(dm->cabinet(0)->GetName(), QStringLiteral("Home"));
-    EXPECT_EQ(dm->droppedCabinets().size(), 1);
+    EXPECT_EQ(dm->GetCabinetManager()->droppedCabinets().size(), 1);
 }
 
 // The first failing cabinet decides the result even when later ones are
@@ -376,18 +376,18 @@ TEST_F(ManagerStreams, FailingCabinetSave_DecidesTheResultAndTheOthersAreSaved)
     RecordingSink sink;
     {
         DesktopFile file(path(), true);
-        EXPECT_EQ(dm->StreamPanels(file.get(), false, false, &sink), 0);
+        EXPECT_EQ(dm->Stream(streammask::Cabinets, file.get(), false, false, &sink), 0);
     }
     EXPECT_TRUE(sink.actions.contains(QStringLiteral("Saving Cabinet 3 of 3")));
 
     auto loaded = makeLoadingDesktop();
     DesktopFile file(path(), false);
-    EXPECT_EQ(loaded->StreamPanels(file.get(), true, true, nullptr), 1);
+    EXPECT_EQ(loaded->Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
     QStringList names;
     for (int i = 0; i < loaded->cabinetCount(); ++i)
         names << loaded->cabinet(i)->GetName();
     EXPECT_EQ(names, (QStringList { QStringLiteral("A"), QStringLiteral("C") }));
-    EXPECT_EQ(loaded->droppedCabinets().size(), 1);
+    EXPECT_EQ(loaded->GetCabinetManager()->droppedCabinets().size(), 1);
 }
 
 TEST_F(ManagerStreams, DamagedPortalsRep_WithVerifyIsAChecksumError)
@@ -396,7 +396,7 @@ TEST_F(ManagerStreams, DamagedPortalsRep_WithVerifyIsAChecksumError)
     damageStream(path(), QStringLiteral("ZR Portals"), QStringLiteral("ZR PortalsRep"));
     auto dm = makeDesktop();
     DesktopFile file(path(), false);
-    EXPECT_EQ(dm->StreamPanels(file.get(), true, true, nullptr), -4);
+    EXPECT_EQ(dm->Stream(streammask::Cabinets, file.get(), true, true, nullptr), -4);
 }
 
 struct LoadCase

@@ -48,6 +48,9 @@ public:
 
 class TextCabinetManager : public CZRO_CabinetManager
 {
+public:
+    using CZRO_CabinetManager::CZRO_CabinetManager;
+
 protected:
     CZRO_Cabinet *NewCabinet() override { return new TextCabinet; }
 };
@@ -82,7 +85,7 @@ public:
     }
 
 protected:
-    CZRO_CabinetManager *NewCabinetManager() override { return new TextCabinetManager; }
+    CZRO_CabinetManager *NewCabinetManager() override { return new TextCabinetManager(services()); }
 };
 
 inline std::unique_ptr<TestDesktopManager> makeDesktop(int panels = 2)
@@ -229,7 +232,7 @@ inline int streamAll(CZRO_DesktopManager &dm, CDesktopFileStorage *file, bool lo
     }
     if (beforePanels)
         beforePanels();
-    const int code = dm.StreamPanels(file, load, verify, sink);
+    const int code = dm.Stream(streammask::Cabinets, file, load, verify, sink);
     EXPECT_EQ(code, 1) << "ZR Portals" << (load ? " load" : " save");
     return result == 1 ? code : result;
 }

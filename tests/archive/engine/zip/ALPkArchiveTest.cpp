@@ -31,7 +31,7 @@ QString writeZip(
     const vrtest::TempDir &tmp, const QByteArray &bytes, const QString &name = QStringLiteral("t.zip"))
 {
     const QString path = tmp.file(name);
-    writeFile(path, bytes);
+    vrtest::writeFileBytes(path, bytes);
     return path;
 }
 
@@ -124,7 +124,7 @@ TEST(ALPkArchive, Deflate0x0004_IsReadAsType110AndWrittenBackSo)
         ALPkArchive archive(zip.toStdString().c_str());
         ASSERT_EQ(archive.Create(list), 2);
     }
-    EXPECT_EQ(centralMember(readAll(zip), "fast.txt").flags, 0x4u);
+    EXPECT_EQ(centralMember(vrtest::fileBytes(zip), "fast.txt").flags, 0x4u);
 
     Opened o(zip);
     ASSERT_EQ(o.read(), 2);
@@ -138,7 +138,8 @@ TEST(ALPkArchive, Deflate0x0004_IsReadAsType110AndWrittenBackSo)
     o.list.ClearMarks();
     o.list.SetMarks("other.txt");
     ASSERT_EQ(o.archive.DeleteItems(o.list), 1) << o.archive.m_status.GetStatusDetail();
-    EXPECT_EQ(centralMember(readAll(zip), "fast.txt").flags, 0x4u) << "the copy keeps its option bits";
+    EXPECT_EQ(centralMember(vrtest::fileBytes(zip), "fast.txt").flags, 0x4u)
+        << "the copy keeps its option bits";
     expectToolsAccept(zip);
 }
 
@@ -233,7 +234,7 @@ TEST(ALPkArchive, ReadDirectory_ThroughAShortReadStorage_GivesTheSameEntries)
         { { QStringLiteral("one.txt"), "1" }, { QStringLiteral("two/"), {} },
             { QStringLiteral("two/three.txt"), QByteArray(3000, '3') } },
         "comment");
-    TrickleStorage trickle(readAll(zip), 5);
+    TrickleStorage trickle(vrtest::fileBytes(zip), 5);
     ALPkArchive archive(trickle);
     ALEntryList list;
     ASSERT_EQ(archive.ReadDirectory(list), 3) << archive.m_status.GetStatusDetail();
@@ -339,7 +340,7 @@ TEST(ALPkArchive, DeleteItems_KeepsTheOldArchiveUntilTheNewOneIsInPlace)
         {
             if (code == AL_OP_COPY_END) {
                 ++checks;
-                EXPECT_EQ(readAll(zip), original);
+                EXPECT_EQ(vrtest::fileBytes(zip), original);
             }
             return 1;
         }
@@ -352,7 +353,7 @@ TEST(ALPkArchive, DeleteItems_KeepsTheOldArchiveUntilTheNewOneIsInPlace)
     QFile::setPermissions(zip, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     Watcher watcher;
     watcher.zip = zip;
-    watcher.original = readAll(zip);
+    watcher.original = vrtest::fileBytes(zip);
     ALPkArchive archive(zip.toStdString().c_str());
     ALEntryList list(&watcher);
     ASSERT_EQ(archive.ReadDirectory(list), 3);
@@ -446,7 +447,7 @@ TEST(ALPkArchive, SaveComment_ShorterComment_ShortensTheFile)
     ALPkArchive archive(zip.toStdString().c_str());
     EXPECT_EQ(archive.SaveComment("abc"), 0);
     EXPECT_EQ(QFileInfo(zip).size(), size - 7);
-    EXPECT_TRUE(readAll(zip).endsWith(QByteArray::fromHex("0300") + "abc"));
+    EXPECT_TRUE(vrtest::fileBytes(zip).endsWith(QByteArray::fromHex("0300") + "abc"));
     Opened o(zip);
     EXPECT_EQ(o.read(), 1);
     EXPECT_STREQ(o.archive.GetComment(), "abc");
@@ -457,17 +458,17 @@ TEST(ALPkArchive, SaveComment_Refusals)
 {
     vrtest::TempDir tmp;
     const QString zip = writeZip(tmp, buildZip({ { "a.txt", "a" } }, "old"));
-    const QByteArray before = readAll(zip);
+    const QByteArray before = vrtest::fileBytes(zip);
     ALPkArchive archive(zip.toStdString().c_str());
     EXPECT_EQ(archive.SaveComment(nullptr), -1979);
     EXPECT_EQ(archive.SaveComment(std::string(65536, 'x').c_str()), -1979);
     EXPECT_EQ(archive.m_status.GetStatusCode(), 0);
-    EXPECT_EQ(readAll(zip), before);
+    EXPECT_EQ(vrtest::fileBytes(zip), before);
 
     const QString broken = writeZip(tmp, QByteArray("not a zip at all"), QStringLiteral("broken.zip"));
     ALPkArchive bad(broken.toStdString().c_str());
     EXPECT_EQ(bad.SaveComment("x"), -1980);
-    EXPECT_EQ(readAll(broken), "not a zip at all");
+    EXPECT_EQ(vrtest::fileBytes(broken), "not a zip at all");
 }
 
 // --- Members that cannot be extracted --------------------------------------
@@ -493,8 +494,8 @@ TEST(ALPkArchive, MemberWithoutEngine_IsListedWithItsMethodAndOnlyItFails)
     const QString dest = tmp.file(QStringLiteral("out"));
     const int rc = extractTo(o.archive, o.list, dest);
     EXPECT_EQ(rc, -1998);
-    EXPECT_EQ(readAll(dest + QStringLiteral("/first.txt")), "first");
-    EXPECT_EQ(readAll(dest + QStringLiteral("/last.txt")), "last");
+    EXPECT_EQ(vrtest::fileBytes(dest + QStringLiteral("/first.txt")), "first");
+    EXPECT_EQ(vrtest::fileBytes(dest + QStringLiteral("/last.txt")), "last");
     EXPECT_FALSE(QFile::exists(dest + QStringLiteral("/packed.bz2")));
     EXPECT_EQ(e.at("packed.bz2")->m_storage->m_status.GetStatusCode(), -1998);
     EXPECT_EQ(std::string(e.at("packed.bz2")->m_storage->m_status.GetStatusDetail()),
@@ -507,11 +508,11 @@ TEST(ALPkArchive, MemberWithoutEngine_IsListedWithItsMethodAndOnlyItFails)
     again.list.ClearMarks();
     again.list.SetMarks("first.txt");
     ASSERT_EQ(again.archive.DeleteItems(again.list), 1) << again.archive.m_status.GetStatusDetail();
-    const RawMember kept = centralMember(readAll(zip), "packed.bz2");
+    const RawMember kept = centralMember(vrtest::fileBytes(zip), "packed.bz2");
     EXPECT_EQ(kept.method, 12u);
     EXPECT_EQ(kept.flags, 0x2u);
     EXPECT_EQ(kept.data, "not really bzip2 data");
-    EXPECT_EQ(centralMember(readAll(zip), "reduced.txt").method, 3u);
+    EXPECT_EQ(centralMember(vrtest::fileBytes(zip), "reduced.txt").method, 3u);
 }
 
 TEST(ALPkArchive, OverLongName_IsListedButNotExtracted)
@@ -523,7 +524,7 @@ TEST(ALPkArchive, OverLongName_IsListedButNotExtracted)
     ASSERT_EQ(o.read(), 2) << o.archive.m_status.GetStatusDetail();
     const QString dest = tmp.file(QStringLiteral("out"));
     EXPECT_EQ(extractTo(o.archive, o.list, dest), -1972);
-    EXPECT_EQ(readAll(dest + QStringLiteral("/short.txt")), "short");
+    EXPECT_EQ(vrtest::fileBytes(dest + QStringLiteral("/short.txt")), "short");
     EXPECT_FALSE(QDir(dest + QStringLiteral("/d")).exists());
     ALEntry *e = byName(o.list).at(longName.toStdString());
     EXPECT_EQ(std::string(e->m_storage->m_status.GetStatusDetail()),
@@ -567,8 +568,8 @@ TEST_P(ZipSlip, NameOutsideTheDestination_IsAnEntryErrorAndWritesNothingOutside)
     ASSERT_EQ(o.read(), 3);
     const int rc = extractTo(o.archive, o.list, dest);
     EXPECT_LT(rc, 0);
-    EXPECT_EQ(readAll(dest + QStringLiteral("/good.txt")), "good");
-    EXPECT_EQ(readAll(dest + QStringLiteral("/after.txt")), "after");
+    EXPECT_EQ(vrtest::fileBytes(dest + QStringLiteral("/good.txt")), "good");
+    EXPECT_EQ(vrtest::fileBytes(dest + QStringLiteral("/after.txt")), "after");
     ALEntry *evil = byName(o.list).begin()->second;
     for (auto &[name, entry] : byName(o.list))
         if (name != "good.txt" && name != "after.txt")
@@ -604,7 +605,7 @@ TEST(ALPkArchive, SymlinkInTheDestination_IsNotFollowed)
     Opened o(zip);
     ASSERT_EQ(o.read(), 3);
     EXPECT_LT(extractTo(o.archive, o.list, dest), 0);
-    EXPECT_EQ(readAll(dest + QStringLiteral("/ok.txt")), "ok");
+    EXPECT_EQ(vrtest::fileBytes(dest + QStringLiteral("/ok.txt")), "ok");
     EXPECT_TRUE(QDir(outside).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
 
@@ -646,8 +647,8 @@ TEST(ALPkArchive, DirectoryClaiming4GB_IsListedAndCostsNothing)
     // Nothing is allocated or written by the claimed sizes: the data decide.
     const QString dest = tmp.file(QStringLiteral("out"));
     EXPECT_EQ(extractTo(o.archive, o.list, dest), 2) << o.archive.m_status.GetStatusDetail();
-    EXPECT_EQ(readAll(dest + QStringLiteral("/claims.bin")), "tiny");
-    EXPECT_EQ(readAll(dest + QStringLiteral("/ok.txt")), "ok");
+    EXPECT_EQ(vrtest::fileBytes(dest + QStringLiteral("/claims.bin")), "tiny");
+    EXPECT_EQ(vrtest::fileBytes(dest + QStringLiteral("/ok.txt")), "ok");
 }
 
 TEST(ALPkArchive, DamagedDirectories_GiveTheirStatus)
@@ -714,5 +715,5 @@ TEST(ALPkArchive, TruncatedMember_IsACrcErrorOfThatMember)
     const QString dest = tmp.file(QStringLiteral("out"));
     EXPECT_EQ(extractTo(o.archive, o.list, dest), -1984);
     EXPECT_EQ(byName(o.list).at("cut.txt")->m_storage->m_status.GetStatusCode(), -1984);
-    EXPECT_EQ(readAll(dest + QStringLiteral("/ok.txt")), "ok");
+    EXPECT_EQ(vrtest::fileBytes(dest + QStringLiteral("/ok.txt")), "ok");
 }

@@ -98,7 +98,7 @@ TEST(ZipWithTools, EngineArchive_NamesAndModesSurviveTheLinuxExtractors)
 
     // Every central header: made on Unix, a Unix type and mode in the high
     // half of the external attributes, the DOS attributes in the low byte.
-    const QByteArray bytes = readAll(zip);
+    const QByteArray bytes = vrtest::fileBytes(zip);
     for (qsizetype at : centralHeaders(bytes)) {
         const QByteArray name = bytes.mid(at + 46, le16(bytes, at + 28));
         const pf::u32 external = le32(bytes, at + 38);
@@ -122,7 +122,7 @@ TEST(ZipWithTools, EngineArchive_NamesAndModesSurviveTheLinuxExtractors)
             const QFileInfo fi(dest + QLatin1Char('/') + i.name);
             EXPECT_TRUE(fi.exists()) << tool.toStdString() << ": " << i.name.toStdString();
             if (!i.name.endsWith(QLatin1Char('/'))) {
-                EXPECT_EQ(readAll(fi.filePath()), i.data) << tool.toStdString();
+                EXPECT_EQ(vrtest::fileBytes(fi.filePath()), i.data) << tool.toStdString();
             }
         }
         EXPECT_TRUE(QFileInfo(dest + QStringLiteral("/plain.txt")).permissions() & QFileDevice::ReadOwner);
@@ -189,10 +189,10 @@ QString infoZip(
     const vrtest::TempDir &tmp, const QString &zip, const char *password, const QByteArray &comment)
 {
     const QString src = tmp.file(QStringLiteral("src"));
-    writeFile(src + QStringLiteral("/a.txt"), kText);
-    writeFile(src + QStringLiteral("/empty.txt"), {});
-    writeFile(src + QStringLiteral("/docs/b.bin"), binary(40000, 3));
-    writeFile(src + QStringLiteral("/docs/deeper/c.txt"), "deep\n");
+    vrtest::writeFileBytes(src + QStringLiteral("/a.txt"), kText);
+    vrtest::writeFileBytes(src + QStringLiteral("/empty.txt"), {});
+    vrtest::writeFileBytes(src + QStringLiteral("/docs/b.bin"), binary(40000, 3));
+    vrtest::writeFileBytes(src + QStringLiteral("/docs/deeper/c.txt"), "deep\n");
     QDir().mkpath(src + QStringLiteral("/void"));
     QString cmd = QStringLiteral("cd ") + quoted(src) + QStringLiteral(" && zip -q -r -z");
     if (password)
@@ -295,7 +295,7 @@ TEST(ZipWithTools, InfoZipEncrypted_PasswordPassingTheHeaderByChance_IsRejectedB
     vrtest::TempDir tmp;
     const QString zip = tmp.file(QStringLiteral("info.zip"));
     infoZip(tmp, zip, "right one", {});
-    const QByteArray bytes = readAll(zip);
+    const QByteArray bytes = vrtest::fileBytes(zip);
     const RawMember member = centralMember(bytes, "a.txt");
     ASSERT_EQ(member.flags & 9, 9u) << "Info-ZIP marks enciphered members with bit 3";
     const unsigned char check = static_cast<unsigned char>(le16(bytes, member.localOffset + 10) >> 8);
@@ -405,8 +405,8 @@ protected:
 TEST_P(ArchiveChanges, AddAndReplace_LeaveAValidArchive)
 {
     const QString extra = tmp.file(QStringLiteral("extra"));
-    writeFile(extra + QStringLiteral("/new.txt"), "a new member\n");
-    writeFile(extra + QStringLiteral("/empty.txt"), "replaces the empty file\n");
+    vrtest::writeFileBytes(extra + QStringLiteral("/new.txt"), "a new member\n");
+    vrtest::writeFileBytes(extra + QStringLiteral("/empty.txt"), "replaces the empty file\n");
     const std::vector<std::string> before = unzipNames();
 
     ALPkArchive archive(zip.toStdString().c_str());
@@ -489,7 +489,7 @@ TEST(ZipWithTools, InfoZipSymlinkMember_IsExtractedAsAPlainFile)
 {
     vrtest::TempDir tmp;
     const QString src = tmp.file(QStringLiteral("src"));
-    writeFile(src + QStringLiteral("/target.txt"), "target\n");
+    vrtest::writeFileBytes(src + QStringLiteral("/target.txt"), "target\n");
     ASSERT_TRUE(QFile::link(QStringLiteral("/etc/hostname"), src + QStringLiteral("/link")));
     const QString zip = tmp.file(QStringLiteral("links.zip"));
     ASSERT_EQ(shell(QStringLiteral("cd ") + quoted(src) + QStringLiteral(" && zip -q -y ") + quoted(zip)
@@ -504,7 +504,7 @@ TEST(ZipWithTools, InfoZipSymlinkMember_IsExtractedAsAPlainFile)
     EXPECT_EQ(extractTo(archive, list, dest), 2) << archive.m_status.GetStatusDetail();
     const QFileInfo link(dest + QStringLiteral("/link"));
     EXPECT_FALSE(link.isSymLink()) << "no symbolic link is made from an archive";
-    EXPECT_EQ(readAll(link.filePath()), "/etc/hostname");
+    EXPECT_EQ(vrtest::fileBytes(link.filePath()), "/etc/hostname");
 }
 
 namespace {
@@ -553,18 +553,19 @@ TEST_P(SpannedSet, WrittenByTheEngine_IsReadBackAndJoinedByZip)
     for (const QString &f : files)
         EXPECT_LE(QFileInfo(tmp.file(f)).size(), static_cast<qint64>(std::max(row.volumeSize, 1024ul)))
             << f.toStdString();
-    const QByteArray last = readAll(zip);
+    const QByteArray last = vrtest::fileBytes(zip);
     if (row.volumes == 1) {
         // It fitted: a plain archive, without marker or descriptors.
         EXPECT_EQ(last.left(4), QByteArray("PK\x03\x04", 4));
         expectToolsAccept(zip);
         expectFlagsAgree(last);
     } else {
-        EXPECT_EQ(readAll(tmp.file(QStringLiteral("set.z01"))).left(4), QByteArray("PK\x07\x08", 4));
+        EXPECT_EQ(
+            vrtest::fileBytes(tmp.file(QStringLiteral("set.z01"))).left(4), QByteArray("PK\x07\x08", 4));
         const ToolRun z = sevenZipTest(zip);
         EXPECT_EQ(z.code, 0) << z.out.toStdString() << z.err.toStdString();
         EXPECT_FALSE(z.out.contains("Headers Error")) << z.out.toStdString();
-        expectLocalHeadersOfASet(readAll(tmp.file(QStringLiteral("set.z01"))));
+        expectLocalHeadersOfASet(vrtest::fileBytes(tmp.file(QStringLiteral("set.z01"))));
     }
 
     // Info-ZIP joins the set into one archive that unzip accepts.
@@ -584,7 +585,7 @@ TEST_P(SpannedSet, WrittenByTheEngine_IsReadBackAndJoinedByZip)
     EXPECT_EQ(extractTo(archive, list, dest), 3) << archive.m_status.GetStatusDetail();
     for (const Item &i : items) {
         if (!i.name.endsWith(QLatin1Char('/'))) {
-            EXPECT_EQ(readAll(dest + QLatin1Char('/') + i.name), i.data) << i.name.toStdString();
+            EXPECT_EQ(vrtest::fileBytes(dest + QLatin1Char('/') + i.name), i.data) << i.name.toStdString();
         }
     }
 }
@@ -597,9 +598,9 @@ TEST(ZipWithTools, SetWrittenByInfoZipSplit_IsReadAndExtractedByTheEngine)
 {
     vrtest::TempDir tmp;
     const QString src = tmp.file(QStringLiteral("src"));
-    writeFile(src + QStringLiteral("/a.txt"), kText);
-    writeFile(src + QStringLiteral("/docs/b.bin"), binary(150000, 21));
-    writeFile(src + QStringLiteral("/docs/c.txt"), "small\n");
+    vrtest::writeFileBytes(src + QStringLiteral("/a.txt"), kText);
+    vrtest::writeFileBytes(src + QStringLiteral("/docs/b.bin"), binary(150000, 21));
+    vrtest::writeFileBytes(src + QStringLiteral("/docs/c.txt"), "small\n");
     const QString zip = tmp.file(QStringLiteral("split.zip"));
     const ToolRun made = shell(QStringLiteral("cd ") + quoted(src) + QStringLiteral(" && zip -q -r -s 64k ")
         + quoted(zip) + QStringLiteral(" ."));

@@ -78,7 +78,7 @@ TEST_P(LegacyFixture, Decompress_GivesWhatUnzipGives)
 {
     const FixtureRow row = GetParam();
     const QString zip = vrtest::dataFile(QStringLiteral("zip/") + QLatin1String(row.zip));
-    const QByteArray bytes = ziptest::readAll(zip);
+    const QByteArray bytes = vrtest::fileBytes(zip);
     ASSERT_FALSE(bytes.isEmpty()) << zip.toStdString();
     const auto members = ziptest::rawMembers(bytes);
     const auto it
@@ -125,7 +125,7 @@ TEST(LegacyDecompressors, ExtractionJob_WritesWhatUnzipGives)
         for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
             const QByteArray member = e->m_storage->m_name.GetSafeName();
             EXPECT_EQ(e->m_storage->m_status.GetStatusCode(), 0) << member.constData();
-            EXPECT_EQ(ziptest::readAll(tmp.file(QString::fromLatin1(member))), unzipPrint(zip, member))
+            EXPECT_EQ(vrtest::fileBytes(tmp.file(QString::fromLatin1(member))), unzipPrint(zip, member))
                 << name << " " << member.constData();
         }
     }
@@ -136,7 +136,7 @@ namespace {
 ziptest::RawMember fixtureMember(const char *zip, const char *name)
 {
     const auto members = ziptest::rawMembers(
-        ziptest::readAll(vrtest::dataFile(QStringLiteral("zip/") + QLatin1String(zip))));
+        vrtest::fileBytes(vrtest::dataFile(QStringLiteral("zip/") + QLatin1String(zip))));
     for (const auto &m : members)
         if (m.name == name)
             return m;

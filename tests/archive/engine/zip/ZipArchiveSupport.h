@@ -46,7 +46,7 @@ inline QString makeTree(const QString &root, const std::vector<Item> &items)
         if (i.name.endsWith(QLatin1Char('/')))
             QDir().mkpath(src + QLatin1Char('/') + i.name);
         else
-            writeFile(src + QLatin1Char('/') + i.name, i.data);
+            vrtest::writeFileBytes(src + QLatin1Char('/') + i.name, i.data);
     }
     return src;
 }
@@ -127,7 +127,7 @@ inline std::map<QString, QByteArray> treeOf(const QString &root)
         else if (fi.isDir())
             out[rel + QLatin1Char('/')] = {};
         else
-            out[rel] = readAll(path);
+            out[rel] = vrtest::fileBytes(path);
     }
     return out;
 }

@@ -36,7 +36,7 @@ std::vector<Item> someItems(const char *password = nullptr)
 
 QByteArray stubOfTheLibrary()
 {
-    const QByteArray library = readAll(vrtest::binDir() + QStringLiteral("/libVrArchive.so"));
+    const QByteArray library = vrtest::fileBytes(vrtest::binDir() + QStringLiteral("/libVrArchive.so"));
     return library.right(AL_SELF_EXTRACTING_CODE_SIZE);
 }
 
@@ -103,7 +103,7 @@ void expectEngineExtracts(const QString &file, const std::vector<Item> &items, c
     EXPECT_EQ(archive.m_status.GetStatusCode(), 0) << archive.m_status.GetStatusDetail();
     for (const Item &i : items)
         if (!i.name.endsWith(QLatin1Char('/'))) {
-            EXPECT_EQ(readAll(dest + QLatin1Char('/') + i.name), i.data) << i.name.toStdString();
+            EXPECT_EQ(vrtest::fileBytes(dest + QLatin1Char('/') + i.name), i.data) << i.name.toStdString();
         }
 }
 
@@ -111,7 +111,7 @@ void expectEngineExtracts(const QString &file, const std::vector<Item> &items, c
 
 TEST(SelfExtractingZip, TheLibraryCarriesTheStubOfItsExactSize)
 {
-    const QByteArray program = readAll(vrtest::binDir() + QStringLiteral("/ZipSelfExtractor"));
+    const QByteArray program = vrtest::fileBytes(vrtest::binDir() + QStringLiteral("/ZipSelfExtractor"));
     ASSERT_EQ(program.size(), AL_SELF_EXTRACTING_CODE_SIZE);
     EXPECT_EQ(program.left(4),
         QByteArray("\x7f"
@@ -134,7 +134,7 @@ TEST(SelfExtractingZip, CreateExe_IsListedAndTestedByTheTools)
         tmp.file(QStringLiteral("setup.exe")).toStdString().c_str());
 
     const QString exe = tmp.file(QStringLiteral("setup.exe"));
-    const QByteArray bytes = readAll(exe);
+    const QByteArray bytes = vrtest::fileBytes(exe);
     EXPECT_EQ(bytes.left(AL_SELF_EXTRACTING_CODE_SIZE), stubOfTheLibrary());
     EXPECT_GT(directoryOffset(bytes), static_cast<pf::u32>(AL_SELF_EXTRACTING_CODE_SIZE));
     EXPECT_EQ(le32(bytes, AL_SELF_EXTRACTING_CODE_SIZE), 0x04034B50u) << "the first member follows the stub";
@@ -186,7 +186,7 @@ TEST_P(ConvertToExe, NullTarget_WritesTheProgramBesideTheArchive)
     const QString zip = tmp.file(QStringLiteral("a.zip"));
     const auto items = someItems(row.password);
     ASSERT_EQ(createZip(zip, tmp.path(), items, row.comment), 5);
-    const QByteArray before = readAll(zip);
+    const QByteArray before = vrtest::fileBytes(zip);
 
     ALPkArchive archive(zip.toStdString().c_str());
     {
@@ -196,9 +196,9 @@ TEST_P(ConvertToExe, NullTarget_WritesTheProgramBesideTheArchive)
     ASSERT_EQ(archive.ConvertToExe(nullptr, nullptr), 5) << archive.m_status.GetStatusDetail();
     const QString exe = tmp.file(QStringLiteral("a.exe"));
     EXPECT_STREQ(archive.GetStorageObject()->m_name.GetSafeName(), exe.toStdString().c_str());
-    EXPECT_EQ(readAll(zip), before) << "the source stays as it was";
+    EXPECT_EQ(vrtest::fileBytes(zip), before) << "the source stays as it was";
 
-    const QByteArray bytes = readAll(exe);
+    const QByteArray bytes = vrtest::fileBytes(exe);
     EXPECT_EQ(bytes.left(AL_SELF_EXTRACTING_CODE_SIZE), stubOfTheLibrary());
     EXPECT_GE(directoryOffset(bytes), directoryOffset(before) + AL_SELF_EXTRACTING_CODE_SIZE);
     EXPECT_EQ(unzipListing(exe), namesOf(items));
@@ -223,11 +223,11 @@ TEST(SelfExtractingZip, ConvertToExe_FromAnArchiveWithoutMembers_LeavesNoProgram
 {
     vrtest::TempDir tmp;
     const QString zip = tmp.file(QStringLiteral("broken.zip"));
-    writeFile(zip, "this is no archive");
+    vrtest::writeFileBytes(zip, "this is no archive");
     ALPkArchive archive(zip.toStdString().c_str());
     EXPECT_EQ(archive.ConvertToExe(tmp.file(QStringLiteral("out")).toStdString().c_str(), nullptr), 0);
     EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("out.exe"))));
-    EXPECT_EQ(readAll(zip), "this is no archive");
+    EXPECT_EQ(vrtest::fileBytes(zip), "this is no archive");
 }
 
 namespace {
@@ -283,11 +283,11 @@ TEST_P(ConvertToMultivolume, WritesVolumesTheToolsJoinAndTheEngineReads)
     const QString last = tmp.file(row.selfExtracting ? QStringLiteral("set.exe") : QStringLiteral("set.zip"));
     EXPECT_TRUE(QFileInfo::exists(last));
     if (row.selfExtracting) {
-        EXPECT_EQ(readAll(last).left(AL_SELF_EXTRACTING_CODE_SIZE), stubOfTheLibrary());
+        EXPECT_EQ(vrtest::fileBytes(last).left(AL_SELF_EXTRACTING_CODE_SIZE), stubOfTheLibrary());
     }
     if (files.size() == 1) {
         // One file: a plain archive (or program) whose headers agree.
-        const QByteArray bytes = readAll(last);
+        const QByteArray bytes = vrtest::fileBytes(last);
         EXPECT_NE(bytes.left(4), QByteArray("PK\x07\x08", 4));
         expectFlagsAgree(bytes);
         expectToolsAccept(last, row.password);
