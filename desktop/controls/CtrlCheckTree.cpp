@@ -62,7 +62,10 @@ void CCtrlCheckTree::showState(QTreeWidgetItem *item)
 QTreeWidgetItem *CCtrlCheckTree::InsertItem(
     const QString &text, std::uint32_t *data, QTreeWidgetItem *parent, QTreeWidgetItem *after)
 {
-    QTreeWidgetItem *item = parent ? new QTreeWidgetItem(parent, after) : new QTreeWidgetItem(this, after);
+    // Without `after` the item goes last.
+    QTreeWidgetItem *item = after
+        ? (parent ? new QTreeWidgetItem(parent, after) : new QTreeWidgetItem(this, after))
+        : (parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this));
     item->setText(0, text);
     // Checks are ours: Qt must not toggle them itself.
     item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);

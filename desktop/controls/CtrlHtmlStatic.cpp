@@ -316,9 +316,9 @@ void CCtrlHtmlStatic::Layout(QPainter *p)
                     continue; // leading blanks at the left edge
                 }
                 startOfRun = false;
-                const int limit = r.right() - penX - 2;
-                if (!line.isEmpty() && fm.horizontalAdvance(line + word) >= limit)
-                    flush(true);
+                const int limit = r.right() - r.left() - penX - 2;
+                if (fm.horizontalAdvance(line + word) >= limit && (!line.isEmpty() || penX > 0))
+                    flush(true); // a word that alone is too wide still forms a line
                 line += word;
                 if (forced)
                     flush(true);
