@@ -139,3 +139,79 @@ TEST(SymbolButton, WingdingsArrowsWithoutTheFont)
 }
 
 } // namespace
+
+#include "desktop/controls/DlgAbout.h"
+
+#include <QLabel>
+
+namespace {
+
+struct AboutRow
+{
+    const char *name;
+    int act; // 0 OK, 1 close box, 2 link, 3 Escape
+    int result;
+};
+
+void PrintTo(const AboutRow &r, std::ostream *os)
+{
+    *os << r.name;
+}
+
+class About : public testing::TestWithParam<AboutRow>
+{
+};
+
+TEST_P(About, Answers)
+{
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        switch (GetParam().act) {
+        case 0:
+            findControl<QPushButton>(r.dialog, 1)->click();
+            break;
+        case 1:
+            r.dialog->close();
+            break;
+        case 2:
+            emit findControl<QLabel>(r.dialog, CDlgAbout::IDC_LINK)->linkActivated(QStringLiteral("link"));
+            break;
+        default:
+            r.dialog->reject();
+            break;
+        }
+        return r.dialog->result();
+    });
+    CDlgAbout dlg;
+    EXPECT_EQ(dlg.DoModal(), GetParam().result);
+}
+
+const AboutRow kAboutRows[] = { { "Ok", 0, 1 }, { "CloseBox", 1, 1 }, { "Link", 2, 9 }, { "Escape", 3, 2 } };
+INSTANTIATE_TEST_SUITE_P(Rows, About, testing::ValuesIn(kAboutRows), vrtest::RowName());
+
+TEST(AboutDialog, VersionSupportAndSystemCheck)
+{
+    QString v, b;
+    CDlgAbout::SplitProductVersion(QStringLiteral("5.0,0,187"), &v, &b);
+    EXPECT_EQ(v, QStringLiteral("5.0"));
+    EXPECT_EQ(b, QStringLiteral("187"));
+    pf::Profile::program().WriteProfileString(
+        QStringLiteral("Settings"), QStringLiteral("Support Email"), QStringLiteral("help@example.org"));
+    CDlgAbout dlg;
+    QStringList mails;
+    dlg.openMail = [&](const QString &m) { mails.append(m); };
+    findControl<QPushButton>(&dlg, CDlgAbout::IDC_SUPPORT)->click();
+    EXPECT_EQ(mails, QStringList { QStringLiteral("mailto:help@example.org") });
+    int checks = 0;
+    CDlgAbout::systemCheckHook() = [&](QWidget *) { ++checks; };
+    findControl<QPushButton>(&dlg, CDlgAbout::IDC_SYSTEMCHECK)->click();
+    EXPECT_EQ(checks, 1);
+    CDlgAbout::systemCheckHook() = {};
+    CDlgAbout portable(nullptr, true);
+    EXPECT_TRUE(findControl<QPushButton>(&portable, CDlgAbout::IDC_SUPPORT)->isHidden());
+    EXPECT_TRUE(CDlgAbout::VersionText().startsWith(QStringLiteral("Velunor Desktop 2006 - ")))
+        << CDlgAbout::VersionText().toStdString();
+    EXPECT_TRUE(CDlgAbout::VersionText().contains(QStringLiteral("Version:  5")))
+        << CDlgAbout::VersionText().toStdString();
+}
+
+} // namespace
