@@ -1,7 +1,11 @@
 #include "tests/support/GTestQt.h"
 
+#include "desktop/controls/CtrlDropEdits.h"
+#include "desktop/controls/CtrlEditList.h"
 #include "desktop/controls/CtrlListEditor.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -136,6 +140,105 @@ TEST_F(ListEditor, CaptionRowIsTheTallerOfToolbarAndText)
     EXPECT_EQ(editor->captionRect().height(), std::max(bar, text));
     EXPECT_EQ(list->geometry().top(), editor->captionRect().bottom() + 1);
     EXPECT_EQ(editor->toolBar()->geometry().right(), editor->rect().right());
+}
+
+} // namespace
+
+namespace {
+
+class EditList : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        page.resize(320, 260);
+        list = new CCtrlEditList(true, true, false, false, &page);
+        pf::ui::setControlId(list, 2200);
+        list->setGeometry(20, 40, 200, 150);
+        for (const char *t : { "/usr", "/etc", "/var" })
+            list->addItem(QString::fromLatin1(t));
+        list->notify = [this](int code, int item) {
+            codes.append(code);
+            return code == -2002 ? refuseDown : 0;
+        };
+        list->SetUp();
+        page.show();
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out.append(list->item(i)->text());
+        return out;
+    }
+    QWidget page;
+    CCtrlEditList *list = nullptr;
+    QList<int> codes;
+    int refuseDown = 0;
+};
+
+TEST_F(EditList, TypingALetterOpensTheEditorWithIt)
+{
+    list->setCurrentRow(1);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_H);
+    CCtrlDropEdit *e = pf::ui::findControl<CCtrlDropEdit>(list, CCtrlEditList::IDC_EDITOR);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->text(), QStringLiteral("h"));
+    EXPECT_EQ(e->cursorPosition(), 1);
+    QTest::keyClicks(e, QStringLiteral("ome"));
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("home"));
+}
+
+TEST_F(EditList, MovesAskTheOwnerAndTheToolbarFollows)
+{
+    list->setCurrentRow(0);
+    refuseDown = 1;
+    EXPECT_EQ(list->OnMoveDown(), 1);
+    EXPECT_EQ(texts().first(), QStringLiteral("/usr"));
+    EXPECT_EQ(codes, QList<int> { -2002 });
+    refuseDown = 0;
+    codes.clear();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(
+        texts(), (QStringList { QStringLiteral("/etc"), QStringLiteral("/usr"), QStringLiteral("/var") }));
+    EXPECT_EQ(codes, (QList<int> { -2002, -2003 }));
+    QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(texts().first(), QStringLiteral("/usr"));
+    EXPECT_EQ(codes.mid(2), (QList<int> { -2000, -2001 }));
+
+    QToolBar *bar = list->buttonBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->parentWidget(), &page);
+    EXPECT_EQ(bar->geometry().right(), list->geometry().right());
+    EXPECT_EQ(bar->geometry().bottom(), list->geometry().top() - 1);
+    list->move(60, 80);
+    EXPECT_EQ(bar->geometry().right(), list->geometry().right());
+    EXPECT_EQ(bar->geometry().bottom(), list->geometry().top() - 1);
+}
+
+TEST_F(EditList, EmptyNewRowsGoAndDuplicatesAreRefused)
+{
+    list->OnCommand(pf::ui::CCtrlEditableList::ID_NEW);
+    CCtrlDropEdit *e = list->editor();
+    ASSERT_NE(e, nullptr);
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(list->count(), 3);
+    QStringList messages;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        messages.append(r.text);
+        return pf::ui::IDOK;
+    });
+    list->OnCommand(pf::ui::CCtrlEditableList::ID_NEW);
+    e = list->editor();
+    ASSERT_NE(e, nullptr);
+    QTest::keyClicks(e, QStringLiteral("/ETC"));
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(messages,
+        QStringList { QStringLiteral("This item is already part of the list, please use another name") });
+    EXPECT_TRUE(list->item(3)->text().isEmpty());
 }
 
 } // namespace

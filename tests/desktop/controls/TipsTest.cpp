@@ -2,6 +2,7 @@
 
 #include "desktop/controls/CtrlHtmlStatic.h"
 #include "desktop/controls/CtrlSymbolButton.h"
+#include "desktop/controls/DlgAbout.h"
 #include "desktop/controls/DlgTipOfTheDay.h"
 #include "platform/registry/Profile.h"
 #include "platform/ui/ControlId.h"
@@ -9,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 
 using pf::ui::findControl;
@@ -139,10 +141,6 @@ TEST(SymbolButton, WingdingsArrowsWithoutTheFont)
 }
 
 } // namespace
-
-#include "desktop/controls/DlgAbout.h"
-
-#include <QLabel>
 
 namespace {
 
