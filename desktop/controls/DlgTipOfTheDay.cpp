@@ -97,10 +97,10 @@ CDlgTipOfTheDay::CDlgTipOfTheDay(
     row->addStretch(1);
     m_prev = new CCtrlSymbolButton(this);
     pf::ui::setControlId(m_prev, IDC_PREV);
-    m_prev->SetSymbol(QStringLiteral("Wingdings"), 16, 239);
+    m_prev->SetSymbol(16, QStringLiteral("Wingdings"), 239);
     m_next = new CCtrlSymbolButton(this);
     pf::ui::setControlId(m_next, IDC_NEXT);
-    m_next->SetSymbol(QStringLiteral("Wingdings"), 16, 240);
+    m_next->SetSymbol(16, QStringLiteral("Wingdings"), 240);
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
     pf::ui::setControlId(close, 1);
     close->setDefault(true);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 using pf::ui::findControl;
 
@@ -130,14 +131,47 @@ TEST_F(Tips, StartUpOffClosesUnseenUnlessTheCreatorAsks)
     EXPECT_EQ(shown, 1);
 }
 
-TEST(SymbolButton, WingdingsArrowsWithoutTheFont)
+TEST(SymbolButton, WingdingsArrowsWithoutTheFontAndTheHeight)
 {
     CCtrlSymbolButton b;
-    b.SetSymbol(QStringLiteral("Wingdings"), 16, 240);
+    EXPECT_EQ(b.symbolCode(), 180);
+    b.SetSymbol(16, QStringLiteral("Wingdings"), 240);
     EXPECT_EQ(b.text(), QString(QChar(0x21E8)));
-    b.SetSymbol(QStringLiteral("Wingdings"), 16, 239);
+    b.SetSymbolChar(239);
     EXPECT_EQ(b.text(), QString(QChar(0x21E6)));
-    EXPECT_EQ(b.font().pointSize(), 16);
+    EXPECT_EQ(CCtrlSymbolButton::FontHeight(16, 96), -21);
+    EXPECT_EQ(CCtrlSymbolButton::FontHeight(10, 120), -17);
+    EXPECT_EQ(b.fontHeight(), CCtrlSymbolButton::FontHeight(16, b.logicalDpiY()));
+}
+
+TEST(MouseLeave, RefusesBadRecordsAndTellsTheWindow)
+{
+    TrackMouseEventRecord r;
+    EXPECT_EQ(TrackMouseLeave(r), 0); // no window
+    QWidget w;
+    w.resize(50, 50);
+    w.show();
+    r.window = &w;
+    r.cbSize = 12;
+    EXPECT_EQ(TrackMouseLeave(r), 0);
+    r.cbSize = 16;
+    r.dwFlags = 1;
+    EXPECT_EQ(TrackMouseLeave(r), 0);
+    r.dwFlags = 2;
+    struct LeaveSpy : QObject
+    {
+        int leaves = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Leave)
+                ++leaves;
+            return false;
+        }
+    } spy;
+    w.installEventFilter(&spy);
+    QCursor::setPos(w.mapToGlobal(QPoint(200, 200)));
+    EXPECT_EQ(TrackMouseLeave(r), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spy.leaves > 0; }, 2000));
 }
 
 } // namespace
