@@ -3,12 +3,16 @@
 #include "desktop/controls/CtrlPasswordEdit.h"
 #include "desktop/controls/DlgSaveError.h"
 #include "desktop/controls/FileDialogEx.h"
+#include "desktop/controls/FileDialogPicture.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -158,6 +162,61 @@ TEST(FileDialogEx, FiltersPlacesAndResults)
     });
     CFileDialogEx open(true);
     EXPECT_EQ(open.DoModal(), 2);
+}
+
+TEST(FileDialogPicture, ModesPreviewAndHandOver)
+{
+    vrtest::TempDir dir;
+    const QString good = dir.path() + QStringLiteral("/sky.bmp");
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(good, "BMP"));
+    const QString broken = dir.path() + QStringLiteral("/broken.jpg");
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    QStringList handed;
+    CFileDialogPicture add(
+        [&](const QString &p, const QImage &pic, int mode) {
+            handed.append(QStringLiteral("%1 %2 %3").arg(QFileInfo(p).fileName()).arg(pic.width()).arg(mode));
+        },
+        CFileDialogPicture::ModeAdd);
+    auto *addButton = findControl<QPushButton>(&add, CFileDialogPicture::IDC_ADD);
+    ASSERT_NE(addButton, nullptr);
+    EXPECT_FALSE(addButton->isHidden());
+    EXPECT_EQ(add.previewMode(), 4);
+    add.OnSelectionChanged(good);
+    EXPECT_EQ(add.picture().size(), QSize(8, 6));
+    EXPECT_TRUE(addButton->isEnabled());
+    addButton->click();
+    EXPECT_EQ(handed, QStringList { QStringLiteral("sky.bmp 8 1") });
+    add.OnSelectionChanged(broken);
+    EXPECT_TRUE(add.picture().isNull());
+    EXPECT_TRUE(addButton->isEnabled());
+    add.OnSelectionChanged(dir.path());
+    EXPECT_TRUE(add.currentPath().isEmpty());
+    EXPECT_FALSE(addButton->isEnabled());
+    EXPECT_EQ(CFileDialogPicture::lastFolder(), dir.path());
+    findControl<QComboBox>(&add, CFileDialogPicture::IDC_PLACEMENT)->setCurrentIndex(3);
+    EXPECT_EQ(add.previewMode(), 8);
+
+    CFileDialogPicture replace(
+        [&](const QString &p, const QImage &, int mode) {
+            handed.append(QStringLiteral("%1 %2").arg(QFileInfo(p).fileName()).arg(mode));
+        },
+        CFileDialogPicture::ModeReplace);
+    EXPECT_TRUE(findControl<QPushButton>(&replace, CFileDialogPicture::IDC_ADD)->isHidden());
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        auto *d = static_cast<QFileDialog *>(r.dialog);
+        d->setDirectory(dir.path());
+        d->selectFile(good);
+        static_cast<QDialog *>(d)->accept();
+        return d->result();
+    });
+    EXPECT_EQ(replace.DoModal(), 1);
+    EXPECT_EQ(handed.last(), QStringLiteral("sky.bmp 2"));
 }
 
 } // namespace
