@@ -1,6 +1,7 @@
 #include "desktop/controls/CtrlPeTab2D.h"
 
 #include "desktop/controls/CtrlTab2DDlgPage.h"
+#include "desktop/controls/DropTargets.h"
 #include "platform/ui/ControlId.h"
 
 #include <QTimer>
@@ -9,8 +10,19 @@ CCtrlPeTab2D::CCtrlPeTab2D(PeTab2DOwner *owner, bool autoDelete)
     : CCtrlTab2D(nullptr, autoDelete)
     , m_pOwner(owner)
 {
-    // Deferred: the forwarding drop target on this window with the owner's
-    // drop handler (the drag-and-drop helpers).
+    if (IDropTargetCallback *callback = owner ? owner->DropCallback() : nullptr) {
+        auto *target = new CCallbackDropTarget;
+        if (target->Register(this, callback))
+            m_pDropTarget = target;
+        else
+            delete target;
+    }
+}
+
+CCtrlPeTab2D::~CCtrlPeTab2D()
+{
+    if (m_pDropTarget)
+        m_pDropTarget->Revoke();
 }
 
 void CCtrlPeTab2D::OnRowChanged(int row)

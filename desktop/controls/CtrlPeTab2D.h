@@ -7,8 +7,10 @@
 
 #include "desktop/controls/CtrlTab2D.h"
 
+class CCallbackDropTarget;
 class CCtrlPeTab2D;
 class CCtrlViewHolder;
+class IDropTargetCallback;
 
 // What the owning panel answers; every default lets things happen.
 class PeTab2DOwner
@@ -23,6 +25,8 @@ public:
     virtual bool PreparePage(int row, int tab) { return false; }
     // strip: 1 the row strip, 2 the tab strip, 0 another.
     virtual void OnTabDrag(int tab, int strip, bool flag) { }
+    // What handles drags over the control (none: it takes no drops).
+    virtual IDropTargetCallback *DropCallback() { return nullptr; }
 };
 
 class CCtrlPeTab2D : public CCtrlTab2D
@@ -30,6 +34,7 @@ class CCtrlPeTab2D : public CCtrlTab2D
     Q_OBJECT
 public:
     explicit CCtrlPeTab2D(PeTab2DOwner *owner = nullptr, bool autoDelete = false);
+    ~CCtrlPeTab2D() override;
     PeTab2DOwner *owner() const { return m_pOwner; }
     CCtrlViewHolder *m_pHolder = nullptr;
 
@@ -48,6 +53,7 @@ protected:
 private:
     void passFocus();
     PeTab2DOwner *m_pOwner;
+    CCallbackDropTarget *m_pDropTarget = nullptr;
 };
 
 // The tab description the holder converts into the strips' tab record.

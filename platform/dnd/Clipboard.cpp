@@ -1,6 +1,8 @@
 #include "platform/dnd/Clipboard.h"
 
+#include "platform/com/ComPtr.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/ForeignData.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,17 +16,18 @@ class SystemClipboard final : public ClipboardAccess
 public:
     bool open() override { return QGuiApplication::clipboard() != nullptr; }
     void close() override { }
+    // Through a data object, so that what another program offers reads as
+    // our formats (file lists as CF_HDROP, a cut as "Preferred DropEffect").
     bool hasFormat(u32 format) const override
     {
-        const QMimeData *m = mime();
-        const QString type = mimeTypeForFormat(format);
-        return m && !type.isEmpty() && m->hasFormat(type.section(QLatin1Char(';'), 0, 0));
+        ComPtr<IDataObject> o = ComPtr<IDataObject>::adopt(dataObjectFor(mime()));
+        return o->QueryGetData(formatEtcFor(format)) == S_OK;
     }
     QByteArray data(u32 format) const override
     {
-        const QMimeData *m = mime();
-        const QString type = mimeTypeForFormat(format);
-        return m && !type.isEmpty() ? m->data(type.section(QLatin1Char(';'), 0, 0)) : QByteArray();
+        ComPtr<IDataObject> o = ComPtr<IDataObject>::adopt(dataObjectFor(mime()));
+        QByteArray b;
+        return o->GetData(formatEtcFor(format), &b) == S_OK ? b : QByteArray();
     }
     void empty() override
     {

@@ -1,5 +1,6 @@
 #include "platform/dnd/ClipboardFormats.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QStringList>
 
@@ -70,6 +71,42 @@ QString mimeTypeForFormat(u32 format)
     }
     const QString name = formatName(format);
     return name.isEmpty() ? QString() : mimeTypeForName(name);
+}
+
+u32 formatForMimeType(const QString &mimeType)
+{
+    static const QString prefix = QStringLiteral("application/x-velunor-");
+    if (!mimeType.startsWith(prefix))
+        return 0;
+    Table &t = table();
+    std::lock_guard lock(t.mutex);
+    for (int i = 0; i < t.names.size(); ++i) {
+        if (mimeTypeForName(t.names.at(i)) == mimeType)
+            return kFirst + u32(i);
+    }
+    return 0;
+}
+
+QStringList knownFormatNames()
+{
+    QStringList names { QStringLiteral("Shell IDList Array"), QStringLiteral("Velunor Archive IDList Array"),
+        QStringLiteral("Velunor Archive HDROP Format"), QStringLiteral("Velunor Archive Private"),
+        QStringLiteral("FileName"), QStringLiteral("PrinterFriendlyName"), QStringLiteral("Net Resource"),
+        QStringLiteral("FileNameMap"), QStringLiteral("Preferred DropEffect"),
+        QStringLiteral("Shell Object Offsets"), QStringLiteral("UniformResourceLocator"),
+        QStringLiteral("VrLink:FolderContents"), QStringLiteral("VrLink:FolderFormat"),
+        QStringLiteral("VrLink:HeadlinesFormat"), QStringLiteral("VrLink:Paste Succeeded"),
+        QStringLiteral("FileGroupDescriptor"), QStringLiteral("FileContents"),
+        QStringLiteral("VD_Sections") };
+    names.append(processFormatName(QStringLiteral("ZR_ObjectFormat%lx")));
+    names.append(processFormatName(QStringLiteral("BCGToolbarButton%lx")));
+    return names;
+}
+
+QString processFormatName(const QString &pattern)
+{
+    QString out = pattern;
+    return out.replace(QStringLiteral("%lx"), QString::number(QCoreApplication::applicationPid(), 16));
 }
 
 } // namespace pf::dnd

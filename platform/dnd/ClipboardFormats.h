@@ -9,6 +9,7 @@
 #include "platform/core/Types.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace pf::dnd {
 
@@ -25,5 +26,15 @@ QString formatName(u32 format);
 QString mimeTypeForName(const QString &name);
 // The MIME type of a format number; "" for an unknown one.
 QString mimeTypeForFormat(u32 format);
+// The number of a MIME type that one of our formats travels as (0 when
+// none): the reverse of mimeTypeForFormat for registered names.
+u32 formatForMimeType(const QString &mimeType);
+
+// Every format name the programs register, in no particular order; the
+// "%lx" ones as processFormatName gives them.
+QStringList knownFormatNames();
+// A "%lx" name ("ZR_ObjectFormat%lx") with this process's id in lower-case
+// hex in its place, so that only this instance accepts its own drags.
+QString processFormatName(const QString &pattern);
 
 } // namespace pf::dnd

@@ -1,0 +1,116 @@
+#include "desktop/controls/FileDialogPicture.h"
+
+#include "platform/ui/ControlId.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString &CFileDialogPicture::lastFolder()
+{
+    static QString folder = QDir::currentPath();
+    return folder;
+}
+
+CFileDialogPicture::CFileDialogPicture(Receiver receiver, int modeFlags, QWidget *parent)
+    : CFileDialogEx(true, QString(), QString(), CFileDialogEx::OFN_OVERWRITEPROMPT,
+        QStringLiteral(
+            "All Graphics (.bmp;.jpg;.gif)|*.bmp;*.jpg;*.gif|Windows Bitmap (.bmp)|*.bmp|JPEG File "
+            "Interchange Format (.jpg)|*.jpg|Graphics Interchange Format (.gif)|*.gif|"),
+        parent)
+    , m_receiver(std::move(receiver))
+    , m_mode(modeFlags)
+{
+    setWindowTitle(QStringLiteral("Add Bitmap"));
+    setLabelText(QFileDialog::Accept, QStringLiteral("OK"));
+    setFileMode(QFileDialog::ExistingFile);
+    setDirectory(lastFolder());
+    auto *side = new QWidget(this);
+    auto *box = new QVBoxLayout(side);
+    m_preview = new QLabel(side);
+    pf::ui::setControlId(m_preview, IDC_PREVIEW);
+    m_preview->setMinimumSize(160, 120);
+    m_preview->setFrameShape(QFrame::StyledPanel);
+    m_preview->setAlignment(Qt::AlignCenter);
+    box->addWidget(m_preview, 1);
+    m_placement = new QComboBox(side);
+    pf::ui::setControlId(m_placement, IDC_PLACEMENT);
+    m_placement->addItems({ QStringLiteral("Tile"), QStringLiteral("Normal"), QStringLiteral("Center"),
+        QStringLiteral("Stretch"), QStringLiteral("Stretch Proportionally") });
+    box->addWidget(m_placement);
+    m_add = new QPushButton(QStringLiteral("&Add"), side);
+    pf::ui::setControlId(m_add, IDC_ADD);
+    m_add->setEnabled(false);
+    m_add->setVisible(!(m_mode & ModeReplace));
+    box->addWidget(m_add);
+    if (auto *grid = qobject_cast<QGridLayout *>(layout()))
+        grid->addWidget(side, 0, grid->columnCount(), grid->rowCount(), 1);
+    connect(m_placement, &QComboBox::currentIndexChanged, this, [this](int i) {
+        static const int modes[] = { 4, 1, 2, 8, 16 };
+        m_previewMode = modes[std::clamp(i, 0, 4)];
+        m_preview->update();
+    });
+    connect(this, &QFileDialog::currentChanged, this, &CFileDialogPicture::OnSelectionChanged);
+    connect(this, &QFileDialog::directoryEntered, this, &CFileDialogPicture::OnSelectionChanged);
+    connect(m_add, &QPushButton::clicked, this, &CFileDialogPicture::OnAdd);
+}
+
+void CFileDialogPicture::OnSelectionChanged(const QString &path)
+{
+    if (path == m_current)
+        return;
+    const QFileInfo fi(path);
+    m_picture = QImage();
+    if (fi.isDir() || !fi.exists()) {
+        if (fi.isDir())
+            lastFolder() = fi.absoluteFilePath();
+        m_current.clear();
+    } else {
+        lastFolder() = fi.absolutePath();
+        const QString ext = fi.suffix().toLower();
+        if (ext == QLatin1String("bmp") || ext == QLatin1String("gif") || ext == QLatin1String("jpg")) {
+            QImageReader reader(path);
+            m_picture = reader.read(); // a broken file leaves the preview empty
+        }
+        m_current = fi.absoluteFilePath();
+    }
+    m_preview->setPixmap(m_picture.isNull() ? QPixmap()
+                                            : QPixmap::fromImage(m_picture.scaled(m_preview->size(),
+                                                Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_add->setEnabled(!m_current.isEmpty());
+}
+
+void CFileDialogPicture::handOver()
+{
+    if (m_current.isEmpty())
+        return;
+    if (m_receiver)
+        m_receiver(m_current, m_picture, (m_mode & ModeReplace) ? ModeReplace : ModeAdd);
+    m_add->setEnabled(false);
+}
+
+void CFileDialogPicture::OnAdd()
+{
+    handOver();
+    m_current.clear();
+}
+
+void CFileDialogPicture::accept()
+{
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty() && QFileInfo(files.first()).isFile())
+        OnSelectionChanged(files.first());
+    handOver();
+    QDialog::accept();
+}
+
+int CFileDialogPicture::DoModal()
+{
+    return CFileDialogEx::DoModal();
+}

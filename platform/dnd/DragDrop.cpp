@@ -1,0 +1,311 @@
+#include "platform/dnd/DragDrop.h"
+
+#include "platform/com/ComPtr.h"
+#include "platform/dnd/ForeignData.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QDropEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace pf::dnd {
+
+namespace {
+
+const char kAdapterProperty[] = "pf_dnd_drop_adapter";
+
+// Turns the widget's drag events into the target's calls and repeats
+// DragOver while the pointer rests.
+class DropAdapter final : public QObject
+{
+public:
+    DropAdapter(QWidget *widget, IDropTarget *target)
+        : QObject(widget)
+        , m_widget(widget)
+        , m_target(target)
+    {
+        m_repeat.setInterval(kDragOverRepeatMs);
+        connect(&m_repeat, &QTimer::timeout, this, &DropAdapter::repeat);
+        widget->installEventFilter(this);
+        widget->setAcceptDrops(true);
+    }
+    ~DropAdapter() override
+    {
+        if (m_data && m_target)
+            m_target->DragLeave();
+    }
+    IDropTarget *target() const { return m_target.get(); }
+    bool repeating() const { return m_repeat.isActive(); }
+    void detach()
+    {
+        m_repeat.stop();
+        if (m_widget) {
+            m_widget->removeEventFilter(this);
+            m_widget->setAcceptDrops(false);
+        }
+        m_data.reset();
+        m_target.reset();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_widget || !m_target)
+            return false;
+        switch (event->type()) {
+        case QEvent::DragEnter: {
+            auto *e = static_cast<QDragEnterEvent *>(event);
+            m_data = ComPtr<IDataObject>::adopt(dataObjectFor(e->mimeData()));
+            m_allowed = effectsOf(e->possibleActions());
+            note(e);
+            u32 effect = m_allowed;
+            m_target->DragEnter(m_data.get(), m_keys, m_point, &effect);
+            // Accepted, so that moves keep coming; the effect decides the
+            // cursor.
+            answer(e, effect);
+            e->accept();
+            m_repeat.start();
+            return true;
+        }
+        case QEvent::DragMove: {
+            auto *e = static_cast<QDragMoveEvent *>(event);
+            note(e);
+            u32 effect = m_allowed;
+            m_target->DragOver(m_keys, m_point, &effect);
+            m_lastEffect = effect;
+            answer(e, effect);
+            m_repeat.start();
+            return true;
+        }
+        case QEvent::DragLeave:
+            m_repeat.stop();
+            m_target->DragLeave();
+            m_data.reset();
+            return true;
+        case QEvent::Drop: {
+            auto *e = static_cast<QDropEvent *>(event);
+            m_repeat.stop();
+            note(e);
+            ComPtr<IDataObject> data = ComPtr<IDataObject>::adopt(dataObjectFor(e->mimeData()));
+            u32 effect = effectsOf(e->possibleActions());
+            const HResult r = m_target->Drop(data.get(), m_keys, m_point, &effect);
+            m_data.reset();
+            effect &= effectsOf(e->possibleActions());
+            if (succeeded(r) && effect) {
+                e->setDropAction(actionOf(effect));
+                e->accept();
+            } else {
+                e->ignore();
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    void note(QDropEvent *e)
+    {
+        m_keys = keyStateOf(e->buttons(), e->modifiers());
+        m_point = m_widget->mapToGlobal(e->position().toPoint());
+    }
+    void answer(QDropEvent *e, u32 effect)
+    {
+        effect &= m_allowed;
+        if (effect & (DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK)) {
+            e->setDropAction(actionOf(effect));
+            e->accept();
+        } else {
+            e->setDropAction(Qt::IgnoreAction);
+            e->ignore();
+        }
+    }
+    void repeat()
+    {
+        if (!m_target || !m_data) {
+            m_repeat.stop();
+            return;
+        }
+        // The keys may have changed while the pointer rested.
+        m_keys = keyStateOf(QGuiApplication::mouseButtons(), QGuiApplication::queryKeyboardModifiers())
+            | (m_keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON));
+        u32 effect = m_allowed;
+        m_target->DragOver(m_keys, m_point, &effect);
+        m_lastEffect = effect;
+    }
+
+    QPointer<QWidget> m_widget;
+    ComPtr<IDropTarget> m_target;
+    ComPtr<IDataObject> m_data;
+    QTimer m_repeat;
+    u32 m_keys = 0;
+    u32 m_allowed = 0;
+    u32 m_lastEffect = 0;
+    QPoint m_point;
+};
+
+DropAdapter *adapterOf(QWidget *widget)
+{
+    // Only RegisterDragDrop sets the property.
+    return widget ? static_cast<DropAdapter *>(widget->property(kAdapterProperty).value<QObject *>())
+                  : nullptr;
+}
+
+ComPtr<IDataObject> &clipboardObject()
+{
+    static ComPtr<IDataObject> object;
+    return object;
+}
+
+} // namespace
+
+HResult RegisterDragDrop(QWidget *widget, IDropTarget *target)
+{
+    if (!widget)
+        return DRAGDROP_E_INVALIDHWND;
+    if (!target)
+        return E_INVALIDARG;
+    if (adapterOf(widget))
+        return DRAGDROP_E_ALREADYREGISTERED;
+    auto *a = new DropAdapter(widget, target);
+    widget->setProperty(kAdapterProperty, QVariant::fromValue(static_cast<QObject *>(a)));
+    return S_OK;
+}
+
+HResult RevokeDragDrop(QWidget *widget)
+{
+    if (!widget)
+        return DRAGDROP_E_INVALIDHWND;
+    DropAdapter *a = adapterOf(widget);
+    if (!a)
+        return DRAGDROP_E_NOTREGISTERED;
+    widget->setProperty(kAdapterProperty, QVariant());
+    a->detach();
+    delete a;
+    return S_OK;
+}
+
+IDropTarget *registeredDropTarget(QWidget *widget)
+{
+    DropAdapter *a = adapterOf(widget);
+    return a ? a->target() : nullptr;
+}
+
+bool isDragOverRepeating(QWidget *widget)
+{
+    DropAdapter *a = adapterOf(widget);
+    return a && a->repeating();
+}
+
+u32 keyStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    u32 k = 0;
+    if (buttons & Qt::LeftButton)
+        k |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        k |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        k |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        k |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        k |= MK_CONTROL;
+    if (modifiers & Qt::AltModifier)
+        k |= MK_ALT;
+    return k;
+}
+
+u32 effectsOf(Qt::DropActions actions)
+{
+    u32 e = 0;
+    if (actions & Qt::CopyAction)
+        e |= DROPEFFECT_COPY;
+    if (actions & Qt::MoveAction)
+        e |= DROPEFFECT_MOVE;
+    if (actions & Qt::LinkAction)
+        e |= DROPEFFECT_LINK;
+    return e;
+}
+
+Qt::DropActions actionsOf(u32 effects)
+{
+    Qt::DropActions a;
+    if (effects & DROPEFFECT_COPY)
+        a |= Qt::CopyAction;
+    if (effects & DROPEFFECT_MOVE)
+        a |= Qt::MoveAction;
+    if (effects & DROPEFFECT_LINK)
+        a |= Qt::LinkAction;
+    return a;
+}
+
+Qt::DropAction actionOf(u32 effect)
+{
+    // One action: the order of preference of the drop effects.
+    if (effect & DROPEFFECT_MOVE)
+        return Qt::MoveAction;
+    if (effect & DROPEFFECT_COPY)
+        return Qt::CopyAction;
+    if (effect & DROPEFFECT_LINK)
+        return Qt::LinkAction;
+    return Qt::IgnoreAction;
+}
+
+HResult DoDragDrop(IDataObject *data, IDropSource *source, u32 okEffects, u32 *effect, QWidget *dragSource)
+{
+    if (effect)
+        *effect = DROPEFFECT_NONE;
+    if (!data)
+        return E_INVALIDARG;
+    static QObject fallbackSource;
+    QObject *owner = dragSource ? static_cast<QObject *>(dragSource) : &fallbackSource;
+    auto *drag = new QDrag(owner);
+    drag->setMimeData(exportMimeData(data));
+    ComPtr<IDropSource> src(source);
+    if (src) {
+        QObject::connect(drag, &QDrag::actionChanged, drag,
+            [src](Qt::DropAction action) { src->GiveFeedback(effectsOf(action)); });
+    }
+    const Qt::DropAction done = drag->exec(
+        actionsOf(okEffects), actionOf(okEffects & DROPEFFECT_MOVE ? DROPEFFECT_MOVE : okEffects));
+    drag->deleteLater();
+    if (done == Qt::IgnoreAction)
+        return DRAGDROP_S_CANCEL;
+    if (effect)
+        *effect = effectsOf(done);
+    return DRAGDROP_S_DROP;
+}
+
+HResult OleSetClipboard(IDataObject *object)
+{
+    QClipboard *c = QGuiApplication::clipboard();
+    if (!c)
+        return E_FAIL;
+    clipboardObject() = ComPtr<IDataObject>(object);
+    if (!object)
+        c->clear();
+    else
+        c->setMimeData(exportMimeData(object));
+    return S_OK;
+}
+
+HResult OleGetClipboard(IDataObject **out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    QClipboard *c = QGuiApplication::clipboard();
+    *out = c ? dataObjectFor(c->mimeData()) : nullptr;
+    return *out ? S_OK : E_FAIL;
+}
+
+bool OleIsCurrentClipboard(IDataObject *object)
+{
+    QClipboard *c = QGuiApplication::clipboard();
+    return object && c && exportedObject(c->mimeData()) == object;
+}
+
+} // namespace pf::dnd

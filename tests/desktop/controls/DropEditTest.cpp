@@ -1,0 +1,175 @@
+#include "tests/support/GTestQt.h"
+
+#include "desktop/controls/CtrlColorPickerButton.h"
+#include "desktop/controls/CtrlDropEdits.h"
+#include "platform/ui/ControlId.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using pf::ui::findControl;
+using pf::ui::setControlId;
+
+namespace {
+
+class DropEdits : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dialog.resize(300, 120);
+        auto *xp = new CCtrlXPDropEditWithIcon(&dialog);
+        setControlId(xp, 1001);
+        xp->setGeometry(10, 10, 200, 24);
+        auto *drop = new CCtrlDropEdit(&dialog);
+        setControlId(drop, 1002);
+        drop->setGeometry(10, 50, 200, 24);
+        dialog.show();
+    }
+    QDialog dialog;
+};
+
+struct Drag
+{
+    const char *name;
+    QList<QPoint> path; // relative to the button's centre, after the press
+    bool clicks;
+};
+
+void PrintTo(const Drag &d, std::ostream *os)
+{
+    *os << d.name;
+}
+
+class ButtonPress : public DropEdits, public testing::WithParamInterface<Drag>
+{
+};
+
+TEST_P(ButtonPress, ClicksOnlyWhenReleasedOverTheButton)
+{
+    auto *edit = findControl<CCtrlXPDropEditWithIcon>(&dialog, 1001);
+    QSignalSpy clicks(edit, &CCtrlXPDropEditWithIcon::buttonCommand);
+    const QPoint c = edit->GetButtonRect().center();
+    QTest::mousePress(edit, Qt::LeftButton, {}, c);
+    EXPECT_TRUE(edit->looksPushed());
+    QPoint at = c;
+    for (const QPoint &d : GetParam().path) {
+        at = c + d;
+        QMouseEvent move(QEvent::MouseMove, at, edit->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(edit, &move);
+        EXPECT_EQ(edit->looksPushed(), edit->HitButton(at));
+    }
+    QTest::mouseRelease(edit, Qt::LeftButton, {}, at);
+    EXPECT_FALSE(edit->isPressed());
+    EXPECT_EQ(clicks.size(), GetParam().clicks ? 1 : 0);
+    if (GetParam().clicks) {
+        EXPECT_EQ(clicks.first().first().toInt(), 1001);
+    }
+}
+
+const Drag kDrags[] = {
+    { "StraightClick", {}, true },
+    { "MovedOffAndReleased", { QPoint(-60, 0) }, false },
+    { "MovedOffAndBack", { QPoint(-60, 0), QPoint(1, 1) }, true },
+};
+INSTANTIATE_TEST_SUITE_P(Rows, ButtonPress, testing::ValuesIn(kDrags), vrtest::RowName());
+
+TEST_F(DropEdits, HotKeysAndThePopupMenu)
+{
+    auto *edit = findControl<CCtrlXPDropEditWithIcon>(&dialog, 1001);
+    QSignalSpy clicks(edit, &CCtrlXPDropEditWithIcon::buttonCommand);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(clicks.size(), 0);
+    QTest::keyClick(edit, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(clicks.size(), 1);
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("Browse..."));
+    edit->SetPopupMenu(&menu);
+    QSignalSpy shown(edit, &CCtrlXPDropEditWithIcon::menuShowing);
+    QTimer::singleShot(0, &menu, [&] { menu.close(); });
+    QTest::keyClick(edit, Qt::Key_Return, Qt::AltModifier);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().first().toPoint().y(), edit->mapToGlobal(QPoint(0, edit->height())).y());
+    EXPECT_EQ(clicks.size(), 1);
+}
+
+TEST_F(DropEdits, NoButtonMeansAPlainEditButTheHotKeyStillBrowses)
+{
+    auto *edit = findControl<CCtrlDropEdit>(&dialog, 1002);
+    edit->setText(QStringLiteral("/old"));
+    int calls = 0;
+    bool answer = false;
+    edit->SetBrowseCallback(
+        [&](QString &text, int data) {
+            ++calls;
+            EXPECT_EQ(data, 7);
+            EXPECT_TRUE(edit->isBrowsing());
+            text = QStringLiteral("/new");
+            return answer;
+        },
+        7);
+    edit->SetButtonWidth(0);
+    EXPECT_TRUE(edit->GetButtonRect().isEmpty());
+    EXPECT_FALSE(edit->HitButton(QPoint(195, 12)));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F4);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(edit->text(), QStringLiteral("/old")); // the callback said no
+    answer = true;
+    QTest::keyClick(edit, Qt::Key_F4);
+    EXPECT_EQ(edit->text(), QStringLiteral("/new"));
+    edit->SetButtonKind(CCtrlDropEditBase::NoButton);
+    edit->SetButtonWidth(16);
+    EXPECT_TRUE(edit->GetButtonRect().isEmpty());
+}
+
+TEST_F(DropEdits, InPlaceEditReportsOnce)
+{
+    auto *edit = findControl<CCtrlDropEdit>(&dialog, 1002);
+    QSignalSpy ends(edit, &CCtrlDropEdit::endLabelEdit);
+    edit->BeginEdit(3, QStringLiteral("item"));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    edit->clearFocus();
+    ASSERT_EQ(ends.size(), 1);
+    EXPECT_EQ(ends.first().at(0).toInt(), -1);
+    EXPECT_TRUE(edit->editEnded());
+}
+
+TEST(ColorPicker, FortyColoursInFourRowsAndTheSwatch)
+{
+    QDialog dialog;
+    auto *picker = new CCtrlColorPickerButton(&dialog);
+    setControlId(picker, 1003);
+    picker->setGeometry(10, 10, 80, 24);
+    dialog.show();
+    auto *p = findControl<CCtrlColorPickerButton>(&dialog, 1003);
+    EXPECT_FALSE(p->color().isValid());
+    QMenu *popup = p->popup();
+    const auto buttons
+        = popup->findChildren<QToolButton *>(QRegularExpression(QStringLiteral("^color\\d+$")));
+    ASSERT_EQ(buttons.size(), 40);
+    EXPECT_EQ(buttons.first()->size(), QSize(18, 18));
+    auto *grid = popup->findChild<QGridLayout *>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 4);
+    EXPECT_NE(popup->findChild<QToolButton *>(QStringLiteral("custom")), nullptr);
+    popup->findChild<QToolButton *>(QStringLiteral("color13"))->click();
+    EXPECT_EQ(p->color(), QColor(0, 0, 255));
+    QImage img(p->size(), QImage::Format_RGB32);
+    p->render(&img);
+    EXPECT_EQ(QColor(img.pixel(p->swatchRect().center())), QColor(0, 0, 255));
+    p->setEnabled(false);
+    EXPECT_EQ(p->visualState(), -1);
+    p->render(&img);
+    EXPECT_NE(QColor(img.pixel(p->swatchRect().center())), QColor(0, 0, 255));
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+#include "tests/support/GTestQt.h"
+
+#include "desktop/controls/CtrlPasswordEdit.h"
+#include "desktop/controls/SmallPrompts.h"
+#include "platform/ui/ControlId.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using pf::ui::findControl;
+
+namespace {
+
+struct FolderRow
+{
+    const char *name;
+    const char *typed;
+    bool accepted;
+    const char *warning; // start of the refusal shown
+};
+
+void PrintTo(const FolderRow &r, std::ostream *os)
+{
+    *os << r.name;
+}
+
+class CreateFolder : public testing::TestWithParam<FolderRow>
+{
+};
+
+TEST_P(CreateFolder, RefusesBadOrTakenNames)
+{
+    vrtest::TempDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Reports")));
+    QStringList warnings;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        if (r.kind == pf::ui::ModalRequest::Kind::MessageBox) {
+            warnings.append(r.text);
+            EXPECT_EQ(r.caption, QStringLiteral("Velunor Desktop Warning!"));
+            return pf::ui::IDOK;
+        }
+        findControl<QLineEdit>(r.dialog, CDlgCreateFolder::IDC_NAME)
+            ->setText(QString::fromUtf8(GetParam().typed));
+        findControl<QPushButton>(r.dialog, pf::ui::IDOK)->click();
+        if (r.dialog->isVisible() && r.dialog->result() == 0) {
+            EXPECT_EQ(findControl<QLineEdit>(r.dialog, CDlgCreateFolder::IDC_NAME)->selectedText(),
+                QString::fromUtf8(GetParam().typed));
+            findControl<QPushButton>(r.dialog, pf::ui::IDCANCEL)->click();
+        }
+        return r.dialog->result();
+    });
+    CDlgCreateFolder dlg;
+    dlg.m_strParentFolder = dir.path();
+    const int result = dlg.DoModal();
+    EXPECT_EQ(result, GetParam().accepted ? pf::ui::IDOK : pf::ui::IDCANCEL);
+    if (GetParam().accepted) {
+        EXPECT_TRUE(warnings.isEmpty());
+        EXPECT_EQ(dlg.m_strName, QString::fromUtf8(GetParam().typed));
+    } else {
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings.first().startsWith(QString::fromLatin1(GetParam().warning)));
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+        == QStringList { QStringLiteral("Reports") });
+}
+
+const FolderRow kFolderRows[] = {
+    { "NewName", "Letters", true, "" },
+    { "OtherCaseIsAnotherName", "reports", true, "" },
+    { "TakenName", "Reports", false, "File or folder with the name" },
+    { "Slash", "a/b", false, "A name string cannot contain" },
+    { "Star", "a*", false, "A name string cannot contain" },
+    { "Colon", "a:b", false, "A name string cannot contain" },
+};
+INSTANTIATE_TEST_SUITE_P(Rows, CreateFolder, testing::ValuesIn(kFolderRows), vrtest::RowName());
+
+struct ReplaceRow
+{
+    const char *name;
+    int button;
+};
+
+void PrintTo(const ReplaceRow &r, std::ostream *os)
+{
+    *os << r.name;
+}
+
+class ConfirmReplace : public testing::TestWithParam<ReplaceRow>
+{
+};
+
+TEST_P(ConfirmReplace, EachButtonItsResult)
+{
+    QString text;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        for (QLabel *l : r.dialog->findChildren<QLabel *>())
+            text += l->text();
+        findControl<QPushButton>(r.dialog, GetParam().button)->click();
+        return r.dialog->result();
+    });
+    CDlgConfirmReplace dlg;
+    dlg.m_strFileName = QStringLiteral("/tmp/a.txt");
+    EXPECT_EQ(dlg.DoModal(), GetParam().button);
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("The file: /tmp/a.txt already exists!\nWould you like to overwrite it?")));
+}
+
+const ReplaceRow kReplaceRows[]
+    = { { "Yes", 1 }, { "YesToAll", 102 }, { "No", 7 }, { "NoToAll", 101 }, { "Cancel", 2 } };
+INSTANTIATE_TEST_SUITE_P(Rows, ConfirmReplace, testing::ValuesIn(kReplaceRows), vrtest::RowName());
+
+TEST(NewPassword, RefusesDifferentOrShortPasswords)
+{
+    QStringList errors;
+    int round = 0;
+    const char *const pairs[][2] = { { "secret1", "secret2" }, { "abc", "abc" }, { "secret1", "secret1" } };
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        if (r.kind == pf::ui::ModalRequest::Kind::MessageBox) {
+            errors.append(r.text);
+            return pf::ui::IDOK;
+        }
+        for (const auto &pair : pairs) {
+            auto *p = findControl<CCtrlPasswordEdit>(r.dialog, CDlgNewPassword::IDC_PASSWORD);
+            auto *c = findControl<CCtrlPasswordEdit>(r.dialog, CDlgNewPassword::IDC_CONFIRM);
+            p->SetPassword(QString::fromLatin1(pair[0]));
+            c->SetPassword(QString::fromLatin1(pair[1]));
+            findControl<QPushButton>(r.dialog, pf::ui::IDOK)->click();
+            ++round;
+            if (r.dialog->result() != 0)
+                break;
+            EXPECT_EQ(p->selectedText().size(), p->text().size());
+        }
+        return r.dialog->result();
+    });
+    CDlgNewPassword dlg;
+    EXPECT_EQ(dlg.DoModal(), pf::ui::IDOK);
+    EXPECT_EQ(round, 3);
+    EXPECT_EQ(dlg.m_strPassword, QStringLiteral("secret1"));
+    EXPECT_EQ(errors,
+        (QStringList {
+            QStringLiteral(
+                "Entered and retyped passwords are different.\nPlease retype passwords correctly!"),
+            QStringLiteral("Password must contain at least 6 characters!") }));
+}
+
+TEST(NotifyText, ShowsAtOnceOrAfterItsDelay)
+{
+    QWidget main;
+    main.resize(400, 300);
+    CDlgNotifyText now;
+    now.m_strText = QStringLiteral("Switching to\n\nWork\n\nCabinet. Please wait...");
+    now.CreateNotify(&main, 0);
+    EXPECT_TRUE(now.m_bShown);
+    EXPECT_TRUE(now.isVisible());
+    EXPECT_EQ(findControl<QLabel>(&now, CDlgNotifyText::IDC_TEXT)->text(), now.m_strText);
+    CDlgNotifyText later;
+    later.m_strText = QStringLiteral("x");
+    later.CreateNotify(&main, 30);
+    EXPECT_FALSE(later.m_bShown);
+    EXPECT_TRUE(later.isWaiting());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later.m_bShown; }, 2000));
+    EXPECT_TRUE(later.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#include "tests/support/GTestQt.h"
+
+#include "platform/com/ComPtr.h"
+#include "platform/dnd/Clipboard.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ForeignData.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QTest>
+#include <QWidget>
+
+using namespace pf;
+using namespace pf::dnd;
+
+namespace {
+
+class FakeTarget final : public IDropTarget, public RefCounted
+{
+public:
+    FakeTarget()
+        : RefCounted(0)
+    {
+    }
+    HResult QueryInterface(const Guid &iid, void **out) override
+    {
+        return queryInterfaceTable(this, iid, out, { interfaceEntry<IDropTarget>(IID_IDropTarget, this) });
+    }
+    u32 AddRef() override { return addRef(); }
+    u32 Release() override { return release(); }
+    HResult DragEnter(IDataObject *data, u32 keys, QPoint pt, u32 *effect) override
+    {
+        ++enters;
+        lastKeys = keys;
+        lastPoint = pt;
+        QString list;
+        if (GetDroppedFileList(data, 1, &list))
+            files = list;
+        *effect = answer;
+        return S_OK;
+    }
+    HResult DragOver(u32 keys, QPoint pt, u32 *effect) override
+    {
+        ++overs;
+        lastKeys = keys;
+        lastPoint = pt;
+        *effect = answer;
+        return S_OK;
+    }
+    HResult DragLeave() override
+    {
+        ++leaves;
+        return S_OK;
+    }
+    HResult Drop(IDataObject *data, u32 keys, QPoint, u32 *effect) override
+    {
+        ++drops;
+        lastKeys = keys;
+        QString list;
+        GetDroppedFileList(data, 2, &list);
+        files = list;
+        *effect = answer;
+        return S_OK;
+    }
+    int enters = 0, overs = 0, leaves = 0, drops = 0;
+    u32 lastKeys = 0;
+    u32 answer = DROPEFFECT_COPY;
+    QPoint lastPoint;
+    QString files;
+};
+
+class DropTargets : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        widget.resize(100, 100);
+        widget.show();
+        mime.setData(QStringLiteral("text/uri-list"), "file:///tmp/a\r\n");
+    }
+    void enter(Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QDragEnterEvent e(QPoint(10, 20), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, mods);
+        QApplication::sendEvent(&widget, &e);
+        accepted = e.isAccepted();
+        action = e.dropAction();
+    }
+    void move(QPoint at)
+    {
+        QDragMoveEvent e(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(&widget, &e);
+        accepted = e.isAccepted();
+        action = e.dropAction();
+    }
+    QWidget widget;
+    QMimeData mime;
+    bool accepted = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+};
+
+TEST_F(DropTargets, RegisterRevokeAndTheTargetsReference)
+{
+    auto *t = new FakeTarget;
+    ComPtr<IDropTarget> hold(t);
+    EXPECT_EQ(RegisterDragDrop(nullptr, t), DRAGDROP_E_INVALIDHWND);
+    ASSERT_EQ(RegisterDragDrop(&widget, t), S_OK);
+    EXPECT_EQ(t->refCount(), 2u);
+    EXPECT_TRUE(widget.acceptDrops());
+    EXPECT_EQ(RegisterDragDrop(&widget, t), DRAGDROP_E_ALREADYREGISTERED);
+    EXPECT_EQ(registeredDropTarget(&widget), t);
+    EXPECT_EQ(RevokeDragDrop(&widget), S_OK);
+    EXPECT_EQ(t->refCount(), 1u);
+    EXPECT_EQ(RevokeDragDrop(&widget), DRAGDROP_E_NOTREGISTERED);
+    EXPECT_FALSE(widget.acceptDrops());
+    {
+        QWidget gone;
+        ASSERT_EQ(RegisterDragDrop(&gone, t), S_OK);
+    }
+    EXPECT_EQ(t->refCount(), 1u); // the widget's end releases it
+}
+
+TEST_F(DropTargets, EventsReachTheTargetWithKeysPointAndData)
+{
+    auto *t = new FakeTarget;
+    ComPtr<IDropTarget> hold(t);
+    ASSERT_EQ(RegisterDragDrop(&widget, t), S_OK);
+    enter(Qt::ControlModifier);
+    EXPECT_EQ(t->enters, 1);
+    EXPECT_EQ(t->lastKeys, MK_LBUTTON | MK_CONTROL);
+    EXPECT_EQ(t->lastPoint, widget.mapToGlobal(QPoint(10, 20)));
+    EXPECT_EQ(t->files, QStringLiteral("/tmp/a") + QChar(0) + QChar(0));
+    t->answer = DROPEFFECT_MOVE;
+    move(QPoint(30, 30));
+    EXPECT_EQ(t->lastKeys, MK_LBUTTON | MK_SHIFT);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(action, Qt::MoveAction);
+    t->answer = DROPEFFECT_NONE;
+    move(QPoint(31, 30));
+    EXPECT_FALSE(accepted);
+
+    t->answer = DROPEFFECT_COPY;
+    QDropEvent drop(QPointF(31, 30), Qt::CopyAction | Qt::MoveAction, &mime, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &drop);
+    EXPECT_EQ(t->drops, 1);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    EXPECT_EQ(t->files, QStringLiteral("\"/tmp/a\""));
+    RevokeDragDrop(&widget);
+}
+
+TEST_F(DropTargets, RestingPointerGetsDragOverAgainUntilItLeaves)
+{
+    auto *t = new FakeTarget;
+    ComPtr<IDropTarget> hold(t);
+    ASSERT_EQ(RegisterDragDrop(&widget, t), S_OK);
+    enter();
+    move(QPoint(40, 40));
+    const int afterMove = t->overs;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(isDragOverRepeating(&widget));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return t->overs >= afterMove + 3; }, 2000));
+    // Three repeats take at least about three intervals.
+    EXPECT_GE(clock.elapsed(), 3 * kDragOverRepeatMs - 20);
+    EXPECT_EQ(t->lastPoint, widget.mapToGlobal(QPoint(40, 40)));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&widget, &leave);
+    EXPECT_EQ(t->leaves, 1);
+    EXPECT_FALSE(isDragOverRepeating(&widget));
+    RevokeDragDrop(&widget);
+}
+
+TEST(Clipboard, OurObjectRoundTripsAndIsRecognised)
+{
+    auto *o = new DataObject;
+    ComPtr<IDataObject> hold(o);
+    o->setBlock(cf::HDROP, uriListFromFiles({ QStringLiteral("/tmp/c d") }));
+    o->setBlock(registerFormat(QStringLiteral("Preferred DropEffect")), QByteArray("\x02\0\0\0", 4));
+    ASSERT_EQ(OleSetClipboard(o), S_OK);
+    EXPECT_TRUE(OleIsCurrentClipboard(o));
+    ComPtr<IDataObject> back;
+    ASSERT_EQ(OleGetClipboard(back.put()), S_OK);
+    QString list;
+    EXPECT_EQ(GetDroppedFileList(back.get(), 1, &list), 1);
+    EXPECT_EQ(list, QStringLiteral("/tmp/c d") + QChar(0) + QChar(0));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-special/gnome-copied-files")),
+        "cut\nfile:///tmp/c%20d");
+
+    auto *foreign = new QMimeData;
+    foreign->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\nfile:///tmp/e");
+    foreign->setData(QStringLiteral("text/uri-list"), "file:///tmp/e\r\n");
+    QGuiApplication::clipboard()->setMimeData(foreign);
+    EXPECT_FALSE(OleIsCurrentClipboard(o));
+    ClipboardAccess &clip = systemClipboard();
+    EXPECT_TRUE(clip.hasFormat(cf::HDROP));
+    EXPECT_EQ(clip.data(registerFormat(QStringLiteral("Preferred DropEffect"))), QByteArray("\x05\0\0\0", 4));
+    OleSetClipboard(nullptr);
+}
+
+} // namespace
