@@ -540,7 +540,7 @@ bool CZRO_DesktopManager::EnsureReservedIcons()
         ids[i] = reservedIconId(reservedStripCodes[i]);
         m_iconStore->RemoveImage(ids[i]);
     }
-    return m_iconStore->AddStrip(int(std::size(ids)), ids, 854, 855, 0xFF00FF, false);
+    return m_iconStore->AddImageStrip(int(std::size(ids)), ids, 854, 855, 0xFF00FF, false);
 }
 
 bool CZRO_DesktopManager::ResetBitmaps()
