@@ -547,8 +547,8 @@ bool CZRO_DesktopManager::ResetBitmaps()
 {
     if (!m_bitmapManager)
         return false;
-    m_bitmapManager->Reset();
-    return m_bitmapManager->AddDefaultBitmap();
+    m_bitmapManager->Clear();
+    return m_bitmapManager->CreateDefaultBitmap();
 }
 
 int CZRO_DesktopManager::CountBitmapUsers(const CGuid &bitmap, int value1, int value2) const

@@ -80,11 +80,9 @@ TEST(BitmapStore, DefaultBitmapAndCounts)
     ASSERT_TRUE(store.AddDefaultBitmap());
     ASSERT_TRUE(store.AddDefaultBitmap());
     EXPECT_EQ(store.GetCount(), 1) << "one default bitmap";
-    EXPECT_EQ(store.AddBitmapRef(CGuid(-1)), 1);
-    store.ReleaseBitmapRef(CGuid(-1));
-    store.ReleaseBitmapRef(CGuid(-1));
-    EXPECT_EQ(store.AddBitmapRef(CGuid(-1)), 1);
-    store.Reset();
+    EXPECT_EQ(store.GetBitmapRefCount(CGuid(-1)), 1) << "the store's own reference";
+    EXPECT_FALSE(store.CreateDefaultBitmap()) << "already there";
+    store.Clear();
     EXPECT_EQ(store.GetCount(), 0);
     store.SetUseCountCallback([](const CGuid &, int a, int b) { return a + b; });
     EXPECT_EQ(store.CountExternalUsers(CGuid(-1), 2, 3), 5);

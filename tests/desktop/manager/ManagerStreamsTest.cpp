@@ -243,7 +243,7 @@ TEST_F(ManagerStreams, LegacyFile_ReadsWithoutSumsAndMarksTheManagersForRewritin
                 ar << QString::fromLatin1(row.version);
                 // The records that begin with a version byte: version 0,
                 // nothing more.
-                for (const char *name : { "ZR Templates", "ZR Icons" }) {
+                for (const char *name : { "ZR Templates", "ZR Icons", "ZR Bitmaps", "ZR Panel Skins" }) {
                     if (QLatin1String(row.name) == QLatin1String(name))
                         ar << pf::u8(0);
                 }
