@@ -1,5 +1,7 @@
 #include "desktop/looks/PictureDrawing.h"
 
+#include "desktop/looks/gif/ZR_GifDecoder.h"
+
 #include "platform/core/Exception.h"
 
 #include <QFile>
@@ -101,8 +103,15 @@ bool LoadPictureFile(pf::image::Dib &picture, const QString &path)
         }
     }
     if (extension == QLatin1String(".gif")) {
-        // Deferred: the GIF decoder's own target
-        return false;
+        CZR_GifDecoder decoder;
+        if (!decoder.ReadFile(path))
+            return false;
+        try {
+            picture = pf::image::Dib::parse(decoder.Bmp());
+            return true;
+        } catch (const pf::Exception &) {
+            return false;
+        }
     }
     if (extension == QLatin1String(".jpg")) {
         QImageReader reader(path, "jpeg");
