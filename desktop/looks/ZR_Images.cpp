@@ -8,6 +8,9 @@
 #include "platform/ui/StringTable.h"
 
 #include <QPainter>
+#include <QSet>
+
+#include <algorithm>
 
 #include <set>
 
@@ -365,11 +368,11 @@ bool CZR_Images::RemoveImage(const CGuid &id)
         m_large->remove(removed.index);
     m_map.remove(id.Format());
     ++m_removals;
-    for (const QString &key : m_map.keys()) {
-        CImageRecord *r = const_cast<CImageRecord *>(m_map.find(key));
-        if (r->index > removed.index)
-            --r->index;
-    }
+    // One pass over the records; the map's nodes are ours to change.
+    m_map.forEach([&](const QString &, const CImageRecord &r) {
+        if (r.index > removed.index)
+            --const_cast<CImageRecord &>(r).index;
+    });
     if (!removed.builtIn)
         RemoveFromAllGroups(id);
     m_modified = true;
@@ -388,8 +391,12 @@ bool CZR_Images::RemoveUnusedImages(IRemovingImagesProgress *progress)
             progress->Begin(total);
             progress->Step(0, total);
         }
+        // The images to take, in map order, until the user cancels; then
+        // one pass over lists, records and groups removes them all, as
+        // removing them one by one would.
         int done = 0;
-        CGuid id;
+        QSet<QString> gone;
+        std::vector<int> indexes;
         for (const QString &key : m_map.keys()) {
             if (progress && progress->IsCancelled())
                 break;
@@ -399,9 +406,31 @@ bool CZR_Images::RemoveUnusedImages(IRemovingImagesProgress *progress)
             ++done;
             if (progress)
                 progress->Step(done, total);
-            if (const std::optional<CGuid> parsed = CGuid::ParseKey(key))
-                id = *parsed;
-            RemoveImage(id);
+            if (key.size() != 32 || !CGuid::ParseKey(key))
+                continue;
+            gone.insert(key);
+            indexes.push_back(r->index);
+        }
+        if (!indexes.empty()) {
+            std::sort(indexes.begin(), indexes.end());
+            if (m_small)
+                m_small->removeSorted(indexes);
+            if (m_large)
+                m_large->removeSorted(indexes);
+            for (const QString &key : gone)
+                m_map.remove(key);
+            m_map.forEach([&](const QString &, const CImageRecord &r) {
+                const int below
+                    = int(std::lower_bound(indexes.begin(), indexes.end(), r.index) - indexes.begin());
+                const_cast<CImageRecord &>(r).index -= below;
+            });
+            for (auto &group : m_groups) {
+                auto &list = group->m_images;
+                list.erase(std::remove_if(list.begin(), list.end(),
+                               [&](const CGuid &id) { return gone.contains(id.Format()); }),
+                    list.end());
+            }
+            m_removals += int(indexes.size());
         }
         if (progress)
             progress->End();

@@ -427,6 +427,18 @@ QImage Dib::toImage(Alpha alpha) const
             masks[2] = 0xFF;
         }
     }
+    if (m_compression != bitFields && m_bitCount == 32) {
+        // BGRA rows are ARGB32 pixels on a little-endian machine.
+        for (int y = 0; y < h; ++y) {
+            const uchar *row = reinterpret_cast<const uchar *>(m_pixels.constData()) + qsizetype(stride) * y;
+            QRgb *dst = reinterpret_cast<QRgb *>(image.scanLine(bottomUp ? h - 1 - y : y));
+            for (int x = 0; x < w; ++x) {
+                const uchar *p = row + 4 * x;
+                dst[x] = qRgba(p[2], p[1], p[0], keep ? p[3] : 255);
+            }
+        }
+        return image;
+    }
     for (int y = 0; y < h; ++y) {
         const uchar *row = reinterpret_cast<const uchar *>(m_pixels.constData()) + qsizetype(stride) * y;
         QRgb *dst = reinterpret_cast<QRgb *>(image.scanLine(bottomUp ? h - 1 - y : y));

@@ -157,6 +157,25 @@ bool ImageList::remove(int index)
     return true;
 }
 
+void ImageList::removeSorted(const std::vector<int> &indexes)
+{
+    std::vector<QImage> colors, masks;
+    colors.reserve(m_colors.size());
+    masks.reserve(m_masks.size());
+    size_t next = 0;
+    for (size_t i = 0; i < m_colors.size(); ++i) {
+        if (next < indexes.size() && indexes[next] == int(i)) {
+            while (next < indexes.size() && indexes[next] == int(i))
+                ++next;
+            continue;
+        }
+        colors.push_back(std::move(m_colors[i]));
+        masks.push_back(std::move(m_masks[i]));
+    }
+    m_colors = std::move(colors);
+    m_masks = std::move(masks);
+}
+
 bool ImageList::setImageCount(int n)
 {
     if (n < 0)
@@ -228,6 +247,22 @@ bool ImageList::drawDisabled(QPainter &painter, int index, int x, int y) const
     return true;
 }
 
+namespace {
+
+// The file and information headers of a BMP as Dib::toBmp writes them.
+void writeBmpHeader(
+    Archive &ar, int width, int height, int bits, const std::vector<u32> &colors, u32 pixelBytes)
+{
+    const u32 offBits = u32(14 + 40 + 4 * colors.size());
+    ar << u8('B') << u8('M') << u32(offBits + pixelBytes) << u16(0) << u16(0) << offBits;
+    ar << u32(40) << i32(width) << i32(height) << u16(1) << u16(bits) << u32(0) << pixelBytes << i32(0)
+       << i32(0) << u32(0) << u32(0);
+    for (u32 c : colors)
+        ar << c;
+}
+
+} // namespace
+
 void ImageList::write(Archive &ar) const
 {
     const int n = count();
@@ -236,24 +271,56 @@ void ImageList::write(Archive &ar) const
        << u32(0xFFFFFFFF) << u16(m_flags);
     for (int i = 0; i < 4; ++i)
         ar << u16(0xFFFF);
-    QImage colors(m_width * kPerRow, m_height * rows, QImage::Format_ARGB32);
-    colors.fill(depth() == 32 ? 0u : 0xFF000000u);
-    QImage masks = monoMask(m_width * kPerRow, m_height * rows);
-    for (int i = 0; i < n; ++i) {
-        const int x0 = (i % kPerRow) * m_width;
-        const int y0 = (i / kPerRow) * m_height;
-        for (int y = 0; y < m_height; ++y) {
-            const QRgb *src = reinterpret_cast<const QRgb *>(m_colors[size_t(i)].constScanLine(y));
-            QRgb *dst = reinterpret_cast<QRgb *>(colors.scanLine(y0 + y)) + x0;
-            std::copy(src, src + m_width, dst);
-            for (int x = 0; x < m_width; ++x)
-                if (m_masks[size_t(i)].pixelIndex(x, y))
-                    masks.setPixel(x0 + x, y0 + y, 1);
+    // Rows are written bottom-up straight from the images, 4 images a row.
+    const int width = m_width * kPerRow;
+    const int height = m_height * rows;
+    const int bits = depth();
+    const int bytesPer = bits / 8;
+    const int stride = Dib::stride(width, bits);
+    writeBmpHeader(ar, width, height, bits, {}, u32(stride) * u32(height));
+    QByteArray line(stride, '\0');
+    for (int y = height - 1; y >= 0; --y) {
+        line.fill('\0');
+        uchar *out = reinterpret_cast<uchar *>(line.data());
+        const int band = y / m_height, r = y % m_height;
+        for (int col = 0; col < kPerRow; ++col) {
+            const int i = band * kPerRow + col;
+            if (i >= n)
+                break;
+            const QRgb *src = reinterpret_cast<const QRgb *>(m_colors[size_t(i)].constScanLine(r));
+            uchar *dst = out + qsizetype(col) * m_width * bytesPer;
+            for (int x = 0; x < m_width; ++x, dst += bytesPer) {
+                const QRgb c = src[x];
+                dst[0] = uchar(qBlue(c));
+                dst[1] = uchar(qGreen(c));
+                dst[2] = uchar(qRed(c));
+                if (bytesPer == 4)
+                    dst[3] = uchar(qAlpha(c));
+            }
         }
+        ar.Write(line.constData(), u32(stride));
     }
-    Dib::fromImage(colors, depth()).write(ar);
-    if (hasMask())
-        Dib::fromImage(masks, 1).write(ar);
+    if (!hasMask())
+        return;
+    const int maskStride = Dib::stride(width, 1);
+    writeBmpHeader(ar, width, height, 1, { 0u, 0xFFFFFFu }, u32(maskStride) * u32(height));
+    QByteArray maskLine(maskStride, '\0');
+    for (int y = height - 1; y >= 0; --y) {
+        maskLine.fill('\0');
+        uchar *out = reinterpret_cast<uchar *>(maskLine.data());
+        const int band = y / m_height, r = y % m_height;
+        for (int col = 0; col < kPerRow; ++col) {
+            const int i = band * kPerRow + col;
+            if (i >= n)
+                break;
+            const uchar *mask = m_masks[size_t(i)].constScanLine(r);
+            const int x0 = col * m_width;
+            for (int x = 0; x < m_width; ++x)
+                if (mask[x >> 3] & (0x80 >> (x & 7)))
+                    out[(x0 + x) >> 3] |= uchar(0x80 >> ((x0 + x) & 7));
+        }
+        ar.Write(maskLine.constData(), u32(maskStride));
+    }
 }
 
 std::unique_ptr<ImageList> ImageList::read(Archive &ar)
@@ -274,33 +341,78 @@ std::unique_ptr<ImageList> ImageList::read(Archive &ar)
     const Dib colorDib = Dib::read(ar);
     check(colorDib);
     auto list = std::make_unique<ImageList>(cx, cy, flags, 0, grow);
-    const QImage colors = colorDib.toImage(Dib::Alpha::keep).convertToFormat(QImage::Format_ARGB32);
-    QImage masks;
+    std::unique_ptr<Dib> maskDib;
     if (flags & mask) {
-        const Dib maskDib = Dib::read(ar);
-        check(maskDib);
-        masks = maskDib.toImage();
+        maskDib = std::make_unique<Dib>(Dib::read(ar));
+        check(*maskDib);
     }
-    if (colors.isNull() || ((flags & mask) && masks.isNull()))
-        damaged();
     const bool alpha = colorDib.bitCount() == 32 && (flags & colorMask) == color32;
+    // Plain 24- and 32-bit pictures and 1-bit masks are cut straight from
+    // their rows; any other kind goes through a whole QImage.
+    const bool directColors = colorDib.compression() == Dib::rgb && colorDib.bitCount() >= 24;
+    const bool directMask = maskDib && maskDib->compression() == Dib::rgb && maskDib->bitCount() == 1;
+    QImage colors, masks;
+    if (!directColors) {
+        colors = colorDib.toImage(Dib::Alpha::keep).convertToFormat(QImage::Format_ARGB32);
+        if (colors.isNull())
+            damaged();
+    }
+    if (maskDib && !directMask) {
+        masks = maskDib->toImage();
+        if (masks.isNull())
+            damaged();
+        if (masks.format() != QImage::Format_Indexed8)
+            masks = masks.convertToFormat(
+                QImage::Format_Indexed8, { qRgb(0, 0, 0), qRgb(255, 255, 255) }, Qt::ThresholdDither);
+    }
+    const auto storedRow = [](const Dib &dib, int topDownRow) {
+        const int h = qAbs(dib.height());
+        const int r = dib.height() > 0 ? h - 1 - topDownRow : topDownRow;
+        return reinterpret_cast<const uchar *>(dib.pixels().constData())
+            + qsizetype(Dib::stride(dib.width(), dib.bitCount())) * r;
+    };
+    bool maskOne[2] = { false, true };
+    if (directMask && maskDib->colorTable().size() >= 2) {
+        maskOne[0] = (maskDib->colorTable()[0] & 0xFFFFFF) != 0;
+        maskOne[1] = (maskDib->colorTable()[1] & 0xFFFFFF) != 0;
+    }
+    const int bytesPer = colorDib.bitCount() / 8;
     for (int i = 0; i < n; ++i) {
         const int x0 = (i % kPerRow) * cx;
         const int y0 = (i / kPerRow) * cy;
-        QImage color = colors.copy(x0, y0, cx, cy);
-        if (!alpha) {
-            for (int y = 0; y < cy; ++y) {
-                QRgb *row = reinterpret_cast<QRgb *>(color.scanLine(y));
+        QImage color(cx, cy, QImage::Format_ARGB32);
+        for (int y = 0; y < cy; ++y) {
+            QRgb *dst = reinterpret_cast<QRgb *>(color.scanLine(y));
+            if (directColors) {
+                const uchar *src = storedRow(colorDib, y0 + y) + qsizetype(x0) * bytesPer;
+                for (int x = 0; x < cx; ++x, src += bytesPer)
+                    dst[x] = qRgba(src[2], src[1], src[0], alpha ? src[3] : 255);
+            } else {
+                const QRgb *src = reinterpret_cast<const QRgb *>(colors.constScanLine(y0 + y)) + x0;
                 for (int x = 0; x < cx; ++x)
-                    row[x] |= 0xFF000000u;
+                    dst[x] = alpha ? src[x] : (src[x] | 0xFF000000u);
             }
         }
         QImage m = monoMask(cx, cy);
-        if (!masks.isNull()) {
-            for (int y = 0; y < cy; ++y)
+        if (directMask) {
+            for (int y = 0; y < cy; ++y) {
+                const uchar *src = storedRow(*maskDib, y0 + y);
+                uchar *out = m.scanLine(y);
+                for (int x = 0; x < cx; ++x) {
+                    const int bit = (src[(x0 + x) >> 3] >> (7 - ((x0 + x) & 7))) & 1;
+                    if (maskOne[bit])
+                        out[x >> 3] |= uchar(0x80 >> (x & 7));
+                }
+            }
+        } else if (!masks.isNull()) {
+            const QList<QRgb> table = masks.colorTable();
+            for (int y = 0; y < cy; ++y) {
+                const uchar *src = masks.constScanLine(y0 + y) + x0;
+                uchar *out = m.scanLine(y);
                 for (int x = 0; x < cx; ++x)
-                    if (masks.pixel(x0 + x, y0 + y) & 0xFFFFFF)
-                        m.setPixel(x, y, 1);
+                    if (src[x] < table.size() && (table[src[x]] & 0xFFFFFF))
+                        out[x >> 3] |= uchar(0x80 >> (x & 7));
+            }
         }
         list->m_colors.push_back(std::move(color));
         list->m_masks.push_back(std::move(m));

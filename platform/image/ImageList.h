@@ -70,6 +70,8 @@ public:
     int replaceIcon(int index, const QImage &icon);
     // Removes one image (later ones move down), or all for -1.
     bool remove(int index);
+    // Removes the images at these indexes (ascending) in one pass.
+    void removeSorted(const std::vector<int> &indexes);
     // Grows with empty images or cuts to n.
     bool setImageCount(int n);
     // The image as an icon: transparent where the mask says so.
