@@ -47,6 +47,12 @@ CZRO_TemplateManager::SkinTemplateFactory &skinTemplateFactory()
     return factory;
 }
 
+CZRO_TemplateManager::SkinTemplateReleaser &skinTemplateReleaser()
+{
+    static CZRO_TemplateManager::SkinTemplateReleaser releaser;
+    return releaser;
+}
+
 CZRO_BaseObject *makeSkinTemplate()
 {
     if (skinTemplateFactory())
@@ -65,9 +71,10 @@ CZRO_BaseObject *makeSkinTemplate()
 
 } // namespace
 
-void CZRO_TemplateManager::setSkinTemplateFactory(SkinTemplateFactory factory)
+void CZRO_TemplateManager::setSkinTemplateFactory(SkinTemplateFactory factory, SkinTemplateReleaser releaser)
 {
     skinTemplateFactory() = std::move(factory);
+    skinTemplateReleaser() = std::move(releaser);
 }
 
 CZRO_TemplateManager::CZRO_TemplateManager()
@@ -201,7 +208,8 @@ void CZRO_TemplateManager::Clear(CProgressSink *progress)
     if (progress)
         progress->SetAction(QStringLiteral("Cleaning Templates..."));
     m_skin->SetUseDefaultIcon(true);
-    // Deferred: the skin template's look records give back their bitmaps (skins subsystem).
+    if (skinTemplateReleaser())
+        skinTemplateReleaser()(m_skin);
     m_drawer->DeleteAllChildren();
     m_drawer->SetUseDefaultIcon(true);
     m_filterGroup->SetUseDefaultIcon(true);

@@ -53,7 +53,9 @@ public:
     // Makes the skin template (the skins' own kind sets it); without one the
     // template is a plain object of the template kind.
     using SkinTemplateFactory = std::function<CZRO_BaseObject *()>;
-    static void setSkinTemplateFactory(SkinTemplateFactory factory);
+    // What Clear does to the template's look: its bitmaps given back.
+    using SkinTemplateReleaser = std::function<void(CZRO_BaseObject *)>;
+    static void setSkinTemplateFactory(SkinTemplateFactory factory, SkinTemplateReleaser releaser = {});
     CZRO_Cabinet *cabinetTemplate() const { return m_cabinet; }
     CZRO_Drawer *drawerTemplate() const { return m_drawer; }
     CZRO_DesktopState *stateTemplate() const { return m_state; }

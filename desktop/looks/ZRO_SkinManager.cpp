@@ -18,7 +18,16 @@ CZRO_SkinManager::CZRO_SkinManager(const DesktopServices *services)
     SetName(pf::StringTable::text(nameId), true);
     // The Template Manager's skin template is a skin of the template kind.
     CZRO_TemplateManager::setSkinTemplateFactory(
-        []() -> CZRO_BaseObject * { return new CZRO_Skin(nullptr, true); });
+        []() -> CZRO_BaseObject * { return new CZRO_Skin(nullptr, true); },
+        [](CZRO_BaseObject *object) {
+            if (auto *skin = dynamic_cast<CZRO_Skin *>(object)) {
+                CSkinLook &look = skin->look();
+                look.treeLook.settings.ReleaseBitmaps();
+                look.listLook.settings.ReleaseBitmaps();
+                look.filterBarLook.ReleaseBitmaps();
+                look.pageBarLook.ReleaseBitmaps();
+            }
+        });
 }
 
 CGuid CZRO_SkinManager::DefaultSkinIconId()

@@ -363,8 +363,10 @@ int maskScale(u32 value, u32 mask)
 {
     if (!mask)
         return 0;
-    const u32 top = mask >> maskShift(mask);
-    return int((value & mask) >> maskShift(mask)) * 255 / int(top);
+    // In 64 bits: a mask may span all 32 bits of a pixel.
+    const int shift = maskShift(mask);
+    const u64 top = u64(mask >> shift);
+    return int(u64((value & mask) >> shift) * 255 / top);
 }
 
 } // namespace

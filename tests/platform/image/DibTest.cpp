@@ -153,3 +153,14 @@ TEST(Dib, DamagedFiles_AreRefusedBeforePixelsAreRead)
     EXPECT_THROW(Dib::parse(good.left(good.size() - 1)), pf::ArchiveException);
     EXPECT_THROW(Dib::parse(good.left(20)), pf::ArchiveException);
 }
+
+TEST(Dib, BitFieldsOverAllThirtyTwoBits_DrawWithoutOverflow)
+{
+    LeBytes b;
+    b.u8('B').u8('M').u32(54 + 12 + 4).u16(0).u16(0).u32(54 + 12);
+    b.u32(40).i32(1).i32(1).u16(1).u16(32).u32(3).u32(4).u32(0).u32(0).u32(0).u32(0);
+    b.u32(0xFFFFFFFF).u32(0x0000FF00).u32(0x000000FF).u32(0x80808080);
+    const QImage image = Dib::parse(b.bytes()).toImage();
+    EXPECT_EQ(qRed(image.pixel(0, 0)), int(0x80808080ull * 255 / 0xFFFFFFFFull));
+    EXPECT_EQ(qGreen(image.pixel(0, 0)), 0x80);
+}
