@@ -68,6 +68,7 @@ public:
     static constexpr int nonGroupedNameId = 27304;
     static constexpr int groupedNameId = 27305;
     static constexpr int imagesNameId = 27303;
+    static constexpr int cleanupProgressId = 27312; // "%d from %d"
     static constexpr pf::u32 v2MaskColour = 0x00FCFDFE; // RGB(254, 253, 252)
 
     CZR_Images();

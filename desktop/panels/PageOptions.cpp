@@ -27,6 +27,16 @@ void CPageOptions::Serialize(pf::Archive &ar)
             ar << *v;
         return;
     }
+    // The limits hold whatever the read gives, also when it stops halfway.
+    struct ClampLimits
+    {
+        CPageOptions *o;
+        ~ClampLimits()
+        {
+            o->maxPageTabs = ClampPageTabs(o->maxPageTabs);
+            o->maxTabTextLength = ClampTextLength(o->maxTabTextLength);
+        }
+    } clampLimits { this };
     pf::u8 v = 0;
     ar >> v;
     if (v >= 3) {
@@ -47,6 +57,4 @@ void CPageOptions::Serialize(pf::Archive &ar)
         ar >> newPageFromWebSearch;
     if (v >= 6)
         ar >> newPageFromHistory;
-    maxPageTabs = ClampPageTabs(maxPageTabs);
-    maxTabTextLength = ClampTextLength(maxTabTextLength);
 }

@@ -210,3 +210,14 @@ TEST(PageOptions, Version6_VersionsAndClampedLimits)
     EXPECT_TRUE(zero.Init(&zero));
     EXPECT_EQ(zero.openPages.maxCount(), 100);
 }
+
+TEST(PageOptions, ACutRecordStillLeavesTheLimitsInRange)
+{
+    LeBytes cut;
+    cut.u8(6).i32(0).i32(0).i32(1).i32(0).i32(999);
+    CPageOptions options;
+    EXPECT_THROW(
+        readWith(cut.bytes(), [&](pf::Archive &ar) { options.Serialize(ar); }), pf::ArchiveException);
+    EXPECT_EQ(options.maxPageTabs, 2);
+    EXPECT_EQ(options.maxTabTextLength, 255);
+}
