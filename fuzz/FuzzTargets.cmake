@@ -43,6 +43,15 @@ vr_add_fuzz(SfxArchiveFuzz SOURCE archive/SfxArchiveFuzz.cpp LIBS vr_archive_eng
 vr_add_fuzz(BrowserOptionsFuzz SOURCE browser/BrowserOptionsFuzz.cpp LIBS vr_desktop_browser pf_serial)
 vr_add_fuzz(ArchiveHdropFuzz SOURCE browser/ArchiveHdropFuzz.cpp LIBS vr_desktop_browser)
 vr_add_fuzz(DropBlocksFuzz SOURCE dnd/DropBlocksFuzz.cpp LIBS pf_dnd_formats)
+vr_add_fuzz(ImageListFuzz SOURCE looks/ImageListFuzz.cpp LIBS pf_image)
+vr_add_fuzz(GifDecoderFuzz SOURCE looks/GifDecoderFuzz.cpp LIBS vr_desktop_gif pf_image)
+vr_add_fuzz(LooksStoresFuzz SOURCE looks/LooksStoresFuzz.cpp LIBS vr_desktop_looks vr_desktop_panels vr_desktop_strings)
+if(TARGET LooksStoresFuzz)
+  # The string tables' reader is built with hidden visibility, which the
+  # shared precompiled header of the sanitizer build does not match.
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/ui/StringTable.cpp TARGET_DIRECTORY pf_strings
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endif()
 if(TARGET SfxArchiveFuzz)
   target_sources(SfxArchiveFuzz PRIVATE ${CMAKE_SOURCE_DIR}/sfx/SfxOpen.cpp)
 endif()

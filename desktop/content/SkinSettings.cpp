@@ -1,9 +1,10 @@
 #include "desktop/content/SkinSettings.h"
 
-#include "desktop/looks/ZR_BMPManager.h"
 #include "platform/serial/Archive.h"
 
 namespace {
+
+IBitmapUseCounter *s_counter = nullptr;
 
 bool isNull(const CGuid &g)
 {
@@ -24,9 +25,19 @@ template <size_t N> void getInts(pf::Archive &ar, std::array<pf::i32, N> &values
 
 } // namespace
 
+IBitmapUseCounter *bitmapUseCounter()
+{
+    return s_counter;
+}
+
+void setBitmapUseCounter(IBitmapUseCounter *counter)
+{
+    s_counter = counter;
+}
+
 CGuid addBitmapUse(const CGuid &bitmap)
 {
-    CZR_BMPManager *store = CZR_BMPManager::currentStore();
+    IBitmapUseCounter *store = s_counter;
     if (isNull(bitmap) || !store)
         return bitmap;
     if (store->AddBitmapRef(bitmap) >= 0)
@@ -38,7 +49,7 @@ CGuid addBitmapUse(const CGuid &bitmap)
 
 void releaseBitmapUse(const CGuid &bitmap)
 {
-    if (CZR_BMPManager *store = CZR_BMPManager::currentStore(); store && !isNull(bitmap))
+    if (IBitmapUseCounter *store = s_counter; store && !isNull(bitmap))
         store->ReleaseBitmapRef(bitmap);
 }
 

@@ -66,6 +66,20 @@ public:
     CSkinSettings settings;
 };
 
+// The bitmap store the look records count their bitmaps in (the bitmap
+// manager sets itself when it becomes the current store).
+class IBitmapUseCounter
+{
+public:
+    virtual int AddBitmapRef(const CGuid &bitmap) = 0;
+    virtual int ReleaseBitmapRef(const CGuid &bitmap) = 0;
+
+protected:
+    ~IBitmapUseCounter() = default;
+};
+IBitmapUseCounter *bitmapUseCounter();
+void setBitmapUseCounter(IBitmapUseCounter *counter);
+
 // Bitmap uses of the look records: one more use of the bitmap, or the
 // default bitmap's GUID when the manager does not know it.
 CGuid addBitmapUse(const CGuid &bitmap);

@@ -5,7 +5,6 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/file/ProgressSink.h"
-#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
@@ -16,13 +15,8 @@
 
 namespace {
 
-// The skin and state kinds have no template flag of their own yet; their
-// templates are the kinds with the template type code.
-class CSkinTemplate : public CZRO_Skin
-{
-public:
-    CSkinTemplate() { m_typeCode = ObjectType::SkinTemplate; }
-};
+// The state kind has no template flag of its own yet; its template is the
+// kind with the template type code.
 
 class CStateTemplate : public CZRO_DesktopState
 {
@@ -49,11 +43,45 @@ void plainLook(CZRO_BaseObject *object)
     object->SetUseDefaultIcon(true);
 }
 
+CZRO_TemplateManager::SkinTemplateFactory &skinTemplateFactory()
+{
+    static CZRO_TemplateManager::SkinTemplateFactory factory;
+    return factory;
+}
+
+CZRO_TemplateManager::SkinTemplateReleaser &skinTemplateReleaser()
+{
+    static CZRO_TemplateManager::SkinTemplateReleaser releaser;
+    return releaser;
+}
+
+CZRO_BaseObject *makeSkinTemplate()
+{
+    if (skinTemplateFactory())
+        return skinTemplateFactory()();
+    class PlainSkinTemplate : public CZRO_BaseObject
+    {
+    public:
+        PlainSkinTemplate()
+            : CZRO_BaseObject(nullptr, true)
+        {
+            m_typeCode = ObjectType::SkinTemplate;
+        }
+    };
+    return new PlainSkinTemplate;
+}
+
 } // namespace
+
+void CZRO_TemplateManager::setSkinTemplateFactory(SkinTemplateFactory factory, SkinTemplateReleaser releaser)
+{
+    skinTemplateFactory() = std::move(factory);
+    skinTemplateReleaser() = std::move(releaser);
+}
 
 CZRO_TemplateManager::CZRO_TemplateManager(const DesktopServices *services)
     : CManagerObject(ObjectType::TemplateManager, services)
-    , m_skin(new CSkinTemplate)
+    , m_skin(makeSkinTemplate())
     , m_cabinet(new CZRO_Cabinet(nullptr, true))
     , m_drawer(new CZRO_Drawer(nullptr, true))
     , m_section(new CZRO_Section(nullptr, true, false))
@@ -181,7 +209,8 @@ void CZRO_TemplateManager::Clear(CProgressSink *progress)
     if (progress)
         progress->SetAction(QStringLiteral("Cleaning Templates..."));
     m_skin->SetUseDefaultIcon(true);
-    // Deferred: the skin template's look records give back their bitmaps (skins subsystem).
+    if (skinTemplateReleaser())
+        skinTemplateReleaser()(m_skin);
     m_drawer->DeleteAllChildren();
     m_drawer->SetUseDefaultIcon(true);
     m_filterGroup->SetUseDefaultIcon(true);

@@ -14,6 +14,8 @@
 // Threading: the main thread only.
 
 #include "desktop/objects/ManagerObject.h"
+#include "desktop/objects/ZRO_BaseObject.h"
+#include <functional>
 
 class CProgressSink;
 class CZRO_Cabinet;
@@ -49,13 +51,19 @@ public:
     CZRO_Section *GetSectionTemplate(bool home) const { return home ? m_homeSection : m_section; }
     CZRO_Filter *GetFilterTemplate() const { return m_filter; }
     CZRO_FilterGroup *GetFilterGroupTemplate() const { return m_filterGroup; }
-    CZRO_Skin *skinTemplate() const { return m_skin; }
+    CZRO_BaseObject *skinTemplate() const { return m_skin; }
+    // Makes the skin template (the skins' own kind sets it); without one the
+    // template is a plain object of the template kind.
+    using SkinTemplateFactory = std::function<CZRO_BaseObject *()>;
+    // What Clear does to the template's look: its bitmaps given back.
+    using SkinTemplateReleaser = std::function<void(CZRO_BaseObject *)>;
+    static void setSkinTemplateFactory(SkinTemplateFactory factory, SkinTemplateReleaser releaser = {});
     CZRO_Cabinet *cabinetTemplate() const { return m_cabinet; }
     CZRO_Drawer *drawerTemplate() const { return m_drawer; }
     CZRO_DesktopState *stateTemplate() const { return m_state; }
 
 private:
-    CZRO_Skin *m_skin;
+    CZRO_BaseObject *m_skin;
     CZRO_Cabinet *m_cabinet;
     CZRO_Drawer *m_drawer;
     CZRO_Section *m_section;

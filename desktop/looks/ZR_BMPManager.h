@@ -1,31 +1,74 @@
 #pragma once
-// The bitmap store of a desktop: backgrounds of tabs and strips, each under
-// its own identifier with a use count; the built-in default bitmap has the
-// reserved id -1. This is the store's frame as the desktop core needs it
-// (reset, the default bitmap, the use-count callback, the current-store
-// global, the modified flag); the pictures and the stored record come with
-// the skins and images subsystem, so Serialize stores nothing yet.
+// The bitmap store of a desktop: every background and skin picture, once,
+// as a BMP file image under its identifier, with a use count, a count of
+// holders drawing with it, and a user-visible order. The built-in default
+// bitmap (identifier of sixteen 0xFF bytes) holds one reference of the
+// store itself. Stored as the stream "ZR Bitmaps" (Serialize) and in export
+// files (WriteMarked).
 //
-// Threading: the main thread only. Errors: answers, no exceptions.
+// A drawing holder gets the picture as a QImage by value (GetBitmap), so no
+// holder keeps a picture the store destroyed; the handle counts and the
+// replaced callback (old and new told apart by cacheKey()) are bookkeeping.
+//
+// Threading: the main thread only. Errors: answers (false, -1, null);
+// Serialize raises archive exceptions on damage and on an unknown header
+// (after telling the user); a failed read leaves the store empty.
+// Memory: each picture once, plus the drawn image while handles are out; a
+// damaged stream allocates no more than the bytes it holds.
 
+#include "desktop/content/SkinSettings.h"
 #include "desktop/text/Guid.h"
+#include "platform/image/Dib.h"
+#include "platform/serial/MfcStringMap.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace pf {
 class Archive;
 }
 
-class CZR_BMPManager
+// Windows told of changes of the store (the bitmap combo boxes).
+class IBitmapStoreObserver
 {
 public:
+    enum Code { added = 1, removed = 2, replaced = 4, moved = 8 };
+    virtual void OnBitmapStoreChanged(int code, int position) = 0;
+    // The store is being destroyed: forget it.
+    virtual void OnBitmapStoreGone() = 0;
+
+protected:
+    ~IBitmapStoreObserver() = default;
+};
+
+class CZR_BMPManager : public IBitmapUseCounter
+{
+public:
+    static constexpr int bitmapsNameId = 27901;
+    static constexpr int invalidFormatId = 27904;
+    static constexpr int defaultBitmapResource = 27754;
+
     // How many users outside the store still hold a bitmap (toolbar buttons,
     // panel items); the two values are passed through.
     using UseCountCallback = std::function<int(const CGuid &id, int value1, int value2)>;
+    // Told when the drawn picture of a bitmap in use is exchanged.
+    using ReplacedCallback
+        = std::function<int(const CGuid &id, const QImage &oldImage, const QImage &newImage)>;
+
+    struct BitmapRecord
+    {
+        int useCount = 0;
+        int handleCount = 0;
+        int position = -1;
+        std::shared_ptr<pf::image::Dib> picture;
+        int mark = 0;
+        QImage drawn; // null when not made
+    };
 
     CZR_BMPManager();
     virtual ~CZR_BMPManager();
@@ -36,28 +79,59 @@ public:
     const QString &profileSection() const { return m_profileSection; }
     void SetUseCountCallback(UseCountCallback callback) { m_useCount = std::move(callback); }
     int CountExternalUsers(const CGuid &id, int value1, int value2) const;
+    void SetReplacedCallback(ReplacedCallback callback) { m_replaced = std::move(callback); }
+    // The folder the picture file dialog opens in (program-wide).
+    static QString &lastPath();
 
-    // Prepares the folder the picture dialog starts in.
     bool InitLastPath();
-    // Removes every bitmap.
-    void Reset();
-    // Adds the built-in default bitmap under the reserved id -1.
+    void Clear();
+    bool CreateDefaultBitmap();
+    // The default bitmap when the store lacks it (true when it is there).
     bool AddDefaultBitmap();
-    int GetCount() const { return int(m_bitmaps.size()); }
-    bool HasBitmap(const CGuid &id) const;
-    // One more use; the new count, or -1 for an unknown id.
-    int AddBitmapRef(const CGuid &id);
-    void ReleaseBitmapRef(const CGuid &id);
-    // The uses of a bitmap; -1 for an unknown id.
-    int GetBitmapRefCount(const CGuid &id) const;
+    static CGuid DefaultBitmapId();
+    const CGuid &GetDefaultGuid() const { return m_defaultGuid; }
 
-    // A bitmap's picture as the bytes of an image file (BMP, PNG); empty
-    // until the skins fill the store through the source.
+    int AddBitmapRef(const CGuid &id) override;
+    int ReleaseBitmapRef(const CGuid &id) override;
+    int GetBitmapRefCount(const CGuid &id) const;
+    int GetHandleCount(const CGuid &id) const;
+    QImage GetBitmap(const CGuid &id);
+    int ReleaseBitmapHandle(const CGuid &id);
+
+    int GetCount() const { return m_map.count(); }
+    bool HasBitmap(const CGuid &id) const { return record(id) != nullptr; }
+    int GetBitmapIndex(const CGuid &id) const;
+    CGuid GetBitmapGuid(int position) const;
+    QString GetBitmapKey(int position) const;
+    const pf::image::Dib *GetDib(const CGuid &id) const;
+    const pf::image::Dib *GetDibAt(int position) const;
+    bool IsDefaultBitmapAt(int position) const;
+    bool CanDeleteAt(int position) const;
+    bool CanReplaceAt(int position) const;
+    const CGuid *GetPageSelection() const { return &m_pageSelection; }
+    void SetPageSelection(const CGuid *id) { m_pageSelection = id ? *id : CGuid(); }
+    int GetOptions() const { return m_options; }
+
+    bool AddBitmap(const CGuid &id, const pf::image::Dib &picture, bool *existed);
+    bool RemoveBitmap(const CGuid &id);
+    bool ReplaceBitmap(const CGuid &id, const pf::image::Dib &picture);
+    bool MoveUp(int position);
+    bool MoveDown(int position);
+    int MergeFrom(const CZR_BMPManager *source, bool replaceExisting);
+    bool MarkBitmap(const CGuid &id);
+    bool ClearMarks();
+
+    bool RegisterObserver(IBitmapStoreObserver *observer);
+    void UnregisterObserver(IBitmapStoreObserver *observer);
+
+    // A bitmap's picture as the bytes of a BMP file; empty for an unknown
+    // id. A picture source, when set, answers instead (tests of holders).
     using PictureSource = std::function<QByteArray(const CGuid &id)>;
     void SetPictureSource(PictureSource source) { m_pictures = std::move(source); }
     QByteArray GetPicture(const CGuid &id) const;
 
     void Serialize(pf::Archive &ar);
+    bool WriteMarked(pf::Archive &ar);
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
 
@@ -71,16 +145,24 @@ public:
     static void setImportStore(CZR_BMPManager *store);
 
 private:
-    struct Bitmap
-    {
-        CGuid id;
-        int uses = 0;
-    };
-    int indexOf(const CGuid &id) const;
+    BitmapRecord *record(const CGuid &id) { return const_cast<BitmapRecord *>(m_map.find(id.Format())); }
+    const BitmapRecord *record(const CGuid &id) const { return m_map.find(id.Format()); }
+    BitmapRecord *atPosition(int position) const;
+    QString keyAt(int position) const;
+    void notify(int code, int position) const;
+    void exchangePicture(const QString &key, BitmapRecord &r, std::shared_ptr<pf::image::Dib> picture);
+    void write(pf::Archive &ar, bool markedOnly) const;
+    void read(pf::Archive &ar);
 
-    std::vector<Bitmap> m_bitmaps;
+    pf::MfcStringMap<BitmapRecord> m_map { 17 };
+    std::vector<QString> m_order; // keys by position
+    int m_options = 0x60;
+    CGuid m_pageSelection;
+    std::vector<IBitmapStoreObserver *> m_observers;
+    CGuid m_defaultGuid;
+    bool m_modified = true;
     QString m_profileSection;
     UseCountCallback m_useCount;
+    ReplacedCallback m_replaced;
     PictureSource m_pictures;
-    bool m_modified = false;
 };

@@ -574,15 +574,15 @@ bool CZRO_DesktopManager::EnsureReservedIcons()
         ids[i] = reservedIconId(reservedStripCodes[i]);
         m_iconStore->RemoveImage(ids[i]);
     }
-    return m_iconStore->AddStrip(int(std::size(ids)), ids, 854, 855, 0xFF00FF, false);
+    return m_iconStore->AddImageStrip(int(std::size(ids)), ids, 854, 855, 0xFF00FF, false);
 }
 
 bool CZRO_DesktopManager::ResetBitmaps()
 {
     if (!m_bitmapManager)
         return false;
-    m_bitmapManager->Reset();
-    return m_bitmapManager->AddDefaultBitmap();
+    m_bitmapManager->Clear();
+    return m_bitmapManager->CreateDefaultBitmap();
 }
 
 int CZRO_DesktopManager::CountBitmapUsers(const CGuid &bitmap, int value1, int value2) const

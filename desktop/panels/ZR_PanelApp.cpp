@@ -1,5 +1,7 @@
 #include "desktop/panels/ZR_PanelApp.h"
 
+#include "platform/serial/Archive.h"
+
 CZR_PanelApp::CZR_PanelApp(
     CZRO_DesktopManager *desktopManager, CShellBrowserEngine *engine, const DesktopServices *services)
     : m_desktopManager(desktopManager)
@@ -27,9 +29,24 @@ bool CZR_PanelApp::IsReady() const
     return true;
 }
 
-void CZR_PanelApp::Serialize(pf::Archive &) { }
+void CZR_PanelApp::Serialize(pf::Archive &ar)
+{
+    if (ar.IsStoring()) {
+        ar << pf::u8(1);
+        m_settings.Serialize(ar, m_object, m_previewer);
+        return;
+    }
+    pf::u8 present = 0;
+    ar >> present;
+    if (present == 0)
+        return;
+    m_settings.Serialize(ar, m_object, m_previewer);
+}
 
-void CZR_PanelApp::Clear(CProgressSink *) { }
+void CZR_PanelApp::Clear(CProgressSink *)
+{
+    m_settings.ResetSettings();
+}
 
 int CZR_PanelApp::CountBitmapUsers(const CGuid &, int, int) const
 {

@@ -2,10 +2,14 @@
 // A panel of the desktop window: tree, list and preview panes over the
 // cabinets. Here as the desktop core needs it (creation in the splitter, the
 // shut-down call, the focus and readiness tests, emptying, bitmap use
-// counts, the history size); the panes, views and the panel's record come
-// with the panels subsystem, so Serialize stores nothing yet.
+// counts, the history size) and its stored record (byte 1, then the panel
+// record of CZR_PanelSettings); the panes and views come with the panels
+// subsystem.
 //
 // Threading: the main thread only.
+
+#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/panels/PanelSettings.h"
 
 class CProgressSink;
 class CShellBrowserEngine;
@@ -40,10 +44,16 @@ public:
     void SetHistorySize(int entries);
     int historySize() const { return m_historySize; }
     const DesktopServices *services() const { return m_services; }
+    CZR_PanelSettings &settings() { return m_settings; }
+    CZRO_BaseObject &object() { return m_object; }
 
 private:
     CZRO_DesktopManager *m_desktopManager;
     CShellBrowserEngine *m_engine;
     const DesktopServices *m_services;
     int m_historySize = 10;
+    CZRO_BaseObject m_object;
+    CZR_PanelSettings m_settings;
+    // Deferred: the preview pane's own previewer object of the previewer library
+    CPreviewerSettingsStandIn m_previewer;
 };

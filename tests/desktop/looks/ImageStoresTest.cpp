@@ -40,32 +40,37 @@ INSTANTIATE_TEST_SUITE_P(Ids, IconRefs,
         RefCase { "Unknown", idOf(-2), -1 }),
     [](const auto &info) { return std::string(info.param.label); });
 
-TEST(IconStore, ReleaseStopsAtZeroAndResetEmptiesTheStore)
+TEST(IconStore, ReleaseHasNoFloorAndResetEmptiesTheStore)
 {
     CZR_Images store;
     EXPECT_FALSE(store.AddIcon(idOf(-1), 1, 1)) << "nothing before Create";
     ASSERT_TRUE(store.Create(16, 16, 32, 32, 33, 0, 10));
-    EXPECT_FALSE(store.AddIcon(CGuid(), 1, 1)) << "the null id holds no image";
     ASSERT_TRUE(store.AddIcon(idOf(-3), 1, 1));
     EXPECT_EQ(store.AddIconRef(idOf(-3)), 1);
     EXPECT_EQ(store.ReleaseIconRef(idOf(-3)), 0);
-    EXPECT_EQ(store.ReleaseIconRef(idOf(-3)), 0);
+    EXPECT_EQ(store.ReleaseIconRef(idOf(-3)), -1);
+    EXPECT_TRUE(store.HasImage(idOf(-3))) << "releasing never removes";
+    EXPECT_EQ(store.ReleaseIconRef(CGuid()), -1);
     store.SetModified(false);
     store.Reset();
     EXPECT_EQ(store.GetImageCount(), 0);
-    EXPECT_TRUE(store.IsModified());
+    EXPECT_EQ(store.GetGroupCount(), 3);
 }
 
-TEST(IconStore, AddStripPutsImageIUnderIdI)
+TEST(IconStore, AddImageStripPutsImageIUnderIdI)
 {
     CZR_Images store;
     ASSERT_TRUE(store.Create(16, 16, 32, 32, 33, 0, 10));
-    const CGuid ids[] = { idOf(-5), idOf(-6), idOf(-7) };
-    ASSERT_TRUE(store.AddStrip(3, ids, 854, 855, 0xFF00FF, false));
-    EXPECT_EQ(store.GetImageIndex(idOf(-6)), 1);
-    store.RemoveImage(idOf(-5));
-    EXPECT_EQ(store.GetImageIndex(idOf(-6)), 0);
-    EXPECT_FALSE(store.AddStrip(2, nullptr, 854, 855, 0, false));
+    CGuid ids[39];
+    for (int i = 0; i < 39; ++i)
+        ids[i] = CGuid(pf::Guid::fromWords(pf::u32(-511 + i), ~0u, ~0u, ~0u));
+    ASSERT_TRUE(store.AddImageStrip(39, ids, 854, 855, 0xFF00FF, false));
+    EXPECT_EQ(store.GetImageIndex(ids[1]), 1);
+    EXPECT_TRUE(store.RemoveImage(ids[0]));
+    EXPECT_EQ(store.GetImageIndex(ids[1]), 0);
+    EXPECT_FALSE(store.AddImageStrip(2, nullptr, 854, 855, 0, false));
+    EXPECT_FALSE(store.AddImageStrip(3, ids, 854, 855, 0xFF00FF, false)) << "strips hold 39 images";
+    EXPECT_TRUE(store.IsConsistent());
 }
 
 TEST(BitmapStore, DefaultBitmapAndCounts)
@@ -75,11 +80,9 @@ TEST(BitmapStore, DefaultBitmapAndCounts)
     ASSERT_TRUE(store.AddDefaultBitmap());
     ASSERT_TRUE(store.AddDefaultBitmap());
     EXPECT_EQ(store.GetCount(), 1) << "one default bitmap";
-    EXPECT_EQ(store.AddBitmapRef(CGuid(-1)), 1);
-    store.ReleaseBitmapRef(CGuid(-1));
-    store.ReleaseBitmapRef(CGuid(-1));
-    EXPECT_EQ(store.AddBitmapRef(CGuid(-1)), 1);
-    store.Reset();
+    EXPECT_EQ(store.GetBitmapRefCount(CGuid(-1)), 1) << "the store's own reference";
+    EXPECT_FALSE(store.CreateDefaultBitmap()) << "already there";
+    store.Clear();
     EXPECT_EQ(store.GetCount(), 0);
     store.SetUseCountCallback([](const CGuid &, int a, int b) { return a + b; });
     EXPECT_EQ(store.CountExternalUsers(CGuid(-1), 2, 3), 5);

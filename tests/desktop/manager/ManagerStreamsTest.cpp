@@ -241,9 +241,12 @@ TEST_F(ManagerStreams, LegacyFile_ReadsWithoutSumsAndMarksTheManagersForRewritin
         for (const StreamRow &row : streamTable()) {
             writeLegacy(file.get(), QString::fromLatin1(row.name), true, [&row](pf::Archive &ar) {
                 ar << QString::fromLatin1(row.version);
-                // The templates' record: version 0, nothing more.
-                if (QLatin1String(row.name) == QLatin1String("ZR Templates"))
-                    ar << pf::u8(0);
+                // The records that begin with a version byte: version 0,
+                // nothing more.
+                for (const char *name : { "ZR Templates", "ZR Icons", "ZR Bitmaps", "ZR Panel Skins" }) {
+                    if (QLatin1String(row.name) == QLatin1String(name))
+                        ar << pf::u8(0);
+                }
             });
         }
         pf::IStorage *portals = nullptr;

@@ -1,0 +1,78 @@
+#include "desktop/looks/BuiltInPictures.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace BuiltInPictures {
+
+namespace {
+
+// A colour of its own for every id, away from the mask colours.
+QColor tint(int id)
+{
+    const int hue = int((unsigned(id) * 47u) % 360u);
+    return QColor::fromHsv(hue, 160, 200);
+}
+
+void drawGlyph(QPainter &p, int id, const QRectF &cell)
+{
+    const QColor c = tint(id);
+    const qreal m = cell.width() / 8;
+    const QRectF r = cell.adjusted(m, m, -m, -m);
+    p.setPen(QPen(c.darker(170), std::max<qreal>(1, cell.width() / 16)));
+    p.setBrush(c);
+    switch (unsigned(id) % 3u) {
+    case 0:
+        p.drawRoundedRect(r, m, m);
+        break;
+    case 1:
+        p.drawEllipse(r);
+        break;
+    default: {
+        QPainterPath path;
+        path.moveTo(r.center().x(), r.top());
+        path.lineTo(r.right(), r.bottom());
+        path.lineTo(r.left(), r.bottom());
+        path.closeSubpath();
+        p.drawPath(path);
+    }
+    }
+}
+
+} // namespace
+
+QImage Icon(int resource, int size)
+{
+    if (resource <= 0 || size <= 0)
+        return {};
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    drawGlyph(p, resource, QRectF(0, 0, size, size));
+    return image;
+}
+
+QImage Bitmap(int resource)
+{
+    if (resource == largeStripId || resource == smallStripId) {
+        const int size = resource == largeStripId ? 32 : 16;
+        QImage strip(size * stripImageCount, size, QImage::Format_RGB32);
+        strip.fill(QColor(255, 0, 255));
+        QPainter p(&strip);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        for (int i = 0; i < stripImageCount; ++i)
+            drawGlyph(p, 1000 + i, QRectF(i * size, 0, size, size));
+        return strip;
+    }
+    if (resource == defaultBitmapId) {
+        // A quiet gradient of grey-blue: the background nothing else chose.
+        QImage image(64, 64, QImage::Format_RGB32);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                image.setPixel(x, y, qRgb(200 + y / 4, 210 + y / 8, 230));
+        return image;
+    }
+    return {};
+}
+
+} // namespace BuiltInPictures

@@ -1,0 +1,24 @@
+#pragma once
+// The program's own pictures by resource id: icons drawn at any size, the
+// two strips of reserved images (854 large, 855 small, 39 images side by
+// side on magenta), and the default background bitmap 27754. Drawn in code,
+// so the same id always gives the same pixels.
+//
+// Threading: any thread (no shared state). Errors: a null image for an id
+// the program has no picture for.
+
+#include <QImage>
+
+namespace BuiltInPictures {
+
+constexpr int largeStripId = 854;
+constexpr int smallStripId = 855;
+constexpr int stripImageCount = 39;
+constexpr int defaultBitmapId = 27754;
+
+// An icon (ARGB, transparent around the picture) of size x size.
+QImage Icon(int resource, int size);
+// A strip or bitmap resource; null for an unknown id.
+QImage Bitmap(int resource);
+
+} // namespace BuiltInPictures

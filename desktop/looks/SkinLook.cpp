@@ -1,0 +1,165 @@
+#include "desktop/looks/SkinLook.h"
+
+#include "desktop/looks/ZR_BMPManager.h"
+#include "platform/serial/Archive.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+// The caption font a new skin starts with: bold sans serif of 12 pixels.
+std::array<pf::u8, 60> defaultCaptionFont()
+{
+    std::array<pf::u8, 60> font {};
+    qToLittleEndian<pf::i32>(-12, font.data()); // lfHeight
+    qToLittleEndian<pf::i32>(700, font.data() + 16); // lfWeight
+    font[23] = 1; // lfCharSet: DEFAULT_CHARSET
+    const char face[] = "Sans Serif";
+    std::memcpy(font.data() + 28, face, sizeof face);
+    return font;
+}
+
+CCaptionLook defaultCaption(bool active)
+{
+    CCaptionLook look;
+    look.font = defaultCaptionFont();
+    look.backColor = active ? 0xD8D8D8 : 0xC09E7D;
+    return look;
+}
+
+} // namespace
+
+QString CCaptionLook::FaceName() const
+{
+    const char *face = reinterpret_cast<const char *>(font.data() + 28);
+    return QString::fromUtf8(face, qstrnlen(face, 32));
+}
+
+void CCaptionLook::Write(pf::Archive &ar) const
+{
+    ar.Write(font.data(), 60);
+    for (pf::i32 v : { backColor, textColor, gradient, gradientStart, gradientAlgorithm, ellipsis, horzAlign,
+             vertAlign, shades })
+        ar << v;
+}
+
+void CCaptionLook::Read(pf::Archive &ar)
+{
+    ar.readExact(font.data(), 60);
+    ar >> backColor >> textColor >> gradient >> gradientStart >> gradientAlgorithm >> ellipsis >> horzAlign
+        >> vertAlign >> shades;
+}
+
+CSkinLook::CSkinLook()
+{
+    SetDefaults();
+}
+
+void CSkinLook::SetDefaults()
+{
+    sameForAllViews = 1;
+    treeLook.Flag = 1;
+    // Deferred: the strip words of the two tab-control looks and of the bars
+    // take the defaults of the tab controls' own appearance records
+    // (the two-level tab control and the tab strip, in the UI layer).
+    CSkinSettings &tree = treeLook.settings;
+    tree.ReleaseBitmaps();
+    tree.bitmaps.fill(CZR_BMPManager::DefaultBitmapId());
+    tree.AddBitmapRefs();
+    listLook = treeLook;
+    filterBarLook.ReleaseBitmaps();
+    pageBarLook.ReleaseBitmaps();
+    treeBorderStyle = 4;
+    listBorderStyle = 4;
+    sameCaptionForAllViews = 1;
+    allViewsCaptionPainted = 1;
+    treeCaptionPainted = listCaptionPainted = previewCaptionPainted = 1;
+    allViewsCaption = { defaultCaption(true), defaultCaption(false) };
+    for (auto &pair : viewCaptions)
+        pair = { defaultCaption(true), defaultCaption(false) };
+    captionHeights.fill(CaptionHeight {});
+}
+
+void CSkinLook::Serialize(pf::Archive &ar)
+{
+    std::array<CCaptionLook *, 8> captions
+        = { &allViewsCaption[0], &allViewsCaption[1], &viewCaptions[0][0], &viewCaptions[0][1],
+              &viewCaptions[1][0], &viewCaptions[1][1], &viewCaptions[2][0], &viewCaptions[2][1] };
+    pf::i32 *flags[6] = { &sameForAllViews, &treeCaptionPainted, &listCaptionPainted, &previewCaptionPainted,
+        &sameCaptionForAllViews, &allViewsCaptionPainted };
+    if (ar.IsStoring()) {
+        ar << storedVersion;
+        treeLook.Serialize(ar);
+        listLook.Serialize(ar);
+        filterBarLook.Serialize(ar);
+        for (const CCaptionLook *c : captions) {
+            ar << pf::u8(1);
+            c->Write(ar);
+        }
+        for (pf::i32 *f : flags)
+            ar << *f;
+        for (const CaptionHeight &h : captionHeights)
+            ar << h.autoCaptionHeight << h.captionHeight;
+        ar << treeBorderStyle << listBorderStyle;
+        pageBarLook.Serialize(ar);
+        return;
+    }
+    pf::u8 version = 0;
+    ar >> version;
+    if (version != 0) {
+        treeLook.Serialize(ar);
+        listLook.Serialize(ar);
+        filterBarLook.Serialize(ar);
+        for (CCaptionLook *c : captions) {
+            pf::u8 present = 0;
+            ar >> present;
+            if (present)
+                c->Read(ar);
+        }
+        for (pf::i32 *f : flags)
+            ar >> *f;
+        for (CaptionHeight &h : captionHeights)
+            ar >> h.autoCaptionHeight >> h.captionHeight;
+        if (version >= 2)
+            ar >> treeBorderStyle >> listBorderStyle;
+        if (version >= 3) {
+            pageBarLook.Serialize(ar);
+            return;
+        }
+    }
+    pageBarLook = filterBarLook;
+}
+
+std::vector<CGuid> CSkinLook::BitmapGuids() const
+{
+    std::vector<CGuid> out;
+    for (const CSkinData *data : { &treeLook, &listLook })
+        for (const CGuid &id : data->settings.bitmaps)
+            out.push_back(id);
+    for (const CBackgroundSettings *bar : { &filterBarLook, &pageBarLook }) {
+        out.push_back(bar->ActiveBitmap);
+        out.push_back(bar->InactiveBitmap);
+    }
+    return out;
+}
+
+pf::u32 BorderStyleToWindowStyle(int style)
+{
+    return style == 1 ? 0x00800000u : 0u;
+}
+
+pf::u32 BorderStyleToExStyle(int style)
+{
+    switch (style) {
+    case 2:
+        return 0x200;
+    case 3:
+        return 0x101;
+    case 4:
+        return 0x301;
+    default:
+        return 0;
+    }
+}
