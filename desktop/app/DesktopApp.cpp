@@ -255,6 +255,10 @@ bool CDesktopApp::startInstance()
     CSplashWindow::EnableSplash(m_env.splashAllowed);
     if (!prepareSettingsLocation())
         return false;
+    // Without a settings file the start wizard sees the proposed file before
+    // the profile settings are read; it checks no streams here.
+    if (!m_commandLine.hasIniSwitch() && !chooseQuietStartDesktop())
+        return false;
     // File types are registered by system integration once it exists.
     readSettings();
     readPasswordSettings();
@@ -262,21 +266,8 @@ bool CDesktopApp::startInstance()
     CSplashWindow::SetStatusText(pf::loadString(m_bPortable ? 52937 : 52938));
     CSplashWindow::ShowSplash(nullptr);
     QCoreApplication::processEvents();
-    // The start wizard sees the proposed file first: a file it replaces
-    // or a new desktop it sets up is what start-up then takes.
-    {
-        const QString argument = m_commandLine.GetFileArgument();
-        const bool argumentIsDesktop = QFileInfo(argument).isAbsolute()
-            && argument.endsWith(QLatin1String(".zrd"), Qt::CaseInsensitive);
-        const QString proposed = argumentIsDesktop ? argument : QString();
-        CStartWizard wizard(*this, Registry::program(), CSplashWindow::current());
-        if (!runStartWizard(wizard, proposed, true, 0, {}))
-            return false;
-        if (argumentIsDesktop && wizard.desktopFile() != argument)
-            m_commandLine.setFileArgument({});
-    }
     pf::u32 mask = maskAll;
-    if (!ChooseStartDesktop(&mask))
+    if (!chooseStartFile(&mask))
         return false;
     if (!m_strPendingNewDesktop.isEmpty()) {
         m_session.setCurrentFile({});
@@ -301,7 +292,9 @@ bool CDesktopApp::startInstance()
         message(54102, {}, MB_OK | MB_ICONSTOP);
         return false;
     }
-    askDefaultBrowser();
+    // Deferred: the offer to become the default browser (askDefaultBrowser)
+    // is made once the web tools can show a web page; until then no offer and
+    // no association.
     // Deferred: the archive views file (VRAViews.zrv in the data folder) opens
     // with the archive viewer's views.
     m_bStarting = true;

@@ -150,6 +150,10 @@ public:
     }
     bool RemoveFromRecentList(const QString &path) override;
     QStringList recentFiles() const;
+    // The start wizard: false when the user cancelled it (which ends the
+    // start). The reason flags are the wizard's (1 the password failed).
+    bool ChooseStartDesktop(
+        bool checkStreams, int reasonFlags, const QString &reasonText, const QString &proposed = {});
     void addToRecentList(const QString &path) override;
     // The reason text of a check code (empty for codes without one).
     static QString checkReason(int code) { return CDesktopSession::checkReason(code); }
@@ -213,7 +217,8 @@ signals:
 private:
     bool BuildDesktop(pf::u32 mask);
     void ShowDesktop();
-    bool ChooseStartDesktop(pf::u32 *mask);
+    bool chooseQuietStartDesktop();
+    bool chooseStartFile(pf::u32 *mask);
     void readSettings();
     void readPasswordSettings();
     bool prepareSettingsLocation();
@@ -276,6 +281,7 @@ private:
     CDesktopSession m_session;
     std::unique_ptr<pf::ipc::InstanceManager> m_instance;
     bool m_bWizardMustShow = false;
+    QString m_strStartWizardFile;
     bool m_bAddUrlRunning = false;
     std::unique_ptr<CAppMessageHost> m_messageHost;
 };

@@ -5,8 +5,11 @@
 #include "desktop/app/DesktopApp.h"
 
 #include "desktop/app/DesktopApp_p.h"
+#include "desktop/app/SettingsLocations.h"
+#include "desktop/app/SplashWindow.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "platform/registry/Profile.h"
+#include "platform/registry/Registry.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QFileInfo>
@@ -66,48 +69,97 @@ bool CDesktopApp::RemoveFromRecentList(const QString &path)
     return false;
 }
 
-bool CDesktopApp::ChooseStartDesktop(u32 *mask)
+bool CDesktopApp::ChooseStartDesktop(
+    bool checkStreams, int reasonFlags, const QString &reasonText, const QString &proposed)
 {
-    // Quiet form: a ".zrd" path on the command line is the proposed file.
+    CStartWizard wizard(*this, Registry::program(), CSplashWindow::current());
+    if (!runStartWizard(wizard, proposed, checkStreams, reasonFlags, reasonText))
+        return false;
+    m_strStartWizardFile = wizard.desktopFile();
+    return true;
+}
+
+bool CDesktopApp::chooseQuietStartDesktop()
+{
+    // A ".zrd" path on the command line is the proposed file and leaves the
+    // command line; else the wizard proposes the most recent desktop.
     QString proposed;
     const QString argument = m_commandLine.GetFileArgument();
     if (QFileInfo(argument).isAbsolute() && argument.endsWith(QLatin1String(".zrd"), Qt::CaseInsensitive)) {
         proposed = argument;
         m_commandLine.setFileArgument({});
-        if (QFileInfo(proposed).isFile())
-            addToRecentList(proposed);
-        else if (message(52511, { proposed }, MB_YESNO | MB_ICONSTOP) != IDYES)
-            return false;
     }
-    // The start wizard is shown here when the proposed file fails once it
-    // exists; without its answer a failing file gives an untitled desktop.
-    const QStringList recent = recentFiles();
-    m_session.setCurrentFile(recent.value(0));
-    if (m_session.currentFile().isEmpty())
-        return true;
-    *mask = maskAll;
-    const int code = CheckDesktopFile(m_session.currentFile(), mask, true);
-    const int password = code == 0 ? CheckDesktopPassword(m_session.currentFile()) : 0;
-    if (password != 0) {
-        // A cancelled prompt was the user's answer; a damaged record is told.
-        if (password != -9
-            && message(52497, { m_session.currentFile(), checkReason(password) }, MB_YESNO | MB_ICONSTOP)
-                != IDYES)
-            return false;
-        m_session.setCurrentFile({});
-        const QString key = m_session.password().unprotectedKey;
-        m_session.password() = {};
-        m_session.password().unprotectedKey = key;
-        *mask = maskAll;
-    } else if (code != 0) {
-        const int shown = code == -7 || code == -8 || (code <= -1 && code >= -4) ? code : -5;
-        if (message(52497, { m_session.currentFile(), checkReason(shown) }, MB_YESNO | MB_ICONSTOP) != IDYES)
-            return false;
-        m_session.setCurrentFile({});
-        *mask = maskAll;
-    }
+    m_strStartWizardFile.clear();
+    if (!ChooseStartDesktop(false, 0, {}, proposed))
+        return false;
+    if (!proposed.isEmpty() && m_strStartWizardFile == proposed && recentFiles().value(0) != proposed)
+        addToRecentList(proposed);
     return true;
 }
+
+bool CDesktopApp::chooseStartFile(u32 *mask)
+{
+    // The rest of the command line may name a desktop through a placeholder.
+    const QString rest = m_commandLine.GetFileArgument().isEmpty()
+        ? QString()
+        : CSettingsLocations::ExpandPathPlaceholders(m_commandLine.GetFileArgument()).left(260);
+    QString startFile;
+    if (rest.endsWith(QLatin1String(".zrd"), Qt::CaseInsensitive)) {
+        if (QFileInfo(rest).isFile()) {
+            *mask = maskAll;
+            const int code = CheckDesktopFile(rest, mask, true);
+            if (code == 0) {
+                startFile = rest;
+            } else {
+                const int shown = code == -7 || code == -8 || (code <= -1 && code >= -4) ? code : -5;
+                if (message(52497, { rest, checkReason(shown) }, MB_YESNO | MB_ICONSTOP) != IDYES)
+                    return false;
+            }
+        } else if (message(52511, { rest }, MB_YESNO | MB_ICONSTOP) != IDYES) {
+            return false;
+        }
+        m_commandLine.setFileArgument({});
+    }
+    if (!m_strPendingNewDesktop.isEmpty())
+        return true;
+    // A desktop named on the command line goes before the most recent one.
+    m_session.setCurrentFile(startFile.isEmpty() ? recentFiles().value(0) : startFile);
+    for (;;) {
+        *mask = maskAll;
+        const int code
+            = m_session.currentFile().isEmpty() ? -6 : CheckDesktopFile(m_session.currentFile(), mask, true);
+        const int password = code == 0 ? CheckDesktopPassword(m_session.currentFile()) : 0;
+        if (code == 0 && password == 0)
+            break;
+        if (password != 0) {
+            const QString key = m_session.password().unprotectedKey;
+            m_session.password() = {};
+            m_session.password().unprotectedKey = key;
+        }
+        const int reasonFlags = password != 0 ? CStartWizard::kReasonWrongPassword : 0;
+        const QString reasonText = password != 0 ? QString() : checkReason(code);
+        m_bWizardMustShow = true;
+        const bool chosen = ChooseStartDesktop(true, reasonFlags, reasonText, m_session.currentFile());
+        m_bWizardMustShow = false;
+        if (!chosen)
+            return false;
+        if (!m_strPendingNewDesktop.isEmpty()) {
+            m_session.setCurrentFile({});
+            break;
+        }
+        const QString next = recentFiles().value(0);
+        if (next.isEmpty()) {
+            // Nothing to open: the desktop starts untitled.
+            m_session.setCurrentFile({});
+            break;
+        }
+        m_session.setCurrentFile(next);
+    }
+    // Deferred: the links-library data of the start desktop is integrated by
+    // the links-data conversion wizard (reason flag 2 on failure).
+    return true;
+}
+
 void CDesktopApp::saveStep(const char *step)
 {
     if (m_env.saveStepHook)

@@ -223,46 +223,24 @@ TEST_F(WizardStart, DesktopThatCannotBeOpenedLeadsToTheWizardNotToAnEmptyDesktop
     EXPECT_EQ(contents(inUse), before);
 }
 
-TEST_F(WizardStart, StartOffersToBecomeTheDefaultBrowserUntilToldNotTo)
+TEST_F(WizardStart, StartMakesNoDefaultBrowserOfferWhileNoWebPageCanBeShown)
 {
-    struct Case
-    {
-        const char *name;
-        int answer;
-        bool keepAsking;
-        bool askedAgain;
-        bool registered;
-    };
-    // Yes comes last: it changes this test's XDG folders for good.
-    for (const Case &c : { Case { "No, ask again", DefaultBrowser::kNo, true, true, false },
-             Case { "No, never again", DefaultBrowser::kNo, false, false, false },
-             Case { "closed", 2, false, true, false },
-             Case { "Yes", DefaultBrowser::kYes, true, false, true } }) {
-        SCOPED_TRACE(c.name);
-        const auto registry = pf::Registry::replaceProgram(std::make_unique<pf::Registry>(
-            m_dir.file(QStringLiteral("registry-%1-%2").arg(c.answer).arg(c.keepAsking))));
-        const ModalResponderScope scope(answers([](Sheet &) { ADD_FAILURE() << "no wizard here"; }));
-        int questions = 0;
-        for (int start = 0; start < 2; ++start) {
-            TestDocument *doc = nullptr;
-            DesktopAppEnvironment env = environment();
-            env.startWizardRunner
-                = [](CStartWizard &, const QString &, int, const QString &) { return true; };
-            env.defaultBrowserQuestion = [&](bool *alwaysCheck) {
-                ++questions;
-                EXPECT_TRUE(*alwaysCheck) << "the box starts ticked";
-                *alwaysCheck = c.keepAsking;
-                return c.answer;
-            };
-            auto app = makeApp(&doc, std::move(env));
-            ASSERT_TRUE(app->InitInstance());
-            if (start == 0) {
-                EXPECT_EQ(questions, 1);
-                DefaultBrowser browser(app->profile());
-                EXPECT_EQ(browser.GetDefaultBrowserState(DefaultBrowser::kHttp | DefaultBrowser::kHttps) != 0,
-                    c.registered);
-            }
-        }
-        EXPECT_EQ(questions, c.askedAgain ? 2 : 1);
+    const ModalResponderScope scope(answers([](Sheet &) { ADD_FAILURE() << "no wizard here"; }));
+    int questions = 0;
+    for (int start = 0; start < 2; ++start) {
+        TestDocument *doc = nullptr;
+        DesktopAppEnvironment env = environment();
+        env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
+        env.defaultBrowserQuestion = [&](bool *) {
+            ++questions;
+            return int(DefaultBrowser::kYes);
+        };
+        auto app = makeApp(&doc, std::move(env));
+        ASSERT_TRUE(app->InitInstance());
+        DefaultBrowser browser(app->profile());
+        EXPECT_EQ(browser.GetDefaultBrowserState(DefaultBrowser::kHttp | DefaultBrowser::kHttps), 0)
+            << "no association is written";
+        app->CloseDesktop(true);
     }
+    EXPECT_EQ(questions, 0);
 }
