@@ -42,6 +42,9 @@ class QTimer;
 
 namespace pf {
 class Archive;
+namespace ui {
+class Menu;
+}
 class Profile;
 namespace ipc {
 class InstanceManager;
@@ -148,6 +151,15 @@ public:
     {
         return m_session.ReadApplicationSettings(path, streamIntact);
     }
+    // The Open Desktop command: a file dialog, then that file opened.
+    bool OnOpenDesktop();
+    // The chosen desktop file, or an empty text; the current folder when no
+    // folder is given.
+    QString ChooseDesktopFile(const QString &initialFolder = {});
+    void OpenRecentDesktop(int index);
+    // Fills `bar` with one item per recent desktop, ids from `firstId` (at
+    // most up to `lastId`); "No Desktops" when there is none.
+    bool BuildRecentDesktopsMenu(pf::ui::Menu *bar, pf::u32 firstId, pf::u32 lastId);
     bool RemoveFromRecentList(const QString &path) override;
     QStringList recentFiles() const;
     // The start wizard: false when the user cancelled it (which ends the

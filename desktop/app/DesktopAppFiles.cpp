@@ -10,7 +10,13 @@
 #include "desktop/app/ZR_MainFrame.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
+
+#include <QDir>
+#include <QFileDialog>
 
 #include <QFileInfo>
 
@@ -54,6 +60,88 @@ void CDesktopApp::addToRecentList(const QString &path)
     while (list.size() > recentMax)
         list.removeLast();
     writeRecent(profile(), list);
+}
+
+namespace {
+// Deferred: the program's own open-file dialog (CFileDialogEx of the controls
+// issue) replaces this plain one.
+QString openDesktopFileDialog(QWidget *parent, const QString &folder)
+{
+    // The filter text is "name|pattern||"; the dialog takes "name".
+    const QString filter = pf::loadString(52345).section(QLatin1Char('|'), 0, 0);
+    QFileDialog dlg(parent, pf::loadString(52025), folder, filter);
+    dlg.setObjectName(QStringLiteral("CZR_FileDialogOpenDesktop"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setOption(QFileDialog::ReadOnly);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(QStringLiteral("zrd"));
+    if (execModal(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return QFileInfo(dlg.selectedFiles().constFirst()).absoluteFilePath();
+}
+} // namespace
+
+bool CDesktopApp::OnOpenDesktop()
+{
+    const QString path = ChooseDesktopFile();
+    if (path.isEmpty())
+        return true;
+    return OpenDesktopFile(path, true, false, true, false);
+}
+
+QString CDesktopApp::ChooseDesktopFile(const QString &initialFolder)
+{
+    const QString folder = initialFolder.isEmpty() ? m_session.currentFolder() : initialFolder;
+    const QString before = QDir::currentPath();
+    const QString path = openDesktopFileDialog(mainFrame(), folder);
+    QDir::setCurrent(before);
+    if (!path.isEmpty())
+        m_session.setCurrentFolder(QFileInfo(path).absolutePath());
+    return path;
+}
+
+void CDesktopApp::OpenRecentDesktop(int index)
+{
+    const QString path = recentFiles().value(index);
+    if (path.isEmpty())
+        return;
+    if (path == m_session.currentFile()) {
+        OpenDesktopFile(path, true, false, true, false);
+        return;
+    }
+    u32 mask = 0;
+    const int code = CheckDesktopFile(path, &mask, false);
+    if (code == 0) {
+        OpenDesktopFile(path, true, false, true, false);
+        return;
+    }
+    const int shown = code == -8 || (code <= -1 && code >= -4) ? code : -5;
+    if (message(52515, { path, checkReason(shown) }, MB_YESNO | MB_ICONSTOP, 54900) == IDYES)
+        RemoveFromRecentList(path);
+}
+
+bool CDesktopApp::BuildRecentDesktopsMenu(pf::ui::Menu *bar, u32 firstId, u32 lastId)
+{
+    if (!bar)
+        return false;
+    const QStringList recent = recentFiles();
+    if (recent.isEmpty()) {
+        bar->append(mf::GRAYED | mf::DISABLED, firstId, pf::loadString(52313));
+        return true;
+    }
+    for (int i = 0; i < recent.size() && firstId + u32(i) <= lastId; ++i) {
+        QString name = recent.at(i);
+        // Without its extension; '&' doubled so that it is not a mnemonic.
+        const QFileInfo info(name);
+        if (!info.suffix().isEmpty())
+            name.chop(info.suffix().size() + 1);
+        name.replace(QLatin1Char('&'), QLatin1String("&&"));
+        const QString text = QStringLiteral("&%1 ").arg((i + 1) % 10) + name;
+        const bool current = i == 0 && recent.at(i) == m_session.currentFile();
+        bar->append(current ? mf::CHECKED : mf::STRING, firstId + u32(i), text);
+    }
+    return true;
 }
 
 bool CDesktopApp::RemoveFromRecentList(const QString &path)
