@@ -758,6 +758,7 @@ bool CDesktopApp::PrepareToClose(bool forced)
     }
     destroyMonitor(created);
     m_bCloseConfirmed = true;
+    m_document->OnApplicationClosing();
     return true;
 }
 
@@ -767,6 +768,7 @@ bool CDesktopApp::CloseDesktop(bool forced)
     m_session.stopAutosaveTimer();
     if (!m_bClosed && m_document) {
         m_bClosed = true;
+        m_document->OnApplicationClosing();
         m_document->ResetDesktop();
         m_session.setStorage({});
         m_session.closeWorkingCopy();
