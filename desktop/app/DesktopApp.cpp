@@ -24,6 +24,7 @@
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/Archive.h"
+#include "platform/shell/SystemVersion.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
 #include "platform/ui/MessageBox.h"
@@ -35,7 +36,12 @@
 #include <QFileInfo>
 #include <QScreen>
 #include <QSessionManager>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcDesktopApp, "vr.desktop.app")
 
@@ -106,9 +112,48 @@ Profile &CDesktopApp::profile() const
     return Profile::program();
 }
 
+namespace {
+// SIGTERM and SIGHUP (logout, shutdown, kill) end the program as the end of
+// a session does; the handler only wakes the event loop.
+int g_endSignalPipe[2] = { -1, -1 };
+bool g_endRequested = false;
+
+void onEndSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_endSignalPipe[1], &byte, 1);
+}
+
+std::unique_ptr<QSocketNotifier> watchEndSignals()
+{
+    if (g_endSignalPipe[0] < 0 && ::pipe2(g_endSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return {};
+    struct sigaction action
+    {
+    };
+    action.sa_handler = &onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+    auto notifier = std::make_unique<QSocketNotifier>(g_endSignalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
+        char buffer[16];
+        while (::read(g_endSignalPipe[0], buffer, sizeof buffer) > 0) { }
+        qCInfo(lcDesktopApp) << "ending on a signal, as a session ends";
+        g_endRequested = true;
+        // Every event loop ends; ExitInstance then saves what changed and
+        // removes the working copy.
+        QCoreApplication::exit(0);
+    });
+    return notifier;
+}
+} // namespace
+
 int CDesktopApp::run(int argc, char **argv, DesktopAppEnvironment environment)
 {
     QApplication qapp(argc, argv);
+    const std::unique_ptr<QSocketNotifier> endSignals = watchEndSignals();
     QApplication::setOrganizationName(QStringLiteral("Corvana"));
     QApplication::setApplicationName(QStringLiteral("Velunor Desktop"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -126,7 +171,9 @@ int CDesktopApp::run(int argc, char **argv, DesktopAppEnvironment environment)
         if (app.mainFrame() && !app.mainFrame()->QueryEndSession())
             manager.cancel();
     });
-    QApplication::exec();
+    // A signal during start-up ends the program as soon as it has started.
+    if (!g_endRequested)
+        QApplication::exec();
     return app.ExitInstance();
 }
 
@@ -235,9 +282,10 @@ bool CDesktopApp::InitInstance()
 
 bool CDesktopApp::startInstance()
 {
-    // No system version check, shell icon set-up, OLE filter or component
-    // registration is needed on this system: start-up begins with the
-    // command line.
+    // The shell library's version, read once before anything asks for it.
+    // No shell icon set-up, OLE filter or component registration is needed
+    // on this system.
+    ReadShellVersion();
     m_commandLine.Parse(CDesktopCommandLine::joinArguments(m_arguments));
     // Portable mode from -m; the program folder on removable media is
     // recognised by system integration once it exists.

@@ -28,6 +28,7 @@
 #include <QScreen>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 using namespace pf::ui;
 
@@ -578,4 +579,32 @@ TEST_F(DesktopApp, OpenDesktopCommand_OpensTheChosenFileAndCancelKeepsTheDesktop
     EXPECT_EQ(doc->loaded, "chosen");
     EXPECT_EQ(titles, QStringList(2, pf::loadString(52025)));
     app->CloseDesktop(true);
+}
+
+TEST_F(DesktopApp, Save_KeepsTheModeAndGroupOfTheFileItReplaces)
+{
+    const mode_t previousMask = ::umask(022);
+    makeDesktopFile("first");
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(m_file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u) << "a new file gets the user's usual mode";
+    ASSERT_EQ(::chmod(QFile::encodeName(m_file).constData(), 0640), 0);
+    const gid_t group = st.st_gid;
+    {
+        Answers answers;
+        TestDocument *doc = nullptr;
+        auto app = startWithIni(&doc);
+        ASSERT_EQ(app->currentFile(), m_file);
+        ASSERT_NE(app->workingCopy(), m_file);
+        doc->payload = "second";
+        doc->setModified(true);
+        ASSERT_TRUE(app->SaveDesktopFile({}, true, false));
+        app->CloseDesktop(true);
+    }
+    ASSERT_EQ(::stat(QFile::encodeName(m_file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_gid, group);
+    ::umask(previousMask);
 }
