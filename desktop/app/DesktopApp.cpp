@@ -1037,22 +1037,34 @@ bool CDesktopApp::RunNewDesktopDialog(QString *newFile, QString *templatePath, Q
 {
     // The name of the new file; its template is the one given, or the first
     // of the templates folder given, or none (a blank desktop).
+    // A file proposed by name keeps its folder and name; otherwise (nothing,
+    // or only a folder) the dialog starts in the data folder with a name
+    // that is free there, so Save can be pressed at once.
     QString folder;
     QString name;
-    if (!newFile->isEmpty()) {
-        folder = QFileInfo(*newFile).absolutePath();
+    const QFileInfo given(*newFile);
+    if (!newFile->isEmpty() && !given.isDir()) {
+        folder = given.absolutePath();
         while (!folder.isEmpty() && !QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
             folder = QFileInfo(folder).path();
-        name = QFileInfo(*newFile).completeBaseName();
-    } else {
-        folder = m_session.currentFolder();
-        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-            const QString data
-                = CSettingsLocations::ExpandPathPlaceholders(QStringLiteral("%PERSONAL%\\Velunor Data"));
-            folder = QFileInfo(data).isDir()
-                ? data
-                : CSettingsLocations::ExpandPathPlaceholders(QStringLiteral("%PERSONAL%"));
-        }
+        name = given.completeBaseName();
+    }
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        const QString data = GetDataFolder();
+        if (QFileInfo(data).isDir())
+            folder = data;
+        else if (!newFile->isEmpty() && given.isDir())
+            folder = given.absoluteFilePath();
+        else if (QFileInfo(m_session.currentFolder()).isDir())
+            folder = m_session.currentFolder();
+        else
+            folder = QDir::homePath();
+    }
+    if (name.isEmpty()) {
+        const QString base = QStringLiteral("My Desktop");
+        name = base;
+        for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name + QStringLiteral(".zrd"))); ++n)
+            name = QStringLiteral("%1 %2").arg(base).arg(n);
     }
     QString templ = *templatePath;
     newFile->clear();

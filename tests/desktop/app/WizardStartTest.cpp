@@ -244,3 +244,43 @@ TEST_F(WizardStart, StartMakesNoDefaultBrowserOfferWhileNoWebPageCanBeShown)
     }
     EXPECT_EQ(questions, 0);
 }
+
+TEST_F(WizardStart, NewDesktopFileDialog_StartsInTheDataFolderWithAFreeName)
+{
+    const QString documents = m_dir.file(QStringLiteral("Documents"));
+    QDir().mkpath(documents);
+    TestDocument *doc = nullptr;
+    auto app = makeApp(&doc);
+    const QString data = app->GetDataFolder();
+    ASSERT_TRUE(QDir().mkpath(data));
+    QFile(QDir(data).filePath(QStringLiteral("My Desktop.zrd"))).open(QIODevice::WriteOnly);
+    struct Seen
+    {
+        QString folder;
+        QString name;
+        bool saveEnabled = false;
+    };
+    Seen seen;
+    const ModalResponderScope scope([&](const ModalRequest &r) -> int {
+        auto *dlg = qobject_cast<QFileDialog *>(r.dialog);
+        if (!dlg)
+            return 0;
+        seen.folder = dlg->directory().absolutePath();
+        if (auto *edit = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            seen.name = edit->text();
+        for (QPushButton *button : dlg->findChildren<QPushButton *>())
+            if (button->text().contains(QStringLiteral("Save")))
+                seen.saveEnabled = button->isEnabled();
+        return int(QDialog::Rejected);
+    });
+    for (const QString &proposed : { documents, QString() }) {
+        SCOPED_TRACE(proposed.toStdString());
+        seen = {};
+        QString file = proposed;
+        QString templ;
+        EXPECT_FALSE(app->RunNewDesktopDialog(&file, &templ, nullptr));
+        EXPECT_EQ(seen.folder, QFileInfo(data).absoluteFilePath());
+        EXPECT_EQ(seen.name, QStringLiteral("My Desktop 2")) << "a name not taken, never the folder's";
+        EXPECT_TRUE(seen.saveEnabled);
+    }
+}
