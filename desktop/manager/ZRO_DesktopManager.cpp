@@ -332,6 +332,34 @@ void CZRO_DesktopManager::SortManagers()
     }
 }
 
+bool CZRO_DesktopManager::RecreateManager(int kind)
+{
+    try {
+        switch (kind) {
+        case RecreateCabinets:
+            // Recreated with its default cabinet: a desktop always has one.
+            ClearManagers(ClearCabinets, nullptr);
+            if (!m_cabinetManager || !m_cabinetManager->CreateDefaultCabinet())
+                return false;
+            break;
+        case RecreateTemplates:
+            clearAndDrop(m_templateManager);
+            m_templateManager = new CZRO_TemplateManager;
+            contentServices().templates = m_templateManager;
+            if (!m_templateManager->Init(this, this))
+                return false;
+            break;
+        default:
+            return false;
+        }
+    } catch (const std::exception &e) {
+        qCWarning(lcDesktopCore) << "recreating manager" << kind << "failed:" << e.what();
+        return false;
+    }
+    SortManagers();
+    return true;
+}
+
 // The shortcut, tool and web managers go in this order both when the desktop
 // objects are remade and when the managers are destroyed.
 void CZRO_DesktopManager::dropToolAndWebManagers()

@@ -89,6 +89,10 @@ public:
     // Empties the managers of the set bits; always resets the built-in icon
     // ids and the state history. The state history's answer.
     int ClearManagers(unsigned flags, CProgressSink *progress);
+    // Makes a manager anew (the cabinets with their default cabinet) and
+    // sorts the managers again; false when that failed.
+    enum RecreateKind { RecreateCabinets = 2, RecreateTemplates = 4 };
+    bool RecreateManager(int kind);
     bool IsDesktopModified() const;
     bool IsDesktopSettingsModified() const;
     bool LoadBuiltInIcons();

@@ -5,6 +5,8 @@
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
 
+#include "desktop/content/ZRO_TemplateManager.h"
+#include "desktop/file/DesktopStreamMask.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
@@ -521,4 +523,40 @@ TEST(DesktopManager, ClosingProgram_IsToldToTheManagers)
     EXPECT_EQ(dm->CZRO_DesktopManagerBase::QueryDragEnd(0), pf::HResult(0x40101));
     EXPECT_EQ(dm->OpenPanelStream(nullptr, {}, 0, nullptr), pf::E_NOTIMPL);
     EXPECT_EQ(dm->InsertSharedMenus(nullptr, nullptr), pf::E_NOTIMPL);
+}
+
+TEST(DesktopManager, PartsNotRead_AreResetOrRecreated)
+{
+    auto dm = makeDesktop();
+    // Filters: emptied, then the built-in filter "All".
+    dm->ClearManagers(CZRO_DesktopManager::ClearFilters, nullptr);
+    dm->ResetStream(streammask::Filters);
+    EXPECT_TRUE(dm->filterManager()->hasDefaultFilter());
+    // Skins: the default skin.
+    dm->ClearManagers(CZRO_DesktopManager::ClearSkins, nullptr);
+    dm->ResetStream(streammask::PanelSkins);
+    EXPECT_EQ(dm->skinManager()->children().size(), 1u);
+    // Templates: a Template Manager made anew with its templates, and the
+    // managers sorted by name again.
+    CZRO_TemplateManager *before = dm->templateManager();
+    const size_t templates = before->children().size();
+    dm->ResetStream(streammask::Templates);
+    ASSERT_NE(dm->templateManager(), nullptr);
+    EXPECT_EQ(dm->templateManager()->children().size(), templates);
+    EXPECT_EQ(dm->templateManager()->parentObject(), dm.get());
+    for (size_t i = 1; i < dm->children().size(); ++i)
+        EXPECT_LE(dm->children()[i - 1]->CompareName(dm->children()[i]), 0) << i;
+    // Cabinets: recreated with the default cabinet.
+    dm->makeCabinets({ QStringLiteral("A"), QStringLiteral("B") });
+    dm->ResetStream(streammask::Cabinets);
+    EXPECT_EQ(dm->cabinetCount(), 1);
+    // The stand-ins of the search and feed managers are told.
+    const int search = dm->searchManager()->resetCalls();
+    const int feeds = dm->rssManager()->resetCalls();
+    dm->ResetStream(streammask::SearchManager);
+    dm->ResetStream(streammask::ZozIvuravo);
+    EXPECT_EQ(dm->searchManager()->resetCalls(), search + 1);
+    EXPECT_EQ(dm->rssManager()->resetCalls(), feeds + 1);
+    dm->ResetStream(streammask::ExportImport);
+    dm->ResetStream(streammask::PopupManager);
 }
