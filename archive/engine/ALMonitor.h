@@ -7,6 +7,7 @@
 
 #include "archive/engine/ALName.h"
 
+#include <atomic>
 #include <cstdarg>
 
 class ALStorage;
@@ -66,7 +67,8 @@ public:
     void DiscardMouseKbdEvents(int discard) { m_discard = discard; }
     int GoodTag() const { return 1; }
 
-    int m_continue = 1;
+    // Cleared by a dialog thread, read by the engine.
+    std::atomic<int> m_continue { 1 };
     int m_discard = 0;
     long m_jobSize = 0;
     long m_jobSoFar = 0;

@@ -151,29 +151,39 @@ void SlashChange(int toBackslash, char *text)
     }
 }
 
-void AnsiOem(int toOem, char *text)
+QByteArray AnsiOemText(int toOem, QByteArrayView text, bool *ok)
 {
-    if (!text)
-        return;
-    const std::size_t length = std::strlen(text);
-    QByteArray converted;
-    if (toOem) {
-        bool ok = false;
-        converted
-            = pf::cp::toOem(pf::cp::fromSystem(QByteArrayView(text, static_cast<qsizetype>(length))), &ok);
-        if (!ok)
-            return;
-    } else {
-        converted = pf::cp::toSystem(pf::cp::fromOem(QByteArrayView(text, static_cast<qsizetype>(length))));
-    }
-    // In place: only a result that fits the text's own bytes is written.
-    if (static_cast<std::size_t>(converted.size()) <= length)
-        std::memcpy(text, converted.constData(), static_cast<std::size_t>(converted.size()) + 1);
+    bool converted = true;
+    QByteArray result = toOem ? pf::cp::toOem(pf::cp::fromSystem(text), &converted)
+                              : pf::cp::toSystem(pf::cp::fromOem(text));
+    if (ok)
+        *ok = converted;
+    return converted ? result : QByteArray(text.data(), text.size());
 }
 
-void ConvertFileName(int fromOem, char *text)
+int AnsiOem(int toOem, char *text, std::size_t capacity)
 {
-    AnsiOem(fromOem ? 0 : 1, text);
+    if (!text)
+        return 0;
+    bool ok = false;
+    const QByteArray converted
+        = AnsiOemText(toOem, QByteArrayView(text, static_cast<qsizetype>(std::strlen(text))), &ok);
+    // OEM to UTF-8 grows: a result that does not fit leaves the text and
+    // says so.
+    if (!ok || static_cast<std::size_t>(converted.size()) + 1 > capacity)
+        return 0;
+    std::memcpy(text, converted.constData(), static_cast<std::size_t>(converted.size()) + 1);
+    return 1;
+}
+
+int AnsiOem(int toOem, char *text)
+{
+    return text ? AnsiOem(toOem, text, std::strlen(text) + 1) : 0;
+}
+
+int ConvertFileName(int fromOem, char *text)
+{
+    return AnsiOem(fromOem ? 0 : 1, text);
 }
 
 int Path_IsDotOrDotDot(const char *path)

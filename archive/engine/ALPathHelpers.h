@@ -6,6 +6,10 @@
 // never allocate (Path_WithExtension excepted). Functions that reach the disk
 // work on POSIX paths ('\' read as '/').
 
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <cstddef>
 #include <string>
 
 // The last dot of the last component, or the terminating zero.
@@ -19,10 +23,16 @@ const char *Path_FindFileName(const char *path);
 int Path_RemoveFileSpec(char *path);
 void Path_UnifySlashBackslash(char *path, char sep);
 void SlashChange(int toBackslash, char *text);
-// System code page (UTF-8) <-> OEM (CP437) in place. Text that the target
-// cannot hold is left unchanged (the conversion is never lossy).
-void AnsiOem(int toOem, char *text);
-void ConvertFileName(int fromOem, char *text);
+// System code page (UTF-8) <-> OEM (CP437). The converted text; text that the
+// target cannot hold comes back unchanged with *ok false (never lossy).
+QByteArray AnsiOemText(int toOem, QByteArrayView text, bool *ok = nullptr);
+// In place into a buffer of `capacity` bytes (the zero included): 1 when
+// converted, 0 when the target cannot hold the text or the result does not
+// fit (the text is then unchanged). Without a capacity the text's own
+// length is the room, so OEM to UTF-8 of non-ASCII text needs the capacity.
+int AnsiOem(int toOem, char *text, std::size_t capacity);
+int AnsiOem(int toOem, char *text);
+int ConvertFileName(int fromOem, char *text);
 int Path_IsDotOrDotDot(const char *path);
 // list: zero-ended texts ended by an empty text.
 int Path_IsExtInList(const char *list, const char *ext);

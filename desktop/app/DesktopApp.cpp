@@ -24,6 +24,7 @@
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/Archive.h"
+#include "platform/shell/SystemVersion.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
 #include "platform/ui/MessageBox.h"
@@ -35,7 +36,12 @@
 #include <QFileInfo>
 #include <QScreen>
 #include <QSessionManager>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcDesktopApp, "vr.desktop.app")
 
@@ -106,9 +112,48 @@ Profile &CDesktopApp::profile() const
     return Profile::program();
 }
 
+namespace {
+// SIGTERM and SIGHUP (logout, shutdown, kill) end the program as the end of
+// a session does; the handler only wakes the event loop.
+int g_endSignalPipe[2] = { -1, -1 };
+bool g_endRequested = false;
+
+void onEndSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_endSignalPipe[1], &byte, 1);
+}
+
+std::unique_ptr<QSocketNotifier> watchEndSignals()
+{
+    if (g_endSignalPipe[0] < 0 && ::pipe2(g_endSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return {};
+    struct sigaction action
+    {
+    };
+    action.sa_handler = &onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+    auto notifier = std::make_unique<QSocketNotifier>(g_endSignalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
+        char buffer[16];
+        while (::read(g_endSignalPipe[0], buffer, sizeof buffer) > 0) { }
+        qCInfo(lcDesktopApp) << "ending on a signal, as a session ends";
+        g_endRequested = true;
+        // Every event loop ends; ExitInstance then saves what changed and
+        // removes the working copy.
+        QCoreApplication::exit(0);
+    });
+    return notifier;
+}
+} // namespace
+
 int CDesktopApp::run(int argc, char **argv, DesktopAppEnvironment environment)
 {
     QApplication qapp(argc, argv);
+    const std::unique_ptr<QSocketNotifier> endSignals = watchEndSignals();
     QApplication::setOrganizationName(QStringLiteral("Corvana"));
     QApplication::setApplicationName(QStringLiteral("Velunor Desktop"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -126,7 +171,9 @@ int CDesktopApp::run(int argc, char **argv, DesktopAppEnvironment environment)
         if (app.mainFrame() && !app.mainFrame()->QueryEndSession())
             manager.cancel();
     });
-    QApplication::exec();
+    // A signal during start-up ends the program as soon as it has started.
+    if (!g_endRequested)
+        QApplication::exec();
     return app.ExitInstance();
 }
 
@@ -235,9 +282,10 @@ bool CDesktopApp::InitInstance()
 
 bool CDesktopApp::startInstance()
 {
-    // No system version check, shell icon set-up, OLE filter or component
-    // registration is needed on this system: start-up begins with the
-    // command line.
+    // The shell library's version, read once before anything asks for it.
+    // No shell icon set-up, OLE filter or component registration is needed
+    // on this system.
+    ReadShellVersion();
     m_commandLine.Parse(CDesktopCommandLine::joinArguments(m_arguments));
     // Portable mode from -m; the program folder on removable media is
     // recognised by system integration once it exists.
@@ -255,6 +303,10 @@ bool CDesktopApp::startInstance()
     CSplashWindow::EnableSplash(m_env.splashAllowed);
     if (!prepareSettingsLocation())
         return false;
+    // Without a settings file the start wizard sees the proposed file before
+    // the profile settings are read; it checks no streams here.
+    if (!m_commandLine.hasIniSwitch() && !chooseQuietStartDesktop())
+        return false;
     // File types are registered by system integration once it exists.
     readSettings();
     readPasswordSettings();
@@ -262,21 +314,8 @@ bool CDesktopApp::startInstance()
     CSplashWindow::SetStatusText(pf::loadString(m_bPortable ? 52937 : 52938));
     CSplashWindow::ShowSplash(nullptr);
     QCoreApplication::processEvents();
-    // The start wizard sees the proposed file first: a file it replaces
-    // or a new desktop it sets up is what start-up then takes.
-    {
-        const QString argument = m_commandLine.GetFileArgument();
-        const bool argumentIsDesktop = QFileInfo(argument).isAbsolute()
-            && argument.endsWith(QLatin1String(".zrd"), Qt::CaseInsensitive);
-        const QString proposed = argumentIsDesktop ? argument : QString();
-        CStartWizard wizard(*this, Registry::program(), CSplashWindow::current());
-        if (!runStartWizard(wizard, proposed, true, 0, {}))
-            return false;
-        if (argumentIsDesktop && wizard.desktopFile() != argument)
-            m_commandLine.setFileArgument({});
-    }
     pf::u32 mask = maskAll;
-    if (!ChooseStartDesktop(&mask))
+    if (!chooseStartFile(&mask))
         return false;
     if (!m_strPendingNewDesktop.isEmpty()) {
         m_session.setCurrentFile({});
@@ -301,7 +340,9 @@ bool CDesktopApp::startInstance()
         message(54102, {}, MB_OK | MB_ICONSTOP);
         return false;
     }
-    askDefaultBrowser();
+    // Deferred: the offer to become the default browser (askDefaultBrowser)
+    // is made once the web tools can show a web page; until then no offer and
+    // no association.
     // Deferred: the archive views file (VRAViews.zrv in the data folder) opens
     // with the archive viewer's views.
     m_bStarting = true;
@@ -765,6 +806,7 @@ bool CDesktopApp::PrepareToClose(bool forced)
     }
     destroyMonitor(created);
     m_bCloseConfirmed = true;
+    m_document->OnApplicationClosing();
     return true;
 }
 
@@ -774,6 +816,7 @@ bool CDesktopApp::CloseDesktop(bool forced)
     m_session.stopAutosaveTimer();
     if (!m_bClosed && m_document) {
         m_bClosed = true;
+        m_document->OnApplicationClosing();
         m_document->ResetDesktop();
         m_session.setStorage({});
         m_session.closeWorkingCopy();
@@ -994,22 +1037,34 @@ bool CDesktopApp::RunNewDesktopDialog(QString *newFile, QString *templatePath, Q
 {
     // The name of the new file; its template is the one given, or the first
     // of the templates folder given, or none (a blank desktop).
+    // A file proposed by name keeps its folder and name; otherwise (nothing,
+    // or only a folder) the dialog starts in the data folder with a name
+    // that is free there, so Save can be pressed at once.
     QString folder;
     QString name;
-    if (!newFile->isEmpty()) {
-        folder = QFileInfo(*newFile).absolutePath();
+    const QFileInfo given(*newFile);
+    if (!newFile->isEmpty() && !given.isDir()) {
+        folder = given.absolutePath();
         while (!folder.isEmpty() && !QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
             folder = QFileInfo(folder).path();
-        name = QFileInfo(*newFile).completeBaseName();
-    } else {
-        folder = m_session.currentFolder();
-        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-            const QString data
-                = CSettingsLocations::ExpandPathPlaceholders(QStringLiteral("%PERSONAL%\\Velunor Data"));
-            folder = QFileInfo(data).isDir()
-                ? data
-                : CSettingsLocations::ExpandPathPlaceholders(QStringLiteral("%PERSONAL%"));
-        }
+        name = given.completeBaseName();
+    }
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        const QString data = GetDataFolder();
+        if (QFileInfo(data).isDir())
+            folder = data;
+        else if (!newFile->isEmpty() && given.isDir())
+            folder = given.absoluteFilePath();
+        else if (QFileInfo(m_session.currentFolder()).isDir())
+            folder = m_session.currentFolder();
+        else
+            folder = QDir::homePath();
+    }
+    if (name.isEmpty()) {
+        const QString base = QStringLiteral("My Desktop");
+        name = base;
+        for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name + QStringLiteral(".zrd"))); ++n)
+            name = QStringLiteral("%1 %2").arg(base).arg(n);
     }
     QString templ = *templatePath;
     newFile->clear();

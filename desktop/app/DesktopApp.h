@@ -42,6 +42,9 @@ class QTimer;
 
 namespace pf {
 class Archive;
+namespace ui {
+class Menu;
+}
 class Profile;
 namespace ipc {
 class InstanceManager;
@@ -148,8 +151,21 @@ public:
     {
         return m_session.ReadApplicationSettings(path, streamIntact);
     }
+    // The Open Desktop command: a file dialog, then that file opened.
+    bool OnOpenDesktop();
+    // The chosen desktop file, or an empty text; the current folder when no
+    // folder is given.
+    QString ChooseDesktopFile(const QString &initialFolder = {});
+    void OpenRecentDesktop(int index);
+    // Fills `bar` with one item per recent desktop, ids from `firstId` (at
+    // most up to `lastId`); "No Desktops" when there is none.
+    bool BuildRecentDesktopsMenu(pf::ui::Menu *bar, pf::u32 firstId, pf::u32 lastId);
     bool RemoveFromRecentList(const QString &path) override;
     QStringList recentFiles() const;
+    // The start wizard: false when the user cancelled it (which ends the
+    // start). The reason flags are the wizard's (1 the password failed).
+    bool ChooseStartDesktop(
+        bool checkStreams, int reasonFlags, const QString &reasonText, const QString &proposed = {});
     void addToRecentList(const QString &path) override;
     // The reason text of a check code (empty for codes without one).
     static QString checkReason(int code) { return CDesktopSession::checkReason(code); }
@@ -213,7 +229,8 @@ signals:
 private:
     bool BuildDesktop(pf::u32 mask);
     void ShowDesktop();
-    bool ChooseStartDesktop(pf::u32 *mask);
+    bool chooseQuietStartDesktop();
+    bool chooseStartFile(pf::u32 *mask);
     void readSettings();
     void readPasswordSettings();
     bool prepareSettingsLocation();
@@ -276,6 +293,7 @@ private:
     CDesktopSession m_session;
     std::unique_ptr<pf::ipc::InstanceManager> m_instance;
     bool m_bWizardMustShow = false;
+    QString m_strStartWizardFile;
     bool m_bAddUrlRunning = false;
     std::unique_ptr<CAppMessageHost> m_messageHost;
 };

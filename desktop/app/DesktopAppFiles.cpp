@@ -5,9 +5,18 @@
 #include "desktop/app/DesktopApp.h"
 
 #include "desktop/app/DesktopApp_p.h"
+#include "desktop/app/SettingsLocations.h"
+#include "desktop/app/SplashWindow.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "platform/registry/Profile.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
+
+#include <QDir>
+#include <QFileDialog>
 
 #include <QFileInfo>
 
@@ -53,6 +62,88 @@ void CDesktopApp::addToRecentList(const QString &path)
     writeRecent(profile(), list);
 }
 
+namespace {
+// Deferred: the program's own open-file dialog (CFileDialogEx of the controls
+// issue) replaces this plain one.
+QString openDesktopFileDialog(QWidget *parent, const QString &folder)
+{
+    // The filter text is "name|pattern||"; the dialog takes "name".
+    const QString filter = pf::loadString(52345).section(QLatin1Char('|'), 0, 0);
+    QFileDialog dlg(parent, pf::loadString(52025), folder, filter);
+    dlg.setObjectName(QStringLiteral("CZR_FileDialogOpenDesktop"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setOption(QFileDialog::ReadOnly);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(QStringLiteral("zrd"));
+    if (execModal(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return QFileInfo(dlg.selectedFiles().constFirst()).absoluteFilePath();
+}
+} // namespace
+
+bool CDesktopApp::OnOpenDesktop()
+{
+    const QString path = ChooseDesktopFile();
+    if (path.isEmpty())
+        return true;
+    return OpenDesktopFile(path, true, false, true, false);
+}
+
+QString CDesktopApp::ChooseDesktopFile(const QString &initialFolder)
+{
+    const QString folder = initialFolder.isEmpty() ? m_session.currentFolder() : initialFolder;
+    const QString before = QDir::currentPath();
+    const QString path = openDesktopFileDialog(mainFrame(), folder);
+    QDir::setCurrent(before);
+    if (!path.isEmpty())
+        m_session.setCurrentFolder(QFileInfo(path).absolutePath());
+    return path;
+}
+
+void CDesktopApp::OpenRecentDesktop(int index)
+{
+    const QString path = recentFiles().value(index);
+    if (path.isEmpty())
+        return;
+    if (path == m_session.currentFile()) {
+        OpenDesktopFile(path, true, false, true, false);
+        return;
+    }
+    u32 mask = 0;
+    const int code = CheckDesktopFile(path, &mask, false);
+    if (code == 0) {
+        OpenDesktopFile(path, true, false, true, false);
+        return;
+    }
+    const int shown = code == -8 || (code <= -1 && code >= -4) ? code : -5;
+    if (message(52515, { path, checkReason(shown) }, MB_YESNO | MB_ICONSTOP, 54900) == IDYES)
+        RemoveFromRecentList(path);
+}
+
+bool CDesktopApp::BuildRecentDesktopsMenu(pf::ui::Menu *bar, u32 firstId, u32 lastId)
+{
+    if (!bar)
+        return false;
+    const QStringList recent = recentFiles();
+    if (recent.isEmpty()) {
+        bar->append(mf::GRAYED | mf::DISABLED, firstId, pf::loadString(52313));
+        return true;
+    }
+    for (int i = 0; i < recent.size() && firstId + u32(i) <= lastId; ++i) {
+        QString name = recent.at(i);
+        // Without its extension; '&' doubled so that it is not a mnemonic.
+        const QFileInfo info(name);
+        if (!info.suffix().isEmpty())
+            name.chop(info.suffix().size() + 1);
+        name.replace(QLatin1Char('&'), QLatin1String("&&"));
+        const QString text = QStringLiteral("&%1 ").arg((i + 1) % 10) + name;
+        const bool current = i == 0 && recent.at(i) == m_session.currentFile();
+        bar->append(current ? mf::CHECKED : mf::STRING, firstId + u32(i), text);
+    }
+    return true;
+}
+
 bool CDesktopApp::RemoveFromRecentList(const QString &path)
 {
     QStringList list = recentFiles();
@@ -66,48 +157,97 @@ bool CDesktopApp::RemoveFromRecentList(const QString &path)
     return false;
 }
 
-bool CDesktopApp::ChooseStartDesktop(u32 *mask)
+bool CDesktopApp::ChooseStartDesktop(
+    bool checkStreams, int reasonFlags, const QString &reasonText, const QString &proposed)
 {
-    // Quiet form: a ".zrd" path on the command line is the proposed file.
+    CStartWizard wizard(*this, Registry::program(), CSplashWindow::current());
+    if (!runStartWizard(wizard, proposed, checkStreams, reasonFlags, reasonText))
+        return false;
+    m_strStartWizardFile = wizard.desktopFile();
+    return true;
+}
+
+bool CDesktopApp::chooseQuietStartDesktop()
+{
+    // A ".zrd" path on the command line is the proposed file and leaves the
+    // command line; else the wizard proposes the most recent desktop.
     QString proposed;
     const QString argument = m_commandLine.GetFileArgument();
     if (QFileInfo(argument).isAbsolute() && argument.endsWith(QLatin1String(".zrd"), Qt::CaseInsensitive)) {
         proposed = argument;
         m_commandLine.setFileArgument({});
-        if (QFileInfo(proposed).isFile())
-            addToRecentList(proposed);
-        else if (message(52511, { proposed }, MB_YESNO | MB_ICONSTOP) != IDYES)
-            return false;
     }
-    // The start wizard is shown here when the proposed file fails once it
-    // exists; without its answer a failing file gives an untitled desktop.
-    const QStringList recent = recentFiles();
-    m_session.setCurrentFile(recent.value(0));
-    if (m_session.currentFile().isEmpty())
-        return true;
-    *mask = maskAll;
-    const int code = CheckDesktopFile(m_session.currentFile(), mask, true);
-    const int password = code == 0 ? CheckDesktopPassword(m_session.currentFile()) : 0;
-    if (password != 0) {
-        // A cancelled prompt was the user's answer; a damaged record is told.
-        if (password != -9
-            && message(52497, { m_session.currentFile(), checkReason(password) }, MB_YESNO | MB_ICONSTOP)
-                != IDYES)
-            return false;
-        m_session.setCurrentFile({});
-        const QString key = m_session.password().unprotectedKey;
-        m_session.password() = {};
-        m_session.password().unprotectedKey = key;
-        *mask = maskAll;
-    } else if (code != 0) {
-        const int shown = code == -7 || code == -8 || (code <= -1 && code >= -4) ? code : -5;
-        if (message(52497, { m_session.currentFile(), checkReason(shown) }, MB_YESNO | MB_ICONSTOP) != IDYES)
-            return false;
-        m_session.setCurrentFile({});
-        *mask = maskAll;
-    }
+    m_strStartWizardFile.clear();
+    if (!ChooseStartDesktop(false, 0, {}, proposed))
+        return false;
+    if (!proposed.isEmpty() && m_strStartWizardFile == proposed && recentFiles().value(0) != proposed)
+        addToRecentList(proposed);
     return true;
 }
+
+bool CDesktopApp::chooseStartFile(u32 *mask)
+{
+    // The rest of the command line may name a desktop through a placeholder.
+    const QString rest = m_commandLine.GetFileArgument().isEmpty()
+        ? QString()
+        : CSettingsLocations::ExpandPathPlaceholders(m_commandLine.GetFileArgument()).left(260);
+    QString startFile;
+    if (rest.endsWith(QLatin1String(".zrd"), Qt::CaseInsensitive)) {
+        if (QFileInfo(rest).isFile()) {
+            *mask = maskAll;
+            const int code = CheckDesktopFile(rest, mask, true);
+            if (code == 0) {
+                startFile = rest;
+            } else {
+                const int shown = code == -7 || code == -8 || (code <= -1 && code >= -4) ? code : -5;
+                if (message(52497, { rest, checkReason(shown) }, MB_YESNO | MB_ICONSTOP) != IDYES)
+                    return false;
+            }
+        } else if (message(52511, { rest }, MB_YESNO | MB_ICONSTOP) != IDYES) {
+            return false;
+        }
+        m_commandLine.setFileArgument({});
+    }
+    if (!m_strPendingNewDesktop.isEmpty())
+        return true;
+    // A desktop named on the command line goes before the most recent one.
+    m_session.setCurrentFile(startFile.isEmpty() ? recentFiles().value(0) : startFile);
+    for (;;) {
+        *mask = maskAll;
+        const int code
+            = m_session.currentFile().isEmpty() ? -6 : CheckDesktopFile(m_session.currentFile(), mask, true);
+        const int password = code == 0 ? CheckDesktopPassword(m_session.currentFile()) : 0;
+        if (code == 0 && password == 0)
+            break;
+        if (password != 0) {
+            const QString key = m_session.password().unprotectedKey;
+            m_session.password() = {};
+            m_session.password().unprotectedKey = key;
+        }
+        const int reasonFlags = password != 0 ? CStartWizard::kReasonWrongPassword : 0;
+        const QString reasonText = password != 0 ? QString() : checkReason(code);
+        m_bWizardMustShow = true;
+        const bool chosen = ChooseStartDesktop(true, reasonFlags, reasonText, m_session.currentFile());
+        m_bWizardMustShow = false;
+        if (!chosen)
+            return false;
+        if (!m_strPendingNewDesktop.isEmpty()) {
+            m_session.setCurrentFile({});
+            break;
+        }
+        const QString next = recentFiles().value(0);
+        if (next.isEmpty()) {
+            // Nothing to open: the desktop starts untitled.
+            m_session.setCurrentFile({});
+            break;
+        }
+        m_session.setCurrentFile(next);
+    }
+    // Deferred: the links-library data of the start desktop is integrated by
+    // the links-data conversion wizard (reason flag 2 on failure).
+    return true;
+}
+
 void CDesktopApp::saveStep(const char *step)
 {
     if (m_env.saveStepHook)

@@ -127,3 +127,9 @@ bool CDesktopManagerDocument::OnCommand(int id, int code)
 {
     return m_manager->OnCommand(unsigned(id), unsigned(code));
 }
+
+void CDesktopManagerDocument::OnApplicationClosing()
+{
+    if (m_manager)
+        m_manager->SetApplicationClosing(true);
+}

@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace pf;
@@ -380,6 +381,17 @@ bool CDesktopSession::swapInWorkingCopy(const QString &backup, bool backupRemove
 {
     const QByteArray current = QFile::encodeName(m_strCurrentFile);
     const QByteArray working = QFile::encodeName(m_strWorkingCopy);
+    // The saved file keeps the mode and group of the one it replaces (the
+    // working copy was made private).
+    struct stat previous
+    {
+    };
+    if (::stat(current.constData(), &previous) == 0) {
+        if (::chmod(working.constData(), previous.st_mode & 07777) != 0)
+            qCWarning(lcDesktopApp) << "the saved file's mode could not be kept:" << errno;
+        if (::chown(working.constData(), uid_t(-1), previous.st_gid) != 0)
+            qCWarning(lcDesktopApp) << "the saved file's group could not be kept:" << errno;
+    }
     int error = syncPath(m_strWorkingCopy);
     if (!error && backupRemoved) {
         const QByteArray bak = QFile::encodeName(backup);

@@ -221,8 +221,12 @@ bool CDesktopSession::OpenDesktopFile(
             const int answer = m_host.message(52311, {}, MB_YESNOCANCEL | MB_ICONQUESTION, 54907);
             if (answer == IDCANCEL)
                 return false;
-            if (answer == IDNO)
-                save = false;
+            // No keeps the content as the file has it but writes the
+            // settings streams, unless there is nothing to write into.
+            if (answer == IDNO) {
+                all = false;
+                save = storage() && !isReadOnlyUse();
+            }
         }
     }
     bool created = false;

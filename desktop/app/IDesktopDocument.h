@@ -53,4 +53,6 @@ public:
     // True when more idle work is wanted.
     virtual bool OnIdle(int count) = 0;
     virtual void OnDesktopReady(CZR_MainFrame *frame) = 0;
+    // The program has begun to close (its managers may ask whether it does).
+    virtual void OnApplicationClosing() { }
 };

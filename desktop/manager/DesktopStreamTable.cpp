@@ -331,7 +331,12 @@ const std::vector<DesktopStreamRow> rows = {
       .reportText = 54450, .reportPosition = 4,
       .loadPosition = 6, .loadFailText = 52453, .versionText = 52470, .rule = StreamLoadRule::AskStop,
       .resetOnFailure = false, .savePosition = 6, .savePart = StreamSavePart::All,
-      .routine = filters, .reset = [](D &dm) { clearFlag(dm, D::ClearFilters); } },
+      .routine = filters, .reset = [](D &dm) {
+          // The built-in filter "All" is always there.
+          clearFlag(dm, D::ClearFilters);
+          if (CZRO_FilterManager *manager = dm.filterManager())
+              manager->CreateDefaultFilter();
+      } },
     { .bit = streammask::Hotkeys, .storage = nullptr, .name = "ZR Hotkeys",
       .version = "Hotkeys Ver.2.15", .loadText = 52336, .saveText = 52337,
       .reportText = 54451, .reportPosition = 5,
@@ -351,18 +356,17 @@ const std::vector<DesktopStreamRow> rows = {
       .reportText = 54452, .reportPosition = 6,
       .loadPosition = 12, .loadFailText = 52456, .versionText = 52472, .rule = StreamLoadRule::AskContinue,
       .resetOnFailure = true, .savePosition = 11, .savePart = StreamSavePart::All,
-      .routine = cabinets, .reset = [](D &dm) {
-          // Recreated with its default cabinet: a desktop always has one.
-          clearFlag(dm, D::ClearCabinets);
-          if (CZRO_CabinetManager *manager = dm.GetCabinetManager())
-              manager->CreateDefaultCabinet();
-      } },
+      .routine = cabinets, .reset = [](D &dm) { dm.RecreateManager(D::RecreateCabinets); } },
     { .bit = streammask::PanelSkins, .storage = nullptr, .name = "ZR Panel Skins",
       .version = "PanelSkins Ver.1.12", .loadText = 52271, .saveText = 52272,
       .reportText = 54453, .reportPosition = 7,
       .loadPosition = 7, .loadFailText = 52455, .versionText = 52437, .rule = StreamLoadRule::AskStop,
       .resetOnFailure = false, .savePosition = 12, .savePart = StreamSavePart::All,
-      .routine = panelSkins, .reset = [](D &dm) { clearFlag(dm, D::ClearSkins); } },
+      .routine = panelSkins, .reset = [](D &dm) {
+          clearFlag(dm, D::ClearSkins);
+          if (CZRO_SkinManager *manager = dm.skinManager())
+              manager->EnsureDefaultSkin(&dm);
+      } },
     { .bit = streammask::States, .storage = nullptr, .name = "ZR States",
       .version = "Desktop States Ver.2.3", .loadText = 52273, .saveText = 52274,
       .reportText = 54454, .reportPosition = 8,
@@ -374,7 +378,7 @@ const std::vector<DesktopStreamRow> rows = {
       .reportText = 54455, .reportPosition = 9,
       .loadPosition = 11, .loadFailText = 52224, .versionText = 52471, .rule = StreamLoadRule::AskStop,
       .resetOnFailure = true, .savePosition = 10, .savePart = StreamSavePart::All,
-      .routine = templates, .reset = [](D &dm) { clearFlag(dm, D::ClearTemplates); } },
+      .routine = templates, .reset = [](D &dm) { dm.RecreateManager(D::RecreateTemplates); } },
     { .bit = streammask::Toolbars, .storage = nullptr, .name = "ZR Toolbars",
       .version = "Toolbars Ver.2.27", .loadText = 52279, .saveText = 52280,
       .reportText = 54456, .reportPosition = 10,
@@ -392,13 +396,19 @@ const std::vector<DesktopStreamRow> rows = {
       .reportText = 54471, .reportPosition = 12,
       .loadPosition = 14, .loadFailText = 52571, .versionText = 52572, .rule = StreamLoadRule::AskOptional,
       .resetOnFailure = false, .savePosition = 14, .savePart = StreamSavePart::Settings,
-      .routine = exportImport, .reset = nullptr },
+      .routine = exportImport, .reset = [](D &dm) {
+          if (CZRO_ExportImportManager *manager = dm.exportImportManager())
+              manager->ClearTemplates(nullptr);
+      } },
     { .bit = streammask::PopupManager, .storage = nullptr, .name = "ZR Popup Manager",
       .version = "Popup Manager Ver.1.02", .loadText = 52869, .saveText = 52870,
       .reportText = 52871, .reportPosition = 13,
       .loadPosition = 15, .loadFailText = 52872, .versionText = 52873, .rule = StreamLoadRule::AskOptional,
       .resetOnFailure = false, .savePosition = 15, .savePart = StreamSavePart::Settings,
-      .routine = popupManager, .reset = nullptr },
+      .routine = popupManager, .reset = [](D &dm) {
+          if (CZRO_PopupManager *manager = dm.popupManager())
+              manager->ResetSettings(nullptr);
+      } },
     { .bit = streammask::LoginManager, .storage = nullptr, .name = "ZR Login Manager",
       .version = "Login Manager Ver.1.00", .loadText = 53033, .saveText = 53034,
       .reportText = 0, .reportPosition = 0,
@@ -410,14 +420,20 @@ const std::vector<DesktopStreamRow> rows = {
       .reportText = 0, .reportPosition = 0,
       .loadPosition = 9, .loadFailText = 53065, .versionText = 53066, .rule = StreamLoadRule::AskOptional,
       .resetOnFailure = false, .savePosition = 8, .savePart = StreamSavePart::Settings,
-      .routine = rssManager, .reset = nullptr },
+      .routine = rssManager, .reset = [](D &dm) {
+          if (CZRO_RSSManager *manager = dm.rssManager())
+              manager->ResetSettings(nullptr);
+      } },
     // The file holds no text naming the search data: the feed texts show.
     { .bit = streammask::SearchManager, .storage = nullptr, .name = "ZR Search Manager",
       .version = "Search Manager Ver.1.03", .loadText = 53067, .saveText = 53068,
       .reportText = 0, .reportPosition = 0,
       .loadPosition = 10, .loadFailText = 53087, .versionText = 53088, .rule = StreamLoadRule::AskOptional,
       .resetOnFailure = false, .savePosition = 9, .savePart = StreamSavePart::Settings,
-      .routine = searchManager, .reset = nullptr },
+      .routine = searchManager, .reset = [](D &dm) {
+          if (CZRO_SearchManager *manager = dm.searchManager())
+              manager->ResetSettings(nullptr);
+      } },
 };
 // clang-format on
 

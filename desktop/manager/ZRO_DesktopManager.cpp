@@ -291,10 +291,10 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
         // parts a headless desktop does not have.
         m_panelCount = panelCount == 2 ? 2 : 1;
         m_firstPanel = new CZR_PanelApp(this, engine, m_services);
-        check(m_firstPanel->CreateInSplitter(m_splitter), 54120);
+        check(m_firstPanel->CreateInSplitter(&m_splitterState), 54120);
         if (m_panelCount == 2) {
             m_secondPanel = new CZR_PanelApp(this, engine, m_services);
-            check(m_secondPanel->CreateInSplitter(m_splitter), 54121);
+            check(m_secondPanel->CreateInSplitter(&m_splitterState), 54121);
         }
         SortManagers();
         return true;
@@ -330,6 +330,34 @@ void CZRO_DesktopManager::SortManagers()
             AddChild(manager, INSERT_SORTED);
         }
     }
+}
+
+bool CZRO_DesktopManager::RecreateManager(int kind)
+{
+    try {
+        switch (kind) {
+        case RecreateCabinets:
+            // Recreated with its default cabinet: a desktop always has one.
+            ClearManagers(ClearCabinets, nullptr);
+            if (!m_cabinetManager || !m_cabinetManager->CreateDefaultCabinet())
+                return false;
+            break;
+        case RecreateTemplates:
+            clearAndDrop(m_templateManager);
+            m_templateManager = new CZRO_TemplateManager;
+            contentServices().templates = m_templateManager;
+            if (!m_templateManager->Init(this, this))
+                return false;
+            break;
+        default:
+            return false;
+        }
+    } catch (const std::exception &e) {
+        qCWarning(lcDesktopCore) << "recreating manager" << kind << "failed:" << e.what();
+        return false;
+    }
+    SortManagers();
+    return true;
 }
 
 // The shortcut, tool and web managers go in this order both when the desktop
@@ -655,7 +683,29 @@ bool CZRO_DesktopManager::SetHistoryRecording(bool on)
 void CZRO_DesktopManager::ResetDesktopSettings(bool keepLayout)
 {
     CZRO_DesktopManagerBase::ResetDesktopSettings(keepLayout);
-    // The splitter options and the cell layout come with the window parts.
+    // The splitter back to how it is made: captions and borders, no
+    // maximised pane, bars at 30 and 50 percent kept as proportions.
+    {
+        const SplitterState made;
+        SplitterState &sp = m_splitterState;
+        sp.BarWidth = made.BarWidth;
+        sp.BarHeight = made.BarHeight;
+        sp.PaneBorderX = made.PaneBorderX;
+        sp.PaneBorderY = made.PaneBorderY;
+        sp.MarginX = made.MarginX;
+        sp.MarginY = made.MarginY;
+        sp.FixedCaptionHeight = made.FixedCaptionHeight;
+        sp.CaptionEdge = made.CaptionEdge;
+        sp.CaptionIcons = made.CaptionIcons;
+        sp.CaptionHeightFromFont = made.CaptionHeightFromFont;
+        sp.FrameStyle = made.FrameStyle;
+        sp.MaximizedPane = -1;
+        sp.PercentX = 30;
+        sp.PercentY = 50;
+        sp.KeepProportions = 1;
+        sp.ShowCaptions = 1;
+        sp.CaptionFont.reset();
+    }
     m_urlPopupWidth = 200;
     m_urlPopupHeight = 250;
     m_objectManagerValues[0] = m_objectManagerValues[1] = -1;
@@ -672,6 +722,27 @@ void CZRO_DesktopManager::ResetDesktopSettings(bool keepLayout)
     m_historyEnabled = true;
     m_historySize = 50;
     m_urlHistorySize = 30;
+    for (int i = 0; i < 42; ++i)
+        m_programOptions[i] = 1;
+    m_programOptions[42] = 0;
+    m_programOptions[43] = 14;
+    m_programOptions[44] = 255;
+    m_programOptions[45] = 15;
+    if (!keepLayout) {
+        m_cellLayout = { CellFirstTree, CellEmpty, CellEmpty, CellFirstList };
+        for (int cell = 0; cell < 4; ++cell) {
+            if (m_cellLayout[cell] == CellEmpty) {
+                m_splitterState.panes[cell].reset();
+            } else {
+                SplitterPane pane;
+                pane.cell = cell;
+                m_splitterState.panes[cell] = pane;
+            }
+        }
+    }
+    // Deferred: the main frame's status bar follows this flag (the main
+    // frame's control bars).
+    m_statusBarShown = true;
 }
 
 bool CZRO_DesktopManager::IsApplicationActive() const
@@ -700,6 +771,49 @@ void CZRO_DesktopManager::SetUrlHistorySize(int width, int height)
 int CZRO_DesktopManager::GetImageIndex(bool) const
 {
     return 1;
+}
+
+bool CZRO_DesktopManager::IsApplicationClosing() const
+{
+    return m_applicationClosing;
+}
+
+bool CZRO_DesktopManager::OnPaneCommand(unsigned)
+{
+    // Deferred: the pane commands of the desktop view (the Desktop Manager's
+    // command routing).
+    return false;
+}
+
+bool CZRO_DesktopManager::PreTranslateMessage(QEvent *)
+{
+    // Deferred: the keyboard shortcuts and menu keys before the windows see
+    // them (the Desktop Manager's command routing).
+    return false;
+}
+
+void CZRO_DesktopManager::CreatePropertyPages(CCtrlTab2DDlg *, CZRO_BaseObject *)
+{
+    // Deferred: the children-list page "General" (55600, tooltip 55601) as
+    // row 0, page 0 comes with content editing (the object pages).
+}
+
+CZR_ObjectManager *CZRO_DesktopManager::GetObjectManager() const
+{
+    // Deferred: the open Desktop Management window answers first (the
+    // Desktop Management window).
+    return CZRO_DesktopManagerBase::GetObjectManager();
+}
+
+bool CZRO_DesktopManager::HasGeneralPage() const
+{
+    return m_generalPage != nullptr;
+}
+
+QWidget *CZRO_DesktopManager::GetSelectedPanelView() const
+{
+    // Deferred: the panels' views (the panel views).
+    return nullptr;
 }
 
 CZRO_DesktopManager *GetDesktopManager()

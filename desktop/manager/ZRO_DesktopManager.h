@@ -89,6 +89,10 @@ public:
     // Empties the managers of the set bits; always resets the built-in icon
     // ids and the state history. The state history's answer.
     int ClearManagers(unsigned flags, CProgressSink *progress);
+    // Makes a manager anew (the cabinets with their default cabinet) and
+    // sorts the managers again; false when that failed.
+    enum RecreateKind { RecreateCabinets = 2, RecreateTemplates = 4 };
+    bool RecreateManager(int kind);
     bool IsDesktopModified() const;
     bool IsDesktopSettingsModified() const;
     bool LoadBuiltInIcons();
@@ -133,7 +137,38 @@ public:
     bool IsToolbarCustomizing() const override;
     void SetSelecting(bool on) override;
     void SetUrlHistorySize(int width, int height) override;
+    bool IsApplicationClosing() const override;
+    bool OnPaneCommand(unsigned id) override;
+    bool PreTranslateMessage(QEvent *message) override;
     int GetImageIndex(bool selected) const override;
+    // The children-list page "General" as row 0, page 0 of the dialog.
+    void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
+    // The open Desktop Management window, else the parent's answer.
+    CZR_ObjectManager *GetObjectManager() const override;
+    bool HasGeneralPage() const override;
+    // The one operation the Desktop Manager adds: the view that has the
+    // selection in the active panel (none yet).
+    virtual QWidget *GetSelectedPanelView() const;
+
+    // The program tells while it closes (IsApplicationClosing).
+    void SetApplicationClosing(bool closing) { m_applicationClosing = closing; }
+    // What a panel cell of the desktop view shows.
+    enum CellContent { CellEmpty, CellFirstTree, CellFirstList, CellSecondTree, CellSecondList };
+    const std::array<CellContent, 4> &cellLayout() const { return m_cellLayout; }
+    bool isStatusBarShown() const { return m_statusBarShown; }
+    // The program-wide option switches of the options tree, in its order:
+    // 42 switches, one more switch, then three values.
+    static constexpr int programOptionCount = 46;
+    const std::array<int, programOptionCount> &programOptions() const { return m_programOptions; }
+    int storedSwitch(int i) const { return m_storedSwitches[i]; }
+    int pathSwitch(int i) const { return m_pathSwitches[i]; }
+    int objectManagerValue(int i) const { return m_objectManagerValues[i]; }
+    int objectManagerMode() const { return m_objectManagerMode; }
+    int rememberMode() const { return m_rememberMode; }
+    int storedValue() const { return m_storedValue; }
+    bool isHistoryEnabled() const { return m_historyEnabled; }
+    int urlPopupWidth() const { return m_urlPopupWidth; }
+    int urlPopupHeight() const { return m_urlPopupHeight; }
 
     // ---- members
     const DesktopServices *services() const { return m_services; }
@@ -255,6 +290,12 @@ private:
     bool m_selecting = false;
     bool m_historyRecording = false;
     bool m_applicationActive = true;
+    bool m_applicationClosing = false;
+    std::array<CellContent, 4> m_cellLayout { CellFirstTree, CellEmpty, CellEmpty, CellFirstList };
+    bool m_statusBarShown = true;
+    std::array<int, programOptionCount> m_programOptions {};
+    // The General page while the properties dialog shows it.
+    void *m_generalPage = nullptr;
 };
 
 // ---- program-wide accessors (only called while a Desktop Manager exists)

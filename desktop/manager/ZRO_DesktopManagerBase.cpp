@@ -1,5 +1,6 @@
 #include "desktop/manager/ZRO_DesktopManagerBase.h"
 
+#include "desktop/file/ProgressSink.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "platform/registry/Profile.h"
 #include "platform/serial/Archive.h"
@@ -81,7 +82,14 @@ void CZRO_DesktopManagerBase::ResetBaseSettings()
         m_settings[i] = defaultSettings[i];
 }
 
-void CZRO_DesktopManagerBase::SerializeSplitter(pf::Archive &) { }
+void CZRO_DesktopManagerBase::SerializeSplitter(pf::Archive &ar)
+{
+    // No window side here: panes a record floats or removes stay docked
+    // until the splitter window takes the state.
+    m_splitterState.Serialize(ar, nullptr);
+    if (ar.IsLoading())
+        m_splitterState.MaximizedPane = -1;
+}
 
 void CZRO_DesktopManagerBase::Serialize(pf::Archive &ar)
 {
@@ -134,6 +142,8 @@ void CZRO_DesktopManagerBase::Serialize(pf::Archive &ar)
     }
 }
 
+void CZRO_DesktopManagerBase::IgnoredNotification(int, int, int, int, int, int) { }
+
 bool CZRO_DesktopManagerBase::IsNotSelecting() const
 {
     return true;
@@ -156,6 +166,13 @@ bool CZRO_DesktopManagerBase::CreateManagers(QWidget *mainFrame, CShellBrowserEn
     return true;
 }
 
+void CZRO_DesktopManagerBase::SetDropTarget(void *) { }
+int CZRO_DesktopManagerBase::ClearDropTarget(void *)
+{
+    return 0;
+}
+void CZRO_DesktopManagerBase::HideDragImage() { }
+
 bool CZRO_DesktopManagerBase::IsDragging() const
 {
     return false;
@@ -164,9 +181,22 @@ int CZRO_DesktopManagerBase::GetDragSourceKind() const
 {
     return 0;
 }
+pf::HResult CZRO_DesktopManagerBase::GiveDragFeedback(pf::u32)
+{
+    return pf::HResult(0);
+}
 pf::HResult CZRO_DesktopManagerBase::QueryDragEnd(pf::u32)
 {
     return pf::HResult(0x40101);
+}
+bool CZRO_DesktopManagerBase::StartListDrag(QWidget *, int, int, int)
+{
+    return false;
+}
+void CZRO_DesktopManagerBase::StartTreeDrag(QWidget *, void *, int, int) { }
+bool CZRO_DesktopManagerBase::SuspendDragImage(bool)
+{
+    return false;
 }
 
 bool CZRO_DesktopManagerBase::OnDesktopReady()
@@ -206,10 +236,19 @@ CZRO_Skin *CZRO_DesktopManagerBase::FindSkin(const CGuid &, bool) const
 {
     return nullptr;
 }
+int CZRO_DesktopManagerBase::IgnoredRequest(int, int, int, int)
+{
+    return 0;
+}
 bool CZRO_DesktopManagerBase::SetHistoryRecording(bool)
 {
     return false;
 }
+int CZRO_DesktopManagerBase::RecordHistory(int, CZR_PanelApp *, void *, int)
+{
+    return 0;
+}
+void CZRO_DesktopManagerBase::RefreshHistoryView() { }
 void CZRO_DesktopManagerBase::ResetDesktopSettings(bool)
 {
     ResetBaseSettings();
@@ -239,13 +278,38 @@ bool CZRO_DesktopManagerBase::IsUrlHistoryOpen() const
     return false;
 }
 void CZRO_DesktopManagerBase::SetSelecting(bool) { }
+void CZRO_DesktopManagerBase::BuildSplitterViewMenu(pf::ui::Menu *, int, int) { }
+pf::HResult CZRO_DesktopManagerBase::InsertSharedMenus(pf::ui::Menu *, pf::i32 *)
+{
+    return pf::E_NOTIMPL;
+}
+pf::HResult CZRO_DesktopManagerBase::RemoveSharedMenus(pf::ui::Menu *)
+{
+    return pf::E_NOTIMPL;
+}
+pf::HResult CZRO_DesktopManagerBase::SetSharedMenu(CZR_PanelApp *, pf::ui::Menu *, void *)
+{
+    return pf::E_NOTIMPL;
+}
+void CZRO_DesktopManagerBase::StartAddressBarTimer(CZR_PanelApp *) { }
+void CZRO_DesktopManagerBase::IgnoredPanelNotice(int) { }
+void CZRO_DesktopManagerBase::ApplyPaneLooks(CZR_PanelApp *)
+{
+    // Deferred: the pane looks of the desktop view's splitter (the desktop
+    // view issue).
+}
+void CZRO_DesktopManagerBase::OnActivatePanel(CZR_PanelApp *) { }
 
 void CZRO_DesktopManagerBase::ClearPanels(CProgressSink *progress)
 {
+    if (progress)
+        progress->SetAction(52252);
     if (m_firstPanel)
         m_firstPanel->Clear(progress);
     if (m_secondPanel)
         m_secondPanel->Clear(progress);
+    if (progress)
+        progress->SetAction(nullptr);
 }
 
 void CZRO_DesktopManagerBase::SetLastValue(int value)
@@ -256,7 +320,24 @@ bool CZRO_DesktopManagerBase::OnCommand(unsigned, unsigned)
 {
     return false;
 }
+bool CZRO_DesktopManagerBase::BrowseActivePanel(const pf::u8 *)
+{
+    return false;
+}
+bool CZRO_DesktopManagerBase::IsActivePanel(const CZR_PanelApp *) const
+{
+    return false;
+}
+QWidget *CZRO_DesktopManagerBase::GetStatusBar() const
+{
+    return nullptr;
+}
+qintptr CZRO_DesktopManagerBase::SendToStatusBar(pf::u32, quintptr, qintptr)
+{
+    return 0;
+}
 void CZRO_DesktopManagerBase::SetUrlHistorySize(int, int) { }
+void CZRO_DesktopManagerBase::UpdateTitle() { }
 
 void CZRO_DesktopManagerBase::GetWebZoom(int *percent, bool *keep) const
 {

@@ -9,12 +9,14 @@
 // Errors: Serialize throws the archive's exceptions; a record that ends early
 // leaves the settings read so far.
 
+#include "desktop/controls/SplitterState.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/core/HResult.h"
 
 #include <array>
 
 QT_BEGIN_NAMESPACE
+class QEvent;
 class QWidget;
 QT_END_NAMESPACE
 
@@ -28,6 +30,9 @@ class CZRO_Skin;
 namespace pf {
 class IStream;
 class Profile;
+namespace ui {
+class Menu;
+}
 } // namespace pf
 
 class CZRO_DesktopManagerBase : public CZRO_BaseObject
@@ -65,16 +70,25 @@ public:
     // The base record (version 5).
     void Serialize(pf::Archive &ar) override;
 
-    // ---- added virtual operations, in their order of declaration
+    // ---- added virtual operations, in their order of declaration (most
+    // bodies here do nothing or answer 0; the Desktop Manager overrides)
+    virtual void IgnoredNotification(int, int, int, int, int, int);
     virtual bool IsNotSelecting() const;
     // The shut-down call of the first, then the second panel.
     virtual void DestroyManagers();
     // Remembers the main frame and the engine and makes the splitter.
     virtual bool CreateManagers(QWidget *mainFrame, CShellBrowserEngine *engine, int panelCount);
+    virtual void SetDropTarget(void *target);
+    virtual int ClearDropTarget(void *ignored);
+    virtual void HideDragImage();
     virtual bool IsDragging() const;
     virtual int GetDragSourceKind() const;
+    virtual pf::HResult GiveDragFeedback(pf::u32 effect);
     // 0x40101: cancel.
     virtual pf::HResult QueryDragEnd(pf::u32 keyState);
+    virtual bool StartListDrag(QWidget *view, int ignored, int x, int y);
+    virtual void StartTreeDrag(QWidget *view, void *item, int x, int y);
+    virtual bool SuspendDragImage(bool hide);
     // Asks the first and, when it says yes, the second panel; the last answer.
     virtual bool OnDesktopReady();
     virtual CZR_PanelApp *GetActivePanel() const;
@@ -84,8 +98,11 @@ public:
         CZR_PanelApp *panel, const QString &key, pf::u32 mode, pf::IStream **stream);
     virtual CZRO_Cabinet *FindCabinet(const CGuid &guid, bool firstWhenNull) const;
     virtual CZRO_Skin *FindSkin(const CGuid &guid, bool firstWhenNull) const;
+    virtual int IgnoredRequest(int, int, int, int);
     // The previous flag.
     virtual bool SetHistoryRecording(bool on);
+    virtual int RecordHistory(int event, CZR_PanelApp *panel, void *data, int extra);
+    virtual void RefreshHistoryView();
     virtual void ResetDesktopSettings(bool keepLayout);
     virtual bool IsApplicationActive() const = 0;
     virtual bool IsApplicationClosing() const;
@@ -95,11 +112,32 @@ public:
     virtual bool IsToolbarCustomizing() const;
     virtual bool IsUrlHistoryOpen() const;
     virtual void SetSelecting(bool on);
-    // "Cleaning Panels..." (52252), then each panel empties itself.
+    virtual void BuildSplitterViewMenu(pf::ui::Menu *menu, int x, int y);
+    virtual pf::HResult InsertSharedMenus(pf::ui::Menu *shared, pf::i32 *groupWidths);
+    virtual pf::HResult RemoveSharedMenus(pf::ui::Menu *shared);
+    virtual pf::HResult SetSharedMenu(CZR_PanelApp *panel, pf::ui::Menu *shared, void *oleMenu);
+    virtual void StartAddressBarTimer(CZR_PanelApp *panel);
+    virtual void IgnoredPanelNotice(int);
+    virtual bool OnPaneCommand(unsigned id) = 0;
+    virtual void ApplyPaneLooks(CZR_PanelApp *panel);
+    virtual void OnActivatePanel(CZR_PanelApp *panel);
+    // "Cleaning Panels..." (52252) on the sink while each panel empties
+    // itself, then the line is cleared.
     virtual void ClearPanels(CProgressSink *progress);
+    virtual bool PreTranslateMessage(QEvent *message) = 0;
     virtual void SetLastValue(int value);
     virtual bool OnCommand(unsigned id, unsigned code);
+    virtual bool BrowseActivePanel(const pf::u8 *idList);
+    virtual bool IsActivePanel(const CZR_PanelApp *panel) const;
+    virtual QWidget *GetStatusBar() const;
+    virtual qintptr SendToStatusBar(pf::u32 message, quintptr wParam, qintptr lParam);
     virtual void SetUrlHistorySize(int width, int height);
+    virtual void UpdateTitle();
+
+    // The splitter's layout record (the splitter window lays itself out by
+    // it once the frame has one).
+    SplitterState &splitterState() { return m_splitterState; }
+    const SplitterState &splitterState() const { return m_splitterState; }
 
     // ---- accessors
     int baseSetting(BaseSetting which) const { return m_settings[which]; }
@@ -127,8 +165,8 @@ public:
 protected:
     // The defaults of the settings block.
     void ResetBaseSettings();
-    // The splitter's own record; the splitter belongs to the main frame,
-    // which a headless desktop has not, so nothing is stored here.
+    // The splitter's layout record; on reading its maximised pane is then
+    // cleared.
     virtual void SerializeSplitter(pf::Archive &ar);
 
     CDesktopApp *m_application;
@@ -137,7 +175,7 @@ protected:
     CZR_PanelApp *m_firstPanel = nullptr;
     CZR_PanelApp *m_secondPanel = nullptr;
     int m_panelCount = 0;
-    void *m_splitter = nullptr;
+    SplitterState m_splitterState;
     bool m_serializing = false;
     std::array<int, baseSettingCount> m_settings {};
     int m_spare[2] = { 0, 0 };

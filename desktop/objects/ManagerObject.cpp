@@ -22,6 +22,7 @@ bool CManagerObject::Attach(CZRO_BaseObject *parent)
 
 int CManagerObject::ResetSettings(CProgressSink *)
 {
+    ++m_resetCalls;
     return 1;
 }
 

@@ -26,6 +26,9 @@ public:
     // The settings' defaults; 1. Managers whose settings are not known to
     // the desktop yet have nothing to reset.
     virtual int ResetSettings(CProgressSink *progress);
+    // How often the stand-in's reset was asked for (until its manager has
+    // settings of its own).
+    int resetCalls() const { return m_resetCalls; }
 
     const DesktopServices *services() const { return m_services; }
     // Null without services.
@@ -38,4 +41,5 @@ protected:
 
 private:
     const DesktopServices *m_services;
+    int m_resetCalls = 0;
 };

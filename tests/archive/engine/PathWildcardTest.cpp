@@ -138,6 +138,50 @@ TEST(PathHelpers, CreateDirectory_MakesEveryParent)
     EXPECT_EQ(Path_CreateDirectory((p + "/../x").constData()), 0);
 }
 
+TEST(PathHelpers, OemConversion_Cp437NamesBothWays)
+{
+    struct Row
+    {
+        const char *name;
+        const char *utf8;
+        const char *oem;
+    };
+    const Row rows[] = {
+        { "A_umlaut", "\xC3\x84", "\x8E" },
+        { "e_acute", "\xC3\xA9", "\x82" },
+        { "sharp_s", "\xC3\x9F", "\xE1" },
+        { "u_umlaut", "\xC3\xBC", "\x81" },
+        { "n_tilde", "\xC3\xB1", "\xA4" },
+        { "O_umlaut", "\xC3\x96", "\x99" },
+        { "pound", "\xC2\xA3", "\x9C" },
+        { "half", "\xC2\xBD", "\xAB" },
+        { "name",
+            "Stra\xC3\x9F"
+            "e \xC3\x84rger.txt",
+            "Stra\xE1"
+            "e \x8Erger.txt" },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        char text[64];
+        std::strcpy(text, r.utf8);
+        EXPECT_EQ(AnsiOem(1, text, sizeof text), 1);
+        EXPECT_STREQ(text, r.oem);
+        // Back to UTF-8: longer than the OEM form, so it needs the room.
+        EXPECT_EQ(AnsiOem(0, text, sizeof text), 1);
+        EXPECT_STREQ(text, r.utf8);
+        EXPECT_EQ(AnsiOemText(0, QByteArray(r.oem)), QByteArray(r.utf8));
+    }
+    // Without room the text stays and the failure is told.
+    char tight[3] = "\x8E";
+    EXPECT_EQ(AnsiOem(0, tight), 0);
+    EXPECT_STREQ(tight, "\x8E");
+    // A character CP437 has not is left and told.
+    char euro[8] = "\xE2\x82\xAC";
+    EXPECT_EQ(AnsiOem(1, euro, sizeof euro), 0);
+    EXPECT_STREQ(euro, "\xE2\x82\xAC");
+}
+
 TEST(PathHelpers, OemConversion_InPlace)
 {
     char text[16];

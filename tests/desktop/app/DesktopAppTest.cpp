@@ -14,6 +14,7 @@
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/storage/CompoundFile.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
@@ -27,6 +28,7 @@
 #include <QScreen>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 using namespace pf::ui;
 
@@ -481,4 +483,128 @@ TEST_F(DesktopApp, ApplicationStream_WindowPlacementComesBackFittedToTheScreen)
     EXPECT_EQ(std::tuple(d.left, d.top, d.right, d.bottom),
         std::tuple(expected.left, expected.top, expected.right, expected.bottom));
     EXPECT_TRUE(app->isMaximised());
+}
+
+TEST_F(DesktopApp, RecentDesktopsMenu_ListsTheFilesOrSaysThereAreNone)
+{
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    ASSERT_TRUE(app->InitInstance());
+    {
+        pf::ui::Menu none;
+        ASSERT_TRUE(app->BuildRecentDesktopsMenu(&none, 700, 707));
+        ASSERT_EQ(none.count(), 1);
+        EXPECT_EQ(none.itemAt(0)->text, pf::loadString(52313));
+        EXPECT_EQ(none.itemAt(0)->id, 700u);
+        EXPECT_EQ(none.itemAt(0)->flags & (mf::GRAYED | mf::DISABLED), mf::GRAYED | mf::DISABLED);
+    }
+    EXPECT_FALSE(app->BuildRecentDesktopsMenu(nullptr, 700, 707));
+
+    ASSERT_TRUE(app->SaveDesktopFile(m_file, true, false));
+    const QString ampersand = m_dir.file(QStringLiteral("desk/Tom & Jerry.zrd"));
+    app->AddToRecentFileList(ampersand);
+    app->AddToRecentFileList(m_file);
+    pf::ui::Menu menu;
+    ASSERT_TRUE(app->BuildRecentDesktopsMenu(&menu, 700, 707));
+    ASSERT_EQ(menu.count(), 2);
+    EXPECT_EQ(menu.itemAt(0)->text, QStringLiteral("&1 ") + m_dir.file(QStringLiteral("desk/Work")));
+    EXPECT_EQ(menu.itemAt(0)->id, 700u);
+    EXPECT_TRUE(menu.itemAt(0)->flags & mf::CHECKED) << "the current desktop is marked";
+    EXPECT_EQ(menu.itemAt(1)->text, QStringLiteral("&2 ") + m_dir.file(QStringLiteral("desk/Tom && Jerry")));
+    EXPECT_EQ(menu.itemAt(1)->id, 701u);
+    EXPECT_FALSE(menu.itemAt(1)->flags & (mf::CHECKED | mf::GRAYED));
+    app->CloseDesktop(true);
+}
+
+TEST_F(DesktopApp, OpenRecentDesktop_AMissingFileIsOfferedForRemoval)
+{
+    makeDesktopFile("recent work");
+    const QString gone = m_dir.file(QStringLiteral("desk/Gone.zrd"));
+    for (const bool remove : { false, true }) {
+        SCOPED_TRACE(remove ? "Yes removes it" : "No keeps it");
+        Answers answers;
+        answers.policy = [&](const ModalRequest &r) {
+            return r.text.startsWith(QStringLiteral("Desktop file: \"")) ? (remove ? IDYES : IDNO) : 0;
+        };
+        TestDocument *doc = nullptr;
+        auto app = makeApp({}, &doc);
+        ASSERT_TRUE(app->InitInstance());
+        const QString running = app->currentFile();
+        app->AddToRecentFileList(m_file);
+        app->AddToRecentFileList(gone);
+        app->OpenRecentDesktop(0);
+        EXPECT_EQ(answers.texts().filter(fill(52515, { gone, pf::loadString(52457) })).size(), 1)
+            << answers.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(app->recentFiles().contains(gone), !remove);
+        EXPECT_EQ(app->currentFile(), running) << "nothing was opened";
+
+        // An entry that opens is opened.
+        app->OpenRecentDesktop(app->recentFiles().indexOf(m_file));
+        EXPECT_EQ(app->currentFile(), m_file);
+        EXPECT_EQ(doc->loaded, "recent work");
+        app->CloseDesktop(true);
+    }
+}
+
+TEST_F(DesktopApp, OpenDesktopCommand_OpensTheChosenFileAndCancelKeepsTheDesktop)
+{
+    makeDesktopFile("chosen");
+    const QString chosen = m_dir.file(QStringLiteral("desk/Chosen.zrd"));
+    ASSERT_TRUE(QFile::copy(m_file, chosen));
+    QString pick;
+    QStringList titles;
+    Answers answers;
+    answers.policy = [&](const ModalRequest &r) {
+        auto *dlg = qobject_cast<QFileDialog *>(r.dialog);
+        if (!dlg || dlg->objectName() != QLatin1String("CZR_FileDialogOpenDesktop"))
+            return 0;
+        titles << dlg->windowTitle();
+        EXPECT_EQ(dlg->nameFilters(), QStringList { QStringLiteral("Velunor Desktop Files (*.zrd)") });
+        if (pick.isEmpty())
+            return int(QDialog::Rejected);
+        dlg->selectFile(pick);
+        static_cast<QDialog *>(dlg)->accept();
+        return int(QDialog::Accepted);
+    };
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    ASSERT_TRUE(app->InitInstance());
+    const QString running = app->currentFile();
+    EXPECT_TRUE(app->OnOpenDesktop()) << "nothing chosen is no failure";
+    EXPECT_EQ(app->currentFile(), running);
+    pick = chosen;
+    EXPECT_TRUE(app->OnOpenDesktop());
+    EXPECT_EQ(app->currentFile(), chosen);
+    EXPECT_EQ(doc->loaded, "chosen");
+    EXPECT_EQ(titles, QStringList(2, pf::loadString(52025)));
+    app->CloseDesktop(true);
+}
+
+TEST_F(DesktopApp, Save_KeepsTheModeAndGroupOfTheFileItReplaces)
+{
+    const mode_t previousMask = ::umask(022);
+    makeDesktopFile("first");
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(m_file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u) << "a new file gets the user's usual mode";
+    ASSERT_EQ(::chmod(QFile::encodeName(m_file).constData(), 0640), 0);
+    const gid_t group = st.st_gid;
+    {
+        Answers answers;
+        TestDocument *doc = nullptr;
+        auto app = startWithIni(&doc);
+        ASSERT_EQ(app->currentFile(), m_file);
+        ASSERT_NE(app->workingCopy(), m_file);
+        doc->payload = "second";
+        doc->setModified(true);
+        ASSERT_TRUE(app->SaveDesktopFile({}, true, false));
+        app->CloseDesktop(true);
+    }
+    ASSERT_EQ(::stat(QFile::encodeName(m_file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_gid, group);
+    ::umask(previousMask);
 }

@@ -3,6 +3,8 @@
 // images read and gives the built-in icons their ids, the resets leave a
 // default cabinet, and a whole save leaves nothing changed (a save of the
 // settings alone does not). The Duzeved Oruzoza answers where sections are.
+// No to the save question before another desktop opens writes the settings
+// streams alone.
 
 #include "tests/support/GTestQt.h"
 
@@ -21,8 +23,11 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <functional>
 
@@ -90,6 +95,23 @@ protected:
 
     QString m_file;
 };
+
+// Every stream of a desktop file with the sum of its bytes, read by
+// python3-olefile.
+QJsonObject oleStreamSums(const QString &path)
+{
+    static const char script[] = R"(
+import json, sys, hashlib, olefile
+ole = olefile.OleFileIO(sys.argv[1])
+print(json.dumps({'/'.join(e): hashlib.sha256(ole.openstream(e).read()).hexdigest()
+                  for e in ole.listdir(streams=True, storages=False)}))
+)";
+    QByteArray out, err;
+    const int rc = vrtest::runTool(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"), QString::fromLatin1(script), path }, &out, &err);
+    EXPECT_EQ(rc, 0) << err.toStdString();
+    return QJsonDocument::fromJson(out).object();
+}
 
 } // namespace
 
@@ -216,4 +238,55 @@ TEST_F(ManagerHooks, CabinetManager_AnswersWhereSectionsAre)
     EXPECT_EQ(directory.FindSectionPlace(newGuid(), cabinet, drawer), -1);
     EXPECT_EQ(cabinet, -1);
     EXPECT_EQ(drawer, -1);
+}
+
+TEST_F(ManagerHooks, NoToSavingBeforeAnotherDesktopOpens_WritesOnlyTheSettingsStreams)
+{
+    DesktopAppEnvironment environment = quietEnvironment();
+    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    QStringList questions;
+    ModalResponderScope answers([&](const ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Dialog)
+            return dynamic_cast<MessageDialogBase *>(r.dialog) ? MessageDialogBase::IDC_NO
+                                                               : int(QDialog::Rejected);
+        questions << r.text;
+        const unsigned buttons = r.style & MB_TYPEMASK;
+        return buttons == MB_YESNOCANCEL ? IDNO : buttons == MB_YESNO ? IDYES : IDOK;
+    });
+    const QString other = m_dir.file(QStringLiteral("Other.zrd"));
+    CDesktopApp app({}, {}, environment);
+    ASSERT_TRUE(app.InitInstance());
+    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(app.SaveDesktopFile(other, true, true));
+    ASSERT_TRUE(app.SaveDesktopFile(m_file, true, false));
+    ASSERT_EQ(app.currentFile(), m_file);
+    app.SetAutosave(0, 10);
+    const QJsonObject before = oleStreamSums(m_file);
+    ASSERT_TRUE(before.contains(QStringLiteral("ZR Application")));
+    ASSERT_TRUE(before.contains(QStringLiteral("ZR Portals/ZR PortalsRep")));
+
+    // A new cabinet and a moved window: content and settings both changed.
+    addCabinet(doc->manager(), QStringLiteral("Unsaved"));
+    doc->manager()->GetCabinetManager()->SetModified();
+    app.setWindowRect({ 10, 20, 610, 520 });
+    ASSERT_TRUE(doc->IsDesktopModified());
+    questions.clear();
+    ASSERT_TRUE(app.OpenDesktopFile(other, true, true, true, false));
+    ASSERT_FALSE(questions.isEmpty());
+    EXPECT_EQ(questions.first(), pf::loadString(52311));
+    EXPECT_EQ(app.currentFile(), other);
+
+    const QJsonObject after = oleStreamSums(m_file);
+    EXPECT_EQ(after.keys(), before.keys());
+    EXPECT_NE(after.value(QStringLiteral("ZR Application")), before.value(QStringLiteral("ZR Application")))
+        << "the window's place is a setting and is written";
+    for (const char *content : { "ZR Portals/ZR PortalsRep", "ZR Filters", "ZR Templates", "ZR Icons",
+             "ZR Bitmaps", "ZR Panel Skins" }) {
+        const QString name = QString::fromLatin1(content);
+        if (before.contains(name)) {
+            EXPECT_EQ(after.value(name), before.value(name)) << content << " is content and stays as saved";
+        }
+    }
+    app.CloseDesktop(true);
 }

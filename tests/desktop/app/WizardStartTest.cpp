@@ -223,46 +223,64 @@ TEST_F(WizardStart, DesktopThatCannotBeOpenedLeadsToTheWizardNotToAnEmptyDesktop
     EXPECT_EQ(contents(inUse), before);
 }
 
-TEST_F(WizardStart, StartOffersToBecomeTheDefaultBrowserUntilToldNotTo)
+TEST_F(WizardStart, StartMakesNoDefaultBrowserOfferWhileNoWebPageCanBeShown)
 {
-    struct Case
+    const ModalResponderScope scope(answers([](Sheet &) { ADD_FAILURE() << "no wizard here"; }));
+    int questions = 0;
+    for (int start = 0; start < 2; ++start) {
+        TestDocument *doc = nullptr;
+        DesktopAppEnvironment env = environment();
+        env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
+        env.defaultBrowserQuestion = [&](bool *) {
+            ++questions;
+            return int(DefaultBrowser::kYes);
+        };
+        auto app = makeApp(&doc, std::move(env));
+        ASSERT_TRUE(app->InitInstance());
+        DefaultBrowser browser(app->profile());
+        EXPECT_EQ(browser.GetDefaultBrowserState(DefaultBrowser::kHttp | DefaultBrowser::kHttps), 0)
+            << "no association is written";
+        app->CloseDesktop(true);
+    }
+    EXPECT_EQ(questions, 0);
+}
+
+TEST_F(WizardStart, NewDesktopFileDialog_StartsInTheDataFolderWithAFreeName)
+{
+    const QString documents = m_dir.file(QStringLiteral("Documents"));
+    QDir().mkpath(documents);
+    TestDocument *doc = nullptr;
+    auto app = makeApp(&doc);
+    const QString data = app->GetDataFolder();
+    ASSERT_TRUE(QDir().mkpath(data));
+    QFile(QDir(data).filePath(QStringLiteral("My Desktop.zrd"))).open(QIODevice::WriteOnly);
+    struct Seen
     {
-        const char *name;
-        int answer;
-        bool keepAsking;
-        bool askedAgain;
-        bool registered;
+        QString folder;
+        QString name;
+        bool saveEnabled = false;
     };
-    // Yes comes last: it changes this test's XDG folders for good.
-    for (const Case &c : { Case { "No, ask again", DefaultBrowser::kNo, true, true, false },
-             Case { "No, never again", DefaultBrowser::kNo, false, false, false },
-             Case { "closed", 2, false, true, false },
-             Case { "Yes", DefaultBrowser::kYes, true, false, true } }) {
-        SCOPED_TRACE(c.name);
-        const auto registry = pf::Registry::replaceProgram(std::make_unique<pf::Registry>(
-            m_dir.file(QStringLiteral("registry-%1-%2").arg(c.answer).arg(c.keepAsking))));
-        const ModalResponderScope scope(answers([](Sheet &) { ADD_FAILURE() << "no wizard here"; }));
-        int questions = 0;
-        for (int start = 0; start < 2; ++start) {
-            TestDocument *doc = nullptr;
-            DesktopAppEnvironment env = environment();
-            env.startWizardRunner
-                = [](CStartWizard &, const QString &, int, const QString &) { return true; };
-            env.defaultBrowserQuestion = [&](bool *alwaysCheck) {
-                ++questions;
-                EXPECT_TRUE(*alwaysCheck) << "the box starts ticked";
-                *alwaysCheck = c.keepAsking;
-                return c.answer;
-            };
-            auto app = makeApp(&doc, std::move(env));
-            ASSERT_TRUE(app->InitInstance());
-            if (start == 0) {
-                EXPECT_EQ(questions, 1);
-                DefaultBrowser browser(app->profile());
-                EXPECT_EQ(browser.GetDefaultBrowserState(DefaultBrowser::kHttp | DefaultBrowser::kHttps) != 0,
-                    c.registered);
-            }
-        }
-        EXPECT_EQ(questions, c.askedAgain ? 2 : 1);
+    Seen seen;
+    const ModalResponderScope scope([&](const ModalRequest &r) -> int {
+        auto *dlg = qobject_cast<QFileDialog *>(r.dialog);
+        if (!dlg)
+            return 0;
+        seen.folder = dlg->directory().absolutePath();
+        if (auto *edit = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            seen.name = edit->text();
+        for (QPushButton *button : dlg->findChildren<QPushButton *>())
+            if (button->text().contains(QStringLiteral("Save")))
+                seen.saveEnabled = button->isEnabled();
+        return int(QDialog::Rejected);
+    });
+    for (const QString &proposed : { documents, QString() }) {
+        SCOPED_TRACE(proposed.toStdString());
+        seen = {};
+        QString file = proposed;
+        QString templ;
+        EXPECT_FALSE(app->RunNewDesktopDialog(&file, &templ, nullptr));
+        EXPECT_EQ(seen.folder, QFileInfo(data).absoluteFilePath());
+        EXPECT_EQ(seen.name, QStringLiteral("My Desktop 2")) << "a name not taken, never the folder's";
+        EXPECT_TRUE(seen.saveEnabled);
     }
 }

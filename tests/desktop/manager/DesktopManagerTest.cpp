@@ -1,6 +1,7 @@
 // The Desktop Manager: what creation makes and in which order the tree shows
 // it, the accessors during an import, clearing, the modified test, the
-// built-in images, the base record and the static data record.
+// built-in images, the base record and the static data record, clearing the
+// panels and the reset of the desktop settings.
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
 
@@ -8,6 +9,7 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZRO_TemplateManager.h"
+#include "desktop/file/DesktopStreamMask.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
@@ -20,6 +22,9 @@
 #include "desktop/web/ZRO_RSSManager.h"
 #include "platform/registry/Profile.h"
 #include "platform/serial/MemFile.h"
+#include "platform/ui/StringTable.h"
+
+#include <algorithm>
 
 using namespace mgrtest;
 
@@ -258,6 +263,69 @@ TEST(DesktopManagerRecord, RoundTripsEverySetting)
     EXPECT_FALSE(other->IsSerializing());
 }
 
+// The bytes one part of the record writes on its own.
+template <typename Write> QByteArray bytesOf(Write write)
+{
+    pf::MemFile file;
+    pf::Archive ar(&file, pf::Archive::store);
+    write(ar);
+    ar.Close();
+    return file.Detach();
+}
+
+QByteArray int32(int value)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((pf::u32(value) >> (8 * i)) & 0xFF);
+    return b;
+}
+
+TEST(DesktopManagerRecord, GoldenVector_EveryItemInItsPlace)
+{
+    using S = CZRO_DesktopManagerBase;
+    for (const int panels : { 1, 2 }) {
+        SCOPED_TRACE(panels);
+        auto dm = makeDesktop(panels);
+        for (int s = 0; s < S::baseSettingCount; ++s)
+            dm->setBaseSetting(S::BaseSetting(s), 100 + s);
+        dm->splitterState().PercentX = 40;
+        const QByteArray record = storeRecord(*dm);
+
+        // Settings by their numbers (1-based), in the record's order.
+        auto setting = [](int number) { return int32(100 + number - 1); };
+        QByteArray expected;
+        expected += char(5);
+        expected += bytesOf([&](pf::Archive &ar) { dm->CZRO_BaseObject::Serialize(ar); });
+        expected += bytesOf([&](pf::Archive &ar) { dm->splitterState().Serialize(ar, nullptr); });
+        expected += int32(panels);
+        expected += bytesOf([&](pf::Archive &ar) { dm->firstPanel()->Serialize(ar); });
+        if (panels == 2)
+            expected += bytesOf([&](pf::Archive &ar) { dm->secondPanel()->Serialize(ar); });
+        for (int number : { 1, 14, 15, 16, 17, 18, 3, 4, 5, 7, 6, 8, 2 })
+            expected += setting(number);
+        expected += setting(9);
+        expected += setting(10);
+        expected += setting(11);
+        expected += setting(12) + setting(13);
+        EXPECT_EQ(record.toHex().toStdString(), expected.toHex().toStdString());
+    }
+}
+
+TEST(DesktopManagerRecord, SplitterLayoutReadBackWithoutItsMaximisedPane)
+{
+    auto dm = makeDesktop();
+    dm->splitterState().PercentX = 35;
+    dm->splitterState().PercentY = 65;
+    dm->splitterState().MaximizedPane = 3;
+    const QByteArray bytes = storeRecord(*dm);
+    auto other = makeDesktop();
+    loadRecord(*other, bytes);
+    EXPECT_EQ(other->splitterState().MaximizedPane, -1) << "a maximised pane is not restored";
+    EXPECT_EQ(other->splitterState().PercentX, 35);
+    EXPECT_EQ(other->splitterState().PercentY, 65);
+}
+
 TEST(DesktopManagerRecord, VersionZeroLeavesEverySetting)
 {
     auto dm = makeDesktop();
@@ -355,3 +423,147 @@ INSTANTIATE_TEST_SUITE_P(Flags, AliasAutoReplace,
         AliasCase { true, false, true, 5 }, AliasCase { false, true, false, 2 }));
 
 } // namespace
+
+namespace {
+// Also records the cleared line.
+class LineSink : public RecordingSink
+{
+public:
+    void SetAction(const Text &text) override
+    {
+        if (text.isEmpty())
+            actions << QStringLiteral("<cleared>");
+        else
+            RecordingSink::SetAction(text);
+    }
+};
+} // namespace
+
+TEST(DesktopManager, ClearPanels_TellsTheSinkAndClearsTheLineAfterwards)
+{
+    auto dm = makeDesktop();
+    LineSink sink;
+    dm->CZRO_DesktopManagerBase::ClearPanels(&sink);
+    EXPECT_EQ(sink.actions, (QStringList { QStringLiteral("52252"), QStringLiteral("<cleared>") }));
+    EXPECT_EQ(pf::loadString(52252), QStringLiteral("Cleaning Panels..."));
+    dm->CZRO_DesktopManagerBase::ClearPanels(nullptr); // without a sink: no crash
+}
+
+TEST(DesktopManager, ResetDesktopSettings_GivesTheDefaults)
+{
+    using S = CZRO_DesktopManagerBase;
+    for (const bool keepLayout : { true, false }) {
+        SCOPED_TRACE(keepLayout ? "keep layout" : "new layout");
+        auto dm = makeDesktop();
+        for (int s = 0; s < S::baseSettingCount; ++s)
+            dm->setBaseSetting(S::BaseSetting(s), -7);
+        SplitterState &sp = dm->splitterState();
+        sp.MaximizedPane = 2;
+        sp.PercentX = 80;
+        sp.PercentY = 10;
+        sp.KeepProportions = 0;
+        sp.ShowCaptions = 0;
+        sp.BarWidth = 20;
+        sp.CaptionFont = pf::ui::LogFont {};
+        sp.panes[1] = SplitterPane {};
+        dm->SetUrlHistorySize(1, 2);
+
+        dm->ResetDesktopSettings(keepLayout);
+        const int base[] = { 1, 1, 0, 0, 1, 0, 1000, 1, 1, 2, 1, 100, 0, 500, 500, 18, 1, 10 };
+        for (int s = 0; s < S::baseSettingCount; ++s)
+            EXPECT_EQ(dm->baseSetting(S::BaseSetting(s)), base[s]) << "setting " << s + 1;
+        EXPECT_EQ(sp.MaximizedPane, -1);
+        EXPECT_EQ(sp.PercentX, 30);
+        EXPECT_EQ(sp.PercentY, 50);
+        EXPECT_EQ(sp.KeepProportions, 1);
+        EXPECT_EQ(sp.ShowCaptions, 1);
+        EXPECT_EQ(sp.BarWidth, SplitterState().BarWidth);
+        EXPECT_FALSE(sp.CaptionFont.has_value());
+        EXPECT_EQ(dm->urlPopupWidth(), 200);
+        EXPECT_EQ(dm->urlPopupHeight(), 250);
+        EXPECT_EQ(dm->objectManagerValue(0), -1);
+        EXPECT_EQ(dm->objectManagerValue(1), -1);
+        EXPECT_EQ(dm->objectManagerMode(), 1);
+        EXPECT_EQ(dm->rememberMode(), 0);
+        EXPECT_EQ(dm->homePage(), QStringLiteral("about:blank"));
+        EXPECT_FALSE(dm->searchPage().isEmpty());
+        EXPECT_EQ(dm->GetActivePanel(), nullptr);
+        EXPECT_TRUE(dm->isStatusBarShown());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(dm->storedSwitch(i), 1);
+        EXPECT_EQ(dm->GetPanelOpenFlags(), 31);
+        EXPECT_EQ(dm->pathSwitch(0), 1);
+        EXPECT_EQ(dm->pathSwitch(1), 1);
+        EXPECT_EQ(dm->storedValue(), 0);
+        EXPECT_EQ(dm->filterHistorySize(), 40);
+        EXPECT_TRUE(dm->isHistoryEnabled());
+        EXPECT_EQ(dm->historySize(), 50);
+        EXPECT_EQ(dm->urlHistorySize(), 30);
+        const auto &options = dm->programOptions();
+        EXPECT_EQ(std::count(options.begin(), options.begin() + 43, 1), 42);
+        EXPECT_EQ(std::count(options.begin(), options.begin() + 43, 0), 1);
+        EXPECT_EQ(options[43], 14);
+        EXPECT_EQ(options[44], 255);
+        EXPECT_EQ(options[45], 15);
+        // The cell layout: the tree top left, the list bottom right.
+        EXPECT_EQ(sp.panes[1].has_value(), keepLayout) << "the layout is kept or made anew";
+        if (!keepLayout) {
+            using C = CZRO_DesktopManager;
+            EXPECT_EQ(dm->cellLayout(),
+                (std::array<C::CellContent, 4> {
+                    C::CellFirstTree, C::CellEmpty, C::CellEmpty, C::CellFirstList }));
+            EXPECT_TRUE(sp.panes[0].has_value());
+            EXPECT_FALSE(sp.panes[2].has_value());
+            EXPECT_TRUE(sp.panes[3].has_value());
+        }
+    }
+}
+
+TEST(DesktopManager, ClosingProgram_IsToldToTheManagers)
+{
+    auto dm = makeDesktop();
+    EXPECT_FALSE(dm->IsApplicationClosing());
+    dm->SetApplicationClosing(true);
+    EXPECT_TRUE(dm->IsApplicationClosing());
+    EXPECT_FALSE(dm->HasGeneralPage());
+    EXPECT_EQ(dm->GetSelectedPanelView(), nullptr);
+    EXPECT_EQ(dm->CZRO_DesktopManagerBase::QueryDragEnd(0), pf::HResult(0x40101));
+    EXPECT_EQ(dm->OpenPanelStream(nullptr, {}, 0, nullptr), pf::E_NOTIMPL);
+    EXPECT_EQ(dm->InsertSharedMenus(nullptr, nullptr), pf::E_NOTIMPL);
+}
+
+TEST(DesktopManager, PartsNotRead_AreResetOrRecreated)
+{
+    auto dm = makeDesktop();
+    // Filters: emptied, then the built-in filter "All".
+    dm->ClearManagers(CZRO_DesktopManager::ClearFilters, nullptr);
+    dm->ResetStream(streammask::Filters);
+    EXPECT_TRUE(dm->filterManager()->hasDefaultFilter());
+    // Skins: the default skin.
+    dm->ClearManagers(CZRO_DesktopManager::ClearSkins, nullptr);
+    dm->ResetStream(streammask::PanelSkins);
+    EXPECT_EQ(dm->skinManager()->children().size(), 1u);
+    // Templates: a Template Manager made anew with its templates, and the
+    // managers sorted by name again.
+    CZRO_TemplateManager *before = dm->templateManager();
+    const size_t templates = before->children().size();
+    dm->ResetStream(streammask::Templates);
+    ASSERT_NE(dm->templateManager(), nullptr);
+    EXPECT_EQ(dm->templateManager()->children().size(), templates);
+    EXPECT_EQ(dm->templateManager()->parentObject(), dm.get());
+    for (size_t i = 1; i < dm->children().size(); ++i)
+        EXPECT_LE(dm->children()[i - 1]->CompareName(dm->children()[i]), 0) << i;
+    // Cabinets: recreated with the default cabinet.
+    dm->makeCabinets({ QStringLiteral("A"), QStringLiteral("B") });
+    dm->ResetStream(streammask::Cabinets);
+    EXPECT_EQ(dm->cabinetCount(), 1);
+    // The stand-ins of the search and feed managers are told.
+    const int search = dm->searchManager()->resetCalls();
+    const int feeds = dm->rssManager()->resetCalls();
+    dm->ResetStream(streammask::SearchManager);
+    dm->ResetStream(streammask::ZozIvuravo);
+    EXPECT_EQ(dm->searchManager()->resetCalls(), search + 1);
+    EXPECT_EQ(dm->rssManager()->resetCalls(), feeds + 1);
+    dm->ResetStream(streammask::ExportImport);
+    dm->ResetStream(streammask::PopupManager);
+}
