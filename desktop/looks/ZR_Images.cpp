@@ -644,6 +644,15 @@ void CZR_Images::DrawIcon(
     grey.drawDisabled(*painter, 0, x, y);
 }
 
+bool CZR_Images::CopyImageListImage(const ImageList *list, int index, QImage *picture, QImage *mask)
+{
+    if (picture)
+        *picture = list ? list->picture(index).copy() : QImage();
+    if (mask)
+        *mask = list ? list->maskImage(index).copy() : QImage();
+    return true;
+}
+
 int CZR_Images::MergeFrom(const CZR_Images *source, bool replaceExisting)
 {
     if (!source)

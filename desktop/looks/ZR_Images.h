@@ -147,6 +147,10 @@ public:
     void DrawIcon(
         QPainter *painter, const CGuid &id, int x, int y, unsigned style, bool large, bool disabled) override;
 
+    // Copies of one image's picture and mask for the images page; true.
+    static bool CopyImageListImage(
+        const pf::image::ImageList *list, int index, QImage *picture, QImage *mask);
+
     int MergeFrom(const CZR_Images *source, bool replaceExisting);
     void Serialize(pf::Archive &ar);
     bool WriteMarked(pf::Archive &ar);

@@ -369,6 +369,16 @@ TEST(PictureFiles, LoadPictureFile_TakesBmpAndJpgByExtensionOnly)
         return dir.file(name);
     };
     ASSERT_TRUE(image.save(dir.file(QStringLiteral("photo.JPG")), "jpeg"));
+    // An 8 x 6 GIF of four colours, written by Pillow.
+    QByteArray out, err;
+    ASSERT_EQ(vrtest::runTool(QStringLiteral("/usr/bin/python3"),
+                  { QStringLiteral("-c"),
+                      QStringLiteral("import sys\nfrom PIL import Image\nim = Image.new('P', (8, 6))\n"
+                                     "im.putdata([i % 4 for i in range(48)])\nim.save(sys.argv[1])\n"),
+                      dir.file(QStringLiteral("small.GIF")) },
+                  &out, &err),
+        0)
+        << err.toStdString();
     ASSERT_TRUE(image.save(dir.file(QStringLiteral("photo.jpeg")), "jpeg"));
     struct Row
     {
@@ -380,6 +390,8 @@ TEST(PictureFiles, LoadPictureFile_TakesBmpAndJpgByExtensionOnly)
         { write(QStringLiteral("b.BMP"), bmp), true },
         { dir.file(QStringLiteral("photo.JPG")), true },
         { dir.file(QStringLiteral("photo.jpeg")), false },
+        { dir.file(QStringLiteral("small.GIF")), true },
+        { write(QStringLiteral("broken.gif"), QByteArray("GIF89a")), false },
         { write(QStringLiteral("c.png"), bmp), false },
         { write(QStringLiteral("broken.bmp"), bmp.left(40)), false },
         { dir.file(QStringLiteral("missing.bmp")), false },

@@ -337,6 +337,10 @@ TEST(IconStore, RemoveImage_RenumbersAndKeepsPictures)
     EXPECT_EQ(store.GetIcon(guidN(4), true).pixel(0, 0), qRgb(160, 0, 0));
     EXPECT_EQ(store.GetIcon(guidN(3), false).pixel(0, 0), qRgb(0, 120, 0));
     EXPECT_EQ(store.GetRemovalCount(), 1);
+    QImage picture, mask;
+    EXPECT_TRUE(CZR_Images::CopyImageListImage(store.GetImageList(true), 3, &picture, &mask));
+    EXPECT_EQ(picture.pixel(1, 1), qRgb(160, 0, 0));
+    EXPECT_EQ(mask.size(), QSize(16, 16));
     EXPECT_TRUE(store.IsConsistent());
     store.ReleaseIconRef(guidN(1));
     store.ReleaseIconRef(guidN(1));
