@@ -48,8 +48,7 @@ qintptr positionArgument(const CZRO_BaseObject *parent, const CZRO_BaseObject *c
 } // namespace
 
 CZRO_Cabinet::CZRO_Cabinet(CZRO_BaseObject *parent, bool isTemplate)
-    : CZRO_BaseObject(parent, true)
-    , m_template(isTemplate)
+    : CContentContainer(parent, isTemplate)
 {
     m_typeCode = isTemplate ? ObjectType::CabinetTemplate : ObjectType::Cabinet;
 }
@@ -258,40 +257,11 @@ void CZRO_Cabinet::Serialize(pf::Archive &ar)
 
 // ---- the base's operations
 
-bool CZRO_Cabinet::HasChildren() const
-{
-    return !m_template && !children().empty();
-}
-
-int CZRO_Cabinet::CopyName(char *buffer, int size, int variant) const
-{
-    if (m_template)
-        return copyNameText(GetKindName(), buffer, size);
-    return CZRO_BaseObject::CopyName(buffer, size, variant);
-}
-
-QString CZRO_Cabinet::GetName(int variant) const
-{
-    return m_template ? GetKindName() : CZRO_BaseObject::GetName(variant);
-}
-
-void CZRO_Cabinet::OnDetach()
-{
-    for (auto i = children().size(); i-- > 0;)
-        children()[i]->OnDetach();
-}
-
 void CZRO_Cabinet::OnAttach()
 {
     if (m_template)
         return;
-    for (auto i = children().size(); i-- > 0;)
-        children()[i]->OnAttach();
-}
-
-bool CZRO_Cabinet::CanRename() const
-{
-    return !m_template;
+    attachChildren();
 }
 
 void CZRO_Cabinet::copyDisplay(const CZRO_Cabinet &other)

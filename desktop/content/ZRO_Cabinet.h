@@ -21,12 +21,12 @@
 // Errors: Serialize throws pf::ArchiveException; a drawer that fails to
 // read is deleted and the exception passes on.
 
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/content/ContentContainer.h"
 
 class CZRO_Drawer;
 class CZRO_Section;
 
-class CZRO_Cabinet : public CZRO_BaseObject
+class CZRO_Cabinet : public CContentContainer
 {
 public:
     static constexpr pf::u8 storedVersion = 3;
@@ -38,11 +38,6 @@ public:
     ~CZRO_Cabinet() override;
 
     void Serialize(pf::Archive &ar) override;
-    bool HasChildren() const override;
-    int CopyName(char *buffer, int size, int variant) const override;
-    QString GetName(int variant = 0) const override;
-    void OnDetach() override;
-    bool CanRename() const override;
     void CopyFrom(const CZRO_BaseObject *other) override;
     CZRO_BaseObject *Clone() const override;
     bool DeleteChild(CZRO_BaseObject *child) override;
@@ -89,7 +84,6 @@ public:
     int RemovePanel(void *panel);
     bool isActive() const { return !m_panels.empty(); }
 
-    bool isTemplate() const { return m_template; }
     bool isAttached() const { return m_attached; }
     void setAttached(bool attached) { m_attached = attached; }
     int pendingChanges() const { return m_pending; }
@@ -118,7 +112,6 @@ private:
     std::vector<void *> m_panels;
     bool m_attached = true;
     int m_pending = 0;
-    bool m_template;
     CGuid m_treeIcon;
     CGuid m_listIcon;
     CGuid m_previewIcon;

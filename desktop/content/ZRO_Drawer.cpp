@@ -18,8 +18,7 @@
 bool CZRO_Drawer::s_confirmDelete = true;
 
 CZRO_Drawer::CZRO_Drawer(CZRO_BaseObject *parent, bool isTemplate)
-    : CZRO_BaseObject(parent, true)
-    , m_template(isTemplate)
+    : CContentContainer(parent, isTemplate)
 {
     m_typeCode = isTemplate ? ObjectType::DrawerTemplate : ObjectType::Drawer;
 }
@@ -82,38 +81,9 @@ void CZRO_Drawer::Serialize(pf::Archive &ar)
     }
 }
 
-bool CZRO_Drawer::HasChildren() const
-{
-    return !m_template && !children().empty();
-}
-
-int CZRO_Drawer::CopyName(char *buffer, int size, int variant) const
-{
-    if (m_template)
-        return copyNameText(GetKindName(), buffer, size);
-    return CZRO_BaseObject::CopyName(buffer, size, variant);
-}
-
-QString CZRO_Drawer::GetName(int variant) const
-{
-    return m_template ? GetKindName() : CZRO_BaseObject::GetName(variant);
-}
-
-void CZRO_Drawer::OnDetach()
-{
-    for (auto i = children().size(); i-- > 0;)
-        children()[i]->OnDetach();
-}
-
 void CZRO_Drawer::OnAttach()
 {
-    for (auto i = children().size(); i-- > 0;)
-        children()[i]->OnAttach();
-}
-
-bool CZRO_Drawer::CanRename() const
-{
-    return !m_template;
+    attachChildren();
 }
 
 CZRO_BaseObject *CZRO_Drawer::Clone() const

@@ -13,12 +13,12 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/content/ContentContainer.h"
 
 class CZRO_Cabinet;
 class CZRO_Section;
 
-class CZRO_Drawer : public CZRO_BaseObject
+class CZRO_Drawer : public CContentContainer
 {
 public:
     static constexpr pf::u8 storedVersion = 1;
@@ -28,11 +28,6 @@ public:
     explicit CZRO_Drawer(CZRO_BaseObject *parent = nullptr, bool isTemplate = false);
 
     void Serialize(pf::Archive &ar) override;
-    bool HasChildren() const override;
-    int CopyName(char *buffer, int size, int variant) const override;
-    QString GetName(int variant = 0) const override;
-    void OnDetach() override;
-    bool CanRename() const override;
     CZRO_BaseObject *Clone() const override;
     bool DeleteChild(CZRO_BaseObject *child) override;
     CGuid GetDefaultIconGuid() const override;
@@ -62,7 +57,6 @@ public:
     int FindHomeSection() const;
     CZRO_Section *sectionAt(int index) const;
 
-    bool isTemplate() const { return m_template; }
     bool holdsRemovedSection() const { return m_heldChild != nullptr; }
     int homeSectionIndex() const { return m_homeIndex; }
     void setHomeSectionIndex(int index) { m_homeIndex = index; }
@@ -72,7 +66,6 @@ public:
     void NotifyViews(int code, qintptr argument1, qintptr argument2);
 
 private:
-    bool m_template;
     int m_homeIndex = -1;
     pf::u32 m_importFlags = 0;
     static bool s_confirmDelete;
