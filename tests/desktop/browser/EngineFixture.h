@@ -122,8 +122,17 @@ struct Recorder : ChangeListener
         const QString p = pathOf(list);
         return scope.isEmpty() || p.isEmpty() || p.startsWith(scope + QLatin1Char('/'));
     }
+    // A folder at or below `scope`: other programs' new folders elsewhere
+    // (a parallel test's temporary folder) are not ours.
+    bool folderInScope(HTREEITEM folder) const
+    {
+        const QString p = pathOf(engine->GetItemPidl(folder));
+        return scope.isEmpty() || p == scope || p.startsWith(scope + QLatin1Char('/'));
+    }
     void ItemsAdded(HTREEITEM parent, int count, const AddedItem *items) override
     {
+        if (!folderInScope(parent))
+            return;
         for (int i = 0; i < count; ++i)
             if (inScope(engine->GetItemPidl(items[i].item)))
                 log.push_back(QStringLiteral("added ") + name(items[i].item));
