@@ -1118,6 +1118,18 @@ bool CDesktopApp::IsShiftHeld()
 
 // ---- the default-browser offer ----
 
+bool CDesktopApp::askWarningQuestion(const QString &text)
+{
+    QWidget *parent = m_pMonitor ? static_cast<QWidget *>(m_pMonitor)
+        : m_pMainFrame           ? static_cast<QWidget *>(m_pMainFrame.data())
+                                 : static_cast<QWidget *>(CSplashWindow::current());
+    CDlgWarningQuestion dlg(parent);
+    dlg.m_strMessage = text;
+    dlg.m_bHideCheck = true;
+    dlg.m_strTitle = pf::loadString(54901);
+    return dlg.DoModal() == IDOK;
+}
+
 void CDesktopApp::askDefaultBrowser()
 {
     DefaultBrowser browser(profile());

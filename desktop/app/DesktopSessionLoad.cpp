@@ -201,7 +201,7 @@ bool CDesktopSession::OpenDesktopFile(
         reload = true;
     }
     if (!readOnlyAccepted && CDesktopSession::isReadOnlyFile(path)) {
-        if (m_host.message(52296, { path }, MB_YESNO | MB_ICONEXCLAMATION, 54901) != IDYES)
+        if (!m_host.askWarningQuestion(pf::loadString(52296).replace(QLatin1String("%s"), path)))
             return false;
         readOnlyAccepted = true;
     }
