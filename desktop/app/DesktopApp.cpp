@@ -667,6 +667,14 @@ void CDesktopApp::restoreRememberedPlacement()
     m_bFullScreen = m_bRememberedFullScreen;
 }
 
+bool CDesktopApp::applyPlacementOfSameState()
+{
+    if (m_bMaximised != m_bRememberedMaximised)
+        return false;
+    RestoreWindowPlacement();
+    return true;
+}
+
 void CDesktopApp::takePendingNewDesktop(QString *file, QString *templatePath)
 {
     if (m_strPendingNewDesktop.isEmpty())

@@ -249,6 +249,7 @@ private:
     void serializeApplication(pf::Archive &archive) override { Serialize(archive); }
     void rememberPlacement() override;
     void restoreRememberedPlacement() override;
+    bool applyPlacementOfSameState() override;
     void takePendingNewDesktop(QString *file, QString *templatePath) override;
     bool startInstance();
     bool checkSingleInstance();

@@ -67,6 +67,9 @@ public:
     virtual void SetDefaultWindowRect() = 0;
     virtual void rememberPlacement() = 0;
     virtual void restoreRememberedPlacement() = 0;
+    // Applies the window place just read when its maximised state is the
+    // window's present one; true when it did.
+    virtual bool applyPlacementOfSameState() = 0;
     // The new desktop the start wizard set up, taken once (empty: none).
     virtual void takePendingNewDesktop(QString *file, QString *templatePath) = 0;
 
