@@ -351,6 +351,10 @@ int Path_Append(const char *dir, const char *more, char *dst, unsigned size)
     return 1;
 }
 
+namespace {
+FolderCreatedHook g_folderCreated = nullptr;
+}
+
 int Path_CreateDirectory(const char *path)
 {
     if (!Path_IsValidDirectoryName(path))
@@ -367,8 +371,18 @@ int Path_CreateDirectory(const char *path)
         const std::string prefix = disk.substr(0, i);
         if (::stat(prefix.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             continue;
-        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST)
-            return 0;
+        if (::mkdir(prefix.c_str(), 0777) != 0) {
+            if (errno != EEXIST)
+                return 0;
+            continue;
+        }
+        if (g_folderCreated)
+            g_folderCreated(prefix.c_str());
     }
     return 1;
+}
+
+void Path_SetFolderCreatedHook(FolderCreatedHook hook)
+{
+    g_folderCreated = hook;
 }

@@ -1,4 +1,5 @@
 #include "desktop/app/DesktopApp.h"
+#include "archive/engine/ALPathHelpers.h"
 
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_AliasManager.h"
@@ -24,7 +25,9 @@
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/Archive.h"
+#include "platform/shell/ShellTypes.h"
 #include "platform/shell/SystemVersion.h"
+#include "platform/shell/notify/ChangeBus.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
 #include "platform/ui/MessageBox.h"
@@ -286,6 +289,11 @@ bool CDesktopApp::startInstance()
     // No shell icon set-up, OLE filter or component registration is needed
     // on this system.
     ReadShellVersion();
+    // Folders the archive engine makes are announced like the program's own.
+    Path_SetFolderCreatedHook([](const char *path) {
+        pf::shell::ChangeBus::instance().notifyPaths(
+            pf::shell::shcne::MKDIR, QFile::decodeName(path), {}, pf::shell::shcnf::PATH);
+    });
     m_commandLine.Parse(CDesktopCommandLine::joinArguments(m_arguments));
     // Portable mode from -m; the program folder on removable media is
     // recognised by system integration once it exists.
@@ -657,6 +665,14 @@ void CDesktopApp::restoreRememberedPlacement()
     m_rcWindow = m_rememberedRect;
     m_bMaximised = m_bRememberedMaximised;
     m_bFullScreen = m_bRememberedFullScreen;
+}
+
+bool CDesktopApp::applyPlacementOfSameState()
+{
+    if (m_bMaximised != m_bRememberedMaximised)
+        return false;
+    RestoreWindowPlacement();
+    return true;
 }
 
 void CDesktopApp::takePendingNewDesktop(QString *file, QString *templatePath)
@@ -1117,6 +1133,18 @@ bool CDesktopApp::IsShiftHeld()
 }
 
 // ---- the default-browser offer ----
+
+bool CDesktopApp::askWarningQuestion(const QString &text)
+{
+    QWidget *parent = m_pMonitor ? static_cast<QWidget *>(m_pMonitor)
+        : m_pMainFrame           ? static_cast<QWidget *>(m_pMainFrame.data())
+                                 : static_cast<QWidget *>(CSplashWindow::current());
+    CDlgWarningQuestion dlg(parent);
+    dlg.m_strMessage = text;
+    dlg.m_bHideCheck = true;
+    dlg.m_strTitle = pf::loadString(54901);
+    return dlg.DoModal() == IDOK;
+}
 
 void CDesktopApp::askDefaultBrowser()
 {

@@ -238,6 +238,7 @@ private:
     void saveStep(const char *step) override;
     int message(int id, const QStringList &texts, unsigned style, int titleId = 54900) override;
     int messageText(const QString &text, unsigned style, int titleId = 54900) override;
+    bool askWarningQuestion(const QString &text) override;
     bool createMonitor(int captionId, bool *created) override;
     void destroyMonitor(bool created) override;
     // The rest of what the session asks of the application.
@@ -248,6 +249,7 @@ private:
     void serializeApplication(pf::Archive &archive) override { Serialize(archive); }
     void rememberPlacement() override;
     void restoreRememberedPlacement() override;
+    bool applyPlacementOfSameState() override;
     void takePendingNewDesktop(QString *file, QString *templatePath) override;
     bool startInstance();
     bool checkSingleInstance();

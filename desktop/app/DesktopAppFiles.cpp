@@ -125,6 +125,8 @@ bool CDesktopApp::BuildRecentDesktopsMenu(pf::ui::Menu *bar, u32 firstId, u32 la
 {
     if (!bar)
         return false;
+    // Deferred: each item becomes a toolbar menu button of the menu bar, its
+    // command registered with the docking kit first (the bar kit).
     const QStringList recent = recentFiles();
     if (recent.isEmpty()) {
         bar->append(mf::GRAYED | mf::DISABLED, firstId, pf::loadString(52313));

@@ -306,7 +306,7 @@ ComPtr<CDesktopFileStorage> CDesktopSession::OpenDesktopStorage(
     } else if (QFileInfo::exists(path)) {
         if (isReadOnlyFile(path)) {
             if (confirm
-                && m_host.message(52304, { displayName }, MB_YESNO | MB_ICONEXCLAMATION, 54901) != IDYES)
+                && m_host.message(52304, { displayName }, MB_YESNO | MB_ICONEXCLAMATION, 54900) != IDYES)
                 return {};
             QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
         }

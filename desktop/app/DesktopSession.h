@@ -39,6 +39,9 @@ public:
     // A message box of the text id with its fields filled in; the answer.
     virtual int message(int id, const QStringList &texts, unsigned style, int titleId = 54900) = 0;
     virtual int messageText(const QString &text, unsigned style, int titleId = 54900) = 0;
+    // A Yes/No question in the program's warning dialog without its
+    // do-not-show-again box; true on Yes.
+    virtual bool askWarningQuestion(const QString &text) = 0;
     // Told the step a save has reached (crash tests stop there).
     virtual void saveStep(const char *step) = 0;
 
@@ -64,6 +67,9 @@ public:
     virtual void SetDefaultWindowRect() = 0;
     virtual void rememberPlacement() = 0;
     virtual void restoreRememberedPlacement() = 0;
+    // Applies the window place just read when its maximised state is the
+    // window's present one; true when it did.
+    virtual bool applyPlacementOfSameState() = 0;
     // The new desktop the start wizard set up, taken once (empty: none).
     virtual void takePendingNewDesktop(QString *file, QString *templatePath) = 0;
 

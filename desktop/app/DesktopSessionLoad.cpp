@@ -18,6 +18,7 @@
 #include "platform/storage/StorageTypes.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -201,7 +202,7 @@ bool CDesktopSession::OpenDesktopFile(
         reload = true;
     }
     if (!readOnlyAccepted && CDesktopSession::isReadOnlyFile(path)) {
-        if (m_host.message(52296, { path }, MB_YESNO | MB_ICONEXCLAMATION, 54901) != IDYES)
+        if (!m_host.askWarningQuestion(pf::loadString(52296).replace(QLatin1String("%s"), path)))
             return false;
         readOnlyAccepted = true;
     }
@@ -269,8 +270,16 @@ bool CDesktopSession::OpenDesktopFile(
     closeWorkingCopy();
     if (m_host.mainFrame())
         m_host.mainFrame()->hide();
+    if (m_host.hasMonitor())
+        m_host.setOperation(pf::loadString(52282));
     setReadOnlyUse(copy == path);
     m_host.setBusy(true);
+    // A template's own settings come first, and its window place at once
+    // when it is maximised as the window is now.
+    if (!normalOpen && ReadApplicationSettings(copy, true) == 1 && m_host.applyPlacementOfSameState()
+        && m_host.mainFrame())
+        m_host.mainFrame()->hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const int result = LoadDesktopFile(copy, path, mask, readOnlyAccepted);
     if (result == -2) {
         if (copy != path)
@@ -306,6 +315,9 @@ bool CDesktopSession::OpenDesktopFile(
         m_password.recordDue = true;
     }
     m_host.setBusy(false);
+    // Deferred: the focus back to the active pane, the views' and the
+    // state's refresh (the Desktop Manager's panes) and the toolbars'
+    // language check (the Toolbar Manager).
     if (m_host.mainFrame())
         m_host.mainFrame()->show();
     m_host.destroyMonitor(created);

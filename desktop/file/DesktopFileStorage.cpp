@@ -8,6 +8,8 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/SystemError.h"
 #include "platform/serial/Archive.h"
+#include "platform/shell/ShellTypes.h"
+#include "platform/shell/notify/ChangeBus.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/IStream.h"
 
@@ -148,6 +150,28 @@ pf::ComPtr<CDesktopFileStorage> CDesktopFileStorage::OpenFile(const QString &pat
     return pf::ComPtr<CDesktopFileStorage>::adopt(file);
 }
 
+namespace {
+// Makes the folder and every missing parent, outermost first; each new folder
+// is announced to the shell's listeners.
+bool createFolderPath(const QString &folder)
+{
+    QStringList missing;
+    for (QString f = QDir::cleanPath(folder); !f.isEmpty() && !QFileInfo(f).isDir();) {
+        missing.prepend(f);
+        const QString up = QFileInfo(f).path();
+        if (up == f)
+            break;
+        f = up;
+    }
+    for (const QString &f : missing) {
+        if (!QDir().mkdir(f) && !QFileInfo(f).isDir())
+            return false;
+        pf::shell::ChangeBus::instance().notifyPaths(pf::shell::shcne::MKDIR, f, {}, pf::shell::shcnf::PATH);
+    }
+    return true;
+}
+} // namespace
+
 HResult CDesktopFileStorage::Open(const QString &path, bool createIfMissing, bool readOnly)
 {
     if (m_pRoot || path.isEmpty() || pf::cp::toSystem(path).size() >= kMaxPath)
@@ -158,7 +182,7 @@ HResult CDesktopFileStorage::Open(const QString &path, bool createIfMissing, boo
     HResult result = pf::openCompoundFile(path, mode, &m_pRoot);
     if (result == pf::STG_E_PATHNOTFOUND && createIfMissing) {
         const QString folder = QFileInfo(path).absolutePath();
-        if (QDir().mkpath(folder))
+        if (createFolderPath(folder))
             result = pf::STG_E_FILENOTFOUND;
         else
             qCWarning(lcDesktopFile) << "folder not created" << folder;

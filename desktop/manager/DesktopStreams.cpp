@@ -137,10 +137,10 @@ int CZRO_DesktopManager::StreamPanels(
         if (progress)
             progress->EnableCancel(false);
         if (!m_droppedCabinets.isEmpty()) {
-            const QString text
-                = QStringLiteral("These cabinets were damaged in the desktop file and have been "
-                                 "left out:\n%1")
-                      .arg(m_droppedCabinets.join(QLatin1Char('\n')));
+            // Told in the words of the load's corruption report: the part,
+            // then each cabinet left out.
+            const QString text = pf::loadString(54446) + QStringLiteral("\n\t") + pf::loadString(54452)
+                + QStringLiteral(": ") + m_droppedCabinets.join(QStringLiteral(",\n\t")) + QLatin1Char('.');
             qCWarning(lcDesktopCore).noquote() << text;
             if (MessageHost *host = m_services->messageHost())
                 host->showError(text, QString());

@@ -10,7 +10,9 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 TEST(PathHelpers, FindExtensionAndFileName)
 {
@@ -136,6 +138,23 @@ TEST(PathHelpers, CreateDirectory_MakesEveryParent)
     EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("new/sub"))).isDir());
     EXPECT_EQ(Path_CreateDirectory(p.constData()), 1);
     EXPECT_EQ(Path_CreateDirectory((p + "/../x").constData()), 0);
+}
+
+namespace {
+std::vector<std::string> g_created;
+}
+
+TEST(PathHelpers, CreateDirectory_TellsOfEachFolderItMade)
+{
+    vrtest::TempDir dir;
+    g_created.clear();
+    Path_SetFolderCreatedHook([](const char *path) { g_created.emplace_back(path); });
+    const QByteArray p = QFile::encodeName(dir.file(QStringLiteral("new/sub")));
+    EXPECT_EQ(Path_CreateDirectory(p.constData()), 1);
+    EXPECT_EQ(Path_CreateDirectory(p.constData()), 1);
+    Path_SetFolderCreatedHook(nullptr);
+    const std::string root = QFile::encodeName(dir.file(QStringLiteral("new"))).toStdString();
+    EXPECT_EQ(g_created, (std::vector<std::string> { root, root + "/sub" })) << "each once, outermost first";
 }
 
 TEST(PathHelpers, OemConversion_Cp437NamesBothWays)

@@ -29,6 +29,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pf::ui;
 
@@ -607,4 +608,40 @@ TEST_F(DesktopApp, Save_KeepsTheModeAndGroupOfTheFileItReplaces)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(st.st_gid, group);
     ::umask(previousMask);
+}
+
+TEST_F(DesktopApp, OpeningAReadOnlyFile_AsksInTheWarningDialogWithoutItsBox)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "every file is writable for root";
+    makeDesktopFile("read only");
+    const QString other = m_dir.file(QStringLiteral("desk/ReadOnly.zrd"));
+    ASSERT_TRUE(QFile::copy(m_file, other));
+    ASSERT_TRUE(QFile::setPermissions(other, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    for (const bool yes : { false, true }) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        QStringList asked;
+        bool boxHidden = false;
+        Answers answers;
+        answers.policy = [&](const ModalRequest &r) {
+            auto *dlg = dynamic_cast<CDlgWarningQuestion *>(r.dialog);
+            if (!dlg || !dlg->m_strMessage.startsWith(QStringLiteral("Desktop \"")))
+                return 0;
+            asked << dlg->m_strMessage;
+            boxHidden = dlg->m_bHideCheck && !dlg->m_bOkOnly;
+            return yes ? int(IDOK) : int(MessageDialogBase::IDC_NO);
+        };
+        TestDocument *doc = nullptr;
+        auto app = makeApp({}, &doc);
+        ASSERT_TRUE(app->InitInstance());
+        EXPECT_EQ(app->OpenDesktopFile(other, false, false, true, false), yes);
+        EXPECT_EQ(asked, QStringList { fill(52296, { other }) });
+        EXPECT_TRUE(boxHidden) << "a Yes/No question without the do-not-show box";
+        EXPECT_EQ(app->currentFile() == other, yes);
+        if (yes) {
+            EXPECT_TRUE(app->isReadOnlyUse());
+            EXPECT_EQ(doc->loaded, "read only");
+        }
+        app->CloseDesktop(true);
+    }
 }

@@ -108,15 +108,16 @@ TEST_F(UserMessages, DamagedCabinet_TheUserIsToldWhichCabinetWasLeftOut)
     ASSERT_TRUE(app->InitInstance());
     ASSERT_EQ(app->currentFile(), m_file);
 
+    // The words of the load's corruption report: the part, then the cabinet.
     const QString lead
-        = QStringLiteral("These cabinets were damaged in the desktop file and have been left out:\n");
+        = pf::loadString(54446) + QStringLiteral("\n\t") + pf::loadString(54452) + QStringLiteral(": ");
     const auto box = std::find_if(answers.boxes.begin(), answers.boxes.end(),
         [&](const ModalRequest &r) { return r.text.startsWith(lead); });
     ASSERT_NE(box, answers.boxes.end()) << answers.texts().join(QLatin1String(" | ")).toStdString();
     EXPECT_EQ(box->style & MB_ICONMASK, MB_ICONSTOP);
     EXPECT_EQ(box->style & MB_TYPEMASK, MB_OK);
     // Counted from the last cabinet, as the load reads them.
-    EXPECT_EQ(box->text, lead + QStringLiteral("Cabinet 1 of 3 {%1}").arg(ids[2].Format()));
+    EXPECT_EQ(box->text, lead + QStringLiteral("Cabinet 1 of 3 {%1}.").arg(ids[2].Format()));
     // The other cabinets are there.
     QList<CGuid> loaded;
     for (CZRO_BaseObject *cabinet : manager(*app)->GetCabinetManager()->children())

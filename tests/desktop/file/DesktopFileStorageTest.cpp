@@ -6,10 +6,14 @@
 
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/StorageBoundStream.h"
+#include "platform/shell/ShellTypes.h"
+#include "platform/shell/notify/ChangeBus.h"
 #include "platform/storage/CompoundFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <random>
 
@@ -219,6 +223,31 @@ TEST(DesktopFileStorage, Create_MakesFoldersAndOnlyTheSignatureThenWriteVersionA
     EXPECT_TRUE(again->IsCurrentVersion());
     EXPECT_EQ(again->CheckVersion(), 0);
     again->Release();
+}
+
+TEST(DesktopFileStorage, Create_AnnouncesEachNewFolderToTheShell)
+{
+    using namespace pf::shell;
+    vrtest::TempDir dir;
+    QObject context;
+    int folders = 0;
+    int others = 0;
+    const u32 token = ChangeBus::instance().subscribe(
+        &context,
+        [&](u32 event, const IdList &, const IdList &) { ++(event == shcne::MKDIR ? folders : others); },
+        shcne::ALLEVENTS, IdList::empty(), true);
+    auto *storage = new CDesktopFileStorage;
+    ASSERT_EQ(storage->Open(dir.file(QStringLiteral("new/sub/desk.zrd")), true, false), S_OK);
+    storage->Release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return folders >= 2; }, 10000));
+    EXPECT_EQ(folders, 2) << "new, then new/sub";
+    // An existing folder is not announced again.
+    auto *again = new CDesktopFileStorage;
+    ASSERT_EQ(again->Open(dir.file(QStringLiteral("new/sub/other.zrd")), true, false), S_OK);
+    again->Release();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(folders, 2);
+    ChangeBus::instance().unsubscribe(token);
 }
 
 TEST(DesktopFileStorage, Open_MissingFileOrFolderWithoutCreate)

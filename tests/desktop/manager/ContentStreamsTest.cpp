@@ -277,23 +277,26 @@ TEST(ContentStreams, LinkLibraryHost_WithoutADesktopFile)
     library->Release();
 }
 
-// The build's standard desktop, which a first start copies for the user,
-// holds the default content.
+// The build's standard desktop and its template, which a first start copies
+// for the user, hold the default content.
 TEST(ContentStreams, StandardDesktop_HoldsPrivateSystemHome)
 {
-    const QString path = vrtest::binDir() + QStringLiteral("/Velunor Data/Standard.zrd");
-    ASSERT_TRUE(QFileInfo(path).isFile()) << qPrintable(path);
-    ContentDesktop read;
-    EXPECT_EQ(read.readCabinets(path, true), 1);
-    CZRO_CabinetManager *cabinets = read.GetCabinetManager();
-    ASSERT_EQ(cabinets->children().size(), 1u);
-    CZRO_Cabinet *cabinet = cabinets->cabinetAt(0);
-    EXPECT_EQ(cabinet->GetName(), QStringLiteral("Private"));
-    ASSERT_EQ(cabinet->children().size(), 1u);
-    EXPECT_EQ(cabinet->drawerAt(0)->GetName(), QStringLiteral("System"));
-    ASSERT_EQ(cabinet->drawerAt(0)->children().size(), 1u);
-    EXPECT_TRUE(cabinet->drawerAt(0)->sectionAt(0)->isHome());
-    EXPECT_EQ(cabinet->drawerAt(0)->sectionAt(0)->GetName(), QStringLiteral("Home"));
+    for (const char *name : { "/Velunor Data/Standard.zrd", "/Velunor Data/Templates/Standard.zrd" }) {
+        SCOPED_TRACE(name);
+        const QString path = vrtest::binDir() + QString::fromLatin1(name);
+        ASSERT_TRUE(QFileInfo(path).isFile()) << qPrintable(path);
+        ContentDesktop read;
+        EXPECT_EQ(read.readCabinets(path, true), 1);
+        CZRO_CabinetManager *cabinets = read.GetCabinetManager();
+        ASSERT_EQ(cabinets->children().size(), 1u);
+        CZRO_Cabinet *cabinet = cabinets->cabinetAt(0);
+        EXPECT_EQ(cabinet->GetName(), QStringLiteral("Private"));
+        ASSERT_EQ(cabinet->children().size(), 1u);
+        EXPECT_EQ(cabinet->drawerAt(0)->GetName(), QStringLiteral("System"));
+        ASSERT_EQ(cabinet->drawerAt(0)->children().size(), 1u);
+        EXPECT_TRUE(cabinet->drawerAt(0)->sectionAt(0)->isHome());
+        EXPECT_EQ(cabinet->drawerAt(0)->sectionAt(0)->GetName(), QStringLiteral("Home"));
+    }
 }
 
 } // namespace
