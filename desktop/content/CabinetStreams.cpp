@@ -15,6 +15,7 @@
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
 #include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 namespace {
 
@@ -130,10 +131,11 @@ int CZRO_CabinetManager::StreamCabinets(CZRO_CabinetManager *manager, CDesktopFi
         if (progress)
             progress->EnableCancel(false);
         if (!manager->m_droppedCabinets.isEmpty()) {
-            const QString text
-                = QStringLiteral("These cabinets were damaged in the desktop file and have been "
-                                 "left out:\n%1")
-                      .arg(manager->m_droppedCabinets.join(QLatin1Char('\n')));
+            // Told in the words of the load's corruption report: the part,
+            // then each cabinet left out.
+            const QString text = pf::loadString(IDS_FOLLOWING_DATA_DESKTOP_FILE_CORRUPTED)
+                + QStringLiteral("\n\t") + pf::loadString(IDS_CABINETS) + QStringLiteral(": ")
+                + manager->m_droppedCabinets.join(QStringLiteral(",\n\t")) + QLatin1Char('.');
             qCWarning(lcDesktopCore).noquote() << text;
             if (MessageHost *host = manager->messageHost())
                 host->showError(text, QString());

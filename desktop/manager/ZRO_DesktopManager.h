@@ -108,17 +108,12 @@ public:
     int Stream(pf::u32 bit, CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
     // What a load does for a manager whose stream it does not read.
     void ResetStream(pf::u32 bit);
-    // The cabinets: their storage, its index stream and one stream a cabinet.
-    int StreamPanels(CDesktopFileStorage *file, bool load, bool verify, CProgressSink *progress);
     // Files of version 1.5 and later carry the links library's "VR Data"
     // stream; without it every reopen would start the links-data conversion.
     // Until the links library writes its tree here, an empty stream is made
     // when the file has none (an existing one is left as it is). A code of
     // StreamResult.
     int ensureLinksDataStream(CDesktopFileStorage *file);
-    // The cabinets the last StreamPanels load dropped (damaged or missing
-    // streams), as the user is told of them: "Cabinet k of n {GUID}".
-    const QStringList &droppedCabinets() const { return m_droppedCabinets; }
 
     // The class-wide settings record of the Desktop Manager's own record.
     void SerializeStaticData(pf::Archive &ar, CProgressSink *progress);
@@ -267,7 +262,6 @@ private:
     CZRO_DesktopSettings *m_desktopSettings = nullptr;
     CZRO_DesktopState *m_currentDesktop = nullptr;
     std::array<CGuid, builtInIconCount> m_builtInIcons;
-    QStringList m_droppedCabinets;
     StaticData m_staticData;
 
     // Settings of ResetDesktopSettings.

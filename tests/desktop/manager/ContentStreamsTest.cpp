@@ -261,7 +261,7 @@ TEST(ContentStreams, CabinetsRow_WritesTheRecordsAndTellsTheManagersHostOfADropp
         = QStringLiteral("Cabinet 2 of 3 {%1}").arg(cabinets->cabinetAt(1)->objectGuid().Format());
     EXPECT_EQ(left->droppedCabinets(), QStringList { named });
     ASSERT_EQ(services.errors.size(), 1);
-    EXPECT_TRUE(services.errors[0].endsWith(named)) << services.errors[0].toStdString();
+    EXPECT_TRUE(services.errors[0].contains(named)) << services.errors[0].toStdString();
     EXPECT_TRUE(process.errors.isEmpty());
 }
 
