@@ -8,9 +8,14 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/browser/ShellEngineHost.h"
+#include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/file/DesktopFileStorage.h"
+#include "desktop/file/MessageHost.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
 
 #include <stdexcept>
@@ -26,19 +31,87 @@ CDesktopManagerDocument::CDesktopManagerDocument(CDesktopApp *app, QWidget *fram
 {
 }
 
+// What the engine asks of the desktop: links follow a renamed item, and its
+// warnings reach the user through the Desktop Manager's message host.
+class CDesktopManagerDocument::EngineHost : public IShellEngineHost
+{
+public:
+    explicit EngineHost(CDesktopManagerDocument &document)
+        : m_document(document)
+    {
+    }
+    void UpdateLinksAfterRename(const pf::u8 *oldList, const pf::u8 *newList) override
+    {
+        if (CZRO_DesktopManager *manager = m_document.m_manager.get())
+            if (CZRO_LinkManager *links = manager->linkManager())
+                links->RebaseLinks(oldList, newList);
+    }
+    // Deferred: the panels' folder views, which read their folders again here
+    void RefreshPanelViews() override { }
+    // Deferred: the bar kit's menus built from the shell, marked stale here
+    void InvalidateShellMenus() override { }
+    void ShowWarning(const QString &text, const QString &title) override
+    {
+        CZRO_DesktopManager *manager = m_document.m_manager.get();
+        if (MessageHost *host = manager && manager->services() ? manager->services()->messageHost() : nullptr)
+            host->showError(text, title);
+    }
+
+private:
+    CDesktopManagerDocument &m_document;
+};
+
 CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopManager> manager, QWidget *frame)
     : m_manager(std::move(manager))
 {
-    if (!m_manager->CreateManagers(frame, nullptr, 2)) {
+    createEngine(frame);
+    if (!m_manager->CreateManagers(frame, m_engine, 2)) {
         m_manager.reset();
+        if (m_engine) {
+            m_engine->Shutdown();
+            m_engine->Release();
+            m_engine = nullptr;
+        }
         throw std::runtime_error("the Desktop Manager could not create its managers");
     }
+}
+
+void CDesktopManagerDocument::createEngine(QWidget *frame)
+{
+    auto *engine = new CShellBrowserEngine;
+    engine->AddRef();
+    m_engineHost = std::make_unique<EngineHost>(*this);
+    engine->setHost(m_engineHost.get());
+    if (!engine->Create(frame)) {
+        // Without the engine the desktop still opens; nothing browses files.
+        qCWarning(lcDesktopCore) << "the shell-namespace engine could not be made";
+        engine->Release();
+        return;
+    }
+    m_engine = engine;
 }
 
 CDesktopManagerDocument::~CDesktopManagerDocument()
 {
     if (m_manager)
         m_manager->DestroyManagers();
+    if (m_engine) {
+        m_engine->StopWatching(true);
+        m_engine->Shutdown();
+        m_engine->Release();
+    }
+}
+
+void CDesktopManagerDocument::SerializeNameSpace(pf::Archive &archive)
+{
+    if (m_engine)
+        m_engine->SerializeBrowserOptions(archive);
+}
+
+void CDesktopManagerDocument::ResetNameSpace()
+{
+    if (m_engine)
+        m_engine->ResetBrowserOptions();
 }
 
 std::function<std::unique_ptr<IDesktopDocument>(CDesktopApp *app, CZR_MainFrame *frame)>
@@ -81,6 +154,9 @@ void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *)
     // The removable media are followed once the desktop shows.
     if (CZRO_AliasManager *aliases = m_manager->aliasManager())
         aliases->Start();
+    // The folders the desktop has met follow the disk from now on.
+    if (m_engine)
+        m_engine->StartWatching();
 }
 
 void CDesktopManagerDocument::OnDesktopSaved()

@@ -13,6 +13,7 @@
 #include <memory>
 
 class CDesktopApp;
+class CShellBrowserEngine;
 class CZRO_DesktopManager;
 class CZR_MainFrame;
 class QWidget;
@@ -28,6 +29,7 @@ public:
     ~CDesktopManagerDocument() override;
 
     CZRO_DesktopManager *manager() const { return m_manager.get(); }
+    CShellBrowserEngine *engine() const { return m_engine; }
 
     int StreamData(pf::u32 bit, pf::IStorage *root, bool loading, bool verify) override;
     void ResetData(pf::u32 bit) override;
@@ -35,8 +37,8 @@ public:
     void ResetDesktopSettings(bool keepLayout) override;
     bool ResetToEmptyDesktop() override;
     void SerializeDesktop(pf::Archive &archive) override;
-    void SerializeNameSpace(pf::Archive &) override { }
-    void ResetNameSpace() override { }
+    void SerializeNameSpace(pf::Archive &archive) override;
+    void ResetNameSpace() override;
     bool IsDesktopModified() const override;
     // Every part was written: nothing counts as changed any more.
     void OnDesktopSaved() override;
@@ -54,5 +56,12 @@ public:
     programFactory();
 
 private:
+    class EngineHost;
+    void createEngine(QWidget *frame);
+
+    // The shell-namespace engine, made before the Desktop Manager, which
+    // gets it; one reference held here.
+    CShellBrowserEngine *m_engine = nullptr;
+    std::unique_ptr<EngineHost> m_engineHost;
     std::unique_ptr<CZRO_DesktopManager> m_manager;
 };

@@ -12,6 +12,7 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/controls/MessageDialogBase.h"
@@ -21,6 +22,8 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/registry/Registry.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/MemFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
@@ -289,4 +292,40 @@ TEST_F(ManagerHooks, NoToSavingBeforeAnotherDesktopOpens_WritesOnlyTheSettingsSt
         }
     }
     app.CloseDesktop(true);
+}
+
+// The document makes the shell-namespace engine before the Desktop Manager
+// and hands it over; "ZR NameSpace" is the engine's options record, and a
+// load that does not read it gives the engine its defaults.
+TEST_F(ManagerHooks, NameSpaceStream_IsTheEnginesOptionsRecord)
+{
+    CDesktopManagerDocument doc(nullptr, nullptr);
+    ASSERT_NE(doc.engine(), nullptr);
+    EXPECT_EQ(doc.manager()->namespaceEngine(), doc.engine());
+
+    // Present, 250 ms, no archive class, file option 2, ".zip" and ".tar".
+    const QByteArray record = QByteArray::fromHex("01"
+                                                  "fa000000"
+                                                  "00000000"
+                                                  "02000000")
+        + QByteArray(".zip\0.tar\0\0", 11) + QByteArray(249, '\0');
+    {
+        pf::MemFile f;
+        f.Attach(record);
+        pf::Archive ar(&f, pf::Archive::load);
+        doc.SerializeNameSpace(ar);
+    }
+    EXPECT_EQ(doc.engine()->pollPeriod(), 250);
+    EXPECT_EQ(doc.engine()->fileOption(), 2);
+
+    pf::MemFile out;
+    {
+        pf::Archive ar(&out, pf::Archive::store);
+        doc.SerializeNameSpace(ar);
+        ar.Close();
+    }
+    EXPECT_EQ(out.Detach().toHex(), record.toHex());
+
+    doc.ResetNameSpace();
+    EXPECT_EQ(doc.engine()->pollPeriod(), 100);
 }
