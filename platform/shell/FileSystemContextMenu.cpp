@@ -31,6 +31,9 @@ const VerbRow kVerbs[] = {
     { "rename", "Rena&me", "Renames the selected item." },
     { "properties", "P&roperties", "Shows the properties of the selected items." },
     { "NewFolder", "New &Folder", "Makes a new folder." },
+    { "cut", "Cu&t", "Moves the selected items to the clipboard." },
+    { "copy", "&Copy", "Copies the selected items to the clipboard." },
+    { "paste", "&Paste", "Inserts the items on the clipboard into this folder." },
 };
 
 bool isFolderPath(const QByteArray &path)
@@ -182,6 +185,16 @@ HResult FileSystemContextMenu::InvokeCommand(const CmInvokeCommandInfo &info)
     }
     case NewFolder:
         return makeNewFolder();
+    case Cut:
+    case Copy:
+        if (m_names.isEmpty() || !hooks.putOnClipboard)
+            return E_FAIL;
+        return hooks.putOnClipboard(QFile::decodeName(m_folder), m_names, verb == Cut) ? S_OK : E_FAIL;
+    case Paste:
+        if (!hooks.paste)
+            return E_FAIL;
+        return hooks.paste(info.owner,
+            QFile::decodeName(m_names.size() == 1 && allFolders() ? itemPath(m_names.first()) : m_folder));
     }
     return E_INVALIDARG;
 }

@@ -3,15 +3,24 @@
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/ClipboardVerbs.h"
 #include "platform/dnd/DragDrop.h"
 #include "platform/dnd/ForeignData.h"
 
+#include "platform/shell/IContextMenu.h"
+#include "platform/shell/IShellFolder.h"
+#include "platform/shell/Shell.h"
+#include "platform/shell/ShellIids.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <QWidget>
 
 using namespace pf;
@@ -199,6 +208,65 @@ TEST(Clipboard, OurObjectRoundTripsAndIsRecognised)
     EXPECT_TRUE(clip.hasFormat(cf::HDROP));
     EXPECT_EQ(clip.data(registerFormat(QStringLiteral("Preferred DropEffect"))), QByteArray("\x05\0\0\0", 4));
     OleSetClipboard(nullptr);
+}
+
+ComPtr<shell::IContextMenu> menuOf(const QString &folderPath, const QString &name)
+{
+    const shell::IdList folderList = shell::listFromPath(QFile::encodeName(folderPath));
+    ComPtr<shell::IShellFolder> folder;
+    if (shell::desktopFolder()->BindToObject(
+            folderList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(folder.put()))
+        != S_OK)
+        return {};
+    ComPtr<shell::IContextMenu> menu;
+    if (name.isEmpty()) {
+        folder->CreateViewObject(nullptr, shell::IID_IContextMenu, reinterpret_cast<void **>(menu.put()));
+        return menu;
+    }
+    const shell::IdList item
+        = shell::listFromPath(QFile::encodeName(folderPath + QLatin1Char('/') + name)).last();
+    const u8 *l = item.data();
+    folder->GetUIObjectOf(nullptr, 1, &l, shell::IID_IContextMenu, reinterpret_cast<void **>(menu.put()));
+    return menu;
+}
+
+HResult invoke(const ComPtr<shell::IContextMenu> &menu, const char *verb)
+{
+    shell::CmInvokeCommandInfo info;
+    info.verb = verb;
+    return menu ? menu->InvokeCommand(info) : E_FAIL;
+}
+
+TEST(ClipboardVerbs, CopyAndCutThenPasteIntoAnotherFolder)
+{
+    vrtest::TempDir dir;
+    const QString a = dir.path() + QStringLiteral("/a");
+    const QString b = dir.path() + QStringLiteral("/b");
+    ASSERT_TRUE(QDir().mkpath(a));
+    ASSERT_TRUE(QDir().mkpath(b));
+    {
+        QFile f(a + QStringLiteral("/note.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("hello");
+    }
+    EXPECT_EQ(
+        invoke(menuOf(a, QStringLiteral("note.txt")), "copy"), E_FAIL); // no hooks: it fails, not pretends
+    installClipboardVerbs();
+    ASSERT_EQ(invoke(menuOf(a, QStringLiteral("note.txt")), "copy"), S_OK);
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-special/gnome-copied-files")),
+        "copy\n" + QUrl::fromLocalFile(a + QStringLiteral("/note.txt")).toEncoded());
+    ASSERT_EQ(invoke(menuOf(b, QString()), "paste"), S_OK);
+    EXPECT_TRUE(QFileInfo::exists(b + QStringLiteral("/note.txt")));
+    EXPECT_TRUE(QFileInfo::exists(a + QStringLiteral("/note.txt")));
+
+    QFile::remove(b + QStringLiteral("/note.txt"));
+    ASSERT_EQ(invoke(menuOf(a, QStringLiteral("note.txt")), "cut"), S_OK);
+    ASSERT_EQ(invoke(menuOf(b, QString()), "paste"), S_OK);
+    EXPECT_TRUE(QFileInfo::exists(b + QStringLiteral("/note.txt")));
+    EXPECT_FALSE(QFileInfo::exists(a + QStringLiteral("/note.txt")));
+    // The cut is used up.
+    EXPECT_EQ(invoke(menuOf(a, QString()), "paste"), S_FALSE);
+    shell::setVerbHooks({});
 }
 
 } // namespace

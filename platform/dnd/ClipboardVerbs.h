@@ -1,0 +1,22 @@
+#pragma once
+// The namespace's "cut", "copy" and "paste" on the clipboard: cut and copy
+// put the items' data object there with "Preferred DropEffect" (2 move, 5
+// copy; the file manager's form follows), paste copies or moves the files the
+// clipboard holds, ours or another program's, into a folder.
+
+#include "platform/core/HResult.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace pf::dnd {
+
+// Installs both hooks into the namespace's verb hooks (the others stay).
+void installClipboardVerbs();
+bool putFilesOnClipboard(const QString &folder, const QList<QByteArray> &names, bool cut);
+HResult pasteFiles(QWidget *owner, const QString &folder);
+
+} // namespace pf::dnd
