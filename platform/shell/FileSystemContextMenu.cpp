@@ -105,14 +105,20 @@ HResult FileSystemContextMenu::QueryContextMenu(
     if (flags & cmf::DEFAULTONLY && m_names.isEmpty())
         return compareResult(0);
     QList<u32> verbs;
+    const VerbHooks &hooks = verbHooks();
     if (m_names.isEmpty()) {
-        verbs = { NewFolder, VerbCount, Properties };
+        // Paste only where a clipboard can be had.
+        if (hooks.paste)
+            verbs.append(Paste);
+        verbs.append({ NewFolder, VerbCount, Properties });
     } else {
         const bool folders = allFolders();
         verbs = { Open };
         if (folders)
             verbs.append(Explore);
         if (!(flags & cmf::DEFAULTONLY)) {
+            if (hooks.putOnClipboard)
+                verbs.append({ VerbCount, Cut, Copy });
             verbs.append({ VerbCount, Delete });
             if ((flags & cmf::CANRENAME) && m_names.size() == 1)
                 verbs.append(Rename);

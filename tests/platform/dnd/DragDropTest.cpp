@@ -11,6 +11,7 @@
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellIids.h"
+#include "platform/ui/Menu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -252,6 +253,18 @@ TEST(ClipboardVerbs, CopyAndCutThenPasteIntoAnotherFolder)
     EXPECT_EQ(
         invoke(menuOf(a, QStringLiteral("note.txt")), "copy"), E_FAIL); // no hooks: it fails, not pretends
     installClipboardVerbs();
+    // With the verbs installed the menus offer them.
+    pf::ui::Menu items;
+    menuOf(a, QStringLiteral("note.txt"))->QueryContextMenu(&items, 0, 1, 0x7FFF, 0);
+    QStringList texts;
+    for (int i = 0; i < items.count(); ++i)
+        texts.append(items.itemAt(i)->text);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Cu&t")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("&Copy")));
+    pf::ui::Menu background;
+    menuOf(b, QString())->QueryContextMenu(&background, 0, 1, 0x7FFF, 0);
+    ASSERT_NE(background.itemAt(0), nullptr);
+    EXPECT_EQ(background.itemAt(0)->text, QStringLiteral("&Paste"));
     ASSERT_EQ(invoke(menuOf(a, QStringLiteral("note.txt")), "copy"), S_OK);
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-special/gnome-copied-files")),
         "copy\n" + QUrl::fromLocalFile(a + QStringLiteral("/note.txt")).toEncoded());
