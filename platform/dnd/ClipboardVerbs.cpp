@@ -9,10 +9,12 @@
 #include "platform/fs/Folders.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
+#include "platform/shell/UiObjectHooks.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace pf::dnd {
 
@@ -28,31 +30,14 @@ bool putFilesOnClipboard(const QString &folder, const QList<QByteArray> &names, 
     return OleSetClipboard(o.get()) == S_OK;
 }
 
-HResult pasteFiles(QWidget *, const QString &folder)
+HResult transferFiles(const QStringList &files, const QString &folder, bool move)
 {
-    if (!QFileInfo(folder).isDir())
-        return E_INVALIDARG;
-    ComPtr<IDataObject> data;
-    if (OleGetClipboard(data.put()) != S_OK)
-        return E_FAIL;
-    QByteArray block;
-    if (!GetDataObjectData(data.get(), cf::HDROP, &block))
-        return S_FALSE; // nothing to paste
-    const QStringList files = filesFromUriList(block);
-    if (files.isEmpty())
-        return S_FALSE;
-    u32 effect = DROPEFFECT_COPY;
-    QByteArray e;
-    if (GetDataObjectData(data.get(), registerFormat(QStringLiteral("Preferred DropEffect")), &e)
-        && e.size() >= 4)
-        effect = u32(u8(e[0])) | u32(u8(e[1])) << 8 | u32(u8(e[2])) << 16 | u32(u8(e[3])) << 24;
-    const bool move = (effect & DROPEFFECT_MOVE) && !(effect & DROPEFFECT_COPY);
     fs::CopyOptions options;
     for (const QString &source : files) {
         const QFileInfo fi(source);
         const QString target = QDir(folder).filePath(fi.fileName());
         if (fi.absoluteFilePath() == QFileInfo(target).absoluteFilePath())
-            continue; // pasted where it is
+            continue; // dropped or pasted where it is
         // A move on one file system is a rename; else a copy, then the original goes.
         if (move && !QFileInfo::exists(target) && QFile::rename(source, target))
             continue;
@@ -63,10 +48,99 @@ HResult pasteFiles(QWidget *, const QString &folder)
             fi.isDir() && !fi.isSymLink() ? QDir(source).removeRecursively() : QFile::remove(source);
     }
     shell::notifyChange(shell::shcne::UPDATEDIR, shell::listFromPath(QFile::encodeName(folder)).data());
-    // A cut is used up by its paste.
-    if (move && OleIsCurrentClipboard(data.get()))
-        OleSetClipboard(nullptr);
     return S_OK;
+}
+
+namespace {
+
+QStringList droppedFiles(IDataObject *data)
+{
+    QByteArray block;
+    return GetDataObjectData(data, cf::HDROP, &block) ? filesFromUriList(block) : QStringList();
+}
+
+// The drop target of a file-system folder: files dropped on it are copied,
+// or moved with Shift (the keys' rule).
+class FolderDropTarget final : public IDropTarget, public RefCounted
+{
+public:
+    explicit FolderDropTarget(QString folder)
+        : RefCounted(0)
+        , m_folder(std::move(folder))
+    {
+    }
+    HResult QueryInterface(const Guid &iid, void **out) override
+    {
+        return queryInterfaceTable(this, iid, out, { interfaceEntry<IDropTarget>(IID_IDropTarget, this) });
+    }
+    u32 AddRef() override { return addRef(); }
+    u32 Release() override { return release(); }
+    HResult DragEnter(IDataObject *data, u32 keys, QPoint, u32 *effect) override
+    {
+        m_accept = QFileInfo(m_folder).isDir() && QFileInfo(m_folder).isWritable()
+            && !droppedFiles(data).isEmpty();
+        *effect = answer(keys, *effect);
+        return S_OK;
+    }
+    HResult DragOver(u32 keys, QPoint, u32 *effect) override
+    {
+        *effect = answer(keys, *effect);
+        return S_OK;
+    }
+    HResult DragLeave() override
+    {
+        m_accept = false;
+        return S_OK;
+    }
+    HResult Drop(IDataObject *data, u32 keys, QPoint, u32 *effect) override
+    {
+        const QStringList files = droppedFiles(data);
+        *effect = files.isEmpty() ? DROPEFFECT_NONE : answer(keys, *effect);
+        m_accept = false;
+        if (!*effect)
+            return S_OK;
+        return transferFiles(files, m_folder, *effect == DROPEFFECT_MOVE);
+    }
+
+private:
+    u32 answer(u32 keys, u32 allowed) const
+    {
+        if (!m_accept)
+            return DROPEFFECT_NONE;
+        const u32 wanted = DropEffectFromKeys(keys);
+        if (allowed & wanted)
+            return wanted;
+        return allowed & DROPEFFECT_COPY ? DROPEFFECT_COPY
+            : allowed & DROPEFFECT_MOVE  ? DROPEFFECT_MOVE
+                                         : DROPEFFECT_NONE;
+    }
+    QString m_folder;
+    bool m_accept = false;
+};
+
+} // namespace
+
+HResult pasteFiles(QWidget *, const QString &folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return E_INVALIDARG;
+    ComPtr<IDataObject> data;
+    if (OleGetClipboard(data.put()) != S_OK)
+        return E_FAIL;
+    const QStringList files = droppedFiles(data.get());
+    if (files.isEmpty())
+        return S_FALSE; // nothing to paste
+    u32 effect = DROPEFFECT_COPY;
+    QByteArray e;
+    if (GetDataObjectData(data.get(), registerFormat(QStringLiteral("Preferred DropEffect")), &e)
+        && e.size() >= 4)
+        effect = u32(u8(e[0])) | u32(u8(e[1])) << 8 | u32(u8(e[2])) << 16 | u32(u8(e[3])) << 24;
+    const bool move = (effect & DROPEFFECT_MOVE) && !(effect & DROPEFFECT_COPY);
+    const HResult r = transferFiles(files, folder, move);
+    // A cut is used up by its paste.
+    if (succeeded(r) && move && OleIsCurrentClipboard(data.get()))
+        OleSetClipboard(nullptr);
+    return r;
 }
 
 void installClipboardVerbs()
@@ -75,6 +149,22 @@ void installClipboardVerbs()
     hooks.putOnClipboard = putFilesOnClipboard;
     hooks.paste = pasteFiles;
     shell::setVerbHooks(hooks);
+    // Folders also take drops of files.
+    shell::FsUiObjectMaker previous = shell::fsUiObjectMaker();
+    shell::setFsUiObjectMaker([previous](const Guid &iid, const QByteArray &folder,
+                                  const QList<QByteArray> &names, void **out) -> HResult {
+        if (iid == IID_IDropTarget && names.size() == 1) {
+            QByteArray base = folder;
+            if (!base.endsWith('/'))
+                base += '/';
+            auto *t = new FolderDropTarget(QFile::decodeName(base + names.first()));
+            const HResult r = t->QueryInterface(iid, out);
+            if (failed(r))
+                delete t;
+            return r;
+        }
+        return previous ? previous(iid, folder, names, out) : E_NOINTERFACE;
+    });
 }
 
 } // namespace pf::dnd

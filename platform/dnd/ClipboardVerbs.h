@@ -9,13 +9,18 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
 namespace pf::dnd {
 
-// Installs both hooks into the namespace's verb hooks (the others stay).
+// Installs both hooks into the namespace's verb hooks (the others stay), and
+// the drop target of file-system folders (GetUIObjectOf with IID_IDropTarget
+// on a folder item; call installShellDataObjects first).
 void installClipboardVerbs();
+// Copies, or moves, files into a folder; the bus hears of the folder.
+HResult transferFiles(const QStringList &files, const QString &folder, bool move);
 bool putFilesOnClipboard(const QString &folder, const QList<QByteArray> &names, bool cut);
 HResult pasteFiles(QWidget *owner, const QString &folder);
 

@@ -387,7 +387,6 @@ HResult FileSystemFolder::GetUIObjectOf(
         if (r != E_NOINTERFACE)
             return r;
     }
-    // Deferred: the drop target of file-system folders (copying and moving dropped files with progress).
     return E_NOINTERFACE;
 }
 

@@ -6,6 +6,8 @@
 #include "platform/dnd/ClipboardVerbs.h"
 #include "platform/dnd/DragDrop.h"
 #include "platform/dnd/ForeignData.h"
+#include "platform/dnd/ShellDataObjects.h"
+#include "platform/shell/UiObjectHooks.h"
 
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IShellFolder.h"
@@ -279,6 +281,56 @@ TEST(ClipboardVerbs, CopyAndCutThenPasteIntoAnotherFolder)
     EXPECT_FALSE(QFileInfo::exists(a + QStringLiteral("/note.txt")));
     // The cut is used up.
     EXPECT_EQ(invoke(menuOf(a, QString()), "paste"), S_FALSE);
+    shell::setVerbHooks({});
+}
+
+TEST(ClipboardVerbs, FolderItemsTakeDroppedFiles)
+{
+    vrtest::TempDir dir;
+    const QString src = dir.path() + QStringLiteral("/src");
+    const QString dst = dir.path() + QStringLiteral("/dst");
+    ASSERT_TRUE(QDir().mkpath(src));
+    ASSERT_TRUE(QDir().mkpath(dst));
+    for (const char *n : { "one.txt", "two.txt" }) {
+        QFile f(src + QLatin1Char('/') + QLatin1String(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    installShellDataObjects();
+    installClipboardVerbs();
+    const shell::IdList parentList = shell::listFromPath(QFile::encodeName(dir.path()));
+    ComPtr<shell::IShellFolder> parent;
+    ASSERT_EQ(shell::desktopFolder()->BindToObject(
+                  parentList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(parent.put())),
+        S_OK);
+    const shell::IdList item = shell::listFromPath(QFile::encodeName(dst)).last();
+    const u8 *l = item.data();
+    ComPtr<IDropTarget> target;
+    ASSERT_EQ(parent->GetUIObjectOf(nullptr, 1, &l, IID_IDropTarget, reinterpret_cast<void **>(target.put())),
+        S_OK);
+
+    auto *data = new DataObject;
+    ComPtr<IDataObject> hold(data);
+    data->setBlock(cf::HDROP, uriListFromFiles({ src + QStringLiteral("/one.txt") }));
+    u32 effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(target->DragEnter(data, MK_LBUTTON | MK_SHIFT, {}, &effect), S_OK);
+    EXPECT_EQ(effect, DROPEFFECT_MOVE);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(target->DragOver(MK_LBUTTON, {}, &effect), S_OK);
+    EXPECT_EQ(effect, DROPEFFECT_COPY);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(target->Drop(data, 0, {}, &effect), S_OK);
+    EXPECT_EQ(effect, DROPEFFECT_COPY);
+    EXPECT_TRUE(QFileInfo::exists(dst + QStringLiteral("/one.txt")));
+    EXPECT_TRUE(QFileInfo::exists(src + QStringLiteral("/one.txt")));
+
+    // Text alone is refused.
+    auto *text = new DataObject;
+    ComPtr<IDataObject> holdText(text);
+    text->setBlock(cf::TEXT, "hello");
+    effect = DROPEFFECT_COPY;
+    EXPECT_EQ(target->DragEnter(text, MK_LBUTTON, {}, &effect), S_OK);
+    EXPECT_EQ(effect, DROPEFFECT_NONE);
+    shell::setFsUiObjectMaker({});
     shell::setVerbHooks({});
 }
 
