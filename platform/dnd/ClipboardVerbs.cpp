@@ -30,9 +30,23 @@ bool putFilesOnClipboard(const QString &folder, const QList<QByteArray> &names, 
     return OleSetClipboard(o.get()) == S_OK;
 }
 
+std::function<fs::ReplaceAnswer(const QString &)> &replacePrompt()
+{
+    static std::function<fs::ReplaceAnswer(const QString &)> prompt;
+    return prompt;
+}
+
 HResult transferFiles(const QStringList &files, const QString &folder, bool move)
 {
     fs::CopyOptions options;
+    // Without a prompt an existing file is kept, never replaced unasked.
+    int kept = 0;
+    options.askReplace = [&kept](const QString &existing) {
+        const fs::ReplaceAnswer a = replacePrompt() ? replacePrompt()(existing) : fs::ReplaceAnswer::No;
+        if (a == fs::ReplaceAnswer::No || a == fs::ReplaceAnswer::NoToAll)
+            ++kept;
+        return a;
+    };
     for (const QString &source : files) {
         const QFileInfo fi(source);
         const QString target = QDir(folder).filePath(fi.fileName());
@@ -41,10 +55,12 @@ HResult transferFiles(const QStringList &files, const QString &folder, bool move
         // A move on one file system is a rename; else a copy, then the original goes.
         if (move && !QFileInfo::exists(target) && QFile::rename(source, target))
             continue;
+        const int keptBefore = kept;
         const u32 r = fs::copyInto(source, folder, options);
         if (r != 0)
             return hresultFromWin32(r);
-        if (move)
+        // The original goes only when all of it reached the folder.
+        if (move && kept == keptBefore)
             fi.isDir() && !fi.isSymLink() ? QDir(source).removeRecursively() : QFile::remove(source);
     }
     shell::notifyChange(shell::shcne::UPDATEDIR, shell::listFromPath(QFile::encodeName(folder)).data());

@@ -5,11 +5,14 @@
 // clipboard holds, ours or another program's, into a folder.
 
 #include "platform/core/HResult.h"
+#include "platform/fs/Folders.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -19,6 +22,9 @@ namespace pf::dnd {
 // the drop target of file-system folders (GetUIObjectOf with IID_IDropTarget
 // on a folder item; call installShellDataObjects first).
 void installClipboardVerbs();
+// Asked for each file that exists at the destination (the program sets its
+// replace prompt); without one, existing files are kept.
+std::function<fs::ReplaceAnswer(const QString &existing)> &replacePrompt();
 // Copies, or moves, files into a folder; the bus hears of the folder.
 HResult transferFiles(const QStringList &files, const QString &folder, bool move);
 bool putFilesOnClipboard(const QString &folder, const QList<QByteArray> &names, bool cut);

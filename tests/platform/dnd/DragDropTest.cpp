@@ -1,4 +1,5 @@
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestFiles.h"
 
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/Clipboard.h"
@@ -281,6 +282,24 @@ TEST(ClipboardVerbs, CopyAndCutThenPasteIntoAnotherFolder)
     EXPECT_FALSE(QFileInfo::exists(a + QStringLiteral("/note.txt")));
     // The cut is used up.
     EXPECT_EQ(invoke(menuOf(a, QString()), "paste"), S_FALSE);
+
+    // A file of the same name is kept unless the prompt says replace.
+    {
+        QFile f(a + QStringLiteral("/note.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("other");
+    }
+    ASSERT_EQ(invoke(menuOf(a, QStringLiteral("note.txt")), "copy"), S_OK);
+    ASSERT_EQ(invoke(menuOf(b, QString()), "paste"), S_OK);
+    EXPECT_EQ(vrtest::fileBytes(b + QStringLiteral("/note.txt")), "hello");
+    replacePrompt() = [](const QString &) { return fs::ReplaceAnswer::Yes; };
+    ASSERT_EQ(invoke(menuOf(b, QString()), "paste"), S_OK);
+    EXPECT_EQ(vrtest::fileBytes(b + QStringLiteral("/note.txt")), "other");
+    replacePrompt() = {};
+    // A cut whose file is kept at the target keeps its original too.
+    ASSERT_EQ(invoke(menuOf(a, QStringLiteral("note.txt")), "cut"), S_OK);
+    ASSERT_EQ(invoke(menuOf(b, QString()), "paste"), S_OK);
+    EXPECT_TRUE(QFileInfo::exists(a + QStringLiteral("/note.txt")));
     shell::setVerbHooks({});
 }
 
