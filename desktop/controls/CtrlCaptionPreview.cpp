@@ -128,13 +128,13 @@ void CCtrlCaptionPreview::paintEvent(QPaintEvent *)
 }
 
 CCtrlDragButton::CCtrlDragButton(QWidget *parent)
-    : QPushButton(parent)
+    : pf::ui::BitmapButton(parent)
 {
 }
 
 void CCtrlDragButton::mousePressEvent(QMouseEvent *event)
 {
-    QPushButton::mousePressEvent(event);
+    pf::ui::BitmapButton::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) {
         m_press = event->position().toPoint();
         m_tracking = true;
@@ -145,7 +145,7 @@ void CCtrlDragButton::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         m_tracking = false;
-    QPushButton::mouseReleaseEvent(event);
+    pf::ui::BitmapButton::mouseReleaseEvent(event);
 }
 
 void CCtrlDragButton::mouseMoveEvent(QMouseEvent *event)
@@ -158,5 +158,5 @@ void CCtrlDragButton::mouseMoveEvent(QMouseEvent *event)
                 m_tracking = false; // the owner has taken the drag over
         }
     }
-    QPushButton::mouseMoveEvent(event);
+    pf::ui::BitmapButton::mouseMoveEvent(event);
 }

@@ -5,6 +5,7 @@
 // background is the splitter captions' gradient. And CCtrlDragButton, a
 // button that tells its owner (-1300) when the user starts to drag it.
 
+#include "platform/ui/KitButtons.h"
 #include "platform/ui/LogFont.h"
 
 #include <QPixmap>
@@ -70,7 +71,7 @@ private:
     int m_fixedHeight = -1;
 };
 
-class CCtrlDragButton : public QPushButton
+class CCtrlDragButton : public pf::ui::BitmapButton
 {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include "platform/registry/Profile.h"
 #include "platform/shell/Execute.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/KitButtons.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QCloseEvent>
@@ -96,12 +97,10 @@ CDlgAbout::CDlgAbout(QWidget *parent, bool portableOrNetwork)
     banner->SetContent(window, 668, true, 0, lines.value(0), 0x800000, &first, lines.value(1), 0, &other,
         lines.value(2), 0, &other);
     layout->addWidget(banner);
-    auto *link = new QLabel(this);
+    auto *link = new pf::ui::Hyperlink(this);
     pf::ui::setControlId(link, IDC_LINK);
-    link->setTextFormat(Qt::RichText);
-    link->setText(QStringLiteral("<a href=\"link\">%1</a>").arg(WebAddress().toHtmlEscaped()));
-    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(link, &QLabel::linkActivated, this, [this] { done(IDLINK); });
+    link->setLinkText(WebAddress());
+    connect(link, &pf::ui::Hyperlink::activated, this, [this] { done(IDLINK); });
     layout->addWidget(link);
     auto *row = new QHBoxLayout;
     auto *check = new QPushButton(QStringLiteral("&System Check"), this);

@@ -31,6 +31,9 @@ const VerbRow kVerbs[] = {
     { "rename", "Rena&me", "Renames the selected item." },
     { "properties", "P&roperties", "Shows the properties of the selected items." },
     { "NewFolder", "New &Folder", "Makes a new folder." },
+    { "cut", "Cu&t", "Moves the selected items to the clipboard." },
+    { "copy", "&Copy", "Copies the selected items to the clipboard." },
+    { "paste", "&Paste", "Inserts the items on the clipboard into this folder." },
 };
 
 bool isFolderPath(const QByteArray &path)
@@ -102,14 +105,20 @@ HResult FileSystemContextMenu::QueryContextMenu(
     if (flags & cmf::DEFAULTONLY && m_names.isEmpty())
         return compareResult(0);
     QList<u32> verbs;
+    const VerbHooks &hooks = verbHooks();
     if (m_names.isEmpty()) {
-        verbs = { NewFolder, VerbCount, Properties };
+        // Paste only where a clipboard can be had.
+        if (hooks.paste)
+            verbs.append(Paste);
+        verbs.append({ NewFolder, VerbCount, Properties });
     } else {
         const bool folders = allFolders();
         verbs = { Open };
         if (folders)
             verbs.append(Explore);
         if (!(flags & cmf::DEFAULTONLY)) {
+            if (hooks.putOnClipboard)
+                verbs.append({ VerbCount, Cut, Copy });
             verbs.append({ VerbCount, Delete });
             if ((flags & cmf::CANRENAME) && m_names.size() == 1)
                 verbs.append(Rename);
@@ -182,6 +191,16 @@ HResult FileSystemContextMenu::InvokeCommand(const CmInvokeCommandInfo &info)
     }
     case NewFolder:
         return makeNewFolder();
+    case Cut:
+    case Copy:
+        if (m_names.isEmpty() || !hooks.putOnClipboard)
+            return E_FAIL;
+        return hooks.putOnClipboard(QFile::decodeName(m_folder), m_names, verb == Cut) ? S_OK : E_FAIL;
+    case Paste:
+        if (!hooks.paste)
+            return E_FAIL;
+        return hooks.paste(info.owner,
+            QFile::decodeName(m_names.size() == 1 && allFolders() ? itemPath(m_names.first()) : m_folder));
     }
     return E_INVALIDARG;
 }

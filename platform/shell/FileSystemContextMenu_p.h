@@ -16,7 +16,7 @@ namespace pf::shell {
 class FileSystemContextMenu final : public IContextMenu2, public RefCounted
 {
 public:
-    enum Verb : u32 { Open = 0, Explore, Delete, Rename, Properties, NewFolder, VerbCount };
+    enum Verb : u32 { Open = 0, Explore, Delete, Rename, Properties, NewFolder, Cut, Copy, Paste, VerbCount };
 
     // Items of one folder by name; none: the folder's background.
     FileSystemContextMenu(QByteArray folderPath, IdList folderList, QList<QByteArray> names);

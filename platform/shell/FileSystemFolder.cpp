@@ -6,6 +6,7 @@
 #include "platform/shell/IconLocation_p.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellLogging.h"
+#include "platform/shell/UiObjectHooks.h"
 
 #include <QFile>
 
@@ -378,7 +379,14 @@ HResult FileSystemFolder::GetUIObjectOf(
             new IconLocation(QFile::decodeName(joinPath(m_path, d.name)), isFolderKind(d.kind)));
         return icon->QueryInterface(iid, out);
     }
-    // Deferred: data objects and drop targets (platform drag and drop).
+    if (const FsUiObjectMaker &make = fsUiObjectMaker()) {
+        QList<QByteArray> names;
+        for (const FsItemData &d : items)
+            names.append(QByteArray(d.name.data(), d.name.size()));
+        const HResult r = make(iid, m_path, names, out);
+        if (r != E_NOINTERFACE)
+            return r;
+    }
     return E_NOINTERFACE;
 }
 

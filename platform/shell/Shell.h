@@ -17,6 +17,7 @@
 #include "platform/shell/IdList.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -69,6 +70,10 @@ struct VerbHooks
     std::function<void(QWidget *owner, const QStringList &paths)> properties;
     // The in-place rename of a view or a prompt; the new name or empty.
     std::function<QString(QWidget *owner, const QString &path)> rename;
+    // "cut" and "copy": the items on the clipboard (cut marks a move).
+    std::function<bool(const QString &folder, const QList<QByteArray> &names, bool cut)> putOnClipboard;
+    // "paste": the clipboard's files into the folder.
+    std::function<HResult(QWidget *owner, const QString &folder)> paste;
 };
 void setVerbHooks(VerbHooks hooks);
 const VerbHooks &verbHooks();

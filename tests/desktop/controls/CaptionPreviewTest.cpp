@@ -1,6 +1,7 @@
 #include "tests/support/GTestQt.h"
 
 #include "desktop/controls/CtrlCaptionPreview.h"
+#include "desktop/controls/CtrlTabPreview.h"
 #include "platform/ui/ControlId.h"
 
 #include <QImage>
@@ -91,6 +92,34 @@ TEST(DragButton, TellsItsOwnerOnceItMovesEnough)
     move(at + QPoint(0, 4));
     EXPECT_EQ(seen, (QList<int> { 3300, -1300 }));
     QTest::mouseRelease(b, Qt::LeftButton, {}, at);
+}
+
+TEST(TabPreview, BothTabsShowWhatThePageEdits)
+{
+    CCtrlTabPreview preview;
+    preview.resize(200, 30);
+    CCtrlSftTab *strip = pf::ui::findControl<CCtrlSftTab>(&preview, 1);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->GetTabText(0), QStringLiteral("XXX"));
+    preview.m_colors[0] = 0x0000FF;
+    preview.m_colors[4] = 0x00FF00;
+    int drawn = 0;
+    preview.m_iconId = CGuid(1);
+    preview.Update([](const CGuid &, int) { return QSize(16, 16); },
+        [&](QPainter *, const QRect &, const CGuid &, int value) {
+            EXPECT_EQ(value, 7);
+            ++drawn;
+        });
+    for (int tab = 0; tab < 2; ++tab) {
+        EXPECT_EQ(strip->GetTabText(tab), QStringLiteral("Sample"));
+        CtrlTabInfo info;
+        info.mask = CtrlTabInfo::ToolTip | 0x3E0;
+        ASSERT_TRUE(strip->GetTabInfo(tab, &info));
+        EXPECT_EQ(info.toolTip, QStringLiteral("Sample Tooltip"));
+        EXPECT_EQ(info.colors[0], 0x0000FF);
+        EXPECT_EQ(info.colors[4], 0x00FF00);
+        EXPECT_EQ(strip->tabImageId(tab), preview.m_iconId);
+    }
 }
 
 } // namespace

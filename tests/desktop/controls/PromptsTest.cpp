@@ -1,11 +1,13 @@
 #include "tests/support/GTestQt.h"
 
 #include "desktop/controls/CtrlPasswordEdit.h"
+#include "desktop/controls/SmallEditHelpers.h"
 #include "desktop/controls/SmallPrompts.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,6 +167,59 @@ TEST(NotifyText, ShowsAtOnceOrAfterItsDelay)
     EXPECT_TRUE(later.isWaiting());
     EXPECT_TRUE(QTest::qWaitFor([&] { return later.m_bShown; }, 2000));
     EXPECT_TRUE(later.isVisible());
+}
+
+TEST(DeleteWarning, FocusOnNoAndBothButtonsKeepTheCheckBox)
+{
+    for (const int button : { 1, 1324 }) {
+        QWidget *focused = nullptr;
+        QString item;
+        pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+            focused = r.dialog->focusWidget();
+            item = findControl<QLabel>(r.dialog, CDlgDeleteWarning::IDC_ITEM)->text();
+            findControl<QCheckBox>(r.dialog, CDlgDeleteWarning::IDC_DONTSHOW)->setChecked(true);
+            findControl<QPushButton>(r.dialog, button)->click();
+            return r.dialog->result();
+        });
+        CDlgDeleteWarning dlg;
+        dlg.m_strItem = QStringLiteral("Drawer \"Work\"");
+        EXPECT_EQ(dlg.DoModal(), button == 1 ? 1 : 2);
+        EXPECT_TRUE(dlg.m_bDontShowAgain);
+        EXPECT_EQ(item, QStringLiteral("Drawer \"Work\""));
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(pf::ui::controlId(focused), 1324);
+    }
+}
+
+TEST(EditHelpers, NotifyEditAndEditDoneCombo)
+{
+    QWidget page;
+    auto *edit = new CCtrlNotifyEdit(&page);
+    auto *other = new QLineEdit(&page);
+    auto *combo = new CCtrlEditDoneCombo(&page);
+    page.show();
+    QWidget *told = nullptr;
+    edit->onKillFocus = [&](CCtrlNotifyEdit *, QWidget *to) { told = to; };
+    QList<int> done;
+    combo->SetEditDone(
+        [&](quintptr a, quintptr b, int code, int item, int z) {
+            EXPECT_EQ(a, quintptr(7));
+            EXPECT_EQ(b, quintptr(7));
+            EXPECT_EQ(item, -1);
+            EXPECT_EQ(z, 0);
+            done.append(code);
+        },
+        7);
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    edit->setFocus();
+    other->setFocus();
+    EXPECT_EQ(told, other);
+    combo->setFocus();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(done, QList<int> { 3 });
+    other->setFocus();
+    EXPECT_EQ(done, (QList<int> { 3, 3 }));
 }
 
 } // namespace

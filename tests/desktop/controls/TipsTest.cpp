@@ -205,7 +205,7 @@ TEST_P(About, Answers)
             r.dialog->close();
             break;
         case 2:
-            emit findControl<QLabel>(r.dialog, CDlgAbout::IDC_LINK)->linkActivated(QStringLiteral("link"));
+            QTest::mouseClick(findControl<QLabel>(r.dialog, CDlgAbout::IDC_LINK), Qt::LeftButton);
             break;
         default:
             r.dialog->reject();

@@ -1,17 +1,30 @@
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestFiles.h"
 
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/ClipboardVerbs.h"
 #include "platform/dnd/DragDrop.h"
 #include "platform/dnd/ForeignData.h"
+#include "platform/dnd/ShellDataObjects.h"
+#include "platform/shell/UiObjectHooks.h"
+
+#include "platform/shell/IContextMenu.h"
+#include "platform/shell/IShellFolder.h"
+#include "platform/shell/Shell.h"
+#include "platform/shell/ShellIids.h"
+#include "platform/ui/Menu.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <QWidget>
 
 using namespace pf;
@@ -199,6 +212,145 @@ TEST(Clipboard, OurObjectRoundTripsAndIsRecognised)
     EXPECT_TRUE(clip.hasFormat(cf::HDROP));
     EXPECT_EQ(clip.data(registerFormat(QStringLiteral("Preferred DropEffect"))), QByteArray("\x05\0\0\0", 4));
     OleSetClipboard(nullptr);
+}
+
+ComPtr<shell::IContextMenu> menuOf(const QString &folderPath, const QString &name)
+{
+    const shell::IdList folderList = shell::listFromPath(QFile::encodeName(folderPath));
+    ComPtr<shell::IShellFolder> folder;
+    if (shell::desktopFolder()->BindToObject(
+            folderList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(folder.put()))
+        != S_OK)
+        return {};
+    ComPtr<shell::IContextMenu> menu;
+    if (name.isEmpty()) {
+        folder->CreateViewObject(nullptr, shell::IID_IContextMenu, reinterpret_cast<void **>(menu.put()));
+        return menu;
+    }
+    const shell::IdList item
+        = shell::listFromPath(QFile::encodeName(folderPath + QLatin1Char('/') + name)).last();
+    const u8 *l = item.data();
+    folder->GetUIObjectOf(nullptr, 1, &l, shell::IID_IContextMenu, reinterpret_cast<void **>(menu.put()));
+    return menu;
+}
+
+HResult invoke(const ComPtr<shell::IContextMenu> &menu, const char *verb)
+{
+    shell::CmInvokeCommandInfo info;
+    info.verb = verb;
+    return menu ? menu->InvokeCommand(info) : E_FAIL;
+}
+
+TEST(ClipboardVerbs, CopyAndCutThenPasteIntoAnotherFolder)
+{
+    vrtest::TempDir dir;
+    const QString a = dir.path() + QStringLiteral("/a");
+    const QString b = dir.path() + QStringLiteral("/b");
+    ASSERT_TRUE(QDir().mkpath(a));
+    ASSERT_TRUE(QDir().mkpath(b));
+    {
+        QFile f(a + QStringLiteral("/note.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("hello");
+    }
+    EXPECT_EQ(
+        invoke(menuOf(a, QStringLiteral("note.txt")), "copy"), E_FAIL); // no hooks: it fails, not pretends
+    installClipboardVerbs();
+    // With the verbs installed the menus offer them.
+    pf::ui::Menu items;
+    menuOf(a, QStringLiteral("note.txt"))->QueryContextMenu(&items, 0, 1, 0x7FFF, 0);
+    QStringList texts;
+    for (int i = 0; i < items.count(); ++i)
+        texts.append(items.itemAt(i)->text);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Cu&t")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("&Copy")));
+    pf::ui::Menu background;
+    menuOf(b, QString())->QueryContextMenu(&background, 0, 1, 0x7FFF, 0);
+    ASSERT_NE(background.itemAt(0), nullptr);
+    EXPECT_EQ(background.itemAt(0)->text, QStringLiteral("&Paste"));
+    ASSERT_EQ(invoke(menuOf(a, QStringLiteral("note.txt")), "copy"), S_OK);
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-special/gnome-copied-files")),
+        "copy\n" + QUrl::fromLocalFile(a + QStringLiteral("/note.txt")).toEncoded());
+    ASSERT_EQ(invoke(menuOf(b, QString()), "paste"), S_OK);
+    EXPECT_TRUE(QFileInfo::exists(b + QStringLiteral("/note.txt")));
+    EXPECT_TRUE(QFileInfo::exists(a + QStringLiteral("/note.txt")));
+
+    QFile::remove(b + QStringLiteral("/note.txt"));
+    ASSERT_EQ(invoke(menuOf(a, QStringLiteral("note.txt")), "cut"), S_OK);
+    ASSERT_EQ(invoke(menuOf(b, QString()), "paste"), S_OK);
+    EXPECT_TRUE(QFileInfo::exists(b + QStringLiteral("/note.txt")));
+    EXPECT_FALSE(QFileInfo::exists(a + QStringLiteral("/note.txt")));
+    // The cut is used up.
+    EXPECT_EQ(invoke(menuOf(a, QString()), "paste"), S_FALSE);
+
+    // A file of the same name is kept unless the prompt says replace.
+    {
+        QFile f(a + QStringLiteral("/note.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("other");
+    }
+    ASSERT_EQ(invoke(menuOf(a, QStringLiteral("note.txt")), "copy"), S_OK);
+    ASSERT_EQ(invoke(menuOf(b, QString()), "paste"), S_OK);
+    EXPECT_EQ(vrtest::fileBytes(b + QStringLiteral("/note.txt")), "hello");
+    replacePrompt() = [](const QString &) { return fs::ReplaceAnswer::Yes; };
+    ASSERT_EQ(invoke(menuOf(b, QString()), "paste"), S_OK);
+    EXPECT_EQ(vrtest::fileBytes(b + QStringLiteral("/note.txt")), "other");
+    replacePrompt() = {};
+    // A cut whose file is kept at the target keeps its original too.
+    ASSERT_EQ(invoke(menuOf(a, QStringLiteral("note.txt")), "cut"), S_OK);
+    ASSERT_EQ(invoke(menuOf(b, QString()), "paste"), S_OK);
+    EXPECT_TRUE(QFileInfo::exists(a + QStringLiteral("/note.txt")));
+    shell::setVerbHooks({});
+}
+
+TEST(ClipboardVerbs, FolderItemsTakeDroppedFiles)
+{
+    vrtest::TempDir dir;
+    const QString src = dir.path() + QStringLiteral("/src");
+    const QString dst = dir.path() + QStringLiteral("/dst");
+    ASSERT_TRUE(QDir().mkpath(src));
+    ASSERT_TRUE(QDir().mkpath(dst));
+    for (const char *n : { "one.txt", "two.txt" }) {
+        QFile f(src + QLatin1Char('/') + QLatin1String(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    installShellDataObjects();
+    installClipboardVerbs();
+    const shell::IdList parentList = shell::listFromPath(QFile::encodeName(dir.path()));
+    ComPtr<shell::IShellFolder> parent;
+    ASSERT_EQ(shell::desktopFolder()->BindToObject(
+                  parentList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(parent.put())),
+        S_OK);
+    const shell::IdList item = shell::listFromPath(QFile::encodeName(dst)).last();
+    const u8 *l = item.data();
+    ComPtr<IDropTarget> target;
+    ASSERT_EQ(parent->GetUIObjectOf(nullptr, 1, &l, IID_IDropTarget, reinterpret_cast<void **>(target.put())),
+        S_OK);
+
+    auto *data = new DataObject;
+    ComPtr<IDataObject> hold(data);
+    data->setBlock(cf::HDROP, uriListFromFiles({ src + QStringLiteral("/one.txt") }));
+    u32 effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(target->DragEnter(data, MK_LBUTTON | MK_SHIFT, {}, &effect), S_OK);
+    EXPECT_EQ(effect, DROPEFFECT_MOVE);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(target->DragOver(MK_LBUTTON, {}, &effect), S_OK);
+    EXPECT_EQ(effect, DROPEFFECT_COPY);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(target->Drop(data, 0, {}, &effect), S_OK);
+    EXPECT_EQ(effect, DROPEFFECT_COPY);
+    EXPECT_TRUE(QFileInfo::exists(dst + QStringLiteral("/one.txt")));
+    EXPECT_TRUE(QFileInfo::exists(src + QStringLiteral("/one.txt")));
+
+    // Text alone is refused.
+    auto *text = new DataObject;
+    ComPtr<IDataObject> holdText(text);
+    text->setBlock(cf::TEXT, "hello");
+    effect = DROPEFFECT_COPY;
+    EXPECT_EQ(target->DragEnter(text, MK_LBUTTON, {}, &effect), S_OK);
+    EXPECT_EQ(effect, DROPEFFECT_NONE);
+    shell::setFsUiObjectMaker({});
+    shell::setVerbHooks({});
 }
 
 } // namespace

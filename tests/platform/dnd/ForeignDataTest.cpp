@@ -4,8 +4,12 @@
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/ForeignData.h"
+#include "platform/dnd/ShellDataObjects.h"
+#include "platform/shell/IShellFolder.h"
 #include "platform/shell/IdListArray.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/ShellIids.h"
+#include "platform/shell/UiObjectHooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,6 +196,37 @@ TEST(ForeignData, ExportOffersWhatFileManagersAndBrowsersRead)
     QString url;
     EXPECT_TRUE(GetDroppedInternetShortcutUrl(back.get(), &url, 100));
     EXPECT_EQ(url, QStringLiteral("https://v.org/"));
+}
+
+TEST(ShellDataObjects, FoldersHandOutTheirItemsDataObject)
+{
+    vrtest::TempDir dir;
+    for (const char *n : { "a.txt", "b c.txt" }) {
+        QFile f(dir.path() + QLatin1Char('/') + QLatin1String(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    installShellDataObjects();
+    const shell::IdList folderList = shell::listFromPath(QFile::encodeName(dir.path()));
+    ASSERT_FALSE(folderList.isNull());
+    ComPtr<shell::IShellFolder> folder;
+    ASSERT_EQ(shell::desktopFolder()->BindToObject(
+                  folderList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(folder.put())),
+        S_OK);
+    const shell::IdList a
+        = shell::listFromPath(QFile::encodeName(dir.path() + QStringLiteral("/a.txt"))).last();
+    const shell::IdList b
+        = shell::listFromPath(QFile::encodeName(dir.path() + QStringLiteral("/b c.txt"))).last();
+    const u8 *items[] = { a.data(), b.data() };
+    ComPtr<IDataObject> data;
+    ASSERT_EQ(
+        folder->GetUIObjectOf(nullptr, 2, items, IID_IDataObject, reinterpret_cast<void **>(data.put())),
+        S_OK);
+    QString list;
+    EXPECT_EQ(GetDroppedFileList(data.get(), 2, &list), 1);
+    EXPECT_EQ(list, QStringLiteral("\"%1/a.txt\" \"%1/b c.txt\"").arg(dir.path()));
+    const shell::IdList first = GetDroppedItemPidl(data.get());
+    EXPECT_EQ(shell::pathOfList(first.data()), QFile::encodeName(dir.path() + QStringLiteral("/a.txt")));
+    shell::setFsUiObjectMaker({});
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// Objects of file-system items that other modules make for the namespace:
+// the drag-and-drop module installs the maker of their data objects (it
+// stands above the shell, so the folders reach it through this hook). The
+// maker answers E_NOINTERFACE for an interface it does not make.
+
+#include "platform/core/Guid.h"
+#include "platform/core/HResult.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <functional>
+
+namespace pf::shell {
+
+using FsUiObjectMaker = std::function<HResult(
+    const Guid &iid, const QByteArray &folderPath, const QList<QByteArray> &names, void **out)>;
+void setFsUiObjectMaker(FsUiObjectMaker maker);
+const FsUiObjectMaker &fsUiObjectMaker();
+
+} // namespace pf::shell
