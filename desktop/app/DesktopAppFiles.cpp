@@ -3,6 +3,7 @@
 // step hook and the timed autosave's call.
 
 #include "desktop/app/DesktopApp.h"
+#include "desktop/controls/FileDialogEx.h"
 
 #include "desktop/app/DesktopApp_p.h"
 #include "desktop/app/SettingsLocations.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/StringTable.h"
 
 #include <QDir>
-#include <QFileDialog>
 
 #include <QFileInfo>
 
@@ -63,22 +63,17 @@ void CDesktopApp::addToRecentList(const QString &path)
 }
 
 namespace {
-// Deferred: the program's own open-file dialog (CFileDialogEx of the controls
-// issue) replaces this plain one.
 QString openDesktopFileDialog(QWidget *parent, const QString &folder)
 {
-    // The filter text is "name|pattern||"; the dialog takes "name".
-    const QString filter = pf::loadString(52345).section(QLatin1Char('|'), 0, 0);
-    QFileDialog dlg(parent, pf::loadString(52025), folder, filter);
+    CFileDialogEx dlg(true, QStringLiteral("zrd"), QString(), CFileDialogEx::OFN_FILEMUSTEXIST,
+        pf::loadString(52345), parent);
     dlg.setObjectName(QStringLiteral("CZR_FileDialogOpenDesktop"));
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setWindowTitle(pf::loadString(52025));
+    dlg.setDirectory(folder);
     dlg.setOption(QFileDialog::ReadOnly);
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setDefaultSuffix(QStringLiteral("zrd"));
-    if (execModal(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    if (dlg.DoModal() != 1 || dlg.GetPathName().isEmpty())
         return {};
-    return QFileInfo(dlg.selectedFiles().constFirst()).absoluteFilePath();
+    return QFileInfo(dlg.GetPathName()).absoluteFilePath();
 }
 } // namespace
 

@@ -11,8 +11,8 @@
 #include "desktop/app/DesktopOpenPassword.h"
 #include "desktop/app/DlgProgress.h"
 #include "desktop/app/DlgSaveDesktopAs.h"
-#include "desktop/app/DlgSaveError.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/controls/DlgSaveError.h"
 #include "platform/core/SystemError.h"
 #include "platform/registry/Profile.h"
 #include "platform/ui/MessageBox.h"
@@ -53,7 +53,7 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
     const QString target = toCurrent ? currentFile() : targetPath;
     QString reason;
     while (!IsPathAccessible(target, true, false, &reason)) {
-        const int answer = runSaveErrorDialog(m_host.mainFrame(), target, reason);
+        const int answer = CDlgSaveError(target, reason, m_host.mainFrame()).DoModal();
         if (answer == IDOK)
             return SaveDesktopAs();
         if (answer == IDCANCEL)
@@ -226,7 +226,7 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
         setReadOnlyUse(readOnlyBefore);
     }
     m_host.setBusy(false);
-    const int answer = runSaveErrorDialog(m_host.mainFrame(), QFileInfo(target).fileName(), why);
+    const int answer = CDlgSaveError(QFileInfo(target).fileName(), why, m_host.mainFrame()).DoModal();
     finish(false);
     if (answer == IDOK)
         return SaveDesktopAs();

@@ -1,6 +1,7 @@
 #include "desktop/app/DlgDesktopPassword.h"
 
 #include "desktop/app/DesktopApp_p.h"
+#include "desktop/controls/CtrlPasswordEdit.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QCheckBox>
@@ -25,10 +26,9 @@ CDlgDesktopPassword::CDlgDesktopPassword(QWidget *parent)
     m_message->setWordWrap(true);
     layout->addWidget(m_message);
     layout->addWidget(new QLabel(QStringLiteral("(Remember that passwords are case-sensitive.)"), this));
-    m_edit = new QLineEdit(this);
-    m_edit->setObjectName(QString::number(IDC_PASSWORD));
     // The window shows masks; the clear text stays in the control.
-    m_edit->setEchoMode(QLineEdit::Password);
+    m_edit = new CCtrlPasswordEdit(this);
+    m_edit->setObjectName(QString::number(IDC_PASSWORD));
     layout->addWidget(m_edit);
     m_useNextTime = new QCheckBox(QStringLiteral("Use this password next time"), this);
     m_useNextTime->setObjectName(QString::number(IDC_USE_NEXT_TIME));

@@ -1,5 +1,6 @@
 #include "desktop/app/DlgSetDesktopPassword.h"
 
+#include "desktop/controls/CtrlPasswordEdit.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -49,9 +50,8 @@ CDlgSetDesktopPassword::CDlgSetDesktopPassword(QWidget *parent)
         new QLabel(QStringLiteral("To protect desktop file please enter and confirm password."), this));
     auto masked = [this, layout](const QString &label, int id) {
         layout->addWidget(new QLabel(label, this));
-        auto *edit = new QLineEdit(this);
+        auto *edit = new CCtrlPasswordEdit(this);
         edit->setObjectName(QString::number(id));
-        edit->setEchoMode(QLineEdit::Password);
         layout->addWidget(edit);
         return edit;
     };
