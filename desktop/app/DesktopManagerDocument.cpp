@@ -10,7 +10,9 @@
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ShellEngineHost.h"
+#include "desktop/content/IPathResolver.h"
 #include "desktop/content/ZRO_LinkManager.h"
+#include "desktop/content/ZR_PathResolver.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/MessageHost.h"
 #include "desktop/looks/ZR_Images.h"
@@ -50,6 +52,21 @@ public:
     void RefreshPanelViews() override { }
     // Deferred: the bar kit's menus built from the shell, marked stale here
     void InvalidateShellMenus() override { }
+    bool HasSection(const QString &category, const QString &guidText) override
+    {
+        CZRO_DesktopManager *manager = m_document.m_manager.get();
+        CZRO_CabinetManager *cabinets = manager ? manager->GetCabinetManager() : nullptr;
+        return cabinets && cabinets->SectionExists(category, guidText);
+    }
+    pf::HResult QueryDesktopService(const pf::Guid &iid, void **out) override
+    {
+        *out = nullptr;
+        if (iid == IID_IPathResolver) {
+            *out = static_cast<IPathResolver *>(GetPathResolver(true));
+            return *out ? pf::S_OK : pf::E_NOINTERFACE;
+        }
+        return pf::E_NOINTERFACE;
+    }
     void ShowWarning(const QString &text, const QString &title) override
     {
         CZRO_DesktopManager *manager = m_document.m_manager.get();

@@ -377,14 +377,15 @@ HResult CShellBrowserEngine::IsLocalInstall()
     return HResult(1);
 }
 
-HResult CShellBrowserEngine::QueryService(const Guid &, void **out)
+HResult CShellBrowserEngine::QueryService(const Guid &iid, void **out)
 {
     if (!out)
         return E_INVALIDARG;
     *out = nullptr;
-    // Deferred: the path resolver, the links-library desktop object and the links-library host (desktop
-    // content).
-    return E_NOINTERFACE;
+    // The desktop answers for its own services (the path resolver).
+    // Deferred: the links-library desktop object and the links-library host over the open desktop file (the
+    // links library).
+    return m_host ? m_host->QueryDesktopService(iid, out) : E_NOINTERFACE;
 }
 
 HResult CShellBrowserEngine::ShowFolderDropDown(
@@ -409,10 +410,9 @@ HResult CShellBrowserEngine::ForwardToActivePanel(i64, i64, i64)
     return E_FAIL;
 }
 
-HResult CShellBrowserEngine::HasSection(const QString &, const QString &)
+HResult CShellBrowserEngine::HasSection(const QString &category, const QString &guidText)
 {
-    // Deferred: CZRO_CabinetManager::HasSectionGuidText (desktop content objects).
-    return S_FALSE;
+    return m_host && m_host->HasSection(category, guidText) ? S_OK : S_FALSE;
 }
 
 // --- Accessors ---

@@ -3,6 +3,8 @@
 // link objects and panels, its menus and the program's message box. The
 // Desktop Manager gives one to the engine; tests give fakes. Main thread.
 
+#include "platform/core/Guid.h"
+#include "platform/core/HResult.h"
 #include "platform/core/Types.h"
 
 #include <QString>
@@ -19,4 +21,15 @@ public:
     virtual void InvalidateShellMenus() = 0;
     // A warning box (exclamation icon, OK) with the title given.
     virtual void ShowWarning(const QString &text, const QString &title) = 0;
+    // Whether some section of the desktop has the GUID text, in the
+    // category "VD_Sections".
+    virtual bool HasSection(const QString &category, const QString &guidText) { return false; }
+    // A service of the desktop asked for by interface id (the path
+    // resolver, ...): S_OK with a reference for the caller, else
+    // E_NOINTERFACE with a null result.
+    virtual pf::HResult QueryDesktopService(const pf::Guid &iid, void **out)
+    {
+        *out = nullptr;
+        return pf::E_NOINTERFACE;
+    }
 };

@@ -1,5 +1,7 @@
 #include "platform/registry/Registry.h"
 
+#include "platform/registry/Profile.h"
+
 #include "platform/core/HResult.h"
 #include "platform/registry/Hive_p.h"
 
@@ -230,8 +232,13 @@ Registry &Registry::program()
 
 std::unique_ptr<Registry> Registry::replaceProgram(std::unique_ptr<Registry> registry)
 {
-    std::lock_guard guard(s_programMutex);
-    std::swap(s_program, registry);
+    {
+        std::lock_guard guard(s_programMutex);
+        std::swap(s_program, registry);
+    }
+    // The program's profile reads through the program's registry: it is made
+    // again over the new one instead of keeping the one given back.
+    Profile::replaceProgram(nullptr);
     return registry;
 }
 

@@ -13,8 +13,10 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/content/IPathResolver.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZR_LinkLibraryHost.h"
 #include "desktop/controls/MessageDialogBase.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/linkclient/LinkLibClient.h"
@@ -328,4 +330,27 @@ TEST_F(ManagerHooks, NameSpaceStream_IsTheEnginesOptionsRecord)
 
     doc.ResetNameSpace();
     EXPECT_EQ(doc.engine()->pollPeriod(), 100);
+}
+
+// The engine asks the desktop about its sections and for its path resolver.
+TEST_F(ManagerHooks, Engine_AsksTheDesktopForSectionsAndItsPathResolver)
+{
+    CDesktopManagerDocument doc(nullptr, nullptr);
+    CShellBrowserEngine *engine = doc.engine();
+    ASSERT_NE(engine, nullptr);
+    CZRO_BaseObject *cabinet = doc.manager()->GetCabinetManager()->GetChildAt(0);
+    ASSERT_NE(cabinet, nullptr);
+    const QString section = cabinet->GetChildAt(0)->GetChildAt(0)->objectGuid().Format();
+    const QString category = QStringLiteral("VD_Sections");
+    EXPECT_EQ(engine->HasSection(category, section), pf::S_OK);
+    EXPECT_EQ(engine->HasSection(category, QString(32, QLatin1Char('0'))), pf::S_FALSE);
+    EXPECT_EQ(engine->HasSection(QStringLiteral("Other"), section), pf::S_FALSE);
+
+    void *resolver = nullptr;
+    ASSERT_EQ(engine->QueryService(IID_IPathResolver, &resolver), pf::S_OK);
+    ASSERT_NE(resolver, nullptr);
+    static_cast<IPathResolver *>(resolver)->Release();
+    void *other = reinterpret_cast<void *>(1);
+    EXPECT_EQ(engine->QueryService(IID_ILinkLibraryHost, &other), pf::E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
 }

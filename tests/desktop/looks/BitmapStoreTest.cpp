@@ -399,7 +399,8 @@ TEST(PictureFiles, LoadPictureFile_TakesBmpAndJpgByExtensionOnly)
     for (const Row &row : rows) {
         Dib dib;
         EXPECT_EQ(LoadPictureFile(dib, row.path), row.loads) << row.path.toStdString();
-        if (row.loads)
+        if (row.loads) {
             EXPECT_EQ(dib.width(), 8);
+        }
     }
 }

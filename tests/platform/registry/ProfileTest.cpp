@@ -2,9 +2,11 @@
 
 #include "platform/core/HResult.h"
 #include "platform/registry/Profile.h"
+#include "platform/registry/Registry.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 
 using namespace pf;
 using namespace pf::win32;
@@ -183,6 +185,21 @@ TEST_F(ProfileTest, ProgramProfile_CanBeReplaced)
         Profile::program().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Already started"), 1));
     EXPECT_EQ(m_profile.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Already started"), 0), 1);
     EXPECT_EQ(Profile::replaceProgram(std::move(old)).get(), raw);
+}
+
+// A new program registry gives a program profile that reads through it,
+// never one left over the registry given back (and freed by the caller).
+TEST_F(ProfileTest, ProgramProfile_FollowsANewProgramRegistry)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto previous = Registry::replaceProgram(std::make_unique<Registry>(dir.filePath(QStringLiteral("one"))));
+    ASSERT_TRUE(Profile::program().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Mark"), 7));
+    std::unique_ptr<Registry> one
+        = Registry::replaceProgram(std::make_unique<Registry>(dir.filePath(QStringLiteral("two"))));
+    one.reset();
+    EXPECT_EQ(Profile::program().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Mark"), 0), 0);
+    Registry::replaceProgram(std::move(previous));
 }
 
 } // namespace
