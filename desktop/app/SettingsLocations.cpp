@@ -6,6 +6,7 @@
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
+#include "strings/VrDesktop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +27,7 @@ bool askWarning(const QString &message)
     dlg.m_strMessage = message;
     // Not SetOptions: that would make it an OK-only notice.
     dlg.m_bHideCheck = true;
-    dlg.m_strTitle = pf::loadString(54901);
+    dlg.m_strTitle = pf::loadString(IDS_VELUNOR_DESKTOP_WARNING);
     return dlg.DoModal() == MessageDialogBase::IDOK;
 }
 
@@ -34,7 +35,7 @@ void showErrorForm(const QString &message)
 {
     CDlgWarningQuestion dlg;
     dlg.m_strMessage = message;
-    dlg.SetOptions(true, true, 54900);
+    dlg.SetOptions(true, true, IDS_VELUNOR_DESKTOP_ERROR);
     dlg.DoModal();
 }
 
@@ -136,16 +137,17 @@ bool CSettingsLocations::PrepareDefaultEnvironment(pf::Registry &registry, bool 
 {
     if (registry.keyExists(RegistryRoot::CurrentUser, applicationKey(portable)))
         return false;
-    if (!askWarning(pf::loadString(52512)))
+    if (!askWarning(pf::loadString(IDS_FIRST_START)))
         return true;
 
     const QString source = programFolder() + QLatin1Char('/') + dataName;
     if (!QFileInfo(source).isDir()) {
-        showErrorForm(desktopapp::text(52513, { dataName }));
+        showErrorForm(desktopapp::text(IDS_DEFAULT_DATA_FOLDER_MISSING, { dataName }));
         return true;
     }
     const QString destination = documentsFolder() + QLatin1Char('/') + dataName;
-    if (QFileInfo::exists(destination) && !askWarning(desktopapp::text(52813, { destination })))
+    if (QFileInfo::exists(destination)
+        && !askWarning(desktopapp::text(IDS_DEFAULT_DATA_DESTINATION_EXISTS, { destination })))
         return true;
     if (!copyTreeInto(source, documentsFolder()))
         qCWarning(lcDesktopApp) << "copying the default desktop files was incomplete";
@@ -157,7 +159,8 @@ bool CSettingsLocations::PrepareDefaultEnvironment(pf::Registry &registry, bool 
         QDir().mkpath(QFileInfo(aliasTarget).path());
         if (!QFileInfo::exists(aliasTarget)) {
             QFile::copy(aliasSource, aliasTarget);
-        } else if (askWarning(desktopapp::text(52843, { QStringLiteral("Aliases.zra") }))) {
+        } else if (askWarning(desktopapp::text(
+                       IDS_ALIAS_FILE_EXISTS_OVERWRITE, { QStringLiteral("Aliases.zra") }))) {
             QFile::remove(aliasTarget);
             QFile::copy(aliasSource, aliasTarget);
         }

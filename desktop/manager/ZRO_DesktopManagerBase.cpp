@@ -4,6 +4,7 @@
 #include "desktop/panels/ZR_PanelApp.h"
 #include "platform/registry/Profile.h"
 #include "platform/serial/Archive.h"
+#include "strings/VrDesktop.h"
 
 namespace {
 
@@ -303,7 +304,7 @@ void CZRO_DesktopManagerBase::OnActivatePanel(CZR_PanelApp *) { }
 void CZRO_DesktopManagerBase::ClearPanels(CProgressSink *progress)
 {
     if (progress)
-        progress->SetAction(52252);
+        progress->SetAction(IDS_CLEANING_PANELS);
     if (m_firstPanel)
         m_firstPanel->Clear(progress);
     if (m_secondPanel)
