@@ -17,6 +17,7 @@
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/file/DesktopPassword.h"
 #include "desktop/manager/DesktopStreamTable.h"
+#include "desktop/manager/ProfileSettings.h"
 #include "desktop/requests/DesktopRequests.h"
 #include "desktop/wizard/DlgDefaultBrowser.h"
 #include "desktop/wizard/browser/DefaultBrowser.h"
@@ -63,7 +64,6 @@ QSize screenSize()
     return { 1024, 768 };
 }
 
-const QString settingsSection = QStringLiteral("Settings");
 } // namespace
 
 CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopDocument> document,
@@ -221,8 +221,7 @@ bool CDesktopApp::ReadPortableIni(const QString &path)
     m_session.setWorkingCopiesOff(ini.readOnly);
     if (!ini.templateFolder.isEmpty()) {
         m_strTemplatesPath = ini.templateFolder;
-        profile().WriteProfileString(
-            settingsSection, QStringLiteral("Desktop Templates Path"), ini.templateFolder);
+        profilesettings::templatesPath.write(profile(), ini.templateFolder);
     }
     if (!ini.desktopFile.isEmpty())
         addToRecentList(ini.desktopFile);
@@ -237,17 +236,16 @@ bool CDesktopApp::ReadPortableIni(const QString &path)
 void CDesktopApp::readSettings()
 {
     Profile &p = profile();
-    const int minutes = p.GetProfileInt(settingsSection, QStringLiteral("Desktop Autosave Time"), 10);
-    m_session.setAutosave(
-        p.GetProfileInt(settingsSection, QStringLiteral("Desktop Autosave"), 1), minutes <= 0 ? 10 : minutes);
+    const int minutes = profilesettings::autosaveMinutes.read(p);
+    m_session.setAutosave(profilesettings::autosave.read(p),
+        minutes <= 0 ? profilesettings::autosaveMinutes.defaultValue : minutes);
     const QString empty = QStringLiteral("~Empty~");
-    const QString templates
-        = p.GetProfileString(settingsSection, QStringLiteral("Desktop Templates Path"), empty);
+    const QString templates = profilesettings::templatesPath.read(p, empty);
     if (templates == empty) {
         const QString beside = CSettingsLocations::programFolder() + QStringLiteral("/Templates");
         if (QFileInfo(beside).isDir()) {
             m_strTemplatesPath = beside;
-            p.WriteProfileString(settingsSection, QStringLiteral("Desktop Templates Path"), beside);
+            profilesettings::templatesPath.write(p, beside);
         } else {
             m_strTemplatesPath.clear();
         }
@@ -261,7 +259,7 @@ void CDesktopApp::SetTemplatesPath(const QString &path)
     if (path == m_strTemplatesPath)
         return;
     m_strTemplatesPath = path;
-    profile().WriteProfileString(settingsSection, QStringLiteral("Desktop Templates Path"), path);
+    profilesettings::templatesPath.write(profile(), path);
 }
 
 QString CDesktopApp::GetDataFolder() const

@@ -9,6 +9,7 @@
 #include "desktop/app/SettingsLocations.h"
 #include "desktop/app/SplashWindow.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/manager/ProfileSettings.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Menu.h"
@@ -26,19 +27,17 @@ using namespace pf;
 using namespace pf::ui;
 
 namespace {
-const QString recentSection = QStringLiteral("Recent File List");
-constexpr int recentMax = 8;
 } // namespace
 
 namespace {
 void writeRecent(Profile &profile, const QStringList &list)
 {
-    for (int i = 1; i <= recentMax; ++i) {
-        const QString name = QStringLiteral("File%1").arg(i);
+    for (int i = 1; i <= profilesettings::recentFileCount; ++i) {
+        const QString name = profilesettings::recentFileEntry(i);
         if (i <= list.size())
-            profile.WriteProfileString(recentSection, name, list.at(i - 1));
+            profile.WriteProfileString(profilesettings::recentFileSection, name, list.at(i - 1));
         else
-            profile.deleteEntry(recentSection, name);
+            profile.deleteEntry(profilesettings::recentFileSection, name);
     }
 }
 } // namespace
@@ -46,8 +45,9 @@ void writeRecent(Profile &profile, const QStringList &list)
 QStringList CDesktopApp::recentFiles() const
 {
     QStringList list;
-    for (int i = 1; i <= recentMax; ++i) {
-        const QString entry = profile().GetProfileString(recentSection, QStringLiteral("File%1").arg(i));
+    for (int i = 1; i <= profilesettings::recentFileCount; ++i) {
+        const QString entry = profile().GetProfileString(
+            profilesettings::recentFileSection, profilesettings::recentFileEntry(i));
         if (!entry.isEmpty())
             list << entry;
     }
@@ -59,7 +59,7 @@ void CDesktopApp::addToRecentList(const QString &path)
     QStringList list = recentFiles();
     list.removeAll(path);
     list.prepend(path);
-    while (list.size() > recentMax)
+    while (list.size() > profilesettings::recentFileCount)
         list.removeLast();
     writeRecent(profile(), list);
 }

@@ -34,12 +34,6 @@
 using namespace pf;
 using namespace pf::ui;
 
-namespace {
-const QString recentSection = QStringLiteral("Recent File List");
-constexpr int recentMax = 8;
-
-} // namespace
-
 int CDesktopSession::LoadDesktopFile(
     const QString &workingCopy, const QString &displayName, u32 mask, bool readOnlyAccepted)
 {

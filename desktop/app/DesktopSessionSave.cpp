@@ -13,6 +13,7 @@
 #include "desktop/app/DlgSaveDesktopAs.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/controls/DlgSaveError.h"
+#include "desktop/manager/ProfileSettings.h"
 #include "platform/core/SystemError.h"
 #include "platform/registry/Profile.h"
 #include "platform/ui/MessageBox.h"
@@ -33,11 +34,6 @@
 
 using namespace pf;
 using namespace pf::ui;
-
-namespace {
-const QString settingsSection = QStringLiteral("Settings");
-
-} // namespace
 
 bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool noReopen)
 {
@@ -337,8 +333,8 @@ void CDesktopSession::SetAutosave(int mode, int minutes)
     if (mode == autosaveMode() && minutes == autosaveMinutes())
         return;
     setAutosave(mode, minutes);
-    m_host.profile().WriteProfileInt(settingsSection, QStringLiteral("Desktop Autosave"), mode);
-    m_host.profile().WriteProfileInt(settingsSection, QStringLiteral("Desktop Autosave Time"), minutes);
+    profilesettings::autosave.write(m_host.profile(), mode);
+    profilesettings::autosaveMinutes.write(m_host.profile(), minutes);
     StartAutosaveTimer();
 }
 

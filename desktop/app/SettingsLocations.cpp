@@ -4,6 +4,7 @@
 
 #include "desktop/app/DesktopApp_p.h"
 #include "desktop/controls/DlgWarningQuestion.h"
+#include "desktop/manager/ProfileSettings.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "strings/VrDesktop.h"
@@ -121,15 +122,15 @@ bool CSettingsLocations::IsFirstStart(pf::Registry &registry, bool portable)
         return true;
     pf::RegistryKey settings;
     pf::u32 started = 0;
-    if (key.openSubKey(QStringLiteral("Settings"), pf::RegistryAccess::Read, &settings) == 0)
-        settings.readDword(QStringLiteral("Already started"), &started);
+    if (key.openSubKey(profilesettings::alreadyStarted.section, pf::RegistryAccess::Read, &settings) == 0)
+        settings.readDword(profilesettings::alreadyStarted.entry, &started);
     if (started != 0)
         return false;
     pf::RegistryKey writable;
-    if (registry.createKey(
-            RegistryRoot::CurrentUser, applicationKey(portable) + QStringLiteral("\\Settings"), &writable)
+    if (registry.createKey(RegistryRoot::CurrentUser,
+            applicationKey(portable) + QLatin1Char('\\') + profilesettings::alreadyStarted.section, &writable)
         == 0)
-        writable.setDword(QStringLiteral("Already started"), 1);
+        writable.setDword(profilesettings::alreadyStarted.entry, 1);
     return true;
 }
 
@@ -200,8 +201,10 @@ bool CSettingsLocations::PrepareDefaultEnvironment(pf::Registry &registry, bool 
             key.setString(name, value);
     };
     const QString appKey = QStringLiteral("Software\\Corvana\\Velunor Desktop");
-    write(appKey + QStringLiteral("\\Recent File List"), QStringLiteral("File1"), startFile);
-    write(appKey + QStringLiteral("\\Settings"), QStringLiteral("Desktop Templates Path"), templates);
+    write(appKey + QLatin1Char('\\') + profilesettings::recentFileSection,
+        profilesettings::recentFileEntry(1), startFile);
+    write(appKey + QLatin1Char('\\') + profilesettings::templatesPath.section,
+        profilesettings::templatesPath.entry, templates);
     write(
         QStringLiteral("Software\\Corvana\\Velunor Link\\Recent Data File"), QStringLiteral("0"), linksData);
     write(QStringLiteral("Software\\Corvana\\Velunor Link\\Recent Icons Directory"), QStringLiteral("0"),
