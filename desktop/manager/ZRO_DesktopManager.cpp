@@ -15,6 +15,7 @@
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
+#include "desktop/manager/ProfileSettings.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/objects/ObjectTypes.h"
@@ -406,7 +407,8 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         must(m_iconStore->Create(16, 16, 32, 32, 33, 0, 10));
         must(LoadBuiltInIcons());
         m_bitmapManager = new CZR_BMPManager;
-        m_bitmapManager->SetProfileSection(QStringLiteral("Settings"));
+        // The bitmap manager keeps its last folder among the desktop's settings.
+        m_bitmapManager->SetProfileSection(profilesettings::settingsSection);
         must(m_bitmapManager->InitLastPath());
         m_bitmapManager->SetUseCountCallback(
             [this](const CGuid &id, int value1, int value2) { return CountBitmapUsers(id, value1, value2); });
