@@ -17,6 +17,7 @@
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/file/DesktopPassword.h"
 #include "desktop/manager/DesktopStreamTable.h"
+#include "desktop/manager/ProfileSettings.h"
 #include "desktop/requests/DesktopRequests.h"
 #include "desktop/wizard/DlgDefaultBrowser.h"
 #include "desktop/wizard/browser/DefaultBrowser.h"
@@ -32,6 +33,8 @@
 #include "platform/storage/StorageTypes.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "strings/StartWizard.h"
+#include "strings/VrDesktop.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -61,7 +64,6 @@ QSize screenSize()
     return { 1024, 768 };
 }
 
-const QString settingsSection = QStringLiteral("Settings");
 } // namespace
 
 CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopDocument> document,
@@ -188,7 +190,7 @@ bool CDesktopApp::prepareSettingsLocation()
         if (m_commandLine.hasSwitchError()) {
             CDlgWarningQuestion dlg(CSplashWindow::current());
             dlg.m_strMessage = m_commandLine.iniPathOrError();
-            dlg.SetOptions(true, true, 54900);
+            dlg.SetOptions(true, true, IDS_VELUNOR_DESKTOP_ERROR);
             dlg.DoModal();
             return false;
         }
@@ -211,7 +213,7 @@ bool CDesktopApp::ReadPortableIni(const QString &path)
         if (!failure.isEmpty()) {
             CDlgWarningQuestion dlg(CSplashWindow::current());
             dlg.m_strMessage = failure;
-            dlg.SetOptions(true, true, 54900);
+            dlg.SetOptions(true, true, IDS_VELUNOR_DESKTOP_ERROR);
             dlg.DoModal();
         }
         return false;
@@ -219,8 +221,7 @@ bool CDesktopApp::ReadPortableIni(const QString &path)
     m_session.setWorkingCopiesOff(ini.readOnly);
     if (!ini.templateFolder.isEmpty()) {
         m_strTemplatesPath = ini.templateFolder;
-        profile().WriteProfileString(
-            settingsSection, QStringLiteral("Desktop Templates Path"), ini.templateFolder);
+        profilesettings::templatesPath.write(profile(), ini.templateFolder);
     }
     if (!ini.desktopFile.isEmpty())
         addToRecentList(ini.desktopFile);
@@ -235,17 +236,16 @@ bool CDesktopApp::ReadPortableIni(const QString &path)
 void CDesktopApp::readSettings()
 {
     Profile &p = profile();
-    const int minutes = p.GetProfileInt(settingsSection, QStringLiteral("Desktop Autosave Time"), 10);
-    m_session.setAutosave(
-        p.GetProfileInt(settingsSection, QStringLiteral("Desktop Autosave"), 1), minutes <= 0 ? 10 : minutes);
+    const int minutes = profilesettings::autosaveMinutes.read(p);
+    m_session.setAutosave(profilesettings::autosave.read(p),
+        minutes <= 0 ? profilesettings::autosaveMinutes.defaultValue : minutes);
     const QString empty = QStringLiteral("~Empty~");
-    const QString templates
-        = p.GetProfileString(settingsSection, QStringLiteral("Desktop Templates Path"), empty);
+    const QString templates = profilesettings::templatesPath.read(p, empty);
     if (templates == empty) {
         const QString beside = CSettingsLocations::programFolder() + QStringLiteral("/Templates");
         if (QFileInfo(beside).isDir()) {
             m_strTemplatesPath = beside;
-            p.WriteProfileString(settingsSection, QStringLiteral("Desktop Templates Path"), beside);
+            profilesettings::templatesPath.write(p, beside);
         } else {
             m_strTemplatesPath.clear();
         }
@@ -259,7 +259,7 @@ void CDesktopApp::SetTemplatesPath(const QString &path)
     if (path == m_strTemplatesPath)
         return;
     m_strTemplatesPath = path;
-    profile().WriteProfileString(settingsSection, QStringLiteral("Desktop Templates Path"), path);
+    profilesettings::templatesPath.write(profile(), path);
 }
 
 QString CDesktopApp::GetDataFolder() const
@@ -319,7 +319,8 @@ bool CDesktopApp::startInstance()
     readSettings();
     readPasswordSettings();
     // The splash stays up while the desktop loads; no extra pause.
-    CSplashWindow::SetStatusText(pf::loadString(m_bPortable ? 52937 : 52938));
+    CSplashWindow::SetStatusText(
+        pf::loadString(m_bPortable ? IDS_LAUNCHING_PORTABLE_VERSION : IDS_LAUNCHING_LOCAL_VERSION));
     CSplashWindow::ShowSplash(nullptr);
     QCoreApplication::processEvents();
     pf::u32 mask = maskAll;
@@ -336,7 +337,7 @@ bool CDesktopApp::startInstance()
     if (QFileInfo(m_session.currentFolder()).isDir())
         QDir::setCurrent(m_session.currentFolder());
     if (m_session.currentFile().isEmpty())
-        m_session.setTitle(pf::loadString(52297));
+        m_session.setTitle(pf::loadString(IDS_UNTITLED));
     if (!m_session.currentFile().isEmpty() && (mask & maskApplication)) {
         ReadApplicationSettings(m_session.currentFile(), true);
         m_rcWindow = FitRectToScreen(m_rcWindow, screenSize());
@@ -345,7 +346,7 @@ bool CDesktopApp::startInstance()
         m_pMainFrame = new CZR_MainFrame(this);
         m_pMainFrame->setGeometry(m_rcWindow.toQRect());
     } catch (const std::exception &) {
-        message(54102, {}, MB_OK | MB_ICONSTOP);
+        message(IDS_ERROR_CREATING_FRAME_WINDOW_APPLICATION, {}, MB_OK | MB_ICONSTOP);
         return false;
     }
     // Deferred: the offer to become the default browser (askDefaultBrowser)
@@ -369,8 +370,8 @@ bool CDesktopApp::startInstance()
 bool CDesktopApp::BuildDesktop(pf::u32 mask)
 {
     bool created = false;
-    if (!createMonitor(52285, &created)) {
-        message(54103, {}, MB_OK | MB_ICONSTOP);
+    if (!createMonitor(IDS_LOADING_VELUNOR_DESKTOP, &created)) {
+        message(IDS_ERROR_CREATING_MONITOR_WINDOW_APPLICATION, {}, MB_OK | MB_ICONSTOP);
         return false;
     }
     // The Desktop Manager with its managers, made for this frame.
@@ -397,7 +398,7 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
                 m_session.fileLock().unlock();
                 if (!m_session.isReadOnlyUse()
                     && m_session.fileLock().tryLock(m_session.currentFile()) != 0) {
-                    message(52465, { m_session.currentFile() }, MB_OK | MB_ICONSTOP);
+                    message(IDS_OPEN_FAILED_EMPTY_DESKTOP, { m_session.currentFile() }, MB_OK | MB_ICONSTOP);
                     result = -5;
                 } else {
                     result = m_session.LoadDesktopFile(copy, m_session.currentFile(), mask, true);
@@ -421,12 +422,12 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
         }
         if (reason.isEmpty()) {
             if (result == -3)
-                reason = pf::loadString(52482);
+                reason = pf::loadString(IDS_LOADING_CANCELED);
             else if (result == -9)
-                reason = pf::loadString(52536);
+                reason = pf::loadString(IDS_DESKTOP_FILE_READ_ONLY_LOADING);
             else
                 reason = m_session.lastError() > 0 ? pf::systemErrorText(u32(m_session.lastError()))
-                                                   : pf::loadString(52305);
+                                                   : pf::loadString(IDS_UNKNOWN_ERROR);
         }
         if (m_session.currentFile().isEmpty())
             break; // even an empty desktop could not be made
@@ -695,7 +696,8 @@ int CDesktopApp::showMessage(const QString &text, const QString &caption, unsign
         owner = m_pMonitor;
     if (!owner)
         owner = m_pMainFrame && m_pMainFrame->isVisible() ? m_pMainFrame.data() : nullptr;
-    return messageBox(owner, text, caption.isEmpty() ? pf::loadString(54900) : caption, style);
+    return messageBox(
+        owner, text, caption.isEmpty() ? pf::loadString(IDS_VELUNOR_DESKTOP_ERROR) : caption, style);
 }
 
 int CDesktopApp::message(int id, const QStringList &texts, unsigned style, int titleId)
@@ -714,7 +716,7 @@ bool CDesktopApp::createMonitor(int captionId, bool *created)
     m_pMonitor = new CDlgProgress(splash ? static_cast<QWidget *>(splash) : m_pMainFrame.data(), &m_pMonitor,
         false, splash ? CDlgProgress::Form::Splash : CDlgProgress::Form::Window);
     m_pMonitor->setWindowTitle(pf::loadString(captionId));
-    m_pMonitor->SetOperation(pf::loadString(52282));
+    m_pMonitor->SetOperation(pf::loadString(IDS_WAIT));
     if (splash)
         splash->AttachChild(m_pMonitor);
     else
@@ -745,10 +747,10 @@ bool CDesktopApp::ConfirmOpenWindows()
     }
     if (dialogs > 0) {
         CDlgWarningQuestion dlg(m_pMainFrame);
-        dlg.m_strMessage = desktopapp::text(52725, { QString::number(dialogs) });
+        dlg.m_strMessage = desktopapp::text(IDS_OPEN_DIALOG_BOXES, { QString::number(dialogs) });
         // A Yes/No question: SetOptions would leave only OK.
         dlg.m_bHideCheck = true;
-        dlg.m_strTitle = pf::loadString(54901);
+        dlg.m_strTitle = pf::loadString(IDS_VELUNOR_DESKTOP_WARNING);
         if (dlg.DoModal() != MessageDialogBase::IDOK)
             return false;
     }
@@ -772,15 +774,15 @@ bool CDesktopApp::PrepareToClose(bool forced)
     if (modified && !forced && m_session.workingCopiesOff()) {
         // Desktops are used directly in this mode and saving writes nothing:
         // say so instead of offering a save that would not happen.
-        QString text = desktopapp::text(
-            52296, { m_session.currentFile().isEmpty() ? m_session.title() : m_session.currentFile() });
+        QString text = desktopapp::text(IDS_READ_ONLY_PROCEED,
+            { m_session.currentFile().isEmpty() ? m_session.title() : m_session.currentFile() });
         text = text.left(text.lastIndexOf(QLatin1Char('\n')));
-        messageText(text, MB_OK | MB_ICONEXCLAMATION, 54901);
+        messageText(text, MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
         skip = true;
     } else if (modified && !forced && m_session.isReadOnlyUse() && m_session.storage()) {
         // A read-only desktop cannot be saved where it is: offer another file.
-        const int answer
-            = message(52309, { m_session.currentFile() }, MB_YESNOCANCEL | MB_ICONQUESTION, 54901);
+        const int answer = message(IDS_READ_ONLY_SAVE_ELSEWHERE, { m_session.currentFile() },
+            MB_YESNOCANCEL | MB_ICONQUESTION, IDS_VELUNOR_DESKTOP_WARNING);
         if (answer == IDCANCEL)
             return false;
         skip = true;
@@ -790,7 +792,8 @@ bool CDesktopApp::PrepareToClose(bool forced)
         && (m_session.autosaveMode() == 0 || m_session.currentFile().isEmpty())
         && m_session.IsStorageChecksummed()) {
         // An untitled desktop was never autosaved: ask before asking for a name.
-        const int answer = message(52311, {}, MB_YESNOCANCEL | MB_ICONQUESTION, 54907);
+        const int answer = message(IDS_SAVE_MODIFIED_DESKTOP, {}, MB_YESNOCANCEL | MB_ICONQUESTION,
+            IDS_VELUNOR_DESKTOP_SAVE_DESKTOP);
         if (answer == IDCANCEL)
             return false;
         if (answer == IDNO) {
@@ -803,11 +806,12 @@ bool CDesktopApp::PrepareToClose(bool forced)
     if (m_pMainFrame)
         m_pMainFrame->hide();
     bool created = false;
-    createMonitor(52289, &created);
+    createMonitor(IDS_CLOSING_VELUNOR_DESKTOP, &created);
     if (!skip) {
         bool saved = SaveDesktopFile({}, all, true);
         while (!saved && !forced) {
-            const int answer = message(52300, {}, MB_YESNOCANCEL | MB_ICONSTOP, 54900);
+            const int answer = message(IDS_SAVE_DESKTOP_DATA_DIFFERENT_FILE, {}, MB_YESNOCANCEL | MB_ICONSTOP,
+                IDS_VELUNOR_DESKTOP_ERROR);
             if (answer == IDYES) {
                 saved = SaveDesktopAs();
                 continue;
@@ -952,7 +956,9 @@ void CDesktopApp::processCommandText(const QString &text, qint64 wParam)
         const QString suffix = info.suffix().toLower();
         if (suffix == QLatin1String("zrd")) {
             bringMainFrameForward();
-            if (message(52496, { path }, MB_OKCANCEL | MB_ICONEXCLAMATION, 54901) == IDOK)
+            if (message(IDS_SW_LOAD_DESKTOP, { path }, MB_OKCANCEL | MB_ICONEXCLAMATION,
+                    IDS_VELUNOR_DESKTOP_WARNING)
+                == IDOK)
                 OpenDesktopFile(path, true, false, true, false);
             return;
         }
@@ -1142,7 +1148,7 @@ bool CDesktopApp::askWarningQuestion(const QString &text)
     CDlgWarningQuestion dlg(parent);
     dlg.m_strMessage = text;
     dlg.m_bHideCheck = true;
-    dlg.m_strTitle = pf::loadString(54901);
+    dlg.m_strTitle = pf::loadString(IDS_VELUNOR_DESKTOP_WARNING);
     return dlg.DoModal() == IDOK;
 }
 

@@ -22,6 +22,7 @@
 #include "desktop/wizard/StartWizard.h"
 #include "platform/core/Types.h"
 #include "platform/fs/FileLock.h"
+#include "strings/VrDesktop.h"
 
 #include <QObject>
 #include <QPointer>
@@ -236,8 +237,9 @@ private:
     bool prepareSettingsLocation();
     void updateTitle() override;
     void saveStep(const char *step) override;
-    int message(int id, const QStringList &texts, unsigned style, int titleId = 54900) override;
-    int messageText(const QString &text, unsigned style, int titleId = 54900) override;
+    int message(
+        int id, const QStringList &texts, unsigned style, int titleId = IDS_VELUNOR_DESKTOP_ERROR) override;
+    int messageText(const QString &text, unsigned style, int titleId = IDS_VELUNOR_DESKTOP_ERROR) override;
     bool askWarningQuestion(const QString &text) override;
     bool createMonitor(int captionId, bool *created) override;
     void destroyMonitor(bool created) override;

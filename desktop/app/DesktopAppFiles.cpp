@@ -9,12 +9,15 @@
 #include "desktop/app/SettingsLocations.h"
 #include "desktop/app/SplashWindow.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/manager/ProfileSettings.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "strings/StartWizard.h"
+#include "strings/VrDesktop.h"
 
 #include <QDir>
 
@@ -24,19 +27,17 @@ using namespace pf;
 using namespace pf::ui;
 
 namespace {
-const QString recentSection = QStringLiteral("Recent File List");
-constexpr int recentMax = 8;
 } // namespace
 
 namespace {
 void writeRecent(Profile &profile, const QStringList &list)
 {
-    for (int i = 1; i <= recentMax; ++i) {
-        const QString name = QStringLiteral("File%1").arg(i);
+    for (int i = 1; i <= profilesettings::recentFileCount; ++i) {
+        const QString name = profilesettings::recentFileEntry(i);
         if (i <= list.size())
-            profile.WriteProfileString(recentSection, name, list.at(i - 1));
+            profile.WriteProfileString(profilesettings::recentFileSection, name, list.at(i - 1));
         else
-            profile.deleteEntry(recentSection, name);
+            profile.deleteEntry(profilesettings::recentFileSection, name);
     }
 }
 } // namespace
@@ -44,8 +45,9 @@ void writeRecent(Profile &profile, const QStringList &list)
 QStringList CDesktopApp::recentFiles() const
 {
     QStringList list;
-    for (int i = 1; i <= recentMax; ++i) {
-        const QString entry = profile().GetProfileString(recentSection, QStringLiteral("File%1").arg(i));
+    for (int i = 1; i <= profilesettings::recentFileCount; ++i) {
+        const QString entry = profile().GetProfileString(
+            profilesettings::recentFileSection, profilesettings::recentFileEntry(i));
         if (!entry.isEmpty())
             list << entry;
     }
@@ -57,7 +59,7 @@ void CDesktopApp::addToRecentList(const QString &path)
     QStringList list = recentFiles();
     list.removeAll(path);
     list.prepend(path);
-    while (list.size() > recentMax)
+    while (list.size() > profilesettings::recentFileCount)
         list.removeLast();
     writeRecent(profile(), list);
 }
@@ -66,9 +68,9 @@ namespace {
 QString openDesktopFileDialog(QWidget *parent, const QString &folder)
 {
     CFileDialogEx dlg(true, QStringLiteral("zrd"), QString(), CFileDialogEx::OFN_FILEMUSTEXIST,
-        pf::loadString(52345), parent);
+        pf::loadString(IDS_SW_DESKTOP_FILE_FILTER), parent);
     dlg.setObjectName(QStringLiteral("CZR_FileDialogOpenDesktop"));
-    dlg.setWindowTitle(pf::loadString(52025));
+    dlg.setWindowTitle(pf::loadString(IDS_LOADING_DESKTOP));
     dlg.setDirectory(folder);
     dlg.setOption(QFileDialog::ReadOnly);
     if (dlg.DoModal() != 1 || dlg.GetPathName().isEmpty())
@@ -112,7 +114,9 @@ void CDesktopApp::OpenRecentDesktop(int index)
         return;
     }
     const int shown = code == -8 || (code <= -1 && code >= -4) ? code : -5;
-    if (message(52515, { path, checkReason(shown) }, MB_YESNO | MB_ICONSTOP, 54900) == IDYES)
+    if (message(IDS_DESKTOP_FILE_CAN_NOT_OPENED_REMOVE_RECENT, { path, checkReason(shown) },
+            MB_YESNO | MB_ICONSTOP, IDS_VELUNOR_DESKTOP_ERROR)
+        == IDYES)
         RemoveFromRecentList(path);
 }
 
@@ -124,7 +128,7 @@ bool CDesktopApp::BuildRecentDesktopsMenu(pf::ui::Menu *bar, u32 firstId, u32 la
     // command registered with the docking kit first (the bar kit).
     const QStringList recent = recentFiles();
     if (recent.isEmpty()) {
-        bar->append(mf::GRAYED | mf::DISABLED, firstId, pf::loadString(52313));
+        bar->append(mf::GRAYED | mf::DISABLED, firstId, pf::loadString(IDS_NO_DESKTOPS));
         return true;
     }
     for (int i = 0; i < recent.size() && firstId + u32(i) <= lastId; ++i) {
@@ -197,10 +201,11 @@ bool CDesktopApp::chooseStartFile(u32 *mask)
                 startFile = rest;
             } else {
                 const int shown = code == -7 || code == -8 || (code <= -1 && code >= -4) ? code : -5;
-                if (message(52497, { rest, checkReason(shown) }, MB_YESNO | MB_ICONSTOP) != IDYES)
+                if (message(IDS_START_FILE_CANNOT_OPEN, { rest, checkReason(shown) }, MB_YESNO | MB_ICONSTOP)
+                    != IDYES)
                     return false;
             }
-        } else if (message(52511, { rest }, MB_YESNO | MB_ICONSTOP) != IDYES) {
+        } else if (message(IDS_START_FILE_MISSING, { rest }, MB_YESNO | MB_ICONSTOP) != IDYES) {
             return false;
         }
         m_commandLine.setFileArgument({});

@@ -1,6 +1,7 @@
 #include "desktop/app/DesktopCommandLine.h"
 
 #include "desktop/app/DesktopApp_p.h"
+#include "strings/VrDesktop.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -174,19 +175,21 @@ bool CDesktopCommandLine::Parse(const QString &input)
         // A path never begins with a blank here: a Linux shell separates the
         // switch from its path ("-i file.ini"), so the blank is dropped.
         case 'u':
-            iniFolderSwitch(trimLeft(argument), m_userName, 52811, 52812, 52824);
+            iniFolderSwitch(trimLeft(argument), m_userName, IDS_SWITCH_U_NO_USER, IDS_SWITCH_U_FILE_MISSING,
+                IDS_SWITCH_U_FOLDER_MISSING);
             m_userIni = true;
             m_computerIni = m_namedIni = false;
             break;
         case 'c':
-            iniFolderSwitch(trimLeft(argument), m_computerName, 52826, 52827, 52828);
+            iniFolderSwitch(trimLeft(argument), m_computerName, IDS_SWITCH_C_NO_COMPUTER,
+                IDS_SWITCH_C_FILE_MISSING, IDS_SWITCH_C_FOLDER_MISSING);
             m_computerIni = true;
             m_userIni = m_namedIni = false;
             break;
         case 'i': {
             const QString path = trimLeft(argument);
             m_switchError = !QFileInfo(path).isFile();
-            m_iniPath = m_switchError ? desktopapp::text(52805, { path }) : path;
+            m_iniPath = m_switchError ? desktopapp::text(IDS_SWITCH_I_FILE_MISSING, { path }) : path;
             m_namedIni = true;
             m_userIni = m_computerIni = false;
             break;

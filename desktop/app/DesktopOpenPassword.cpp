@@ -3,6 +3,7 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DlgProgress.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/manager/ProfileSettings.h"
 #include "platform/registry/Profile.h"
 
 CDesktopPasswordPrompt::CDesktopPasswordPrompt(QWidget *parent, QWidget *monitor)
@@ -47,8 +48,8 @@ void CDesktopPasswordPrompt::ShowMonitor()
 
 void CDesktopApp::readPasswordSettings()
 {
-    m_session.password().unprotectedKey = profile().GetProfileString(QStringLiteral("Settings"),
-        QStringLiteral("Unprotected Key"), DesktopPasswordState::defaultUnprotectedKey());
+    m_session.password().unprotectedKey
+        = profilesettings::unprotectedKey.read(profile(), DesktopPasswordState::defaultUnprotectedKey());
 }
 
 int CDesktopApp::CheckDesktopPassword(const QString &path)

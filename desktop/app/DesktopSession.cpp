@@ -8,6 +8,7 @@
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
 #include "platform/ui/MessageBox.h"
+#include "strings/VrDesktop.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,27 +76,27 @@ QString CDesktopSession::checkReason(int code)
 {
     switch (code) {
     case -1:
-        return pf::loadString(52457);
+        return pf::loadString(IDS_FILE_DOESN_T_EXIST);
     case -2:
-        return pf::loadString(52458);
+        return pf::loadString(IDS_ACCESS_DENIED_OPENING_DESKTOP_FILE);
     case -3:
-        return pf::loadString(52459);
+        return pf::loadString(IDS_DESKTOP_FILE_VERSION_NOT_SUPPORTED);
     case -4:
-        return pf::loadString(52460);
+        return pf::loadString(IDS_FORMAT_DESKTOP_FILE_INVALID_SPECIFY);
     case -5:
-        return pf::loadString(52461);
+        return pf::loadString(IDS_UNKNOWN_ERROR_ACCESSING_DESKTOP_FILE);
     case -7:
-        return pf::loadString(52822);
+        return pf::loadString(IDS_CHECKSUM_SOME_DATA_DESKTOP_FILE);
     case -8:
-        return pf::loadString(52915);
+        return pf::loadString(IDS_DESKTOP_FILE_CREATED_NEWER_VERSION);
     case -9:
-        return pf::loadString(52919);
+        return pf::loadString(IDS_CANCELED_ENTERING_DESKTOP_FILE_PASSWORD);
     case -10:
-        return pf::loadString(52933);
+        return pf::loadString(IDS_VELUNOR_BOOKMARK_DATA_CONVERSION_CANCELED);
     case -11:
-        return pf::loadString(52930);
+        return pf::loadString(IDS_VELUNOR_BOOKMARK_DATA_CONVERSION_FAILED);
     case -14:
-        return pf::loadString(52959);
+        return pf::loadString(IDS_PASSWORD_DATA_CORRUPTED);
     default:
         return {};
     }
@@ -177,7 +178,7 @@ bool CDesktopSession::VerifyStreamChecksums(CDesktopFileStorage *container, u32 
         return true;
     if (!show)
         return false;
-    QString report = pf::loadString(54446) + QLatin1String("\n\t");
+    QString report = pf::loadString(IDS_FOLLOWING_DATA_DESKTOP_FILE_CORRUPTED) + QLatin1String("\n\t");
     QList<int> named;
     for (const DesktopStreamRow *row : desktopstreams::reportOrder()) {
         if (!(failing & row->bit) || row->reportText == 0 || named.contains(row->reportText))
@@ -187,8 +188,8 @@ bool CDesktopSession::VerifyStreamChecksums(CDesktopFileStorage *container, u32 
     }
     if (!named.isEmpty())
         report.chop(3);
-    report += QLatin1String(".\n") + pf::loadString(54458);
-    return m_host.messageText(report, MB_YESNO | MB_ICONEXCLAMATION, 54901) == IDYES;
+    report += QLatin1String(".\n") + pf::loadString(IDS_LOAD_DESKTOP_IGNORE_CORRUPTED_DATA);
+    return m_host.messageText(report, MB_YESNO | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING) == IDYES;
 }
 
 bool CDesktopSession::CheckFreeSpace(
@@ -198,7 +199,7 @@ bool CDesktopSession::CheckFreeSpace(
     if (!file.open(QIODevice::ReadOnly)) {
         m_nLastError = int(pf::win32FromErrno(errno ? errno : ENOENT));
         if (show) {
-            QString text = pf::loadString(52462);
+            QString text = pf::loadString(IDS_OPEN_FAILED_NOT_LOADED);
             if (!note.isEmpty())
                 text += QLatin1Char('\n') + note;
             m_host.messageText(text, MB_OK | MB_ICONSTOP);
@@ -218,7 +219,8 @@ bool CDesktopSession::CheckFreeSpace(
             return false;
         }
         const QString needText = QLocale().formattedDataSize(need);
-        if (m_host.message(52463, { volume.rootPath(), needText }, MB_OKCANCEL | MB_ICONEXCLAMATION, 54901)
+        if (m_host.message(IDS_COPY_NOT_ENOUGH_SPACE, { volume.rootPath(), needText },
+                MB_OKCANCEL | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING)
             != IDOK) {
             if (!note.isEmpty())
                 m_host.messageText(note, MB_OK | MB_ICONEXCLAMATION);
@@ -232,7 +234,7 @@ bool CDesktopSession::MakeWorkingCopy(
     const QString &path, QString *copy, bool twice, bool show, const QString &note)
 {
     if (!QFileInfo(path).isFile()) {
-        *copy = pf::loadString(52457);
+        *copy = pf::loadString(IDS_FILE_DOESN_T_EXIST);
         return false;
     }
     if (isReadOnlyFile(path) || m_bWorkingCopiesOff) {
@@ -240,7 +242,7 @@ bool CDesktopSession::MakeWorkingCopy(
         return true;
     }
     if (!CheckFreeSpace(path, twice, show, note)) {
-        *copy = pf::loadString(52935);
+        *copy = pf::loadString(IDS_NOT_ENOUGH_FREE_SPACE_DRIVE);
         return false;
     }
     // The working copy is made whole under its final name before anyone
@@ -277,9 +279,9 @@ bool CDesktopSession::MakeWorkingCopy(
     if (error) {
         m_nLastError = int(pf::win32FromErrno(error));
         const QString reason = pf::systemErrorText(u32(m_nLastError)).trimmed();
-        *copy = reason.isEmpty() ? pf::loadString(52305) : reason;
+        *copy = reason.isEmpty() ? pf::loadString(IDS_UNKNOWN_ERROR) : reason;
         if (show) {
-            QString text = desktopapp::text(52464, { *copy });
+            QString text = desktopapp::text(IDS_ERROR_CREATING_DESKTOP_FILE_COPY, { *copy });
             if (!note.isEmpty())
                 text += QLatin1Char('\n') + note;
             m_host.messageText(text, MB_OK | MB_ICONSTOP);
@@ -299,20 +301,25 @@ ComPtr<CDesktopFileStorage> CDesktopSession::OpenDesktopStorage(
     if (!create) {
         readOnly = isReadOnlyFile(path);
         if (readOnly && confirm
-            && m_host.message(52296, { displayName }, MB_YESNO | MB_ICONEXCLAMATION, 54901) != IDYES) {
+            && m_host.message(IDS_READ_ONLY_PROCEED, { displayName }, MB_YESNO | MB_ICONEXCLAMATION,
+                   IDS_VELUNOR_DESKTOP_WARNING)
+                != IDYES) {
             m_nLastError = -9;
             return {};
         }
     } else if (QFileInfo::exists(path)) {
         if (isReadOnlyFile(path)) {
             if (confirm
-                && m_host.message(52304, { displayName }, MB_YESNO | MB_ICONEXCLAMATION, 54900) != IDYES)
+                && m_host.message(IDS_READ_ONLY_ENABLE_WRITING, { displayName },
+                       MB_YESNO | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_ERROR)
+                    != IDYES)
                 return {};
             QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
         }
         if (!QFile::remove(path) || isReadOnlyFile(path)) {
             const QString reason = pf::systemErrorText(pf::win32FromErrno(errno ? errno : EACCES)).trimmed();
-            m_host.message(52306, { displayName, reason.isEmpty() ? pf::loadString(52305) : reason },
+            m_host.message(IDS_ERROR_SAVING_DESKTOP,
+                { displayName, reason.isEmpty() ? pf::loadString(IDS_UNKNOWN_ERROR) : reason },
                 MB_OK | MB_ICONSTOP);
             return {};
         }
@@ -321,24 +328,26 @@ ComPtr<CDesktopFileStorage> CDesktopSession::OpenDesktopStorage(
     ComPtr<CDesktopFileStorage> container = CDesktopFileStorage::OpenFile(path, create, readOnly, &r);
     if (r == STG_E_INVALIDHEADER && show) {
         if (create) {
-            if (m_host.message(52294, { displayName }, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
+            if (m_host.message(IDS_WRONG_FORMAT_OVERWRITE, { displayName }, MB_YESNO | MB_ICONEXCLAMATION)
+                == IDYES)
                 container = CDesktopFileStorage::OpenFile(path, true, false, &r);
         } else {
-            m_host.message(52293, { displayName }, MB_OK | MB_ICONSTOP);
+            m_host.message(IDS_WRONG_FILE_FORMAT, { displayName }, MB_OK | MB_ICONSTOP);
             return {};
         }
     }
     if (failed(r)) {
         m_nLastError = int(win32Of(r));
         if (show && r != STG_E_INVALIDHEADER) {
-            int detail = 52305;
+            int detail = IDS_UNKNOWN_ERROR;
             if (r == STG_E_SHAREVIOLATION || r == STG_E_LOCKVIOLATION)
-                detail = 52307;
+                detail = IDS_FILE_OPEN_ANOTHER_APPLICATION;
             else if (r == STG_E_FILEALREADYEXISTS)
-                detail = 52825;
+                detail = IDS_INVALID_FORMAT_DESKTOP_FILE;
             else if (r == STG_E_MEDIUMFULL)
-                detail = 52474;
-            m_host.message(52308, { displayName, pf::loadString(detail) }, MB_OK | MB_ICONSTOP);
+                detail = IDS_DISK_FULL_DELETE_ONE_MORE;
+            m_host.message(IDS_ERROR_LOADING_CREATING_DESKTOP, { displayName, pf::loadString(detail) },
+                MB_OK | MB_ICONSTOP);
         }
         return {};
     }
@@ -347,7 +356,7 @@ ComPtr<CDesktopFileStorage> CDesktopSession::OpenDesktopStorage(
             return {};
         container->SetCurrentFormat();
     } else if (container->CheckVersion() == -3) {
-        m_host.message(52295, { displayName }, MB_OK | MB_ICONSTOP);
+        m_host.message(IDS_DESKTOP_WRONG_VERSION_LOAD_DESKTOP, { displayName }, MB_OK | MB_ICONSTOP);
         return {};
     }
     m_bReadOnlyUse = readOnly;
@@ -370,7 +379,8 @@ bool CDesktopSession::IsPathAccessible(const QString &path, bool folderIsEnough,
     if (reason)
         *reason = text;
     if (show)
-        m_host.message(52477, { path, text }, MB_OK | MB_ICONEXCLAMATION, 54901);
+        m_host.message(
+            IDS_FILE_NOT_ACCESSIBLE, { path, text }, MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
     return false;
 }
 
@@ -412,7 +422,9 @@ bool CDesktopSession::swapInWorkingCopy(const QString &backup, bool backupRemove
         // The old file and the working copy stay where they are.
         m_nLastError = int(pf::win32FromErrno(error));
         const QString reason = pf::systemErrorText(u32(m_nLastError)).trimmed();
-        m_host.messageText(pf::loadString(54462) + QLatin1Char('\n') + reason, MB_OK | MB_ICONEXCLAMATION);
+        m_host.messageText(
+            pf::loadString(IDS_UNEXPECTED_ERROR_SAVING_DESKTOP_FILE) + QLatin1Char('\n') + reason,
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     syncFolderOf(m_strCurrentFile);

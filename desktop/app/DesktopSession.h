@@ -18,6 +18,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/core/Types.h"
 #include "platform/fs/FileLock.h"
+#include "strings/VrDesktop.h"
 
 #include <QObject>
 #include <QString>
@@ -37,8 +38,10 @@ class IDesktopSessionHost
 {
 public:
     // A message box of the text id with its fields filled in; the answer.
-    virtual int message(int id, const QStringList &texts, unsigned style, int titleId = 54900) = 0;
-    virtual int messageText(const QString &text, unsigned style, int titleId = 54900) = 0;
+    virtual int message(
+        int id, const QStringList &texts, unsigned style, int titleId = IDS_VELUNOR_DESKTOP_ERROR)
+        = 0;
+    virtual int messageText(const QString &text, unsigned style, int titleId = IDS_VELUNOR_DESKTOP_ERROR) = 0;
     // A Yes/No question in the program's warning dialog without its
     // do-not-show-again box; true on Yes.
     virtual bool askWarningQuestion(const QString &text) = 0;

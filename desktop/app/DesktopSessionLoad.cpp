@@ -17,6 +17,7 @@
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
 #include "platform/ui/MessageBox.h"
+#include "strings/VrDesktop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,12 +34,6 @@
 using namespace pf;
 using namespace pf::ui;
 
-namespace {
-const QString recentSection = QStringLiteral("Recent File List");
-constexpr int recentMax = 8;
-
-} // namespace
-
 int CDesktopSession::LoadDesktopFile(
     const QString &workingCopy, const QString &displayName, u32 mask, bool readOnlyAccepted)
 {
@@ -52,11 +47,11 @@ int CDesktopSession::LoadDesktopFile(
         return lastError() == -9 ? -9 : -2;
     ++m_nReentrancy;
     if (m_host.hasMonitor())
-        m_host.setOperation(pf::loadString(52286));
+        m_host.setOperation(pf::loadString(IDS_PREPARING_LOAD_DESKTOP));
     m_host.sessionDocument().ResetDesktopSettings(true);
     m_host.sessionDocument().ResetDesktop();
     if (m_host.hasMonitor())
-        m_host.setOperation(pf::loadString(52025));
+        m_host.setOperation(pf::loadString(IDS_LOADING_DESKTOP));
     m_bLoading = true;
 
     int result = 1;
@@ -77,15 +72,16 @@ int CDesktopSession::LoadDesktopFile(
             if (r == 1)
                 continue;
             if (r == -1) {
-                m_host.message(step->versionText, {}, MB_OK | MB_ICONEXCLAMATION, 54901);
+                m_host.message(
+                    step->versionText, {}, MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
                 if (step->resetOnFailure)
                     m_host.sessionDocument().ResetData(step->bit);
                 continue;
             }
             if (optional && r == -2)
                 continue;
-            const int answer
-                = m_host.message(step->loadFailText, {}, MB_OKCANCEL | MB_ICONEXCLAMATION, 54901);
+            const int answer = m_host.message(
+                step->loadFailText, {}, MB_OKCANCEL | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
             if (step->resetOnFailure)
                 m_host.sessionDocument().ResetData(step->bit);
             if (step->rule == StreamLoadRule::AskContinue || answer == IDOK)
@@ -94,16 +90,18 @@ int CDesktopSession::LoadDesktopFile(
             stopped = true;
         }
         if (m_host.hasMonitor())
-            m_host.setOperation(pf::loadString(52287));
+            m_host.setOperation(pf::loadString(IDS_DESKTOP_INITIALIZATION));
         if (result == 1) {
             if (!(mask & streammask::NameSpace) || SerializeNameSpaceStream(container.get(), true, true) != 1)
                 m_host.sessionDocument().ResetNameSpace();
             if (mask & streammask::Desktop) {
                 const int r = SerializeDesktopStream(container.get(), true, true);
                 if (r == -1)
-                    m_host.message(52226, {}, MB_OK | MB_ICONEXCLAMATION, 54901);
+                    m_host.message(IDS_DESKTOP_PANEL_VERSION_NUMBERS_HAVE, {}, MB_OK | MB_ICONEXCLAMATION,
+                        IDS_VELUNOR_DESKTOP_WARNING);
                 else if (r != 1)
-                    m_host.message(52227, {}, MB_OK | MB_ICONEXCLAMATION, 54901);
+                    m_host.message(IDS_DESKTOP_PANEL_DATA_CORRUPTED_DESKTOP, {}, MB_OK | MB_ICONEXCLAMATION,
+                        IDS_VELUNOR_DESKTOP_WARNING);
             } else {
                 m_host.sessionDocument().ResetDesktopSettings(false);
             }
@@ -154,22 +152,24 @@ bool CDesktopSession::ReopenDesktopFile(
         code = 0;
     if (code != 0) {
         if (show)
-            m_host.messageText(desktopapp::text(54459, { path, CDesktopSession::checkReason(code) })
+            m_host.messageText(desktopapp::text(IDS_DESKTOP_FILE_OPEN_FAILED_BECAUSE,
+                                   { path, CDesktopSession::checkReason(code) })
                     + QLatin1Char('\n') + note,
-                MB_OK | MB_ICONEXCLAMATION, 54901);
+                MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
         return false;
     }
     QString copy;
-    if (!MakeWorkingCopy(path, &copy, true, show, pf::loadString(54460)))
+    if (!MakeWorkingCopy(path, &copy, true, show, pf::loadString(IDS_EMPTY_DESKTOP_LOADED)))
         return false;
     setReadOnlyUse(copy == path);
     setStorage({});
     if (!isReadOnlyUse() && m_fileLock.tryLock(path) != 0) {
         QFile::remove(copy);
         if (show)
-            m_host.messageText(desktopapp::text(54459, { path, CDesktopSession::checkReason(-2) })
+            m_host.messageText(desktopapp::text(IDS_DESKTOP_FILE_OPEN_FAILED_BECAUSE,
+                                   { path, CDesktopSession::checkReason(-2) })
                     + QLatin1Char('\n') + note,
-                MB_OK | MB_ICONEXCLAMATION, 54901);
+                MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
         return false;
     }
     setStorage(OpenDesktopStorage(copy, false, false, path, !readOnlyAccepted));
@@ -178,9 +178,10 @@ bool CDesktopSession::ReopenDesktopFile(
             QFile::remove(copy);
         m_fileLock.unlock();
         if (show)
-            m_host.messageText(desktopapp::text(54459, { path, CDesktopSession::checkReason(-2) })
+            m_host.messageText(desktopapp::text(IDS_DESKTOP_FILE_OPEN_FAILED_BECAUSE,
+                                   { path, CDesktopSession::checkReason(-2) })
                     + QLatin1Char('\n') + note,
-                MB_OK | MB_ICONEXCLAMATION, 54901);
+                MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
         return false;
     }
     setCurrentFile(path);
@@ -197,12 +198,15 @@ bool CDesktopSession::OpenDesktopFile(
     const bool isCurrent = !currentFile().isEmpty() && path == currentFile();
     bool reload = false;
     if (interactive && isCurrent) {
-        if (m_host.message(52312, { path }, MB_YESNO | MB_ICONQUESTION, 54901) != IDYES)
+        if (m_host.message(
+                IDS_RELOAD_CURRENT_DESKTOP, { path }, MB_YESNO | MB_ICONQUESTION, IDS_VELUNOR_DESKTOP_WARNING)
+            != IDYES)
             return false;
         reload = true;
     }
     if (!readOnlyAccepted && CDesktopSession::isReadOnlyFile(path)) {
-        if (!m_host.askWarningQuestion(pf::loadString(52296).replace(QLatin1String("%s"), path)))
+        if (!m_host.askWarningQuestion(
+                pf::loadString(IDS_READ_ONLY_PROCEED).replace(QLatin1String("%s"), path)))
             return false;
         readOnlyAccepted = true;
     }
@@ -219,7 +223,8 @@ bool CDesktopSession::OpenDesktopFile(
             save = false;
         } else if (m_host.sessionDocument().AskBeforeSaving() && autosaveMode() == 0
             && IsStorageChecksummed()) {
-            const int answer = m_host.message(52311, {}, MB_YESNOCANCEL | MB_ICONQUESTION, 54907);
+            const int answer = m_host.message(IDS_SAVE_MODIFIED_DESKTOP, {}, MB_YESNOCANCEL | MB_ICONQUESTION,
+                IDS_VELUNOR_DESKTOP_SAVE_DESKTOP);
             if (answer == IDCANCEL)
                 return false;
             // No keeps the content as the file has it but writes the
@@ -231,7 +236,7 @@ bool CDesktopSession::OpenDesktopFile(
         }
     }
     bool created = false;
-    m_host.createMonitor(52290, &created);
+    m_host.createMonitor(IDS_LOADING_NEW_VELUNOR_DESKTOP_DATA, &created);
     if (isCurrent)
         closeWorkingCopy();
 
@@ -241,7 +246,8 @@ bool CDesktopSession::OpenDesktopFile(
         code = m_host.CheckDesktopPassword(path);
     if (code != 0) {
         m_password = previousPassword;
-        m_host.message(52882, { path, CDesktopSession::checkReason(code) }, MB_OK | MB_ICONSTOP);
+        m_host.message(
+            IDS_DESKTOP_FILE_CAN_NOT_OPEN, { path, CDesktopSession::checkReason(code) }, MB_OK | MB_ICONSTOP);
         setLastError(0);
         m_host.destroyMonitor(created);
         return false;
@@ -257,7 +263,8 @@ bool CDesktopSession::OpenDesktopFile(
         setCurrentFile({});
     } else if (interactive && save && !SaveDesktopFile({}, all, true)
         && m_host.sessionDocument().IsDesktopModified()) {
-        if (m_host.message(52479, {}, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+        if (m_host.message(IDS_SAVING_CURRENT_DESKTOP_FAILED_CONTINUE, {}, MB_YESNO | MB_ICONEXCLAMATION)
+            != IDYES) {
             if (copy != path)
                 QFile::remove(copy);
             m_password = previousPassword;
@@ -271,7 +278,7 @@ bool CDesktopSession::OpenDesktopFile(
     if (m_host.mainFrame())
         m_host.mainFrame()->hide();
     if (m_host.hasMonitor())
-        m_host.setOperation(pf::loadString(52282));
+        m_host.setOperation(pf::loadString(IDS_WAIT));
     setReadOnlyUse(copy == path);
     m_host.setBusy(true);
     // A template's own settings come first, and its window place at once
@@ -285,7 +292,7 @@ bool CDesktopSession::OpenDesktopFile(
         if (copy != path)
             QFile::remove(copy);
         if (!previousFile.isEmpty())
-            ReopenDesktopFile(previousFile, false, true, pf::loadString(54461));
+            ReopenDesktopFile(previousFile, false, true, pf::loadString(IDS_PREVIOUS_DESKTOP_KEPT));
         m_password = previousPassword;
     } else if (result == 1) {
         setCurrentFile(path);
@@ -307,7 +314,7 @@ bool CDesktopSession::OpenDesktopFile(
         if (copy != path)
             QFile::remove(copy);
         setCurrentFile({});
-        m_strTitle = pf::loadString(52297);
+        m_strTitle = pf::loadString(IDS_UNTITLED);
         // The empty desktop is not the protected file: its first save must
         // not carry that file's password unasked.
         m_password.hasPassword = false;

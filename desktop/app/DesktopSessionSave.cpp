@@ -13,10 +13,12 @@
 #include "desktop/app/DlgSaveDesktopAs.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/controls/DlgSaveError.h"
+#include "desktop/manager/ProfileSettings.h"
 #include "platform/core/SystemError.h"
 #include "platform/registry/Profile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "strings/VrDesktop.h"
 
 #include <QDialog>
 #include <QDir>
@@ -33,11 +35,6 @@
 using namespace pf;
 using namespace pf::ui;
 
-namespace {
-const QString settingsSection = QStringLiteral("Settings");
-
-} // namespace
-
 bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool noReopen)
 {
     if (workingCopiesOff())
@@ -46,7 +43,9 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
         return SaveDesktopAs();
     const bool toCurrent = targetPath.isEmpty() || targetPath == currentFile();
     if (isReadOnlyUse() && toCurrent) {
-        if (m_host.message(52309, { currentFile() }, MB_YESNO | MB_ICONQUESTION, 54901) != IDYES)
+        if (m_host.message(IDS_READ_ONLY_SAVE_ELSEWHERE, { currentFile() }, MB_YESNO | MB_ICONQUESTION,
+                IDS_VELUNOR_DESKTOP_WARNING)
+            != IDYES)
             return true;
         return SaveDesktopAs();
     }
@@ -61,7 +60,7 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
     }
     ++m_nReentrancy;
     bool created = false;
-    m_host.createMonitor(52291, &created);
+    m_host.createMonitor(IDS_SAVING_VELUNOR_DESKTOP_DATA, &created);
     m_host.sessionDocument().CommitPendingEdits();
     const bool readOnlyBefore = isReadOnlyUse();
 
@@ -86,14 +85,16 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
         backup = QFileInfo(currentFile()).path() + QLatin1Char('/')
             + QFileInfo(currentFile()).completeBaseName() + QLatin1String(".bak");
         if (QFileInfo::exists(backup) && !QFile::remove(backup)) {
-            if (m_host.message(52476, { backup }, MB_YESNO | MB_ICONEXCLAMATION, 54901) != IDYES)
+            if (m_host.message(IDS_NOT_POSSIBLE_CREATE_BACKUP_SAVED, { backup },
+                    MB_YESNO | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING)
+                != IDYES)
                 return finish(false);
             backupRemoved = false;
         }
     }
     m_host.setBusy(true);
     if (m_host.hasMonitor())
-        m_host.setOperation(pf::loadString(52288));
+        m_host.setOperation(pf::loadString(IDS_SAVING_DESKTOP));
 
     CDesktopFileStorage *container = newContainer.get();
     int result = 1;
@@ -128,7 +129,7 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
                     result = m_host.sessionDocument().StreamData(row->bit, root, false, false);
             }
             if (m_host.hasMonitor())
-                m_host.setOperation(pf::loadString(52282));
+                m_host.setOperation(pf::loadString(IDS_WAIT));
             if (result == 1)
                 result = SerializeNameSpaceStream(container, false, false);
             if (result == 1)
@@ -174,7 +175,7 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
             const QString previousCopy = workingCopy();
             auto previousStorage = takeStorage();
             m_fileLock.unlock();
-            if (ReopenDesktopFile(target, false, true, pf::loadString(54461))) {
+            if (ReopenDesktopFile(target, false, true, pf::loadString(IDS_PREVIOUS_DESKTOP_KEPT))) {
                 previousStorage.reset();
                 if (!previousCopy.isEmpty() && previousCopy != previousFile)
                     QFile::remove(previousCopy);
@@ -202,7 +203,8 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
             setStorage(OpenDesktopStorage(workingCopy(), false, false, currentFile(), false));
             return finish(false);
         }
-        if (!noReopen && !ReopenDesktopFile(currentFile(), true, true, pf::loadString(54461)))
+        if (!noReopen
+            && !ReopenDesktopFile(currentFile(), true, true, pf::loadString(IDS_PREVIOUS_DESKTOP_KEPT)))
             m_fileLock.tryLock(currentFile());
         // A save of the settings alone leaves the other parts changed.
         if (all)
@@ -215,11 +217,11 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
     u32 code = container ? container->GetLastErrorCode(true) : 0;
     if (!code && lastError() > 0)
         code = u32(lastError());
-    QString why = code ? pf::systemErrorText(code).trimmed() : pf::loadString(52305);
+    QString why = code ? pf::systemErrorText(code).trimmed() : pf::loadString(IDS_UNKNOWN_ERROR);
     if (result == -6)
-        why = pf::loadString(52474);
+        why = pf::loadString(IDS_DISK_FULL_DELETE_ONE_MORE);
     else if (result == -7)
-        why = pf::loadString(52475);
+        why = pf::loadString(IDS_ERROR_NETWORK_DRIVE_CHECK_NETWORK);
     if (!toCurrent) {
         newContainer.reset();
         QFile::remove(target);
@@ -254,7 +256,9 @@ bool CDesktopSession::SaveDesktopAs()
         if (!chosen.right(4).startsWith(QLatin1String(".zrd"), Qt::CaseInsensitive))
             chosen += QLatin1String(".zrd");
         if (chosen != currentFile() && QFileInfo::exists(chosen)) {
-            if (m_host.message(52318, { chosen }, MB_YESNO | MB_ICONEXCLAMATION, 54901) != IDYES)
+            if (m_host.message(IDS_FILE_ALREADY_EXISTS_OVERWRITE, { chosen }, MB_YESNO | MB_ICONEXCLAMATION,
+                    IDS_VELUNOR_DESKTOP_WARNING)
+                != IDYES)
                 continue;
         }
         if (dlg.protectWithPassword()) {
@@ -275,18 +279,22 @@ bool CDesktopSession::SaveDesktopAs()
 
     QString target = chosen;
     if (!currentFile().isEmpty() && chosen.compare(currentFile(), Qt::CaseInsensitive) == 0) {
-        if (m_host.message(52314, { chosen }, MB_YESNO | MB_ICONEXCLAMATION, 54901) == IDYES) {
+        if (m_host.message(IDS_RECREATE_CURRENT_DESKTOP, { chosen }, MB_YESNO | MB_ICONEXCLAMATION,
+                IDS_VELUNOR_DESKTOP_WARNING)
+            == IDYES) {
             const QString backup = QFileInfo(currentFile()).path() + QLatin1Char('/')
                 + QFileInfo(currentFile()).completeBaseName() + QLatin1String(".bak");
             if (QFileInfo::exists(backup) && !QFile::remove(backup)
-                && m_host.message(52476, { backup }, MB_YESNO | MB_ICONEXCLAMATION, 54901) != IDYES) {
+                && m_host.message(IDS_NOT_POSSIBLE_CREATE_BACKUP_SAVED, { backup },
+                       MB_YESNO | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING)
+                    != IDYES) {
                 --m_nReentrancy;
                 return false;
             }
             m_fileLock.unlock();
             if (!QFileInfo::exists(backup) && !QFile::rename(currentFile(), backup)) {
                 m_fileLock.tryLock(currentFile());
-                m_host.message(54462, {}, MB_OK | MB_ICONEXCLAMATION);
+                m_host.message(IDS_UNEXPECTED_ERROR_SAVING_DESKTOP_FILE, {}, MB_OK | MB_ICONEXCLAMATION);
                 --m_nReentrancy;
                 return false;
             }
@@ -325,8 +333,8 @@ void CDesktopSession::SetAutosave(int mode, int minutes)
     if (mode == autosaveMode() && minutes == autosaveMinutes())
         return;
     setAutosave(mode, minutes);
-    m_host.profile().WriteProfileInt(settingsSection, QStringLiteral("Desktop Autosave"), mode);
-    m_host.profile().WriteProfileInt(settingsSection, QStringLiteral("Desktop Autosave Time"), minutes);
+    profilesettings::autosave.write(m_host.profile(), mode);
+    profilesettings::autosaveMinutes.write(m_host.profile(), minutes);
     StartAutosaveTimer();
 }
 
@@ -353,7 +361,8 @@ bool CDesktopSession::NewDesktop(bool atStartup)
             save = false;
         } else if (autosaveMode() == 0 && m_host.sessionDocument().AskBeforeSaving()
             && IsStorageChecksummed()) {
-            const int answer = m_host.message(52311, {}, MB_YESNOCANCEL | MB_ICONQUESTION, 54907);
+            const int answer = m_host.message(IDS_SAVE_MODIFIED_DESKTOP, {}, MB_YESNOCANCEL | MB_ICONQUESTION,
+                IDS_VELUNOR_DESKTOP_SAVE_DESKTOP);
             if (answer == IDCANCEL)
                 return done(false);
             if (answer == IDNO) {
@@ -364,7 +373,7 @@ bool CDesktopSession::NewDesktop(bool atStartup)
             }
         }
         if (save && !SaveDesktopFile({}, all, true)
-            && m_host.message(52490, {}, MB_YESNO | MB_ICONSTOP) != IDYES)
+            && m_host.message(IDS_CONTINUE_CREATING_NEW_DESKTOP_WITHOUT, {}, MB_YESNO | MB_ICONSTOP) != IDYES)
             return done(false);
     }
 
@@ -379,14 +388,14 @@ bool CDesktopSession::NewDesktop(bool atStartup)
         m_host.sessionDocument().OnDesktopReady(m_host.mainFrame());
     closeWorkingCopy();
     setCurrentFile({});
-    m_strTitle = pf::loadString(52297);
+    m_strTitle = pf::loadString(IDS_UNTITLED);
     setReadOnlyUse(false);
     m_password.recordDue = true;
     if (!newFile.isEmpty() && !SaveDesktopFile(newFile, true, false)) {
-        m_host.message(52492, {}, MB_OK | MB_ICONSTOP);
+        m_host.message(IDS_AUTOSAVE_SWITCHED_OFF, {}, MB_OK | MB_ICONSTOP);
         SetAutosave(0, autosaveMinutes());
         setCurrentFile({});
-        m_strTitle = pf::loadString(52297);
+        m_strTitle = pf::loadString(IDS_UNTITLED);
     }
     if (!atStartup)
         m_host.updateTitle();

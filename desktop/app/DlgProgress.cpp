@@ -2,6 +2,7 @@
 
 #include "platform/ui/ControlId.h"
 #include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,8 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kLoadCancelTextId = 52315;
-constexpr int kSaveCancelTextId = 52316;
 // The splash form's lines and bar keep this distance from both sides.
 constexpr int kSplashMargin = 20;
 } // namespace
@@ -99,12 +98,12 @@ void CDlgProgress::EnableCancel(bool enable)
 
 QString CDlgProgress::GetLoadCancelText() const
 {
-    return pf::StringTable::text(kLoadCancelTextId);
+    return pf::StringTable::text(IDS_CANCEL_LOAD_DESKTOP);
 }
 
 QString CDlgProgress::GetSaveCancelText() const
 {
-    return pf::StringTable::text(kSaveCancelTextId);
+    return pf::StringTable::text(IDS_CANCEL_SAVE_DESKTOP);
 }
 
 void CDlgProgress::showEvent(QShowEvent *event)

@@ -1,6 +1,7 @@
 #include "desktop/app/DlgProgressPane.h"
 
 #include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,8 +11,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kLoadCancelTextId = 52658;
-constexpr int kSaveCancelTextId = 52659;
 // A pane below the splash keeps this distance from the work area's bottom.
 constexpr int kWorkAreaMargin = 30;
 } // namespace
@@ -56,12 +55,12 @@ bool CDlgProgressPane::SetPos(int position)
 
 QString CDlgProgressPane::GetLoadCancelText() const
 {
-    return pf::StringTable::text(kLoadCancelTextId);
+    return pf::StringTable::text(IDS_CANCEL_LOADING_IMPORT_DATA);
 }
 
 QString CDlgProgressPane::GetSaveCancelText() const
 {
-    return pf::StringTable::text(kSaveCancelTextId);
+    return pf::StringTable::text(IDS_CANCEL_SAVING_EXPORT_DATA);
 }
 
 void CDlgProgressPane::paintEvent(QPaintEvent *event)

@@ -1,18 +1,21 @@
 #include "desktop/app/DlgSaveDesktopAs.h"
 
+#include "desktop/controls/FileDialogEx.h"
 #include "platform/ui/StringTable.h"
+#include "strings/StartWizard.h"
+#include "strings/VrDesktop.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 
 CDlgSaveDesktopAs::CDlgSaveDesktopAs(QWidget *parent, const QString &folder, const QString &name)
-    : QFileDialog(parent, pf::loadString(52026), folder)
+    : QFileDialog(parent, pf::loadString(IDS_SAVE_DESKTOP_AS), folder)
 {
     setObjectName(QStringLiteral("CZR_FileDialogSaveAs"));
     setOption(QFileDialog::DontUseNativeDialog);
     setOption(QFileDialog::DontConfirmOverwrite);
     setAcceptMode(QFileDialog::AcceptSave);
-    setNameFilter(QStringLiteral("Velunor Desktop Files (*.zrd)"));
+    setNameFilters(CFileDialogEx::NameFiltersFromMfc(pf::loadString(IDS_SW_DESKTOP_FILE_FILTER)));
     setDefaultSuffix(QStringLiteral("zrd"));
     selectFile(name);
     // The child template: whether the file is protected by a password.

@@ -3,6 +3,7 @@
 #include "desktop/controls/CtrlPasswordEdit.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "platform/ui/ModalResponder.h"
+#include "strings/VrDesktop.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -14,7 +15,7 @@ void showPasswordError(QWidget *parent, const QString &text)
 {
     CDlgWarningQuestion dlg(parent);
     dlg.m_strMessage = text;
-    dlg.SetOptions(true, true, 54900);
+    dlg.SetOptions(true, true, IDS_VELUNOR_DESKTOP_ERROR);
     dlg.DoModal();
 }
 

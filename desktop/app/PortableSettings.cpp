@@ -2,6 +2,7 @@
 
 #include "desktop/app/DesktopApp_p.h"
 #include "platform/registry/IniFile.h"
+#include "strings/VrDesktop.h"
 
 #include <QFileInfo>
 
@@ -64,12 +65,12 @@ bool CPortableSettings::read(const QString &iniPath, const CheckDesktopFile &che
 
     QString list;
     if (!fileOk)
-        list += pf::loadString(52807) + QLatin1String(",\n");
+        list += pf::loadString(IDS_DESKTOP_DATA_FILE) + QLatin1String(",\n");
     if (!folderOk)
-        list += pf::loadString(52808) + QLatin1String(",\n");
+        list += pf::loadString(IDS_DESKTOP_TEMPLATES_FOLDER) + QLatin1String(",\n");
     if (!aliasOk)
-        list += pf::loadString(52842) + QLatin1String(",\n");
+        list += pf::loadString(IDS_ALIAS_FILE_PATH) + QLatin1String(",\n");
     if (failure)
-        *failure = desktopapp::text(52806, { iniPath, list });
+        *failure = desktopapp::text(IDS_INI_FILE_INVALID, { iniPath, list });
     return false;
 }

@@ -4,8 +4,10 @@
 
 #include "desktop/app/DesktopApp_p.h"
 #include "desktop/controls/DlgWarningQuestion.h"
+#include "desktop/manager/ProfileSettings.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
+#include "strings/VrDesktop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +28,7 @@ bool askWarning(const QString &message)
     dlg.m_strMessage = message;
     // Not SetOptions: that would make it an OK-only notice.
     dlg.m_bHideCheck = true;
-    dlg.m_strTitle = pf::loadString(54901);
+    dlg.m_strTitle = pf::loadString(IDS_VELUNOR_DESKTOP_WARNING);
     return dlg.DoModal() == MessageDialogBase::IDOK;
 }
 
@@ -34,7 +36,7 @@ void showErrorForm(const QString &message)
 {
     CDlgWarningQuestion dlg;
     dlg.m_strMessage = message;
-    dlg.SetOptions(true, true, 54900);
+    dlg.SetOptions(true, true, IDS_VELUNOR_DESKTOP_ERROR);
     dlg.DoModal();
 }
 
@@ -120,15 +122,15 @@ bool CSettingsLocations::IsFirstStart(pf::Registry &registry, bool portable)
         return true;
     pf::RegistryKey settings;
     pf::u32 started = 0;
-    if (key.openSubKey(QStringLiteral("Settings"), pf::RegistryAccess::Read, &settings) == 0)
-        settings.readDword(QStringLiteral("Already started"), &started);
+    if (key.openSubKey(profilesettings::alreadyStarted.section, pf::RegistryAccess::Read, &settings) == 0)
+        settings.readDword(profilesettings::alreadyStarted.entry, &started);
     if (started != 0)
         return false;
     pf::RegistryKey writable;
-    if (registry.createKey(
-            RegistryRoot::CurrentUser, applicationKey(portable) + QStringLiteral("\\Settings"), &writable)
+    if (registry.createKey(RegistryRoot::CurrentUser,
+            applicationKey(portable) + QLatin1Char('\\') + profilesettings::alreadyStarted.section, &writable)
         == 0)
-        writable.setDword(QStringLiteral("Already started"), 1);
+        writable.setDword(profilesettings::alreadyStarted.entry, 1);
     return true;
 }
 
@@ -136,16 +138,17 @@ bool CSettingsLocations::PrepareDefaultEnvironment(pf::Registry &registry, bool 
 {
     if (registry.keyExists(RegistryRoot::CurrentUser, applicationKey(portable)))
         return false;
-    if (!askWarning(pf::loadString(52512)))
+    if (!askWarning(pf::loadString(IDS_FIRST_START)))
         return true;
 
     const QString source = programFolder() + QLatin1Char('/') + dataName;
     if (!QFileInfo(source).isDir()) {
-        showErrorForm(desktopapp::text(52513, { dataName }));
+        showErrorForm(desktopapp::text(IDS_DEFAULT_DATA_FOLDER_MISSING, { dataName }));
         return true;
     }
     const QString destination = documentsFolder() + QLatin1Char('/') + dataName;
-    if (QFileInfo::exists(destination) && !askWarning(desktopapp::text(52813, { destination })))
+    if (QFileInfo::exists(destination)
+        && !askWarning(desktopapp::text(IDS_DEFAULT_DATA_DESTINATION_EXISTS, { destination })))
         return true;
     if (!copyTreeInto(source, documentsFolder()))
         qCWarning(lcDesktopApp) << "copying the default desktop files was incomplete";
@@ -157,7 +160,8 @@ bool CSettingsLocations::PrepareDefaultEnvironment(pf::Registry &registry, bool 
         QDir().mkpath(QFileInfo(aliasTarget).path());
         if (!QFileInfo::exists(aliasTarget)) {
             QFile::copy(aliasSource, aliasTarget);
-        } else if (askWarning(desktopapp::text(52843, { QStringLiteral("Aliases.zra") }))) {
+        } else if (askWarning(desktopapp::text(
+                       IDS_ALIAS_FILE_EXISTS_OVERWRITE, { QStringLiteral("Aliases.zra") }))) {
             QFile::remove(aliasTarget);
             QFile::copy(aliasSource, aliasTarget);
         }
@@ -197,8 +201,10 @@ bool CSettingsLocations::PrepareDefaultEnvironment(pf::Registry &registry, bool 
             key.setString(name, value);
     };
     const QString appKey = QStringLiteral("Software\\Corvana\\Velunor Desktop");
-    write(appKey + QStringLiteral("\\Recent File List"), QStringLiteral("File1"), startFile);
-    write(appKey + QStringLiteral("\\Settings"), QStringLiteral("Desktop Templates Path"), templates);
+    write(appKey + QLatin1Char('\\') + profilesettings::recentFileSection,
+        profilesettings::recentFileEntry(1), startFile);
+    write(appKey + QLatin1Char('\\') + profilesettings::templatesPath.section,
+        profilesettings::templatesPath.entry, templates);
     write(
         QStringLiteral("Software\\Corvana\\Velunor Link\\Recent Data File"), QStringLiteral("0"), linksData);
     write(QStringLiteral("Software\\Corvana\\Velunor Link\\Recent Icons Directory"), QStringLiteral("0"),

@@ -1,6 +1,7 @@
 #include "desktop/app/SplashWindow.h"
 
 #include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 #include <QApplication>
 #include <QLinearGradient>
@@ -101,7 +102,7 @@ bool CSplashWindow::Create(QWidget *parent)
         return false;
     if (parent)
         setParent(parent, windowFlags());
-    setWindowTitle(pf::loadString(52970));
+    setWindowTitle(pf::loadString(IDS_VELUNOR_DESKTOP_STARTUP));
     // The dialog frame of the original adds 6 pixels of height.
     setFixedSize(m_picture.width(), m_picture.height() + 6);
     if (QScreen *screen = QGuiApplication::primaryScreen())

@@ -4,6 +4,7 @@
 #include "desktop/app/SplashWindow.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -156,8 +157,8 @@ bool CZR_MainFrame::QueryEndSession()
 {
     if (!m_app || !m_app->PrepareToClose(false))
         return false;
-    if (pf::ui::messageBox(
-            this, pf::loadString(54961), pf::loadString(54901), pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION)
+    if (pf::ui::messageBox(this, pf::loadString(IDS_QUIT_VELUNOR_DESKTOP),
+            pf::loadString(IDS_VELUNOR_DESKTOP_WARNING), pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION)
         != pf::ui::IDYES)
         return false;
     QTimer::singleShot(0, this, &QWidget::close);

@@ -19,6 +19,7 @@
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
 #include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ using namespace StreamResult;
 void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *progress)
 {
     if (progress)
-        progress->SetAction(ar.IsStoring() ? 52275 : 52276);
+        progress->SetAction(ar.IsStoring() ? IDS_SAVING_STATIC_DATA : IDS_LOADING_STATIC_DATA);
     StaticData &d = m_staticData;
     pf::i32 historyEnabled = m_historyEnabled ? 1 : 0;
     pf::i32 historySize = m_historySize;

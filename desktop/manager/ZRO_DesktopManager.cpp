@@ -15,6 +15,7 @@
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
+#include "desktop/manager/ProfileSettings.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/objects/ObjectTypes.h"
@@ -35,6 +36,7 @@
 #include "desktop/web/ZRO_RSSManager.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 #include <cstring>
 
@@ -195,7 +197,7 @@ CZRO_DesktopManager::CZRO_DesktopManager(
 {
     m_mainFrame = mainFrame;
     m_typeCode = ObjectType::DesktopManager;
-    m_name = pf::StringTable::text(55404);
+    m_name = pf::StringTable::text(IDS_DESKTOP_MANAGER);
     ResetDesktopSettings(false);
     s_current = this;
     // Desktop objects count their icons in the store of the open desktop (or
@@ -269,32 +271,33 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
         }
     };
     try {
-        check(m_hotkeys.Create(mainFrame, defaultTable, defaultShortcutCount), 54112);
+        check(m_hotkeys.Create(mainFrame, defaultTable, defaultShortcutCount),
+            IDS_ERROR_CREATING_SHORTKEYS_OBJECT_PROGRAM);
         m_stateHistory = new CZRO_StateHistory;
-        check(m_stateHistory->Attach(this), 54113);
+        check(m_stateHistory->Attach(this), IDS_ERROR_CREATING_HISTORY_OBJECT_PROGRAM);
         m_urlHistory = new CUrlHistoryDropDown;
-        check(m_urlHistory->Load(), 54114);
-        check(CreateDesktopObjects(), 54115);
+        check(m_urlHistory->Load(), IDS_ERROR_CREATING_URL_HISTORY_OBJECT);
+        check(CreateDesktopObjects(), IDS_ERROR_CREATING_DESKTOP_OBJECTS_PROGRAM);
         m_graphicsManager = new CZRO_GraphicsManager(m_services);
         check(m_graphicsManager->Attach(this,
                   [this] {
                       LoadBuiltInIcons();
                       ResetBitmaps();
                   }),
-            54116);
+            IDS_ERROR_CREATING_GRAPHICS_OBJECTS_PROGRAM);
         m_desktopSettings = new CZRO_DesktopSettings(m_services);
-        check(m_desktopSettings->Attach(this), 54117);
+        check(m_desktopSettings->Attach(this), IDS_ERROR_CREATING_DESKTOP_SETTINGS_OBJECT);
         m_currentDesktop = new CZRO_DesktopState(nullptr, CZRO_DesktopState::currentDesktopKind);
-        check(m_currentDesktop->Attach(this, this), 54118);
+        check(m_currentDesktop->Attach(this, this), IDS_ERROR_CREATING_CURRENT_DESKTOP_OBJECT);
         // The filter history, page options, previewer pool, dial-up
         // connection, drag images and Find menu belong to window and shell
         // parts a headless desktop does not have.
         m_panelCount = panelCount == 2 ? 2 : 1;
         m_firstPanel = new CZR_PanelApp(this, engine, m_services);
-        check(m_firstPanel->CreateInSplitter(&m_splitterState), 54120);
+        check(m_firstPanel->CreateInSplitter(&m_splitterState), IDS_ERROR_CREATING_FIRST_PANEL_PROGRAM);
         if (m_panelCount == 2) {
             m_secondPanel = new CZR_PanelApp(this, engine, m_services);
-            check(m_secondPanel->CreateInSplitter(&m_splitterState), 54121);
+            check(m_secondPanel->CreateInSplitter(&m_splitterState), IDS_ERROR_CREATING_SECOND_PANEL_PROGRAM);
         }
         SortManagers();
         return true;
@@ -404,7 +407,8 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         must(m_iconStore->Create(16, 16, 32, 32, 33, 0, 10));
         must(LoadBuiltInIcons());
         m_bitmapManager = new CZR_BMPManager;
-        m_bitmapManager->SetProfileSection(QStringLiteral("Settings"));
+        // The bitmap manager keeps its last folder among the desktop's settings.
+        m_bitmapManager->SetProfileSection(profilesettings::settingsSection);
         must(m_bitmapManager->InitLastPath());
         m_bitmapManager->SetUseCountCallback(
             [this](const CGuid &id, int value1, int value2) { return CountBitmapUsers(id, value1, value2); });

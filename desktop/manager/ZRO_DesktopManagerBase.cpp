@@ -1,9 +1,11 @@
 #include "desktop/manager/ZRO_DesktopManagerBase.h"
 
 #include "desktop/file/ProgressSink.h"
+#include "desktop/manager/ProfileSettings.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "platform/registry/Profile.h"
 #include "platform/serial/Archive.h"
+#include "strings/VrDesktop.h"
 
 namespace {
 
@@ -303,7 +305,7 @@ void CZRO_DesktopManagerBase::OnActivatePanel(CZR_PanelApp *) { }
 void CZRO_DesktopManagerBase::ClearPanels(CProgressSink *progress)
 {
     if (progress)
-        progress->SetAction(52252);
+        progress->SetAction(IDS_CLEANING_PANELS);
     if (m_firstPanel)
         m_firstPanel->Clear(progress);
     if (m_secondPanel)
@@ -360,9 +362,8 @@ void CZRO_DesktopManagerBase::SetPanelHistorySize(int entries)
 
 void CZRO_DesktopManagerBase::GetAliasAutoReplace(bool *first, bool *second, bool *third) const
 {
-    const int value = m_profile
-        ? m_profile->GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Alias Auto Replace"), 7)
-        : 7;
+    const int value = m_profile ? profilesettings::aliasAutoReplace.read(*m_profile)
+                                : profilesettings::aliasAutoReplace.defaultValue;
     if (first)
         *first = value & 1;
     if (second)
@@ -381,5 +382,5 @@ void CZRO_DesktopManagerBase::SetAliasAutoReplace(bool first, bool second, bool 
     if (!third)
         value -= 4;
     if (m_profile)
-        m_profile->WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Alias Auto Replace"), value);
+        profilesettings::aliasAutoReplace.write(*m_profile, value);
 }

@@ -121,7 +121,7 @@ public:
     virtual bool OnPaneCommand(unsigned id) = 0;
     virtual void ApplyPaneLooks(CZR_PanelApp *panel);
     virtual void OnActivatePanel(CZR_PanelApp *panel);
-    // "Cleaning Panels..." (52252) on the sink while each panel empties
+    // "Cleaning Panels..." (IDS_CLEANING_PANELS) on the sink while each panel empties
     // itself, then the line is cleared.
     virtual void ClearPanels(CProgressSink *progress);
     virtual bool PreTranslateMessage(QEvent *message) = 0;
