@@ -81,9 +81,8 @@ void CCtrlDropEditBase::applyColors()
         pal.setColor(QPalette::Base, m_readOnlyBackground);
         pal.setColor(QPalette::Text, m_readOnlyText);
     }
+    // The line edit draws no caret while read-only, focused or not.
     setPalette(pal);
-    // No caret in a read-only field.
-    setCursorMoveStyle(Qt::LogicalMoveStyle);
     update();
 }
 

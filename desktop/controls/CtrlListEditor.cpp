@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 struct Button
 {
@@ -228,26 +230,55 @@ bool CCtrlListEditor::handleListKey(int key, int modifiers)
     return key == Qt::Key_Space || key == Qt::Key_F2;
 }
 
+CaptionLayout captionLayout(const QRect &row, QSize textSize, Qt::Alignment alignment, bool etched)
+{
+    CaptionLayout out;
+    const int end = row.left() + row.width();
+    const int width = std::min(textSize.width(), row.width());
+    const int left = alignment & Qt::AlignHCenter ? row.left() + (row.width() - width) / 2
+        : alignment & Qt::AlignRight              ? end - width
+                                                  : row.left();
+    out.text = QRect(left, row.top() + (row.height() - textSize.height() + 1) / 2, width, textSize.height());
+    if (!etched)
+        return out;
+    out.lineTop = row.top() + (row.height() + 1) / 2 - 1;
+    auto piece = [&out](int from, int to) {
+        if (from < to)
+            out.line.append({ from, to });
+    };
+    if (textSize.width() <= 0)
+        piece(row.left(), end); // no text: the line alone, the whole row
+    else if (alignment & Qt::AlignHCenter) {
+        piece(row.left(), left - 6);
+        piece(left + width + 6, end);
+    } else if (alignment & Qt::AlignRight)
+        piece(row.left(), left - 6);
+    else
+        piece(left + width + 6, end);
+    return out;
+}
+
+void CCtrlListEditor::SetCaptionAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment & (Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignRight);
+    update();
+}
+
 void CCtrlListEditor::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QRect row = m_caption;
-    int textRight = row.left();
+    const QSize size = m_text.isEmpty() ? QSize() : fontMetrics().size(Qt::TextSingleLine, m_text);
+    const CaptionLayout layout = captionLayout(m_caption, size, m_alignment, m_etched);
     if (!m_text.isEmpty()) {
-        const QSize size = fontMetrics().size(Qt::TextSingleLine, m_text);
         p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(row, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
-        textRight = row.left() + size.width();
+        p.drawText(layout.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
     }
-    if (m_etched) {
-        const int top = row.top() + (row.height() + 1) / 2 - 1;
-        const int from = m_text.isEmpty() ? row.left() : textRight + 6;
-        if (from < row.right()) {
-            p.setPen(palette().color(QPalette::Dark));
-            p.drawLine(from, top, row.right(), top);
-            p.setPen(palette().color(QPalette::Light));
-            p.drawLine(from, top + 1, row.right(), top + 1);
-        }
+    for (const auto &[from, to] : layout.line) {
+        // A 3-D band: the shadow above the highlight.
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawLine(from, layout.lineTop, to - 1, layout.lineTop);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(from, layout.lineTop + 1, to - 1, layout.lineTop + 1);
     }
 }
 

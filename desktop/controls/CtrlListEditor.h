@@ -7,16 +7,31 @@
 // keeps texts and one data word per entry; the owner derives and learns of
 // every change through the virtual notifications.
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QToolBar;
 class QAction;
+
+// Where the caption row puts its text and its etched line: the text
+// single-line and centred vertically (an odd spare pixel above it), at the
+// row's left, middle or right end by the alignment; the line 2 pixels high
+// at the row's middle, kept 6 pixels from the text (two pieces round
+// centred text). A piece runs from `first` up to, not including, `second`.
+struct CaptionLayout
+{
+    QRect text;
+    int lineTop = 0;
+    QList<std::pair<int, int>> line;
+};
+CaptionLayout captionLayout(const QRect &row, QSize textSize, Qt::Alignment alignment, bool etched);
 
 class CCtrlListEditor : public QWidget
 {
@@ -29,6 +44,9 @@ public:
 
     void SetStyleFlags(unsigned flags) { m_styleFlags = flags; }
     void SetEtchedLine(bool on);
+    // The static's alignment: Qt::AlignLeft (the default), AlignHCenter or
+    // AlignRight.
+    void SetCaptionAlignment(Qt::Alignment alignment);
     void SetCaption(const QString &text);
     bool CreateToolbar();
     void RecalcLayout();
@@ -83,6 +101,7 @@ protected:
 private:
     QAction *action(int id) const;
     bool m_etched = false;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
     QString m_text;
     QRect m_caption;
     QToolBar *m_toolBar = nullptr;

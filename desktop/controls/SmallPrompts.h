@@ -45,6 +45,10 @@ private:
     QLabel *m_text;
 };
 
+// Makes pastes and drops of files ask this dialog before they replace a file
+// (without it they keep every existing file); the program calls it once.
+void installReplacePrompt();
+
 class CDlgNewPassword : public QDialog
 {
     Q_OBJECT

@@ -2,10 +2,14 @@
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComPtr.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataHelpers.h"
 #include "platform/registry/IniFile.h"
 #include "platform/serial/Archive.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/IPersistFolder.h"
+#include "platform/shell/IShellView.h"
+#include "platform/shell/IdListArray.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 
@@ -23,6 +27,25 @@ namespace {
 ComPtr<IShellFolder> desktop()
 {
     return ComPtr<IShellFolder>::adopt(desktopFolder());
+}
+
+// The selection of a view as its "Shell IDList Array"; false when the view,
+// its selection object or the format is missing, or the block is damaged.
+bool readViewSelection(IShellView *view, IdListArray *out)
+{
+    if (!view)
+        return false;
+    dnd::IDataObject *raw = nullptr;
+    if (failed(view->GetItemObject(svgio::SELECTION, dnd::IID_IDataObject, reinterpret_cast<void **>(&raw)))
+        || !raw)
+        return false;
+    auto object = ComPtr<dnd::IDataObject>::adopt(raw);
+    const u32 format = dnd::registerFormat(QStringLiteral("Shell IDList Array"));
+    QByteArray block;
+    if (!dnd::DataObjectHasFormat(format, object.get())
+        || !dnd::GetDataObjectData(object.get(), format, &block))
+        return false;
+    return readIdListArray(block, out);
 }
 
 } // namespace
@@ -412,6 +435,35 @@ u32 GetPidlAttributes(pidl_t list)
 bool IsPidlFolder(pidl_t list)
 {
     return GetPidlAttributesOf(list, sfgao::FOLDER) & sfgao::FOLDER;
+}
+
+dnd::IDataObject *GetPidlDataObject(pidl_t list)
+{
+    IShellFolder *parent = nullptr;
+    IdList last;
+    if (!PidlBindToParent(list, &parent, &last))
+        return nullptr;
+    auto p = ComPtr<IShellFolder>::adopt(parent);
+    const u8 *l = last.data();
+    void *out = nullptr;
+    if (failed(p->GetUIObjectOf(nullptr, 1, &l, dnd::IID_IDataObject, &out)))
+        return nullptr;
+    return static_cast<dnd::IDataObject *>(out);
+}
+
+int GetShellViewSelCount(IShellView *view)
+{
+    IdListArray selection;
+    return readViewSelection(view, &selection) ? int(selection.items.size()) : 0;
+}
+
+IdList GetShellViewSelItem(IShellView *view, int index, bool absolute)
+{
+    IdListArray selection;
+    if (index < 0 || !readViewSelection(view, &selection) || index >= selection.items.size())
+        return {};
+    const IdList &item = selection.items.at(index);
+    return absolute ? PidlConcat(selection.parent.data(), item.data()) : PidlCopy(item.data());
 }
 
 bool IsShellFolderEmpty(pidl_t list, bool includeHidden)

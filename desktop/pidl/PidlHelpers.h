@@ -25,6 +25,12 @@
 namespace pf {
 class Archive;
 }
+namespace pf::dnd {
+class IDataObject;
+}
+namespace pf::shell {
+class IShellView;
+}
 
 using pf::shell::IdList;
 using pidl_t = const pf::u8 *;
@@ -75,6 +81,9 @@ pf::shell::IShellFolder *PidlBindToFolder(pidl_t list);
 pf::u32 GetPidlAttributesOf(pidl_t list, pf::u32 mask);
 pf::u32 GetPidlAttributes(pidl_t list);
 bool IsPidlFolder(pidl_t list);
+// The parent folder's data object of the last item (a reference for the
+// caller); null when the list does not bind.
+pf::dnd::IDataObject *GetPidlDataObject(pidl_t list);
 bool IsShellFolderEmpty(pidl_t list, bool includeHidden);
 bool IsArchiveFolderPidl(pidl_t list);
 bool SplitArchivePidl(pidl_t list, IdList *archiveFile, IdList *inside);
@@ -84,6 +93,13 @@ QString GetShortcutTargetName(pf::shell::IShellFolder *folder, pidl_t item, bool
 QString GetShortcutPidlTarget(pidl_t list);
 QString ResolveShortcutPath(const QString &linkPath);
 QString ReadInternetShortcutUrl(const QString &urlFilePath);
+
+// Shell views: the selection's "Shell IDList Array", read bounded by its
+// block; a view without a selection object or that format has none.
+int GetShellViewSelCount(pf::shell::IShellView *view);
+// Item `index` of the selection: with `absolute`, the parent folder's list
+// followed by the item, else the item's relative list; null past the count.
+IdList GetShellViewSelItem(pf::shell::IShellView *view, int index, bool absolute);
 
 // Storage in archives: a u32 size (terminator included), then the bytes.
 bool WritePidl(pf::Archive &archive, pidl_t list);

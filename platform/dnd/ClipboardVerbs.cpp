@@ -11,10 +11,16 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/UiObjectHooks.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QStringList>
+
+#include <algorithm>
+#include <memory>
 
 namespace pf::dnd {
 
@@ -36,35 +42,106 @@ std::function<fs::ReplaceAnswer(const QString &)> &replacePrompt()
     return prompt;
 }
 
-HResult transferFiles(const QStringList &files, const QString &folder, bool move)
+HResult transferFiles(
+    const QStringList &files, const QString &folder, bool move, const TransferProgress &progress)
 {
+    qint64 total = 0;
+    if (progress)
+        for (const QString &source : files)
+            total += fs::treeSize(source);
+    qint64 before = 0; // bytes of the sources already transferred
+    QString current;
     fs::CopyOptions options;
-    // Without a prompt an existing file is kept, never replaced unasked.
+    if (progress)
+        options.progress = [&](qint64 done, qint64) {
+            return progress(current, before + done, std::max(total, before + done));
+        };
+    // Without a prompt an existing file is kept, never replaced unasked. A
+    // "to all" answer holds across the sources, not only within one tree.
     int kept = 0;
-    options.askReplace = [&kept](const QString &existing) {
-        const fs::ReplaceAnswer a = replacePrompt() ? replacePrompt()(existing) : fs::ReplaceAnswer::No;
+    bool replaceAll = false, keepAll = false;
+    options.askReplace = [&](const QString &existing) {
+        fs::ReplaceAnswer a = fs::ReplaceAnswer::Yes;
+        if (keepAll)
+            a = fs::ReplaceAnswer::No;
+        else if (!replaceAll)
+            a = replacePrompt() ? replacePrompt()(existing) : fs::ReplaceAnswer::No;
+        replaceAll = replaceAll || a == fs::ReplaceAnswer::YesToAll;
+        keepAll = keepAll || a == fs::ReplaceAnswer::NoToAll;
         if (a == fs::ReplaceAnswer::No || a == fs::ReplaceAnswer::NoToAll)
             ++kept;
         return a;
     };
+    HResult result = S_OK;
     for (const QString &source : files) {
         const QFileInfo fi(source);
         const QString target = QDir(folder).filePath(fi.fileName());
-        if (fi.absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+        current = fi.fileName();
+        const qint64 size = progress ? fs::treeSize(source) : 0;
+        if (fi.absoluteFilePath() == QFileInfo(target).absoluteFilePath()) {
+            before += size;
             continue; // dropped or pasted where it is
+        }
         // A move on one file system is a rename; else a copy, then the original goes.
-        if (move && !QFileInfo::exists(target) && QFile::rename(source, target))
+        if (move && !QFileInfo::exists(target) && QFile::rename(source, target)) {
+            before += size;
+            if (progress && !progress(current, before, total)) {
+                result = hresultFromWin32(win32::ERROR_CANCELLED);
+                break;
+            }
             continue;
+        }
         const int keptBefore = kept;
         const u32 r = fs::copyInto(source, folder, options);
-        if (r != 0)
-            return hresultFromWin32(r);
+        if (r != 0) {
+            result = hresultFromWin32(r);
+            break;
+        }
+        before += size;
         // The original goes only when all of it reached the folder.
         if (move && kept == keptBefore)
             fi.isDir() && !fi.isSymLink() ? QDir(source).removeRecursively() : QFile::remove(source);
     }
     shell::notifyChange(shell::shcne::UPDATEDIR, shell::listFromPath(QFile::encodeName(folder)).data());
-    return S_OK;
+    return result;
+}
+
+namespace {
+
+// Ends the window with the transfer; the owner may have taken it along.
+struct ProgressWindowHolder
+{
+    QPointer<QProgressDialog> window;
+    ~ProgressWindowHolder() { delete window.data(); }
+};
+
+} // namespace
+
+TransferProgress transferProgressWindow(QWidget *owner, bool move, int showAfterMs)
+{
+    auto holder = std::make_shared<ProgressWindowHolder>();
+    QPointer<QWidget> parent(owner);
+    // Made on the first report, so a transfer that reports nothing makes none.
+    return [holder, parent, move, showAfterMs](const QString &current, qint64 done, qint64 total) {
+        if (!holder->window) {
+            auto *w = new QProgressDialog(parent.data());
+            holder->window = w;
+            w->setObjectName(QStringLiteral("transferProgress"));
+            w->setWindowModality(Qt::WindowModal);
+            w->setMinimumDuration(showAfterMs);
+            w->setAutoReset(false);
+            w->setAutoClose(false);
+            w->setRange(0, 1000);
+        }
+        QProgressDialog *w = holder->window;
+        if (w->wasCanceled())
+            return false;
+        w->setLabelText(
+            (move ? QStringLiteral("Moving \"%1\"...") : QStringLiteral("Copying \"%1\"...")).arg(current));
+        // setValue lets the window paint and take the Cancel click.
+        w->setValue(total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 0);
+        return holder->window && !holder->window->wasCanceled();
+    };
 }
 
 namespace {
@@ -115,7 +192,9 @@ public:
         m_accept = false;
         if (!*effect)
             return S_OK;
-        return transferFiles(files, m_folder, *effect == DROPEFFECT_MOVE);
+        const bool move = *effect == DROPEFFECT_MOVE;
+        return transferFiles(
+            files, m_folder, move, transferProgressWindow(QApplication::activeWindow(), move));
     }
 
 private:
@@ -136,7 +215,7 @@ private:
 
 } // namespace
 
-HResult pasteFiles(QWidget *, const QString &folder)
+HResult pasteFiles(QWidget *owner, const QString &folder)
 {
     if (!QFileInfo(folder).isDir())
         return E_INVALIDARG;
@@ -152,7 +231,7 @@ HResult pasteFiles(QWidget *, const QString &folder)
         && e.size() >= 4)
         effect = u32(u8(e[0])) | u32(u8(e[1])) << 8 | u32(u8(e[2])) << 16 | u32(u8(e[3])) << 24;
     const bool move = (effect & DROPEFFECT_MOVE) && !(effect & DROPEFFECT_COPY);
-    const HResult r = transferFiles(files, folder, move);
+    const HResult r = transferFiles(files, folder, move, transferProgressWindow(owner, move));
     // A cut is used up by its paste.
     if (succeeded(r) && move && OleIsCurrentClipboard(data.get()))
         OleSetClipboard(nullptr);

@@ -153,6 +153,11 @@ QString programFolder()
     return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
 }
 
+qint64 treeSize(const QString &source)
+{
+    return Copier::treeSize(source);
+}
+
 u32 copyInto(const QString &source, const QString &destFolder, CopyOptions &options)
 {
     QFileInfo fi(source);

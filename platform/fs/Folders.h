@@ -34,6 +34,8 @@ struct CopyOptions
     std::function<ReplaceAnswer(const QString &existing)> askReplace;
 };
 
+// The bytes a copyInto() of `source` reports as its total (links count 0).
+qint64 treeSize(const QString &source);
 // `source` (file or folder, whole tree) to `destFolder`/<its name>.
 u32 copyInto(const QString &source, const QString &destFolder, CopyOptions &options);
 // The files directly in `sourceFolder` (no sub-folders) into the existing

@@ -4,8 +4,10 @@
 #include "desktop/controls/CtrlDropEdits.h"
 #include "platform/ui/ControlId.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGridLayout>
+#include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -170,6 +172,51 @@ TEST(ColorPicker, FortyColoursInFourRowsAndTheSwatch)
     EXPECT_EQ(p->visualState(), -1);
     p->render(&img);
     EXPECT_NE(QColor(img.pixel(p->swatchRect().center())), QColor(0, 0, 255));
+}
+
+} // namespace
+
+namespace {
+
+// A drop edit that tells where its caret goes.
+class CaretEdit : public CCtrlDropEdit
+{
+public:
+    using CCtrlDropEdit::CCtrlDropEdit;
+    QRect caretRect() const { return cursorRect(); }
+};
+
+// Pixels in the text colour at the caret's place in the focused, empty
+// text: the caret, when one is drawn (flash time 0 keeps it on).
+int caretPixels(CaretEdit *edit)
+{
+    const QImage image = edit->grab().toImage();
+    const QRect area = edit->caretRect() & image.rect();
+    const QRgb text = edit->palette().color(QPalette::Text).rgb();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += image.pixel(x, y) == text;
+    return n;
+}
+
+TEST_F(DropEdits, ReadOnlyShowsNoCaretWhileFocused)
+{
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    auto *edit = new CaretEdit(&dialog);
+    edit->setGeometry(10, 85, 200, 24);
+    edit->show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    edit->setFocus();
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_GT(caretPixels(edit), 0); // an editable one shows it
+    edit->SetReadOnly(true);
+    EXPECT_EQ(caretPixels(edit), 0);
+    edit->SetReadOnly(false);
+    EXPECT_GT(caretPixels(edit), 0);
+    QApplication::setCursorFlashTime(flash);
 }
 
 } // namespace

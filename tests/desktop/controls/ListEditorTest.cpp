@@ -242,3 +242,58 @@ TEST_F(EditList, EmptyNewRowsGoAndDuplicatesAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+using Piece = std::pair<int, int>;
+
+struct CaptionRow
+{
+    const char *name;
+    Qt::Alignment alignment;
+    int textWidth; // 0: no text
+    int rowHeight;
+    bool etched;
+    int textLeft;
+    int textTop;
+    int lineTop;
+    QList<Piece> line;
+};
+
+void PrintTo(const CaptionRow &r, std::ostream *os)
+{
+    *os << r.name;
+}
+
+class CaptionRowLayout : public testing::TestWithParam<CaptionRow>
+{
+};
+
+// The row: x 5 to 104, y 0, the toolbar's 22 pixels (or 23) high; text 15 high.
+TEST_P(CaptionRowLayout, TextAndEtchedLineByAlignment)
+{
+    const CaptionRow &r = GetParam();
+    const CaptionLayout l = captionLayout(
+        QRect(5, 0, 100, r.rowHeight), QSize(r.textWidth, r.textWidth ? 15 : 0), r.alignment, r.etched);
+    if (r.textWidth) {
+        EXPECT_EQ(l.text.left(), r.textLeft);
+        EXPECT_EQ(l.text.top(), r.textTop);
+    }
+    if (r.etched)
+        EXPECT_EQ(l.lineTop, r.lineTop);
+    EXPECT_EQ(l.line, r.line);
+}
+
+const CaptionRow kCaptionRows[] = {
+    { "LeftLineAfterText", Qt::AlignLeft, 40, 22, true, 5, 4, 10, { { 51, 105 } } },
+    { "CentredTwoPieces", Qt::AlignHCenter, 40, 22, true, 35, 4, 10, { { 5, 29 }, { 81, 105 } } },
+    { "RightLineBeforeText", Qt::AlignRight, 40, 22, true, 65, 4, 10, { { 5, 59 } } },
+    { "OddRowHeight", Qt::AlignLeft, 40, 23, true, 5, 4, 11, { { 51, 105 } } },
+    { "TextFillsTheRowNoPiece", Qt::AlignRight, 100, 22, true, 5, 4, 10, {} },
+    { "CentredTextTooWideForOnePiece", Qt::AlignHCenter, 90, 22, true, 10, 4, 10, {} },
+    { "NoTextTheWholeRow", Qt::AlignLeft, 0, 22, true, 0, 0, 10, { { 5, 105 } } },
+    { "NoLine", Qt::AlignHCenter, 40, 22, false, 35, 4, 0, {} },
+};
+INSTANTIATE_TEST_SUITE_P(Rows, CaptionRowLayout, testing::ValuesIn(kCaptionRows), vrtest::RowName());
+
+} // namespace

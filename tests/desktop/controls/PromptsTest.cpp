@@ -1,8 +1,10 @@
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestFiles.h"
 
 #include "desktop/controls/CtrlPasswordEdit.h"
 #include "desktop/controls/SmallEditHelpers.h"
 #include "desktop/controls/SmallPrompts.h"
+#include "platform/dnd/ClipboardVerbs.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
@@ -221,5 +223,59 @@ TEST(EditHelpers, NotifyEditAndEditDoneCombo)
     other->setFocus();
     EXPECT_EQ(done, (QList<int> { 3, 3 }));
 }
+
+} // namespace
+
+namespace {
+
+struct PasteRow
+{
+    const char *name;
+    int button;
+    const char *after; // the target file's bytes after the paste
+};
+
+void PrintTo(const PasteRow &r, std::ostream *os)
+{
+    *os << r.name;
+}
+
+class PasteOntoExisting : public testing::TestWithParam<PasteRow>
+{
+};
+
+TEST_P(PasteOntoExisting, AsksAndKeepsOrReplacesAsAnswered)
+{
+    vrtest::TempDir dir;
+    const QString from = dir.file(QStringLiteral("from")), to = dir.file(QStringLiteral("to"));
+    QDir().mkpath(from);
+    QDir().mkpath(to);
+    vrtest::writeFileBytes(from + QStringLiteral("/note.txt"), "new");
+    vrtest::writeFileBytes(to + QStringLiteral("/note.txt"), "old");
+    installReplacePrompt();
+    QString asked;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        if (qobject_cast<CDlgConfirmReplace *>(r.dialog))
+            asked = static_cast<CDlgConfirmReplace *>(r.dialog)->m_strFileName;
+        findControl<QPushButton>(r.dialog, GetParam().button)->click();
+        return r.dialog->result();
+    });
+    ASSERT_TRUE(pf::dnd::putFilesOnClipboard(from, { QByteArrayLiteral("note.txt") }, false));
+    const pf::HResult r = pf::dnd::pasteFiles(nullptr, to);
+    pf::dnd::replacePrompt() = {};
+    EXPECT_EQ(asked, to + QStringLiteral("/note.txt"));
+    EXPECT_EQ(r,
+        GetParam().button == pf::ui::IDCANCEL ? pf::hresultFromWin32(pf::win32::ERROR_CANCELLED) : pf::S_OK);
+    EXPECT_EQ(vrtest::fileBytes(to + QStringLiteral("/note.txt")), GetParam().after);
+}
+
+const PasteRow kPasteRows[] = {
+    { "Yes", pf::ui::IDOK, "new" },
+    { "YesToAll", CDlgConfirmReplace::IDYESTOALL, "new" },
+    { "No", pf::ui::IDNO, "old" },
+    { "NoToAll", CDlgConfirmReplace::IDNOTOALL, "old" },
+    { "Cancel", pf::ui::IDCANCEL, "old" },
+};
+INSTANTIATE_TEST_SUITE_P(Rows, PasteOntoExisting, testing::ValuesIn(kPasteRows), vrtest::RowName());
 
 } // namespace

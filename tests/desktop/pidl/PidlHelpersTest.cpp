@@ -3,16 +3,24 @@
 
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/ShellDataObjects.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/IPersistFolder.h"
+#include "platform/shell/IShellView.h"
+#include "platform/shell/IdListArray.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <cstring>
 
 using namespace pf;
 using namespace pf::shell;
@@ -264,6 +272,131 @@ TEST(PidlStorage, RoundTripAndDamagedSizes)
     EXPECT_TRUE(PidlCheckSize(l.data(), l.size()));
     EXPECT_FALSE(PidlCheckSize(l.data(), l.size() - 1));
     EXPECT_FALSE(PidlCheckSize(l.data(), l.size() + 1));
+}
+
+// A view whose selection object is whatever the row gives.
+class FakeView final : public IShellView, public RefCounted
+{
+public:
+    explicit FakeView(dnd::IDataObject *selection)
+        : RefCounted(0)
+        , m_selection(selection)
+    {
+    }
+    HResult QueryInterface(const Guid &iid, void **out) override
+    {
+        return queryInterfaceTable(this, iid, out, { interfaceEntry<IShellView>(IID_IShellView, this) });
+    }
+    u32 AddRef() override { return addRef(); }
+    u32 Release() override { return release(); }
+    HResult GetWindow(QWidget **) override { return E_NOTIMPL; }
+    HResult TranslateAccelerator(QKeyEvent *) override { return E_NOTIMPL; }
+    HResult UIActivate(u32) override { return E_NOTIMPL; }
+    HResult Refresh() override { return E_NOTIMPL; }
+    HResult CreateViewWindow(
+        IShellView *, const FolderSettings &, IShellBrowser *, const QRect &, QWidget **) override
+    {
+        return E_NOTIMPL;
+    }
+    HResult DestroyViewWindow() override { return E_NOTIMPL; }
+    HResult GetCurrentInfo(FolderSettings *) override { return E_NOTIMPL; }
+    HResult SaveViewState() override { return E_NOTIMPL; }
+    HResult SelectItem(const u8 *, u32) override { return E_NOTIMPL; }
+    HResult GetItemObject(u32 svgio, const Guid &iid, void **out) override
+    {
+        *out = nullptr;
+        if (svgio != svgio::SELECTION || !m_selection)
+            return E_FAIL;
+        return m_selection->QueryInterface(iid, out);
+    }
+
+private:
+    ComPtr<dnd::IDataObject> m_selection;
+};
+
+enum class Selection { None, OtherFormat, TwoItems, OffsetPastBlock };
+
+struct SelectionRow
+{
+    const char *name;
+    Selection selection;
+    int index;
+    bool absolute;
+    int count;
+    const char *item; // "" none; "b" relative b; "P/b" the parent with b
+};
+
+void PrintTo(const SelectionRow &r, std::ostream *os)
+{
+    *os << r.name;
+}
+
+const SelectionRow kSelectionRows[] = {
+    { "NoSelectionObject", Selection::None, 0, true, 0, "" },
+    { "OnlyAFileDrop", Selection::OtherFormat, 0, true, 0, "" },
+    { "SecondItemAbsolute", Selection::TwoItems, 1, true, 2, "P/b" },
+    { "FirstItemRelative", Selection::TwoItems, 0, false, 2, "a" },
+    { "IndexAtTheCount", Selection::TwoItems, 2, true, 2, "" },
+    { "NegativeIndex", Selection::TwoItems, -1, false, 2, "" },
+    { "OffsetPastTheBlock", Selection::OffsetPastBlock, 0, true, 0, "" },
+};
+
+class ShellViewSelection : public testing::TestWithParam<SelectionRow>
+{
+};
+
+TEST_P(ShellViewSelection, CountAndItemsFromTheIdListArray)
+{
+    const SelectionRow &row = GetParam();
+    const IdList parent = fs("P", ItemKind::Folder), a = fs("a"), b = fs("b");
+    const u32 cida = dnd::registerFormat(QStringLiteral("Shell IDList Array"));
+    ComPtr<dnd::IDataObject> object;
+    if (row.selection != Selection::None) {
+        auto *o = new dnd::DataObject;
+        object = ComPtr<dnd::IDataObject>(o);
+        QByteArray block = makeIdListArray(parent.data(), { a.data(), b.data() });
+        if (row.selection == Selection::OffsetPastBlock) {
+            const u32 past = u32(block.size() + 4);
+            std::memcpy(block.data() + 8, &past, 4); // the first item's offset
+        }
+        if (row.selection == Selection::OtherFormat)
+            o->setBlock(dnd::cf::HDROP, QByteArray("file:///x\r\n"));
+        else
+            o->setBlock(cida, block);
+    }
+    ComPtr<IShellView> view(new FakeView(object.get()));
+    EXPECT_EQ(GetShellViewSelCount(view.get()), row.count);
+    const IdList got = GetShellViewSelItem(view.get(), row.index, row.absolute);
+    const QByteArray want(row.item);
+    if (want.isEmpty())
+        EXPECT_TRUE(got.isNull());
+    else if (want == "P/b")
+        EXPECT_EQ(got, parent.concat(b));
+    else
+        EXPECT_EQ(got, a);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShellViewSelection, testing::ValuesIn(kSelectionRows), vrtest::RowName());
+
+TEST(ShellViewSelectionNoView, NothingSelected)
+{
+    EXPECT_EQ(GetShellViewSelCount(nullptr), 0);
+    EXPECT_TRUE(GetShellViewSelItem(nullptr, 0, true).isNull());
+}
+
+TEST_F(PidlBinding, DataObject_OfAFileNamesItsPath)
+{
+    dnd::installShellDataObjects();
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("one.txt")), "1");
+    const IdList file = PidlFromPath(tmp.file(QStringLiteral("one.txt")));
+    auto object = ComPtr<dnd::IDataObject>::adopt(GetPidlDataObject(file.data()));
+    ASSERT_TRUE(object);
+    QString names;
+    EXPECT_EQ(dnd::GetDroppedFileList(object.get(), 2, &names), 1);
+    EXPECT_EQ(names, QLatin1Char('"') + tmp.file(QStringLiteral("one.txt")) + QLatin1Char('"'));
+    // The item's own list comes back from its "Shell IDList Array".
+    EXPECT_EQ(dnd::GetDroppedItemPidl(object.get()), file);
+    EXPECT_EQ(GetPidlDataObject(nullptr), nullptr);
 }
 
 } // namespace

@@ -23,9 +23,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 using namespace pf;
 using namespace pf::dnd;
@@ -354,3 +359,146 @@ TEST(ClipboardVerbs, FolderItemsTakeDroppedFiles)
 }
 
 } // namespace
+
+namespace {
+
+// Three sources of 200 000 bytes each in "src", an empty "dst".
+struct TransferFixture
+{
+    vrtest::TempDir dir;
+    QString src = dir.path() + QStringLiteral("/src");
+    QString dst = dir.path() + QStringLiteral("/dst");
+    QStringList files;
+    TransferFixture()
+    {
+        QDir().mkpath(src);
+        QDir().mkpath(dst);
+        for (const char *n : { "one.bin", "two.bin", "three.bin" }) {
+            files.append(src + QLatin1Char('/') + QLatin1String(n));
+            vrtest::writeFileBytes(files.last(), QByteArray(200000, n[0]));
+        }
+    }
+    QString in(const QString &folder, const char *name) const
+    {
+        return folder + QLatin1Char('/') + QLatin1String(name);
+    }
+};
+
+} // namespace
+
+TEST(TransferFiles, ProgressCoversTheWholeSetAndCancelStopsAtOnce)
+{
+    TransferFixture f;
+    QList<qint64> done;
+    qint64 total = 0;
+    ASSERT_EQ(transferFiles(f.files, f.dst, false,
+                  [&](const QString &, qint64 d, qint64 t) {
+                      done.append(d);
+                      total = t;
+                      return true;
+                  }),
+        S_OK);
+    EXPECT_EQ(total, 600000);
+    ASSERT_FALSE(done.isEmpty());
+    EXPECT_EQ(done.last(), 600000);
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+
+    // Cancelled in the second file: the first stays, the half-copied second goes.
+    TransferFixture g;
+    const HResult r = transferFiles(g.files, g.dst, false, [](const QString &current, qint64 d, qint64) {
+        return !(current == QLatin1String("two.bin") && d > 250000);
+    });
+    EXPECT_EQ(r, hresultFromWin32(win32::ERROR_CANCELLED));
+    EXPECT_EQ(vrtest::fileBytes(g.in(g.dst, "one.bin")).size(), 200000);
+    EXPECT_FALSE(QFileInfo::exists(g.in(g.dst, "two.bin")));
+    EXPECT_FALSE(QFileInfo::exists(g.in(g.dst, "three.bin")));
+
+    // A cancelled move leaves the sources it did not reach where they were.
+    TransferFixture m;
+    int reports = 0;
+    EXPECT_EQ(
+        transferFiles(m.files, m.dst, true, [&](const QString &, qint64, qint64) { return ++reports < 1; }),
+        hresultFromWin32(win32::ERROR_CANCELLED));
+    EXPECT_TRUE(QFileInfo::exists(m.in(m.dst, "one.bin")));
+    EXPECT_TRUE(QFileInfo::exists(m.in(m.src, "two.bin")));
+    EXPECT_TRUE(QFileInfo::exists(m.in(m.src, "three.bin")));
+}
+
+TEST(TransferFiles, ProgressWindowShowsTheFileAndItsCancelStops)
+{
+    TransferFixture f;
+    TransferProgress window = transferProgressWindow(nullptr, false, 0);
+    int reports = 0;
+    QString label;
+    const HResult r = transferFiles(f.files, f.dst, false, [&](const QString &c, qint64 d, qint64 t) {
+        const bool go = window(c, d, t);
+        if (++reports == 2) {
+            QProgressDialog *dlg = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("transferProgress") && w->isVisible())
+                    dlg = qobject_cast<QProgressDialog *>(w);
+            if (dlg) {
+                label = dlg->labelText();
+                if (auto *cancel = dlg->findChild<QPushButton *>())
+                    cancel->click();
+            }
+        }
+        return go;
+    });
+    EXPECT_EQ(label, QStringLiteral("Copying \"one.bin\"..."));
+    EXPECT_EQ(r, hresultFromWin32(win32::ERROR_CANCELLED));
+    EXPECT_EQ(reports, 3); // the report after the click stopped the copy
+    EXPECT_FALSE(QFileInfo::exists(f.in(f.dst, "one.bin")));
+    window = {};
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_NE(w->objectName(), QLatin1String("transferProgress"));
+}
+
+namespace {
+
+struct PromptRow
+{
+    const char *name;
+    std::vector<fs::ReplaceAnswer> answers;
+    int asked;
+    const char *replaced; // per file: 'r' replaced, 'k' kept
+    bool cancelled;
+};
+
+void PrintTo(const PromptRow &r, std::ostream *os)
+{
+    *os << r.name;
+}
+
+class TransferPrompt : public testing::TestWithParam<PromptRow>
+{
+};
+
+using A = fs::ReplaceAnswer;
+const PromptRow kPromptRows[] = {
+    { "EachAsked", { A::Yes, A::No, A::Yes }, 3, "rkr", false },
+    { "YesToAllHoldsForTheOtherFiles", { A::YesToAll }, 1, "rrr", false },
+    { "NoToAllHoldsForTheOtherFiles", { A::No, A::NoToAll }, 2, "kkk", false },
+    { "CancelStops", { A::Yes, A::Cancel }, 2, "rkk", true },
+};
+
+} // namespace
+
+TEST_P(TransferPrompt, AnswersHoldAcrossTheFiles)
+{
+    const PromptRow &row = GetParam();
+    TransferFixture f;
+    for (const char *n : { "one.bin", "two.bin", "three.bin" })
+        vrtest::writeFileBytes(f.in(f.dst, n), "old");
+    int asked = 0;
+    replacePrompt() = [&](const QString &) { return row.answers.at(size_t(asked++)); };
+    const HResult r = transferFiles(f.files, f.dst, false);
+    replacePrompt() = {};
+    EXPECT_EQ(r, row.cancelled ? hresultFromWin32(win32::ERROR_CANCELLED) : S_OK);
+    EXPECT_EQ(asked, row.asked);
+    int i = 0;
+    for (const char *n : { "one.bin", "two.bin", "three.bin" })
+        EXPECT_EQ(vrtest::fileBytes(f.in(f.dst, n)) == "old", row.replaced[i++] == 'k') << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TransferPrompt, testing::ValuesIn(kPromptRows), vrtest::RowName());
