@@ -18,6 +18,7 @@
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/panels/PageOptions.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ZRO_SearchManager.h"
@@ -286,9 +287,16 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
         check(m_desktopSettings->Attach(this), 54117);
         m_currentDesktop = new CZRO_DesktopState(nullptr, CZRO_DesktopState::currentDesktopKind);
         check(m_currentDesktop->Attach(this, this), 54118);
-        // The filter history, page options, previewer pool, dial-up
-        // connection, drag images and Find menu belong to window and shell
-        // parts a headless desktop does not have.
+        // Without an owner the page options are unusable; that ends creation
+        // without a message of its own.
+        m_pageOptions = std::make_unique<CPageOptions>();
+        if (!m_pageOptions->Init(this))
+            throw CreateFailure();
+        // Deferred: stored in "ZR Desktop" by the Desktop Manager's settings record.
+
+        // The filter history, previewer pool, dial-up connection, drag
+        // images and Find menu belong to window and shell parts a headless
+        // desktop does not have.
         m_panelCount = panelCount == 2 ? 2 : 1;
         m_firstPanel = new CZR_PanelApp(this, engine, m_services);
         check(m_firstPanel->CreateInSplitter(&m_splitterState), 54120);
@@ -315,6 +323,7 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
     dropOwned(m_graphicsManager);
     dropOwned(m_desktopSettings);
     dropOwned(m_currentDesktop);
+    m_pageOptions.reset();
     return false;
 }
 
@@ -483,6 +492,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
 
 void CZRO_DesktopManager::DestroyManagers()
 {
+    m_pageOptions.reset();
     CZRO_DesktopManagerBase::DestroyManagers();
     dropOwned(m_cabinetManager);
     dropOwned(m_templateManager);
@@ -819,6 +829,10 @@ QWidget *CZRO_DesktopManager::GetSelectedPanelView() const
 CZRO_DesktopManager *GetDesktopManager()
 {
     return s_current;
+}
+CPageOptions *GetPageOptions()
+{
+    return s_current ? s_current->pageOptions() : nullptr;
 }
 CZR_Images *GetIconStore()
 {
