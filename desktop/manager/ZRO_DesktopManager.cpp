@@ -19,6 +19,7 @@
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/panels/PageOptions.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ZRO_SearchManager.h"
@@ -289,9 +290,16 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
         check(m_desktopSettings->Attach(this), IDS_ERROR_CREATING_DESKTOP_SETTINGS_OBJECT);
         m_currentDesktop = new CZRO_DesktopState(nullptr, CZRO_DesktopState::currentDesktopKind);
         check(m_currentDesktop->Attach(this, this), IDS_ERROR_CREATING_CURRENT_DESKTOP_OBJECT);
-        // The filter history, page options, previewer pool, dial-up
-        // connection, drag images and Find menu belong to window and shell
-        // parts a headless desktop does not have.
+        // Without an owner the page options are unusable; that ends creation
+        // without a message of its own.
+        m_pageOptions = std::make_unique<CPageOptions>();
+        if (!m_pageOptions->Init(this))
+            throw CreateFailure();
+        // Deferred: stored in "ZR Desktop" by the Desktop Manager's settings record.
+
+        // The filter history, previewer pool, dial-up connection, drag
+        // images and Find menu belong to window and shell parts a headless
+        // desktop does not have.
         m_panelCount = panelCount == 2 ? 2 : 1;
         m_firstPanel = new CZR_PanelApp(this, engine, m_services);
         check(m_firstPanel->CreateInSplitter(&m_splitterState), IDS_ERROR_CREATING_FIRST_PANEL_PROGRAM);
@@ -318,6 +326,7 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
     dropOwned(m_graphicsManager);
     dropOwned(m_desktopSettings);
     dropOwned(m_currentDesktop);
+    m_pageOptions.reset();
     return false;
 }
 
@@ -487,6 +496,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
 
 void CZRO_DesktopManager::DestroyManagers()
 {
+    m_pageOptions.reset();
     CZRO_DesktopManagerBase::DestroyManagers();
     dropOwned(m_cabinetManager);
     dropOwned(m_templateManager);
@@ -823,6 +833,10 @@ QWidget *CZRO_DesktopManager::GetSelectedPanelView() const
 CZRO_DesktopManager *GetDesktopManager()
 {
     return s_current;
+}
+CPageOptions *GetPageOptions()
+{
+    return s_current ? s_current->pageOptions() : nullptr;
 }
 CZR_Images *GetIconStore()
 {

@@ -27,10 +27,12 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
 class CDesktopFileStorage;
 class DesktopServices;
 class CInternetCleanup;
+class CPageOptions;
 class CZR_LinkToolList;
 class CUrlHistoryDropDown;
 class CZR_BMPManager;
@@ -188,6 +190,9 @@ public:
     CZRO_RSSManager *rssManager() const { return m_rssManager; }
     CZRO_SearchManager *searchManager() const { return m_searchManager; }
     CInternetCleanup *internetCleanup() const { return m_internetCleanup; }
+    // The desktop-wide page-tab settings; made by CreateManagers, gone after
+    // DestroyManagers.
+    CPageOptions *pageOptions() const { return m_pageOptions.get(); }
     CZRO_GraphicsManager *graphicsManager() const { return m_graphicsManager; }
     CZRO_DesktopSettings *desktopSettings() const { return m_desktopSettings; }
     CZRO_DesktopState *currentDesktop() const { return m_currentDesktop; }
@@ -258,6 +263,7 @@ private:
     CZRO_RSSManager *m_rssManager = nullptr;
     CZRO_SearchManager *m_searchManager = nullptr;
     CInternetCleanup *m_internetCleanup = nullptr;
+    std::unique_ptr<CPageOptions> m_pageOptions;
     CZRO_GraphicsManager *m_graphicsManager = nullptr;
     CZRO_DesktopSettings *m_desktopSettings = nullptr;
     CZRO_DesktopState *m_currentDesktop = nullptr;
@@ -298,6 +304,8 @@ CZR_Images *GetIconStore();
 CZR_BMPManager *GetBitmapManager();
 CZRO_SkinManager *GetPanelSkinManager();
 CZR_Images *GetDesktopIconStore();
+// The page options of the current Desktop Manager (null while it has none).
+CPageOptions *GetPageOptions();
 // The import engine's replacement stores while it reads or merges an export
 // file; null for none.
 void SetImportStores(CZR_Images *icons, CZR_BMPManager *bitmaps, CZRO_SkinManager *skins);

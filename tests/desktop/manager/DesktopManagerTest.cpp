@@ -14,6 +14,7 @@
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/objects/DesktopServices.h"
+#include "desktop/panels/PageOptions.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ZRO_SearchManager.h"
@@ -148,6 +149,23 @@ TEST(DesktopManager, Destroy_ClearsEveryPointerAndTheBitmapStore)
     EXPECT_EQ(CZR_BMPManager::currentStore(), nullptr);
     dm.reset();
     EXPECT_EQ(GetDesktopManager(), nullptr);
+}
+
+// The page options live from creation to DestroyManagers, owned by the
+// Desktop Manager, with their defaults and a list of open pages of their own.
+TEST(DesktopManager, PageOptions_MadeWithTheManagersAndGoneWithThem)
+{
+    auto dm = makeDesktop();
+    CPageOptions *options = dm->pageOptions();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(GetPageOptions(), options);
+    EXPECT_EQ(options->desktopManager, dm.get());
+    EXPECT_EQ(options->openPages.maxCount(), 100);
+    EXPECT_EQ(options->maxPageTabs, 10);
+    EXPECT_EQ(options->maxTabTextLength, 16);
+    dm->DestroyManagers();
+    EXPECT_EQ(dm->pageOptions(), nullptr);
+    EXPECT_EQ(GetPageOptions(), nullptr);
 }
 
 TEST(DesktopManager, ImportStores_ReplaceOnlyTheImportAccessors)
