@@ -279,8 +279,9 @@ TEST_P(CaptionRowLayout, TextAndEtchedLineByAlignment)
         EXPECT_EQ(l.text.left(), r.textLeft);
         EXPECT_EQ(l.text.top(), r.textTop);
     }
-    if (r.etched)
+    if (r.etched) {
         EXPECT_EQ(l.lineTop, r.lineTop);
+    }
     EXPECT_EQ(l.line, r.line);
 }
 
