@@ -82,12 +82,11 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
     : m_manager(std::move(manager))
 {
     createEngine(frame);
-    if (!m_manager->CreateManagers(frame, m_engine, 2)) {
+    if (!m_manager->CreateManagers(frame, m_engine.get(), 2)) {
         m_manager.reset();
         if (m_engine) {
             m_engine->Shutdown();
-            m_engine->Release();
-            m_engine = nullptr;
+            m_engine.reset();
         }
         throw std::runtime_error("the Desktop Manager could not create its managers");
     }
@@ -95,17 +94,16 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
 
 void CDesktopManagerDocument::createEngine(QWidget *frame)
 {
-    auto *engine = new CShellBrowserEngine;
-    engine->AddRef();
+    // The engine's count starts at 0; this reference is the creator's.
+    pf::ComPtr<CShellBrowserEngine> engine(new CShellBrowserEngine);
     m_engineHost = std::make_unique<EngineHost>(*this);
     engine->setHost(m_engineHost.get());
     if (!engine->Create(frame)) {
         // Without the engine the desktop still opens; nothing browses files.
         qCWarning(lcDesktopCore) << "the shell-namespace engine could not be made";
-        engine->Release();
         return;
     }
-    m_engine = engine;
+    m_engine = std::move(engine);
 }
 
 CDesktopManagerDocument::~CDesktopManagerDocument()
@@ -115,7 +113,7 @@ CDesktopManagerDocument::~CDesktopManagerDocument()
     if (m_engine) {
         m_engine->StopWatching(true);
         m_engine->Shutdown();
-        m_engine->Release();
+        m_engine.reset();
     }
 }
 

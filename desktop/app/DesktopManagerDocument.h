@@ -8,6 +8,8 @@
 // their place beside the images read.
 
 #include "desktop/app/DesktopOpenHost.h"
+#include "desktop/browser/ShellBrowserEngine.h"
+#include "platform/com/ComPtr.h"
 
 #include <functional>
 #include <memory>
@@ -29,7 +31,7 @@ public:
     ~CDesktopManagerDocument() override;
 
     CZRO_DesktopManager *manager() const { return m_manager.get(); }
-    CShellBrowserEngine *engine() const { return m_engine; }
+    CShellBrowserEngine *engine() const { return m_engine.get(); }
 
     int StreamData(pf::u32 bit, pf::IStorage *root, bool loading, bool verify) override;
     void ResetData(pf::u32 bit) override;
@@ -61,7 +63,7 @@ private:
 
     // The shell-namespace engine, made before the Desktop Manager, which
     // gets it; one reference held here.
-    CShellBrowserEngine *m_engine = nullptr;
+    pf::ComPtr<CShellBrowserEngine> m_engine;
     std::unique_ptr<EngineHost> m_engineHost;
     std::unique_ptr<CZRO_DesktopManager> m_manager;
 };

@@ -33,25 +33,14 @@ void CDropTargetBase::Revoke()
 CDropTargetImpl::CDropTargetImpl(CFolderPanelViewBase *owner)
     : m_owner(owner)
 {
-    if (m_owner)
-        m_owner->AddRef();
 }
 
-CDropTargetImpl::~CDropTargetImpl()
-{
-    if (m_owner)
-        m_owner->Release();
-}
+CDropTargetImpl::~CDropTargetImpl() = default;
 
 void CDropTargetImpl::SetOwner(CFolderPanelViewBase *owner)
 {
-    if (owner == m_owner)
-        return;
-    if (owner)
-        owner->AddRef();
-    if (m_owner)
-        m_owner->Release();
-    m_owner = owner;
+    if (owner != m_owner.get())
+        m_owner = pf::ComPtr<CFolderPanelViewBase>(owner);
 }
 
 HResult CDropTargetImpl::DragEnter(IDataObject *data, u32 keyState, QPoint screen, u32 *effect)

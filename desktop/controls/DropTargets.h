@@ -7,6 +7,7 @@
 // the drag ends. Each target starts at 0 references: registering takes the
 // first, revoking gives it back.
 
+#include "platform/com/ComPtr.h"
 #include "platform/dnd/DragDrop.h"
 
 #include <QPointer>
@@ -82,7 +83,7 @@ public:
     ~CDropTargetImpl() override;
     bool Register(QWidget *window) { return RegisterOn(window); }
     void SetOwner(CFolderPanelViewBase *owner);
-    CFolderPanelViewBase *owner() const { return m_owner; }
+    CFolderPanelViewBase *owner() const { return m_owner.get(); }
 
     HResult DragEnter(pf::dnd::IDataObject *data, u32 keyState, QPoint screen, u32 *effect) override;
     HResult DragOver(u32 keyState, QPoint screen, u32 *effect) override;
@@ -90,7 +91,7 @@ public:
     HResult Drop(pf::dnd::IDataObject *data, u32 keyState, QPoint screen, u32 *effect) override;
 
 private:
-    CFolderPanelViewBase *m_owner = nullptr;
+    pf::ComPtr<CFolderPanelViewBase> m_owner;
     pf::dnd::IDataObject *m_data = nullptr; // the current drag's, no reference
 };
 

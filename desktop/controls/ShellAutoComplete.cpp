@@ -15,16 +15,14 @@ bool CShellAutoComplete::Attach(QLineEdit *edit, bool noHistory, IPathResolver *
     Detach();
     if (!edit)
         return false;
-    m_resolver = resolver;
-    if (m_resolver)
-        m_resolver->AddRef();
+    m_resolver = pf::ComPtr<IPathResolver>(resolver);
     pf::shell::Completer::Sources sources;
     if (!noHistory) {
         sources.history = history;
         sources.mru = recent;
     }
     sources.fileSystem = true;
-    if (IPathResolver *r = m_resolver) {
+    if (IPathResolver *r = m_resolver.get()) {
         sources.placeholders = [r] {
             QStringList names;
             const int count = r->GetPlaceholderCount(false);
@@ -56,9 +54,7 @@ void CShellAutoComplete::Detach()
         m_completer->deleteLater();
         m_completer.clear();
     }
-    if (m_resolver)
-        m_resolver->Release();
-    m_resolver = nullptr;
+    m_resolver.reset();
 }
 
 bool StripNumberSuffix(QString &text)

@@ -5,11 +5,12 @@
 // folder once its name is followed by a separator. And StripNumberSuffix,
 // which takes a trailing "(n)" off a name.
 
+#include "desktop/content/IPathResolver.h"
+#include "platform/com/ComPtr.h"
 #include "platform/shell/Completer.h"
 
 #include <QPointer>
 
-class IPathResolver;
 class QLineEdit;
 
 class CShellAutoComplete
@@ -31,7 +32,7 @@ public:
 
 private:
     QPointer<pf::shell::Completer> m_completer;
-    IPathResolver *m_resolver = nullptr;
+    pf::ComPtr<IPathResolver> m_resolver;
 };
 
 // Removes a trailing "(digits)" (a blank before it stays); true when the
