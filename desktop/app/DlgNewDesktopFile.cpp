@@ -1,18 +1,16 @@
 #include "desktop/app/DlgNewDesktopFile.h"
 
-#include "desktop/controls/FileDialogEx.h"
 #include "platform/ui/StringTable.h"
 #include "strings/StartWizard.h"
 #include "strings/VrDesktop.h"
 
 CDlgNewDesktopFile::CDlgNewDesktopFile(QWidget *parent, const QString &folder, const QString &name)
-    : QFileDialog(parent, pf::loadString(IDS_SAVE_DESKTOP_AS), folder)
+    : CFileDialogEx(false, QStringLiteral("zrd"), QString(), OFN_OVERWRITEPROMPT,
+        pf::loadString(IDS_SW_DESKTOP_FILE_FILTER), parent)
 {
     setObjectName(QStringLiteral("CZR_FileDialogNewDesktop"));
-    setOption(QFileDialog::DontUseNativeDialog);
-    setAcceptMode(QFileDialog::AcceptSave);
-    setNameFilters(CFileDialogEx::NameFiltersFromMfc(pf::loadString(IDS_SW_DESKTOP_FILE_FILTER)));
-    setDefaultSuffix(QStringLiteral("zrd"));
+    setWindowTitle(pf::loadString(IDS_SAVE_DESKTOP_AS));
+    setDirectory(folder);
     if (!name.isEmpty())
         selectFile(name);
 }

@@ -4,9 +4,9 @@
 // Threading: the main thread. Shown through pf::ui::execModal, so tests
 // answer it by its object name.
 
-#include <QFileDialog>
+#include "desktop/controls/FileDialogEx.h"
 
-class CDlgNewDesktopFile : public QFileDialog
+class CDlgNewDesktopFile : public CFileDialogEx
 {
 public:
     // An empty name proposes none.

@@ -1,6 +1,5 @@
 #include "desktop/app/DlgSaveDesktopAs.h"
 
-#include "desktop/controls/FileDialogEx.h"
 #include "platform/ui/StringTable.h"
 #include "strings/StartWizard.h"
 #include "strings/VrDesktop.h"
@@ -9,14 +8,12 @@
 #include <QGridLayout>
 
 CDlgSaveDesktopAs::CDlgSaveDesktopAs(QWidget *parent, const QString &folder, const QString &name)
-    : QFileDialog(parent, pf::loadString(IDS_SAVE_DESKTOP_AS), folder)
+    : CFileDialogEx(
+        false, QStringLiteral("zrd"), QString(), 0, pf::loadString(IDS_SW_DESKTOP_FILE_FILTER), parent)
 {
     setObjectName(QStringLiteral("CZR_FileDialogSaveAs"));
-    setOption(QFileDialog::DontUseNativeDialog);
-    setOption(QFileDialog::DontConfirmOverwrite);
-    setAcceptMode(QFileDialog::AcceptSave);
-    setNameFilters(CFileDialogEx::NameFiltersFromMfc(pf::loadString(IDS_SW_DESKTOP_FILE_FILTER)));
-    setDefaultSuffix(QStringLiteral("zrd"));
+    setWindowTitle(pf::loadString(IDS_SAVE_DESKTOP_AS));
+    setDirectory(folder);
     selectFile(name);
     // The child template: whether the file is protected by a password.
     m_protect = new QCheckBox(QStringLiteral("&Protect desktop file with password"), this);

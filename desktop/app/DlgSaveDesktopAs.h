@@ -6,11 +6,11 @@
 // Threading: the main thread. Shown through pf::ui::execModal, so tests
 // answer it by its object name.
 
-#include <QFileDialog>
+#include "desktop/controls/FileDialogEx.h"
 
 class QCheckBox;
 
-class CDlgSaveDesktopAs : public QFileDialog
+class CDlgSaveDesktopAs : public CFileDialogEx
 {
 public:
     CDlgSaveDesktopAs(QWidget *parent, const QString &folder, const QString &name);

@@ -3,6 +3,7 @@
 #include "desktop/controls/ColorRef.h"
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/DlgWarningQuestion.h"
+#include "desktop/controls/FileDialogEx.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/controls/WizardBitmaps.h"
 #include "desktop/file/ResourceText_p.h"
@@ -566,15 +567,11 @@ void CWP_SW_05_DesktopFile::OnSelectFile()
     const QFileInfo current(m_strExistingFile);
     const QString start = current.exists() ? current.absolutePath() : dataFolderStart();
     const QString saved = QDir::currentPath();
-    QFileDialog dialog(this, QString(), start);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("zrd"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // "Velunor Desktop Files (*.zrd)|*.zrd||": the description carries the pattern.
-    dialog.setNameFilter(pf::loadString(IDS_SW_DESKTOP_FILE_FILTER).section(QLatin1Char('|'), 0, 0));
-    if (pf::ui::execModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        m_strExistingFile = dialog.selectedFiles().constFirst();
+    CFileDialogEx dialog(true, QStringLiteral("zrd"), QString(), CFileDialogEx::OFN_FILEMUSTEXIST,
+        pf::loadString(IDS_SW_DESKTOP_FILE_FILTER), this);
+    dialog.setDirectory(start);
+    if (dialog.DoModal() == 1 && !dialog.GetPathName().isEmpty()) {
+        m_strExistingFile = dialog.GetPathName();
         setComboText(m_strExistingFile);
     }
     QDir::setCurrent(saved);
