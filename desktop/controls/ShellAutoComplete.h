@@ -22,6 +22,7 @@ public:
     CShellAutoComplete &operator=(const CShellAutoComplete &) = delete;
 
     // The lists the history sources read; the owner sets them.
+    // Deferred: the address bar's typed-URL history (the toolbars' URL history) sets `history`.
     std::function<QStringList()> history;
     std::function<QStringList()> recent;
 
