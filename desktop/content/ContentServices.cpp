@@ -74,7 +74,7 @@ IdList CContentShell::SpecialFolder(int csidl)
 
 IdList CContentShell::RebaseLinkLibraryPidl(const IdList &list)
 {
-    // Deferred: the links library's root moves with the shell-browser engine.
+    // Deferred: the links library's root folder, whose lists move with it (the links library).
     return list;
 }
 
