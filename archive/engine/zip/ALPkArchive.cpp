@@ -297,9 +297,42 @@ int ALPkArchive::ReadEcd()
     if (length)
         comment.resize(s.ReadBuffer(reinterpret_cast<unsigned char *>(comment.data()), length));
     m_comment = comment.c_str();
+    readZip64Locator();
     s.UpdateSpanMode(m_readThisDisk);
     s.SetCurrentDisk(m_readThisDisk);
     return 0;
+}
+
+// Archives of more than 65,535 members (Info-ZIP, python) put a ZIP64 end
+// record and its locator between the directory and the end record. Only
+// reading: its directory offset and size serve where the 32-bit fields are
+// saturated; no member over 4 GB is read and none is written.
+void ALPkArchive::readZip64Locator()
+{
+    static const unsigned char locatorSig[4] = { 0x50, 0x4B, 0x06, 0x07 };
+    static const unsigned char endSig[4] = { 0x50, 0x4B, 0x06, 0x06 };
+    ALStorage &s = *m_storage;
+    if (m_ecdPosition < 20)
+        return;
+    unsigned char locator[20];
+    if (s.Seek(m_ecdPosition - 20) != 0 || s.ReadBuffer(locator, 20) != 20
+        || std::memcmp(locator, locatorSig, 4) != 0) {
+        s.ClearError();
+        return;
+    }
+    const pf::u64 at = pf::u64(get32(locator + 8)) | (pf::u64(get32(locator + 12)) << 32);
+    unsigned char end[56];
+    if (at > pf::u64(m_ecdPosition) || s.Seek(long(at)) != 0 || s.ReadBuffer(end, 56) != 56
+        || std::memcmp(end, endSig, 4) != 0) {
+        s.ClearError();
+        return;
+    }
+    const pf::u64 dirSize = pf::u64(get32(end + 40)) | (pf::u64(get32(end + 44)) << 32);
+    const pf::u64 dirOffset = pf::u64(get32(end + 48)) | (pf::u64(get32(end + 52)) << 32);
+    if (m_readDirSize == 0xFFFFFFFFu && dirSize < 0xFFFFFFFFu)
+        m_readDirSize = pf::u32(dirSize);
+    if (pf::u32(m_directoryOffset) == 0xFFFFFFFFu && dirOffset < 0x7FFFFFFFu)
+        m_directoryOffset = long(dirOffset);
 }
 
 int ALPkArchive::findEcd()
@@ -348,7 +381,10 @@ int ALPkArchive::ReadDirectory(ALEntryList &list)
             failRecord();
             break;
         }
-        if (std::memcmp(sig, s_szCDSignature, 4) == 0)
+        // The end record, or the ZIP64 end record or its locator before it,
+        // ends the directory.
+        if (std::memcmp(sig, s_szCDSignature, 4) == 0
+            || (sig[0] == 0x50 && sig[1] == 0x4B && sig[2] == 0x06 && (sig[3] == 0x06 || sig[3] == 0x07)))
             break;
         if (std::memcmp(sig, s_szSignature, 4) != 0) {
             m_status.SetError(-1980, ALString(IDS_AL_BAD_CENTRAL_DIRECTORY_RECORD), archiveName());

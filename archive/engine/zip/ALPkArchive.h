@@ -89,6 +89,7 @@ public:
     long m_ecdPosition = -1;
     unsigned short m_readThisDisk = 0;
     unsigned short m_readDirStartDisk = 0;
+    void readZip64Locator();
     unsigned short m_readEntriesOnDisk = 0;
     unsigned short m_readTotalEntries = 0;
     pf::u32 m_readDirSize = 0;

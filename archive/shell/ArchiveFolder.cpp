@@ -1,0 +1,740 @@
+#include "archive/shell/ArchiveFolder.h"
+
+#include "archive/engine/ALPathHelpers.h"
+#include "archive/shell/ArchiveHelpers.h"
+#include "archive/shell/ArchiveItemEnum.h"
+#include "archive/shell/ArchiveItemId.h"
+#include "archive/shell/ArchiveModule.h"
+#include "archive/shell/ArchiveUiHooks.h"
+#include "archive/shell/ArchiveViewSink.h"
+#include "platform/shell/ArchiveClasses.h"
+#include "platform/shell/FileTypes.h"
+#include "platform/shell/IExtractIconA.h"
+#include "platform/shell/IShellView.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrArchive.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+#include <QTimeZone>
+
+#include <algorithm>
+
+using namespace pf;
+using namespace pf::shell;
+
+namespace {
+// {000214E6-...} IShellFolder and the drop target's IID for the deferred hook.
+inline constexpr Guid IID_IDropTargetLocal { 0x00000122, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x46 };
+inline constexpr Guid IID_IDataObjectLocal { 0x0000010E, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x46 };
+
+QDateTime fromFileTime(u64 ticks)
+{
+    // 100 ns ticks since 1601 to ms since 1970.
+    const i64 ms = i64(ticks / 10000) - 11644473600000LL;
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime();
+}
+
+QString capitalised(const QString &name)
+{
+    QString out = name.toLower();
+    bool up = true;
+    for (QChar &c : out) {
+        if (up)
+            c = c.toUpper();
+        up = c == QLatin1Char(' ');
+    }
+    return out;
+}
+
+int signum(i64 v)
+{
+    return v < 0 ? -1 : v > 0 ? 1 : 0;
+}
+
+// A one-item list from outside that we may read as ours.
+const u8 *archiveItem(const u8 *list)
+{
+    return (list && !isListEnd(list) && ArchiveItem::isItem(list)) ? list : nullptr;
+}
+} // namespace
+
+CArchiveFolder::CArchiveFolder()
+    : RefCounted(0)
+{
+    m_folderType = typeNameOfName(QStringLiteral("folder"), true).left(63);
+    ArchiveModule::objectCreated();
+}
+
+CArchiveFolder::~CArchiveFolder()
+{
+    if (m_parent) {
+        CArchiveFolder *root = m_parent;
+        while (root->m_parent)
+            root = root->m_parent;
+        root->RemoveSubFolder(this);
+        m_parent->Release();
+    } else {
+        if (m_document) {
+            if (CArchiveTree *t = m_document->tree())
+                t->setRemoveListener({});
+            CloseArchiveDocument(m_document, this);
+        }
+    }
+    ArchiveModule::objectDestroyed();
+}
+
+HResult CArchiveFolder::QueryInterface(const Guid &iid, void **out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    *out = nullptr;
+    void *p = nullptr;
+    if (iid == IID_IUnknown || iid == IID_IShellFolder || iid == IID_IArchiveFolder)
+        p = static_cast<IArchiveFolder *>(this);
+    else if (iid == IID_IPersistFolder)
+        p = static_cast<IPersistFolder *>(this);
+    if (!p)
+        return E_NOINTERFACE;
+    addRef();
+    *out = p;
+    return S_OK;
+}
+
+HResult CArchiveFolder::GetClassID(Guid *clsid)
+{
+    if (!clsid)
+        return E_INVALIDARG;
+    *clsid = CLSID_ZipFolder;
+    return S_OK;
+}
+
+HResult CArchiveFolder::Initialize(const u8 *absoluteList)
+{
+    if (m_parent)
+        return E_UNEXPECTED;
+    if (!absoluteList)
+        return E_INVALIDARG;
+    const bool hasList = !m_ownList.isNull();
+    if (hasList && m_document) {
+        IdList copy = IdList::copyOf(absoluteList);
+        const auto path = pathOfList(copy.data());
+        if (copy.isNull() || !path)
+            return E_UNEXPECTED;
+        m_ownList = std::move(copy);
+        m_archiveList = m_ownList.data();
+        for (CArchiveFolder *sub : m_subFolders)
+            sub->m_archiveList = m_archiveList;
+        RenameArchiveDocument(m_document, this, QFile::decodeName(*path));
+        return S_OK;
+    }
+    if (hasList || m_document)
+        return E_UNEXPECTED;
+    IdList copy = IdList::copyOf(absoluteList);
+    if (copy.isNull())
+        return E_OUTOFMEMORY;
+    const auto path = pathOfList(copy.data());
+    if (!path || path->isEmpty())
+        return E_UNEXPECTED;
+    CArchiveDocument *doc = OpenArchiveDocument(QFile::decodeName(*path), this);
+    if (!doc)
+        return E_UNEXPECTED;
+    m_ownList = std::move(copy);
+    m_archiveList = m_ownList.data();
+    m_document = doc;
+    return S_OK;
+}
+
+void CArchiveFolder::InitSubFolder(CArchiveFolder *parent, ArchiveNode *node)
+{
+    m_parent = parent;
+    m_parent->AddRef();
+    m_archiveList = parent->m_archiveList;
+    m_document = parent->m_document;
+    m_node = node;
+    CArchiveFolder *root = parent;
+    while (root->m_parent)
+        root = root->m_parent;
+    root->m_subFolders.push_back(this);
+}
+
+void CArchiveFolder::RemoveSubFolder(CArchiveFolder *sub)
+{
+    m_subFolders.erase(std::remove(m_subFolders.begin(), m_subFolders.end(), sub), m_subFolders.end());
+}
+
+bool CArchiveFolder::EnsureLoaded(QWidget *owner)
+{
+    if (m_node)
+        return true;
+    if (m_parent || !m_document)
+        return false; // a sub-folder whose node went stays empty
+    m_document->Load(owner, false);
+    CArchiveTree *tree = m_document->tree();
+    if (!tree)
+        return false;
+    // Sub-folders whose node leaves the tree let go of it.
+    tree->setRemoveListener([this](ArchiveNode *gone) {
+        for (CArchiveFolder *sub : m_subFolders)
+            if (sub->m_node == gone)
+                sub->m_node = nullptr;
+    });
+    m_node = tree->root();
+    return m_node != nullptr;
+}
+
+HResult CArchiveFolder::ParseDisplayName(QWidget *, const QString &, u32 *, IdList *out, u32 *)
+{
+    if (out)
+        *out = {};
+    return E_NOTIMPL;
+}
+
+HResult CArchiveFolder::EnumObjects(QWidget *owner, u32 shcontf, IEnumIDList **out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    *out = nullptr;
+    if (!EnsureLoaded(owner))
+        return E_FAIL;
+    auto *e = new (std::nothrow) CArchiveItemEnum(this, m_node, shcontf);
+    if (!e)
+        return E_OUTOFMEMORY;
+    e->AddRef();
+    const HResult r = e->QueryInterface(IID_IEnumIDList, reinterpret_cast<void **>(out));
+    e->Release();
+    return r;
+}
+
+HResult CArchiveFolder::BindToObject(const u8 *list, const Guid &iid, void **out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    *out = nullptr;
+    if (iid != IID_IShellFolder && iid != IID_IArchiveFolder)
+        return E_NOINTERFACE;
+    if (!EnsureLoaded(nullptr))
+        return E_FAIL;
+    const u8 *first = archiveItem(list);
+    if (!first || !ArchiveItem::isFolder(first))
+        return E_NOINTERFACE;
+    ArchiveNode *child = m_document->tree()->FindFolderChild(m_node, ArchiveItem::name(first));
+    if (!child)
+        return E_FAIL;
+    CArchiveFolder *root = this;
+    while (root->m_parent)
+        root = root->m_parent;
+    CArchiveFolder *sub = nullptr;
+    for (CArchiveFolder *s : root->m_subFolders)
+        if (s->m_node == child)
+            sub = s;
+    ComPtr<IShellFolder> hold;
+    if (!sub) {
+        sub = new (std::nothrow) CArchiveFolder();
+        if (!sub)
+            return E_OUTOFMEMORY;
+        sub->InitSubFolder(this, child);
+    }
+    sub->AddRef();
+    hold = ComPtr<IShellFolder>::adopt(static_cast<IArchiveFolder *>(sub));
+    const u8 *rest = nextItem(first);
+    if (!isListEnd(rest))
+        return sub->BindToObject(rest, iid, out);
+    return sub->QueryInterface(iid, out);
+}
+
+HResult CArchiveFolder::BindToStorage(const u8 *, const Guid &, void **out)
+{
+    if (out)
+        *out = nullptr;
+    return E_NOTIMPL;
+}
+
+HResult CArchiveFolder::CompareIDs(i64 lParam, const u8 *a, const u8 *b)
+{
+    const bool aEmpty = !a || isListEnd(a);
+    const bool bEmpty = !b || isListEnd(b);
+    if (aEmpty || bEmpty)
+        return compareResult(aEmpty && bEmpty ? 0 : aEmpty ? -1 : 1);
+    const u8 *x = archiveItem(a);
+    const u8 *y = archiveItem(b);
+    if (!x || !y)
+        return compareResult(x ? 1 : y ? -1 : 0);
+    const QString nx = QString::fromUtf8(ArchiveItem::name(x));
+    const QString ny = QString::fromUtf8(ArchiveItem::name(y));
+    const int column = int(lParam & 0xFFFF);
+    int order = 0;
+    switch (column) {
+    case 1:
+        order = signum(i64(ArchiveItem::size(x)) - i64(ArchiveItem::size(y)));
+        break;
+    case 2:
+        order = QString::localeAwareCompare(
+            typeNameOfName(nx, ArchiveItem::isFolder(x)), typeNameOfName(ny, ArchiveItem::isFolder(y)));
+        break;
+    case 3:
+        order = ArchiveItem::fileTime(x) < ArchiveItem::fileTime(y) ? -1
+            : ArchiveItem::fileTime(x) > ArchiveItem::fileTime(y)   ? 1
+                                                                    : 0;
+        break;
+    case 4:
+        // Unsigned: -1 (unknown) sorts as the largest stored ratio... first by
+        // the saving, so the larger stored ratio comes first.
+        order = signum(i64(u32(ArchiveItem::ratio(y))) - i64(u32(ArchiveItem::ratio(x))));
+        if (ArchiveItem::ratio(x) == -1 || ArchiveItem::ratio(y) == -1)
+            order = ArchiveItem::ratio(x) == ArchiveItem::ratio(y) ? 0 : ArchiveItem::ratio(x) == -1 ? -1 : 1;
+        break;
+    case 5:
+    case 6:
+        order = columnText(x, column).compare(columnText(y, column), Qt::CaseSensitive);
+        order = signum(order);
+        break;
+    default:
+        break;
+    }
+    if (order == 0)
+        order = signum(nx.compare(ny, Qt::CaseInsensitive));
+    const bool fx = ArchiveItem::isFolder(x);
+    const bool fy = ArchiveItem::isFolder(y);
+    if (order != 0 && fx != fy)
+        order = fx ? -1 : 1;
+    return compareResult(order);
+}
+
+HResult CArchiveFolder::CreateViewObject(QWidget *owner, const Guid &iid, void **out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    *out = nullptr;
+    if (iid == IID_IShellView) {
+        if (!archiveUiHooks().makeView)
+            return E_NOINTERFACE;
+        return archiveUiHooks().makeView(this, iid, out);
+    }
+    if (iid == IID_IDropTargetLocal) {
+        (void)owner;
+        // Deferred: the archive drop target of the transfers (issue of the archive operations).
+        return E_NOTIMPL;
+    }
+    return E_NOINTERFACE;
+}
+
+HResult CArchiveFolder::GetAttributesOf(u32 count, const u8 *const *lists, u32 *inOut)
+{
+    if (!inOut)
+        return E_INVALIDARG;
+    if (!m_document)
+        return E_UNEXPECTED;
+    m_document->UpdateReadOnly();
+    const bool changeable = m_document->type() == ArchiveType::Zip && !m_document->spanned()
+        && !m_document->readOnly() && m_document->state() == CArchiveDocument::Loaded;
+    u32 attrs = changeable ? 0x4000073u : 0x4000041u;
+    const bool askSub = (*inOut & sfgao::HASSUBFOLDER) != 0;
+    if (count > 0) {
+        if (!lists || !lists[0])
+            return E_INVALIDARG;
+        const u8 *item = archiveItem(lists[0]);
+        if (!item)
+            return E_INVALIDARG;
+        if (ArchiveItem::isFolder(item))
+            attrs |= 0x20000100u;
+        if (ArchiveItem::attributes(item) & ArchiveItem::kAttrReadOnly)
+            attrs |= sfgao::READONLY;
+        if (askSub && ArchiveItem::isFolder(item) && EnsureLoaded(nullptr)
+            && m_document->HasSubFolders(m_node, item))
+            attrs |= sfgao::HASSUBFOLDER;
+        *inOut = attrs | sfgao::COMPRESSED;
+        return S_OK;
+    }
+    if (!askSub)
+        return E_FAIL;
+    if (!m_node || m_document->HasSubFolders(m_node, nullptr))
+        *inOut = sfgao::HASSUBFOLDER;
+    else
+        *inOut = 0;
+    return S_OK;
+}
+
+HResult CArchiveFolder::GetUIObjectOf(
+    QWidget *owner, u32 count, const u8 *const *lists, const Guid &iid, void **out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    *out = nullptr;
+    if (count == 0 || !lists)
+        return E_INVALIDARG;
+    if (iid == IID_IExtractIconA) {
+        if (count != 1)
+            return E_INVALIDARG;
+        const u8 *item = archiveItem(lists[0]);
+        if (!item)
+            return E_INVALIDARG;
+        int kind = 1;
+        switch (ArchiveItem::method(item)) {
+        case ArchiveItem::kErrorUnknown:
+            kind = 3;
+            break;
+        case ArchiveItem::kErrorRead:
+            kind = 4;
+            break;
+        case ArchiveItem::kErrorCorrupted:
+            kind = 5;
+            break;
+        default:
+            kind = ArchiveItem::isFolder(item) ? 2 : 1;
+        }
+        if (!archiveUiHooks().makeItemIcon)
+            return E_NOINTERFACE;
+        return archiveUiHooks().makeItemIcon(QString::fromUtf8(ArchiveItem::name(item)), kind, iid, out);
+    }
+    if (iid == IID_IContextMenu || iid == IID_IContextMenu2) {
+        (void)owner;
+        // Deferred: the item context menu (issue of the archive operations).
+        return E_NOTIMPL;
+    }
+    if (iid == IID_IDataObjectLocal) {
+        if (!EnsureLoaded(owner))
+            return E_FAIL;
+        // Deferred: the data object of archive items (issue of the archive operations).
+        return E_NOTIMPL;
+    }
+    return E_NOINTERFACE;
+}
+
+HResult CArchiveFolder::GetDisplayNameOf(const u8 *list, u32 shgdn, StrRet *name)
+{
+    if (!list || !name)
+        return E_INVALIDARG;
+    const u8 *item = archiveItem(list);
+    if (!item)
+        return E_INVALIDARG;
+    if (shgdn == shgdn::FORPARSING || shgdn == (shgdn::FORPARSING | shgdn::FORADDRESSBAR)) {
+        if (!m_document)
+            return E_FAIL;
+        QByteArray full = m_document->GetItemPath(m_node, item, true);
+        if (!m_node && m_parent)
+            return E_FAIL;
+        if (full.size() > 259)
+            full = full.right(259);
+        *name = StrRet::text(QString::fromUtf8(full));
+        return S_OK;
+    }
+    if (ArchiveItem::isFolder(item)) {
+        StrRet r;
+        r.type = StrRet::Offset;
+        r.offset = ArchiveItem::kHeaderSize;
+        *name = r;
+        return S_OK;
+    }
+    *name
+        = StrRet::text(ArchiveItem::isError(item) ? QString::fromUtf8(ArchiveItem::name(item))
+                                                  : capitalised(QString::fromUtf8(ArchiveItem::name(item))));
+    return S_OK;
+}
+
+HResult CArchiveFolder::SetNameOf(QWidget *owner, const u8 *list, const QString &newName, u32, IdList *out)
+{
+    if (out)
+        *out = {};
+    if (!EnsureLoaded(owner))
+        return E_FAIL;
+    const u8 *item = archiveItem(list);
+    if (!item)
+        return E_INVALIDARG;
+    const QString title = loadString(IDS_RENAME_TITLE);
+    const unsigned style = pf::ui::MB_OK | pf::ui::MB_ICONERROR;
+    const QByteArray name = newName.toUtf8().left(260);
+    if (name.isEmpty()) {
+        archiveMessageBox(owner, loadString(IDS_RENAME_EMPTY), title, style);
+        return E_INVALIDARG;
+    }
+    if (!Path_IsValidFileName(name.constData()) || name.contains('/') || name.contains('\\')) {
+        archiveMessageBox(owner, loadString(IDS_RENAME_BAD_CHARS), title, style);
+        return E_INVALIDARG;
+    }
+    const QByteArrayView current = ArchiveItem::name(item);
+    // A change of case alone renames the same item.
+    for (const auto &c : m_node->children()) {
+        if (c->name() == QByteArrayView(name)
+            || (NamesEqualNoCase(c->name(), name) && c->name() != current)) {
+            archiveMessageBox(owner,
+                loadString(IDS_RENAME_EXISTS).replace(QLatin1String("%s"), QString::fromUtf8(current)), title,
+                style);
+            return E_INVALIDARG;
+        }
+    }
+    const bool folder = ArchiveItem::isFolder(item);
+    const int longest = m_document->GetLongestPathBelow(m_node, item);
+    const QByteArray oldPath = m_document->GetItemPath(m_node, item, false);
+    QByteArray newPath = oldPath;
+    StripLastPathLevel(newPath, false);
+    newPath += name;
+    if (folder)
+        newPath += '/';
+    if (newPath.size() + longest - current.size() - 1 >= 256) {
+        archiveMessageBox(
+            owner, loadString(folder ? IDS_RENAME_FOLDER_TOO_LONG : IDS_RENAME_ENTRY_TOO_LONG), title, style);
+        return E_FAIL;
+    }
+    // Deferred: the rename job in its progress dialog, then RenameItem, the views and the notices.
+    return E_NOTIMPL;
+}
+
+HResult CArchiveFolder::AddFilesFromData(QWidget *, u32, QMimeData *)
+{
+    // Deferred: the add job in its progress dialog (issue of the archive operations).
+    return E_NOTIMPL;
+}
+
+HResult CArchiveFolder::PasteFromClipboard(QWidget *)
+{
+    // Deferred: paste through the add job (issue of the archive operations).
+    return E_NOTIMPL;
+}
+
+HResult CArchiveFolder::ExtractItems(QWidget *, const char *, const char *, const char *, bool)
+{
+    // Deferred: the extract job in its progress dialog (issue of the archive operations).
+    return E_NOTIMPL;
+}
+
+HResult CArchiveFolder::DeleteItems(QWidget *, const char *)
+{
+    // Deferred: the delete job in its progress dialog (issue of the archive operations).
+    return E_NOTIMPL;
+}
+
+HResult CArchiveFolder::NewFolder(QWidget *owner, const QString &)
+{
+    if (!m_document || m_document->state() == CArchiveDocument::Duplicates || !EnsureLoaded(owner))
+        return E_FAIL;
+    // Deferred: the new-folder job in its progress dialog (issue of the archive operations).
+    return E_NOTIMPL;
+}
+
+HResult CArchiveFolder::RefreshArchive(QWidget *owner)
+{
+    ArchiveModule::setRootEnumerationFlag(false);
+    if (!m_archiveList || !m_document)
+        return E_UNEXPECTED;
+    if (m_node)
+        m_document->Refresh(owner);
+    return S_OK;
+}
+
+i32 CArchiveFolder::IsArchiveReadOnly()
+{
+    if (!m_document)
+        return 1;
+    m_document->UpdateReadOnly();
+    const int s = m_document->state();
+    return (m_document->type() != ArchiveType::Zip || m_document->spanned() || m_document->readOnly()
+               || (s != CArchiveDocument::NotLoaded && s != CArchiveDocument::Loaded))
+        ? 1
+        : 0;
+}
+
+i32 CArchiveFolder::GetArchiveType()
+{
+    return m_document ? m_document->type() : 0;
+}
+
+QByteArray CArchiveFolder::relativePath() const
+{
+    return m_document && m_node ? m_document->GetItemPath(m_node, nullptr, false) : QByteArray();
+}
+
+IdList CArchiveFolder::GetAbsoluteList(bool withRoot) const
+{
+    if (!m_parent)
+        return withRoot ? IdList::copyOf(m_archiveList) : IdList::empty();
+    IdList parentList = m_parent->GetAbsoluteList(withRoot);
+    if (!m_node || parentList.isNull())
+        return {};
+    return parentList.concat(m_node->item());
+}
+
+const u8 *CArchiveFolder::FindItemByName(QByteArrayView name) const
+{
+    return (m_document && m_document->tree()) ? m_document->tree()->FindChildItemByName(m_node, name)
+                                              : nullptr;
+}
+
+QString CArchiveFolder::columnText(const u8 *item, int column) const
+{
+    QString t;
+    GetColumnText(item, column, &t);
+    return t;
+}
+
+bool CArchiveFolder::GetColumnText(const u8 *item, int column, QString *text) const
+{
+    text->clear();
+    if (!item)
+        return false;
+    if (ArchiveItem::isError(item))
+        return true;
+    const bool folder = ArchiveItem::isFolder(item);
+    switch (column) {
+    case 1:
+        if (!folder)
+            *text = FormatSizeText(ArchiveItem::size(item));
+        break;
+    case 2:
+        if (folder) {
+            *text = m_folderType;
+        } else {
+            *text = typeNameOfName(QString::fromUtf8(ArchiveItem::name(item)), false);
+            if (text->isEmpty())
+                *text = loadString(IDS_TYPE_FILE);
+        }
+        break;
+    case 3: {
+        const QDateTime t = fromFileTime(ArchiveItem::fileTime(item));
+        const QLocale l = QLocale::system();
+        QString timeFormat = l.timeFormat(QLocale::ShortFormat);
+        timeFormat.remove(QLatin1String(":ss"));
+        *text = l.toString(t.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+            + l.toString(t.time(), timeFormat);
+        break;
+    }
+    case 4: {
+        if (folder)
+            break;
+        const i32 r = ArchiveItem::ratio(item);
+        *text = (r < 0 || r > 100) ? QStringLiteral("0 %") : QStringLiteral("%1 %").arg(100 - r);
+        break;
+    }
+    case 5:
+        if (!folder)
+            *text = (ArchiveItem::encrypted(item) ? QStringLiteral("*") : QString())
+                + GetMethodName(ArchiveItem::method(item));
+        break;
+    case 6:
+        *text = GetAttributeText(ArchiveItem::attributes(item));
+        break;
+    default:
+        *text = loadString(IDS_COL_ERROR);
+    }
+    return true;
+}
+
+void CArchiveFolder::AddView(IArchiveViewSink *view)
+{
+    m_views.push_back(view);
+}
+
+void CArchiveFolder::RemoveView(IArchiveViewSink *view)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+CArchiveFolder *CArchiveFolder::folderShowing(ArchiveNode *node)
+{
+    if (!node)
+        return nullptr;
+    if (m_node == node)
+        return this;
+    for (CArchiveFolder *sub : m_subFolders)
+        if (sub->m_node == node)
+            return sub;
+    return nullptr;
+}
+
+void CArchiveFolder::OnDocumentChange(int code, ArchiveNode *node, const QByteArray &text)
+{
+    if (code < 1 || code > 4 || !node)
+        return;
+    ArchiveNode *target = (code == 1 || code == 2) ? node->parent() : node;
+    if (CArchiveFolder *f = folderShowing(target))
+        f->applyChange(code, node, text);
+}
+
+void CArchiveFolder::ApplyAttributesChanged(ArchiveNode *node)
+{
+    applyChange(5, node ? node : m_node, {});
+}
+
+void CArchiveFolder::applyChange(int code, ArchiveNode *node, const QByteArray &text)
+{
+    const std::vector<IArchiveViewSink *> views = m_views;
+    for (IArchiveViewSink *v : views) {
+        switch (code) {
+        case 1: {
+            if (v->ListHasFocus())
+                v->ClearSelection();
+            v->InsertRow(IdList::copyOf(node->item()), v->ListHasFocus());
+            break;
+        }
+        case 2:
+            for (int r = 0; r < v->RowCount(); ++r) {
+                if (ArchiveItem::name(v->RowItem(r)) == QByteArrayView(text)) {
+                    v->ReplaceRowItem(r, IdList::copyOf(node->item()));
+                    break;
+                }
+            }
+            break;
+        case 3:
+            for (int r = v->RowCount() - 1; r >= 0; --r) {
+                const u8 *row = v->RowItem(r);
+                bool stays = false;
+                if (ArchiveNode *c = m_document->tree()->FindChildByName(node, ArchiveItem::name(row))) {
+                    // Several children may share the name; any same one keeps the row.
+                    for (const auto &k : node->children())
+                        if (NamesEqualNoCase(k->name(), ArchiveItem::name(row))
+                            && ArchiveItem::sameHead(k->item(), row))
+                            stays = true;
+                    (void)c;
+                }
+                if (!stays)
+                    v->DeleteRow(r);
+            }
+            break;
+        case 4: {
+            bool cleared = false;
+            for (const auto &c : node->children()) {
+                const u32 f = ArchiveItem::flags(c->item());
+                if (f & ArchiveItem::kFlagMarked) {
+                    if (!cleared) {
+                        v->ClearSelection();
+                        cleared = true;
+                    }
+                    IdList copy = IdList::copyOf(c->item());
+                    ArchiveItem::setFlags(const_cast<u8 *>(copy.data()), f & ~ArchiveItem::kFlagMarked);
+                    v->InsertRow(std::move(copy), false);
+                } else if (f & ArchiveItem::kFlagChanged) {
+                    for (int r = 0; r < v->RowCount(); ++r) {
+                        if (NamesEqualNoCase(ArchiveItem::name(v->RowItem(r)), c->name())) {
+                            IdList copy = IdList::copyOf(v->RowItem(r));
+                            ArchiveItem::copyNumbers(const_cast<u8 *>(copy.data()), c->item());
+                            v->ReplaceRowItem(r, std::move(copy));
+                            break;
+                        }
+                    }
+                }
+            }
+            break;
+        }
+        case 5:
+            for (const auto &c : node->children()) {
+                for (int r = 0; r < v->RowCount(); ++r) {
+                    const u8 *row = v->RowItem(r);
+                    if (NamesEqualNoCase(ArchiveItem::name(row), c->name())
+                        && ArchiveItem::attributes(row) != ArchiveItem::attributes(c->item())) {
+                        IdList copy = IdList::copyOf(row);
+                        ArchiveItem::copyNumbers(const_cast<u8 *>(copy.data()), c->item());
+                        v->ReplaceRowItem(r, std::move(copy));
+                    }
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}

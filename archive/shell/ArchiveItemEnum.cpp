@@ -1,0 +1,82 @@
+#include "archive/shell/ArchiveItemEnum.h"
+
+#include "archive/shell/ArchiveFolder.h"
+#include "archive/shell/ArchiveItemId.h"
+#include "archive/shell/ArchiveModule.h"
+
+using namespace pf;
+
+CArchiveItemEnum::CArchiveItemEnum(CArchiveFolder *folder, ArchiveNode *node, u32 shcontf)
+    : RefCounted(0)
+    , m_folder(folder)
+    , m_node(node)
+    , m_flags(shcontf)
+{
+    m_folder->AddRef();
+    ArchiveModule::objectCreated();
+}
+
+CArchiveItemEnum::~CArchiveItemEnum()
+{
+    m_folder->Release();
+    ArchiveModule::objectDestroyed();
+}
+
+HResult CArchiveItemEnum::QueryInterface(const Guid &iid, void **out)
+{
+    return queryInterfaceTable(this, iid, out, { interfaceEntry<IEnumIDList>(shell::IID_IEnumIDList, this) });
+}
+
+bool CArchiveItemEnum::wanted(const ArchiveNode *child) const
+{
+    const bool folder = child->isFolder();
+    return folder ? (m_flags & shell::shcontf::FOLDERS) != 0 : (m_flags & shell::shcontf::NONFOLDERS) != 0;
+}
+
+HResult CArchiveItemEnum::Next(shell::IdList *item)
+{
+    if (!item)
+        return E_INVALIDARG;
+    *item = {};
+    // Our own views refill after a refresh; the Explorer's root skip has no
+    // meaning here, so the flag is only cleared.
+    ArchiveModule::setRootEnumerationFlag(false);
+    // The folder may have been refreshed to another tree root meanwhile.
+    if (!m_node || m_node != m_folder->node())
+        return S_FALSE;
+    const auto &children = m_node->children();
+    while (m_next < int(children.size())) {
+        const ArchiveNode *c = children[size_t(m_next++)].get();
+        if (!wanted(c))
+            continue;
+        shell::IdList copy = shell::IdList::copyOf(c->item());
+        if (copy.isNull())
+            return E_OUTOFMEMORY;
+        ArchiveItem::setFlags(const_cast<u8 *>(copy.data()), 0);
+        *item = std::move(copy);
+        return S_OK;
+    }
+    return S_FALSE;
+}
+
+HResult CArchiveItemEnum::Skip(u32 count)
+{
+    shell::IdList dummy;
+    for (u32 i = 0; i < count; ++i)
+        if (Next(&dummy) != S_OK)
+            return S_FALSE;
+    return S_OK;
+}
+
+HResult CArchiveItemEnum::Reset()
+{
+    m_next = 0;
+    return S_OK;
+}
+
+HResult CArchiveItemEnum::Clone(shell::IEnumIDList **out)
+{
+    if (out)
+        *out = nullptr;
+    return E_NOTIMPL;
+}

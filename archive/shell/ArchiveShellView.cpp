@@ -1,0 +1,535 @@
+#include "archive/shell/ArchiveShellView.h"
+
+#include "archive/shell/ArchiveFolder.h"
+#include "archive/shell/ArchiveHelpers.h"
+#include "archive/shell/ArchiveItemId.h"
+#include "archive/shell/ArchiveModule.h"
+#include "archive/shell/ArchiveRowModel.h"
+#include "archive/shell/ArchiveSettings.h"
+#include "archive/shell/ArchiveUiHooks.h"
+#include "platform/shell/IContextMenu.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrArchive.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListView>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace pf;
+using namespace pf::shell;
+
+namespace {
+std::vector<CArchiveShellView *> &openViews()
+{
+    static std::vector<CArchiveShellView *> views;
+    return views;
+}
+
+// The widget half joins the model as soon as the library holding views loads.
+[[maybe_unused]] const bool g_uiInstalled = [] {
+    InstallArchiveUi();
+    return true;
+}();
+
+const int kWidths[7] = { 40, 10, 20, 20, 10, 12, 10 };
+
+QColor fromColorRef(u32 c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+} // namespace
+
+CArchiveShellView::CArchiveShellView(CArchiveFolder *folder)
+    : RefCounted(0)
+    , m_folder(folder)
+{
+    ArchiveModule::objectCreated();
+    m_folder->AddRef();
+    openViews().push_back(this);
+}
+
+CArchiveShellView::~CArchiveShellView()
+{
+    m_folder->RemoveView(this);
+    if (m_window)
+        delete m_window.data();
+    auto &v = openViews();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    m_folder->Release();
+    ArchiveModule::objectDestroyed();
+}
+
+HResult CArchiveShellView::QueryInterface(const Guid &iid, void **out)
+{
+    return queryInterfaceTable(this, iid, out, { interfaceEntry<IShellView>(IID_IShellView, this) });
+}
+
+void CArchiveShellView::RecolorArchiveViews(int type, i32 colour)
+{
+    if (colour == -1)
+        colour = CArchiveSettings().GetBkColor(type);
+    const auto views = openViews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        CArchiveDocument *doc = (*it)->m_folder->document();
+        if (doc && GetArchiveTypeFromPath(doc->path()) == type)
+            (*it)->SetBkColor(colour);
+    }
+}
+
+HResult CArchiveShellView::GetWindow(QWidget **window)
+{
+    if (window)
+        *window = nullptr;
+    return E_NOTIMPL;
+}
+
+HResult CArchiveShellView::TranslateAccelerator(QKeyEvent *key)
+{
+    if (!key)
+        return S_FALSE;
+    QAbstractItemView *view = activeView();
+    // While a name is edited in place its editor holds the focus.
+    QWidget *focus = QApplication::focusWidget();
+    const bool editing = view && focus && focus != view && view->isAncestorOf(focus);
+    if (editing) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            view->setFocus();
+            return S_OK;
+        }
+        return S_FALSE;
+    }
+    // No accelerator table of our own: the keys stay with the host.
+    return S_FALSE;
+}
+
+HResult CArchiveShellView::UIActivate(u32 state)
+{
+    if (state > 2)
+        return E_INVALIDARG;
+    if (state == m_activation)
+        return S_OK;
+    m_activation = state;
+    // Deferred: the view's menus merged into the browser's (view commands, menus and toolbar).
+    if (state == 2 && activeView())
+        activeView()->setFocus();
+    return S_OK;
+}
+
+QAbstractItemView *CArchiveShellView::activeView() const
+{
+    if (!m_stack)
+        return nullptr;
+    return m_viewMode == 4 ? static_cast<QAbstractItemView *>(m_details.data())
+                           : static_cast<QAbstractItemView *>(m_icons.data());
+}
+
+bool CArchiveShellView::canEditLabels() const
+{
+    CArchiveDocument *doc = m_folder->document();
+    return doc && !m_errorItem && doc->isChangeable();
+}
+
+HResult CArchiveShellView::CreateViewWindow(
+    IShellView *, const FolderSettings &settings, IShellBrowser *browser, const QRect &rect, QWidget **window)
+{
+    if (window)
+        *window = nullptr;
+    if (m_window)
+        return E_UNEXPECTED;
+    if (!browser)
+        return E_INVALIDARG;
+    m_viewMode = settings.viewMode;
+    m_folderFlags = settings.flags;
+    browser->AddRef();
+    m_browser = ComPtr<IShellBrowser>::adopt(browser);
+    void *p = nullptr;
+    if (succeeded(browser->QueryInterface(IID_ICommDlgBrowser, &p)) && p)
+        m_dialogBrowser = ComPtr<ICommDlgBrowser>::adopt(static_cast<ICommDlgBrowser *>(p));
+    QWidget *parent = nullptr;
+    browser->GetWindow(&parent);
+
+    auto *w = new QWidget(parent);
+    w->setObjectName(QStringLiteral("104"));
+    m_window = w;
+    auto *layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *stack = new QStackedWidget(w);
+    m_stack = stack;
+    layout->addWidget(stack);
+    m_model = new ArchiveRowModel(m_folder, w);
+    m_model->canEdit = [this] { return canEditLabels(); };
+    m_model->rename = [this](int row, const QString &name) { renameRow(row, name); };
+    auto *details = new QTreeView(stack);
+    details->setRootIsDecorated(false);
+    details->setUniformRowHeights(true);
+    details->setAllColumnsShowFocus(true);
+    details->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    details->setModel(m_model);
+    details->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    details->header()->setSectionsClickable(true);
+    details->header()->setSortIndicatorShown(true);
+    m_details = details;
+    auto *icons = new QListView(stack);
+    icons->setModel(m_model);
+    icons->setSelectionModel(details->selectionModel());
+    icons->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    icons->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    m_icons = icons;
+    m_selection = details->selectionModel();
+    stack->addWidget(details);
+    stack->addWidget(icons);
+    const int unit = details->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int c = 0; c < 7; ++c)
+        details->setColumnWidth(c, kWidths[c] * unit);
+    QObject::connect(details->header(), &QHeaderView::sectionClicked, w,
+        [this](int column) { SortByColumn(column, true); });
+    QObject::connect(
+        m_selection, &QItemSelectionModel::selectionChanged, w, [this] { onSelectionChanged(); });
+    for (QAbstractItemView *v :
+        { static_cast<QAbstractItemView *>(details), static_cast<QAbstractItemView *>(icons) })
+        QObject::connect(
+            v, &QAbstractItemView::activated, w, [this](const QModelIndex &i) { onActivated(i.row()); });
+
+    SetViewMode(m_viewMode);
+    SetBkColor(-1);
+    // Deferred: the toolbar buttons of the view (view commands, menus and toolbar).
+    w->setGeometry(rect);
+    w->lower();
+    FillList(w);
+    if (IBrowserStatusBar *bar = m_browser->statusBar())
+        bar->setParts({ 144, -1 });
+    UpdateStatusBar();
+    SortItems();
+    if (m_model->rowCount() > 0)
+        m_selection->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
+    m_folder->AddView(this);
+    w->show();
+    if (window)
+        *window = w;
+    return S_OK;
+}
+
+HResult CArchiveShellView::DestroyViewWindow()
+{
+    if (!m_window)
+        return E_UNEXPECTED;
+    m_folder->RemoveView(this);
+    m_dialogBrowser.reset();
+    delete m_window.data();
+    m_model = nullptr;
+    m_selection = nullptr;
+    m_browser.reset();
+    return S_OK;
+}
+
+HResult CArchiveShellView::GetCurrentInfo(FolderSettings *settings)
+{
+    if (!settings)
+        return E_INVALIDARG;
+    settings->viewMode = m_viewMode;
+    settings->flags = m_folderFlags;
+    return S_OK;
+}
+
+HResult CArchiveShellView::SaveViewState()
+{
+    return E_NOTIMPL;
+}
+
+HResult CArchiveShellView::SelectItem(const u8 *, u32)
+{
+    return E_NOTIMPL;
+}
+
+HResult CArchiveShellView::GetItemObject(u32 svgio, const Guid &iid, void **out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    *out = nullptr;
+    if (m_errorItem
+        || (iid != IID_IContextMenu && iid != Guid(0x0000010E, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46)))
+        return E_NOINTERFACE;
+    std::vector<int> rows;
+    if (svgio == svgio::SELECTION)
+        rows = selectedRows();
+    else if (svgio == svgio::ALLVIEW)
+        for (int r = 0; m_model && r < m_model->rowCount(); ++r)
+            rows.push_back(r);
+    if (rows.empty())
+        return E_INVALIDARG;
+    std::vector<const u8 *> lists;
+    for (int r : rows)
+        lists.push_back(m_model->item(r));
+    return m_folder->GetUIObjectOf(m_window, u32(lists.size()), lists.data(), iid, out);
+}
+
+HResult CArchiveShellView::FillList(QWidget *owner)
+{
+    if (!m_model)
+        return E_UNEXPECTED;
+    m_model->resetRows({});
+    u32 flags = shcontf::NONFOLDERS | shcontf::INCLUDEHIDDEN;
+    if (!(m_folderFlags & 0x80))
+        flags |= shcontf::FOLDERS;
+    ComPtr<IEnumIDList> e;
+    const HResult r = m_folder->EnumObjects(owner, flags, e.put());
+    if (r == S_FALSE)
+        return S_OK;
+    if (failed(r) || !e)
+        return failed(r) ? r : E_FAIL;
+    m_errorItem = false;
+    std::vector<IdList> rows;
+    QSet<QByteArray> names;
+    IdList item;
+    while (e->Next(&item) == S_OK) {
+        if (ArchiveItem::isError(item.data()))
+            m_errorItem = true;
+        const QByteArray name = ArchiveItem::name(item.data()).toByteArray();
+        // Of several members of one name only the first is shown.
+        if (names.contains(name))
+            continue;
+        if (m_dialogBrowser && m_dialogBrowser->IncludeObject(this, item.data()) != S_OK)
+            continue;
+        names.insert(name);
+        rows.push_back(std::move(item));
+    }
+    m_model->resetRows(std::move(rows));
+    return S_OK;
+}
+
+void CArchiveShellView::SortItems()
+{
+    if (!m_model)
+        return;
+    const i64 column = m_sortColumn;
+    const bool desc = m_descending;
+    CArchiveFolder *f = m_folder;
+    m_model->sortBy([f, column, desc](const u8 *a, const u8 *b) {
+        // Folders stay in front in both directions.
+        const bool fa = ArchiveItem::isFolder(a);
+        if (fa != ArchiveItem::isFolder(b))
+            return fa;
+        const int order = compareOrder(f->CompareIDs(column, a, b));
+        return desc ? order > 0 : order < 0;
+    });
+    if (m_details)
+        m_details->header()->setSortIndicator(
+            m_sortColumn, m_descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void CArchiveShellView::SortByColumn(int column, bool fromClick)
+{
+    if (column == m_sortColumn) {
+        m_descending = fromClick && !m_descending;
+    } else {
+        m_sortColumn = column;
+        m_descending = false;
+    }
+    SortItems();
+}
+
+void CArchiveShellView::SetViewMode(u32 mode)
+{
+    if (mode < 1 || mode > 4)
+        mode = 1;
+    m_viewMode = mode;
+    if (!m_stack)
+        return;
+    if (mode == 4) {
+        m_icons->setObjectName(QString());
+        m_details->setObjectName(QStringLiteral("1000"));
+        m_stack->setCurrentWidget(m_details);
+        return;
+    }
+    m_details->setObjectName(QString());
+    m_icons->setObjectName(QStringLiteral("1000"));
+    m_icons->setViewMode(mode == 1 ? QListView::IconMode : QListView::ListMode);
+    m_icons->setFlow(mode == 3 ? QListView::TopToBottom : QListView::LeftToRight);
+    m_icons->setWrapping(true);
+    m_icons->setResizeMode(QListView::Adjust);
+    m_icons->setMovement(mode == 1 && (m_folderFlags & 0x1) ? QListView::Snap : QListView::Static);
+    const int size = mode == 1 ? 32 : 16;
+    m_icons->setIconSize(QSize(size, size));
+    m_stack->setCurrentWidget(m_icons);
+}
+
+void CArchiveShellView::SetBkColor(i32 colour)
+{
+    CArchiveDocument *doc = m_folder->document();
+    if (colour == -1 && doc)
+        colour = CArchiveSettings().GetBkColor(GetArchiveTypeFromPath(doc->path()));
+    const QColor c = (colour < 0 || u32(colour) > 0xFFFFFF) ? QApplication::palette().color(QPalette::Base)
+                                                            : fromColorRef(u32(colour));
+    for (QAbstractItemView *v : { static_cast<QAbstractItemView *>(m_details.data()),
+             static_cast<QAbstractItemView *>(m_icons.data()) }) {
+        if (!v)
+            continue;
+        QPalette p = v->palette();
+        p.setColor(QPalette::Base, c);
+        v->setPalette(p);
+        v->viewport()->update();
+    }
+}
+
+std::vector<int> CArchiveShellView::selectedRows() const
+{
+    std::vector<int> rows;
+    if (!m_selection)
+        return rows;
+    for (const QModelIndex &i : m_selection->selectedRows(0))
+        rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void CArchiveShellView::UpdateStatusBar()
+{
+    if (!m_browser || !m_model)
+        return;
+    IBrowserStatusBar *bar = m_browser->statusBar();
+    if (!bar)
+        return;
+    std::vector<int> rows = selectedRows();
+    const bool selected = !rows.empty();
+    if (!selected)
+        for (int r = 0; r < m_model->rowCount(); ++r)
+            rows.push_back(r);
+    u32 size = 0;
+    u32 compressed = 0;
+    for (int r : rows) {
+        const u8 *it = m_model->item(r);
+        if (ArchiveItem::isFolder(it) || ArchiveItem::size(it) == ArchiveItem::kFolderSize)
+            continue;
+        size += ArchiveItem::size(it);
+        const i32 ratio = ArchiveItem::ratio(it);
+        if (ratio != -1)
+            compressed += u32((u64(ArchiveItem::size(it)) * u64(u32(ratio))) / 100);
+    }
+    const QString count = loadString(selected ? IDS_STATUS_SELECTED : IDS_STATUS_OBJECTS)
+                              .replace(QLatin1String("%d"), QString::number(rows.size()));
+    // The two %s take the two totals in order.
+    QString sizeText = loadString(IDS_STATUS_SIZE);
+    const QString total = FormatSizeText(size);
+    const qsizetype first = sizeText.indexOf(QLatin1String("%s"));
+    if (first >= 0) {
+        sizeText.replace(first, 2, total);
+        const qsizetype second = sizeText.indexOf(QLatin1String("%s"), first + total.size());
+        if (second >= 0)
+            sizeText.replace(second, 2, FormatSizeText(compressed));
+    }
+    bar->setText(0, count);
+    bar->setText(1, sizeText);
+}
+
+void CArchiveShellView::onSelectionChanged()
+{
+    if (m_dialogBrowser)
+        m_dialogBrowser->OnStateChange(this, 2 /* CDBOSC_SELCHANGE */);
+    UpdateStatusBar();
+}
+
+void CArchiveShellView::onActivated(int row)
+{
+    const u8 *it = m_model ? m_model->item(row) : nullptr;
+    if (!it || ArchiveItem::isError(it))
+        return;
+    if (m_dialogBrowser && m_dialogBrowser->OnDefaultCommand(this) == S_OK)
+        return;
+    if (ArchiveItem::isFolder(it) && m_browser) {
+        const IdList one = IdList::copyOf(it);
+        m_browser->BrowseObject(one.data(), sbsp::SAMEBROWSER | sbsp::RELATIVE);
+        return;
+    }
+    // Deferred: the default command of a member (open or extract, view commands, menus and toolbar).
+}
+
+void CArchiveShellView::renameRow(int row, const QString &name)
+{
+    const u8 *it = m_model ? m_model->item(row) : nullptr;
+    if (!it || name.isEmpty())
+        return;
+    if (name.compare(QString::fromUtf8(ArchiveItem::name(it)), Qt::CaseInsensitive) == 0)
+        return;
+    const IdList copy = IdList::copyOf(it);
+    IdList out;
+    m_folder->SetNameOf(activeView(), copy.data(), name, shgdn::NORMAL, &out);
+}
+
+int CArchiveShellView::InsertRow(IdList item, bool select)
+{
+    if (!m_model || item.isNull())
+        return -1;
+    if (m_dialogBrowser && m_dialogBrowser->IncludeObject(this, item.data()) != S_OK)
+        return -1;
+    const int row = m_model->appendRow(std::move(item));
+    if (select && row >= 0 && m_selection)
+        m_selection->setCurrentIndex(
+            m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return row;
+}
+
+void CArchiveShellView::ClearSelection()
+{
+    if (m_selection)
+        m_selection->clearSelection();
+    UpdateStatusBar();
+}
+
+int CArchiveShellView::RowCount() const
+{
+    return m_model ? m_model->rowCount() : 0;
+}
+
+const u8 *CArchiveShellView::RowItem(int row) const
+{
+    return m_model ? m_model->item(row) : nullptr;
+}
+
+void CArchiveShellView::ReplaceRowItem(int row, IdList item)
+{
+    if (m_model)
+        m_model->replaceRow(row, std::move(item));
+}
+
+void CArchiveShellView::DeleteRow(int row)
+{
+    if (m_model)
+        m_model->removeRowAt(row);
+}
+
+void CArchiveShellView::RedrawRow(int row)
+{
+    if (m_model && activeView())
+        activeView()->update(m_model->index(row, 0));
+}
+
+bool CArchiveShellView::ListHasFocus() const
+{
+    QAbstractItemView *v = activeView();
+    return v && v->hasFocus();
+}
+
+HResult CArchiveShellView::Refresh()
+{
+    m_folder->RefreshArchive(nullptr);
+    const HResult r = FillList(nullptr);
+    ArchiveModule::setRootEnumerationFlag(true);
+    if (failed(r))
+        return r;
+    if (m_browser)
+        if (IBrowserStatusBar *bar = m_browser->statusBar())
+            bar->setParts({ 144, -1 });
+    UpdateStatusBar();
+    SortItems();
+    if (m_model && m_model->rowCount() > 0 && m_selection)
+        m_selection->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
+    SetBkColor(-1);
+    return S_OK;
+}

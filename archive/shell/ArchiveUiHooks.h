@@ -1,0 +1,35 @@
+#pragma once
+// What the headless archive model asks of the user interface: message
+// boxes, the wait cursor, the duplicates dialog and the view of a folder.
+// The widget half of the library installs them when it loads; without them
+// (headless tests) questions answer No and no view is made.
+
+#include "platform/core/Guid.h"
+#include "platform/core/HResult.h"
+
+#include <QString>
+
+#include <functional>
+
+class ALEntryList;
+class CArchiveFolder;
+class QWidget;
+
+struct ArchiveUiHooks
+{
+    // pf::ui::messageBox's contract.
+    std::function<int(QWidget *owner, const QString &text, const QString &caption, unsigned style)>
+        messageBox;
+    std::function<void(bool on)> waitCursor;
+    // The duplicates dialog (136) over a list marked 1 / -1; IDOK or IDCANCEL.
+    std::function<int(QWidget *owner, const QString &archivePath, ALEntryList &list)> duplicatesDialog;
+    // A new archive shell view of the folder, answering `iid`.
+    std::function<pf::HResult(CArchiveFolder *folder, const pf::Guid &iid, void **out)> makeView;
+    // The icon extractor of one item: kind 1 file, 2 folder, 3-5 error items.
+    std::function<pf::HResult(const QString &name, int kind, const pf::Guid &iid, void **out)> makeItemIcon;
+};
+
+ArchiveUiHooks &archiveUiHooks();
+// Installs the widget half's hooks (the widget library does it when it loads).
+void InstallArchiveUi();
+int archiveMessageBox(QWidget *owner, const QString &text, const QString &caption, unsigned style);

@@ -1,0 +1,128 @@
+// The widget half of the library joins the model when the library loads:
+// message boxes, the wait cursor, the duplicates dialog, views and icons.
+#include "archive/engine/ALEntryList.h"
+#include "archive/shell/ArchiveFolder.h"
+#include "archive/shell/ArchiveItemIcon.h"
+#include "archive/shell/ArchiveShellView.h"
+#include "archive/shell/ArchiveUiHooks.h"
+#include "archive/shell/DuplicateEntryDialog.h"
+#include "platform/shell/FileIcons.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <new>
+
+using namespace pf;
+
+namespace {
+// The library's own pictures: folder, open folder, error, read error.
+QIcon drawIcon(int index)
+{
+    QIcon icon;
+    for (int size : { 16, 32 }) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal s = size / 16.0;
+        if (index == 4 || index == 5) {
+            p.setPen(QPen(QColor(0x8a, 0x6d, 0x1c), s));
+            p.setBrush(QColor(0xf2, 0xc9, 0x4c));
+            QPainterPath tab;
+            tab.addRoundedRect(QRectF(1 * s, 3 * s, 6 * s, 3 * s), s, s);
+            p.drawPath(tab);
+            if (index == 5) {
+                p.drawRect(QRectF(1 * s, 5 * s, 13 * s, 8 * s));
+                p.setBrush(QColor(0xf8, 0xdd, 0x84));
+                const QPointF lid[]
+                    = { { 3 * s, 8 * s }, { 15 * s, 8 * s }, { 13 * s, 13 * s }, { 1 * s, 13 * s } };
+                p.drawPolygon(lid, 4);
+            } else {
+                p.drawRoundedRect(QRectF(1 * s, 5 * s, 14 * s, 8.5 * s), s, s);
+            }
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(index == 11 ? QColor(0xc0, 0x5a, 0x00) : QColor(0xc6, 0x28, 0x28));
+            p.drawEllipse(QRectF(1 * s, 1 * s, 14 * s, 14 * s));
+            p.setPen(QPen(Qt::white, 2 * s, Qt::SolidLine, Qt::RoundCap));
+            if (index == 11) {
+                p.drawLine(QPointF(5 * s, 5 * s), QPointF(11 * s, 11 * s));
+                p.drawLine(QPointF(11 * s, 5 * s), QPointF(5 * s, 11 * s));
+            } else {
+                p.drawLine(QPointF(8 * s, 4 * s), QPointF(8 * s, 9 * s));
+                p.drawPoint(QPointF(8 * s, 12 * s));
+            }
+        }
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+void registerPictures()
+{
+    static bool done = false;
+    if (done || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    done = true;
+    const QString module = CArchiveItemIcon::modulePath();
+    for (int index : { 4, 5, 10, 11 })
+        shell::FileIcons::instance().registerModuleIcon(module, index, drawIcon(index));
+}
+
+struct Install
+{
+    Install()
+    {
+        ArchiveUiHooks &h = archiveUiHooks();
+        h.messageBox = [](QWidget *owner, const QString &text, const QString &caption, unsigned style) {
+            return ui::messageBox(owner, text, caption, style);
+        };
+        h.waitCursor = [](bool on) {
+            if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+                return;
+            if (on)
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            else
+                QApplication::restoreOverrideCursor();
+        };
+        h.duplicatesDialog = [](QWidget *owner, const QString &archivePath, ALEntryList &list) {
+            CDuplicateEntryDialog dialog(archivePath, list, owner);
+            if (!dialog.start())
+                return ui::IDOK;
+            return ui::execModal(&dialog) == QDialog::Accepted ? ui::IDOK : ui::IDCANCEL;
+        };
+        h.makeView = [](CArchiveFolder *folder, const Guid &iid, void **out) -> HResult {
+            registerPictures();
+            auto *view = new (std::nothrow) CArchiveShellView(folder);
+            if (!view)
+                return E_OUTOFMEMORY;
+            view->AddRef();
+            const HResult r = view->QueryInterface(iid, out);
+            view->Release();
+            return r;
+        };
+        h.makeItemIcon = [](const QString &name, int kind, const Guid &iid, void **out) -> HResult {
+            registerPictures();
+            auto *icon = new (std::nothrow) CArchiveItemIcon(name, kind);
+            if (!icon)
+                return E_OUTOFMEMORY;
+            icon->AddRef();
+            const HResult r = icon->QueryInterface(iid, out);
+            icon->Release();
+            return r;
+        };
+    }
+    ~Install() { archiveUiHooks() = ArchiveUiHooks(); }
+};
+} // namespace
+
+void InstallArchiveUi()
+{
+    static Install install;
+}

@@ -1,0 +1,391 @@
+// The archive view in a test browser, found by control ids: titles, sorting,
+// the status texts, colours, label editing, same-name rows; the prompts.
+
+#include "tests/support/GTestQt.h"
+#include "tests/support/TestFiles.h"
+
+#include "archive/engine/ALEntry.h"
+#include "archive/engine/ALEntryList.h"
+#include "archive/engine/ALFile.h"
+#include "archive/shell/ArchiveFolder.h"
+#include "archive/shell/ArchiveHelpers.h"
+#include "archive/shell/ArchiveItemId.h"
+#include "archive/shell/ArchiveShellView.h"
+#include "archive/shell/DecryptPasswordDialog.h"
+#include "archive/shell/DuplicateEntryDialog.h"
+#include "archive/shell/PasswordPrompt.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/shell/ArchiveClasses.h"
+#include "platform/shell/IExtractIconA.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+using namespace pf;
+using namespace pf::shell;
+
+namespace {
+
+class StatusSink final : public IBrowserStatusBar
+{
+public:
+    QString parts[2];
+    QList<int> edges;
+    void setText(int part, const QString &text) override
+    {
+        if (part >= 0 && part < 2)
+            parts[part] = text;
+    }
+    void setParts(const QList<int> &rightEdges) override { edges = rightEdges; }
+    void setSimple(bool) override { }
+};
+
+class TestBrowser final : public IShellBrowser, public RefCounted
+{
+public:
+    TestBrowser()
+        : RefCounted(1)
+    {
+        window.resize(900, 500);
+    }
+    QWidget window;
+    StatusSink status;
+    HResult QueryInterface(const Guid &iid, void **out) override
+    {
+        return queryInterfaceTable(
+            this, iid, out, { interfaceEntry<IShellBrowser>(IID_IShellBrowser, this) });
+    }
+    u32 AddRef() override { return addRef(); }
+    u32 Release() override { return release(); }
+    HResult GetWindow(QWidget **w) override
+    {
+        *w = &window;
+        return S_OK;
+    }
+    HResult InsertMenusSB(pf::ui::Menu *, int *) override { return S_OK; }
+    HResult SetMenuSB(pf::ui::Menu *, QWidget *) override { return S_OK; }
+    HResult RemoveMenusSB(pf::ui::Menu *) override { return S_OK; }
+    HResult SetStatusTextSB(const QString &) override { return S_OK; }
+    HResult BrowseObject(const u8 *, u32) override { return S_OK; }
+    HResult GetViewStateStream(bool, pf::IStream **out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    IBrowserStatusBar *statusBar() override { return &status; }
+    HResult QueryActiveShellView(IShellView **out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HResult OnViewWindowActive(IShellView *) override { return S_OK; }
+};
+
+bool sh(const QString &dir, const QString &command)
+{
+    return vrtest::runTool(QStringLiteral("/bin/sh"),
+               { QStringLiteral("-c"), QStringLiteral("cd '%1' && %2").arg(dir, command) })
+        == 0;
+}
+
+ComPtr<IShellFolder> openFolder(const QString &path)
+{
+    ComPtr<IShellFolder> folder;
+    com::ClassRegistry::instance().createInstance(*archiveFolderClass(path), IID_IShellFolder, folder);
+    ComPtr<IPersistFolder> persist;
+    folder.queryInterface(IID_IPersistFolder, persist);
+    const IdList list = listFromPath(QFile::encodeName(path));
+    if (!persist || failed(persist->Initialize(list.data())))
+        return {};
+    return folder;
+}
+
+struct Shown
+{
+    ComPtr<IShellFolder> folder;
+    ComPtr<IShellView> view;
+    TestBrowser *browser = nullptr;
+    QWidget *window = nullptr;
+    QTreeView *list = nullptr;
+    CArchiveShellView *archiveView() const { return static_cast<CArchiveShellView *>(view.get()); }
+    ~Shown()
+    {
+        if (view)
+            view->DestroyViewWindow();
+        view.reset();
+        folder.reset();
+        if (browser)
+            browser->Release();
+    }
+};
+
+void show(Shown &s, const QString &path, u32 mode = 4)
+{
+    s.folder = openFolder(path);
+    ASSERT_TRUE(s.folder);
+    void *p = nullptr;
+    ASSERT_EQ(s.folder->CreateViewObject(nullptr, IID_IShellView, &p), S_OK);
+    s.view = ComPtr<IShellView>::adopt(static_cast<IShellView *>(p));
+    s.browser = new TestBrowser();
+    FolderSettings fs;
+    fs.viewMode = mode;
+    ASSERT_EQ(s.view->CreateViewWindow(nullptr, fs, s.browser, QRect(0, 0, 880, 480), &s.window), S_OK);
+    ASSERT_TRUE(s.window);
+    s.browser->window.show();
+    s.list = s.window->findChild<QTreeView *>(QStringLiteral("1000"));
+}
+
+QStringList columnTexts(QTreeView *list, int column)
+{
+    QStringList out;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        out << list->model()->index(r, column).data().toString();
+    return out;
+}
+
+class ArchiveViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetThousandsFormat(QLatin1Char(','), 3);
+        src = tmp.file(QStringLiteral("src"));
+        QDir().mkpath(src + QStringLiteral("/docs"));
+        vrtest::writeFileBytes(src + QStringLiteral("/small.txt"), QByteArray(10, 's'));
+        vrtest::writeFileBytes(src + QStringLiteral("/big.bin"), QByteArray(9000, 'b'));
+        vrtest::writeFileBytes(src + QStringLiteral("/mid.dat"), QByteArray(4000, 'm'));
+        vrtest::writeFileBytes(src + QStringLiteral("/docs/in.txt"), "in\n");
+    }
+    vrtest::TempDir tmp;
+    QString src;
+};
+
+TEST_F(ArchiveViewTest, SevenColumnsSortedBySizeUpThenDown)
+{
+    ASSERT_TRUE(sh(src, QStringLiteral("zip -qr -0 ../v.zip small.txt big.bin mid.dat docs")));
+    Shown s;
+    show(s, tmp.file(QStringLiteral("v.zip")));
+    ASSERT_TRUE(s.list);
+    QStringList titles;
+    for (int c = 0; c < 7; ++c)
+        titles << s.list->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titles,
+        (QStringList { QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Type"),
+            QStringLiteral("Modified"), QStringLiteral("Comp.Ratio"), QStringLiteral("Method"),
+            QStringLiteral("Attributes") }));
+    EXPECT_EQ(columnTexts(s.list, 0).first(), QStringLiteral("docs")) << "folders first";
+    const int sizeX = s.list->header()->sectionViewportPosition(1) + 5;
+    QTest::mouseClick(s.list->header()->viewport(), Qt::LeftButton, {}, QPoint(sizeX, 5));
+    EXPECT_EQ(columnTexts(s.list, 0),
+        (QStringList { QStringLiteral("docs"), QStringLiteral("Small.txt"), QStringLiteral("Mid.dat"),
+            QStringLiteral("Big.bin") }));
+    QTest::mouseClick(s.list->header()->viewport(), Qt::LeftButton, {}, QPoint(sizeX, 5));
+    EXPECT_TRUE(s.archiveView()->descending());
+    EXPECT_EQ(columnTexts(s.list, 0),
+        (QStringList { QStringLiteral("docs"), QStringLiteral("Big.bin"), QStringLiteral("Mid.dat"),
+            QStringLiteral("Small.txt") }));
+    s.archiveView()->SortByColumn(1, false);
+    EXPECT_FALSE(s.archiveView()->descending()) << "a menu choice sorts ascending again";
+    EXPECT_EQ(columnTexts(s.list, 1).at(1), QStringLiteral("1 KB"));
+    EXPECT_EQ(columnTexts(s.list, 5).at(1), QStringLiteral("Stored"));
+    if (!qEnvironmentVariableIsEmpty("VR_ARCHIVE_SHOT"))
+        s.browser->window.grab().save(qEnvironmentVariable("VR_ARCHIVE_SHOT"));
+}
+
+TEST_F(ArchiveViewTest, StatusTextsFollowTheSelection)
+{
+    // One member of 2048 bytes stored at ratio 50: made by hand, as no tool
+    // gives that ratio exactly.
+    ASSERT_TRUE(sh(src, QStringLiteral("zip -qr -0 ../st.zip small.txt big.bin docs")));
+    Shown s;
+    show(s, tmp.file(QStringLiteral("st.zip")));
+    ASSERT_TRUE(s.list);
+    EXPECT_EQ(s.browser->status.edges, (QList<int> { 144, -1 }));
+    EXPECT_EQ(s.browser->status.parts[0], QStringLiteral("3 object(s)"));
+    ArchiveItem::Fields f;
+    f.size = 2048;
+    f.ratio = 50;
+    const int row = s.archiveView()->InsertRow(ArchiveItem::make("half.bin", f), false);
+    ASSERT_GE(row, 0);
+    s.list->selectionModel()->select(
+        s.list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(s.browser->status.parts[0], QStringLiteral("1 object(s) selected"));
+    EXPECT_EQ(s.browser->status.parts[1], QStringLiteral("Size: 3 KB (Compressed size: 2 KB)"));
+    s.list->selectionModel()->clearSelection();
+    EXPECT_EQ(s.browser->status.parts[0], QStringLiteral("4 object(s)"));
+    EXPECT_EQ(s.browser->status.parts[1], QStringLiteral("Size: 11 KB (Compressed size: 10 KB)"));
+}
+
+TEST_F(ArchiveViewTest, ColoursLabelEditingAndSameNames)
+{
+    vrtest::writeFileBytes(src + QStringLiteral("/a.txt"), "lower\n");
+    QDir().mkpath(src + QStringLiteral("/up"));
+    vrtest::writeFileBytes(src + QStringLiteral("/up/A.TXT"), "upper\n");
+    ASSERT_TRUE(
+        sh(src, QStringLiteral("zip -q ../cases.zip a.txt && cd up && zip -q ../../cases.zip A.TXT")));
+    ASSERT_TRUE(sh(src, QStringLiteral("zip -q ../c.zip a.txt small.txt")));
+    QFile::copy(tmp.file(QStringLiteral("c.zip")), tmp.file(QStringLiteral("c.jar")));
+    ASSERT_TRUE(sh(src, QStringLiteral("lha -aq ../c.lzh a.txt")));
+    {
+        // The engine takes names that differ in case for duplicates: the
+        // question comes once, No keeps the archive view-only.
+        QStringList asked;
+        pf::ui::ModalResponderScope answer([&](const pf::ui::ModalRequest &r) {
+            asked << r.text;
+            return pf::ui::IDNO;
+        });
+        Shown s;
+        show(s, tmp.file(QStringLiteral("cases.zip")));
+        ASSERT_TRUE(s.list);
+        EXPECT_EQ(s.list->model()->rowCount(), 2) << "a.txt and A.TXT are both shown";
+        EXPECT_EQ(asked.size(), 1);
+        EXPECT_FALSE(s.list->model()->flags(s.list->model()->index(0, 0)) & Qt::ItemIsEditable);
+    }
+    {
+        Shown s;
+        show(s, tmp.file(QStringLiteral("c.zip")));
+        ASSERT_TRUE(s.list);
+        EXPECT_EQ(s.list->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xE0));
+        EXPECT_TRUE(s.list->model()->flags(s.list->model()->index(0, 0)) & Qt::ItemIsEditable);
+    }
+    {
+        Shown s;
+        show(s, tmp.file(QStringLiteral("c.jar")));
+        EXPECT_FALSE(s.list->model()->flags(s.list->model()->index(0, 0)) & Qt::ItemIsEditable)
+            << "no label editing in a JAR";
+    }
+    {
+        QFile::setPermissions(tmp.file(QStringLiteral("c.zip")), QFile::ReadOwner);
+        Shown s;
+        show(s, tmp.file(QStringLiteral("c.zip")));
+        EXPECT_FALSE(s.list->model()->flags(s.list->model()->index(0, 0)) & Qt::ItemIsEditable)
+            << "no label editing in a read-only ZIP";
+        QFile::setPermissions(tmp.file(QStringLiteral("c.zip")), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    {
+        Shown s;
+        show(s, tmp.file(QStringLiteral("c.lzh")));
+        EXPECT_EQ(s.list->palette().color(QPalette::Base), QColor(0xDF, 0xF0, 0xF5)) << "the LZH colour";
+        s.archiveView()->SetBkColor(-2);
+        EXPECT_EQ(s.list->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+    }
+    QFile::copy(vrtest::dataFile(QStringLiteral("rar/plain.rar")), tmp.file(QStringLiteral("p.rar")));
+    {
+        Shown s;
+        show(s, tmp.file(QStringLiteral("p.rar")));
+        ASSERT_GT(s.list->model()->rowCount(), 0);
+        EXPECT_FALSE(s.list->model()->flags(s.list->model()->index(0, 0)) & Qt::ItemIsEditable)
+            << "no label editing in a RAR";
+    }
+}
+
+TEST_F(ArchiveViewTest, ViewModesAndIcons)
+{
+    ASSERT_TRUE(sh(src, QStringLiteral("zip -qr ../m.zip small.txt docs")));
+    Shown s;
+    show(s, tmp.file(QStringLiteral("m.zip")), 5);
+    FolderSettings fs;
+    s.view->GetCurrentInfo(&fs);
+    EXPECT_EQ(fs.viewMode, 1u) << "mode 5 starts with large icons";
+    EXPECT_TRUE(s.window->findChild<QListView *>(QStringLiteral("1000")));
+    ComPtr<IShellFolder> f = s.folder;
+    const IdList item = ArchiveItem::make("report.txt", {});
+    const u8 *one[] = { item.data() };
+    void *p = nullptr;
+    ASSERT_EQ(f->GetUIObjectOf(nullptr, 1, one, IID_IExtractIconA, &p), S_OK);
+    auto icon = ComPtr<IExtractIconA>::adopt(static_cast<IExtractIconA *>(p));
+    QString location;
+    int index = -1;
+    u32 flags = 0;
+    EXPECT_EQ(icon->GetIconLocation(0, &location, &index, &flags), S_OK);
+    EXPECT_EQ(location, QStringLiteral("ZIPVIEW::.TXT"));
+    EXPECT_EQ(flags, gil::NOTFILENAME | gil::PERCLASS);
+    const IdList odd = ArchiveItem::make("notes.qz7vq", {});
+    const u8 *two[] = { odd.data() };
+    ASSERT_EQ(f->GetUIObjectOf(nullptr, 1, two, IID_IExtractIconA, &p), S_OK);
+    auto oddIcon = ComPtr<IExtractIconA>::adopt(static_cast<IExtractIconA *>(p));
+    EXPECT_EQ(oddIcon->GetIconLocation(0, &location, &index, &flags), E_UNEXPECTED);
+}
+
+TEST(ArchiveDialogs, PromptsAndTheirOkButtons)
+{
+    CDecryptPasswordDialog d;
+    d.file = QStringLiteral("secret.txt");
+    d.archive = QStringLiteral("/data/x.zip");
+    d.firstTry = true;
+    d.prepare();
+    auto *ok = d.findChild<QPushButton *>(QStringLiteral("1"));
+    auto *edit = d.findChild<QLineEdit *>(QStringLiteral("1028"));
+    ASSERT_TRUE(ok && edit);
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(
+        d.findChild<QLabel *>(QStringLiteral("1034"))->text(), QStringLiteral("Please enter password:"));
+    EXPECT_EQ(d.findChild<QLabel *>(QStringLiteral("1020"))->text(), QStringLiteral("File secret.txt"));
+    EXPECT_EQ(d.findChild<QLabel *>(QStringLiteral("1206"))->text(),
+        QStringLiteral("in archive x.zip is encrypted."));
+    QTest::keyClicks(edit, QStringLiteral("pw"));
+    EXPECT_TRUE(ok->isEnabled());
+    d.firstTry = false;
+    d.password = QStringLiteral("given");
+    d.prepare();
+    EXPECT_TRUE(ok->isEnabled()) << "a password from the caller enables OK";
+    EXPECT_EQ(d.findChild<QLabel *>(QStringLiteral("1034"))->text(),
+        QStringLiteral("Entered password is wrong. Please enter correct password:"));
+    d.findChild<QPushButton *>(QStringLiteral("1032"))->click();
+    EXPECT_EQ(d.result(), int(CDecryptPasswordDialog::SkipAll));
+
+    CPasswordPrompt prompt;
+    auto *pok = prompt.findChild<QPushButton *>(QStringLiteral("1"));
+    auto *pedit = prompt.findChild<QLineEdit *>(QStringLiteral("1147"));
+    ASSERT_TRUE(pok && pedit);
+    EXPECT_EQ(pedit->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(pok->isEnabled());
+    QTest::keyClicks(pedit, QStringLiteral("x"));
+    EXPECT_TRUE(pok->isEnabled());
+}
+
+TEST(ArchiveDialogs, DuplicatesPairThreeSameNameEntries)
+{
+    ALEntryList list;
+    auto add = [&](const char *name, int mark) {
+        auto *e = new ALEntry(list, new ALFile(name), nullptr, nullptr);
+        e->SetMarkState(short(mark));
+        return e;
+    };
+    ALEntry *a = add("dup.txt", 1);
+    ALEntry *b = add("DUP.txt", -1);
+    ALEntry *c = add("dup.txt", -1);
+    add("other.txt", 1);
+    CDuplicateEntryDialog d(QStringLiteral("/x.zip"), list);
+    ASSERT_TRUE(d.start());
+    EXPECT_EQ(d.first(), b);
+    EXPECT_EQ(d.second(), a);
+    d.findChild<QPushButton *>(QStringLiteral("1048"))->click(); // First: b goes
+    EXPECT_EQ(b->GetMark(), 0);
+    EXPECT_EQ(a->GetMark(), 1);
+    EXPECT_EQ(d.first(), c);
+    EXPECT_EQ(d.second(), a) << "paired with an entry marked 1 now";
+    d.findChild<QPushButton *>(QStringLiteral("1047"))->click(); // Second: a goes
+    EXPECT_EQ(a->GetMark(), 0);
+    EXPECT_EQ(c->GetMark(), 1);
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+
+    ALEntryList lonely;
+    auto *e = new ALEntry(lonely, new ALFile("alone.txt"), nullptr, nullptr);
+    e->SetMarkState(-1);
+    CDuplicateEntryDialog none(QStringLiteral("/y.zip"), lonely);
+    EXPECT_FALSE(none.start()) << "no partner: ends with OK unseen";
+}
+
+} // namespace
