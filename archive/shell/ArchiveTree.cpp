@@ -269,19 +269,28 @@ ArchiveNode *CArchiveTree::parentFor(const QByteArray &parentPath, u64 time, boo
     return parent;
 }
 
-ArchiveNode *CArchiveTree::AddEntry(const ALEntry &entry, bool mark)
+ArchiveNode *CArchiveTree::placeEntry(
+    const ALEntry &entry, bool mark, QByteArray *level, bool *folder, IdList *item)
 {
     if (!m_root)
         return nullptr;
-    QByteArray parentPath, level;
-    bool folder = false;
-    if (!splitEntryName(entry, &parentPath, &level, &folder))
+    QByteArray parentPath;
+    if (!splitEntryName(entry, &parentPath, level, folder))
         return nullptr;
     ArchiveNode *parent = parentFor(parentPath, entryTime(entry), mark, mark);
     if (!parent)
         return nullptr;
-    IdList item = ArchiveItem::fromEntry(entry, level);
-    if (item.isNull())
+    *item = ArchiveItem::fromEntry(entry, *level);
+    return item->isNull() ? nullptr : parent;
+}
+
+ArchiveNode *CArchiveTree::AddEntry(const ALEntry &entry, bool mark)
+{
+    QByteArray level;
+    bool folder = false;
+    IdList item;
+    ArchiveNode *parent = placeEntry(entry, mark, &level, &folder, &item);
+    if (!parent)
         return nullptr;
     if (folder) {
         if (ArchiveNode *same = findFolderChild(parent, level)) {
@@ -299,17 +308,11 @@ ArchiveNode *CArchiveTree::AddEntry(const ALEntry &entry, bool mark)
 
 ArchiveNode *CArchiveTree::AddEntryMarked(const ALEntry &entry)
 {
-    if (!m_root)
-        return nullptr;
-    QByteArray parentPath, level;
+    QByteArray level;
     bool folder = false;
-    if (!splitEntryName(entry, &parentPath, &level, &folder))
-        return nullptr;
-    ArchiveNode *parent = parentFor(parentPath, entryTime(entry), true, true);
+    IdList item;
+    ArchiveNode *parent = placeEntry(entry, true, &level, &folder, &item);
     if (!parent)
-        return nullptr;
-    IdList item = ArchiveItem::fromEntry(entry, level);
-    if (item.isNull())
         return nullptr;
     if (folder) {
         if (ArchiveNode *same = findFolderChild(parent, level)) {

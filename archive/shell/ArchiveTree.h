@@ -97,6 +97,10 @@ private:
     ArchiveNode *findChild(const ArchiveNode *node, QByteArrayView name, int kind, bool unmarkedOnly) const;
     bool splitEntryName(const ALEntry &entry, QByteArray *parentPath, QByteArray *level, bool *folder) const;
     ArchiveNode *parentFor(const QByteArray &parentPath, pf::u64 time, bool mark, bool markNewOnly);
+    // The parent level (made as needed) and the item of an entry; null when
+    // the entry has no usable name.
+    ArchiveNode *placeEntry(
+        const ALEntry &entry, bool mark, QByteArray *level, bool *folder, pf::shell::IdList *item);
     void indexAdd(ArchiveNode *parent, ArchiveNode *child);
     void indexRemove(ArchiveNode *parent, ArchiveNode *child);
     void removeChild(ArchiveNode *child);
