@@ -1,9 +1,14 @@
 #include "archive/shell/ArchiveFolder.h"
 
+#include "archive/engine/ALEntry.h"
+#include "archive/engine/ALEntryList.h"
 #include "archive/engine/ALPathHelpers.h"
+#include "archive/engine/ALStorage.h"
+#include "archive/engine/zip/ALPkArchive.h"
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveItemEnum.h"
 #include "archive/shell/ArchiveItemId.h"
+#include "archive/shell/ArchiveJob.h"
 #include "archive/shell/ArchiveModule.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/ArchiveViewSink.h"
@@ -481,8 +486,48 @@ HResult CArchiveFolder::SetNameOf(QWidget *owner, const u8 *list, const QString 
             owner, loadString(folder ? IDS_RENAME_FOLDER_TOO_LONG : IDS_RENAME_ENTRY_TOO_LONG), title, style);
         return E_FAIL;
     }
-    // Deferred: the rename job in its progress dialog, then RenameItem, the views and the notices.
-    return E_NOTIMPL;
+    if (!m_document->isChangeable())
+        return E_ACCESSDENIED;
+    ArchiveWriteLock lock(m_document->path());
+    if (!lock.isHeld()) {
+        archiveMessageBox(owner, loadString(IDS_ARCHIVE_BUSY), title, style);
+        return E_FAIL;
+    }
+    // The engine rewrites the directory on a worker; only local engine
+    // objects are touched there, the tree is changed back on this thread.
+    const QByteArray archiveFile = QFile::encodeName(m_document->path());
+    QByteArray failure;
+    const int rc = RunArchiveJob([&] {
+        ALPkArchive archive(archiveFile.constData());
+        ALEntryList entries;
+        if (archive.ReadDirectory(entries) < 0) {
+            failure = archive.m_status.GetStatusDetail();
+            return -1;
+        }
+        int renamed = 0;
+        for (ALEntry *e = entries.GetFirstEntry(); e; e = e->GetNextEntry()) {
+            const QByteArray n(e->m_storage->m_name.GetSafeName());
+            if (folder ? n.startsWith(oldPath) : n == oldPath) {
+                e->m_storage->m_name = QByteArray(newPath + n.mid(oldPath.size())).constData();
+                ++renamed;
+            }
+        }
+        // A made-up folder with nothing below it has no entry to rename.
+        if (renamed == 0)
+            return 0;
+        const int r = archive.RenameItems(entries);
+        if (r < 0)
+            failure = archive.m_status.GetStatusDetail();
+        return r;
+    });
+    if (rc < 0) {
+        archiveMessageBox(owner, QString::fromLocal8Bit(failure), title, style);
+        return E_FAIL;
+    }
+    ArchiveNode *node = m_document->RenameItem(oldPath, newPath);
+    if (out && node && node->item())
+        *out = IdList::copyOf(node->item());
+    return S_OK;
 }
 
 HResult CArchiveFolder::AddFilesFromData(QWidget *, u32, QMimeData *)

@@ -10,6 +10,7 @@
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveItemId.h"
+#include "archive/shell/ArchiveJob.h"
 #include "archive/shell/ArchiveModule.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "platform/com/ClassRegistry.h"
@@ -388,6 +389,60 @@ TEST_F(ArchiveFolderTest, RenameRefusalsSayWhy)
         EXPECT_EQ(boxes[0].first, QStringLiteral("Velunor Archive - Rename"));
         EXPECT_TRUE(boxes[0].second.contains(QLatin1String(c.text))) << boxes[0].second.toStdString();
     }
+    archiveUiHooks().messageBox = {};
+}
+
+TEST_F(ArchiveFolderTest, RenameRewritesTheArchiveAndTheTreeOrIsRefusedWhileBusy)
+{
+    ASSERT_TRUE(sh(src, QStringLiteral("zip -qr ../m.zip a.txt docs empty.txt")));
+    const QString zip = tmp.file(QStringLiteral("m.zip"));
+    ComPtr<CArchiveFolder> root = openFolder(zip);
+    ASSERT_TRUE(root);
+    std::vector<QString> boxes;
+    archiveUiHooks().messageBox = [&](QWidget *, const QString &text, const QString &, unsigned) {
+        boxes.push_back(text);
+        return pf::ui::IDOK;
+    };
+    auto find = [&](const char *name) {
+        for (const IdList &i : items(root.get()))
+            if (ArchiveItem::name(i.data()) == QByteArrayView(name))
+                return i;
+        return IdList();
+    };
+    auto members = [&] {
+        QByteArray out;
+        EXPECT_TRUE(sh(tmp.path(), QStringLiteral("unzip -Z1 m.zip | sort"), &out));
+        return out;
+    };
+
+    // Busy: another operation holds the archive; nothing changes.
+    {
+        ArchiveWriteLock other(zip);
+        ASSERT_TRUE(other.isHeld());
+        EXPECT_EQ(
+            root->SetNameOf(nullptr, find("a.txt").data(), QStringLiteral("b.txt"), 0, nullptr), E_FAIL);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].contains(QLatin1String("Another operation")));
+    }
+    EXPECT_EQ(
+        members(), QByteArray("a.txt\ndocs/\ndocs/readme.txt\ndocs/sub/\ndocs/sub/deep.bin\nempty.txt\n"));
+
+    IdList out;
+    ASSERT_EQ(root->SetNameOf(nullptr, find("a.txt").data(), QStringLiteral("b.txt"), 0, &out), S_OK);
+    EXPECT_EQ(ArchiveItem::name(out.data()), QByteArrayView("b.txt"));
+    ASSERT_EQ(root->SetNameOf(nullptr, find("docs").data(), QStringLiteral("papers"), 0, nullptr), S_OK);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(members(),
+        QByteArray("b.txt\nempty.txt\npapers/\npapers/readme.txt\npapers/sub/\npapers/sub/deep.bin\n"));
+    EXPECT_TRUE(sh(tmp.path(), QStringLiteral("unzip -tq m.zip")));
+    QByteArray content;
+    EXPECT_TRUE(sh(tmp.path(), QStringLiteral("unzip -p m.zip papers/sub/deep.bin"), &content));
+    EXPECT_EQ(content, QByteArray(3000, '\x07'));
+    // The tree follows: the new names are there, the old ones gone.
+    EXPECT_FALSE(find("b.txt").isNull());
+    EXPECT_FALSE(find("papers").isNull());
+    EXPECT_TRUE(find("a.txt").isNull());
+    EXPECT_TRUE(find("docs").isNull());
     archiveUiHooks().messageBox = {};
 }
 
