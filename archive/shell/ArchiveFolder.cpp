@@ -27,6 +27,8 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 using namespace pf;
 using namespace pf::shell;
@@ -67,6 +69,35 @@ const u8 *archiveItem(const u8 *list)
 {
     return (list && !isListEnd(list) && ArchiveItem::isItem(list)) ? list : nullptr;
 }
+// One change of a ZIP archive: under the archive's write lock, on a worker
+// that touches only its own engine objects. A busy archive or a failure is
+// told to the user; the answer is the job's (negative on failure).
+int runZipJob(QWidget *owner, const QString &path, const QString &title,
+    const std::function<int(ALPkArchive &, ALEntryList &)> &job)
+{
+    const unsigned style = pf::ui::MB_OK | pf::ui::MB_ICONERROR;
+    ArchiveWriteLock lock(path);
+    if (!lock.isHeld()) {
+        archiveMessageBox(owner, loadString(IDS_ARCHIVE_BUSY), title, style);
+        return -1;
+    }
+    const QByteArray file = QFile::encodeName(path);
+    QByteArray failure;
+    const int rc = RunArchiveJob([&] {
+        ALPkArchive archive(file.constData());
+        ALEntryList entries;
+        int r = archive.ReadDirectory(entries);
+        if (r >= 0)
+            r = job(archive, entries);
+        if (r < 0)
+            failure = archive.m_status.GetStatusDetail();
+        return r;
+    });
+    if (rc < 0)
+        archiveMessageBox(owner, QString::fromLocal8Bit(failure), title, style);
+    return rc;
+}
+
 } // namespace
 
 CArchiveFolder::CArchiveFolder()
@@ -488,42 +519,23 @@ HResult CArchiveFolder::SetNameOf(QWidget *owner, const u8 *list, const QString 
     }
     if (!m_document->isChangeable())
         return E_ACCESSDENIED;
-    ArchiveWriteLock lock(m_document->path());
-    if (!lock.isHeld()) {
-        archiveMessageBox(owner, loadString(IDS_ARCHIVE_BUSY), title, style);
+    const int rc
+        = runZipJob(owner, m_document->path(), title, [&](ALPkArchive &archive, ALEntryList &entries) {
+              int renamed = 0;
+              for (ALEntry *e = entries.GetFirstEntry(); e; e = e->GetNextEntry()) {
+                  const QByteArray n(e->m_storage->m_name.GetSafeName());
+                  if (folder ? n.startsWith(oldPath) : n == oldPath) {
+                      e->m_storage->m_name = QByteArray(newPath + n.mid(oldPath.size())).constData();
+                      ++renamed;
+                  }
+              }
+              // A made-up folder with nothing below it has no entry to rename.
+              if (renamed == 0)
+                  return 0;
+              return archive.RenameItems(entries);
+          });
+    if (rc < 0)
         return E_FAIL;
-    }
-    // The engine rewrites the directory on a worker; only local engine
-    // objects are touched there, the tree is changed back on this thread.
-    const QByteArray archiveFile = QFile::encodeName(m_document->path());
-    QByteArray failure;
-    const int rc = RunArchiveJob([&] {
-        ALPkArchive archive(archiveFile.constData());
-        ALEntryList entries;
-        if (archive.ReadDirectory(entries) < 0) {
-            failure = archive.m_status.GetStatusDetail();
-            return -1;
-        }
-        int renamed = 0;
-        for (ALEntry *e = entries.GetFirstEntry(); e; e = e->GetNextEntry()) {
-            const QByteArray n(e->m_storage->m_name.GetSafeName());
-            if (folder ? n.startsWith(oldPath) : n == oldPath) {
-                e->m_storage->m_name = QByteArray(newPath + n.mid(oldPath.size())).constData();
-                ++renamed;
-            }
-        }
-        // A made-up folder with nothing below it has no entry to rename.
-        if (renamed == 0)
-            return 0;
-        const int r = archive.RenameItems(entries);
-        if (r < 0)
-            failure = archive.m_status.GetStatusDetail();
-        return r;
-    });
-    if (rc < 0) {
-        archiveMessageBox(owner, QString::fromLocal8Bit(failure), title, style);
-        return E_FAIL;
-    }
     ArchiveNode *node = m_document->RenameItem(oldPath, newPath);
     if (out && node && node->item())
         *out = IdList::copyOf(node->item());
@@ -548,10 +560,44 @@ HResult CArchiveFolder::ExtractItems(QWidget *, const char *, const char *, cons
     return E_NOTIMPL;
 }
 
-HResult CArchiveFolder::DeleteItems(QWidget *, const char *)
+HResult CArchiveFolder::DeleteItems(QWidget *owner, const char *items)
 {
-    // Deferred: the delete job in its progress dialog (issue of the archive operations).
-    return E_NOTIMPL;
+    if (!items || !m_document || !EnsureLoaded(owner))
+        return E_INVALIDARG;
+    if (!m_document->isChangeable())
+        return E_ACCESSDENIED;
+    std::vector<QByteArray> paths;
+    for (const char *p = items; *p; p += std::strlen(p) + 1) {
+        QByteArray path(p);
+        while (path.endsWith('/'))
+            path.chop(1);
+        if (!path.isEmpty())
+            paths.push_back(path);
+    }
+    if (paths.empty())
+        return S_FALSE;
+    // Deferred: the delete progress dialog of the operation progress dialogs.
+    const int rc = runZipJob(owner, m_document->path(), loadString(IDS_TITLE_ERROR),
+        [&](ALPkArchive &archive, ALEntryList &entries) {
+            entries.ClearMarks();
+            int marked = 0;
+            for (ALEntry *e = entries.GetFirstEntry(); e; e = e->GetNextEntry()) {
+                const QByteArray n(e->m_storage->m_name.GetSafeName());
+                for (const QByteArray &p : paths) {
+                    // A folder goes with everything below it.
+                    if (n == p || (n.startsWith(p) && n.size() > p.size() && n[p.size()] == '/')) {
+                        e->SetMark();
+                        ++marked;
+                        break;
+                    }
+                }
+            }
+            return marked == 0 ? 0 : archive.DeleteItems(entries);
+        });
+    if (rc < 0)
+        return E_FAIL;
+    m_document->Refresh(owner);
+    return S_OK;
 }
 
 HResult CArchiveFolder::NewFolder(QWidget *owner, const QString &)

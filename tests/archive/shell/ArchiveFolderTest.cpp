@@ -392,7 +392,7 @@ TEST_F(ArchiveFolderTest, RenameRefusalsSayWhy)
     archiveUiHooks().messageBox = {};
 }
 
-TEST_F(ArchiveFolderTest, RenameRewritesTheArchiveAndTheTreeOrIsRefusedWhileBusy)
+TEST_F(ArchiveFolderTest, RenameAndDeleteRewriteTheArchiveAndTheTreeOrAreRefusedWhileBusy)
 {
     ASSERT_TRUE(sh(src, QStringLiteral("zip -qr ../m.zip a.txt docs empty.txt")));
     const QString zip = tmp.file(QStringLiteral("m.zip"));
@@ -443,6 +443,16 @@ TEST_F(ArchiveFolderTest, RenameRewritesTheArchiveAndTheTreeOrIsRefusedWhileBusy
     EXPECT_FALSE(find("papers").isNull());
     EXPECT_TRUE(find("a.txt").isNull());
     EXPECT_TRUE(find("docs").isNull());
+
+    // Delete: a member and a folder with everything below it.
+    const char paths[] = "b.txt\0papers/\0";
+    ASSERT_EQ(root->DeleteItems(nullptr, paths), S_OK);
+    EXPECT_EQ(members(), QByteArray("empty.txt\n"));
+    EXPECT_TRUE(sh(tmp.path(), QStringLiteral("unzip -tq m.zip")));
+    const auto left = items(root.get());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(ArchiveItem::name(left[0].data()), QByteArrayView("empty.txt"));
+    EXPECT_EQ(boxes.size(), 1u);
     archiveUiHooks().messageBox = {};
 }
 
