@@ -1,5 +1,7 @@
 #include "archive/shell/ArchiveFolder.h"
 
+#include "archive/engine/ALCopyCompressor.h"
+#include "archive/engine/ALDir.h"
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALEntryList.h"
 #include "archive/engine/ALPathHelpers.h"
@@ -22,8 +24,10 @@
 #include "strings/VrArchive.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -600,12 +604,43 @@ HResult CArchiveFolder::DeleteItems(QWidget *owner, const char *items)
     return S_OK;
 }
 
-HResult CArchiveFolder::NewFolder(QWidget *owner, const QString &)
+HResult CArchiveFolder::NewFolder(QWidget *owner, const QString &name)
 {
     if (!m_document || m_document->state() == CArchiveDocument::Duplicates || !EnsureLoaded(owner))
         return E_FAIL;
-    // Deferred: the new-folder job in its progress dialog (issue of the archive operations).
-    return E_NOTIMPL;
+    const QByteArray level = name.toUtf8();
+    if (level.isEmpty() || level.contains('/') || level.contains('\\'))
+        return E_INVALIDARG;
+    if (!m_document->isChangeable())
+        return E_ACCESSDENIED;
+    for (const auto &c : m_node->children())
+        if (NamesEqualNoCase(c->name(), level))
+            return E_INVALIDARG;
+    const QString title = loadString(IDS_TITLE_ERROR);
+    const QByteArray inner = relativePath();
+    if (inner.size() + level.size() >= 256) {
+        archiveMessageBox(
+            owner, loadString(IDS_NEWFOLDER_TOO_LONG), title, pf::ui::MB_OK | pf::ui::MB_ICONERROR);
+        return E_FAIL;
+    }
+    // Deferred: the new-folder progress dialog of the operation progress dialogs.
+    // The engine adds folders from the disk: an empty folder of that name in
+    // a private temporary place stands for it.
+    QTemporaryDir base;
+    if (!base.isValid() || !QDir().mkpath(base.path() + QLatin1Char('/') + QString::fromUtf8(inner + level)))
+        return E_FAIL;
+    const QByteArray baseName = QFile::encodeName(base.path() + QLatin1Char('/'));
+    const QByteArray dirName = baseName + inner + level;
+    const int rc = runZipJob(owner, m_document->path(), title, [&](ALPkArchive &archive, ALEntryList &) {
+        ALEntryList added;
+        new ALEntry(added, new ALDir(dirName.constData()), new ALCopyCompressor, nullptr);
+        added.SetPathRemoveOffset(baseName.constData());
+        return archive.Add(added);
+    });
+    if (rc < 1)
+        return E_FAIL;
+    m_document->Refresh(owner);
+    return S_OK;
 }
 
 HResult CArchiveFolder::RefreshArchive(QWidget *owner)

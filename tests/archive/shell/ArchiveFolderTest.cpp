@@ -392,7 +392,7 @@ TEST_F(ArchiveFolderTest, RenameRefusalsSayWhy)
     archiveUiHooks().messageBox = {};
 }
 
-TEST_F(ArchiveFolderTest, RenameAndDeleteRewriteTheArchiveAndTheTreeOrAreRefusedWhileBusy)
+TEST_F(ArchiveFolderTest, RenameDeleteAndNewFolderRewriteTheArchiveAndTheTreeOrAreRefusedWhileBusy)
 {
     ASSERT_TRUE(sh(src, QStringLiteral("zip -qr ../m.zip a.txt docs empty.txt")));
     const QString zip = tmp.file(QStringLiteral("m.zip"));
@@ -452,6 +452,15 @@ TEST_F(ArchiveFolderTest, RenameAndDeleteRewriteTheArchiveAndTheTreeOrAreRefused
     const auto left = items(root.get());
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(ArchiveItem::name(left[0].data()), QByteArrayView("empty.txt"));
+
+    // New folder: a directory entry the tools list; a taken name is refused.
+    ASSERT_EQ(root->NewFolder(nullptr, QStringLiteral("Fresh")), S_OK);
+    EXPECT_EQ(members(), QByteArray("Fresh/\nempty.txt\n"));
+    EXPECT_TRUE(sh(tmp.path(), QStringLiteral("unzip -tq m.zip")));
+    EXPECT_TRUE(ArchiveItem::isFolder(find("Fresh").data()));
+    EXPECT_EQ(root->NewFolder(nullptr, QStringLiteral("fresh")), E_INVALIDARG);
+    EXPECT_EQ(root->NewFolder(nullptr, QStringLiteral("a/b")), E_INVALIDARG);
+    EXPECT_EQ(members(), QByteArray("Fresh/\nempty.txt\n"));
     EXPECT_EQ(boxes.size(), 1u);
     archiveUiHooks().messageBox = {};
 }
