@@ -103,8 +103,14 @@ QSize OwnButtonSize(
     b.m_textSize = QSize();
     if (b.m_text.isEmpty())
         return size;
-    const QFontMetrics fm(barFont());
+    if (b.m_textBelow && horizontal && !BarKit::canMeasureText()) {
+        b.m_textSize = QSize(BarKit::instance().textWidth(b.m_text) + 6, 13);
+        size.setWidth(std::max(size.width(), b.m_textSize.width()) + 12);
+        size.rheight() += 19;
+        return size;
+    }
     if (b.m_textBelow && horizontal) {
+        const QFontMetrics fm(barFont());
         const QRect box(0, 0, def.width() * 3, def.height());
         int flags = Qt::AlignHCenter;
         if (noWrap)
@@ -119,7 +125,7 @@ QSize OwnButtonSize(
         size.setWidth(std::max(size.width(), b.m_textSize.width()) + 12);
         size.rheight() += r.height() + 6;
     } else if (b.m_showText) {
-        const int w = fm.horizontalAdvance(sideLabel) + 9;
+        const int w = BarKit::instance().textWidth(sideLabel) + 9;
         if (horizontal)
             size.rwidth() += w;
         else

@@ -398,8 +398,9 @@ void CZRO_ToolbarManager::FillToolbar(int controlId)
 
 ToolBar *CZRO_ToolbarManager::makeObjectBar(int controlId, int title)
 {
-    // Deferred: the object bar's drops (links through the active panel,
-    // panels issue) — the bar is a plain toolbar until they land.
+    // Deferred: the panels (panels issue) implement IToolbarContent; until
+    // the Desktop Manager installs it the object bars hold their label only
+    // and refuse link drops.
     auto bar = std::make_unique<CQXHToolBar>();
     bar->setControlId(controlId);
     bar->setTitle(loadString(title));

@@ -1,5 +1,10 @@
 #include "platform/ui/bars/BarKit.h"
 
+#include "platform/ui/LogFontQt.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+
 #include <algorithm>
 
 namespace pf::ui {
@@ -20,6 +25,18 @@ BarKit::BarKit()
     verticalMenuFont = menuFont;
     verticalMenuFont.escapement = 2700;
     verticalMenuFont.orientation = 900;
+}
+
+bool BarKit::canMeasureText()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+int BarKit::textWidth(const QString &text) const
+{
+    if (!canMeasureText())
+        return int(text.size()) * 7;
+    return QFontMetrics(fontFromLogFont(menuFont)).horizontalAdvance(text);
 }
 
 BarKit &BarKit::instance()

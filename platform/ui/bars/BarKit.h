@@ -43,6 +43,10 @@ class BarKit
 public:
     BarKit();
     static BarKit &instance();
+    // The width of a label in the bar font; without a GUI application (the
+    // models in a headless program) a fixed advance per character stands in.
+    int textWidth(const QString &text) const;
+    static bool canMeasureText();
     // Back to a fresh kit (tests; a new desktop keeps the kit).
     static void reset();
 

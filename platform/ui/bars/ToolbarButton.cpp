@@ -131,8 +131,7 @@ QSize ToolbarButton::OnCalculateSize(QSize defaultSize, bool horizontal)
                           : QSize(defaultSize.width(), 8);
     m_textSize = QSize();
     if (!m_text.isEmpty() && m_showText) {
-        const QFontMetrics fm(fontFromLogFont(BarKit::instance().menuFont));
-        const int w = fm.horizontalAdvance(m_text) + 9;
+        const int w = BarKit::instance().textWidth(m_text) + 9;
         if (horizontal)
             size.rwidth() += w;
         else
