@@ -20,24 +20,24 @@ PF_IMPLEMENT_SERIAL(CQXHToolbarButton, ToolbarButton, 1)
 
 namespace {
 
-void addRef(const CGuid &g)
-{
-    if (IObjectIconStore *store = CZRO_BaseObject::iconStore())
-        store->AddIconRef(g);
-}
-
-void releaseRef(const CGuid &g)
-{
-    if (IObjectIconStore *store = CZRO_BaseObject::iconStore())
-        store->ReleaseIconRef(g);
-}
-
 QFont barFont()
 {
     return fontFromLogFont(BarKit::instance().menuFont);
 }
 
 } // namespace
+
+void AddButtonIconUse(const CGuid &icon)
+{
+    if (IObjectIconStore *store = CZRO_BaseObject::iconStore())
+        store->AddIconRef(icon);
+}
+
+void ReleaseButtonIconUse(const CGuid &icon)
+{
+    if (IObjectIconStore *store = CZRO_BaseObject::iconStore())
+        store->ReleaseIconRef(icon);
+}
 
 QString MakeButtonLabel(const QString &text)
 {
@@ -154,19 +154,19 @@ CQXHToolbarButton::CQXHToolbarButton(
 {
     SetImage(-1);
     m_showText = true;
-    addRef(m_guidIcon);
+    AddButtonIconUse(m_guidIcon);
 }
 
 CQXHToolbarButton::~CQXHToolbarButton()
 {
-    releaseRef(m_guidIcon);
+    ReleaseButtonIconUse(m_guidIcon);
 }
 
 int CQXHToolbarButton::SetIconGuid(const CGuid &icon)
 {
     if (icon == m_guidIcon)
         return 0;
-    releaseRef(m_guidIcon);
+    ReleaseButtonIconUse(m_guidIcon);
     m_guidIcon = icon;
     IObjectIconStore *store = CZRO_BaseObject::iconStore();
     return store ? store->AddIconRef(m_guidIcon) : -1;
@@ -176,10 +176,10 @@ void CQXHToolbarButton::Serialize(pf::Archive &ar)
 {
     ToolbarButton::Serialize(ar);
     if (ar.IsLoading())
-        releaseRef(m_guidIcon);
+        ReleaseButtonIconUse(m_guidIcon);
     m_guidIcon.Serialize(ar);
     if (ar.IsLoading())
-        addRef(m_guidIcon);
+        AddButtonIconUse(m_guidIcon);
 }
 
 void CQXHToolbarButton::CopyFrom(const ToolbarButton &src)
@@ -188,11 +188,11 @@ void CQXHToolbarButton::CopyFrom(const ToolbarButton &src)
     const auto *own = dynamic_cast<const CQXHToolbarButton *>(&src);
     if (!own)
         return;
-    releaseRef(m_guidIcon);
+    ReleaseButtonIconUse(m_guidIcon);
     m_guidIcon = own->m_guidIcon;
     m_bNoWrapText = own->m_bNoWrapText;
     m_bNoDrag = own->m_bNoDrag;
-    addRef(m_guidIcon);
+    AddButtonIconUse(m_guidIcon);
 }
 
 void CQXHToolbarButton::SetImage(int image)

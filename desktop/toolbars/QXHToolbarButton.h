@@ -40,6 +40,9 @@ public:
 };
 
 // "&&" becomes "&"; every other "&" (an access-key mark) goes.
+// A use of an icon of the icon store taken or given back (none without a store).
+void AddButtonIconUse(const CGuid &icon);
+void ReleaseButtonIconUse(const CGuid &icon);
 QString MakeButtonLabel(const QString &text);
 // Shared by the own buttons: the image-set rule, the size rule and the icon
 // cell (22 x 20 with big images, 16 x 15 else; doubled with large icons).

@@ -20,16 +20,6 @@ PF_IMPLEMENT_SERIAL(CQXHToolbarMenuButton, ToolbarMenuButton, 1)
 PF_IMPLEMENT_SERIAL(CQXHHistoryMenuButton, CQXHToolbarMenuButton, 1)
 
 namespace {
-void addRef(const CGuid &g)
-{
-    if (IObjectIconStore *store = CZRO_BaseObject::iconStore())
-        store->AddIconRef(g);
-}
-void releaseRef(const CGuid &g)
-{
-    if (IObjectIconStore *store = CZRO_BaseObject::iconStore())
-        store->ReleaseIconRef(g);
-}
 bool isPopupOnly(unsigned id)
 {
     return CZRO_ToolbarManager::IsPopupOnlyCommand(id);
@@ -55,15 +45,15 @@ CQXHToolbarMenuButton::CQXHToolbarMenuButton(unsigned id, const Menu *popup, int
 
 CQXHToolbarMenuButton::~CQXHToolbarMenuButton()
 {
-    releaseRef(m_guidIcon);
+    ReleaseButtonIconUse(m_guidIcon);
 }
 
 void CQXHToolbarMenuButton::ConstructFromItem(const MenuItemRecord &item)
 {
     m_id = item.id;
-    releaseRef(m_guidIcon);
+    ReleaseButtonIconUse(m_guidIcon);
     m_guidIcon = item.icon;
-    addRef(m_guidIcon);
+    AddButtonIconUse(m_guidIcon);
     m_bNoDrag = item.noDrag;
     m_bNoWrapText = item.noWrap;
     m_showText = item.showText;
@@ -79,7 +69,7 @@ int CQXHToolbarMenuButton::SetIconGuid(const CGuid &icon)
 {
     if (icon == m_guidIcon)
         return 0;
-    releaseRef(m_guidIcon);
+    ReleaseButtonIconUse(m_guidIcon);
     m_guidIcon = icon;
     IObjectIconStore *store = CZRO_BaseObject::iconStore();
     return store ? store->AddIconRef(m_guidIcon) : -1;
@@ -132,11 +122,11 @@ void CQXHToolbarMenuButton::Serialize(pf::Archive &ar)
         i32 menuOnly = 0;
         ar >> menuOnly;
         m_menuOnly = menuOnly != 0;
-        releaseRef(m_guidIcon);
+        ReleaseButtonIconUse(m_guidIcon);
     }
     m_guidIcon.Serialize(ar);
     if (ar.IsLoading())
-        addRef(m_guidIcon);
+        AddButtonIconUse(m_guidIcon);
 }
 
 void CQXHToolbarMenuButton::CopyFrom(const ToolbarButton &src)
@@ -145,9 +135,9 @@ void CQXHToolbarMenuButton::CopyFrom(const ToolbarButton &src)
     const auto *own = dynamic_cast<const CQXHToolbarMenuButton *>(&src);
     if (!own)
         return;
-    releaseRef(m_guidIcon);
+    ReleaseButtonIconUse(m_guidIcon);
     m_guidIcon = own->m_guidIcon;
-    addRef(m_guidIcon);
+    AddButtonIconUse(m_guidIcon);
     m_bNoWrapText = own->m_bNoWrapText;
     m_bNoDrag = own->m_bNoDrag;
     m_bKeepItemText = own->m_bKeepItemText;
@@ -180,13 +170,7 @@ void CQXHToolbarMenuButton::OnDraw(QPainter &p, QRect rect, const ImageCollectio
     bool customize, bool highlight, bool drawBorder, bool grayDisabled)
 {
     const int arrow = m_drawArrow ? 9 : 0;
-    QRect main = rect;
-    if (arrow) {
-        if (horizontal)
-            main.setRight(rect.right() - arrow - 2);
-        else
-            main.setBottom(rect.bottom() - arrow - 2);
-    }
+    const QRect main = mainPartRect(rect, horizontal);
     const u32 saved = m_style;
     if (m_popupOpen)
         m_style |= buttonstyle::pressed;

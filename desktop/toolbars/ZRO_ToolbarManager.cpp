@@ -105,6 +105,39 @@ void readInto(const QByteArray &bytes, const std::function<void(pf::Archive &)> 
     read(inner);
 }
 
+// An object bar holds its disabled label first.
+void startObjectBar(ToolBar *bar, int labelText)
+{
+    bar->RemoveAllButtons(false);
+    auto label = std::make_unique<CQXHToolbarButton>(0, -1, loadString(labelText));
+    label->m_showText = true;
+    label->m_showImage = false;
+    label->m_style |= buttonstyle::disabled;
+    bar->InsertButton(std::move(label));
+}
+
+// A menu button per object whose pop-up is the object's placeholder; the
+// commands end with their range.
+void addObjectMenuButtons(ToolBar *bar, const std::vector<IToolbarContent::Object> &objects, unsigned first,
+    unsigned last, unsigned placeholder)
+{
+    Menu popup;
+    popup.append(mf::STRING, placeholder, QStringLiteral("Sections Dummy Item"));
+    const size_t n = std::min(objects.size(), size_t(last - first + 1));
+    for (size_t i = 0; i < n; ++i) {
+        popup.setCommandId(0, placeholder + unsigned(i));
+        MenuItemRecord record;
+        record.id = first + unsigned(i);
+        record.popup = &popup;
+        record.icon = objects[i].icon;
+        record.text = QString(objects[i].name).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        record.showText = true;
+        auto b = std::make_unique<CQXHToolbarMenuButton>();
+        b->ConstructFromItem(record);
+        bar->InsertButton(std::move(b));
+    }
+}
+
 } // namespace
 
 CZRO_ToolbarManager::CZRO_ToolbarManager(const DesktopServices *services)
@@ -735,32 +768,12 @@ void CZRO_ToolbarManager::BuildDrawersMenuButton(int cabinet)
 {
     if (!m_pDrawerBar)
         return;
-    m_pDrawerBar->RemoveAllButtons(false);
-    auto label = std::make_unique<CQXHToolbarButton>(0, -1, loadString(IDS_DRAWERS_LABEL));
-    label->m_showText = true;
-    label->m_showImage = false;
-    label->m_style |= buttonstyle::disabled;
-    m_pDrawerBar->InsertButton(std::move(label));
+    startObjectBar(m_pDrawerBar, IDS_DRAWERS_LABEL);
     // Deferred: the panels' cabinets and drawers (panels issue) come
     // through IToolbarContent; without it the bar shows only its label.
     if (m_content && cabinet >= -1) {
-        Menu popup;
-        popup.append(mf::STRING, dynmenu::sectionsPlaceholder, QStringLiteral("Sections Dummy Item"));
-        const std::vector<IToolbarContent::Object> drawers = m_content->drawers(cabinet);
-        // Drawer commands end with their range (35065..35094).
-        const size_t n = std::min(drawers.size(), size_t(dynmenu::drawerLast - dynmenu::drawerFirst + 1));
-        for (size_t i = 0; i < n; ++i) {
-            popup.setCommandId(0, dynmenu::sectionsPlaceholder + unsigned(i));
-            MenuItemRecord record;
-            record.id = dynmenu::drawerFirst + unsigned(i);
-            record.popup = &popup;
-            record.icon = drawers[i].icon;
-            record.text = QString(drawers[i].name).replace(QLatin1Char('&'), QStringLiteral("&&"));
-            record.showText = true;
-            auto b = std::make_unique<CQXHToolbarMenuButton>();
-            b->ConstructFromItem(record);
-            m_pDrawerBar->InsertButton(std::move(b));
-        }
+        addObjectMenuButtons(m_pDrawerBar, m_content->drawers(cabinet), dynmenu::drawerFirst,
+            dynmenu::drawerLast, dynmenu::sectionsPlaceholder);
     }
     EnableToolbarCustomizeButton(m_pDrawerBar);
     m_pDrawerBar->AdjustLayout();
@@ -771,12 +784,7 @@ void CZRO_ToolbarManager::BuildSectionsMenuButton(int cabinet, int drawer)
 {
     if (!m_pSectionBar)
         return;
-    m_pSectionBar->RemoveAllButtons(false);
-    auto label = std::make_unique<CQXHToolbarButton>(0, -1, loadString(IDS_SECTIONS_LABEL));
-    label->m_showText = true;
-    label->m_showImage = false;
-    label->m_style |= buttonstyle::disabled;
-    m_pSectionBar->InsertButton(std::move(label));
+    startObjectBar(m_pSectionBar, IDS_SECTIONS_LABEL);
     if (m_content && drawer >= 0) {
         unsigned base = dynmenu::sectionFirst;
         for (int d = 0; d < drawer; ++d)
@@ -801,29 +809,10 @@ void CZRO_ToolbarManager::BuildCabinetsMenuButton()
 {
     if (!m_pCabinetBar)
         return;
-    m_pCabinetBar->RemoveAllButtons(false);
-    auto label = std::make_unique<CQXHToolbarButton>(0, -1, loadString(IDS_CABINETS_LABEL));
-    label->m_showText = true;
-    label->m_showImage = false;
-    label->m_style |= buttonstyle::disabled;
-    m_pCabinetBar->InsertButton(std::move(label));
+    startObjectBar(m_pCabinetBar, IDS_CABINETS_LABEL);
     if (m_content) {
-        Menu popup;
-        popup.append(mf::STRING, dynmenu::drawersPlaceholder, QStringLiteral("Sections Dummy Item"));
-        const std::vector<IToolbarContent::Object> cabinets = m_content->cabinets();
-        const size_t n = std::min(cabinets.size(), size_t(dynmenu::cabinetLast - dynmenu::cabinetFirst + 1));
-        for (size_t i = 0; i < n; ++i) {
-            popup.setCommandId(0, dynmenu::drawersPlaceholder + unsigned(i));
-            MenuItemRecord record;
-            record.id = dynmenu::cabinetFirst + unsigned(i);
-            record.popup = &popup;
-            record.icon = cabinets[i].icon;
-            record.text = QString(cabinets[i].name).replace(QLatin1Char('&'), QStringLiteral("&&"));
-            record.showText = true;
-            auto b = std::make_unique<CQXHToolbarMenuButton>();
-            b->ConstructFromItem(record);
-            m_pCabinetBar->InsertButton(std::move(b));
-        }
+        addObjectMenuButtons(m_pCabinetBar, m_content->cabinets(), dynmenu::cabinetFirst,
+            dynmenu::cabinetLast, dynmenu::drawersPlaceholder);
     }
     EnableToolbarCustomizeButton(m_pCabinetBar);
     m_pCabinetBar->AdjustLayout();
@@ -1114,8 +1103,6 @@ bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar)
     auto inRange = [](pf::i32 id) { return id >= 0xE800 && id <= 0xE87F; };
     pf::i32 id = 0;
     ar >> id;
-    if (!inRange(id))
-        return false;
     auto readBar = [](ToolBar *bar, const QByteArray &bytes) {
         readInto(bytes, [bar](pf::Archive &inner) {
             bar->Serialize(inner);

@@ -16,6 +16,7 @@
 
 #include <QMainWindow>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 
 using namespace pf::ui;
@@ -85,7 +86,8 @@ void CMainFrameBars::addContainer(ToolBar *bar)
     connect(c->barWidget(), &BarWidget::popupRequested, this, &CMainFrameBars::showPopup);
     connect(c, &QToolBar::visibilityChanged, this, [this, c](bool visible) {
         // A bar the user closed on screen is hidden in its model too.
-        if (ToolBar *m = c->model(); m && m->isVisible() != visible && !c->isWindow() && m_frame->isVisible())
+        if (ToolBar *m = c->model();
+            m && !m_arranging && m->isVisible() != visible && !c->isWindow() && m_frame->isVisible())
             if (m_manager)
                 m_manager->setBarVisible(m, visible);
     });
@@ -96,6 +98,8 @@ void CMainFrameBars::arrange()
 {
     if (!m_manager)
         return;
+    // Taking the bars off the frame hides them; that is no user's doing.
+    const QScopedValueRollback<bool> arranging(m_arranging, true);
     for (BarContainer *c : std::as_const(m_containers))
         m_frame->removeToolBar(c);
     const Rebar *rebar = m_manager->rebar();
@@ -149,6 +153,7 @@ void CMainFrameBars::barsCreated(CZRO_ToolbarManager *manager)
 
 void CMainFrameBars::barsDestroyed(CZRO_ToolbarManager *)
 {
+    const QScopedValueRollback<bool> arranging(m_arranging, true);
     m_idle.stop();
     for (BarContainer *c : std::as_const(m_containers)) {
         c->barWidget()->setModel(nullptr);

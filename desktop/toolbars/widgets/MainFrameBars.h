@@ -72,4 +72,5 @@ private:
     std::unique_ptr<CQXHToolbarDrop> m_drop;
     QTimer m_idle;
     std::vector<std::unique_ptr<pf::ui::Menu>> m_openMenus;
+    bool m_arranging = false;
 };

@@ -147,17 +147,22 @@ QSize ToolbarMenuButton::OnCalculateSize(QSize defaultSize, bool horizontal)
     return size;
 }
 
+QRect ToolbarMenuButton::mainPartRect(QRect rect, bool horizontal) const
+{
+    if (!m_drawArrow)
+        return rect;
+    if (horizontal)
+        rect.setRight(rect.right() - 9 - 2);
+    else
+        rect.setBottom(rect.bottom() - 9 - 2);
+    return rect;
+}
+
 void ToolbarMenuButton::OnDraw(QPainter &p, QRect rect, const ImageCollection *images, bool horizontal,
     bool customize, bool highlight, bool drawBorder, bool grayDisabled)
 {
     const int arrow = m_drawArrow ? 9 : 0;
-    QRect main = rect;
-    if (arrow) {
-        if (horizontal)
-            main.setRight(rect.right() - arrow - 2);
-        else
-            main.setBottom(rect.bottom() - arrow - 2);
-    }
+    const QRect main = mainPartRect(rect, horizontal);
     const u32 saved = m_style;
     if (m_popupOpen)
         m_style |= buttonstyle::pressed;

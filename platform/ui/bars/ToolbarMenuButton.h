@@ -54,6 +54,8 @@ public:
     bool m_horizontal = true;
 
 protected:
+    // The button without its arrow part.
+    QRect mainPartRect(QRect rect, bool horizontal) const;
     // The class that CreateFromMenu makes for an item (a plain menu button).
     virtual std::unique_ptr<ToolbarMenuButton> makeItem(u32 id) const;
 

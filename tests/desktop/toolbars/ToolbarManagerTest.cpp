@@ -506,6 +506,17 @@ TEST_F(ToolbarManagerTest, ToolbarsRecordWritesWhatItReads)
     EXPECT_EQ(toolbarsRecord(), first);
 }
 
+TEST_F(ToolbarManagerTest, RecordOfAManagerWithoutBarsReadsBack)
+{
+    // A desktop saved before any bar was made (no frame) holds empty lists.
+    manager->m_nAddressWidth = 640;
+    const QByteArray bytes = toolbarsRecord();
+    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    readFrom(bytes, [&](pf::Archive &ar) { manager->Serialize(ar); });
+    EXPECT_EQ(manager->m_nAddressWidth, 640);
+    EXPECT_TRUE(manager->hasBars());
+}
+
 TEST_F(ToolbarManagerTest, OlderToolbarsRecordsReadWhatTheyHold)
 {
     manager->CreateBars();

@@ -15,6 +15,7 @@
 #include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarButton.h"
+#include "platform/ui/bars/ToolbarMenuButton.h"
 
 #include <QAction>
 #include <QApplication>
