@@ -149,6 +149,17 @@ TEST_F(MainFrameBarsTest, BarCommandsShowAndHideContainers)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(container(59457), nullptr);
 
+    // A Filters button is checked exactly while the Filters bar shows.
+    auto filtersButton = std::make_unique<ToolbarButton>(32837, -1, QStringLiteral("Filters"));
+    ToolbarButton *button = filtersButton.get();
+    mine->InsertButton(std::move(filtersButton));
+    host->updateButtons();
+    EXPECT_TRUE(button->m_style & buttonstyle::checked);
+    host->invoke(32837);
+    EXPECT_FALSE(button->m_style & buttonstyle::checked);
+    host->invoke(32837);
+    EXPECT_TRUE(button->m_style & buttonstyle::checked);
+
     // Other commands go to the frame.
     host->invoke(32769);
     EXPECT_EQ(frameCommands, std::vector<unsigned> { 32769 });
