@@ -2,11 +2,12 @@
 // "ZR UserTools", the rest is the stream. A stream that throws leaves the
 // manager able to build its default bars; one that reads writes one that
 // reads again.
+#include <QGuiApplication>
+
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+// The check macro comes last: Qt's headers use the name.
 #include "fuzz/looks/LooksStreamsFuzz.h"
-
-#include <QGuiApplication>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
