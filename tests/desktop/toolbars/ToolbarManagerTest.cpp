@@ -559,6 +559,23 @@ TEST_F(ToolbarManagerTest, OlderToolbarsRecordsReadWhatTheyHold)
         EXPECT_EQ(manager->lookNoticePending(), c.notice) << int(c.version) << " " << c.storedLook;
         EXPECT_TRUE(manager->toolbarUpdatePending());
     }
+
+    // Version 4: no kit data version (an old kit's layout) and no Go-button
+    // flag; the settings are read, the default bars stand.
+    CZRO_ToolbarManager writer(&services);
+    writer.CreateBars();
+    writer.m_nMenuLook = 5;
+    writer.m_nAddressWidth = 700;
+    QByteArray v4 = bytesOf([&](pf::Archive &ar) { writer.Serialize(ar); });
+    v4[0] = char(4);
+    v4.remove(1, 8);
+    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    readFrom(v4, [&](pf::Archive &ar) { manager->Serialize(ar); });
+    EXPECT_EQ(manager->m_nAddressWidth, 700);
+    EXPECT_EQ(manager->m_nMenuLook, 3);
+    EXPECT_TRUE(manager->lookNoticePending());
+    EXPECT_TRUE(manager->hasBars());
+    EXPECT_TRUE(manager->toolbarUpdatePending());
 }
 
 TEST_F(ToolbarManagerTest, DamagedToolbarsRecordFailsWithoutHarm)
