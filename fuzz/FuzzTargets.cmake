@@ -53,6 +53,9 @@ if(TARGET LooksStoresFuzz)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/ui/StringTable.cpp TARGET_DIRECTORY pf_strings
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endif()
+# The bar records ("ZR Toolbars", "ZR UserTools").
+vr_add_fuzz(ToolbarRecordsFuzz SOURCE desktop/ToolbarRecordsFuzz.cpp
+  LIBS vr_desktop_toolbars vr_desktop_looks vr_desktop_strings vr_toolbars_strings Qt6::Gui)
 if(TARGET SfxArchiveFuzz)
   target_sources(SfxArchiveFuzz PRIVATE ${CMAKE_SOURCE_DIR}/sfx/SfxOpen.cpp)
 endif()

@@ -2,6 +2,7 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/SplashWindow.h"
+#include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
@@ -23,6 +24,8 @@ CZR_MainFrame::CZR_MainFrame(CDesktopApp *app, QWidget *parent)
     status->setMinimumHeight(20);
     setStatusBar(status);
     setDockNestingEnabled(true);
+    m_bars = std::make_unique<CMainFrameBars>(this);
+    m_bars->frameCommand = [this](unsigned id) { OnCommand(id, 0); };
     CSplashWindow::ShowSplash(this);
 }
 

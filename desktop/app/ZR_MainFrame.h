@@ -7,7 +7,10 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class CDesktopApp;
+class CMainFrameBars;
 class QStatusBar;
 
 class CZR_MainFrame : public QMainWindow
@@ -39,6 +42,8 @@ public:
 
     // Used by the kit to reach the frame's own handling of a command.
     static constexpr unsigned lastApplicationCommand = 0x1FFFF;
+    // The host of the Toolbar Manager's bars.
+    CMainFrameBars *bars() const { return m_bars.get(); }
 
 signals:
     void kitCommand(unsigned id);
@@ -65,4 +70,5 @@ private:
     bool m_bShowFullScreen = false;
     int m_lastMessageId = 0;
     bool m_closing = false;
+    std::unique_ptr<CMainFrameBars> m_bars;
 };

@@ -214,8 +214,8 @@ int toolbars(const DesktopStreamRow &row, DesktopStreamCall &call)
     CProgressSink *progress = call.progress;
     rules.neverSkipped = true;
     rules.onLoadFailure = [manager, progress] {
-        manager->RemoveToolbars(progress);
-        manager->CreateToolbars();
+        manager->DestroyBars(progress);
+        manager->CreateBars();
     };
     return run(call, rules);
 }

@@ -1,29 +1,1324 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 
+#include "desktop/content/SkinSettings.h"
+#include "desktop/file/MessageHost.h"
+#include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/toolbars/CommandImageStrips.h"
+#include "desktop/toolbars/DynamicMenuIds.h"
+#include "desktop/toolbars/QXHMenuBar.h"
+#include "desktop/toolbars/QXHToolBar.h"
+#include "desktop/toolbars/QXHToolbarButton.h"
+#include "desktop/toolbars/QXHToolbarMenuButton.h"
+#include "desktop/toolbars/QXHUserTool.h"
+#include "desktop/toolbars/ToolbarFrame.h"
+#include "desktop/toolbars/ToolbarOptions.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/MemFile.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuUtilities.h"
+#include "platform/ui/StringTable.h"
+#include "platform/ui/bars/BarKit.h"
+#include "platform/ui/bars/Look.h"
+#include "platform/ui/bars/Rebar.h"
+#include "platform/ui/bars/ToolBar.h"
+#include "strings/VrDesktop.h"
+#include "strings/VrToolbars.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcToolbars, "vr.desktop.toolbars.manager")
+
+using namespace pf::ui;
+using pf::commandSubString;
+using pf::loadString;
+
+namespace {
+
+CZRO_ToolbarManager *g_current = nullptr;
+IToolbarFrame *g_frame = nullptr;
+
+// clang-format off
+const unsigned kBasicCommands[] = { 32842, 32769, 32798, 32864, 32832, 32818, 34658, 34655, 34656, 34657, 34659,
+    34660, 34601, 32850, 34654, 32836, 32834, 34586, 32788, 32795, 32796, 32770, 32865, 32768, 32807, 34588, 32837,
+    34566, 32819, 32808, 32804, 32829, 32841, 32838, 34647, 34592, 32806, 34593, 34591, 32863, 32835, 34587, 32821,
+    32781, 32833, 34638, 34562, 32814, 32803, 32805, 32776, 32830, 32828, 32771, 32839, 32840, 34645, 34646 };
+// clang-format on
+
+QString commandPart(unsigned id, int part)
+{
+    return commandSubString(loadString(int(id)), part);
+}
+
+// A plain button with the command's image and label (part 3).
+std::unique_ptr<ToolbarButton> plainButton(unsigned id, bool label)
+{
+    auto b
+        = std::make_unique<CQXHToolbarButton>(id, BarKit::instance().images.imageOf(id), commandPart(id, 3));
+    b->m_showText = label;
+    return b;
+}
+
+// A menu button whose pop-up holds one placeholder item.
+std::unique_ptr<ToolbarButton> placeholderButton(unsigned id, unsigned placeholder, const QString &text)
+{
+    Menu popup;
+    popup.append(mf::STRING, placeholder, text);
+    auto b = std::make_unique<CQXHToolbarMenuButton>(
+        id, &popup, BarKit::instance().images.imageOf(id), commandPart(id, 3));
+    return b;
+}
+
+bool isUserToolbarId(int id)
+{
+    return id >= CZRO_ToolbarManager::idFirstUserToolbar && id <= CZRO_ToolbarManager::idLastUserToolbar;
+}
+
+// A bar's record behind its length, so a reader that knows no such bar
+// skips it.
+void writeBlob(pf::Archive &ar, const std::function<void(pf::Archive &)> &write)
+{
+    pf::MemFile file;
+    {
+        pf::Archive inner(&file, pf::Archive::store);
+        write(inner);
+        inner.Close();
+    }
+    const QByteArrayView bytes = file.data();
+    ar << pf::u32(bytes.size());
+    ar.Write(bytes.data(), pf::u32(bytes.size()));
+}
+
+QByteArray readBlob(pf::Archive &ar)
+{
+    pf::u32 size = 0;
+    ar >> size;
+    ar.requireBytes(size, 1);
+    return ar.readBytes(size);
+}
+
+void readInto(const QByteArray &bytes, const std::function<void(pf::Archive &)> &read)
+{
+    pf::MemFile file;
+    file.Attach(bytes);
+    pf::Archive inner(&file, pf::Archive::load);
+    read(inner);
+}
+
+// An object bar holds its disabled label first.
+void startObjectBar(ToolBar *bar, int labelText)
+{
+    bar->RemoveAllButtons(false);
+    auto label = std::make_unique<CQXHToolbarButton>(0, -1, loadString(labelText));
+    label->m_showText = true;
+    label->m_showImage = false;
+    label->m_style |= buttonstyle::disabled;
+    bar->InsertButton(std::move(label));
+}
+
+// A menu button per object whose pop-up is the object's placeholder; the
+// commands end with their range.
+void addObjectMenuButtons(ToolBar *bar, const std::vector<IToolbarContent::Object> &objects, unsigned first,
+    unsigned last, unsigned placeholder)
+{
+    Menu popup;
+    popup.append(mf::STRING, placeholder, QStringLiteral("Sections Dummy Item"));
+    const size_t n = std::min(objects.size(), size_t(last - first + 1));
+    for (size_t i = 0; i < n; ++i) {
+        popup.setCommandId(0, placeholder + unsigned(i));
+        MenuItemRecord record;
+        record.id = first + unsigned(i);
+        record.popup = &popup;
+        record.icon = objects[i].icon;
+        record.text = QString(objects[i].name).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        record.showText = true;
+        auto b = std::make_unique<CQXHToolbarMenuButton>();
+        b->ConstructFromItem(record);
+        bar->InsertButton(std::move(b));
+    }
+}
+
+} // namespace
 
 CZRO_ToolbarManager::CZRO_ToolbarManager(const DesktopServices *services)
     : CManagerObject(ObjectType::ToolbarManager, services)
 {
+    m_guidToolbarBackground = CZR_BMPManager::DefaultBitmapId();
+    m_guidMenuBackground = CZR_BMPManager::DefaultBitmapId();
+    m_nAddressWidth = 300;
+    m_nMenuBackgroundParam = 100;
+    m_bToolbarUpdateDone = true;
+    m_bKitLargeIconsAtBuild = BarKit::instance().options.largeIcons;
+    if (!BarKit::instance().userTools())
+        BarKit::instance().setUserToolsManager(std::make_unique<CQXHUserToolsManager>());
+    g_current = this;
+    ResetToDefaults(true);
+    if (g_frame)
+        g_frame->managerCreated(this);
 }
 
-void CZRO_ToolbarManager::Serialize(pf::Archive &) { }
+CZRO_ToolbarManager::~CZRO_ToolbarManager()
+{
+    if (g_frame)
+        g_frame->managerDestroyed(this);
+    if (hasBars() && g_frame)
+        g_frame->barsDestroyed(this);
+    m_userToolbars.clear();
+    m_ownedBars.clear();
+    releaseBitmapUse(m_guidToolbarBackground);
+    releaseBitmapUse(m_guidMenuBackground);
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+CZRO_ToolbarManager *CZRO_ToolbarManager::current()
+{
+    return g_current;
+}
+
+void CZRO_ToolbarManager::setFrame(IToolbarFrame *frame)
+{
+    g_frame = frame;
+}
+
+IToolbarFrame *CZRO_ToolbarManager::frame()
+{
+    return g_frame;
+}
 
 void CZRO_ToolbarManager::Clear(CProgressSink *progress)
 {
     clearChildren(progress);
 }
 
-void CZRO_ToolbarManager::RemoveToolbars(CProgressSink *) { }
-
-void CZRO_ToolbarManager::CreateToolbars() { }
-
-void CZRO_ToolbarManager::SerializeUserTools(pf::Archive &)
+bool CZRO_ToolbarManager::IsCustomizing() const
 {
-    m_userToolsModified = false;
+    return BarKit::instance().isCustomizeMode();
 }
 
-int CZRO_ToolbarManager::CountBitmapUsers(const CGuid &, int, int) const
+int CZRO_ToolbarManager::CountBitmapUsers(const CGuid &bitmap, int, int) const
 {
+    int n = 0;
+    if (m_bToolbarBackground && bitmap == m_guidToolbarBackground)
+        ++n;
+    if (std::abs(m_nMenuLook) == 6 && bitmap == m_guidMenuBackground)
+        ++n;
+    return n;
+}
+
+void CZRO_ToolbarManager::replaceBitmapGuid(CGuid &slot, const CGuid &value)
+{
+    releaseBitmapUse(slot);
+    slot = addBitmapUse(value);
+}
+
+void CZRO_ToolbarManager::ResetToDefaults(bool fromDesktop)
+{
+    m_bUseReBar = true;
+    m_bShowGoButton = true;
+    m_nAddressWidth = 380;
+    m_bLargeImages = false;
+    m_bHotImages = false;
+    m_bToolbarBackground = false;
+    if (!(m_guidToolbarBackground == CGuid())) {
+        releaseBitmapUse(m_guidToolbarBackground);
+        m_guidToolbarBackground = CGuid();
+    }
+    if (fromDesktop)
+        m_guidToolbarBackground = addBitmapUse(CZR_BMPManager::DefaultBitmapId());
+    m_nMenuLook = fromDesktop ? 7 : 0;
+    ApplyMenuLook();
+    if (!(m_guidMenuBackground == CGuid())) {
+        releaseBitmapUse(m_guidMenuBackground);
+        m_guidMenuBackground = CGuid();
+    }
+    if (fromDesktop)
+        m_guidMenuBackground = addBitmapUse(CZR_BMPManager::DefaultBitmapId());
+    m_bDrawerNoInstantSelect = false;
+    m_bOpenFoldersInWindow = false;
+    m_bCabinetNoInstantSelect = false;
+    m_bUserCmdNoAutoSelect = false;
+    m_bCheckSubfolderContent = false;
+    m_bCabinetBarLabels = m_bDrawerBarLabels = m_bSectionBarLabels = false;
+    ResetToolbarOptions();
+    ResetBasicCommands(nullptr, false);
+}
+
+int CZRO_ToolbarManager::ResetBasicCommands(std::vector<unsigned> *list, bool confirm)
+{
+    if (confirm) {
+        MessageHost *host = messageHost();
+        if (host && !host->askYesNo(loadString(IDS_RESET_BASIC_COMMANDS), QString()))
+            return 0;
+    }
+    std::vector<unsigned> &target = list ? *list : m_lstBasicCommands;
+    target.assign(std::begin(kBasicCommands), std::end(kBasicCommands));
+    return 1;
+}
+
+void CZRO_ToolbarManager::ApplyMenuLook()
+{
+    const bool look2000 = Look::current().look2000();
+    if (m_nMenuLook < 0) {
+        // Shown once by the frame when the bars come up.
+        m_lookNoticePending = true;
+        m_nMenuLook = -m_nMenuLook;
+    }
+    if (m_nMenuLook < 0 || m_nMenuLook > 9)
+        return;
+    // Deferred: the toolbar and menu looks (looks issue) for indexes 1..9;
+    // until they land every index draws the base look.
+    auto look = std::make_unique<Look>();
+    if (m_nMenuLook == 0)
+        look->setLook2000(look2000);
+    Look::setCurrent(std::move(look));
+}
+
+bool CZRO_ToolbarManager::IsPopupOnlyCommand(unsigned id)
+{
+    if (id == 0 || id == ToolbarButton::noCommand || IsHistoryMenuCommand(id))
+        return false;
+    const CZRO_ToolbarManager *m = g_current;
+    if (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast)
+        return m && m->m_bUserCmdNoAutoSelect;
+    if (id >= dynmenu::cabinetFirst && id <= dynmenu::cabinetLast)
+        return m && m->m_bCabinetNoInstantSelect;
+    if (id >= dynmenu::drawerFirst && id <= dynmenu::drawerLast)
+        return m && m->m_bDrawerNoInstantSelect;
+    return true;
+}
+
+// ---- building the bars
+
+void CZRO_ToolbarManager::LoadCommandImages()
+{
+    m_mapCommandImages.clear();
+    BarKit &kit = BarKit::instance();
+    const QSize size = m_bLargeImagesActive ? QSize(22, 20) : QSize(16, 15);
+    for (const std::vector<unsigned> &group : cmdimages::groups()) {
+        ToolbarStrips strips;
+        strips.normal = cmdimages::drawStrip(group, size, false);
+        strips.cold = m_bHotImagesActive ? cmdimages::drawStrip(group, size, true) : QImage();
+        strips.menu = cmdimages::drawStrip(group, kit.menuImageSize, false);
+        if (!RegisterToolbarImages(int(group.size()), group.data(), strips, false)) {
+            qCWarning(lcToolbars) << "a command image strip could not be bound";
+            continue;
+        }
+        for (const unsigned id : group)
+            if (!m_mapCommandImages.contains(id))
+                m_mapCommandImages.insert(id, kit.images.imageOf(id));
+    }
+    for (const unsigned id : cmdimages::imagelessCommands())
+        if (!m_mapCommandImages.contains(id))
+            m_mapCommandImages.insert(id, -1);
+}
+
+void CZRO_ToolbarManager::SetBasicCommands()
+{
+    BarKit &kit = BarKit::instance();
+    for (const unsigned id : m_lstBasicCommands)
+        kit.usage.forget(id);
+    std::vector<pf::u32> list(m_lstBasicCommands.begin(), m_lstBasicCommands.end());
+    auto add = [&](unsigned from, unsigned to) {
+        for (unsigned id = from; id <= to; ++id)
+            list.push_back(id);
+    };
+    for (unsigned id : { 34576u, 34577u, 34578u, 34579u, 34581u, 38911u, 38912u, 38910u, 38913u, 38914u })
+        list.push_back(id);
+    add(38915, 38930);
+    for (unsigned id : { 38932u, 38909u, 38906u })
+        list.push_back(id);
+    add(38994, 39120);
+    add(38964, 38992);
+    add(39368, 39381);
+    list.push_back(39383);
+    add(39348, 39354);
+    add(39389, 39392);
+    for (unsigned id : { 34646u, 34645u, 1u, 32858u, 39376u, 39385u, 39384u, 38908u, 38907u })
+        list.push_back(id);
+    add(34809, 34935);
+    add(35065, 35093);
+    add(38934, 38962);
+    add(39187, 39217);
+    add(32868, 32994);
+    add(39219, 39346);
+    add(37621, 37769);
+    add(32996, 33122);
+    add(39122, 39185);
+    add(38027, 38153);
+    add(38155, 38217);
+    for (unsigned id : { 51800u, 51804u, 51803u })
+        list.push_back(id);
+    kit.setBasicCommands(std::move(list));
+}
+
+CQXHToolBar *CZRO_ToolbarManager::CreateToolBar(int controlId, int title)
+{
+    auto bar = std::make_unique<CQXHToolBar>();
+    bar->setControlId(controlId);
+    bar->setTitle(loadString(title));
+    bar->m_bCanBeRestored = true;
+    CQXHToolBar *raw = bar.get();
+    m_ownedBars.push_back(std::move(bar));
+    return raw;
+}
+
+void CZRO_ToolbarManager::EnableToolbarCustomizeButton(ToolBar *bar)
+{
+    if (bar)
+        bar->EnableCustomizeButton(true, 32791, commandPart(32791, 2));
+}
+
+void CZRO_ToolbarManager::FillToolbar(int controlId)
+{
+    ToolBar *bar = barById(controlId);
+    if (!bar)
+        return;
+    bar->RemoveAllButtons(true);
+    auto add = [bar](std::unique_ptr<ToolbarButton> b) { bar->InsertButton(std::move(b)); };
+    switch (controlId) {
+    case idCommandsBar:
+        for (unsigned id : { 32860u, 37690u, 37629u, 32816u })
+            add(plainButton(id, false));
+        add(placeholderButton(34574, 38930, QStringLiteral("Change View Type Dummy Item")));
+        add(plainButton(34575, false));
+        add(plainButton(34571, false));
+        bar->InsertSeparator();
+        add(plainButton(32850, false));
+        add(plainButton(34601, false));
+        break;
+    case idFiltersBar:
+        for (unsigned id : { 34588u, 34609u, 34610u })
+            add(plainButton(id, true));
+        break;
+    case idNavigationBar:
+        add(placeholderButton(32818, 38913, QStringLiteral("Back Dummy Item")));
+        add(placeholderButton(32819, 38914, QStringLiteral("Forward Dummy Item")));
+        add(plainButton(34561, false));
+        bar->InsertSeparator();
+        add(plainButton(34563, true));
+        add(plainButton(34589, false));
+        add(plainButton(37625, false));
+        break;
+    case idNavigationMiniBar: {
+        add(placeholderButton(39372, 38919, QStringLiteral("Cabinet Dummy Item")));
+        add(placeholderButton(39371, 38918, QStringLiteral("State Dummy Item")));
+        add(plainButton(32816, false));
+        add(plainButton(34581, false));
+        // The first pop-up of the context menu of the web pages ("Internet").
+        const Menu *internet = m_mainMenu ? m_mainMenu->subMenu(m_mainMenu->count() - 2) : nullptr;
+        auto b = std::make_unique<CQXHToolbarMenuButton>(0, internet, -1, QStringLiteral("Internet"));
+        b->m_showText = true;
+        add(std::move(b));
+        break;
+    }
+    case idViewsBar:
+        for (unsigned id : { 34586u, 34587u, 34646u })
+            add(plainButton(id, true));
+        break;
+    case idWebBrowserBar:
+        add(placeholderButton(37621, 38911, QStringLiteral("WEB Back Dummy Item")));
+        add(placeholderButton(37622, 38912, QStringLiteral("WEB Forward Dummy Item")));
+        for (unsigned id : { 37623u, 37624u, 34612u, 37626u })
+            add(plainButton(id, false));
+        break;
+    default:
+        break;
+    }
+    EnableToolbarCustomizeButton(bar);
+    bar->AdjustLayout();
+}
+
+ToolBar *CZRO_ToolbarManager::makeObjectBar(int controlId, int title)
+{
+    // Deferred: the panels (panels issue) implement IToolbarContent; until
+    // the Desktop Manager installs it the object bars hold their label only
+    // and refuse link drops.
+    auto bar = std::make_unique<CQXHToolBar>();
+    bar->setControlId(controlId);
+    bar->setTitle(loadString(title));
+    bar->setVisible(false);
+    bar->m_bNoDropBeforeFirst = true;
+    ToolBar *raw = bar.get();
+    m_ownedBars.push_back(std::move(bar));
+    EnableToolbarCustomizeButton(raw);
+    return raw;
+}
+
+std::unique_ptr<Menu> CZRO_ToolbarManager::makeMainMenu() const
+{
+    auto menu = std::make_unique<Menu>();
+    auto popup = [](std::initializer_list<unsigned> ids) {
+        auto m = std::make_unique<Menu>();
+        for (unsigned id : ids) {
+            if (id == 0)
+                m->appendSeparator();
+            else
+                m->append(mf::STRING, id, commandPart(id, 2));
+        }
+        return m;
+    };
+    auto withPlaceholder = [](unsigned placeholder, const char *text) {
+        auto m = std::make_unique<Menu>();
+        m->append(mf::STRING, placeholder, QString::fromLatin1(text));
+        return m;
+    };
+    auto file = popup({ 34575, 34571, 0 });
+    file->append(
+        mf::POPUP, 0, loadString(IDS_MENU_RECENT_DESKTOPS), withPlaceholder(38927, "Dummy Recent Desktops"));
+    menu->append(mf::POPUP, 0, loadString(IDS_MENU_FILE), std::move(file));
+    auto view = std::make_unique<Menu>();
+    view->append(mf::POPUP, 0, loadString(IDS_MENU_TOOLBARS), withPlaceholder(38916, "Toolbars Dummy Item"));
+    view->append(mf::STRING, 32830, commandPart(32830, 2));
+    view->appendSeparator();
+    view->append(
+        mf::POPUP, 34574, commandPart(34574, 2), withPlaceholder(38930, "Change View Type Dummy Item"));
+    for (unsigned id : { 32816u, 34581u, 0u, 34586u, 34587u, 34646u })
+        id ? view->append(mf::STRING, id, commandPart(id, 2)) : view->appendSeparator();
+    menu->append(mf::POPUP, 0, loadString(IDS_MENU_VIEW), std::move(view));
+    auto states = withPlaceholder(38918, "State Dummy Item");
+    menu->append(mf::POPUP, 0, commandPart(39371, 2), std::move(states));
+    menu->append(mf::POPUP, 0, commandPart(39372, 2), withPlaceholder(38919, "Cabinet Dummy Item"));
+    auto tools = popup({ 32788, 32791, 0, 32773, 32781, 32796, 0 });
+    tools->append(mf::STRING, 38932, QStringLiteral("User Commands Dummy ID"));
+    menu->append(mf::POPUP, 0, loadString(IDS_MENU_TOOLS), std::move(tools));
+    auto internet = popup({ 37621, 37622, 37623, 37624, 37625, 0, 37626, 37629 });
+    internet->appendSeparator();
+    internet->append(mf::POPUP, 37627, commandPart(37627, 2), withPlaceholder(37679, "Favorites Dummy ID"));
+    menu->append(mf::POPUP, 0, QStringLiteral("&Internet"), std::move(internet));
+    menu->append(mf::POPUP, 0, loadString(IDS_MENU_HELP), popup({ 34612 }));
+    return menu;
+}
+
+void CZRO_ToolbarManager::buildRebar()
+{
+    m_pReBar = std::make_unique<Rebar>(idRebar);
+    struct BandRow
+    {
+        ToolBar *bar;
+        pf::u32 style;
+        int minWidth, width; // -1: n * w
+        bool idealAddress;
+    };
+    const pf::u32 grip = rbbs::GRIPPERALWAYS | rbbs::FIXEDBMP;
+    const BandRow rows[] = {
+        { m_pMenuBar, grip, -2, -1, false },
+        { m_pNavigationBar, rbbs::BREAK, 45, 186, false },
+        { m_pViewsBar, grip, 45, 320, false },
+        { m_pFiltersBar, grip, 45, 244, false },
+        { m_pCommandsBar, grip, 45, 100, false },
+        { m_pWebBrowserBar, rbbs::BREAK, 45, 142, false },
+        { m_pAddressBar, grip, 45, 437, true },
+        { m_pNavigationMiniBar, grip, 45, 244, false },
+        { m_pCabinetBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
+        { m_pDrawerBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
+        { m_pSectionBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
+    };
+    for (const BandRow &row : rows) {
+        const QSize size = row.bar->AdjustLayout();
+        const ToolbarButton *first = row.bar->GetButton(0);
+        const int w = first && first->m_rect.isValid() ? first->m_rect.width()
+                                                       : BarKit::instance().buttonSize.width();
+        const int h = first && first->m_rect.isValid() ? first->m_rect.height()
+                                                       : BarKit::instance().buttonSize.height();
+        const int n = row.bar->GetCount();
+        m_pReBar->addBand(row.bar->controlId(), row.style);
+        RebarBandInfo info;
+        info.fMask = rbbim::STYLE | rbbim::CHILDSIZE | rbbim::SIZE | rbbim::IDEALSIZE;
+        info.fStyle = row.style;
+        info.cxMinChild = pf::u32(row.minWidth == -2 ? w : row.minWidth);
+        info.cyMinChild = pf::u32(std::max(h, size.height() - 4));
+        info.cx = pf::u32(row.width < 0 ? n * w : row.width);
+        info.cxIdeal = pf::u32(row.idealAddress ? m_nAddressWidth : n * w);
+        m_pReBar->setBandInfo(m_pReBar->bandCount() - 1, info);
+    }
+}
+
+int CZRO_ToolbarManager::CreateBars()
+{
+    removeBars();
+    BarKit &kit = BarKit::instance();
+    ClearToolbarImages();
+    m_bHotImagesActive = m_bHotImages;
+    m_bReBarActive = m_bUseReBar;
+    m_bLargeImagesActive = m_bLargeImages;
+    kit.buttonSize = m_bLargeImagesActive ? QSize(36, 28) : QSize(22, 21);
+    kit.imageSize = m_bLargeImagesActive ? QSize(22, 20) : QSize(16, 15);
+    kit.options.focusOnPopup = false;
+    LoadCommandImages();
+    SetBasicCommands();
+
+    m_mainMenu = makeMainMenu();
+    auto menuBar = std::make_unique<CQXHMenuBar>();
+    menuBar->setControlId(idMenuBar);
+    menuBar->setTitle(loadString(IDS_MENU_BAR));
+    m_pMenuBar = menuBar.get();
+    m_ownedBars.push_back(std::move(menuBar));
+    m_pMenuBar->CreateFromMenu(m_mainMenu.get(), true, 2);
+
+    m_pCommandsBar = CreateToolBar(idCommandsBar, IDS_TOOLBAR_COMMANDS);
+    m_pFiltersBar = CreateToolBar(idFiltersBar, IDS_TOOLBAR_FILTERS);
+    m_pNavigationBar = CreateToolBar(idNavigationBar, IDS_TOOLBAR_NAVIGATION);
+    m_pNavigationMiniBar = CreateToolBar(idNavigationMiniBar, IDS_TOOLBAR_NAVIGATION_MINIBAR);
+    m_pViewsBar = CreateToolBar(idViewsBar, IDS_TOOLBAR_VIEWS);
+    m_pWebBrowserBar = CreateToolBar(idWebBrowserBar, IDS_TOOLBAR_WEB_BROWSER);
+    for (int id :
+        { idCommandsBar, idFiltersBar, idNavigationBar, idNavigationMiniBar, idViewsBar, idWebBrowserBar })
+        FillToolbar(id);
+
+    // Deferred: the address bar (its edit, Go button and width dragging,
+    // commands issue); the band stays empty and 32832 disabled.
+    auto address = std::make_unique<CQXHToolBar>();
+    address->setControlId(idAddressBar);
+    address->setTitle(loadString(IDS_ADDRESS_BAR));
+    address->setLocked(true);
+    m_pAddressBar = address.get();
+    m_ownedBars.push_back(std::move(address));
+
+    m_pSectionBar = makeObjectBar(idSectionBar, IDS_SECTION_BAR);
+    m_pDrawerBar = makeObjectBar(idDrawerBar, IDS_DRAWER_BAR);
+    m_pCabinetBar = makeObjectBar(idCabinetBar, IDS_CABINET_BAR);
+    BuildDrawersMenuButton(-1);
+    BuildSectionsMenuButton(-1, -1);
+    BuildCabinetsMenuButton();
+
+    if (m_bReBarActive) {
+        buildRebar();
+    } else {
+        m_pReBar.reset();
+        for (ToolBar *bar : bars())
+            bar->setBarStyle(barstyle::alignTop);
+    }
+    m_pNavigationMiniBar->setVisible(false);
+    for (ToolBar *bar : bars())
+        bar->AdjustLayout();
+    ApplyMenuLook();
+    m_bBarsChanged = false;
+    if (g_frame)
+        g_frame->barsCreated(this);
+    return 1;
+}
+
+void CZRO_ToolbarManager::DestroyBars(CProgressSink *)
+{
+    removeBars();
+    if (m_nMenuLook != 0) {
+        m_nMenuLook = 0;
+        ApplyMenuLook();
+    }
+    if (UserToolsManager *tools = BarKit::instance().userTools())
+        tools->removeAll();
+    ResetToDefaults(false);
+}
+
+// Takes the bars away and keeps the settings (a rebuild reads them).
+void CZRO_ToolbarManager::removeBars()
+{
+    if (hasBars() && g_frame)
+        g_frame->barsDestroyed(this);
+    while (!m_userToolbars.empty()) {
+        if (g_frame)
+            g_frame->userToolbarRemoved(m_userToolbars.front().get());
+        m_userToolbars.erase(m_userToolbars.begin());
+    }
+    if (m_pMenuBar)
+        m_pMenuBar->forgetMenus();
+    m_pMenuBar = nullptr;
+    m_pCommandsBar = m_pFiltersBar = m_pNavigationBar = m_pNavigationMiniBar = m_pViewsBar = m_pWebBrowserBar
+        = nullptr;
+    m_pAddressBar = m_pSectionBar = m_pDrawerBar = m_pCabinetBar = m_pCustomizeBar = nullptr;
+    m_ownedBars.clear();
+    m_pReBar.reset();
+    m_mainMenu.reset();
+}
+
+std::vector<ToolBar *> CZRO_ToolbarManager::bars() const
+{
+    std::vector<ToolBar *> out;
+    for (ToolBar *b : { static_cast<ToolBar *>(m_pMenuBar), static_cast<ToolBar *>(m_pNavigationBar),
+             static_cast<ToolBar *>(m_pViewsBar), static_cast<ToolBar *>(m_pFiltersBar),
+             static_cast<ToolBar *>(m_pCommandsBar), static_cast<ToolBar *>(m_pWebBrowserBar), m_pAddressBar,
+             static_cast<ToolBar *>(m_pNavigationMiniBar), m_pCabinetBar, m_pDrawerBar, m_pSectionBar })
+        if (b)
+            out.push_back(b);
+    for (const auto &u : m_userToolbars)
+        out.push_back(u.get());
+    return out;
+}
+
+ToolBar *CZRO_ToolbarManager::barById(int controlId) const
+{
+    for (const auto &b : m_ownedBars)
+        if (b->controlId() == controlId)
+            return b.get();
+    for (const auto &b : m_userToolbars)
+        if (b->controlId() == controlId)
+            return b.get();
+    return nullptr;
+}
+
+void CZRO_ToolbarManager::notifyBar(ToolBar *bar)
+{
+    if (g_frame && bar)
+        g_frame->barChanged(bar);
+}
+
+void CZRO_ToolbarManager::setBarVisible(ToolBar *bar, bool visible)
+{
+    if (!bar)
+        return;
+    bar->setVisible(visible);
+    if (m_pReBar) {
+        const int band = m_pReBar->findBand(bar->controlId());
+        if (band >= 0) {
+            Rebar::Band &b = m_pReBar->bands()[size_t(band)];
+            b.info.fStyle = visible ? (b.info.fStyle & ~rbbs::HIDDEN) : (b.info.fStyle | rbbs::HIDDEN);
+        }
+    }
+    notifyBar(bar);
+}
+
+ToolBar *CZRO_ToolbarManager::CreateUserToolBar(const QString &name)
+{
+    int id = idFirstUserToolbar;
+    for (; id <= idLastUserToolbar; ++id)
+        if (!barById(id))
+            break;
+    if (id > idLastUserToolbar) {
+        if (MessageHost *host = messageHost())
+            host->showError(loadString(IDS_CANNOT_CREATE_MORE_THAN_USER)
+                                .replace(QStringLiteral("%d"),
+                                    QString::number(idLastUserToolbar - idFirstUserToolbar + 1)),
+                QString());
+        return nullptr;
+    }
+    auto bar = std::make_unique<CQXHToolBar>();
+    bar->setControlId(id);
+    bar->setTitle(name);
+    EnableToolbarCustomizeButton(bar.get());
+    bar->AdjustLayout();
+    ToolBar *raw = bar.get();
+    m_userToolbars.push_back(std::move(bar));
+    if (m_pReBar) {
+        m_pReBar->addBand(id, rbbs::BREAK);
+        RebarBandInfo info;
+        info.fMask = rbbim::CHILDSIZE | rbbim::SIZE | rbbim::IDEALSIZE;
+        info.cxMinChild = pf::u32(BarKit::instance().buttonSize.width());
+        info.cyMinChild = pf::u32(BarKit::instance().buttonSize.height());
+        m_pReBar->setBandInfo(m_pReBar->bandCount() - 1, info);
+    } else {
+        raw->setFloating(true);
+    }
+    if (g_frame)
+        g_frame->userToolbarAdded(raw);
+    SetModified();
+    return raw;
+}
+
+bool CZRO_ToolbarManager::DeleteUserToolBar(ToolBar *bar, bool ask)
+{
+    for (auto it = m_userToolbars.begin(); it != m_userToolbars.end(); ++it) {
+        if (it->get() != bar)
+            continue;
+        if (ask) {
+            MessageHost *host = messageHost();
+            if (host
+                && !host->askYesNo(loadString(IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR)
+                                       .replace(QStringLiteral("%s"), bar->title()),
+                    QString()))
+                return false;
+        }
+        if (g_frame)
+            g_frame->userToolbarRemoved(bar);
+        if (m_pReBar) {
+            const int band = m_pReBar->findBand(bar->controlId());
+            if (band >= 0)
+                m_pReBar->bands().erase(m_pReBar->bands().begin() + band);
+        }
+        m_userToolbars.erase(it);
+        SetModified();
+        return true;
+    }
+    return false;
+}
+
+bool CZRO_ToolbarManager::SetAddressBarWidth(int &width)
+{
+    if (width < 100 || width > 1600) {
+        width = m_nAddressWidth;
+        return false;
+    }
+    if (width == m_nAddressWidth)
+        return false;
+    m_nAddressWidth = width;
+    if (m_pReBar) {
+        const int band = m_pReBar->findBand(idAddressBar);
+        if (band >= 0)
+            m_pReBar->bands()[size_t(band)].info.cxIdeal = pf::u32(width);
+    }
+    if (g_frame)
+        g_frame->rebarChanged();
+    SetModified();
+    return true;
+}
+
+// ---- the object bars
+
+void CZRO_ToolbarManager::BuildDrawersMenuButton(int cabinet)
+{
+    if (!m_pDrawerBar)
+        return;
+    startObjectBar(m_pDrawerBar, IDS_DRAWERS_LABEL);
+    // Deferred: the panels' cabinets and drawers (panels issue) come
+    // through IToolbarContent; without it the bar shows only its label.
+    if (m_content && cabinet >= -1) {
+        addObjectMenuButtons(m_pDrawerBar, m_content->drawers(cabinet), dynmenu::drawerFirst,
+            dynmenu::drawerLast, dynmenu::sectionsPlaceholder);
+    }
+    EnableToolbarCustomizeButton(m_pDrawerBar);
+    m_pDrawerBar->AdjustLayout();
+    notifyBar(m_pDrawerBar);
+}
+
+void CZRO_ToolbarManager::BuildSectionsMenuButton(int cabinet, int drawer)
+{
+    if (!m_pSectionBar)
+        return;
+    startObjectBar(m_pSectionBar, IDS_SECTIONS_LABEL);
+    if (m_content && drawer >= 0) {
+        unsigned base = dynmenu::sectionFirst;
+        for (int d = 0; d < drawer; ++d)
+            base += unsigned(m_content->sections(cabinet, d).size());
+        const std::vector<IToolbarContent::Object> sections = m_content->sections(cabinet, drawer);
+        for (size_t i = 0; i < sections.size(); ++i) {
+            const unsigned id = base + unsigned(i);
+            if (id > dynmenu::sectionLast)
+                break; // the range ends here
+            BarKit::instance().addBasicCommand(id);
+            auto b = std::make_unique<CQXHToolbarButton>(id, sections[i].icon,
+                QString(sections[i].name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            m_pSectionBar->InsertButton(std::move(b));
+        }
+    }
+    EnableToolbarCustomizeButton(m_pSectionBar);
+    m_pSectionBar->AdjustLayout();
+    notifyBar(m_pSectionBar);
+}
+
+void CZRO_ToolbarManager::BuildCabinetsMenuButton()
+{
+    if (!m_pCabinetBar)
+        return;
+    startObjectBar(m_pCabinetBar, IDS_CABINETS_LABEL);
+    if (m_content) {
+        addObjectMenuButtons(m_pCabinetBar, m_content->cabinets(), dynmenu::cabinetFirst,
+            dynmenu::cabinetLast, dynmenu::drawersPlaceholder);
+    }
+    EnableToolbarCustomizeButton(m_pCabinetBar);
+    m_pCabinetBar->AdjustLayout();
+    notifyBar(m_pCabinetBar);
+}
+
+void CZRO_ToolbarManager::RefreshBars()
+{
+    if (m_pCabinetBar)
+        m_pCabinetBar->setTextLabels(m_bCabinetBarLabels);
+    if (m_pDrawerBar)
+        m_pDrawerBar->setTextLabels(m_bDrawerBarLabels);
+    if (m_pSectionBar)
+        m_pSectionBar->setTextLabels(m_bSectionBarLabels);
+    for (ToolBar *bar : bars())
+        notifyBar(bar);
+}
+
+// ---- commands
+
+int CZRO_ToolbarManager::OnBarCommand(unsigned id)
+{
+    auto toggle = [this](ToolBar *bar) {
+        if (bar)
+            setBarVisible(bar, !bar->isVisible());
+        return 1;
+    };
+    switch (id) {
+    case 32828:
+        if (m_pCustomizeBar && m_pCustomizeBar->AllowShowTextLabels()) {
+            m_pCustomizeBar->setTextLabels(!m_pCustomizeBar->textLabels());
+            notifyBar(m_pCustomizeBar);
+            m_pCustomizeBar = nullptr;
+        }
+        return 0;
+    case 32829:
+        return toggle(m_pMenuBar);
+    case 32831: // the Shortcut Bar slot stays empty
+        return 1;
+    case 32832:
+        return toggle(m_pAddressBar);
+    case 32833:
+        return toggle(m_pCabinetBar);
+    case 32834:
+        return toggle(m_pDrawerBar);
+    case 32835:
+        return toggle(m_pSectionBar);
+    case 32836:
+        return toggle(m_pCommandsBar);
+    case 32837:
+        return toggle(m_pFiltersBar);
+    case 32838:
+        return toggle(m_pNavigationBar);
+    case 32839:
+        return toggle(m_pViewsBar);
+    case 32840:
+        return toggle(m_pWebBrowserBar);
+    case 32841:
+        return toggle(m_pNavigationMiniBar);
+    case 32842:
+        m_bShowGoButton = !m_bShowGoButton;
+        return 0;
+    case 32858:
+        // Deferred: opening the item a drop-down user command stored (user
+        // commands issue).
+        return 0;
+    default:
+        break;
+    }
+    if (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast) {
+        UserToolsManager *tools = BarKit::instance().userTools();
+        return tools && tools->invokeTool(id) ? 1 : 0;
+    }
+    if (id >= dynmenu::userToolbarCommandFirst && id <= dynmenu::userToolbarCommandLast) {
+        ToolBar *bar = barById(int(id) + 26332);
+        if (!bar || !isUserToolbarId(bar->controlId()))
+            return 0;
+        return toggle(bar);
+    }
     return 0;
+}
+
+void CZRO_ToolbarManager::OnUpdateBarCommand(unsigned id, unsigned style, bool *enabled, bool *checked) const
+{
+    *enabled = true;
+    *checked = false;
+    const std::pair<unsigned, ToolBar *> visibility[] = { { 32829, m_pMenuBar }, { 32833, m_pCabinetBar },
+        { 32834, m_pDrawerBar }, { 32835, m_pSectionBar }, { 32836, m_pCommandsBar },
+        { 32837, m_pFiltersBar }, { 32838, m_pNavigationBar }, { 32839, m_pViewsBar },
+        { 32840, m_pWebBrowserBar }, { 32841, m_pNavigationMiniBar } };
+    for (const auto &[cmd, bar] : visibility) {
+        if (cmd == id) {
+            *checked = bar && bar->isVisible();
+            return;
+        }
+    }
+    switch (id) {
+    case 32828:
+        *enabled = m_pCustomizeBar != nullptr;
+        *checked = m_pCustomizeBar && m_pCustomizeBar->textLabels();
+        return;
+    case 32830:
+        *checked = g_frame && g_frame->isStatusBarVisible();
+        return;
+    case 32831:
+        return;
+    case 32832:
+        // The address bar's edit is not here yet.
+        *enabled = false;
+        return;
+    case 32842:
+        *checked = m_bShowGoButton;
+        return;
+    default:
+        break;
+    }
+    if (id >= dynmenu::userToolbarCommandFirst && id <= dynmenu::userToolbarCommandLast) {
+        const ToolBar *bar = barById(int(id) + 26332);
+        *checked = bar && bar->isVisible();
+        *enabled = bar != nullptr;
+        return;
+    }
+    if (id >= 0x8000) {
+        bool e = true, c = false;
+        if (m_content && m_content->updateCommand(id, &e, &c)) {
+            *enabled = e;
+            *checked = c;
+        }
+        return;
+    }
+    *enabled = !(style & buttonstyle::disabled);
+    *checked = style & buttonstyle::checked;
+}
+
+void CZRO_ToolbarManager::BuildToolbarsMenu(Menu *popup, unsigned first)
+{
+    while (popup->count() > 0)
+        popup->deleteAt(0);
+    auto item = [popup](unsigned id) { popup->append(mf::STRING, id, commandPart(id, 2)); };
+    for (unsigned id : { 32829u, 32830u, 0u, 32836u, 32837u, 32838u, 32841u, 32839u, 32840u, 32832u, 0u,
+             32833u, 32834u, 32835u, 0u })
+        id ? item(id) : popup->appendSeparator();
+    for (const auto &bar : m_userToolbars) {
+        const unsigned cmd = unsigned(bar->controlId() - idFirstUserToolbar) + first;
+        popup->append(mf::STRING | (bar->isVisible() ? mf::CHECKED : 0), cmd,
+            QString(bar->title()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        BarKit::instance().addBasicCommand(cmd);
+    }
+    if (!m_userToolbars.empty())
+        popup->appendSeparator();
+    if (m_pCustomizeBar && m_pCustomizeBar->AllowShowTextLabels() && m_pCustomizeBar != m_pAddressBar) {
+        popup->append(
+            mf::STRING | (m_pCustomizeBar->textLabels() ? mf::CHECKED : 0), 32828, commandPart(32828, 2));
+        BarKit::instance().addBasicCommand(32828);
+        popup->appendSeparator();
+    } else if (m_pCustomizeBar && m_pCustomizeBar == m_pAddressBar) {
+        popup->append(mf::STRING | (m_bShowGoButton ? mf::CHECKED : 0), 32842, commandPart(32842, 2));
+        BarKit::instance().addBasicCommand(32842);
+        popup->appendSeparator();
+    }
+    item(32788);
+    // Check marks of the bars that show.
+    for (int pos = 0; pos < popup->count(); ++pos) {
+        const Menu::Item *it = popup->itemAt(pos);
+        bool enabled = true, checked = false;
+        if (it->isSeparator() || (it->id >= first && it->id <= first + 63) || it->id == 32788)
+            continue;
+        OnUpdateBarCommand(it->id, 0, &enabled, &checked);
+        popup->setFlags(
+            it->id, mf::CHECKED | mf::GRAYED, (checked ? mf::CHECKED : 0) | (enabled ? 0 : mf::GRAYED));
+    }
+}
+
+bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
+{
+    if (!popup)
+        return true;
+    const bool suppressed = BarKit::instance().isCustomizeMode() || m_pagesOpen;
+    auto has = [popup](unsigned id) { return FindMenuItemByCommand(popup, id) >= 0; };
+    auto emptyItem = [popup](unsigned placeholder) {
+        const int pos = FindMenuItemByCommand(popup, placeholder);
+        if (pos < 0)
+            return;
+        popup->deleteAt(pos);
+        popup->insert(pos, mf::STRING | mf::GRAYED, dynmenu::emptyItem, loadString(IDS_EMPTY));
+    };
+    if (has(38916)) {
+        if (suppressed)
+            return false;
+        BuildToolbarsMenu(popup, dynmenu::userToolbarCommandFirst);
+        return true;
+    }
+    if (has(38930)) {
+        if (suppressed)
+            return false;
+        // Deferred: the shell view's own view items (shell-view menus);
+        // without a shell view the placeholder never shows.
+        emptyItem(38930);
+        return true;
+    }
+    // Lists the Desktop Manager and the panels fill.
+    static const unsigned filled[] = { 38913, 38914, 38911, 38912, 38910, 38915, 38918, 38919, 38920, 38921,
+        38922, 38923, 38925, 38927, 38926, 38929, 38928, 38909, 38907, 38908 };
+    for (unsigned placeholder : filled) {
+        if (!has(placeholder))
+            continue;
+        if (suppressed)
+            return false;
+        // Deferred: the fillers of the Desktop Manager and the panels
+        // (commands issue) answer through IToolbarContent.
+        if (!m_content || !m_content->fillPopup(popup, placeholder))
+            emptyItem(placeholder);
+        return true;
+    }
+    for (unsigned placeholder = 38934; placeholder <= 39121; ++placeholder) {
+        if (!has(placeholder))
+            continue;
+        if (suppressed)
+            return false;
+        if (!m_content || !m_content->fillPopup(popup, placeholder))
+            emptyItem(placeholder);
+        return true;
+    }
+    // User-tool placeholders and folder drop-downs: user commands issue.
+    for (unsigned placeholder : { 38906u, 38932u, 37679u, 39354u }) {
+        if (has(placeholder) && !suppressed) {
+            // Deferred: the user-command and folder lists (user commands issue).
+            emptyItem(placeholder);
+            return true;
+        }
+    }
+    for (unsigned placeholder = 39219; placeholder <= 39347; ++placeholder)
+        if (has(placeholder) && !suppressed) {
+            emptyItem(placeholder);
+            return true;
+        }
+    if (has(38917) || has(38924))
+        return !suppressed && has(38917);
+    if (suppressed)
+        return true;
+    RemoveRedundantMenuSeparators(popup);
+    return true;
+}
+
+// ---- the records
+
+void CZRO_ToolbarManager::SaveBarLayout(pf::Archive &ar)
+{
+    // Fixed toolbars, in the order the kit knows them.
+    for (ToolBar *bar : BarKit::instance().allToolbars()) {
+        const int id = bar->controlId();
+        const bool ours = std::any_of(
+            m_ownedBars.begin(), m_ownedBars.end(), [bar](const auto &b) { return b.get() == bar; });
+        if (!ours || isUserToolbarId(id) || bar == m_pAddressBar || bar == m_pSectionBar
+            || bar == m_pDrawerBar || bar == m_pCabinetBar || id == 59412 || id == 59413 || bar->isLocked())
+            continue;
+        ar << pf::i32(id);
+        writeBlob(ar, [bar](pf::Archive &inner) {
+            bar->Serialize(inner);
+            inner << pf::u8(bar->isVisible() ? 1 : 0);
+        });
+    }
+    ar << pf::i32(-1);
+    ar << pf::i32(-1); // no sizing bars
+    for (const auto &bar : m_userToolbars) {
+        ar << pf::i32(bar->controlId());
+        writeBlob(ar, [&bar](pf::Archive &inner) {
+            bar->Serialize(inner);
+            inner << pf::u8(bar->isVisible() ? 1 : 0);
+        });
+    }
+    ar << pf::i32(-1);
+    const bool sameMode = m_bUseReBar == m_bReBarActive;
+    ar << pf::i32(sameMode ? 1 : 0);
+    if (sameMode) {
+        const QByteArray state = g_frame ? g_frame->saveDockState() : QByteArray();
+        ar << pf::u32(state.size());
+        ar.Write(state.constData(), pf::u32(state.size()));
+    }
+    std::vector<Rebar *> rebars;
+    if (m_pReBar)
+        rebars.push_back(m_pReBar.get());
+    SerializeRebarLayout(ar, rebars);
+}
+
+bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar)
+{
+    auto inRange = [](pf::i32 id) { return id >= 0xE800 && id <= 0xE87F; };
+    pf::i32 id = 0;
+    ar >> id;
+    auto readBar = [](ToolBar *bar, const QByteArray &bytes) {
+        readInto(bytes, [bar](pf::Archive &inner) {
+            bar->Serialize(inner);
+            pf::u8 visible = 1;
+            inner >> visible;
+            bar->setVisible(visible != 0);
+        });
+        bar->AdjustLayout();
+    };
+    while (id != -1) {
+        if (!inRange(id))
+            return false;
+        const QByteArray bytes = readBlob(ar);
+        ToolBar *bar = barById(id);
+        if (bar && !isUserToolbarId(id) && bar != m_pAddressBar && bar != m_pSectionBar && bar != m_pDrawerBar
+            && bar != m_pCabinetBar)
+            readBar(bar, bytes);
+        else
+            qCInfo(lcToolbars) << "stored bar" << id << "skipped: no such bar";
+        ar >> id;
+    }
+    for (ar >> id; id != -1; ar >> id)
+        readBlob(ar); // sizing bars: none here
+    for (ar >> id; id != -1; ar >> id) {
+        if (!isUserToolbarId(id) || barById(id))
+            return false;
+        const QByteArray bytes = readBlob(ar);
+        auto bar = std::make_unique<CQXHToolBar>();
+        bar->setControlId(id);
+        readBar(bar.get(), bytes);
+        ToolBar *raw = bar.get();
+        m_userToolbars.push_back(std::move(bar));
+        if (m_pReBar) {
+            m_pReBar->addBand(id, rbbs::BREAK);
+        } else {
+            raw->setFloating(false);
+        }
+    }
+    pf::i32 hasDock = 0;
+    ar >> hasDock;
+    QByteArray dock;
+    if (hasDock) {
+        dock = readBlob(ar);
+    }
+    std::vector<Rebar *> rebars;
+    if (m_pReBar)
+        rebars.push_back(m_pReBar.get());
+    SerializeRebarLayout(ar, rebars);
+    // Bar visibility follows the bands.
+    if (m_pReBar) {
+        for (const Rebar::Band &band : m_pReBar->bands())
+            if (ToolBar *bar = barById(band.childId); bar && bar != m_pNavigationMiniBar)
+                bar->setVisible(!(band.info.fStyle & rbbs::HIDDEN) && bar->isVisible());
+    }
+    if (g_frame) {
+        for (const auto &bar : m_userToolbars)
+            g_frame->userToolbarAdded(bar.get());
+        g_frame->rebarChanged();
+        if (!dock.isEmpty())
+            g_frame->restoreDockState(dock);
+        for (ToolBar *bar : bars())
+            g_frame->barChanged(bar);
+    }
+    return true;
+}
+
+void CZRO_ToolbarManager::Serialize(pf::Archive &ar)
+{
+    BarKit &kit = BarKit::instance();
+    if (ar.IsStoring()) {
+        ar << recordVersion << pf::i32(kitDataMajor) << pf::i32(kitDataMinor);
+        ar << pf::i32(m_nAddressWidth) << pf::i32(m_bLargeImages) << pf::i32(m_bUseReBar)
+           << pf::i32(m_bHotImages) << pf::i32(m_bToolbarBackground);
+        m_guidToolbarBackground.Serialize(ar);
+        ar << pf::i32(m_nMenuLook) << pf::i32(m_bCabinetNoInstantSelect) << pf::i32(m_bDrawerNoInstantSelect)
+           << pf::i32(m_bOpenFoldersInWindow);
+        const bool large = kit.options.largeIcons;
+        kit.options.largeIcons = m_bKitLargeIconsAtBuild;
+        SerializeToolbarOptions(ar);
+        kit.options.largeIcons = large;
+        for (const unsigned id : m_lstBasicCommands)
+            ar << pf::i32(id);
+        ar << pf::i32(0);
+        kit.usage.Serialize(ar);
+        SaveBarLayout(ar);
+        ar << pf::i32(m_bUserCmdNoAutoSelect);
+        m_guidMenuBackground.Serialize(ar);
+        ar << pf::i32(m_nMenuBackgroundParam);
+        if (m_pCabinetBar)
+            m_bCabinetBarLabels = m_pCabinetBar->textLabels();
+        if (m_pDrawerBar)
+            m_bDrawerBarLabels = m_pDrawerBar->textLabels();
+        if (m_pSectionBar)
+            m_bSectionBarLabels = m_pSectionBar->textLabels();
+        ar << pf::i32(m_bCabinetBarLabels) << pf::i32(m_bDrawerBarLabels) << pf::i32(m_bSectionBarLabels)
+           << pf::i32(m_bCheckSubfolderContent) << pf::i32(m_bShowGoButton) << pf::i32(m_bToolbarUpdateDone);
+        ClearModified(true);
+        return;
+    }
+
+    pf::u8 version = 0;
+    ar >> version;
+    pf::i32 major = 5, minor = 81;
+    if (version >= 6)
+        ar >> major >> minor;
+    if (version >= 1) {
+        pf::i32 v = 0;
+        ar >> v;
+        m_nAddressWidth = v;
+        ar >> v;
+        m_bLargeImages = v != 0;
+        ar >> v;
+        m_bUseReBar = v != 0;
+        ar >> v;
+        m_bHotImages = v != 0;
+        ar >> v;
+        m_bToolbarBackground = v != 0;
+        releaseBitmapUse(m_guidToolbarBackground);
+        CGuid background;
+        background.Serialize(ar);
+        pf::i32 look = 0, cabinet = 0, drawer = 0, folders = 0;
+        ar >> look >> cabinet >> drawer >> folders;
+        m_nMenuLook = look;
+        m_bCabinetNoInstantSelect = cabinet != 0;
+        m_bDrawerNoInstantSelect = drawer != 0;
+        m_bOpenFoldersInWindow = folders != 0;
+        m_guidToolbarBackground = addBitmapUse(background);
+        SerializeToolbarOptions(ar);
+        m_bKitLargeIconsAtBuild = kit.options.largeIcons;
+        m_lstBasicCommands.clear();
+        for (;;) {
+            pf::i32 id = 0;
+            ar >> id;
+            if (id == 0)
+                break;
+            m_lstBasicCommands.push_back(unsigned(id));
+        }
+        if (version <= 6 && m_nMenuLook != 0)
+            m_nMenuLook = -(m_nMenuLook >= 2 ? 3 : m_nMenuLook);
+        kit.usage.Serialize(ar);
+        CreateBars();
+        if (major != kitDataMajor || minor != kitDataMinor) {
+            // Another kit's layout cannot be read: the default bars stay.
+            qCInfo(lcToolbars) << "bar layout of kit data version" << major << minor
+                               << "not read; default bars";
+            m_bToolbarUpdateDone = false;
+            ApplyMenuLook();
+            ClearModified(true);
+            return;
+        }
+        if (!LoadBarLayout(ar))
+            throw pf::ArchiveException(pf::ArchiveException::badIndex);
+        pf::i32 noAuto = 0;
+        ar >> noAuto;
+        m_bUserCmdNoAutoSelect = noAuto != 0;
+        releaseBitmapUse(m_guidMenuBackground);
+        CGuid menuBackground;
+        menuBackground.Serialize(ar);
+        m_guidMenuBackground = addBitmapUse(menuBackground);
+        pf::i32 param = 100;
+        ar >> param;
+        m_nMenuBackgroundParam = param;
+        ApplyMenuLook();
+    }
+    if (version >= 2) {
+        pf::i32 a = 0, b = 0, c = 0;
+        ar >> a >> b >> c;
+        m_bCabinetBarLabels = a != 0;
+        m_bDrawerBarLabels = b != 0;
+        m_bSectionBarLabels = c != 0;
+    }
+    if (version >= 3) {
+        pf::i32 v = 0;
+        ar >> v;
+        m_bCheckSubfolderContent = v != 0;
+    }
+    if (version >= 5) {
+        pf::i32 v = 0;
+        ar >> v;
+        m_bShowGoButton = v != 0;
+    }
+    m_bToolbarUpdateDone = false;
+    if (version >= 8) {
+        pf::i32 v = 0;
+        ar >> v;
+        m_bToolbarUpdateDone = v != 0;
+    }
+    RefreshBars();
+    ClearModified(true);
+}
+
+void CZRO_ToolbarManager::SerializeUserTools(pf::Archive &ar)
+{
+    UserToolsManager *tools = BarKit::instance().userTools();
+    if (!tools)
+        return;
+    if (ar.IsStoring()) {
+        ar.WriteCount(pf::u32(tools->tools().size()));
+        for (const auto &tool : tools->tools())
+            ar.WriteObject(tool.get());
+    } else {
+        const pf::u32 count = ar.ReadCount();
+        ar.requireBytes(count, 2);
+        std::vector<std::unique_ptr<UserTool>> read;
+        for (pf::u32 i = 0; i < count; ++i) {
+            pf::Serializable *object = ar.ReadObject(&CQXHUserTool::classInfo);
+            auto *tool = dynamic_cast<UserTool *>(object);
+            if (!tool) {
+                delete object;
+                throw pf::ArchiveException(pf::ArchiveException::badClass);
+            }
+            read.emplace_back(tool);
+        }
+        tools->removeAll();
+        for (auto &tool : read)
+            tools->addTool(std::move(tool));
+    }
+    m_bToolsModified = false;
 }

@@ -1,37 +1,210 @@
 #pragma once
-// The Toolbar Manager: toolbars, menus and user tools of the main frame. Here
-// as the desktop core needs it (attaching, the toolbar rebuild steps, the
-// user-tools flag and record, bitmap use counts); the bars and both stored
-// records come with the toolbars subsystem, so Serialize and
-// SerializeUserTools store nothing yet.
+// The Toolbar Manager: the menu bar, the six default toolbars, the address
+// bar, the Cabinet, Drawer and Section Bars, the user-defined toolbars and
+// the rebar of the main frame, as bar models; their settings; the command
+// images; the commands that show and hide bars and the pop-ups whose lists
+// are generated as they open. Its records are "ZR Toolbars" (Serialize)
+// and "ZR UserTools" (SerializeUserTools).
 //
+// The models work without a window; the frame's host (IToolbarFrame) puts
+// them on screen. One manager is current at a time (current()).
+//
+// Errors: Serialize throws the archive's exceptions on damaged data (the
+// stream routine rebuilds the default bars) and answers 0 when the bar
+// layout is refused; counts and lengths are checked against the bytes left.
 // Threading: the main thread only.
 
 #include "desktop/objects/ManagerObject.h"
+#include "desktop/text/Guid.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <vector>
 
 class CProgressSink;
+class CQXHMenuBar;
+class CQXHToolBar;
+class IToolbarFrame;
+
+namespace pf::ui {
+class Menu;
+class Rebar;
+class ToolBar;
+class ToolbarButton;
+} // namespace pf::ui
+
+// What the panels and the Desktop Manager fill into generated menus and the
+// object bars (the fillers of the commands issue and the panels).
+class IToolbarContent
+{
+public:
+    struct Object
+    {
+        QString name;
+        CGuid icon;
+    };
+    virtual ~IToolbarContent() = default;
+    virtual std::vector<Object> cabinets() const = 0;
+    // The drawers of a cabinet (-1: the active panel's current cabinet).
+    virtual std::vector<Object> drawers(int cabinet) const = 0;
+    virtual std::vector<Object> sections(int cabinet, int drawer) const = 0;
+    // Fills a pop-up at its placeholder; false when it had nothing to do.
+    virtual bool fillPopup(pf::ui::Menu *popup, unsigned placeholder) = 0;
+    // The Desktop Manager's update of commands from 0x8000 on: enabled,
+    // checked; false when it has no answer.
+    virtual bool updateCommand(unsigned id, bool *enabled, bool *checked) = 0;
+    // A link dropped on the Section Bar: the active panel inserts it at the
+    // position (the third text is a dropped script address, else empty).
+    virtual bool insertLink(
+        int position, const QString &address, const QString &title, const QString &script, bool copy)
+        = 0;
+};
 
 class CZRO_ToolbarManager : public CManagerObject
 {
 public:
+    // Control ids of the bars.
+    enum : int {
+        idRebar = 59396,
+        idMenuBar = 59398,
+        idNavigationMiniBar = 59445,
+        idWebBrowserBar = 59446,
+        idCabinetBar = 59448,
+        idDrawerBar = 59449,
+        idSectionBar = 59450,
+        idAddressBar = 59451,
+        idViewsBar = 59452,
+        idNavigationBar = 59453,
+        idFiltersBar = 59454,
+        idCommandsBar = 59455,
+        idFirstUserToolbar = 59456,
+        idLastUserToolbar = 59519,
+    };
+    static constexpr int kitDataMajor = 100, kitDataMinor = 1;
+    static constexpr unsigned char recordVersion = 8;
+
     explicit CZRO_ToolbarManager(const DesktopServices *services = nullptr);
+    ~CZRO_ToolbarManager() override;
+
+    static CZRO_ToolbarManager *current();
+    // The frame host for every manager (the main frame installs it).
+    static void setFrame(IToolbarFrame *frame);
+    static IToolbarFrame *frame();
+    void setContent(IToolbarContent *content) { m_content = content; }
+    IToolbarContent *content() const { return m_content; }
 
     void Serialize(pf::Archive &ar) override;
-    void Clear(CProgressSink *progress);
-
-    // Takes the toolbars off the frame; the sink is not used.
-    void RemoveToolbars(CProgressSink *progress);
-    // Makes the toolbars anew from the manager's state.
-    void CreateToolbars();
-    // Writes or reads the user tools and clears the user-tools flag.
     void SerializeUserTools(pf::Archive &ar);
-    bool IsUserToolsModified() const { return m_userToolsModified; }
-    void SetUserToolsModified(bool modified) { m_userToolsModified = modified; }
-    bool IsCustomizing() const { return m_customizing; }
-    // Toolbar buttons that show the bitmap.
+    bool IsUserToolsModified() const { return m_bToolsModified; }
+    void SetUserToolsModified(bool modified) { m_bToolsModified = modified; }
+    void Clear(CProgressSink *progress);
+    void ResetToDefaults(bool fromDesktop);
+    void ApplyMenuLook();
+    int ResetBasicCommands(std::vector<unsigned> *list, bool confirm);
+    bool IsCustomizing() const;
     int CountBitmapUsers(const CGuid &bitmap, int value1, int value2) const;
 
+    // Building and removing the bars.
+    int CreateBars();
+    void DestroyBars(CProgressSink *progress = nullptr);
+    bool hasBars() const { return m_pMenuBar != nullptr; }
+    pf::ui::ToolBar *CreateUserToolBar(const QString &name);
+    bool DeleteUserToolBar(pf::ui::ToolBar *bar, bool ask = true);
+    bool SetAddressBarWidth(int &width);
+    void BuildDrawersMenuButton(int cabinet);
+    void BuildSectionsMenuButton(int cabinet, int drawer);
+    void BuildCabinetsMenuButton();
+    void RefreshBars();
+    void EnableToolbarCustomizeButton(pf::ui::ToolBar *bar);
+
+    // Commands.
+    int OnBarCommand(unsigned id);
+    // The update of a bar command's button: enabled and checked.
+    void OnUpdateBarCommand(unsigned id, unsigned buttonStyle, bool *enabled, bool *checked) const;
+    // Fills a pop-up about to open; true when it may show as it now is.
+    bool OnShowPopupMenu(pf::ui::Menu *popup);
+    void BuildToolbarsMenu(pf::ui::Menu *popup, unsigned first);
+    static bool IsPopupOnlyCommand(unsigned id);
+    void setPagesOpen(bool open) { m_pagesOpen = open; }
+
+    // The bars.
+    CQXHMenuBar *menuBar() const { return m_pMenuBar; }
+    pf::ui::ToolBar *barById(int controlId) const;
+    // Every bar of the manager in band order (menu bar first).
+    std::vector<pf::ui::ToolBar *> bars() const;
+    const std::vector<std::unique_ptr<pf::ui::ToolBar>> &userToolbars() const { return m_userToolbars; }
+    pf::ui::Rebar *rebar() const { return m_pReBar.get(); }
+    bool isRebarActive() const { return m_bReBarActive; }
+    void setBarVisible(pf::ui::ToolBar *bar, bool visible);
+    const pf::ui::Menu *mainMenu() const { return m_mainMenu.get(); }
+    void setCustomizeBar(pf::ui::ToolBar *bar) { m_pCustomizeBar = bar; }
+    bool toolbarUpdatePending() const { return !m_bToolbarUpdateDone; }
+    // The lookups the reader runs through.
+    bool LoadBarLayout(pf::Archive &ar);
+    void SaveBarLayout(pf::Archive &ar);
+
+    // Settings (stored in "ZR Toolbars").
+    int m_nAddressWidth = 300;
+    bool m_bLargeImages = false;
+    bool m_bUseReBar = true;
+    bool m_bHotImages = false;
+    bool m_bToolbarBackground = false;
+    CGuid m_guidToolbarBackground;
+    int m_nMenuLook = 7;
+    bool m_bCabinetNoInstantSelect = false;
+    bool m_bDrawerNoInstantSelect = false;
+    bool m_bOpenFoldersInWindow = false;
+    bool m_bKitLargeIconsAtBuild = false;
+    std::vector<unsigned> m_lstBasicCommands;
+    bool m_bUserCmdNoAutoSelect = false;
+    CGuid m_guidMenuBackground;
+    int m_nMenuBackgroundParam = 100;
+    bool m_bCabinetBarLabels = false;
+    bool m_bDrawerBarLabels = false;
+    bool m_bSectionBarLabels = false;
+    bool m_bCheckSubfolderContent = false;
+    bool m_bShowGoButton = true;
+    bool m_bToolbarUpdateDone = true;
+    bool m_bReBarActive = true;
+    bool m_bLargeImagesActive = false;
+    bool m_bHotImagesActive = false;
+    bool m_bBarsChanged = false;
+    bool m_bToolsModified = false;
+    // A pending notice of a changed look (shown once by ApplyMenuLook).
+    bool lookNoticePending() const { return m_lookNoticePending; }
+
 private:
-    bool m_userToolsModified = true;
-    bool m_customizing = false;
+    void LoadCommandImages();
+    void SetBasicCommands();
+    CQXHToolBar *CreateToolBar(int controlId, int title);
+    void FillToolbar(int controlId);
+    pf::ui::ToolBar *makeObjectBar(int controlId, int title);
+    void buildRebar();
+    void removeBars();
+    void notifyBar(pf::ui::ToolBar *bar);
+    void replaceBitmapGuid(CGuid &slot, const CGuid &value);
+    std::unique_ptr<pf::ui::Menu> makeMainMenu() const;
+
+    CQXHMenuBar *m_pMenuBar = nullptr;
+    CQXHToolBar *m_pCommandsBar = nullptr;
+    CQXHToolBar *m_pFiltersBar = nullptr;
+    CQXHToolBar *m_pNavigationBar = nullptr;
+    CQXHToolBar *m_pNavigationMiniBar = nullptr;
+    CQXHToolBar *m_pViewsBar = nullptr;
+    CQXHToolBar *m_pWebBrowserBar = nullptr;
+    pf::ui::ToolBar *m_pAddressBar = nullptr;
+    pf::ui::ToolBar *m_pSectionBar = nullptr;
+    pf::ui::ToolBar *m_pDrawerBar = nullptr;
+    pf::ui::ToolBar *m_pCabinetBar = nullptr;
+    pf::ui::ToolBar *m_pCustomizeBar = nullptr;
+    std::vector<std::unique_ptr<pf::ui::ToolBar>> m_ownedBars;
+    std::vector<std::unique_ptr<pf::ui::ToolBar>> m_userToolbars;
+    std::unique_ptr<pf::ui::Rebar> m_pReBar;
+    std::unique_ptr<pf::ui::Menu> m_mainMenu;
+    QHash<unsigned, int> m_mapCommandImages;
+    IToolbarContent *m_content = nullptr;
+    bool m_pagesOpen = false;
+    bool m_lookNoticePending = false;
 };

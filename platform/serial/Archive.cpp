@@ -110,6 +110,22 @@ void Archive::Abort()
 
 // ---- raw bytes
 
+std::optional<u64> Archive::BytesLeft() const
+{
+    requireLoading();
+    const std::optional<u64> left = m_file->knownRemaining();
+    if (!left)
+        return std::nullopt;
+    return *left + u64(m_end - m_cur);
+}
+
+void Archive::requireBytes(u64 count, u64 size) const
+{
+    const std::optional<u64> left = BytesLeft();
+    if (left && size > 0 && count > *left / size)
+        fail(ArchiveException::endOfFile);
+}
+
 void Archive::fill(qsizetype wanted)
 {
     if (m_cur > 0) {

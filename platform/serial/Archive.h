@@ -32,6 +32,7 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace pf {
@@ -73,6 +74,13 @@ public:
     void Write(const void *buffer, u32 count);
     // Exactly count bytes, or ArchiveException endOfFile.
     void readExact(void *buffer, u32 count);
+    // Loading: the bytes still to be read (buffered and in the file) when
+    // the file knows its end, so readers can check a stored count before
+    // they allocate for it.
+    std::optional<u64> BytesLeft() const;
+    // Throws endOfFile unless `count` records of `size` bytes can still be
+    // there (always passes when the file cannot tell its end).
+    void requireBytes(u64 count, u64 size) const;
     QByteArray readBytes(u64 count);
 
     Archive &operator<<(u8 v);

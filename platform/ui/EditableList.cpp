@@ -41,6 +41,8 @@ void CCtrlEditableList::SetUp()
         QAction *a = m_bar->addAction(style()->standardIcon(b.icon), QString());
         a->setToolTip(QString::fromLatin1(b.tip));
         a->setData(b.id);
+        if (QWidget *button = m_bar->widgetForAction(a))
+            button->setObjectName(QString::number(b.id));
         connect(a, &QAction::triggered, this, [this, id = b.id] { OnCommand(id); });
     }
     m_bar->show();
@@ -67,10 +69,21 @@ bool CCtrlEditableList::MoveDownOnePlace()
     return true;
 }
 
+bool CCtrlEditableList::MoveUpOnePlace()
+{
+    if (!CanMoveUp())
+        return false;
+    const int row = currentRow();
+    QListWidgetItem *it = takeItem(row);
+    insertItem(row - 1, it);
+    setCurrentRow(row - 1);
+    return true;
+}
+
 int CCtrlEditableList::OnMoveUp()
 {
     const int row = currentRow();
-    if (row <= 0)
+    if (!CanMoveUp())
         return 0;
     if (notify) {
         if (const int r = notify(NM_BEFOREMOVEUP, row))
@@ -99,7 +112,7 @@ void CCtrlEditableList::OnNew()
 void CCtrlEditableList::OnDelete()
 {
     const int row = currentRow();
-    if (row < 0)
+    if (row < 0 || !CanDelete())
         return;
     delete takeItem(row);
     if (count() > 0)

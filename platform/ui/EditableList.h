@@ -41,9 +41,13 @@ public:
     int currentItem() const { return currentRow(); }
     // The edit window, or null when the item cannot be edited.
     virtual QWidget *StartEdit(int item);
-    bool CanMoveDown() const { return currentRow() >= 0 && currentRow() < count() - 1; }
+    virtual bool CanMoveUp() const { return currentRow() > 0; }
+    virtual bool CanMoveDown() const { return currentRow() >= 0 && currentRow() < count() - 1; }
+    // Whether the current row may be deleted (Delete asks before it acts).
+    virtual bool CanDelete() const { return currentRow() >= 0; }
     bool MoveDownOnePlace();
-    int OnMoveUp();
+    bool MoveUpOnePlace();
+    virtual int OnMoveUp();
     virtual int OnMoveDown();
     void OnNew();
     void OnDelete();

@@ -243,10 +243,14 @@ TEST_F(ManagerStreams, LegacyFile_ReadsWithoutSumsAndMarksTheManagersForRewritin
                 ar << QString::fromLatin1(row.version);
                 // The records that begin with a version byte: version 0,
                 // nothing more.
-                for (const char *name : { "ZR Templates", "ZR Icons", "ZR Bitmaps", "ZR Panel Skins" }) {
+                for (const char *name :
+                    { "ZR Templates", "ZR Icons", "ZR Bitmaps", "ZR Panel Skins", "ZR Toolbars" }) {
                     if (QLatin1String(row.name) == QLatin1String(name))
                         ar << pf::u8(0);
                 }
+                // The user tools begin with their count.
+                if (QLatin1String(row.name) == QLatin1String("ZR UserTools"))
+                    ar << pf::u16(0);
             });
         }
         pf::IStorage *portals = nullptr;

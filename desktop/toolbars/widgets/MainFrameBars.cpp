@@ -1,0 +1,326 @@
+#include "desktop/toolbars/widgets/MainFrameBars.h"
+
+#include "desktop/toolbars/QXHMenuBar.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/toolbars/widgets/QXHToolbarDrop.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
+#include "platform/ui/bars/BarKit.h"
+#include "platform/ui/bars/BarWidget.h"
+#include "platform/ui/bars/Rebar.h"
+#include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/bars/ToolbarMenuButton.h"
+#include "strings/VrDesktop.h"
+#include "strings/VrToolbars.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QStatusBar>
+
+using namespace pf::ui;
+using pf::loadString;
+
+CMainFrameBars::CMainFrameBars(QMainWindow *frame)
+    : QObject(frame)
+    , m_frame(frame)
+    , m_drop(std::make_unique<CQXHToolbarDrop>())
+{
+    // Buttons follow their commands' state while the program is idle.
+    m_idle.setInterval(250);
+    connect(&m_idle, &QTimer::timeout, this, &CMainFrameBars::updateButtons);
+    Look::setChangeHook([] {
+        for (ToolBar *bar : BarKit::instance().allToolbars())
+            bar->notifyChanged();
+    });
+    CZRO_ToolbarManager::setFrame(this);
+    if (CZRO_ToolbarManager *manager = CZRO_ToolbarManager::current())
+        managerCreated(manager);
+}
+
+CMainFrameBars::~CMainFrameBars()
+{
+    if (CZRO_ToolbarManager::frame() == this)
+        CZRO_ToolbarManager::setFrame(nullptr);
+    Look::setChangeHook(nullptr);
+    for (BarContainer *c : std::as_const(m_containers))
+        c->barWidget()->setModel(nullptr);
+}
+
+void CMainFrameBars::managerCreated(CZRO_ToolbarManager *manager)
+{
+    m_manager = manager;
+    if (manager->hasBars()) {
+        barsCreated(manager);
+        return;
+    }
+    // A desktop without a "ZR Toolbars" record gets the default bars.
+    QTimer::singleShot(0, this, [this, manager] {
+        if (m_manager == manager && !manager->hasBars())
+            manager->CreateBars();
+    });
+}
+
+void CMainFrameBars::managerDestroyed(CZRO_ToolbarManager *manager)
+{
+    if (m_manager == manager)
+        m_manager = nullptr;
+}
+
+BarContainer *CMainFrameBars::container(int controlId) const
+{
+    return m_containers.value(controlId, nullptr);
+}
+
+void CMainFrameBars::addContainer(ToolBar *bar)
+{
+    auto *c = new BarContainer(bar, m_frame);
+    c->barWidget()->setDropHandler(m_drop.get());
+    const bool rebar = m_manager && m_manager->isRebarActive();
+    c->setAllowedAreas(rebar ? Qt::TopToolBarArea : Qt::AllToolBarAreas);
+    if (bar->controlId() == CZRO_ToolbarManager::idAddressBar)
+        c->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    c->setFloatable(!rebar);
+    connect(c->barWidget(), &BarWidget::commandInvoked, this, &CMainFrameBars::invoke);
+    connect(c->barWidget(), &BarWidget::popupRequested, this, &CMainFrameBars::showPopup);
+    connect(c, &QToolBar::visibilityChanged, this, [this, c](bool visible) {
+        // A bar the user closed on screen is hidden in its model too.
+        if (ToolBar *m = c->model();
+            m && !m_arranging && m->isVisible() != visible && !c->isWindow() && m_frame->isVisible())
+            if (m_manager)
+                m_manager->setBarVisible(m, visible);
+    });
+    m_containers.insert(bar->controlId(), c);
+}
+
+void CMainFrameBars::arrange()
+{
+    if (!m_manager)
+        return;
+    // Taking the bars off the frame hides them; that is no user's doing.
+    const QScopedValueRollback<bool> arranging(m_arranging, true);
+    for (BarContainer *c : std::as_const(m_containers))
+        m_frame->removeToolBar(c);
+    const Rebar *rebar = m_manager->rebar();
+    std::vector<ToolBar *> order;
+    std::vector<bool> breaks;
+    if (rebar) {
+        for (const Rebar::Band &band : rebar->bands()) {
+            if (ToolBar *bar = m_manager->barById(band.childId)) {
+                order.push_back(bar);
+                breaks.push_back(band.info.fStyle & rbbs::BREAK);
+            }
+        }
+    } else {
+        order = m_manager->bars();
+        // Docking mode: Navigation, Views, Filters and Commands on one row,
+        // Web Browser, the address bar and the MiniBar on the next.
+        for (ToolBar *bar : order) {
+            const int id = bar->controlId();
+            breaks.push_back(id == CZRO_ToolbarManager::idNavigationBar
+                || id == CZRO_ToolbarManager::idWebBrowserBar || id == CZRO_ToolbarManager::idCabinetBar
+                || id == CZRO_ToolbarManager::idDrawerBar || id == CZRO_ToolbarManager::idSectionBar
+                || id >= CZRO_ToolbarManager::idFirstUserToolbar);
+        }
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+        BarContainer *c = container(order[i]->controlId());
+        if (!c)
+            continue;
+        if (i > 0 && breaks[i])
+            m_frame->addToolBarBreak(Qt::TopToolBarArea);
+        m_frame->addToolBar(Qt::TopToolBarArea, c);
+        c->sync();
+    }
+}
+
+void CMainFrameBars::barsCreated(CZRO_ToolbarManager *manager)
+{
+    m_manager = manager;
+    for (ToolBar *bar : manager->bars())
+        if (!container(bar->controlId()))
+            addContainer(bar);
+    arrange();
+    m_idle.start();
+    if (manager->lookNoticePending()) {
+        QTimer::singleShot(0, m_frame, [this] {
+            messageBox(m_frame, loadString(IDS_TOOLBAR_MANAGER_HAS_BEEN_UPDATED), QString(),
+                MB_OK | MB_ICONINFORMATION);
+        });
+    }
+}
+
+void CMainFrameBars::barsDestroyed(CZRO_ToolbarManager *)
+{
+    const QScopedValueRollback<bool> arranging(m_arranging, true);
+    m_idle.stop();
+    for (BarContainer *c : std::as_const(m_containers)) {
+        c->barWidget()->setModel(nullptr);
+        m_frame->removeToolBar(c);
+        c->deleteLater();
+    }
+    m_containers.clear();
+}
+
+void CMainFrameBars::userToolbarAdded(ToolBar *bar)
+{
+    if (container(bar->controlId()))
+        return;
+    addContainer(bar);
+    BarContainer *c = container(bar->controlId());
+    m_frame->addToolBarBreak(Qt::TopToolBarArea);
+    m_frame->addToolBar(Qt::TopToolBarArea, c);
+    c->sync();
+}
+
+void CMainFrameBars::userToolbarRemoved(ToolBar *bar)
+{
+    BarContainer *c = m_containers.take(bar->controlId());
+    if (!c)
+        return;
+    c->barWidget()->setModel(nullptr);
+    m_frame->removeToolBar(c);
+    c->deleteLater();
+}
+
+void CMainFrameBars::barChanged(ToolBar *bar)
+{
+    if (BarContainer *c = container(bar->controlId()))
+        c->sync();
+}
+
+void CMainFrameBars::rebarChanged()
+{
+    arrange();
+}
+
+QByteArray CMainFrameBars::saveDockState() const
+{
+    return m_frame->saveState();
+}
+
+bool CMainFrameBars::restoreDockState(const QByteArray &state)
+{
+    const bool ok = m_frame->restoreState(state);
+    // The models' visibility wins over what the state says.
+    for (BarContainer *c : std::as_const(m_containers))
+        c->sync();
+    return ok;
+}
+
+bool CMainFrameBars::isStatusBarVisible() const
+{
+    QStatusBar *status = m_frame->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly);
+    return status && status->isVisible();
+}
+
+void CMainFrameBars::invoke(unsigned id)
+{
+    if (id == 0 || id == ToolbarButton::noCommand)
+        return;
+    const bool barCommand = id == 32828 || id == 32829 || (id >= 32831 && id <= 32842) || id == 32858
+        || (id >= 32868 && id <= 32995) || (id >= 33124 && id <= 33379);
+    if (barCommand && m_manager) {
+        m_manager->OnBarCommand(id);
+        updateButtons();
+        return;
+    }
+    if (frameCommand)
+        frameCommand(id);
+    updateButtons();
+}
+
+void CMainFrameBars::updateButtons()
+{
+    if (!m_manager)
+        return;
+    for (BarContainer *c : std::as_const(m_containers)) {
+        ToolBar *bar = c->model();
+        if (!bar || !c->isVisible())
+            continue;
+        bool dirty = false;
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            ToolbarButton *b = bar->GetButton(i);
+            if (b->IsSeparator() || b->m_id == 0 || b->m_id == ToolbarButton::noCommand
+                || b == bar->customizeButton())
+                continue;
+            bool enabled = true, checked = false;
+            m_manager->OnUpdateBarCommand(b->m_id, b->m_style, &enabled, &checked);
+            const pf::u32 style = (b->m_style & ~(buttonstyle::disabled | buttonstyle::checked))
+                | (enabled ? 0 : buttonstyle::disabled) | (checked ? buttonstyle::checked : 0);
+            if (style != b->m_style) {
+                b->m_style = style;
+                dirty = true;
+            }
+        }
+        if (dirty)
+            c->barWidget()->update();
+    }
+}
+
+void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
+{
+    qmenu->clear();
+    for (int pos = 0; pos < menu->count(); ++pos) {
+        Menu::Item *it = menu->itemAt(pos);
+        if (it->isSeparator()) {
+            qmenu->addSeparator();
+            continue;
+        }
+        if (it->subMenu) {
+            QMenu *sub = qmenu->addMenu(it->text);
+            sub->setObjectName(it->id ? QString::number(it->id) : QString());
+            Menu *model = it->subMenu.get();
+            connect(sub, &QMenu::aboutToShow, this, [this, sub, model] {
+                if (m_manager)
+                    m_manager->OnShowPopupMenu(model);
+                fillMenu(sub, model);
+            });
+            fillMenu(sub, model);
+            continue;
+        }
+        QAction *a = qmenu->addAction(it->text);
+        a->setObjectName(QString::number(it->id));
+        a->setData(it->id);
+        bool enabled = !(it->flags & (mf::GRAYED | mf::DISABLED));
+        bool checked = it->flags & mf::CHECKED;
+        if (m_manager && enabled && it->id >= 0x8000) {
+            // Items without a handler stay enabled.
+            bool e = true, c = checked;
+            m_manager->OnUpdateBarCommand(it->id, 0, &e, &c);
+            enabled = e;
+            checked = c || checked;
+        }
+        a->setEnabled(enabled);
+        a->setCheckable(checked);
+        a->setChecked(checked);
+        const unsigned id = it->id;
+        connect(a, &QAction::triggered, this, [this, id] {
+            BarKit::instance().usage.addCommandUsage(id);
+            invoke(id);
+        });
+    }
+}
+
+QMenu *CMainFrameBars::makePopup(Menu *menu, QWidget *parent)
+{
+    auto *qmenu = new QMenu(parent);
+    if (m_manager)
+        m_manager->OnShowPopupMenu(menu);
+    fillMenu(qmenu, menu);
+    return qmenu;
+}
+
+void CMainFrameBars::showPopup(ToolbarButton *button, QPoint at)
+{
+    auto *menuButton = dynamic_cast<ToolbarMenuButton *>(button);
+    if (!menuButton)
+        return;
+    std::unique_ptr<Menu> menu = menuButton->CreateMenu();
+    if (!menu)
+        return;
+    std::unique_ptr<QMenu> qmenu(makePopup(menu.get(), m_frame));
+    qmenu->setObjectName(QStringLiteral("popup%1").arg(button->m_id));
+    qmenu->exec(at);
+}

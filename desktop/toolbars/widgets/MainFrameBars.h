@@ -1,0 +1,76 @@
+#pragma once
+// The main frame's side of the Toolbar Manager: a dockable frame per bar
+// model in the frame (rebar mode: rows of the top area broken before each
+// band with a row break, hidden bands hidden; docking mode: every side and
+// floating), commands of the bars to the manager or the frame, pop-ups that
+// the manager fills before they show, the command-UI update of the visible
+// buttons at idle, and the dock state.
+//
+// Threading: the UI thread only.
+
+#include "desktop/toolbars/ToolbarFrame.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QMainWindow;
+class QMenu;
+class CQXHToolbarDrop;
+
+namespace pf::ui {
+class BarContainer;
+class Menu;
+class ToolBar;
+class ToolbarButton;
+} // namespace pf::ui
+
+class CMainFrameBars : public QObject, public IToolbarFrame
+{
+    Q_OBJECT
+public:
+    explicit CMainFrameBars(QMainWindow *frame);
+    ~CMainFrameBars() override;
+
+    // Commands the manager does not handle go here (the frame's road).
+    std::function<void(unsigned id)> frameCommand;
+
+    void managerCreated(CZRO_ToolbarManager *manager) override;
+    void managerDestroyed(CZRO_ToolbarManager *manager) override;
+    void barsCreated(CZRO_ToolbarManager *manager) override;
+    void barsDestroyed(CZRO_ToolbarManager *manager) override;
+    void userToolbarAdded(pf::ui::ToolBar *bar) override;
+    void userToolbarRemoved(pf::ui::ToolBar *bar) override;
+    void barChanged(pf::ui::ToolBar *bar) override;
+    void rebarChanged() override;
+    QByteArray saveDockState() const override;
+    bool restoreDockState(const QByteArray &state) override;
+    bool isStatusBarVisible() const override;
+
+    pf::ui::BarContainer *container(int controlId) const;
+    // Runs one bar command as a click would.
+    void invoke(unsigned id);
+    // The pop-up of a menu model, filled and updated as it is about to
+    // show; the caller owns it.
+    QMenu *makePopup(pf::ui::Menu *menu, QWidget *parent);
+    // The command-UI update of every visible button.
+    void updateButtons();
+
+private:
+    void addContainer(pf::ui::ToolBar *bar);
+    void arrange();
+    void showPopup(pf::ui::ToolbarButton *button, QPoint at);
+    void fillMenu(QMenu *qmenu, pf::ui::Menu *menu);
+
+    QMainWindow *m_frame;
+    CZRO_ToolbarManager *m_manager = nullptr;
+    QHash<int, pf::ui::BarContainer *> m_containers;
+    std::unique_ptr<CQXHToolbarDrop> m_drop;
+    QTimer m_idle;
+    std::vector<std::unique_ptr<pf::ui::Menu>> m_openMenus;
+    bool m_arranging = false;
+};

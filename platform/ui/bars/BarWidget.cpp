@@ -1,0 +1,215 @@
+#include "platform/ui/bars/BarWidget.h"
+
+#include "platform/ui/StringTable.h"
+#include "platform/ui/bars/BarKit.h"
+#include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/bars/ToolbarButton.h"
+
+#include <QDragEnterEvent>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace pf::ui {
+
+BarWidget::BarWidget(ToolBar *model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    relayout();
+}
+
+BarWidget::~BarWidget()
+{
+    if (m_model)
+        m_model->changed = nullptr;
+}
+
+void BarWidget::setModel(ToolBar *model)
+{
+    if (m_model)
+        m_model->changed = nullptr;
+    m_model = model;
+    relayout();
+}
+
+void BarWidget::relayout()
+{
+    if (m_model) {
+        QPointer<BarWidget> self(this);
+        m_model->changed = [self] {
+            if (self)
+                self->update();
+        };
+        m_model->AdjustLayout();
+    }
+    updateGeometry();
+    update();
+}
+
+QSize BarWidget::sizeHint() const
+{
+    return m_model ? m_model->layoutSize().expandedTo(QSize(8, 8)) : QSize(8, 8);
+}
+
+QRect BarWidget::globalButtonRect(int index) const
+{
+    const ToolbarButton *b = m_model ? m_model->GetButton(index) : nullptr;
+    if (!b)
+        return {};
+    return QRect(mapToGlobal(b->m_rect.topLeft()), b->m_rect.size());
+}
+
+void BarWidget::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    if (!m_model) {
+        p.fillRect(rect(), palette().button());
+        return;
+    }
+    // Past the model's own size the bar's background goes on.
+    Look::current().fillBarBackground(p, m_model->lookBar(), rect(), event->rect(), false);
+    m_model->DoPaint(p, event->rect());
+}
+
+void BarWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_model && !BarKit::instance().isCustomizeMode())
+        m_model->SetHotButton(m_model->HitTest(event->position().toPoint()));
+    QWidget::mouseMoveEvent(event);
+}
+
+void BarWidget::leaveEvent(QEvent *event)
+{
+    if (m_model)
+        m_model->SetHotButton(-1);
+    QWidget::leaveEvent(event);
+}
+
+void BarWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_model || event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    const int index = m_model->HitTest(event->position().toPoint());
+    ToolbarButton *b = m_model->GetButton(index);
+    if (!b || b->IsDisabled())
+        return;
+    if (b->IsMenuButton()) {
+        b->m_rect = b->m_rect; // the click point decides split buttons
+        if (b->OnClick(false)) {
+            update();
+            emit popupRequested(b, mapToGlobal(QPoint(b->m_rect.left(), b->m_rect.bottom() + 1)));
+            b->OnCancelMode();
+            update();
+            return;
+        }
+    }
+    m_pressed = index;
+    m_model->setPressedIndex(index);
+    update();
+}
+
+void BarWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_model || m_pressed < 0)
+        return QWidget::mouseReleaseEvent(event);
+    const int index = m_model->HitTest(event->position().toPoint());
+    const int pressed = std::exchange(m_pressed, -1);
+    m_model->setPressedIndex(-1);
+    update();
+    if (index == pressed) {
+        if (const ToolbarButton *b = m_model->GetButton(index))
+            emit commandInvoked(b->m_id);
+    }
+}
+
+bool BarWidget::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && m_model && BarKit::instance().options.showTooltips) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const ToolbarButton *b = m_model->GetButton(m_model->HitTest(help->pos()));
+        QString tip;
+        if (b && b->m_id != 0 && b->m_id != ToolbarButton::noCommand)
+            tip = commandTooltip(loadString(int(b->m_id)));
+        if (b && tip.isEmpty())
+            tip = QString(b->m_text).remove(QLatin1Char('&'));
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void BarWidget::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_drop && m_model && m_drop->dragEnter(m_model, event))
+        return;
+    event->ignore();
+}
+
+void BarWidget::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (m_drop && m_model)
+        m_drop->dragMove(m_model, event);
+    else
+        event->ignore();
+}
+
+void BarWidget::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    if (m_drop && m_model)
+        m_drop->dragLeave(m_model);
+    QWidget::dragLeaveEvent(event);
+}
+
+void BarWidget::dropEvent(QDropEvent *event)
+{
+    if (m_drop && m_model)
+        m_drop->drop(m_model, event);
+    else
+        event->ignore();
+}
+
+BarContainer::BarContainer(ToolBar *model, QWidget *parent)
+    : QToolBar(parent)
+    , m_widget(new BarWidget(model, this))
+{
+    setObjectName(QString::number(model->controlId()));
+    m_widget->setObjectName(QStringLiteral("bar%1").arg(model->controlId()));
+    addWidget(m_widget);
+    setMovable(true);
+    setFloatable(true);
+    connect(this, &QToolBar::orientationChanged, this, [this](Qt::Orientation o) {
+        if (ToolBar *m = this->model()) {
+            m->setBarStyle(o == Qt::Horizontal ? barstyle::alignTop : barstyle::alignLeft);
+            m_widget->relayout();
+        }
+    });
+    connect(this, &QToolBar::topLevelChanged, this, [this](bool floating) {
+        if (ToolBar *m = this->model())
+            m->setFloating(floating);
+    });
+    sync();
+}
+
+ToolBar *BarContainer::model() const
+{
+    return m_widget->model();
+}
+
+void BarContainer::sync()
+{
+    ToolBar *m = model();
+    if (!m)
+        return;
+    setWindowTitle(m->title());
+    m_widget->relayout();
+    setVisible(m->isVisible());
+}
+
+} // namespace pf::ui

@@ -1,0 +1,682 @@
+// The Toolbar Manager's models without a window: the default bars, the
+// object bars and their command ranges, user toolbars, the address-bar
+// width, the generated menus, and the "ZR Toolbars" and "ZR UserTools"
+// records against hand-made bytes, older versions and damaged data.
+
+#include "tests/support/GTestQt.h"
+#include "tests/support/LeBytes.h"
+
+#include "desktop/file/MessageHost.h"
+#include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/objects/DesktopServices.h"
+#include "desktop/toolbars/DynamicMenuIds.h"
+#include "desktop/toolbars/QXHMenuBar.h"
+#include "desktop/toolbars/QXHToolbarButton.h"
+#include "desktop/toolbars/QXHToolbarMenuButton.h"
+#include "desktop/toolbars/QXHUserTool.h"
+#include "desktop/toolbars/ToolbarOptions.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/MemFile.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuUtilities.h"
+#include "platform/ui/bars/BarKit.h"
+#include "platform/ui/bars/Rebar.h"
+#include "platform/ui/bars/ToolBar.h"
+
+#include <QElapsedTimer>
+
+using namespace pf::ui;
+using vrtest::LeBytes;
+
+namespace {
+
+template <typename F> QByteArray bytesOf(F write)
+{
+    pf::MemFile file;
+    pf::Archive ar(&file, pf::Archive::store);
+    write(ar);
+    ar.Close();
+    return file.Detach();
+}
+
+template <typename F> void readFrom(const QByteArray &bytes, F read)
+{
+    pf::MemFile file;
+    file.Attach(bytes);
+    pf::Archive ar(&file, pf::Archive::load);
+    read(ar);
+}
+
+struct Host : MessageHost
+{
+    QStringList shown;
+    bool answer = true;
+    void showError(const QString &text, const QString &) override { shown << text; }
+    bool askYesNo(const QString &text, const QString &) override
+    {
+        shown << text;
+        return answer;
+    }
+};
+
+struct Services : DesktopServices
+{
+    Host *host = nullptr;
+    MessageHost *messageHost() const override { return host; }
+    CProgressSink *progressSink() const override { return nullptr; }
+};
+
+struct Content : IToolbarContent
+{
+    std::vector<Object> cabinetList;
+    std::vector<std::vector<Object>> drawerList;
+    std::vector<std::vector<Object>> sectionCounts; // per drawer
+    struct Inserted
+    {
+        int position;
+        QString address, title;
+    };
+    std::vector<Inserted> inserted;
+    std::vector<unsigned> filled;
+
+    std::vector<Object> cabinets() const override { return cabinetList; }
+    std::vector<Object> drawers(int) const override
+    {
+        return drawerList.empty() ? std::vector<Object>() : drawerList[0];
+    }
+    std::vector<Object> sections(int, int drawer) const override
+    {
+        return size_t(drawer) < sectionCounts.size() ? sectionCounts[size_t(drawer)] : std::vector<Object>();
+    }
+    bool fillPopup(Menu *popup, unsigned placeholder) override
+    {
+        filled.push_back(placeholder);
+        const int pos = FindMenuItemByCommand(popup, placeholder);
+        if (pos < 0)
+            return false;
+        popup->deleteAt(pos);
+        popup->append(mf::STRING, 40001, QStringLiteral("Filled"));
+        return true;
+    }
+    bool updateCommand(unsigned, bool *, bool *) override { return false; }
+    bool insertLink(
+        int position, const QString &address, const QString &title, const QString &, bool) override
+    {
+        inserted.push_back({ position, address, title });
+        return true;
+    }
+};
+
+std::vector<IToolbarContent::Object> objects(int n)
+{
+    std::vector<IToolbarContent::Object> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back({ QStringLiteral("Item %1").arg(i), CGuid() });
+    return out;
+}
+
+class ToolbarManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
+        CZR_BMPManager::setCurrentStore(&bitmaps);
+        services.host = &host;
+        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        CZR_BMPManager::setCurrentStore(nullptr);
+    }
+    QByteArray toolbarsRecord()
+    {
+        return bytesOf([&](pf::Archive &ar) { manager->Serialize(ar); });
+    }
+
+    CZR_BMPManager bitmaps;
+    Host host;
+    Services services;
+    std::unique_ptr<CZRO_ToolbarManager> manager;
+};
+
+std::vector<unsigned> commandsOf(const ToolBar *bar)
+{
+    std::vector<unsigned> out;
+    for (int i = 0; i < bar->GetCount(); ++i)
+        if (bar->GetButton(i) != bar->customizeButton())
+            out.push_back(bar->GetButton(i)->m_id);
+    return out;
+}
+
+} // namespace
+
+TEST(ToolbarButtonLabel, AmpersandsBecomeText)
+{
+    const struct
+    {
+        const char *in, *out;
+    } cases[] = { { "&File", "File" }, { "Save && Close", "Save & Close" }, { "A&&&B", "A&B" }, { "", "" },
+        { "Plain", "Plain" }, { "&&&&", "&&" } };
+    for (const auto &c : cases)
+        EXPECT_EQ(MakeButtonLabel(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+}
+
+TEST(DynamicMenuIds, PlaceholdersAndHistoryCommands)
+{
+    EXPECT_EQ(GetPlaceholderItemId(32818), 38913u);
+    EXPECT_EQ(GetPlaceholderItemId(39369), 38916u);
+    EXPECT_EQ(GetPlaceholderItemId(39386), 38906u);
+    EXPECT_EQ(GetPlaceholderItemId(32769), 0u);
+    for (unsigned id : { 32818u, 32819u, 34574u, 37621u, 37622u, 37714u })
+        EXPECT_TRUE(IsHistoryMenuCommand(id)) << id;
+    EXPECT_FALSE(IsHistoryMenuCommand(39369));
+}
+
+TEST_F(ToolbarManagerTest, DefaultBarsAndTheirVisibility)
+{
+    ASSERT_EQ(manager->CreateBars(), 1);
+    for (int id : { 59398, 59455, 59454, 59453, 59452, 59446 }) {
+        ToolBar *bar = manager->barById(id);
+        ASSERT_NE(bar, nullptr) << id;
+        EXPECT_TRUE(bar->isVisible()) << id;
+    }
+    for (int id : { 59445, 59448, 59449, 59450 }) {
+        ToolBar *bar = manager->barById(id);
+        ASSERT_NE(bar, nullptr) << id;
+        EXPECT_FALSE(bar->isVisible()) << id;
+    }
+    // The toolbars hold buttons; the address bar is there, locked and empty.
+    for (int id : { 59455, 59454, 59453, 59452, 59446 })
+        EXPECT_GT(manager->barById(id)->GetCount(), 0) << id;
+    ToolBar *address = manager->barById(59451);
+    ASSERT_NE(address, nullptr);
+    EXPECT_TRUE(address->isLocked());
+    // The menu bar is a bar of menu buttons made from the main menu.
+    ASSERT_NE(manager->menuBar(), nullptr);
+    EXPECT_EQ(manager->menuBar()->GetCount(), manager->mainMenu()->count());
+    EXPECT_TRUE(manager->menuBar()->IsMenuBar());
+    // The rebar has a band per bar, the object bars hidden.
+    ASSERT_NE(manager->rebar(), nullptr);
+    EXPECT_EQ(manager->rebar()->bandCount(), 11);
+    const int sectionBand = manager->rebar()->findBand(59450);
+    ASSERT_GE(sectionBand, 0);
+    EXPECT_TRUE(manager->rebar()->bands()[size_t(sectionBand)].info.fStyle & rbbs::HIDDEN);
+    // Button sizes follow the image size.
+    EXPECT_EQ(BarKit::instance().buttonSize, QSize(22, 21));
+    manager->m_bLargeImages = true;
+    manager->CreateBars();
+    EXPECT_EQ(BarKit::instance().buttonSize, QSize(36, 28));
+    manager->m_bLargeImages = false;
+    manager->CreateBars();
+}
+
+TEST_F(ToolbarManagerTest, BarCommandsShowAndHideBars)
+{
+    manager->CreateBars();
+    ToolBar *filters = manager->barById(59454);
+    bool enabled = false, checked = false;
+    manager->OnUpdateBarCommand(32837, 0, &enabled, &checked);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(manager->OnBarCommand(32837), 1);
+    EXPECT_FALSE(filters->isVisible());
+    manager->OnUpdateBarCommand(32837, 0, &enabled, &checked);
+    EXPECT_FALSE(checked);
+    const int band = manager->rebar()->findBand(59454);
+    EXPECT_TRUE(manager->rebar()->bands()[size_t(band)].info.fStyle & rbbs::HIDDEN);
+    manager->OnBarCommand(32837);
+    EXPECT_TRUE(filters->isVisible());
+    // The Section Bar's command shows it.
+    manager->OnBarCommand(32835);
+    EXPECT_TRUE(manager->barById(59450)->isVisible());
+    // The address bar has no edit yet: its command is off.
+    manager->OnUpdateBarCommand(32832, 0, &enabled, &checked);
+    EXPECT_FALSE(enabled);
+
+    // A user toolbar's command follows its control id.
+    ToolBar *user1 = manager->CreateUserToolBar(QStringLiteral("Mine"));
+    ToolBar *user2 = manager->CreateUserToolBar(QStringLiteral("Second"));
+    ASSERT_NE(user2, nullptr);
+    EXPECT_EQ(user1->controlId(), 59456);
+    EXPECT_EQ(user2->controlId(), 59457);
+    EXPECT_TRUE(user2->isVisible());
+    EXPECT_EQ(manager->OnBarCommand(33125), 1);
+    EXPECT_FALSE(user2->isVisible());
+    EXPECT_TRUE(user1->isVisible());
+    EXPECT_EQ(manager->OnBarCommand(33124 + 10), 0); // no such bar
+}
+
+TEST_F(ToolbarManagerTest, ToolbarsMenuListsBarsWithCheckMarks)
+{
+    manager->CreateBars();
+    manager->CreateUserToolBar(QStringLiteral("R&D"));
+    manager->OnBarCommand(32836); // hide Commands
+    Menu popup;
+    popup.append(mf::STRING, 38916, QStringLiteral("dummy"));
+    manager->BuildToolbarsMenu(&popup, 33124);
+    auto flagsOf = [&popup](unsigned id) {
+        const int pos = FindMenuItemByCommand(&popup, id);
+        return pos < 0 ? ~0u : popup.itemAt(pos)->flags;
+    };
+    EXPECT_EQ(FindMenuItemByCommand(&popup, 38916), -1);
+    EXPECT_FALSE(flagsOf(32836) & mf::CHECKED);
+    EXPECT_TRUE(flagsOf(32837) & mf::CHECKED);
+    EXPECT_TRUE(flagsOf(32829) & mf::CHECKED);
+    EXPECT_FALSE(flagsOf(32835) & mf::CHECKED);
+    EXPECT_TRUE(flagsOf(32832) & mf::GRAYED);
+    EXPECT_TRUE(flagsOf(33124) & mf::CHECKED);
+    const int pos = FindMenuItemByCommand(&popup, 33124);
+    EXPECT_EQ(popup.itemAt(pos)->text, QStringLiteral("R&&D"));
+    EXPECT_GE(FindMenuItemByCommand(&popup, 32788), 0);
+}
+
+TEST_F(ToolbarManagerTest, UserToolbarsEndAtSixtyFour)
+{
+    manager->CreateBars();
+    for (int i = 0; i < 64; ++i)
+        ASSERT_NE(manager->CreateUserToolBar(QStringLiteral("Bar %1").arg(i)), nullptr) << i;
+    EXPECT_EQ(manager->CreateUserToolBar(QStringLiteral("One too many")), nullptr);
+    ASSERT_EQ(host.shown.size(), 1);
+    EXPECT_TRUE(host.shown.front().contains(QStringLiteral("64"))) << host.shown.front().toStdString();
+    // A freed id is taken again.
+    host.answer = false;
+    ToolBar *third = manager->barById(59458);
+    EXPECT_FALSE(manager->DeleteUserToolBar(third, true));
+    EXPECT_TRUE(manager->DeleteUserToolBar(third, false));
+    ToolBar *again = manager->CreateUserToolBar(QStringLiteral("Again"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->controlId(), 59458);
+}
+
+TEST_F(ToolbarManagerTest, AddressBarWidthKeepsItsRange)
+{
+    const struct
+    {
+        int asked;
+        bool taken;
+        int after;
+    } cases[] = { { 99, false, 380 }, { 100, true, 100 }, { 1600, true, 1600 }, { 1601, false, 1600 },
+        { -5, false, 1600 } };
+    EXPECT_EQ(manager->m_nAddressWidth, 380);
+    for (const auto &c : cases) {
+        int width = c.asked;
+        EXPECT_EQ(manager->SetAddressBarWidth(width), c.taken) << c.asked;
+        EXPECT_EQ(manager->m_nAddressWidth, c.after) << c.asked;
+        EXPECT_EQ(width, c.after) << c.asked;
+    }
+}
+
+TEST_F(ToolbarManagerTest, ObjectBarsTakeTheirCommandRanges)
+{
+    Content content;
+    content.drawerList = { objects(31) };
+    content.sectionCounts = { objects(4), objects(2), objects(5) };
+    content.cabinetList = objects(3);
+    manager->setContent(&content);
+    manager->CreateBars();
+
+    // Drawers: a label, then one menu button per drawer up to the range end.
+    manager->BuildDrawersMenuButton(-1);
+    ToolBar *drawers = manager->barById(59449);
+    std::vector<unsigned> ids = commandsOf(drawers);
+    ASSERT_EQ(ids.size(), 31u);
+    EXPECT_EQ(ids[0], 0u);
+    EXPECT_EQ(ids[1], 35065u);
+    EXPECT_EQ(ids.back(), 35094u);
+    auto *firstDrawer = dynamic_cast<ToolbarMenuButton *>(drawers->GetButton(1));
+    ASSERT_NE(firstDrawer, nullptr);
+    auto popup = firstDrawer->CreateMenu();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->count(), 1);
+    EXPECT_EQ(popup->itemAt(0)->id, 38934u);
+    auto lastDrawer = dynamic_cast<ToolbarMenuButton *>(drawers->GetButton(30))->CreateMenu();
+    EXPECT_EQ(lastDrawer->itemAt(0)->id, 38934u + 29);
+
+    // Sections of the third drawer follow the sections before it.
+    manager->BuildSectionsMenuButton(-1, 2);
+    ids = commandsOf(manager->barById(59450));
+    EXPECT_EQ(ids, (std::vector<unsigned> { 0, 35101, 35102, 35103, 35104, 35105 }));
+
+    // Cabinets open their drawers' placeholder.
+    manager->BuildCabinetsMenuButton();
+    ToolBar *cabinets = manager->barById(59448);
+    ids = commandsOf(cabinets);
+    EXPECT_EQ(ids, (std::vector<unsigned> { 0, 34809, 34810, 34811 }));
+    auto cabinetPopup = dynamic_cast<ToolbarMenuButton *>(cabinets->GetButton(2))->CreateMenu();
+    EXPECT_EQ(cabinetPopup->itemAt(0)->id, 38995u);
+
+    // A name with an ampersand shows it.
+    content.sectionCounts = { { { QStringLiteral("R&D"), CGuid() } } };
+    manager->BuildSectionsMenuButton(-1, 0);
+    EXPECT_EQ(manager->barById(59450)->GetButton(1)->m_text, QStringLiteral("R&&D"));
+}
+
+TEST_F(ToolbarManagerTest, PopupsFillTheirPlaceholdersAsTheyOpen)
+{
+    Content content;
+    manager->setContent(&content);
+    manager->CreateBars();
+    // The Toolbars placeholder becomes the list of bars.
+    Menu toolbars;
+    toolbars.append(mf::STRING, 38916, QStringLiteral("dummy"));
+    EXPECT_TRUE(manager->OnShowPopupMenu(&toolbars));
+    EXPECT_GE(FindMenuItemByCommand(&toolbars, 32837), 0);
+    // A placeholder the content fills.
+    Menu sections;
+    sections.append(mf::STRING, 38934, QStringLiteral("dummy"));
+    EXPECT_TRUE(manager->OnShowPopupMenu(&sections));
+    EXPECT_EQ(content.filled, std::vector<unsigned> { 38934 });
+    EXPECT_GE(FindMenuItemByCommand(&sections, 40001), 0);
+    // Nothing to fill: the one disabled "Empty" item.
+    manager->setContent(nullptr);
+    Menu empty;
+    empty.append(mf::STRING, 38934, QStringLiteral("dummy"));
+    EXPECT_TRUE(manager->OnShowPopupMenu(&empty));
+    ASSERT_EQ(empty.count(), 1);
+    EXPECT_EQ(empty.itemAt(0)->id, 54513u);
+    EXPECT_TRUE(empty.itemAt(0)->flags & mf::GRAYED);
+}
+
+TEST(MenuButton, CreateFromMenuAndBack)
+{
+    Menu sub;
+    sub.append(mf::STRING, 100, QStringLiteral("&One"));
+    sub.appendSeparator();
+    sub.append(mf::STRING | mf::GRAYED, 101, QStringLiteral("Two"));
+    sub.setDefaultItem(101);
+    CQXHToolbarMenuButton button;
+    button.CreateFromMenu(&sub);
+    auto back = button.CreateMenu();
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->count(), 3);
+    EXPECT_EQ(back->itemAt(0)->id, 100u);
+    EXPECT_EQ(back->itemAt(0)->text, QStringLiteral("&One"));
+    EXPECT_TRUE(back->itemAt(1)->isSeparator());
+    EXPECT_EQ(back->itemAt(2)->id, 101u);
+    EXPECT_EQ(back->defaultItem(), 101);
+    // The copy keeps the list.
+    CQXHToolbarMenuButton copy;
+    copy.CopyFrom(button);
+    EXPECT_EQ(copy.CreateMenu()->count(), 3);
+}
+
+TEST(ToolbarOptionsRecord, Is156BytesAndReadsBack)
+{
+    BarKit &kit = BarKit::instance();
+    ResetToolbarOptions();
+    kit.options.showShortcutKeys = true;
+    kit.options.hotTextColor = 0x123456;
+    const QByteArray bytes = bytesOf([](pf::Archive &ar) { SerializeToolbarOptions(ar); });
+    ASSERT_EQ(bytes.size(), 156);
+    LeBytes head;
+    head.i32(kit.options.showTooltips).i32(1).i32(kit.options.largeIcons).i32(0x123456);
+    EXPECT_EQ(bytes.left(16), head.bytes());
+    // The fonts are LOGFONTA: height first, face name at byte 28 of each.
+    EXPECT_EQ(bytes.mid(36 + 28, 32).split(0).front(), kit.menuFont.face().toLatin1());
+    kit.options.showShortcutKeys = false;
+    kit.options.hotTextColor = 0;
+    readFrom(bytes, [](pf::Archive &ar) { SerializeToolbarOptions(ar); });
+    EXPECT_TRUE(kit.options.showShortcutKeys);
+    EXPECT_EQ(kit.options.hotTextColor, 0x123456);
+    // Short data fails.
+    EXPECT_THROW(
+        readFrom(bytes.left(100), [](pf::Archive &ar) { SerializeToolbarOptions(ar); }), pf::Exception);
+    ResetToolbarOptions();
+}
+
+TEST(RebarLayout, BandRecordsSitAtTheirOffsets)
+{
+    Rebar rebar(59396);
+    rebar.addBand(59398, rbbs::GRIPPERALWAYS);
+    RebarBandInfo info;
+    info.fMask = rbbim::STYLE | rbbim::CHILDSIZE | rbbim::SIZE | rbbim::IDEALSIZE;
+    info.fStyle = rbbs::BREAK;
+    info.cxMinChild = 45;
+    info.cyMinChild = 22;
+    info.cx = 186;
+    info.wID = 59398;
+    info.cxIdeal = 300;
+    rebar.setBandInfo(0, info);
+    const QByteArray bytes = bytesOf([&](pf::Archive &ar) { SerializeRebarLayout(ar, { &rebar }); });
+    LeBytes head;
+    head.i32(59396).i32(1).i32(59398);
+    ASSERT_EQ(bytes.size(), 12 + 80 + 4);
+    EXPECT_EQ(bytes.left(12), head.bytes());
+    const QByteArray band = bytes.mid(12, 80);
+    auto at = [&band](int offset) {
+        pf::u32 v = 0;
+        memcpy(&v, band.constData() + offset, 4);
+        return v;
+    };
+    EXPECT_EQ(at(0), 80u);
+    EXPECT_EQ(at(4), 0x0B61u);
+    EXPECT_EQ(at(8), rbbs::BREAK);
+    EXPECT_EQ(at(36), 45u);
+    EXPECT_EQ(at(40), 22u);
+    EXPECT_EQ(at(44), 186u);
+    EXPECT_EQ(at(68), 300u);
+    EXPECT_EQ(bytes.right(4), LeBytes().i32(-1).bytes());
+    // Reading back into a rebar with the same band restores it.
+    Rebar other(59396);
+    other.addBand(59398, 0);
+    readFrom(bytes, [&](pf::Archive &ar) { SerializeRebarLayout(ar, { &other }); });
+    EXPECT_EQ(other.bands()[0].info.cx, 186u);
+    EXPECT_EQ(other.bands()[0].info.fStyle & rbbs::BREAK, rbbs::BREAK);
+    // A huge band count is refused before anything is allocated.
+    LeBytes damaged;
+    damaged.i32(59396).i32(0x7FFFFFFF).i32(1);
+    EXPECT_THROW(readFrom(damaged.bytes(), [&](pf::Archive &ar) { SerializeRebarLayout(ar, { &other }); }),
+        pf::Exception);
+}
+
+TEST_F(ToolbarManagerTest, ToolbarsRecordWritesWhatItReads)
+{
+    manager->CreateBars();
+    manager->m_nAddressWidth = 512;
+    manager->m_bShowGoButton = false;
+    manager->OnBarCommand(32837); // hide Filters
+    ToolBar *mine = manager->CreateUserToolBar(QStringLiteral("Mine"));
+    mine->InsertButton(std::make_unique<CQXHToolbarButton>(32769, -1, QStringLiteral("New")));
+    // Move a button of the Commands bar to the end.
+    ToolBar *commands = manager->barById(59455);
+    const unsigned moved = commands->GetButton(0)->m_id;
+    commands->InsertButton(commands->TakeButton(0));
+    const std::vector<unsigned> commandOrder = commandsOf(commands);
+
+    const QByteArray first = toolbarsRecord();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(pf::u8(first[0]), 8);
+    EXPECT_EQ(first.mid(1, 8), LeBytes().i32(100).i32(1).bytes());
+    EXPECT_EQ(first.mid(9, 4), LeBytes().i32(512).bytes());
+
+    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    readFrom(first, [&](pf::Archive &ar) { manager->Serialize(ar); });
+    EXPECT_EQ(manager->m_nAddressWidth, 512);
+    EXPECT_FALSE(manager->m_bShowGoButton);
+    EXPECT_FALSE(manager->barById(59454)->isVisible());
+    ASSERT_EQ(manager->userToolbars().size(), 1u);
+    ToolBar *read = manager->barById(59456);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->title(), QStringLiteral("Mine"));
+    EXPECT_EQ(commandsOf(read).back(), 32769u);
+    EXPECT_EQ(commandsOf(manager->barById(59455)), commandOrder);
+    EXPECT_EQ(commandsOf(manager->barById(59455)).back(), moved);
+    EXPECT_EQ(toolbarsRecord(), first);
+}
+
+TEST_F(ToolbarManagerTest, RecordOfAManagerWithoutBarsReadsBack)
+{
+    // A desktop saved before any bar was made (no frame) holds empty lists.
+    manager->m_nAddressWidth = 640;
+    const QByteArray bytes = toolbarsRecord();
+    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    readFrom(bytes, [&](pf::Archive &ar) { manager->Serialize(ar); });
+    EXPECT_EQ(manager->m_nAddressWidth, 640);
+    EXPECT_TRUE(manager->hasBars());
+}
+
+TEST_F(ToolbarManagerTest, OlderToolbarsRecordsReadWhatTheyHold)
+{
+    manager->CreateBars();
+    const QByteArray current = toolbarsRecord();
+    // Version 0: nothing but the version; default bars stay, the update is pending.
+    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    readFrom(LeBytes().u8(0).bytes(), [&](pf::Archive &ar) { manager->Serialize(ar); });
+    EXPECT_EQ(manager->m_nAddressWidth, 380);
+    EXPECT_TRUE(manager->toolbarUpdatePending());
+
+    // A foreign kit's data version: the settings are read, the layout is
+    // not, the default bars stand and the record counts as loaded.
+    QByteArray foreign = current;
+    foreign.replace(1, 8, LeBytes().i32(5).i32(81).bytes());
+    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    readFrom(foreign, [&](pf::Archive &ar) { manager->Serialize(ar); });
+    EXPECT_TRUE(manager->hasBars());
+    EXPECT_TRUE(manager->barById(59454)->isVisible());
+    EXPECT_TRUE(manager->toolbarUpdatePending());
+
+    // Version 7 and 6 records: the menu look of version 6 is mapped and
+    // noted for the user; version 7 keeps it.
+    const struct
+    {
+        pf::u8 version;
+        int storedLook;
+        int expectedLook;
+        bool notice;
+    } cases[] = { { 7, 5, 5, false }, { 6, 5, 3, true }, { 6, 1, 1, true }, { 6, 0, 0, false } };
+    for (const auto &c : cases) {
+        CZRO_ToolbarManager writer(&services);
+        writer.CreateBars();
+        writer.m_nMenuLook = c.storedLook;
+        QByteArray bytes = bytesOf([&](pf::Archive &ar) { writer.Serialize(ar); });
+        bytes[0] = char(c.version);
+        bytes.chop(4); // version 8 adds the update flag at the end
+        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+        readFrom(bytes, [&](pf::Archive &ar) { manager->Serialize(ar); });
+        EXPECT_EQ(manager->m_nMenuLook, c.expectedLook) << int(c.version) << " " << c.storedLook;
+        EXPECT_EQ(manager->lookNoticePending(), c.notice) << int(c.version) << " " << c.storedLook;
+        EXPECT_TRUE(manager->toolbarUpdatePending());
+    }
+
+    // Version 4: no kit data version (an old kit's layout) and no Go-button
+    // flag; the settings are read, the default bars stand.
+    CZRO_ToolbarManager writer(&services);
+    writer.CreateBars();
+    writer.m_nMenuLook = 5;
+    writer.m_nAddressWidth = 700;
+    QByteArray v4 = bytesOf([&](pf::Archive &ar) { writer.Serialize(ar); });
+    v4[0] = char(4);
+    v4.remove(1, 8);
+    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    readFrom(v4, [&](pf::Archive &ar) { manager->Serialize(ar); });
+    EXPECT_EQ(manager->m_nAddressWidth, 700);
+    EXPECT_EQ(manager->m_nMenuLook, 3);
+    EXPECT_TRUE(manager->lookNoticePending());
+    EXPECT_TRUE(manager->hasBars());
+    EXPECT_TRUE(manager->toolbarUpdatePending());
+}
+
+TEST_F(ToolbarManagerTest, DamagedToolbarsRecordFailsWithoutHarm)
+{
+    manager->CreateBars();
+    manager->CreateUserToolBar(QStringLiteral("Mine"));
+    const QByteArray good = toolbarsRecord();
+    // Every cut of the record throws (or reads what it can) without a crash.
+    for (int cut : { 1, 5, 20, 60, 200, int(good.size()) / 2, int(good.size()) - 3 }) {
+        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+        try {
+            readFrom(good.left(cut), [&](pf::Archive &ar) { manager->Serialize(ar); });
+        } catch (const pf::Exception &) {
+        }
+    }
+    // A huge blob length is refused before it is read.
+    QByteArray huge = good;
+    const int layout = int(huge.indexOf(LeBytes().i32(59398).bytes(), 170));
+    ASSERT_GT(layout, 0);
+    huge.replace(layout + 4, 4, LeBytes().u32(0x7FFFFFF0).bytes());
+    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    EXPECT_THROW(readFrom(huge, [&](pf::Archive &ar) { manager->Serialize(ar); }), pf::Exception);
+    // A bar id out of range refuses the layout.
+    QByteArray badId = good;
+    badId.replace(layout, 4, LeBytes().i32(12345).bytes());
+    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    EXPECT_THROW(readFrom(badId, [&](pf::Archive &ar) { manager->Serialize(ar); }), pf::Exception);
+}
+
+TEST_F(ToolbarManagerTest, UserToolsRecordIsTheHandMadeList)
+{
+    UserToolsManager *tools = BarKit::instance().userTools();
+    ASSERT_NE(tools, nullptr);
+    tools->removeAll();
+    UserTool *a = tools->createNewTool();
+    a->m_strLabel = QStringLiteral("Editor");
+    a->SetCommand(QStringLiteral("/usr/bin/editor"));
+    a->m_strArguments = QStringLiteral("-n");
+    UserTool *b = tools->createNewTool();
+    b->m_strLabel = QStringLiteral("Web");
+    b->SetCommand(QStringLiteral("http://a.b/"));
+    static_cast<CQXHUserTool *>(b)->m_bWebLink = true;
+
+    auto toolBytes = [](const UserTool *t, bool web) {
+        LeBytes r;
+        r.u8(3)
+            .str(t->m_strLabel.toLatin1())
+            .str(t->GetCommand().toLatin1())
+            .str(t->m_strArguments.toLatin1());
+        r.str(t->m_strInitialDirectory.toLatin1()).i32(pf::i32(t->m_uiCmdId)).i32(0).i32(0).i32(web ? 1 : 0);
+        return r.bytes();
+    };
+    LeBytes expected;
+    expected.u16(2).u16(0xFFFF).u16(1).u16(12).raw("CQXHUserTool").raw(toolBytes(a, false));
+    expected.u16(0x8001).raw(toolBytes(b, true));
+    const QByteArray bytes = bytesOf([&](pf::Archive &ar) { manager->SerializeUserTools(ar); });
+    EXPECT_EQ(bytes.toHex(), expected.bytes().toHex());
+
+    tools->removeAll();
+    readFrom(bytes, [&](pf::Archive &ar) { manager->SerializeUserTools(ar); });
+    ASSERT_EQ(tools->tools().size(), 2u);
+    EXPECT_EQ(tools->tools()[0]->m_strLabel, QStringLiteral("Editor"));
+    EXPECT_EQ(tools->tools()[0]->GetCommand(), QStringLiteral("/usr/bin/editor"));
+    EXPECT_TRUE(static_cast<CQXHUserTool *>(tools->tools()[1].get())->m_bWebLink);
+    EXPECT_EQ(bytesOf([&](pf::Archive &ar) { manager->SerializeUserTools(ar); }), bytes);
+
+    // Version 1 tools have no flags.
+    LeBytes v1;
+    v1.u16(1).u16(0xFFFF).u16(1).u16(12).raw("CQXHUserTool");
+    v1.u8(1).str("Old").str("/bin/old").str("").str("").i32(32870).i32(0);
+    readFrom(v1.bytes(), [&](pf::Archive &ar) { manager->SerializeUserTools(ar); });
+    ASSERT_EQ(tools->tools().size(), 1u);
+    auto *old = static_cast<CQXHUserTool *>(tools->tools()[0].get());
+    EXPECT_EQ(old->m_strLabel, QStringLiteral("Old"));
+    EXPECT_FALSE(old->m_bDropDown);
+    EXPECT_FALSE(old->m_bWebLink);
+
+    // A huge count fails before anything is made; the list stays.
+    LeBytes huge;
+    huge.u16(0xFFFF).u32(0x7FFFFFFF).u16(0xFFFF);
+    EXPECT_THROW(
+        readFrom(huge.bytes(), [&](pf::Archive &ar) { manager->SerializeUserTools(ar); }), pf::Exception);
+    EXPECT_EQ(tools->tools().size(), 1u);
+    tools->removeAll();
+}
+
+TEST_F(ToolbarManagerTest, SixtyFourUserToolbarsOfFortyButtonsSaveAndLoadQuickly)
+{
+    manager->CreateBars();
+    for (int i = 0; i < 64; ++i) {
+        ToolBar *bar = manager->CreateUserToolBar(QStringLiteral("Bar %1").arg(i));
+        for (int b = 0; b < 40; ++b)
+            bar->InsertButton(std::make_unique<CQXHToolbarButton>(32769 + unsigned(b % 20), -1));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray bytes = toolbarsRecord();
+    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    readFrom(bytes, [&](pf::Archive &ar) { manager->Serialize(ar); });
+    const qint64 ms = timer.elapsed();
+    EXPECT_EQ(manager->userToolbars().size(), 64u);
+    EXPECT_LT(ms, 3000) << "save and load took " << ms << " ms";
+    RecordProperty("save_load_ms", int(ms));
+}

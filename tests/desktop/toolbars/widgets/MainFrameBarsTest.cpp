@@ -1,0 +1,263 @@
+// The Toolbar Manager's bars in a main window: the default bars on screen
+// in both modes, bar commands showing and hiding them, a click reaching the
+// frame, the Toolbars pop-up with its check marks, the drag rules and the
+// link dropped on the Section Bar.
+
+#include "tests/support/GTestQt.h"
+
+#include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/objects/DesktopServices.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/toolbars/widgets/MainFrameBars.h"
+#include "desktop/toolbars/widgets/QXHToolbarDrop.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/bars/BarKit.h"
+#include "platform/ui/bars/BarWidget.h"
+#include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/bars/ToolbarButton.h"
+#include "platform/ui/bars/ToolbarMenuButton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+using namespace pf::ui;
+
+namespace {
+
+struct Services : DesktopServices
+{
+    MessageHost *messageHost() const override { return nullptr; }
+    CProgressSink *progressSink() const override { return nullptr; }
+};
+
+struct Content : IToolbarContent
+{
+    struct Inserted
+    {
+        int position;
+        QString address, title;
+    };
+    std::vector<Inserted> inserted;
+    std::vector<Object> cabinets() const override { return {}; }
+    std::vector<Object> drawers(int) const override { return {}; }
+    std::vector<Object> sections(int, int) const override { return {}; }
+    bool fillPopup(Menu *, unsigned) override { return false; }
+    bool updateCommand(unsigned, bool *, bool *) override { return false; }
+    bool insertLink(
+        int position, const QString &address, const QString &title, const QString &, bool) override
+    {
+        inserted.push_back({ position, address, title });
+        return true;
+    }
+};
+
+class MainFrameBarsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
+        CZR_BMPManager::setCurrentStore(&bitmaps);
+        frame = std::make_unique<QMainWindow>();
+        frame->resize(1000, 700);
+        frame->setStatusBar(new QStatusBar(frame.get()));
+        host = std::make_unique<CMainFrameBars>(frame.get());
+        host->frameCommand = [this](unsigned id) { frameCommands.push_back(id); };
+        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+        manager->setContent(&content);
+        manager->CreateBars();
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        host.reset();
+        frame.reset();
+        CZR_BMPManager::setCurrentStore(nullptr);
+    }
+    QToolBar *container(int id) const { return frame->findChild<QToolBar *>(QString::number(id)); }
+
+    CZR_BMPManager bitmaps;
+    Services services;
+    Content content;
+    std::unique_ptr<QMainWindow> frame;
+    std::unique_ptr<CMainFrameBars> host;
+    std::unique_ptr<CZRO_ToolbarManager> manager;
+    std::vector<unsigned> frameCommands;
+};
+
+void expectDefaultBarsShown(QMainWindow *frame)
+{
+    for (int id : { 59398, 59455, 59454, 59453, 59452, 59446 }) {
+        QToolBar *c = frame->findChild<QToolBar *>(QString::number(id));
+        ASSERT_NE(c, nullptr) << id;
+        EXPECT_TRUE(c->isVisible()) << id;
+        EXPECT_NE(c->findChild<BarWidget *>(QStringLiteral("bar%1").arg(id)), nullptr) << id;
+    }
+    for (int id : { 59445, 59448, 59449, 59450 }) {
+        QToolBar *c = frame->findChild<QToolBar *>(QString::number(id));
+        ASSERT_NE(c, nullptr) << id;
+        EXPECT_FALSE(c->isVisible()) << id;
+    }
+}
+
+} // namespace
+
+TEST_F(MainFrameBarsTest, DefaultBarsShowInBothModes)
+{
+    expectDefaultBarsShown(frame.get());
+    // The menu bar is on top, the Navigation bar on the next row.
+    EXPECT_LT(container(59398)->geometry().top(), container(59453)->geometry().top());
+    EXPECT_FALSE(container(59455)->isFloatable());
+
+    manager->m_bUseReBar = false;
+    manager->CreateBars();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expectDefaultBarsShown(frame.get());
+    EXPECT_TRUE(container(59455)->isFloatable());
+    EXPECT_EQ(container(59455)->allowedAreas(), Qt::AllToolBarAreas);
+}
+
+TEST_F(MainFrameBarsTest, BarCommandsShowAndHideContainers)
+{
+    host->invoke(32837);
+    EXPECT_FALSE(container(59454)->isVisible());
+    EXPECT_FALSE(manager->barById(59454)->isVisible());
+    host->invoke(32837);
+    EXPECT_TRUE(container(59454)->isVisible());
+    host->invoke(32835);
+    EXPECT_TRUE(container(59450)->isVisible());
+    EXPECT_TRUE(frameCommands.empty());
+
+    ToolBar *mine = manager->CreateUserToolBar(QStringLiteral("Mine"));
+    ToolBar *second = manager->CreateUserToolBar(QStringLiteral("Second"));
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(container(59457), nullptr);
+    EXPECT_TRUE(container(59457)->isVisible());
+    host->invoke(33125);
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_FALSE(container(59457)->isVisible());
+    EXPECT_TRUE(container(59456)->isVisible());
+    manager->DeleteUserToolBar(second, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(container(59457), nullptr);
+
+    // A Filters button is checked exactly while the Filters bar shows.
+    auto filtersButton = std::make_unique<ToolbarButton>(32837, -1, QStringLiteral("Filters"));
+    ToolbarButton *button = filtersButton.get();
+    mine->InsertButton(std::move(filtersButton));
+    host->updateButtons();
+    EXPECT_TRUE(button->m_style & buttonstyle::checked);
+    host->invoke(32837);
+    EXPECT_FALSE(button->m_style & buttonstyle::checked);
+    host->invoke(32837);
+    EXPECT_TRUE(button->m_style & buttonstyle::checked);
+
+    // Other commands go to the frame.
+    host->invoke(32769);
+    EXPECT_EQ(frameCommands, std::vector<unsigned> { 32769 });
+}
+
+TEST_F(MainFrameBarsTest, AClickOnAButtonRunsItsCommand)
+{
+    QToolBar *c = container(59455);
+    auto *widget = c->findChild<BarWidget *>(QStringLiteral("bar59455"));
+    ASSERT_NE(widget, nullptr);
+    ToolBar *bar = manager->barById(59455);
+    int index = -1;
+    for (int i = 0; i < bar->GetCount(); ++i) {
+        ToolbarButton *b = bar->GetButton(i);
+        if (!b->IsSeparator() && b != bar->customizeButton() && !(b->m_style & buttonstyle::disabled)
+            && !dynamic_cast<ToolbarMenuButton *>(b)) {
+            index = i;
+            break;
+        }
+    }
+    ASSERT_GE(index, 0);
+    const unsigned id = bar->GetButton(index)->m_id;
+    const QPoint at = widget->mapFromGlobal(widget->globalButtonRect(index).center());
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_FALSE(frameCommands.empty());
+    EXPECT_EQ(frameCommands.back(), id);
+}
+
+TEST_F(MainFrameBarsTest, ToolbarsPopupShowsCheckMarks)
+{
+    host->invoke(32836); // hide Commands
+    Menu model;
+    model.append(mf::STRING, 38916, QStringLiteral("dummy"));
+    std::unique_ptr<QMenu> popup(host->makePopup(&model, frame.get()));
+    auto action = [&popup](unsigned id) { return popup->findChild<QAction *>(QString::number(id)); };
+    ASSERT_NE(action(32837), nullptr);
+    EXPECT_TRUE(action(32837)->isChecked());
+    ASSERT_NE(action(32836), nullptr);
+    EXPECT_FALSE(action(32836)->isChecked());
+    EXPECT_EQ(action(38916), nullptr);
+    action(32836)->trigger();
+    EXPECT_TRUE(container(59455)->isVisible());
+}
+
+TEST_F(MainFrameBarsTest, DragRulesAndTheSectionBarLink)
+{
+    CQXHToolbarDrop drop;
+    ToolBar *sections = manager->barById(59450);
+    manager->setBarVisible(sections, true);
+    sections->AdjustLayout();
+    const QPoint end(sections->layoutSize().width() - 2, sections->layoutSize().height() / 2);
+
+    // Outside data without Alt is refused and starts nothing.
+    QMimeData text;
+    text.setText(QStringLiteral("http://a.b/"));
+    QDragEnterEvent plain(end, Qt::CopyAction | Qt::LinkAction, &text, Qt::LeftButton, Qt::NoModifier);
+    drop.dragEnter(sections, &plain);
+    EXPECT_FALSE(plain.isAccepted());
+    EXPECT_FALSE(BarKit::instance().isCustomizeMode());
+
+    // With Alt: the temporary customisation mode, which leaving ends.
+    QDragEnterEvent alt(end, Qt::CopyAction | Qt::LinkAction, &text, Qt::LeftButton, Qt::AltModifier);
+    drop.dragEnter(sections, &alt);
+    EXPECT_TRUE(BarKit::instance().isCustomizeMode());
+    EXPECT_TRUE(CQXHToolbarDrop::externalDragCustomize());
+    drop.dragLeave(sections);
+    EXPECT_FALSE(BarKit::instance().isCustomizeMode());
+
+    // A link dropped on the Section Bar goes to the active panel.
+    QDragEnterEvent again(end, Qt::CopyAction | Qt::LinkAction, &text, Qt::LeftButton, Qt::AltModifier);
+    drop.dragEnter(sections, &again);
+    ASSERT_GE(sections->insertIndex(), 0);
+    QDropEvent dropped(QPointF(end), Qt::CopyAction | Qt::LinkAction, &text, Qt::LeftButton, Qt::AltModifier);
+    drop.drop(sections, &dropped);
+    ASSERT_EQ(content.inserted.size(), 1u);
+    EXPECT_EQ(content.inserted[0].address, QStringLiteral("http://a.b/"));
+    EXPECT_EQ(content.inserted[0].title, QStringLiteral("a.b"));
+    EXPECT_FALSE(BarKit::instance().isCustomizeMode());
+
+    // The insertion point of the Favorites menu only goes on menus.
+    BarKit::instance().setCustomizeMode(true);
+    ToolBar *commands = manager->barById(59455);
+    const int before = commands->GetCount();
+    QMimeData button;
+    button.setData(CQXHToolbarDrop::buttonMimeType(), QByteArray("39348"));
+    QDragEnterEvent insertion(QPoint(2, 2), Qt::CopyAction, &button, Qt::LeftButton, Qt::NoModifier);
+    drop.dragEnter(commands, &insertion);
+    EXPECT_FALSE(insertion.isAccepted());
+    QDropEvent insertionDrop(QPointF(2, 2), Qt::CopyAction, &button, Qt::LeftButton, Qt::NoModifier);
+    drop.drop(commands, &insertionDrop);
+    EXPECT_EQ(commands->GetCount(), before);
+    // An ordinary command button is taken.
+    QMimeData plainButton;
+    plainButton.setData(CQXHToolbarDrop::buttonMimeType(), QByteArray("32769"));
+    QDragEnterEvent ordinary(QPoint(2, 2), Qt::CopyAction, &plainButton, Qt::LeftButton, Qt::NoModifier);
+    drop.dragEnter(commands, &ordinary);
+    QDropEvent ordinaryDrop(QPointF(2, 2), Qt::CopyAction, &plainButton, Qt::LeftButton, Qt::NoModifier);
+    drop.drop(commands, &ordinaryDrop);
+    EXPECT_EQ(commands->GetCount(), before + 1);
+    BarKit::instance().setCustomizeMode(false);
+}
