@@ -1,0 +1,29 @@
+#include "desktop/browser/BrowserPrompts.h"
+
+#include "desktop/browser/DlgRename.h"
+#include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/controls/SmallPrompts.h"
+#include "platform/ui/ModalResponder.h"
+
+void InstallBrowserPrompts(CShellBrowserEngine *engine)
+{
+    if (!engine)
+        return;
+    engine->setRenamePrompt([engine](QWidget *window, const pf::u8 *list, const QString &name) {
+        CDlgRename dlg(window);
+        dlg.setEngine(engine);
+        dlg.setPidl(list);
+        dlg.setName(name);
+        if (pf::ui::execModal(&dlg) != QDialog::Accepted)
+            return pf::shell::IdList();
+        return dlg.takeNewPidl();
+    });
+    engine->setNewFolderPrompt([](QWidget *window, const QString &folder) {
+        CDlgCreateFolder dlg(window);
+        dlg.m_strParentFolder = folder;
+        // An empty name makes nothing.
+        if (dlg.DoModal() != 1 || dlg.m_strName.trimmed().isEmpty())
+            return QString();
+        return dlg.m_strName;
+    });
+}
