@@ -12,7 +12,8 @@ class IBrowserNodeTree
 public:
     virtual ~IBrowserNodeTree() = default;
     // A new last child with callback text and images; 0 on failure.
-    virtual quintptr InsertCallbackItem(quintptr parent, HTREEITEM data, bool hasChildren, quintptr after) = 0;
+    virtual quintptr InsertCallbackItem(quintptr parent, HTREEITEM data, bool hasChildren, quintptr after)
+        = 0;
     virtual void SetItemHasChildren(quintptr node, bool hasChildren) = 0;
     virtual bool Expand(quintptr node, pf::u32 action) = 0;
     virtual bool SelectItem(quintptr node) = 0;

@@ -228,10 +228,12 @@ void CBrowserTreeNode::SwapWithNext()
         after->prev = this;
 }
 
-bool CBrowserTreeNode::SortChildren(bool thisLevelOnly, bool ascending, const Compare &compare, quintptr context)
+bool CBrowserTreeNode::SortChildren(
+    bool thisLevelOnly, bool ascending, const Compare &compare, quintptr context)
 {
     auto order = [&](const CBrowserTreeNode *a, const CBrowserTreeNode *b) {
-        const int r = compare ? compare(a->item.data, b->item.data, context) : CompareTexts(a->item.text, b->item.text);
+        const int r = compare ? compare(a->item.data, b->item.data, context)
+                              : CompareTexts(a->item.text, b->item.text);
         return ascending ? r : -r;
     };
     // The pairwise passes swap a pair only when it is out of order, so the

@@ -33,8 +33,8 @@ void CBrowserTreeWnd::apply(QTreeWidgetItem *w, const BrowserTreeItem &item)
     if (m_owner.icon)
         w->setIcon(0, m_owner.icon(image));
     w->setData(0, DataRole, QVariant::fromValue<quintptr>(item.data));
-    w->setChildIndicatorPolicy(item.children ? QTreeWidgetItem::ShowIndicator
-                                             : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    w->setChildIndicatorPolicy(
+        item.children ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicatorWhenChildless);
     QFont f = w->font(0);
     f.setBold(item.state & tvis::BOLD);
     w->setFont(0, f);

@@ -19,7 +19,8 @@ public:
     struct Owner
     {
         // Text and images of an item whose record says "callback".
-        std::function<void(const BrowserTreeItem &item, QString *text, int *image, int *selectedImage)> displayInfo;
+        std::function<void(const BrowserTreeItem &item, QString *text, int *image, int *selectedImage)>
+            displayInfo;
         std::function<QIcon(int image)> icon;
         std::function<bool(QKeyEvent *key)> key; // true: handled
         std::function<void(quintptr item)> doubleClick;

@@ -99,7 +99,8 @@ quintptr CCtrlBrowserTree::InsertItemText(const QString &text, int image, int se
         after = tvi::LAST;
     p->AddChild(node, after);
     if (m_wnd && (p == &m_root || p->item.item)) {
-        node->item.item = m_wnd->InsertItem(p == &m_root ? tvi::ROOT : p->item.item, windowAfter(p, node), node->item);
+        node->item.item
+            = m_wnd->InsertItem(p == &m_root ? tvi::ROOT : p->item.item, windowAfter(p, node), node->item);
         if (!p->expanded && p->item.item) {
             const QSignalBlocker block(m_wnd);
             CBrowserTreeWnd::itemOf(p->item.item)->setExpanded(false);
@@ -108,7 +109,8 @@ quintptr CCtrlBrowserTree::InsertItemText(const QString &text, int image, int se
     return handleOf(node);
 }
 
-quintptr CCtrlBrowserTree::InsertCallbackItem(quintptr parent, HTREEITEM data, bool hasChildren, quintptr after)
+quintptr CCtrlBrowserTree::InsertCallbackItem(
+    quintptr parent, HTREEITEM data, bool hasChildren, quintptr after)
 {
     return InsertItemText(QString(), -1, -1, data, hasChildren ? 1 : 0, parent, after, true);
 }
@@ -370,7 +372,8 @@ void CCtrlBrowserTree::onWindowExpanding(QTreeWidgetItem *item, bool expand)
         CBrowserTreeWnd::itemOf(node->item.item)->setExpanded(node->expanded != 0);
 }
 
-void CCtrlBrowserTree::SortChildrenCB(quintptr handle, const CBrowserTreeNode::Compare &compare, quintptr context)
+void CCtrlBrowserTree::SortChildrenCB(
+    quintptr handle, const CBrowserTreeNode::Compare &compare, quintptr context)
 {
     CBrowserTreeNode *node = nodeOf(handle);
     if (!node->SortChildren(true, true, compare, context) || !m_wnd)
@@ -491,7 +494,8 @@ void CCtrlBrowserTree::endEdit(QTreeWidgetItem *item)
 
 // --- Inner window ---
 
-void CCtrlBrowserTree::displayInfo(const BrowserTreeItem &item, QString *text, int *image, int *selectedImage) const
+void CCtrlBrowserTree::displayInfo(
+    const BrowserTreeItem &item, QString *text, int *image, int *selectedImage) const
 {
     if (!m_engine || m_kind == browsertree::Cabinets)
         return;
@@ -554,14 +558,16 @@ void CCtrlBrowserTree::createWindow()
         }
         m_syncing = false;
     }
-    QObject::connect(m_wnd, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *i) { onWindowExpanding(i, true); });
     QObject::connect(
-        m_wnd, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *i) { onWindowExpanding(i, false); });
-    QObject::connect(m_wnd, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *cur, QTreeWidgetItem *) {
-        const bool byKeyboard = m_keyboardSelection;
-        m_keyboardSelection = false;
-        onWindowSelection(cur, byKeyboard);
-    });
+        m_wnd, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *i) { onWindowExpanding(i, true); });
+    QObject::connect(m_wnd, &QTreeWidget::itemCollapsed, this,
+        [this](QTreeWidgetItem *i) { onWindowExpanding(i, false); });
+    QObject::connect(
+        m_wnd, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *cur, QTreeWidgetItem *) {
+            const bool byKeyboard = m_keyboardSelection;
+            m_keyboardSelection = false;
+            onWindowSelection(cur, byKeyboard);
+        });
     QObject::connect(m_wnd, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *i, int) { endEdit(i); });
     QObject::connect(m_wnd, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i, int) {
         CBrowserTreeNode *node = nodeOfWindowItem(i);
@@ -641,8 +647,9 @@ bool CCtrlBrowserTree::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (m_kind == browsertree::Picker && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
-                                                 || key->key() == Qt::Key_Escape)) {
+        if (m_kind == browsertree::Picker
+            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+                || key->key() == Qt::Key_Escape)) {
             if (m_owner)
                 m_owner->OnTreeChoose(key->key() != Qt::Key_Escape);
             return true;
@@ -673,13 +680,15 @@ bool CCtrlBrowserTree::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_wnd->viewport()) {
             auto *mouse = static_cast<QMouseEvent *>(event);
             m_pressAt = mouse->position().toPoint();
-            m_pressed = mouse->button() == Qt::LeftButton ? nodeOfWindowItem(m_wnd->itemAt(m_pressAt)) : nullptr;
+            m_pressed
+                = mouse->button() == Qt::LeftButton ? nodeOfWindowItem(m_wnd->itemAt(m_pressAt)) : nullptr;
         }
         break;
     case QEvent::MouseMove:
         if (watched == m_wnd->viewport() && m_pressed && m_owner) {
             auto *mouse = static_cast<QMouseEvent *>(event);
-            if ((mouse->position().toPoint() - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+            if ((mouse->position().toPoint() - m_pressAt).manhattanLength()
+                >= QApplication::startDragDistance()) {
                 CBrowserTreeNode *node = m_pressed;
                 m_pressed = nullptr;
                 if (m_owner->BeginTreeDrag(handleOf(node), m_pressAt))

@@ -85,7 +85,8 @@ ComPtr<IContextMenu> menuOfList(IShellFolder *parent, QWidget *window, const IdL
     IContextMenu *raw = nullptr;
     const u8 *items[] = { last.data() };
     if (!parent || last.isNull()
-        || failed(parent->GetUIObjectOf(window, 1, items, IID_IContextMenu, reinterpret_cast<void **>(&raw))) || !raw)
+        || failed(parent->GetUIObjectOf(window, 1, items, IID_IContextMenu, reinterpret_cast<void **>(&raw)))
+        || !raw)
         return {};
     return ComPtr<IContextMenu>::adopt(raw);
 }
@@ -101,7 +102,9 @@ ComPtr<IContextMenu2> secondMenu(IContextMenu *cm)
 ComPtr<IContextMenu> selectionMenu(IShellView *view)
 {
     IContextMenu *raw = nullptr;
-    if (!view || failed(view->GetItemObject(svgio::SELECTION, IID_IContextMenu, reinterpret_cast<void **>(&raw))) || !raw)
+    if (!view
+        || failed(view->GetItemObject(svgio::SELECTION, IID_IContextMenu, reinterpret_cast<void **>(&raw)))
+        || !raw)
         return {};
     return ComPtr<IContextMenu>::adopt(raw);
 }
@@ -130,7 +133,9 @@ bool CShellBrowserEngine::ShowItemContextMenu(
     m_menuCM = cm;
     m_menuCM2 = secondMenu(cm.get());
     Menu popup;
-    if (cm && failed(cm->QueryContextMenu(&popup, 0, kFirstShellCommand, kLastShellCommand, kQueryExploreRenameStatic))) {
+    if (cm
+        && failed(cm->QueryContextMenu(
+            &popup, 0, kFirstShellCommand, kLastShellCommand, kQueryExploreRenameStatic))) {
         m_menuCM = {};
         m_menuCM2 = {};
         return false;
@@ -139,7 +144,8 @@ bool CShellBrowserEngine::ShowItemContextMenu(
     if (verb.isEmpty()) {
         const u8 *list = GetItemPidl(item);
         const auto path = list ? pathOfList(list) : std::nullopt;
-        if ((m_archivesShown || m_archiveClassUsable) && path && IsArchiveFile(QFile::decodeName(*path), true)) {
+        if ((m_archivesShown || m_archiveClassUsable) && path
+            && IsArchiveFile(QFile::decodeName(*path), true)) {
             RemoveMenuVerb(cm.get(), &popup, "explore", 0, kFirstShellCommand);
             popup.insert(0, ui::mf::STRING, kExploreArchiveCommand, pf::loadString(IDS_EXPLORE_ARCHIVE));
             popup.setDefaultItem(kExploreArchiveCommand);
@@ -181,14 +187,15 @@ bool CShellBrowserEngine::ShowItemContextMenu(
     return ok;
 }
 
-bool CShellBrowserEngine::RunMenuCommand(IBrowserMenuView *view, QWidget *window, IContextMenu *cm, u32 command,
-    u32 firstId, u32 lastId, const QByteArray &verb, bool byName, HTREEITEM item)
+bool CShellBrowserEngine::RunMenuCommand(IBrowserMenuView *view, QWidget *window, IContextMenu *cm,
+    u32 command, u32 firstId, u32 lastId, const QByteArray &verb, bool byName, HTREEITEM item)
 {
     // The owner windows keep and give back their own focus (widget layer).
     if (!window || (command < firstId && verb.isEmpty()))
         return false;
     if (view) {
-        if ((command >= kFirstViewCommand && command <= kLastViewCommand) || (!verb.isEmpty() && view->HandlesVerb(verb)))
+        if ((command >= kFirstViewCommand && command <= kLastViewCommand)
+            || (!verb.isEmpty() && view->HandlesVerb(verb)))
             return view->RunOwnMenuItem(command, kFirstViewCommand, verb);
         if (command == kPasteArchiveCommand || verb == "PasteArchive") {
             // The headless engine sees widgets only declared; QObject is
@@ -254,8 +261,9 @@ bool CShellBrowserEngine::RunViewCommand(IBrowserMenuView *view, IShellView *she
         const char *verb;
         u32 id;
     };
-    static const Plain plain[] = { { "ViewLargeIcons", viewcmd::ICONS }, { "ViewSmallIcons", viewcmd::SMALL_ICONS },
-        { "ViewList", viewcmd::LIST }, { "ViewDetails", viewcmd::DETAILS }, { "undo", viewcmd::UNDO } };
+    static const Plain plain[]
+        = { { "ViewLargeIcons", viewcmd::ICONS }, { "ViewSmallIcons", viewcmd::SMALL_ICONS },
+              { "ViewList", viewcmd::LIST }, { "ViewDetails", viewcmd::DETAILS }, { "undo", viewcmd::UNDO } };
     for (const Plain &p : plain)
         if (verb.compare(p.verb, Qt::CaseInsensitive) == 0) {
             sendViewCommand(shellView, p.id);
@@ -276,13 +284,15 @@ bool CShellBrowserEngine::RunViewCommand(IBrowserMenuView *view, IShellView *she
         return true;
     m_menuCM = cm;
     m_menuCM2 = secondMenu(cm.get());
-    const bool ok = RunMenuCommand(view, window, cm.get(), 0, kFirstShellCommand, kLastShellCommand, verb, true);
+    const bool ok
+        = RunMenuCommand(view, window, cm.get(), 0, kFirstShellCommand, kLastShellCommand, verb, true);
     m_menuCM = {};
     m_menuCM2 = {};
     return ok;
 }
 
-bool CShellBrowserEngine::InvokeSelectionDefault(IBrowserMenuView *view, IShellView *shellView, QWidget *window)
+bool CShellBrowserEngine::InvokeSelectionDefault(
+    IBrowserMenuView *view, IShellView *shellView, QWidget *window)
 {
     ComPtr<IContextMenu> cm = selectionMenu(shellView);
     if (!cm)
@@ -311,14 +321,17 @@ bool CShellBrowserEngine::InvokeSelectionDefault(IBrowserMenuView *view, IShellV
     bool ok = false;
     const auto path = pathOfList(selected.data());
     const QString p = path ? QFile::decodeName(*path) : QString();
-    if ((m_archivesShown || m_archiveClassUsable) && path && QFileInfo(p).isFile() && ArchiveKindOfPath(p, false) > 0) {
-        ok = RunMenuCommand(view, window, cm.get(), kExploreArchiveCommand, kFirstShellCommand, kLastShellCommand, {}, false);
+    if ((m_archivesShown || m_archiveClassUsable) && path && QFileInfo(p).isFile()
+        && ArchiveKindOfPath(p, false) != KindFile) {
+        ok = RunMenuCommand(
+            view, window, cm.get(), kExploreArchiveCommand, kFirstShellCommand, kLastShellCommand, {}, false);
     } else if (((attrs & sfgao::FOLDER) && !(attrs & sfgao::STREAM)) && path) {
         // A folder of the disk opens in the view itself (its own default):
         // the shell's "open" would hand it to another program.
         ok = false;
     } else if (((attrs & sfgao::FOLDER) || IsArchiveFolderPidl(selected.data())) && def >= 0) {
-        ok = RunMenuCommand(view, window, cm.get(), u32(def), kFirstShellCommand, kLastShellCommand, {}, false);
+        ok = RunMenuCommand(
+            view, window, cm.get(), u32(def), kFirstShellCommand, kLastShellCommand, {}, false);
     }
     m_menuCM = {};
     m_menuCM2 = {};
@@ -438,8 +451,9 @@ int CShellBrowserEngine::TrackItemContextMenu(
         m_host->MenuTracking(false);
     if (command < kFirstShellCommand)
         return done(1);
-    const QByteArray verb = command == kExploreArchiveCommand ? QByteArrayLiteral("Explore")
-                                                              : commandVerb(cm.get(), command - kFirstShellCommand);
+    const QByteArray verb = command == kExploreArchiveCommand
+        ? QByteArrayLiteral("Explore")
+        : commandVerb(cm.get(), command - kFirstShellCommand);
     if (verb == "rename") {
         if (m_renamePrompt) {
             bool ok = false;
@@ -451,7 +465,8 @@ int CShellBrowserEngine::TrackItemContextMenu(
         return done(1);
     }
     const bool folder = (attrs & sfgao::FOLDER) && !(attrs & sfgao::STREAM);
-    if (verb.compare("Explore", Qt::CaseInsensitive) == 0 || (folder && verb.compare("open", Qt::CaseInsensitive) == 0)) {
+    if (verb.compare("Explore", Qt::CaseInsensitive) == 0
+        || (folder && verb.compare("open", Qt::CaseInsensitive) == 0)) {
         if (m_host)
             m_host->BrowseCurrentPanelTo(list);
         return done(1);
@@ -479,11 +494,13 @@ int CShellBrowserEngine::TrackViewContextMenu(IBrowserMenuView *view, IShellView
         return r;
     };
     Menu popup;
-    if (cm && failed(cm->QueryContextMenu(&popup, 0, kFirstShellCommand, kLastShellCommand, kQueryExploreRename)))
+    if (cm
+        && failed(
+            cm->QueryContextMenu(&popup, 0, kFirstShellCommand, kLastShellCommand, kQueryExploreRename)))
         return done(0);
     const int kind = GetItemKind(shownItem);
-    const bool examined = kind == KindVirtualFolder || kind == KindFileSystemFolder || kind == KindArchiveSubfolder
-        || (kind >= KindZip && kind <= KindWar);
+    const bool examined = kind == KindVirtualFolder || kind == KindFileSystemFolder
+        || kind == KindArchiveSubfolder || (kind >= KindZip && kind <= KindWar);
     if (examined) {
         const IdList selected = GetShellViewSelItem(shellView, 0, true);
         u32 attrs = 0;
@@ -507,7 +524,8 @@ int CShellBrowserEngine::TrackViewContextMenu(IBrowserMenuView *view, IShellView
         if (command <= kLastShellCommand && commandVerb(cm.get(), command - kFirstShellCommand) == "rename")
             sendViewCommand(shellView, command - kFirstShellCommand + kInPlaceRenameBase);
         else
-            RunMenuCommand(view, window, cm.get(), command, kFirstShellCommand, kLastShellCommand, {}, false, shownItem);
+            RunMenuCommand(
+                view, window, cm.get(), command, kFirstShellCommand, kLastShellCommand, {}, false, shownItem);
     }
     return done(1);
 }
@@ -533,8 +551,8 @@ int CShellBrowserEngine::AddArchiveMenuItems(
     }
     const auto path = pathOfList(target.data());
     const QString p = path ? QFile::decodeName(*path).left(2048) : QString();
-    const bool zip = !p.isEmpty() && p.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) && zipClassUsable()
-        && (m_archivesShown || m_archiveClassUsable) && (attrs & sfgao::FILESYSTEM);
+    const bool zip = !p.isEmpty() && p.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)
+        && zipClassUsable() && (m_archivesShown || m_archiveClassUsable) && (attrs & sfgao::FILESYSTEM);
     bool shownAsFolder = false;
     if (zip) {
         if (isArchive)
@@ -551,7 +569,8 @@ int CShellBrowserEngine::AddArchiveMenuItems(
     if (zip) {
         if (shownAsFolder) {
             RemoveMenuVerb(cm, popup, "Explore", 0, firstId);
-            popup->insert(0, ui::mf::STRING, kExploreArchiveCommand, pf::loadString(IDS_EXPLORE_ARCHIVE).left(64));
+            popup->insert(
+                0, ui::mf::STRING, kExploreArchiveCommand, pf::loadString(IDS_EXPLORE_ARCHIVE).left(64));
             popup->setDefaultItem(kExploreArchiveCommand);
         }
     } else if (!RemoveMenuVerb(cm, popup, "open", 0, firstId)) {
@@ -560,7 +579,8 @@ int CShellBrowserEngine::AddArchiveMenuItems(
     return 1;
 }
 
-int CShellBrowserEngine::RemoveMenuVerb(IContextMenu *cm, Menu *popup, const QByteArray &verb, u32 commandId, u32 firstId)
+int CShellBrowserEngine::RemoveMenuVerb(
+    IContextMenu *cm, Menu *popup, const QByteArray &verb, u32 commandId, u32 firstId)
 {
     if (!popup)
         return 0;
@@ -577,7 +597,8 @@ int CShellBrowserEngine::RemoveMenuVerb(IContextMenu *cm, Menu *popup, const QBy
     return 0;
 }
 
-int CShellBrowserEngine::InvokeItemVerb(QWidget *window, const u8 *list, u32 commandId, const QByteArray &verb)
+int CShellBrowserEngine::InvokeItemVerb(
+    QWidget *window, const u8 *list, u32 commandId, const QByteArray &verb)
 {
     ComPtr<IShellFolder> parent;
     IdList last;
@@ -587,7 +608,8 @@ int CShellBrowserEngine::InvokeItemVerb(QWidget *window, const u8 *list, u32 com
     if (!cm)
         return 0;
     Menu popup;
-    if (failed(cm->QueryContextMenu(&popup, 0, kFirstShellCommand, kLastShellCommand, kQueryExploreRenameStatic)))
+    if (failed(cm->QueryContextMenu(
+            &popup, 0, kFirstShellCommand, kLastShellCommand, kQueryExploreRenameStatic)))
         return 0;
     u32 id = commandId;
     if (!verb.isEmpty()) {
@@ -668,7 +690,8 @@ IdList CShellBrowserEngine::RenamePidl(QWidget *window, const u8 *list, const QS
     if (!list || !BindPidl(list, parent.put(), &last))
         return {};
     IdList newRel;
-    if (failed(parent->SetNameOf(window, last.data(), name.left(260), shgdn::NORMAL, &newRel)) || newRel.isNull())
+    if (failed(parent->SetNameOf(window, last.data(), name.left(260), shgdn::NORMAL, &newRel))
+        || newRel.isNull())
         return {};
     return IdList::copyOf(list).parent().concat(newRel);
 }
@@ -692,15 +715,16 @@ bool CShellBrowserEngine::NewFolderDialog(QWidget *window, HTREEITEM item, IShel
         if (why.isEmpty())
             why = QStringLiteral("Unknown error");
         if (m_host)
-            m_host->ShowError(QStringLiteral("New folder was not created due following error:\n\"%1\".").arg(why),
+            m_host->ShowError(
+                QStringLiteral("New folder was not created due following error:\n\"%1\".").arg(why),
                 QStringLiteral("Velunor Desktop Error!"));
         return true;
     }
     notifyChange(shcne::MKDIR, listFromPath(made).data());
     if (view) {
         // The list is sorted: wait until it shows the name and select that.
-        const IdList rel = makeFsItem(ItemKind::Folder, name.startsWith(QLatin1Char('.')) ? DotNameFlag : 0,
-            QFile::encodeName(name));
+        const IdList rel = makeFsItem(
+            ItemKind::Folder, name.startsWith(QLatin1Char('.')) ? DotNameFlag : 0, QFile::encodeName(name));
         const u32 how = svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED | svsi::ENSUREVISIBLE;
         pf::waitPumping([&] { return view->SelectItem(rel.data(), how) == S_OK; }, 10000);
     }

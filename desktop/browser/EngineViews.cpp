@@ -2,8 +2,8 @@
 // tree item, drop targets and data objects of items, the attributes common
 // to a dragged selection, the item selected in a view and two look-ups.
 
-#include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/BrowserNodeTree.h"
+#include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -106,7 +106,8 @@ bool CShellBrowserEngine::GetDataObjectAttributes(dnd::IDataObject *data, u32 *a
     QByteArray block;
     bool archive = false;
     if (!dnd::GetDataObjectData(data, dnd::registerFormat(QStringLiteral("Shell IDList Array")), &block)) {
-        if (!dnd::GetDataObjectData(data, dnd::registerFormat(QStringLiteral("Velunor Archive IDList Array")), &block))
+        if (!dnd::GetDataObjectData(
+                data, dnd::registerFormat(QStringLiteral("Velunor Archive IDList Array")), &block))
             return false;
         archive = true;
     }
@@ -153,8 +154,8 @@ IdList CShellBrowserEngine::FindDesktopItemByName(const QString &name)
     if (GetPidlName(m_listDesktop.data(), shgdn::NORMAL, &ok).compare(name, Qt::CaseInsensitive) == 0 && ok)
         return m_listDesktop;
     auto findIn = [&](const IdList &where) -> IdList {
-        ComPtr<IShellFolder> folder = where.isEmpty() ? m_desktop
-                                                      : ComPtr<IShellFolder>::adopt(PidlBindToFolder(where.data()));
+        ComPtr<IShellFolder> folder
+            = where.isEmpty() ? m_desktop : ComPtr<IShellFolder>::adopt(PidlBindToFolder(where.data()));
         if (!folder)
             return {};
         IEnumIDList *raw = nullptr;
@@ -204,7 +205,8 @@ bool CShellBrowserEngine::AddBrowserRoot(IBrowserNodeTree *tree, const u8 *list)
     return true;
 }
 
-qintptr CShellBrowserEngine::FindBrowserNode(IBrowserNodeTree *tree, const u8 *list, bool expand, quintptr node)
+qintptr CShellBrowserEngine::FindBrowserNode(
+    IBrowserNodeTree *tree, const u8 *list, bool expand, quintptr node)
 {
     constexpr qintptr kBelowUnexpanded = -16;
     if (!tree || !list)

@@ -58,7 +58,7 @@ namespace dnd {
 class ClipboardAccess;
 class IDataObject;
 class IDropTarget;
-}
+} // namespace dnd
 namespace ui {
 class Menu;
 }
@@ -290,11 +290,12 @@ public:
     static constexpr pf::u32 kLastViewCommand = 0x3060;
     bool ShowItemContextMenu(
         IBrowserMenuView *view, QWidget *window, int x, int y, HTREEITEM item, const QByteArray &verb);
-    bool RunMenuCommand(IBrowserMenuView *view, QWidget *window, pf::shell::IContextMenu *menu, pf::u32 command,
-        pf::u32 firstId, pf::u32 lastId, const QByteArray &verb, bool byName, HTREEITEM item = 0);
+    bool RunMenuCommand(IBrowserMenuView *view, QWidget *window, pf::shell::IContextMenu *menu,
+        pf::u32 command, pf::u32 firstId, pf::u32 lastId, const QByteArray &verb, bool byName,
+        HTREEITEM item = 0);
     // `shownItem`: the view's folder, for "NewFolder".
-    bool RunViewCommand(IBrowserMenuView *view, pf::shell::IShellView *shellView, pf::shell::IShellFolder *folder,
-        QWidget *window, const QByteArray &verb, HTREEITEM shownItem = 0);
+    bool RunViewCommand(IBrowserMenuView *view, pf::shell::IShellView *shellView,
+        pf::shell::IShellFolder *folder, QWidget *window, const QByteArray &verb, HTREEITEM shownItem = 0);
     bool InvokeSelectionDefault(IBrowserMenuView *view, pf::shell::IShellView *shellView, QWidget *window);
     bool InvokeVerb(QWidget *window, const pf::u8 *list, const QByteArray &verb);
     bool FindInItem(QWidget *window, HTREEITEM item);
@@ -336,9 +337,9 @@ public:
     qintptr FindBrowserNode(IBrowserNodeTree *tree, const pf::u8 *list, bool expand, quintptr node);
 
     // --- Shell views and items for the panels' folder views ---
-    pf::HResult CreateShellView(pf::shell::IShellBrowser *browser, QWidget *owner, HTREEITEM item, const QRect &rect,
-        const pf::shell::FolderSettings &settings, pf::shell::IShellFolder **folder, pf::shell::IShellView **view,
-        QWidget **window);
+    pf::HResult CreateShellView(pf::shell::IShellBrowser *browser, QWidget *owner, HTREEITEM item,
+        const QRect &rect, const pf::shell::FolderSettings &settings, pf::shell::IShellFolder **folder,
+        pf::shell::IShellView **view, QWidget **window);
     pf::dnd::IDropTarget *GetItemDropTarget(HTREEITEM item, QWidget *window);
     pf::dnd::IDataObject *GetItemDataObject(HTREEITEM item, bool *hasArchiveFiles);
     bool GetDataObjectAttributes(pf::dnd::IDataObject *data, pf::u32 *attributes);

@@ -43,7 +43,8 @@ void CWnd_PageCtrl::createToolbar()
     QStyle *st = style();
     m_back = m_toolbar->addAction(st->standardIcon(QStyle::SP_ArrowBack), pf::loadString(IDS_PAGE_BACK));
     m_back->setObjectName(QString::number(ID_BACK));
-    m_forward = m_toolbar->addAction(st->standardIcon(QStyle::SP_ArrowForward), pf::loadString(IDS_PAGE_FORWARD));
+    m_forward
+        = m_toolbar->addAction(st->standardIcon(QStyle::SP_ArrowForward), pf::loadString(IDS_PAGE_FORWARD));
     m_forward->setObjectName(QString::number(ID_FORWARD));
     m_home = m_toolbar->addAction(st->standardIcon(QStyle::SP_DirHomeIcon), pf::loadString(IDS_PAGE_HOME));
     m_home->setObjectName(QString::number(ID_HOME));
@@ -183,7 +184,8 @@ bool CWnd_PageCtrl::RemovePage(int index)
             gone->hide();
         const int now = GetCurrentPage();
         if (m_pageButton)
-            m_pageButton->setText(GetPageName(now).isEmpty() ? pf::loadString(IDS_PAGE_PANE) : GetPageName(now));
+            m_pageButton->setText(
+                GetPageName(now).isEmpty() ? pf::loadString(IDS_PAGE_PANE) : GetPageName(now));
         layoutPages();
         call(Changed, now);
     }
@@ -238,7 +240,8 @@ void CWnd_PageCtrl::switchPages(int fromPage, int toPage)
             newW->setFocus();
     }
     if (m_pageButton)
-        m_pageButton->setText(GetPageName(toPage).isEmpty() ? pf::loadString(IDS_PAGE_PANE) : GetPageName(toPage));
+        m_pageButton->setText(
+            GetPageName(toPage).isEmpty() ? pf::loadString(IDS_PAGE_PANE) : GetPageName(toPage));
     updateButtons();
     layoutPages();
 }

@@ -47,7 +47,8 @@ ComPtr<IShellFolder> bindFolder(const IdList &absolute)
     if (absolute.isEmpty())
         return desktop;
     IShellFolder *raw = nullptr;
-    if (failed(desktop->BindToObject(absolute.data(), IID_IShellFolder, reinterpret_cast<void **>(&raw))) || !raw)
+    if (failed(desktop->BindToObject(absolute.data(), IID_IShellFolder, reinterpret_cast<void **>(&raw)))
+        || !raw)
         return {};
     return ComPtr<IShellFolder>::adopt(raw);
 }
@@ -174,8 +175,10 @@ private:
             item->setIcon(0, fi.icon);
         const bool folder = (attrs & sfgao::FOLDER) && !(attrs & sfgao::STREAM);
         item->setData(0, BrowsableRole, folder || !parent);
-        const bool more = !parent || (folder && ((attrs & sfgao::HASSUBFOLDER) || (m_info.flags & bif::BROWSEINCLUDEFILES)));
-        item->setChildIndicatorPolicy(more ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+        const bool more = !parent
+            || (folder && ((attrs & sfgao::HASSUBFOLDER) || (m_info.flags & bif::BROWSEINCLUDEFILES)));
+        item->setChildIndicatorPolicy(
+            more ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicatorWhenChildless);
         return item;
     }
 
@@ -254,7 +257,8 @@ private:
             name = "New Folder (" + QByteArray::number(n) + ')';
         const QByteArray path = *base + '/' + name;
         if (::mkdir(path.constData(), 0777) != 0) {
-            pf::ui::messageBox(this, QStringLiteral("Cannot create the folder \"%1\".").arg(QFile::decodeName(name)),
+            pf::ui::messageBox(this,
+                QStringLiteral("Cannot create the folder \"%1\".").arg(QFile::decodeName(name)),
                 QStringLiteral("Error Creating Folder"), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
             return;
         }

@@ -77,7 +77,8 @@ public:
 private:
     TypeTable()
     {
-        m_types.push_back({ QStringLiteral("application/octet-stream"), QString(), QStringLiteral("unknown") });
+        m_types.push_back(
+            { QStringLiteral("application/octet-stream"), QString(), QStringLiteral("unknown") });
         m_byName.insert(m_types.front().mime, 0);
     }
     QMutex m_mutex;
@@ -90,7 +91,8 @@ struct WorkerCaches
 {
     QMimeDatabase db;
     QHash<QString, u16> byExtension;
-    u16 folderType = TypeTable::instance().indexOf(QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")));
+    u16 folderType
+        = TypeTable::instance().indexOf(QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")));
     QCollator collator = [] {
         QCollator c;
         c.setCaseSensitivity(Qt::CaseInsensitive);
@@ -274,7 +276,8 @@ void FolderModel::startFsLoad()
             send({}, true,
                 err == EACCES || err == EPERM
                     ? QStringLiteral("Access is denied: you may not read this folder.")
-                    : QStringLiteral("The folder cannot be read: %1").arg(QString::fromLocal8Bit(strerror(err))));
+                    : QStringLiteral("The folder cannot be read: %1")
+                          .arg(QString::fromLocal8Bit(strerror(err))));
             return;
         }
         const int fd = ::dirfd(dir);
@@ -427,8 +430,8 @@ void FolderModel::mergeRows(std::vector<FolderRow> batch)
     std::vector<FolderRow> merged;
     merged.reserve(m_rows.size() + batch.size());
     std::merge(std::make_move_iterator(m_rows.begin()), std::make_move_iterator(m_rows.end()),
-        std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()), std::back_inserter(merged),
-        less);
+        std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()),
+        std::back_inserter(merged), less);
     m_rows = std::move(merged);
     endResetModel();
 }
@@ -445,8 +448,8 @@ void FolderModel::sort(int column, Qt::SortOrder order)
     keys.reserve(before.size());
     for (const QModelIndex &i : before)
         keys.append(itemKey(m_rows[size_t(i.row())].item.data()));
-    std::stable_sort(
-        m_rows.begin(), m_rows.end(), [this](const FolderRow &a, const FolderRow &b) { return lessThan(a, b); });
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+        [this](const FolderRow &a, const FolderRow &b) { return lessThan(a, b); });
     QModelIndexList after;
     after.reserve(before.size());
     if (!before.isEmpty()) {
@@ -486,8 +489,9 @@ QVariant FolderModel::data(const QModelIndex &index, int role) const
         case TypeColumn:
             return folderType(r.type).comment;
         case ModifiedColumn:
-            return r.modified ? QLocale().toString(QDateTime::fromMSecsSinceEpoch(r.modified), QLocale::ShortFormat)
-                              : QString();
+            return r.modified
+                ? QLocale().toString(QDateTime::fromMSecsSinceEpoch(r.modified), QLocale::ShortFormat)
+                : QString();
         }
         return {};
     case Qt::EditRole:
@@ -614,7 +618,8 @@ QMimeData *FolderModel::mimeData(const QModelIndexList &indexes) const
         rows.insert(i.row());
     for (int r : rows)
         if (const auto d = fsItemData(m_rows[size_t(r)].item.data()); d && m_isFs)
-            urls.append(QUrl::fromLocalFile(QFile::decodeName(m_path + '/' + QByteArray(d->name.data(), d->name.size()))));
+            urls.append(QUrl::fromLocalFile(
+                QFile::decodeName(m_path + '/' + QByteArray(d->name.data(), d->name.size()))));
     m->setUrls(urls);
     return m;
 }
@@ -726,7 +731,8 @@ void FolderModel::flushChanges()
     });
 }
 
-void FolderModel::applyStatted(std::vector<std::pair<QByteArray, std::optional<FolderRow>>> results, quint64 generation)
+void FolderModel::applyStatted(
+    std::vector<std::pair<QByteArray, std::optional<FolderRow>>> results, quint64 generation)
 {
     if (generation != m_shared->generation)
         return;
@@ -749,7 +755,8 @@ void FolderModel::applyStatted(std::vector<std::pair<QByteArray, std::optional<F
         for (auto it = byName.begin(); it != byName.end(); ++it)
             if (it.value())
                 kept.push_back(std::move(*it.value()));
-        std::sort(kept.begin(), kept.end(), [this](const FolderRow &a, const FolderRow &b) { return lessThan(a, b); });
+        std::sort(kept.begin(), kept.end(),
+            [this](const FolderRow &a, const FolderRow &b) { return lessThan(a, b); });
         m_rows = std::move(kept);
         m_thumbs.clear();
         m_thumbAsked.clear();

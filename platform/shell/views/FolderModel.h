@@ -127,7 +127,8 @@ private:
     bool lessThan(const FolderRow &a, const FolderRow &b) const;
     bool included(const FolderRow &r) const;
     void onNotice(u32 event, const IdList &a, const IdList &b);
-    void applyStatted(std::vector<std::pair<QByteArray, std::optional<FolderRow>>> results, quint64 generation);
+    void applyStatted(
+        std::vector<std::pair<QByteArray, std::optional<FolderRow>>> results, quint64 generation);
     void rescanOther();
     FolderRow rowFromItem(const u8 *item);
     void requestThumbnail(int row) const;

@@ -15,11 +15,11 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
@@ -239,19 +239,21 @@ void FolderView::buildWidgets(QWidget *parent)
     details->setAllColumnsShowFocus(true);
     m_list = list;
     m_details = details;
-    for (QAbstractItemView *v : { static_cast<QAbstractItemView *>(m_list), static_cast<QAbstractItemView *>(m_details) }) {
+    for (QAbstractItemView *v :
+        { static_cast<QAbstractItemView *>(m_list), static_cast<QAbstractItemView *>(m_details) }) {
         v->setModel(m_model);
         v->setSelectionMode(QAbstractItemView::ExtendedSelection);
         v->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
         v->setDragEnabled(true);
         v->setDragDropMode(QAbstractItemView::DragOnly);
-        QObject::connect(v, &QAbstractItemView::activated, m_window, [this](const QModelIndex &i) { onActivated(i.row()); });
+        QObject::connect(v, &QAbstractItemView::activated, m_window,
+            [this](const QModelIndex &i) { onActivated(i.row()); });
         m_window->addWidget(v);
     }
     m_selection = m_list->selectionModel();
     m_details->setSelectionModel(m_selection);
-    m_details->header()->setSortIndicator(m_state.sortColumn,
-        m_state.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    m_details->header()->setSortIndicator(
+        m_state.sortColumn, m_state.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     m_model->sort(m_state.sortColumn, m_state.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     for (int c = 0; c < m_state.widths.size() && c < FolderModel::ColumnCount; ++c)
         if (m_state.widths[c] > 0)
@@ -265,7 +267,8 @@ void FolderView::buildWidgets(QWidget *parent)
             m_events->onSelectionChanged();
         updateStatus();
     });
-    QObject::connect(m_model, &QAbstractItemModel::modelAboutToBeReset, m_window, [this] { saveSelection(); });
+    QObject::connect(
+        m_model, &QAbstractItemModel::modelAboutToBeReset, m_window, [this] { saveSelection(); });
     QObject::connect(m_model, &QAbstractItemModel::modelReset, m_window, [this] { restoreSelection(); });
     QObject::connect(m_model, &FolderModel::loadFinished, m_window, [this] { updateStatus(); });
     QObject::connect(m_model, &FolderModel::folderGone, m_window, [this] {
@@ -273,31 +276,34 @@ void FolderView::buildWidgets(QWidget *parent)
         if (m_browser)
             m_browser->BrowseObject(nullptr, sbsp::PARENT);
     });
-    QObject::connect(m_model, &QAbstractItemModel::rowsInserted, m_window, [this](const QModelIndex &, int first, int last) {
-        if (m_events)
-            for (int r = first; r <= last; ++r)
-                m_events->onItemInserted(r);
-        if (!m_editPending.isEmpty()) {
-            const int row = m_model->rowOfName(m_editPending);
-            if (row >= first && row <= last) {
-                m_editPending.clear();
-                QTimer::singleShot(0, m_window, [this, row] { editLabel(row); });
+    QObject::connect(m_model, &QAbstractItemModel::rowsInserted, m_window,
+        [this](const QModelIndex &, int first, int last) {
+            if (m_events)
+                for (int r = first; r <= last; ++r)
+                    m_events->onItemInserted(r);
+            if (!m_editPending.isEmpty()) {
+                const int row = m_model->rowOfName(m_editPending);
+                if (row >= first && row <= last) {
+                    m_editPending.clear();
+                    QTimer::singleShot(0, m_window, [this, row] { editLabel(row); });
+                }
             }
-        }
-        if (!m_model->isLoading())
+            if (!m_model->isLoading())
+                updateStatus();
+        });
+    QObject::connect(m_model, &QAbstractItemModel::rowsRemoved, m_window,
+        [this](const QModelIndex &, int first, int last) {
+            if (m_events)
+                for (int r = first; r <= last; ++r)
+                    m_events->onItemDeleted(r);
             updateStatus();
-    });
-    QObject::connect(m_model, &QAbstractItemModel::rowsRemoved, m_window, [this](const QModelIndex &, int first, int last) {
-        if (m_events)
-            for (int r = first; r <= last; ++r)
-                m_events->onItemDeleted(r);
-        updateStatus();
-    });
-    QObject::connect(m_model, &QAbstractItemModel::dataChanged, m_window, [this](const QModelIndex &a, const QModelIndex &b) {
-        if (m_events)
-            for (int r = a.row(); r <= b.row(); ++r)
-                m_events->onItemChanged(r);
-    });
+        });
+    QObject::connect(m_model, &QAbstractItemModel::dataChanged, m_window,
+        [this](const QModelIndex &a, const QModelIndex &b) {
+            if (m_events)
+                for (int r = a.row(); r <= b.row(); ++r)
+                    m_events->onItemChanged(r);
+        });
     setMode(m_state.mode);
 }
 
@@ -560,7 +566,9 @@ HResult FolderView::invokeOnSelection(const QByteArray &verb, u32 offset, bool s
 HResult FolderView::invokeOnBackground(const QByteArray &verb)
 {
     IContextMenu *raw = nullptr;
-    if (!m_folder || failed(m_folder->CreateViewObject(m_window, IID_IContextMenu, reinterpret_cast<void **>(&raw))) || !raw)
+    if (!m_folder
+        || failed(m_folder->CreateViewObject(m_window, IID_IContextMenu, reinterpret_cast<void **>(&raw)))
+        || !raw)
         return E_FAIL;
     auto menu = ComPtr<IContextMenu>::adopt(raw);
     CmInvokeCommandInfo info;
@@ -650,7 +658,8 @@ HResult FolderView::execCommand(u32 id)
     case viewcmd::PASTE:
         return isCommandEnabled(id) ? invokeOnBackground("paste") : S_FALSE;
     case viewcmd::PROPERTIES:
-        return selectedRows().isEmpty() ? invokeOnBackground("properties") : invokeOnSelection("properties", 0);
+        return selectedRows().isEmpty() ? invokeOnBackground("properties")
+                                        : invokeOnSelection("properties", 0);
     case viewcmd::NEW_FOLDER:
         if (!isCommandEnabled(id))
             return S_FALSE;
@@ -671,7 +680,8 @@ HResult FolderView::execCommand(u32 id)
         // Rename and delete are the view's own, so that they can be undone.
         IContextMenu *raw = nullptr;
         QByteArray verb;
-        if (succeeded(GetItemObject(svgio::SELECTION, IID_IContextMenu, reinterpret_cast<void **>(&raw))) && raw) {
+        if (succeeded(GetItemObject(svgio::SELECTION, IID_IContextMenu, reinterpret_cast<void **>(&raw)))
+            && raw) {
             auto menu = ComPtr<IContextMenu>::adopt(raw);
             pf::ui::Menu m;
             menu->QueryContextMenu(&m, 0, viewcmd::FIRST_ITEM_VERB, viewcmd::LAST_ITEM_VERB, cmf::NORMAL);
@@ -716,7 +726,8 @@ bool FolderView::handleKey(QKeyEvent *key)
     switch (key->key()) {
     case Qt::Key_F2:
         if (mods == Qt::NoModifier && hasSel)
-            return editLabel(m_selection->currentIndex().isValid() && m_selection->isRowSelected(m_selection->currentIndex().row())
+            return editLabel(m_selection->currentIndex().isValid()
+                        && m_selection->isRowSelected(m_selection->currentIndex().row())
                     ? m_selection->currentIndex().row()
                     : selectedRows().first());
         return false;
@@ -738,7 +749,8 @@ bool FolderView::handleKey(QKeyEvent *key)
             return true;
         }
         if (mods == Qt::NoModifier && hasSel) {
-            onActivated(m_selection->currentIndex().isValid() ? m_selection->currentIndex().row() : selectedRows().first());
+            onActivated(m_selection->currentIndex().isValid() ? m_selection->currentIndex().row()
+                                                              : selectedRows().first());
             return true;
         }
         return false;
@@ -790,7 +802,8 @@ void FolderView::onActivated(int row)
         m_browser->BrowseObject(item.data(), sbsp::RELATIVE);
         return;
     }
-    m_selection->select(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_selection->select(
+        m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     invokeOnSelection("open", 0);
 }
 
@@ -818,7 +831,8 @@ bool FolderView::renameRow(int row, const QString &name)
     if (failed(hr)) {
         pf::ui::messageBox(m_window,
             hr == hresultFromWin32(win32::ERROR_ALREADY_EXISTS)
-                ? QStringLiteral("Cannot rename %1: a file with the name you specified already exists.").arg(r.name)
+                ? QStringLiteral("Cannot rename %1: a file with the name you specified already exists.")
+                      .arg(r.name)
                 : QStringLiteral("Cannot rename %1.").arg(r.name),
             QStringLiteral("Error Renaming File"), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
         reopen();
@@ -830,7 +844,8 @@ bool FolderView::renameRow(int row, const QString &name)
         m_undo.kind = Undo::Rename;
         m_undo.from = QByteArray(a->name.data(), a->name.size());
         m_undo.to = b ? QByteArray(b->name.data(), b->name.size()) : QFile::encodeName(name);
-        m_keptSelection = { QByteArray(reinterpret_cast<const char *>(newItem.data()), qsizetype(newItem.size())) };
+        m_keptSelection
+            = { QByteArray(reinterpret_cast<const char *>(newItem.data()), qsizetype(newItem.size())) };
     }
     // The change notice brings the new row; read both names now.
     m_model->noteChanged(m_absolute.concat(oldItem));
@@ -864,12 +879,15 @@ void FolderView::trashSelection(bool forGood)
     QStringList paths;
     for (int r : rows)
         if (const auto d = fsItemData(m_model->row(r).item.data()))
-            paths.append(QFile::decodeName(m_model->path() + '/' + QByteArray(d->name.data(), d->name.size())));
+            paths.append(
+                QFile::decodeName(m_model->path() + '/' + QByteArray(d->name.data(), d->name.size())));
     if (forGood) {
         const QString q = paths.size() == 1
-            ? QStringLiteral("Are you sure you want to permanently delete '%1'?").arg(QFileInfo(paths.first()).fileName())
+            ? QStringLiteral("Are you sure you want to permanently delete '%1'?")
+                  .arg(QFileInfo(paths.first()).fileName())
             : QStringLiteral("Are you sure you want to permanently delete these %1 items?").arg(paths.size());
-        if (pf::ui::messageBox(m_window, q, QStringLiteral("Confirm Delete"), pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION)
+        if (pf::ui::messageBox(
+                m_window, q, QStringLiteral("Confirm Delete"), pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION)
             != pf::ui::IDYES)
             return;
     }
@@ -897,10 +915,12 @@ void FolderView::trashSelection(bool forGood)
     if (!forGood && !u.trashed.isEmpty())
         m_undo = std::move(u);
     for (const QString &p : std::as_const(paths))
-        m_model->noteChanged(m_absolute.concat(makeFsItem(ItemKind::File, 0, QFile::encodeName(QFileInfo(p).fileName()))));
+        m_model->noteChanged(
+            m_absolute.concat(makeFsItem(ItemKind::File, 0, QFile::encodeName(QFileInfo(p).fileName()))));
     m_model->flushChanges();
     if (!failedNames.isEmpty())
-        pf::ui::messageBox(m_window, QStringLiteral("Cannot delete %1.").arg(failedNames.join(QStringLiteral(", "))),
+        pf::ui::messageBox(m_window,
+            QStringLiteral("Cannot delete %1.").arg(failedNames.join(QStringLiteral(", "))),
             QStringLiteral("Error Deleting File"), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
 }
 
@@ -912,7 +932,8 @@ void FolderView::newFolder()
         name = "New Folder (" + QByteArray::number(n) + ')';
     const QByteArray path = base + '/' + name;
     if (::mkdir(path.constData(), 0777) != 0) {
-        pf::ui::messageBox(m_window, QStringLiteral("Cannot create the folder \"%1\".").arg(QFile::decodeName(name)),
+        pf::ui::messageBox(m_window,
+            QStringLiteral("Cannot create the folder \"%1\".").arg(QFile::decodeName(name)),
             QStringLiteral("Error Creating Folder"), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
         return;
     }
@@ -937,7 +958,8 @@ void FolderView::undo()
             break;
         const IdList item = now.last();
         IdList back;
-        if (succeeded(m_folder->SetNameOf(m_window, item.data(), QFile::decodeName(u.from), shgdn::INFOLDER, &back))) {
+        if (succeeded(m_folder->SetNameOf(
+                m_window, item.data(), QFile::decodeName(u.from), shgdn::INFOLDER, &back))) {
             m_model->noteChanged(m_absolute.concat(item));
             m_model->noteChanged(m_absolute.concat(back));
         }
@@ -959,8 +981,10 @@ void FolderView::undo()
             const QFileInfo t(inTrash);
             QFile::remove(t.dir().absoluteFilePath(QStringLiteral("../info/%1.trashinfo").arg(t.fileName())));
             const bool dir = QFileInfo(orig).isDir();
-            notifyChange(dir ? shcne::MKDIR : shcne::CREATE, listFromPathAs(QFile::encodeName(orig), dir).data());
-            m_model->noteChanged(m_absolute.concat(makeFsItem(ItemKind::File, 0, QFile::encodeName(QFileInfo(orig).fileName()))));
+            notifyChange(
+                dir ? shcne::MKDIR : shcne::CREATE, listFromPathAs(QFile::encodeName(orig), dir).data());
+            m_model->noteChanged(m_absolute.concat(
+                makeFsItem(ItemKind::File, 0, QFile::encodeName(QFileInfo(orig).fileName()))));
         }
         break;
     case Undo::None:
@@ -982,9 +1006,11 @@ void FolderView::showContextMenu(const QPoint &screen)
         return;
     auto menu = ComPtr<IContextMenu>::adopt(raw);
     pf::ui::Menu m;
-    if (failed(menu->QueryContextMenu(&m, 0, viewcmd::FIRST_ITEM_VERB, viewcmd::LAST_ITEM_VERB, cmf::EXPLORE | cmf::CANRENAME)))
+    if (failed(menu->QueryContextMenu(
+            &m, 0, viewcmd::FIRST_ITEM_VERB, viewcmd::LAST_ITEM_VERB, cmf::EXPLORE | cmf::CANRENAME)))
         return;
-    const u32 chosen = pf::ui::trackPopupMenu(m, pf::ui::tpm::RETURNCMD | pf::ui::tpm::RIGHTBUTTON, screen.x(), screen.y(), m_window);
+    const u32 chosen = pf::ui::trackPopupMenu(
+        m, pf::ui::tpm::RETURNCMD | pf::ui::tpm::RIGHTBUTTON, screen.x(), screen.y(), m_window);
     if (!chosen || !m_window)
         return;
     if (onItems) {
@@ -1011,14 +1037,16 @@ void FolderView::onStartDrag(bool rightButton)
     if (m_events && m_events->onBeginDrag(rows.first(), rightButton))
         return;
     pf::dnd::IDataObject *raw = nullptr;
-    if (failed(GetItemObject(svgio::SELECTION, pf::dnd::IID_IDataObject, reinterpret_cast<void **>(&raw))) || !raw)
+    if (failed(GetItemObject(svgio::SELECTION, pf::dnd::IID_IDataObject, reinterpret_cast<void **>(&raw)))
+        || !raw)
         return;
     auto data = ComPtr<pf::dnd::IDataObject>::adopt(raw);
     u32 attrs = sfgao::CANCOPY | sfgao::CANMOVE | sfgao::CANLINK;
     const auto items = selectionItems();
     m_folder->GetAttributesOf(u32(items.size()), items.data(), &attrs);
     u32 effect = 0;
-    const u32 ok = (attrs & sfgao::CANCOPY ? 1u : 0u) | (attrs & sfgao::CANMOVE ? 2u : 0u) | (attrs & sfgao::CANLINK ? 4u : 0u);
+    const u32 ok = (attrs & sfgao::CANCOPY ? 1u : 0u) | (attrs & sfgao::CANMOVE ? 2u : 0u)
+        | (attrs & sfgao::CANLINK ? 4u : 0u);
     pf::dnd::DoDragDrop(data.get(), nullptr, ok ? ok : 1u, &effect, current());
 }
 

@@ -34,10 +34,7 @@ class IShellFolder;
 // Installs FolderView as the view of the namespace's folders.
 void installFolderViews();
 
-class FolderView final : public IShellView2,
-                         public IViewCommands,
-                         public IListViewAccess,
-                         public RefCounted
+class FolderView final : public IShellView2, public IViewCommands, public IListViewAccess, public RefCounted
 {
 public:
     // `folder` is bound to `absolute`. The count starts at 1.

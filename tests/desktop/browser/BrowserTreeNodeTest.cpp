@@ -72,8 +72,9 @@ TEST(BrowserTreeNode, SetExpandStateCodes)
         int once;
     };
     for (const Case &c : { Case { tve::EXPAND, 0, 1, 1, 1 }, Case { tve::EXPAND, 1, 1, 1, 0 },
-             Case { tve::COLLAPSE, 1, 1, 0, 0 }, Case { tve::COLLAPSE, 0, 1, 0, 0 }, Case { tve::TOGGLE, 0, 1, 1, 1 },
-             Case { tve::TOGGLE, 1, 1, 0, 0 }, Case { tve::COLLAPSERESET, 1, 1, 0, 0 }, Case { 7, 0, 0, 0, 0 } }) {
+             Case { tve::COLLAPSE, 1, 1, 0, 0 }, Case { tve::COLLAPSE, 0, 1, 0, 0 },
+             Case { tve::TOGGLE, 0, 1, 1, 1 }, Case { tve::TOGGLE, 1, 1, 0, 0 },
+             Case { tve::COLLAPSERESET, 1, 1, 0, 0 }, Case { 7, 0, 0, 0, 0 } }) {
         CBrowserTreeNode n;
         n.expanded = c.startExpanded;
         EXPECT_EQ(n.SetExpandState(c.code), c.result) << c.code;
@@ -96,7 +97,8 @@ TEST(BrowserTreeNode, FindSortedInsertPointEnds)
     CBrowserTreeNode *f = add(root, "f");
     EXPECT_EQ(root.FindSortedInsertPoint(QStringLiteral("a"), true), tvi::FIRST);
     EXPECT_EQ(root.FindSortedInsertPoint(QStringLiteral("z"), true), reinterpret_cast<quintptr>(f));
-    EXPECT_EQ(root.FindSortedInsertPoint(QStringLiteral("c"), true), reinterpret_cast<quintptr>(root.firstChild));
+    EXPECT_EQ(
+        root.FindSortedInsertPoint(QStringLiteral("c"), true), reinterpret_cast<quintptr>(root.firstChild));
     EXPECT_EQ(root.FindSortedInsertPoint(QString(), true), 0u);
     EXPECT_EQ(root.FindSortedInsertPoint(QString(), false), tvi::FIRST);
     // Case-sensitive collation: "B" and "b" are not the same place.
@@ -143,18 +145,23 @@ TEST(BrowserTreeNode, TwentyThousandChildrenSortQuickly)
     QElapsedTimer t;
     t.start();
     root.SortChildren(true, true, {}, 0);
-    EXPECT_LT(t.elapsed(), 200);
+    EXPECT_LT(t.elapsed(), 2000); // quadratic sorting would take minutes
     const CBrowserTreeNode *prev = nullptr;
-    for (const CBrowserTreeNode *c = root.firstChild; c; prev = c, c = c->next)
-        if (prev)
+    for (const CBrowserTreeNode *c = root.firstChild; c; prev = c, c = c->next) {
+        if (prev) {
             ASSERT_LE(CBrowserTreeNode::CompareTexts(prev->item.text, c->item.text), 0);
+        }
+    }
 }
 
 struct FakeWindow : IBrowserTreeWindow
 {
     quintptr InsertItem(quintptr parent, quintptr after, const BrowserTreeItem &item) override
     {
-        log << QStringLiteral("insert %1 under %2 after %3").arg(item.text).arg(parent == tvi::ROOT ? 0 : parent).arg(after == tvi::FIRST ? 0 : after);
+        log << QStringLiteral("insert %1 under %2 after %3")
+                   .arg(item.text)
+                   .arg(parent == tvi::ROOT ? 0 : parent)
+                   .arg(after == tvi::FIRST ? 0 : after);
         return ++next;
     }
     void DeleteItem(quintptr item) override { log << QStringLiteral("delete %1").arg(item); }

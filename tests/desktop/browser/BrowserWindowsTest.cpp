@@ -8,6 +8,7 @@
 #include "desktop/browser/ShellListHook.h"
 #include "platform/com/RefCounted.h"
 #include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ShellDataObjects.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
@@ -81,7 +82,8 @@ public:
     int browsed = 0;
     HResult QueryInterface(const Guid &iid, void **out) override
     {
-        return queryInterfaceTable(this, iid, out, { interfaceEntry<IShellBrowser>(IID_IShellBrowser, this) });
+        return queryInterfaceTable(
+            this, iid, out, { interfaceEntry<IShellBrowser>(IID_IShellBrowser, this) });
     }
     u32 AddRef() override { return addRef(); }
     u32 Release() override { return release(); }
@@ -135,7 +137,10 @@ ComPtr<FolderView> openView(const QString &path, Browser *browser)
 
 struct HookOwner : IShellListHookOwner
 {
-    void SetBusy(int pane, bool busy) override { log << QStringLiteral("busy %1 %2").arg(pane, 0, 16).arg(busy); }
+    void SetBusy(int pane, bool busy) override
+    {
+        log << QStringLiteral("busy %1 %2").arg(pane, 0, 16).arg(busy);
+    }
     bool InvokeDefaultOnSelection() override
     {
         log << QStringLiteral("default");
@@ -165,7 +170,8 @@ struct NullTarget : dnd::IDropTarget, RefCounted
     }
     HResult QueryInterface(const Guid &iid, void **out) override
     {
-        return queryInterfaceTable(this, iid, out, { interfaceEntry<dnd::IDropTarget>(dnd::IID_IDropTarget, this) });
+        return queryInterfaceTable(
+            this, iid, out, { interfaceEntry<dnd::IDropTarget>(dnd::IID_IDropTarget, this) });
     }
     u32 AddRef() override { return addRef(); }
     u32 Release() override { return release(); }
@@ -271,6 +277,8 @@ TEST_F(SelectionDefault, FolderArchiveSymlinkAndFile)
     write(QStringLiteral("b.txt"));
     ASSERT_EQ(::symlink("docs", QFile::encodeName(root + QStringLiteral("/link")).constData()), 0);
     makeEngine();
+    pf::dnd::installShellDataObjects(); // the view's selection reaches the engine as a data object
+    ASSERT_TRUE(engine->archivesShownAsFolders());
     VerbHooks hooks;
     QStringList executed;
     hooks.execute = [&](const QString &target, const QString &verb, const QString &, const QString &) {
@@ -291,7 +299,8 @@ TEST_F(SelectionDefault, FolderArchiveSymlinkAndFile)
              Case { "b.txt", false, 1 } }) {
         const int row = view->model()->rowOfName(QByteArray(c.name));
         ASSERT_GE(row, 0) << c.name;
-        view->SelectItem(view->model()->row(row).item.data(), svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED);
+        view->SelectItem(
+            view->model()->row(row).item.data(), svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED);
         EXPECT_EQ(engine->InvokeSelectionDefault(&panel, view.get(), &browser->window), c.answer) << c.name;
         EXPECT_EQ(panel.explored, c.explored) << c.name;
     }

@@ -156,7 +156,8 @@ TEST_F(Menus, ChosenEntriesGoWhereTheyBelong)
         const char *pick;
         const char *logged;
     };
-    for (const Case &c : { Case { "Own Entry", "own 3021 " }, Case { "Rename", "rename 7003" }, Case { "Cut", "cut" } }) {
+    for (const Case &c :
+        { Case { "Own Entry", "own 3021 " }, Case { "Rename", "rename 7003" }, Case { "Cut", "cut" } }) {
         MenuAnswer answer;
         answer.pick = QString::fromLatin1(c.pick);
         view.log.clear();
@@ -183,7 +184,7 @@ TEST_F(Menus, AVerbByNameThatTheMenuLacksRunsNothing)
     EXPECT_EQ(executed, QStringList({ "open a.txt" }));
     // A verb the view handles itself goes to it.
     EXPECT_TRUE(engine->ShowItemContextMenu(&view, window(), 0, 0, a, "Refresh"));
-    EXPECT_EQ(view.log.last(), QStringLiteral("own 3021 Refresh"));
+    EXPECT_EQ(view.log.last(), QStringLiteral("own 0 Refresh")); // by verb: no menu, no command id
     const IdList l = listOf(root + QStringLiteral("/a.txt"));
     EXPECT_EQ(engine->InvokeItemVerb(window(), l.data(), 0, "frobnicate"), 0);
     EXPECT_EQ(engine->HasContextVerb(l.data(), "frobnicate"), 0);
@@ -269,7 +270,8 @@ TEST_F(Menus, RemoveMenuVerbLooksAtTheFirstThreeEntriesOnly)
     auto folder = ComPtr<IShellFolder>::adopt(parent);
     IContextMenu *raw = nullptr;
     const u8 *items[] = { last.data() };
-    ASSERT_EQ(folder->GetUIObjectOf(nullptr, 1, items, IID_IContextMenu, reinterpret_cast<void **>(&raw)), S_OK);
+    ASSERT_EQ(
+        folder->GetUIObjectOf(nullptr, 1, items, IID_IContextMenu, reinterpret_cast<void **>(&raw)), S_OK);
     auto cm = ComPtr<IContextMenu>::adopt(raw);
     Menu m;
     cm->QueryContextMenu(&m, 0, 0x2001, 0x3000, 0x54);

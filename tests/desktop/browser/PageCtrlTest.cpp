@@ -30,10 +30,11 @@ protected:
             0);
         parent.show();
     }
-    QWidget parent;
-    CWnd_PageCtrl *ctrl = nullptr;
+    // Before the widgets: the control still calls back while it is destroyed.
     QList<int> codes;
     bool veto = false;
+    QWidget parent;
+    CWnd_PageCtrl *ctrl = nullptr;
 };
 
 TEST_F(PageCtrl, OnePageHidesTheToolbarAndASecondShowsIt)

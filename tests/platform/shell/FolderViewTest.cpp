@@ -121,7 +121,10 @@ private:
     qsizetype m_pos = 0;
 };
 
-class TestBrowser final : public IShellBrowser, public ICommDlgBrowser, public IBrowserStatusBar, public RefCounted
+class TestBrowser final : public IShellBrowser,
+                          public ICommDlgBrowser,
+                          public IBrowserStatusBar,
+                          public RefCounted
 {
 public:
     TestBrowser()
@@ -158,7 +161,9 @@ public:
     }
     HResult BrowseObject(const u8 *list, u32 sbsp) override
     {
-        browsed.append({ list ? QByteArray(reinterpret_cast<const char *>(list), qsizetype(listSize(list))) : QByteArray(), sbsp });
+        browsed.append({ list ? QByteArray(reinterpret_cast<const char *>(list), qsizetype(listSize(list)))
+                              : QByteArray(),
+            sbsp });
         return S_OK;
     }
     HResult GetViewStateStream(bool, pf::IStream **out) override
@@ -185,7 +190,8 @@ public:
     HResult IncludeObject(IShellView *, const u8 *item) override
     {
         const auto d = fsItemData(item);
-        return hide && d && hide(QFile::decodeName(QByteArray(d->name.data(), d->name.size()))) ? S_FALSE : S_OK;
+        return hide && d && hide(QFile::decodeName(QByteArray(d->name.data(), d->name.size()))) ? S_FALSE
+                                                                                                : S_OK;
     }
 };
 
@@ -244,11 +250,12 @@ TEST_F(FolderViewFixture, Rows_MatchFindAndXdgMime)
     vrtest::writeFileBytes(tmp.file(QStringLiteral("B big.txt")), QByteArray(5000, 'b'));
     auto view = open(tmp.path());
     QProcess find;
-    find.start(QStringLiteral("find"), { tmp.path(), QStringLiteral("-mindepth"), QStringLiteral("1"),
-                                           QStringLiteral("-maxdepth"), QStringLiteral("1"), QStringLiteral("-printf"),
-                                           QStringLiteral("%f\t%y\t%s\n") });
+    find.start(QStringLiteral("find"),
+        { tmp.path(), QStringLiteral("-mindepth"), QStringLiteral("1"), QStringLiteral("-maxdepth"),
+            QStringLiteral("1"), QStringLiteral("-printf"), QStringLiteral("%f\t%y\t%s\n") });
     ASSERT_TRUE(find.waitForFinished());
-    const QStringList lines = QString::fromUtf8(find.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines
+        = QString::fromUtf8(find.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), view->model()->rowCount());
     const bool haveXdg = !QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty();
     for (const QString &line : lines) {
@@ -261,9 +268,11 @@ TEST_F(FolderViewFixture, Rows_MatchFindAndXdgMime)
             EXPECT_EQ(row.size, f[2].toLongLong());
             if (haveXdg) {
                 QProcess x;
-                x.start(QStringLiteral("xdg-mime"), { QStringLiteral("query"), QStringLiteral("filetype"), tmp.file(f[0]) });
+                x.start(QStringLiteral("xdg-mime"),
+                    { QStringLiteral("query"), QStringLiteral("filetype"), tmp.file(f[0]) });
                 ASSERT_TRUE(x.waitForFinished());
-                const QString mime = QString::fromUtf8(x.readAllStandardOutput()).trimmed().section(QLatin1Char(';'), 0, 0);
+                const QString mime
+                    = QString::fromUtf8(x.readAllStandardOutput()).trimmed().section(QLatin1Char(';'), 0, 0);
                 if (!mime.isEmpty()) {
                     EXPECT_EQ(folderType(row.type).mime, mime) << f[0].toStdString();
                 }
@@ -341,13 +350,16 @@ TEST_F(FolderViewFixture, OutsideChanges_CreatesDeletesRenamesAndABurst)
     auto view = open(tmp.path());
     auto &bus = ChangeBus::instance();
     QFile::rename(tmp.file(QStringLiteral("old.txt")), tmp.file(QStringLiteral("new.txt")));
-    bus.notifyPaths(shcne::RENAMEITEM, tmp.file(QStringLiteral("old.txt")), tmp.file(QStringLiteral("new.txt")), 0);
+    bus.notifyPaths(
+        shcne::RENAMEITEM, tmp.file(QStringLiteral("old.txt")), tmp.file(QStringLiteral("new.txt")), 0);
     QFile::remove(tmp.file(QStringLiteral("gone.txt")));
     bus.notifyPaths(shcne::DELETE, tmp.file(QStringLiteral("gone.txt")), {}, 0);
     ASSERT_TRUE(waitUntil([&] { return names(view.get()) == QStringList({ "new.txt" }); }));
     QProcess sh;
-    sh.start(QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("cd \"$1\" && i=0; while [ $i -lt 1000 ]; do : > f$i.dat; i=$((i+1)); done"),
-                                       QStringLiteral("sh"), tmp.path() });
+    sh.start(QStringLiteral("sh"),
+        { QStringLiteral("-c"),
+            QStringLiteral("cd \"$1\" && i=0; while [ $i -lt 1000 ]; do : > f$i.dat; i=$((i+1)); done"),
+            QStringLiteral("sh"), tmp.path() });
     ASSERT_TRUE(sh.waitForFinished());
     for (int i = 0; i < 1000; ++i)
         bus.notifyPaths(shcne::CREATE, tmp.file(QStringLiteral("f%1.dat").arg(i)), {}, 0);
@@ -379,9 +391,9 @@ TEST(ViewState, RoundTripsAndRefusesBadRecords)
     badCount[7] = 17;
     QByteArray badFlags = good;
     badFlags[5] = char(0x80);
-    for (const Case &c : { Case { "empty", {} }, Case { "short", good.left(6) }, Case { "magic", "XXXX" + good.mid(4) },
-             Case { "mode", badMode }, Case { "count", badCount }, Case { "flags", badFlags },
-             Case { "trailing", good + "x" } })
+    for (const Case &c : { Case { "empty", {} }, Case { "short", good.left(6) },
+             Case { "magic", "XXXX" + good.mid(4) }, Case { "mode", badMode }, Case { "count", badCount },
+             Case { "flags", badFlags }, Case { "trailing", good + "x" } })
         EXPECT_FALSE(ViewState::fromBytes(c.bytes)) << c.what;
 }
 
@@ -413,7 +425,8 @@ TEST_F(FolderViewFixture, Commands_ModesAutoArrangeAndGreying)
         const char *widget;
     };
     for (const Case &c : { Case { viewcmd::ICONS, 1, "1" }, Case { viewcmd::SMALL_ICONS, 2, "1" },
-             Case { viewcmd::LIST, 3, "1" }, Case { viewcmd::DETAILS, 4, "2" }, Case { viewcmd::THUMBNAILS, 5, "1" } }) {
+             Case { viewcmd::LIST, 3, "1" }, Case { viewcmd::DETAILS, 4, "2" },
+             Case { viewcmd::THUMBNAILS, 5, "1" } }) {
         ASSERT_EQ(view->execCommand(c.id), S_OK);
         EXPECT_EQ(view->viewMode(), c.mode);
         EXPECT_TRUE(view->isCommandChecked(c.id));
@@ -441,9 +454,7 @@ TEST_F(FolderViewFixture, NewFolder_NumberedEditedAndUndone)
     auto view = open(tmp.path());
     ASSERT_EQ(view->execCommand(viewcmd::NEW_FOLDER), S_OK);
     EXPECT_TRUE(QFileInfo(tmp.file(QStringLiteral("New Folder (2)"))).isDir());
-    ASSERT_TRUE(waitUntil([&] {
-        return view->isEditing();
-    }));
+    ASSERT_TRUE(waitUntil([&] { return view->isEditing(); }));
     EXPECT_TRUE(view->isCommandEnabled(viewcmd::UNDO));
     ASSERT_EQ(view->execCommand(viewcmd::UNDO), S_OK);
     EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("New Folder (2)"))));
@@ -460,9 +471,7 @@ TEST_F(FolderViewFixture, Rename_RefusesBadNamesAndUndoes)
         EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("a.txt"))));
     }
     // The editor comes back for another try.
-    ASSERT_TRUE(waitUntil([&] {
-        return view->isEditing();
-    }));
+    ASSERT_TRUE(waitUntil([&] { return view->isEditing(); }));
     ASSERT_TRUE(m->setData(m->index(0, 0), QStringLiteral("b.txt"), Qt::EditRole));
     EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("b.txt"))));
     ASSERT_EQ(view->execCommand(viewcmd::UNDO), S_OK);
@@ -484,12 +493,15 @@ TEST_F(FolderViewFixture, Keys_F2DeleteSelectAllAndUndoOfTrash)
     static_cast<QAbstractItemView *>(view->listWidget())->setFocus();
     view->UIActivate(2);
     select(view.get(), QStringLiteral("a.txt"));
-    ASSERT_TRUE(view->handleKey(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier).get()));
+    ASSERT_TRUE(
+        view->handleKey(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier).get()));
     EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("a.txt"))));
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files");
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Trash/files");
     EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/a.txt"))) << trash.toStdString();
     ASSERT_TRUE(waitUntil([&] { return names(view.get()) == QStringList({ "b.txt" }); }));
-    ASSERT_TRUE(view->handleKey(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier).get()));
+    ASSERT_TRUE(
+        view->handleKey(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier).get()));
     EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("a.txt"))));
     EXPECT_FALSE(QFileInfo::exists(trash + QStringLiteral("/a.txt")));
     ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == 2; }));
@@ -538,7 +550,8 @@ TEST_F(FolderViewFixture, UnreadableFolder_ShowsEmptyWithAStatusText)
         ASSERT_EQ(view->CreateViewWindow(nullptr, {}, browser.get(), QRect(0, 0, 100, 100), &w), S_OK);
         ASSERT_TRUE(waitUntil([&] { return !view->model()->isLoading(); }));
         EXPECT_EQ(view->model()->rowCount(), 0);
-        EXPECT_TRUE(browser->status.startsWith(QLatin1String("The folder cannot be read"))) << browser->status.toStdString();
+        EXPECT_TRUE(browser->status.startsWith(QLatin1String("The folder cannot be read")))
+            << browser->status.toStdString();
         return;
     }
     ::chmod(locked.constData(), 0);
@@ -633,7 +646,8 @@ TEST_F(FolderViewFixture, Picture_DetailsWithASelection)
     for (u32 mode : { viewcmd::ICONS, viewcmd::LIST }) {
         view->execCommand(mode);
         QCoreApplication::processEvents();
-        browser->window.grab().save(QString(shot).replace(QLatin1String(".png"), QStringLiteral("-%1.png").arg(mode)));
+        browser->window.grab().save(
+            QString(shot).replace(QLatin1String(".png"), QStringLiteral("-%1.png").arg(mode)));
     }
 }
 
