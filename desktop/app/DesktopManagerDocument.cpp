@@ -101,6 +101,7 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     m_engineHost = std::make_unique<EngineHost>(*this);
     engine->setHost(m_engineHost.get());
     InstallBrowserPrompts(engine.get());
+    InstallBrowserIconSource(engine.get());
     if (!engine->Create(frame)) {
         // Without the engine the desktop still opens; nothing browses files.
         qCWarning(lcDesktopCore) << "the shell-namespace engine could not be made";

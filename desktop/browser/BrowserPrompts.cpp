@@ -3,6 +3,7 @@
 #include "desktop/browser/DlgRename.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/controls/SmallPrompts.h"
+#include "platform/shell/FileIcons.h"
 #include "platform/ui/ModalResponder.h"
 
 void InstallBrowserPrompts(CShellBrowserEngine *engine)
@@ -25,5 +26,17 @@ void InstallBrowserPrompts(CShellBrowserEngine *engine)
         if (dlg.DoModal() != 1 || dlg.m_strName.trimmed().isEmpty())
             return QString();
         return dlg.m_strName;
+    });
+}
+
+void InstallBrowserIconSource(CShellBrowserEngine *engine)
+{
+    if (!engine)
+        return;
+    engine->setIconSource([](const pf::u8 *list, bool open, int) {
+        pf::shell::FileInfo fi;
+        const pf::u32 flags = pf::shell::shgfi::SYSICONINDEX | pf::shell::shgfi::SMALLICON
+            | (open ? pf::shell::shgfi::OPENICON : 0);
+        return pf::shell::FileIcons::instance().fileInfo(list, flags, &fi) ? fi.iconIndex : -1;
     });
 }

@@ -360,7 +360,7 @@ int CShellBrowserEngine::GetIconIndex(const u8 *list, bool open, int kind)
     if (kind > KindWar || kind == KindUnknown)
         kind = KindFile;
     if (!m_iconSource)
-        // Deferred: the system image lists (the widget layer gives the engine its icon source).
+        // No icons without the widget layer (InstallBrowserIconSource).
         return -1;
     if (kind == KindZip) {
         int &cached = m_cachedZipIcon[open ? 1 : 0];

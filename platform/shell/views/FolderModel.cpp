@@ -5,6 +5,7 @@
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/notify/ChangeBus.h"
+#include "platform/shell/notify/FolderWatcher.h"
 
 #include <QCollator>
 #include <QDateTime>
@@ -158,6 +159,20 @@ std::optional<FolderRow> readEntry(int dirFd, const char *name)
     return r;
 }
 
+// Each name's row, or none when it is gone (a worker's job).
+template <class Names>
+std::vector<std::pair<QByteArray, std::optional<FolderRow>>> statNames(
+    const QByteArray &path, const Names &names)
+{
+    std::vector<std::pair<QByteArray, std::optional<FolderRow>>> results;
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const QByteArray &n : names)
+        results.emplace_back(n, fd >= 0 ? readEntry(fd, n.constData()) : std::nullopt);
+    if (fd >= 0)
+        ::close(fd);
+    return results;
+}
+
 QString sizeText(qint64 size)
 {
     if (size < 0)
@@ -205,6 +220,7 @@ FolderModel::FolderModel(IShellFolder *folder, IdList absolute, QObject *parent)
 FolderModel::~FolderModel()
 {
     ++m_shared->generation; // workers drop what they still send
+    m_watcher.reset();
     if (m_token)
         ChangeBus::instance().unsubscribe(m_token);
 }
@@ -230,6 +246,12 @@ void FolderModel::load()
             this, [this](u32 e, const IdList &a, const IdList &b) { onNotice(e, a, b); }, mask, root, true);
     }
     if (m_isFs) {
+        if (!m_watcher) {
+            // Changes made by other programs reach the bus (and this model) too.
+            m_watcher = std::make_unique<FolderWatcher>();
+            if (!m_watcher->watch(QFile::decodeName(m_path)) || !m_watcher->start())
+                m_watcher.reset();
+        }
         startFsLoad();
         return;
     }
@@ -715,12 +737,7 @@ void FolderModel::flushChanges()
     const QByteArray path = m_path;
     QPointer<FolderModel> self(this);
     QThreadPool::globalInstance()->start([path, names, gen, self] {
-        std::vector<std::pair<QByteArray, std::optional<FolderRow>>> results;
-        const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        for (const QByteArray &n : names)
-            results.emplace_back(n, fd >= 0 ? readEntry(fd, n.constData()) : std::nullopt);
-        if (fd >= 0)
-            ::close(fd);
+        auto results = statNames(path, names);
         QMetaObject::invokeMethod(
             self.data(),
             [self, r = std::move(results), gen]() mutable {
@@ -819,12 +836,7 @@ void FolderModel::rescanOther()
                 }
                 ::closedir(dir);
             }
-            std::vector<std::pair<QByteArray, std::optional<FolderRow>>> results;
-            const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            for (const QByteArray &n : names)
-                results.emplace_back(n, fd >= 0 ? readEntry(fd, n.constData()) : std::nullopt);
-            if (fd >= 0)
-                ::close(fd);
+            auto results = statNames(path, names);
             QMetaObject::invokeMethod(
                 self.data(),
                 [self, r = std::move(results), gen]() mutable {

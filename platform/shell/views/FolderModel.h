@@ -33,6 +33,8 @@
 
 namespace pf::shell {
 
+class FolderWatcher;
+
 struct FolderRow
 {
     IdList item; // relative, one item
@@ -152,6 +154,7 @@ private:
     QSet<QByteArray> m_changedNames;
     bool m_rescan = false;
     u32 m_token = 0;
+    std::unique_ptr<FolderWatcher> m_watcher;
     bool m_thumbnails = false;
     mutable QHash<QByteArray, QImage> m_thumbs;
     mutable QSet<QByteArray> m_thumbAsked;

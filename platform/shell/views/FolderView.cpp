@@ -19,12 +19,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
 
@@ -33,6 +35,18 @@
 namespace pf::shell {
 
 namespace {
+
+// Every item the same size in the icon and list modes.
+class FixedSizeDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize fixed;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return fixed.isValid() ? fixed : QStyledItemDelegate::sizeHint(option, index);
+    }
+};
 
 constexpr int ListId = 1; // objectNames of the inner lists
 constexpr int DetailsId = 2;
@@ -218,6 +232,7 @@ void FolderView::buildWidgets(QWidget *parent)
 {
     m_window = new QStackedWidget(parent);
     m_window->setObjectName(QStringLiteral("FolderView"));
+    m_guard = std::make_unique<QObject>();
     m_model = new FolderModel(m_folder.get(), m_absolute, m_window);
     m_model->setShowHidden(false);
     if (m_commDlg) {
@@ -228,6 +243,7 @@ void FolderView::buildWidgets(QWidget *parent)
     auto *list = new InnerListView(this, m_window);
     list->setObjectName(QString::number(ListId));
     list->setUniformItemSizes(true);
+    list->setItemDelegate(new FixedSizeDelegate(list));
     list->setLayoutMode(QListView::Batched);
     list->setBatchSize(2000);
     auto *details = new InnerList<QTreeView>(this, m_window);
@@ -246,7 +262,7 @@ void FolderView::buildWidgets(QWidget *parent)
         v->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
         v->setDragEnabled(true);
         v->setDragDropMode(QAbstractItemView::DragOnly);
-        QObject::connect(v, &QAbstractItemView::activated, m_window,
+        QObject::connect(v, &QAbstractItemView::activated, m_guard.get(),
             [this](const QModelIndex &i) { onActivated(i.row()); });
         m_window->addWidget(v);
     }
@@ -260,7 +276,7 @@ void FolderView::buildWidgets(QWidget *parent)
             m_details->header()->resizeSection(c, m_state.widths[c]);
     if (m_state.widths.isEmpty())
         m_details->header()->resizeSection(0, 240);
-    QObject::connect(m_selection, &QItemSelectionModel::selectionChanged, m_window, [this] {
+    QObject::connect(m_selection, &QItemSelectionModel::selectionChanged, m_guard.get(), [this] {
         if (m_commDlg)
             m_commDlg->OnStateChange(this, cdbosc::SELCHANGE);
         if (m_events)
@@ -268,15 +284,15 @@ void FolderView::buildWidgets(QWidget *parent)
         updateStatus();
     });
     QObject::connect(
-        m_model, &QAbstractItemModel::modelAboutToBeReset, m_window, [this] { saveSelection(); });
-    QObject::connect(m_model, &QAbstractItemModel::modelReset, m_window, [this] { restoreSelection(); });
-    QObject::connect(m_model, &FolderModel::loadFinished, m_window, [this] { updateStatus(); });
-    QObject::connect(m_model, &FolderModel::folderGone, m_window, [this] {
+        m_model, &QAbstractItemModel::modelAboutToBeReset, m_guard.get(), [this] { saveSelection(); });
+    QObject::connect(m_model, &QAbstractItemModel::modelReset, m_guard.get(), [this] { restoreSelection(); });
+    QObject::connect(m_model, &FolderModel::loadFinished, m_guard.get(), [this] { updateStatus(); });
+    QObject::connect(m_model, &FolderModel::folderGone, m_guard.get(), [this] {
         // Move off a folder that is gone, to its nearest parent that is there.
         if (m_browser)
             m_browser->BrowseObject(nullptr, sbsp::PARENT);
     });
-    QObject::connect(m_model, &QAbstractItemModel::rowsInserted, m_window,
+    QObject::connect(m_model, &QAbstractItemModel::rowsInserted, m_guard.get(),
         [this](const QModelIndex &, int first, int last) {
             if (m_events)
                 for (int r = first; r <= last; ++r)
@@ -285,20 +301,20 @@ void FolderView::buildWidgets(QWidget *parent)
                 const int row = m_model->rowOfName(m_editPending);
                 if (row >= first && row <= last) {
                     m_editPending.clear();
-                    QTimer::singleShot(0, m_window, [this, row] { editLabel(row); });
+                    QTimer::singleShot(0, m_guard.get(), [this, row] { editLabel(row); });
                 }
             }
             if (!m_model->isLoading())
                 updateStatus();
         });
-    QObject::connect(m_model, &QAbstractItemModel::rowsRemoved, m_window,
+    QObject::connect(m_model, &QAbstractItemModel::rowsRemoved, m_guard.get(),
         [this](const QModelIndex &, int first, int last) {
             if (m_events)
                 for (int r = first; r <= last; ++r)
                     m_events->onItemDeleted(r);
             updateStatus();
         });
-    QObject::connect(m_model, &QAbstractItemModel::dataChanged, m_window,
+    QObject::connect(m_model, &QAbstractItemModel::dataChanged, m_guard.get(),
         [this](const QModelIndex &a, const QModelIndex &b) {
             if (m_events)
                 for (int r = a.row(); r <= b.row(); ++r)
@@ -313,6 +329,8 @@ HResult FolderView::DestroyViewWindow()
         return S_FALSE;
     QStackedWidget *w = m_window;
     m_window = nullptr;
+    // The window goes later, but nothing of it may reach this view any more.
+    m_guard.reset();
     m_model = nullptr;
     m_list = nullptr;
     m_details = nullptr;
@@ -355,6 +373,10 @@ void FolderView::setMode(u32 mode)
         const QStyle *st = m_list->style();
         const int small = st->pixelMetric(QStyle::PM_SmallIconSize);
         const int large = st->pixelMetric(QStyle::PM_LargeIconSize);
+        const QFontMetrics fm(m_list->font());
+        // One size for every item: with uniform sizes the view would keep
+        // the size of whichever row came first, cutting longer names.
+        QSize fixed;
         switch (mode) {
         case 1: // icons
         case 5: { // thumbnails
@@ -364,6 +386,8 @@ void FolderView::setMode(u32 mode)
             m_list->setGridSize(QSize(s + 64, s + 40));
             m_list->setFlow(QListView::LeftToRight);
             m_list->setWrapping(true);
+            m_list->setWordWrap(true);
+            fixed = m_list->gridSize();
             break;
         }
         case 2: // small icons, flowing across
@@ -372,6 +396,8 @@ void FolderView::setMode(u32 mode)
             m_list->setGridSize(QSize(200, small + 6));
             m_list->setFlow(QListView::LeftToRight);
             m_list->setWrapping(true);
+            m_list->setWordWrap(false);
+            fixed = m_list->gridSize();
             break;
         default: // list, in columns
             m_list->setViewMode(QListView::ListMode);
@@ -379,8 +405,12 @@ void FolderView::setMode(u32 mode)
             m_list->setGridSize(QSize());
             m_list->setFlow(QListView::TopToBottom);
             m_list->setWrapping(true);
+            m_list->setWordWrap(false);
+            fixed = QSize(small + 12 + fm.averageCharWidth() * 28, std::max(small, fm.height()) + 4);
             break;
         }
+        if (auto *d = dynamic_cast<FixedSizeDelegate *>(m_list->itemDelegate()))
+            d->fixed = fixed;
         m_list->setMovement(m_state.autoArrange || mode > 2 ? QListView::Static : QListView::Free);
         m_list->setResizeMode(QListView::Adjust);
         m_window->setCurrentWidget(m_list);
@@ -815,7 +845,7 @@ bool FolderView::renameRow(int row, const QString &name)
     if (name == r.name)
         return true;
     auto reopen = [this, row] {
-        QTimer::singleShot(RenameRefusedDelayMs, m_window, [this, row] { editLabel(row); });
+        QTimer::singleShot(RenameRefusedDelayMs, m_guard.get(), [this, row] { editLabel(row); });
     };
     if (m_events && !m_events->onEndLabelEdit(row, name)) {
         reopen();

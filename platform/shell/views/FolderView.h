@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 class QAbstractItemView;
 class QItemSelectionModel;
 class QListView;
@@ -124,6 +126,8 @@ private:
     IShellBrowser *m_browser = nullptr; // the host outlives its view window
     ComPtr<ICommDlgBrowser> m_commDlg;
     QPointer<QStackedWidget> m_window;
+    // Context of every connection and timer that calls this view.
+    std::unique_ptr<QObject> m_guard;
     QListView *m_list = nullptr;
     QTreeView *m_details = nullptr;
     FolderModel *m_model = nullptr;

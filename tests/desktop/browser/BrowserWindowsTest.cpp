@@ -3,9 +3,11 @@
 #include "tests/desktop/browser/EngineFixture.h"
 
 #include "desktop/browser/BrowserMenuView.h"
+#include "desktop/browser/BrowserPrompts.h"
 #include "desktop/browser/BrowserTreeWnd.h"
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/ShellListHook.h"
+#include "desktop/browser/WndPageCtrl.h"
 #include "platform/com/RefCounted.h"
 #include "platform/dnd/DragDrop.h"
 #include "platform/dnd/ShellDataObjects.h"
@@ -370,6 +372,10 @@ TEST_F(BrowserTree, FillsLazilyAndDropsCollapsedBranchesOnHide)
     EXPECT_EQ(tree.treeWindow()->objectName(), QStringLiteral("1000"));
     // top, a, a1, b, b1: the collapsed b keeps its row in the window.
     EXPECT_EQ(windowRows(tree.treeWindow()), 5);
+    EXPECT_TRUE(tree.treeWindow()->topLevelItem(0)->icon(0).isNull()) << "no icon source yet";
+    InstallBrowserIconSource(engine.get());
+    tree.RefreshItem(top);
+    EXPECT_FALSE(tree.treeWindow()->topLevelItem(0)->icon(0).isNull());
     host.hide();
     EXPECT_EQ(tree.treeWindow(), nullptr);
     EXPECT_NE(childNamed(tree, a, QStringLiteral("a1")), 0u) << "expanded branches stay";
@@ -425,6 +431,36 @@ TEST_F(BrowserTree, KeyboardSelectionWaitsAndFocusLossAppliesIt)
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(w, &out);
     EXPECT_EQ(owner.updates, QList<int> { 2 });
+}
+
+// A picture of a section tree in a page control: VR_BROWSER_SHOT=<png>.
+TEST_F(BrowserTree, Picture_TreeInAPageControl)
+{
+    const QString shot = qEnvironmentVariable("VR_BROWSER_SHOT");
+    if (shot.isEmpty())
+        GTEST_SKIP() << "VR_BROWSER_SHOT not set";
+    for (const char *d : { "Music/Albums", "Projects/Velunor/src", "Projects/Notes", "Pictures" })
+        mkdir(QString::fromLatin1(d));
+    makeEngine();
+    InstallBrowserIconSource(engine.get());
+    TreeOwner owner;
+    QWidget host;
+    host.resize(320, 360);
+    auto *pages = new CWnd_PageCtrl;
+    ASSERT_TRUE(pages->Create(&host, 0x9000, 7));
+    pages->resize(320, 360);
+    auto *tree = new CCtrlBrowserTree(&owner, engine.get(), browsertree::Section, 0);
+    pages->SetPage(0, QStringLiteral("Section Tree"), tree);
+    pages->AddPage(QStringLiteral("Desktop"), new QWidget);
+    const IdList list = listOf(root);
+    ASSERT_TRUE(engine->AddBrowserRoot(tree, list.data()));
+    const quintptr projects = childNamed(*tree, tree->GetRootItem(), QStringLiteral("Projects"));
+    ASSERT_NE(projects, 0u);
+    tree->Expand(projects, tve::EXPAND);
+    tree->SelectItem(childNamed(*tree, projects, QStringLiteral("Velunor")));
+    host.show();
+    QCoreApplication::processEvents();
+    host.grab().save(shot);
 }
 
 } // namespace

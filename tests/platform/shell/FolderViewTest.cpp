@@ -22,6 +22,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,10 +30,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -649,6 +652,111 @@ TEST_F(FolderViewFixture, Picture_DetailsWithASelection)
         browser->window.grab().save(
             QString(shot).replace(QLatin1String(".png"), QStringLiteral("-%1.png").arg(mode)));
     }
+}
+
+// Timings over a large folder, beside ls: run with VR_FOLDER_BENCH=<files>
+// (100000 for the figures in the notes). Prints, asserts nothing but that
+// the view shows every file.
+TEST_F(FolderViewFixture, Bench_LargeFolderBesideLs)
+{
+    const int count = qEnvironmentVariableIntValue("VR_FOLDER_BENCH");
+    if (count <= 0)
+        GTEST_SKIP() << "VR_FOLDER_BENCH not set";
+    const QByteArray dir = QFile::encodeName(tmp.path());
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = dir + "/file" + QByteArray::number(i) + (i % 3 ? ".txt" : ".png");
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            if (i % 7 == 0)
+                (void)!::write(fd, "data", 4);
+            ::close(fd);
+        }
+    }
+    auto timeLs = [&](const QStringList &args) {
+        QElapsedTimer t;
+        t.start();
+        QProcess ls;
+        ls.setStandardOutputFile(QProcess::nullDevice());
+        ls.start(QStringLiteral("ls"), args + QStringList { tmp.path() });
+        ls.waitForFinished(120000);
+        return t.elapsed();
+    };
+    const qint64 lsF = timeLs({ QStringLiteral("-f") });
+    const qint64 lsL = timeLs({ QStringLiteral("-l") });
+
+    // Event-loop lateness: a 10 ms timer's worst delay while the view works.
+    QElapsedTimer beat;
+    qint64 worstLate = 0, lastBeat = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = beat.elapsed();
+        worstLate = std::max(worstLate, now - lastBeat - 10);
+        lastBeat = now;
+    });
+
+    IdList abs;
+    folder = bindPath(tmp.path(), &abs);
+    IShellView *raw = nullptr;
+    ASSERT_EQ(folder->CreateViewObject(nullptr, IID_IShellView, reinterpret_cast<void **>(&raw)), S_OK);
+    auto view = ComPtr<FolderView>::adopt(static_cast<FolderView *>(raw));
+    QElapsedTimer t;
+    qint64 firstRows = -1;
+    beat.start();
+    ticker.start();
+    t.start();
+    QWidget *w = nullptr;
+    FolderSettings fs;
+    fs.viewMode = 4;
+    const size_t heapBefore = ::mallinfo2().uordblks;
+    ASSERT_EQ(view->CreateViewWindow(nullptr, fs, browser.get(), QRect(0, 0, 600, 400), &w), S_OK);
+    QObject::connect(view->model(), &FolderModel::firstRowsReady, [&] {
+        if (firstRows < 0)
+            firstRows = t.elapsed();
+    });
+    browser->window.show();
+    ASSERT_TRUE(waitUntil([&] { return !view->model()->isLoading(); }, 300000));
+    const qint64 whole = t.elapsed();
+    if (firstRows < 0)
+        firstRows = whole;
+    const size_t heapAfter = ::mallinfo2().uordblks;
+    ticker.stop();
+    EXPECT_EQ(view->model()->rowCount(), count);
+
+    auto timed = [&](auto &&work) {
+        QElapsedTimer s;
+        s.start();
+        work();
+        QCoreApplication::processEvents();
+        return s.elapsed();
+    };
+    const qint64 selectAll = timed([&] { key(view.get(), Qt::Key_A, Qt::ControlModifier); });
+    const qint64 sortSize = timed([&] {
+        view->model()->sort(FolderModel::SizeColumn);
+        view->model()->sort(FolderModel::NameColumn);
+    });
+    auto *list = qobject_cast<QAbstractItemView *>(view->listWidget());
+    const qint64 scroll = timed([&] {
+        if (list) {
+            list->scrollToBottom();
+            QCoreApplication::processEvents();
+            list->scrollToTop();
+        }
+    });
+    QElapsedTimer c;
+    c.start();
+    for (int i = 0; i < 1000; ++i)
+        vrtest::writeFileBytes(tmp.file(QStringLiteral("new%1.txt").arg(i)), "n");
+    const bool shown = waitUntil([&] { return view->model()->rowCount() == count + 1000; }, 60000);
+    const qint64 changes = c.elapsed();
+    EXPECT_TRUE(shown);
+    std::printf(
+        "folder view, %d files: first rows %lld ms; whole list %lld ms (ls -f %lld ms, ls -l %lld ms); "
+        "event loop late at most %lld ms; select all %lld ms; sort by size and back %lld ms; scroll end "
+        "to end %lld ms; 1,000 outside changes shown in %lld ms; %.0f bytes per row\n",
+        count, (long long)firstRows, (long long)whole, (long long)lsF, (long long)lsL, (long long)worstLate,
+        (long long)selectAll, (long long)sortSize, (long long)scroll, (long long)changes,
+        double(heapAfter > heapBefore ? heapAfter - heapBefore : 0) / count);
 }
 
 // The chooser, answered by the test.
