@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
@@ -452,7 +453,7 @@ void FolderView::updateStatus()
     if (!m_model->errorText().isEmpty()) {
         text = m_model->errorText();
     } else {
-        const qsizetype sel = m_selection ? m_selection->selectedRows().size() : 0;
+        const qsizetype sel = selectedRows().size();
         text = sel ? QStringLiteral("%1 object(s) selected").arg(sel)
                    : QStringLiteral("%1 object(s)").arg(m_model->rowCount());
     }
@@ -467,9 +468,12 @@ QList<int> FolderView::selectedRows() const
     QList<int> rows;
     if (!m_selection)
         return rows;
-    for (const QModelIndex &i : m_selection->selectedRows())
-        rows.append(i.row());
+    // From the ranges: asking the selection row by row is quadratic.
+    for (const QItemSelectionRange &r : m_selection->selection())
+        for (int i = r.top(); i <= r.bottom(); ++i)
+            rows.append(i);
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -499,11 +503,27 @@ void FolderView::restoreSelection()
 {
     if (!m_selection || (m_keptSelection.isEmpty() && m_keptCurrent.isEmpty() && !m_keptScroll))
         return;
+    // One pass over the rows and one range per run of rows: a search per
+    // kept item would be quadratic in a large folder.
     QItemSelection sel;
-    for (const QByteArray &k : std::as_const(m_keptSelection)) {
-        const int r = m_model->rowOfItem(reinterpret_cast<const u8 *>(k.constData()));
-        if (r >= 0)
-            sel.select(m_model->index(r, 0), m_model->index(r, FolderModel::ColumnCount - 1));
+    if (!m_keptSelection.isEmpty()) {
+        QHash<QByteArray, int> rowOf;
+        rowOf.reserve(m_model->rowCount());
+        for (int r = 0; r < m_model->rowCount(); ++r)
+            rowOf.insert(rowKey(m_model->row(r)), r);
+        std::vector<int> rows;
+        rows.reserve(size_t(m_keptSelection.size()));
+        for (const QByteArray &k : std::as_const(m_keptSelection))
+            if (const auto it = rowOf.constFind(k); it != rowOf.cend())
+                rows.push_back(it.value());
+        std::sort(rows.begin(), rows.end());
+        for (size_t i = 0; i < rows.size();) {
+            size_t j = i;
+            while (j + 1 < rows.size() && rows[j + 1] <= rows[j] + 1)
+                ++j;
+            sel.select(m_model->index(rows[i], 0), m_model->index(rows[j], FolderModel::ColumnCount - 1));
+            i = j + 1;
+        }
     }
     m_selection->select(sel, QItemSelectionModel::ClearAndSelect);
     if (!m_keptCurrent.isEmpty()) {
