@@ -3,6 +3,8 @@
 #include "desktop/controls/SmallPrompts.h"
 #include "platform/dnd/ClipboardVerbs.h"
 #include "platform/dnd/ShellDataObjects.h"
+#include "platform/shell/views/FolderView.h"
+#include "platform/ui/MenuPopup.h"
 
 int main(int argc, char **argv)
 {
@@ -11,6 +13,9 @@ int main(int argc, char **argv)
     pf::dnd::installShellDataObjects();
     pf::dnd::installClipboardVerbs();
     installReplacePrompt();
+    // Folders show the platform's folder view; menus pop up as QMenus.
+    pf::shell::installFolderViews();
+    pf::ui::installMenuTracker();
     DesktopAppEnvironment environment;
     environment.documentFactory = CDesktopManagerDocument::programFactory();
     return CDesktopApp::run(argc, argv, std::move(environment));

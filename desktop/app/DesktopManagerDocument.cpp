@@ -1,5 +1,7 @@
 #include "desktop/app/DesktopManagerDocument.h"
 
+#include "desktop/browser/BrowserPrompts.h"
+
 #include "desktop/file/DesktopStreamMask.h"
 
 #include "desktop/content/ZRO_AliasManager.h"
@@ -98,6 +100,8 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     pf::ComPtr<CShellBrowserEngine> engine(new CShellBrowserEngine);
     m_engineHost = std::make_unique<EngineHost>(*this);
     engine->setHost(m_engineHost.get());
+    InstallBrowserPrompts(engine.get());
+    InstallBrowserIconSource(engine.get());
     if (!engine->Create(frame)) {
         // Without the engine the desktop still opens; nothing browses files.
         qCWarning(lcDesktopCore) << "the shell-namespace engine could not be made";

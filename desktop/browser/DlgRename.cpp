@@ -1,5 +1,7 @@
 #include "desktop/browser/DlgRename.h"
 
+#include "desktop/browser/ShellBrowserEngine.h"
+
 #include "platform/ui/ControlId.h"
 
 #include <QHBoxLayout>
@@ -48,10 +50,9 @@ QString CDlgRename::name() const
 
 void CDlgRename::accept()
 {
-    // Deferred: the engine's RenamePidl behind OK comes with the file browser's verbs; until then the
-    // caller's renamer.
-    pf::shell::IdList renamed
-        = m_renamer ? m_renamer(this, m_pidl.data(), m_edit->text()) : pf::shell::IdList();
+    pf::shell::IdList renamed = m_renamer ? m_renamer(this, m_pidl.data(), m_edit->text())
+        : m_engine                        ? m_engine->RenamePidl(this, m_pidl.data(), m_edit->text())
+                                          : pf::shell::IdList();
     if (!renamed.isNull()) {
         m_newPidl = std::move(renamed);
         QDialog::accept();

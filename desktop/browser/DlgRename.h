@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class CShellBrowserEngine;
 class QLineEdit;
 
 class CDlgRename : public QDialog
@@ -26,6 +27,8 @@ public:
 
     explicit CDlgRename(QWidget *parent = nullptr);
     void setRenamer(Renamer renamer) { m_renamer = std::move(renamer); }
+    // Without a renamer, OK renames through the engine (RenamePidl).
+    void setEngine(CShellBrowserEngine *engine) { m_engine = engine; }
     void setPidl(const pf::u8 *list) { m_pidl = pf::shell::IdList::copyOf(list); }
     void setName(const QString &name);
     QString name() const;
@@ -38,4 +41,5 @@ private:
     pf::shell::IdList m_pidl;
     pf::shell::IdList m_newPidl;
     Renamer m_renamer;
+    CShellBrowserEngine *m_engine = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "platform/shell/Shell.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
@@ -359,7 +360,7 @@ int CShellBrowserEngine::GetIconIndex(const u8 *list, bool open, int kind)
     if (kind > KindWar || kind == KindUnknown)
         kind = KindFile;
     if (!m_iconSource)
-        // Deferred: the system image lists (the widget layer gives the engine its icon source).
+        // No icons without the widget layer (InstallBrowserIconSource).
         return -1;
     if (kind == KindZip) {
         int &cached = m_cachedZipIcon[open ? 1 : 0];
@@ -460,18 +461,33 @@ bool CShellBrowserEngine::HookArchiveView(IUnknown *folder, HTREEITEM item)
     if (!folder || !d || !(m_archivesShown || m_archiveClassUsable) || !(d->attributes & sfgao::FILESYSTEM)
         || (d->kind != KindVirtualFolder && d->kind != KindFileSystemFolder) || fsPathOf(d).isEmpty())
         return false;
-    // Deferred: the archive view hook on the folder object (the folder views' archive hook of the shell
-    // helpers).
-    return false;
+    // The hook is our record of the folder object: its archive files are
+    // opened as folders by the panel views that host its view (their list
+    // hook sends the default action through InvokeSelectionDefault).
+    auto &hook = m_archiveViewHooks[folder];
+    hook.path = QFile::decodeName(fsPathOf(d));
+    ++hook.uses;
+    m_hookedItem = item;
+    return true;
+}
+
+bool CShellBrowserEngine::ReapplyArchiveViewHook(IUnknown *folder, bool skip)
+{
+    if (skip || !folder)
+        return false;
+    return m_archiveViewHooks.contains(folder);
 }
 
 bool CShellBrowserEngine::UnhookArchiveView(IUnknown *folder, HTREEITEM item)
 {
     if (m_hookedItem == item)
         m_hookedItem = 0;
-    // Deferred: the archive view hook's removal (the folder views' archive hook of the shell helpers).
-    (void)folder;
-    return false;
+    const auto it = m_archiveViewHooks.find(folder);
+    if (it == m_archiveViewHooks.end())
+        return false;
+    if (--it->uses <= 0)
+        m_archiveViewHooks.erase(it);
+    return true;
 }
 
 HResult CShellBrowserEngine::DropOnFolderChild(

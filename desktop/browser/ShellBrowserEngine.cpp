@@ -152,7 +152,8 @@ void CShellBrowserEngine::ensureWindow()
 bool CShellBrowserEngine::Create(QObject *mainFrame)
 {
     m_mainFrame = mainFrame;
-    // Deferred: the archive view hook of the shell helpers (the folder views' archive hook).
+    // The archive view hook's table of hooked folder objects starts empty.
+    m_archiveViewHooks.clear();
     m_desktop = ComPtr<IShellFolder>::adopt(desktopFolder());
     if (!m_desktop) {
         if (m_host)

@@ -26,7 +26,9 @@
 #include "desktop/browser/ShellItemTree.h"
 #include "platform/com/Module.h"
 #include "platform/core/CancelToken.h"
+#include "platform/shell/IContextMenu.h"
 #include "platform/shell/IShellBrowser.h"
+#include "platform/shell/IShellView.h"
 #include "platform/shell/IdList.h"
 
 #include <QElapsedTimer>
@@ -43,6 +45,8 @@
 #include <thread>
 #include <vector>
 
+class IBrowserMenuView;
+class IBrowserNodeTree;
 class IShellEngineHost;
 class QMimeData;
 struct FolderReadConfig;
@@ -52,8 +56,14 @@ class Archive;
 class IStorage;
 namespace dnd {
 class ClipboardAccess;
+class IDataObject;
+class IDropTarget;
+} // namespace dnd
+namespace ui {
+class Menu;
 }
 namespace shell {
+class IShellView;
 class FolderWatcher;
 class DirWatch;
 } // namespace shell
@@ -265,9 +275,76 @@ public:
     // The panel views call these around the creation of a folder's view.
     bool HookArchiveView(pf::IUnknown *folder, HTREEITEM item);
     bool UnhookArchiveView(pf::IUnknown *folder, HTREEITEM item);
+    // Whether the folder object is one the hook knows (skip: never).
+    bool ReapplyArchiveViewHook(pf::IUnknown *folder, bool skip);
     // A drop on a child item of the folder a panel view shows.
     pf::HResult DropOnFolderChild(QWidget *owner, pf::shell::IShellFolder *parent, const pf::u8 *relative,
         QMimeData *data, pf::u32 keyState, int x, int y, pf::u32 *effect);
+
+    // --- Item context menus and verbs ---
+    static constexpr pf::u32 kFirstShellCommand = 0x2001;
+    static constexpr pf::u32 kLastShellCommand = 0x3000;
+    static constexpr pf::u32 kExploreArchiveCommand = 0x3001;
+    static constexpr pf::u32 kPasteArchiveCommand = 0x3002;
+    static constexpr pf::u32 kFirstViewCommand = 0x3021;
+    static constexpr pf::u32 kLastViewCommand = 0x3060;
+    bool ShowItemContextMenu(
+        IBrowserMenuView *view, QWidget *window, int x, int y, HTREEITEM item, const QByteArray &verb);
+    bool RunMenuCommand(IBrowserMenuView *view, QWidget *window, pf::shell::IContextMenu *menu,
+        pf::u32 command, pf::u32 firstId, pf::u32 lastId, const QByteArray &verb, bool byName,
+        HTREEITEM item = 0);
+    // `shownItem`: the view's folder, for "NewFolder".
+    bool RunViewCommand(IBrowserMenuView *view, pf::shell::IShellView *shellView,
+        pf::shell::IShellFolder *folder, QWidget *window, const QByteArray &verb, HTREEITEM shownItem = 0);
+    bool InvokeSelectionDefault(IBrowserMenuView *view, pf::shell::IShellView *shellView, QWidget *window);
+    bool InvokeVerb(QWidget *window, const pf::u8 *list, const QByteArray &verb);
+    bool FindInItem(QWidget *window, HTREEITEM item);
+    bool HasContextMenu(const pf::u8 *list);
+    bool GetMenuHelpText(IBrowserMenuView *view, pf::u32 command, QString *text);
+    int TrackItemContextMenu(
+        QWidget *window, int x, int y, const pf::u8 *list, bool allowRename, pf::shell::IdList *newList);
+    int TrackViewContextMenu(IBrowserMenuView *view, pf::shell::IShellView *shellView, int x, int y,
+        QWidget *window, HTREEITEM shownItem, bool goOnWithoutSelection);
+    int AddArchiveMenuItems(pf::shell::IContextMenu *menu, pf::ui::Menu *popup, const pf::u8 *list,
+        pf::u32 firstId, pf::u32 *attributes, bool *isArchive);
+    int RemoveMenuVerb(pf::shell::IContextMenu *menu, pf::ui::Menu *popup, const QByteArray &verb,
+        pf::u32 commandId, pf::u32 firstId);
+    int InvokeItemVerb(QWidget *window, const pf::u8 *list, pf::u32 commandId, const QByteArray &verb);
+    int HasContextVerb(const pf::u8 *list, const QByteArray &verb);
+    int InvokeNetworkCommand(QWidget *window, bool map);
+    int RenameTreeItem(QWidget *window, HTREEITEM item, const QString &name);
+    pf::shell::IdList RenamePidl(QWidget *window, const pf::u8 *list, const QString &name);
+    // The new-folder dialog: false when the item is no folder of the disk.
+    // A made folder is selected in the view once the view shows it (10 s
+    // at most).
+    bool NewFolderDialog(QWidget *window, HTREEITEM item, pf::shell::IShellView *view = nullptr);
+    // The widget layer's "Create New Folder" dialog: (window, folder path)
+    // -> the name, empty when cancelled.
+    using NewFolderPrompt = std::function<QString(QWidget *window, const QString &folder)>;
+    void setNewFolderPrompt(NewFolderPrompt prompt) { m_newFolderPrompt = std::move(prompt); }
+    // The rename dialog of the item menus (list, shown name) -> new list.
+    using RenamePrompt
+        = std::function<pf::shell::IdList(QWidget *window, const pf::u8 *list, const QString &name)>;
+    void setRenamePrompt(RenamePrompt prompt) { m_renamePrompt = std::move(prompt); }
+    // The menu's interfaces while it is shown (owner windows forward to them).
+    pf::shell::IContextMenu *currentContextMenu() const { return m_menuCM.get(); }
+
+    // --- Browser trees (panel folder trees) ---
+    void FillBrowserNode(IBrowserNodeTree *tree, quintptr node, pf::u32 filter);
+    bool AddBrowserRoot(IBrowserNodeTree *tree, const pf::u8 *list);
+    // The node showing the list (made when missing), 0, or -16 when it lies
+    // below a node never expanded and `expand` is off.
+    qintptr FindBrowserNode(IBrowserNodeTree *tree, const pf::u8 *list, bool expand, quintptr node);
+
+    // --- Shell views and items for the panels' folder views ---
+    pf::HResult CreateShellView(pf::shell::IShellBrowser *browser, QWidget *owner, HTREEITEM item,
+        const QRect &rect, const pf::shell::FolderSettings &settings, pf::shell::IShellFolder **folder,
+        pf::shell::IShellView **view, QWidget **window);
+    pf::dnd::IDropTarget *GetItemDropTarget(HTREEITEM item, QWidget *window);
+    pf::dnd::IDataObject *GetItemDataObject(HTREEITEM item, bool *hasArchiveFiles);
+    bool GetDataObjectAttributes(pf::dnd::IDataObject *data, pf::u32 *attributes);
+    pf::shell::IdList GetSelectedItemPidl(QWidget *window, pf::shell::IShellView *view, bool resolve);
+    pf::shell::IdList FindDesktopItemByName(const QString &name);
 
     // --- Names, icons and FTP addresses ---
     int GetIconIndex(const pf::u8 *list, bool open, int kind);
@@ -416,4 +493,16 @@ private:
     pf::dnd::ClipboardAccess *m_clipboard = nullptr;
     std::function<int(const pf::u8 *, bool, int)> m_iconSource;
     int m_cachedZipIcon[2] = { -1, -1 };
+
+    // The item menu being shown.
+    pf::ComPtr<pf::shell::IContextMenu> m_menuCM;
+    pf::ComPtr<pf::shell::IContextMenu2> m_menuCM2;
+    struct ArchiveViewHook
+    {
+        QString path;
+        int uses = 0;
+    };
+    QHash<pf::IUnknown *, ArchiveViewHook> m_archiveViewHooks;
+    NewFolderPrompt m_newFolderPrompt;
+    RenamePrompt m_renamePrompt;
 };

@@ -24,6 +24,14 @@ public:
     // Whether some section of the desktop has the GUID text, in the
     // category "VD_Sections".
     virtual bool HasSection(const QString &category, const QString &guidText) { return false; }
+    // An error box (stop icon, OK) with the title given.
+    virtual void ShowError(const QString &text, const QString &title) { ShowWarning(text, title); }
+    // A pop-up menu of the engine is shown (on) or closed (off), so that
+    // the desktop holds back what it does while one is open.
+    virtual void MenuTracking(bool on) { }
+    // The current panel shows the item (the menus' "Explore"); false when
+    // there is no panel to show it.
+    virtual bool BrowseCurrentPanelTo(const pf::u8 *list) { return false; }
     // A service of the desktop asked for by interface id (the path
     // resolver, ...): S_OK with a reference for the caller, else
     // E_NOINTERFACE with a null result.

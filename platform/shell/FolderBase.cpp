@@ -1,4 +1,5 @@
 #include "platform/shell/Folders_p.h"
+#include "platform/shell/UiObjectHooks.h"
 
 #include "platform/com/ComPtr.h"
 #include "platform/shell/ShellLogging.h"
@@ -159,11 +160,13 @@ HResult FolderBase::CompareIDs(i64, const u8 *a, const u8 *b)
     return compareResult(compareLists(a, b));
 }
 
-HResult FolderBase::CreateViewObject(QWidget *, const Guid &, void **out)
+HResult FolderBase::CreateViewObject(QWidget *, const Guid &iid, void **out)
 {
-    if (out)
-        *out = nullptr;
-    // Deferred: the folder view (IShellView) of the file browser.
+    if (!out)
+        return E_INVALIDARG;
+    *out = nullptr;
+    if ((iid == IID_IShellView || iid == IID_IShellView2) && folderViewMaker())
+        return folderViewMaker()(this, m_absolute, iid, out);
     return E_NOINTERFACE;
 }
 

@@ -8,7 +8,22 @@ FsUiObjectMaker &maker()
     static FsUiObjectMaker m;
     return m;
 }
+FolderViewMaker &viewMaker()
+{
+    static FolderViewMaker m;
+    return m;
+}
 } // namespace
+
+void setFolderViewMaker(FolderViewMaker m)
+{
+    viewMaker() = std::move(m);
+}
+
+const FolderViewMaker &folderViewMaker()
+{
+    return viewMaker();
+}
 
 void setFsUiObjectMaker(FsUiObjectMaker m)
 {

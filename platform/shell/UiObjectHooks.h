@@ -19,4 +19,14 @@ using FsUiObjectMaker = std::function<HResult(
 void setFsUiObjectMaker(FsUiObjectMaker maker);
 const FsUiObjectMaker &fsUiObjectMaker();
 
+class IShellFolder;
+class IdList;
+
+// The maker of folder views (IShellView) for any folder of ours, installed by
+// the widget layer (platform/shell/views); unset, folders have no view.
+using FolderViewMaker
+    = std::function<HResult(IShellFolder *folder, const IdList &absolute, const Guid &iid, void **out)>;
+void setFolderViewMaker(FolderViewMaker maker);
+const FolderViewMaker &folderViewMaker();
+
 } // namespace pf::shell

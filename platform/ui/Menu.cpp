@@ -176,4 +176,22 @@ u32 Menu::merge(const Menu &other, int pos, u32 offset, u32 limit)
     return next;
 }
 
+namespace {
+PopupTracker &tracker()
+{
+    static PopupTracker t;
+    return t;
+}
+} // namespace
+
+void setPopupTracker(PopupTracker t)
+{
+    tracker() = std::move(t);
+}
+
+u32 trackPopupMenu(const Menu &menu, u32 flags, int x, int y, QWidget *owner)
+{
+    return tracker() ? tracker()(menu, flags, x, y, owner) : 0;
+}
+
 } // namespace pf::ui

@@ -12,8 +12,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+class QWidget;
 
 namespace pf::ui {
 
@@ -99,5 +102,18 @@ constexpr u32 normalizeCommandId(u32 id)
 {
     return id == 0xFFFF ? 0 : id;
 }
+
+// Showing a pop-up menu (TrackPopupMenu). The widget layer installs the
+// tracker that shows a QMenu (installMenuTracker in MenuPopup.h); tests
+// install their own that answers. Without one nothing is shown: 0.
+namespace tpm {
+constexpr u32 RIGHTBUTTON = 0x2;
+constexpr u32 NONOTIFY = 0x80;
+constexpr u32 RETURNCMD = 0x100;
+} // namespace tpm
+using PopupTracker = std::function<u32(const Menu &menu, u32 flags, int x, int y, QWidget *owner)>;
+void setPopupTracker(PopupTracker tracker);
+// The chosen command's id, 0 when the menu was dismissed.
+u32 trackPopupMenu(const Menu &menu, u32 flags, int x, int y, QWidget *owner);
 
 } // namespace pf::ui

@@ -1,0 +1,249 @@
+// The engine's services to the panels' folder views: the shell view of a
+// tree item, drop targets and data objects of items, the attributes common
+// to a dragged selection, the item selected in a view and two look-ups.
+
+#include "desktop/browser/BrowserNodeTree.h"
+#include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/pidl/PidlHelpers.h"
+#include "platform/com/ComPtr.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/DataObject.h"
+#include "platform/dnd/DragDrop.h"
+#include "platform/shell/IShellFolder.h"
+#include "platform/shell/IShellView.h"
+#include "platform/shell/IdListArray.h"
+#include "platform/shell/ItemIds.h"
+#include "platform/shell/Shell.h"
+
+#include <QFile>
+
+using namespace pf;
+using namespace pf::shell;
+
+namespace {
+constexpr u32 kNoClientEdge = 0x200;
+} // namespace
+
+HResult CShellBrowserEngine::CreateShellView(IShellBrowser *browser, QWidget *owner, HTREEITEM item,
+    const QRect &rect, const FolderSettings &settings, IShellFolder **folderOut, IShellView **viewInOut,
+    QWidget **windowInOut)
+{
+    if (folderOut)
+        *folderOut = nullptr;
+    if (!browser || !viewInOut || !windowInOut || !m_tree || !m_tree->GetItemData(item))
+        return E_INVALIDARG;
+    if (IsArchiveItem(item) && !CheckArchiveItem(m_mainFrame.data(), item))
+        return E_FAIL; // its archive is gone
+    ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(GetFolderOfItem(item));
+    const u8 *list = GetItemPidl(item);
+    const bool webItem = list && !m_listWeb.isNull() && ComparePidls(list, m_listWeb.data(), true)
+        && (m_listLinksRoot.isNull() || !ComparePidls(list, m_listLinksRoot.data(), true));
+    const bool internet = list && !m_listInternet.isNull() && ComparePidls(list, m_listInternet.data(), true);
+    if (webItem || internet || GetItemKind(item) == KindFile) {
+        // Deferred: the program's own web shell view for web items and files (the web browsing tools'
+        // CWebShellView); until then the item shows no view.
+        return E_NOTIMPL;
+    }
+    if (!folder)
+        return E_FAIL;
+    const bool hooked = IsArchiveItem(item) ? false : HookArchiveView(folder.get(), item);
+    IShellView *raw = nullptr;
+    HResult r = folder->CreateViewObject(owner, IID_IShellView, reinterpret_cast<void **>(&raw));
+    if (failed(r) || !raw) {
+        if (hooked)
+            UnhookArchiveView(folder.get(), item);
+        return failed(r) ? r : E_FAIL;
+    }
+    auto view = ComPtr<IShellView>::adopt(raw);
+    FolderSettings fs = settings;
+    fs.flags |= kNoClientEdge;
+    QWidget *window = nullptr;
+    r = view->CreateViewWindow(*viewInOut, fs, browser, rect, &window);
+    if (failed(r)) {
+        if (hooked)
+            UnhookArchiveView(folder.get(), item);
+        return r;
+    }
+    *viewInOut = view.detach();
+    *windowInOut = window;
+    if (folderOut)
+        *folderOut = folder.detach();
+    return r;
+}
+
+dnd::IDropTarget *CShellBrowserEngine::GetItemDropTarget(HTREEITEM item, QWidget *window)
+{
+    auto folder = ComPtr<IShellFolder>::adopt(GetFolderOfItem(item));
+    void *raw = nullptr;
+    if (!folder || failed(folder->CreateViewObject(window, dnd::IID_IDropTarget, &raw)))
+        return nullptr;
+    return static_cast<dnd::IDropTarget *>(raw);
+}
+
+dnd::IDataObject *CShellBrowserEngine::GetItemDataObject(HTREEITEM item, bool *hasArchiveFiles)
+{
+    if (hasArchiveFiles)
+        *hasArchiveFiles = false;
+    void *raw = nullptr;
+    if (!GetItemUIObject(nullptr, item, dnd::IID_IDataObject, &raw) || !raw)
+        return nullptr;
+    auto *data = static_cast<dnd::IDataObject *>(raw);
+    if (hasArchiveFiles)
+        *hasArchiveFiles = dnd::DataObjectHasFormat(
+            dnd::registerFormat(QStringLiteral("Velunor Archive HDROP Format")), data);
+    return data;
+}
+
+bool CShellBrowserEngine::GetDataObjectAttributes(dnd::IDataObject *data, u32 *attributes)
+{
+    if (!attributes)
+        return false;
+    const u32 mask = *attributes;
+    *attributes = 0;
+    if (!data)
+        return false;
+    QByteArray block;
+    bool archive = false;
+    if (!dnd::GetDataObjectData(data, dnd::registerFormat(QStringLiteral("Shell IDList Array")), &block)) {
+        if (!dnd::GetDataObjectData(
+                data, dnd::registerFormat(QStringLiteral("Velunor Archive IDList Array")), &block))
+            return false;
+        archive = true;
+    }
+    IdListArray array;
+    if (!readIdListArray(block, &array) || array.items.isEmpty())
+        return false;
+    ComPtr<IShellFolder> parent;
+    if (archive)
+        parent = ComPtr<IShellFolder>::adopt(GetFolderOf(array.parent.data()));
+    else if (array.parent.isEmpty())
+        parent = m_desktop;
+    else
+        parent = ComPtr<IShellFolder>::adopt(PidlBindToFolder(array.parent.data()));
+    if (!parent)
+        return false;
+    u32 result = mask;
+    for (const IdList &it : array.items) {
+        u32 a = mask;
+        const u8 *lists[] = { it.data() };
+        if (failed(parent->GetAttributesOf(1, lists, &a)))
+            return false;
+        result &= a;
+    }
+    *attributes = result;
+    return true;
+}
+
+IdList CShellBrowserEngine::GetSelectedItemPidl(QWidget *, IShellView *view, bool resolve)
+{
+    if (GetShellViewSelCount(view) != 1)
+        return {};
+    IdList selected = GetShellViewSelItem(view, 0, true);
+    if (selected.isNull() || !resolve)
+        return selected;
+    if (!(GetPidlAttributesOf(selected.data(), sfgao::LINK) & sfgao::LINK))
+        return selected;
+    const QString target = GetShortcutPidlTarget(selected.data());
+    return target.isEmpty() ? IdList() : listFromPath(QFile::encodeName(target));
+}
+
+IdList CShellBrowserEngine::FindDesktopItemByName(const QString &name)
+{
+    bool ok = false;
+    if (GetPidlName(m_listDesktop.data(), shgdn::NORMAL, &ok).compare(name, Qt::CaseInsensitive) == 0 && ok)
+        return m_listDesktop;
+    auto findIn = [&](const IdList &where) -> IdList {
+        ComPtr<IShellFolder> folder
+            = where.isEmpty() ? m_desktop : ComPtr<IShellFolder>::adopt(PidlBindToFolder(where.data()));
+        if (!folder)
+            return {};
+        IEnumIDList *raw = nullptr;
+        const u32 what = shcontf::FOLDERS | (m_showHidden ? shcontf::INCLUDEHIDDEN : 0);
+        if (failed(folder->EnumObjects(nullptr, what, &raw)) || !raw)
+            return {};
+        auto e = ComPtr<IEnumIDList>::adopt(raw);
+        for (IdList it; e->Next(&it) == S_OK && !it.isNull();) {
+            if (GetFolderItemName(folder.get(), it.data(), shgdn::NORMAL) == name)
+                return where.concat(it);
+        }
+        return {};
+    };
+    if (IdList hit = findIn(IdList::empty()); !hit.isNull())
+        return hit;
+    return m_listComputer.isNull() ? IdList() : findIn(m_listComputer);
+}
+
+void CShellBrowserEngine::FillBrowserNode(IBrowserNodeTree *tree, quintptr node, u32 filter)
+{
+    if (!tree || !m_tree)
+        return;
+    const HTREEITEM item = tree->GetItemData(node);
+    bool any = false;
+    for (HTREEITEM c = GetFirstChild(item, filter); c; c = GetNextSibling(c, filter)) {
+        tree->InsertCallbackItem(node, c, HasChildren(c, filter), tvi::LAST);
+        any = true;
+    }
+    if (!any) {
+        tree->SetItemHasChildren(node, false);
+        tree->Expand(node, tve::COLLAPSERESET);
+    }
+}
+
+bool CShellBrowserEngine::AddBrowserRoot(IBrowserNodeTree *tree, const u8 *list)
+{
+    if (!tree || !list)
+        return false;
+    const HTREEITEM item = FindTreeItem(list, true, true, false);
+    if (!item)
+        return false;
+    const quintptr node = tree->InsertCallbackItem(tvi::ROOT, item, true, tvi::FIRST);
+    if (!node)
+        return false;
+    tree->Expand(node, tve::EXPAND);
+    tree->SelectItem(node);
+    return true;
+}
+
+qintptr CShellBrowserEngine::FindBrowserNode(
+    IBrowserNodeTree *tree, const u8 *list, bool expand, quintptr node)
+{
+    constexpr qintptr kBelowUnexpanded = -16;
+    if (!tree || !list)
+        return 0;
+    if (node == tvi::ROOT) {
+        for (quintptr top = tree->GetChildItem(tvi::ROOT); top; top = tree->GetNextSiblingItem(top))
+            if (const qintptr r = FindBrowserNode(tree, list, expand, top); r != 0)
+                return r;
+        return 0;
+    }
+    const u8 *mine = GetItemPidl(tree->GetItemData(node));
+    if (!mine)
+        return 0;
+    if (listCount(mine) == listCount(list))
+        return ComparePidls(mine, list, true) ? qintptr(node) : 0;
+    if (!IsPidlUnder(mine, list))
+        return 0;
+    if (!tree->IsExpanded(node)) {
+        if (!expand)
+            return kBelowUnexpanded;
+        tree->Expand(node, tve::EXPAND);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (quintptr c = tree->GetChildItem(node); c; c = tree->GetNextSiblingItem(c))
+            if (const qintptr r = FindBrowserNode(tree, list, expand, c); r != 0)
+                return r;
+        if (pass == 1)
+            break;
+        // Not shown yet: the item is made below the node's item, and the
+        // listeners hear of it, then the search runs again.
+        const IdList head = IdList::copyFirst(list, listCount(mine) + 1);
+        const HTREEITEM made = FindTreeItem(head.data(), true, true, false);
+        if (!made)
+            return 0;
+        if (!tree->IsExpandedOnce(node))
+            tree->SetExpandedOnce(node);
+        tree->InsertCallbackItem(node, made, HasChildren(made, 0), tvi::LAST);
+    }
+    return 0;
+}

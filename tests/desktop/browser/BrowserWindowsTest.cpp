@@ -1,0 +1,466 @@
+// The file browser's windows: the tree window over the node model, the
+// list hook over a folder view, and the default action of list items.
+#include "tests/desktop/browser/EngineFixture.h"
+
+#include "desktop/browser/BrowserMenuView.h"
+#include "desktop/browser/BrowserPrompts.h"
+#include "desktop/browser/BrowserTreeWnd.h"
+#include "desktop/browser/CtrlBrowserTree.h"
+#include "desktop/browser/ShellListHook.h"
+#include "desktop/browser/WndPageCtrl.h"
+#include "platform/com/RefCounted.h"
+#include "platform/dnd/DragDrop.h"
+#include "platform/dnd/ShellDataObjects.h"
+#include "platform/shell/IShellBrowser.h"
+#include "platform/shell/views/FolderModel.h"
+#include "platform/shell/views/FolderView.h"
+#include "platform/ui/Menu.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QTreeWidgetItemIterator>
+
+using namespace pf;
+using namespace pf::shell;
+using namespace enginetest;
+
+namespace {
+
+template <class Pred> bool waitUntil(Pred pred, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+TEST(BrowserTreeWnd, ShowsTheNodesAndAsksForCallbackTexts)
+{
+    CBrowserTreeWnd wnd;
+    QStringList asked;
+    CBrowserTreeWnd::Owner owner;
+    owner.displayInfo = [&](const BrowserTreeItem &item, QString *text, int *, int *) {
+        asked << QString::number(item.data);
+        *text = QStringLiteral("item %1").arg(item.data);
+    };
+    wnd.setOwner(owner);
+    CBrowserTreeNode root;
+    root.expanded = 1;
+    auto *a = new CBrowserTreeNode(QString(), true);
+    a->item.data = 7;
+    root.AddChild(a);
+    auto *b = new CBrowserTreeNode(QStringLiteral("plain"));
+    root.AddChild(b);
+    auto *a1 = new CBrowserTreeNode(QStringLiteral("inner"));
+    a->AddChild(a1);
+    a->expanded = 1;
+    root.InsertIntoWindow(&wnd);
+    ASSERT_EQ(wnd.topLevelItemCount(), 2);
+    EXPECT_EQ(wnd.topLevelItem(0)->text(0), QStringLiteral("item 7"));
+    EXPECT_EQ(wnd.topLevelItem(1)->text(0), QStringLiteral("plain"));
+    EXPECT_EQ(wnd.topLevelItem(0)->child(0)->text(0), QStringLiteral("inner"));
+    EXPECT_TRUE(wnd.topLevelItem(0)->isExpanded());
+    EXPECT_EQ(asked, QStringList({ "7" }));
+    root.RemoveFromWindow(&wnd);
+    EXPECT_EQ(wnd.topLevelItemCount(), 0);
+}
+
+// A browser for the views under test: counts what reaches it.
+class Browser final : public IShellBrowser, public RefCounted
+{
+public:
+    Browser()
+        : RefCounted(1)
+    {
+        window.resize(400, 300);
+    }
+    QWidget window;
+    int browsed = 0;
+    HResult QueryInterface(const Guid &iid, void **out) override
+    {
+        return queryInterfaceTable(
+            this, iid, out, { interfaceEntry<IShellBrowser>(IID_IShellBrowser, this) });
+    }
+    u32 AddRef() override { return addRef(); }
+    u32 Release() override { return release(); }
+    HResult GetWindow(QWidget **w) override
+    {
+        *w = &window;
+        return S_OK;
+    }
+    HResult InsertMenusSB(pf::ui::Menu *, int *) override { return S_OK; }
+    HResult SetMenuSB(pf::ui::Menu *, QWidget *) override { return S_OK; }
+    HResult RemoveMenusSB(pf::ui::Menu *) override { return S_OK; }
+    HResult SetStatusTextSB(const QString &) override { return S_OK; }
+    HResult BrowseObject(const u8 *, u32) override
+    {
+        ++browsed;
+        return S_OK;
+    }
+    HResult GetViewStateStream(bool, pf::IStream **out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    IBrowserStatusBar *statusBar() override { return nullptr; }
+    HResult QueryActiveShellView(IShellView **out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HResult OnViewWindowActive(IShellView *) override { return S_OK; }
+};
+
+ComPtr<FolderView> openView(const QString &path, Browser *browser)
+{
+    installFolderViews();
+    const IdList abs = listFromPath(QFile::encodeName(path));
+    auto desk = ComPtr<IShellFolder>::adopt(desktopFolder());
+    IShellFolder *rawFolder = nullptr;
+    desk->BindToObject(abs.data(), IID_IShellFolder, reinterpret_cast<void **>(&rawFolder));
+    auto folder = ComPtr<IShellFolder>::adopt(rawFolder);
+    IShellView *raw = nullptr;
+    folder->CreateViewObject(nullptr, IID_IShellView, reinterpret_cast<void **>(&raw));
+    auto view = ComPtr<FolderView>::adopt(static_cast<FolderView *>(raw));
+    QWidget *w = nullptr;
+    FolderSettings fs;
+    fs.viewMode = 4;
+    view->CreateViewWindow(nullptr, fs, browser, QRect(0, 0, 400, 300), &w);
+    browser->window.show();
+    waitUntil([&] { return !view->model()->isLoading(); });
+    return view;
+}
+
+struct HookOwner : IShellListHookOwner
+{
+    void SetBusy(int pane, bool busy) override
+    {
+        log << QStringLiteral("busy %1 %2").arg(pane, 0, 16).arg(busy);
+    }
+    bool InvokeDefaultOnSelection() override
+    {
+        log << QStringLiteral("default");
+        return handleDefault;
+    }
+    bool BeginListDrag(int item, const QPoint &) override
+    {
+        log << QStringLiteral("drag %1").arg(item);
+        return true;
+    }
+    bool ShowListMenu(int, int) override { return false; }
+    void SetIncludeAll(bool flag) override { log << QStringLiteral("include all %1").arg(flag); }
+    bool ReapplyArchiveViewHook() override { return false; }
+    void RememberViewMode() override { log << QStringLiteral("mode"); }
+    void MoveOffUnavailableFolder() override { }
+    void ListChanged() override { ++listChanges; }
+    QStringList log;
+    bool handleDefault = true;
+    int listChanges = 0;
+};
+
+struct NullTarget : dnd::IDropTarget, RefCounted
+{
+    NullTarget()
+        : RefCounted(1)
+    {
+    }
+    HResult QueryInterface(const Guid &iid, void **out) override
+    {
+        return queryInterfaceTable(
+            this, iid, out, { interfaceEntry<dnd::IDropTarget>(dnd::IID_IDropTarget, this) });
+    }
+    u32 AddRef() override { return addRef(); }
+    u32 Release() override { return release(); }
+    HResult DragEnter(dnd::IDataObject *, u32, QPoint, u32 *) override { return S_OK; }
+    HResult DragOver(u32, QPoint, u32 *) override { return S_OK; }
+    HResult DragLeave() override { return S_OK; }
+    HResult Drop(dnd::IDataObject *, u32, QPoint, u32 *) override { return S_OK; }
+};
+
+TEST(ShellListHook, ActivationEditsModesAndTheDropTargetFollowTheList)
+{
+    vrtest::TempDir tmp;
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "x");
+    QDir().mkpath(tmp.file(QStringLiteral("sub")));
+    auto browser = ComPtr<Browser>::adopt(new Browser);
+    auto view = openView(tmp.path(), browser.get());
+    HookOwner owner;
+    CShellListHook hook(&owner);
+    ASSERT_TRUE(hook.Hook(view.get()));
+    auto target = ComPtr<NullTarget>::adopt(new NullTarget);
+    hook.SetDropTarget(target.get());
+    EXPECT_EQ(dnd::registeredDropTarget(hook.listWindow()), target.get());
+    EXPECT_EQ(hook.GetItemText(0), QStringLiteral("sub"));
+    EXPECT_EQ(hook.GetCaretSelectedItem(), -1);
+    view->SelectItem(view->model()->row(1).item.data(), svsi::SELECT | svsi::FOCUSED);
+    EXPECT_EQ(hook.GetCaretSelectedItem(), 1);
+    EXPECT_GE(owner.listChanges, 1);
+    // The panel opens the item: the view does not browse.
+    view->onActivated(0);
+    EXPECT_EQ(browser->browsed, 0);
+    owner.handleDefault = false;
+    view->onActivated(0);
+    EXPECT_EQ(browser->browsed, 1);
+    // A switch to icons replaces the list widget: the target moves along.
+    QWidget *before = hook.listWindow();
+    view->execCommand(28713);
+    EXPECT_NE(hook.listWindow(), before);
+    EXPECT_EQ(dnd::registeredDropTarget(hook.listWindow()), target.get());
+    EXPECT_EQ(dnd::registeredDropTarget(before), nullptr);
+    EXPECT_TRUE(view->editLabel(1));
+    EXPECT_EQ(owner.log, QStringList({ "default", "default", "mode", "busy a000 1" }));
+    EXPECT_FALSE(hook.CreateItemDragImage(1, nullptr).isNull());
+    hook.Unhook(false);
+    EXPECT_EQ(dnd::registeredDropTarget(before), nullptr);
+}
+
+TEST(ShellListHook, SplitTextToWidthCutsLongWords)
+{
+    const QFontMetrics fm(QApplication::font());
+    const int w = fm.horizontalAdvance(QStringLiteral("abcdef"));
+    const QString split = CShellListHook::SplitTextToWidth(fm, QStringLiteral("ab cd abcdefghijklmnop"), w);
+    const QStringList lines = split.split(QLatin1Char('\n'));
+    EXPECT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.first(), QStringLiteral("ab cd"));
+    for (const QString &l : lines)
+        EXPECT_LE(fm.horizontalAdvance(l), w) << l.toStdString();
+    EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')), QStringLiteral("abcdabcdefghijklmnop"));
+}
+
+TEST(ShellListHook, AViewReplacedInItsOwnHandlerGoesAfterIt)
+{
+    vrtest::TempDir tmp;
+    auto browser = ComPtr<Browser>::adopt(new Browser);
+    auto view = openView(tmp.path(), browser.get());
+    HookOwner owner;
+    CShellListHook hook(&owner);
+    hook.Hook(view.get());
+    QPointer<QWidget> window = view->listWidget()->parentWidget();
+    hook.DestroyLater(view.get());
+    EXPECT_TRUE(window); // still there while this handler runs
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+}
+
+struct PanelView : IBrowserMenuView
+{
+    void AddOwnMenuItems(HTREEITEM, pf::ui::Menu *, u32, u32) override { }
+    bool IsViewRootItem(HTREEITEM) override { return false; }
+    bool HandlesVerb(const QByteArray &) override { return false; }
+    bool RunOwnMenuItem(u32, u32, const QByteArray &) override { return false; }
+    bool StartInPlaceRename(u32) override { return false; }
+    bool ExploreInPlace() override
+    {
+        ++explored;
+        return true;
+    }
+    bool GetOpenFolder(QString *) override { return false; }
+    void AfterDelete() override { }
+    void MarkAsCut(HTREEITEM) override { }
+    bool GetOwnMenuHelpText(u32, u32, QString *) override { return false; }
+    int explored = 0;
+};
+
+class SelectionDefault : public EngineTest
+{
+};
+
+// Enter on a folder, an archive, a symlink and a file of a list.
+TEST_F(SelectionDefault, FolderArchiveSymlinkAndFile)
+{
+    setArchiveLibrary(QCoreApplication::applicationDirPath() + QStringLiteral("/FakeVrArchive.so"));
+    mkdir(QStringLiteral("docs"));
+    write(QStringLiteral("a.zip"), "docs/\ntop.txt\n");
+    write(QStringLiteral("b.txt"));
+    ASSERT_EQ(::symlink("docs", QFile::encodeName(root + QStringLiteral("/link")).constData()), 0);
+    makeEngine();
+    pf::dnd::installShellDataObjects(); // the view's selection reaches the engine as a data object
+    ASSERT_TRUE(engine->archivesShownAsFolders());
+    VerbHooks hooks;
+    QStringList executed;
+    hooks.execute = [&](const QString &target, const QString &verb, const QString &, const QString &) {
+        executed << verb + QLatin1Char(' ') + QFileInfo(target).fileName();
+        return 33;
+    };
+    setVerbHooks(hooks);
+    auto browser = ComPtr<Browser>::adopt(new Browser);
+    auto view = openView(root, browser.get());
+    PanelView panel;
+    struct Case
+    {
+        const char *name;
+        bool answer;
+        int explored;
+    };
+    for (const Case &c : { Case { "docs", false, 0 }, Case { "a.zip", true, 1 }, Case { "link", false, 1 },
+             Case { "b.txt", false, 1 } }) {
+        const int row = view->model()->rowOfName(QByteArray(c.name));
+        ASSERT_GE(row, 0) << c.name;
+        view->SelectItem(
+            view->model()->row(row).item.data(), svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED);
+        EXPECT_EQ(engine->InvokeSelectionDefault(&panel, view.get(), &browser->window), c.answer) << c.name;
+        EXPECT_EQ(panel.explored, c.explored) << c.name;
+    }
+    // Nothing ran through the shell's verbs: the view opens what is left.
+    EXPECT_TRUE(executed.isEmpty());
+    setVerbHooks({});
+}
+
+struct TreeOwner : IBrowserTreeOwner
+{
+    void RequestListUpdate(int, int, int source) override { updates << source; }
+    void OnTreeSelectionChanged() override { ++changes; }
+    QList<int> updates;
+    int changes = 0;
+};
+
+class BrowserTree : public EngineTest
+{
+protected:
+    quintptr childNamed(CCtrlBrowserTree &tree, quintptr node, const QString &name)
+    {
+        for (quintptr c = tree.GetChildItem(node); c; c = tree.GetNextSiblingItem(c))
+            if (tree.GetItemText(c) == name)
+                return c;
+        return 0;
+    }
+    static int windowRows(QTreeWidget *w)
+    {
+        int n = 0;
+        for (QTreeWidgetItemIterator it(w); *it; ++it)
+            ++n;
+        return n;
+    }
+};
+
+// Filled from the disk on expansion; hiding drops the window and the
+// collapsed branches, which are read again on the next expansion.
+TEST_F(BrowserTree, FillsLazilyAndDropsCollapsedBranchesOnHide)
+{
+    mkdir(QStringLiteral("a/a1/deep"));
+    mkdir(QStringLiteral("b/b1"));
+    write(QStringLiteral("file.txt"));
+    makeEngine();
+    TreeOwner owner;
+    QWidget host;
+    host.resize(300, 400);
+    CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
+    tree.resize(300, 400);
+    const IdList list = listOf(root);
+    ASSERT_TRUE(engine->AddBrowserRoot(&tree, list.data()));
+    const quintptr top = tree.GetRootItem();
+    ASSERT_NE(top, 0u);
+    const quintptr a = childNamed(tree, top, QStringLiteral("a"));
+    const quintptr b = childNamed(tree, top, QStringLiteral("b"));
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    EXPECT_EQ(childNamed(tree, top, QStringLiteral("file.txt")), 0u) << "folders only";
+    EXPECT_EQ(tree.GetChildItem(a), 0u) << "not filled before it expands";
+    ASSERT_TRUE(tree.Expand(a, tve::EXPAND));
+    EXPECT_NE(childNamed(tree, a, QStringLiteral("a1")), 0u);
+    ASSERT_TRUE(tree.Expand(b, tve::EXPAND));
+    ASSERT_TRUE(tree.Expand(b, tve::COLLAPSE));
+    EXPECT_NE(tree.GetChildItem(b), 0u);
+
+    host.show();
+    ASSERT_NE(tree.treeWindow(), nullptr);
+    EXPECT_EQ(tree.treeWindow()->objectName(), QStringLiteral("1000"));
+    // top, a, a1, b, b1: the collapsed b keeps its row in the window.
+    EXPECT_EQ(windowRows(tree.treeWindow()), 5);
+    EXPECT_TRUE(tree.treeWindow()->topLevelItem(0)->icon(0).isNull()) << "no icon source yet";
+    InstallBrowserIconSource(engine.get());
+    tree.RefreshItem(top);
+    EXPECT_FALSE(tree.treeWindow()->topLevelItem(0)->icon(0).isNull());
+    host.hide();
+    EXPECT_EQ(tree.treeWindow(), nullptr);
+    EXPECT_NE(childNamed(tree, a, QStringLiteral("a1")), 0u) << "expanded branches stay";
+    EXPECT_EQ(tree.GetChildItem(b), 0u) << "collapsed branches are dropped";
+    EXPECT_FALSE(tree.IsExpandedOnce(b));
+
+    mkdir(QStringLiteral("b/b2"));
+    host.show();
+    ASSERT_TRUE(tree.Expand(b, tve::EXPAND));
+    EXPECT_NE(childNamed(tree, b, QStringLiteral("b1")), 0u);
+    EXPECT_GE(windowRows(tree.treeWindow()), 5);
+    // A shared tree keeps everything while hidden.
+    tree.setDropOnHide(false);
+    host.hide();
+    EXPECT_NE(tree.treeWindow(), nullptr);
+    EXPECT_NE(tree.GetChildItem(b), 0u);
+}
+
+// A mouse change is applied at once; keyboard changes wait, and leaving
+// the tree applies a pending one.
+TEST_F(BrowserTree, KeyboardSelectionWaitsAndFocusLossAppliesIt)
+{
+    mkdir(QStringLiteral("a"));
+    mkdir(QStringLiteral("b"));
+    makeEngine();
+    TreeOwner owner;
+    QWidget host;
+    CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
+    tree.resize(200, 300);
+    const IdList list = listOf(root);
+    ASSERT_TRUE(engine->AddBrowserRoot(&tree, list.data()));
+    host.show();
+    QTreeWidget *w = tree.treeWindow();
+    ASSERT_NE(w, nullptr);
+    const quintptr a = childNamed(tree, tree.GetRootItem(), QStringLiteral("a"));
+    ASSERT_NE(a, 0u);
+    EXPECT_TRUE(owner.updates.isEmpty()) << "a programmatic selection is no user's choice";
+
+    QTreeWidgetItem *aItem = nullptr;
+    for (QTreeWidgetItemIterator it(w); *it; ++it)
+        if ((*it)->text(0) == QStringLiteral("a"))
+            aItem = *it;
+    ASSERT_NE(aItem, nullptr);
+    w->setCurrentItem(aItem);
+    EXPECT_EQ(owner.updates, QList<int> { 2 });
+    EXPECT_EQ(tree.GetCaret(), a);
+
+    owner.updates.clear();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &down);
+    EXPECT_TRUE(owner.updates.isEmpty()) << "keyboard changes wait";
+    EXPECT_EQ(tree.GetItemText(tree.GetCaret()), QStringLiteral("b"));
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(w, &out);
+    EXPECT_EQ(owner.updates, QList<int> { 2 });
+}
+
+// A picture of a section tree in a page control: VR_BROWSER_SHOT=<png>.
+TEST_F(BrowserTree, Picture_TreeInAPageControl)
+{
+    const QString shot = qEnvironmentVariable("VR_BROWSER_SHOT");
+    if (shot.isEmpty())
+        GTEST_SKIP() << "VR_BROWSER_SHOT not set";
+    for (const char *d : { "Music/Albums", "Projects/Velunor/src", "Projects/Notes", "Pictures" })
+        mkdir(QString::fromLatin1(d));
+    makeEngine();
+    InstallBrowserIconSource(engine.get());
+    TreeOwner owner;
+    QWidget host;
+    host.resize(320, 360);
+    auto *pages = new CWnd_PageCtrl;
+    ASSERT_TRUE(pages->Create(&host, 0x9000, 7));
+    pages->resize(320, 360);
+    auto *tree = new CCtrlBrowserTree(&owner, engine.get(), browsertree::Section, 0);
+    pages->SetPage(0, QStringLiteral("Section Tree"), tree);
+    pages->AddPage(QStringLiteral("Desktop"), new QWidget);
+    const IdList list = listOf(root);
+    ASSERT_TRUE(engine->AddBrowserRoot(tree, list.data()));
+    const quintptr projects = childNamed(*tree, tree->GetRootItem(), QStringLiteral("Projects"));
+    ASSERT_NE(projects, 0u);
+    tree->Expand(projects, tve::EXPAND);
+    tree->SelectItem(childNamed(*tree, projects, QStringLiteral("Velunor")));
+    host.show();
+    QCoreApplication::processEvents();
+    host.grab().save(shot);
+}
+
+} // namespace
