@@ -153,6 +153,53 @@ protected:
 
     QWidget *owner() const { return dialog(); }
     CZR_ObjectManagerWindow *om() const { return m_window; }
+
+    // What each kind does for the tree's shared commands.
+    virtual bool deleteSelf() { return false; }
+    virtual bool copySelf() { return false; }
+    virtual bool insertSibling(ChildPosition) { return false; }
+    virtual bool newChild() { return false; }
+    virtual bool restoreChild() { return false; }
+
+    // A context-menu choice of the tree.
+    void runCommand(pf::u32 chosen)
+    {
+        switch (chosen) {
+        case CmdRename:
+            om()->EditLabel(m_object);
+            break;
+        case CmdDelete:
+            deleteSelf();
+            break;
+        case CmdMoveUp:
+        case CmdMoveDown:
+            moved(m_object, chosen == CmdMoveUp ? -1 : 1);
+            break;
+        case CmdCopy:
+            copySelf();
+            break;
+        case CmdMoveCopy:
+            runMoveCopy(om(), m_object, selectAndRename);
+            break;
+        case CmdNewChild:
+            newChild();
+            break;
+        case CmdInsertSibling:
+            insertSibling(beforeOf(m_object));
+            break;
+        case CmdAddSibling:
+            insertSibling(INSERT_LAST);
+            break;
+        case CmdRestore:
+            restoreChild();
+            break;
+        case CmdUndo:
+            undoChanges();
+            break;
+        default:
+            break;
+        }
+    }
     // One of the keys every kind shares; handled tells whether it was one.
     bool commonKey(unsigned message, unsigned key, bool ctrl, bool *handled)
     {
@@ -313,25 +360,39 @@ public:
             return true;
         }
         bool done = false;
-        CZRO_CabinetManager *m = manager();
         if (plain && key == vk::INSERT)
-            done = m && m->InsertCabinet(beforeOf(m_object), nullptr, om(), selectAndRename, owner());
+            done = insertSibling(beforeOf(m_object));
         else if (plain && key == vk::DEL)
-            done = several() && m->DeleteCabinet(cabinet(), false, owner());
+            done = several() && deleteSelf();
         else if (key == vk::UP || key == vk::DOWN)
             done = moved(m_object, key == vk::UP ? -1 : 1);
         else if (key == vk::INSERT)
-            done = cabinet()->InsertDrawer(INSERT_LAST, nullptr, om(), selectAndRename, owner()) != nullptr;
+            done = newChild();
         else if (key == 'A')
-            done = m && m->InsertCabinet(INSERT_LAST, nullptr, om(), selectAndRename, owner());
+            done = insertSibling(INSERT_LAST);
         else if (key == 'C')
-            done = m && m->InsertCabinet(INSERT_LAST, cabinet(), om(), selectAndRename, owner());
+            done = copySelf();
         else if (key == 'U')
-            done = cabinet()->UndoRemoveChild(om());
+            done = restoreChild();
         if (!done && !(plain && key == vk::DEL && several()))
             beep();
         return true;
     }
+
+    bool deleteSelf() override { return manager() && manager()->DeleteCabinet(cabinet(), false, owner()); }
+    bool copySelf() override
+    {
+        return manager() && manager()->InsertCabinet(INSERT_LAST, cabinet(), om(), selectAndRename, owner());
+    }
+    bool insertSibling(ChildPosition position) override
+    {
+        return manager() && manager()->InsertCabinet(position, nullptr, om(), selectAndRename, owner());
+    }
+    bool newChild() override
+    {
+        return cabinet()->InsertDrawer(INSERT_LAST, nullptr, om(), selectAndRename, owner()) != nullptr;
+    }
+    bool restoreChild() override { return cabinet()->UndoRemoveChild(om()); }
 
     void ShowContextMenu(QWidget *window, QPoint at) override
     {
@@ -357,39 +418,7 @@ public:
             menu.appendSeparator();
         }
         addItem(menu, CmdUndo, IDS_MENU_UNDO_CHANGES, modified);
-        const pf::u32 chosen = track(window, menu, at);
-        switch (chosen) {
-        case CmdRename:
-            om()->EditLabel(m_object);
-            break;
-        case CmdDelete:
-            m->DeleteCabinet(cabinet(), false, owner());
-            break;
-        case CmdMoveUp:
-        case CmdMoveDown:
-            moved(m_object, chosen == CmdMoveUp ? -1 : 1);
-            break;
-        case CmdCopy:
-            m->InsertCabinet(INSERT_LAST, cabinet(), om(), selectAndRename, owner());
-            break;
-        case CmdNewChild:
-            cabinet()->InsertDrawer(INSERT_LAST, nullptr, om(), selectAndRename, owner());
-            break;
-        case CmdInsertSibling:
-            m->InsertCabinet(beforeOf(m_object), nullptr, om(), selectAndRename, owner());
-            break;
-        case CmdAddSibling:
-            m->InsertCabinet(INSERT_LAST, nullptr, om(), selectAndRename, owner());
-            break;
-        case CmdRestore:
-            cabinet()->UndoRemoveChild(om());
-            break;
-        case CmdUndo:
-            undoChanges();
-            break;
-        default:
-            break;
-        }
+        runCommand(track(window, menu, at));
     }
 };
 
@@ -453,28 +482,43 @@ public:
             beep();
             return true;
         }
-        CZRO_Cabinet *c = cabinet();
         bool done = false;
         if (plain && key == vk::INSERT)
-            done = c->InsertDrawer(beforeOf(m_object), nullptr, om(), selectAndRename, owner());
+            done = insertSibling(beforeOf(m_object));
         else if (plain && key == vk::DEL)
-            done = c->children().size() > 1 && (c->DeleteChild(m_object) || true);
+            done = cabinet()->children().size() > 1 && (deleteSelf() || true);
         else if (key == vk::UP || key == vk::DOWN)
             done = moved(m_object, key == vk::UP ? -1 : 1);
         else if (key == vk::INSERT)
-            done = drawer()->InsertSection(INSERT_LAST, nullptr, om(), selectAndRename, owner()) != nullptr;
+            done = newChild();
         else if (key == 'A')
-            done = c->InsertDrawer(INSERT_LAST, nullptr, om(), selectAndRename, owner());
+            done = insertSibling(INSERT_LAST);
         else if (key == 'C')
-            done = c->CopyDrawer(drawer(), c, INSERT_LAST, selectAndRename, om(), owner());
+            done = copySelf();
         else if (key == 'M')
             done = runMoveCopy(om(), m_object, selectAndRename) || true;
         else if (key == 'U')
-            done = drawer()->UndoRemoveChild(om());
+            done = restoreChild();
         if (!done)
             beep();
         return true;
     }
+
+    bool deleteSelf() override { return cabinet() && cabinet()->DeleteChild(m_object); }
+    bool copySelf() override
+    {
+        CZRO_Cabinet *c = cabinet();
+        return c && c->CopyDrawer(drawer(), c, INSERT_LAST, selectAndRename, om(), owner());
+    }
+    bool insertSibling(ChildPosition position) override
+    {
+        return cabinet() && cabinet()->InsertDrawer(position, nullptr, om(), selectAndRename, owner());
+    }
+    bool newChild() override
+    {
+        return drawer()->InsertSection(INSERT_LAST, nullptr, om(), selectAndRename, owner()) != nullptr;
+    }
+    bool restoreChild() override { return drawer()->UndoRemoveChild(om()); }
 
     void ShowContextMenu(QWidget *window, QPoint at) override
     {
@@ -502,42 +546,7 @@ public:
             }
         }
         addItem(menu, CmdUndo, IDS_MENU_UNDO_CHANGES, dialog() && dialog()->IsModified());
-        const pf::u32 chosen = track(window, menu, at);
-        switch (chosen) {
-        case CmdRename:
-            om()->EditLabel(m_object);
-            break;
-        case CmdDelete:
-            c->DeleteChild(m_object);
-            break;
-        case CmdMoveUp:
-        case CmdMoveDown:
-            moved(m_object, chosen == CmdMoveUp ? -1 : 1);
-            break;
-        case CmdCopy:
-            c->CopyDrawer(drawer(), c, INSERT_LAST, selectAndRename, om(), owner());
-            break;
-        case CmdMoveCopy:
-            runMoveCopy(om(), m_object, selectAndRename);
-            break;
-        case CmdNewChild:
-            drawer()->InsertSection(INSERT_LAST, nullptr, om(), selectAndRename, owner());
-            break;
-        case CmdInsertSibling:
-            c->InsertDrawer(beforeOf(m_object), nullptr, om(), selectAndRename, owner());
-            break;
-        case CmdAddSibling:
-            c->InsertDrawer(INSERT_LAST, nullptr, om(), selectAndRename, owner());
-            break;
-        case CmdRestore:
-            drawer()->UndoRemoveChild(om());
-            break;
-        case CmdUndo:
-            undoChanges();
-            break;
-        default:
-            break;
-        }
+        runCommand(track(window, menu, at));
     }
 };
 
@@ -625,24 +634,33 @@ public:
             beep();
             return true;
         }
-        CZRO_Drawer *d = drawer();
         bool done = false;
         if (plain && key == vk::INSERT)
-            done = d->InsertSection(beforeOf(m_object), nullptr, om(), selectAndRename, owner());
+            done = insertSibling(beforeOf(m_object));
         else if (plain && key == vk::DEL)
-            done = deletable() && (d->DeleteChild(m_object) || true);
+            done = deletable() && (deleteSelf() || true);
         else if (key == vk::UP || key == vk::DOWN)
             done = moved(m_object, key == vk::UP ? -1 : 1);
         else if (key == 'A')
-            done = d->InsertSection(INSERT_LAST, nullptr, om(), selectAndRename, owner());
+            done = insertSibling(INSERT_LAST);
         else if (key == 'C')
-            done = !section()->isHome()
-                && d->CopySection(section(), d, INSERT_LAST, selectAndRename, om(), owner());
+            done = !section()->isHome() && copySelf();
         else if (key == 'M')
             done = runMoveCopy(om(), m_object, selectAndRename) || true;
         if (!done)
             beep();
         return true;
+    }
+
+    bool deleteSelf() override { return drawer() && drawer()->DeleteChild(m_object); }
+    bool copySelf() override
+    {
+        CZRO_Drawer *d = drawer();
+        return d && d->CopySection(section(), d, INSERT_LAST, selectAndRename, om(), owner());
+    }
+    bool insertSibling(ChildPosition position) override
+    {
+        return drawer() && drawer()->InsertSection(position, nullptr, om(), selectAndRename, owner());
     }
 
     void ShowContextMenu(QWidget *window, QPoint at) override
@@ -668,36 +686,7 @@ public:
             menu.appendSeparator();
         }
         addItem(menu, CmdUndo, IDS_MENU_UNDO_CHANGES, dialog() && dialog()->IsModified());
-        const pf::u32 chosen = track(window, menu, at);
-        switch (chosen) {
-        case CmdRename:
-            om()->EditLabel(m_object);
-            break;
-        case CmdDelete:
-            d->DeleteChild(m_object);
-            break;
-        case CmdMoveUp:
-        case CmdMoveDown:
-            moved(m_object, chosen == CmdMoveUp ? -1 : 1);
-            break;
-        case CmdCopy:
-            d->CopySection(section(), d, INSERT_LAST, selectAndRename, om(), owner());
-            break;
-        case CmdMoveCopy:
-            runMoveCopy(om(), m_object, selectAndRename);
-            break;
-        case CmdInsertSibling:
-            d->InsertSection(beforeOf(m_object), nullptr, om(), selectAndRename, owner());
-            break;
-        case CmdAddSibling:
-            d->InsertSection(INSERT_LAST, nullptr, om(), selectAndRename, owner());
-            break;
-        case CmdUndo:
-            undoChanges();
-            break;
-        default:
-            break;
-        }
+        runCommand(track(window, menu, at));
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "desktop/content/ui/ContentUi.h"
 
 #include "desktop/content/ContentServices.h"
+#include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/FileDialogEx.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/pidl/PidlHelpers.h"
@@ -11,6 +12,7 @@
 #include "strings/VrDesktop.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFont>
 #include <QMenu>
 
@@ -60,8 +62,8 @@ IdList chooseItem(QWidget *anchor, const pf::u8 *start, bool files)
 
 QString openFile(QWidget *window, const QString &start)
 {
-    CFileDialogEx dialog(
-        true, {}, start, CFileDialogEx::OFN_FILEMUSTEXIST, QStringLiteral("Any File (*.*)|*.*||"), window);
+    CFileDialogEx dialog(true, {}, start, CFileDialogEx::OFN_FILEMUSTEXIST,
+        pf::StringTable::text(IDS_ANY_FILE_FILTER), window);
     return dialog.DoModal() == 1 ? dialog.GetPathName() : QString();
 }
 
@@ -106,11 +108,11 @@ void installContentUi()
         };
     CZRO_BaseObject::SetDeleteWarningHandler([](const QString &label, const QString &item) {
         CZRO_BaseObject::DeleteWarningAnswer answer;
-        // Deferred: the question's "Don't show this dialog again" box (the warning-question dialog).
-        answer.yes = pf::ui::messageBox(nullptr, label + QLatin1Char('\n') + item,
-                         pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
-                         pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION)
-            == pf::ui::IDYES;
+        CDlgWarningQuestion question(QApplication::activeWindow());
+        question.m_strMessage = label + QLatin1Char('\n') + item;
+        question.SetOptions(false, false, IDS_VELUNOR_DESKTOP_WARNING);
+        answer.yes = question.DoModal() == CDlgWarningQuestion::IDOK;
+        answer.dontAskAgain = answer.yes && question.m_bDontShow;
         return answer;
     });
 }

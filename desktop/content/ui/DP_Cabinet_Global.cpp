@@ -76,7 +76,9 @@ bool CDP_Cabinet_Global::OnInitDialog()
         auto *row = new QHBoxLayout;
         row->addWidget(m_captions[i], 1);
         row->addWidget(icon);
-        form->addRow(StringTable::text(labels[i]), row);
+        auto *label = new QLabel(StringTable::text(labels[i]), captions);
+        label->setBuddy(m_captions[i]);
+        form->addRow(label, row);
         connect(m_captions[i], &QLineEdit::textEdited, this, [this, i](const QString &text) {
             if (m_loading)
                 return;

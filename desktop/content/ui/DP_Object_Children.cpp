@@ -2,7 +2,9 @@
 
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/StringTable.h"
 #include "platform/ui/VirtualKeys.h"
+#include "strings/VrDesktop.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -75,7 +77,8 @@ bool CDP_Object_Children::OnInitDialog()
     m_list = new QTreeWidget(this);
     pf::ui::setControlId(m_list, 1230);
     m_list->setColumnCount(3);
-    m_list->setHeaderLabels({ QStringLiteral("Pos"), QStringLiteral("Name"), QStringLiteral("Caption") });
+    m_list->setHeaderLabels({ pf::StringTable::text(IDS_CHILDREN_POS),
+        pf::StringTable::text(IDS_CHILDREN_NAME), pf::StringTable::text(IDS_CHILDREN_CAPTION) });
     m_list->setRootIsDecorated(false);
     m_list->header()->resizeSection(0, 30);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -64,15 +64,20 @@ bool CDP_Object_General::OnInitDialog()
         if (m_pDlg && m_bReady && !m_loading)
             m_pDlg->SetModified(this, true);
     });
-    grid->addWidget(label(IDS_GENERAL_NAME), 0, 0);
+    auto buddy = [&](int text, QWidget *field) {
+        QLabel *l = label(text);
+        l->setBuddy(field);
+        return l;
+    };
+    grid->addWidget(buddy(IDS_GENERAL_NAME, m_name), 0, 0);
     grid->addWidget(m_name, 0, 1);
-    grid->addWidget(label(IDS_GENERAL_CAPTION), 1, 0);
+    grid->addWidget(buddy(IDS_GENERAL_CAPTION, m_caption), 1, 0);
     grid->addWidget(m_caption, 1, 1);
     grid->addWidget(m_syncCaption, 2, 1);
-    grid->addWidget(label(IDS_GENERAL_TOOLTIP), 3, 0);
+    grid->addWidget(buddy(IDS_GENERAL_TOOLTIP, m_tooltip), 3, 0);
     grid->addWidget(m_tooltip, 3, 1);
     grid->addWidget(m_syncTooltip, 4, 1);
-    grid->addWidget(label(IDS_GENERAL_COMMENT), 5, 0, Qt::AlignTop);
+    grid->addWidget(buddy(IDS_GENERAL_COMMENT, m_comment), 5, 0, Qt::AlignTop);
     grid->addWidget(m_comment, 5, 1);
     grid->addWidget(m_defaultIcon, 6, 1);
     grid->addWidget(m_changeIcon, 7, 1, Qt::AlignLeft);
@@ -133,7 +138,7 @@ bool CDP_Object_General::nameHasFocus() const
 
 bool CDP_Object_General::commentHasFocus() const
 {
-    return m_comment && m_comment->hasFocus();
+    return m_comment && m_comment->window()->focusWidget() == m_comment;
 }
 
 bool CDP_Object_General::ApplyName()

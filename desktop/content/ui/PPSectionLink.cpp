@@ -100,18 +100,18 @@ bool CPPSectionLink::OnInitDialog()
         pf::ui::setControlId(b, id);
         return b;
     };
-    m_autoName = box(4108, QStringLiteral("&Name"));
-    m_autoCaption = box(4109, QStringLiteral("&Caption"));
-    m_autoTooltip = box(4110, QStringLiteral("T&ooltip"));
+    m_autoName = box(4108, StringTable::text(IDS_LINK_AUTO_NAME));
+    m_autoCaption = box(4109, StringTable::text(IDS_LINK_AUTO_CAPTION));
+    m_autoTooltip = box(4110, StringTable::text(IDS_LINK_AUTO_TOOLTIP));
     grid->addWidget(new QLabel(StringTable::text(IDS_LINK_TYPE), this), 0, 0);
     grid->addWidget(m_type, 0, 1, 1, 2);
     grid->addWidget(new QLabel(StringTable::text(IDS_LINK_ADDRESS), this), 1, 0);
     grid->addWidget(m_address, 1, 1);
     grid->addWidget(m_drop, 1, 2);
     grid->addWidget(m_menu, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("&Script"), this), 2, 0);
+    grid->addWidget(new QLabel(StringTable::text(IDS_LINK_SCRIPT), this), 2, 0);
     grid->addWidget(m_script, 2, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Frames"), this), 3, 0);
+    grid->addWidget(new QLabel(StringTable::text(IDS_LINK_FRAMES), this), 3, 0);
     grid->addWidget(m_frames, 3, 1, 1, 2);
     auto *boxes = new QHBoxLayout;
     boxes->addWidget(m_autoName);
@@ -368,7 +368,8 @@ bool CPPSectionLink::takesReturn() const
 {
     for (const QWidget *w : { static_cast<QWidget *>(m_address), static_cast<QWidget *>(m_script),
              static_cast<QWidget *>(m_frames) })
-        if (w && w->hasFocus())
+        // The window's focus child, also while another window is active.
+        if (w && w->window()->focusWidget() == w)
             return true;
     return false;
 }

@@ -2,11 +2,14 @@
 
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ui/ObjectEditor.h"
+#include "desktop/content/ui/ObjectPicker.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/VirtualKeys.h"
+#include "strings/ContentPages.h"
 #include "strings/VrDesktop.h"
 
 #include <QAction>
@@ -16,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -32,6 +36,7 @@ constexpr int rootBoxId = 1024;
 constexpr int treeId = 768;
 constexpr int toggleTreeCommand = 51123;
 constexpr int upLevelCommand = 51124;
+constexpr int dropTreeCommand = 51126;
 
 bool isNavigationKey(int key)
 {
@@ -131,7 +136,16 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
         return true;
     };
     d->UndoCallback = [this](void *) {
-        // Deferred: the discard question with its don't-ask box (the discard-changes dialog).
+        if (s_askBeforeDiscarding) {
+            CDlgWarningQuestion question(m_dialog);
+            question.m_strMessage = pf::StringTable::text(IDS_DISCARD_CHANGES_QUESTION);
+            question.SetOptions(false, false, IDS_VELUNOR_DESKTOP_WARNING);
+            const int answer = question.DoModal();
+            if (answer == CDlgWarningQuestion::IDOK || answer == CDlgWarningQuestion::IDC_NO)
+                s_askBeforeDiscarding = !question.m_bDontShow;
+            if (answer != CDlgWarningQuestion::IDOK)
+                return false;
+        }
         if (m_editor)
             m_editor->RestoreEditState();
         return true;
@@ -191,20 +205,25 @@ bool CZR_ObjectManagerWindow::initDialog()
 {
     m_toolbar = new QToolBar(m_dialog);
     m_toolbar->setIconSize(QSize(16, 15));
-    auto addButton = [this](int id) {
-        QAction *a = m_toolbar->addAction(firstLine(id));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto addButton = [this](int id, QStyle::StandardPixmap icon) {
+        QAction *a = m_toolbar->addAction(m_dialog->style()->standardIcon(icon), firstLine(id));
         a->setObjectName(QString::number(id));
         a->setToolTip(pf::StringTable::text(id).section(QLatin1Char('\n'), 1));
         connect(a, &QAction::triggered, this, [this, id] { toolbarCommand(id); });
         return a;
     };
-    QAction *toggle = addButton(toggleTreeCommand);
+    QAction *toggle = addButton(toggleTreeCommand, QStyle::SP_FileDialogDetailedView);
     toggle->setCheckable(true);
     toggle->setChecked(m_treeShown);
     toggle->setEnabled(!m_treeFixed);
-    addButton(upLevelCommand);
-    // Deferred: the drop-down object tree (51126, Ctrl+D) comes with the tree pickers.
+    addButton(upLevelCommand, QStyle::SP_FileDialogToParent);
+    addButton(dropTreeCommand, QStyle::SP_ArrowDown);
+    // The dialog has placed its own parts by now: the band takes the bar
+    // at the next layout.
     m_dialog->Toolbar = m_toolbar;
+    m_toolbar->show();
+    m_dialog->RecalcLayout();
 
     m_pane = new QWidget(m_dialog);
     pf::ui::setControlId(m_pane, paneId);
@@ -664,6 +683,21 @@ bool CZR_ObjectManagerWindow::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut && m_selectionTimer->isActive())
         SwitchToSelection();
+    if (event->type() == QEvent::ShortcutOverride && !m_keyboardMove
+        && (static_cast<QKeyEvent *>(event)->modifiers() & Qt::AltModifier)) {
+        // The object's Alt keys come before the pages' mnemonics: what it
+        // takes, the mnemonic never sees (its key press is then dropped).
+        if (treeKey(static_cast<QKeyEvent *>(event))) {
+            m_dropNextKey = true;
+            event->accept();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress && m_dropNextKey) {
+        m_dropNextKey = false;
+        return true;
+    }
     if (event->type() != QEvent::KeyPress || m_keyboardMove)
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
@@ -691,13 +725,17 @@ bool CZR_ObjectManagerWindow::messageHook(QEvent *event, QWidget *page)
             upOneLevel();
             return true;
         }
+        if (key->key() == Qt::Key_D) {
+            dropDownTree();
+            return true;
+        }
         if (key->key() == Qt::Key_T) {
             if (!m_treeFixed)
                 toolbarCommand(toggleTreeCommand);
             return true;
         }
     }
-    if (!m_dialog || m_editing)
+    if (!m_dialog || m_editing || m_picker)
         return false;
     const bool inPage = page && page != m_dialog;
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -745,6 +783,10 @@ void CZR_ObjectManagerWindow::toolbarCommand(int id)
         upOneLevel();
         return;
     }
+    if (id == dropTreeCommand) {
+        dropDownTree();
+        return;
+    }
     if (id != toggleTreeCommand || m_treeFixed || !m_dialog)
         return;
     m_treeShown = !m_treeShown;
@@ -760,6 +802,20 @@ void CZR_ObjectManagerWindow::toolbarCommand(int id)
         m_dialog->SetFocusArea(5);
     if (m_treeShown)
         m_dialog->setWindowTitle(pf::StringTable::text(IDS_VELUNOR_DESKTOP_MANAGEMENT));
+}
+
+void CZR_ObjectManagerWindow::dropDownTree()
+{
+    if (!m_dialog || m_picker)
+        return;
+    CWnd_ObjectPicker picker(m_dialog, m_top, m_current);
+    m_picker = &picker;
+    const QRect anchor = m_toolbar ? QRect(m_toolbar->mapToGlobal(QPoint(0, 0)), m_toolbar->size())
+                                   : QRect(m_dialog->mapToGlobal(QPoint(0, 0)), QSize(1, 1));
+    CZRO_BaseObject *chosen = picker.pick(anchor);
+    m_picker = nullptr;
+    if (chosen && chosen != m_current)
+        PostSelectObject(chosen, true);
 }
 
 void CZR_ObjectManagerWindow::upOneLevel()

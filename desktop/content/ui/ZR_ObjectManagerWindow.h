@@ -34,6 +34,7 @@ class QWidget;
 class CCtrlTab2DDlg;
 class CCtrlTab2DDlgPage;
 class CObjectEditor;
+class CWnd_ObjectPicker;
 class CZRO_BaseObject;
 
 class CZR_ObjectManagerWindow : public QObject, public CZR_ObjectManager
@@ -49,6 +50,8 @@ public:
     };
     static constexpr int treePaneWidth = 240;
     static constexpr int keyboardSelectionDelay = 500;
+    // Undo asks before discarding the changes until the user says not to.
+    static inline bool s_askBeforeDiscarding = true;
 
     explicit CZR_ObjectManagerWindow(CZRO_BaseObject *top);
     ~CZR_ObjectManagerWindow() override;
@@ -107,6 +110,7 @@ private:
     void showTreeMenu(const QPoint &pos);
     bool messageHook(QEvent *event, QWidget *target);
     void pressOk();
+    void dropDownTree();
     bool treeKey(QKeyEvent *event);
     void toolbarCommand(int id);
     void upOneLevel();
@@ -116,6 +120,8 @@ private:
 
     CZRO_BaseObject *m_top;
     CZRO_BaseObject *m_root;
+    CWnd_ObjectPicker *m_picker = nullptr;
+    bool m_dropNextKey = false;
     QPointer<CCtrlTab2DDlg> m_dialog;
     QWidget *m_pane = nullptr;
     QComboBox *m_rootBox = nullptr;

@@ -15,13 +15,16 @@
 #include "desktop/content/ui/DP_Object_General.h"
 #include "desktop/content/ui/DlgMoveCopy.h"
 #include "desktop/content/ui/ObjectEditor.h"
+#include "desktop/content/ui/ObjectPicker.h"
 #include "desktop/content/ui/PPSectionLink.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/controls/DlgWarningQuestion.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "strings/ContentPages.h"
 #include "strings/VrDesktop.h"
 
 #include <QAction>
@@ -37,6 +40,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <functional>
 
 using namespace mgrtest;
 
@@ -85,6 +91,8 @@ protected:
     {
         installContentUi();
         pf::ui::setBeepHook([this](unsigned) { ++beeps; });
+        // Only the test of the discard question lets Undo ask.
+        CZR_ObjectManagerWindow::s_askBeforeDiscarding = false;
         contentServices().ui.popupMenu = [this](QWidget *, const pf::ui::Menu &menu, int, int) {
             lastMenu.clear();
             for (int i = 0; i < menu.count(); ++i) {
@@ -185,6 +193,10 @@ TEST_F(ObjectManagerWindow, BuildAndReorganise_ThroughKeysMenusAndDialogs_SavedA
         if (r.kind == pf::ui::ModalRequest::Kind::MessageBox) {
             asked << r.text;
             return pf::ui::IDYES;
+        }
+        if (auto *question = dynamic_cast<CDlgWarningQuestion *>(r.dialog)) {
+            asked << question->m_strMessage;
+            return int(CDlgWarningQuestion::IDOK);
         }
         if (auto *mc = qobject_cast<CDlg_MoveCopy *>(r.dialog)) {
             auto *to = mc->findChild<QComboBox *>(QStringLiteral("cabinets"));
@@ -414,6 +426,44 @@ TEST_F(ObjectManagerWindow, PageProtocol_KeptForTheSameKind_RebuiltForAnother)
     EXPECT_TRUE(a->GetUseDefaultIcon());
 }
 
+// Undo asks first (No refuses); "Don't show" stops the asking.
+TEST_F(ObjectManagerWindow, DiscardQuestion_NoRefusesTheUndo_DontShowStopsAsking)
+{
+    CZR_ObjectManagerWindow::s_askBeforeDiscarding = true;
+    int asked = 0;
+    int answer = CDlgWarningQuestion::IDC_NO;
+    bool dontShow = false;
+    const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        auto *question = dynamic_cast<CDlgWarningQuestion *>(r.dialog);
+        if (!question)
+            return 0;
+        ++asked;
+        EXPECT_EQ(question->m_strMessage, pf::StringTable::text(IDS_DISCARD_CHANGES_QUESTION));
+        question->findChild<QCheckBox *>(QStringLiteral("1323"))->setChecked(dontShow);
+        question->findChild<QPushButton *>(QString::number(answer))->click();
+        return question->result();
+    });
+    open();
+    CZRO_Cabinet *a = cabinets()->cabinetAt(0);
+    select(a);
+    auto *comment = find<QPlainTextEdit>("4004");
+    ASSERT_TRUE(comment);
+    comment->setPlainText(QStringLiteral("changed"));
+    window->dialog()->OnUndo();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(a->comment(), QStringLiteral("changed")) << "No keeps the changes";
+
+    answer = CDlgWarningQuestion::IDOK;
+    dontShow = true;
+    window->dialog()->OnUndo();
+    EXPECT_EQ(a->comment(), QString());
+    EXPECT_FALSE(CZR_ObjectManagerWindow::s_askBeforeDiscarding);
+    comment->setPlainText(QStringLiteral("again"));
+    window->dialog()->OnUndo();
+    EXPECT_EQ(asked, 2) << "not asked any more";
+    EXPECT_EQ(a->comment(), QString());
+}
+
 TEST_F(ObjectManagerWindow, ReturnKey_CommentTakesIt_NameFieldPressesOk)
 {
     open();
@@ -486,6 +536,65 @@ TEST_F(ObjectManagerWindow, CtrlT_Narrows240_BranchWindowHasCancelOnly)
     QTest::keyClick(branch.tree(), Qt::Key_T, Qt::ControlModifier);
     EXPECT_EQ(d->width(), width) << "a fixed pane stays";
     branch.Close();
+}
+
+// The drop-down tree: the whole tree with the current object chosen, a
+// double click moves the window there; its place follows the free space.
+TEST_F(ObjectManagerWindow, DropDownTree_DoubleClickSelects_PlacedWhereItFits)
+{
+    open();
+    CZRO_Cabinet *cabinet = cabinets()->cabinetAt(0);
+    CZRO_Section *target = cabinet->drawerAt(0)->sectionAt(0);
+    select(cabinet);
+    auto *bar = window->dialog()->findChild<QToolBar *>();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible() && bar->width() > 0) << "the toolbar shows in the title band";
+    int listed = -1;
+    QString current;
+    const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        auto *picker = qobject_cast<CWnd_ObjectPicker *>(r.dialog);
+        if (!picker)
+            return 0;
+        QTreeWidget *tree = picker->findChild<QTreeWidget *>(QStringLiteral("1000"));
+        listed = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            ++listed;
+        current = tree->currentItem()->text(0);
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0) == target->GetName()
+                && (*it)->parent()->text(0) == target->drawer()->GetName())
+                emit tree->itemDoubleClicked(*it, 0);
+        return picker->result();
+    });
+    key(Qt::Key_D, Qt::ControlModifier);
+    QApplication::processEvents();
+    int all = 0;
+    std::function<void(CZRO_BaseObject *)> count = [&](CZRO_BaseObject *o) {
+        ++all;
+        for (CZRO_BaseObject *c : o->children())
+            count(c);
+    };
+    count(dm.get());
+    EXPECT_EQ(listed, all) << "every object at once";
+    EXPECT_EQ(current, cabinet->GetName());
+    EXPECT_EQ(window->currentObject(), target);
+
+    const QRect screen(0, 0, 1000, 800);
+    const QSize size(250, 360);
+    struct Case
+    {
+        QRect anchor;
+        QRect expected;
+    } cases[] = {
+        { QRect(100, 100, 80, 20), QRect(100, 120, 250, 360) }, // below
+        { QRect(100, 700, 80, 20), QRect(100, 340, 250, 360) }, // above
+        { QRect(100, 300, 80, 200), QRect(100, 500, 250, 300) }, // the larger space, below
+        { QRect(900, 100, 80, 20), QRect(750, 120, 250, 360) }, // kept on the screen
+        { QRect(-50, 100, 80, 20), QRect(0, 120, 250, 360) },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CWnd_ObjectPicker::placement(c.anchor, size, screen), c.expected)
+            << c.anchor.x() << "," << c.anchor.y();
 }
 
 // What the user is told when a key or a menu item cannot act.
@@ -676,7 +785,9 @@ TEST_F(ObjectManagerWindow, LinkPage_TypesValidityAndCancel)
 
 TEST_F(ObjectManagerWindow, QueuedSelection_OfADeletedObjectSelectsNothing)
 {
-    const pf::ui::ModalResponderScope scope([](const pf::ui::ModalRequest &) { return pf::ui::IDYES; });
+    const pf::ui::ModalResponderScope scope([](const pf::ui::ModalRequest &r) {
+        return r.dialog ? int(CDlgWarningQuestion::IDOK) : pf::ui::IDYES;
+    });
     open();
     CZRO_Cabinet *c = cabinets()->cabinetAt(0);
     CZRO_Drawer *gone = c->InsertDrawer(INSERT_LAST, nullptr, nullptr, 0);
