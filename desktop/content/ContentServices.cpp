@@ -2,10 +2,14 @@
 
 #include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "platform/com/ComPtr.h"
 #include "platform/fs/Probe.h"
 #include "platform/shell/ArchiveClasses.h"
+#include "platform/shell/IContextMenu.h"
+#include "platform/shell/IShellFolder.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/SpecialFolders.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
@@ -84,6 +88,106 @@ bool CContentShell::IsUnderLinkLibrary(const pf::u8 *list)
         return false;
     const auto clsid = pf::shell::rootItemClass(list);
     return clsid && *clsid == pf::shell::CLSID_LinksRoot;
+}
+
+namespace {
+
+// Command ids of an item's menu while it is asked or shown.
+constexpr pf::u32 firstItemCommand = 1;
+constexpr pf::u32 lastItemCommand = 0x7FFF;
+
+pf::ComPtr<pf::shell::IContextMenu> itemMenu(QWidget *window, const pf::u8 *list)
+{
+    if (!list)
+        return {};
+    pf::shell::IShellFolder *raw = nullptr;
+    IdList last;
+    if (!PidlBindToParent(list, &raw, &last))
+        return {};
+    auto parent = pf::ComPtr<pf::shell::IShellFolder>::adopt(raw);
+    const pf::u8 *item = last.data();
+    void *out = nullptr;
+    if (pf::failed(parent->GetUIObjectOf(window, 1, &item, pf::shell::IID_IContextMenu, &out)) || !out)
+        return {};
+    return pf::ComPtr<pf::shell::IContextMenu>::adopt(static_cast<pf::shell::IContextMenu *>(out));
+}
+
+// The menu's command offsets with their verbs.
+bool menuHasVerb(pf::shell::IContextMenu *menu, const pf::ui::Menu &model, const QByteArray &verb)
+{
+    for (int i = 0; i < model.count(); ++i) {
+        const pf::ui::Menu::Item *item = model.itemAt(i);
+        if (item->subMenu && menuHasVerb(menu, *item->subMenu, verb))
+            return true;
+        if (item->isSeparator() || item->id < firstItemCommand)
+            continue;
+        QByteArray text;
+        if (pf::succeeded(menu->GetCommandString(item->id - firstItemCommand, pf::shell::gcs::VERBA, &text))
+            && text == verb)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CContentShell::HasContextMenu(const pf::u8 *list)
+{
+    return bool(itemMenu(nullptr, list));
+}
+
+bool CContentShell::HasVerb(const pf::u8 *list, const QByteArray &verb)
+{
+    const auto menu = itemMenu(nullptr, list);
+    if (!menu)
+        return false;
+    pf::ui::Menu model;
+    if (pf::failed(
+            menu->QueryContextMenu(&model, 0, firstItemCommand, lastItemCommand, pf::shell::cmf::NORMAL)))
+        return false;
+    return menuHasVerb(menu.get(), model, verb);
+}
+
+bool CContentShell::InvokeVerb(QWidget *window, const pf::u8 *list, const QByteArray &verb)
+{
+    if (!HasVerb(list, verb))
+        return false;
+    const auto menu = itemMenu(window, list);
+    pf::shell::CmInvokeCommandInfo info;
+    info.owner = window;
+    info.verb = verb;
+    return menu && pf::succeeded(menu->InvokeCommand(info));
+}
+
+bool CContentShell::TrackItemContextMenu(QWidget *window, const pf::u8 *list, int x, int y)
+{
+    const ContentServices &s = contentServices();
+    const auto menu = itemMenu(window, list);
+    if (!menu || !s.ui.popupMenu)
+        return false;
+    pf::ui::Menu model;
+    if (pf::failed(
+            menu->QueryContextMenu(&model, 0, firstItemCommand, lastItemCommand, pf::shell::cmf::NORMAL)))
+        return false;
+    const pf::u32 chosen = s.ui.popupMenu(window, model, x, y);
+    if (chosen < firstItemCommand)
+        return false;
+    pf::shell::CmInvokeCommandInfo info;
+    info.owner = window;
+    info.verbOffset = chosen - firstItemCommand;
+    return pf::succeeded(menu->InvokeCommand(info));
+}
+
+int CContentShell::GetIconIndex(const pf::u8 *list)
+{
+    const ContentServices &s = contentServices();
+    return list && s.ui.iconIndex ? s.ui.iconIndex(list, {}) : -1;
+}
+
+int CContentShell::GetFileIconIndex(const QString &name)
+{
+    const ContentServices &s = contentServices();
+    return s.ui.iconIndex ? s.ui.iconIndex(nullptr, name) : -1;
 }
 
 // ---- the links library

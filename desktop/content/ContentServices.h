@@ -15,6 +15,7 @@
 #include "platform/core/Types.h"
 #include "platform/shell/IdList.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -23,8 +24,15 @@ QT_BEGIN_NAMESPACE
 class QWidget;
 QT_END_NAMESPACE
 
+namespace pf::ui {
+class Menu;
+}
+
 class CLinkLibClient;
+class CZR_Link;
+class ILinkUser;
 class CZRO_AliasManager;
+class CZR_ObjectManager;
 class CZRO_BaseObject;
 class CZRO_Cabinet;
 class CZRO_CabinetManager;
@@ -60,6 +68,40 @@ public:
     virtual IdList RebaseLinkLibraryPidl(const IdList &list);
     // Whether the list lies at or below the links library's root.
     virtual bool IsUnderLinkLibrary(const pf::u8 *list);
+
+    // The item's shell context menu and its verbs ("properties", "open").
+    virtual bool HasContextMenu(const pf::u8 *list);
+    virtual bool HasVerb(const pf::u8 *list, const QByteArray &verb);
+    // The verb's answer; false when the item has no such verb.
+    virtual bool InvokeVerb(QWidget *window, const pf::u8 *list, const QByteArray &verb);
+    // Shows the item's menu at the screen point and runs the chosen command.
+    virtual bool TrackItemContextMenu(QWidget *window, const pf::u8 *list, int x, int y);
+    // The small system icon of an item, and of a file by its name alone;
+    // -1 when no icon source is given.
+    virtual int GetIconIndex(const pf::u8 *list);
+    virtual int GetFileIconIndex(const QString &name);
+};
+
+// The widget layer's parts of the content, given by the content's UI target
+// (installContentUi) and by tests; each empty one makes its caller do
+// nothing.
+struct ContentUiHooks
+{
+    // Shows the menu at the screen point; the chosen command id, 0 for none.
+    std::function<pf::u32(QWidget *window, const pf::ui::Menu &menu, int x, int y)> popupMenu;
+    // The system image list's index for an item, or for a file name alone
+    // (null list).
+    std::function<int(const pf::u8 *list, const QString &fileName)> iconIndex;
+    // The folder chooser (files too when `files`) anchored at the window,
+    // starting at the list; null when cancelled.
+    std::function<IdList(QWidget *anchor, const pf::u8 *start, bool files)> chooseItem;
+    // The Modify Link dialog over the holder's link: true on OK, with the
+    // link the holder holds afterwards.
+    std::function<bool(CZRO_LinkManager *manager, CZR_Link *current, ILinkUser *user, CZR_Link **result)>
+        modifyLink;
+    // An open-file dialog for an existing file, starting at the path; empty
+    // when cancelled.
+    std::function<QString(QWidget *window, const QString &start)> openFile;
 };
 
 // The links library's calls the content makes; without a client every call
@@ -124,6 +166,10 @@ struct ContentServices
     std::function<bool(CZRO_Cabinet *&cabinet, int &drawer, int &section)> currentPlace;
     // Whether the three Home hints still show (the class-wide option).
     bool homeHints = true;
+    ContentUiHooks ui;
+    // The Desktop Management window opened or closed (null): the Desktop
+    // Manager answers it to the tree's GetObjectManager.
+    std::function<void(CZR_ObjectManager *)> setObjectManager;
 };
 
 ContentServices &contentServices();

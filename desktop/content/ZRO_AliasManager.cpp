@@ -644,7 +644,9 @@ int CZRO_AliasManager::ConvertLinks(const QString &source, const QString &target
     const bool media = useMediaAliases, user = useUserAliases;
     useMediaAliases = useUserAliases = false;
     int count = 0;
-    if (CZRO_LinkManager *links = contentServices().linkManager)
+    if (markLinksWithPath)
+        count = markLinksWithPath(source, target);
+    else if (CZRO_LinkManager *links = contentServices().linkManager)
         count = links->ReplaceLinkPrefixes(source, target);
     // Deferred: the links library's own links follow the conversion (links library).
     useMediaAliases = media;
@@ -659,16 +661,22 @@ void CZRO_AliasManager::CountUsage()
         a->m_usage = 0;
     for (const auto &a : m_users)
         a->m_usage = 0;
+    const auto count = [this](const QString &text) {
+        if (CZR_Alias *alias = ParseAliasToken(text, nullptr, nullptr))
+            ++alias->m_usage;
+    };
+    const QString percent(QLatin1Char('%'));
+    if (forEachLinkWithPrefix) {
+        forEachLinkWithPrefix(percent, count);
+        return;
+    }
     CZRO_LinkManager *links = contentServices().linkManager;
     if (!links)
         return;
-    for (CZR_Link *link : links->pool()) {
-        const QString text = link->targetText();
-        if (!text.startsWith(QLatin1Char('%')))
-            continue;
-        if (CZR_Alias *alias = ParseAliasToken(text, nullptr, nullptr))
-            alias->m_usage += int(link->userCount());
-    }
+    for (CZR_Link *link : links->pool())
+        if (link->targetText().startsWith(percent))
+            for (int i = 0; i < link->userCount(); ++i)
+                count(link->targetText());
 }
 
 void CZRO_AliasManager::RefreshUserAliasState()

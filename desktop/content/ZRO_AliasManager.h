@@ -125,6 +125,11 @@ public:
     void SetClock(std::function<pf::u64()> clock) { m_clock = std::move(clock); }
     // Called for an alias whose links changed availability (name, mounted).
     std::function<void(const QString &name, bool mounted)> refreshAliasLinks;
+    // The Desktop Manager's walks over every link of the desktop; without
+    // them the Link Manager's pool stands for the desktop.
+    std::function<int(const QString &source, const QString &target)> markLinksWithPath;
+    std::function<void(const QString &prefix, const std::function<void(const QString &)> &callback)>
+        forEachLinkWithPrefix;
     pf::fs::DriveLetterMap &letters() { return m_letters; }
     int scanCount() const { return m_scans; }
 

@@ -724,3 +724,41 @@ bool CZRO_Cabinet::RestoreSection()
             return drawer->UndoRemoveChild(nullptr);
     return false;
 }
+
+int CZRO_Cabinet::ResetDrawersAndSections(int what, int where)
+{
+    const auto reset = [what](CZRO_BaseObject *object) {
+        bool changed = false;
+        if (what & 1) {
+            for (int kind = 1; kind <= 5; ++kind) {
+                if (object->GetDisplaySetting(kind) != -1) {
+                    object->SetDisplaySetting(kind, -1);
+                    changed = true;
+                }
+            }
+        }
+        if ((what & 2) && object->iconAlignment() != 0) {
+            object->setIconAlignment(0);
+            changed = true;
+        }
+        if (changed)
+            object->SetModified();
+        return changed;
+    };
+    int count = 0;
+    for (CZRO_BaseObject *drawer : children()) {
+        if ((where & 1) && reset(drawer)) {
+            ++count;
+            NotifyViews(8, drawer, 0, 0);
+        }
+        if (where & 2) {
+            for (CZRO_BaseObject *section : drawer->children()) {
+                if (reset(section)) {
+                    ++count;
+                    NotifyViews(13, drawer, qintptr(section), 0);
+                }
+            }
+        }
+    }
+    return count;
+}

@@ -66,6 +66,10 @@ public:
     bool FindSectionByNumber(int first, int number, int &drawerIndex, int &sectionIndex) const;
     CZRO_Section *GetSectionAt(int drawerIndex, int sectionIndex) const;
     CZRO_Drawer *drawerAt(int index) const;
+    // Back to the skin's looks: what 1 colours, 2 icon alignment, 3 both;
+    // where 1 drawers, 2 sections, 3 both. Each changed drawer raises code
+    // 8, each changed section code 13. The number of objects changed.
+    int ResetDrawersAndSections(int what, int where);
     bool SetSkin(const CGuid &skin);
     void Assign(const CZRO_Cabinet &other);
     bool MakeDefaultContent();

@@ -114,6 +114,7 @@ public:
     const QStringList &droppedCabinets() const { return m_droppedCabinets; }
 
     CZRO_Cabinet *cabinetAt(int index) const;
+    bool holdsRemovedCabinet() const { return m_heldChild != nullptr; }
     bool notifyEnabled() const { return m_notifyEnabled; }
     IDesktopSectionService *sectionService() { return &m_service; }
 

@@ -390,3 +390,102 @@ int CZRO_LinkManager::ReplaceLinkPrefixes(const QString &oldPrefix, const QStrin
             ++count;
     return count;
 }
+
+// ---- icons and choosing
+
+int CZRO_LinkManager::GetLinkIcon(CZR_Link *link, IconList *list) const
+{
+    *list = IconList::System;
+    if (!link)
+        return -1;
+    const pf::u32 kind = link->resolvedKind();
+    CContentShell *shell = contentServices().shell;
+    switch (kind) {
+    case LinkKind::Web:
+    case LinkKind::Recording:
+        // An Internet shortcut's icon.
+        return shell->GetFileIconIndex(QStringLiteral("xxx.url"));
+    case LinkKind::RssFeed:
+        *list = IconList::Own;
+        return feedIcon;
+    case LinkKind::NewsQuery:
+        *list = IconList::Own;
+        return queryIcon;
+    case LinkKind::RssContainer:
+        return -1;
+    default:
+        break;
+    }
+    const bool shellKind = kind == 1 || kind == 2 || kind == 4 || kind == 8 || (kind >= 32 && kind <= 8192);
+    if (!shellKind)
+        return 0;
+    const IdList target = link->GetItemIdList(false, false);
+    if (target.isNull())
+        return 0;
+    return std::max(0, shell->GetIconIndex(target.data()));
+}
+
+CZR_Link *CZRO_LinkManager::ModifyLink(CZR_Link *current, ILinkUser *user, pf::u32 kind, QWidget *control)
+{
+    // The hold keeps the current link alive while the holder moves off it.
+    const pf::ComPtr<CZR_Link> hold = holdWhileSharing(current);
+    const ContentUiHooks &ui = contentServices().ui;
+    CZR_Link *answer = current;
+    if (!control) {
+        if (!ui.modifyLink)
+            return current;
+        CZR_Link *chosen = current;
+        if (!ui.modifyLink(this, current, user, &chosen) && chosen != current) {
+            // Cancel: the holder goes back to the link it had.
+            ReleaseLink(chosen, user);
+            if (current)
+                current->AddUser(user);
+            chosen = current;
+        }
+        answer = chosen;
+    } else if (kind & LinkKind::FolderLikeMask) {
+        BrowseLink(control, &answer, user, kind);
+    } else if (kind == LinkKind::File && ui.openFile) {
+        const QString file = ui.openFile(control, current ? current->targetText() : QString());
+        if (!file.isEmpty()) {
+            const IdList list = PidlFromPath(file);
+            if (!list.isNull())
+                answer = ShareLinkFromPidl(list.data(), current, user);
+        }
+    }
+    return answer;
+}
+
+bool CZRO_LinkManager::BrowseLink(QWidget *control, CZR_Link **link, ILinkUser *user, pf::u32 kind)
+{
+    const ContentUiHooks &ui = contentServices().ui;
+    bool files = false;
+    switch (kind) {
+    case 1:
+    case 2:
+    case 32:
+    case 64:
+    case 1024:
+    case 2048:
+    case 4096:
+    case 8192:
+    case LinkKind::FolderLikeMask:
+        break;
+    case 8:
+    case 128:
+        files = true;
+        break;
+    default:
+        return false;
+    }
+    if (!ui.chooseItem)
+        return false;
+    const IdList start = *link ? (*link)->GetItemIdList(false, false) : IdList();
+    const IdList chosen = ui.chooseItem(control, start.data(), files);
+    if (chosen.isNull())
+        return false;
+    if (!start.isNull() && PidlIsEqualBinary(start.data(), chosen.data(), true))
+        return false;
+    *link = ShareLinkFromPidl(chosen.data(), *link, user);
+    return true;
+}

@@ -59,6 +59,22 @@ public:
         pf::u32 kind, const CGuid &loginId) const;
     CZR_Link *FindRecordingLink(const QString &name, const QByteArray &bytes, bool protectedData) const;
 
+    // ---- icons and choosing
+    // Which image list an icon index of GetLinkIcon is in.
+    enum class IconList { System, Own };
+    // Own icons: 1 feed, 2 news query.
+    static constexpr int feedIcon = 1;
+    static constexpr int queryIcon = 2;
+    // The link's small icon; -1 for none (no link, an RSS container).
+    int GetLinkIcon(CZR_Link *link, IconList *list) const;
+    // Lets the user choose the holder's target: the Modify Link dialog
+    // without a control, else the chooser for the kind anchored at the
+    // control. The link the holder holds afterwards.
+    CZR_Link *ModifyLink(CZR_Link *current, ILinkUser *user, pf::u32 kind, QWidget *control);
+    // The folder or file chooser for the kind; true when the holder's link
+    // changed.
+    bool BrowseLink(QWidget *control, CZR_Link **link, ILinkUser *user, pf::u32 kind);
+
     // ---- moving targets
     void RebaseLinks(const pf::u8 *oldFolder, const pf::u8 *newFolder);
     int ReplaceLinkPrefixes(const QString &oldPrefix, const QString &newPrefix);

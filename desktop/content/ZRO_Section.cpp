@@ -292,6 +292,29 @@ bool CZRO_Section::ShareFrom(const CZR_Link *source)
     return m_link != nullptr;
 }
 
+bool CZRO_Section::ShareText(
+    const QString &text, pf::u32 kind, const QString &script, const QString &frames, const CGuid &loginId)
+{
+    // An empty text would match any pooled RSS container.
+    if (text.isEmpty() && kind != LinkKind::RssContainer)
+        return false;
+    if (m_link && m_link->HasSameValues(text, script, frames, kind, loginId))
+        return false;
+    CZR_Link *was = m_link;
+    if (was)
+        was->AddHold();
+    CZR_Link *now
+        = sectionLinkManager()->ShareLinkFromText(text, m_link, this, kind, script, frames, loginId);
+    if (!now && was) {
+        was->AddUser(this);
+        now = was;
+    }
+    m_link = now;
+    if (was)
+        was->Release();
+    return m_link != was;
+}
+
 void CZRO_Section::OnPurge()
 {
     const CZR_Link *l = link();

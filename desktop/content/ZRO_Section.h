@@ -63,6 +63,13 @@ public:
         const CGuid &loginId, bool keepShared);
     // Shares the given link for this section in place of its own.
     bool ShareFrom(const CZR_Link *source);
+    // Shares the link of a text (path, address, feed, query; an empty text
+    // only for an RSS container); the link the section had stays when none
+    // can be made. True when the link changed.
+    bool ShareText(const QString &text, pf::u32 kind, const QString &script, const QString &frames,
+        const CGuid &loginId);
+    // A link the Link Manager already gave the section (it is a user).
+    void AdoptSharedLink(CZR_Link *link) { setShared(link); }
     int GetLinkState(QWidget *window);
     bool RegisterWithLinkLibrary();
     bool AutoRenameName(bool force);

@@ -6,6 +6,10 @@
 #include "desktop/helpers/PathHelpers.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "platform/com/ComPtr.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/DataObject.h"
 #include "platform/fs/Probe.h"
 #include "platform/serial/Archive.h"
 
@@ -784,6 +788,143 @@ bool CZR_Link::IsLinkLibraryTarget() const
 }
 
 // ---- moving targets
+
+int CZR_Link::QueryFolderValue() const
+{
+    if (m_list.isNull())
+        return 0;
+    // Deferred: the links library's folder interface (ILinkFolder) answers the item kind (the links library).
+    return 0;
+}
+
+bool CZR_Link::IsFeedContainerTarget() const
+{
+    if (m_kind == LinkKind::RssContainer)
+        return true;
+    return m_kind == LinkKind::VirtualFolder && IsLinkLibraryTarget() && (QueryFolderValue() & 0xFFFF) == 11;
+}
+
+namespace {
+
+bool readU32(const QByteArray &block, qsizetype at, pf::u32 *value)
+{
+    if (at < 0 || at > block.size() - 4)
+        return false;
+    const auto *b = reinterpret_cast<const pf::u8 *>(block.constData() + at);
+    *value = pf::u32(b[0]) | pf::u32(b[1]) << 8 | pf::u32(b[2]) << 16 | pf::u32(b[3]) << 24;
+    return true;
+}
+
+bool linkFolderRecordOf(const IdList &list, LinkFolderRecord *record)
+{
+    if (list.isNull())
+        return false;
+    auto object = pf::ComPtr<pf::dnd::IDataObject>::adopt(GetPidlDataObject(list.data()));
+    if (!object)
+        return false;
+    QByteArray block;
+    const pf::u32 format = pf::dnd::registerFormat(QStringLiteral("VrLink:FolderContents"));
+    return pf::dnd::GetDataObjectData(object.get(), format, &block) && parseLinkFolderContents(block, record);
+}
+
+} // namespace
+
+bool parseLinkFolderContents(const QByteArray &block, LinkFolderRecord *record)
+{
+    *record = {};
+    pf::u32 count = 0, offset = 0;
+    if (!readU32(block, 0, &count) || count == 0 || !readU32(block, 4, &offset))
+        return false;
+    const qsizetype base = qsizetype(offset);
+    pf::u32 header = 0, kind = 0;
+    if (!readU32(block, base, &header) || !readU32(block, base + 4, &kind))
+        return false;
+    record->kind = int(kind & 0xFFFF);
+    for (int i = 0; i < 5; ++i) {
+        pf::u32 at = 0;
+        if (!readU32(block, base + 8 + 4 * i, &at))
+            return false;
+        const qsizetype start = base + qsizetype(at);
+        if (start < 0 || start >= block.size())
+            return false;
+        const qsizetype end = block.indexOf('\0', start);
+        if (end < 0)
+            return false;
+        record->texts[i] = QString::fromUtf8(block.constData() + start, end - start);
+    }
+    return true;
+}
+
+bool CZR_Link::GetLinkLibraryNameAndComment(QString *name, QString *comment) const
+{
+    name->clear();
+    comment->clear();
+    LinkFolderRecord r;
+    if (!linkFolderRecordOf(m_list, &r))
+        return false;
+    *name = r.texts[0];
+    *comment = r.texts[1];
+    return !name->isEmpty();
+}
+
+bool CZR_Link::GetLinkLibraryTexts(QString *first, QString *second, QString *third) const
+{
+    first->clear();
+    second->clear();
+    third->clear();
+    LinkFolderRecord r;
+    if (!linkFolderRecordOf(m_list, &r))
+        return false;
+    if (r.kind == 4) {
+        *first = r.texts[2];
+        *second = r.texts[3];
+        *third = r.texts[4];
+    } else if (r.kind == 10) {
+        *first = r.texts[2];
+    }
+    return !first->isEmpty();
+}
+
+namespace {
+
+bool hasShellMenuKind(pf::u32 k)
+{
+    return isPlainShellKind(k) || isPlaceholderKind(k);
+}
+
+} // namespace
+
+bool CZR_Link::HasContextMenu()
+{
+    const IdList list = GetItemIdList(false, false);
+    return shell()->HasContextMenu(list.data());
+}
+
+bool CZR_Link::HasPropertiesVerb()
+{
+    if (m_hasProperties < 0) {
+        const IdList list = GetItemIdList(false, false);
+        m_hasProperties = shell()->HasVerb(list.data(), QByteArrayLiteral("properties")) ? 1 : 0;
+    }
+    return m_hasProperties == 1;
+}
+
+int CZR_Link::ShowContextMenu(QWidget *window, int x, int y)
+{
+    if (hasShellMenuKind(resolvedKind())) {
+        const IdList list = GetItemIdList(false, false);
+        shell()->TrackItemContextMenu(window, list.data(), x, y);
+    }
+    return 0;
+}
+
+int CZR_Link::ShowProperties(QWidget *window)
+{
+    if (!hasShellMenuKind(resolvedKind()))
+        return 0;
+    const IdList list = GetItemIdList(false, false);
+    return shell()->InvokeVerb(window, list.data(), QByteArrayLiteral("properties")) ? 1 : 0;
+}
 
 bool CZR_Link::Rebase(const pf::u8 *oldFolder, const pf::u8 *newFolder)
 {

@@ -154,6 +154,20 @@ public:
     int GetState(QWidget *window);
     bool IsUnder(const pf::u8 *folder) const;
     bool IsLinkLibraryTarget() const;
+    // The links library's item kind of the target's folder (4 link, 10 feed,
+    // 11 container, 6 virtual folder; +0x10000 with children); 0 when none.
+    int QueryFolderValue() const;
+    bool IsFeedContainerTarget() const;
+    // The texts the links library keeps for the target ("VrLink:
+    // FolderContents" of its data object); true when the first is not empty.
+    bool GetLinkLibraryNameAndComment(QString *name, QString *comment) const;
+    bool GetLinkLibraryTexts(QString *first, QString *second, QString *third) const;
+    // The target's shell context menu and its "properties" verb (plain shell
+    // and placeholder kinds).
+    bool HasContextMenu();
+    bool HasPropertiesVerb();
+    int ShowContextMenu(QWidget *window, int x, int y);
+    int ShowProperties(QWidget *window);
 
     // ---- moving targets
     bool Rebase(const pf::u8 *oldFolder, const pf::u8 *newFolder);
@@ -207,6 +221,16 @@ private:
     QByteArray m_recording;
     bool m_recordingProtected = false;
 };
+
+// The first record of a "VrLink:FolderContents" block: its item kind and
+// its five texts (name, comment, three kind-specific ones). False for a
+// block too short or with offsets outside it.
+struct LinkFolderRecord
+{
+    int kind = 0;
+    QString texts[5];
+};
+bool parseLinkFolderContents(const QByteArray &block, LinkFolderRecord *record);
 
 // Texts compared as the link compares them.
 bool samePathText(const QString &a, const QString &b);

@@ -5,6 +5,7 @@
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_LinkManager.h"
+#include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/content/ZR_LinkToolList.h"
 #include "desktop/content/ZR_PathResolver.h"
@@ -217,6 +218,7 @@ CZRO_DesktopManager::~CZRO_DesktopManager()
     content.firstSkin = {};
     content.hasSkin = {};
     content.mainWindow = nullptr;
+    content.setObjectManager = {};
     dropPlain(m_iconStore);
     dropBitmapStore(m_bitmapManager);
 }
@@ -233,6 +235,7 @@ void CZRO_DesktopManager::bindContentServices()
     s.addSkinUser = {};
     s.removeSkinUser = {};
     s.mainWindow = m_mainFrame;
+    s.setObjectManager = [this](CZR_ObjectManager *manager) { m_objectManager = manager; };
 }
 
 void CZRO_DesktopManager::loadAliases()
@@ -242,10 +245,88 @@ void CZRO_DesktopManager::loadAliases()
     CZR_PathResolver::SetUsePredefined(predefined);
     m_aliasManager->useMediaAliases = media;
     m_aliasManager->useUserAliases = user;
-    m_aliasManager->refreshAliasLinks = [this](const QString &, bool) {
-        // Deferred: the panels show links through the alias as available or not (panels).
-    };
+    m_aliasManager->refreshAliasLinks
+        = [this](const QString &name, bool available) { RefreshAliasLinks(name, available); };
+    m_aliasManager->markLinksWithPath
+        = [this](const QString &source, const QString &target) { return MarkLinksWithPath(source, target); };
+    m_aliasManager->forEachLinkWithPrefix
+        = [this](const QString &prefix, const std::function<void(const QString &)> &callback) {
+              ForEachLinkWithPrefix(prefix, callback);
+          };
     m_aliasManager->LoadSaveFile(true);
+}
+
+// ---- links of the whole desktop
+
+namespace {
+
+// A placeholder or alias token compares without case, the rest of a path
+// with case.
+bool linkTextHasPrefix(const QString &text, const QString &prefix)
+{
+    if (!text.startsWith(QLatin1Char('%')) || !prefix.startsWith(QLatin1Char('%')))
+        return text.startsWith(prefix);
+    const qsizetype close = prefix.indexOf(QLatin1Char('%'), 1);
+    const qsizetype head = close < 0 ? prefix.size() : close + 1;
+    return text.size() >= prefix.size()
+        && text.left(head).compare(prefix.left(head), Qt::CaseInsensitive) == 0
+        && QStringView(text).mid(head, prefix.size() - head) == QStringView(prefix).mid(head);
+}
+
+} // namespace
+
+int CZRO_DesktopManager::MarkLinksWithPath(const QString &source, const QString &target)
+{
+    if (!m_linkManager || source.isEmpty())
+        return 0;
+    int count = 0;
+    for (CZR_Link *link : m_linkManager->pool()) {
+        const std::vector<ILinkUser *> users = link->users();
+        if (!link->ReplacePrefix(source, target))
+            continue;
+        for (ILinkUser *user : users) {
+            ++count;
+            if (auto *object = dynamic_cast<CZRO_BaseObject *>(user))
+                object->SetModified();
+        }
+    }
+    // Deferred: the toolbar shortcuts' targets follow the rewrite (the bar kit's shortcut buttons).
+    // Deferred: the links library's folders follow the rewrite (the links library).
+    return count;
+}
+
+void CZRO_DesktopManager::ForEachLinkWithPrefix(
+    const QString &prefix, const std::function<void(const QString &)> &callback) const
+{
+    if (!m_linkManager || !callback)
+        return;
+    for (CZR_Link *link : m_linkManager->pool()) {
+        const QString text = link->targetText();
+        if (!linkTextHasPrefix(text, prefix))
+            continue;
+        for (int i = 0; i < link->userCount(); ++i)
+            callback(text);
+    }
+    // Deferred: the links library's own links are counted too (the links library).
+}
+
+void CZRO_DesktopManager::RefreshAliasLinks(const QString &aliasName, bool)
+{
+    if (!m_cabinetManager || aliasName.isEmpty())
+        return;
+    const QString token = QLatin1Char('%') + aliasName + QLatin1Char('%');
+    // Only the holders are told; each panel asks the state of what it
+    // shows, so no probe runs here for cabinets no panel shows.
+    for (CZRO_BaseObject *c : m_cabinetManager->children()) {
+        auto *cabinet = static_cast<CZRO_Cabinet *>(c);
+        for (CZRO_BaseObject *d : cabinet->children())
+            for (CZRO_BaseObject *s : d->children()) {
+                auto *section = dynamic_cast<CZRO_Section *>(s);
+                const CZR_Link *link = section ? section->link() : nullptr;
+                if (link && linkTextHasPrefix(link->targetText(), token))
+                    cabinet->NotifyViews(13, d, qintptr(section), 0);
+            }
+    }
 }
 
 CZRO_CabinetManager *CZRO_DesktopManager::NewCabinetManager()
@@ -814,9 +895,7 @@ void CZRO_DesktopManager::CreatePropertyPages(CCtrlTab2DDlg *, CZRO_BaseObject *
 
 CZR_ObjectManager *CZRO_DesktopManager::GetObjectManager() const
 {
-    // Deferred: the open Desktop Management window answers first (the
-    // Desktop Management window).
-    return CZRO_DesktopManagerBase::GetObjectManager();
+    return m_objectManager ? m_objectManager : CZRO_DesktopManagerBase::GetObjectManager();
 }
 
 bool CZRO_DesktopManager::HasGeneralPage() const

@@ -147,6 +147,19 @@ public:
     // selection in the active panel (none yet).
     virtual QWidget *GetSelectedPanelView() const;
 
+    // ---- links of the whole desktop
+    // Every link whose path is the source or lies below it (whole
+    // components) is rewritten to begin with the target; its holders are
+    // marked modified. The number of holders' links changed.
+    int MarkLinksWithPath(const QString &source, const QString &target);
+    // The callback hears the text of every holder's link that begins with
+    // the prefix (placeholder and alias names compare without case).
+    void ForEachLinkWithPrefix(
+        const QString &prefix, const std::function<void(const QString &)> &callback) const;
+    // The alias's medium came or went: the sections whose links go through
+    // it are told to the panels, which ask their state again.
+    void RefreshAliasLinks(const QString &aliasName, bool available);
+
     // The program tells while it closes (IsApplicationClosing).
     void SetApplicationClosing(bool closing) { m_applicationClosing = closing; }
     // What a panel cell of the desktop view shows.
@@ -275,6 +288,8 @@ private:
     int m_urlPopupHeight = 250;
     int m_objectManagerValues[2] = { -1, -1 };
     int m_objectManagerMode = 1;
+    // The open Desktop Management window (not owned).
+    CZR_ObjectManager *m_objectManager = nullptr;
     int m_rememberMode = 0;
     QString m_homePage;
     QString m_searchPage;

@@ -127,6 +127,10 @@ bool CZRO_BaseObject::RemoveChild(CZRO_BaseObject *child, bool keep)
     const int index = IndexOfChild(child);
     if (index < 0)
         return false;
+    // The open object tree drops the item while the child can still be
+    // asked.
+    if (CZR_ObjectManager *manager = GetObjectManager())
+        manager->RemoveObject(child, false);
     if (keep)
         GetTopObject()->PurgeRemovedChild(true);
     child->m_parent = nullptr;

@@ -21,6 +21,9 @@ public:
     // Moves (or inserts) the object's item under parent after the given
     // sibling and keeps it selected.
     virtual void UpdateObject(CZRO_BaseObject *object, CZRO_BaseObject *parent, ChildPosition after) = 0;
+    // The object is leaving its parent: its item goes (the selection moves
+    // to a sibling, or to the parent with toParent).
+    virtual bool RemoveObject(CZRO_BaseObject *object, bool toParent) = 0;
     // When another object's pages are open, that object refills its
     // Children page.
     virtual void RefreshSelectionPages(CZRO_BaseObject *object) = 0;

@@ -138,4 +138,25 @@ int messageBox(QWidget *parent, const QString &text, const QString &caption, uns
     return showBox(parent, text, caption, style);
 }
 
+namespace {
+std::function<void(unsigned)> &beepHook()
+{
+    static std::function<void(unsigned)> hook;
+    return hook;
+}
+} // namespace
+
+void messageBeep(unsigned type)
+{
+    if (beepHook())
+        beepHook()(type);
+    else
+        QApplication::beep();
+}
+
+void setBeepHook(std::function<void(unsigned type)> hook)
+{
+    beepHook() = std::move(hook);
+}
+
 } // namespace pf::ui

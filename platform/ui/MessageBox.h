@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace pf::ui {
@@ -56,5 +58,10 @@ constexpr unsigned MB_TOPMOST = 0x40000;
 // there is a Cancel button and IDOK in an OK-only box; Yes/No and
 // Abort/Retry/Ignore boxes must be answered with a button.
 int messageBox(QWidget *parent, const QString &text, const QString &caption, unsigned style);
+
+// MessageBeep: the sound of a refused key or command (MB_OK, MB_ICONHAND,
+// ...). Tests count them through the hook, which then replaces the sound.
+void messageBeep(unsigned type);
+void setBeepHook(std::function<void(unsigned type)> hook);
 
 } // namespace pf::ui

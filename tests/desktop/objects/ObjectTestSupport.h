@@ -146,6 +146,12 @@ public:
         calls << QStringLiteral("update %1 under %2 after %3")
                      .arg(object->GetName(), parent->GetName(), nameOf(after));
     }
+    // Removals are counted apart, so the call lists stay as they were.
+    bool RemoveObject(CZRO_BaseObject *, bool) override
+    {
+        ++removals;
+        return true;
+    }
     void RefreshSelectionPages(CZRO_BaseObject *object) override
     {
         calls << QStringLiteral("refresh %1").arg(object->GetName());
@@ -161,6 +167,7 @@ public:
     void clearPropertiesModified() override { calls << QStringLiteral("clear dialog"); }
 
     QStringList calls;
+    int removals = 0;
 };
 
 // The top of a test tree; it answers the spy as its object manager and

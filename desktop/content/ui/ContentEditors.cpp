@@ -1,0 +1,740 @@
+#include "desktop/content/ui/ContentEditors.h"
+
+#include "desktop/content/ContentServices.h"
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ui/DP_Cabinet_Global.h"
+#include "desktop/content/ui/DP_Object_Children.h"
+#include "desktop/content/ui/DlgMoveCopy.h"
+#include "desktop/content/ui/PPSectionLink.h"
+#include "desktop/content/ui/ZR_ObjectManagerWindow.h"
+#include "desktop/controls/CtrlTab2DDlg.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
+#include "platform/ui/VirtualKeys.h"
+#include "strings/VrDesktop.h"
+
+using namespace pf::ui;
+
+namespace {
+
+constexpr unsigned selectAndRename = CZRO_BaseObject::PasteSelect | CZRO_BaseObject::PasteEditLabel;
+
+// Menu commands of the tree's context menus.
+enum Command : pf::u32 {
+    CmdRename = 1,
+    CmdDelete,
+    CmdMoveUp,
+    CmdMoveDown,
+    CmdCopy,
+    CmdMoveCopy,
+    CmdNewChild,
+    CmdInsertSibling,
+    CmdAddSibling,
+    CmdRestore,
+    CmdUndo,
+};
+
+void beep()
+{
+    messageBeep(MB_OK);
+}
+
+void addItem(pf::ui::Menu &menu, pf::u32 id, int text, bool enabled)
+{
+    menu.append(enabled ? mf::STRING : mf::GRAYED, id, pf::StringTable::text(text));
+}
+
+pf::u32 track(QWidget *owner, const pf::ui::Menu &menu, QPoint at)
+{
+    const ContentUiHooks &ui = contentServices().ui;
+    return ui.popupMenu ? ui.popupMenu(owner, menu, at.x(), at.y()) : 0;
+}
+
+// The child the new one follows when it goes right before `object`.
+ChildPosition beforeOf(CZRO_BaseObject *object)
+{
+    CZRO_BaseObject *parent = object->parentObject();
+    const int index = parent ? parent->IndexOfChild(object) : 0;
+    return index <= 0 ? ChildPosition(INSERT_FIRST) : ChildPosition(parent->GetChildAt(index - 1));
+}
+
+bool moved(CZRO_BaseObject *object, int delta)
+{
+    CZRO_BaseObject *parent = object->parentObject();
+    return parent && parent->MoveChild(object, delta) != 0;
+}
+
+// The editor of the three content kinds under the Duzeved Oruzoza. A
+// container (cabinet, drawer) also answers its Children page.
+class ContentEditor : public CObjectEditor, public IChildListOwner
+{
+public:
+    using CObjectEditor::CObjectEditor;
+
+    // ---- the Children page of a container
+    void UpdateChildListButtons(CZRO_BaseObject *child, bool one, QToolBar *toolbar, bool focus) override
+    {
+        const auto &kids = m_object->children();
+        const bool picked = focus && one && child;
+        enableCommand(toolbar, CDP_Object_Children::New, kids.size() < 30);
+        enableCommand(
+            toolbar, CDP_Object_Children::Delete, picked && kids.size() > 1 && deletableChild(child));
+        enableCommand(toolbar, CDP_Object_Children::MoveUp, picked && kids.front() != child);
+        enableCommand(toolbar, CDP_Object_Children::MoveDown, picked && kids.back() != child);
+        enableCommand(toolbar, CDP_Object_Children::MoveCopy, picked && !containerIsTemplate());
+    }
+    bool ExecuteChildListCommand(unsigned command, CZRO_BaseObject *child) override
+    {
+        switch (command) {
+        case CDP_Object_Children::New:
+            return insertChild(INSERT_LAST, CZRO_BaseObject::PasteSelect);
+        case CDP_Object_Children::Delete:
+            if (!child || m_object->children().size() < 2 || !deletableChild(child)) {
+                messageBeep(MB_ICONHAND);
+                return false;
+            }
+            return m_object->DeleteChild(child);
+        case CDP_Object_Children::MoveUp:
+        case CDP_Object_Children::MoveDown:
+            return child && m_object->MoveChild(child, command == CDP_Object_Children::MoveUp ? -1 : 1) != 0;
+        case CDP_Object_Children::MoveCopy:
+            return child && runMoveCopy(m_window, child, 0);
+        default:
+            return false;
+        }
+    }
+    bool OnChildListKey(CZRO_BaseObject *child, bool ctrl, bool shift, bool alt, unsigned key) override
+    {
+        if (key == vk::RETURN && !ctrl && !shift && !alt) {
+            m_window->SelectObject(child, true);
+            return true;
+        }
+        if (alt && !ctrl && !shift && (key == vk::UP || key == vk::DOWN))
+            return ExecuteChildListCommand(
+                       key == vk::UP ? CDP_Object_Children::MoveUp : CDP_Object_Children::MoveDown, child)
+                || true;
+        if (key == vk::DEL && !ctrl && !shift && !alt)
+            return ExecuteChildListCommand(CDP_Object_Children::Delete, child) || true;
+        if (alt && !ctrl && !shift && key == 'M')
+            return ExecuteChildListCommand(CDP_Object_Children::MoveCopy, child) || true;
+        if (ctrl && alt && key == vk::INSERT)
+            return insertChild(INSERT_FIRST, CZRO_BaseObject::PasteSelect) || true;
+        return false;
+    }
+    void ShowChildListMenu(CZRO_BaseObject *child, QPoint at) override
+    {
+        pf::ui::Menu menu;
+        const auto &kids = m_object->children();
+        addItem(menu, CDP_Object_Children::New, IDS_LIST_NEW, true);
+        addItem(menu, CDP_Object_Children::Delete, IDS_LIST_DELETE, true);
+        addItem(menu, CDP_Object_Children::MoveUp, IDS_LIST_MOVE_UP, kids.front() != child);
+        addItem(menu, CDP_Object_Children::MoveDown, IDS_LIST_MOVE_DOWN, kids.back() != child);
+        addItem(menu, CDP_Object_Children::MoveCopy, IDS_LIST_MOVE_COPY, !containerIsTemplate());
+        if (const pf::u32 chosen = track(dialog(), menu, at))
+            ExecuteChildListCommand(chosen, child);
+    }
+
+protected:
+    virtual bool insertChild(ChildPosition, unsigned) { return false; }
+    virtual bool deletableChild(CZRO_BaseObject *) const { return true; }
+    virtual bool containerIsTemplate() const { return false; }
+    // The Children page as the container's last row.
+    void addChildrenPage(CCtrlTab2DDlg *dialog, int title, int row, int caption, int tip)
+    {
+        m_children = new CDP_Object_Children(m_object, this, pf::StringTable::text(title));
+        dialog->InsertRow(row, pf::StringTable::text(caption), pf::StringTable::text(tip));
+        dialog->InsertPage(row, 0, pf::StringTable::text(caption), pf::StringTable::text(tip), m_children);
+    }
+    CDP_Object_Children *m_children = nullptr;
+
+    QWidget *owner() const { return dialog(); }
+    CZR_ObjectManagerWindow *om() const { return m_window; }
+
+    // What each kind does for the tree's shared commands.
+    virtual bool deleteSelf() { return false; }
+    virtual bool copySelf() { return false; }
+    virtual bool insertSibling(ChildPosition) { return false; }
+    virtual bool newChild() { return false; }
+    virtual bool restoreChild() { return false; }
+
+    // A context-menu choice of the tree.
+    void runCommand(pf::u32 chosen)
+    {
+        switch (chosen) {
+        case CmdRename:
+            om()->EditLabel(m_object);
+            break;
+        case CmdDelete:
+            deleteSelf();
+            break;
+        case CmdMoveUp:
+        case CmdMoveDown:
+            moved(m_object, chosen == CmdMoveUp ? -1 : 1);
+            break;
+        case CmdCopy:
+            copySelf();
+            break;
+        case CmdMoveCopy:
+            runMoveCopy(om(), m_object, selectAndRename);
+            break;
+        case CmdNewChild:
+            newChild();
+            break;
+        case CmdInsertSibling:
+            insertSibling(beforeOf(m_object));
+            break;
+        case CmdAddSibling:
+            insertSibling(INSERT_LAST);
+            break;
+        case CmdRestore:
+            restoreChild();
+            break;
+        case CmdUndo:
+            undoChanges();
+            break;
+        default:
+            break;
+        }
+    }
+    // One of the keys every kind shares; handled tells whether it was one.
+    bool commonKey(unsigned message, unsigned key, bool ctrl, bool *handled)
+    {
+        *handled = true;
+        if (message == WM_KEYDOWN && ctrl && key == 'Z')
+            return undoChanges();
+        if ((message == WM_KEYDOWN && !ctrl && key == vk::F2) || (message == WM_SYSKEYDOWN && key == 'R')) {
+            om()->EditLabel(m_object);
+            return true;
+        }
+        *handled = false;
+        return false;
+    }
+};
+
+class CabinetManagerEditor : public ContentEditor
+{
+public:
+    using ContentEditor::ContentEditor;
+    CZRO_CabinetManager *manager() const { return static_cast<CZRO_CabinetManager *>(m_object); }
+
+    bool OnObjectKey(unsigned message, unsigned key, bool, bool) override
+    {
+        if (message != WM_SYSKEYDOWN || (key != vk::INSERT && key != 'U'))
+            return false;
+        bool done = false;
+        if (key == vk::INSERT)
+            done = manager()->InsertCabinet(INSERT_LAST, nullptr, om(), selectAndRename, owner()) != nullptr;
+        else
+            done = manager()->UndoRemoveChild(om());
+        if (!done)
+            beep();
+        return true;
+    }
+
+    void ShowContextMenu(QWidget *window, QPoint at) override
+    {
+        pf::ui::Menu menu;
+        addItem(menu, CmdNewChild, IDS_MENU_NEW_CABINET, true);
+        menu.appendSeparator();
+        addItem(menu, CmdRestore, IDS_MENU_RESTORE_CABINET, manager()->holdsRemovedCabinet());
+        switch (track(window, menu, at)) {
+        case CmdNewChild:
+            manager()->InsertCabinet(INSERT_LAST, nullptr, om(), selectAndRename, owner());
+            break;
+        case CmdRestore:
+            manager()->UndoRemoveChild(om());
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+class CabinetEditor : public ContentEditor
+{
+public:
+    using ContentEditor::ContentEditor;
+
+    void CreatePages(CCtrlTab2DDlg *dialog) override
+    {
+        if (dialog->rowCount() == 0)
+            dialog->InsertRow(
+                0, pf::StringTable::text(IDS_PAGE_GENERAL), pf::StringTable::text(IDS_PAGE_GENERAL_TIP));
+        CObjectEditor::CreatePages(dialog);
+        m_global = new CDP_Cabinet_Global(cabinet());
+        m_savedLooks = looksOf(cabinet());
+        dialog->InsertRow(
+            1, pf::StringTable::text(IDS_PAGE_SETTINGS), pf::StringTable::text(IDS_PAGE_SETTINGS_TIP));
+        dialog->InsertPage(1, 0, pf::StringTable::text(IDS_PAGE_GLOBAL),
+            pf::StringTable::text(IDS_PAGE_GLOBAL_TIP), m_global);
+        if (!cabinet()->isTemplate())
+            addChildrenPage(dialog, IDS_DRAWERS_IN_CABINET, 2, IDS_PAGE_DRAWERS, IDS_PAGE_DRAWERS_TIP);
+    }
+    void TakeOverPages(CObjectEditor *previous) override
+    {
+        auto *other = static_cast<CabinetEditor *>(previous);
+        CObjectEditor::TakeOverPages(previous);
+        m_global = other->m_global;
+        other->m_global = nullptr;
+        m_children = other->m_children;
+        other->m_children = nullptr;
+        if (m_children)
+            m_children->SetOwner(m_object, this);
+        m_savedLooks = looksOf(cabinet());
+        if (m_global)
+            m_global->SetCabinet(cabinet());
+    }
+    void ReleasePages(CCtrlTab2DDlg *dialog) override
+    {
+        m_global = nullptr;
+        m_children = nullptr;
+        CObjectEditor::ReleasePages(dialog);
+    }
+    bool insertChild(ChildPosition position, unsigned flags) override
+    {
+        return cabinet()->InsertDrawer(position, nullptr, om(), flags, owner()) != nullptr;
+    }
+    bool containerIsTemplate() const override { return cabinet()->isTemplate(); }
+    bool ApplyPage(CCtrlTab2DDlgPage *page) override
+    {
+        if (m_global && page == m_global) {
+            applyLooks(cabinet(), m_global->values());
+            cabinet()->SetModified();
+            return true;
+        }
+        return CObjectEditor::ApplyPage(page);
+    }
+    bool SaveEditState() override
+    {
+        m_savedLooks = looksOf(cabinet());
+        return CObjectEditor::SaveEditState();
+    }
+    void RestoreEditState() override
+    {
+        applyLooks(cabinet(), m_savedLooks);
+        if (m_global)
+            m_global->SetValues(m_savedLooks);
+        CObjectEditor::RestoreEditState();
+    }
+    CDP_Cabinet_Global *globalPage() const { return m_global; }
+
+private:
+    CDP_Cabinet_Global *m_global = nullptr;
+    CabinetLooks m_savedLooks;
+
+public:
+    CZRO_Cabinet *cabinet() const { return static_cast<CZRO_Cabinet *>(m_object); }
+    CZRO_CabinetManager *manager() const
+    {
+        return dynamic_cast<CZRO_CabinetManager *>(m_object->parentObject());
+    }
+    bool several() const { return manager() && manager()->children().size() > 1; }
+
+    bool OnObjectKey(unsigned message, unsigned key, bool ctrl, bool) override
+    {
+        bool handled = false;
+        const bool answer = commonKey(message, key, ctrl, &handled);
+        if (handled && (message != WM_KEYDOWN || key != 'Z' || !ctrl) && cabinet()->isTemplate()) {
+            beep();
+            return true;
+        }
+        if (handled) {
+            if (!answer)
+                beep();
+            return true;
+        }
+        const bool plain = message == WM_KEYDOWN && !ctrl;
+        const bool system = message == WM_SYSKEYDOWN;
+        bool known = (plain && (key == vk::INSERT || key == vk::DEL))
+            || (system
+                && (key == vk::UP || key == vk::DOWN || key == vk::INSERT || key == 'A' || key == 'C'
+                    || key == 'U'));
+        if (!known)
+            return false;
+        if (cabinet()->isTemplate() && !(system && key == 'U')) {
+            beep();
+            return true;
+        }
+        bool done = false;
+        if (plain && key == vk::INSERT)
+            done = insertSibling(beforeOf(m_object));
+        else if (plain && key == vk::DEL)
+            done = several() && deleteSelf();
+        else if (key == vk::UP || key == vk::DOWN)
+            done = moved(m_object, key == vk::UP ? -1 : 1);
+        else if (key == vk::INSERT)
+            done = newChild();
+        else if (key == 'A')
+            done = insertSibling(INSERT_LAST);
+        else if (key == 'C')
+            done = copySelf();
+        else if (key == 'U')
+            done = restoreChild();
+        if (!done && !(plain && key == vk::DEL && several()))
+            beep();
+        return true;
+    }
+
+    bool deleteSelf() override { return manager() && manager()->DeleteCabinet(cabinet(), false, owner()); }
+    bool copySelf() override
+    {
+        return manager() && manager()->InsertCabinet(INSERT_LAST, cabinet(), om(), selectAndRename, owner());
+    }
+    bool insertSibling(ChildPosition position) override
+    {
+        return manager() && manager()->InsertCabinet(position, nullptr, om(), selectAndRename, owner());
+    }
+    bool newChild() override
+    {
+        return cabinet()->InsertDrawer(INSERT_LAST, nullptr, om(), selectAndRename, owner()) != nullptr;
+    }
+    bool restoreChild() override { return cabinet()->UndoRemoveChild(om()); }
+
+    void ShowContextMenu(QWidget *window, QPoint at) override
+    {
+        pf::ui::Menu menu;
+        CZRO_CabinetManager *m = manager();
+        const bool modified = dialog() && dialog()->IsModified();
+        if (!cabinet()->isTemplate() && m) {
+            const int index = m->IndexOfChild(m_object);
+            const int count = int(m->children().size());
+            addItem(menu, CmdRename, IDS_MENU_RENAME, true);
+            addItem(menu, CmdDelete, IDS_MENU_DELETE, count > 1);
+            menu.appendSeparator();
+            addItem(menu, CmdMoveUp, IDS_MENU_MOVE_UP, index > 0);
+            addItem(menu, CmdMoveDown, IDS_MENU_MOVE_DOWN, index < count - 1);
+            menu.appendSeparator();
+            addItem(menu, CmdCopy, IDS_MENU_CREATE_COPY, true);
+            menu.appendSeparator();
+            addItem(menu, CmdNewChild, IDS_MENU_NEW_DRAWER, cabinet()->children().size() <= 30);
+            addItem(menu, CmdInsertSibling, IDS_MENU_INSERT_CABINET, count <= 128);
+            addItem(menu, CmdAddSibling, IDS_MENU_ADD_CABINET, count <= 128);
+            menu.appendSeparator();
+            addItem(menu, CmdRestore, IDS_MENU_RESTORE_DRAWER, cabinet()->CanRestoreDrawer());
+            menu.appendSeparator();
+        }
+        addItem(menu, CmdUndo, IDS_MENU_UNDO_CHANGES, modified);
+        runCommand(track(window, menu, at));
+    }
+};
+
+class DrawerEditor : public ContentEditor
+{
+public:
+    using ContentEditor::ContentEditor;
+
+    void CreatePages(CCtrlTab2DDlg *dialog) override
+    {
+        CObjectEditor::CreatePages(dialog);
+        if (!drawer()->isTemplate())
+            addChildrenPage(dialog, IDS_SECTIONS_IN_DRAWER, 1, IDS_PAGE_SECTIONS, IDS_PAGE_SECTIONS_TIP);
+    }
+    void TakeOverPages(CObjectEditor *previous) override
+    {
+        auto *other = static_cast<DrawerEditor *>(previous);
+        CObjectEditor::TakeOverPages(previous);
+        m_children = other->m_children;
+        other->m_children = nullptr;
+        if (m_children)
+            m_children->SetOwner(m_object, this);
+    }
+    void ReleasePages(CCtrlTab2DDlg *dialog) override
+    {
+        m_children = nullptr;
+        CObjectEditor::ReleasePages(dialog);
+    }
+    bool insertChild(ChildPosition position, unsigned flags) override
+    {
+        return drawer()->InsertSection(position, nullptr, om(), flags, owner()) != nullptr;
+    }
+    bool deletableChild(CZRO_BaseObject *child) const override
+    {
+        auto *s = dynamic_cast<CZRO_Section *>(child);
+        return !s || !s->isHome();
+    }
+    bool containerIsTemplate() const override { return templated(); }
+    CZRO_Drawer *drawer() const { return static_cast<CZRO_Drawer *>(m_object); }
+    CZRO_Cabinet *cabinet() const { return dynamic_cast<CZRO_Cabinet *>(m_object->parentObject()); }
+    bool templated() const { return drawer()->isTemplate() || !cabinet() || cabinet()->isTemplate(); }
+
+    bool OnObjectKey(unsigned message, unsigned key, bool ctrl, bool) override
+    {
+        bool handled = false;
+        const bool answer = commonKey(message, key, ctrl, &handled);
+        if (handled) {
+            if (!answer || (templated() && key != 'Z'))
+                beep();
+            return true;
+        }
+        const bool plain = message == WM_KEYDOWN && !ctrl;
+        const bool system = message == WM_SYSKEYDOWN;
+        const bool known = (plain && (key == vk::INSERT || key == vk::DEL))
+            || (system
+                && (key == vk::UP || key == vk::DOWN || key == vk::INSERT || key == 'A' || key == 'C'
+                    || key == 'M' || key == 'U'));
+        if (!known)
+            return false;
+        if (templated()) {
+            beep();
+            return true;
+        }
+        bool done = false;
+        if (plain && key == vk::INSERT)
+            done = insertSibling(beforeOf(m_object));
+        else if (plain && key == vk::DEL)
+            done = cabinet()->children().size() > 1 && (deleteSelf() || true);
+        else if (key == vk::UP || key == vk::DOWN)
+            done = moved(m_object, key == vk::UP ? -1 : 1);
+        else if (key == vk::INSERT)
+            done = newChild();
+        else if (key == 'A')
+            done = insertSibling(INSERT_LAST);
+        else if (key == 'C')
+            done = copySelf();
+        else if (key == 'M')
+            done = runMoveCopy(om(), m_object, selectAndRename) || true;
+        else if (key == 'U')
+            done = restoreChild();
+        if (!done)
+            beep();
+        return true;
+    }
+
+    bool deleteSelf() override { return cabinet() && cabinet()->DeleteChild(m_object); }
+    bool copySelf() override
+    {
+        CZRO_Cabinet *c = cabinet();
+        return c && c->CopyDrawer(drawer(), c, INSERT_LAST, selectAndRename, om(), owner());
+    }
+    bool insertSibling(ChildPosition position) override
+    {
+        return cabinet() && cabinet()->InsertDrawer(position, nullptr, om(), selectAndRename, owner());
+    }
+    bool newChild() override
+    {
+        return drawer()->InsertSection(INSERT_LAST, nullptr, om(), selectAndRename, owner()) != nullptr;
+    }
+    bool restoreChild() override { return drawer()->UndoRemoveChild(om()); }
+
+    void ShowContextMenu(QWidget *window, QPoint at) override
+    {
+        pf::ui::Menu menu;
+        CZRO_Cabinet *c = cabinet();
+        if (!drawer()->isTemplate() && c) {
+            const int index = c->IndexOfChild(m_object);
+            const int count = int(c->children().size());
+            addItem(menu, CmdRename, IDS_MENU_RENAME, true);
+            addItem(menu, CmdDelete, IDS_MENU_DELETE, count > 1);
+            menu.appendSeparator();
+            addItem(menu, CmdMoveUp, IDS_MENU_MOVE_UP, index > 0);
+            addItem(menu, CmdMoveDown, IDS_MENU_MOVE_DOWN, index < count - 1);
+            menu.appendSeparator();
+            if (!c->isTemplate()) {
+                addItem(menu, CmdCopy, IDS_MENU_CREATE_COPY, true);
+                addItem(menu, CmdMoveCopy, IDS_MENU_MOVE_COPY_TO, true);
+                menu.appendSeparator();
+                addItem(menu, CmdNewChild, IDS_MENU_NEW_SECTION, drawer()->children().size() <= 30);
+                addItem(menu, CmdInsertSibling, IDS_MENU_INSERT_DRAWER, count <= 30);
+                addItem(menu, CmdAddSibling, IDS_MENU_ADD_DRAWER, count <= 30);
+                menu.appendSeparator();
+                addItem(menu, CmdRestore, IDS_MENU_RESTORE_SECTION, drawer()->holdsRemovedSection());
+                menu.appendSeparator();
+            }
+        }
+        addItem(menu, CmdUndo, IDS_MENU_UNDO_CHANGES, dialog() && dialog()->IsModified());
+        runCommand(track(window, menu, at));
+    }
+};
+
+class SectionEditor : public ContentEditor
+{
+public:
+    using ContentEditor::ContentEditor;
+    CZRO_Section *section() const { return static_cast<CZRO_Section *>(m_object); }
+    CZRO_Drawer *drawer() const { return dynamic_cast<CZRO_Drawer *>(m_object->parentObject()); }
+    bool templated() const
+    {
+        return section()->isTemplate() || !drawer() || drawer()->isTemplate()
+            || (section()->cabinet() && section()->cabinet()->isTemplate());
+    }
+    bool deletable() const { return drawer() && drawer()->children().size() > 1 && !section()->isHome(); }
+
+    void CreatePages(CCtrlTab2DDlg *dialog) override
+    {
+        CObjectEditor::CreatePages(dialog);
+        if (!section()->isTemplate()) {
+            m_link = new CPPSectionLink(section());
+            dialog->InsertPage(
+                0, 1, pf::StringTable::text(IDS_LINK_PAGE), pf::StringTable::text(IDS_LINK_PAGE_TIP), m_link);
+        }
+    }
+    void TakeOverPages(CObjectEditor *previous) override
+    {
+        // The Link page is the section's own: the pages are built again.
+        previous->ReleasePages(dialog());
+        CreatePages(dialog());
+    }
+    void ReleasePages(CCtrlTab2DDlg *dialog) override
+    {
+        m_link = nullptr;
+        CObjectEditor::ReleasePages(dialog);
+    }
+    bool ApplyPage(CCtrlTab2DDlgPage *page) override
+    {
+        if (m_link && page == m_link) {
+            section()->SetModified();
+            return true;
+        }
+        return CObjectEditor::ApplyPage(page);
+    }
+    bool SaveEditState() override
+    {
+        if (m_link && !m_link->Commit())
+            return false;
+        if (m_link)
+            m_link->SaveOpeningLink();
+        return CObjectEditor::SaveEditState();
+    }
+    void RestoreEditState() override
+    {
+        if (m_link)
+            m_link->RestoreOpeningLink();
+        CObjectEditor::RestoreEditState();
+    }
+    bool AllowDefaultReturn() override
+    {
+        return (!m_link || !m_link->takesReturn()) && CObjectEditor::AllowDefaultReturn();
+    }
+
+    bool CanLeavePages() override
+    {
+        return (!m_link || m_link->CanDeactivate()) && CObjectEditor::CanLeavePages();
+    }
+
+    bool OnObjectKey(unsigned message, unsigned key, bool ctrl, bool) override
+    {
+        bool handled = false;
+        const bool answer = commonKey(message, key, ctrl, &handled);
+        if (handled) {
+            if (!answer || (templated() && key != 'Z'))
+                beep();
+            return true;
+        }
+        const bool plain = message == WM_KEYDOWN && !ctrl;
+        const bool system = message == WM_SYSKEYDOWN;
+        const bool known = (plain && (key == vk::INSERT || key == vk::DEL))
+            || (system && (key == vk::UP || key == vk::DOWN || key == 'A' || key == 'C' || key == 'M'));
+        if (!known)
+            return false;
+        if (templated()) {
+            beep();
+            return true;
+        }
+        bool done = false;
+        if (plain && key == vk::INSERT)
+            done = insertSibling(beforeOf(m_object));
+        else if (plain && key == vk::DEL)
+            done = deletable() && (deleteSelf() || true);
+        else if (key == vk::UP || key == vk::DOWN)
+            done = moved(m_object, key == vk::UP ? -1 : 1);
+        else if (key == 'A')
+            done = insertSibling(INSERT_LAST);
+        else if (key == 'C')
+            done = !section()->isHome() && copySelf();
+        else if (key == 'M')
+            done = runMoveCopy(om(), m_object, selectAndRename) || true;
+        if (!done)
+            beep();
+        return true;
+    }
+
+    bool deleteSelf() override { return drawer() && drawer()->DeleteChild(m_object); }
+    bool copySelf() override
+    {
+        CZRO_Drawer *d = drawer();
+        return d && d->CopySection(section(), d, INSERT_LAST, selectAndRename, om(), owner());
+    }
+    bool insertSibling(ChildPosition position) override
+    {
+        return drawer() && drawer()->InsertSection(position, nullptr, om(), selectAndRename, owner());
+    }
+
+    void ShowContextMenu(QWidget *window, QPoint at) override
+    {
+        pf::ui::Menu menu;
+        CZRO_Drawer *d = drawer();
+        if (!section()->isTemplate() && d) {
+            const int index = d->IndexOfChild(m_object);
+            const int count = int(d->children().size());
+            addItem(menu, CmdRename, IDS_MENU_RENAME, true);
+            addItem(menu, CmdDelete, IDS_MENU_DELETE, deletable());
+            menu.appendSeparator();
+            addItem(menu, CmdMoveUp, IDS_MENU_MOVE_UP, index > 0);
+            addItem(menu, CmdMoveDown, IDS_MENU_MOVE_DOWN, index < count - 1);
+            if (!templated()) {
+                menu.appendSeparator();
+                addItem(menu, CmdCopy, IDS_MENU_CREATE_COPY, !section()->isHome());
+                addItem(menu, CmdMoveCopy, IDS_MENU_MOVE_COPY_TO, true);
+            }
+            menu.appendSeparator();
+            addItem(menu, CmdInsertSibling, IDS_MENU_INSERT_SECTION, count <= 30);
+            addItem(menu, CmdAddSibling, IDS_MENU_ADD_SECTION, count <= 30);
+            menu.appendSeparator();
+        }
+        addItem(menu, CmdUndo, IDS_MENU_UNDO_CHANGES, dialog() && dialog()->IsModified());
+        runCommand(track(window, menu, at));
+    }
+
+private:
+    CPPSectionLink *m_link = nullptr;
+};
+
+} // namespace
+
+bool runMoveCopy(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object, unsigned copyFlags)
+{
+    CDlg_MoveCopy dialog(object, false, window ? window->dialog() : nullptr);
+    const int result = dialog.DoModal();
+    CZRO_BaseObject *after = dialog.chosenPredecessor();
+    const ChildPosition position = after ? ChildPosition(after) : ChildPosition(INSERT_FIRST);
+    QWidget *owner = window ? window->dialog() : nullptr;
+    if (auto *drawer = dynamic_cast<CZRO_Drawer *>(object)) {
+        auto *from = dynamic_cast<CZRO_Cabinet *>(drawer->parentObject());
+        CZRO_Cabinet *to = dialog.chosenCabinet();
+        if (!from || !to)
+            return false;
+        if (result == CDlg_MoveCopy::DrawerCopy)
+            return from->CopyDrawer(drawer, to, position, copyFlags, window, owner);
+        if (result == CDlg_MoveCopy::DrawerMove)
+            return from->MoveDrawer(drawer, to, position, owner);
+        return false;
+    }
+    if (auto *section = dynamic_cast<CZRO_Section *>(object)) {
+        CZRO_Drawer *from = section->drawer();
+        CZRO_Drawer *to = dialog.chosenDrawer();
+        if (!from || !to)
+            return false;
+        if (result == CDlg_MoveCopy::SectionCopy)
+            return from->CopySection(section, to, position, copyFlags, window, owner);
+        if (result == CDlg_MoveCopy::SectionMove)
+            return from->MoveSection(section, to, position, owner);
+    }
+    return false;
+}
+
+std::unique_ptr<CObjectEditor> contentEditorFor(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object)
+{
+    if (dynamic_cast<CZRO_CabinetManager *>(object))
+        return std::make_unique<CabinetManagerEditor>(window, object);
+    if (dynamic_cast<CZRO_Cabinet *>(object))
+        return std::make_unique<CabinetEditor>(window, object);
+    if (dynamic_cast<CZRO_Drawer *>(object))
+        return std::make_unique<DrawerEditor>(window, object);
+    if (dynamic_cast<CZRO_Section *>(object))
+        return std::make_unique<SectionEditor>(window, object);
+    return nullptr;
+}

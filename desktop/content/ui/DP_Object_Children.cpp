@@ -1,0 +1,157 @@
+#include "desktop/content/ui/DP_Object_Children.h"
+
+#include "desktop/objects/ZRO_BaseObject.h"
+#include "platform/ui/ControlId.h"
+#include "platform/ui/StringTable.h"
+#include "platform/ui/VirtualKeys.h"
+#include "strings/VrDesktop.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int objectRole = Qt::UserRole;
+
+} // namespace
+
+void enableCommand(QToolBar *toolbar, unsigned command, bool enabled)
+{
+    if (!toolbar)
+        return;
+    for (QAction *a : toolbar->actions())
+        if (a->objectName() == QString::number(command))
+            a->setEnabled(enabled);
+}
+
+CDP_Object_Children::CDP_Object_Children(
+    CZRO_BaseObject *owner, IChildListOwner *commands, const QString &title)
+    : CCtrlTab2DDlgPage(templateId, nullptr, true)
+    , m_owner(owner)
+    , m_commands(commands)
+    , m_title(title)
+{
+}
+
+void CDP_Object_Children::SetOwner(CZRO_BaseObject *owner, IChildListOwner *commands)
+{
+    m_owner = owner;
+    m_commands = commands;
+    FillList();
+}
+
+bool CDP_Object_Children::OnInitDialog()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    m_titleLabel = new QLabel(m_title, this);
+    pf::ui::setControlId(m_titleLabel, 1229);
+    m_titleLabel->setVisible(!m_title.isEmpty());
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setIconSize(QSize(16, 15));
+    const struct
+    {
+        unsigned id;
+        const char *text;
+    } buttons[] = { { New, "New (Ins)" }, { Delete, "Delete (Del)" }, { MoveUp, "Move Up (Alt+Up Arrow)" },
+        { MoveDown, "Move Down (Alt+Down Arrow)" }, { MoveCopy, "Move/Copy (Alt+M)" } };
+    for (const auto &b : buttons) {
+        QAction *a = m_toolbar->addAction(QString::fromLatin1(b.text));
+        a->setObjectName(QString::number(b.id));
+        const unsigned id = b.id;
+        connect(a, &QAction::triggered, this, [this, id] {
+            m_list->setFocus();
+            if (m_commands)
+                m_commands->ExecuteChildListCommand(id, selectedChild());
+            FillList();
+        });
+    }
+    top->addWidget(m_titleLabel, 1);
+    top->addWidget(m_toolbar);
+    layout->addLayout(top);
+    m_list = new QTreeWidget(this);
+    pf::ui::setControlId(m_list, 1230);
+    m_list->setColumnCount(3);
+    m_list->setHeaderLabels({ pf::StringTable::text(IDS_CHILDREN_POS),
+        pf::StringTable::text(IDS_CHILDREN_NAME), pf::StringTable::text(IDS_CHILDREN_CAPTION) });
+    m_list->setRootIsDecorated(false);
+    m_list->header()->resizeSection(0, 30);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->installEventFilter(this);
+    layout->addWidget(m_list, 1);
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (QTreeWidgetItem *item = m_list->itemAt(pos)) {
+            m_list->setCurrentItem(item);
+            if (m_commands)
+                m_commands->ShowChildListMenu(selectedChild(), m_list->viewport()->mapToGlobal(pos));
+            FillList();
+        }
+    });
+    FillList();
+    m_bReady = true;
+    return true;
+}
+
+void CDP_Object_Children::FillList()
+{
+    if (!m_list || !m_owner)
+        return;
+    CZRO_BaseObject *selected = selectedChild();
+    m_list->clear();
+    int i = 0;
+    for (CZRO_BaseObject *child : m_owner->children()) {
+        auto *item = new QTreeWidgetItem(m_list);
+        item->setText(0, QStringLiteral("%1").arg(++i, 4));
+        item->setText(1, child->GetName());
+        item->setText(2, child->GetDisplayName());
+        item->setData(0, objectRole, QVariant::fromValue(quintptr(child)));
+        if (child == selected)
+            m_list->setCurrentItem(item);
+    }
+    OnKickIdle();
+}
+
+CZRO_BaseObject *CDP_Object_Children::selectedChild() const
+{
+    QTreeWidgetItem *item = m_list ? m_list->currentItem() : nullptr;
+    return item ? reinterpret_cast<CZRO_BaseObject *>(item->data(0, objectRole).value<quintptr>()) : nullptr;
+}
+
+bool CDP_Object_Children::SelectObject(CZRO_BaseObject *child)
+{
+    if (!m_list)
+        return false;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_list->topLevelItem(i);
+        if (reinterpret_cast<CZRO_BaseObject *>(item->data(0, objectRole).value<quintptr>()) == child) {
+            m_list->setCurrentItem(item);
+            m_list->scrollToItem(item);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CDP_Object_Children::OnKickIdle()
+{
+    if (m_commands && m_toolbar)
+        m_commands->UpdateChildListButtons(
+            selectedChild(), m_list->currentItem() != nullptr, m_toolbar, m_list->hasFocus());
+}
+
+bool CDP_Object_Children::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress && selectedChild() && m_commands) {
+        const pf::ui::KeyMessage m = pf::ui::keyMessage(static_cast<QKeyEvent *>(event));
+        if (m.message && m_commands->OnChildListKey(selectedChild(), m.ctrl, m.shift, m.alt, m.key)) {
+            FillList();
+            return true;
+        }
+    }
+    return CCtrlTab2DDlgPage::eventFilter(watched, event);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The Children page of a content object (a cabinet's drawers, a drawer's
+// sections, the Duzeved Oruzoza's cabinets): a numbered list ("Pos",
+// "Name", "Caption") with a title and a toolbar (50040 New, 50041 Delete,
+// 50042 Move Up, 50043 Move Down, 50044 Move/Copy). The owner decides what
+// the buttons, keys and the list's menu do and when a button is enabled.
+//
+// Control ids (objectName): 1229 title, 1230 list, the buttons by command.
+
+#include "desktop/controls/CtrlTab2DDlgPage.h"
+
+#include <QPoint>
+
+class QLabel;
+class QToolBar;
+class QTreeWidget;
+class CZRO_BaseObject;
+
+class IChildListOwner
+{
+public:
+    // The toolbar's buttons for the selected child (null: none).
+    virtual void UpdateChildListButtons(
+        CZRO_BaseObject *child, bool oneSelected, QToolBar *toolbar, bool listHasFocus)
+        = 0;
+    virtual bool ExecuteChildListCommand(unsigned command, CZRO_BaseObject *child) = 0;
+    virtual bool OnChildListKey(CZRO_BaseObject *child, bool ctrl, bool shift, bool alt, unsigned key) = 0;
+    virtual void ShowChildListMenu(CZRO_BaseObject *child, QPoint at) = 0;
+
+protected:
+    ~IChildListOwner() = default;
+};
+
+class CDP_Object_Children : public CCtrlTab2DDlgPage
+{
+    Q_OBJECT
+public:
+    enum Command : unsigned {
+        New = 50040,
+        Delete = 50041,
+        MoveUp = 50042,
+        MoveDown = 50043,
+        MoveCopy = 50044
+    };
+    static constexpr int templateId = 306;
+
+    CDP_Object_Children(CZRO_BaseObject *owner, IChildListOwner *commands, const QString &title);
+
+    void SetOwner(CZRO_BaseObject *owner, IChildListOwner *commands);
+    void FillList();
+    bool SelectObject(CZRO_BaseObject *child);
+    CZRO_BaseObject *selectedChild() const;
+    QTreeWidget *list() const { return m_list; }
+    QToolBar *toolbar() const { return m_toolbar; }
+    void OnKickIdle() override;
+
+protected:
+    bool OnInitDialog() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    CZRO_BaseObject *m_owner;
+    IChildListOwner *m_commands;
+    QString m_title;
+    QLabel *m_titleLabel = nullptr;
+    QTreeWidget *m_list = nullptr;
+    QToolBar *m_toolbar = nullptr;
+};
+
+// Sets the enabled state of a toolbar button by its command.
+void enableCommand(QToolBar *toolbar, unsigned command, bool enabled);

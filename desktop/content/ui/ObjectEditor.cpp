@@ -1,0 +1,179 @@
+#include "desktop/content/ui/ObjectEditor.h"
+
+#include "desktop/content/ui/ContentEditors.h"
+#include "desktop/content/ui/ZR_ObjectManagerWindow.h"
+#include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/objects/ZRO_BaseObject.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
+
+CObjectEditor::CObjectEditor(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object)
+    : m_window(window)
+    , m_object(object)
+{
+}
+
+CObjectEditor::~CObjectEditor() = default;
+
+CCtrlTab2DDlg *CObjectEditor::dialog() const
+{
+    return m_window ? m_window->dialog() : nullptr;
+}
+
+GeneralValues CObjectEditor::currentValues() const
+{
+    GeneralValues v;
+    v.name = m_object->GetName();
+    v.caption = m_object->caption();
+    v.tooltip = m_object->GetTooltip();
+    v.comment = m_object->comment();
+    v.syncCaption = m_object->synchronizesCaption();
+    v.syncTooltip = m_object->synchronizesTooltip();
+    v.useDefaultIcon = m_object->GetUseDefaultIcon();
+    v.icon = m_object->ownIconGuid();
+    return v;
+}
+
+void CObjectEditor::takeGeneralPage(CDP_Object_General *page)
+{
+    m_general = page;
+    m_saved = currentValues();
+    m_hasSaved = true;
+    if (page) {
+        page->SetObject(m_object);
+        page->SetValues(m_saved);
+    }
+}
+
+void CObjectEditor::CreatePages(CCtrlTab2DDlg *dialog)
+{
+    if (dialog->rowCount() == 0)
+        dialog->InsertRow(
+            0, pf::StringTable::text(IDS_PAGE_GENERAL), pf::StringTable::text(IDS_PAGE_GENERAL_TIP));
+    auto *page = new CDP_Object_General;
+    takeGeneralPage(page);
+    dialog->InsertPage(0, 0, pf::StringTable::text(IDS_PAGE_DESCRIPTION),
+        pf::StringTable::text(IDS_PAGE_DESCRIPTION_TIP), page);
+}
+
+void CObjectEditor::TakeOverPages(CObjectEditor *previous)
+{
+    CDP_Object_General *page = previous->m_general;
+    previous->m_general = nullptr;
+    takeGeneralPage(page);
+}
+
+void CObjectEditor::ReleasePages(CCtrlTab2DDlg *dialog)
+{
+    dialog->RemoveAllPages(true);
+    m_general = nullptr;
+    m_hasSaved = false;
+}
+
+bool CObjectEditor::ApplyPage(CCtrlTab2DDlgPage *page)
+{
+    if (!page || page != m_general)
+        return false;
+    const GeneralValues &v = m_general->values();
+    const bool changed = v.caption != m_object->caption() || v.tooltip != m_object->GetTooltip()
+        || v.comment != m_object->comment() || v.syncCaption != m_object->synchronizesCaption()
+        || v.syncTooltip != m_object->synchronizesTooltip()
+        || v.useDefaultIcon != m_object->GetUseDefaultIcon() || v.icon != m_object->ownIconGuid();
+    m_object->SetCaption(v.caption);
+    m_object->SetTooltip(v.tooltip);
+    m_object->setComment(v.comment);
+    m_object->SetUseDefaultIcon(v.useDefaultIcon);
+    m_object->SetIconGuid(v.useDefaultIcon ? CGuid() : v.icon);
+    bool reload = false;
+    if (v.syncCaption != m_object->synchronizesCaption()) {
+        m_object->setSynchronizeCaption(v.syncCaption);
+        if (v.syncCaption)
+            m_object->SetCaption(m_object->GetName());
+        reload = true;
+    }
+    if (v.syncTooltip != m_object->synchronizesTooltip()) {
+        m_object->setSynchronizeTooltip(v.syncTooltip);
+        if (v.syncTooltip)
+            m_object->SetTooltip(m_object->GetName());
+        reload = true;
+    }
+    if (reload)
+        m_general->SetValues(currentValues());
+    if (changed)
+        m_object->SetModified();
+    return changed;
+}
+
+bool CObjectEditor::SaveEditState()
+{
+    if (m_general) {
+        m_saved = currentValues();
+        m_hasSaved = true;
+    }
+    return true;
+}
+
+void CObjectEditor::RestoreEditState()
+{
+    if (!m_hasSaved)
+        return;
+    if (m_object->GetName() != m_saved.name) {
+        m_object->SetName(m_saved.name, true);
+        if (m_window)
+            m_window->RefreshLabel(m_object);
+    }
+    m_object->setSynchronizeCaption(false);
+    m_object->setSynchronizeTooltip(false);
+    m_object->SetCaption(m_saved.caption);
+    m_object->SetTooltip(m_saved.tooltip);
+    m_object->setComment(m_saved.comment);
+    m_object->setSynchronizeCaption(m_saved.syncCaption);
+    m_object->setSynchronizeTooltip(m_saved.syncTooltip);
+    m_object->SetIconGuid(m_saved.icon);
+    m_object->SetUseDefaultIcon(m_saved.useDefaultIcon);
+    if (m_general)
+        m_general->SetValues(currentValues());
+    if (CZRO_BaseObject *parent = m_object->parentObject())
+        parent->OnChildModified(m_object);
+}
+
+bool CObjectEditor::CommitNameEdit()
+{
+    if (!m_general || !dialog() || dialog()->GetActivePage() != m_general || !m_general->nameHasFocus())
+        return true;
+    return m_general->ApplyName();
+}
+
+bool CObjectEditor::CanLeavePages()
+{
+    return !m_general || m_general->CanDeactivate();
+}
+
+bool CObjectEditor::AllowDefaultReturn()
+{
+    return !m_general || !m_general->commentHasFocus();
+}
+
+bool CObjectEditor::undoChanges()
+{
+    CCtrlTab2DDlg *d = dialog();
+    if (!d || !d->IsModified())
+        return false;
+    RestoreEditState();
+    m_window->clearPropertiesModified();
+    return true;
+}
+
+bool CObjectEditor::OnObjectKey(unsigned, unsigned, bool, bool)
+{
+    return false;
+}
+
+void CObjectEditor::ShowContextMenu(QWidget *, QPoint) { }
+
+std::unique_ptr<CObjectEditor> editorFor(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object)
+{
+    if (auto editor = contentEditorFor(window, object))
+        return editor;
+    return std::make_unique<CObjectEditor>(window, object);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The editing side of a desktop object in the Desktop Management window:
+// its pages, the copy Cancel and Undo go back to, its keys on the object
+// tree and its context menu there. The window keeps one editor for the
+// object whose pages it shows; editorFor makes the one of the object's kind
+// (the base edits the General page of any object).
+//
+// Protocol: the window applies the dialog and then either hands the pages
+// to an editor of the same kind (TakeOverPages) or releases them and has
+// the new editor build its own (CreatePages). Every change on a page is
+// taken at once (ApplyPage); Apply renews the saved copy (SaveEditState),
+// Cancel of a modified dialog and Undo restore it (RestoreEditState).
+//
+// Threading: the UI thread.
+
+#include "desktop/content/ui/DP_Object_General.h"
+
+#include <QPoint>
+
+#include <memory>
+
+class CCtrlTab2DDlg;
+class CCtrlTab2DDlgPage;
+class CZRO_BaseObject;
+class CZR_ObjectManagerWindow;
+
+class CObjectEditor
+{
+public:
+    CObjectEditor(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object);
+    virtual ~CObjectEditor();
+    CObjectEditor(const CObjectEditor &) = delete;
+    CObjectEditor &operator=(const CObjectEditor &) = delete;
+
+    CZRO_BaseObject *object() const { return m_object; }
+    CZR_ObjectManagerWindow *window() const { return m_window; }
+    CCtrlTab2DDlg *dialog() const;
+
+    // ---- pages
+    virtual void CreatePages(CCtrlTab2DDlg *dialog);
+    // The previous editor's object is of this kind: its pages come over.
+    virtual void TakeOverPages(CObjectEditor *previous);
+    virtual void ReleasePages(CCtrlTab2DDlg *dialog);
+    virtual bool ApplyPage(CCtrlTab2DDlgPage *page);
+    virtual bool SaveEditState();
+    virtual void RestoreEditState();
+    // The typed name of the General page is committed before OK and Cancel.
+    virtual bool CommitNameEdit();
+    virtual bool CanLeavePages();
+    virtual bool AllowDefaultReturn();
+    virtual bool AllowDefaultEscape() { return true; }
+    CDP_Object_General *generalPage() const { return m_general; }
+
+    // ---- the object tree
+    // (WM_KEYDOWN or WM_SYSKEYDOWN, virtual key): true when handled.
+    virtual bool OnObjectKey(unsigned message, unsigned key, bool ctrl, bool shift);
+    virtual void ShowContextMenu(QWidget *owner, QPoint global);
+
+protected:
+    // The General page's values from the object.
+    GeneralValues currentValues() const;
+    void takeGeneralPage(CDP_Object_General *page);
+    // Undo Changes (Ctrl+Z and the menus): false when nothing is modified.
+    bool undoChanges();
+
+    CZR_ObjectManagerWindow *m_window;
+    CZRO_BaseObject *m_object;
+    CDP_Object_General *m_general = nullptr;
+    GeneralValues m_saved;
+    bool m_hasSaved = false;
+};
+
+std::unique_ptr<CObjectEditor> editorFor(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object);

@@ -1,0 +1,391 @@
+#include "desktop/content/ui/PPSectionLink.h"
+
+#include "desktop/content/ContentServices.h"
+#include "desktop/content/ZRO_LinkManager.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/objects/ZR_ObjectManager.h"
+#include "platform/ui/ControlId.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+using pf::StringTable;
+
+namespace {
+
+pf::ComPtr<CZR_Link> heldCopy(const CZR_Link *link)
+{
+    return pf::ComPtr<CZR_Link>::adopt(link ? link->Clone(1) : nullptr);
+}
+
+} // namespace
+
+CPPSectionLink::CPPSectionLink(CZRO_Section *section)
+    : CCtrlTab2DDlgPage(templateId, nullptr, true)
+    , m_section(section)
+{
+    SaveOpeningLink();
+}
+
+CPPSectionLink::~CPPSectionLink() = default;
+
+int CPPSectionLink::typeIndexOf(pf::u32 kind, bool hasLink)
+{
+    if (!hasLink)
+        return Folder;
+    switch (kind) {
+    case 1:
+    case 2:
+    case 32:
+    case 64:
+    case 1024:
+    case 2048:
+    case 4096:
+    case 8192:
+        return Folder;
+    case 8:
+    case 128:
+        return File;
+    case LinkKind::Web:
+        return Web;
+    case LinkKind::RssFeed:
+        return Feed;
+    case LinkKind::RssContainer:
+        return Container;
+    case LinkKind::NewsQuery:
+        return Query;
+    default:
+        return -1;
+    }
+}
+
+bool CPPSectionLink::OnInitDialog()
+{
+    auto *grid = new QGridLayout(this);
+    m_type = new QComboBox(this);
+    pf::ui::setControlId(m_type, 4101);
+    for (int text : { IDS_LINK_TYPE_FOLDER, IDS_LINK_TYPE_FILE, IDS_LINK_TYPE_WEB, IDS_LINK_TYPE_FEED,
+             IDS_LINK_TYPE_CONTAINER, IDS_LINK_TYPE_QUERY })
+        m_type->addItem(StringTable::text(text));
+    if (m_section->isTemplate())
+        while (m_type->count() > 3)
+            m_type->removeItem(3);
+    m_address = new QLineEdit(this);
+    pf::ui::setControlId(m_address, 4104);
+    m_address->installEventFilter(this);
+    m_drop = new QToolButton(this);
+    m_drop->setObjectName(QStringLiteral("4104_drop"));
+    m_drop->setText(StringTable::text(IDS_LINK_BROWSE));
+    m_menu = new QToolButton(this);
+    pf::ui::setControlId(m_menu, 4111);
+    m_menu->setText(StringTable::text(IDS_LINK_BROWSE));
+    m_script = new QLineEdit(this);
+    pf::ui::setControlId(m_script, 4102);
+    m_frames = new QLineEdit(this);
+    pf::ui::setControlId(m_frames, 4112);
+    auto box = [this](int id, const QString &text) {
+        auto *b = new QCheckBox(text, this);
+        pf::ui::setControlId(b, id);
+        return b;
+    };
+    m_autoName = box(4108, StringTable::text(IDS_LINK_AUTO_NAME));
+    m_autoCaption = box(4109, StringTable::text(IDS_LINK_AUTO_CAPTION));
+    m_autoTooltip = box(4110, StringTable::text(IDS_LINK_AUTO_TOOLTIP));
+    grid->addWidget(new QLabel(StringTable::text(IDS_LINK_TYPE), this), 0, 0);
+    grid->addWidget(m_type, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(StringTable::text(IDS_LINK_ADDRESS), this), 1, 0);
+    grid->addWidget(m_address, 1, 1);
+    grid->addWidget(m_drop, 1, 2);
+    grid->addWidget(m_menu, 1, 3);
+    grid->addWidget(new QLabel(StringTable::text(IDS_LINK_SCRIPT), this), 2, 0);
+    grid->addWidget(m_script, 2, 1, 1, 2);
+    grid->addWidget(new QLabel(StringTable::text(IDS_LINK_FRAMES), this), 3, 0);
+    grid->addWidget(m_frames, 3, 1, 1, 2);
+    auto *boxes = new QHBoxLayout;
+    boxes->addWidget(m_autoName);
+    boxes->addWidget(m_autoCaption);
+    boxes->addWidget(m_autoTooltip);
+    grid->addLayout(boxes, 4, 1, 1, 2);
+    grid->setRowStretch(5, 1);
+    connect(m_type, &QComboBox::activated, this, [this](int index) { onTypeChosen(index); });
+    connect(m_drop, &QToolButton::clicked, this, [this] { onDrop(); });
+    connect(m_menu, &QToolButton::clicked, this, [this] {
+        if (CZR_Link *l = m_section->sharedLink())
+            l->ShowContextMenu(window(), m_menu->mapToGlobal(QPoint(0, m_menu->height())).x(),
+                m_menu->mapToGlobal(QPoint(0, m_menu->height())).y());
+    });
+    for (QLineEdit *e : { m_script, m_frames })
+        e->installEventFilter(this);
+    for (QCheckBox *b : { m_autoName, m_autoCaption, m_autoTooltip })
+        connect(b, &QCheckBox::toggled, this, [this] {
+            if (m_busy)
+                return;
+            m_section->setAutoFlags(
+                m_autoCaption->isChecked(), m_autoName->isChecked(), m_autoTooltip->isChecked());
+            autoRename();
+            OnDataChanged();
+        });
+    Refresh();
+    m_bReady = true;
+    return true;
+}
+
+int CPPSectionLink::typeIndex() const
+{
+    return m_type ? m_type->currentIndex() : -1;
+}
+
+void CPPSectionLink::Refresh()
+{
+    if (!m_type)
+        return;
+    m_busy = true;
+    CZR_Link *link = m_section->sharedLink();
+    const pf::u32 kind = link ? link->resolvedKind() : 0;
+    const int index = typeIndexOf(kind, link != nullptr);
+    if (m_lastIndex < 0 || link)
+        m_type->setCurrentIndex(index < m_type->count() ? index : -1);
+    m_lastIndex = m_type->currentIndex();
+    QString text;
+    if (link) {
+        switch (m_type->currentIndex()) {
+        case Folder:
+            text = link->GetDisplayPath(false, false);
+            break;
+        case File:
+            if (kind == 8 || kind == 128)
+                text = link->GetDisplayPath(false, false);
+            break;
+        case Web:
+        case Feed:
+        case Query:
+            text = link->address().isEmpty() ? link->GetDisplayPath(false, false) : link->address();
+            break;
+        default:
+            break;
+        }
+        m_script->setText(kind == LinkKind::Web ? link->script() : QString());
+        m_frames->setText(kind == LinkKind::Web ? link->frames() : QString());
+    }
+    m_address->setText(text);
+    const bool home = m_section->isHome();
+    const bool web = m_type->currentIndex() == Web;
+    m_script->setEnabled(web && !home);
+    m_frames->setEnabled(web && !home);
+    const int i = m_type->currentIndex();
+    m_address->setEnabled(i != Container && i != Query && !home);
+    m_type->setEnabled(!home);
+    m_drop->setEnabled(i == Folder || i == File || i == Web);
+    m_menu->setEnabled(isValid() && (i == Folder || i == File) && link && link->HasContextMenu());
+    m_autoName->setChecked(m_section->autoName());
+    m_autoCaption->setChecked(m_section->autoCaption());
+    m_autoTooltip->setChecked(m_section->autoTooltip());
+    m_busy = false;
+}
+
+bool CPPSectionLink::isValid() const
+{
+    CZR_Link *link = m_section->sharedLink();
+    const int index = typeIndex();
+    if (index < 0 || !link || index != typeIndexOf(link->resolvedKind(), true))
+        return false;
+    return index == Container || !link->GetAddressOrPath().isEmpty();
+}
+
+void CPPSectionLink::autoRename()
+{
+    m_section->AutoRenameName(false);
+    m_section->AutoRenameCaption(false);
+    m_section->AutoRenameTooltip(false);
+    if (CCtrlTab2DDlg *d = m_pDlg)
+        d->SetTitle(m_section->GetTitle());
+}
+
+void CPPSectionLink::linkChanged()
+{
+    autoRename();
+    if (CZR_ObjectManager *om = m_section->GetObjectManager())
+        om->RefreshSelectionPages(m_section);
+    OnDataChanged();
+    Refresh();
+}
+
+bool CPPSectionLink::CommitAddress()
+{
+    if (!m_address || m_busy)
+        return false;
+    CZR_Link *link = m_section->sharedLink();
+    const QString address = m_address->text().trimmed();
+    const int index = typeIndex();
+    const bool web = index == Web;
+    const QString script = web ? m_script->text() : QString();
+    const QString frames = web ? m_frames->text() : QString();
+    const bool sameType = link && index == typeIndexOf(link->resolvedKind(), true);
+    if (sameType && link->GetAddressOrPath() == address && link->script() == script
+        && link->frames() == frames) {
+        Refresh();
+        return false;
+    }
+    if (address.isEmpty()) {
+        // Never shared: the section keeps its link, shown again unless
+        // another type was just chosen (Apply then tells it is unfinished).
+        if (sameType)
+            Refresh();
+        return false;
+    }
+    pf::u32 kind = 0;
+    switch (index) {
+    case Web:
+        kind = LinkKind::Web;
+        break;
+    case Feed:
+        kind = LinkKind::RssFeed;
+        break;
+    case Query:
+        kind = LinkKind::NewsQuery;
+        break;
+    case File:
+        if (QFileInfo::exists(address))
+            break;
+        [[fallthrough]];
+    default: {
+        const int answer = contentServices().linkLibrary->ClassifyAddress(address);
+        kind = answer == 1 ? pf::u32(LinkKind::Web) : answer == 2 ? pf::u32(LinkKind::RssFeed) : 0u;
+        break;
+    }
+    }
+    const CGuid login = link ? link->loginId() : CGuid();
+    if (!m_section->ShareText(address, kind, script, frames, login)) {
+        Refresh();
+        return false;
+    }
+    linkChanged();
+    return true;
+}
+
+void CPPSectionLink::onTypeChosen(int index)
+{
+    if (m_busy)
+        return;
+    const int previous = m_lastIndex;
+    m_lastIndex = index;
+    switch (index) {
+    case Folder:
+    case File:
+        m_address->clear();
+        break;
+    case Web:
+    case Feed:
+        if (previous == Web || previous == Feed || previous == Query)
+            CommitAddress();
+        else
+            m_address->clear();
+        break;
+    case Container:
+        m_address->clear();
+        m_script->clear();
+        m_frames->clear();
+        if (m_section->ShareText(QString(), LinkKind::RssContainer, {}, {}, {}))
+            linkChanged();
+        break;
+    case Query:
+        // Deferred: the links library's query wizard gives the query text (the links library).
+        break;
+    default:
+        break;
+    }
+    const int i = typeIndex();
+    m_script->setEnabled(i == Web && !m_section->isHome());
+    m_frames->setEnabled(i == Web && !m_section->isHome());
+    m_address->setEnabled(i != Container && i != Query && !m_section->isHome());
+}
+
+void CPPSectionLink::onDrop()
+{
+    CZRO_LinkManager *links = sectionLinkManager();
+    const int index = typeIndex();
+    if (index == Folder) {
+        CZR_Link *now
+            = links->ModifyLink(m_section->sharedLink(), m_section, LinkKind::FolderLikeMask, m_drop);
+        if (now != m_section->sharedLink()) {
+            m_section->AdoptSharedLink(now);
+            linkChanged();
+        }
+    } else if (index == File) {
+        const ContentUiHooks &ui = contentServices().ui;
+        const QString file = ui.openFile ? ui.openFile(this, m_address->text()) : QString();
+        if (!file.isEmpty()) {
+            m_address->setText(file);
+            CommitAddress();
+        }
+    }
+    // Deferred: the address history drops down for web links (the toolbars' URL history).
+}
+
+bool CPPSectionLink::Commit()
+{
+    if (!m_address)
+        return true;
+    if (m_address->hasFocus())
+        CommitAddress();
+    if (!isValid()) {
+        pf::ui::messageBox(window(), StringTable::text(IDS_LINK_SETTINGS_INVALID),
+            StringTable::text(IDS_VELUNOR_DESKTOP_WARNING), pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (m_section->libraryKind())
+        m_section->RegisterWithLinkLibrary();
+    return true;
+}
+
+void CPPSectionLink::SaveOpeningLink()
+{
+    m_opening = heldCopy(m_section->sharedLink());
+}
+
+void CPPSectionLink::RestoreOpeningLink()
+{
+    if (m_opening && !(m_section->sharedLink() && m_section->sharedLink()->Equals(*m_opening))) {
+        m_section->ShareFrom(m_opening.get());
+        autoRename();
+    }
+    Refresh();
+}
+
+bool CPPSectionLink::takesReturn() const
+{
+    for (const QWidget *w : { static_cast<QWidget *>(m_address), static_cast<QWidget *>(m_script),
+             static_cast<QWidget *>(m_frames) })
+        // The window's focus child, also while another window is active.
+        if (w && w->window()->focusWidget() == w)
+            return true;
+    return false;
+}
+
+bool CPPSectionLink::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool edit = watched == m_address || watched == m_script || watched == m_frames;
+    if (edit && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+            CommitAddress();
+            return true;
+        }
+    }
+    if (watched == m_address && event->type() == QEvent::FocusOut && m_bReady)
+        CommitAddress();
+    return CCtrlTab2DDlgPage::eventFilter(watched, event);
+}
