@@ -23,13 +23,33 @@ std::array<pf::u8, 60> defaultCaptionFont()
 
 CCaptionLook defaultCaption(bool active)
 {
+    return CCaptionLook::Default(active);
+}
+
+} // namespace
+
+CCaptionLook CCaptionLook::Default(bool active)
+{
     CCaptionLook look;
     look.font = defaultCaptionFont();
     look.backColor = active ? 0xD8D8D8 : 0xC09E7D;
     return look;
 }
 
-} // namespace
+void CCaptionLook::WritePainterLayout(pf::Archive &ar) const
+{
+    ar.Write(font.data(), 60);
+    for (pf::i32 v : { backColor, textColor, gradient, gradientAlgorithm, gradientStart, ellipsis, horzAlign,
+             vertAlign, shades })
+        ar << v;
+}
+
+void CCaptionLook::ReadPainterLayout(pf::Archive &ar)
+{
+    ar.readExact(font.data(), 60);
+    ar >> backColor >> textColor >> gradient >> gradientAlgorithm >> gradientStart >> ellipsis >> horzAlign
+        >> vertAlign >> shades;
+}
 
 QString CCaptionLook::FaceName() const
 {

@@ -39,6 +39,12 @@ struct CCaptionLook
     QString FaceName() const;
     void Write(pf::Archive &ar) const;
     void Read(pf::Archive &ar);
+    // The caption painter's own record keeps the algorithm before the
+    // starting point (the main frame's captions in "ZR Desktop").
+    void WritePainterLayout(pf::Archive &ar) const;
+    void ReadPainterLayout(pf::Archive &ar);
+    // A new skin's caption: active grey, inactive blue, the bold caption font.
+    static CCaptionLook Default(bool active);
 };
 static_assert(sizeof(CCaptionLook) == 96, "a caption look is stored as its 96 bytes");
 
