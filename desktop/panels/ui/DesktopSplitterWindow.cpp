@@ -9,7 +9,7 @@
 CDesktopSplitterWindow::CDesktopSplitterWindow(QWidget *parent)
     : CCtrlPeSplitter(parent)
 {
-    setObjectName(QStringLiteral("desktopView"));
+    // The main frame names it after the first pane's number.
 }
 
 CDesktopSplitterWindow::~CDesktopSplitterWindow()

@@ -22,6 +22,7 @@
 #include "platform/dnd/ClipboardFormats.h"
 
 #include <QApplication>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -97,7 +98,7 @@ protected:
 
 TEST_F(PanelWindows, MainFrame_ShowsBothPanelsInTheSplitter)
 {
-    auto *view = frame->findChild<CDesktopSplitterWindow *>(QStringLiteral("desktopView"));
+    auto *view = frame->findChild<CDesktopSplitterWindow *>(QStringLiteral("59648"));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(frame->desktopView(), view);
     EXPECT_EQ(all<CCtrlPeTab2D>("8192").size(), 2);
