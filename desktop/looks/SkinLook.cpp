@@ -36,40 +36,29 @@ CCaptionLook CCaptionLook::Default(bool active)
     return look;
 }
 
-void CCaptionLook::WritePainterLayout(pf::Archive &ar) const
-{
-    ar.Write(font.data(), 60);
-    for (pf::i32 v : { backColor, textColor, gradient, gradientAlgorithm, gradientStart, ellipsis, horzAlign,
-             vertAlign, shades })
-        ar << v;
-}
-
-void CCaptionLook::ReadPainterLayout(pf::Archive &ar)
-{
-    ar.readExact(font.data(), 60);
-    ar >> backColor >> textColor >> gradient >> gradientAlgorithm >> gradientStart >> ellipsis >> horzAlign
-        >> vertAlign >> shades;
-}
-
 QString CCaptionLook::FaceName() const
 {
     const char *face = reinterpret_cast<const char *>(font.data() + 28);
     return QString::fromUtf8(face, qstrnlen(face, 32));
 }
 
-void CCaptionLook::Write(pf::Archive &ar) const
+void CCaptionLook::write(pf::Archive &ar, bool painterLayout) const
 {
     ar.Write(font.data(), 60);
-    for (pf::i32 v : { backColor, textColor, gradient, gradientStart, gradientAlgorithm, ellipsis, horzAlign,
-             vertAlign, shades })
+    const pf::i32 first = painterLayout ? gradientAlgorithm : gradientStart;
+    const pf::i32 second = painterLayout ? gradientStart : gradientAlgorithm;
+    for (pf::i32 v :
+        { backColor, textColor, gradient, first, second, ellipsis, horzAlign, vertAlign, shades })
         ar << v;
 }
 
-void CCaptionLook::Read(pf::Archive &ar)
+void CCaptionLook::read(pf::Archive &ar, bool painterLayout)
 {
     ar.readExact(font.data(), 60);
-    ar >> backColor >> textColor >> gradient >> gradientStart >> gradientAlgorithm >> ellipsis >> horzAlign
-        >> vertAlign >> shades;
+    pf::i32 &first = painterLayout ? gradientAlgorithm : gradientStart;
+    pf::i32 &second = painterLayout ? gradientStart : gradientAlgorithm;
+    ar >> backColor >> textColor >> gradient >> first >> second >> ellipsis >> horzAlign >> vertAlign
+        >> shades;
 }
 
 CSkinLook::CSkinLook()

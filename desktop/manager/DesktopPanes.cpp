@@ -445,6 +445,7 @@ void CZRO_DesktopManager::ShowPanels()
             panel->setStartupPending(false);
         }
     ApplyPaneLayout();
+    FocusActivePane();
 }
 
 void CZRO_DesktopManager::SerializeSplitter(pf::Archive &ar)
