@@ -6,6 +6,7 @@
 
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/panels/ui/DesktopSplitterWindow.h"
 #include "desktop/states/InternetCleanup.h"
 
 #include "desktop/app/DesktopApp.h"
@@ -92,6 +93,12 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
         }
         throw std::runtime_error("the Desktop Manager could not create its managers");
     }
+    // The desktop view: both panels in the main frame's splitter.
+    if (auto *mainFrame = qobject_cast<CZR_MainFrame *>(frame)) {
+        m_desktopView = installDesktopView(m_manager.get(), mainFrame);
+        if (m_desktopView)
+            mainFrame->SetDesktopView(m_desktopView);
+    }
 }
 
 void CDesktopManagerDocument::createEngine(QWidget *frame)
@@ -112,6 +119,8 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
 
 CDesktopManagerDocument::~CDesktopManagerDocument()
 {
+    if (m_desktopView)
+        m_desktopView->DetachManager();
     if (m_manager)
         m_manager->DestroyManagers();
     if (m_engine) {
@@ -170,6 +179,8 @@ int CDesktopManagerDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool lo
 
 void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *)
 {
+    // The panels show their cabinets once every stream is read.
+    m_manager->ShowPanels();
     // The removable media are followed once the desktop shows.
     if (CZRO_AliasManager *aliases = m_manager->aliasManager())
         aliases->Start();
@@ -192,7 +203,7 @@ void CDesktopManagerDocument::ResetData(pf::u32 bit)
 
 void CDesktopManagerDocument::ResetDesktop()
 {
-    m_manager->ClearManagers(clearAll, nullptr);
+    m_manager->ResetDesktop(nullptr);
 }
 
 void CDesktopManagerDocument::ResetDesktopSettings(bool keepLayout)

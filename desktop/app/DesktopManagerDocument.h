@@ -11,10 +11,13 @@
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "platform/com/ComPtr.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
 class CDesktopApp;
+class CDesktopSplitterWindow;
 class CShellBrowserEngine;
 class CZRO_DesktopManager;
 class CZR_MainFrame;
@@ -66,4 +69,5 @@ private:
     pf::ComPtr<CShellBrowserEngine> m_engine;
     std::unique_ptr<EngineHost> m_engineHost;
     std::unique_ptr<CZRO_DesktopManager> m_manager;
+    QPointer<CDesktopSplitterWindow> m_desktopView;
 };

@@ -322,9 +322,8 @@ bool CDesktopSession::OpenDesktopFile(
         m_password.recordDue = true;
     }
     m_host.setBusy(false);
-    // Deferred: the focus back to the active pane, the views' and the
-    // state's refresh (the Desktop Manager's panes) and the toolbars'
-    // language check (the Toolbar Manager).
+    // The panes were shown and the active one focused by OnDesktopReady above.
+    // Deferred: the toolbars' language check (the Toolbar Manager).
     if (m_host.mainFrame())
         m_host.mainFrame()->show();
     m_host.destroyMonitor(created);

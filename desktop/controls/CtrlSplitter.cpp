@@ -410,6 +410,14 @@ int CCtrlSplitter::PaneIndexOfWindow(const QWidget *window) const
     return -1;
 }
 
+void CCtrlSplitter::setActivePaneSilently(int cell)
+{
+    if (cell < -1 || cell > 3 || cell == m_activePane)
+        return;
+    m_activePane = cell;
+    update();
+}
+
 void CCtrlSplitter::SetActivePane(int row, int column)
 {
     if (!validCell(row, column))
@@ -548,8 +556,8 @@ bool CCtrlSplitter::Dock(int cell)
 
 void CCtrlSplitter::Serialize(pf::Archive &ar)
 {
-    // Deferred: the Desktop Manager's SerializeSplitter (desktop/manager)
-    // hands its archive here once the main frame holds a CCtrlSplitter.
+    // The Desktop Manager's layout record comes here through the desktop
+    // view (CDesktopSplitterWindow).
     syncClient();
     SplitterState::Serialize(ar, this);
     if (!ar.IsStoring()) {

@@ -120,6 +120,9 @@ public:
     int PaneIndexOfWindow(const QWidget *window) const;
     void SetActivePane(int row, int column);
     int activePane() const { return m_activePane; }
+    // The active pane as the focus tracking found it, without moving the
+    // focus; -1 for none.
+    void setActivePaneSilently(int cell);
 
     // Floating: false when floating is off, the pane floats already, the
     // owner refuses, or no frame can be made (the pane then stays docked).

@@ -23,13 +23,18 @@ std::array<pf::u8, 60> defaultCaptionFont()
 
 CCaptionLook defaultCaption(bool active)
 {
+    return CCaptionLook::Default(active);
+}
+
+} // namespace
+
+CCaptionLook CCaptionLook::Default(bool active)
+{
     CCaptionLook look;
     look.font = defaultCaptionFont();
     look.backColor = active ? 0xD8D8D8 : 0xC09E7D;
     return look;
 }
-
-} // namespace
 
 QString CCaptionLook::FaceName() const
 {
@@ -37,19 +42,23 @@ QString CCaptionLook::FaceName() const
     return QString::fromUtf8(face, qstrnlen(face, 32));
 }
 
-void CCaptionLook::Write(pf::Archive &ar) const
+void CCaptionLook::write(pf::Archive &ar, bool painterLayout) const
 {
     ar.Write(font.data(), 60);
-    for (pf::i32 v : { backColor, textColor, gradient, gradientStart, gradientAlgorithm, ellipsis, horzAlign,
-             vertAlign, shades })
+    const pf::i32 first = painterLayout ? gradientAlgorithm : gradientStart;
+    const pf::i32 second = painterLayout ? gradientStart : gradientAlgorithm;
+    for (pf::i32 v :
+        { backColor, textColor, gradient, first, second, ellipsis, horzAlign, vertAlign, shades })
         ar << v;
 }
 
-void CCaptionLook::Read(pf::Archive &ar)
+void CCaptionLook::read(pf::Archive &ar, bool painterLayout)
 {
     ar.readExact(font.data(), 60);
-    ar >> backColor >> textColor >> gradient >> gradientStart >> gradientAlgorithm >> ellipsis >> horzAlign
-        >> vertAlign >> shades;
+    pf::i32 &first = painterLayout ? gradientAlgorithm : gradientStart;
+    pf::i32 &second = painterLayout ? gradientStart : gradientAlgorithm;
+    ar >> backColor >> textColor >> gradient >> first >> second >> ellipsis >> horzAlign >> vertAlign
+        >> shades;
 }
 
 CSkinLook::CSkinLook()

@@ -37,8 +37,18 @@ struct CCaptionLook
 
     // The font's face name: up to the first zero within its 32 bytes.
     QString FaceName() const;
-    void Write(pf::Archive &ar) const;
-    void Read(pf::Archive &ar);
+    void Write(pf::Archive &ar) const { write(ar, false); }
+    void Read(pf::Archive &ar) { read(ar, false); }
+    // The caption painter's own record keeps the algorithm before the
+    // starting point (the main frame's captions in "ZR Desktop").
+    void WritePainterLayout(pf::Archive &ar) const { write(ar, true); }
+    void ReadPainterLayout(pf::Archive &ar) { read(ar, true); }
+    // A new skin's caption: active grey, inactive blue, the bold caption font.
+    static CCaptionLook Default(bool active);
+
+private:
+    void write(pf::Archive &ar, bool painterLayout) const;
+    void read(pf::Archive &ar, bool painterLayout);
 };
 static_assert(sizeof(CCaptionLook) == 96, "a caption look is stored as its 96 bytes");
 

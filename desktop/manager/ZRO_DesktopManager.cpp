@@ -16,12 +16,14 @@
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
+#include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/states/InternetCleanup.h"
@@ -219,6 +221,7 @@ CZRO_DesktopManager::~CZRO_DesktopManager()
     content.hasSkin = {};
     content.mainWindow = nullptr;
     content.setObjectManager = {};
+    content.panels[0] = content.panels[1] = nullptr;
     dropPlain(m_iconStore);
     dropBitmapStore(m_bitmapManager);
 }
@@ -376,7 +379,6 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
         m_pageOptions = std::make_unique<CPageOptions>();
         if (!m_pageOptions->Init(this))
             throw CreateFailure();
-        // Deferred: stored in "ZR Desktop" by the Desktop Manager's settings record.
 
         // The filter history, previewer pool, dial-up connection, drag
         // images and Find menu belong to window and shell parts a headless
@@ -388,6 +390,9 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
             m_secondPanel = new CZR_PanelApp(this, engine, m_services);
             check(m_secondPanel->CreateInSplitter(&m_splitterState), IDS_ERROR_CREATING_SECOND_PANEL_PROGRAM);
         }
+        // The cabinets' change notices reach both panels.
+        contentServices().panels[0] = m_firstPanel;
+        contentServices().panels[1] = m_secondPanel;
         SortManagers();
         return true;
     } catch (const CreateFailure &) {
@@ -602,8 +607,13 @@ int CZRO_DesktopManager::ClearManagers(unsigned flags, CProgressSink *progress)
 {
     if ((flags & ClearFilters) && m_filterManager)
         m_filterManager->Clear(progress);
-    if ((flags & ClearCabinets) && m_cabinetManager)
+    if ((flags & ClearCabinets) && m_cabinetManager) {
+        // The panels let go of the cabinets before they are deleted.
+        for (CZR_PanelApp *panel : { m_firstPanel, m_secondPanel })
+            if (panel)
+                panel->CloseCabinet();
         m_cabinetManager->Clear(progress);
+    }
     if ((flags & ClearTemplates) && m_templateManager)
         m_templateManager->Clear(progress);
     if ((flags & ClearSkins) && m_skinManager)
@@ -824,9 +834,9 @@ void CZRO_DesktopManager::ResetDesktopSettings(bool keepLayout)
     m_programOptions[44] = 255;
     m_programOptions[45] = 15;
     if (!keepLayout) {
-        m_cellLayout = { CellFirstTree, CellEmpty, CellEmpty, CellFirstList };
+        m_paneTable.SetNewDefaults();
         for (int cell = 0; cell < 4; ++cell) {
-            if (m_cellLayout[cell] == CellEmpty) {
+            if (!m_paneTable[cell].occupied()) {
                 m_splitterState.panes[cell].reset();
             } else {
                 SplitterPane pane;
@@ -835,6 +845,8 @@ void CZRO_DesktopManager::ResetDesktopSettings(bool keepLayout)
             }
         }
     }
+    if (m_splitter)
+        m_splitter->TakeLayout(m_splitterState);
     // Deferred: the main frame's status bar follows this flag (the main
     // frame's control bars).
     m_statusBarShown = true;
@@ -873,13 +885,6 @@ bool CZRO_DesktopManager::IsApplicationClosing() const
     return m_applicationClosing;
 }
 
-bool CZRO_DesktopManager::OnPaneCommand(unsigned)
-{
-    // Deferred: the pane commands of the desktop view (the Desktop Manager's
-    // command routing).
-    return false;
-}
-
 bool CZRO_DesktopManager::PreTranslateMessage(QEvent *)
 {
     // Deferred: the keyboard shortcuts and menu keys before the windows see
@@ -905,8 +910,9 @@ bool CZRO_DesktopManager::HasGeneralPage() const
 
 QWidget *CZRO_DesktopManager::GetSelectedPanelView() const
 {
-    // Deferred: the panels' views (the panel views).
-    return nullptr;
+    CZR_PanelApp *panel = m_secondPanel ? m_secondPanel : m_firstPanel;
+    CZR_PanelView *view = panel ? panel->activeView() : nullptr;
+    return view ? view->listWindow() : nullptr;
 }
 
 CZRO_DesktopManager *GetDesktopManager()

@@ -21,7 +21,11 @@
 // but for the cabinets a load drops (see droppedCabinets).
 
 #include "desktop/file/StreamResult.h"
+#include "desktop/looks/SkinLook.h"
+#include "desktop/manager/DesktopPaneTable.h"
 #include "desktop/manager/ZRO_DesktopManagerBase.h"
+#include "desktop/panels/PanelOwner.h"
+#include "desktop/text/Guid.h"
 #include "desktop/toolbars/HotkeyTable.h"
 
 #include <QStringList>
@@ -30,6 +34,7 @@
 #include <memory>
 
 class CDesktopFileStorage;
+class IDesktopSplitter;
 class DesktopServices;
 class CInternetCleanup;
 class CPageOptions;
@@ -56,7 +61,7 @@ class CZRO_StateManager;
 class CZRO_TemplateManager;
 class CZRO_ToolbarManager;
 
-class CZRO_DesktopManager : public CZRO_DesktopManagerBase
+class CZRO_DesktopManager : public CZRO_DesktopManagerBase, public IPanelOwner
 {
 public:
     // Bits of ClearManagers, in the order they are cleared.
@@ -119,6 +124,12 @@ public:
 
     // The class-wide settings record of the Desktop Manager's own record.
     void SerializeStaticData(pf::Archive &ar, CProgressSink *progress);
+    // The settings record of "ZR Desktop" (version 6): the base record,
+    // the pane table, the frame's captions, the static data, the addresses,
+    // the start-up state, the page options and the Internet clean-up. A
+    // version above 6 is refused with an archive exception.
+    static constexpr pf::u8 settingsVersion = 6;
+    void Serialize(pf::Archive &ar) override;
 
     // ---- overrides of the base's operations
     bool IsNotSelecting() const override;
@@ -143,6 +154,44 @@ public:
     // The open Desktop Management window, else the parent's answer.
     CZR_ObjectManager *GetObjectManager() const override;
     bool HasGeneralPage() const override;
+    // ---- what the panels ask (IPanelOwner)
+    CZRO_Cabinet *panelCabinet(const CGuid &guid, bool firstWhenNull) const override;
+    int panelNumber(const CZR_Panel *panel) const override;
+    void panelActivated(CZR_Panel *panel, bool active) override;
+    bool isActivePanel(const CZR_Panel *panel) const override;
+    void panelStatus(CZR_Panel *panel, int code, const QString &text) override;
+    void panelCaptionsChanged(CZR_Panel *panel) override;
+    int maxOpenViews() const override { return m_maxOpenViews; }
+    // 0: no limit. Both panels take the new maximum.
+    void setMaxOpenViews(int count);
+    // The last status notice of a panel (the status bar shows it).
+    int lastStatusCode() const { return m_lastStatusCode; }
+    QString lastStatusText() const { return m_lastStatusText; }
+    bool IsActivePanel(const CZR_PanelApp *panel) const override;
+    void OnActivatePanel(CZR_PanelApp *panel) override;
+    // Both panels show their stored cabinets; the start-up hold ends.
+    void ShowPanels();
+
+    // ---- the desktop view's panes
+    // The splitter window of the desktop view (not owned; none headless).
+    void setSplitter(IDesktopSplitter *splitter) { m_splitter = splitter; }
+    IDesktopSplitter *splitter() const { return m_splitter; }
+    // A splitter notice (code, the two values of -1009, the cell of -1000):
+    // true when it was handled.
+    bool OnSplitterNotify(int code, int value1, int value2, int cell);
+    void SwapPanels();
+    void ApplyPaneLayout();
+    bool FocusActivePane();
+    void SyncPreviewerFocus(bool flag);
+    // Empties the panels and every manager before a load or a new desktop;
+    // the pane table takes its fixed defaults.
+    virtual void ResetDesktop(CProgressSink *progress);
+    // The main frame's title for the desktop's name.
+    QString MakeTitle(const QString &desktopName) const;
+    // The text of the last layout notice (the swap's "Panels swap").
+    QString lastLayoutText() const { return m_lastLayoutText; }
+    CZR_PanelApp *panelAt(int index) const;
+
     // The one operation the Desktop Manager adds: the view that has the
     // selection in the active panel (none yet).
     virtual QWidget *GetSelectedPanelView() const;
@@ -162,9 +211,26 @@ public:
 
     // The program tells while it closes (IsApplicationClosing).
     void SetApplicationClosing(bool closing) { m_applicationClosing = closing; }
-    // What a panel cell of the desktop view shows.
-    enum CellContent { CellEmpty, CellFirstTree, CellFirstList, CellSecondTree, CellSecondList };
-    const std::array<CellContent, 4> &cellLayout() const { return m_cellLayout; }
+    // Which panel view each cell of the desktop view shows.
+    CDesktopPaneTable &paneTable() { return m_paneTable; }
+    const CDesktopPaneTable &paneTable() const { return m_paneTable; }
+    // The option words of the settings record (1 to 4).
+    int optionWord(int n) const;
+    void setOptionWord(int n, int value);
+    void setPanelOpenFlags(int flags) { m_panelOpenFlags = flags; }
+    // The blank page and the search page address.
+    void setPageAddresses(const QString &home, const QString &search)
+    {
+        m_homePage = home;
+        m_searchPage = search;
+    }
+    void setObjectManagerMode(int mode) { m_objectManagerMode = mode; }
+    bool askBeforeSaving() const { return m_askBeforeSaving; }
+    void setAskBeforeSaving(bool ask) { m_askBeforeSaving = ask; }
+    const CGuid &startupState() const { return m_startupState; }
+    void setStartupState(const CGuid &state) { m_startupState = state; }
+    // The main frame's caption painting, active [0] and inactive [1].
+    std::array<CCaptionLook, 2> &frameCaptions() { return m_frameCaptions; }
     bool isStatusBarShown() const { return m_statusBarShown; }
     // The program-wide option switches of the options tree, in its order:
     // 42 switches, one more switch, then three values.
@@ -241,6 +307,8 @@ public:
     QString searchPage() const { return m_searchPage; }
 
 protected:
+    // Through the desktop view when it exists.
+    void SerializeSplitter(pf::Archive &ar) override;
     // The Duzeved Oruzoza the desktop makes (tests bring their own cabinets).
     virtual CZRO_CabinetManager *NewCabinetManager();
 
@@ -253,6 +321,13 @@ private:
     void dropToolAndWebManagers();
     void showCreateError(int textId);
     void SortManagers();
+    QWidget *paneWindowOf(const PaneEntry &entry) const;
+    void layoutChanged(const QString &text = {});
+    bool hidePane(int pane);
+    bool addPaneAtCorner(int corner, int panel, int view);
+    bool changePaneView(int pane, int panel, int view);
+    bool expandPane(int k);
+    void movePane(int from, int to);
 
     const DesktopServices *m_services;
     CHotkeyTable m_hotkeys;
@@ -306,7 +381,15 @@ private:
     bool m_historyRecording = false;
     bool m_applicationActive = true;
     bool m_applicationClosing = false;
-    std::array<CellContent, 4> m_cellLayout { CellFirstTree, CellEmpty, CellEmpty, CellFirstList };
+    CDesktopPaneTable m_paneTable;
+    int m_maxOpenViews = 10;
+    int m_lastStatusCode = 0;
+    QString m_lastStatusText;
+    IDesktopSplitter *m_splitter = nullptr;
+    QString m_lastLayoutText;
+    bool m_askBeforeSaving = true;
+    CGuid m_startupState;
+    std::array<CCaptionLook, 2> m_frameCaptions { CCaptionLook::Default(true), CCaptionLook::Default(false) };
     bool m_statusBarShown = true;
     std::array<int, programOptionCount> m_programOptions {};
     // The General page while the properties dialog shows it.

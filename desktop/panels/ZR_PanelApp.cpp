@@ -1,10 +1,14 @@
 #include "desktop/panels/ZR_PanelApp.h"
 
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/ZR_PanelView.h"
 #include "platform/serial/Archive.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
-CZR_PanelApp::CZR_PanelApp(
-    CZRO_DesktopManager *desktopManager, CShellBrowserEngine *engine, const DesktopServices *services)
-    : m_desktopManager(desktopManager)
+CZR_PanelApp::CZR_PanelApp(IPanelOwner *owner, CShellBrowserEngine *engine, const DesktopServices *services)
+    : CZR_Panel(owner)
     , m_engine(engine)
     , m_services(services)
 {
@@ -14,14 +18,18 @@ CZR_PanelApp::~CZR_PanelApp() = default;
 
 bool CZR_PanelApp::CreateInSplitter(void *)
 {
+    // The windows come when the program attaches them (AttachWindows).
     return true;
 }
 
-void CZR_PanelApp::Shutdown() { }
+void CZR_PanelApp::Shutdown()
+{
+    CZR_Panel::Shutdown();
+}
 
 bool CZR_PanelApp::HasFocus() const
 {
-    return false;
+    return m_windows && m_windows->focusedPane() != 0;
 }
 
 bool CZR_PanelApp::IsReady() const
@@ -45,11 +53,12 @@ void CZR_PanelApp::Serialize(pf::Archive &ar)
 
 void CZR_PanelApp::Clear(CProgressSink *)
 {
-    m_settings.ResetSettings();
+    Reset();
 }
 
 int CZR_PanelApp::CountBitmapUsers(const CGuid &, int, int) const
 {
+    // Deferred: the panel skins' tab bitmaps (the looks UI) count here.
     return 0;
 }
 
@@ -57,4 +66,117 @@ void CZR_PanelApp::SetHistorySize(int entries)
 {
     if (entries >= 0)
         m_historySize = entries;
+}
+
+QString CZR_PanelApp::GetPaneCaption(int view, bool full) const
+{
+    if (!m_cabinet || view < 0 || view > 2)
+        return {};
+    const CZR_PanelSettings &s = m_settings;
+    const int number = m_owner ? m_owner->panelNumber(this) : 0;
+    QString numberText = pf::StringTable::text(IDS_PANEL_NUMBER);
+    numberText.replace(QLatin1String("%d"), QString::number(number));
+    static constexpr int panes[3] = { TreePane, ListPane, PreviewPane };
+    const bool showNumber[3]
+        = { s.captionNumberTree != 0, s.captionNumberList != 0, s.captionNumberPreview != 0 };
+    const bool showCabinet[3]
+        = { s.captionCabinetTree != 0, s.captionCabinetList != 0, s.captionCabinetPreview != 0 };
+    QString text;
+    if (!full) {
+        if (showNumber[view])
+            text += numberText + QLatin1Char(' ');
+        const QString prefix = m_cabinet->paneCaption(panes[view]);
+        if (!prefix.isEmpty())
+            text += prefix + QLatin1Char(' ');
+    }
+    bool cabinetWritten = false;
+    if (showCabinet[view] || full) {
+        text += m_cabinet->GetDisplayName();
+        cabinetWritten = true;
+    }
+    if (view < 2) {
+        const CPanelTabsModel *tabs = view == 0 ? m_treeTabs : m_listTabs;
+        const bool showPath = view == 0 ? s.captionPathTree != 0 : s.captionPathList != 0;
+        const bool stripHidden = view == 0 ? (!s.treeRowStripShown || !s.treeTabStripShown)
+                                           : (!s.listRowStripShown || !s.listTabStripShown);
+        if ((showPath || full) && stripHidden) {
+            if (cabinetWritten)
+                text += QStringLiteral(" / ");
+            const PanelTabItem *row = tabs->RowItem(s.currentRow);
+            const PanelTabItem *tab = tabs->TabItem(s.currentRow, s.currentTab);
+            text += (row ? row->caption : QString()) + QStringLiteral(" / ")
+                + (tab ? tab->caption : QStringLiteral("-"));
+        }
+        if (view == 1 && s.captionItemList) {
+            if (!text.isEmpty())
+                text += QStringLiteral(" - ");
+            const QString item = m_activeView ? m_activeView->GetLocationText() : QString();
+            text += item.isEmpty() ? pf::StringTable::text(IDS_NO_CONTENT) : item;
+        }
+        // Deferred: the filter in force (" with Filter = ...") with the
+        // filter bar (the panel filters).
+        return text;
+    }
+    // Deferred: the preview pane's page text and path (the previewer library).
+    return text + QStringLiteral(" - ") + pf::StringTable::text(IDS_NOTHING_TO_PREVIEW);
+}
+
+bool CZR_PanelApp::OnShiftAltKey(int key)
+{
+    if (key < 33 || key > 40)
+        return false;
+    const int row = m_settings.currentRow;
+    if (row < 0 || row >= m_treeTabs->RowCount())
+        return false;
+    CPanelTabsModel *tabs = m_activePane == TreePane ? m_treeTabs : m_listTabs;
+    const int tab = tabs->RowCurTab(row);
+    const int count = tabs->TabCount(row);
+    auto available = [this, row](int t) {
+        const CZR_PanelView *view = m_treeTabs->TabView(row, t);
+        return view && view->CanShowContent();
+    };
+    auto firstFrom = [&](int from, int to, int step) {
+        for (int t = from; t != to; t += step)
+            if (available(t))
+                return t;
+        return -1;
+    };
+    int target = -1;
+    switch (key) {
+    case 33: // Page Up
+        if (row > 0)
+            tabs->SelectRow(0);
+        return true;
+    case 34: // Page Down
+        if (row < tabs->RowCount() - 1)
+            tabs->SelectRow(tabs->RowCount() - 1);
+        return true;
+    case 38: // Up
+        if (row > 0)
+            tabs->SelectRow(row - 1);
+        return true;
+    case 40: // Down
+        if (row < tabs->RowCount() - 1)
+            tabs->SelectRow(row + 1);
+        return true;
+    case 36: // Home
+        target = tab < 0 ? firstFrom(0, count, 1) : firstFrom(0, tab, 1);
+        break;
+    case 35: // End
+        target = tab < 0 ? firstFrom(count - 1, -1, -1) : firstFrom(count - 1, tab, -1);
+        break;
+    case 37: // Left
+        if (tab >= 0)
+            SetTabState(row, tab, available(tab));
+        target = tab < 0 ? firstFrom(count - 1, -1, -1) : firstFrom(tab - 1, -1, -1);
+        break;
+    case 39: // Right
+        target = tab < 0 ? firstFrom(0, count, 1) : firstFrom(tab + 1, count, 1);
+        break;
+    default:
+        break;
+    }
+    if (target >= 0 && target != tab)
+        tabs->SelectTab(row, target, true);
+    return true;
 }

@@ -1,19 +1,17 @@
 #pragma once
-// A panel of the desktop window: tree, list and preview panes over the
-// cabinets. Here as the desktop core needs it (creation in the splitter, the
-// shut-down call, the focus and readiness tests, emptying, bitmap use
-// counts, the history size) and its stored record (byte 1, then the panel
-// record of CZR_PanelSettings); the panes and views come with the panels
-// subsystem.
+// A panel of the main window: the common panel with the stored record
+// (byte 1, then the panel record of CZR_PanelSettings), the pane captions,
+// the Shift+Alt keys over drawers and sections, the creation in the
+// desktop view's splitter and the shut-down call.
 //
 // Threading: the main thread only.
 
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/panels/PanelSettings.h"
+#include "desktop/panels/ZR_Panel.h"
 
 class CProgressSink;
 class CShellBrowserEngine;
-class CZRO_DesktopManager;
 class DesktopServices;
 class CGuid;
 
@@ -21,22 +19,20 @@ namespace pf {
 class Archive;
 }
 
-class CZR_PanelApp
+class CZR_PanelApp : public CZR_Panel
 {
 public:
     // The services (the Desktop Manager's, not owned) reach the user.
-    CZR_PanelApp(CZRO_DesktopManager *desktopManager, CShellBrowserEngine *engine,
-        const DesktopServices *services = nullptr);
-    virtual ~CZR_PanelApp();
-    CZR_PanelApp(const CZR_PanelApp &) = delete;
-    CZR_PanelApp &operator=(const CZR_PanelApp &) = delete;
+    CZR_PanelApp(IPanelOwner *owner, CShellBrowserEngine *engine, const DesktopServices *services = nullptr);
+    ~CZR_PanelApp() override;
 
     virtual bool CreateInSplitter(void *splitter);
-    virtual void Shutdown();
+    void Shutdown() override;
     virtual bool HasFocus() const;
     virtual bool IsReady() const;
     virtual void Serialize(pf::Archive &ar);
 
+    // Closes the cabinet and puts the settings back to their defaults.
     void Clear(CProgressSink *progress);
     int CountBitmapUsers(const CGuid &bitmap, int value1, int value2) const;
     // Trims the history list to n entries; 0 empties it, a negative n is
@@ -44,16 +40,21 @@ public:
     void SetHistorySize(int entries);
     int historySize() const { return m_historySize; }
     const DesktopServices *services() const { return m_services; }
-    CZR_PanelSettings &settings() { return m_settings; }
     CZRO_BaseObject &object() { return m_object; }
 
+    // The caption of view 0 (tree), 1 (list) or 2 (preview); full gives
+    // the cabinet and place whatever the settings say.
+    QString GetPaneCaption(int view, bool full) const override;
+    // Shift+Alt with Page Up/Down, Home, End and the cursor keys (the
+    // Windows key codes 33..40) in the active pane's tab control: true for
+    // those keys whenever there is a current drawer, also when nothing moved.
+    bool OnShiftAltKey(int key);
+
 private:
-    CZRO_DesktopManager *m_desktopManager;
     CShellBrowserEngine *m_engine;
     const DesktopServices *m_services;
     int m_historySize = 10;
     CZRO_BaseObject m_object;
-    CZR_PanelSettings m_settings;
     // Deferred: the preview pane's own previewer object of the previewer library
     CPreviewerSettingsStandIn m_previewer;
 };

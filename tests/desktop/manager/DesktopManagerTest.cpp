@@ -526,10 +526,9 @@ TEST(DesktopManager, ResetDesktopSettings_GivesTheDefaults)
         // The cell layout: the tree top left, the list bottom right.
         EXPECT_EQ(sp.panes[1].has_value(), keepLayout) << "the layout is kept or made anew";
         if (!keepLayout) {
-            using C = CZRO_DesktopManager;
-            EXPECT_EQ(dm->cellLayout(),
-                (std::array<C::CellContent, 4> {
-                    C::CellFirstTree, C::CellEmpty, C::CellEmpty, C::CellFirstList }));
+            EXPECT_EQ(dm->paneTable().entries,
+                (std::array<PaneEntry, 4> {
+                    PaneEntry { 0, 0 }, PaneEntry { 0, -1 }, PaneEntry { 0, -1 }, PaneEntry { 1, 0 } }));
             EXPECT_TRUE(sp.panes[0].has_value());
             EXPECT_FALSE(sp.panes[2].has_value());
             EXPECT_TRUE(sp.panes[3].has_value());

@@ -1,0 +1,51 @@
+#pragma once
+// What the Desktop Manager needs of the desktop view's splitter window, so
+// the pane commands run without widgets (the program installs the
+// CCtrlSplitter adapter, tests a fake). Cells are pane numbers row x 2 +
+// column; a cell without a window is empty.
+//
+// Threading: the main thread only.
+
+#include "desktop/controls/SplitterState.h"
+
+QT_BEGIN_NAMESPACE
+class QWidget;
+QT_END_NAMESPACE
+
+namespace pf {
+class Archive;
+}
+
+class IDesktopSplitter
+{
+public:
+    virtual ~IDesktopSplitter() = default;
+
+    virtual QWidget *PaneWindow(int cell) const = 0;
+    // Shows the window and puts it into the cell (replacing none).
+    virtual void AddPane(int cell, QWidget *window) = 0;
+    // Takes the cell's window out; the window lives on, hidden.
+    virtual void RemovePane(int cell) = 0;
+    // Puts the window into an occupied cell; the old one is hidden.
+    virtual void ReplacePane(int cell, QWidget *window) = 0;
+    // The cell with the focus tracking's active pane, or -1.
+    virtual int ActivePane() const = 0;
+    // Gives the cell's window the focus and makes it the active pane; false
+    // for a cell outside the splitter, true for an empty one.
+    virtual bool ActivatePane(int cell) = 0;
+    virtual void ClearActivePane() = 0;
+    virtual int MaximizedPane() const = 0;
+    virtual void MaximizePane(int cell) = 0;
+    virtual void RestoreMaximizedPane() = 0;
+    virtual bool KeepProportions() const = 0;
+    virtual void SetKeepProportions(bool keep) = 0;
+    // The focus tracking looks again which cell holds the focus.
+    virtual void RefreshFocusTracking() = 0;
+    virtual void SetRedraw(bool on) = 0;
+    virtual void Redraw() = 0;
+    virtual bool ShowsCaptions() const = 0;
+    // The splitter's layout record.
+    virtual void Serialize(pf::Archive &ar) = 0;
+    // Takes the bar, border and caption settings of a layout record.
+    virtual void TakeLayout(const SplitterState &state) = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// What a panel asks of its owner (the Desktop Manager), so the panel logic
+// needs no manager headers and tests bring a small owner of their own.
+//
+// Threading: the main thread only.
+
+#include <QString>
+
+class CGuid;
+class CZR_Panel;
+class CZRO_Cabinet;
+
+class IPanelOwner
+{
+public:
+    // The cabinet with the GUID; the first one for a null GUID when asked.
+    virtual CZRO_Cabinet *panelCabinet(const CGuid &guid, bool firstWhenNull) const = 0;
+    // 1 for the first panel, 2 for the second, 0 for another.
+    virtual int panelNumber(const CZR_Panel *panel) const = 0;
+    // A pane of the panel took (true) or lost the focus.
+    virtual void panelActivated(CZR_Panel *panel, bool active) = 0;
+    virtual bool isActivePanel(const CZR_Panel *panel) const = 0;
+    // The status notices 0xA0000 .. 0xF0000 with their text.
+    virtual void panelStatus(CZR_Panel *panel, int code, const QString &text) = 0;
+    // The pane captions changed: the main window's title follows.
+    virtual void panelCaptionsChanged(CZR_Panel *panel) = 0;
+    // The maximum number of open section views (0: no limit).
+    virtual int maxOpenViews() const = 0;
+
+protected:
+    ~IPanelOwner() = default;
+};

@@ -1,0 +1,950 @@
+#include "desktop/panels/ZR_Panel.h"
+
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelWindows.h"
+#include "desktop/panels/ZR_PanelView.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
+
+int CZR_Panel::s_drawerWidth = 30;
+int CZR_Panel::s_sectionWidth = 30;
+
+namespace {
+
+// Sets a flag for the length of a scope and puts the old value back.
+struct FlagScope
+{
+    FlagScope(bool &flag, bool value)
+        : m_flag(flag)
+        , m_old(flag)
+    {
+        m_flag = value;
+    }
+    ~FlagScope() { m_flag = m_old; }
+    bool &m_flag;
+    bool m_old;
+};
+
+} // namespace
+
+CZR_Panel::CZR_Panel(IPanelOwner *owner)
+    : m_owner(owner)
+    , m_ownTree(std::make_unique<CPanelTabsModel>(this))
+    , m_ownList(std::make_unique<CPanelTabsModel>(this))
+    , m_openViews(owner ? owner->maxOpenViews() : 0)
+{
+    m_ownTree->controlId = 0x2000;
+    m_ownList->controlId = 0x3000;
+    m_treeTabs = m_ownTree.get();
+    m_listTabs = m_ownList.get();
+    m_settings.ResetSettings();
+}
+
+CZR_Panel::~CZR_Panel()
+{
+    // Views release their windows through the windows object: it goes last.
+    CloseCabinet();
+}
+
+void CZR_Panel::AttachWindows(std::unique_ptr<IPanelWindows> windows)
+{
+    CloseCabinet();
+    m_windows = std::move(windows);
+    m_treeTabs = m_windows && m_windows->treeTabs() ? m_windows->treeTabs() : m_ownTree.get();
+    m_listTabs = m_windows && m_windows->listTabs() ? m_windows->listTabs() : m_ownList.get();
+    m_treeTabs->setOwner(this);
+    m_listTabs->setOwner(this);
+}
+
+// ---- helpers
+
+CZRO_Drawer *CZR_Panel::drawerOfRow(int row) const
+{
+    return dynamic_cast<CZRO_Drawer *>(m_treeTabs->RowDrawer(row));
+}
+
+int CZR_Panel::rowOfDrawer(const CZRO_BaseObject *drawer) const
+{
+    for (int row = 0; row < m_treeTabs->RowCount(); ++row)
+        if (m_treeTabs->RowDrawer(row) == drawer)
+            return row;
+    return -1;
+}
+
+int CZR_Panel::tabOfSection(int row, const CZRO_BaseObject *section) const
+{
+    for (int tab = 0; tab < m_treeTabs->TabCount(row); ++tab) {
+        const CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+        if (view && view->section() == section)
+            return tab;
+    }
+    return -1;
+}
+
+void CZR_Panel::followTreeTabs()
+{
+    if (m_treeTabs->CurRow() >= 0) {
+        m_settings.currentRow = m_treeTabs->CurRow();
+        m_settings.currentTab = m_treeTabs->CurTab();
+    }
+}
+
+void CZR_Panel::setBothEnabled(bool enabled)
+{
+    m_treeTabs->SetEnabled(enabled);
+    m_listTabs->SetEnabled(enabled);
+}
+
+PanelTabItem CZR_Panel::TabItemOf(const CZRO_BaseObject *object, bool drawer) const
+{
+    PanelTabItem item;
+    if (!object)
+        return item;
+    QString tip;
+    if (!object->GetShortDisplayName(item.caption, tip, drawer ? s_drawerWidth : s_sectionWidth))
+        tip = object->GetTooltip();
+    item.tooltip = tip.isEmpty() ? object->GetTooltip() : tip;
+    static constexpr int order[5] = { 2, 4, 1, 3, 5 };
+    for (int i = 0; i < 5; ++i)
+        item.settings[i] = object->GetDisplaySetting(order[i]);
+    item.settings[5] = 0;
+    item.icon = object->GetIconGuid();
+    return item;
+}
+
+bool CZR_Panel::SetTabLabelWidths(int drawerWidth, int sectionWidth)
+{
+    bool changed = false;
+    if (drawerWidth >= 6 && drawerWidth <= 255 && drawerWidth != s_drawerWidth) {
+        s_drawerWidth = drawerWidth;
+        changed = true;
+    }
+    if (sectionWidth >= 6 && sectionWidth <= 255 && sectionWidth != s_sectionWidth) {
+        s_sectionWidth = sectionWidth;
+        changed = true;
+    }
+    return changed;
+}
+
+void CZR_Panel::RefreshTabTexts()
+{
+    for (int row = 0; row < m_treeTabs->RowCount(); ++row) {
+        const PanelTabItem rowItem = TabItemOf(m_treeTabs->RowDrawer(row), true);
+        m_treeTabs->SetRowItem(row, rowItem);
+        m_listTabs->SetRowItem(row, rowItem);
+        for (int tab = 0; tab < m_treeTabs->TabCount(row); ++tab) {
+            const CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+            const PanelTabItem item = TabItemOf(view ? view->section() : nullptr, false);
+            m_treeTabs->SetTabItem(row, tab, item);
+            m_listTabs->SetTabItem(row, tab, item);
+        }
+    }
+}
+
+// ---- rows and tabs
+
+int CZR_Panel::InsertDrawerRow(int position, CZRO_Drawer *drawer)
+{
+    if (m_treeTabs->RowCount() >= maxDrawers)
+        return 0;
+    const PanelTabItem item = TabItemOf(drawer, true);
+    const int at = m_treeTabs->InsertRow(position, item, drawer);
+    if (at < 0)
+        return 0;
+    const int listAt = m_listTabs->InsertRow(position, item, drawer);
+    if (listAt != at) {
+        m_treeTabs->RemoveRow(at);
+        if (listAt >= 0)
+            m_listTabs->RemoveRow(listAt);
+        return 0;
+    }
+    int &current = m_settings.currentRow;
+    if (current >= at && current < m_treeTabs->RowCount() - 1)
+        ++current;
+    return 1;
+}
+
+CZR_PanelView *CZR_Panel::InsertSectionTab(int row, int position, CZRO_Section *section)
+{
+    const int count = m_treeTabs->TabCount(row);
+    if (row < 0 || row >= m_treeTabs->RowCount() || count >= maxSections)
+        return nullptr;
+    if (position < 0 || position >= count)
+        position = count;
+    auto *view = new CZR_PanelView(this);
+    bool inTree = false;
+    if (view->AttachSection(section)) {
+        const PanelTabItem item = TabItemOf(section, false);
+        inTree = m_treeTabs->InsertTab(row, position, item, view, view->treeWindow()) == position;
+        if (inTree && m_listTabs->InsertTab(row, position, item, view, view->listWindow()) == position) {
+            int &current = m_settings.currentTab;
+            if (row == m_settings.currentRow && current >= position && current < count)
+                ++current;
+            return view;
+        }
+    }
+    // A tab the two controls do not hold alike would leave them out of step.
+    qCWarning(lcDesktopCore) << "a section tab could not be inserted in row" << row;
+    if (inTree)
+        m_treeTabs->RemoveTab(row, position);
+    view->Close();
+    view->Release();
+    return nullptr;
+}
+
+void CZR_Panel::BuildTabs()
+{
+    if (!m_cabinet)
+        return;
+    m_settings.cabinetGuid = m_cabinet->objectGuid();
+    m_treeTabs->SetRedraw(false);
+    m_listTabs->SetRedraw(false);
+    for (CZRO_BaseObject *child : m_cabinet->children()) {
+        auto *drawer = dynamic_cast<CZRO_Drawer *>(child);
+        if (!drawer || !InsertDrawerRow(-1, drawer))
+            continue;
+        const int row = m_treeTabs->RowCount() - 1;
+        for (CZRO_BaseObject *s : drawer->children())
+            if (auto *section = dynamic_cast<CZRO_Section *>(s))
+                InsertSectionTab(row, -1, section);
+    }
+    m_treeTabs->SetRedraw(true);
+    m_listTabs->SetRedraw(true);
+}
+
+void CZR_Panel::dropTab(int row, int tab)
+{
+    CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+    if (view) {
+        if (view == m_activeView) {
+            view->Activate(false, m_activePane);
+            m_activeView = nullptr;
+        }
+        m_openViews.Remove(view);
+        view->Close();
+    }
+    m_treeTabs->RemoveTab(row, tab);
+    m_listTabs->RemoveTab(row, tab);
+    if (view)
+        view->Release();
+}
+
+void CZR_Panel::CloseCabinet()
+{
+    if (m_cabinet || m_treeTabs->RowCount() > 0) {
+        FlagScope modal(m_inModal, true);
+        m_treeTabs->SelectRow(-1, false);
+        m_listTabs->SelectRow(-1, false);
+        m_settings.currentRow = -1;
+        m_settings.currentTab = -1;
+        if (m_activeView)
+            m_activeView->Activate(false, m_activePane);
+        m_activeView = nullptr;
+        for (int row = m_treeTabs->RowCount() - 1; row >= 0; --row)
+            for (int tab = m_treeTabs->TabCount(row) - 1; tab >= 0; --tab)
+                if (CZR_PanelView *view = m_treeTabs->TabView(row, tab)) {
+                    m_openViews.Remove(view);
+                    view->Close();
+                    view->Release();
+                }
+        m_treeTabs->SetRedraw(false);
+        m_listTabs->SetRedraw(false);
+        m_treeTabs->RemoveAll();
+        m_listTabs->RemoveAll();
+        m_treeTabs->SetRedraw(true);
+        m_listTabs->SetRedraw(true);
+        if (m_cabinet)
+            m_cabinet->RemovePanel(this);
+        m_cabinet = nullptr;
+    }
+    // Deferred: the tab controls' and bars' default look once the panel
+    // skins paint them (the looks UI).
+}
+
+int CZR_Panel::ShowCabinet(CZRO_Cabinet *cabinet, int row, int tab)
+{
+    if (m_switchingCabinet || (cabinet && cabinet == m_cabinet))
+        return 0;
+    if (!cabinet)
+        cabinet = m_cabinet;
+    if (!cabinet)
+        return 0;
+    // The model's changes are made in one go: nothing is left pending here.
+    m_rowChangePending = m_tabChangePending = false;
+    FlagScope switching(m_switchingCabinet, true);
+    const int drawers = int(cabinet->children().size());
+    if (row < 0 || row >= drawers)
+        row = -1;
+    const CZRO_Drawer *drawer = cabinet->drawerAt(row < 0 ? 0 : row);
+    const int sections = drawer ? int(drawer->children().size()) : 0;
+    if (tab < 0 || tab >= sections)
+        tab = -1;
+    const int pane = m_activePane;
+    {
+        FlagScope internal(m_selectingInternally, true);
+        EnableTabEvents(false);
+        m_treeTabs->SetRedraw(false);
+        m_listTabs->SetRedraw(false);
+        CloseCabinet();
+        m_cabinet = cabinet;
+        m_settings.cabinetGuid = cabinet->objectGuid();
+        cabinet->AddPanel(this);
+        BuildTabs();
+        m_treeTabs->SelectRow(row, false);
+        m_listTabs->SelectRow(row, false);
+        m_treeTabs->SetRedraw(true);
+        m_listTabs->SetRedraw(true);
+        if (row >= 0 && tab >= 0) {
+            CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+            if (!view || !view->CanShowContent())
+                if (!ResolveUnavailableSection(row, tab))
+                    tab = 0;
+        }
+    }
+    EnableTabEvents(true);
+    // None chosen, then the first drawer and its first section.
+    if (row < 0 && m_treeTabs->RowCount())
+        row = 0;
+    if (tab < 0 && row >= 0 && m_treeTabs->TabCount(row))
+        tab = 0;
+    ShowPlace(row, tab);
+    if (pane && m_windows)
+        m_windows->focusPane(pane);
+    if (m_owner)
+        m_owner->panelStatus(this, 0xA0000, cabinet->GetDisplayName());
+    UpdatePaneCaptions();
+    return 1;
+}
+
+int CZR_Panel::ShowCabinetByGuid(const CGuid &guid)
+{
+    CZRO_Cabinet *cabinet = m_owner ? m_owner->panelCabinet(guid, false) : nullptr;
+    return ShowCabinet(cabinet, -1, -1);
+}
+
+void CZR_Panel::OnLoaded()
+{
+    CZRO_Cabinet *cabinet = m_owner ? m_owner->panelCabinet(m_settings.cabinetGuid, true) : nullptr;
+    if (!cabinet && m_owner)
+        cabinet = m_owner->panelCabinet(CGuid(), true);
+    int row = m_settings.currentRow;
+    int tab = m_settings.currentTab;
+    {
+        FlagScope internal(m_selectingInternally, true);
+        EnableTabEvents(false);
+        CloseCabinet();
+        if (cabinet) {
+            m_cabinet = cabinet;
+            cabinet->AddPanel(this);
+            BuildTabs();
+        }
+        m_openViews.SetMaxCount(m_owner ? m_owner->maxOpenViews() : 0);
+        m_treeTabs->ShowRowStrip(m_settings.treeRowStripShown != 0);
+        m_treeTabs->ShowTabStrip(m_settings.treeTabStripShown != 0);
+        m_listTabs->ShowRowStrip(m_settings.listRowStripShown != 0);
+        m_listTabs->ShowTabStrip(m_settings.listTabStripShown != 0);
+        // Deferred: the cabinet's remembered section (the content model's
+        // last-section mark) when keepSelection is off.
+        // A tab index means nothing once its drawer is gone.
+        if (row < 0 || row >= m_treeTabs->RowCount()) {
+            row = 0;
+            tab = 0;
+        }
+        if (tab < 0 || tab >= m_treeTabs->TabCount(row))
+            tab = 0;
+    }
+    EnableTabEvents(true);
+    ShowPlace(m_treeTabs->RowCount() ? row : -1, m_treeTabs->RowCount() ? tab : -1);
+    UpdatePaneCaptions();
+}
+
+void CZR_Panel::ShowPlace(int row, int tab)
+{
+    {
+        FlagScope internal(m_selectingInternally, true);
+        m_treeTabs->SelectTab(row, tab, false);
+        m_listTabs->SelectTab(row, tab, false);
+    }
+    m_settings.currentRow = row;
+    m_settings.currentTab = tab;
+    CZR_PanelView *view = row >= 0 && tab >= 0 ? m_treeTabs->TabView(row, tab) : nullptr;
+    if (view == m_activeView)
+        return;
+    if (m_activeView)
+        m_activeView->Activate(false, m_activePane);
+    m_activeView = view;
+    if (m_activeView && m_activePane)
+        m_activeView->Activate(true, m_activePane);
+}
+
+// ---- availability
+
+bool CZR_Panel::FindViewTab(const CZR_PanelView *view, int *row, int *tab) const
+{
+    for (int r = 0; r < m_treeTabs->RowCount(); ++r)
+        for (int t = 0; t < m_treeTabs->TabCount(r); ++t)
+            if (m_treeTabs->TabView(r, t) == view) {
+                if (row)
+                    *row = r;
+                if (tab)
+                    *tab = t;
+                return true;
+            }
+    if (row)
+        *row = -1;
+    if (tab)
+        *tab = -1;
+    return false;
+}
+
+void CZR_Panel::RemoveView(CZR_PanelView *view)
+{
+    int row = -1, tab = -1;
+    if (FindViewTab(view, &row, &tab)) {
+        m_treeTabs->SetTabWindow(row, tab, nullptr);
+        m_listTabs->SetTabWindow(row, tab, nullptr);
+    }
+    m_openViews.Remove(view);
+}
+
+void CZR_Panel::SetTabState(int row, int tab, bool available)
+{
+    m_treeTabs->EnableTab(row, tab, available);
+    m_listTabs->EnableTab(row, tab, available);
+}
+
+void CZR_Panel::RefreshTabStates()
+{
+    for (int row = 0; row < m_treeTabs->RowCount(); ++row)
+        for (int tab = 0; tab < m_treeTabs->TabCount(row); ++tab) {
+            const CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+            SetTabState(row, tab, view && view->CanShowContent());
+        }
+}
+
+int CZR_Panel::FirstAvailableTab(int row)
+{
+    for (int tab = 0; tab < m_treeTabs->TabCount(row); ++tab) {
+        const CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+        const bool available = view && view->CanShowContent();
+        SetTabState(row, tab, available);
+        if (available)
+            return tab;
+    }
+    return -1;
+}
+
+int CZR_Panel::LastAvailableTab(int row) const
+{
+    for (int tab = m_treeTabs->TabCount(row) - 1; tab >= 0; --tab) {
+        const CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+        if (view && view->CanShowContent())
+            return tab;
+    }
+    return -1;
+}
+
+int CZR_Panel::NextAvailableTab(int row, int tab)
+{
+    for (int t = tab + 1; t < m_treeTabs->TabCount(row); ++t) {
+        const CZR_PanelView *view = m_treeTabs->TabView(row, t);
+        if (view && view->CanShowContent())
+            return t;
+    }
+    const int first = FirstAvailableTab(row);
+    return first == tab ? -1 : first;
+}
+
+bool CZR_Panel::ActivateSection(int row, int tab)
+{
+    CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+    if (!view)
+        return false;
+    if (!view->CanShowContent()) {
+        ResolveUnavailableSection(row, tab);
+        view = m_treeTabs->TabView(row, tab);
+        if (!view || !view->CanShowContent())
+            return false;
+    }
+    SetTabState(row, tab, true);
+    return true;
+}
+
+void CZR_Panel::EnableTabEvents(bool enable)
+{
+    m_tabEventsBlocked = !enable;
+    if (!enable)
+        return;
+    int &row = m_settings.currentRow;
+    int &tab = m_settings.currentTab;
+    if (row < 0)
+        row = 0;
+    if (row >= m_treeTabs->RowCount())
+        return;
+    if (tab < -1 || tab >= m_treeTabs->TabCount(row))
+        tab = 0;
+    if (tab >= 0) {
+        const CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+        if (!view || !view->CanShowContent())
+            tab = -1;
+    }
+    if (tab == -1)
+        tab = FirstAvailableTab(row);
+    if (m_treeTabs->CurRow() == row && m_treeTabs->CurTab() == tab && tab >= 0 && m_activeView)
+        return;
+    const int r = row, t = tab;
+    row = tab = -1;
+    SelectTab(r, t, true, false);
+    if (m_settings.currentRow < 0) {
+        // Nothing could be selected (an empty or wholly greyed row): the
+        // place is kept for the tab controls all the same.
+        m_settings.currentRow = r;
+        m_settings.currentTab = t;
+    }
+}
+
+bool CZR_Panel::CreateTabView(int row, int tab)
+{
+    CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+    if (!view)
+        return false;
+    if (view->hasWindows())
+        return true;
+    if (!view->CreateViewWindows((tab + 1) + ((row + 1) << 16)))
+        return false;
+    m_treeTabs->SetTabWindow(row, tab, view->treeWindow());
+    m_listTabs->SetTabWindow(row, tab, view->listWindow());
+    return true;
+}
+
+bool CZR_Panel::SelectTab(int row, int tab, bool notify, bool open)
+{
+    if (tab >= 0 && m_treeTabs->TabCount(row) == 0)
+        return false;
+    int chosen = tab;
+    if (open && tab >= 0) {
+        const CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+        const bool available = view && view->CanShowContent();
+        SetTabState(row, tab, available);
+        if (!available) {
+            chosen = -1;
+            for (int t = 0; t < m_treeTabs->TabCount(row) && chosen < 0; ++t) {
+                const CZR_PanelView *other = m_treeTabs->TabView(row, t);
+                if (other && other->CanShowContent())
+                    chosen = t;
+            }
+        }
+    }
+    if (m_tabEventsBlocked) {
+        m_settings.currentRow = row;
+        m_settings.currentTab = chosen;
+        return false;
+    }
+    bool ok;
+    if (chosen == -1 && row != m_treeTabs->CurRow())
+        ok = m_treeTabs->SelectRow(row, notify);
+    else
+        ok = m_treeTabs->SelectTab(row, chosen, notify);
+    return ok && chosen == tab;
+}
+
+// ---- the tab controls' protocol
+
+bool CZR_Panel::OnRowChanging(CPanelTabsModel *tabs, int row)
+{
+    if (m_selectingInternally)
+        return true;
+    if (m_tabEventsBlocked || m_rowChangePending || m_tabChangePending)
+        return false;
+    if (row < 0 || row == m_settings.currentRow)
+        return true;
+    m_rowChangePending = true;
+    setBothEnabled(false);
+    FlagScope internal(m_selectingInternally, true);
+    int tab = tabs->RowCurTab(row);
+    bool usable = tab >= 0 && CreateTabView(row, tab);
+    if (usable) {
+        const CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+        usable = view && view->CanShowContent();
+        if (!usable)
+            m_treeTabs->TabView(row, tab)->CloseContent();
+    }
+    if (!usable) {
+        tab = FirstAvailableTab(row);
+        m_treeTabs->SetRowCurTab(row, tab);
+        m_listTabs->SetRowCurTab(row, tab);
+        if (tab >= 0)
+            CreateTabView(row, tab);
+    }
+    return true;
+}
+
+void CZR_Panel::OnRowChanged(CPanelTabsModel *tabs, int row)
+{
+    if (!m_selectingInternally && !m_tabEventsBlocked)
+        OnRowChosen(tabs, row);
+    if (m_rowChangePending) {
+        setBothEnabled(true);
+        m_rowChangePending = false;
+    }
+}
+
+bool CZR_Panel::OnTabChanging(CPanelTabsModel *, int row, int tab, bool silent)
+{
+    if (m_selectingInternally)
+        return true;
+    if (m_tabEventsBlocked)
+        return false;
+    if (row >= 0 && tab >= 0 && row == m_settings.currentRow && tab == m_settings.currentTab)
+        return true;
+    if (tab < 0)
+        return row == m_settings.currentRow;
+    if (m_rowChangePending || m_tabChangePending)
+        return false;
+    if (!silent) {
+        m_tabChangePending = true;
+        setBothEnabled(false);
+    }
+    const int tabsBefore = m_treeTabs->TabCount(row);
+    bool result = false;
+    if (CreateTabView(row, tab)) {
+        CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+        if (view && view->CanShowContent()) {
+            result = true;
+        } else if (view) {
+            view->CloseContent();
+            if (!m_startupPending)
+                result = ResolveUnavailableSection(row, tab) && CreateTabView(row, tab);
+        }
+    }
+    if (m_treeTabs->TabCount(row) == tabsBefore)
+        SetTabState(row, tab, result);
+    if (!result && m_tabChangePending) {
+        m_tabChangePending = false;
+        setBothEnabled(true);
+    }
+    return result;
+}
+
+void CZR_Panel::OnTabChanged(CPanelTabsModel *tabs, int row, int tab)
+{
+    if (!m_selectingInternally && !m_tabEventsBlocked)
+        OnTabChosen(tabs, row, tab);
+    if (tab >= 0)
+        m_openViews.Touch(m_treeTabs->TabView(row, tab));
+    if (m_tabChangePending) {
+        setBothEnabled(true);
+        m_tabChangePending = false;
+    }
+}
+
+void CZR_Panel::OnTabChosen(CPanelTabsModel *tabs, int row, int tab)
+{
+    CPanelTabsModel *other = otherTabs(tabs);
+    const int pane = m_activePane;
+    if (row == m_settings.currentRow) {
+        const bool changed = m_settings.currentTab != tab;
+        m_settings.currentTab = tab;
+        if (other->CurRow() != row || other->RowCurTab(row) != tab) {
+            FlagScope internal(m_selectingInternally, true);
+            other->SelectTab(row, tab, false);
+        }
+        if (m_activeView)
+            m_activeView->Activate(false, pane);
+        m_activeView = tab >= 0 ? m_treeTabs->TabView(m_settings.currentRow, m_settings.currentTab) : nullptr;
+        if (changed && m_owner && !m_noticesSilenced)
+            m_owner->panelStatus(this, 0xC0000, m_activeView ? m_activeView->sectionName() : QString());
+    } else {
+        m_activeView = m_treeTabs->TabView(m_settings.currentRow, m_settings.currentTab);
+    }
+    UpdatePaneCaptions();
+    if (pane && m_windows)
+        m_windows->focusPane(pane);
+    if (pane && m_activeView)
+        m_activeView->Activate(true, pane);
+}
+
+void CZR_Panel::OnRowChosen(CPanelTabsModel *tabs, int row)
+{
+    CPanelTabsModel *other = otherTabs(tabs);
+    if (row != m_settings.currentRow) {
+        m_settings.currentTab = -2;
+        m_settings.currentRow = row;
+        FlagScope internal(m_selectingInternally, true);
+        other->SetRowCurTab(row, tabs->RowCurTab(row));
+        other->SelectRow(row, false);
+    }
+    int tab = tabs->RowCurTab(row);
+    if (tab >= -1) {
+        const CZR_PanelView *view = tab >= 0 ? m_treeTabs->TabView(row, tab) : nullptr;
+        if (tab == -1 || !view || !view->CanShowContent())
+            tab = FirstAvailableTab(row);
+        m_treeTabs->SetRowCurTab(row, tab);
+        m_listTabs->SetRowCurTab(row, tab);
+        {
+            FlagScope silence(m_noticesSilenced, true);
+            OnTabChosen(tabs, row, tab);
+        }
+        if (tab >= 0)
+            m_openViews.Touch(m_treeTabs->TabView(row, tab));
+        if (m_owner) {
+            const CZRO_Drawer *drawer = drawerOfRow(row);
+            m_owner->panelStatus(this, 0xB0000, drawer ? drawer->GetDisplayName() : QString());
+        }
+    }
+    UpdatePaneCaptions();
+}
+
+bool CZR_Panel::ResolveUnavailableSection(int row, int tab)
+{
+    // Deferred: the section's unavailable-link dialog (OK, Customize,
+    // Delete) of the content editing window; until then the section stays
+    // greyed and the next available tab is chosen.
+    if (m_treeTabs->RowCurTab(row) == tab) {
+        const int next = NextAvailableTab(row, tab);
+        if (next >= 0)
+            SelectTab(row, next, true, false);
+    }
+    return false;
+}
+
+// ---- change notices
+
+int CZR_Panel::OnContentChanged(
+    CZRO_Cabinet *cabinet, int code, CZRO_BaseObject *object, qintptr argument1, qintptr argument2)
+{
+    OnObjectNotify(cabinet, code, object, argument1, argument2);
+    return 0;
+}
+
+void CZR_Panel::OnObjectNotify(
+    CZRO_Cabinet *cabinet, int code, CZRO_BaseObject *object, qintptr other, qintptr count)
+{
+    if (!cabinet)
+        cabinet = m_cabinet;
+    if (!cabinet || cabinet != m_cabinet || m_closing)
+        return;
+    auto position = [](qintptr reference, int found, int end) {
+        if (reference == 0 || reference == referenceFront)
+            return 0;
+        if (reference == referenceEnd || found < 0)
+            return end;
+        return found + 1;
+    };
+    switch (code) {
+    case 1:
+        // Deferred: the cabinet's skin or per-pane looks (the looks UI).
+        UpdatePaneCaptions();
+        break;
+    case 6:
+        ShowCabinet(nullptr, -1, -1);
+        break;
+    case 7: {
+        auto *drawer = dynamic_cast<CZRO_Drawer *>(object);
+        if (!drawer || rowOfDrawer(drawer) >= 0)
+            break;
+        const int at = position(
+            other, rowOfDrawer(reinterpret_cast<CZRO_BaseObject *>(other)), m_treeTabs->RowCount());
+        if (!InsertDrawerRow(at, drawer))
+            break;
+        const int row = rowOfDrawer(drawer);
+        for (CZRO_BaseObject *s : drawer->children())
+            if (auto *section = dynamic_cast<CZRO_Section *>(s))
+                InsertSectionTab(row, -1, section);
+        followTreeTabs();
+        break;
+    }
+    case 8: {
+        const int row = rowOfDrawer(object);
+        if (row >= 0) {
+            const PanelTabItem item = TabItemOf(object, true);
+            m_treeTabs->SetRowItem(row, item);
+            m_listTabs->SetRowItem(row, item);
+        }
+        break;
+    }
+    case 9: {
+        const int row = rowOfDrawer(object);
+        if (row < 0)
+            break;
+        if (row == m_settings.currentRow) {
+            const int next = row == 0 ? 1 : 0;
+            if (next < m_treeTabs->RowCount())
+                SelectTab(next, m_treeTabs->RowCurTab(next), true, false);
+        }
+        for (int tab = m_treeTabs->TabCount(row) - 1; tab >= 0; --tab)
+            dropTab(row, tab);
+        m_treeTabs->RemoveRow(row);
+        m_listTabs->RemoveRow(row);
+        followTreeTabs();
+        if (m_treeTabs->RowCount() == 0)
+            m_settings.currentRow = m_settings.currentTab = -1;
+        break;
+    }
+    case 11: {
+        const int row = rowOfDrawer(object);
+        if (row >= 0 && m_treeTabs->MoveRow(row, int(count)) >= 0)
+            m_listTabs->MoveRow(row, int(count));
+        followTreeTabs();
+        break;
+    }
+    case 12: {
+        const int row = rowOfDrawer(object);
+        auto *section = reinterpret_cast<CZRO_BaseObject *>(other);
+        auto *asSection = dynamic_cast<CZRO_Section *>(section);
+        if (row < 0 || !asSection || tabOfSection(row, section) >= 0)
+            break;
+        const int at = position(
+            count, tabOfSection(row, reinterpret_cast<CZRO_BaseObject *>(count)), m_treeTabs->TabCount(row));
+        InsertSectionTab(row, at, asSection);
+        if (row == m_settings.currentRow && m_treeTabs->CurRow() == row)
+            m_settings.currentTab = m_treeTabs->CurTab();
+        break;
+    }
+    case 13:
+    case 14:
+    case 15: {
+        const int row = rowOfDrawer(object);
+        const int tab = tabOfSection(row, reinterpret_cast<CZRO_BaseObject *>(other));
+        CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+        if (!view)
+            break;
+        if (code == 13) {
+            const PanelTabItem item = TabItemOf(view->section(), false);
+            m_treeTabs->SetTabItem(row, tab, item);
+            m_listTabs->SetTabItem(row, tab, item);
+            view->OnSectionChanged();
+        } else {
+            view->OnLinkChanged(code == 15);
+        }
+        if (row == m_settings.currentRow && tab == m_settings.currentTab) {
+            if (!view->hasWindows())
+                CreateTabView(row, tab);
+            if (!view->CanShowContent())
+                LeaveUnavailableView(view);
+        } else {
+            SetTabState(row, tab, view->CanShowContent());
+        }
+        break;
+    }
+    case 16: {
+        const int row = rowOfDrawer(object);
+        const int tab = tabOfSection(row, reinterpret_cast<CZRO_BaseObject *>(other));
+        if (tab < 0)
+            break;
+        if (row == m_settings.currentRow && tab == m_settings.currentTab) {
+            const int next = NextAvailableTab(row, tab);
+            if (next >= 0)
+                SelectTab(row, next, true, false);
+        }
+        dropTab(row, tab);
+        if (row == m_settings.currentRow)
+            m_settings.currentTab = m_treeTabs->RowCurTab(row);
+        break;
+    }
+    case 18: {
+        const int row = rowOfDrawer(object);
+        const int tab = tabOfSection(row, reinterpret_cast<CZRO_BaseObject *>(other));
+        if (tab >= 0 && m_treeTabs->MoveTab(row, tab, int(count)) >= 0)
+            m_listTabs->MoveTab(row, tab, int(count));
+        if (row == m_settings.currentRow)
+            m_settings.currentTab = m_treeTabs->RowCurTab(row);
+        break;
+    }
+    default:
+        // 2-5 change nothing here; 10 and 17 rebuild the toolbar's drawer and
+        // section menus and 19 the tree panes, which come with the Toolbar
+        // Manager and the folder trees.
+        break;
+    }
+}
+
+int CZR_Panel::LeaveUnavailableView(CZR_PanelView *view)
+{
+    int row = -1, tab = -1;
+    if (!FindViewTab(view, &row, &tab))
+        return -1;
+    int first = FirstAvailableTab(row);
+    if (first == tab)
+        first = -1;
+    if (row == m_settings.currentRow && tab == m_settings.currentTab && first >= 0)
+        SelectTab(row, first, true, false);
+    return first;
+}
+
+// ---- panes
+
+QWidget *CZR_Panel::GetViewWindow(int view) const
+{
+    return m_windows && view >= 0 && view <= 2 ? m_windows->frame(view) : nullptr;
+}
+
+void CZR_Panel::ReleaseView(int view)
+{
+    if (view == 0)
+        m_treePaneUsed = false;
+    else if (view == 1)
+        m_listPaneUsed = false;
+}
+
+QString CZR_Panel::GetPaneCaption(int, bool) const
+{
+    return {};
+}
+
+void CZR_Panel::UpdatePaneCaptions()
+{
+    if (m_closing || !m_cabinet || !m_windows)
+        return;
+    for (int view = 0; view < 3; ++view) {
+        const QString caption = GetPaneCaption(view, false);
+        if (caption != m_windows->frameTitle(view))
+            m_windows->setFrameTitle(view, caption);
+    }
+    if (m_owner)
+        m_owner->panelCaptionsChanged(this);
+}
+
+void CZR_Panel::OnPaneActivated(int pane, bool activated)
+{
+    if (m_inModal)
+        return;
+    if (pane != TreePane && pane != ListPane && pane != PreviewPane)
+        pane = 0;
+    if (activated) {
+        if (pane == m_activePane)
+            return;
+        m_activePane = pane;
+        if (pane == TreePane)
+            m_treePaneUsed = true;
+        else if (pane == ListPane)
+            m_listPaneUsed = true;
+        if (m_activeView)
+            m_activeView->Activate(true, pane);
+        if (m_owner)
+            m_owner->panelActivated(this, true);
+    } else if (pane == m_activePane) {
+        m_activePane = 0;
+        if (m_owner)
+            m_owner->panelActivated(this, false);
+    }
+}
+
+void CZR_Panel::Reset()
+{
+    CloseCabinet();
+    m_settings.ResetSettings();
+}
+
+void CZR_Panel::Shutdown()
+{
+    m_closing = true;
+    if (m_activeView)
+        m_activeView->Activate(false, m_activePane);
+    m_activeView = nullptr;
+    CloseCabinet();
+}

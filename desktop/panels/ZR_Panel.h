@@ -1,0 +1,173 @@
+#pragma once
+// The common part of a panel: shows one cabinet, its drawers as the rows
+// and their sections as the tabs of two tab controls (tree pane and list
+// pane) that always hold the same rows and tabs; each section tab carries a
+// section view. Keeps the open views in bounds, follows the cabinet's
+// change notices and runs the changing/changed protocol of the tab
+// controls. CZR_PanelApp adds the main window's behaviour.
+//
+// Windows: reached through IPanelWindows when the program attached them;
+// without them the panel keeps two tab models of its own (headless).
+// Ownership: the panel owns its section views (one reference each) and the
+// windows object. Threading: the main thread only.
+
+#include "desktop/content/ContentServices.h"
+#include "desktop/panels/PanelSettings.h"
+#include "desktop/panels/PanelTabs.h"
+#include "desktop/panels/ViewLimitList.h"
+
+#include <memory>
+
+class CZRO_BaseObject;
+class CZRO_Cabinet;
+class CZRO_Drawer;
+class CZRO_Section;
+class CZR_PanelView;
+class IPanelOwner;
+class IPanelWindows;
+
+class CZR_Panel : public IPanelTabsOwner, public IContentViews
+{
+public:
+    static constexpr int maxDrawers = 30;
+    static constexpr int maxSections = 30;
+    enum Pane { TreePane = 0x9000, ListPane = 0xA000, PreviewPane = 0xD000 };
+    // Reference positions of the insert notices.
+    static constexpr qintptr referenceFront = -0xFFFF;
+    static constexpr qintptr referenceEnd = -0xFFFE;
+
+    explicit CZR_Panel(IPanelOwner *owner);
+    virtual ~CZR_Panel();
+    CZR_Panel(const CZR_Panel &) = delete;
+    CZR_Panel &operator=(const CZR_Panel &) = delete;
+
+    // Takes the windows (owned from now on); null goes back to headless tabs.
+    void AttachWindows(std::unique_ptr<IPanelWindows> windows);
+    IPanelWindows *windows() const { return m_windows.get(); }
+    CPanelTabsModel *treeTabs() const { return m_treeTabs; }
+    CPanelTabsModel *listTabs() const { return m_listTabs; }
+    IPanelOwner *owner() const { return m_owner; }
+    void setOwner(IPanelOwner *owner) { m_owner = owner; }
+
+    // ---- the cabinet
+    // After the settings were read: the stored cabinet (the first one when
+    // it is gone), the stored drawer and section clamped into range.
+    virtual void OnLoaded();
+    int ShowCabinet(CZRO_Cabinet *cabinet, int row, int tab);
+    int ShowCabinetByGuid(const CGuid &guid);
+    void CloseCabinet();
+    void BuildTabs();
+    int InsertDrawerRow(int position, CZRO_Drawer *drawer);
+    virtual CZR_PanelView *InsertSectionTab(int row, int position, CZRO_Section *section);
+    virtual void OnObjectNotify(
+        CZRO_Cabinet *cabinet, int code, CZRO_BaseObject *object, qintptr other, qintptr count);
+    int OnContentChanged(CZRO_Cabinet *cabinet, int code, CZRO_BaseObject *object, qintptr argument1,
+        qintptr argument2) override;
+    CZRO_Cabinet *cabinet() const { return m_cabinet; }
+
+    // ---- open views and availability
+    void RemoveView(CZR_PanelView *view);
+    bool FindViewTab(const CZR_PanelView *view, int *row, int *tab) const;
+    int FirstAvailableTab(int row);
+    int LastAvailableTab(int row) const;
+    int NextAvailableTab(int row, int tab);
+    void SetTabState(int row, int tab, bool available);
+    // Every tab shown available or greyed as its view can show it now.
+    void RefreshTabStates();
+    bool ActivateSection(int row, int tab);
+    void EnableTabEvents(bool enable);
+    bool CreateTabView(int row, int tab);
+    bool SelectTab(int row, int tab, bool notify, bool open);
+    // Makes (row, tab) current in both controls without asking anyone.
+    void ShowPlace(int row, int tab);
+    // The view cannot show its content: another available tab of its row
+    // is chosen when it is the current one; that tab, or -1.
+    int LeaveUnavailableView(CZR_PanelView *view);
+    // Whether the section can be shown after all (the user's choice).
+    virtual bool ResolveUnavailableSection(int row, int tab);
+    CViewLimitList &openViews() { return m_openViews; }
+    CZR_PanelView *activeView() const { return m_activeView; }
+
+    // ---- the tab controls' protocol
+    bool OnRowChanging(CPanelTabsModel *tabs, int row) override;
+    void OnRowChanged(CPanelTabsModel *tabs, int row) override;
+    bool OnTabChanging(CPanelTabsModel *tabs, int row, int tab, bool silent) override;
+    void OnTabChanged(CPanelTabsModel *tabs, int row, int tab) override;
+    bool isRowChangePending() const { return m_rowChangePending; }
+    bool isTabChangePending() const { return m_tabChangePending; }
+    bool areTabEventsBlocked() const { return m_tabEventsBlocked; }
+
+    // ---- texts
+    // A drawer's or section's tab item, its texts cut to the label width.
+    PanelTabItem TabItemOf(const CZRO_BaseObject *object, bool drawer) const;
+    void RefreshTabTexts();
+    // Both 6..255; false when neither changed.
+    static bool SetTabLabelWidths(int drawerWidth, int sectionWidth);
+    static int drawerLabelWidth() { return s_drawerWidth; }
+    static int sectionLabelWidth() { return s_sectionWidth; }
+
+    // ---- panes
+    // The frame of view 0, 1 or 2; null headless or for another index.
+    QWidget *GetViewWindow(int view) const;
+    // The cell of the view left the desktop view.
+    virtual void ReleaseView(int view);
+    virtual void RefreshPlacement() { }
+    virtual QString GetPaneCaption(int view, bool full) const;
+    virtual void UpdatePaneCaptions();
+    int activePane() const { return m_activePane; }
+    // A pane frame gained (true) or lost the focus.
+    void OnPaneActivated(int pane, bool activated);
+
+    virtual void Reset();
+    virtual void Shutdown();
+    // The Desktop Manager clears it once the desktop is set up.
+    void setStartupPending(bool pending) { m_startupPending = pending; }
+
+    CZR_PanelSettings &settings() { return m_settings; }
+    const CZR_PanelSettings &settings() const { return m_settings; }
+
+protected:
+    CZRO_Drawer *drawerOfRow(int row) const;
+    // Closes and releases the view at (row, tab) and removes the tab from
+    // both controls.
+    void dropTab(int row, int tab);
+    int rowOfDrawer(const CZRO_BaseObject *drawer) const;
+    int tabOfSection(int row, const CZRO_BaseObject *section) const;
+    // Keeps currentRow/currentTab on what treeTabs shows.
+    void followTreeTabs();
+    void setBothEnabled(bool enabled);
+    // The user's choice of a section or drawer in one control: the other
+    // follows, the active view and the captions change.
+    void OnTabChosen(CPanelTabsModel *tabs, int row, int tab);
+    void OnRowChosen(CPanelTabsModel *tabs, int row);
+    CPanelTabsModel *otherTabs(CPanelTabsModel *tabs) const
+    {
+        return tabs == m_treeTabs ? m_listTabs : m_treeTabs;
+    }
+
+    IPanelOwner *m_owner;
+    CZR_PanelSettings m_settings;
+    std::unique_ptr<IPanelWindows> m_windows;
+    std::unique_ptr<CPanelTabsModel> m_ownTree;
+    std::unique_ptr<CPanelTabsModel> m_ownList;
+    CPanelTabsModel *m_treeTabs = nullptr;
+    CPanelTabsModel *m_listTabs = nullptr;
+    CViewLimitList m_openViews;
+    CZRO_Cabinet *m_cabinet = nullptr;
+    CZR_PanelView *m_activeView = nullptr;
+    bool m_closing = false;
+    bool m_startupPending = true;
+    bool m_inModal = false;
+    bool m_tabEventsBlocked = true;
+    bool m_selectingInternally = false;
+    bool m_rowChangePending = false;
+    bool m_tabChangePending = false;
+    bool m_switchingCabinet = false;
+    bool m_noticesSilenced = false;
+    bool m_treePaneUsed = false;
+    bool m_listPaneUsed = false;
+    int m_activePane = 0;
+
+    static int s_drawerWidth;
+    static int s_sectionWidth;
+};

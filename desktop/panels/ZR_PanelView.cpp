@@ -1,0 +1,93 @@
+#include "desktop/panels/ZR_PanelView.h"
+
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/panels/ZR_Panel.h"
+
+CZR_PanelView::CZR_PanelView(CZR_Panel *panel)
+    : m_panel(panel)
+{
+}
+
+CZR_PanelView::~CZR_PanelView()
+{
+    if (IPanelWindows *windows = m_panel ? m_panel->windows() : nullptr)
+        windows->destroySectionWindows(m_windows);
+}
+
+void CZR_PanelView::Release()
+{
+    if (--m_refs == 0)
+        delete this;
+}
+
+bool CZR_PanelView::AttachSection(CZRO_Section *section)
+{
+    m_section = section;
+    return section != nullptr;
+}
+
+int CZR_PanelView::GetLinkState() const
+{
+    const CZR_Link *link = m_section ? m_section->link() : nullptr;
+    return link && !link->GetAddressOrPath().isEmpty() ? 1 : 0;
+}
+
+bool CZR_PanelView::CreateViewWindows(int)
+{
+    if (m_open)
+        return true;
+    if (!CanShowContent())
+        return false;
+    if (IPanelWindows *windows = m_panel ? m_panel->windows() : nullptr)
+        m_windows = windows->createSectionWindows(this);
+    m_open = true;
+    return true;
+}
+
+void CZR_PanelView::CloseContent()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (IPanelWindows *windows = m_panel ? m_panel->windows() : nullptr)
+        windows->destroySectionWindows(m_windows);
+    m_windows = {};
+    if (m_panel)
+        m_panel->RemoveView(this);
+}
+
+void CZR_PanelView::Close()
+{
+    m_active = false;
+    CloseContent();
+    m_section = nullptr;
+}
+
+void CZR_PanelView::OnSectionChanged()
+{
+    if (!m_open)
+        return;
+    if (IPanelWindows *windows = m_panel ? m_panel->windows() : nullptr)
+        windows->updateSectionWindows(this, m_windows);
+}
+
+void CZR_PanelView::OnLinkChanged(bool)
+{
+    OnSectionChanged();
+}
+
+void CZR_PanelView::Activate(bool active, int)
+{
+    m_active = active;
+}
+
+QString CZR_PanelView::GetLocationText() const
+{
+    const CZR_Link *link = m_section ? m_section->link() : nullptr;
+    return link ? link->GetAddressOrPath() : QString();
+}
+
+QString CZR_PanelView::sectionName() const
+{
+    return m_section ? m_section->GetDisplayName() : QString();
+}

@@ -1,0 +1,185 @@
+#include "desktop/panels/ui/CtrlPageBar.h"
+
+#include "desktop/controls/CtrlSftTab.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/ForeignData.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+
+// The bar's strip as the merge sees it; a tab's window is kept beside it.
+class CCtrlPageBar::Strip : public IPageStrip
+{
+public:
+    explicit Strip(CCtrlPageBar &bar)
+        : m_bar(bar)
+    {
+    }
+    int count() const override { return int(m_bar.m_windows.size()); }
+    QWidget *tabWindow(int index) const override { return m_bar.m_windows[index]; }
+    QString tabText(int index) const override { return m_bar.m_strip->GetTabText(index); }
+    QString tabTooltip(int index) const override
+    {
+        CtrlTabInfo info;
+        info.mask = CtrlTabInfo::ToolTip;
+        m_bar.m_strip->GetTabInfo(index, &info);
+        return info.toolTip;
+    }
+    void insertTab(int index, const QString &text, const QString &tooltip, QWidget *window) override
+    {
+        CtrlTabInfo info;
+        info.mask = CtrlTabInfo::Text | CtrlTabInfo::ToolTip;
+        info.text = text;
+        info.toolTip = tooltip;
+        m_bar.m_strip->InsertTab(index, info);
+        m_bar.m_windows.insert(m_bar.m_windows.begin() + index, window);
+    }
+    void removeTab(int index) override
+    {
+        m_bar.m_strip->DeleteTab(index, false);
+        m_bar.m_windows.erase(m_bar.m_windows.begin() + index);
+    }
+    void setTabTexts(int index, const QString &text, const QString &tooltip) override
+    {
+        m_bar.m_strip->SetTabText(index, text);
+        m_bar.m_strip->SetTabToolTip(index, tooltip);
+    }
+
+private:
+    CCtrlPageBar &m_bar;
+};
+
+CCtrlPageBar::CCtrlPageBar(QWidget *parent)
+    : CCtrlTabBar(parent)
+{
+    m_strip->show();
+    m_strip->installEventFilter(this);
+    m_strip->setNoticeHandler([this](pf::ui::TabStrip *, int code, int index, int) {
+        if (code == 5)
+            SelectPage(index);
+        return 0;
+    });
+}
+
+CCtrlPageBar::~CCtrlPageBar() = default;
+
+void CCtrlPageBar::SetPages(const PageList *pages, int current)
+{
+    if (frozen)
+        return;
+    if (pages != m_pages) {
+        m_pages = pages;
+        m_strip->DeleteAllTabs(false);
+        m_windows.clear();
+    }
+    m_currentIndex = current;
+    if (!m_pages)
+        return;
+    Strip strip(*this);
+    MergePageTabs(strip, *m_pages, maxTextLength);
+    if (current >= 0 && current < int(m_windows.size()) && m_strip->GetCurSel() != current)
+        m_strip->setCurrentSilently(current);
+    LayoutContents(-1, -1);
+}
+
+void CCtrlPageBar::Detach()
+{
+    m_pages = nullptr;
+    m_strip->DeleteAllTabs(false);
+    m_windows.clear();
+    m_currentIndex = -1;
+    LayoutContents(-1, -1);
+}
+
+void CCtrlPageBar::SelectPage(int index)
+{
+    if (index == m_currentIndex)
+        return;
+    const int old = m_currentIndex;
+    m_currentIndex = index;
+    if (index >= 0 && index < int(m_windows.size()) && m_windows[index])
+        m_windows[index]->show();
+    if (old >= 0 && old < int(m_windows.size()) && m_windows[old] && old != index)
+        m_windows[old]->hide();
+    if (callback)
+        callback(3, index);
+}
+
+void *CCtrlPageBar::GetCurrentItem() const
+{
+    return m_currentIndex >= 0 && m_currentIndex < int(m_windows.size()) ? m_windows[m_currentIndex]
+                                                                         : nullptr;
+}
+
+int CCtrlPageBar::GetItemCount() const
+{
+    return m_pages ? int(m_pages->size()) : 0;
+}
+
+void CCtrlPageBar::LayoutContents(int width, int height)
+{
+    if (width < 0)
+        width = this->width();
+    if (height < 0)
+        height = this->height();
+    m_strip->setGeometry(0, 0, width, height);
+    update();
+}
+
+QSize CCtrlPageBar::sizeHint() const
+{
+    return QSize(100, qMax(23, m_strip->sizeHint().height() + 2));
+}
+
+void CCtrlPageBar::resizeEvent(QResizeEvent *event)
+{
+    CCtrlTabBar::resizeEvent(event);
+    LayoutContents(-1, -1);
+}
+
+QMimeData *CCtrlPageBar::ShortcutMimeData(const QString &address, const QString &title)
+{
+    auto *data = new QMimeData;
+    const QByteArray text = pagetext::PageShortcutText(address);
+    const QString name = pf::dnd::shortcutFileName(title).left(259);
+    data->setData(pf::dnd::mimeTypeForName(QStringLiteral("FileGroupDescriptor")),
+        pf::dnd::makeFileGroupDescriptor(name, pf::u32(text.size())));
+    data->setData(pf::dnd::mimeTypeForName(QStringLiteral("FileContents")), text);
+    data->setUrls({ QUrl(address) });
+    return data;
+}
+
+void CCtrlPageBar::DragPageAsShortcut(int index)
+{
+    if (!m_pages || index < 0 || index >= int(m_pages->size()))
+        return;
+    const CPageRecord *page = (*m_pages)[index];
+    auto *drag = new QDrag(this);
+    drag->setMimeData(ShortcutMimeData(page->address, page->title));
+    drag->exec(Qt::CopyAction | Qt::LinkAction);
+}
+
+bool CCtrlPageBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_strip && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        m_pressPos = mouse->position().toPoint();
+        m_pressTab = m_strip->tabAt(m_pressPos);
+    } else if (watched == m_strip && event->type() == QEvent::MouseMove && m_pressTab >= 0) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        // The drag starts once the cursor leaves the 10-pixel square.
+        const QPoint d = mouse->position().toPoint() - m_pressPos;
+        if (qAbs(d.x()) > 10 || qAbs(d.y()) > 10) {
+            const int tab = m_pressTab;
+            m_pressTab = -1;
+            DragPageAsShortcut(tab);
+            return true;
+        }
+    } else if (watched == m_strip && event->type() == QEvent::MouseButtonRelease) {
+        m_pressTab = -1;
+    }
+    return CCtrlTabBar::eventFilter(watched, event);
+}

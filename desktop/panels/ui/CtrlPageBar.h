@@ -1,0 +1,55 @@
+#pragma once
+// The bar that shows a page list as a strip of tabs, one a page; choosing
+// a tab shows that page's window and hides the previous one, and the owner
+// hears of it (callback code 3 with the index). Tabs follow the list by
+// merging (MergePageTabs), so an unchanged page keeps its tab. A tab
+// dragged further than 10 pixels leaves as an Internet shortcut.
+//
+// Threading: the main thread only.
+
+#include "desktop/controls/CtrlTabBar.h"
+#include "desktop/panels/PageRecord.h"
+
+class QMimeData;
+
+class CCtrlPageBar : public CCtrlTabBar
+{
+    Q_OBJECT
+public:
+    // (code, index): 3 a page was chosen.
+    using Callback = std::function<void(int code, int index)>;
+
+    explicit CCtrlPageBar(QWidget *parent = nullptr);
+    ~CCtrlPageBar() override;
+
+    // Binds the bar to a page list (not owned) and brings its tabs in line.
+    void SetPages(const PageList *pages, int current);
+    void Detach();
+    void SelectPage(int index);
+    void *GetCurrentItem() const override;
+    int GetItemCount() const override;
+    void LayoutContents(int width, int height) override;
+    QSize sizeHint() const override;
+    int currentIndex() const { return m_currentIndex; }
+    const PageList *pages() const { return m_pages; }
+    // What a page tab dragged out offers: an Internet shortcut named after
+    // the title ("FileGroupDescriptor" and "FileContents") and the address.
+    static QMimeData *ShortcutMimeData(const QString &address, const QString &title);
+    // Runs that drag for a page (copy or link).
+    void DragPageAsShortcut(int index);
+    int maxTextLength = 16;
+    bool frozen = false;
+    Callback callback;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class Strip;
+    const PageList *m_pages = nullptr;
+    int m_currentIndex = -1;
+    std::vector<QWidget *> m_windows;
+    QPoint m_pressPos;
+    int m_pressTab = -1;
+};

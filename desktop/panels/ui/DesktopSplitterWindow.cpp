@@ -1,0 +1,140 @@
+#include "desktop/panels/ui/DesktopSplitterWindow.h"
+
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ui/PanelWindowSet.h"
+
+#include <QApplication>
+
+CDesktopSplitterWindow::CDesktopSplitterWindow(QWidget *parent)
+    : CCtrlPeSplitter(parent)
+{
+    // The main frame names it after the first pane's number.
+}
+
+CDesktopSplitterWindow::~CDesktopSplitterWindow()
+{
+    DetachManager();
+}
+
+void CDesktopSplitterWindow::DetachManager()
+{
+    if (!m_manager)
+        return;
+    // The panels' frames go with this window: the panels let go of them.
+    for (CZR_PanelApp *panel : { m_manager->firstPanel(), m_manager->secondPanel() })
+        if (panel)
+            panel->AttachWindows(nullptr);
+    m_manager->setSplitter(nullptr);
+    m_manager = nullptr;
+}
+
+QWidget *CDesktopSplitterWindow::PaneWindow(int cell) const
+{
+    return cell >= 0 && cell < 4 ? GetPane(cell / 2, cell % 2) : nullptr;
+}
+
+void CDesktopSplitterWindow::AddPane(int cell, QWidget *window)
+{
+    if (cell < 0 || cell > 3)
+        return;
+    // A stored layout may have made the cell already, without a window.
+    if (panes[cell])
+        ReplacePaneWindow(cell / 2, cell % 2, window);
+    else
+        CCtrlSplitter::AddPane(cell / 2, cell % 2, window);
+    if (window)
+        window->show();
+}
+
+void CDesktopSplitterWindow::RemovePane(int cell)
+{
+    if (cell >= 0 && cell < 4)
+        CCtrlSplitter::RemovePane(cell / 2, cell % 2, false);
+}
+
+void CDesktopSplitterWindow::ReplacePane(int cell, QWidget *window)
+{
+    if (cell < 0 || cell > 3)
+        return;
+    ReplacePaneWindow(cell / 2, cell % 2, window);
+    if (window)
+        window->show();
+}
+
+bool CDesktopSplitterWindow::ActivatePane(int cell)
+{
+    if (cell < 0 || cell > 3)
+        return false;
+    if (!PaneWindow(cell))
+        return true;
+    SetActivePane(cell / 2, cell % 2);
+    return true;
+}
+
+void CDesktopSplitterWindow::ClearActivePane()
+{
+    setActivePaneSilently(-1);
+}
+
+void CDesktopSplitterWindow::SetKeepProportions(bool keep)
+{
+    SplitterState::KeepProportions = keep ? 1 : 0;
+    UpdateLayout();
+}
+
+void CDesktopSplitterWindow::RefreshFocusTracking()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    for (int cell = 0; cell < 4; ++cell) {
+        const QWidget *w = PaneWindow(cell);
+        if (w && focus && (w == focus || w->isAncestorOf(focus))) {
+            setActivePaneSilently(cell);
+            return;
+        }
+    }
+}
+
+void CDesktopSplitterWindow::TakeLayout(const SplitterState &s)
+{
+    BarWidth = s.BarWidth;
+    BarHeight = s.BarHeight;
+    PaneBorderX = s.PaneBorderX;
+    PaneBorderY = s.PaneBorderY;
+    MarginX = s.MarginX;
+    MarginY = s.MarginY;
+    FixedCaptionHeight = s.FixedCaptionHeight;
+    CaptionEdge = s.CaptionEdge;
+    CaptionIcons = s.CaptionIcons;
+    CaptionHeightFromFont = s.CaptionHeightFromFont;
+    FrameStyle = s.FrameStyle;
+    PercentX = s.PercentX;
+    PercentY = s.PercentY;
+    SplitterState::KeepProportions = s.KeepProportions;
+    ShowCaptions = s.ShowCaptions;
+    if (s.CaptionFont)
+        SetCaptionFont(&*s.CaptionFont);
+    UpdateCaptionHeight();
+    InitBarPositions();
+    UpdateLayout();
+}
+
+CDesktopSplitterWindow *installDesktopView(CZRO_DesktopManager *manager, QWidget *parent)
+{
+    if (!manager || !manager->firstPanel())
+        return nullptr;
+    auto *splitter = new CDesktopSplitterWindow(parent);
+    splitter->Create(parent, 0, 0, 0xE900);
+    splitter->TakeLayout(manager->splitterState());
+    manager->setSplitter(splitter);
+    splitter->m_manager = manager;
+    splitter->setNotifyHandler([manager](const SplitterNotify &n) {
+        const int cell = n.cell >= 0 ? n.cell : -1;
+        return manager->OnSplitterNotify(n.code, n.value1, n.value2, cell) ? 1 : 0;
+    });
+    for (CZR_PanelApp *panel : { manager->firstPanel(), manager->secondPanel() })
+        if (panel)
+            panel->AttachWindows(std::make_unique<CPanelWindowSet>(panel, splitter));
+    manager->ApplyPaneLayout();
+    return splitter;
+}

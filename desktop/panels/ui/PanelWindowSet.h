@@ -1,0 +1,63 @@
+#pragma once
+// The widgets of one panel: the tree, list and preview pane frames, the
+// two tab controls ("8192" in the tree frame, "12288" in the list frame),
+// the list pane's page bar "102", the preview pane's page bar "101" and the
+// previewer's window "16384", and the section views' stand-in windows. The
+// focus moving between the frames is told to the panel.
+//
+// Ownership: the frames are parented to the given parent (the desktop
+// view's splitter takes them into its cells); they are deleted with the set.
+// Threading: the main thread only.
+
+#include "desktop/panels/PageRecord.h"
+#include "desktop/panels/PanelWindows.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+class CCtrlPageBar;
+class CPanelTabControl;
+class CWndViewFrame;
+class CZR_Panel;
+
+class CPanelWindowSet : public IPanelWindows
+{
+public:
+    CPanelWindowSet(CZR_Panel *panel, QWidget *parent);
+    ~CPanelWindowSet() override;
+
+    CPanelTabsModel *treeTabs() override;
+    CPanelTabsModel *listTabs() override;
+    QWidget *frame(int index) const override;
+    void setFrameTitle(int index, const QString &title) override;
+    QString frameTitle(int index) const override;
+    int focusedPane() const override;
+    void focusPane(int pane) override;
+    SectionViewWindows createSectionWindows(CZR_PanelView *view) override;
+    void updateSectionWindows(CZR_PanelView *view, const SectionViewWindows &windows) override;
+    void destroySectionWindows(const SectionViewWindows &windows) override;
+
+    CCtrlPageBar *listPageBar() const { return m_listPageBar; }
+    CCtrlPageBar *previewPageBar() const { return m_previewPageBar; }
+    QWidget *previewerWindow() const { return m_previewer; }
+
+private:
+    void onFocusChanged(QWidget *old, QWidget *now);
+    int paneOf(const QWidget *window) const;
+
+    CZR_Panel *m_panel;
+    std::array<QPointer<CWndViewFrame>, 3> m_frames;
+    std::unique_ptr<CPanelTabControl> m_treeTabs;
+    std::unique_ptr<CPanelTabControl> m_listTabs;
+    CCtrlPageBar *m_listPageBar = nullptr;
+    CCtrlPageBar *m_previewPageBar = nullptr;
+    QPointer<QWidget> m_previewer;
+    // The preview pane's one page: the panel's own previewer.
+    CPageRecord *m_previewPage = nullptr;
+    PageList m_previewPages;
+    PageList m_listPages;
+    QMetaObject::Connection m_focusConnection;
+};

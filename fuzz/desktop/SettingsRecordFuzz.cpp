@@ -1,0 +1,83 @@
+// Fuzz target for the Desktop Manager's settings record in "ZR Desktop"
+// (with the base record, the panels' records, the pane table, the captions,
+// the static data, the page options and the clean-up record inside):
+//   - reading any bytes ends or throws an archive or file exception;
+//   - whatever was read writes a record that reads back and writes the same
+//     bytes again (option word 4 aside, which a read turns off);
+//   - the pane table read is always a usable one.
+// Built with clang's -fsanitize=fuzzer,address,undefined by tools/fuzz.
+
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "platform/core/Exception.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/MemFile.h"
+
+#include <QByteArray>
+#include <QLoggingCategory>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+#define check(ok) checkAt(ok, #ok, __LINE__)
+void checkAt(bool ok, const char *what, int line)
+{
+    if (!ok) {
+        std::fprintf(stderr, "SettingsRecordFuzz: %s failed at line %d\n", what, line);
+        std::abort();
+    }
+}
+
+CZRO_DesktopManager &manager()
+{
+    static CZRO_DesktopManager *dm = [] {
+        QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
+        auto *m = new CZRO_DesktopManager(nullptr, nullptr);
+        m->CreateManagers(nullptr, nullptr, 2);
+        return m;
+    }();
+    return *dm;
+}
+
+QByteArray store(CZRO_DesktopManager &dm)
+{
+    pf::MemFile file;
+    {
+        pf::Archive ar(&file, pf::Archive::store);
+        dm.Serialize(ar);
+        ar.Close();
+    }
+    return file.Detach();
+}
+
+bool load(CZRO_DesktopManager &dm, const QByteArray &bytes)
+{
+    pf::MemFile file;
+    file.Attach(bytes);
+    try {
+        pf::Archive ar(&file, pf::Archive::load);
+        dm.Serialize(ar);
+        return true;
+    } catch (const pf::Exception &) {
+        return false;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    CZRO_DesktopManager &dm = manager();
+    dm.ResetDesktopSettings(false);
+    if (!load(dm, QByteArray(reinterpret_cast<const char *>(data), int(size))))
+        return 0;
+    check(CDesktopPaneTable::IsValid(dm.paneTable().entries));
+    dm.setOptionWord(4, 1);
+    const QByteArray first = store(dm);
+    check(load(dm, first));
+    dm.setOptionWord(4, 1);
+    check(store(dm) == first);
+    return 0;
+}

@@ -1,0 +1,407 @@
+// The Desktop Manager's settings record in "ZR Desktop" (golden bytes and
+// the older versions) and the pane commands of the desktop view.
+
+#include "tests/desktop/manager/ManagerTestSupport.h"
+
+#include "desktop/manager/IDesktopSplitter.h"
+#include "desktop/panels/PageOptions.h"
+#include "desktop/states/InternetCleanup.h"
+#include "platform/serial/MemFile.h"
+
+#include <QtEndian>
+
+using namespace mgrtest;
+
+namespace {
+
+QByteArray storeWith(const std::function<void(pf::Archive &)> &body)
+{
+    pf::MemFile file;
+    {
+        pf::Archive ar(&file, pf::Archive::store);
+        body(ar);
+        ar.Close();
+    }
+    return file.Detach();
+}
+
+void loadWith(const QByteArray &bytes, const std::function<void(pf::Archive &)> &body)
+{
+    pf::MemFile file;
+    file.Attach(bytes);
+    pf::Archive ar(&file, pf::Archive::load);
+    body(ar);
+}
+
+struct Bytes
+{
+    QByteArray b;
+    Bytes &u8(int v)
+    {
+        b.append(char(v));
+        return *this;
+    }
+    Bytes &i16(int v)
+    {
+        b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+        return *this;
+    }
+    Bytes &i32(qint64 v)
+    {
+        for (int i = 0; i < 4; ++i)
+            b.append(char((quint32(v) >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    Bytes &raw(const QByteArray &bytes)
+    {
+        b.append(bytes);
+        return *this;
+    }
+    Bytes &str(const char *text)
+    {
+        const QByteArray t(text);
+        return u8(int(t.size())).raw(t);
+    }
+    // A caption record in the caption painter's order.
+    Bytes &caption(const CCaptionLook &c)
+    {
+        raw(QByteArray(reinterpret_cast<const char *>(c.font.data()), 60));
+        return i32(c.backColor)
+            .i32(c.textColor)
+            .i32(c.gradient)
+            .i32(c.gradientAlgorithm)
+            .i32(c.gradientStart)
+            .i32(c.ellipsis)
+            .i32(c.horzAlign)
+            .i32(c.vertAlign)
+            .i32(c.shades);
+    }
+};
+
+// Items 2 and 10 of the record come from the base's and the static data's
+// own writers (their bytes have tests of their own); item 20 from the page
+// options'. Everything else is written here by hand.
+struct Parts
+{
+    QByteArray base, staticData, pages;
+};
+
+Parts partsOf(TestDesktopManager &dm)
+{
+    Parts p;
+    p.base = storeWith([&](pf::Archive &ar) { dm.CZRO_DesktopManagerBase::Serialize(ar); });
+    p.staticData = storeWith([&](pf::Archive &ar) { dm.SerializeStaticData(ar, nullptr); });
+    p.pages = storeWith([&](pf::Archive &ar) { dm.pageOptions()->Serialize(ar); });
+    return p;
+}
+
+// The record up to item 16 with the values set in SetUp.
+Bytes recordHead(int version, const Parts &p)
+{
+    Bytes b;
+    b.u8(version).raw(p.base).i32(7);
+    b.i16(0).i16(0).i16(1).i16(1).i16(0).i16(1).i16(1).i16(0);
+    b.i32(3).i32(320).i32(240);
+    CCaptionLook active = CCaptionLook::Default(true);
+    active.gradientStart = 2;
+    active.gradientAlgorithm = 1;
+    b.caption(CCaptionLook::Default(false)).caption(active);
+    b.i32(0).raw(p.staticData).i32(17).str("about:home").str("https://search.example/");
+    b.i32(5).i32(2).i32(1);
+    return b;
+}
+
+class SettingsRecord : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dm = makeDesktop();
+        dm->setOptionWord(1, 7);
+        dm->setOptionWord(2, 3);
+        dm->setOptionWord(3, 5);
+        dm->setOptionWord(4, 1);
+        dm->paneTable().entries
+            = { PaneEntry { 0, 0 }, PaneEntry { 1, 1 }, PaneEntry { 0, 1 }, PaneEntry { 1, 0 } };
+        dm->SetUrlHistorySize(320, 240);
+        dm->frameCaptions()[0].gradientStart = 2;
+        dm->frameCaptions()[0].gradientAlgorithm = 1;
+        dm->setAskBeforeSaving(false);
+        dm->setPanelOpenFlags(17);
+        dm->setPageAddresses(QStringLiteral("about:home"), QStringLiteral("https://search.example/"));
+        dm->setObjectManagerMode(2);
+        dm->setStartupState(CGuid(pf::Guid::fromBytes(reinterpret_cast<const pf::u8 *>("0123456789ABCDEF"))));
+        dm->internetCleanup()->cookies = 1;
+        dm->internetCleanup()->historyWarningOption = 0;
+    }
+    std::unique_ptr<TestDesktopManager> dm;
+};
+
+} // namespace
+
+TEST_F(SettingsRecord, Version6_IsTheHandMadeVector)
+{
+    const Parts p = partsOf(*dm);
+    Bytes want = recordHead(6, p);
+    want.raw(QByteArray("0123456789ABCDEF", 16)).i32(1).i32(1).raw(p.pages);
+    want.u8(2).i32(0).i32(1).i32(0).i32(0).i32(0).i32(1).i32(1).i32(0);
+    const QByteArray got = storeWith([&](pf::Archive &ar) { dm->Serialize(ar); });
+    EXPECT_EQ(got.toHex(), want.b.toHex());
+
+    // Read back into a new desktop and written again: the same bytes, but
+    // for option word 4, which a loaded desktop has off.
+    auto other = makeDesktop();
+    loadWith(got, [&](pf::Archive &ar) { other->Serialize(ar); });
+    EXPECT_EQ(other->optionWord(4), 0);
+    EXPECT_EQ(other->paneTable(), dm->paneTable());
+    EXPECT_EQ(other->homePage(), QStringLiteral("about:home"));
+    EXPECT_EQ(other->internetCleanup()->cookies, 1);
+    other->setOptionWord(4, 1);
+    // The base record's splitter positions are laid out again on loading;
+    // what this record adds after it comes back byte for byte.
+    const QByteArray again = storeWith([&](pf::Archive &ar) { other->Serialize(ar); });
+    const qsizetype own = 1 + p.base.size();
+    ASSERT_EQ(again.size(), got.size());
+    EXPECT_EQ(again.mid(own).toHex().toStdString(), got.mid(own).toHex().toStdString());
+}
+
+TEST_F(SettingsRecord, OlderVersions_ReadWhatTheyCarry)
+{
+    const Parts p = partsOf(*dm);
+    for (int version = 1; version <= 5; ++version) {
+        SCOPED_TRACE(version);
+        Bytes b = recordHead(version, p);
+        if (version >= 2)
+            b.raw(QByteArray("FEDCBA9876543210", 16));
+        if (version >= 3)
+            b.i32(0);
+        if (version >= 4)
+            b.i32(0);
+        if (version >= 5)
+            b.raw(p.pages);
+        auto other = makeDesktop();
+        other->internetCleanup()->cookies = 1;
+        loadWith(b.b, [&](pf::Archive &ar) { other->Serialize(ar); });
+        EXPECT_EQ(other->optionWord(4), 0) << "option word 4 reads as 0";
+        EXPECT_EQ(other->optionWord(3), 5);
+        EXPECT_EQ(other->startupState() == CGuid(), version == 1) << "version 1 leaves the GUID null";
+        EXPECT_EQ(other->pathSwitch(0), version >= 3 ? 0 : 1);
+        EXPECT_EQ(other->pathSwitch(1), version >= 4 ? 0 : 1);
+        EXPECT_EQ(other->internetCleanup()->cookies, 1) << "the clean-up record comes with version 6";
+    }
+}
+
+TEST_F(SettingsRecord, BadVersions_AreRefusedOrEmpty)
+{
+    auto other = makeDesktop();
+    const CDesktopPaneTable before = other->paneTable();
+    loadWith(QByteArray(1, '\0'), [&](pf::Archive &ar) { other->Serialize(ar); });
+    EXPECT_EQ(other->paneTable(), before) << "version 0 reads nothing more";
+    EXPECT_THROW(
+        loadWith(QByteArray(1, '\7'), [&](pf::Archive &ar) { other->Serialize(ar); }), pf::ArchiveException);
+    // A record cut short throws and loses nothing already there.
+    const QByteArray full = storeWith([&](pf::Archive &ar) { dm->Serialize(ar); });
+    EXPECT_THROW(loadWith(full.left(full.size() - 10), [&](pf::Archive &ar) { other->Serialize(ar); }),
+        pf::ArchiveException);
+}
+
+TEST(PaneTable, InvalidStoredLayout_FallsBack)
+{
+    struct Case
+    {
+        const char *name;
+        std::array<PaneEntry, 4> stored;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "valid", { PaneEntry { 0, 0 }, PaneEntry { 0, -1 }, PaneEntry { 2, 1 }, PaneEntry { 1, 0 } },
+            true },
+        { "view 3", { PaneEntry { 3, 0 }, PaneEntry { 0, -1 }, PaneEntry { 0, -1 }, PaneEntry { 1, 0 } },
+            false },
+        { "panel 2", { PaneEntry { 0, 2 }, PaneEntry { 0, -1 }, PaneEntry { 0, -1 }, PaneEntry { 1, 0 } },
+            false },
+        { "a view twice", { PaneEntry { 0, 0 }, PaneEntry { 0, 0 }, PaneEntry { 0, -1 }, PaneEntry { 1, 0 } },
+            false },
+        { "all empty", { PaneEntry { 0, -1 }, PaneEntry { 0, -1 }, PaneEntry { 0, -1 }, PaneEntry { 0, -1 } },
+            false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CDesktopPaneTable written;
+        written.entries = c.stored;
+        const QByteArray bytes = storeWith([&](pf::Archive &ar) { written.Write(ar); });
+        ASSERT_EQ(bytes.size(), 16);
+        CDesktopPaneTable read;
+        loadWith(bytes, [&](pf::Archive &ar) { read.Read(ar); });
+        EXPECT_EQ(read.entries == c.stored, c.taken);
+        if (!c.taken) {
+            EXPECT_EQ(read, CDesktopPaneTable()) << "the default layout stays";
+        }
+    }
+}
+
+namespace {
+
+// A splitter that only keeps which cells are filled.
+class FakeSplitter : public IDesktopSplitter
+{
+public:
+    QWidget *PaneWindow(int cell) const override { return windows[cell]; }
+    void AddPane(int cell, QWidget *window) override
+    {
+        filled[cell] = true;
+        windows[cell] = window;
+    }
+    void RemovePane(int cell) override
+    {
+        filled[cell] = false;
+        windows[cell] = nullptr;
+    }
+    void ReplacePane(int cell, QWidget *window) override { windows[cell] = window; }
+    int ActivePane() const override { return active; }
+    bool ActivatePane(int cell) override
+    {
+        active = cell;
+        ++activations;
+        return true;
+    }
+    void ClearActivePane() override { active = -1; }
+    int MaximizedPane() const override { return maximized; }
+    void MaximizePane(int cell) override { maximized = cell; }
+    void RestoreMaximizedPane() override { maximized = -1; }
+    bool KeepProportions() const override { return keep; }
+    void SetKeepProportions(bool k) override { keep = k; }
+    void RefreshFocusTracking() override { }
+    void SetRedraw(bool) override { }
+    void Redraw() override { ++redraws; }
+    bool ShowsCaptions() const override { return captions; }
+    void Serialize(pf::Archive &) override { }
+    void TakeLayout(const SplitterState &) override { }
+
+    std::array<bool, 4> filled {};
+    std::array<QWidget *, 4> windows {};
+    int active = -1, maximized = -1, activations = 0, redraws = 0;
+    bool keep = true, captions = true;
+};
+
+using Table = std::array<PaneEntry, 4>;
+constexpr PaneEntry E { 0, -1 };
+constexpr PaneEntry A { 0, 0 }, B { 1, 0 }, C { 0, 1 }, D { 1, 1 };
+
+struct ExpandCase
+{
+    const char *name;
+    Table start;
+    bool keep;
+    int k;
+    Table want;
+    bool wantKeep;
+};
+
+class PaneCommands : public ::testing::TestWithParam<ExpandCase>
+{
+protected:
+    void SetUp() override
+    {
+        dm = makeDesktop();
+        dm->setSplitter(&splitter);
+    }
+    void TearDown() override { dm->setSplitter(nullptr); }
+    std::unique_ptr<TestDesktopManager> dm;
+    FakeSplitter splitter;
+};
+
+} // namespace
+
+TEST_P(PaneCommands, Expand_MovesPanesAndSwitchesKeepProportions)
+{
+    const ExpandCase &c = GetParam();
+    dm->paneTable().entries = c.start;
+    splitter.keep = c.keep;
+    EXPECT_TRUE(dm->OnPaneCommand(33872 + unsigned(c.k)));
+    EXPECT_EQ(dm->paneTable().entries, c.want);
+    EXPECT_EQ(splitter.keep, c.wantKeep);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PaneCommands,
+    ::testing::Values(
+        // Three cells: only the cell opposite the empty one moves anything,
+        // and the switch flips every time.
+        ExpandCase { "three_keep_fills_from_column", { A, B, C, E }, true, 0, { A, E, C, B }, false },
+        ExpandCase { "three_free_fills_from_row", { A, B, C, E }, false, 0, { A, B, E, C }, true },
+        ExpandCase { "three_other_cell_moves_nothing", { A, B, C, E }, true, 1, { A, B, C, E }, false },
+        ExpandCase { "three_empty_top_left", { E, B, C, D }, true, 3, { C, B, E, D }, false },
+        // Two cells.
+        ExpandCase { "top_row_goes_diagonal", { A, B, E, E }, true, 0, { A, E, E, B }, false },
+        ExpandCase { "top_row_without_keep", { A, B, E, E }, false, 2, { A, E, E, B }, false },
+        ExpandCase { "left_column", { A, E, C, E }, false, 0, { A, E, E, C }, true },
+        ExpandCase { "right_column", { E, B, E, D }, false, 0, { B, E, E, D }, true },
+        ExpandCase { "bottom_row", { E, E, C, D }, true, 0, { C, E, E, D }, false },
+        ExpandCase { "anti_diagonal", { E, B, C, E }, true, 0, { B, E, E, C }, false },
+        ExpandCase { "diagonal_stays", { A, E, E, D }, true, 0, { A, E, E, D }, false },
+        // One or four cells move nothing; the switch still flips.
+        ExpandCase { "one_cell", { A, E, E, E }, true, 0, { A, E, E, E }, false },
+        ExpandCase { "four_cells", { A, B, C, D }, false, 3, { A, B, C, D }, true }),
+    [](const ::testing::TestParamInfo<ExpandCase> &info) { return std::string(info.param.name); });
+
+TEST_F(PaneCommands, HideAddChangeAndSwap)
+{
+    CDesktopPaneTable &t = dm->paneTable();
+    ASSERT_EQ(t.entries, (Table { A, E, E, B }));
+    // Change view: pane 3 to the second panel's preview, (pane*2+panel)*4+view.
+    EXPECT_TRUE(dm->OnPaneCommand(33807 + (3 * 2 + 1) * 4 + 2));
+    EXPECT_EQ(t[3], (PaneEntry { 2, 1 }));
+    EXPECT_FALSE(dm->OnPaneCommand(33807 + (0 * 2 + 1) * 4 + 2)) << "a view shows in one cell only";
+    // Add at corner 1 the first panel's list: (corner*2+panel)*4+view.
+    EXPECT_TRUE(dm->OnPaneCommand(33742 + (1 * 2 + 0) * 4 + 1));
+    EXPECT_EQ(t[1], B);
+    EXPECT_TRUE(splitter.filled[1]);
+    EXPECT_FALSE(dm->OnPaneCommand(33742 + (1 * 2 + 1) * 4 + 0)) << "the corner is taken";
+    // Swapping twice gives the table back.
+    const Table before = t.entries;
+    dm->SwapPanels();
+    EXPECT_EQ(t[0], C);
+    EXPECT_EQ(dm->lastLayoutText(), QStringLiteral("Panels swap"));
+    dm->SwapPanels();
+    EXPECT_EQ(t.entries, before);
+    // Hiding: the active pane passes the focus on; the last pane stays.
+    splitter.active = 0;
+    EXPECT_TRUE(dm->OnPaneCommand(33733 + 0));
+    EXPECT_FALSE(t[0].occupied());
+    EXPECT_EQ(splitter.active, 1);
+    EXPECT_TRUE(dm->OnPaneCommand(33733 + 1));
+    EXPECT_FALSE(dm->OnPaneCommand(33733 + 3)) << "the last occupied pane is not hidden";
+    EXPECT_TRUE(t[3].occupied());
+    EXPECT_FALSE(dm->OnPaneCommand(33700));
+}
+
+TEST_F(PaneCommands, SplitterNotices)
+{
+    CDesktopPaneTable &t = dm->paneTable();
+    t.entries = { A, B, C, D };
+    EXPECT_TRUE(dm->OnSplitterNotify(-1009, 4, 2, -1)) << "cells are taken modulo 4";
+    EXPECT_EQ(t.entries, (Table { C, B, A, D }));
+    EXPECT_TRUE(dm->OnSplitterNotify(-1011, 0, 0, -1));
+    EXPECT_FALSE(dm->OnSplitterNotify(-1000, 0, 0, 2));
+    EXPECT_FALSE(t[2].occupied()) << "the close button hides the pane";
+    t.entries = { A, E, E, E };
+    EXPECT_FALSE(dm->OnSplitterNotify(-1000, 0, 0, 0));
+    EXPECT_TRUE(t[0].occupied()) << "the last pane has no working close button";
+    EXPECT_FALSE(dm->OnSplitterNotify(-1234, 0, 0, 0));
+}
+
+TEST_F(PaneCommands, ResetDesktop_GivesOccupiedCellsTheirFixedDefaults)
+{
+    dm->paneTable().entries = { D, E, A, C };
+    dm->ResetDesktop(nullptr);
+    EXPECT_EQ(dm->paneTable().entries, (Table { A, E, C, D }));
+    EXPECT_EQ(dm->homePage(), QStringLiteral("about:blank"));
+    EXPECT_EQ(dm->GetActivePanel(), nullptr);
+}
+
+TEST_F(PaneCommands, Title_WithAndWithoutCaptions)
+{
+    EXPECT_EQ(dm->MakeTitle(QStringLiteral("Mine")), QStringLiteral("Velunor Desktop - Mine"));
+    splitter.captions = false;
+    EXPECT_EQ(dm->MakeTitle(QStringLiteral("Mine")), QStringLiteral("Velunor Desktop - Mine : "));
+}

@@ -1,0 +1,226 @@
+// Both panels in the main frame's desktop view, offscreen: the windows the
+// panels are made of, found by their control ids, a choice in one tab
+// control followed by the other, the captions, the open-view limit, the
+// page tab dragged out and the Close Page-Tabs dialog.
+
+#include "tests/desktop/app/ProgramFixture.h"
+
+#include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/ZR_MainFrame.h"
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/controls/CtrlPeTab2D.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PageOptions.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
+#include "desktop/panels/ui/CtrlPageBar.h"
+#include "desktop/panels/ui/DesktopSplitterWindow.h"
+#include "desktop/panels/ui/DlgClosePageTabs.h"
+#include "platform/dnd/ClipboardFormats.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+CGuid newGuid()
+{
+    CGuid g;
+    g.Init(1);
+    return g;
+}
+
+// Three cabinets of two drawers of four sections each.
+void addCabinets(CZRO_DesktopManager *dm)
+{
+    CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
+    cabinets->Clear(nullptr);
+    for (const char *name : { "Projects", "Reading", "Music" }) {
+        auto *cabinet = new CZRO_Cabinet;
+        cabinet->setObjectGuid(newGuid());
+        cabinet->SetName(QString::fromLatin1(name), true);
+        cabinets->AddChild(cabinet, INSERT_LAST);
+        for (int d = 0; d < 2; ++d) {
+            auto *drawer = new CZRO_Drawer(cabinet);
+            drawer->setObjectGuid(newGuid());
+            drawer->SetName(QStringLiteral("%1 drawer %2").arg(QString::fromLatin1(name)).arg(d + 1), true);
+            for (int s = 0; s < 4; ++s) {
+                auto *section = new CZRO_Section(drawer);
+                section->setObjectGuid(newGuid());
+                section->SetName(QStringLiteral("Section %1").arg(s + 1), true);
+                section->SetWebLink(QStringLiteral("https://example.org/%1/%2/%3")
+                                        .arg(QString::fromLatin1(name))
+                                        .arg(d)
+                                        .arg(s),
+                    {}, {}, CGuid(), true);
+            }
+        }
+    }
+}
+
+class PanelWindows : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        frame = std::make_unique<CZR_MainFrame>(nullptr);
+        doc = std::make_unique<CDesktopManagerDocument>(nullptr, frame.get());
+        dm = doc->manager();
+        addCabinets(dm);
+        doc->OnDesktopReady(frame.get());
+        frame->resize(1100, 800);
+        frame->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        frame.reset();
+        ProgramFixture::TearDown();
+    }
+    template <class T> QList<T *> all(const char *name) const
+    {
+        return frame->findChildren<T *>(QLatin1String(name));
+    }
+
+    std::unique_ptr<CZR_MainFrame> frame;
+    std::unique_ptr<CDesktopManagerDocument> doc;
+    CZRO_DesktopManager *dm = nullptr;
+};
+
+} // namespace
+
+TEST_F(PanelWindows, MainFrame_ShowsBothPanelsInTheSplitter)
+{
+    auto *view = frame->findChild<CDesktopSplitterWindow *>(QStringLiteral("59648"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(frame->desktopView(), view);
+    EXPECT_EQ(all<CCtrlPeTab2D>("8192").size(), 2);
+    EXPECT_EQ(all<CCtrlPeTab2D>("12288").size(), 2);
+    EXPECT_EQ(all<CCtrlPageBar>("101").size(), 2);
+    EXPECT_EQ(all<CCtrlPageBar>("102").size(), 2);
+    EXPECT_EQ(all<QWidget>("16384").size(), 2);
+    // The new layout: the first panel's tree top left, its list bottom right.
+    EXPECT_EQ(view->PaneWindow(0), dm->firstPanel()->GetViewWindow(0));
+    EXPECT_EQ(view->PaneWindow(3), dm->firstPanel()->GetViewWindow(1));
+    EXPECT_TRUE(view->PaneWindow(3)->isVisible());
+    // Both panels show the first cabinet with its drawers and sections.
+    for (CZR_PanelApp *panel : { dm->firstPanel(), dm->secondPanel() }) {
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->cabinet()->GetName(), QStringLiteral("Projects"));
+        auto *tabs = static_cast<CPanelTabsModel *>(panel->listTabs());
+        EXPECT_EQ(tabs->RowCount(), 2);
+        EXPECT_EQ(tabs->TabCount(1), 4);
+    }
+    auto *listControl = all<CCtrlPeTab2D>("12288").first();
+    EXPECT_EQ(listControl->GetRowCount(), 2);
+    EXPECT_EQ(listControl->GetRowText(0), QStringLiteral("Projects drawer 1"));
+    EXPECT_EQ(listControl->GetTabCount(0), 4);
+    // Captions: the panel's number and the cabinet's name.
+    EXPECT_EQ(dm->firstPanel()->GetViewWindow(0)->windowTitle(), QStringLiteral("#1 Projects"));
+    EXPECT_TRUE(
+        dm->secondPanel()->GetViewWindow(1)->windowTitle().startsWith(QStringLiteral("#2 Projects - ")));
+}
+
+TEST_F(PanelWindows, ChoosingInTheListControl_ChoosesInTheTreeControlOnce)
+{
+    CZR_PanelApp *panel = dm->firstPanel();
+    CCtrlPeTab2D *list = nullptr;
+    CCtrlPeTab2D *tree = nullptr;
+    for (CCtrlPeTab2D *c : all<CCtrlPeTab2D>("12288"))
+        if (panel->GetViewWindow(1)->isAncestorOf(c))
+            list = c;
+    for (CCtrlPeTab2D *c : all<CCtrlPeTab2D>("8192"))
+        if (panel->GetViewWindow(0)->isAncestorOf(c))
+            tree = c;
+    ASSERT_TRUE(list && tree);
+    ASSERT_TRUE(list->SelectTab(0, 2));
+    EXPECT_EQ(tree->GetCurTab(), 2);
+    EXPECT_EQ(panel->settings().currentTab, 2);
+    EXPECT_EQ(dm->lastStatusCode(), 0xC0000);
+    EXPECT_EQ(dm->lastStatusText(), QStringLiteral("Section 3"));
+    ASSERT_TRUE(list->SelectRow(1));
+    EXPECT_EQ(tree->GetCurRow(), 1);
+    EXPECT_EQ(panel->settings().currentRow, 1);
+    EXPECT_EQ(panel->activeView()->sectionName(), QStringLiteral("Section 1"));
+}
+
+TEST_F(PanelWindows, ThreeOpenViews_TheFourthSectionClosesTheOldest)
+{
+    dm->setMaxOpenViews(3);
+    CZR_PanelApp *panel = dm->firstPanel();
+    CPanelTabsModel *tabs = panel->listTabs();
+    tabs->SelectRow(1);
+    for (int tab = 1; tab < 4; ++tab)
+        ASSERT_TRUE(tabs->SelectTab(1, tab));
+    EXPECT_FALSE(tabs->TabView(1, 0)->hasWindows());
+    EXPECT_EQ(tabs->TabWindow(1, 0), nullptr);
+    EXPECT_TRUE(tabs->TabView(1, 3)->hasWindows());
+    EXPECT_EQ(tabs->TabCount(1), 4);
+}
+
+TEST_F(PanelWindows, PageTabDraggedOut_OffersAnInternetShortcut)
+{
+    std::unique_ptr<QMimeData> data(CCtrlPageBar::ShortcutMimeData(
+        QStringLiteral("https://example.org/a"), QStringLiteral("Report: 2026/Q4?")));
+    const QByteArray text = data->data(pf::dnd::mimeTypeForName(QStringLiteral("FileContents")));
+    EXPECT_EQ(text,
+        QByteArray("[DEFAULT]\r\nBASEURL=https://example.org/a\r\n[InternetShortcut]\r\nURL=https://"
+                   "example.org/a\r\n"));
+    const QByteArray group = data->data(pf::dnd::mimeTypeForName(QStringLiteral("FileGroupDescriptor")));
+    ASSERT_EQ(group.size(), 336);
+    EXPECT_TRUE(group.contains("Report  2026 Q4 .url"));
+}
+
+TEST_F(PanelWindows, ClosePageTabs_OkOnlyWhileARowIsCheckedAndMarksOnOk)
+{
+    PageList pages;
+    for (int i = 0; i < 3; ++i) {
+        auto *p = new CPageRecord;
+        p->title = QStringLiteral("Page %1").arg(i);
+        p->address = QStringLiteral("https://example.org/%1").arg(i);
+        pages.push_back(p);
+    }
+    CPageOptions options;
+    options.confirmCloseAll = 1;
+    {
+        CDlgClosePageTabs dlg(frame.get(), pages, &options);
+        int asked = 0;
+        dlg.confirm = [&asked](bool *dontAsk) {
+            ++asked;
+            *dontAsk = true;
+            return true;
+        };
+        auto *list = dlg.findChild<QTreeWidget *>(QStringLiteral("2332"));
+        auto *ok = dlg.findChild<QPushButton *>(QStringLiteral("1"));
+        ASSERT_TRUE(list && ok);
+        EXPECT_EQ(list->topLevelItemCount(), 2) << "page 0 is never listed";
+        EXPECT_FALSE(ok->isEnabled());
+        list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        EXPECT_TRUE(ok->isEnabled());
+        EXPECT_FALSE(pages[2]->markedForClose) << "nothing is marked before OK";
+        list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        EXPECT_FALSE(ok->isEnabled());
+        list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        ok->click();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(options.confirmCloseAll, 0) << "the box turns the question off";
+    }
+    EXPECT_FALSE(pages[1]->markedForClose);
+    EXPECT_TRUE(pages[2]->markedForClose);
+    {
+        CDlgClosePageTabs dlg(frame.get(), pages, &options);
+        dlg.SetAllChecked(true);
+        dlg.reject();
+    }
+    EXPECT_FALSE(pages[1]->markedForClose) << "Cancel marks nothing";
+    for (CPageRecord *p : pages)
+        p->Release();
+}
