@@ -1,5 +1,6 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/content/ui/ContentUi.h"
 #include "desktop/controls/SmallPrompts.h"
 #include "platform/dnd/ClipboardVerbs.h"
 #include "platform/dnd/ShellDataObjects.h"
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
     // Folders show the platform's folder view; menus pop up as QMenus.
     pf::shell::installFolderViews();
     pf::ui::installMenuTracker();
+    // The content's menus, choosers and questions get their widgets.
+    installContentUi();
     DesktopAppEnvironment environment;
     environment.documentFactory = CDesktopManagerDocument::programFactory();
     return CDesktopApp::run(argc, argv, std::move(environment));
