@@ -10,6 +10,7 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DlgNewDesktop.h"
+#include "desktop/controls/CtrlDropEdits.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/wizard/browser/DefaultBrowser.h"
 #include "platform/fs/FileLock.h"
@@ -97,6 +98,14 @@ protected:
                 ++m_sheets;
                 drive(*sheet);
                 return sheet->result();
+            }
+            // The New Desktop dialog: its "..." names the file, then OK.
+            if (auto *dlg = qobject_cast<CDlgNewDesktop *>(r.dialog)) {
+                auto *edit = dlg->findChild<CCtrlXPDropEditWithIcon *>(QStringLiteral("1715"));
+                if (edit)
+                    emit edit->buttonCommand(0);
+                dlg->accept();
+                return dlg->result();
             }
             if (auto *dlg = qobject_cast<QFileDialog *>(r.dialog)) {
                 dlg->selectFile(m_newFile);
