@@ -2,13 +2,17 @@
 // "Velunor Data" beside the program): a new desktop saved by the program's
 // own save sequence, with its default content ("Private" / "System" /
 // "Home"). Run by the build; it works in a private home folder, shows no
-// window and answers every question itself.
+// window and answers every question itself. With --aliases it writes the
+// alias file a first start copies ("Aliases/Aliases.zra"): the Alias
+// Manager's own file with no aliases and its default options.
 //
 //   make_standard_desktop <file>
+//   make_standard_desktop --aliases <file>
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopAppEnvironment.h"
 #include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/controls/MessageDialogBase.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
@@ -23,8 +27,9 @@
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_standard_desktop <file>\n");
+    const bool aliases = argc == 3 && QByteArray(argv[1]) == "--aliases";
+    if (argc != 2 && !aliases) {
+        std::fprintf(stderr, "usage: make_standard_desktop [--aliases] <file>\n");
         return 2;
     }
     // The program's settings go to a folder of its own, never the builder's.
@@ -40,9 +45,22 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QDir().mkpath(QString::fromLocal8Bit(root + "/runtime"));
     QApplication app(argc, argv);
-    const QString target = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    const QString target = QFileInfo(QString::fromLocal8Bit(argv[argc - 1])).absoluteFilePath();
     QDir().mkpath(QFileInfo(target).absolutePath());
     QFile::remove(target);
+    if (aliases) {
+        auto *manager = new CZRO_AliasManager;
+        manager->Init(nullptr);
+        manager->SetFilePath(target);
+        manager->SetModified();
+        const int result = manager->LoadSaveFile(false);
+        CZRO_BaseObject::deleteOwned(manager);
+        if (result != CZRO_AliasManager::FileOk || !QFileInfo(target).isFile()) {
+            std::fprintf(stderr, "make_standard_desktop: %s was not written\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
 
     using namespace pf::ui;
     ModalResponderScope answers([](const ModalRequest &r) {

@@ -26,6 +26,7 @@ vr_add_fuzz(ChecksumStreamFuzz SOURCE desktop/ChecksumStreamFuzz.cpp LIBS vr_des
 vr_add_fuzz(DesktopFileFuzz SOURCE desktop/DesktopFileFuzz.cpp LIBS vr_desktop_file)
 vr_add_fuzz(SplitterRecordFuzz SOURCE desktop/SplitterRecordFuzz.cpp LIBS vr_desktop_splitter_state)
 vr_add_fuzz(ContentRecordsFuzz SOURCE desktop/ContentRecordsFuzz.cpp LIBS vr_desktop_content)
+vr_add_fuzz(UserSettingsFuzz SOURCE desktop/UserSettingsFuzz.cpp LIBS vr_desktop_helpers)
 vr_add_fuzz(XmlDocumentFuzz SOURCE xml/XmlDocumentFuzz.cpp LIBS vr_desktop_file)
 vr_add_fuzz(HtmlTextFuzz SOURCE html/HtmlTextFuzz.cpp LIBS vr_desktop_helpers)
 vr_add_fuzz(CompoundImageFuzz SOURCE storage/CompoundImageFuzz.cpp LIBS pf_storage)

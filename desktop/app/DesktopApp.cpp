@@ -7,14 +7,17 @@
 #include "desktop/app/AppMessageHost.h"
 #include "desktop/app/DesktopApp_p.h"
 #include "desktop/app/DesktopOpenHost.h"
-#include "desktop/app/DlgNewDesktopFile.h"
+#include "desktop/app/DlgNewDesktop.h"
 #include "desktop/app/DlgProgress.h"
 #include "desktop/app/IDesktopRequests.h"
 #include "desktop/app/PortableSettings.h"
 #include "desktop/app/SettingsLocations.h"
 #include "desktop/app/SplashWindow.h"
+#include "desktop/app/SystemCheck.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/content/aliases/AliasManagerUi.h"
 #include "desktop/controls/DlgWarningQuestion.h"
+#include "desktop/controls/MailSender.h"
 #include "desktop/file/DesktopPassword.h"
 #include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ProfileSettings.h"
@@ -80,6 +83,8 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
         showMessage(text, title, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
     };
     contentServices().desktopLoading = [this] { return m_session.isLoading(); };
+    InstallAliasManagerUi();
+    SetMailOwnerWindow([this]() -> QWidget * { return m_pMainFrame.data(); });
     SetDefaultWindowRect();
     // Idle work: once each time the event queue runs empty.
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance()) {
@@ -304,6 +309,9 @@ bool CDesktopApp::startInstance()
     // (CSettingsLocations::ExpandPathPlaceholders).
     if (!CheckKeyContainer())
         return false;
+    // A FALSE check has shown its dialog already; nothing else follows.
+    if (!RunSystemCheck(false, true))
+        return false;
     const QString appName = CSettingsLocations::applicationName(m_bPortable);
     QCoreApplication::setApplicationName(appName);
     Profile::replaceProgram(
@@ -315,8 +323,9 @@ bool CDesktopApp::startInstance()
     // the profile settings are read; it checks no streams here.
     if (!m_commandLine.hasIniSwitch() && !chooseQuietStartDesktop())
         return false;
-    // File types are registered by system integration once it exists.
     readSettings();
+    if (m_env.systemIntegration)
+        m_integration.RegisterFileTypes();
     readPasswordSettings();
     // The splash stays up while the desktop loads; no extra pause.
     CSplashWindow::SetStatusText(
@@ -853,7 +862,11 @@ int CDesktopApp::ExitInstance()
     }
     destroyMonitor(true);
     CSplashWindow::CloseSplash();
-    // Portable clean-up belongs to system integration once it exists.
+    // A portable run takes away what it wrote into the user's desktop.
+    // Deferred: the rest of the portable clean-up (sibling libraries unregistered, "UserReg.dat"
+    // written, the " Roamix" keys deleted) comes with the portable environment's set-up.
+    if (m_bPortable && m_integration.fileTypesRegisteredThisRun())
+        m_integration.UnregisterFileTypes();
     // Deferred: the restart after the options ask for one (the options dialog).
     return 0;
 }
@@ -1091,21 +1104,21 @@ bool CDesktopApp::RunNewDesktopDialog(QString *newFile, QString *templatePath, Q
     QString templ = *templatePath;
     newFile->clear();
     templatePath->clear();
-    CDlgNewDesktopFile dlg(parent, folder, name);
-    if (execModal(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    CDlgNewDesktop dlg(parent);
+    dlg.m_strFolder = folder;
+    dlg.m_strName = name;
+    // The dialog lists the templates of a folder; a template file given
+    // stands for its folder.
+    dlg.m_strTemplate = QFileInfo(templ).isFile() ? QFileInfo(templ).absolutePath() : templ;
+    dlg.m_profile = &profile();
+    dlg.checkTemplate = [this](const QString &path) {
+        pf::u32 mask = 0;
+        return CheckDesktopFile(path, &mask, false) == 0;
+    };
+    if (dlg.DoModal() != QDialog::Accepted)
         return false;
-    QString chosen = dlg.selectedFiles().constFirst();
-    if (!chosen.endsWith(QLatin1String(".zrd"), Qt::CaseInsensitive))
-        chosen += QLatin1String(".zrd");
-    if (QFileInfo(templ).isDir()) {
-        const QStringList templates
-            = QDir(templ).entryList({ QStringLiteral("*.zrd") }, QDir::Files | QDir::Readable, QDir::Name);
-        templ = templates.isEmpty() ? QString() : QDir(templ).filePath(templates.constFirst());
-    } else if (!QFileInfo(templ).isFile()) {
-        templ.clear();
-    }
-    *newFile = QFileInfo(chosen).absoluteFilePath();
-    *templatePath = templ;
+    *newFile = QFileInfo(dlg.GetNewDesktopPath()).absoluteFilePath();
+    *templatePath = dlg.m_strTemplate;
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "desktop/app/DesktopCommandLine.h"
 #include "desktop/app/DesktopOpenHost.h"
 #include "desktop/app/DesktopSession.h"
+#include "desktop/app/SystemIntegration.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/DesktopPassword.h"
 #include "desktop/file/DesktopStreamMask.h"
@@ -263,6 +264,7 @@ private:
     void bringMainFrameForward();
 
     CDesktopCommandLine m_commandLine;
+    CSystemIntegration m_integration;
     QStringList m_arguments;
     QPointer<CZR_MainFrame> m_pMainFrame;
     std::unique_ptr<IDesktopDocument> m_document;

@@ -39,6 +39,9 @@ struct DesktopAppEnvironment
     // Answers the default-browser question (1 Yes, 7 No, else closed) in
     // place of the dialog; *alwaysCheck is its check box.
     std::function<int(bool *alwaysCheck)> defaultBrowserQuestion;
+    // Whether the start registers the file types in the user's XDG folders
+    // (tests that are not about it leave them alone).
+    bool systemIntegration = true;
     // Where the single-instance channel lives; empty is the user's own, "-"
     // runs without an instance manager.
     QString instanceChannel;

@@ -13,33 +13,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcDesktopApp)
 
 namespace desktopapp {
 
-// Replaces "%s" and "%d" (and "%%") in order by the given texts; fields with
-// no text left stay empty, extra texts are dropped.
+// Replaces "%s" and "%d" (and "%%") in order by the given texts.
 inline QString fill(const QString &format, const QStringList &texts = {})
 {
-    QString out;
-    out.reserve(format.size() + 64);
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format.at(i);
-        if (c == QLatin1Char('%') && i + 1 < format.size()) {
-            const QChar k = format.at(i + 1);
-            if (k == QLatin1Char('s') || k == QLatin1Char('d')) {
-                if (next < texts.size())
-                    out += texts.at(next);
-                ++next;
-                ++i;
-                continue;
-            }
-            if (k == QLatin1Char('%')) {
-                out += c;
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
+    return pf::fillText(format, texts);
 }
 
 inline QString text(int id, const QStringList &texts = {})

@@ -16,6 +16,7 @@
 #include "platform/registry/RegistryKey.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
@@ -28,6 +29,8 @@
 
 bool CZRO_AliasManager::s_askRemoveMedia = true;
 bool CZRO_AliasManager::s_askRemoveUser = true;
+int CZRO_AliasManager::s_activeRow = 0;
+int CZRO_AliasManager::s_activeTab = 0;
 
 namespace {
 
@@ -42,6 +45,12 @@ pf::u64 steadyMilliseconds()
         return t;
     }();
     return pf::u64(timer.elapsed()) + 1;
+}
+
+CZRO_AliasManager::UiFactory &uiFactory()
+{
+    static CZRO_AliasManager::UiFactory factory;
+    return factory;
 }
 
 pf::u32 byteSum(const QByteArray &bytes, qsizetype count)
@@ -99,6 +108,131 @@ void CZRO_AliasManager::error(QWidget *window, const QString &text) const
     ContentServices &s = contentServices();
     if (window && s.warn)
         s.warn(window, text, pf::StringTable::text(IDS_VELUNOR_DESKTOP_ERROR));
+}
+
+int CZRO_AliasManager::message(QWidget *window, const QString &text, int titleId, unsigned style)
+{
+    if (!window)
+        return pf::ui::IDCANCEL;
+    if (IAliasManagerUi *u = ui())
+        return u->Message(window, text, pf::loadString(titleId), style);
+    ContentServices &s = contentServices();
+    if (s.warn)
+        s.warn(window, text, pf::loadString(titleId));
+    return pf::ui::IDOK;
+}
+
+void CZRO_AliasManager::SetUiFactory(UiFactory factory)
+{
+    uiFactory() = std::move(factory);
+}
+
+IAliasManagerUi *CZRO_AliasManager::ui()
+{
+    if (!m_ui && uiFactory())
+        m_ui = uiFactory()(this);
+    return m_ui.get();
+}
+
+AliasOptions CZRO_AliasManager::options() const
+{
+    AliasOptions o;
+    o.actionAdded = actionAdded;
+    o.actionInserted = actionInserted;
+    o.searchAtStart = searchAtStart;
+    o.predefined = CZR_PathResolver::usePredefined();
+    o.media = useMediaAliases;
+    o.user = useUserAliases;
+    return o;
+}
+
+// ---- the properties
+
+void CZRO_AliasManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *)
+{
+    RefreshUserAliasState();
+    CountUsage();
+    m_saved = options();
+    IAliasManagerUi *u = ui();
+    if (!u || !dialog)
+        return;
+    int row = s_activeRow, tab = s_activeTab;
+    if (tab < 0)
+        row = tab = 0;
+    m_closing = false;
+    u->CreatePages(dialog, m_saved, row, tab);
+}
+
+bool CZRO_AliasManager::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated)
+{
+    if (m_closing)
+        return true;
+    if (IAliasManagerUi *u = ui())
+        u->OnPageNotify(dialog, page, activated);
+    return true;
+}
+
+bool CZRO_AliasManager::ApplyPage(CCtrlTab2DDlgPage *page)
+{
+    IAliasManagerUi *u = ui();
+    if (!u)
+        return false;
+    AliasOptions o = options();
+    const AliasOptions mine = o;
+    switch (u->ReadOptions(page, &o)) {
+    case IAliasManagerUi::OptionPage::Removable:
+        if (o.sameRemovable(mine))
+            return false;
+        actionAdded = o.actionAdded;
+        actionInserted = o.actionInserted;
+        searchAtStart = o.searchAtStart;
+        break;
+    case IAliasManagerUi::OptionPage::Autoconversion:
+        if (o.sameAutoconversion(mine))
+            return false;
+        CZR_PathResolver::SetUsePredefined(o.predefined);
+        useMediaAliases = o.media;
+        useUserAliases = o.user;
+        break;
+    case IAliasManagerUi::OptionPage::None:
+        return false;
+    }
+    SetModified();
+    return true;
+}
+
+bool CZRO_AliasManager::SaveEditState(int reserved)
+{
+    const bool result = CManagerObject::SaveEditState(reserved);
+    m_saved = options();
+    if (saveAutoReplace)
+        saveAutoReplace(m_saved.predefined, m_saved.media, m_saved.user);
+    return result;
+}
+
+void CZRO_AliasManager::RestoreEditState(CZR_ObjectManager *manager)
+{
+    actionAdded = m_saved.actionAdded;
+    actionInserted = m_saved.actionInserted;
+    searchAtStart = m_saved.searchAtStart;
+    CZR_PathResolver::SetUsePredefined(m_saved.predefined);
+    useMediaAliases = m_saved.media;
+    useUserAliases = m_saved.user;
+    if (IAliasManagerUi *u = ui(); u && u->hasPages())
+        u->WriteOptions(m_saved);
+    CManagerObject::RestoreEditState(manager);
+}
+
+void CZRO_AliasManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool keep)
+{
+    CManagerObject::ReleasePropertyPages(dialog, keep);
+    if (!keep && m_ui && m_ui->hasPages()) {
+        m_closing = true;
+        m_ui->ReleasePages(dialog, &s_activeRow, &s_activeTab);
+        m_closing = false;
+    }
+    if (LoadSaveFile(false) == FileOk)
+        ClearModified(true);
 }
 
 // ---- the letter map is kept between runs
@@ -252,7 +386,7 @@ int CZRO_AliasManager::loadFile(CProgressSink *progress)
     const QByteArray bytes = file.readAll();
     file.close();
     if (progress)
-        progress->SetAction(QStringLiteral("Loading Alias Data"));
+        progress->SetAction(pf::loadString(IDS_ALIAS_LOADING));
     if (bytes.size() < 4
         || byteSum(bytes, bytes.size() - 4)
             != (pf::u32(pf::u8(bytes[bytes.size() - 4])) | pf::u32(pf::u8(bytes[bytes.size() - 3])) << 8
@@ -289,7 +423,7 @@ int CZRO_AliasManager::saveFile(CProgressSink *progress)
     if (!IsModified(true))
         return FileOk;
     if (progress)
-        progress->SetAction(QStringLiteral("Saving Alias Data"));
+        progress->SetAction(pf::loadString(IDS_ALIAS_SAVING));
     QByteArray bytes;
     try {
         pf::MemFile payload;
@@ -345,9 +479,8 @@ int CZRO_AliasManager::LoadSaveFile(bool load, CProgressSink *progress, QWidget 
     if (result == FileBadSum)
         return result;
     error(window,
-        result == FileWrongVersion
-            ? QStringLiteral("Wrong version of Alias data file. All Aliases will be removed!")
-            : QStringLiteral("Error loading Alias data. All Aliases will be removed!"));
+        result == FileWrongVersion ? pf::loadString(IDS_ALIAS_FILE_WRONG_VERSION)
+                                   : pf::loadString(IDS_ALIAS_FILE_LOAD_ERROR));
     if (QFileInfo::exists(filePath()))
         keepAside(filePath());
     return result;
@@ -546,38 +679,40 @@ bool CZRO_AliasManager::AddRemovableMedia(
     QString label, serialText;
     pf::u32 serial = 0;
     if (!GetMediaInfo(root, &label, &serialText, &serial)) {
-        error(window,
-            QStringLiteral(
-                "It is not possible to retrieve removable Media information in drive %1.\nReason: %2\n"
-                "Selected operation can not be continued!")
-                .arg(root, QStringLiteral("The medium cannot be read.")));
+        message(window,
+            pf::loadString(
+                IDS_ALIAS_MEDIA_INFO_FAILED, { root, QStringLiteral("The medium cannot be read.") }),
+            IDS_VELUNOR_DESKTOP_ERROR, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
         return false;
     }
     const int known = FindRemovableMediaBySerial(serial);
     if (known >= 0) {
-        contentWarning(window,
-            QStringLiteral(
-                "Removable Media from drive %1 with serial number: %2 is already registered under the "
-                "Alias name: \"%3\"\nIt is not allowed to register the same removable Media again!")
-                .arg(root)
-                .arg(pf::i32(serial))
-                .arg(m_media[size_t(known)]->m_name));
+        message(window,
+            pf::loadString(IDS_ALIAS_MEDIA_REGISTERED,
+                { root, QString::number(pf::i32(serial)), m_media[size_t(known)]->m_name }),
+            IDS_VELUNOR_DESKTOP_WARNING, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
         return false;
     }
     if (!name.isEmpty() && m_names.contains(name)) {
-        contentWarning(
-            window, QStringLiteral("Specified Alias already in use. Please specify an unique Alias name!"));
+        message(window, pf::loadString(IDS_ALIAS_NAME_IN_USE), IDS_VELUNOR_DESKTOP_WARNING,
+            pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
         return false;
     }
-    auto alias = std::make_unique<CZR_RemovableMediaAlias>(this);
-    alias->m_name = name.isEmpty() ? MakeAliasName(1) : name;
-    alias->m_serial = serial;
-    alias->m_label = label;
-    alias->m_value = root;
-    alias->m_mounted = !root.isEmpty();
-    alias->m_comment = comment;
-    enterName(alias.get());
-    m_media.push_back(std::move(alias));
+    try {
+        auto alias = std::make_unique<CZR_RemovableMediaAlias>(this);
+        alias->m_name = name.isEmpty() ? MakeAliasName(1) : name;
+        alias->m_serial = serial;
+        alias->m_label = label;
+        alias->m_value = root;
+        alias->m_mounted = !root.isEmpty();
+        alias->m_comment = comment;
+        m_media.push_back(std::move(alias));
+    } catch (const std::bad_alloc &) {
+        message(window, pf::loadString(IDS_ALIAS_NO_MEMORY), IDS_VELUNOR_DESKTOP_ERROR,
+            pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
+        return false;
+    }
+    enterName(m_media.back().get());
     SetModified();
     return true;
 }
@@ -587,31 +722,169 @@ bool CZRO_AliasManager::AddUserAlias(
 {
     const int known = FindUserAliasByPath(path);
     if (known >= 0) {
-        contentWarning(window,
-            QStringLiteral(
-                "Specified path \"%1\"\nis already used in Alias '%2\"!\nPlease specify another path!")
-                .arg(path, m_users[size_t(known)]->m_name));
+        message(window, pf::loadString(IDS_ALIAS_PATH_USED, { path, m_users[size_t(known)]->m_name }),
+            IDS_VELUNOR_DESKTOP_WARNING, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
         return false;
     }
     if (name.isEmpty() || m_names.contains(name)) {
-        contentWarning(
-            window, QStringLiteral("Specified Alias already in use. Please specify an unique Alias name!"));
+        message(window, pf::loadString(IDS_ALIAS_NAME_IN_USE), IDS_VELUNOR_DESKTOP_WARNING,
+            pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
         return false;
     }
-    auto alias = std::make_unique<CZR_UserAlias>(this);
-    alias->m_name = name;
-    alias->m_value = path;
-    alias->m_exists = pf::fs::probe(path) == pf::fs::ProbeResult::Folder;
-    alias->m_comment = comment;
-    enterName(alias.get());
-    m_users.push_back(std::move(alias));
+    try {
+        auto alias = std::make_unique<CZR_UserAlias>(this);
+        alias->m_name = name;
+        alias->m_value = path;
+        alias->m_exists = pf::fs::probe(path) == pf::fs::ProbeResult::Folder;
+        alias->m_comment = comment;
+        m_users.push_back(std::move(alias));
+    } catch (const std::bad_alloc &) {
+        message(window, pf::loadString(IDS_ALIAS_NO_MEMORY), IDS_VELUNOR_DESKTOP_ERROR,
+            pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
+        return false;
+    }
+    enterName(m_users.back().get());
     SetModified();
     return true;
 }
 
-bool CZRO_AliasManager::RemoveRemovableMedia(CZR_RemovableMediaAlias *alias, QWidget *)
+bool CZRO_AliasManager::RenameAlias(CZR_Alias *alias, const QString &name)
 {
-    // Deferred: the question before removing, with its don't-ask box (the alias pages).
+    if (!alias || name == alias->m_name)
+        return true;
+    if (m_names.contains(name))
+        return false;
+    if (m_names.value(alias->m_name) == alias)
+        m_names.remove(alias->m_name);
+    alias->m_name = name;
+    m_names.insert(name, alias);
+    return true;
+}
+
+bool CZRO_AliasManager::EditRemovableMedia(CZR_RemovableMediaAlias *alias, QWidget *window)
+{
+    IAliasManagerUi *u = ui();
+    if (!alias || !u)
+        return false;
+    QString name = alias->m_name, comment = alias->m_comment;
+    if (!u->RunRemovableMediaProps(window, alias, &name, &comment))
+        return false;
+    const QString oldName = alias->m_name;
+    bool changed = comment != alias->m_comment;
+    alias->m_comment = comment;
+    if (name != oldName && RenameAlias(alias, name)) {
+        changed = true;
+        if (alias->m_usage != 0)
+            ConvertLinks(oldName, name);
+    }
+    if (changed)
+        SetModified();
+    return true;
+}
+
+bool CZRO_AliasManager::EditUserAlias(CZR_UserAlias *alias, QWidget *window)
+{
+    IAliasManagerUi *u = ui();
+    if (!alias || !u)
+        return false;
+    QString name = alias->m_name, path = alias->m_value, comment = alias->m_comment;
+    if (!u->RunUserAlias(window, alias, &name, &path, &comment))
+        return false;
+    if (comment != alias->m_comment) {
+        alias->m_comment = comment;
+        SetModified();
+    }
+    const QString oldName = alias->m_name;
+    const bool renamed = name != oldName && RenameAlias(alias, name);
+    const bool moved = path != alias->m_value;
+    if (moved) {
+        alias->m_value = path;
+        alias->m_exists = pf::fs::probe(path) == pf::fs::ProbeResult::Folder;
+    }
+    if ((renamed || moved) && alias->m_usage != 0)
+        ConvertLinks(oldName, name);
+    if (renamed || moved)
+        SetModified();
+    return true;
+}
+
+bool CZRO_AliasManager::ShowAddRemovableMediaDialog(QWidget *window, const QString &root)
+{
+    if (ListRemovableDrives(nullptr) == 0) {
+        message(window, pf::loadString(IDS_ALIAS_NO_REMOVABLE_DRIVES), IDS_VELUNOR_DESKTOP_WARNING,
+            pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
+        return false;
+    }
+    IAliasManagerUi *u = ui();
+    return u && u->RunAddRemovableMedia(window, root);
+}
+
+bool CZRO_AliasManager::ShowNewUserAliasDialog(QWidget *window)
+{
+    if (m_pool.FirstFree() < 0) {
+        message(window, pf::loadString(IDS_ALIAS_ALL_USED), IDS_VELUNOR_DESKTOP_WARNING,
+            pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
+        return false;
+    }
+    IAliasManagerUi *u = ui();
+    QString name, path, comment;
+    return u && u->RunUserAlias(window, nullptr, &name, &path, &comment);
+}
+
+int CZRO_AliasManager::RunConversion(
+    QWidget *window, QString &source, QString &target, bool sourceFixed, bool targetFixed)
+{
+    IAliasManagerUi *u = ui();
+    QString s = source, t = target;
+    if (!u || !u->RunConversion(window, &s, &t, sourceFixed, targetFixed))
+        return -1;
+    source = s;
+    target = t;
+    return ConvertLinks(source, target);
+}
+
+void CZRO_AliasManager::ConvertPathToAlias(QWidget *window, const QString &path, const QString &alias)
+{
+    QString source = path, target = alias;
+    const int count = RunConversion(window, source, target, true, true);
+    if (count < 0)
+        return;
+    message(window,
+        count > 0 ? pf::loadString(IDS_ALIAS_REPLACEMENTS_DONE, { QString::number(count), source, target })
+                  : pf::loadString(IDS_ALIAS_NO_LINKS_FOUND, { source }),
+        IDS_SUCCESS, pf::ui::MB_OK | pf::ui::MB_ICONINFORMATION);
+}
+
+void CZRO_AliasManager::ConvertAliasToPath(QWidget *window, const QString &alias, const QString &path)
+{
+    ConvertPathToAlias(window, alias, path);
+}
+
+bool CZRO_AliasManager::askRemove(bool &askFlag, const QString &text, QWidget *window)
+{
+    IAliasManagerUi *u = ui();
+    if (!askFlag || !u)
+        return true;
+    bool dontShow = false;
+    const bool yes = u->AskQuestion(window, text, &dontShow);
+    if (askFlag == dontShow) {
+        askFlag = !dontShow;
+        // The flag lives in the alias file.
+        SetModified();
+    }
+    return yes;
+}
+
+bool CZRO_AliasManager::RemoveRemovableMedia(CZR_RemovableMediaAlias *alias, QWidget *window)
+{
+    if (!alias)
+        return false;
+    if (!askRemove(s_askRemoveMedia,
+            alias->m_usage >= 1
+                ? pf::loadString(IDS_ALIAS_REMOVE_MEDIA_USED, { QString::number(alias->m_usage) })
+                : pf::loadString(IDS_ALIAS_REMOVE_MEDIA),
+            window))
+        return false;
     for (int i = int(m_media.size()) - 1; i >= 0; --i) {
         if (m_media[size_t(i)].get() != alias)
             continue;
@@ -624,9 +897,16 @@ bool CZRO_AliasManager::RemoveRemovableMedia(CZR_RemovableMediaAlias *alias, QWi
     return false;
 }
 
-bool CZRO_AliasManager::RemoveUserAlias(CZR_UserAlias *alias, QWidget *)
+bool CZRO_AliasManager::RemoveUserAlias(CZR_UserAlias *alias, QWidget *window)
 {
-    // Deferred: the question before removing, with its don't-ask box (the alias pages).
+    if (!alias)
+        return false;
+    if (!askRemove(s_askRemoveUser,
+            alias->m_usage >= 1
+                ? pf::loadString(IDS_ALIAS_REMOVE_USER_USED, { QString::number(alias->m_usage) })
+                : pf::loadString(IDS_ALIAS_REMOVE_USER),
+            window))
+        return false;
     for (int i = int(m_users.size()) - 1; i >= 0; --i) {
         if (m_users[size_t(i)].get() != alias)
             continue;
@@ -681,8 +961,11 @@ void CZRO_AliasManager::CountUsage()
 
 void CZRO_AliasManager::RefreshUserAliasState()
 {
-    for (auto i = m_users.size(); i-- > 0;)
+    for (auto i = m_users.size(); i-- > 0;) {
         m_users[i]->m_exists = pf::fs::probe(m_users[i]->m_value) == pf::fs::ProbeResult::Folder;
+        if (m_ui)
+            m_ui->RefreshRow(m_users[i].get());
+    }
 }
 
 void CZRO_AliasManager::MountKnownMedia()
@@ -708,6 +991,9 @@ void CZRO_AliasManager::MountKnownMedia()
         a->m_value = root;
         a->m_mounted = true;
     }
+    if (m_ui)
+        for (const auto &a : m_media)
+            m_ui->RefreshRow(a.get());
 }
 
 void CZRO_AliasManager::ResetAll()
@@ -848,6 +1134,8 @@ void CZRO_AliasManager::OnDriveEvent(int code, QChar letter, bool startup)
             found->m_mounted = false;
             if (refreshAliasLinks)
                 refreshAliasLinks(found->m_name, false);
+            if (m_ui)
+                m_ui->RefreshRow(found);
         }
         if (code == DriveRemoved)
             SetModified();
@@ -870,6 +1158,8 @@ void CZRO_AliasManager::OnDriveEvent(int code, QChar letter, bool startup)
         a->m_label = label;
         if ((code == MediaInserted || code == DriveAdded) && refreshAliasLinks)
             refreshAliasLinks(a->m_name, true);
+        if (m_ui)
+            m_ui->RefreshRow(a);
         if (code == DriveAdded)
             SetModified();
         return;
@@ -889,14 +1179,22 @@ void CZRO_AliasManager::OnDriveEvent(int code, QChar letter, bool startup)
 
 void CZRO_AliasManager::OnNewDrive(const QString &root)
 {
+    const std::size_t before = m_media.size();
     if (actionAdded == 2)
         AddRemovableMedia(nullptr, QString(), root, QString());
-    // Deferred: action 1 shows the "Alias Manager - Add New Removable Media" dialog (alias dialogs).
+    else if (actionAdded == 1 && mainWindow)
+        ShowAddRemovableMediaDialog(mainWindow(), root);
+    if (m_media.size() > before && m_ui)
+        m_ui->AddMediaRow();
 }
 
 void CZRO_AliasManager::OnMediaInserted(const QString &root)
 {
+    const std::size_t before = m_media.size();
     if (actionInserted == 2)
         AddRemovableMedia(nullptr, QString(), root, QString());
-    // Deferred: action 1 shows the "Alias Manager - Add New Removable Media" dialog (alias dialogs).
+    else if (actionInserted == 1 && mainWindow)
+        ShowAddRemovableMediaDialog(mainWindow(), root);
+    if (m_media.size() > before && m_ui)
+        m_ui->AddMediaRow();
 }

@@ -22,8 +22,12 @@
 // Paths compare with case; alias names are upper-case tokens, looked up
 // after upper-casing.
 //
+// Windows: the pages, dialogs and boxes go through IAliasManagerUi, made by
+// the factory the widgets install; without one nothing is shown or asked.
+//
 // Threading: the main thread only (the mount watch posts to it).
 
+#include "desktop/content/IAliasManagerUi.h"
 #include "desktop/content/ZR_Alias.h"
 #include "desktop/objects/ManagerObject.h"
 #include "platform/fs/VolumeSerials.h"
@@ -73,7 +77,23 @@ public:
     ~CZRO_AliasManager() override;
 
     void Serialize(pf::Archive &ar) override;
+    void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
+    bool SaveEditState(int reserved) override;
     int GetImageIndex(bool selected) const override;
+    bool OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated) override;
+    bool ApplyPage(CCtrlTab2DDlgPage *page) override;
+    void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool keep) override;
+    void RestoreEditState(CZR_ObjectManager *manager) override;
+
+    // ---- windows
+    using UiFactory = std::function<std::unique_ptr<IAliasManagerUi>(CZRO_AliasManager *)>;
+    // The widgets' factory for every manager made afterwards and for those
+    // that have not made their windows yet.
+    static void SetUiFactory(UiFactory factory);
+    // Null without a factory.
+    IAliasManagerUi *ui();
+    // The six options as the pages show them.
+    AliasOptions options() const;
 
     // ---- life
     bool Init(CZRO_BaseObject *desktopManager);
@@ -105,11 +125,24 @@ public:
     // ---- changes
     bool AddRemovableMedia(QWidget *window, const QString &name, const QString &root, const QString &comment);
     bool AddUserAlias(QWidget *window, const QString &name, const QString &path, const QString &comment);
+    // Ask first while the class-wide ask flag of the kind is set.
     bool RemoveRemovableMedia(CZR_RemovableMediaAlias *alias, QWidget *window = nullptr);
     bool RemoveUserAlias(CZR_UserAlias *alias, QWidget *window = nullptr);
+    bool EditRemovableMedia(CZR_RemovableMediaAlias *alias, QWidget *window = nullptr);
+    bool EditUserAlias(CZR_UserAlias *alias, QWidget *window = nullptr);
+    bool ShowAddRemovableMediaDialog(QWidget *window, const QString &root);
+    bool ShowNewUserAliasDialog(QWidget *window);
+    // The conversion dialog, then the links rewritten: the count, -1 after
+    // Cancel. The texts come back as confirmed.
+    int RunConversion(QWidget *window, QString &source, QString &target, bool sourceFixed, bool targetFixed);
+    // RunConversion with both texts fixed, then the report.
+    void ConvertPathToAlias(QWidget *window, const QString &path, const QString &alias);
+    void ConvertAliasToPath(QWidget *window, const QString &alias, const QString &path);
     // Rewrites the links whose path is the source or lies below it to begin
     // with the target, with the auto-conversion off meanwhile; the count.
     int ConvertLinks(const QString &source, const QString &target);
+    // A name the alias takes (the map re-keyed); false when another has it.
+    bool RenameAlias(CZR_Alias *alias, const QString &name);
     void CountUsage();
     void RefreshUserAliasState();
     void MountKnownMedia();
@@ -130,6 +163,11 @@ public:
     std::function<int(const QString &source, const QString &target)> markLinksWithPath;
     std::function<void(const QString &prefix, const std::function<void(const QString &)> &callback)>
         forEachLinkWithPrefix;
+    // The profile's "Alias Auto Replace" from the three auto-conversion
+    // options (predefined, media, user), written by SaveEditState.
+    std::function<void(bool predefined, bool media, bool user)> saveAutoReplace;
+    // The window a dialog of the tracking belongs to; null shows none.
+    std::function<QWidget *()> mainWindow;
     pf::fs::DriveLetterMap &letters() { return m_letters; }
     int scanCount() const { return m_scans; }
 
@@ -144,6 +182,9 @@ public:
     bool useUserAliases = true;
     static bool s_askRemoveMedia;
     static bool s_askRemoveUser;
+    // The page shown when the properties were last closed.
+    static int s_activeRow;
+    static int s_activeTab;
 
 private:
     struct Drive
@@ -161,6 +202,8 @@ private:
     void loadLetters();
     bool enterName(CZR_Alias *alias);
     void error(QWidget *window, const QString &text) const;
+    int message(QWidget *window, const QString &text, int titleId, unsigned style);
+    bool askRemove(bool &askFlag, const QString &text, QWidget *window);
     int loadFile(CProgressSink *progress);
     int saveFile(CProgressSink *progress);
     void keepAside(const QString &path) const;
@@ -183,4 +226,7 @@ private:
     std::function<pf::u64()> m_clock;
     std::unique_ptr<pf::fs::MountWatch> m_watch;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::unique_ptr<IAliasManagerUi> m_ui;
+    AliasOptions m_saved;
+    bool m_closing = false;
 };

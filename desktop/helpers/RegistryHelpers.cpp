@@ -233,6 +233,18 @@ int LoadRegistryKey(Archive &archive, const RegistryKey &parent, const QString &
 {
     if (!archive.IsLoading())
         return -1;
+    // A damaged record must not nest keys past what the stack takes.
+    static thread_local int depth = 0;
+    constexpr int maxDepth = 512;
+    if (depth >= maxDepth) {
+        tellLoad(sink, errorText(win32::ERROR_BADKEY));
+        return int(win32::ERROR_BADKEY);
+    }
+    struct Level
+    {
+        Level() { ++depth; }
+        ~Level() { --depth; }
+    } level;
     try {
         u32 present = 0;
         archive >> present;

@@ -55,6 +55,8 @@ inline constexpr StringSetting templatesPath { settingsSection, QLatin1String("D
 // password record's.
 inline constexpr StringSetting unprotectedKey { settingsSection, QLatin1String("Unprotected Key"), {} };
 // The aliases' automatic replacement, one bit a place (1, 2, 4); all on.
+// The New Desktop dialog's template view: 0 large icons, other small icons.
+inline constexpr IntSetting newDesktopImages { settingsSection, QLatin1String("New Desktop Images"), 0 };
 inline constexpr IntSetting aliasAutoReplace { settingsSection, QLatin1String("Alias Auto Replace"), 7 };
 
 // Set once the program has started for the first time (in the local or the

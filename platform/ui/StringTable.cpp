@@ -150,4 +150,36 @@ QString commandTooltip(QStringView command)
     return command.mid(nl + 1, 80).toString();
 }
 
+QString fillText(QStringView format, const QStringList &texts)
+{
+    QString out;
+    out.reserve(format.size() + 64);
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('%') && i + 1 < format.size()) {
+            const QChar k = format.at(i + 1);
+            if (k == QLatin1Char('s') || k == QLatin1Char('d') || k == QLatin1Char('u')) {
+                if (next < texts.size())
+                    out += texts.at(next);
+                ++next;
+                ++i;
+                continue;
+            }
+            if (k == QLatin1Char('%')) {
+                out += c;
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString loadString(int id, const QStringList &texts)
+{
+    return fillText(loadString(id), texts);
+}
+
 } // namespace pf

@@ -28,6 +28,7 @@
 // Errors: a missing id gives an empty string; loadString() also logs it.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstddef>
@@ -84,5 +85,12 @@ QString commandSubString(QStringView command, int index);
 // The tip shown for a control or command: all that follows the first line
 // break, at most 80 characters; empty when there is no line break.
 QString commandTooltip(QStringView command);
+
+// A text with printf-style fields ("%s", "%d", "%u") filled in order by the
+// given texts, "%%" giving "%"; fields with no text left stay empty, extra
+// texts are dropped. The texts are put in as they are, never read as fields.
+QString fillText(QStringView format, const QStringList &texts = {});
+// fillText over the text of an id.
+QString loadString(int id, const QStringList &texts);
 
 } // namespace pf

@@ -73,10 +73,17 @@ public:
     static QString desktopFilePath();
     // The MIME types of one type bit.
     static QStringList mimeTypesOf(unsigned typeBit);
+    // The desktop file types (".zrd", ".zrx") share the entry: their MIME
+    // package and types.
+    static QString fileTypesPackage();
+    static QStringList fileTypeMimes();
+    // Writes the entry for what it is the default of now (the browser types
+    // in the user's list, the file types while their package is there);
+    // removes it when that is nothing.
+    static bool WriteDesktopEntry(const QString &programPath);
 
 private:
     bool updateTypes(const QStringList &add, const QStringList &remove, const QString &programPath);
-    bool writeDesktopFile(const QString &programPath);
 
     pf::Profile &m_profile;
     QString m_programPath;

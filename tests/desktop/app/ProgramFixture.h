@@ -41,6 +41,7 @@ inline DesktopAppEnvironment quietEnvironment()
 {
     DesktopAppEnvironment env;
     env.splashAllowed = false;
+    env.systemIntegration = false;
     env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
     env.defaultBrowserQuestion = [](bool *) { return 2; };
     return env;

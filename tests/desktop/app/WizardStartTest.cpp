@@ -9,6 +9,8 @@
 #include "tests/desktop/app/TestDocument.h"
 
 #include "desktop/app/DesktopApp.h"
+#include "desktop/app/DlgNewDesktop.h"
+#include "desktop/controls/CtrlDropEdits.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/wizard/browser/DefaultBrowser.h"
 #include "platform/fs/FileLock.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -95,6 +98,14 @@ protected:
                 ++m_sheets;
                 drive(*sheet);
                 return sheet->result();
+            }
+            // The New Desktop dialog: its "..." names the file, then OK.
+            if (auto *dlg = qobject_cast<CDlgNewDesktop *>(r.dialog)) {
+                auto *edit = dlg->findChild<CCtrlXPDropEditWithIcon *>(QStringLiteral("1715"));
+                if (edit)
+                    emit edit->buttonCommand(0);
+                dlg->accept();
+                return dlg->result();
             }
             if (auto *dlg = qobject_cast<QFileDialog *>(r.dialog)) {
                 dlg->selectFile(m_newFile);
@@ -245,7 +256,7 @@ TEST_F(WizardStart, StartMakesNoDefaultBrowserOfferWhileNoWebPageCanBeShown)
     EXPECT_EQ(questions, 0);
 }
 
-TEST_F(WizardStart, NewDesktopFileDialog_StartsInTheDataFolderWithAFreeName)
+TEST_F(WizardStart, NewDesktopDialog_StartsInTheDataFolderWithAFreeName)
 {
     const QString documents = m_dir.file(QStringLiteral("Documents"));
     QDir().mkpath(documents);
@@ -258,19 +269,16 @@ TEST_F(WizardStart, NewDesktopFileDialog_StartsInTheDataFolderWithAFreeName)
     {
         QString folder;
         QString name;
-        bool saveEnabled = false;
+        bool okEnabled = false;
     };
     Seen seen;
     const ModalResponderScope scope([&](const ModalRequest &r) -> int {
-        auto *dlg = qobject_cast<QFileDialog *>(r.dialog);
+        auto *dlg = qobject_cast<CDlgNewDesktop *>(r.dialog);
         if (!dlg)
             return 0;
-        seen.folder = dlg->directory().absolutePath();
-        if (auto *edit = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-            seen.name = edit->text();
-        for (QPushButton *button : dlg->findChildren<QPushButton *>())
-            if (button->text().contains(QStringLiteral("Save")))
-                seen.saveEnabled = button->isEnabled();
+        seen.folder = dlg->findChild<QLabel *>(QStringLiteral("1716"))->text();
+        seen.name = dlg->findChild<QLineEdit *>(QStringLiteral("1715"))->text();
+        seen.okEnabled = dlg->findChild<QPushButton *>(QStringLiteral("1"))->isEnabled();
         return int(QDialog::Rejected);
     });
     for (const QString &proposed : { documents, QString() }) {
@@ -281,6 +289,6 @@ TEST_F(WizardStart, NewDesktopFileDialog_StartsInTheDataFolderWithAFreeName)
         EXPECT_FALSE(app->RunNewDesktopDialog(&file, &templ, nullptr));
         EXPECT_EQ(seen.folder, QFileInfo(data).absoluteFilePath());
         EXPECT_EQ(seen.name, QStringLiteral("My Desktop 2")) << "a name not taken, never the folder's";
-        EXPECT_TRUE(seen.saveEnabled);
+        EXPECT_TRUE(seen.okEnabled);
     }
 }

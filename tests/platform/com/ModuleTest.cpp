@@ -2,11 +2,13 @@
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Module.h"
+#include "platform/com/RegisterServer.h"
 #include "platform/ui/StringTable.h"
 #include "tests/platform/com/TestModuleClasses.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 using namespace pf;
 
@@ -142,4 +144,20 @@ TEST(Module, PathOfAddress_ProgramAndNothing)
     static int local = 0;
     EXPECT_EQ(Module::pathOfAddress(&local), QCoreApplication::applicationFilePath());
     EXPECT_TRUE(Module::pathOfAddress(nullptr).isEmpty());
+}
+
+TEST(RegisterServer, CallsTheExportInProcessAndPassesItsResult)
+{
+    vrtest::TempDir dir;
+    const QString log = dir.file(QStringLiteral("calls"));
+    qputenv("VR_TEST_REGISTER_LOG", log.toLocal8Bit());
+    EXPECT_EQ(com::registerServer(u"VrTestModule.dll", com::RegisterMode::Register), S_OK);
+    EXPECT_EQ(com::registerServer(u"VrTestModule.dll", com::RegisterMode::Unregister), HResult(0x80040201));
+    qunsetenv("VR_TEST_REGISTER_LOG");
+    QFile calls(log);
+    ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+    EXPECT_EQ(calls.readAll(), QByteArray("register\nunregister\n"));
+    EXPECT_FALSE(com::ClassRegistry::instance().isRegistered(CLSID_TestModuleClass)) << "unloaded again";
+    EXPECT_EQ(com::registerServer(u"NoSuchLibrary.dll", com::RegisterMode::Register), E_FAIL);
+    EXPECT_EQ(com::registerServer(u"pf_com.dll", com::RegisterMode::Register), E_FAIL) << "no export";
 }

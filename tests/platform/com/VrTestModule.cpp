@@ -7,6 +7,8 @@
 #include "platform/ui/StringTable.h"
 #include "tests/platform/com/TestModuleClasses.h"
 
+#include <QFile>
+
 #include <cstring>
 
 namespace {
@@ -61,3 +63,24 @@ __attribute__((visibility("default"))) int VrTestModulePath(char *buffer, int si
 }
 
 } // extern "C"
+
+// Registration as regsvr32 would call it: each call is written to the file
+// named by VR_TEST_REGISTER_LOG; unregistering answers SELFREG_E_CLASS.
+extern "C" {
+
+__attribute__((visibility("default"))) pf::HResult DllRegisterServer()
+{
+    QFile log(QString::fromLocal8Bit(qgetenv("VR_TEST_REGISTER_LOG")));
+    if (log.open(QIODevice::Append))
+        log.write("register\n");
+    return pf::S_OK;
+}
+
+__attribute__((visibility("default"))) pf::HResult DllUnregisterServer()
+{
+    QFile log(QString::fromLocal8Bit(qgetenv("VR_TEST_REGISTER_LOG")));
+    if (log.open(QIODevice::Append))
+        log.write("unregister\n");
+    return pf::HResult(0x80040201);
+}
+}

@@ -1,0 +1,71 @@
+#include "desktop/content/aliases/AliasDialogHelpers.h"
+
+#include "desktop/content/ZRO_AliasManager.h"
+#include "desktop/content/ZR_PathResolver.h"
+#include "desktop/controls/FileDialogEx.h"
+#include "platform/ui/ControlId.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace aliasdlg {
+
+int message(QWidget *owner, const QString &text, int titleId, unsigned style)
+{
+    return pf::ui::messageBox(owner, text, pf::loadString(titleId), style);
+}
+
+bool checkName(QWidget *owner, QLineEdit *edit, const QString &name, CZRO_AliasManager *manager,
+    const CZR_Alias *self, int inUseTitleId)
+{
+    int textId = 0;
+    int titleId = IDS_VELUNOR_DESKTOP_ERROR;
+    if (name.isEmpty() || name == QLatin1String("%%")) {
+        textId = IDS_ALIAS_NAME_EMPTY;
+    } else if (IsPredefinedPlaceholder(name)) {
+        textId = IDS_ALIAS_NAME_PREDEFINED;
+    } else if (CZR_Alias *holder = manager->FindAlias(name); holder && holder != self) {
+        textId = IDS_ALIAS_NAME_IN_USE;
+        titleId = inUseTitleId;
+    }
+    if (!textId)
+        return true;
+    message(owner, pf::loadString(textId), titleId, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
+    edit->setFocus();
+    return false;
+}
+
+QString chooseFolder(QWidget *owner, const QString &start)
+{
+    // Deferred: pf::shell::browseForFolder, 270 pixels wide under the edit (the file browser's
+    // folder chooser); until then the program's file dialog picks the folder.
+    CFileDialogEx dialog(true, {}, {}, 0, {}, owner);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (!start.isEmpty())
+        dialog.setDirectory(start);
+    if (dialog.DoModal() != 1)
+        return {};
+    const QString chosen = dialog.GetPathName();
+    return chosen == start ? QString() : chosen.left(2048);
+}
+
+QDialogButtonBox *okCancel(QDialog *dialog, const QString &okText)
+{
+    auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    QPushButton *ok = box->button(QDialogButtonBox::Ok);
+    pf::ui::setControlId(ok, 1);
+    if (!okText.isEmpty())
+        ok->setText(okText);
+    pf::ui::setControlId(box->button(QDialogButtonBox::Cancel), 2);
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return box;
+}
+
+} // namespace aliasdlg
