@@ -52,18 +52,29 @@ QImage Icon(int resource, int size)
     return image;
 }
 
+namespace {
+
+// Images side by side on magenta, unblended, so the mask colour marks
+// exactly the background.
+QImage strip(int size, int count, int firstGlyph)
+{
+    QImage strip(size * count, size, QImage::Format_RGB32);
+    strip.fill(QColor(255, 0, 255));
+    QPainter p(&strip);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 0; i < count; ++i)
+        drawGlyph(p, firstGlyph + i, QRectF(i * size, 0, size, size));
+    return strip;
+}
+
+} // namespace
+
 QImage Bitmap(int resource)
 {
-    if (resource == largeStripId || resource == smallStripId) {
-        const int size = resource == largeStripId ? 32 : 16;
-        QImage strip(size * stripImageCount, size, QImage::Format_RGB32);
-        strip.fill(QColor(255, 0, 255));
-        QPainter p(&strip);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        for (int i = 0; i < stripImageCount; ++i)
-            drawGlyph(p, 1000 + i, QRectF(i * size, 0, size, size));
-        return strip;
-    }
+    if (resource == largeStripId || resource == smallStripId)
+        return strip(resource == largeStripId ? 32 : 16, stripImageCount, 1000);
+    if (resource == kindSmallStripId || resource == kindLargeStripId)
+        return strip(resource == kindLargeStripId ? 22 : 16, kindStripImageCount, 2000);
     if (resource == defaultBitmapId) {
         // A quiet gradient of grey-blue: the background nothing else chose.
         QImage image(64, 64, QImage::Format_RGB32);
