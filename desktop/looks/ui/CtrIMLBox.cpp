@@ -1,5 +1,7 @@
 #include "desktop/looks/ui/CtrIMLBox.h"
 
+#include "desktop/looks/ui/LooksUi.h"
+
 #include "platform/image/ImageList.h"
 #include "platform/ui/ControlId.h"
 
@@ -144,11 +146,7 @@ void CCtrIMLBox::clearAllSelection()
 
 std::vector<int> CCtrIMLBox::selectedPositions() const
 {
-    std::vector<int> out;
-    for (int i = 0; i < count(); ++i)
-        if (item(i)->isSelected())
-            out.push_back(i);
-    return out;
+    return LooksUi::selectedRows(this);
 }
 
 int CCtrIMLBox::KeyTarget(int key, int f, int n, int rows, int columns)

@@ -1,5 +1,7 @@
 #include "desktop/looks/ui/CtrIMLSourceBox.h"
 
+#include "desktop/looks/ui/LooksUi.h"
+
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "platform/image/ImageList.h"
 #include "platform/ui/ControlId.h"
@@ -105,11 +107,7 @@ void CCtrIMLSourceBox::SetList(const pf::image::ImageList *list)
 
 std::vector<int> CCtrIMLSourceBox::selectedPositions() const
 {
-    std::vector<int> out;
-    for (int i = 0; i < count(); ++i)
-        if (item(i)->isSelected())
-            out.push_back(i);
-    return out;
+    return LooksUi::selectedRows(this);
 }
 
 void CCtrIMLSourceBox::selectPositions(const std::vector<int> &positions)

@@ -20,6 +20,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace {
 
@@ -235,16 +236,29 @@ void CDP_Images_AddImage::LoadSystemIcons()
 {
     LooksUi::WaitCursor wait;
     resetLists();
-    // The system's icons: folders, files and the common types, from the theme.
+    // The system's icons: folders, files and the common places, from the
+    // icon theme, else from the style.
     const QFileIconProvider provider;
-    const QFileIconProvider::IconType types[] = { QFileIconProvider::Computer, QFileIconProvider::Desktop,
-        QFileIconProvider::Trashcan, QFileIconProvider::Network, QFileIconProvider::Drive,
-        QFileIconProvider::Folder, QFileIconProvider::File };
-    for (QFileIconProvider::IconType type : types) {
-        const QIcon icon = provider.icon(type);
-        const QImage l = icon.pixmap(iconSize, iconSize).toImage().scaled(iconSize, iconSize);
-        const QImage s
-            = icon.pixmap(smallIconSize, smallIconSize).toImage().scaled(smallIconSize, smallIconSize);
+    const struct
+    {
+        QFileIconProvider::IconType type;
+        QStyle::StandardPixmap fallback;
+    } kinds[] = { { QFileIconProvider::Computer, QStyle::SP_ComputerIcon },
+        { QFileIconProvider::Desktop, QStyle::SP_DesktopIcon },
+        { QFileIconProvider::Trashcan, QStyle::SP_TrashIcon },
+        { QFileIconProvider::Network, QStyle::SP_DriveNetIcon },
+        { QFileIconProvider::Drive, QStyle::SP_DriveHDIcon },
+        { QFileIconProvider::Folder, QStyle::SP_DirIcon }, { QFileIconProvider::File, QStyle::SP_FileIcon } };
+    auto pictureOf = [this](const QIcon &icon, QStyle::StandardPixmap fallback, int size) {
+        QImage image = icon.pixmap(size, size).toImage();
+        if (image.isNull())
+            image = style()->standardIcon(fallback).pixmap(size, size).toImage();
+        return image.isNull() ? image : image.scaled(size, size);
+    };
+    for (const auto &kind : kinds) {
+        const QIcon icon = provider.icon(kind.type);
+        const QImage l = pictureOf(icon, kind.fallback, iconSize);
+        const QImage s = pictureOf(icon, kind.fallback, smallIconSize);
         if (l.isNull() || s.isNull())
             continue;
         m_large->replaceIcon(-1, l);

@@ -91,8 +91,11 @@ bool CZR_BMPManagerCtrListBox::Init(CDP_Images_Bitmaps *owner, int options)
         }
         m_toolbar->show();
     }
-    m_clientWidth = viewport()->width();
-    m_itemHeight = std::max(1, viewport()->height() / 6); // six pictures show at once
+    // The client area as the list's frame leaves it (the viewport is sized
+    // only once the list shows).
+    const QRect client = contentsRect();
+    m_clientWidth = client.width();
+    m_itemHeight = std::max(1, client.height() / 6); // six pictures show at once
     Refill();
     PlaceToolbar();
     return true;
@@ -135,11 +138,7 @@ void CZR_BMPManagerCtrListBox::RedrawItem(int index)
 
 std::vector<int> CZR_BMPManagerCtrListBox::selectedPositions() const
 {
-    std::vector<int> out;
-    for (int i = 0; i < count(); ++i)
-        if (item(i)->isSelected())
-            out.push_back(i);
-    return out;
+    return LooksUi::selectedRows(this);
 }
 
 int CZR_BMPManagerCtrListBox::caret() const

@@ -1,10 +1,13 @@
 #pragma once
 // Small helpers of the looks' pages: dialog units of the pages' templates
-// in pixels, and the wait cursor.
+// in pixels, the selected rows of a list, and the wait cursor.
 
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QRect>
 #include <QSize>
+
+#include <vector>
 
 namespace LooksUi {
 
@@ -24,6 +27,16 @@ inline QSize dlu(int w, int h)
 inline QRect dluRect(int x, int y, int w, int h)
 {
     return { dluX(x), dluY(y), dluX(w), dluY(h) };
+}
+
+// The rows of a list that are selected, in order.
+inline std::vector<int> selectedRows(const QListWidget *list)
+{
+    std::vector<int> out;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            out.push_back(i);
+    return out;
 }
 
 // The wait cursor for the life of the object.

@@ -21,58 +21,36 @@ bool IPageSource::copyText(const QString &text, char *buffer, int size)
     return true;
 }
 
-CCtrlTab2DDlgPage *CImagesPageSource::CreatePage(int index)
+bool CSinglePageSource::GetPageName(int index, char *buffer, int size)
 {
-    if (index != 0 || !m_store)
-        return nullptr;
-    return new CDP_Images_Images(m_store);
+    return index == 0 && copyText(pf::loadString(m_nameId), buffer, size);
 }
 
-bool CImagesPageSource::GetPageName(int index, char *buffer, int size)
+bool CSinglePageSource::GetGroupName(char *buffer, int size)
 {
-    return index == 0 && copyText(pf::loadString(IDS_IMAGES_PAGE), buffer, size);
+    return copyText(pf::loadString(m_nameId), buffer, size);
 }
 
-bool CImagesPageSource::GetPageDescription(int index, char *buffer, int size)
+CImagesPageSource::CImagesPageSource(CZR_Images *store)
+    : CSinglePageSource(IDS_IMAGES_PAGE)
+    , m_store(store)
 {
-    return GetPageName(index, buffer, size);
 }
 
-bool CImagesPageSource::GetGroupName(char *buffer, int size)
+CCtrlTab2DDlgPage *CImagesPageSource::makePage()
 {
-    return copyText(pf::loadString(IDS_IMAGES_PAGE), buffer, size);
+    return m_store ? new CDP_Images_Images(m_store) : nullptr;
 }
 
-bool CImagesPageSource::GetGroupDescription(char *buffer, int size)
+CBitmapsPageSource::CBitmapsPageSource(CZR_BMPManager *store)
+    : CSinglePageSource(IDS_BITMAPS_PAGE)
+    , m_store(store)
 {
-    return GetGroupName(buffer, size);
 }
 
-CCtrlTab2DDlgPage *CBitmapsPageSource::CreatePage(int index)
+CCtrlTab2DDlgPage *CBitmapsPageSource::makePage()
 {
-    if (index != 0 || !m_store)
-        return nullptr;
-    return new CDP_Images_Bitmaps(m_store, m_store->GetOptions());
-}
-
-bool CBitmapsPageSource::GetPageName(int index, char *buffer, int size)
-{
-    return index == 0 && copyText(pf::loadString(IDS_BITMAPS_PAGE), buffer, size);
-}
-
-bool CBitmapsPageSource::GetPageDescription(int index, char *buffer, int size)
-{
-    return GetPageName(index, buffer, size);
-}
-
-bool CBitmapsPageSource::GetGroupName(char *buffer, int size)
-{
-    return copyText(pf::loadString(IDS_BITMAPS_PAGE), buffer, size);
-}
-
-bool CBitmapsPageSource::GetGroupDescription(char *buffer, int size)
-{
-    return GetGroupName(buffer, size);
+    return m_store ? new CDP_Images_Bitmaps(m_store, m_store->GetOptions()) : nullptr;
 }
 
 bool SelectImage(CZR_Images *store, QWidget *parent, const QString *title, CGuid *inout, unsigned flags)

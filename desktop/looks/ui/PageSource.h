@@ -32,39 +32,55 @@ public:
     static bool copyText(const QString &text, char *buffer, int size);
 };
 
-// The icon store's one page: the images page.
-class CImagesPageSource : public IPageSource
+// A store's one page and its texts: the page's name stands for the page,
+// its description and the group.
+class CSinglePageSource : public IPageSource
 {
 public:
-    explicit CImagesPageSource(CZR_Images *store)
-        : m_store(store)
+    int GetPageCount() override { return 1; }
+    CCtrlTab2DDlgPage *CreatePage(int index) override { return index == 0 ? makePage() : nullptr; }
+    bool GetPageName(int index, char *buffer, int size) override;
+    bool GetPageDescription(int index, char *buffer, int size) override
+    {
+        return GetPageName(index, buffer, size);
+    }
+    bool GetGroupName(char *buffer, int size) override;
+    bool GetGroupDescription(char *buffer, int size) override { return GetGroupName(buffer, size); }
+
+protected:
+    explicit CSinglePageSource(int nameId)
+        : m_nameId(nameId)
     {
     }
-    int GetPageCount() override { return 1; }
-    CCtrlTab2DDlgPage *CreatePage(int index) override;
-    bool GetPageName(int index, char *buffer, int size) override;
-    bool GetPageDescription(int index, char *buffer, int size) override;
-    bool GetGroupName(char *buffer, int size) override;
-    bool GetGroupDescription(char *buffer, int size) override;
+    // Null without a store.
+    virtual CCtrlTab2DDlgPage *makePage() = 0;
+
+private:
+    int m_nameId;
+};
+
+// The icon store's page: the images page ("Images").
+class CImagesPageSource : public CSinglePageSource
+{
+public:
+    explicit CImagesPageSource(CZR_Images *store);
+
+protected:
+    CCtrlTab2DDlgPage *makePage() override;
 
 private:
     CZR_Images *m_store;
 };
 
-// The bitmap store's one page: the Bitmaps page, with the store's option word.
-class CBitmapsPageSource : public IPageSource
+// The bitmap store's page: the Bitmaps page ("Bitmaps"), with the store's
+// option word.
+class CBitmapsPageSource : public CSinglePageSource
 {
 public:
-    explicit CBitmapsPageSource(CZR_BMPManager *store)
-        : m_store(store)
-    {
-    }
-    int GetPageCount() override { return 1; }
-    CCtrlTab2DDlgPage *CreatePage(int index) override;
-    bool GetPageName(int index, char *buffer, int size) override;
-    bool GetPageDescription(int index, char *buffer, int size) override;
-    bool GetGroupName(char *buffer, int size) override;
-    bool GetGroupDescription(char *buffer, int size) override;
+    explicit CBitmapsPageSource(CZR_BMPManager *store);
+
+protected:
+    CCtrlTab2DDlgPage *makePage() override;
 
 private:
     CZR_BMPManager *m_store;

@@ -246,7 +246,7 @@ TEST(BitmapUiShots, SavesThePageWhenAsked)
     BitmapsPage f(6);
     f.select({ 0 });
     f.dialog.resize(440, 420);
-    EXPECT_TRUE(f.dialog.grab().save(folder + QStringLiteral("/bitmaps-page.png")));
+    EXPECT_TRUE(f.dialog.grab().save(folder + QStringLiteral("/looks-bitmaps-page.png")));
     QWidget host;
     host.resize(260, 60);
     auto *combo = new CBitmapCombo(&host);
@@ -256,7 +256,7 @@ TEST(BitmapUiShots, SavesThePageWhenAsked)
     combo->SetBitmapManager(&f.store);
     combo->SelectGuid(bitmapId(2));
     host.show();
-    EXPECT_TRUE(host.grab().save(folder + QStringLiteral("/bitmap-combo.png")));
+    EXPECT_TRUE(host.grab().save(folder + QStringLiteral("/looks-bitmap-combo.png")));
 }
 
 } // namespace

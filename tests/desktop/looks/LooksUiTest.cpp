@@ -660,6 +660,8 @@ TEST(AddImagePage, ApplyAddsToTheChosenGroupAndReopensOnTheLastSourceAndView)
             << "add mode skips two built-ins";
         if (runs == 1) {
             EXPECT_TRUE(page->isSystemSource());
+            EXPECT_EQ(page->listing()->count(), 7) << "the system's icons";
+            EXPECT_EQ(page->smallList()->count(), page->largeList()->count());
             pf::ui::findControl<QRadioButton>(page, 27236)->click();
             page->fileCombo()->setEditText(ico);
             EXPECT_EQ(page->listing()->count(), 1);
@@ -696,18 +698,23 @@ TEST(LooksUiShots, SavesThePagesWhenAsked)
     const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
     if (folder.isEmpty())
         GTEST_SKIP() << "VR_SHOTS_DIR not set";
-    PageFixture f(0x40, 30, 12);
-    f.dialog.resize(f.dialog.sizeHint().expandedTo(QSize(440, 420)));
-    f.page->SelectImageItem(2);
-    EXPECT_TRUE(f.dialog.grab().save(folder + QStringLiteral("/images-page.png")));
+    StoreFixture f(30, 12);
+    f.store.SetOptions(0x40);
+    CGuid current = imageId(4);
     pf::ui::ModalResponderScope answer([&](const pf::ui::ModalRequest &r) {
-        r.dialog->resize(460, 400);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(r.dialog->grab().save(folder + QStringLiteral("/add-image.png")));
+        if (auto *page = r.dialog->findChild<CDP_Images_Images *>(); page && !page->m_pAddDialog) {
+            EXPECT_TRUE(r.dialog->grab().save(folder + QStringLiteral("/looks-images-page.png")));
+            page->OnAddImage();
+            r.dialog->accept();
+            return r.dialog->result();
+        }
+        EXPECT_TRUE(r.dialog->grab().save(folder + QStringLiteral("/looks-add-image.png")));
         r.dialog->reject();
         return r.dialog->result();
     });
-    f.page->OnAddImage();
+    const QString title = QStringLiteral("Select Icon");
+    SelectImage(&f.store, nullptr, &title, &current, 0x72);
 }
 
 } // namespace
