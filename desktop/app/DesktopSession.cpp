@@ -5,6 +5,7 @@
 #include "desktop/file/DesktopStreamMask.h"
 #include "desktop/manager/DesktopStreamTable.h"
 #include "platform/core/SystemError.h"
+#include "platform/fs/Folders.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
 #include "platform/ui/MessageBox.h"
@@ -104,7 +105,7 @@ QString CDesktopSession::checkReason(int code)
 
 bool CDesktopSession::isReadOnlyFile(const QString &path)
 {
-    return QFileInfo::exists(path) && ::access(QFile::encodeName(path).constData(), W_OK) != 0;
+    return pf::fs::isReadOnlyFile(path);
 }
 
 void CDesktopSession::setAutosave(int mode, int minutes)

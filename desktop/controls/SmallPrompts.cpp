@@ -5,6 +5,8 @@
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -194,7 +196,7 @@ void CDlgNewPassword::tryAccept()
     else if (m_strPassword.size() < 6)
         why = QStringLiteral("Password must contain at least 6 characters!");
     if (!why.isEmpty()) {
-        messageBox(this, why, QStringLiteral("Velunor Desktop Error!"), MB_OK | MB_ICONSTOP);
+        messageBox(this, why, pf::loadString(IDS_VELUNOR_DESKTOP_ERROR), MB_OK | MB_ICONSTOP);
         m_confirm->selectAll();
         m_password->selectAll();
         m_password->setFocus();

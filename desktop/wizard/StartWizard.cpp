@@ -4,6 +4,7 @@
 #include "desktop/file/ResourceText_p.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/wizard/StartWizardPages.h"
+#include "platform/fs/Folders.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/StringTable.h"
 #include "strings/StartWizard.h"
@@ -24,12 +25,6 @@ const QString kSettingsKey = QStringLiteral("\\Settings");
 const QString kTemplatesValue = QStringLiteral("Desktop Templates Path");
 // The unset value of the templates path.
 const QString kEmptyMark = QStringLiteral("~Empty~");
-
-bool isReadOnlyFile(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() && !info.isWritable();
-}
 
 } // namespace
 
@@ -126,7 +121,7 @@ bool CStartWizard::ValidateDesktopFile(const QString &path, bool checkStreams, Q
     case 0: {
         QString root;
         qint64 needed = 0;
-        if (!isReadOnlyFile(path) && lacksSpaceForCopy(path, &root, &needed)) {
+        if (!pf::fs::isReadOnlyFile(path) && lacksSpaceForCopy(path, &root, &needed)) {
             *message = formatResource(IDS_SW_NO_SPACE_FOR_DESKTOP_COPY, root.toUtf8().constData(),
                 QLocale::system().formattedDataSize(needed).toUtf8().constData());
             return false;
@@ -224,7 +219,7 @@ bool CStartWizard::Run(
         m_nCheckCode = m_host.CheckDesktopFile(m_strDesktopFile, checkStreams ? kAllStreams : 0);
         QString drive;
         qint64 needed = 0;
-        if (m_nCheckCode == 0 && !isReadOnlyFile(m_strDesktopFile)
+        if (m_nCheckCode == 0 && !pf::fs::isReadOnlyFile(m_strDesktopFile)
             && lacksSpaceForCopy(m_strDesktopFile, &drive, &needed))
             m_nCheckCode = -12;
     }

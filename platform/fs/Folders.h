@@ -21,6 +21,10 @@ namespace pf::fs {
 QString tempFolder();
 // The folder of the running program's executable (/proc/self/exe).
 QString programFolder();
+// A file that exists and is read-only: this user may not write it, or it
+// carries no write permission for anyone. The second half is the counterpart
+// of the read-only attribute, which holds for root too.
+bool isReadOnlyFile(const QString &path);
 
 // The five answers of a replace prompt.
 enum class ReplaceAnswer { Yes, YesToAll, No, NoToAll, Cancel };

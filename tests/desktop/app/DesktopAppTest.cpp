@@ -486,6 +486,55 @@ TEST_F(DesktopApp, ApplicationStream_WindowPlacementComesBackFittedToTheScreen)
     EXPECT_TRUE(app->isMaximised());
 }
 
+TEST_F(DesktopApp, TemplateOpen_ItsWindowPlaceComesFirstWhenTheMaximisedStateMatches)
+{
+    Answers answers;
+    const DesktopWindowRect stored { 10, 20, 510, 420 };
+    const DesktopWindowRect own { 40, 50, 440, 350 };
+    const auto normalWindow = [](CDesktopApp &app, const DesktopWindowRect &r) {
+        app.mainFrame()->showNormal();
+        app.TrackWindowPlacement();
+        app.setWindowRect(r);
+        app.mainFrame()->setGeometry(r.toQRect());
+        return !app.isMaximised();
+    };
+    // Two templates with the same window place, one maximised, one not.
+    const QString maximised = m_dir.file(QStringLiteral("desk/Maximised.zrd"));
+    const QString normal = m_dir.file(QStringLiteral("desk/Normal.zrd"));
+    for (const QString &file : { maximised, normal }) {
+        TestDocument *doc = nullptr;
+        auto app = makeApp({}, &doc);
+        ASSERT_TRUE(app->InitInstance());
+        ASSERT_TRUE(app->mainFrame());
+        app->setWindowRect(stored);
+        if (file == normal) {
+            ASSERT_TRUE(normalWindow(*app, stored));
+        }
+        ASSERT_TRUE(app->SaveDesktopFile(file, true, true));
+        app->CloseDesktop(true);
+    }
+    struct Row
+    {
+        const char *name;
+        QString file;
+        DesktopWindowRect atLoad;
+    };
+    // The window is not maximised: only the template that is not maximised
+    // either moves it, and before its content loads.
+    for (const Row &row : { Row { "same state", normal, stored }, Row { "other state", maximised, own } }) {
+        SCOPED_TRACE(row.name);
+        TestDocument *doc = nullptr;
+        auto app = makeApp({}, &doc);
+        ASSERT_TRUE(app->InitInstance());
+        ASSERT_TRUE(normalWindow(*app, own));
+        QRect seen;
+        doc->onLoad = [&] { seen = app->mainFrame()->geometry(); };
+        ASSERT_TRUE(app->OpenDesktopFile(row.file, false, false, false, false));
+        EXPECT_EQ(seen, row.atLoad.toQRect());
+        app->CloseDesktop(true);
+    }
+}
+
 TEST_F(DesktopApp, RecentDesktopsMenu_ListsTheFilesOrSaysThereAreNone)
 {
     Answers answers;
@@ -612,8 +661,6 @@ TEST_F(DesktopApp, Save_KeepsTheModeAndGroupOfTheFileItReplaces)
 
 TEST_F(DesktopApp, OpeningAReadOnlyFile_AsksInTheWarningDialogWithoutItsBox)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "every file is writable for root";
     makeDesktopFile("read only");
     const QString other = m_dir.file(QStringLiteral("desk/ReadOnly.zrd"));
     ASSERT_TRUE(QFile::copy(m_file, other));

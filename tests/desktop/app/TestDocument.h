@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+
 class TestDocument : public CEmptyDesktopDocument
 {
 public:
@@ -24,6 +26,8 @@ public:
     QList<int> commands;
     int failLoadOf = 0; // a bit whose load answers 0
     int saves = 0;
+    // Called as the payload's stream is read.
+    std::function<void()> onLoad;
 
     int StreamData(pf::u32 bit, pf::IStorage *root, bool loading, bool verify) override
     {
@@ -35,6 +39,8 @@ public:
         const QString name = QStringLiteral("ZR Hotkeys");
         if (loading) {
             readBits << bit;
+            if (onLoad)
+                onLoad();
             if (!file.OpenStream(root, name, pf::STGM_READ | pf::STGM_SHARE_EXCLUSIVE))
                 return 0;
             if (verify && !file.VerifyChecksum())
