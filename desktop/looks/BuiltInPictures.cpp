@@ -83,6 +83,17 @@ QImage Bitmap(int resource)
                 image.setPixel(x, y, qRgb(200 + y / 4, 210 + y / 8, 230));
         return image;
     }
+    if (resource == sampleWebPageId) {
+        // A page in miniature: a title band and a few lines of text.
+        QImage image(120, 90, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.fillRect(0, 0, 120, 14, QColor(60, 90, 150));
+        p.fillRect(6, 4, 50, 6, Qt::white);
+        for (int line = 0; line < 8; ++line)
+            p.fillRect(6, 22 + line * 8, line % 3 == 2 ? 70 : 106, 3, QColor(150, 150, 150));
+        return image;
+    }
     return {};
 }
 

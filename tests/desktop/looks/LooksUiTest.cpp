@@ -701,9 +701,13 @@ TEST(LooksUiShots, SavesThePagesWhenAsked)
     StoreFixture f(30, 12);
     f.store.SetOptions(0x40);
     CGuid current = imageId(4);
+    bool pageSaved = false;
     pf::ui::ModalResponderScope answer([&](const pf::ui::ModalRequest &r) {
+        // Shown, so the item views lay out their items before the grab.
+        r.dialog->show();
         QCoreApplication::processEvents();
-        if (auto *page = r.dialog->findChild<CDP_Images_Images *>(); page && !page->m_pAddDialog) {
+        if (auto *page = r.dialog->findChild<CDP_Images_Images *>(); page && !pageSaved) {
+            pageSaved = true;
             EXPECT_TRUE(r.dialog->grab().save(folder + QStringLiteral("/looks-images-page.png")));
             page->OnAddImage();
             r.dialog->accept();
