@@ -154,7 +154,7 @@ void CSplashWindow::paintEvent(QPaintEvent *)
     p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, g_statusText);
 }
 
-void CSplashLabel::SetText(const QString &text)
+void CCtrlSplashStatic::SetText(const QString &text)
 {
     if (CSplashWindow::current()) {
         m_text = text;
@@ -164,7 +164,7 @@ void CSplashLabel::SetText(const QString &text)
     }
 }
 
-void CSplashLabel::paintEvent(QPaintEvent *event)
+void CCtrlSplashStatic::paintEvent(QPaintEvent *event)
 {
     CSplashWindow *splash = CSplashWindow::current();
     if (!splash) {

@@ -49,7 +49,7 @@ private:
 
 // The labels of the monitor window: drawn over the splash's picture in dark
 // blue, semi-bold and centred while a splash is up; a plain label otherwise.
-class CSplashLabel : public QLabel
+class CCtrlSplashStatic : public QLabel
 {
     Q_OBJECT
 public:

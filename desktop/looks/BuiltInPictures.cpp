@@ -52,24 +52,46 @@ QImage Icon(int resource, int size)
     return image;
 }
 
+namespace {
+
+// Images side by side on magenta, unblended, so the mask colour marks
+// exactly the background.
+QImage strip(int size, int count, int firstGlyph)
+{
+    QImage strip(size * count, size, QImage::Format_RGB32);
+    strip.fill(QColor(255, 0, 255));
+    QPainter p(&strip);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 0; i < count; ++i)
+        drawGlyph(p, firstGlyph + i, QRectF(i * size, 0, size, size));
+    return strip;
+}
+
+} // namespace
+
 QImage Bitmap(int resource)
 {
-    if (resource == largeStripId || resource == smallStripId) {
-        const int size = resource == largeStripId ? 32 : 16;
-        QImage strip(size * stripImageCount, size, QImage::Format_RGB32);
-        strip.fill(QColor(255, 0, 255));
-        QPainter p(&strip);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        for (int i = 0; i < stripImageCount; ++i)
-            drawGlyph(p, 1000 + i, QRectF(i * size, 0, size, size));
-        return strip;
-    }
+    if (resource == largeStripId || resource == smallStripId)
+        return strip(resource == largeStripId ? 32 : 16, stripImageCount, 1000);
+    if (resource == kindSmallStripId || resource == kindLargeStripId)
+        return strip(resource == kindLargeStripId ? 22 : 16, kindStripImageCount, 2000);
     if (resource == defaultBitmapId) {
         // A quiet gradient of grey-blue: the background nothing else chose.
         QImage image(64, 64, QImage::Format_RGB32);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
                 image.setPixel(x, y, qRgb(200 + y / 4, 210 + y / 8, 230));
+        return image;
+    }
+    if (resource == sampleWebPageId) {
+        // A page in miniature: a title band and a few lines of text.
+        QImage image(120, 90, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.fillRect(0, 0, 120, 14, QColor(60, 90, 150));
+        p.fillRect(6, 4, 50, 6, Qt::white);
+        for (int line = 0; line < 8; ++line)
+            p.fillRect(6, 22 + line * 8, line % 3 == 2 ? 70 : 106, 3, QColor(150, 150, 150));
         return image;
     }
     return {};

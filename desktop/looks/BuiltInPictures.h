@@ -1,8 +1,10 @@
 #pragma once
 // The program's own pictures by resource id: icons drawn at any size, the
 // two strips of reserved images (854 large, 855 small, 39 images side by
-// side on magenta), and the default background bitmap 27754. Drawn in code,
-// so the same id always gives the same pixels.
+// side on magenta), the two strips of object kinds (609 at 16 x 16, 654 at
+// 22 x 22, 40 images on magenta), the default background bitmap 27754 and
+// the sample web page 28055.
+// Drawn in code, so the same id always gives the same pixels.
 //
 // Threading: any thread (no shared state). Errors: a null image for an id
 // the program has no picture for.
@@ -15,6 +17,11 @@ constexpr int largeStripId = 854;
 constexpr int smallStripId = 855;
 constexpr int stripImageCount = 39;
 constexpr int defaultBitmapId = 27754;
+constexpr int kindSmallStripId = 609;
+constexpr int kindLargeStripId = 654;
+constexpr int kindStripImageCount = 40;
+// The skin preview's sample web page.
+constexpr int sampleWebPageId = 28055;
 
 // An icon (ARGB, transparent around the picture) of size x size.
 QImage Icon(int resource, int size);

@@ -234,9 +234,15 @@ void CZRO_DesktopManager::bindContentServices()
         return skin ? skin->objectGuid() : CGuid();
     };
     s.hasSkin = [this](const CGuid &guid) { return FindSkin(guid, false) != nullptr; };
-    // Deferred: the skins' user lists (skins subsystem) hear of the cabinets that take their look.
-    s.addSkinUser = {};
-    s.removeSkinUser = {};
+    // A skin knows the cabinets that take its look, so it is not deleted under them.
+    s.addSkinUser = [this](const CGuid &guid, CZRO_BaseObject *cabinet) {
+        if (m_skinManager)
+            m_skinManager->AddSkinUser(guid, cabinet);
+    };
+    s.removeSkinUser = [this](const CGuid &guid, CZRO_BaseObject *cabinet) {
+        if (m_skinManager)
+            m_skinManager->RemoveSkinUser(guid, cabinet);
+    };
     s.mainWindow = m_mainFrame;
     s.setObjectManager = [this](CZR_ObjectManager *manager) { m_objectManager = manager; };
 }

@@ -20,6 +20,8 @@
 #include "desktop/controls/MessageDialogBase.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/linkclient/LinkLibClient.h"
+#include "desktop/looks/ZRO_Skin.h"
+#include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/search/ZRO_FilterManager.h"
@@ -34,6 +36,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <functional>
 
 using namespace pf::ui;
@@ -353,4 +356,26 @@ TEST_F(ManagerHooks, Engine_AsksTheDesktopForSectionsAndItsPathResolver)
     void *other = reinterpret_cast<void *>(1);
     EXPECT_EQ(engine->QueryService(IID_ILinkLibraryHost, &other), pf::E_NOINTERFACE);
     EXPECT_EQ(other, nullptr);
+}
+
+TEST_F(ManagerHooks, Skins_KnowTheCabinetsThatTakeTheirLook)
+{
+    CDesktopManagerDocument doc(nullptr, nullptr);
+    CZRO_DesktopManager *m = doc.manager();
+    CZRO_Skin *skin = m->FindSkin(CGuid(), true);
+    ASSERT_NE(skin, nullptr);
+    auto *second = new CZRO_Skin;
+    second->setObjectGuid(newGuid());
+    m->skinManager()->AddChild(second, INSERT_LAST);
+    CZRO_Cabinet *cabinet = addCabinet(m, QStringLiteral("Skinned"));
+    ASSERT_TRUE(cabinet->SetSkin(second->objectGuid()));
+    auto users = [](const CZRO_Skin *s, const CZRO_BaseObject *c) {
+        return std::count(s->cabinetUsers().begin(), s->cabinetUsers().end(), c);
+    };
+    EXPECT_EQ(users(second, cabinet), 1);
+    ASSERT_TRUE(cabinet->SetSkin(skin->objectGuid()));
+    EXPECT_EQ(users(second, cabinet), 0) << "the old skin lets go";
+    EXPECT_EQ(users(skin, cabinet), 1);
+    delete cabinet;
+    EXPECT_EQ(users(skin, cabinet), 0) << "a cabinet that goes leaves the list";
 }

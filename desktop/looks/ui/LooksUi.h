@@ -1,0 +1,51 @@
+#pragma once
+// Small helpers of the looks' pages: dialog units of the pages' templates
+// in pixels, the selected rows of a list, and the wait cursor.
+
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QRect>
+#include <QSize>
+
+#include <vector>
+
+namespace LooksUi {
+
+// A dialog unit of the templates' 8-point font: 1.5 pixels across, 1.625 down.
+constexpr int dluX(int x)
+{
+    return x * 3 / 2;
+}
+constexpr int dluY(int y)
+{
+    return y * 13 / 8;
+}
+inline QSize dlu(int w, int h)
+{
+    return { dluX(w), dluY(h) };
+}
+inline QRect dluRect(int x, int y, int w, int h)
+{
+    return { dluX(x), dluY(y), dluX(w), dluY(h) };
+}
+
+// The rows of a list that are selected, in order.
+inline std::vector<int> selectedRows(const QListWidget *list)
+{
+    std::vector<int> out;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            out.push_back(i);
+    return out;
+}
+
+// The wait cursor for the life of the object.
+struct WaitCursor
+{
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace LooksUi

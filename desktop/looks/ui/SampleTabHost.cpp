@@ -1,0 +1,132 @@
+#include "desktop/looks/ui/SampleTabHost.h"
+
+#include "desktop/content/BackgroundSettings.h"
+#include "desktop/controls/ColorRef.h"
+#include "desktop/controls/CtrlSftTab.h"
+#include "desktop/looks/SkinSampleLayout.h"
+#include "desktop/looks/ZR_BMPManager.h"
+#include "platform/ui/tabs/TabStyles.h"
+
+#include <QPainter>
+#include <QPalette>
+#include <QWidget>
+
+namespace {
+
+constexpr int stripId = 1001;
+constexpr int stripFeatureLevel = 35;
+
+} // namespace
+
+CtrlSftTabAppearance TabAppearanceFromSettings(const CBackgroundSettings &s)
+{
+    CtrlSftTabAppearance a;
+    a.style = s.Style;
+    a.useActiveBitmap = s.ActiveUsesBitmap;
+    a.useInactiveBitmap = s.InactiveUsesBitmap;
+    a.activeColor = s.ActiveBackColor;
+    a.inactiveColor = s.InactiveBackColor;
+    for (int i = 0; i < 4; ++i)
+        a.defaultColors[i] = s.TextColors[size_t(i)];
+    a.activeBitmap = s.ActiveBitmap;
+    a.inactiveBitmap = s.InactiveBitmap;
+    a.kitField48 = s.StripValue1;
+    a.kitField82 = s.StripValue2;
+    pf::ui::LogFont::fromBytes(
+        QByteArrayView(reinterpret_cast<const char *>(s.Font.data()), qsizetype(s.Font.size())), &a.font);
+    a.beginMargin = s.StripValue3;
+    a.endMargin = s.StripValue4;
+    a.imageValue = s.StripValue5;
+    a.imagePlacement = s.StripValue6;
+    return a;
+}
+
+CSampleTabHost::CSampleTabHost(QWidget *owner)
+    : m_owner(owner)
+    , m_strip(new CCtrlSftTab(owner))
+{
+    m_strip->setObjectName(QString::number(stripId));
+    m_strip->setFeatureLevel(stripFeatureLevel);
+    m_strip->setFocusPolicy(Qt::TabFocus);
+}
+
+void CSampleTabHost::SetTabLook(const CBackgroundSettings &settings)
+{
+    m_strip->SetAppearance(TabAppearanceFromSettings(settings));
+    m_nPosition = pf::ui::TabPositionFromStyle(settings.Style);
+    m_nMargin = settings.BandThickness;
+    m_idPicture = settings.ActiveBitmap;
+    m_crColor = settings.ActiveBackColor;
+    m_bUsePicture = settings.ActiveUsesBitmap != 0;
+    // The strip shows its scroll buttons whenever its tabs do not fit and
+    // enables them only while there is something to scroll.
+    m_strip->setUsesScrollButtons(true);
+    m_owner->update();
+}
+
+void CSampleTabHost::ShowTabs(bool show)
+{
+    m_bShowTabs = show;
+    m_strip->setVisible(show);
+}
+
+int CSampleTabHost::AddSampleTab(const QString &text, const QString &toolTip, const QIcon &image, int imageData)
+{
+    CtrlTabInfo info;
+    info.mask = CtrlTabInfo::Text | CtrlTabInfo::Data;
+    info.text = text;
+    info.userData = pf::u32(imageData);
+    if (!toolTip.isEmpty()) {
+        info.mask |= CtrlTabInfo::ToolTip;
+        info.toolTip = toolTip;
+    }
+    if (!image.isNull()) {
+        info.mask |= CtrlTabInfo::Image;
+        info.imageKind = 1;
+        info.icon = image;
+    }
+    const int index = m_strip->InsertTab(-1, info);
+    if (index == 0)
+        m_strip->setCurrentSilently(0);
+    m_strip->adjustSize();
+    return index;
+}
+
+void CSampleTabHost::Layout(QWidget *content)
+{
+    const int thickness = m_strip->controlInfo().thickness;
+    const SampleTabLayout l = LayoutSampleTabs(m_nPosition, m_bShowTabs, m_nMargin, thickness, m_owner->size());
+    if (content)
+        content->setGeometry(l.content);
+    if (!l.strip.isNull()) {
+        m_strip->setGeometry(l.strip);
+        m_strip->setVisible(true);
+    } else if (m_nPosition == 0) {
+        m_strip->setVisible(false);
+    }
+    m_strip->update();
+}
+
+void CSampleTabHost::PaintBand(QPainter &painter) const
+{
+    const QSize client = m_owner->size();
+    const QRect band = SampleTabBand(m_nPosition, m_nMargin, client);
+    if (band.isEmpty())
+        return;
+    if (m_bUsePicture && m_idPicture != CGuid()) {
+        const CZR_BMPManager *store = GetTabBitmapManagerDefault();
+        // A picture the store lacks is not drawn: the colour stands in.
+        if (const pf::image::Dib *dib = store ? store->GetDib(m_idPicture) : nullptr) {
+            const QImage picture = dib->toImage();
+            const SampleTabLayout l
+                = LayoutSampleTabs(m_nPosition, true, m_nMargin, m_strip->controlInfo().thickness, client);
+            for (const PictureBlit &tile : SampleBandTiles(m_nPosition, band, l.strip, picture.size()))
+                painter.drawImage(tile.destination, picture, tile.source);
+            return;
+        }
+    }
+    const QColor color = m_crColor == -1
+        ? m_owner->palette().color(QPalette::Button)
+        : colorFromRef(std::uint32_t(m_crColor) & 0xffffff);
+    painter.fillRect(band, color);
+}
