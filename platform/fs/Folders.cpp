@@ -23,9 +23,13 @@ QString makePrivate(const QString &base)
 {
     if (base.isEmpty())
         return {};
-    const QString path = base + QLatin1String("/velunor/tmp");
-    if (!QDir().mkpath(path))
-        return {};
+    // Both levels are made private: the per-user channel between our
+    // processes lives in the same "velunor" folder and refuses an open one.
+    const QString parent = base + QLatin1String("/velunor");
+    const QString path = parent + QLatin1String("/tmp");
+    for (const QString &level : { parent, path })
+        if (::mkdir(QFile::encodeName(level).constData(), 0700) != 0 && errno != EEXIST)
+            return {};
     const QByteArray p = QFile::encodeName(path);
     struct stat st
     {
