@@ -71,6 +71,8 @@ public:
     // This folder's path inside the archive: "" at the root, "docs/" below.
     QByteArray relativePath() const;
     pf::shell::IdList GetAbsoluteList(bool withRoot) const;
+    // The archive file's own absolute list.
+    const pf::u8 *archiveFileList() const { return m_archiveList; }
     const pf::u8 *FindItemByName(QByteArrayView name) const;
     bool GetColumnText(const pf::u8 *item, int column, QString *text) const;
     QString columnText(const pf::u8 *item, int column) const;

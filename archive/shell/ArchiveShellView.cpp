@@ -8,6 +8,7 @@
 #include "archive/shell/ArchiveSettings.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "platform/shell/IContextMenu.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrArchive.h"
 
@@ -68,7 +69,10 @@ CArchiveShellView::~CArchiveShellView()
 
 HResult CArchiveShellView::QueryInterface(const Guid &iid, void **out)
 {
-    return queryInterfaceTable(this, iid, out, { interfaceEntry<IShellView>(IID_IShellView, this) });
+    return queryInterfaceTable(static_cast<IShellView *>(this), iid, out,
+        { interfaceEntry<IShellView>(IID_IShellView, this),
+            interfaceEntry<IViewCommands>(IID_IViewCommands, this),
+            interfaceEntry<IListViewAccess>(IID_IListViewAccess, this) });
 }
 
 void CArchiveShellView::RecolorArchiveViews(int type, i32 colour)
@@ -116,7 +120,10 @@ HResult CArchiveShellView::UIActivate(u32 state)
     if (state == m_activation)
         return S_OK;
     m_activation = state;
-    // Deferred: the view's menus merged into the browser's (view commands, menus and toolbar).
+    if (state == 0)
+        RemoveMenus();
+    else
+        MergeMenus(state);
     if (state == 2 && activeView())
         activeView()->setFocus();
     return S_OK;
@@ -193,13 +200,20 @@ HResult CArchiveShellView::CreateViewWindow(
     QObject::connect(
         m_selection, &QItemSelectionModel::selectionChanged, w, [this] { onSelectionChanged(); });
     for (QAbstractItemView *v :
-        { static_cast<QAbstractItemView *>(details), static_cast<QAbstractItemView *>(icons) })
+        { static_cast<QAbstractItemView *>(details), static_cast<QAbstractItemView *>(icons) }) {
         QObject::connect(
             v, &QAbstractItemView::activated, w, [this](const QModelIndex &i) { onActivated(i.row()); });
+        v->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(v, &QWidget::customContextMenuRequested, w, [this, v](const QPoint &at) {
+            const QPoint screen = v->viewport()->mapToGlobal(at);
+            ShowContextMenu(&screen, false);
+        });
+    }
 
     SetViewMode(m_viewMode);
     SetBkColor(-1);
-    // Deferred: the toolbar buttons of the view (view commands, menus and toolbar).
+    // Deferred: the browser's toolbar (SendControlMsg with FCW_TOOLBAR) in the platform shell layer; the ten
+    // buttons wait for it.
     w->setGeometry(rect);
     w->lower();
     FillList(w);
@@ -221,6 +235,7 @@ HResult CArchiveShellView::DestroyViewWindow()
     if (!m_window)
         return E_UNEXPECTED;
     m_folder->RemoveView(this);
+    RemoveMenus();
     m_dialogBrowser.reset();
     delete m_window.data();
     m_model = nullptr;
@@ -447,7 +462,8 @@ void CArchiveShellView::onActivated(int row)
         m_browser->BrowseObject(one.data(), sbsp::SAMEBROWSER | sbsp::RELATIVE);
         return;
     }
-    // Deferred: the default command of a member (open or extract, view commands, menus and toolbar).
+    // A member: the item menu's default, Open or Extract by "Preview on DblClk".
+    ShowContextMenu(nullptr, true);
 }
 
 void CArchiveShellView::renameRow(int row, const QString &name)
