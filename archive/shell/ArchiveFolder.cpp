@@ -8,6 +8,7 @@
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/zip/ALPkArchive.h"
 #include "archive/shell/ArchiveDataObject.h"
+#include "archive/shell/ArchiveDropTarget.h"
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveItemEnum.h"
 #include "archive/shell/ArchiveItemId.h"
@@ -345,9 +346,8 @@ HResult CArchiveFolder::CreateViewObject(QWidget *owner, const Guid &iid, void *
         return archiveUiHooks().makeView(this, iid, out);
     }
     if (iid == IID_IDropTargetLocal) {
-        (void)owner;
-        // Deferred: the archive drop target of the transfers (issue of the archive operations).
-        return E_NOTIMPL;
+        *out = static_cast<dnd::IDropTarget *>(new CArchiveDropTarget(owner, this));
+        return S_OK;
     }
     return E_NOINTERFACE;
 }
@@ -530,13 +530,22 @@ HResult CArchiveFolder::AddFilesFromData(QWidget *owner, u32 effect, QMimeData *
 {
     if (!data || !m_document || !EnsureLoaded(owner))
         return E_INVALIDARG;
+    dnd::IDataObject *object = dnd::dataObjectFor(data);
+    if (!object)
+        return E_FAIL;
+    const HResult rc = AddFilesFromObject(owner, effect, object);
+    object->Release();
+    return rc;
+}
+
+HResult CArchiveFolder::AddFilesFromObject(QWidget *owner, u32 effect, dnd::IDataObject *object)
+{
+    if (!object || !m_document || !EnsureLoaded(owner))
+        return E_INVALIDARG;
     if (IsArchiveReadOnly())
         return E_ACCESSDENIED;
-    dnd::IDataObject *object = dnd::dataObjectFor(data);
     QString list;
-    const int kind = object ? dnd::GetDroppedFileList(object, 1, &list) : 0;
-    if (object)
-        object->Release();
+    const int kind = dnd::GetDroppedFileList(object, 1, &list);
     const QList<QByteArray> sources = splitNulList(list);
     if (kind == 0 || sources.isEmpty())
         return E_FAIL;

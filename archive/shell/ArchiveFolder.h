@@ -14,6 +14,9 @@
 
 #include <vector>
 
+namespace pf::dnd {
+class IDataObject;
+}
 class IArchiveViewSink;
 
 class CArchiveFolder final : public pf::shell::IPersistFolder,
@@ -51,6 +54,8 @@ public:
 
     // IArchiveFolder
     pf::HResult AddFilesFromData(QWidget *owner, pf::u32 effect, QMimeData *data) override;
+    // The same for a data object (a drop target's drag).
+    pf::HResult AddFilesFromObject(QWidget *owner, pf::u32 effect, pf::dnd::IDataObject *object);
     pf::HResult PasteFromClipboard(QWidget *owner) override;
     pf::HResult ExtractItems(QWidget *owner, const char *items, const char *innerFolder,
         const char *destination, bool move) override;

@@ -427,5 +427,7 @@ HResult CArchiveItemMenu::CopyToClipboard(bool cut)
     object->SetCut(cut);
     const bool accepted = archiveUiHooks().setClipboard && archiveUiHooks().setClipboard(object);
     object->Release();
+    if (cut && archiveUiHooks().markCut)
+        archiveUiHooks().markCut(m_owner);
     return accepted ? S_OK : E_FAIL;
 }

@@ -56,9 +56,12 @@ CArchiveShellView::CArchiveShellView(CArchiveFolder *folder)
     openViews().push_back(this);
 }
 
+void installArchiveDragStarter(QAbstractItemView *view, CArchiveShellView *owner);
+
 CArchiveShellView::~CArchiveShellView()
 {
     m_folder->RemoveView(this);
+    RevokeDropTarget();
     if (m_window)
         delete m_window.data();
     auto &v = openViews();
@@ -85,6 +88,21 @@ void CArchiveShellView::RecolorArchiveViews(int type, i32 colour)
         if (doc && GetArchiveTypeFromPath(doc->path()) == type)
             (*it)->SetBkColor(colour);
     }
+}
+
+CArchiveShellView *CArchiveShellView::ViewOfWindow(QWidget *widget)
+{
+    for (CArchiveShellView *v : openViews())
+        if (widget && v->m_window && (v->m_window == widget || v->m_window->isAncestorOf(widget)))
+            return v;
+    return nullptr;
+}
+
+void CArchiveShellView::ClipboardChanged()
+{
+    const auto views = openViews();
+    for (CArchiveShellView *v : views)
+        v->onClipboardChanged();
 }
 
 HResult CArchiveShellView::GetWindow(QWidget **window)
@@ -208,6 +226,7 @@ HResult CArchiveShellView::CreateViewWindow(
             const QPoint screen = v->viewport()->mapToGlobal(at);
             ShowContextMenu(&screen, false);
         });
+        installArchiveDragStarter(v, this);
     }
 
     SetViewMode(m_viewMode);
@@ -217,6 +236,7 @@ HResult CArchiveShellView::CreateViewWindow(
     w->setGeometry(rect);
     w->lower();
     FillList(w);
+    RegisterDropTarget();
     if (IBrowserStatusBar *bar = m_browser->statusBar())
         bar->setParts({ 144, -1 });
     UpdateStatusBar();
@@ -236,6 +256,9 @@ HResult CArchiveShellView::DestroyViewWindow()
         return E_UNEXPECTED;
     m_folder->RemoveView(this);
     RemoveMenus();
+    RevokeDropTarget();
+    if (m_inClipboardChain)
+        LeaveClipboardChain();
     m_dialogBrowser.reset();
     delete m_window.data();
     m_model = nullptr;

@@ -5,6 +5,7 @@
 // selection totals in the browser's status bar and rename in place. The
 // folder keeps it in step with every change of the archive. UI thread only.
 
+#include "archive/shell/ArchiveDropTarget.h"
 #include "archive/shell/ArchiveViewSink.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
@@ -38,6 +39,7 @@ class CArchiveShellView final : public pf::shell::IShellView,
                                 public pf::shell::IViewCommands,
                                 public pf::shell::IListViewAccess,
                                 public IArchiveViewSink,
+                                public IArchiveDropSite,
                                 public pf::RefCounted
 {
 public:
@@ -116,6 +118,25 @@ public:
     QWidget *window() const { return m_window.data(); }
     CArchiveFolder *folder() const { return m_folder; }
 
+    // IArchiveDropSite: the drop target's questions while a drag is over the view.
+    void DragOverItem(QPoint screen) override;
+    void EndDropHighlight() override;
+    pf::HResult DropOnItem(QPoint screen) override;
+    bool HasDropItem() const override { return m_dropItem >= 0; }
+    bool OverList(QPoint screen) const override;
+    // A drag of the selection out of the view.
+    void BeginDrag();
+    // The cut marks: set on the selection after a cut, gone at the next clipboard change.
+    void EnterClipboardChain();
+    void LeaveClipboardChain();
+    bool inClipboardChain() const { return m_inClipboardChain; }
+    bool acceptsDrops() const { return m_dropWindow != nullptr; }
+    int dropItem() const { return m_dropItem; }
+    // The view whose window is, or holds, the widget.
+    static CArchiveShellView *ViewOfWindow(QWidget *widget);
+    // Every view in the chain hears of a clipboard change.
+    static void ClipboardChanged();
+
     // Every open archive view of the process (the preferences recolour them).
     static void RecolorArchiveViews(int type, pf::i32 colour);
 
@@ -150,6 +171,18 @@ private:
     pf::u32 m_menuState = 0;
     pf::shell::IListViewEvents *m_events = nullptr;
     void addSortEntries(pf::ui::Menu *menu);
+    void RegisterDropTarget();
+    void RevokeDropTarget();
+    void AutoScroll(QPoint screen);
+    void onClipboardChanged();
+    friend void installArchiveDragStarter(QAbstractItemView *view, CArchiveShellView *owner);
+    CArchiveDropTarget *m_dropTarget = nullptr; // referenced
+    QWidget *m_dropWindow = nullptr;
+    int m_dropItem = -1;
+    QPoint m_lastDragPoint { -1, -1 };
+    int m_scrollDelay = 0;
+    bool m_inClipboardChain = false;
+    const void *m_cutClipboard = nullptr;
     void selectAll(bool invert);
     pf::shell::IContextMenu *selectionMenu();
 };

@@ -48,6 +48,8 @@ struct ArchiveUiHooks
         confirmDelete;
     // The new-folder question (135): the name, empty when canceled.
     std::function<QString(QWidget *owner, CArchiveFolder *folder)> askNewFolderName;
+    // After a cut: the view of the owner window marks its selected items.
+    std::function<void(QWidget *owner)> markCut;
 };
 
 ArchiveUiHooks &archiveUiHooks();

@@ -134,6 +134,10 @@ struct Install
                   CArchiveDeleteDlg dialog(owner, archivePath, first, count, folder);
                   return ui::execModal(&dialog) == QDialog::Accepted ? ui::IDOK : ui::IDCANCEL;
               };
+        h.markCut = [](QWidget *owner) {
+            if (CArchiveShellView *view = CArchiveShellView::ViewOfWindow(owner))
+                view->EnterClipboardChain();
+        };
         h.askNewFolderName = [](QWidget *owner, CArchiveFolder *folder) {
             CArchiveNewFolderDlg dialog(owner, folder);
             return ui::execModal(&dialog) == QDialog::Accepted ? dialog.name() : QString();

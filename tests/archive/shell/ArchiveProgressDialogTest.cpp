@@ -5,19 +5,25 @@
 
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
+#include "tests/archive/shell/ArchiveFolderFixtures.h"
 
+#include "archive/shell/ArchiveItemMenu.h"
 #include "archive/shell/ArchiveOperation.h"
 #include "archive/shell/ArchiveProgressDialog.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/ConfirmReplaceDialog.h"
 #include "archive/shell/DeleteOperation.h"
 #include "archive/shell/ExtractOperation.h"
+#include "platform/shell/IContextMenu.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -217,4 +223,45 @@ TEST_F(ProgressDialog, ConfirmReplaceNamesTheEntryInTheArchive)
         EXPECT_TRUE(d.findChild<QPushButton *>(QLatin1String(id))) << id;
     d.reject();
     EXPECT_EQ(d.result(), 2);
+}
+
+// The item context menu as the user sees it: the member's commands in their
+// order, Open in bold as the default when "Preview on DblClk" is off (Extract
+// otherwise), greyed Paste removed without files on the clipboard.
+TEST_F(ProgressDialog, ItemContextMenuShowsTheMemberCommands)
+{
+    using namespace pf;
+    pf::ComPtr<CArchiveFolder> root = archivetest::openFolder(zip);
+    ASSERT_TRUE(root);
+    const pf::shell::IdList a = archivetest::itemNamed(root.get(), "a.txt");
+    ASSERT_FALSE(a.isNull());
+    const u8 *lists[] = { a.data() };
+    void *out = nullptr;
+    QWidget owner;
+    owner.resize(400, 300);
+    owner.show();
+    ASSERT_EQ(root->GetUIObjectOf(&owner, 1, lists, pf::shell::IID_IContextMenu, &out), S_OK);
+    auto *menu = static_cast<pf::shell::IContextMenu *>(out);
+    ui::Menu model;
+    ASSERT_TRUE(succeeded(menu->QueryContextMenu(&model, 0, 1, 0x7FFF, 0)));
+    ui::installMenuTracker();
+    QStringList shown;
+    QString bold;
+    QTimer::singleShot(300, [&] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_TRUE(popup);
+        for (QAction *act : popup->actions()) {
+            shown << (act->isSeparator() ? QStringLiteral("-") : act->text());
+            if (act->font().bold())
+                bold = act->text();
+        }
+        shoot(popup, "archive-item-menu");
+        popup->close();
+    });
+    EXPECT_EQ(ui::trackPopupMenu(model, ui::tpm::RETURNCMD, 60, 60, &owner), 0u);
+    ui::setPopupTracker(nullptr);
+    menu->Release();
+    EXPECT_EQ(shown.join(QLatin1Char(',')),
+        QStringLiteral("E&xtract,&Open,-,Cu&t,&Copy,-,&Delete,Rena&me,-,P&roperties"));
+    EXPECT_FALSE(bold.isEmpty());
 }

@@ -1,12 +1,14 @@
 // Archive items leaving their archive: the clipboard records byte for byte,
 // the readers of records from outside, the item context menu (greying,
 // verbs, default, delete notices, Open and its question) and the cleaner
-// of opened files.
+// of opened files, and drops onto an archive view's folder.
 
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
+#include "tests/archive/shell/ArchiveFolderFixtures.h"
 
 #include "archive/shell/ArchiveDataObject.h"
+#include "archive/shell/ArchiveDropTarget.h"
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveItemId.h"
 #include "archive/shell/ArchiveItemMenu.h"
@@ -16,6 +18,8 @@
 #include "archive/shell/TempFileCleaner.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/DataObject.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/IdListArray.h"
 #include "platform/shell/Shell.h"
@@ -42,52 +46,9 @@ bool sh(const QString &dir, const QString &command)
         == 0;
 }
 
-ComPtr<CArchiveFolder> openFolder(const QString &path, const Guid &clsid = CLSID_ZipFolder)
-{
-    ComPtr<IShellFolder> folder;
-    if (failed(com::ClassRegistry::instance().createInstance(clsid, IID_IShellFolder, folder)))
-        return {};
-    ComPtr<IPersistFolder> persist;
-    if (failed(folder.queryInterface(IID_IPersistFolder, persist)))
-        return {};
-    const IdList list = listFromPathAs(QFile::encodeName(path), false);
-    if (list.isNull() || failed(persist->Initialize(list.data())))
-        return {};
-    ComPtr<IArchiveFolder> af;
-    folder.queryInterface(IID_IArchiveFolder, af);
-    auto *raw = static_cast<CArchiveFolder *>(af.get());
-    raw->AddRef();
-    return ComPtr<CArchiveFolder>::adopt(raw);
-}
-
-std::vector<IdList> items(IShellFolder *folder)
-{
-    std::vector<IdList> out;
-    ComPtr<IEnumIDList> e;
-    if (failed(folder->EnumObjects(nullptr, 0xE0, e.put())) || !e)
-        return out;
-    IdList item;
-    while (e->Next(&item) == S_OK)
-        out.push_back(item);
-    return out;
-}
-
-IdList itemNamed(IShellFolder *folder, const char *name)
-{
-    for (const IdList &i : items(folder))
-        if (ArchiveItem::name(i.data()) == QByteArrayView(name))
-            return i;
-    return {};
-}
-
-ComPtr<CArchiveFolder> subFolder(CArchiveFolder *root, const char *name)
-{
-    const IdList item = itemNamed(root, name);
-    void *out = nullptr;
-    if (item.isNull() || failed(root->BindToObject(item.data(), IID_IArchiveFolder, &out)) || !out)
-        return {};
-    return ComPtr<CArchiveFolder>::adopt(static_cast<CArchiveFolder *>(static_cast<IArchiveFolder *>(out)));
-}
+using archivetest::itemNamed;
+using archivetest::openFolder;
+using archivetest::subFolder;
 
 QByteArray z(const char *text)
 {
@@ -440,4 +401,210 @@ TEST(TempFileCleaner, RemovesAFileAndItsFolderOnceNobodyHoldsIt)
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_FALSE(QFileInfo::exists(folder));
     cleaner.Stop();
+}
+
+namespace {
+
+u32 fmtOf(const char *name)
+{
+    return dnd::registerFormat(QString::fromLatin1(name));
+}
+
+// A data object carrying files of the disk (as the file manager drops them).
+ComPtr<dnd::DataObject> filesObject(const QStringList &paths, u32 extraFlags = 0)
+{
+    auto *d = new dnd::DataObject;
+    d->AddRef();
+    if (extraFlags & 0x1)
+        d->setBlock(fmtOf("Shell IDList Array"), QByteArray(8, '\0'));
+    if (extraFlags & 0x8)
+        d->setBlock(fmtOf("PrinterFriendlyName"), z("printer"));
+    if (!paths.isEmpty()) {
+        QByteArray uris;
+        for (const QString &p : paths)
+            uris += QUrl::fromLocalFile(p).toEncoded() + "\r\n";
+        d->setBlock(dnd::cf::HDROP, uris);
+    }
+    return ComPtr<dnd::DataObject>::adopt(d);
+}
+
+ComPtr<CArchiveDropTarget> dropTargetOf(CArchiveFolder *folder)
+{
+    void *out = nullptr;
+    if (failed(folder->CreateViewObject(nullptr, dnd::IID_IDropTarget, &out)) || !out)
+        return {};
+    return ComPtr<CArchiveDropTarget>::adopt(static_cast<CArchiveDropTarget *>(static_cast<dnd::IDropTarget *>(out)));
+}
+
+QByteArray zipListing(const QString &zip)
+{
+    QByteArray listing;
+    vrtest::runTool(QStringLiteral("unzip"), { QStringLiteral("-Z1"), zip }, &listing);
+    return listing;
+}
+
+} // namespace
+
+TEST_F(Transfers, ClassifyDropByFormatsAndPaths)
+{
+    const QString file = src + QStringLiteral("/docs/a.txt");
+    const QString gone = src + QStringLiteral("/missing.txt");
+    struct Row
+    {
+        const char *what;
+        QStringList paths;
+        u32 extra;
+        int kind;
+    } rows[] = {
+        { "a local file", { file }, 0, archivedrop::LOCAL_FILES },
+        { "a local folder", { src + QStringLiteral("/docs") }, 0, archivedrop::LOCAL_FILES },
+        { "the root", { QStringLiteral("/") }, 0, archivedrop::DRIVE_ROOTS },
+        { "a file and the root", { file, QStringLiteral("/") }, 0, archivedrop::MIXED },
+        { "a missing path is passed over", { gone, file }, 0, archivedrop::LOCAL_FILES },
+        { "only missing paths", { gone }, 0, archivedrop::NOTHING },
+        { "shell items without files", {}, 0x1, archivedrop::SHELL_ITEMS },
+        { "printers", {}, 0x1 | 0x8, archivedrop::PRINTERS },
+        { "nothing", {}, 0, archivedrop::NOTHING },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        ComPtr<dnd::DataObject> data = filesObject(r.paths, r.extra);
+        u32 flags = 0xFFFF;
+        EXPECT_EQ(ClassifyDrop(data.get(), &flags), r.kind);
+        EXPECT_EQ((flags & 0x2) != 0, !r.paths.isEmpty());
+    }
+    ComPtr<CArchiveFolder> docs = subFolder(openFolder(zip).get(), "docs");
+    ASSERT_TRUE(docs);
+    ComPtr<CArchiveDataObject> items = docsObject(docs.get());
+    u32 flags = 0;
+    EXPECT_EQ(ClassifyDrop(items.get(), &flags), archivedrop::ARCHIVE_ITEMS);
+    EXPECT_TRUE(flags & 0x400);
+    EXPECT_TRUE(HasPasteData(items.get()));
+    EXPECT_FALSE(HasPasteData(filesObject({}).get()));
+}
+
+TEST_F(Transfers, DropEffectFollowsKeysAndSource)
+{
+    ComPtr<CArchiveFolder> root = openFolder(zip);
+    ASSERT_TRUE(root);
+    ComPtr<CArchiveFolder> docs = subFolder(root.get(), "docs");
+    ComPtr<CArchiveDataObject> sameArchive = docsObject(docs.get());
+    ComPtr<dnd::DataObject> files = filesObject({ src + QStringLiteral("/docs/a.txt") });
+    ComPtr<dnd::DataObject> rootOnly = filesObject({ QStringLiteral("/") });
+    const u32 both = dnd::DROPEFFECT_COPY | dnd::DROPEFFECT_MOVE;
+    struct Row
+    {
+        const char *what;
+        dnd::IDataObject *data;
+        u32 keys;
+        u32 allowed;
+        u32 effect;
+    } rows[] = {
+        { "files, no keys", files.get(), 0, both, dnd::DROPEFFECT_COPY },
+        { "files, Ctrl", files.get(), dnd::MK_CONTROL, both, dnd::DROPEFFECT_COPY },
+        { "files, Shift", files.get(), dnd::MK_SHIFT, both, dnd::DROPEFFECT_MOVE },
+        { "files, Shift without move allowed", files.get(), dnd::MK_SHIFT, dnd::DROPEFFECT_COPY,
+            dnd::DROPEFFECT_COPY },
+        { "files, only move allowed", files.get(), 0, dnd::DROPEFFECT_MOVE, dnd::DROPEFFECT_NONE },
+        { "a drive root", rootOnly.get(), 0, both, dnd::DROPEFFECT_NONE },
+        { "items of the same archive move", sameArchive.get(), 0, both, dnd::DROPEFFECT_MOVE },
+        { "items of the same archive, Ctrl", sameArchive.get(), dnd::MK_CONTROL, both, dnd::DROPEFFECT_COPY },
+    };
+    ComPtr<CArchiveDropTarget> target = dropTargetOf(root.get());
+    ASSERT_TRUE(target);
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        u32 effect = r.allowed;
+        EXPECT_EQ(target->DragEnter(r.data, r.keys | dnd::MK_LBUTTON, QPoint(1, 1), &effect), S_OK);
+        EXPECT_EQ(effect, r.effect);
+        effect = r.allowed;
+        EXPECT_EQ(target->DragOver(r.keys | dnd::MK_LBUTTON, QPoint(2, 2), &effect), S_OK);
+        EXPECT_EQ(effect, r.effect);
+        EXPECT_EQ(target->DragLeave(), S_OK);
+    }
+
+    // Items of a read-only archive cannot be dropped into one that is read-only.
+    QFile::setPermissions(zip, QFile::ReadOwner | QFile::ReadGroup);
+    u32 effect = both;
+    EXPECT_EQ(target->DragEnter(sameArchive.get(), dnd::MK_LBUTTON, QPoint(1, 1), &effect), S_OK);
+    EXPECT_EQ(effect, dnd::DROPEFFECT_NONE);
+    target->DragLeave();
+    QFile::setPermissions(zip, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+
+    // Items of a tar archive are not taken.
+    const QString tar = dir.filePath(QStringLiteral("t.tar"));
+    ASSERT_TRUE(sh(src, QStringLiteral("tar cf '%1' docs").arg(tar)));
+    ComPtr<CArchiveFolder> tarDocs = subFolder(openFolder(tar, CLSID_TarFolder).get(), "docs");
+    ASSERT_TRUE(tarDocs);
+    ComPtr<CArchiveDataObject> tarItems = docsObject(tarDocs.get());
+    ASSERT_TRUE(tarItems);
+    effect = both;
+    EXPECT_EQ(target->DragEnter(tarItems.get(), dnd::MK_LBUTTON, QPoint(1, 1), &effect), S_OK);
+    EXPECT_EQ(effect, dnd::DROPEFFECT_NONE);
+    target->DragLeave();
+}
+
+TEST_F(Transfers, DroppedFilesLandInTheFolderAndTheRightButtonAsks)
+{
+    vrtest::writeFileBytes(dir.filePath(QStringLiteral("new.txt")), "new");
+    vrtest::writeFileBytes(dir.filePath(QStringLiteral("other.txt")), "other");
+    vrtest::writeFileBytes(dir.filePath(QStringLiteral("third.txt")), "third");
+    ComPtr<CArchiveFolder> root = openFolder(zip);
+    ComPtr<CArchiveFolder> docs = subFolder(root.get(), "docs");
+    ASSERT_TRUE(docs);
+    ComPtr<CArchiveDropTarget> target = dropTargetOf(docs.get());
+    ASSERT_TRUE(target);
+    const u32 both = dnd::DROPEFFECT_COPY | dnd::DROPEFFECT_MOVE;
+
+    u32 chosen = 0;
+    QStringList menus;
+    ui::setPopupTracker([&](const ui::Menu &menu, u32, int, int, QWidget *) {
+        QString texts;
+        for (int i = 0; i < menu.count(); ++i)
+            texts += menu.itemAt(i)->text + QLatin1Char('|');
+        menus << texts + QString::number(menu.defaultItem());
+        return chosen;
+    });
+    struct Row
+    {
+        const char *file;
+        u32 keys;
+        u32 answer; // the menu's answer after a right-button drag
+        HResult result;
+        bool added;
+        bool sourceKept;
+    } rows[] = {
+        { "new.txt", dnd::MK_LBUTTON, 0, S_OK, true, true },
+        { "other.txt", dnd::MK_RBUTTON, 1007, S_FALSE, false, true },
+        { "other.txt", dnd::MK_RBUTTON, 40025, S_OK, true, false },
+        { "third.txt", dnd::MK_RBUTTON | dnd::MK_SHIFT, 40026, S_OK, true, true },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(std::string(r.file) + " " + std::to_string(r.answer));
+        menus.clear();
+        chosen = r.answer;
+        const QString path = dir.filePath(QString::fromLatin1(r.file));
+        ComPtr<dnd::DataObject> data = filesObject({ path });
+        u32 effect = both;
+        ASSERT_EQ(target->DragEnter(data.get(), r.keys, QPoint(5, 5), &effect), S_OK);
+        effect = both;
+        EXPECT_EQ(target->Drop(data.get(), r.keys, QPoint(5, 5), &effect), r.result);
+        EXPECT_EQ(menus.size(), (r.keys & dnd::MK_RBUTTON) ? 1 : 0);
+        EXPECT_EQ(zipListing(zip).contains(QByteArray("docs/") + r.file), r.added) << zipListing(zip).constData();
+        EXPECT_EQ(QFileInfo::exists(path), r.sourceKept);
+    }
+    ui::setPopupTracker(nullptr);
+    // The last row's menu: Move, Copy, a separator, Cancel; Shift made move the default.
+    EXPECT_EQ(menus, QStringList { QStringLiteral("&Move Here|&Copy Here||Cancel|40025") });
+    EXPECT_EQ(vrtest::runTool(QStringLiteral("unzip"), { QStringLiteral("-tq"), zip }), 0);
+
+    // A drop that no effect allows adds nothing.
+    vrtest::writeFileBytes(dir.filePath(QStringLiteral("late.txt")), "late");
+    ComPtr<dnd::DataObject> late = filesObject({ dir.filePath(QStringLiteral("late.txt")) });
+    u32 effect = dnd::DROPEFFECT_MOVE;
+    target->DragEnter(late.get(), dnd::MK_LBUTTON, QPoint(5, 5), &effect);
+    effect = dnd::DROPEFFECT_MOVE;
+    EXPECT_EQ(target->Drop(late.get(), dnd::MK_LBUTTON, QPoint(5, 5), &effect), S_FALSE);
+    EXPECT_EQ(effect, dnd::DROPEFFECT_NONE);
+    EXPECT_FALSE(zipListing(zip).contains("docs/late.txt"));
 }
