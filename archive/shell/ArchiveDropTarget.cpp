@@ -152,8 +152,8 @@ bool HasPasteData(IDataObject *data)
 {
     if (!data)
         return false;
-    const u32 formats[]
-        = { cf::HDROP, fmt("Shell IDList Array"), fmt("Velunor Archive HDROP Format"), fmt("Velunor Archive IDList Array") };
+    const u32 formats[] = { cf::HDROP, fmt("Shell IDList Array"), fmt("Velunor Archive HDROP Format"),
+        fmt("Velunor Archive IDList Array") };
     QByteArray block;
     for (u32 f : formats)
         if (GetDataObjectData(data, f, &block))
@@ -314,8 +314,8 @@ HResult CArchiveDropTarget::Drop(IDataObject *data, u32 keyState, QPoint screen,
             m_data = nullptr;
             return S_FALSE;
         }
-        const u32 chosen = ui::trackPopupMenu(menu, ui::tpm::RETURNCMD | ui::tpm::RIGHTBUTTON, screen.x(),
-            screen.y(), m_window);
+        const u32 chosen = ui::trackPopupMenu(
+            menu, ui::tpm::RETURNCMD | ui::tpm::RIGHTBUTTON, screen.x(), screen.y(), m_window);
         if (chosen == kMoveHere)
             *effect = DROPEFFECT_MOVE;
         else if (chosen == kCopyHere)

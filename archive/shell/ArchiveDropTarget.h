@@ -57,7 +57,8 @@ public:
     pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
     pf::u32 AddRef() override { return addRef(); }
     pf::u32 Release() override { return release(); }
-    pf::HResult DragEnter(pf::dnd::IDataObject *data, pf::u32 keyState, QPoint screen, pf::u32 *effect) override;
+    pf::HResult DragEnter(
+        pf::dnd::IDataObject *data, pf::u32 keyState, QPoint screen, pf::u32 *effect) override;
     pf::HResult DragOver(pf::u32 keyState, QPoint screen, pf::u32 *effect) override;
     pf::HResult DragLeave() override;
     pf::HResult Drop(pf::dnd::IDataObject *data, pf::u32 keyState, QPoint screen, pf::u32 *effect) override;

@@ -97,7 +97,8 @@ protected:
         } else if (event->type() == QEvent::MouseMove && m_pressed) {
             auto *e = static_cast<QMouseEvent *>(event);
             if ((e->buttons() & (Qt::LeftButton | Qt::RightButton))
-                && (e->position().toPoint() - m_start).manhattanLength() >= QApplication::startDragDistance()) {
+                && (e->position().toPoint() - m_start).manhattanLength()
+                    >= QApplication::startDragDistance()) {
                 m_pressed = false;
                 m_owner->BeginDrag();
                 return true;
@@ -271,7 +272,8 @@ void CArchiveShellView::BeginDrag()
     u32 attrs = sfgao::CANCOPY | sfgao::CANMOVE;
     if (failed(m_folder->GetAttributesOf(u32(lists.size()), lists.data(), &attrs)))
         return;
-    u32 allowed = attrs & (MayChange() ? (dnd::DROPEFFECT_COPY | dnd::DROPEFFECT_MOVE) : dnd::DROPEFFECT_COPY);
+    u32 allowed
+        = attrs & (MayChange() ? (dnd::DROPEFFECT_COPY | dnd::DROPEFFECT_MOVE) : dnd::DROPEFFECT_COPY);
     if (!allowed)
         return;
     void *raw = nullptr;

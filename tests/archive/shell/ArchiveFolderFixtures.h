@@ -16,7 +16,8 @@
 
 namespace archivetest {
 
-inline pf::ComPtr<CArchiveFolder> openFolder(const QString &path, const pf::Guid &clsid = pf::shell::CLSID_ZipFolder)
+inline pf::ComPtr<CArchiveFolder> openFolder(
+    const QString &path, const pf::Guid &clsid = pf::shell::CLSID_ZipFolder)
 {
     using namespace pf;
     using namespace pf::shell;
@@ -64,7 +65,8 @@ inline pf::ComPtr<CArchiveFolder> subFolder(CArchiveFolder *root, const char *na
     void *out = nullptr;
     if (item.isNull() || pf::failed(root->BindToObject(item.data(), IID_IArchiveFolder, &out)) || !out)
         return {};
-    return pf::ComPtr<CArchiveFolder>::adopt(static_cast<CArchiveFolder *>(static_cast<IArchiveFolder *>(out)));
+    return pf::ComPtr<CArchiveFolder>::adopt(
+        static_cast<CArchiveFolder *>(static_cast<IArchiveFolder *>(out)));
 }
 
 } // namespace archivetest

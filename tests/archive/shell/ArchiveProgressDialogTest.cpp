@@ -3,9 +3,9 @@
 // confirm-replace dialog's lines and buttons. With VR_ARCHIVE_SHOTS set to a
 // folder the dialogs are also grabbed there (for looking at them).
 
+#include "tests/archive/shell/ArchiveFolderFixtures.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
-#include "tests/archive/shell/ArchiveFolderFixtures.h"
 
 #include "archive/shell/ArchiveItemMenu.h"
 #include "archive/shell/ArchiveOperation.h"

@@ -3,9 +3,9 @@
 // verbs, default, delete notices, Open and its question) and the cleaner
 // of opened files, and drops onto an archive view's folder.
 
+#include "tests/archive/shell/ArchiveFolderFixtures.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
-#include "tests/archive/shell/ArchiveFolderFixtures.h"
 
 #include "archive/shell/ArchiveDataObject.h"
 #include "archive/shell/ArchiveDropTarget.h"
@@ -433,7 +433,8 @@ ComPtr<CArchiveDropTarget> dropTargetOf(CArchiveFolder *folder)
     void *out = nullptr;
     if (failed(folder->CreateViewObject(nullptr, dnd::IID_IDropTarget, &out)) || !out)
         return {};
-    return ComPtr<CArchiveDropTarget>::adopt(static_cast<CArchiveDropTarget *>(static_cast<dnd::IDropTarget *>(out)));
+    return ComPtr<CArchiveDropTarget>::adopt(
+        static_cast<CArchiveDropTarget *>(static_cast<dnd::IDropTarget *>(out)));
 }
 
 QByteArray zipListing(const QString &zip)
@@ -590,7 +591,8 @@ TEST_F(Transfers, DroppedFilesLandInTheFolderAndTheRightButtonAsks)
         effect = both;
         EXPECT_EQ(target->Drop(data.get(), r.keys, QPoint(5, 5), &effect), r.result);
         EXPECT_EQ(menus.size(), (r.keys & dnd::MK_RBUTTON) ? 1 : 0);
-        EXPECT_EQ(zipListing(zip).contains(QByteArray("docs/") + r.file), r.added) << zipListing(zip).constData();
+        EXPECT_EQ(zipListing(zip).contains(QByteArray("docs/") + r.file), r.added)
+            << zipListing(zip).constData();
         EXPECT_EQ(QFileInfo::exists(path), r.sourceKept);
     }
     ui::setPopupTracker(nullptr);
