@@ -134,11 +134,7 @@ bool CArchiveItemMenu::firstIsFolder() const
 bool CArchiveItemMenu::MayChange() const
 {
     CArchiveDocument *doc = m_folder ? m_folder->document() : nullptr;
-    if (!doc)
-        return false;
-    doc->UpdateReadOnly();
-    return doc->type() == ArchiveType::Zip && !doc->spanned() && !doc->readOnly()
-        && doc->state() == CArchiveDocument::Loaded;
+    return doc && doc->isChangeable();
 }
 
 QList<QByteArray> CArchiveItemMenu::itemPaths() const

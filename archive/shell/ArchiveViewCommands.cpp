@@ -144,11 +144,7 @@ bool clipboardHasPasteData(bool explorer)
 bool CArchiveShellView::MayChange() const
 {
     CArchiveDocument *doc = m_folder ? m_folder->document() : nullptr;
-    if (!doc)
-        return false;
-    doc->UpdateReadOnly();
-    return doc->type() == ArchiveType::Zip && !doc->spanned() && !doc->readOnly()
-        && doc->state() == CArchiveDocument::Loaded;
+    return doc && doc->isChangeable();
 }
 
 int CArchiveShellView::focusedSelectedRow() const
