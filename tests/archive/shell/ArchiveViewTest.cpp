@@ -8,6 +8,7 @@
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALEntryList.h"
 #include "archive/engine/ALFile.h"
+#include "archive/shell/ArchiveDropTarget.h"
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveItemId.h"
@@ -17,6 +18,9 @@
 #include "archive/shell/DuplicateEntryDialog.h"
 #include "archive/shell/PasswordPrompt.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataObject.h"
+#include "platform/dnd/DragDrop.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/IExtractIconA.h"
 #include "platform/shell/Shell.h"
@@ -35,6 +39,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <QUrl>
 
 using namespace pf;
 using namespace pf::shell;
@@ -405,6 +410,55 @@ TEST_F(ArchiveViewTest, OnlyArchivesNamedZipTakeDrops)
         EXPECT_EQ(s.archiveView()->acceptsDrops(), r.drops);
         EXPECT_EQ(s.window->acceptDrops(), r.drops);
     }
+}
+
+TEST_F(ArchiveViewTest, ADragOverAFolderHighlightsItAndTheDropLandsInIt)
+{
+    ASSERT_TRUE(sh(src, QStringLiteral("zip -qr ../h.zip small.txt docs")));
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("dropped.txt")), "dropped\n");
+    Shown s;
+    show(s, tmp.file(QStringLiteral("h.zip")), 4);
+    ASSERT_TRUE(s.list);
+    QApplication::processEvents();
+    auto *target = static_cast<CArchiveDropTarget *>(pf::dnd::registeredDropTarget(s.window));
+    ASSERT_TRUE(target);
+    const QStringList names = columnTexts(s.list, 0);
+    const int docsRow = int(names.indexOf(QStringLiteral("docs")));
+    const int fileRow = int(names.indexOf(QStringLiteral("Small.txt")));
+    ASSERT_GE(docsRow, 0);
+    ASSERT_GE(fileRow, 0);
+    auto screenOf = [&](int row) {
+        return s.list->viewport()->mapToGlobal(s.list->visualRect(s.list->model()->index(row, 0)).center());
+    };
+    auto *data = new pf::dnd::DataObject;
+    data->AddRef();
+    data->setBlock(pf::dnd::cf::HDROP,
+        QUrl::fromLocalFile(tmp.file(QStringLiteral("dropped.txt"))).toEncoded() + "\r\n");
+    const u32 both = pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_MOVE;
+    u32 effect = both;
+    ASSERT_EQ(target->DragEnter(data, pf::dnd::MK_LBUTTON, screenOf(fileRow), &effect), S_OK);
+    EXPECT_EQ(effect, pf::dnd::DROPEFFECT_COPY);
+    EXPECT_EQ(s.archiveView()->dropItem(), -1) << "a member is no drop place";
+    effect = both;
+    target->DragOver(pf::dnd::MK_LBUTTON, screenOf(docsRow), &effect);
+    EXPECT_EQ(s.archiveView()->dropItem(), docsRow);
+    auto *model = static_cast<ArchiveRowModel *>(s.list->model());
+    EXPECT_TRUE(model->rowState(docsRow) & ArchiveRowModel::kStateDropHilited);
+    effect = both;
+    target->DragOver(pf::dnd::MK_LBUTTON, screenOf(fileRow), &effect);
+    EXPECT_EQ(s.archiveView()->dropItem(), -1);
+    EXPECT_FALSE(model->rowState(docsRow) & ArchiveRowModel::kStateDropHilited);
+    effect = both;
+    target->DragOver(pf::dnd::MK_LBUTTON, screenOf(docsRow), &effect);
+    effect = both;
+    EXPECT_EQ(target->Drop(data, pf::dnd::MK_LBUTTON, screenOf(docsRow), &effect), S_OK);
+    EXPECT_EQ(s.archiveView()->dropItem(), -1);
+    data->Release();
+    QByteArray listing;
+    vrtest::runTool(
+        QStringLiteral("unzip"), { QStringLiteral("-Z1"), tmp.file(QStringLiteral("h.zip")) }, &listing);
+    EXPECT_TRUE(listing.contains("docs/dropped.txt")) << listing.constData();
+    EXPECT_FALSE(listing.contains("\ndropped.txt")) << "not into the folder the view shows";
 }
 
 TEST_F(ArchiveViewTest, CutMarksLastUntilTheClipboardChanges)
