@@ -7,7 +7,9 @@
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
 
+#include "archive/shell/ArchiveDeleteDlg.h"
 #include "archive/shell/ArchiveItemMenu.h"
+#include "archive/shell/ArchiveNewFolderDlg.h"
 #include "archive/shell/ArchiveOperation.h"
 #include "archive/shell/ArchiveProgressDialog.h"
 #include "archive/shell/ArchiveUiHooks.h"
@@ -23,10 +25,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -264,4 +268,67 @@ TEST_F(ProgressDialog, ItemContextMenuShowsTheMemberCommands)
     EXPECT_EQ(shown.join(QLatin1Char(',')),
         QStringLiteral("E&xtract,&Open,-,Cu&t,&Copy,-,&Delete,Rena&me,-,P&roperties"));
     EXPECT_FALSE(bold.isEmpty());
+}
+
+TEST(ArchiveViewDialogs, DeleteQuestionNamesTheItemOrTheCount)
+{
+    struct Row
+    {
+        const char *item;
+        int count;
+        bool folder;
+        const char *question;
+        const char *name;
+    } rows[] = {
+        { "docs/a.txt", 1, false, "Are you sure you want to delete file:", "docs/a.txt" },
+        { "docs/a.txt", 3, false, "", "Are you sure you want to delete this 3 items?" },
+        { "docs/", 1, true, "Are you sure you want to delete folder:", "docs/" },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        CArchiveDeleteDlg dialog(
+            nullptr, QStringLiteral("/tmp/x.zip"), QString::fromUtf8(r.item), r.count, r.folder);
+        auto text = [&](const char *id) {
+            auto *l = dialog.findChild<QLabel *>(QLatin1String(id));
+            return l ? l->text() : QStringLiteral("<none>");
+        };
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Velunor Archive - Confirm file delete"));
+        EXPECT_EQ(text("1043"), QString::fromUtf8(r.question));
+        EXPECT_EQ(text("1042"), QString::fromUtf8(r.name));
+        EXPECT_EQ(text("1006"), QStringLiteral("/tmp/x.zip"));
+    }
+}
+
+TEST_F(ProgressDialog, NewFolderNameKeepsOnlyFileNameCharactersAndRefusesATakenName)
+{
+    pf::ComPtr<CArchiveFolder> root = archivetest::openFolder(zip);
+    ASSERT_TRUE(root);
+    ASSERT_FALSE(archivetest::items(root.get()).empty()); // the view has read the archive
+    QStringList boxes;
+    pf::ui::ModalResponderScope responder([&](const pf::ui::ModalRequest &r) {
+        boxes << r.text;
+        return pf::ui::IDOK;
+    });
+    CArchiveNewFolderDlg dialog(nullptr, root.get());
+    dialog.show();
+    auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("1046"));
+    auto *create = dialog.findChild<QPushButton *>(QStringLiteral("1"));
+    ASSERT_TRUE(edit && create);
+    EXPECT_FALSE(create->isEnabled()) << "no name yet";
+    QTest::keyClicks(edit, QStringLiteral("a:b"));
+    EXPECT_EQ(edit->text(), QStringLiteral("ab")) << "the colon went as it was typed";
+    EXPECT_TRUE(create->isEnabled());
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_FALSE(create->isEnabled());
+    QTest::keyClicks(edit, QStringLiteral("docs"));
+    create->click();
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(dialog.isVisible()) << "a taken name keeps the dialog open";
+    EXPECT_EQ(dialog.result(), 0);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("new"));
+    create->click();
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dialog.name(), QStringLiteral("new"));
 }
