@@ -44,14 +44,12 @@ constexpr qsizetype kDescriptorSize = 332;
 CArchiveDataObject::CArchiveDataObject(
     CArchiveFolder *folder, QWidget *owner, u32 count, const u8 *const *items)
     : RefCounted(0)
+    , m_items(CArchiveFolder::CopyItemLevels(count, items))
     , m_folder(folder)
     , m_owner(owner)
 {
     if (m_folder)
         m_folder->AddRef();
-    for (u32 i = 0; i < count; ++i)
-        if (items && items[i])
-            m_items.push_back(shell::IdList::copyFirst(items[i], 1));
     ArchiveModule::objectCreated();
 }
 

@@ -335,6 +335,15 @@ HResult CArchiveFolder::CompareIDs(i64 lParam, const u8 *a, const u8 *b)
     return compareResult(order);
 }
 
+QList<IdList> CArchiveFolder::CopyItemLevels(u32 count, const u8 *const *items)
+{
+    QList<IdList> out;
+    for (u32 i = 0; items && i < count; ++i)
+        if (items[i])
+            out.push_back(IdList::copyFirst(items[i], 1));
+    return out;
+}
+
 HResult CArchiveFolder::CreateViewObject(QWidget *owner, const Guid &iid, void **out)
 {
     if (!out)

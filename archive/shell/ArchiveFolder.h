@@ -9,7 +9,9 @@
 #include "archive/shell/IArchiveFolder.h"
 #include "platform/com/RefCounted.h"
 #include "platform/shell/IPersistFolder.h"
+#include "platform/shell/IdList.h"
 
+#include <QList>
 #include <QString>
 
 #include <vector>
@@ -78,6 +80,9 @@ public:
     pf::shell::IdList GetAbsoluteList(bool withRoot) const;
     // The archive file's own absolute list.
     const pf::u8 *archiveFileList() const { return m_archiveList; }
+    // The first level of each given item, copied (for the objects that
+    // GetUIObjectOf makes); null entries are passed over.
+    static QList<pf::shell::IdList> CopyItemLevels(pf::u32 count, const pf::u8 *const *items);
     const pf::u8 *FindItemByName(QByteArrayView name) const;
     bool GetColumnText(const pf::u8 *item, int column, QString *text) const;
     QString columnText(const pf::u8 *item, int column) const;

@@ -97,12 +97,10 @@ CArchiveItemMenu::CArchiveItemMenu(CArchiveFolder *folder, QWidget *owner, u32 c
     : RefCounted(0)
     , m_folder(folder)
     , m_owner(owner)
+    , m_items(CArchiveFolder::CopyItemLevels(count, items))
 {
     if (m_folder)
         m_folder->AddRef();
-    for (u32 i = 0; i < count; ++i)
-        if (items && items[i])
-            m_items.push_back(shell::IdList::copyFirst(items[i], 1));
     ArchiveModule::objectCreated();
 }
 
