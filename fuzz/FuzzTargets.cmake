@@ -44,6 +44,7 @@ vr_add_fuzz(RarAdapterFuzz SOURCE archive/RarAdapterFuzz.cpp LIBS vr_archive_rar
 vr_add_fuzz(GlenvarDecoderFuzz SOURCE archive/GlenvarDecoderFuzz.cpp LIBS vr_archive_engine)
 vr_add_fuzz(SfxArchiveFuzz SOURCE archive/SfxArchiveFuzz.cpp LIBS vr_archive_engine)
 vr_add_fuzz(ArchiveFolderFuzz SOURCE archive/ArchiveFolderFuzz.cpp LIBS vr_archive_shell)
+vr_add_fuzz(ArchiveRecordsFuzz SOURCE archive/ArchiveRecordsFuzz.cpp LIBS vr_archive_shell)
 vr_add_fuzz(BrowserOptionsFuzz SOURCE browser/BrowserOptionsFuzz.cpp LIBS vr_desktop_browser pf_serial)
 vr_add_fuzz(ArchiveHdropFuzz SOURCE browser/ArchiveHdropFuzz.cpp LIBS vr_desktop_browser)
 vr_add_fuzz(DropBlocksFuzz SOURCE dnd/DropBlocksFuzz.cpp LIBS pf_dnd_formats)

@@ -5,6 +5,7 @@
 #include "archive/engine/ALStorage.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <cstring>
 #include <new>
@@ -123,7 +124,9 @@ bool isDirectory(const ALEntry *e)
 
 void pumpEvents(bool dropInput)
 {
-    if (QCoreApplication::instance())
+    // Only the UI thread has events to serve; a job's worker has none.
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
         QCoreApplication::processEvents(
             dropInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
 }

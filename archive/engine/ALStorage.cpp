@@ -6,6 +6,7 @@
 #include "strings/VrArchive.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -193,7 +194,9 @@ int ALStorage::YieldTime()
     // not after every buffer: a drain costs more than a 4 KB copy.
     thread_local auto lastPump = std::chrono::steady_clock::time_point();
     const auto now = std::chrono::steady_clock::now();
-    if (QCoreApplication::instance() && now - lastPump >= std::chrono::milliseconds(20)) {
+    // Only the UI thread has events to serve; a job's worker has none.
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread() && now - lastPump >= std::chrono::milliseconds(20)) {
         lastPump = now;
         const bool dropInput = !m_monitor || m_monitor->m_discard;
         QCoreApplication::processEvents(

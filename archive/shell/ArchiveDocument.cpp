@@ -1,4 +1,5 @@
 #include "archive/shell/ArchiveDocument.h"
+#include "archive/shell/DeleteOperation.h"
 
 #include "archive/engine/ALArchive.h"
 #include "archive/engine/ALDecompressor.h"
@@ -111,6 +112,12 @@ int archiveMessageBox(QWidget *owner, const QString &text, const QString &captio
         return archiveUiHooks().messageBox(owner, text, caption, style);
     // Headless: a question is answered No, a notice OK.
     return (style & 0xF) == pf::ui::MB_YESNO ? pf::ui::IDNO : pf::ui::IDOK;
+}
+
+void archiveBeep(unsigned type)
+{
+    if (archiveUiHooks().beep)
+        archiveUiHooks().beep(type);
 }
 
 CArchiveDocument::CArchiveDocument(const QString &path)
@@ -461,11 +468,24 @@ bool CArchiveDocument::FixDuplicates(QWidget *owner, ALEntryList *given)
         || archiveUiHooks().duplicatesDialog(owner, m_path, *list) != pf::ui::IDOK)
         return false;
     list->ToggleMarks();
-    // Deferred: the delete progress dialog that removes the entries marked now.
-    return false;
+    // The dialog marked the copies to remove; name, time, date and size
+    // tell the copies of one name apart.
+    CDeleteOperation op;
+    if (!op.SetupDeleteByEntries(m_path, *list, 0))
+        return false;
+    RunArchiveOperation(owner, op);
+    if (op.jobResult() <= 0)
+        return false;
+    Load(owner, true);
+    return true;
 }
 
 // ---- the cache
+
+CArchiveDocument *FindArchiveDocument(const QString &path)
+{
+    return cache().value(path);
+}
 
 CArchiveDocument *OpenArchiveDocument(const QString &path, IArchiveDocumentListener *listener)
 {

@@ -108,3 +108,5 @@ bool CloseArchiveDocument(CArchiveDocument *document, IArchiveDocumentListener *
 bool RenameArchiveDocument(
     CArchiveDocument *document, IArchiveDocumentListener *listener, const QString &newPath);
 int openArchiveDocumentCount();
+// The cached document of a path, without a reference; null when none is open.
+CArchiveDocument *FindArchiveDocument(const QString &path);

@@ -3,7 +3,14 @@
 #include "archive/shell/ArchiveExports.h"
 #include "archive/shell/ArchiveItemId.h"
 #include "archive/shell/ArchiveModule.h"
+#include "archive/shell/CompressOperation.h"
+#include "archive/shell/ExtractOperation.h"
+#include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/ForeignData.h"
 #include "platform/shell/IdList.h"
+
+#include <QFile>
+#include <QMimeData>
 
 #include <cstring>
 #include <exception>
@@ -31,21 +38,50 @@ VR_EXPORT HResult DllCanUnloadNow()
     return (ArchiveModule::objectCount() != 0 || ArchiveModule::lockCount() != 0) ? S_FALSE : S_OK;
 }
 
-VR_EXPORT int AppendToArchive(QObject *, const char *archivePath, QMimeData *data, int)
+VR_EXPORT int AppendToArchive(QObject *owner, const char *archivePath, QMimeData *data, int move)
 {
     if (!archivePath || !*archivePath || !data)
         return 0;
-    // Deferred: the add progress dialog of the archive operations.
-    return 0;
+    try {
+        dnd::IDataObject *object = dnd::dataObjectFor(data);
+        QString list;
+        const int kind = object ? dnd::GetDroppedFileList(object, 1, &list) : 0;
+        if (object)
+            object->Release();
+        QList<QByteArray> sources;
+        for (const QString &n : list.split(QChar(0), Qt::SkipEmptyParts))
+            sources.push_back(QFile::encodeName(n));
+        if (kind == 0 || sources.isEmpty())
+            return 0;
+        auto op = std::make_unique<CCompressOperation>();
+        if (!op->SetupAdd(kind, sources, QByteArray(), QFile::decodeName(archivePath), QString(), move != 0))
+            return 0;
+        op->SetModeless(true);
+        return StartArchiveOperation(owner, std::move(op)) ? 1 : 0;
+    } catch (const std::exception &) {
+        return 0;
+    }
 }
 
-VR_EXPORT int ExtractFromArchive(
-    QObject *, const char *archivePath, const char *, const char *, const char *, int)
+VR_EXPORT int ExtractFromArchive(QObject *owner, const char *archivePath, const char *items,
+    const char *baseFolder, const char *destination, int move)
 {
-    if (!archivePath || !*archivePath)
+    try {
+        auto op = std::make_unique<CExtractOperation>();
+        QList<QByteArray> names;
+        if (items)
+            for (const char *p = items; *p; p += std::strlen(p) + 1)
+                names.push_back(QByteArray(p));
+        if (!op->SetupExtract(archivePath ? QFile::decodeName(archivePath) : QString(),
+                items ? &names : nullptr, QString(), 1, baseFolder ? QByteArray(baseFolder) : QByteArray(),
+                destination ? QFile::decodeName(destination) : QString(), move != 0))
+            return 1;
+        op->SetModeless(true);
+        StartArchiveOperation(owner, std::move(op));
         return 1;
-    // Deferred: the extract progress dialog of the archive operations.
-    return 1;
+    } catch (const std::exception &) {
+        return 0;
+    }
 }
 
 VR_EXPORT int GetCopyHookData(ArchiveCopyHookRecord *record)

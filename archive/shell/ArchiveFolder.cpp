@@ -7,13 +7,22 @@
 #include "archive/engine/ALPathHelpers.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/zip/ALPkArchive.h"
+#include "archive/shell/ArchiveDataObject.h"
+#include "archive/shell/ArchiveDropTarget.h"
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveItemEnum.h"
 #include "archive/shell/ArchiveItemId.h"
+#include "archive/shell/ArchiveItemMenu.h"
 #include "archive/shell/ArchiveJob.h"
 #include "archive/shell/ArchiveModule.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/ArchiveViewSink.h"
+#include "archive/shell/CompressOperation.h"
+#include "archive/shell/DeleteOperation.h"
+#include "archive/shell/ExtractOperation.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/ForeignData.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/FileTypes.h"
 #include "platform/shell/IExtractIconA.h"
@@ -73,33 +82,13 @@ const u8 *archiveItem(const u8 *list)
 {
     return (list && !isListEnd(list) && ArchiveItem::isItem(list)) ? list : nullptr;
 }
-// One change of a ZIP archive: under the archive's write lock, on a worker
-// that touches only its own engine objects. A busy archive or a failure is
-// told to the user; the answer is the job's (negative on failure).
-int runZipJob(QWidget *owner, const QString &path, const QString &title,
-    const std::function<int(ALPkArchive &, ALEntryList &)> &job)
+// The names of a NUL-separated list.
+QList<QByteArray> splitNulList(const QString &list)
 {
-    const unsigned style = pf::ui::MB_OK | pf::ui::MB_ICONERROR;
-    ArchiveWriteLock lock(path);
-    if (!lock.isHeld()) {
-        archiveMessageBox(owner, loadString(IDS_ARCHIVE_BUSY), title, style);
-        return -1;
-    }
-    const QByteArray file = QFile::encodeName(path);
-    QByteArray failure;
-    const int rc = RunArchiveJob([&] {
-        ALPkArchive archive(file.constData());
-        ALEntryList entries;
-        int r = archive.ReadDirectory(entries);
-        if (r >= 0)
-            r = job(archive, entries);
-        if (r < 0)
-            failure = archive.m_status.GetStatusDetail();
-        return r;
-    });
-    if (rc < 0)
-        archiveMessageBox(owner, QString::fromLocal8Bit(failure), title, style);
-    return rc;
+    QList<QByteArray> out;
+    for (const QString &n : list.split(QChar(0), Qt::SkipEmptyParts))
+        out.push_back(QFile::encodeName(n));
+    return out;
 }
 
 } // namespace
@@ -346,6 +335,15 @@ HResult CArchiveFolder::CompareIDs(i64 lParam, const u8 *a, const u8 *b)
     return compareResult(order);
 }
 
+QList<IdList> CArchiveFolder::CopyItemLevels(u32 count, const u8 *const *items)
+{
+    QList<IdList> out;
+    for (u32 i = 0; items && i < count; ++i)
+        if (items[i])
+            out.push_back(IdList::copyFirst(items[i], 1));
+    return out;
+}
+
 HResult CArchiveFolder::CreateViewObject(QWidget *owner, const Guid &iid, void **out)
 {
     if (!out)
@@ -357,9 +355,8 @@ HResult CArchiveFolder::CreateViewObject(QWidget *owner, const Guid &iid, void *
         return archiveUiHooks().makeView(this, iid, out);
     }
     if (iid == IID_IDropTargetLocal) {
-        (void)owner;
-        // Deferred: the archive drop target of the transfers (issue of the archive operations).
-        return E_NOTIMPL;
+        *out = static_cast<dnd::IDropTarget *>(new CArchiveDropTarget(owner, this));
+        return S_OK;
     }
     return E_NOINTERFACE;
 }
@@ -433,15 +430,18 @@ HResult CArchiveFolder::GetUIObjectOf(
         return archiveUiHooks().makeItemIcon(QString::fromUtf8(ArchiveItem::name(item)), kind, iid, out);
     }
     if (iid == IID_IContextMenu || iid == IID_IContextMenu2) {
-        (void)owner;
-        // Deferred: the item context menu (issue of the archive operations).
-        return E_NOTIMPL;
+        auto *menu = new (std::nothrow) CArchiveItemMenu(this, owner, count, lists);
+        if (!menu)
+            return E_OUTOFMEMORY;
+        return menu->QueryInterface(iid, out);
     }
     if (iid == IID_IDataObjectLocal) {
         if (!EnsureLoaded(owner))
             return E_FAIL;
-        // Deferred: the data object of archive items (issue of the archive operations).
-        return E_NOTIMPL;
+        auto *object = new (std::nothrow) CArchiveDataObject(this, owner, count, lists);
+        if (!object)
+            return E_OUTOFMEMORY;
+        return object->QueryInterface(iid, out);
     }
     return E_NOINTERFACE;
 }
@@ -523,22 +523,11 @@ HResult CArchiveFolder::SetNameOf(QWidget *owner, const u8 *list, const QString 
     }
     if (!m_document->isChangeable())
         return E_ACCESSDENIED;
-    const int rc
-        = runZipJob(owner, m_document->path(), title, [&](ALPkArchive &archive, ALEntryList &entries) {
-              int renamed = 0;
-              for (ALEntry *e = entries.GetFirstEntry(); e; e = e->GetNextEntry()) {
-                  const QByteArray n(e->m_storage->m_name.GetSafeName());
-                  if (folder ? n.startsWith(oldPath) : n == oldPath) {
-                      e->m_storage->m_name = QByteArray(newPath + n.mid(oldPath.size())).constData();
-                      ++renamed;
-                  }
-              }
-              // A made-up folder with nothing below it has no entry to rename.
-              if (renamed == 0)
-                  return 0;
-              return archive.RenameItems(entries);
-          });
-    if (rc < 0)
+    CCompressOperation op;
+    if (!op.SetupRename(oldPath, newPath, m_document->path()))
+        return E_FAIL;
+    RunArchiveOperation(owner, op);
+    if (op.jobResult() < 0)
         return E_FAIL;
     ArchiveNode *node = m_document->RenameItem(oldPath, newPath);
     if (out && node && node->item())
@@ -546,22 +535,70 @@ HResult CArchiveFolder::SetNameOf(QWidget *owner, const u8 *list, const QString 
     return S_OK;
 }
 
-HResult CArchiveFolder::AddFilesFromData(QWidget *, u32, QMimeData *)
+HResult CArchiveFolder::AddFilesFromData(QWidget *owner, u32 effect, QMimeData *data)
 {
-    // Deferred: the add job in its progress dialog (issue of the archive operations).
-    return E_NOTIMPL;
+    if (!data || !m_document || !EnsureLoaded(owner))
+        return E_INVALIDARG;
+    dnd::IDataObject *object = dnd::dataObjectFor(data);
+    if (!object)
+        return E_FAIL;
+    const HResult rc = AddFilesFromObject(owner, effect, object);
+    object->Release();
+    return rc;
 }
 
-HResult CArchiveFolder::PasteFromClipboard(QWidget *)
+HResult CArchiveFolder::AddFilesFromObject(QWidget *owner, u32 effect, dnd::IDataObject *object)
 {
-    // Deferred: paste through the add job (issue of the archive operations).
-    return E_NOTIMPL;
+    if (!object || !m_document || !EnsureLoaded(owner))
+        return E_INVALIDARG;
+    if (IsArchiveReadOnly())
+        return E_ACCESSDENIED;
+    QString list;
+    const int kind = dnd::GetDroppedFileList(object, 1, &list);
+    const QList<QByteArray> sources = splitNulList(list);
+    if (kind == 0 || sources.isEmpty())
+        return E_FAIL;
+    CCompressOperation op;
+    if (!op.SetupAdd(
+            kind, sources, relativePath(), m_document->path(), QString(), effect == dnd::DROPEFFECT_MOVE))
+        return E_FAIL;
+    RunArchiveOperation(owner, op);
+    return op.jobResult() < 0 ? E_FAIL : S_OK;
 }
 
-HResult CArchiveFolder::ExtractItems(QWidget *, const char *, const char *, const char *, bool)
+HResult CArchiveFolder::PasteFromClipboard(QWidget *owner)
 {
-    // Deferred: the extract job in its progress dialog (issue of the archive operations).
-    return E_NOTIMPL;
+    QMimeData *data = archiveUiHooks().clipboardData ? archiveUiHooks().clipboardData() : nullptr;
+    if (!data)
+        return E_FAIL;
+    u32 effect = dnd::DROPEFFECT_COPY;
+    if (dnd::IDataObject *object = dnd::dataObjectFor(data)) {
+        QByteArray block;
+        if (dnd::GetDataObjectData(
+                object, dnd::registerFormat(QStringLiteral("Preferred DropEffect")), &block)
+            && block.size() >= 4 && (u8(block[0]) & dnd::DROPEFFECT_MOVE))
+            effect = dnd::DROPEFFECT_MOVE;
+        object->Release();
+    }
+    return AddFilesFromData(owner, effect, data);
+}
+
+HResult CArchiveFolder::ExtractItems(
+    QWidget *owner, const char *items, const char *innerFolder, const char *destination, bool move)
+{
+    if (!m_document)
+        return E_UNEXPECTED;
+    QList<QByteArray> names;
+    if (items)
+        for (const char *p = items; *p; p += std::strlen(p) + 1)
+            names.push_back(QByteArray(p));
+    CExtractOperation op;
+    if (!op.SetupExtract(m_document->path(), items ? &names : nullptr, QString(), 1,
+            innerFolder ? QByteArray(innerFolder) : QByteArray(),
+            destination ? QFile::decodeName(destination) : QString(), move))
+        return E_INVALIDARG;
+    RunArchiveOperation(owner, op);
+    return op.jobResult() < 0 ? E_FAIL : S_OK;
 }
 
 HResult CArchiveFolder::DeleteItems(QWidget *owner, const char *items)
@@ -570,38 +607,16 @@ HResult CArchiveFolder::DeleteItems(QWidget *owner, const char *items)
         return E_INVALIDARG;
     if (!m_document->isChangeable())
         return E_ACCESSDENIED;
-    std::vector<QByteArray> paths;
-    for (const char *p = items; *p; p += std::strlen(p) + 1) {
-        QByteArray path(p);
-        while (path.endsWith('/'))
-            path.chop(1);
-        if (!path.isEmpty())
-            paths.push_back(path);
-    }
-    if (paths.empty())
+    QList<QByteArray> paths;
+    for (const char *p = items; *p; p += std::strlen(p) + 1)
+        paths.push_back(QByteArray(p));
+    if (paths.isEmpty())
         return S_FALSE;
-    // Deferred: the delete progress dialog of the operation progress dialogs.
-    const int rc = runZipJob(owner, m_document->path(), loadString(IDS_TITLE_ERROR),
-        [&](ALPkArchive &archive, ALEntryList &entries) {
-            entries.ClearMarks();
-            int marked = 0;
-            for (ALEntry *e = entries.GetFirstEntry(); e; e = e->GetNextEntry()) {
-                const QByteArray n(e->m_storage->m_name.GetSafeName());
-                for (const QByteArray &p : paths) {
-                    // A folder goes with everything below it.
-                    if (n == p || (n.startsWith(p) && n.size() > p.size() && n[p.size()] == '/')) {
-                        e->SetMark();
-                        ++marked;
-                        break;
-                    }
-                }
-            }
-            return marked == 0 ? 0 : archive.DeleteItems(entries);
-        });
-    if (rc < 0)
+    CDeleteOperation op;
+    if (!op.SetupDeleteByPaths(m_document->path(), paths))
         return E_FAIL;
-    m_document->Refresh(owner);
-    return S_OK;
+    RunArchiveOperation(owner, op);
+    return op.jobResult() < 0 ? E_FAIL : S_OK;
 }
 
 HResult CArchiveFolder::NewFolder(QWidget *owner, const QString &name)
@@ -616,28 +631,11 @@ HResult CArchiveFolder::NewFolder(QWidget *owner, const QString &name)
     for (const auto &c : m_node->children())
         if (NamesEqualNoCase(c->name(), level))
             return E_INVALIDARG;
-    const QString title = loadString(IDS_TITLE_ERROR);
-    const QByteArray inner = relativePath();
-    if (inner.size() + level.size() >= 256) {
-        archiveMessageBox(
-            owner, loadString(IDS_NEWFOLDER_TOO_LONG), title, pf::ui::MB_OK | pf::ui::MB_ICONERROR);
+    CCompressOperation op;
+    if (!op.SetupNewFolder(level, relativePath(), m_document->path(), QDateTime::currentDateTime()))
         return E_FAIL;
-    }
-    // Deferred: the new-folder progress dialog of the operation progress dialogs.
-    // The engine adds folders from the disk: an empty folder of that name in
-    // a private temporary place stands for it.
-    QTemporaryDir base;
-    if (!base.isValid() || !QDir().mkpath(base.path() + QLatin1Char('/') + QString::fromUtf8(inner + level)))
-        return E_FAIL;
-    const QByteArray baseName = QFile::encodeName(base.path() + QLatin1Char('/'));
-    const QByteArray dirName = baseName + inner + level;
-    const int rc = runZipJob(owner, m_document->path(), title, [&](ALPkArchive &archive, ALEntryList &) {
-        ALEntryList added;
-        new ALEntry(added, new ALDir(dirName.constData()), new ALCopyCompressor, nullptr);
-        added.SetPathRemoveOffset(baseName.constData());
-        return archive.Add(added);
-    });
-    if (rc < 1)
+    RunArchiveOperation(owner, op);
+    if (op.jobResult() < 1)
         return E_FAIL;
     m_document->Refresh(owner);
     return S_OK;

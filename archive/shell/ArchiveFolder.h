@@ -9,11 +9,16 @@
 #include "archive/shell/IArchiveFolder.h"
 #include "platform/com/RefCounted.h"
 #include "platform/shell/IPersistFolder.h"
+#include "platform/shell/IdList.h"
 
+#include <QList>
 #include <QString>
 
 #include <vector>
 
+namespace pf::dnd {
+class IDataObject;
+}
 class IArchiveViewSink;
 
 class CArchiveFolder final : public pf::shell::IPersistFolder,
@@ -51,6 +56,8 @@ public:
 
     // IArchiveFolder
     pf::HResult AddFilesFromData(QWidget *owner, pf::u32 effect, QMimeData *data) override;
+    // The same for a data object (a drop target's drag).
+    pf::HResult AddFilesFromObject(QWidget *owner, pf::u32 effect, pf::dnd::IDataObject *object);
     pf::HResult PasteFromClipboard(QWidget *owner) override;
     pf::HResult ExtractItems(QWidget *owner, const char *items, const char *innerFolder,
         const char *destination, bool move) override;
@@ -71,6 +78,11 @@ public:
     // This folder's path inside the archive: "" at the root, "docs/" below.
     QByteArray relativePath() const;
     pf::shell::IdList GetAbsoluteList(bool withRoot) const;
+    // The archive file's own absolute list.
+    const pf::u8 *archiveFileList() const { return m_archiveList; }
+    // The first level of each given item, copied (for the objects that
+    // GetUIObjectOf makes); null entries are passed over.
+    static QList<pf::shell::IdList> CopyItemLevels(pf::u32 count, const pf::u8 *const *items);
     const pf::u8 *FindItemByName(QByteArrayView name) const;
     bool GetColumnText(const pf::u8 *item, int column, QString *text) const;
     QString columnText(const pf::u8 *item, int column) const;

@@ -8,6 +8,8 @@
 #include "platform/ui/StringTable.h"
 #include "strings/VrArchive.h"
 
+#include <QPalette>
+
 #include <algorithm>
 
 using namespace pf;
@@ -88,8 +90,17 @@ QVariant ArchiveRowModel::data(const QModelIndex &index, int role) const
         }
         return m_folder->columnText(it, column);
     }
-    if (role == Qt::DecorationRole && column == 0)
-        return iconOf(it);
+    const u32 state = m_states.value(ArchiveItem::name(it).toByteArray());
+    if (role == Qt::DecorationRole && column == 0) {
+        const QIcon icon = iconOf(it);
+        if (!(state & kStateCut))
+            return icon;
+        // A cut item shows its icon faded until the clipboard changes.
+        return QIcon(icon.pixmap(32, QIcon::Disabled));
+    }
+    if ((state & kStateDropHilited) && (role == Qt::BackgroundRole || role == Qt::ForegroundRole))
+        return QPalette().brush(
+            QPalette::Active, role == Qt::BackgroundRole ? QPalette::Highlight : QPalette::HighlightedText);
     if (role == Qt::TextAlignmentRole && (column == 1 || column == 4 || column == 6))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -127,6 +138,7 @@ void ArchiveRowModel::resetRows(std::vector<IdList> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_states.clear();
     endResetModel();
 }
 
@@ -154,6 +166,7 @@ void ArchiveRowModel::removeRowAt(int row)
     if (row < 0 || row >= int(m_rows.size()))
         return;
     beginRemoveRows(QModelIndex(), row, row);
+    m_states.remove(ArchiveItem::name(m_rows[size_t(row)].data()).toByteArray());
     m_rows.erase(m_rows.begin() + row);
     endRemoveRows();
 }
@@ -169,4 +182,24 @@ void ArchiveRowModel::sortBy(const std::function<bool(const u8 *, const u8 *)> &
     std::stable_sort(m_rows.begin(), m_rows.end(),
         [&](const IdList &a, const IdList &b) { return less(a.data(), b.data()); });
     emit layoutChanged();
+}
+
+u32 ArchiveRowModel::rowState(int row) const
+{
+    const u8 *it = item(row);
+    return it ? m_states.value(ArchiveItem::name(it).toByteArray()) : 0;
+}
+
+void ArchiveRowModel::setRowState(int row, u32 mask, u32 value)
+{
+    const u8 *it = item(row);
+    if (!it)
+        return;
+    const QByteArray key = ArchiveItem::name(it).toByteArray();
+    const u32 now = (m_states.value(key) & ~mask) | (value & mask);
+    if (now)
+        m_states.insert(key, now);
+    else
+        m_states.remove(key);
+    emit dataChanged(index(row, 0), index(row, 6));
 }

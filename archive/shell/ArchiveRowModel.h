@@ -33,6 +33,12 @@ public:
     const pf::u8 *item(int row) const;
     void sortBy(const std::function<bool(const pf::u8 *, const pf::u8 *)> &less);
 
+    // Item states: cut (faded icon) and drop highlight, kept by name.
+    static constexpr pf::u32 kStateCut = 0x4;
+    static constexpr pf::u32 kStateDropHilited = 0x8;
+    pf::u32 rowState(int row) const;
+    void setRowState(int row, pf::u32 mask, pf::u32 value);
+
     // Label editing is allowed (the archive may change); the rename itself.
     std::function<bool()> canEdit;
     std::function<void(int row, const QString &name)> rename;
@@ -43,4 +49,5 @@ private:
     CArchiveFolder *m_folder;
     std::vector<pf::shell::IdList> m_rows;
     mutable QHash<QString, QIcon> m_icons;
+    QHash<QByteArray, pf::u32> m_states;
 };

@@ -8,6 +8,7 @@
 #include "archive/shell/ArchiveSettings.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "platform/shell/IContextMenu.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrArchive.h"
 
@@ -55,9 +56,12 @@ CArchiveShellView::CArchiveShellView(CArchiveFolder *folder)
     openViews().push_back(this);
 }
 
+void installArchiveDragStarter(QAbstractItemView *view, CArchiveShellView *owner);
+
 CArchiveShellView::~CArchiveShellView()
 {
     m_folder->RemoveView(this);
+    RevokeDropTarget();
     if (m_window)
         delete m_window.data();
     auto &v = openViews();
@@ -68,7 +72,10 @@ CArchiveShellView::~CArchiveShellView()
 
 HResult CArchiveShellView::QueryInterface(const Guid &iid, void **out)
 {
-    return queryInterfaceTable(this, iid, out, { interfaceEntry<IShellView>(IID_IShellView, this) });
+    return queryInterfaceTable(static_cast<IShellView *>(this), iid, out,
+        { interfaceEntry<IShellView>(IID_IShellView, this),
+            interfaceEntry<IViewCommands>(IID_IViewCommands, this),
+            interfaceEntry<IListViewAccess>(IID_IListViewAccess, this) });
 }
 
 void CArchiveShellView::RecolorArchiveViews(int type, i32 colour)
@@ -81,6 +88,21 @@ void CArchiveShellView::RecolorArchiveViews(int type, i32 colour)
         if (doc && GetArchiveTypeFromPath(doc->path()) == type)
             (*it)->SetBkColor(colour);
     }
+}
+
+CArchiveShellView *CArchiveShellView::ViewOfWindow(QWidget *widget)
+{
+    for (CArchiveShellView *v : openViews())
+        if (widget && v->m_window && (v->m_window == widget || v->m_window->isAncestorOf(widget)))
+            return v;
+    return nullptr;
+}
+
+void CArchiveShellView::ClipboardChanged()
+{
+    const auto views = openViews();
+    for (CArchiveShellView *v : views)
+        v->onClipboardChanged();
 }
 
 HResult CArchiveShellView::GetWindow(QWidget **window)
@@ -116,7 +138,10 @@ HResult CArchiveShellView::UIActivate(u32 state)
     if (state == m_activation)
         return S_OK;
     m_activation = state;
-    // Deferred: the view's menus merged into the browser's (view commands, menus and toolbar).
+    if (state == 0)
+        RemoveMenus();
+    else
+        MergeMenus(state);
     if (state == 2 && activeView())
         activeView()->setFocus();
     return S_OK;
@@ -193,16 +218,25 @@ HResult CArchiveShellView::CreateViewWindow(
     QObject::connect(
         m_selection, &QItemSelectionModel::selectionChanged, w, [this] { onSelectionChanged(); });
     for (QAbstractItemView *v :
-        { static_cast<QAbstractItemView *>(details), static_cast<QAbstractItemView *>(icons) })
+        { static_cast<QAbstractItemView *>(details), static_cast<QAbstractItemView *>(icons) }) {
         QObject::connect(
             v, &QAbstractItemView::activated, w, [this](const QModelIndex &i) { onActivated(i.row()); });
+        v->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(v, &QWidget::customContextMenuRequested, w, [this, v](const QPoint &at) {
+            const QPoint screen = v->viewport()->mapToGlobal(at);
+            ShowContextMenu(&screen, false);
+        });
+        installArchiveDragStarter(v, this);
+    }
 
     SetViewMode(m_viewMode);
     SetBkColor(-1);
-    // Deferred: the toolbar buttons of the view (view commands, menus and toolbar).
+    // Deferred: the browser's toolbar (SendControlMsg with FCW_TOOLBAR) in the platform shell layer; the ten
+    // buttons wait for it.
     w->setGeometry(rect);
     w->lower();
     FillList(w);
+    RegisterDropTarget();
     if (IBrowserStatusBar *bar = m_browser->statusBar())
         bar->setParts({ 144, -1 });
     UpdateStatusBar();
@@ -221,6 +255,10 @@ HResult CArchiveShellView::DestroyViewWindow()
     if (!m_window)
         return E_UNEXPECTED;
     m_folder->RemoveView(this);
+    RemoveMenus();
+    RevokeDropTarget();
+    if (m_inClipboardChain)
+        LeaveClipboardChain();
     m_dialogBrowser.reset();
     delete m_window.data();
     m_model = nullptr;
@@ -447,7 +485,8 @@ void CArchiveShellView::onActivated(int row)
         m_browser->BrowseObject(one.data(), sbsp::SAMEBROWSER | sbsp::RELATIVE);
         return;
     }
-    // Deferred: the default command of a member (open or extract, view commands, menus and toolbar).
+    // A member: the item menu's default, Open or Extract by "Preview on DblClk".
+    ShowContextMenu(nullptr, true);
 }
 
 void CArchiveShellView::renameRow(int row, const QString &name)

@@ -5,12 +5,17 @@
 // selection totals in the browser's status bar and rename in place. The
 // folder keeps it in step with every change of the archive. UI thread only.
 
+#include "archive/shell/ArchiveDropTarget.h"
 #include "archive/shell/ArchiveViewSink.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
 #include "platform/shell/ICommDlgBrowser.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/IShellView.h"
+#include "platform/shell/views/IListViewAccess.h"
+#include "platform/shell/views/IViewCommands.h"
+
+#include <memory>
 
 #include <QPointer>
 
@@ -23,7 +28,19 @@ class QStackedWidget;
 class QTreeView;
 class QWidget;
 
-class CArchiveShellView final : public pf::shell::IShellView, public IArchiveViewSink, public pf::RefCounted
+namespace pf::shell {
+class IContextMenu;
+}
+namespace pf::ui {
+class Menu;
+}
+
+class CArchiveShellView final : public pf::shell::IShellView,
+                                public pf::shell::IViewCommands,
+                                public pf::shell::IListViewAccess,
+                                public IArchiveViewSink,
+                                public IArchiveDropSite,
+                                public pf::RefCounted
 {
 public:
     explicit CArchiveShellView(CArchiveFolder *folder);
@@ -46,6 +63,41 @@ public:
     pf::HResult SelectItem(const pf::u8 *item, pf::u32 svsi) override;
     pf::HResult GetItemObject(pf::u32 svgio, const pf::Guid &iid, void **out) override;
 
+    // IViewCommands: the view's menu, toolbar and context-menu ids.
+    pf::HResult execCommand(pf::u32 id) override;
+    bool isCommandEnabled(pf::u32 id) override;
+    bool isCommandChecked(pf::u32 id) override;
+
+    // IListViewAccess
+    QWidget *listWidget() override;
+    int itemCount() override;
+    QRect itemRect(int item) override;
+    QPoint itemPosition(int item) override;
+    bool setItemPosition(int item, const QPoint &position) override;
+    int hitTest(const QPoint &viewportPoint) override;
+    int nextItem(int start, pf::u32 lvniState) override;
+    bool editLabel(int item) override;
+    QPixmap dragImage(const QList<int> &items, QPoint *hotSpot) override;
+    const pf::u8 *itemId(int item) override;
+    void setEvents(pf::shell::IListViewEvents *events) override;
+
+    // The commands, menus and help texts.
+    void MergeMenus(pf::u32 state);
+    void RemoveMenus();
+    pf::ui::Menu *mergedMenu() const { return m_merged.get(); }
+    void InitMenuPopup(pf::ui::Menu *popup, pf::u32 groupId);
+    void OnCommand(pf::shell::IContextMenu *menu, pf::u32 id);
+    // point: screen position, or null for the focused item; with
+    // defaultOnly the default command runs without a menu.
+    void ShowContextMenu(const QPoint *point, bool defaultOnly);
+    QString HelpText(pf::u32 id, bool tooltip);
+    void NewFolder();
+    // The archive may be changed (ZIP, not spanned, writable, loaded).
+    bool MayChange() const;
+    int focusedSelectedRow() const;
+    // Builds the background menu (106) as the view would show it.
+    std::unique_ptr<pf::ui::Menu> BackgroundMenu();
+
     // IArchiveViewSink
     int InsertRow(pf::shell::IdList item, bool select) override;
     void ClearSelection() override;
@@ -65,6 +117,25 @@ public:
     bool descending() const { return m_descending; }
     QWidget *window() const { return m_window.data(); }
     CArchiveFolder *folder() const { return m_folder; }
+
+    // IArchiveDropSite: the drop target's questions while a drag is over the view.
+    void DragOverItem(QPoint screen) override;
+    void EndDropHighlight() override;
+    pf::HResult DropOnItem(QPoint screen) override;
+    bool HasDropItem() const override { return m_dropItem >= 0; }
+    bool OverList(QPoint screen) const override;
+    // A drag of the selection out of the view.
+    void BeginDrag();
+    // The cut marks: set on the selection after a cut, gone at the next clipboard change.
+    void EnterClipboardChain();
+    void LeaveClipboardChain();
+    bool inClipboardChain() const { return m_inClipboardChain; }
+    bool acceptsDrops() const { return m_dropWindow != nullptr; }
+    int dropItem() const { return m_dropItem; }
+    // The view whose window is, or holds, the widget.
+    static CArchiveShellView *ViewOfWindow(QWidget *widget);
+    // Every view in the chain hears of a clipboard change.
+    static void ClipboardChanged();
 
     // Every open archive view of the process (the preferences recolour them).
     static void RecolorArchiveViews(int type, pf::i32 colour);
@@ -96,4 +167,22 @@ private:
     pf::u32 m_activation = 0;
     bool m_errorItem = false;
     bool m_labelEditing = false;
+    std::unique_ptr<pf::ui::Menu> m_merged;
+    pf::u32 m_menuState = 0;
+    pf::shell::IListViewEvents *m_events = nullptr;
+    void addSortEntries(pf::ui::Menu *menu);
+    void RegisterDropTarget();
+    void RevokeDropTarget();
+    void AutoScroll(QPoint screen);
+    void onClipboardChanged();
+    friend void installArchiveDragStarter(QAbstractItemView *view, CArchiveShellView *owner);
+    CArchiveDropTarget *m_dropTarget = nullptr; // referenced
+    QWidget *m_dropWindow = nullptr;
+    int m_dropItem = -1;
+    QPoint m_lastDragPoint { -1, -1 };
+    int m_scrollDelay = 0;
+    bool m_inClipboardChain = false;
+    const void *m_cutClipboard = nullptr;
+    void selectAll(bool invert);
+    pf::shell::IContextMenu *selectionMenu();
 };

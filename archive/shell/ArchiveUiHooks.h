@@ -13,6 +13,12 @@
 
 class ALEntryList;
 class CArchiveFolder;
+namespace pf::dnd {
+class IDataObject;
+}
+class CArchiveOperation;
+class QMimeData;
+class QObject;
 class QWidget;
 
 struct ArchiveUiHooks
@@ -21,15 +27,34 @@ struct ArchiveUiHooks
     std::function<int(QWidget *owner, const QString &text, const QString &caption, unsigned style)>
         messageBox;
     std::function<void(bool on)> waitCursor;
+    std::function<void(unsigned type)> beep;
     // The duplicates dialog (136) over a list marked 1 / -1; IDOK or IDCANCEL.
     std::function<int(QWidget *owner, const QString &archivePath, ALEntryList &list)> duplicatesDialog;
     // A new archive shell view of the folder, answering `iid`.
     std::function<pf::HResult(CArchiveFolder *folder, const pf::Guid &iid, void **out)> makeView;
     // The icon extractor of one item: kind 1 file, 2 folder, 3-5 error items.
     std::function<pf::HResult(const QString &name, int kind, const pf::Guid &iid, void **out)> makeItemIcon;
+    // Runs an archive operation in its progress dialog; IDOK or IDCANCEL.
+    std::function<int(QWidget *owner, CArchiveOperation &operation)> runOperation;
+    // The widget an owner object is (null for other objects).
+    std::function<QWidget *(QObject *owner)> widgetOf;
+    // The clipboard's data (null when none).
+    std::function<QMimeData *()> clipboardData;
+    // Puts a data object on the clipboard; false when it was refused.
+    std::function<bool(pf::dnd::IDataObject *object)> setClipboard;
+    // The delete question (134): IDOK deletes.
+    std::function<int(
+        QWidget *owner, const QString &archivePath, const QString &firstItem, int count, bool folder)>
+        confirmDelete;
+    // The new-folder question (135): the name, empty when canceled.
+    std::function<QString(QWidget *owner, CArchiveFolder *folder)> askNewFolderName;
+    // After a cut: the view of the owner window marks its selected items.
+    std::function<void(QWidget *owner)> markCut;
 };
 
 ArchiveUiHooks &archiveUiHooks();
 // Installs the widget half's hooks (the widget library does it when it loads).
 void InstallArchiveUi();
 int archiveMessageBox(QWidget *owner, const QString &text, const QString &caption, unsigned style);
+// MessageBeep (nothing without the widget half).
+void archiveBeep(unsigned type);

@@ -1,16 +1,23 @@
 // The widget half of the library joins the model when the library loads:
 // message boxes, the wait cursor, the duplicates dialog, views and icons.
 #include "archive/engine/ALEntryList.h"
+#include "archive/shell/ArchiveDeleteDlg.h"
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveItemIcon.h"
+#include "archive/shell/ArchiveNewFolderDlg.h"
+#include "archive/shell/ArchiveOperation.h"
+#include "archive/shell/ArchiveProgressDialog.h"
 #include "archive/shell/ArchiveShellView.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/DuplicateEntryDialog.h"
+#include "platform/dnd/ForeignData.h"
 #include "platform/shell/FileIcons.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -83,6 +90,7 @@ struct Install
         h.messageBox = [](QWidget *owner, const QString &text, const QString &caption, unsigned style) {
             return ui::messageBox(owner, text, caption, style);
         };
+        h.beep = [](unsigned type) { ui::messageBeep(type); };
         h.waitCursor = [](bool on) {
             if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
                 return;
@@ -106,6 +114,33 @@ struct Install
             const HResult r = view->QueryInterface(iid, out);
             view->Release();
             return r;
+        };
+        h.runOperation = [](QWidget *owner, CArchiveOperation &operation) {
+            return CArchiveProgressDialog::Run(owner, operation, operation.modeless());
+        };
+        h.widgetOf = [](QObject *owner) { return qobject_cast<QWidget *>(owner); };
+        h.clipboardData = []() -> QMimeData * {
+            auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+            return app ? const_cast<QMimeData *>(QGuiApplication::clipboard()->mimeData()) : nullptr;
+        };
+        h.setClipboard = [](dnd::IDataObject *object) {
+            if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) || !object)
+                return false;
+            QGuiApplication::clipboard()->setMimeData(dnd::exportMimeData(object));
+            return true;
+        };
+        h.confirmDelete
+            = [](QWidget *owner, const QString &archivePath, const QString &first, int count, bool folder) {
+                  CArchiveDeleteDlg dialog(owner, archivePath, first, count, folder);
+                  return ui::execModal(&dialog) == QDialog::Accepted ? ui::IDOK : ui::IDCANCEL;
+              };
+        h.markCut = [](QWidget *owner) {
+            if (CArchiveShellView *view = CArchiveShellView::ViewOfWindow(owner))
+                view->EnterClipboardChain();
+        };
+        h.askNewFolderName = [](QWidget *owner, CArchiveFolder *folder) {
+            CArchiveNewFolderDlg dialog(owner, folder);
+            return ui::execModal(&dialog) == QDialog::Accepted ? dialog.name() : QString();
         };
         h.makeItemIcon = [](const QString &name, int kind, const Guid &iid, void **out) -> HResult {
             registerPictures();

@@ -144,11 +144,20 @@ Menu *FindParentMenu(Menu *menu, const Menu *subMenu)
 
 Menu *GetSubMenuByCommand(Menu *menu, u32 id)
 {
-    Menu *holder = nullptr;
-    int pos = -1;
-    if (!menu || !menu->findCommand(id, &holder, &pos))
+    // The pop-up item that carries the id (menu bars give their group
+    // pop-ups ids); findCommand passes pop-ups over, so they are walked here.
+    if (!menu)
         return nullptr;
-    return holder->subMenu(pos);
+    for (int pos = 0; pos < menu->count(); ++pos) {
+        Menu *sub = menu->subMenu(pos);
+        if (!sub)
+            continue;
+        if (menu->itemAt(pos)->id == id)
+            return sub;
+        if (Menu *found = GetSubMenuByCommand(sub, id))
+            return found;
+    }
+    return nullptr;
 }
 
 int FindMenuItemByCommand(const Menu *menu, u32 id)

@@ -158,12 +158,19 @@ QString fillText(QStringView format, const QStringList &texts)
     for (qsizetype i = 0; i < format.size(); ++i) {
         const QChar c = format.at(i);
         if (c == QLatin1Char('%') && i + 1 < format.size()) {
-            const QChar k = format.at(i + 1);
+            // A field width ("%6d") pads the text on the left with spaces.
+            qsizetype j = i + 1;
+            int width = 0;
+            while (j < format.size() && format.at(j).isDigit() && width < 100)
+                width = width * 10 + format.at(j++).digitValue();
+            const QChar k = j < format.size() ? format.at(j) : QChar();
             if (k == QLatin1Char('s') || k == QLatin1Char('d') || k == QLatin1Char('u')) {
                 if (next < texts.size())
-                    out += texts.at(next);
+                    out += texts.at(next).rightJustified(width, QLatin1Char(' '));
+                else
+                    out += QString(width, QLatin1Char(' '));
                 ++next;
-                ++i;
+                i = j;
                 continue;
             }
             if (k == QLatin1Char('%')) {

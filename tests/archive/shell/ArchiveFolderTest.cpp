@@ -3,6 +3,7 @@
 // show their one error item; the folder's names, attributes, order and
 // rename refusals; the document cache and its listeners.
 
+#include "tests/archive/shell/ArchiveFolderFixtures.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
 
@@ -46,23 +47,7 @@ bool sh(const QString &dir, const QString &command, QByteArray *out = nullptr)
         == 0;
 }
 
-ComPtr<CArchiveFolder> openFolder(const QString &path, const Guid &clsid = CLSID_ZipFolder)
-{
-    ComPtr<IShellFolder> folder;
-    if (failed(com::ClassRegistry::instance().createInstance(clsid, IID_IShellFolder, folder)))
-        return {};
-    ComPtr<IPersistFolder> persist;
-    if (failed(folder.queryInterface(IID_IPersistFolder, persist)))
-        return {};
-    const IdList list = listFromPathAs(QFile::encodeName(path), false);
-    if (list.isNull() || failed(persist->Initialize(list.data())))
-        return {};
-    ComPtr<IArchiveFolder> af;
-    folder.queryInterface(IID_IArchiveFolder, af);
-    auto *raw = static_cast<CArchiveFolder *>(af.get());
-    raw->AddRef();
-    return ComPtr<CArchiveFolder>::adopt(raw);
-}
+using archivetest::openFolder;
 
 std::vector<IdList> items(IShellFolder *folder, u32 flags = 0xE0)
 {

@@ -1,5 +1,6 @@
 // The archive view in a test browser, found by control ids: titles, sorting,
-// the status texts, colours, label editing, same-name rows; the prompts.
+// the status texts, colours, label editing, same-name rows, the menus merged
+// into the browser's; the prompts.
 
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
@@ -7,21 +8,29 @@
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALEntryList.h"
 #include "archive/engine/ALFile.h"
+#include "archive/shell/ArchiveDropTarget.h"
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveItemId.h"
+#include "archive/shell/ArchiveRowModel.h"
 #include "archive/shell/ArchiveShellView.h"
 #include "archive/shell/DecryptPasswordDialog.h"
 #include "archive/shell/DuplicateEntryDialog.h"
 #include "archive/shell/PasswordPrompt.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataObject.h"
+#include "platform/dnd/DragDrop.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/IExtractIconA.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuUtilities.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,6 +39,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <QUrl>
 
 using namespace pf;
 using namespace pf::shell;
@@ -72,7 +82,22 @@ public:
         *w = &window;
         return S_OK;
     }
-    HResult InsertMenusSB(pf::ui::Menu *, int *) override { return S_OK; }
+    // With groups, the browser offers File, Edit, View, Tools and Help for the
+    // view to merge into, as a browser's menu bar does.
+    bool groups = false;
+    HResult InsertMenusSB(pf::ui::Menu *menu, int *) override
+    {
+        if (!groups || !menu)
+            return S_OK;
+        for (u32 id :
+            { menugroup::FILE, menugroup::EDIT, menugroup::VIEW, menugroup::TOOLS, menugroup::HELP }) {
+            auto sub = std::make_unique<pf::ui::Menu>();
+            if (id == menugroup::VIEW)
+                sub->append(pf::ui::mf::SEPARATOR, menugroup::VIEW_OPTIONS_SEPARATOR, QString());
+            menu->append(pf::ui::mf::POPUP, id, QString::number(id), std::move(sub));
+        }
+        return S_OK;
+    }
     HResult SetMenuSB(pf::ui::Menu *, QWidget *) override { return S_OK; }
     HResult RemoveMenusSB(pf::ui::Menu *) override { return S_OK; }
     HResult SetStatusTextSB(const QString &) override { return S_OK; }
@@ -315,6 +340,151 @@ TEST_F(ArchiveViewTest, ViewModesAndIcons)
     ASSERT_EQ(f->GetUIObjectOf(nullptr, 1, two, IID_IExtractIconA, &p), S_OK);
     auto oddIcon = ComPtr<IExtractIconA>::adopt(static_cast<IExtractIconA *>(p));
     EXPECT_EQ(oddIcon->GetIconLocation(0, &location, &index, &flags), E_UNEXPECTED);
+}
+
+TEST_F(ArchiveViewTest, MenusMergeAtActivationWithASortEntryPerColumn)
+{
+    ASSERT_TRUE(sh(src, QStringLiteral("zip -qr ../m.zip small.txt docs && tar cf ../m.tar small.txt docs")));
+    struct Row
+    {
+        const char *archive;
+        bool editable; // Cut, Copy and Paste stay in the Edit menu
+    } rows[] = { { "m.zip", true }, { "m.tar", false } };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.archive);
+        Shown s;
+        show(s, tmp.file(QString::fromLatin1(r.archive)));
+        ASSERT_TRUE(s.list);
+        s.browser->groups = true;
+        CArchiveShellView *view = s.archiveView();
+        EXPECT_EQ(view->mergedMenu(), nullptr);
+        ASSERT_EQ(view->UIActivate(2), S_OK);
+        pf::ui::Menu *merged = view->mergedMenu();
+        ASSERT_TRUE(merged);
+        pf::ui::Menu *viewMenu = pf::ui::GetSubMenuByCommand(merged, menugroup::VIEW);
+        ASSERT_TRUE(viewMenu);
+        QStringList sortEntries;
+        for (u32 id = 256; id <= 287; ++id) {
+            pf::ui::Menu *holder = nullptr;
+            int pos = -1;
+            if (viewMenu->findCommand(id, &holder, &pos))
+                sortEntries << holder->itemAt(pos)->text;
+        }
+        EXPECT_EQ(sortEntries,
+            (QStringList { QStringLiteral("by Name"), QStringLiteral("by Size"), QStringLiteral("by Type"),
+                QStringLiteral("by Modified"), QStringLiteral("by Comp.Ratio"), QStringLiteral("by Method"),
+                QStringLiteral("by Attributes") }));
+        EXPECT_EQ(view->HelpText(257, false), QStringLiteral("Sorts items in the window by Size."));
+        EXPECT_TRUE(view->HelpText(257, true).isEmpty());
+        pf::ui::Menu *edit = pf::ui::GetSubMenuByCommand(merged, menugroup::EDIT);
+        ASSERT_TRUE(edit);
+        for (u32 id : { 28696u, 28697u }) {
+            pf::ui::Menu *holder = nullptr;
+            int pos = -1;
+            ASSERT_TRUE(edit->findCommand(id, &holder, &pos)) << id;
+            EXPECT_EQ((holder->itemAt(pos)->flags & pf::ui::mf::GRAYED) == 0, r.editable) << id;
+        }
+        // Focus lost, then no activation: the merged menus go away.
+        EXPECT_EQ(view->UIActivate(1), S_OK);
+        EXPECT_TRUE(view->mergedMenu());
+        EXPECT_EQ(view->UIActivate(0), S_OK);
+        EXPECT_EQ(view->mergedMenu(), nullptr);
+        EXPECT_EQ(view->UIActivate(3), E_INVALIDARG);
+    }
+}
+
+TEST_F(ArchiveViewTest, OnlyArchivesNamedZipTakeDrops)
+{
+    ASSERT_TRUE(
+        sh(src, QStringLiteral("zip -q ../d.zip small.txt && cp ../d.zip ../E.ZIP && cp ../d.zip ../d.jar")));
+    struct Row
+    {
+        const char *archive;
+        bool drops;
+    } rows[] = { { "d.zip", true }, { "E.ZIP", true }, { "d.jar", false } };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.archive);
+        Shown s;
+        show(s, tmp.file(QString::fromLatin1(r.archive)));
+        ASSERT_TRUE(s.window);
+        EXPECT_EQ(s.archiveView()->acceptsDrops(), r.drops);
+        EXPECT_EQ(s.window->acceptDrops(), r.drops);
+    }
+}
+
+TEST_F(ArchiveViewTest, ADragOverAFolderHighlightsItAndTheDropLandsInIt)
+{
+    ASSERT_TRUE(sh(src, QStringLiteral("zip -qr ../h.zip small.txt docs")));
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("dropped.txt")), "dropped\n");
+    Shown s;
+    show(s, tmp.file(QStringLiteral("h.zip")), 4);
+    ASSERT_TRUE(s.list);
+    QApplication::processEvents();
+    auto *target = static_cast<CArchiveDropTarget *>(pf::dnd::registeredDropTarget(s.window));
+    ASSERT_TRUE(target);
+    const QStringList names = columnTexts(s.list, 0);
+    const int docsRow = int(names.indexOf(QStringLiteral("docs")));
+    const int fileRow = int(names.indexOf(QStringLiteral("Small.txt")));
+    ASSERT_GE(docsRow, 0);
+    ASSERT_GE(fileRow, 0);
+    auto screenOf = [&](int row) {
+        return s.list->viewport()->mapToGlobal(s.list->visualRect(s.list->model()->index(row, 0)).center());
+    };
+    auto *data = new pf::dnd::DataObject;
+    data->AddRef();
+    data->setBlock(pf::dnd::cf::HDROP,
+        QUrl::fromLocalFile(tmp.file(QStringLiteral("dropped.txt"))).toEncoded() + "\r\n");
+    const u32 both = pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_MOVE;
+    u32 effect = both;
+    ASSERT_EQ(target->DragEnter(data, pf::dnd::MK_LBUTTON, screenOf(fileRow), &effect), S_OK);
+    EXPECT_EQ(effect, pf::dnd::DROPEFFECT_COPY);
+    EXPECT_EQ(s.archiveView()->dropItem(), -1) << "a member is no drop place";
+    effect = both;
+    target->DragOver(pf::dnd::MK_LBUTTON, screenOf(docsRow), &effect);
+    EXPECT_EQ(s.archiveView()->dropItem(), docsRow);
+    auto *model = static_cast<ArchiveRowModel *>(s.list->model());
+    EXPECT_TRUE(model->rowState(docsRow) & ArchiveRowModel::kStateDropHilited);
+    effect = both;
+    target->DragOver(pf::dnd::MK_LBUTTON, screenOf(fileRow), &effect);
+    EXPECT_EQ(s.archiveView()->dropItem(), -1);
+    EXPECT_FALSE(model->rowState(docsRow) & ArchiveRowModel::kStateDropHilited);
+    effect = both;
+    target->DragOver(pf::dnd::MK_LBUTTON, screenOf(docsRow), &effect);
+    effect = both;
+    EXPECT_EQ(target->Drop(data, pf::dnd::MK_LBUTTON, screenOf(docsRow), &effect), S_OK);
+    EXPECT_EQ(s.archiveView()->dropItem(), -1);
+    data->Release();
+    QByteArray listing;
+    vrtest::runTool(
+        QStringLiteral("unzip"), { QStringLiteral("-Z1"), tmp.file(QStringLiteral("h.zip")) }, &listing);
+    EXPECT_TRUE(listing.contains("docs/dropped.txt")) << listing.constData();
+    EXPECT_FALSE(listing.contains("\ndropped.txt")) << "not into the folder the view shows";
+}
+
+TEST_F(ArchiveViewTest, CutMarksLastUntilTheClipboardChanges)
+{
+    ASSERT_TRUE(sh(src, QStringLiteral("zip -qr ../c.zip small.txt big.bin mid.dat")));
+    Shown s;
+    show(s, tmp.file(QStringLiteral("c.zip")));
+    ASSERT_TRUE(s.list);
+    auto *model = static_cast<ArchiveRowModel *>(s.list->model());
+    QGuiApplication::clipboard()->setText(QStringLiteral("cut items"));
+    s.list->selectionModel()->select(
+        model->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    s.list->selectionModel()->select(
+        model->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    s.archiveView()->EnterClipboardChain();
+    QApplication::processEvents();
+    auto cut = [&](int row) { return (model->rowState(row) & ArchiveRowModel::kStateCut) != 0; };
+    EXPECT_TRUE(cut(0));
+    EXPECT_FALSE(cut(1));
+    EXPECT_TRUE(cut(2));
+    EXPECT_TRUE(s.archiveView()->inClipboardChain()) << "the cut's own clipboard data keeps the marks";
+    QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+    QApplication::processEvents();
+    EXPECT_FALSE(cut(0));
+    EXPECT_FALSE(cut(2));
+    EXPECT_FALSE(s.archiveView()->inClipboardChain());
 }
 
 TEST(ArchiveDialogs, PromptsAndTheirOkButtons)

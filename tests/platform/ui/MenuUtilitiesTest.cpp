@@ -127,6 +127,26 @@ TEST(MenuUtilities, Finders_AnswerNotFoundForNullAndForeignMenus)
     EXPECT_EQ(FindSubMenuWithCommand(nullptr, 1), nullptr);
 }
 
+TEST(MenuUtilities, SubMenuByCommand_FindsThePopupThatCarriesTheId)
+{
+    // A menu bar of group pop-ups with ids, as a browser offers for merging.
+    Menu bar;
+    auto file = std::make_unique<Menu>();
+    file->append(mf::STRING, 0x8080, QStringLiteral("a command with the id of View"));
+    auto view = std::make_unique<Menu>();
+    auto inner = std::make_unique<Menu>();
+    Menu *innerRaw = inner.get();
+    view->append(mf::POPUP, 0x80C0, QStringLiteral("nested"), std::move(inner));
+    Menu *viewRaw = view.get();
+    bar.append(mf::POPUP, 0x8000, QStringLiteral("File"), std::move(file));
+    bar.append(mf::POPUP, 0x8080, QStringLiteral("View"), std::move(view));
+    EXPECT_EQ(GetSubMenuByCommand(&bar, 0x8080), viewRaw) << "a plain command of that id is no pop-up";
+    EXPECT_EQ(GetSubMenuByCommand(&bar, 0x80C0), innerRaw);
+    EXPECT_NE(GetSubMenuByCommand(&bar, 0x8000), nullptr);
+    EXPECT_EQ(GetSubMenuByCommand(&bar, 0x8100), nullptr);
+    EXPECT_EQ(GetSubMenuByCommand(nullptr, 0x8000), nullptr);
+}
+
 TEST(MenuUtilities, RedundantSeparators_GoFromBothEndsAndDoubles)
 {
     auto m = build({ "s", "A", "s", "s", "B", "s" });
