@@ -273,8 +273,10 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
             sub->setObjectName(it->id ? QString::number(it->id) : QString());
             Menu *model = it->subMenu.get();
             connect(sub, &QMenu::aboutToShow, this, [this, sub, model] {
-                if (m_manager)
+                if (m_manager) {
+                    m_manager->OnInitMenuPopup(model);
                     m_manager->OnShowPopupMenu(model);
+                }
                 fillMenu(sub, model);
             });
             fillMenu(sub, model);
@@ -306,8 +308,10 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
 QMenu *CMainFrameBars::makePopup(Menu *menu, QWidget *parent)
 {
     auto *qmenu = new QMenu(parent);
-    if (m_manager)
+    if (m_manager) {
+        m_manager->OnInitMenuPopup(menu);
         m_manager->OnShowPopupMenu(menu);
+    }
     fillMenu(qmenu, menu);
     return qmenu;
 }
