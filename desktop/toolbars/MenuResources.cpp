@@ -18,9 +18,10 @@ namespace menures {
 
 namespace {
 
+// Quiet for ids without a string (placeholders have none).
 QString menuText(unsigned id)
 {
-    return pf::commandSubString(pf::loadString(int(id)), 2);
+    return pf::commandSubString(pf::StringTable::text(int(id)), 2);
 }
 
 // The command menu once per process (it never changes).
@@ -50,21 +51,23 @@ struct SubMenuIndex
     QHash<unsigned, QString> placeholderTexts;
     QHash<unsigned, QString> popupTexts;
 
-    void scan(const Menu &menu)
+    // The top level holds the categories, whose last items are commands of
+    // their own: only the pop-ups inside them are sub-menu commands.
+    void scan(const Menu &menu, bool inCategory = false)
     {
         for (int pos = 0; pos < menu.count(); ++pos) {
             const Menu::Item *item = menu.itemAt(pos);
             if (item->subMenu) {
                 const Menu &sub = *item->subMenu;
                 const int n = sub.count();
-                if (n >= 2) {
+                if (inCategory && n >= 2) {
                     const unsigned id = sub.itemAt(n - 1)->id;
                     if (!popups.contains(id)) {
                         popups.insert(id, &sub);
                         popupTexts.insert(id, item->text);
                     }
                 }
-                scan(sub);
+                scan(sub, true);
             } else if (!item->isSeparator() && !item->text.isEmpty() && menuText(item->id).isEmpty()) {
                 placeholderTexts.insert(item->id, item->text);
             }

@@ -20,15 +20,16 @@ using pf::loadString;
 
 namespace {
 
+// Quiet for ids without a string: the catalogue asks for many that have none.
 QString commandPart(unsigned id, int part)
 {
-    return pf::commandSubString(loadString(int(id)), part);
+    return pf::commandSubString(pf::StringTable::text(int(id)), part);
 }
 
 // The whole text after the first line break of the command's string.
 QString afterFirstBreak(unsigned id)
 {
-    const QString s = loadString(int(id));
+    const QString s = pf::StringTable::text(int(id));
     const int at = s.indexOf(QLatin1Char('\n'));
     return at < 0 ? QString() : s.mid(at + 1);
 }

@@ -158,6 +158,8 @@ void CMainFrameBars::barsDestroyed(CZRO_ToolbarManager *)
     for (BarContainer *c : std::as_const(m_containers)) {
         c->barWidget()->setModel(nullptr);
         m_frame->removeToolBar(c);
+        // Until it is gone its name would catch a dock state read now.
+        c->setObjectName(QString());
         c->deleteLater();
     }
     m_containers.clear();
@@ -181,6 +183,7 @@ void CMainFrameBars::userToolbarRemoved(ToolBar *bar)
         return;
     c->barWidget()->setModel(nullptr);
     m_frame->removeToolBar(c);
+    c->setObjectName(QString());
     c->deleteLater();
 }
 

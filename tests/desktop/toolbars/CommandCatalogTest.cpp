@@ -154,6 +154,11 @@ TEST(MenuResources, MainAndPageMenusAreComposedWithTheirPlaceholders)
     } positions[] = { { 39358, 0 }, { 39364, 6 }, { 39365, 8 }, { 39366, 10 }, { 39357, -1 }, { 39367, -1 } };
     for (const auto &p : positions)
         EXPECT_EQ(menures::MainSubMenuPosition(p.command), p.position) << p.command;
+    // A category's last command opens nothing ("Drawers" ends with 34586).
+    const Menu *view = main->subMenu(2);
+    const int drawers = FindMenuItemByCommand(view, 34586);
+    ASSERT_GE(drawers, 0);
+    EXPECT_EQ(view->subMenu(drawers), nullptr);
     EXPECT_EQ(main->subMenu(6)->itemAt(0)->id, 38918u); // States
     EXPECT_EQ(main->subMenu(7)->itemAt(0)->id, 38919u); // Cabinets
     // Generated sub-menus keep their placeholders.
