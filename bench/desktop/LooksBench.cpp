@@ -5,6 +5,7 @@
 //   bin/looks_bench <gif file> [images]
 // Each figure is the best of 5 runs.
 
+#include "bench/support/BenchTiming.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/looks/gif/ZR_GifDecoder.h"
 #include "platform/serial/Archive.h"
@@ -21,17 +22,7 @@
 
 namespace {
 
-double bestMs(const std::function<void()> &run, int repeats = 5)
-{
-    double best = 1e18;
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
+using bench::bestMs;
 
 CGuid guidN(pf::u32 n)
 {

@@ -5,6 +5,8 @@
 #include "desktop/file/ProgressSink.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+
+#include "desktop/manager/DesktopToolbarContent.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/InternetCleanup.h"
 #include "platform/serial/Archive.h"
@@ -409,8 +411,7 @@ void CZRO_DesktopManager::OnActivatePanel(CZR_PanelApp *panel)
 {
     if (panel && panel != m_activePanel)
         m_activePanel = panel;
-    // Deferred: the status bar and toolbar bindings of the active panel (the
-    // Toolbar Manager's drawer and section buttons).
+    RefreshObjectBars();
     UpdateTitle();
     SyncPreviewerFocus(true);
 }
@@ -421,8 +422,11 @@ void CZRO_DesktopManager::panelStatus(CZR_Panel *, int code, const QString &text
     m_lastStatusText = text;
 }
 
-void CZRO_DesktopManager::panelCaptionsChanged(CZR_Panel *)
+void CZRO_DesktopManager::panelCaptionsChanged(CZR_Panel *panel)
 {
+    // A new cabinet or drawer shows in the captions first.
+    if (panel && panel == m_activePanel)
+        RefreshObjectBars();
     UpdateTitle();
 }
 
@@ -446,6 +450,13 @@ void CZRO_DesktopManager::ShowPanels()
         }
     ApplyPaneLayout();
     FocusActivePane();
+    RefreshObjectBars();
+}
+
+void CZRO_DesktopManager::RefreshObjectBars()
+{
+    if (m_toolbarContent)
+        m_toolbarContent->RefreshObjectBars();
 }
 
 void CZRO_DesktopManager::SerializeSplitter(pf::Archive &ar)

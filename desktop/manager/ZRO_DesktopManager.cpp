@@ -16,6 +16,7 @@
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
+#include "desktop/manager/DesktopToolbarContent.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/objects/DesktopCoreLogging.h"
@@ -535,6 +536,9 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         must(m_stateManager->Attach(this));
         m_toolbarManager = new CZRO_ToolbarManager(m_services);
         must(m_toolbarManager->Attach(this));
+        if (!m_toolbarContent)
+            m_toolbarContent = std::make_unique<CDesktopToolbarContent>(this);
+        m_toolbarManager->setContent(m_toolbarContent.get());
         m_shortcutManager = new CZRO_ShortcutManager(m_services);
         must(m_shortcutManager->Attach(this));
         m_linkTools = new CZR_LinkToolList(firstLinkToolCommand, lastLinkToolCommand);

@@ -34,6 +34,7 @@
 #include <memory>
 
 class CDesktopFileStorage;
+class CDesktopToolbarContent;
 class IDesktopSplitter;
 class DesktopServices;
 class CInternetCleanup;
@@ -171,6 +172,8 @@ public:
     void OnActivatePanel(CZR_PanelApp *panel) override;
     // Both panels show their stored cabinets; the start-up hold ends.
     void ShowPanels();
+    // The Cabinet, Drawer and Section Bars follow the active panel.
+    void RefreshObjectBars();
 
     // ---- the desktop view's panes
     // The splitter window of the desktop view (not owned; none headless).
@@ -352,6 +355,8 @@ private:
     CZRO_SearchManager *m_searchManager = nullptr;
     CInternetCleanup *m_internetCleanup = nullptr;
     std::unique_ptr<CPageOptions> m_pageOptions;
+    // What the Toolbar Manager's object bars show (made with the manager).
+    std::unique_ptr<CDesktopToolbarContent> m_toolbarContent;
     CZRO_GraphicsManager *m_graphicsManager = nullptr;
     CZRO_DesktopSettings *m_desktopSettings = nullptr;
     CZRO_DesktopState *m_currentDesktop = nullptr;

@@ -17,6 +17,7 @@
 using namespace pf::ui;
 
 PF_IMPLEMENT_SERIAL(CQXHToolbarButton, ToolbarButton, 1)
+PF_IMPLEMENT_SERIAL(CQXHToolbarZRButton, CQXHToolbarButton, 1)
 
 namespace {
 
@@ -210,30 +211,31 @@ QSize CQXHToolbarButton::OnCalculateSize(QSize defaultSize, bool horizontal)
     return OwnButtonSize(*this, defaultSize, horizontal, hasImage(), m_bNoWrapText, MakeButtonLabel(m_text));
 }
 
-void CQXHToolbarButton::OnDraw(QPainter &p, QRect rect, const ImageCollection *images, bool horizontal,
-    bool customize, bool highlight, bool drawBorder, bool grayDisabled)
+void DrawOwnButtonFace(QPainter &p, const ToolbarButton &b, const CGuid &icon, bool noWrap, QRect rect,
+    const ImageCollection *images, bool horizontal, bool customize, bool highlight, bool drawBorder,
+    bool grayDisabled, const KitImageDrawer *drawer)
 {
     Look &look = Look::current();
-    const LookButton lb = lookButton(customize);
-    const bool down = (IsPressed() || IsChecked()) && !customize;
+    const LookButton lb = b.lookButton(customize);
+    const bool down = (b.IsPressed() || b.IsChecked()) && !customize;
     const ButtonState state
         = down ? ButtonState::Pressed : (highlight ? ButtonState::Highlighted : ButtonState::Regular);
     look.fillButtonInterior(p, lb, rect, state);
 
     QSize cell = images ? images->imageSize() : QSize();
-    if (m_showImage && !(m_guidIcon == CGuid()))
+    if (b.m_showImage && (!(icon == CGuid()) || drawer))
         cell = OwnIconCell();
-    const QString label = MakeButtonLabel(m_text);
+    const QString label = MakeButtonLabel(b.m_text);
     const QFont font = barFont();
     const QFontMetrics fm(font);
-    const bool below = m_textBelow && horizontal;
-    const int labelWidth = m_showText && !below ? fm.horizontalAdvance(label) + 6 : 0;
+    const bool below = b.m_textBelow && horizontal;
+    const int labelWidth = b.m_showText && !below ? fm.horizontalAdvance(label) + 6 : 0;
     QSize area = below ? QSize(rect.width(), cell.height() + 6)
                        : (horizontal ? QSize(rect.width() - labelWidth, rect.height())
                                      : QSize(rect.width(), rect.height() - labelWidth));
     QPoint imageOffset((area.width() - cell.width() - 1) / 2, (area.height() - cell.height() + 1) / 2);
     QPoint textOffset(3, 3);
-    if (m_showText && !below) {
+    if (b.m_showText && !below) {
         if (horizontal)
             textOffset.setY((area.height() - fm.height() - 1) / 2);
         else
@@ -243,21 +245,30 @@ void CQXHToolbarButton::OnDraw(QPainter &p, QRect rect, const ImageCollection *i
         imageOffset += QPoint(1, 1);
         textOffset += QPoint(horizontal ? 1 : -1, 1);
     }
-    const bool drawn = hasImage() && (images || !(m_guidIcon == CGuid()));
+    const bool hasImage = b.m_showImage && (b.GetImage() >= 0 || !(icon == CGuid()));
+    const bool drawn = hasImage && (images || drawer || !(icon == CGuid()));
     if (drawn) {
-        if ((m_guidIcon == CGuid())) {
-            images->draw(p, GetImage(), rect.topLeft() + imageOffset,
-                IsDisabled() && !IsPressed() && !customize && grayDisabled);
-        } else if (IObjectIconStore *store = CZRO_BaseObject::iconStore()) {
+        if (icon == CGuid() && drawer && b.GetImage() >= 0 && !b.m_userButton) {
+            // A square cell of 16 pixels (32 with large icons) at the image's place.
+            const int s = BarKit::instance().options.largeIcons ? 32 : 16;
+            const QRect square(
+                rect.topLeft() + imageOffset + QPoint((cell.width() - s) / 2, (cell.height() - s) / 2),
+                QSize(s, s));
+            (*drawer)(p, square, b.GetImage(), b.IsDisabled() && !customize,
+                (highlight || b.IsPressed()) && !customize);
+        } else if (icon == CGuid() && images) {
+            images->draw(p, b.GetImage(), rect.topLeft() + imageOffset,
+                b.IsDisabled() && !b.IsPressed() && !customize && grayDisabled);
+        } else if (IObjectIconStore *store = CZRO_BaseObject::iconStore(); store && !(icon == CGuid())) {
             const int s = BarKit::instance().options.largeIcons ? 32 : 16;
             const QPoint at
                 = rect.topLeft() + imageOffset + QPoint((cell.width() - s) / 2, (cell.height() - s) / 2);
-            store->DrawIcon(&p, m_guidIcon, at.x(), at.y(), IObjectIconStore::drawTransparent, s == 32,
-                IsDisabled() && !customize);
+            store->DrawIcon(&p, icon, at.x(), at.y(), IObjectIconStore::drawTransparent, s == 32,
+                b.IsDisabled() && !customize);
         }
     }
-    const bool disabledLook = customize ? false : IsDisabled();
-    if ((m_showText || below) && !m_text.isEmpty()) {
+    const bool disabledLook = customize ? false : b.IsDisabled();
+    if ((b.m_showText || below) && !b.m_text.isEmpty()) {
         QColor color = look.buttonTextColor(lb, state);
         if (disabledLook)
             color = Look::sysColor(17);
@@ -268,15 +279,15 @@ void CQXHToolbarButton::OnDraw(QPainter &p, QRect rect, const ImageCollection *i
         p.setFont(font);
         if (below) {
             const int top = rect.top() + textOffset.y() + cell.height() + 3;
-            const QRect r(rect.left() + (rect.width() - m_textSize.width()) / 2, top, m_textSize.width(),
+            const QRect r(rect.left() + (rect.width() - b.m_textSize.width()) / 2, top, b.m_textSize.width(),
                 rect.bottom() - top);
             int flags = Qt::AlignHCenter | Qt::AlignTop;
-            if (m_bNoWrapText)
+            if (noWrap)
                 flags |= Qt::TextSingleLine | Qt::TextDontClip;
             else if (BarKit::instance().options.wrapText)
                 flags |= Qt::TextWordWrap;
             p.drawText(r, flags,
-                m_bNoWrapText || BarKit::instance().options.wrapText
+                noWrap || BarKit::instance().options.wrapText
                     ? label
                     : fm.elidedText(label, Qt::ElideRight, r.width()));
         } else if (horizontal) {
@@ -296,11 +307,18 @@ void CQXHToolbarButton::OnDraw(QPainter &p, QRect rect, const ImageCollection *i
         p.restore();
     }
     if (drawBorder && !customize) {
-        if (IsPressed() || IsChecked())
+        if (b.IsPressed() || b.IsChecked())
             look.drawButtonBorder(p, lb, rect, ButtonState::Pressed);
-        else if (highlight && !IsDisabled() && !IsChecked() && !(m_style & buttonstyle::indeterminate))
+        else if (highlight && !b.IsDisabled() && !b.IsChecked() && !(b.m_style & buttonstyle::indeterminate))
             look.drawButtonBorder(p, lb, rect, ButtonState::Highlighted);
     }
+}
+
+void CQXHToolbarButton::OnDraw(QPainter &p, QRect rect, const ImageCollection *images, bool horizontal,
+    bool customize, bool highlight, bool drawBorder, bool grayDisabled)
+{
+    DrawOwnButtonFace(p, *this, m_guidIcon, m_bNoWrapText, rect, images, horizontal, customize, highlight,
+        drawBorder, grayDisabled, nullptr);
 }
 
 void ConvertToOwnButton(std::unique_ptr<ToolbarButton> &button, bool)
@@ -326,4 +344,20 @@ void ConvertToOwnButton(std::unique_ptr<ToolbarButton> &button, bool)
     made->m_showText = button->m_showText;
     made->m_showImage = button->m_showImage;
     button = std::move(made);
+}
+
+CQXHToolbarZRButton::CQXHToolbarZRButton() = default;
+
+CQXHToolbarZRButton::CQXHToolbarZRButton(unsigned command, const QString &name, const CGuid &icon)
+    : CQXHToolbarButton(command, icon, name)
+{
+    m_showImage = true;
+}
+
+void CQXHToolbarZRButton::SetImage(int image)
+{
+    if (m_userButton)
+        m_userImage = image;
+    else
+        m_image = image;
 }

@@ -8,6 +8,7 @@
 #include "desktop/text/Guid.h"
 #include "platform/ui/bars/ToolbarButton.h"
 
+#include <functional>
 #include <memory>
 
 class CQXHToolbarButton : public pf::ui::ToolbarButton
@@ -39,6 +40,19 @@ public:
     bool m_bNoDrag = false;
 };
 
+// A button that switches to a desktop state (commands 32996..33123); it
+// shows the state's own icon.
+class CQXHToolbarZRButton : public CQXHToolbarButton
+{
+    PF_DECLARE_RUNTIME_CLASS(CQXHToolbarZRButton)
+public:
+    CQXHToolbarZRButton();
+    CQXHToolbarZRButton(unsigned command, const QString &name, const CGuid &icon);
+    // The user image when a user button, else the image; the command
+    // images stay as they are.
+    void SetImage(int image) override;
+};
+
 // "&&" becomes "&"; every other "&" (an access-key mark) goes.
 // A use of an icon of the icon store taken or given back (none without a store).
 void AddButtonIconUse(const CGuid &icon);
@@ -50,5 +64,12 @@ void SetOwnButtonImage(pf::ui::ToolbarButton &button, int image);
 QSize OwnButtonSize(pf::ui::ToolbarButton &button, QSize defaultSize, bool horizontal, bool hasImage,
     bool noWrap, const QString &sideLabel);
 QSize OwnIconCell();
+// Draws a kit image elsewhere: the cell, the image index, disabled, hot.
+using KitImageDrawer = std::function<void(QPainter &p, QRect cell, int image, bool disabled, bool hot)>;
+// The face of every own button: background, kit image (through the drawer
+// when one is given), icon-store image by GUID, label and border.
+void DrawOwnButtonFace(QPainter &p, const pf::ui::ToolbarButton &button, const CGuid &icon, bool noWrap,
+    QRect rect, const pf::ui::ImageCollection *images, bool horizontal, bool customize, bool highlight,
+    bool drawBorder, bool grayDisabled, const KitImageDrawer *drawer = nullptr);
 // Replaces a kit button by the program's own class (the old one is deleted).
 void ConvertToOwnButton(std::unique_ptr<pf::ui::ToolbarButton> &button, bool fromDrop);

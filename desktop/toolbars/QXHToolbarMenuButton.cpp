@@ -177,18 +177,9 @@ void CQXHToolbarMenuButton::OnDraw(QPainter &p, QRect rect, const ImageCollectio
     Look &look = Look::current();
     if (!customize && (IsChecked() || (m_style & buttonstyle::indeterminate)) && !highlight)
         look.fillCheckedBackground(p, rect.adjusted(1, 1, -1, -1));
-    // Draw the main part as a plain own button.
-    CQXHToolbarButton plain(m_id, m_guidIcon, m_text, m_bNoWrapText);
-    plain.m_style = m_style;
-    plain.m_image = m_image;
-    plain.m_userImage = m_userImage;
-    plain.m_userButton = m_userButton;
-    plain.m_showText = m_showText;
-    plain.m_showImage = m_showImage;
-    plain.m_textBelow = m_textBelow;
-    plain.m_textSize = m_textSize;
-    plain.m_locked = true; // drawing only
-    plain.OnDraw(p, main, images, horizontal, customize, highlight, false, grayDisabled);
+    // The main part has the face of a plain own button.
+    DrawOwnButtonFace(p, *this, m_guidIcon, m_bNoWrapText, main, images, horizontal, customize, highlight,
+        false, grayDisabled);
     const LookButton lb = lookButton(customize);
     if (drawBorder && !customize) {
         if (IsPressed() || IsChecked() || m_popupOpen)

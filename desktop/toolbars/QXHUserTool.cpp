@@ -2,6 +2,8 @@
 
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "platform/serial/Archive.h"
+#include "platform/ui/StringTable.h"
+#include "strings/VrToolbars.h"
 
 #include <QFileInfo>
 
@@ -19,6 +21,26 @@ void CQXHUserTool::reloadIcon()
     // Deferred: the user-command icons (user commands issue) take the
     // item's system image here.
     m_iSysImage = -1;
+}
+
+bool CQXHUserTool::IsControlPanelApplet() const
+{
+    if (m_strCommand.compare(QLatin1String("RunDLL32.exe"), Qt::CaseInsensitive) != 0)
+        return false;
+    // The arguments begin with "shell32.dll,Control_RunDLL ".
+    const QString applet = m_strArguments.mid(27).section(QLatin1Char(','), 0, 0);
+    return !applet.isEmpty() && QFileInfo::exists(applet);
+}
+
+QString CQXHUserTool::GetOpenText() const
+{
+    if (m_itemList.isNull())
+        return {};
+    QString name = GetPidlPath(m_itemList.data());
+    if (name.isEmpty())
+        name = GetPidlName(m_itemList.data(), 0);
+    const int text = IsPidlFolder(m_itemList.data()) ? IDS_OPEN_FOLDER_QUOTED : IDS_OPEN_OBJECT_QUOTED;
+    return pf::loadString(text).replace(QStringLiteral("%s"), name);
 }
 
 void CQXHUserTool::SetCommand(const QString &command)

@@ -21,6 +21,13 @@ public:
     // A folder path becomes the tool's item list.
     void SetCommand(const QString &command) override;
 
+    // Whether the tool runs a control panel applet (RunDLL32.exe with an
+    // applet file that exists).
+    bool IsControlPanelApplet() const;
+    // "Open Folder ..." or "Open object ..." with the item's name; empty
+    // without an item.
+    QString GetOpenText() const;
+
     const IdList &itemList() const { return m_itemList; }
     void setItemList(IdList list) { m_itemList = std::move(list); }
 

@@ -6,6 +6,7 @@
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/toolbars/CommandImageStrips.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
+#include "desktop/toolbars/MenuResources.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
@@ -406,8 +407,9 @@ void CZRO_ToolbarManager::FillToolbar(int controlId)
         add(plainButton(32816, false));
         add(plainButton(34581, false));
         // The first pop-up of the context menu of the web pages ("Internet").
-        const Menu *internet = m_mainMenu ? m_mainMenu->subMenu(m_mainMenu->count() - 2) : nullptr;
-        auto b = std::make_unique<CQXHToolbarMenuButton>(0, internet, -1, QStringLiteral("Internet"));
+        const std::unique_ptr<Menu> pageMenu = menures::LoadMenuResource(menures::webPageMenu);
+        const Menu *internet = pageMenu->subMenu(0);
+        auto b = std::make_unique<CQXHToolbarMenuButton>(0, internet, -1, pageMenu->itemAt(0)->text);
         b->m_showText = true;
         add(std::move(b));
         break;
@@ -431,9 +433,7 @@ void CZRO_ToolbarManager::FillToolbar(int controlId)
 
 ToolBar *CZRO_ToolbarManager::makeObjectBar(int controlId, int title)
 {
-    // Deferred: the panels (panels issue) implement IToolbarContent; until
-    // the Desktop Manager installs it the object bars hold their label only
-    // and refuse link drops.
+    // The Desktop Manager's content fills it (without one: the label only).
     auto bar = std::make_unique<CQXHToolBar>();
     bar->setControlId(controlId);
     bar->setTitle(loadString(title));
@@ -443,51 +443,6 @@ ToolBar *CZRO_ToolbarManager::makeObjectBar(int controlId, int title)
     m_ownedBars.push_back(std::move(bar));
     EnableToolbarCustomizeButton(raw);
     return raw;
-}
-
-std::unique_ptr<Menu> CZRO_ToolbarManager::makeMainMenu() const
-{
-    auto menu = std::make_unique<Menu>();
-    auto popup = [](std::initializer_list<unsigned> ids) {
-        auto m = std::make_unique<Menu>();
-        for (unsigned id : ids) {
-            if (id == 0)
-                m->appendSeparator();
-            else
-                m->append(mf::STRING, id, commandPart(id, 2));
-        }
-        return m;
-    };
-    auto withPlaceholder = [](unsigned placeholder, const char *text) {
-        auto m = std::make_unique<Menu>();
-        m->append(mf::STRING, placeholder, QString::fromLatin1(text));
-        return m;
-    };
-    auto file = popup({ 34575, 34571, 0 });
-    file->append(
-        mf::POPUP, 0, loadString(IDS_MENU_RECENT_DESKTOPS), withPlaceholder(38927, "Dummy Recent Desktops"));
-    menu->append(mf::POPUP, 0, loadString(IDS_MENU_FILE), std::move(file));
-    auto view = std::make_unique<Menu>();
-    view->append(mf::POPUP, 0, loadString(IDS_MENU_TOOLBARS), withPlaceholder(38916, "Toolbars Dummy Item"));
-    view->append(mf::STRING, 32830, commandPart(32830, 2));
-    view->appendSeparator();
-    view->append(
-        mf::POPUP, 34574, commandPart(34574, 2), withPlaceholder(38930, "Change View Type Dummy Item"));
-    for (unsigned id : { 32816u, 34581u, 0u, 34586u, 34587u, 34646u })
-        id ? view->append(mf::STRING, id, commandPart(id, 2)) : view->appendSeparator();
-    menu->append(mf::POPUP, 0, loadString(IDS_MENU_VIEW), std::move(view));
-    auto states = withPlaceholder(38918, "State Dummy Item");
-    menu->append(mf::POPUP, 0, commandPart(39371, 2), std::move(states));
-    menu->append(mf::POPUP, 0, commandPart(39372, 2), withPlaceholder(38919, "Cabinet Dummy Item"));
-    auto tools = popup({ 32788, 32791, 0, 32773, 32781, 32796, 0 });
-    tools->append(mf::STRING, 38932, QStringLiteral("User Commands Dummy ID"));
-    menu->append(mf::POPUP, 0, loadString(IDS_MENU_TOOLS), std::move(tools));
-    auto internet = popup({ 37621, 37622, 37623, 37624, 37625, 0, 37626, 37629 });
-    internet->appendSeparator();
-    internet->append(mf::POPUP, 37627, commandPart(37627, 2), withPlaceholder(37679, "Favorites Dummy ID"));
-    menu->append(mf::POPUP, 0, QStringLiteral("&Internet"), std::move(internet));
-    menu->append(mf::POPUP, 0, loadString(IDS_MENU_HELP), popup({ 34612 }));
-    return menu;
 }
 
 void CZRO_ToolbarManager::buildRebar()
@@ -548,7 +503,8 @@ int CZRO_ToolbarManager::CreateBars()
     LoadCommandImages();
     SetBasicCommands();
 
-    m_mainMenu = makeMainMenu();
+    m_mainMenu = menures::LoadMenuResource(menures::mainMenu);
+    m_catalog.setMainMenu(m_mainMenu.get());
     auto menuBar = std::make_unique<CQXHMenuBar>();
     menuBar->setControlId(idMenuBar);
     menuBar->setTitle(loadString(IDS_MENU_BAR));
@@ -769,8 +725,7 @@ void CZRO_ToolbarManager::BuildDrawersMenuButton(int cabinet)
     if (!m_pDrawerBar)
         return;
     startObjectBar(m_pDrawerBar, IDS_DRAWERS_LABEL);
-    // Deferred: the panels' cabinets and drawers (panels issue) come
-    // through IToolbarContent; without it the bar shows only its label.
+    // The cabinet's drawers come from the Desktop Manager's content.
     if (m_content && cabinet >= -1) {
         addObjectMenuButtons(m_pDrawerBar, m_content->drawers(cabinet), dynmenu::drawerFirst,
             dynmenu::drawerLast, dynmenu::sectionsPlaceholder);
@@ -833,13 +788,34 @@ void CZRO_ToolbarManager::RefreshBars()
 
 // ---- commands
 
+bool CZRO_ToolbarManager::BarOfCommand(unsigned id, ToolBar **bar) const
+{
+    const std::pair<unsigned, ToolBar *> table[] = { { 32829, m_pMenuBar }, { 32832, m_pAddressBar },
+        { 32833, m_pCabinetBar }, { 32834, m_pDrawerBar }, { 32835, m_pSectionBar },
+        { 32836, m_pCommandsBar }, { 32837, m_pFiltersBar }, { 32838, m_pNavigationBar },
+        { 32839, m_pViewsBar }, { 32840, m_pWebBrowserBar }, { 32841, m_pNavigationMiniBar } };
+    for (const auto &[cmd, b] : table) {
+        if (cmd == id) {
+            *bar = b;
+            return true;
+        }
+    }
+    if (id >= dynmenu::userToolbarCommandFirst && id <= dynmenu::userToolbarCommandLast) {
+        ToolBar *user = barById(int(id - dynmenu::userToolbarCommandFirst) + idFirstUserToolbar);
+        *bar = user && isUserToolbarId(user->controlId()) ? user : nullptr;
+        return true;
+    }
+    return false;
+}
+
 int CZRO_ToolbarManager::OnBarCommand(unsigned id)
 {
-    auto toggle = [this](ToolBar *bar) {
-        if (bar)
-            setBarVisible(bar, !bar->isVisible());
+    if (ToolBar *bar = nullptr; BarOfCommand(id, &bar)) {
+        if (!bar)
+            return 0;
+        setBarVisible(bar, !bar->isVisible());
         return 1;
-    };
+    }
     switch (id) {
     case 32828:
         if (m_pCustomizeBar && m_pCustomizeBar->AllowShowTextLabels()) {
@@ -848,30 +824,8 @@ int CZRO_ToolbarManager::OnBarCommand(unsigned id)
             m_pCustomizeBar = nullptr;
         }
         return 0;
-    case 32829:
-        return toggle(m_pMenuBar);
     case 32831: // the Shortcut Bar slot stays empty
         return 1;
-    case 32832:
-        return toggle(m_pAddressBar);
-    case 32833:
-        return toggle(m_pCabinetBar);
-    case 32834:
-        return toggle(m_pDrawerBar);
-    case 32835:
-        return toggle(m_pSectionBar);
-    case 32836:
-        return toggle(m_pCommandsBar);
-    case 32837:
-        return toggle(m_pFiltersBar);
-    case 32838:
-        return toggle(m_pNavigationBar);
-    case 32839:
-        return toggle(m_pViewsBar);
-    case 32840:
-        return toggle(m_pWebBrowserBar);
-    case 32841:
-        return toggle(m_pNavigationMiniBar);
     case 32842:
         m_bShowGoButton = !m_bShowGoButton;
         return 0;
@@ -886,12 +840,6 @@ int CZRO_ToolbarManager::OnBarCommand(unsigned id)
         UserToolsManager *tools = BarKit::instance().userTools();
         return tools && tools->invokeTool(id) ? 1 : 0;
     }
-    if (id >= dynmenu::userToolbarCommandFirst && id <= dynmenu::userToolbarCommandLast) {
-        ToolBar *bar = barById(int(id) + 26332);
-        if (!bar || !isUserToolbarId(bar->controlId()))
-            return 0;
-        return toggle(bar);
-    }
     return 0;
 }
 
@@ -899,16 +847,6 @@ void CZRO_ToolbarManager::OnUpdateBarCommand(unsigned id, unsigned style, bool *
 {
     *enabled = true;
     *checked = false;
-    const std::pair<unsigned, ToolBar *> visibility[] = { { 32829, m_pMenuBar }, { 32833, m_pCabinetBar },
-        { 32834, m_pDrawerBar }, { 32835, m_pSectionBar }, { 32836, m_pCommandsBar },
-        { 32837, m_pFiltersBar }, { 32838, m_pNavigationBar }, { 32839, m_pViewsBar },
-        { 32840, m_pWebBrowserBar }, { 32841, m_pNavigationMiniBar } };
-    for (const auto &[cmd, bar] : visibility) {
-        if (cmd == id) {
-            *checked = bar && bar->isVisible();
-            return;
-        }
-    }
     switch (id) {
     case 32828:
         *enabled = m_pCustomizeBar != nullptr;
@@ -929,10 +867,9 @@ void CZRO_ToolbarManager::OnUpdateBarCommand(unsigned id, unsigned style, bool *
     default:
         break;
     }
-    if (id >= dynmenu::userToolbarCommandFirst && id <= dynmenu::userToolbarCommandLast) {
-        const ToolBar *bar = barById(int(id) + 26332);
+    if (ToolBar *bar = nullptr; BarOfCommand(id, &bar)) {
         *checked = bar && bar->isVisible();
-        *enabled = bar != nullptr;
+        *enabled = bar != nullptr || id < dynmenu::userToolbarCommandFirst;
         return;
     }
     if (id >= 0x8000) {
@@ -986,12 +923,87 @@ void CZRO_ToolbarManager::BuildToolbarsMenu(Menu *popup, unsigned first)
     }
 }
 
+void CZRO_ToolbarManager::OnInitMenuPopup(Menu *menu)
+{
+    // Deferred: a shell context menu's own pop-ups (shell-view menus).
+    if (!menu || menu->count() != 1 || menu->itemAt(0)->id != 38918)
+        return;
+    menu->appendSeparator();
+    for (unsigned id : { 32815u, 32776u })
+        menu->append(mf::STRING, id, commandPart(id, 2));
+}
+
+void CZRO_ToolbarManager::ExpandWebGroup(Menu *popup, unsigned placeholder)
+{
+    // clang-format off
+    static const std::pair<unsigned, std::vector<unsigned>> groups[] = {
+        { 39389, { 37711, 37663, 0, 37664, 37629, 37665, 0, 37710, 0, 37666 } },
+        { 39390, { 37685, 37686, 0, 37681, 37682, 37683, 0, 37678, 37688, 0, 37676 } },
+        { 39391, { 37621, 37623, 37624, 37768, 0, 37628, 37714, 0, 37677 } },
+        { 39392, { 37661, 0, 37712, 37713, 0, 37662 } },
+    };
+    static const std::pair<unsigned, std::vector<unsigned>> subMenus[] = {
+        { 37621, { 37621, 37622, 37625 } },
+        { 37628, { 37671, 37670, 37669, 37668, 37667 } },
+        { 37710, { 37689, 37690 } },
+        { 37714, { 38910 } },
+        { 37768, { 37761, 37762, 37763, 37764, 37765, 0, 37766, 37767 } },
+    };
+    // clang-format on
+    const auto group = std::find_if(std::begin(groups), std::end(groups),
+        [placeholder](const auto &g) { return g.first == placeholder; });
+    if (group == std::end(groups))
+        return;
+    const bool webPage = m_content && m_content->activeViewIsWebPage();
+    for (int pos = FindMenuItemByCommand(popup, placeholder); pos >= 0;
+         pos = FindMenuItemByCommand(popup, placeholder)) {
+        popup->deleteAt(pos);
+        if (!webPage)
+            continue;
+        for (const unsigned id : group->second) {
+            if (id == 0) {
+                popup->insert(pos++, mf::SEPARATOR, 0, QString());
+                continue;
+            }
+            const auto sub = std::find_if(
+                std::begin(subMenus), std::end(subMenus), [id](const auto &m) { return m.first == id; });
+            if (sub == std::end(subMenus)) {
+                popup->insert(pos++, mf::STRING, id, commandPart(id, 2));
+                continue;
+            }
+            auto items = std::make_unique<Menu>();
+            for (const unsigned item : sub->second) {
+                if (item == 0)
+                    items->appendSeparator();
+                else if (item == 38910)
+                    items->append(mf::STRING, item, QStringLiteral("Encoding Dummy Item"));
+                else
+                    items->append(mf::STRING, item, commandPart(item, 2));
+            }
+            // "Go To" has no command of its own.
+            const bool goTo = id == 37621;
+            popup->insert(pos++, mf::POPUP, goTo ? 0 : id, goTo ? loadString(IDS_GO_TO) : commandPart(id, 2),
+                std::move(items));
+        }
+    }
+}
+
 bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
 {
+    // Deferred: ending the in-place menu state of the menu bar and telling
+    // the shell view's menu handler (shell-view menus).
     if (!popup)
         return true;
-    const bool suppressed = BarKit::instance().isCustomizeMode() || m_pagesOpen;
-    auto has = [popup](unsigned id) { return FindMenuItemByCommand(popup, id) >= 0; };
+    // Deferred: offering the pop-up to both panels first (commands issue),
+    // and putting the in-place menu buttons back (shell-view menus).
+    const bool suppressed = BarKit::instance().isCustomizeMode() || m_pagesOpen
+        || (m_content && m_content->isObjectManagerOpen());
+    auto present = [popup](unsigned first, unsigned last) -> unsigned {
+        for (unsigned id = first; id <= last; ++id)
+            if (FindMenuItemByCommand(popup, id) >= 0)
+                return id;
+        return 0;
+    };
     auto emptyItem = [popup](unsigned placeholder) {
         const int pos = FindMenuItemByCommand(popup, placeholder);
         if (pos < 0)
@@ -999,60 +1011,80 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
         popup->deleteAt(pos);
         popup->insert(pos, mf::STRING | mf::GRAYED, dynmenu::emptyItem, loadString(IDS_EMPTY));
     };
-    if (has(38916)) {
-        if (suppressed)
-            return false;
-        BuildToolbarsMenu(popup, dynmenu::userToolbarCommandFirst);
-        return true;
-    }
-    if (has(38930)) {
-        if (suppressed)
-            return false;
-        // Deferred: the shell view's own view items (shell-view menus);
-        // without a shell view the placeholder never shows.
-        emptyItem(38930);
-        return true;
-    }
-    // Lists the Desktop Manager and the panels fill.
-    static const unsigned filled[] = { 38913, 38914, 38911, 38912, 38910, 38915, 38918, 38919, 38920, 38921,
-        38922, 38923, 38925, 38927, 38926, 38929, 38928, 38909, 38907, 38908 };
-    for (unsigned placeholder : filled) {
-        if (!has(placeholder))
-            continue;
-        if (suppressed)
-            return false;
-        // Deferred: the fillers of the Desktop Manager and the panels
-        // (commands issue) answer through IToolbarContent.
-        if (!m_content || !m_content->fillPopup(popup, placeholder))
-            emptyItem(placeholder);
-        return true;
-    }
-    for (unsigned placeholder = 38934; placeholder <= 39121; ++placeholder) {
-        if (!has(placeholder))
-            continue;
-        if (suppressed)
-            return false;
-        if (!m_content || !m_content->fillPopup(popup, placeholder))
-            emptyItem(placeholder);
-        return true;
-    }
-    // User-tool placeholders and folder drop-downs: user commands issue.
-    for (unsigned placeholder : { 38906u, 38932u, 37679u, 39354u }) {
-        if (has(placeholder) && !suppressed) {
-            // Deferred: the user-command and folder lists (user commands issue).
-            emptyItem(placeholder);
-            return true;
+    // What a placeholder does when present; the first present one acts.
+    enum class Act { List, Toolbars, ViewType, Nothing, Refuse, RefuseSuppressed, UserList };
+    struct Step
+    {
+        unsigned first, last;
+        Act act;
+    };
+    static const Step before[]
+        = { { 38913, 38914, Act::List }, { 38911, 38912, Act::List }, { 38910, 38910, Act::List },
+              { 38930, 38930, Act::ViewType }, { 38915, 38915, Act::List }, { 38916, 38916, Act::Toolbars } };
+    static const Step after[] = { { 38932, 38932, Act::UserList }, { 38917, 38917, Act::Nothing },
+        { 38918, 38918, Act::List }, { 38919, 38919, Act::List }, { 38920, 38920, Act::List },
+        { 38921, 38921, Act::List }, { 38906, 38906, Act::UserList }, { 38922, 38922, Act::List },
+        { 38923, 38923, Act::List }, { 38934, 38963, Act::List }, { 38964, 38993, Act::List },
+        { 38994, 39121, Act::List }, { 39219, 39347, Act::UserList }, { 38924, 38924, Act::Refuse },
+        { 38925, 38925, Act::List }, { 37679, 37679, Act::UserList }, { 37667, 37667, Act::RefuseSuppressed },
+        { 37763, 37763, Act::RefuseSuppressed }, { 38927, 38927, Act::List }, { 38926, 38926, Act::List },
+        { 38929, 38929, Act::List }, { 38928, 38928, Act::List }, { 38909, 38909, Act::List },
+        { 38907, 38907, Act::List }, { 38908, 38908, Act::List }, { 39122, 39186, Act::List } };
+    // 1: handled, 0: refused, -1: not this step.
+    auto run = [&](const Step &step) -> int {
+        const unsigned id = present(step.first, step.last);
+        if (!id)
+            return -1;
+        switch (step.act) {
+        case Act::Refuse:
+            return 0;
+        case Act::RefuseSuppressed:
+            return suppressed ? 0 : -1;
+        case Act::Nothing:
+            return suppressed ? 0 : 1;
+        default:
+            break;
         }
-    }
-    for (unsigned placeholder = 39219; placeholder <= 39347; ++placeholder)
-        if (has(placeholder) && !suppressed) {
-            emptyItem(placeholder);
-            return true;
+        if (suppressed)
+            return 0;
+        switch (step.act) {
+        case Act::Toolbars:
+            BuildToolbarsMenu(popup, dynmenu::userToolbarCommandFirst);
+            break;
+        case Act::ViewType:
+            // Deferred: the shell view's view items (shell-view menus); without
+            // a shell view the placeholder never shows.
+            emptyItem(id);
+            break;
+        case Act::UserList:
+            // Deferred: the user-command, folder and Favorites lists (user
+            // commands issue).
+            emptyItem(id);
+            break;
+        default:
+            if (!m_content || !m_content->fillPopup(popup, id))
+                emptyItem(id);
+            break;
         }
-    if (has(38917) || has(38924))
-        return !suppressed && has(38917);
+        return 1;
+    };
+    for (const Step &step : before)
+        if (const int r = run(step); r >= 0)
+            return r == 1;
+    if (present(39354, 39354) && !suppressed) {
+        // Deferred: the user commands in the pop-up's other items (user
+        // commands issue).
+        emptyItem(39354);
+    }
+    for (const Step &step : after)
+        if (const int r = run(step); r >= 0)
+            return r == 1;
     if (suppressed)
         return true;
+    // Deferred: the shell view's system groups 39348..39353 and the in-place
+    // sub-menus 39187..39218 (shell-view menus).
+    for (unsigned group = 39389; group <= 39392; ++group)
+        ExpandWebGroup(popup, group);
     RemoveRedundantMenuSeparators(popup);
     return true;
 }

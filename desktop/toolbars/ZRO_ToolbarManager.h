@@ -15,7 +15,8 @@
 // Threading: the main thread only.
 
 #include "desktop/objects/ManagerObject.h"
-#include "desktop/text/Guid.h"
+#include "desktop/toolbars/ToolbarContent.h"
+#include "desktop/toolbars/ZR_CommandCatalog.h"
 
 #include <QHash>
 #include <QString>
@@ -34,33 +35,6 @@ class Rebar;
 class ToolBar;
 class ToolbarButton;
 } // namespace pf::ui
-
-// What the panels and the Desktop Manager fill into generated menus and the
-// object bars (the fillers of the commands issue and the panels).
-class IToolbarContent
-{
-public:
-    struct Object
-    {
-        QString name;
-        CGuid icon;
-    };
-    virtual ~IToolbarContent() = default;
-    virtual std::vector<Object> cabinets() const = 0;
-    // The drawers of a cabinet (-1: the active panel's current cabinet).
-    virtual std::vector<Object> drawers(int cabinet) const = 0;
-    virtual std::vector<Object> sections(int cabinet, int drawer) const = 0;
-    // Fills a pop-up at its placeholder; false when it had nothing to do.
-    virtual bool fillPopup(pf::ui::Menu *popup, unsigned placeholder) = 0;
-    // The Desktop Manager's update of commands from 0x8000 on: enabled,
-    // checked; false when it has no answer.
-    virtual bool updateCommand(unsigned id, bool *enabled, bool *checked) = 0;
-    // A link dropped on the Section Bar: the active panel inserts it at the
-    // position (the third text is a dropped script address, else empty).
-    virtual bool insertLink(
-        int position, const QString &address, const QString &title, const QString &script, bool copy)
-        = 0;
-};
 
 class CZRO_ToolbarManager : public CManagerObject
 {
@@ -92,7 +66,11 @@ public:
     // The frame host for every manager (the main frame installs it).
     static void setFrame(IToolbarFrame *frame);
     static IToolbarFrame *frame();
-    void setContent(IToolbarContent *content) { m_content = content; }
+    void setContent(IToolbarContent *content)
+    {
+        m_content = content;
+        m_catalog.setContent(content);
+    }
     IToolbarContent *content() const { return m_content; }
 
     void Serialize(pf::Archive &ar) override;
@@ -121,10 +99,19 @@ public:
 
     // Commands.
     int OnBarCommand(unsigned id);
+    // Whether the command shows and hides a bar; the bar (null when it is
+    // not there).
+    bool BarOfCommand(unsigned id, pf::ui::ToolBar **bar) const;
     // The update of a bar command's button: enabled and checked.
     void OnUpdateBarCommand(unsigned id, unsigned buttonStyle, bool *enabled, bool *checked) const;
     // Fills a pop-up about to open; true when it may show as it now is.
     bool OnShowPopupMenu(pf::ui::Menu *popup);
+    // A pop-up of the frame's own menus about to open: the lone state
+    // placeholder gains "New State..." and "State Manager...".
+    void OnInitMenuPopup(pf::ui::Menu *menu);
+    // The web group at the placeholder: the browser's commands while the
+    // active view is a web page, else the placeholder only goes.
+    void ExpandWebGroup(pf::ui::Menu *popup, unsigned placeholder);
     void BuildToolbarsMenu(pf::ui::Menu *popup, unsigned first);
     static bool IsPopupOnlyCommand(unsigned id);
     void setPagesOpen(bool open) { m_pagesOpen = open; }
@@ -172,6 +159,8 @@ public:
     bool m_bHotImagesActive = false;
     bool m_bBarsChanged = false;
     bool m_bToolsModified = false;
+    // The command catalogue of the customisation pages.
+    CZR_CommandCatalog m_catalog;
     // A pending notice of a changed look (shown once by ApplyMenuLook).
     bool lookNoticePending() const { return m_lookNoticePending; }
 
@@ -185,7 +174,6 @@ private:
     void removeBars();
     void notifyBar(pf::ui::ToolBar *bar);
     void replaceBitmapGuid(CGuid &slot, const CGuid &value);
-    std::unique_ptr<pf::ui::Menu> makeMainMenu() const;
 
     CQXHMenuBar *m_pMenuBar = nullptr;
     CQXHToolBar *m_pCommandsBar = nullptr;

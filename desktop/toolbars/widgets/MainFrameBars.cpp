@@ -158,6 +158,8 @@ void CMainFrameBars::barsDestroyed(CZRO_ToolbarManager *)
     for (BarContainer *c : std::as_const(m_containers)) {
         c->barWidget()->setModel(nullptr);
         m_frame->removeToolBar(c);
+        // Until it is gone its name would catch a dock state read now.
+        c->setObjectName(QString());
         c->deleteLater();
     }
     m_containers.clear();
@@ -181,6 +183,7 @@ void CMainFrameBars::userToolbarRemoved(ToolBar *bar)
         return;
     c->barWidget()->setModel(nullptr);
     m_frame->removeToolBar(c);
+    c->setObjectName(QString());
     c->deleteLater();
 }
 
@@ -273,8 +276,10 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
             sub->setObjectName(it->id ? QString::number(it->id) : QString());
             Menu *model = it->subMenu.get();
             connect(sub, &QMenu::aboutToShow, this, [this, sub, model] {
-                if (m_manager)
+                if (m_manager) {
+                    m_manager->OnInitMenuPopup(model);
                     m_manager->OnShowPopupMenu(model);
+                }
                 fillMenu(sub, model);
             });
             fillMenu(sub, model);
@@ -306,8 +311,10 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
 QMenu *CMainFrameBars::makePopup(Menu *menu, QWidget *parent)
 {
     auto *qmenu = new QMenu(parent);
-    if (m_manager)
+    if (m_manager) {
+        m_manager->OnInitMenuPopup(menu);
         m_manager->OnShowPopupMenu(menu);
+    }
     fillMenu(qmenu, menu);
     return qmenu;
 }

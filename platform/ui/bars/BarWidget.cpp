@@ -132,7 +132,8 @@ bool BarWidget::event(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const ToolbarButton *b = m_model->GetButton(m_model->HitTest(help->pos()));
         QString tip;
-        if (b && b->m_id != 0 && b->m_id != ToolbarButton::noCommand)
+        const bool own = b && m_model->GetButtonTooltip(*b, &tip);
+        if (!own && b && b->m_id != 0 && b->m_id != ToolbarButton::noCommand)
             tip = commandTooltip(loadString(int(b->m_id)));
         if (b && tip.isEmpty())
             tip = QString(b->m_text).remove(QLatin1Char('&'));

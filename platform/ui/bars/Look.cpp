@@ -329,4 +329,9 @@ void Look::setChangeHook(ChangeHook hook)
     g_changeHook = hook;
 }
 
+int Look::minimumBarHeight(bool) const
+{
+    return 0;
+}
+
 } // namespace pf::ui

@@ -145,6 +145,9 @@ public:
     virtual void fillTaskGroupInterior(QPainter &p, QRect rect);
     virtual void drawTaskGroupBorder(QPainter &p, QRect rect, bool special);
     virtual bool isLook2000Offered() const;
+    // The least height of a bar (horizontal: docked at the top or bottom);
+    // 0 for no limit.
+    virtual int minimumBarHeight(bool horizontal) const;
 
     // Kit helpers the bars use beside the steps (not replaced by looks).
     void drawMenuArrow(QPainter &p, QRect rect, bool horizontal, bool disabled) const;

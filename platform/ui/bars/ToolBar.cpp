@@ -157,11 +157,24 @@ void ToolBar::SetHotButton(int index)
     notifyChanged();
 }
 
+int ToolBar::GetRowHeight() const
+{
+    BarKit &kit = BarKit::instance();
+    return (IsMenuBar() ? kit.menuButtonSize : kit.buttonSize).height();
+}
+
+bool ToolBar::GetButtonTooltip(const ToolbarButton &, QString *) const
+{
+    return false;
+}
+
 QSize ToolBar::AdjustLayout()
 {
     BarKit &kit = BarKit::instance();
     const bool horizontal = isHorizontal();
-    const QSize def = IsMenuBar() ? kit.menuButtonSize : kit.buttonSize;
+    QSize def = IsMenuBar() ? kit.menuButtonSize : kit.buttonSize;
+    if (horizontal)
+        def.setHeight(GetRowHeight());
     int x = kMargin, y = kMargin, rowExtent = 0, maxX = 0, maxY = 0;
     for (const auto &b : m_buttons) {
         if (!b->m_visible) {

@@ -89,6 +89,11 @@ public:
     int insertIndex() const { return m_insert; }
     void setInsertIndex(int index) { m_insert = index; }
 
+    // The height of a row: the kit's button height (the menu buttons' on a
+    // menu bar).
+    virtual int GetRowHeight() const;
+    // The bar's own tooltip of a button; false to take the command's.
+    virtual bool GetButtonTooltip(const ToolbarButton &button, QString *text) const;
     // Lays the buttons out in one row or column (breaking at wrap marks);
     // answers the bar's size.
     virtual QSize AdjustLayout();

@@ -379,6 +379,92 @@ TEST_F(ToolbarManagerTest, PopupsFillTheirPlaceholdersAsTheyOpen)
     EXPECT_TRUE(empty.itemAt(0)->flags & mf::GRAYED);
 }
 
+TEST_F(ToolbarManagerTest, PopupPlaceholdersActInTheirOrderAndNotWhileCustomizing)
+{
+    Content content;
+    manager->setContent(&content);
+    manager->CreateBars();
+    const struct
+    {
+        const char *what;
+        std::vector<unsigned> items;
+        bool suppressed;
+        bool shows;
+        std::vector<unsigned> filled; // what the content was asked for
+    } cases[] = {
+        { "history before the toolbars", { 38916, 38913 }, false, true, { 38913 } },
+        { "encodings before the find list", { 38915, 38910 }, false, true, { 38910 } },
+        { "states before the cabinets", { 38919, 38918 }, false, true, { 38918 } },
+        { "sections of a drawer before drawers of a cabinet", { 38994, 38935 }, false, true, { 38935 } },
+        { "the first section placeholder of the range", { 38940, 38936 }, false, true, { 38936 } },
+        { "the nothing placeholder", { 38917, 38918 }, false, true, {} },
+        { "the skin placeholder is the kit's", { 38924 }, false, false, {} },
+        { "a plain pop-up", { 32768 }, false, true, {} },
+        { "a list while customizing", { 38918 }, true, false, {} },
+        { "the toolbars while customizing", { 38916 }, true, false, {} },
+        { "the nothing placeholder while customizing", { 38917 }, true, false, {} },
+        { "text sizes while customizing", { 37667 }, true, false, {} },
+        { "text sizes otherwise", { 37667 }, false, true, {} },
+        { "a plain pop-up while customizing", { 32768 }, true, true, {} },
+    };
+    for (const auto &c : cases) {
+        content.filled.clear();
+        manager->setPagesOpen(c.suppressed);
+        Menu popup;
+        for (unsigned id : c.items)
+            popup.append(mf::STRING, id, QStringLiteral("item"));
+        EXPECT_EQ(manager->OnShowPopupMenu(&popup), c.shows) << c.what;
+        EXPECT_EQ(content.filled, c.filled) << c.what;
+        if (c.suppressed) { // customisation sees only the placeholders
+            EXPECT_EQ(popup.count(), int(c.items.size())) << c.what;
+        }
+    }
+    manager->setPagesOpen(false);
+    // A menu of the frame with the lone state placeholder gains two items.
+    Menu states;
+    states.append(mf::STRING, 38918, QStringLiteral("State Dummy Item"));
+    manager->OnInitMenuPopup(&states);
+    ASSERT_EQ(states.count(), 4);
+    EXPECT_EQ(states.itemAt(2)->id, 32815u);
+    EXPECT_EQ(states.itemAt(3)->id, 32776u);
+    manager->OnInitMenuPopup(&states); // no longer alone: unchanged
+    EXPECT_EQ(states.count(), 4);
+}
+
+TEST_F(ToolbarManagerTest, WebGroupsNeedAWebPage)
+{
+    struct WebContent : Content
+    {
+        bool web = false;
+        bool activeViewIsWebPage() const override { return web; }
+    } content;
+    manager->setContent(&content);
+    manager->CreateBars();
+    auto viewGroup = [] {
+        auto m = std::make_unique<Menu>();
+        m->append(mf::STRING, 32768, QStringLiteral("Exit"));
+        m->append(mf::STRING, 39391, QStringLiteral("< WEB VIEW ITEMS >"));
+        return m;
+    };
+    // A file list is active: the placeholder goes, nothing comes.
+    auto plain = viewGroup();
+    EXPECT_TRUE(manager->OnShowPopupMenu(plain.get()));
+    ASSERT_EQ(plain->count(), 1);
+    EXPECT_EQ(plain->itemAt(0)->id, 32768u);
+    // A web page: the group's commands, "Go To" and the zoom sub-menu.
+    content.web = true;
+    auto web = viewGroup();
+    EXPECT_TRUE(manager->OnShowPopupMenu(web.get()));
+    EXPECT_EQ(FindMenuItemByCommand(web.get(), 39391), -1);
+    ASSERT_NE(web->subMenu(1), nullptr);
+    EXPECT_EQ(web->itemAt(1)->text, QStringLiteral("Go To"));
+    EXPECT_EQ(web->subMenu(1)->itemAt(2)->id, 37625u);
+    const int zoom = FindMenuItemByCommand(web.get(), 37768);
+    ASSERT_GE(zoom, 0);
+    EXPECT_EQ(web->subMenu(zoom)->count(), 8);
+    EXPECT_GE(FindMenuItemByCommand(web.get(), 37677), 0);
+}
+
 TEST(MenuButton, CreateFromMenuAndBack)
 {
     Menu sub;

@@ -10,6 +10,8 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "desktop/toolbars/widgets/QXHToolbarDrop.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/MemFile.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/BarWidget.h"
@@ -123,6 +125,28 @@ TEST_F(MainFrameBarsTest, DefaultBarsShowInBothModes)
     expectDefaultBarsShown(frame.get());
     EXPECT_TRUE(container(59455)->isFloatable());
     EXPECT_EQ(container(59455)->allowedAreas(), Qt::AllToolBarAreas);
+}
+
+TEST_F(MainFrameBarsTest, AReadLayoutKeepsItsRows)
+{
+    // The record holds the frame's dock state; reading it rebuilds the bars
+    // and the state must place the new ones, not those on their way out.
+    pf::MemFile file;
+    {
+        pf::Archive ar(&file, pf::Archive::store);
+        manager->Serialize(ar);
+        ar.Close();
+    }
+    const QByteArray bytes = file.Detach();
+    pf::MemFile in;
+    in.Attach(bytes);
+    pf::Archive ar(&in, pf::Archive::load);
+    manager->Serialize(ar);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_LT(container(59398)->geometry().top(), container(59453)->geometry().top());
+    EXPECT_LT(container(59453)->geometry().top(), container(59446)->geometry().top());
+    EXPECT_EQ(container(59453)->geometry().top(), container(59455)->geometry().top());
 }
 
 TEST_F(MainFrameBarsTest, BarCommandsShowAndHideContainers)

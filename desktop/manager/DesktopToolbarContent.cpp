@@ -1,0 +1,96 @@
+#include "desktop/manager/DesktopToolbarContent.h"
+
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
+
+namespace {
+
+std::vector<IToolbarContent::Object> objectsOf(const CZRO_BaseObject *parent)
+{
+    std::vector<IToolbarContent::Object> out;
+    if (!parent)
+        return out;
+    out.reserve(parent->children().size());
+    for (const CZRO_BaseObject *child : parent->children())
+        out.push_back({ child->GetName(), child->GetIconGuid() });
+    return out;
+}
+
+} // namespace
+
+CZRO_BaseObject *CDesktopToolbarContent::cabinetAt(int index) const
+{
+    if (index == -1) {
+        const CZR_PanelApp *panel = m_manager->GetActivePanel();
+        return panel ? panel->cabinet() : nullptr;
+    }
+    const CZRO_CabinetManager *cabinets = m_manager->GetCabinetManager();
+    return cabinets ? cabinets->GetChildAt(index) : nullptr;
+}
+
+int CDesktopToolbarContent::activeDrawerIndex() const
+{
+    const CZR_PanelApp *panel = m_manager->GetActivePanel();
+    const CZRO_BaseObject *cabinet = cabinetAt(-1);
+    if (!panel || !cabinet)
+        return -1;
+    const CZRO_BaseObject *drawer = panel->treeTabs()->RowDrawer(panel->treeTabs()->CurRow());
+    const auto &children = cabinet->children();
+    const auto it = std::find(children.begin(), children.end(), drawer);
+    return it == children.end() ? -1 : int(it - children.begin());
+}
+
+std::vector<IToolbarContent::Object> CDesktopToolbarContent::cabinets() const
+{
+    return objectsOf(m_manager->GetCabinetManager());
+}
+
+std::vector<IToolbarContent::Object> CDesktopToolbarContent::drawers(int cabinet) const
+{
+    return objectsOf(cabinetAt(cabinet));
+}
+
+std::vector<IToolbarContent::Object> CDesktopToolbarContent::sections(int cabinet, int drawer) const
+{
+    const CZRO_BaseObject *c = cabinetAt(cabinet);
+    return objectsOf(c && drawer >= 0 ? c->GetChildAt(drawer) : nullptr);
+}
+
+bool CDesktopToolbarContent::fillPopup(pf::ui::Menu *, unsigned)
+{
+    // Deferred: the menu fillers of the Desktop Manager and the panels
+    // (commands issue); until then generated lists show "Empty".
+    return false;
+}
+
+bool CDesktopToolbarContent::updateCommand(unsigned, bool *, bool *)
+{
+    // Deferred: the Desktop Manager's command update (commands issue).
+    return false;
+}
+
+bool CDesktopToolbarContent::isObjectManagerOpen() const
+{
+    return m_manager->GetObjectManager() != nullptr;
+}
+
+bool CDesktopToolbarContent::insertLink(int, const QString &, const QString &, const QString &, bool)
+{
+    // Deferred: the panels' insertion of a dropped link (commands issue).
+    return false;
+}
+
+void CDesktopToolbarContent::RefreshObjectBars()
+{
+    CZRO_ToolbarManager *bars = m_manager->toolbarManager();
+    if (!bars || !bars->hasBars())
+        return;
+    bars->BuildCabinetsMenuButton();
+    const bool hasCabinet = cabinetAt(-1) != nullptr;
+    bars->BuildDrawersMenuButton(hasCabinet ? -1 : -2);
+    bars->BuildSectionsMenuButton(-1, hasCabinet ? activeDrawerIndex() : -1);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What the open desktop hands the Toolbar Manager: the cabinets of the
+// Duzeved Oruzoza, the drawers and sections of the active panel's cabinet
+// for the object bars; and the rebuild of those bars when the active
+// panel, its cabinet or its drawer changes.
+//
+// Ownership: the Desktop Manager owns it and outlives its use.
+// Threading: the main thread only.
+
+#include "desktop/toolbars/ToolbarContent.h"
+
+class CZRO_BaseObject;
+class CZRO_DesktopManager;
+
+class CDesktopToolbarContent : public IToolbarContent
+{
+public:
+    explicit CDesktopToolbarContent(CZRO_DesktopManager *manager)
+        : m_manager(manager)
+    {
+    }
+
+    std::vector<Object> cabinets() const override;
+    std::vector<Object> drawers(int cabinet) const override;
+    std::vector<Object> sections(int cabinet, int drawer) const override;
+    bool fillPopup(pf::ui::Menu *popup, unsigned placeholder) override;
+    bool updateCommand(unsigned id, bool *enabled, bool *checked) override;
+    bool isObjectManagerOpen() const override;
+    bool insertLink(int position, const QString &address, const QString &title, const QString &script,
+        bool copy) override;
+
+    // Rebuilds the Cabinet, Drawer and Section Bars for the active panel.
+    void RefreshObjectBars();
+
+private:
+    // Cabinet `index` of the Duzeved Oruzoza; -1: the active panel's.
+    CZRO_BaseObject *cabinetAt(int index) const;
+    // The index of the active panel's current drawer in its cabinet; -1.
+    int activeDrawerIndex() const;
+
+    CZRO_DesktopManager *m_manager;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// What the Desktop Manager and the panels hand the Toolbar Manager: the
+// cabinets, drawers and sections of the object bars, the desktop states,
+// the fillers of generated menus, command updates and link drops.
+
+#include "desktop/text/Guid.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace pf::ui {
+class Menu;
+}
+
+class IToolbarContent
+{
+public:
+    struct Object
+    {
+        QString name;
+        CGuid icon;
+    };
+    struct State
+    {
+        unsigned command = 0;
+        QString name;
+        QString comment;
+        CGuid icon;
+    };
+    virtual ~IToolbarContent() = default;
+    virtual std::vector<Object> cabinets() const = 0;
+    // The drawers of a cabinet (-1: the active panel's current cabinet).
+    virtual std::vector<Object> drawers(int cabinet) const = 0;
+    virtual std::vector<Object> sections(int cabinet, int drawer) const = 0;
+    // Fills a pop-up at its placeholder; false when it had nothing to do.
+    virtual bool fillPopup(pf::ui::Menu *popup, unsigned placeholder) = 0;
+    // The Desktop Manager's update of commands from 0x8000 on: enabled,
+    // checked; false when it has no answer.
+    virtual bool updateCommand(unsigned id, bool *enabled, bool *checked) = 0;
+    // Whether the Desktop Management window is open (no lists generated).
+    virtual bool isObjectManagerOpen() const { return false; }
+    // Whether the active panel's current view shows a web page.
+    virtual bool activeViewIsWebPage() const { return false; }
+    // The desktop states in the State Manager's order.
+    virtual std::vector<State> states() const { return {}; }
+    // A link dropped on the Section Bar: the active panel inserts it at the
+    // position (the third text is a dropped script address, else empty).
+    virtual bool insertLink(
+        int position, const QString &address, const QString &title, const QString &script, bool copy)
+        = 0;
+};
