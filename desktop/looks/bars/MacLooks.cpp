@@ -33,7 +33,8 @@ void polyline(QPainter &p, std::initializer_list<QPoint> points, const QColor &c
     const QPoint *prev = nullptr;
     for (const QPoint &pt : points) {
         if (prev) {
-            const QPoint step((pt.x() > prev->x()) - (pt.x() < prev->x()), (pt.y() > prev->y()) - (pt.y() < prev->y()));
+            const QPoint step(
+                (pt.x() > prev->x()) - (pt.x() < prev->x()), (pt.y() > prev->y()) - (pt.y() < prev->y()));
             for (QPoint at = *prev; at != pt; at += step)
                 p.fillRect(QRect(at, QSize(1, 1)), color);
         }
@@ -178,7 +179,8 @@ void CZRS_MacStyleX::fillButtonInterior(QPainter &p, const LookButton &button, Q
     p.save();
     if (state == ButtonState::Pressed) {
         roundButton(p, rect, m_mid, m_dark);
-        polyline(p, { { L + 1, B - 4 }, { L + 1, T + 2 }, { L + 2, T + 2 }, { L + 2, T + 1 }, { R - 3, T + 1 } },
+        polyline(p,
+            { { L + 1, B - 4 }, { L + 1, T + 2 }, { L + 2, T + 2 }, { L + 2, T + 1 }, { R - 3, T + 1 } },
             m_shadow);
         pixel(p, R - 2, T + 2, m_face);
         pixel(p, L + 2, B - 2, m_face);
@@ -373,7 +375,8 @@ void CZRS_MacNewStyle::drawComboBorder(
     draw::draw3dRect(p, rect.adjusted(1, 1, -1, -1), c, c);
 }
 
-void CZRS_MacNewStyle::fillButtonInterior(QPainter &p, const LookButton &button, QRect rect, ButtonState state)
+void CZRS_MacNewStyle::fillButtonInterior(
+    QPainter &p, const LookButton &button, QRect rect, ButtonState state)
 {
     if (button.customizeMode || state == ButtonState::Regular) {
         Look::fillButtonInterior(p, button, rect, state);
@@ -421,9 +424,7 @@ void CZRS_MacNewStyle::highlightMenuItem(QPainter &p, const LookButton &, QRect 
     textColor = white;
 }
 
-void CZRS_MacNewStyle::highlightRarelyUsedItems(QPainter &, QRect)
-{
-}
+void CZRS_MacNewStyle::highlightRarelyUsedItems(QPainter &, QRect) { }
 
 QColor CZRS_MacNewStyle::buttonTextColor(const LookButton &button, ButtonState state)
 {
@@ -441,7 +442,8 @@ QColor CZRS_MacNewStyle::windowColor() const
     return text;
 }
 
-bool CZRS_MacNewStyle::fillPageButton(const LookPageButton &button, QPainter &p, QRect rect, QColor &textColor)
+bool CZRS_MacNewStyle::fillPageButton(
+    const LookPageButton &button, QPainter &p, QRect rect, QColor &textColor)
 {
     if (button.highlighted) {
         draw::fillGradient(p, rect, white, frame, false);

@@ -123,7 +123,8 @@ void CZRS_FunnyStyle::eraseTabArea(QPainter &p, QRect rect, const LookTabWindow 
 
 // ---- the gradient bars
 
-void CZRS_GradientBar::fillBarBackground(QPainter &p, const LookBar &bar, QRect client, QRect clip, bool nonClient)
+void CZRS_GradientBar::fillBarBackground(
+    QPainter &p, const LookBar &bar, QRect client, QRect clip, bool nonClient)
 {
     if (bar.isPopup() || nonClient) {
         FlatLook::fillBarBackground(p, bar, client, clip, nonClient);
@@ -148,7 +149,8 @@ void CZRS_GradientBar::drawTaskGroupBorder(QPainter &p, QRect rect, bool)
 
 // ---- the gradient buttons
 
-void CZRS_GradientButton::fillButtonInterior(QPainter &p, const LookButton &button, QRect rect, ButtonState state)
+void CZRS_GradientButton::fillButtonInterior(
+    QPainter &p, const LookButton &button, QRect rect, ButtonState state)
 {
     if (!button.hasExtraBorder || button.customizeMode || button.isDisabled()) {
         Look::fillButtonInterior(p, button, rect, state);
@@ -161,7 +163,8 @@ void CZRS_GradientButton::fillButtonInterior(QPainter &p, const LookButton &butt
         draw::fillGradient(p, r, sysColor(20), sysColor(15), false);
 }
 
-void CZRS_GradientButton::drawButtonBorder(QPainter &p, const LookButton &button, QRect rect, ButtonState state)
+void CZRS_GradientButton::drawButtonBorder(
+    QPainter &p, const LookButton &button, QRect rect, ButtonState state)
 {
     if (!button.hasExtraBorder || button.customizeMode) {
         Look::drawButtonBorder(p, button, rect, state);
@@ -214,7 +217,8 @@ void CZRS_SilverRing::fillButtonInterior(QPainter &p, const LookButton &button, 
     }
     const Ring ring = RingFor(button, state);
     draw::drawGradientRing(p, ringRect(button, rect), ring.start, ring.end,
-        ring.border.isValid() ? std::optional<QColor>(ring.border) : std::nullopt, 225, ring.width, std::nullopt);
+        ring.border.isValid() ? std::optional<QColor>(ring.border) : std::nullopt, 225, ring.width,
+        std::nullopt);
 }
 
 void CZRS_SilverRing::drawButtonBorder(QPainter &p, const LookButton &button, QRect rect, ButtonState state)
@@ -224,10 +228,6 @@ void CZRS_SilverRing::drawButtonBorder(QPainter &p, const LookButton &button, QR
 }
 
 // ---- the picture look
-
-namespace {
-CZR_BMPManager *g_testStore = nullptr;
-}
 
 CZRS_BitmapLook::CZRS_BitmapLook(const CGuid &bitmap, int brightness)
     : m_guid(bitmap)
@@ -242,17 +242,9 @@ CZRS_BitmapLook::~CZRS_BitmapLook()
             s->ReleaseBitmapHandle(m_guid);
 }
 
-void CZRS_BitmapLook::SetStoreForTests(CZR_BMPManager *store)
-{
-    g_testStore = store;
-}
-
 CZR_BMPManager *CZRS_BitmapLook::store() const
 {
-    if (g_testStore)
-        return g_testStore;
-    // The current desktop's store is the one the look records count in.
-    return dynamic_cast<CZR_BMPManager *>(bitmapUseCounter());
+    return CZR_BMPManager::currentStore();
 }
 
 void CZRS_BitmapLook::fillBarBackground(QPainter &p, const LookBar &bar, QRect client, QRect, bool nonClient)
@@ -317,10 +309,10 @@ namespace {
 // its own (the picture look is made with its parameters).
 const pf::RuntimeClass *classOf(int index)
 {
-    static const pf::RuntimeClass *const classes[] = { &CZRS_BaseVisualManager::classInfo,
-        &CZRS_OfficeXP::classInfo, &ThemedLook::classInfo, &Look2003::classInfo, &Look2005::classInfo,
-        &CZRS_FunnyStyle::classInfo, nullptr, &CZRS_GradientBar::classInfo, &CZRS_GradientButton::classInfo,
-        &CZRS_MacStyleX::classInfo };
+    static const pf::RuntimeClass *const classes[]
+        = { &CZRS_BaseVisualManager::classInfo, &CZRS_OfficeXP::classInfo, &ThemedLook::classInfo,
+              &Look2003::classInfo, &Look2005::classInfo, &CZRS_FunnyStyle::classInfo, nullptr,
+              &CZRS_GradientBar::classInfo, &CZRS_GradientButton::classInfo, &CZRS_MacStyleX::classInfo };
     return index >= 0 && index <= lastIndex ? classes[index] : nullptr;
 }
 
@@ -332,6 +324,14 @@ const char *ClassNameOf(int index)
         return "CZRS_BitmapLook";
     const pf::RuntimeClass *cls = classOf(index);
     return cls ? cls->className().data() : nullptr;
+}
+
+int ReplaceBitmapOfCurrentLook(const CGuid &bitmap, const QImage &oldImage, const QImage &newImage)
+{
+    if (!Look::hasCurrent())
+        return 0;
+    auto *look = dynamic_cast<CZRS_BitmapLook *>(&Look::current());
+    return look ? look->ReplaceBitmap(bitmap, oldImage, newImage) : 0;
 }
 
 std::unique_ptr<Look> MakeLook(int index, const CGuid &bitmap, int brightness, bool look2000)

@@ -7,6 +7,8 @@
 #include "desktop/text/Guid.h"
 #include "platform/ui/bars/Look.h"
 
+#include <QImage>
+
 #include <memory>
 
 namespace toolbarlooks {
@@ -18,5 +20,9 @@ const char *ClassNameOf(int index);
 // The look of `index`, or null for an index no look has. `look2000` is the
 // switch of the look that was current before (kept only for index 0).
 std::unique_ptr<pf::ui::Look> MakeLook(int index, const CGuid &bitmap, int brightness, bool look2000);
+
+// The bitmap store exchanged a picture in use: the picture look takes the
+// new one when it holds the old (1), else 0.
+int ReplaceBitmapOfCurrentLook(const CGuid &bitmap, const QImage &oldImage, const QImage &newImage);
 
 } // namespace toolbarlooks

@@ -1,5 +1,6 @@
 #pragma once
-// The program's classic look: task groups are painted like the pane behind them; everything else is the kit's classic drawing.
+// The program's classic look: task groups are painted like the pane behind them; everything else is the kit's
+// classic drawing.
 
 #include "platform/ui/bars/Look.h"
 

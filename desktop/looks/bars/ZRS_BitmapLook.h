@@ -3,7 +3,7 @@
 // tiles of all docked bars lined up with the frame window, then lightened
 // or darkened by a brightness percentage. The picture is taken from the
 // current desktop's store at the first paint (one drawing handle, given
-// back when the look goes) and retried at each paint while the store lacks
+// back to the store current then) and retried at each paint while the store lacks
 // it. Made directly with its parameters; it reports the classic look's
 // class. UI thread only.
 
@@ -30,10 +30,6 @@ public:
     const CGuid &bitmap() const { return m_guid; }
     int brightness() const { return m_nBrightness; }
     const QImage &heldImage() const { return m_image; }
-
-    // The store pictures come from: the current desktop's unless a test
-    // sets one (null: back to the current desktop's).
-    static void SetStoreForTests(CZR_BMPManager *store);
 
 private:
     CZR_BMPManager *store() const;

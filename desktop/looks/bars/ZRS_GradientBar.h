@@ -1,5 +1,6 @@
 #pragma once
-// A flat look whose docked bars shade from the button face to the highlight colour, bottom to top on bars docked at the top or bottom, left to right otherwise, with the classic bar border.
+// A flat look whose docked bars shade from the button face to the highlight colour, bottom to top on bars
+// docked at the top or bottom, left to right otherwise, with the classic bar border.
 
 #include "platform/ui/bars/KitLooks.h"
 

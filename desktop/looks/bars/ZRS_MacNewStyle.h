@@ -28,7 +28,8 @@ public:
         QPainter &p, const pf::ui::LookButton &button, QRect rect, pf::ui::ButtonState state) override;
     void drawButtonBorder(
         QPainter &p, const pf::ui::LookButton &button, QRect rect, pf::ui::ButtonState state) override;
-    void highlightMenuItem(QPainter &p, const pf::ui::LookButton &item, QRect rect, QColor &textColor) override;
+    void highlightMenuItem(
+        QPainter &p, const pf::ui::LookButton &item, QRect rect, QColor &textColor) override;
     void highlightRarelyUsedItems(QPainter &p, QRect rect) override;
     QColor buttonTextColor(const pf::ui::LookButton &button, pf::ui::ButtonState state) override;
     QColor windowColor() const override;

@@ -1,5 +1,6 @@
 #pragma once
-// A flat look whose buttons with the extra border are gradient rings (creatable by class, chosen by no look index).
+// A flat look whose buttons with the extra border are gradient rings (creatable by class, chosen by no look
+// index).
 
 #include "platform/ui/bars/KitLooks.h"
 

@@ -7,5 +7,4 @@ class CZRS_WindowsXP : public pf::ui::FlatLook
 {
     PF_DECLARE_RUNTIME_CLASS(CZRS_WindowsXP)
 public:
-
 };

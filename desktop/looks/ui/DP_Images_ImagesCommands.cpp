@@ -14,9 +14,6 @@
 #include "strings/VrDesktop.h"
 
 #include <QPointer>
-#include <QPushButton>
-
-#include <algorithm>
 
 using pf::ui::messageBox;
 
@@ -65,18 +62,9 @@ void CDP_Images_Images::runAddImageDialog(bool replace)
     CCtrlTab2DDlg dialog(this);
     const QString title = pf::loadString(replace ? IDS_REPLACE_IMAGE : IDS_ADD_IMAGE);
     auto *page = new CDP_Images_AddImage(this, &m_nAddPageFlags);
-    // The page's size plus the dialog's own margins, button row and frame:
-    // at least the usual 42 x 55, more where the buttons are taller.
-    const QSize area = LooksUi::dlu(255, 170);
-    const int buttonHeight = dialog.ButtonHeight > 0
-        ? dialog.ButtonHeight
-        : QPushButton(pf::loadString(IDS_OK)).sizeHint().expandedTo(QSize(75, 23)).height();
-    constexpr int frame = 4;
-    const int chromeHeight = dialog.MarginTop + dialog.MarginBottom + buttonHeight + dialog.SeparatorHeight
-        + dialog.SeparatorGap + dialog.ContentGap + frame;
-    const int chromeWidth = dialog.MarginLeft + dialog.MarginRight + frame;
-    dialog.DialogWidth = area.width() + std::max(42, chromeWidth);
-    dialog.DialogHeight = area.height() + std::max(55, chromeHeight);
+    const QSize size = LooksUi::dialogSizeFor(dialog, LooksUi::dlu(255, 170), QSize(42, 55));
+    dialog.DialogWidth = size.width();
+    dialog.DialogHeight = size.height();
     dialog.ShowHelp = false;
     dialog.ShowApply = !replace;
     dialog.ShowUndo = false;

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class CCtrlTab2DDlg;
+
 namespace LooksUi {
 
 // A dialog unit of the templates' 8-point font: 1.5 pixels across, 1.625 down.
@@ -47,5 +49,9 @@ struct WaitCursor
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
+
+// The size of a tabbed dialog around one page: the page plus the dialog's
+// own margins, button row and frame, at least `least` more than the page.
+QSize dialogSizeFor(const CCtrlTab2DDlg &dialog, QSize page, QSize least);
 
 } // namespace LooksUi

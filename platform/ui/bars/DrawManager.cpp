@@ -18,7 +18,8 @@ constexpr int kBands = 64;
 QColor bandColor(const QColor &start, const QColor &end, int i)
 {
     auto mix = [i](int a, int b) { return (a * (kBands - i) + b * i) / kBands; };
-    return QColor(mix(start.red(), end.red()), mix(start.green(), end.green()), mix(start.blue(), end.blue()));
+    return QColor(
+        mix(start.red(), end.red()), mix(start.green(), end.green()), mix(start.blue(), end.blue()));
 }
 
 QColor blend(const QColor &a, const QColor &b, double t)
@@ -44,9 +45,8 @@ std::vector<GradientBand> gradientBands(QRect rect, QColor start, QColor end, bo
         const int to = (i + 1) * extent / kBands;
         if (to <= from)
             continue;
-        QRect band = bottomToTop
-            ? QRect(rect.left(), rect.top() + extent - to, rect.width(), to - from)
-            : QRect(rect.left() + from, rect.top(), to - from, rect.height());
+        QRect band = bottomToTop ? QRect(rect.left(), rect.top() + extent - to, rect.width(), to - from)
+                                 : QRect(rect.left() + from, rect.top(), to - from, rect.height());
         bands.push_back({ band, bandColor(start, end, i) });
     }
     return bands;

@@ -111,7 +111,8 @@ void FlatLook::drawComboDropButton(
     drawMenuArrow(p, rect, true, disabled);
 }
 
-void FlatLook::drawComboBorder(QPainter &p, QRect rect, bool, bool dropped, bool highlighted, const LookButton &)
+void FlatLook::drawComboBorder(
+    QPainter &p, QRect rect, bool, bool dropped, bool highlighted, const LookButton &)
 {
     const QColor c = dropped || highlighted ? frameColor() : sysColor(15);
     draw::draw3dRect(p, rect, c, c);

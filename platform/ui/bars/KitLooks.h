@@ -13,7 +13,8 @@ class FlatLook : public Look
 {
     PF_DECLARE_RUNTIME_CLASS(FlatLook)
 public:
-    void fillBarBackground(QPainter &p, const LookBar &bar, QRect client, QRect clip, bool nonClient) override;
+    void fillBarBackground(
+        QPainter &p, const LookBar &bar, QRect client, QRect clip, bool nonClient) override;
     void drawBarBorder(QPainter &p, const LookBar &bar, QRect &rect) override;
     void drawMenuBorder(QPainter &p, const LookBar &popup, QRect rect) override;
     void drawGripper(QPainter &p, QRect gripper, bool horizontal, const LookBar &bar) override;

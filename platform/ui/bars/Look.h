@@ -12,11 +12,11 @@
 #include "platform/serial/Serializable.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPalette>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-#include <QImage>
 #include <QStringList>
 
 #include <vector>

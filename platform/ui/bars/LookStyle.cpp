@@ -95,7 +95,8 @@ void LookStyle::drawControl(
             for (QPalette::ColorRole role : { QPalette::Button, QPalette::Window, QPalette::Base })
                 copy.palette.setBrush(role, Qt::NoBrush);
             if (item->state & State_Enabled)
-                for (QPalette::ColorRole role : { QPalette::ButtonText, QPalette::Text, QPalette::WindowText })
+                for (QPalette::ColorRole role :
+                    { QPalette::ButtonText, QPalette::Text, QPalette::WindowText })
                     copy.palette.setColor(role, text);
             QProxyStyle::drawControl(element, &copy, painter, widget);
             return;
@@ -107,9 +108,9 @@ void LookStyle::drawControl(
             tabs.bottom = tab->shape == QTabBar::RoundedSouth || tab->shape == QTabBar::TriangularSouth;
             // Only what the shape needs: whether the next tab is the active one.
             tabs.tabCount = 2;
-            tabs.activeTab = (tab->state & State_Selected) ? 0
+            tabs.activeTab = (tab->state & State_Selected)                 ? 0
                 : tab->selectedPosition == QStyleOptionTab::NextIsSelected ? 1
-                                                                          : -1;
+                                                                           : -1;
             look.drawTab(*painter, tab->rect, 0, tab->state & State_Selected, tabs);
             return;
         }
