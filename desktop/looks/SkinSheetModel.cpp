@@ -3,6 +3,7 @@
 #include "desktop/content/SkinSettings.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -35,176 +36,105 @@ void setGuid(CGuid &slot, const CGuid &value)
     slot = addBitmapUse(value);
 }
 
-// One record from a pane's look (drawer or section parts, and the border).
-void readPane(CSkinPageRecord &r, const CSkinSettings &s, pf::i32 borderStyle, SkinPageKind kind, bool drawer)
+// Moves one page record's values from a look (ToRecord) or into it
+// (ToLook); the bitmaps written into a look take their references.
+struct ToRecord
 {
-    const auto &a = s.firstStrip;
-    const auto &b = s.secondStrip;
-    const auto &c = s.common;
-    switch (kind) {
-    case SkinPageKind::ViewBorder:
-        r.widthH = a[strip::borderWidthH];
-        r.widthV = a[strip::borderWidthV];
-        r.borderStyle = borderStyle;
-        r.fill = a[strip::borderFill];
-        r.useBitmap = a[strip::borderUseBitmap];
-        r.color = a[strip::borderColor];
-        r.bitmap = s.bitmaps[bitmap::border];
-        break;
-    case SkinPageKind::Background:
-        r.useBitmap = drawer ? a[strip::drawerBackUseBitmap] : b[second::sectionBackUseBitmap];
-        r.color = drawer ? a[strip::drawerBackColor] : b[second::sectionBackColor];
-        r.bitmap = s.bitmaps[drawer ? bitmap::drawerBack : bitmap::sectionBack];
-        break;
-    case SkinPageKind::TabColor:
-        r.useBitmap = drawer ? a[strip::drawerInactiveUseBitmap] : b[second::sectionInactiveUseBitmap];
-        r.color = drawer ? a[strip::drawerInactiveColor] : b[second::sectionInactiveColor];
-        r.bitmap = s.bitmaps[drawer ? bitmap::drawerInactive : bitmap::sectionInactive];
-        r.activeColor = drawer ? a[strip::drawerActiveColor] : b[second::sectionActiveColor];
-        break;
-    case SkinPageKind::TextColors:
-        r.inactiveText = drawer ? a[strip::drawerInactiveTextColor] : b[second::sectionInactiveTextColor];
-        r.activeText = drawer ? a[strip::drawerActiveTextColor] : b[second::sectionActiveTextColor];
-        r.hoverText = drawer ? a[strip::drawerHoverTextColor] : b[second::sectionHoverTextColor];
-        break;
-    case SkinPageKind::TextFont:
-        r.font = drawer ? s.firstFont : s.secondFont;
-        r.bold = drawer ? a[strip::drawerBoldActive] : b[second::sectionBoldActive];
-        r.flyby = drawer ? a[strip::drawerFlyby] : b[second::sectionFlyby];
-        break;
-    case SkinPageKind::Margins:
-        r.margin = drawer ? a[strip::drawerMargin] : b[second::sectionMargin];
-        r.start = drawer ? b[second::drawerStart] : c[common::sectionStart];
-        r.end = drawer ? b[second::drawerEnd] : c[common::sectionEnd];
-        break;
-    case SkinPageKind::Icons:
-        r.iconPosition = drawer ? b[second::drawerIconPosition] : c[common::sectionIconPosition];
-        break;
-    case SkinPageKind::Captions:
-        break;
-    }
-}
+    template <class R, class S> void operator()(R &record, const S &look) const { record = look; }
+};
 
-void writePane(
-    const CSkinPageRecord &r, CSkinSettings &s, pf::i32 &borderStyle, SkinPageKind kind, bool drawer)
+struct ToLook
+{
+    template <class R, class S> void operator()(const R &record, S &look) const { look = record; }
+    void operator()(const CGuid &record, CGuid &look) const { setGuid(look, record); }
+};
+
+// The fields of a pane's look (drawer or section parts, and the border)
+// behind one page record.
+template <class Record, class Settings, class Border, class Move>
+void movePane(Record &r, Settings &s, Border &borderStyle, SkinPageKind kind, bool drawer, Move move)
 {
     auto &a = s.firstStrip;
     auto &b = s.secondStrip;
     auto &c = s.common;
     switch (kind) {
     case SkinPageKind::ViewBorder:
-        a[strip::borderWidthH] = r.widthH;
-        a[strip::borderWidthV] = r.widthV;
-        borderStyle = r.borderStyle;
-        a[strip::borderFill] = r.fill;
-        a[strip::borderUseBitmap] = r.useBitmap;
-        a[strip::borderColor] = r.color;
-        setGuid(s.bitmaps[bitmap::border], r.bitmap);
+        move(r.widthH, a[strip::borderWidthH]);
+        move(r.widthV, a[strip::borderWidthV]);
+        move(r.borderStyle, borderStyle);
+        move(r.fill, a[strip::borderFill]);
+        move(r.useBitmap, a[strip::borderUseBitmap]);
+        move(r.color, a[strip::borderColor]);
+        move(r.bitmap, s.bitmaps[bitmap::border]);
         break;
     case SkinPageKind::Background:
-        (drawer ? a[strip::drawerBackUseBitmap] : b[second::sectionBackUseBitmap]) = r.useBitmap;
-        (drawer ? a[strip::drawerBackColor] : b[second::sectionBackColor]) = r.color;
-        setGuid(s.bitmaps[drawer ? bitmap::drawerBack : bitmap::sectionBack], r.bitmap);
+        move(r.useBitmap, drawer ? a[strip::drawerBackUseBitmap] : b[second::sectionBackUseBitmap]);
+        move(r.color, drawer ? a[strip::drawerBackColor] : b[second::sectionBackColor]);
+        move(r.bitmap, s.bitmaps[drawer ? bitmap::drawerBack : bitmap::sectionBack]);
         break;
     case SkinPageKind::TabColor:
-        (drawer ? a[strip::drawerInactiveUseBitmap] : b[second::sectionInactiveUseBitmap]) = r.useBitmap;
-        (drawer ? a[strip::drawerInactiveColor] : b[second::sectionInactiveColor]) = r.color;
-        setGuid(s.bitmaps[drawer ? bitmap::drawerInactive : bitmap::sectionInactive], r.bitmap);
-        (drawer ? a[strip::drawerActiveColor] : b[second::sectionActiveColor]) = r.activeColor;
+        move(r.useBitmap, drawer ? a[strip::drawerInactiveUseBitmap] : b[second::sectionInactiveUseBitmap]);
+        move(r.color, drawer ? a[strip::drawerInactiveColor] : b[second::sectionInactiveColor]);
+        move(r.bitmap, s.bitmaps[drawer ? bitmap::drawerInactive : bitmap::sectionInactive]);
+        move(r.activeColor, drawer ? a[strip::drawerActiveColor] : b[second::sectionActiveColor]);
         break;
     case SkinPageKind::TextColors:
-        (drawer ? a[strip::drawerInactiveTextColor] : b[second::sectionInactiveTextColor]) = r.inactiveText;
-        (drawer ? a[strip::drawerActiveTextColor] : b[second::sectionActiveTextColor]) = r.activeText;
-        (drawer ? a[strip::drawerHoverTextColor] : b[second::sectionHoverTextColor]) = r.hoverText;
+        move(
+            r.inactiveText, drawer ? a[strip::drawerInactiveTextColor] : b[second::sectionInactiveTextColor]);
+        move(r.activeText, drawer ? a[strip::drawerActiveTextColor] : b[second::sectionActiveTextColor]);
+        move(r.hoverText, drawer ? a[strip::drawerHoverTextColor] : b[second::sectionHoverTextColor]);
         break;
     case SkinPageKind::TextFont:
-        (drawer ? s.firstFont : s.secondFont) = r.font;
-        (drawer ? a[strip::drawerBoldActive] : b[second::sectionBoldActive]) = r.bold;
-        (drawer ? a[strip::drawerFlyby] : b[second::sectionFlyby]) = r.flyby;
+        move(r.font, drawer ? s.firstFont : s.secondFont);
+        move(r.bold, drawer ? a[strip::drawerBoldActive] : b[second::sectionBoldActive]);
+        move(r.flyby, drawer ? a[strip::drawerFlyby] : b[second::sectionFlyby]);
         break;
     case SkinPageKind::Margins:
-        (drawer ? a[strip::drawerMargin] : b[second::sectionMargin]) = r.margin;
-        (drawer ? b[second::drawerStart] : c[common::sectionStart]) = r.start;
-        (drawer ? b[second::drawerEnd] : c[common::sectionEnd]) = r.end;
+        move(r.margin, drawer ? a[strip::drawerMargin] : b[second::sectionMargin]);
+        move(r.start, drawer ? b[second::drawerStart] : c[common::sectionStart]);
+        move(r.end, drawer ? b[second::drawerEnd] : c[common::sectionEnd]);
         break;
     case SkinPageKind::Icons:
-        (drawer ? b[second::drawerIconPosition] : c[common::sectionIconPosition]) = r.iconPosition;
+        move(r.iconPosition, drawer ? b[second::drawerIconPosition] : c[common::sectionIconPosition]);
         break;
     case SkinPageKind::Captions:
         break;
     }
 }
 
-// A tab bar's look (the filter bar or the page bar).
-void readBar(CSkinPageRecord &r, const CBackgroundSettings &s, SkinPageKind kind)
+// The fields of a tab bar's look (the filter bar or the page bar).
+template <class Record, class Settings, class Move>
+void moveBar(Record &r, Settings &s, SkinPageKind kind, Move move)
 {
     switch (kind) {
     case SkinPageKind::Background:
-        r.useBitmap = s.ActiveUsesBitmap;
-        r.color = s.ActiveBackColor;
-        r.bitmap = s.ActiveBitmap;
+        move(r.useBitmap, s.ActiveUsesBitmap);
+        move(r.color, s.ActiveBackColor);
+        move(r.bitmap, s.ActiveBitmap);
         break;
     case SkinPageKind::TabColor:
-        r.useBitmap = s.InactiveUsesBitmap;
-        r.color = s.InactiveBackColor;
-        r.bitmap = s.InactiveBitmap;
-        r.activeColor = s.TextColors[0];
+        move(r.useBitmap, s.InactiveUsesBitmap);
+        move(r.color, s.InactiveBackColor);
+        move(r.bitmap, s.InactiveBitmap);
+        move(r.activeColor, s.TextColors[0]);
         break;
     case SkinPageKind::TextColors:
-        r.inactiveText = s.TextColors[1];
-        r.activeText = s.TextColors[2];
-        r.hoverText = s.TextColors[3];
+        move(r.inactiveText, s.TextColors[1]);
+        move(r.activeText, s.TextColors[2]);
+        move(r.hoverText, s.TextColors[3]);
         break;
     case SkinPageKind::TextFont:
-        r.font = s.Font;
-        r.bold = s.StripValue1;
-        r.flyby = s.StripValue2;
+        move(r.font, s.Font);
+        move(r.bold, s.StripValue1);
+        move(r.flyby, s.StripValue2);
         break;
     case SkinPageKind::Margins:
-        r.margin = s.BandThickness;
-        r.start = s.StripValue3;
-        r.end = s.StripValue4;
+        move(r.margin, s.BandThickness);
+        move(r.start, s.StripValue3);
+        move(r.end, s.StripValue4);
         break;
     case SkinPageKind::Icons:
-        r.iconPosition = s.StripValue6;
-        break;
-    case SkinPageKind::Captions:
-    case SkinPageKind::ViewBorder:
-        break;
-    }
-}
-
-void writeBar(const CSkinPageRecord &r, CBackgroundSettings &s, SkinPageKind kind)
-{
-    switch (kind) {
-    case SkinPageKind::Background:
-        s.ActiveUsesBitmap = r.useBitmap;
-        s.ActiveBackColor = r.color;
-        setGuid(s.ActiveBitmap, r.bitmap);
-        break;
-    case SkinPageKind::TabColor:
-        s.InactiveUsesBitmap = r.useBitmap;
-        s.InactiveBackColor = r.color;
-        setGuid(s.InactiveBitmap, r.bitmap);
-        s.TextColors[0] = r.activeColor;
-        break;
-    case SkinPageKind::TextColors:
-        s.TextColors[1] = r.inactiveText;
-        s.TextColors[2] = r.activeText;
-        s.TextColors[3] = r.hoverText;
-        break;
-    case SkinPageKind::TextFont:
-        s.Font = r.font;
-        s.StripValue1 = r.bold;
-        s.StripValue2 = r.flyby;
-        break;
-    case SkinPageKind::Margins:
-        s.BandThickness = r.margin;
-        s.StripValue3 = r.start;
-        s.StripValue4 = r.end;
-        break;
-    case SkinPageKind::Icons:
-        s.StripValue6 = r.iconPosition;
+        move(r.iconPosition, s.StripValue6);
         break;
     case SkinPageKind::Captions:
     case SkinPageKind::ViewBorder:
@@ -290,7 +220,9 @@ void CSkinSheetModel::loadPage(CSkinPageState &p)
         p.currentView = p.sharedFlag ? 3 : 0;
         p.viewTypesEnabled = 1;
     } else if (p.isBar()) {
-        readBar(p.records[1], p.tab == SkinTabKind::Filter ? look.filterBarLook : look.pageBarLook, p.kind);
+        moveBar(p.records[1],
+            std::as_const(p.tab == SkinTabKind::Filter ? look.filterBarLook : look.pageBarLook), p.kind,
+            ToRecord {});
         p.sharedFlag = 0;
         p.currentView = 1;
         p.viewTypesEnabled = 0;
@@ -298,8 +230,10 @@ void CSkinSheetModel::loadPage(CSkinPageState &p)
             p.chosenView = 2; // the PreView sample
     } else {
         const bool drawer = p.tab == SkinTabKind::Drawer;
-        readPane(p.records[0], look.treeLook.settings, look.treeBorderStyle, p.kind, drawer);
-        readPane(p.records[1], look.listLook.settings, look.listBorderStyle, p.kind, drawer);
+        movePane(p.records[0], std::as_const(look.treeLook.settings), std::as_const(look.treeBorderStyle),
+            p.kind, drawer, ToRecord {});
+        movePane(p.records[1], std::as_const(look.listLook.settings), std::as_const(look.listBorderStyle),
+            p.kind, drawer, ToRecord {});
         p.records[2] = p.records[1];
         if (followsSharing(p.kind, p.tab)) {
             p.sharedFlag = look.sameForAllViews;
@@ -341,13 +275,16 @@ void CSkinSheetModel::writePage(const CSkinPageState &p)
         return;
     }
     if (p.isBar()) {
-        writeBar(p.records[1], p.tab == SkinTabKind::Filter ? look.filterBarLook : look.pageBarLook, p.kind);
+        moveBar(std::as_const(p.records[1]),
+            p.tab == SkinTabKind::Filter ? look.filterBarLook : look.pageBarLook, p.kind, ToLook {});
         return;
     }
     const bool drawer = p.tab == SkinTabKind::Drawer;
     const bool shared = p.sharedFlag || !followsSharing(p.kind, p.tab);
-    writePane(p.records[shared ? 2 : 0], look.treeLook.settings, look.treeBorderStyle, p.kind, drawer);
-    writePane(p.records[shared ? 2 : 1], look.listLook.settings, look.listBorderStyle, p.kind, drawer);
+    movePane(
+        p.records[shared ? 2 : 0], look.treeLook.settings, look.treeBorderStyle, p.kind, drawer, ToLook {});
+    movePane(
+        p.records[shared ? 2 : 1], look.listLook.settings, look.listBorderStyle, p.kind, drawer, ToLook {});
 }
 
 bool CSkinSheetModel::ApplyPage(int index)

@@ -102,13 +102,7 @@ bool CDP_CaptionPainting::OnInitDialog()
     CCtrlTab2DDlgPage::OnInitDialog();
     resize(pageSize());
     auto heading = [this](int id, const QString &text, int y) {
-        auto *l = new QLabel(text, this);
-        pf::ui::setControlId(l, id);
-        l->setGeometry(LooksUi::dluRect(7, y, 236, 9));
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, pal.color(QPalette::Highlight));
-        l->setPalette(pal);
-        return l;
+        return LooksUi::heading(this, id, text, LooksUi::dluRect(7, y, 236, 9));
     };
     auto label = [this](const QString &text, QRect r) {
         auto *l = new QLabel(text, this);
@@ -132,27 +126,30 @@ bool CDP_CaptionPainting::OnInitDialog()
     m_gradient = new QCheckBox(QStringLiteral("&Gradient filling"), this);
     pf::ui::setControlId(m_gradient, ID_GRADIENT);
     m_gradient->setGeometry(LooksUi::dluRect(12, 57, 100, 10));
-    label(QStringLiteral("&Alignment:"), LooksUi::dluRect(12, 72, 44, 9));
+    QLabel *alignment = label(QStringLiteral("&Alignment:"), LooksUi::dluRect(12, 72, 44, 9));
     m_start = new QComboBox(this);
+    alignment->setBuddy(m_start);
     pf::ui::setControlId(m_start, ID_START);
     m_start->addItems({ QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right") });
     m_start->setGeometry(LooksUi::dluRect(58, 70, 60, 12));
-    label(QStringLiteral("A&lgorithm:"), LooksUi::dluRect(128, 72, 44, 9));
+    QLabel *algorithm = label(QStringLiteral("A&lgorithm:"), LooksUi::dluRect(128, 72, 44, 9));
     m_algorithm = new QComboBox(this);
+    algorithm->setBuddy(m_algorithm);
     pf::ui::setControlId(m_algorithm, ID_ALGORITHM);
     m_algorithm->addItems({ QStringLiteral("Linear"), QStringLiteral("Square") });
     m_algorithm->setGeometry(LooksUi::dluRect(174, 70, 64, 12));
-    label(QStringLiteral("&Shades:"), LooksUi::dluRect(12, 88, 44, 9));
+    QLabel *shades = label(QStringLiteral("&Shades:"), LooksUi::dluRect(12, 88, 44, 9));
     // The edit and its spin in one box; the box carries the edit's number.
     m_shades = new QSpinBox(this);
     pf::ui::setControlId(m_shades, ID_SHADES);
     m_shades->setRange(0, 256);
     m_shades->setGeometry(LooksUi::dluRect(58, 86, 60, 12));
+    shades->setBuddy(m_shades);
 
     heading(1688, QStringLiteral("Font && Colors"), 104);
     m_fontButton = new CCtrlOXFontPickerButton(this);
     pf::ui::setControlId(m_fontButton, ID_FONT);
-    m_fontButton->setText(QStringLiteral("F&ont"));
+    m_fontButton->setCaption(QStringLiteral("F&ont"));
     m_fontButton->setGeometry(LooksUi::dluRect(12, 115, 40, 14));
     m_fontSample = new QLabel(this);
     pf::ui::setControlId(m_fontSample, ID_FONT_SAMPLE);
@@ -221,6 +218,8 @@ bool CDP_CaptionPainting::OnInitDialog()
             if (b == m_textButton)
                 m_fontButton->setTextColor(
                     c.isValid() ? c : CCtrlOXCaptionPainter::systemTextColor(m_bActive));
+            else
+                showSampleBack(c);
             onChange();
         });
     for (int id = ID_GRADIENT; id <= ID_SAMPLE; ++id)
@@ -252,12 +251,23 @@ void CDP_CaptionPainting::writeControls()
     m_textButton->setText(text.isValid() ? QString() : pf::loadString(IDS_COLOR_SYSTEM));
     m_backButton->setText(back.isValid() ? QString() : pf::loadString(IDS_COLOR_SYSTEM));
     m_fontButton->setTextColor(text.isValid() ? text : CCtrlOXCaptionPainter::systemTextColor(m_bActive));
+    showSampleBack(back);
     for (int i = 0; i < 3; ++i) {
         m_horizontal[i]->setChecked(i == m_nHorizontal);
         m_vertical[i]->setChecked(i == m_nVertical);
         m_ellipsis[i]->setChecked(i == m_nEllipsis);
     }
     m_bReady = ready;
+}
+
+// The font sample stands on the caption's back colour, so text in the
+// caption's text colour stays readable.
+void CDP_CaptionPainting::showSampleBack(const QColor &back)
+{
+    QPalette pal = m_fontSample->palette();
+    pal.setColor(QPalette::Window, back.isValid() ? back : CCtrlOXCaptionPainter::systemBackColor(m_bActive));
+    m_fontSample->setPalette(pal);
+    m_fontSample->setAutoFillBackground(true);
 }
 
 void CDP_CaptionPainting::readControls()

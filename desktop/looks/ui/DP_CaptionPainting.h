@@ -81,6 +81,7 @@ protected:
 
 private:
     void readControls();
+    void showSampleBack(const QColor &back);
     void writeControls();
     void onChange();
     void updateGradientControls();

@@ -123,14 +123,7 @@ void CDP_SkinPage::build()
     const SkinPageKind kind = state().kind;
     const KindIds ids = idsOf(kind);
     auto heading = [this](int id, const QString &text, int y) {
-        auto *l = new QLabel(text, this);
-        if (id > 0)
-            pf::ui::setControlId(l, id);
-        l->setGeometry(LooksUi::dluRect(7, y, 236, 9));
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, pal.color(QPalette::Highlight));
-        l->setPalette(pal);
-        return l;
+        return LooksUi::heading(this, id, text, LooksUi::dluRect(7, y, 236, 9));
     };
     auto control = [this](QWidget *w, int id, QRect r) {
         pf::ui::setControlId(w, id);
@@ -291,6 +284,8 @@ void CDP_SkinPage::build()
         m_font = new CCtrlOXFontPickerButton(this);
         control(m_font, 5102, LooksUi::dluRect(12, top + 12, 44, 14));
         m_font->setBuddy(description);
+        // The button's picture is drawn as the caption page's font button text.
+        m_font->setCaption(QStringLiteral("F&ont"));
         m_checks[0] = new QCheckBox(QStringLiteral("&Bold Font for active Tab"), this);
         control(m_checks[0], 5103, LooksUi::dluRect(12, top + 34, 150, 10));
         m_checks[1] = new QCheckBox(QStringLiteral("Enable Fl&yby Color"), this);

@@ -1,13 +1,27 @@
 #include "desktop/looks/ui/LooksUi.h"
 
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "platform/ui/ControlId.h"
 #include "platform/ui/StringTable.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
 
 namespace LooksUi {
+
+QLabel *heading(QWidget *page, int id, const QString &text, QRect r)
+{
+    auto *l = new QLabel(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")), page);
+    if (id > 0)
+        pf::ui::setControlId(l, id);
+    l->setGeometry(r);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, pal.color(QPalette::Highlight));
+    l->setPalette(pal);
+    return l;
+}
 
 QSize dialogSizeFor(const CCtrlTab2DDlg &dialog, QSize page, QSize least)
 {

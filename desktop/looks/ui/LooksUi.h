@@ -10,6 +10,8 @@
 #include <vector>
 
 class CCtrlTab2DDlg;
+class QLabel;
+class QWidget;
 
 namespace LooksUi {
 
@@ -53,5 +55,9 @@ struct WaitCursor
 // The size of a tabbed dialog around one page: the page plus the dialog's
 // own margins, button row and frame, at least `least` more than the page.
 QSize dialogSizeFor(const CCtrlTab2DDlg &dialog, QSize page, QSize least);
+
+// A section heading of a page, in the highlight colour, at r (control id
+// when id > 0). Its "&&" shows as one ampersand, as a static shows it.
+QLabel *heading(QWidget *page, int id, const QString &text, QRect r);
 
 } // namespace LooksUi

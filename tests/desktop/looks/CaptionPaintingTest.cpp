@@ -14,6 +14,7 @@
 #include "platform/ui/ModalResponder.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -230,6 +231,37 @@ TEST(CaptionPaintingDialog, BothSamplesTakeTheTallerFont)
         records, [](CCtrlTab2DDlg *dialog, CDP_CaptionPainting *active, CDP_CaptionPainting *inactive) {
             EXPECT_EQ(active->sample()->height(), 52) << "|lfHeight| + 12 of the 40-pixel font";
             EXPECT_EQ(inactive->sample()->height(), 52) << "the sibling's taller font";
+            dialog->reject();
+        }));
+}
+
+// A picture of the dialog for the developer to look at: written only when
+// VR_SHOTS_DIR names a folder.
+TEST(CaptionPaintingShots, SavesTheDialogWhenAsked)
+{
+    const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS_DIR not set";
+    std::array<CaptionPaintSettings, 2> records { record(-13, 0x804020), record(-13, 0x808080) };
+    ASSERT_TRUE(customize(records, [&](CCtrlTab2DDlg *dialog, CDP_CaptionPainting *, CDP_CaptionPainting *) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog->grab().save(folder + QStringLiteral("/looks-caption-painting.png")));
+        dialog->reject();
+    }));
+}
+
+TEST(CaptionPaintingDialog, TheFontSampleNamesTheFontOnTheCaptionsBackColour)
+{
+    std::array<CaptionPaintSettings, 2> records { record(-13, 0x102030), record(-13, 0x405060) };
+    ASSERT_TRUE(
+        customize(records, [](CCtrlTab2DDlg *dialog, CDP_CaptionPainting *active, CDP_CaptionPainting *) {
+            auto *button = pf::ui::findControl<QPushButton>(active, CDP_CaptionPainting::ID_FONT);
+            auto *sample = pf::ui::findControl<QLabel>(active, CDP_CaptionPainting::ID_FONT_SAMPLE);
+            EXPECT_EQ(button->text(), QStringLiteral("F&ont")) << "the button keeps its caption";
+            EXPECT_TRUE(sample->text().endsWith(QStringLiteral(", 13"))) << sample->text().toStdString();
+            EXPECT_FALSE(sample->text().startsWith(QLatin1Char(','))) << "the face the font resolves to";
+            EXPECT_EQ(sample->palette().color(QPalette::Window), QColor(0x60, 0x50, 0x40))
+                << "the back colour behind the caption's text colour";
             dialog->reject();
         }));
 }

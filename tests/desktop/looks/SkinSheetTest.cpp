@@ -14,6 +14,10 @@
 #include "platform/ui/VirtualKeys.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -135,6 +139,14 @@ TEST(SkinSheet, PageRules)
     // The Tab Color page hides its view controls.
     f.show(3, 1);
     EXPECT_FALSE(pf::ui::findControl<QWidget>(f.dialog.GetActivePage(), 5146)->isVisible());
+    // The Text Font page: the button keeps its caption, the description
+    // names the face the font resolves to, the program's own for a skin
+    // whose font has no face.
+    f.show(3, 3);
+    EXPECT_EQ(
+        pf::ui::findControl<QPushButton>(f.dialog.GetActivePage(), 5102)->text(), QStringLiteral("F&ont"));
+    const QString description = pf::ui::findControl<QLabel>(f.dialog.GetActivePage(), 5101)->text();
+    EXPECT_TRUE(description.startsWith(QFontInfo(QFont()).family())) << description.toStdString();
 }
 
 TEST(SkinTreeKeys, KeysOfASkinAndTheirBeeps)
@@ -187,4 +199,22 @@ TEST(SkinTreeKeys, KeysOfASkinAndTheirBeeps)
     EXPECT_TRUE(templateEditor.OnObjectKey(WM_KEYDOWN, vk::DEL, false, false));
     EXPECT_EQ(beeps, 1);
     setBeepHook(nullptr);
+}
+
+// Pictures of the first page of each row for the developer to look at:
+// written only when VR_SHOTS_DIR names a folder.
+TEST(SkinSheetShots, SavesTheFirstPageOfEachRowWhenAsked)
+{
+    const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS_DIR not set";
+    SheetFixture f;
+    for (int row = 0; row < f.dialog.rowCount(); ++row) {
+        f.show(row, 0);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f.dialog.grab().save(folder + QStringLiteral("/looks-skin-row-%1.png").arg(row)));
+    }
+    f.show(3, 3);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.dialog.grab().save(folder + QStringLiteral("/looks-skin-text-font.png")));
 }
