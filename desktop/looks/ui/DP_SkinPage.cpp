@@ -334,6 +334,8 @@ void CDP_SkinPage::build()
         if (showPreview)
             showPreview(on);
     });
+    // A button that could show nothing is greyed, not pressed in vain.
+    m_preview->setEnabled(bool(showPreview));
 }
 
 void CDP_SkinPage::UpdatePage()

@@ -147,6 +147,8 @@ TEST(SkinSheet, PageRules)
         pf::ui::findControl<QPushButton>(f.dialog.GetActivePage(), 5102)->text(), QStringLiteral("F&ont"));
     const QString description = pf::ui::findControl<QLabel>(f.dialog.GetActivePage(), 5101)->text();
     EXPECT_TRUE(description.startsWith(QFontInfo(QFont()).family())) << description.toStdString();
+    // Without a preview to show, its toggle is greyed.
+    EXPECT_FALSE(pf::ui::findControl<QPushButton>(f.dialog.GetActivePage(), 5110)->isEnabled());
 }
 
 TEST(SkinTreeKeys, KeysOfASkinAndTheirBeeps)
