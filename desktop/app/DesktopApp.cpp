@@ -19,6 +19,7 @@
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/MailSender.h"
 #include "desktop/file/DesktopPassword.h"
+#include "desktop/looks/ui/SkinEditor.h"
 #include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/requests/DesktopRequests.h"
@@ -84,6 +85,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     };
     contentServices().desktopLoading = [this] { return m_session.isLoading(); };
     InstallAliasManagerUi();
+    CSkinEditor::Register();
     SetMailOwnerWindow([this]() -> QWidget * { return m_pMainFrame.data(); });
     SetDefaultWindowRect();
     // Idle work: once each time the event queue runs empty.

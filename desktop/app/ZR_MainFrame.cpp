@@ -5,6 +5,7 @@
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/bars/LookStyle.h"
 #include "strings/VrDesktop.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ CZR_MainFrame::CZR_MainFrame(CDesktopApp *app, QWidget *parent)
     setDockNestingEnabled(true);
     m_bars = std::make_unique<CMainFrameBars>(this);
     m_bars->frameCommand = [this](unsigned id) { OnCommand(id, 0); };
+    // Pop-up menus, combos on bars and tab bars follow the bars' look.
+    pf::ui::LookStyle::installLookStyle();
     CSplashWindow::ShowSplash(this);
 }
 

@@ -11,6 +11,13 @@ CCtrlColorPickerButton::CCtrlColorPickerButton(QWidget *parent)
     setAttribute(Qt::WA_Hover);
 }
 
+CCtrlColorPickerButton::CCtrlColorPickerButton(
+    QWidget *parent, const QString &defaultText, const QString &customText)
+    : pf::ui::ColorPickerButton(parent, 40, 4, QColor(), QSize(18, 18), defaultText, customText)
+{
+    setAttribute(Qt::WA_Hover);
+}
+
 int CCtrlColorPickerButton::arrowWidth() const
 {
     return style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;

@@ -12,6 +12,9 @@ class CCtrlColorPickerButton : public pf::ui::ColorPickerButton
     Q_OBJECT
 public:
     explicit CCtrlColorPickerButton(QWidget *parent = nullptr);
+    // With a default entry (choosing it leaves no colour, the stored -1)
+    // and a custom entry of these texts.
+    CCtrlColorPickerButton(QWidget *parent, const QString &defaultText, const QString &customText);
     // -1 disabled, 0 normal, 1 pressed, 2 hot.
     int visualState() const;
     // The swatch the colour fills, in widget coordinates.

@@ -16,6 +16,7 @@
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
+#include "desktop/looks/bars/ToolbarLooks.h"
 #include "desktop/manager/DesktopToolbarContent.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ProfileSettings.h"
@@ -517,6 +518,8 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         must(m_bitmapManager->InitLastPath());
         m_bitmapManager->SetUseCountCallback(
             [this](const CGuid &id, int value1, int value2) { return CountBitmapUsers(id, value1, value2); });
+        // The picture look draws with a picture of the store.
+        m_bitmapManager->SetReplacedCallback(&toolbarlooks::ReplaceBitmapOfCurrentLook);
         CZR_BMPManager::setCurrentStore(m_bitmapManager);
         m_filterManager = new CZRO_FilterManager(m_services);
         must(m_filterManager->Attach(this));

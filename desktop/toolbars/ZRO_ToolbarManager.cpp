@@ -3,6 +3,7 @@
 #include "desktop/content/SkinSettings.h"
 #include "desktop/file/MessageHost.h"
 #include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/looks/bars/ToolbarLooks.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/toolbars/CommandImageStrips.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
@@ -267,12 +268,9 @@ void CZRO_ToolbarManager::ApplyMenuLook()
     }
     if (m_nMenuLook < 0 || m_nMenuLook > 9)
         return;
-    // Deferred: the toolbar and menu looks (looks issue) for indexes 1..9;
-    // until they land every index draws the base look.
-    auto look = std::make_unique<Look>();
-    if (m_nMenuLook == 0)
-        look->setLook2000(look2000);
-    Look::setCurrent(std::move(look));
+    if (auto look
+        = toolbarlooks::MakeLook(m_nMenuLook, m_guidMenuBackground, m_nMenuBackgroundParam, look2000))
+        Look::setCurrent(std::move(look));
 }
 
 bool CZRO_ToolbarManager::IsPopupOnlyCommand(unsigned id)

@@ -3,6 +3,7 @@
 #include "platform/ui/ModalResponder.h"
 
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 
 #include <memory>
@@ -26,6 +27,12 @@ void FontPickerButton::setPickedFont(const QFont &font)
 void FontPickerButton::setTextColor(const QColor &color)
 {
     m_textColor = color;
+    updateSample();
+}
+
+void FontPickerButton::setCaption(const QString &caption)
+{
+    m_caption = caption;
     updateSample();
 }
 
@@ -56,8 +63,12 @@ void FontPickerButton::updateSample()
 {
     const QFont f = m_hasFont ? m_font : font();
     const int size = f.pointSize() > 0 ? f.pointSize() : f.pixelSize();
-    setText(QStringLiteral("%1, %2").arg(f.family()).arg(size));
+    const QString description = QStringLiteral("%1, %2").arg(QFontInfo(f).family()).arg(size);
+    const bool onBuddy = m_buddy && !m_caption.isEmpty();
+    setText(onBuddy ? m_caption : description);
     if (m_buddy) {
+        if (onBuddy)
+            m_buddy->setText(description);
         m_buddy->setFont(f);
         QPalette pal = m_buddy->palette();
         pal.setColor(QPalette::WindowText, m_textColor);

@@ -30,6 +30,9 @@ public:
     // The sample static that shows the font (not owned).
     void setBuddy(QLabel *buddy);
     QLabel *buddy() const { return m_buddy.data(); }
+    // The button keeps `caption` and the buddy shows the face and size, in
+    // the font; an empty caption puts the face and size back on the button.
+    void setCaption(const QString &caption);
 
     // Opens the font dialog; answers whether a font was chosen.
     virtual bool ChooseFont();
@@ -48,6 +51,7 @@ private:
     bool m_hasFont = false;
     QColor m_textColor = Qt::black;
     QPointer<QLabel> m_buddy;
+    QString m_caption;
 };
 
 } // namespace pf::ui

@@ -7,7 +7,9 @@ namespace pf::ui {
 
 QFont fontFromLogFont(const LogFont &lf, bool *vertical)
 {
-    QFont f(lf.face());
+    // No face: the program's own font, not whatever the font system
+    // finds for an empty family.
+    QFont f = lf.face().isEmpty() ? QFont() : QFont(lf.face());
     if (lf.height != 0)
         f.setPixelSize(std::abs(lf.height));
     if (lf.weight > 0)

@@ -1,5 +1,7 @@
 #include "desktop/content/ui/ObjectEditor.h"
 
+#include <vector>
+
 #include "desktop/content/ui/ContentEditors.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
@@ -171,8 +173,24 @@ bool CObjectEditor::OnObjectKey(unsigned, unsigned, bool, bool)
 
 void CObjectEditor::ShowContextMenu(QWidget *, QPoint) { }
 
+namespace {
+std::vector<ObjectEditorFactory> &editorFactories()
+{
+    static std::vector<ObjectEditorFactory> factories;
+    return factories;
+}
+} // namespace
+
+void addObjectEditorFactory(ObjectEditorFactory factory)
+{
+    editorFactories().push_back(std::move(factory));
+}
+
 std::unique_ptr<CObjectEditor> editorFor(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object)
 {
+    for (const ObjectEditorFactory &factory : editorFactories())
+        if (auto editor = factory(window, object))
+            return editor;
     if (auto editor = contentEditorFor(window, object))
         return editor;
     return std::make_unique<CObjectEditor>(window, object);

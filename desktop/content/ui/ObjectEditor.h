@@ -17,6 +17,7 @@
 
 #include <QPoint>
 
+#include <functional>
 #include <memory>
 
 class CCtrlTab2DDlg;
@@ -71,3 +72,9 @@ protected:
 };
 
 std::unique_ptr<CObjectEditor> editorFor(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object);
+
+// Editors of kinds whose pages live in other libraries (the skins): asked
+// before the content kinds; null for an object not theirs.
+using ObjectEditorFactory
+    = std::function<std::unique_ptr<CObjectEditor>(CZR_ObjectManagerWindow *, CZRO_BaseObject *)>;
+void addObjectEditorFactory(ObjectEditorFactory factory);

@@ -99,9 +99,11 @@ void CCtrIMLSourceBox::SetList(const pf::image::ImageList *list)
     SetImageStore([list](int index) { return QIcon(QPixmap::fromImage(list->icon(index))); },
         QSize(list->width(), list->height()));
     m_items.resize(size_t(list->count()));
+    // The cells have neither text nor icon of their own: each is given the
+    // grid's size, or the view would lay them out with no width.
     for (int i = 0; i < list->count(); ++i) {
         m_items[size_t(i)].image = i;
-        AddItem(&m_items[size_t(i)]);
+        item(AddItem(&m_items[size_t(i)]))->setSizeHint(gridSize());
     }
 }
 

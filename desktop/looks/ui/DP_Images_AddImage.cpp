@@ -107,21 +107,10 @@ bool CDP_Images_AddImage::OnInitDialog()
 {
     CCtrlTab2DDlgPage::OnInitDialog();
     resize(LooksUi::dlu(255, 170));
-    auto label = [this](int id, const QString &text, QRect r, bool kit) {
-        auto *l = new QLabel(text, this);
-        if (id > 0)
-            pf::ui::setControlId(l, id);
-        l->setGeometry(r);
-        if (kit) {
-            QPalette pal = l->palette();
-            pal.setColor(QPalette::WindowText, pal.color(QPalette::Highlight));
-            l->setPalette(pal);
-        }
-    };
-    label(27252, QStringLiteral("Image Group"), LooksUi::dluRect(8, 4, 243, 8), true);
-    label(-1, QStringLiteral("Name:"), LooksUi::dluRect(12, 20, 34, 8), false);
-    label(27253, QStringLiteral("Image Source"), LooksUi::dluRect(8, 36, 243, 8), true);
-    label(27254, QStringLiteral("Image Listing"), LooksUi::dluRect(8, 88, 194, 8), true);
+    LooksUi::heading(this, 27252, QStringLiteral("Image Group"), LooksUi::dluRect(8, 4, 243, 8));
+    (new QLabel(QStringLiteral("Name:"), this))->setGeometry(LooksUi::dluRect(12, 20, 34, 8));
+    LooksUi::heading(this, 27253, QStringLiteral("Image Source"), LooksUi::dluRect(8, 36, 243, 8));
+    LooksUi::heading(this, 27254, QStringLiteral("Image Listing"), LooksUi::dluRect(8, 88, 194, 8));
 
     m_groupCombo = new QComboBox(this);
     pf::ui::setControlId(m_groupCombo, ID_GROUP);

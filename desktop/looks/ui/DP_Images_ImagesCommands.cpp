@@ -62,9 +62,9 @@ void CDP_Images_Images::runAddImageDialog(bool replace)
     CCtrlTab2DDlg dialog(this);
     const QString title = pf::loadString(replace ? IDS_REPLACE_IMAGE : IDS_ADD_IMAGE);
     auto *page = new CDP_Images_AddImage(this, &m_nAddPageFlags);
-    const QSize area = LooksUi::dlu(255, 170);
-    dialog.DialogWidth = area.width() + 42;
-    dialog.DialogHeight = area.height() + 55;
+    const QSize size = LooksUi::dialogSizeFor(dialog, LooksUi::dlu(255, 170), QSize(42, 55));
+    dialog.DialogWidth = size.width();
+    dialog.DialogHeight = size.height();
     dialog.ShowHelp = false;
     dialog.ShowApply = !replace;
     dialog.ShowUndo = false;

@@ -9,6 +9,10 @@
 
 #include <vector>
 
+class CCtrlTab2DDlg;
+class QLabel;
+class QWidget;
+
 namespace LooksUi {
 
 // A dialog unit of the templates' 8-point font: 1.5 pixels across, 1.625 down.
@@ -47,5 +51,13 @@ struct WaitCursor
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
+
+// The size of a tabbed dialog around one page: the page plus the dialog's
+// own margins, button row and frame, at least `least` more than the page.
+QSize dialogSizeFor(const CCtrlTab2DDlg &dialog, QSize page, QSize least);
+
+// A section heading of a page, in the highlight colour, at r (control id
+// when id > 0). Its "&&" shows as one ampersand, as a static shows it.
+QLabel *heading(QWidget *page, int id, const QString &text, QRect r);
 
 } // namespace LooksUi

@@ -125,6 +125,12 @@ void Look::drawCaptionButton(QPainter &p, const LookCaptionButton &button, bool 
         frame3d(p, r, sysColor(16), sysColor(20));
     else if (button.focused)
         frame3d(p, r, sysColor(20), sysColor(16));
+    drawCaptionGlyph(p, button, active, disabled);
+}
+
+void Look::drawCaptionGlyph(QPainter &p, const LookCaptionButton &button, bool active, bool disabled) const
+{
+    const QRect r = button.rect;
     QPen pen(disabled ? sysColor(16) : (active ? sysColor(18) : sysColor(16)));
     pen.setWidth(1);
     p.save();
@@ -244,6 +250,11 @@ void Look::drawTaskGroupBorder(QPainter &p, QRect rect, bool)
 bool Look::isLook2000Offered() const
 {
     return true;
+}
+
+QString Look::qtStyleName() const
+{
+    return QStringLiteral("Windows");
 }
 
 void Look::drawMenuArrow(QPainter &p, QRect rect, bool horizontal, bool disabled) const

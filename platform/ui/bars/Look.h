@@ -12,10 +12,14 @@
 #include "platform/serial/Serializable.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPalette>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
+
+#include <vector>
 
 #include <memory>
 
@@ -30,6 +34,11 @@ constexpr u32 alignTop = 0x2000;
 constexpr u32 alignRight = 0x4000;
 constexpr u32 alignBottom = 0x8000;
 constexpr u32 alignAny = 0xF000;
+constexpr u32 borderLeft = 0x0100;
+constexpr u32 borderTop = 0x0200;
+constexpr u32 borderRight = 0x0400;
+constexpr u32 borderBottom = 0x0800;
+constexpr u32 borderAny = 0x0F00;
 } // namespace barstyle
 
 // Style bits of a button that looks read.
@@ -55,6 +64,9 @@ struct LookBar
     // so tiled backgrounds of docked bars line up.
     QPoint frameOrigin;
     bool allowsExtraSize = false;
+    // A sizing docking bar's title and whether the focus is inside it.
+    QString title;
+    bool focusInside = false;
 
     bool isHorizontal() const
     {
@@ -72,6 +84,7 @@ struct LookButton
     bool textBelow = false;
     int textHeight = 0; // height of the label under the image
     bool isMenuButton = false;
+    bool onMenuBar = false; // a menu button on a menu bar
     bool hasExtraBorder = false; // the bar gives it the look's extra border
     bool customizeMode = false;
 
@@ -105,6 +118,9 @@ struct LookTabWindow
     bool flat = false;
     bool bottom = false;
     int tabCount = 0;
+    int activeTab = -1;
+    QStringList labels; // one per tab
+    std::vector<QImage> images; // one per tab (null: none); empty: no image list
 };
 
 enum class ButtonState { Regular = 0, Pressed = 1, Highlighted = 2 };
@@ -149,7 +165,13 @@ public:
     // 0 for no limit.
     virtual int minimumBarHeight(bool horizontal) const;
 
+    // The Qt style that draws what Qt itself draws under this look (pop-up
+    // menus and tab bars through the look's proxy style).
+    virtual QString qtStyleName() const;
+
     // Kit helpers the bars use beside the steps (not replaced by looks).
+    // The glyph of a caption button alone (close cross, pin, frame).
+    void drawCaptionGlyph(QPainter &p, const LookCaptionButton &button, bool active, bool disabled) const;
     void drawMenuArrow(QPainter &p, QRect rect, bool horizontal, bool disabled) const;
     void fillCheckedBackground(QPainter &p, QRect rect) const;
     void drawDragFrame(QPainter &p, QRect rect) const;

@@ -662,6 +662,19 @@ TEST(AddImagePage, ApplyAddsToTheChosenGroupAndReopensOnTheLastSourceAndView)
             EXPECT_TRUE(page->isSystemSource());
             EXPECT_EQ(page->listing()->count(), 7) << "the system's icons";
             EXPECT_EQ(page->smallList()->count(), page->largeList()->count());
+            // Shown, every cell has the grid's size and the listing lies
+            // inside the dialog above its buttons.
+            r.dialog->show();
+            page->listing()->doItemsLayout();
+            const QRect cell = page->listing()->visualItemRect(page->listing()->item(0));
+            EXPECT_EQ(cell.size(), page->listing()->gridSize());
+            const QRect listing(page->listing()->mapTo(r.dialog, QPoint()), page->listing()->size());
+            const auto *ok = pf::ui::findControl<QPushButton>(r.dialog, pf::ui::IDOK);
+            EXPECT_NE(ok, nullptr);
+            if (ok) {
+                EXPECT_LT(listing.bottom(), ok->geometry().top()) << "the listing is not cut off";
+            }
+            EXPECT_TRUE(r.dialog->rect().contains(listing));
             pf::ui::findControl<QRadioButton>(page, 27236)->click();
             page->fileCombo()->setEditText(ico);
             EXPECT_EQ(page->listing()->count(), 1);
@@ -713,6 +726,8 @@ TEST(LooksUiShots, SavesThePagesWhenAsked)
             r.dialog->accept();
             return r.dialog->result();
         }
+        r.dialog->show();
+        QCoreApplication::processEvents();
         EXPECT_TRUE(r.dialog->grab().save(folder + QStringLiteral("/looks-add-image.png")));
         r.dialog->reject();
         return r.dialog->result();

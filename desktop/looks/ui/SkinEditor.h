@@ -1,0 +1,57 @@
+#pragma once
+// A skin's pages in the Desktop Management window: the General row, then
+// Captions, View Border, Drawers, Sections, Filters and Page-Tabs (six
+// pages each) and, but for the template, References; the edit copy that
+// Undo and Cancel go back to; the pages passed on when the window switches
+// to another skin; the panels that show the skin told after Apply.
+//
+// The page last shown is remembered for the next skin (not for the
+// template). UI thread only.
+
+#include "desktop/content/ui/ObjectEditor.h"
+#include "desktop/looks/SkinLook.h"
+#include "desktop/looks/SkinSheetModel.h"
+
+#include <memory>
+#include <vector>
+
+class CDP_SkinPage;
+class CDP_Skin_Cabinets;
+class CZRO_Skin;
+
+class CSkinEditor : public CObjectEditor
+{
+public:
+    CSkinEditor(CZR_ObjectManagerWindow *window, CZRO_Skin *skin);
+    ~CSkinEditor() override;
+
+    // Makes the Desktop Management window edit skins with this editor.
+    static void Register();
+
+    void CreatePages(CCtrlTab2DDlg *dialog) override;
+    void TakeOverPages(CObjectEditor *previous) override;
+    void ReleasePages(CCtrlTab2DDlg *dialog) override;
+    bool ApplyPage(CCtrlTab2DDlgPage *page) override;
+    bool SaveEditState() override;
+    void RestoreEditState() override;
+    // The skin's keys in the object tree; a refused one beeps.
+    bool OnObjectKey(unsigned message, unsigned key, bool ctrl, bool shift) override;
+
+    // A manager holds at most this many skins.
+    static constexpr int maxSkins = 128;
+
+    CSkinSheetModel &sheet() { return m_sheet; }
+    const CSkinLook &editCopy() const { return *m_editCopy; }
+    CZRO_Skin *skin() const { return m_skin; }
+    // The remembered page, back to the first when no tree shows skins.
+    static void ForgetRememberedPage();
+
+private:
+    void fillPages();
+
+    CZRO_Skin *m_skin;
+    CSkinSheetModel m_sheet;
+    std::unique_ptr<CSkinLook> m_editCopy;
+    std::vector<CDP_SkinPage *> m_pages;
+    CDP_Skin_Cabinets *m_cabinets = nullptr;
+};
