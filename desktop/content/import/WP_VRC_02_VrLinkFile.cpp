@@ -40,43 +40,13 @@ QString startFolder(const QString &path)
 CWP_VRC_02_VrLinkFile::CWP_VRC_02_VrLinkFile(CZR_LinksImportContext *context)
     : CWP_VRC_Common(context)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_header = new CCtrlCaptionStatic(this);
-    pf::ui::setControlId(m_header, IDC_HEADER);
-    m_header->setMinimumHeight(58);
-    layout->addWidget(m_header);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(20, 12, 20, 12);
-    m_empty = new QRadioButton(QStringLiteral("Create empty Velunor Bookmark Tree"), this);
-    pf::ui::setControlId(m_empty, IDC_EMPTY_TREE);
-    m_existing = new QRadioButton(QStringLiteral("Use existing Velunor Bookmark File"), this);
-    pf::ui::setControlId(m_existing, IDC_EXISTING_FILE);
-    body->addWidget(m_empty);
-    body->addWidget(m_existing);
-    auto *label = new QLabel(QStringLiteral("Data File"), this);
-    pf::ui::setControlId(label, IDC_LABEL);
-    body->addWidget(label);
-    auto *row = new QHBoxLayout;
-    m_combo = new QComboBox(this);
-    pf::ui::setControlId(m_combo, IDC_DATA_FILE);
-    m_combo->setEditable(true);
-    m_combo->setInsertPolicy(QComboBox::NoInsert);
-    m_select = makeToolButton(ID_SELECT_FILE, QKeySequence(Qt::CTRL | Qt::Key_S));
-    m_create = makeToolButton(ID_CREATE_FILE, QKeySequence(Qt::CTRL | Qt::Key_N));
+    buildChooser({ IDC_HEADER, IDC_EMPTY_TREE, IDC_EXISTING_FILE, 0, IDC_LABEL, IDC_DATA_FILE, ID_SELECT_FILE,
+                     ID_CREATE_FILE, IDC_STATUS },
+        { QStringLiteral("Create empty Velunor Bookmark Tree"),
+            QStringLiteral("Use existing Velunor Bookmark File"), QString(), QStringLiteral("Data File") });
+    m_empty = m_first;
+    m_existing = m_second;
     m_create->setEnabled(false); // no new data files are made here
-    row->addWidget(m_combo, 1);
-    row->addWidget(m_select, 0, Qt::AlignVCenter);
-    row->addWidget(m_create, 0, Qt::AlignVCenter);
-    body->addLayout(row);
-    m_status = new QLabel(this);
-    pf::ui::setControlId(m_status, IDC_STATUS);
-    m_status->setWordWrap(true);
-    m_status->setMinimumHeight(2 * m_status->fontMetrics().lineSpacing());
-    m_status->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    body->addWidget(m_status);
-    body->addStretch(1);
-    layout->addLayout(body, 1);
 
     connect(m_empty, &QRadioButton::clicked, this, &CWP_VRC_02_VrLinkFile::onRadio);
     connect(m_existing, &QRadioButton::clicked, this, &CWP_VRC_02_VrLinkFile::onRadio);
@@ -106,13 +76,6 @@ void CWP_VRC_02_VrLinkFile::OnInitDialog()
     (m_bUseExisting ? m_existing : m_empty)->setChecked(true);
     updateState();
     CWP_VRC_Common::OnInitDialog();
-}
-
-void CWP_VRC_02_VrLinkFile::writeCombo(const QString &text)
-{
-    m_bWriting = true;
-    m_combo->setEditText(text);
-    m_bWriting = false;
 }
 
 void CWP_VRC_02_VrLinkFile::updateState()

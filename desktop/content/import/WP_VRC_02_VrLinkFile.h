@@ -5,11 +5,6 @@
 
 #include "desktop/content/import/WP_VRC_Common.h"
 
-class CCtrlCaptionStatic;
-class QComboBox;
-class QRadioButton;
-class QToolButton;
-
 class CWP_VRC_02_VrLinkFile : public CWP_VRC_Common
 {
 public:
@@ -41,14 +36,7 @@ public:
 private:
     void updateState();
     void onRadio();
-    void writeCombo(const QString &text);
 
-    CCtrlCaptionStatic *m_header = nullptr;
     QRadioButton *m_empty = nullptr;
     QRadioButton *m_existing = nullptr;
-    QComboBox *m_combo = nullptr;
-    QToolButton *m_select = nullptr;
-    QToolButton *m_create = nullptr;
-    QLabel *m_status = nullptr;
-    bool m_bWriting = false;
 };

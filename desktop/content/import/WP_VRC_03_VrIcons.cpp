@@ -56,46 +56,14 @@ QString existingFolderOrParent(const QString &folder)
 CWP_VRC_03_VrIcons::CWP_VRC_03_VrIcons(CZR_LinksImportContext *context)
     : CWP_VRC_Common(context)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_header = new CCtrlCaptionStatic(this);
-    pf::ui::setControlId(m_header, IDC_HEADER);
-    m_header->setMinimumHeight(58);
-    layout->addWidget(m_header);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(20, 12, 20, 12);
-    m_none = new QRadioButton(QStringLiteral("Don't import icons"), this);
-    pf::ui::setControlId(m_none, IDC_NO_ICONS);
-    m_use = new QRadioButton(QStringLiteral("Use icons from folder"), this);
-    pf::ui::setControlId(m_use, IDC_USE_ICONS);
-    m_subfolder
-        = new QCheckBox(QStringLiteral("&Use subfolder \"Icons\" of Velunor Bookmark data folder"), this);
-    pf::ui::setControlId(m_subfolder, IDC_USE_SUBFOLDER);
-    body->addWidget(m_none);
-    body->addWidget(m_use);
-    body->addWidget(m_subfolder);
-    auto *label = new QLabel(QStringLiteral("Icon Folder"), this);
-    pf::ui::setControlId(label, IDC_LABEL);
-    body->addWidget(label);
-    auto *row = new QHBoxLayout;
-    m_combo = new QComboBox(this);
-    pf::ui::setControlId(m_combo, IDC_FOLDER);
-    m_combo->setEditable(true);
-    m_combo->setInsertPolicy(QComboBox::NoInsert);
-    m_select = makeToolButton(ID_SELECT_FOLDER, QKeySequence(Qt::CTRL | Qt::Key_S));
-    m_create = makeToolButton(ID_CREATE_FOLDER, QKeySequence(Qt::CTRL | Qt::Key_N));
-    row->addWidget(m_combo, 1);
-    row->addWidget(m_select, 0, Qt::AlignVCenter);
-    row->addWidget(m_create, 0, Qt::AlignVCenter);
-    body->addLayout(row);
-    m_status = new QLabel(this);
-    pf::ui::setControlId(m_status, IDC_STATUS);
-    m_status->setWordWrap(true);
-    m_status->setMinimumHeight(2 * m_status->fontMetrics().lineSpacing());
-    m_status->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    body->addWidget(m_status);
-    body->addStretch(1);
-    layout->addLayout(body, 1);
+    buildChooser({ IDC_HEADER, IDC_NO_ICONS, IDC_USE_ICONS, IDC_USE_SUBFOLDER, IDC_LABEL, IDC_FOLDER,
+                     ID_SELECT_FOLDER, ID_CREATE_FOLDER, IDC_STATUS },
+        { QStringLiteral("Don't import icons"), QStringLiteral("Use icons from folder"),
+            QStringLiteral("&Use subfolder \"Icons\" of Velunor Bookmark data folder"),
+            QStringLiteral("Icon Folder") });
+    m_none = m_first;
+    m_use = m_second;
+    m_subfolder = m_check;
 
     const auto onChoice = [this] {
         m_bImportIcons = m_use->isChecked();
@@ -138,13 +106,6 @@ bool CWP_VRC_03_VrIcons::importing() const
 QString CWP_VRC_03_VrIcons::examinedFolder() const
 {
     return m_bUseSubfolder ? m_strSubfolder : m_strFolder;
-}
-
-void CWP_VRC_03_VrIcons::writeCombo(const QString &text)
-{
-    m_bWriting = true;
-    m_combo->setEditText(text);
-    m_bWriting = false;
 }
 
 void CWP_VRC_03_VrIcons::updateState()

@@ -5,12 +5,6 @@
 
 #include "desktop/content/import/WP_VRC_Common.h"
 
-class CCtrlCaptionStatic;
-class QCheckBox;
-class QComboBox;
-class QRadioButton;
-class QToolButton;
-
 class CWP_VRC_03_VrIcons : public CWP_VRC_Common
 {
 public:
@@ -46,16 +40,9 @@ public:
 
 private:
     void updateState();
-    void writeCombo(const QString &text);
     bool importing() const;
 
-    CCtrlCaptionStatic *m_header = nullptr;
     QRadioButton *m_none = nullptr;
     QRadioButton *m_use = nullptr;
     QCheckBox *m_subfolder = nullptr;
-    QComboBox *m_combo = nullptr;
-    QToolButton *m_select = nullptr;
-    QToolButton *m_create = nullptr;
-    QLabel *m_status = nullptr;
-    bool m_bWriting = false;
 };

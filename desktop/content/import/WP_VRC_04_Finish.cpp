@@ -27,6 +27,9 @@ CWP_VRC_04_Finish::CWP_VRC_04_Finish(CZR_LinksImportContext *context)
         QStringLiteral("Completing the Conversion Wizard"), 18, false, IDC_TEXT, IDC_TEXT2);
     m_text = labels.text;
     m_text2 = labels.text2;
+    // Set now too, so the page is laid out for its longest texts.
+    m_text->setText(pf::loadString(IDS_VRC_COMPLETED));
+    m_text2->setText(pf::loadString(IDS_VRC_FINISH_TO_CONVERT));
 }
 
 void CWP_VRC_04_Finish::OnInitDialog()

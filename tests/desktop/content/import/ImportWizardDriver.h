@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLayout>
 
 namespace importtest {
 
@@ -66,6 +67,9 @@ inline void pressFinish(Sheet *sheet)
 inline void shoot(Sheet *sheet, const QString &name)
 {
     if (const QByteArray shots = qgetenv("VR_SHOTS"); !shots.isEmpty()) {
+        for (QWidget *w : sheet->findChildren<QWidget *>())
+            if (w->layout())
+                w->layout()->activate();
         sheet->resize(sheet->sizeHint().expandedTo(QSize(560, 400)));
         sheet->grab().save(
             QString::fromLocal8Bit(shots) + QStringLiteral("/links-import-") + name + QStringLiteral(".png"));
