@@ -137,20 +137,21 @@ void CPortableEnvironment::SetPortableFlags(bool portable)
 
 void CPortableEnvironment::RedirectCookiesFolder()
 {
-    const QString folder = m_strProgramFolder + QStringLiteral("/Cookies");
-    if (!QFileInfo(folder).isDir())
-        return;
-    pf::shell::setSpecialFolderPath(pf::shell::csidl::COOKIES, folder);
-    m_bCookiesRedirected = true;
+    m_bCookiesRedirected = redirect(pf::shell::csidl::COOKIES, QStringLiteral("/Cookies"));
 }
 
 void CPortableEnvironment::RedirectFavoritesFolder()
 {
-    const QString folder = m_strProgramFolder + QStringLiteral("/Favorites");
+    m_bFavoritesRedirected = redirect(pf::shell::csidl::FAVORITES, QStringLiteral("/Favorites"));
+}
+
+bool CPortableEnvironment::redirect(int csidl, const QString &name)
+{
+    const QString folder = m_strProgramFolder + name;
     if (!QFileInfo(folder).isDir())
-        return;
-    pf::shell::setSpecialFolderPath(pf::shell::csidl::FAVORITES, folder);
-    m_bFavoritesRedirected = true;
+        return false;
+    pf::shell::setSpecialFolderPath(csidl, folder);
+    return true;
 }
 
 bool CPortableEnvironment::RunRegsvr32(const QString &library, bool unregister)

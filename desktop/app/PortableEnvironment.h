@@ -96,6 +96,8 @@ public:
 
 private:
     bool present(const QString &library) const;
+    // Points the folder into the program folder's `name` when that exists.
+    bool redirect(int csidl, const QString &name);
     void showError(const QString &text);
     void writeDefaultSettings();
     void restoreBrowserIntegration();
