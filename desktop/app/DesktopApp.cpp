@@ -302,15 +302,37 @@ bool CDesktopApp::startInstance()
             pf::shell::shcne::MKDIR, QFile::decodeName(path), {}, pf::shell::shcnf::PATH);
     });
     m_commandLine.Parse(CDesktopCommandLine::joinArguments(m_arguments));
-    // Portable mode from -m; the program folder on removable media is
-    // recognised by system integration once it exists.
-    m_bPortable = m_commandLine.GetOption(CDesktopCommandLine::Portable);
+    // Portable mode from -m, or the program folder on a removable or CD-ROM
+    // volume.
+    if (!m_env.portableFolder.isEmpty())
+        m_portable.setProgramFolder(m_env.portableFolder);
+    m_portable.SetPortableFlags(m_commandLine.GetOption(CDesktopCommandLine::Portable));
+    m_bPortable = m_portable.isPortableMode();
+    if (m_commandLine.GetOption(CDesktopCommandLine::RedirectCookies))
+        m_portable.RedirectCookiesFolder();
+    if (m_commandLine.GetOption(CDesktopCommandLine::RedirectFavourites))
+        m_portable.RedirectFavoritesFolder();
     if (!checkSingleInstance())
         return false;
     // Path placeholders expand where they are read
     // (CSettingsLocations::ExpandPathPlaceholders).
     if (!CheckKeyContainer())
         return false;
+    if (m_env.systemIntegration) {
+        m_portable.m_message = [this](const QString &text, unsigned style, int titleId) {
+            return messageText(text, style, titleId);
+        };
+        m_portable.m_hooks.owner = CSplashWindow::current();
+        m_portable.m_hooks.integrationState
+            = [](unsigned mask) { return DefaultBrowser(Profile::program()).GetDefaultBrowserState(mask); };
+        m_portable.m_hooks.setIntegration = [](unsigned set, unsigned touch, const QString &program) {
+            DefaultBrowser(Profile::program()).SetDefaultBrowser(set, touch, program);
+        };
+        if (!m_portable.SetupPortableEnvironment(m_commandLine.GetOption(CDesktopCommandLine::Portable),
+                m_commandLine.GetOption(CDesktopCommandLine::AutoGiven),
+                m_commandLine.GetOption(CDesktopCommandLine::AutoValue)))
+            return false;
+    }
     // A FALSE check has shown its dialog already; nothing else follows.
     if (!RunSystemCheck(false, true))
         return false;
@@ -864,9 +886,9 @@ int CDesktopApp::ExitInstance()
     }
     destroyMonitor(true);
     CSplashWindow::CloseSplash();
-    // A portable run takes away what it wrote into the user's desktop.
-    // Deferred: the rest of the portable clean-up (sibling libraries unregistered, "UserReg.dat"
-    // written, the " Roamix" keys deleted) comes with the portable environment's set-up.
+    // A portable run takes away what it wrote into the system and the
+    // user's desktop.
+    m_portable.CleanupPortableEnvironment();
     if (m_bPortable && m_integration.fileTypesRegisteredThisRun())
         m_integration.UnregisterFileTypes();
     // Deferred: the restart after the options ask for one (the options dialog).

@@ -15,6 +15,7 @@
 #include "desktop/app/DesktopCommandLine.h"
 #include "desktop/app/DesktopOpenHost.h"
 #include "desktop/app/DesktopSession.h"
+#include "desktop/app/PortableEnvironment.h"
 #include "desktop/app/SystemIntegration.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/DesktopPassword.h"
@@ -188,6 +189,14 @@ public:
 
     // The password record (asks through the Desktop Password dialog).
     int CheckDesktopPassword(const QString &path) override;
+    // A file older than 1.5 or without "VR Data" gets the links library's
+    // data through the import wizard: 0, -10 cancelled, -11 failed, -13
+    // read-only (message shown), or the check code of the file. The file is
+    // changed only by a finished conversion; otherwise it stays as it was.
+    int IntegrateLinksData(const QString &path) override;
+    // The program runs in one of its portable modes.
+    bool isPortableMode() const { return m_bPortable; }
+    const CPortableEnvironment &portableEnvironment() const { return m_portable; }
     bool CheckKeyContainer();
     DesktopPasswordState &passwordState() { return m_session.password(); }
 
@@ -265,6 +274,7 @@ private:
 
     CDesktopCommandLine m_commandLine;
     CSystemIntegration m_integration;
+    CPortableEnvironment m_portable;
     QStringList m_arguments;
     QPointer<CZR_MainFrame> m_pMainFrame;
     std::unique_ptr<IDesktopDocument> m_document;

@@ -42,6 +42,12 @@ struct DesktopAppEnvironment
     // Whether the start registers the file types in the user's XDG folders
     // (tests that are not about it leave them alone).
     bool systemIntegration = true;
+    // The links library that converts a desktop file's links data, by its
+    // plain name ("VrLink.dll" when empty); tests name a fake one.
+    QString linksLibrary;
+    // The folder whose "UserReg.dat", "Cookies" and "Favorites" a portable
+    // run uses; empty: the program's own folder.
+    QString portableFolder;
     // Where the single-instance channel lives; empty is the user's own, "-"
     // runs without an instance manager.
     QString instanceChannel;

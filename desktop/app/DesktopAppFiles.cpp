@@ -214,13 +214,37 @@ bool CDesktopApp::chooseStartFile(u32 *mask)
         return true;
     // A desktop named on the command line goes before the most recent one.
     m_session.setCurrentFile(startFile.isEmpty() ? recentFiles().value(0) : startFile);
-    for (;;) {
+    // The wizard again, for the reason given; false when the start ends.
+    // Afterwards the current file is the one chosen (empty: none, or a new
+    // desktop is pending), and *done tells that nothing is left to check.
+    const auto chooseAgain = [this](int reasonFlags, const QString &reasonText, bool *done) {
+        m_bWizardMustShow = true;
+        const bool chosen = ChooseStartDesktop(true, reasonFlags, reasonText, m_session.currentFile());
+        m_bWizardMustShow = false;
+        if (!chosen)
+            return false;
+        const QString next = m_strPendingNewDesktop.isEmpty() ? recentFiles().value(0) : QString();
+        // Nothing to open, or a new desktop: the desktop starts untitled.
+        m_session.setCurrentFile(next);
+        *done = next.isEmpty();
+        return true;
+    };
+    // Until the chosen desktop passes its checks and has the links
+    // library's data (or nothing is left to open).
+    for (bool done = false; !done;) {
         *mask = maskAll;
         const int code
             = m_session.currentFile().isEmpty() ? -6 : CheckDesktopFile(m_session.currentFile(), mask, true);
         const int password = code == 0 ? CheckDesktopPassword(m_session.currentFile()) : 0;
-        if (code == 0 && password == 0)
-            break;
+        if (code == 0 && password == 0) {
+            const int links = IntegrateLinksData(m_session.currentFile());
+            if (links == 0)
+                break;
+            if (!chooseAgain(CStartWizard::kReasonConversionFailed,
+                    links == -13 ? QString() : checkReason(links), &done))
+                return false;
+            continue;
+        }
         if (password != 0) {
             const QString key = m_session.password().unprotectedKey;
             m_session.password() = {};
@@ -228,25 +252,9 @@ bool CDesktopApp::chooseStartFile(u32 *mask)
         }
         const int reasonFlags = password != 0 ? CStartWizard::kReasonWrongPassword : 0;
         const QString reasonText = password != 0 ? QString() : checkReason(code);
-        m_bWizardMustShow = true;
-        const bool chosen = ChooseStartDesktop(true, reasonFlags, reasonText, m_session.currentFile());
-        m_bWizardMustShow = false;
-        if (!chosen)
+        if (!chooseAgain(reasonFlags, reasonText, &done))
             return false;
-        if (!m_strPendingNewDesktop.isEmpty()) {
-            m_session.setCurrentFile({});
-            break;
-        }
-        const QString next = recentFiles().value(0);
-        if (next.isEmpty()) {
-            // Nothing to open: the desktop starts untitled.
-            m_session.setCurrentFile({});
-            break;
-        }
-        m_session.setCurrentFile(next);
     }
-    // Deferred: the links-library data of the start desktop is integrated by
-    // the links-data conversion wizard (reason flag 2 on failure).
     return true;
 }
 

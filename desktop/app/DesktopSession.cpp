@@ -103,6 +103,11 @@ QString CDesktopSession::checkReason(int code)
     }
 }
 
+int CDesktopSession::openErrorCode(HResult result)
+{
+    return mapOpenError(result);
+}
+
 bool CDesktopSession::isReadOnlyFile(const QString &path)
 {
     return pf::fs::isReadOnlyFile(path);

@@ -64,6 +64,9 @@ public:
     virtual bool RemoveFromRecentList(const QString &path) = 0;
     // The password check of a file (asks through the Desktop Password dialog).
     virtual int CheckDesktopPassword(const QString &path) = 0;
+    // Gives a file without the links library's data that data (through the
+    // import wizard); 0, or a check code (-13 has shown its message).
+    virtual int IntegrateLinksData(const QString &path) = 0;
     // The window placement: its record in "ZR Application", the default,
     // and kept across a load that replaces it.
     virtual void serializeApplication(pf::Archive &archive) = 0;
@@ -110,6 +113,8 @@ public:
     static bool isReadOnlyFile(const QString &path);
     // The reason text of a check code (empty for codes without one).
     static QString checkReason(int code);
+    // The check code of a failed container open.
+    static int openErrorCode(pf::HResult result);
 
     // ---- loading
     int LoadDesktopFile(

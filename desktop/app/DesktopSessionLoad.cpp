@@ -244,10 +244,13 @@ bool CDesktopSession::OpenDesktopFile(
     int code = CheckDesktopFile(path, &mask, true);
     if (code == 0)
         code = m_host.CheckDesktopPassword(path);
+    if (code == 0)
+        code = m_host.IntegrateLinksData(path);
     if (code != 0) {
         m_password = previousPassword;
-        m_host.message(
-            IDS_DESKTOP_FILE_CAN_NOT_OPEN, { path, CDesktopSession::checkReason(code) }, MB_OK | MB_ICONSTOP);
+        if (code != -13)
+            m_host.message(IDS_DESKTOP_FILE_CAN_NOT_OPEN, { path, CDesktopSession::checkReason(code) },
+                MB_OK | MB_ICONSTOP);
         setLastError(0);
         m_host.destroyMonitor(created);
         return false;

@@ -20,6 +20,10 @@
 
 class QWidget;
 
+// The previewer class of VrView.
+inline constexpr pf::Guid CLSID_Previewer { 0xCFF9F301, 0xA071, 0x11D4, 0xB3, 0x7F, 0x00, 0x80, 0xC6, 0xFF,
+    0x39, 0x28 };
+
 class CSystemCheck
 {
 public:

@@ -12,6 +12,8 @@
 #include <QWidget>
 
 class CWP_PropertySheetEx;
+class QKeySequence;
+class QToolButton;
 
 class WizardPage : public QWidget
 {
@@ -28,6 +30,15 @@ public:
     virtual int OnWizardBack() { return 0; }
     virtual bool OnWizardFinish() { return true; }
     virtual bool OnQueryCancel() { return true; }
+
+protected:
+    // Gives every numbered child its tip: the text after the first line
+    // break of the string whose id is the child's id.
+    void setControlTips();
+    // A flat tool button for a command id, with its tip and its shortcut.
+    QToolButton *makeToolButton(int id, const QKeySequence &key);
+    // The sheet's SetWizButtons, when the page is in a sheet.
+    void setButtons(unsigned flags);
 
 private:
     friend class CWP_PropertySheetEx;

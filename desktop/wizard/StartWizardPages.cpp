@@ -6,6 +6,7 @@
 #include "desktop/controls/FileDialogEx.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/controls/WizardBitmaps.h"
+#include "desktop/controls/WizardIntro.h"
 #include "desktop/file/ResourceText_p.h"
 #include "desktop/wizard/StartWizard.h"
 #include "platform/ui/ControlId.h"
@@ -97,76 +98,14 @@ CWP_SW_Common::CWP_SW_Common(QWidget *parent)
 {
 }
 
-void CWP_SW_Common::setControlTips()
-{
-    for (QWidget *child : findChildren<QWidget *>()) {
-        const int id = pf::ui::controlId(child);
-        if (id == 0 || !pf::StringTable::contains(id))
-            continue;
-        const QString tip = pf::commandTooltip(pf::StringTable::text(id));
-        if (!tip.isEmpty())
-            child->setToolTip(tip);
-    }
-}
-
-QToolButton *CWP_SW_Common::makeToolButton(int id, const QKeySequence &key)
-{
-    auto *button = new QToolButton(this);
-    pf::ui::setControlId(button, id);
-    button->setAutoRaise(true);
-    button->setText(pf::commandSubString(pf::StringTable::text(id), 0));
-    button->setToolTip(pf::commandTooltip(pf::StringTable::text(id)));
-    auto *shortcut = new QShortcut(key, this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
-    return button;
-}
-
-void CWP_SW_Common::setButtons(unsigned flags)
-{
-    if (sheet())
-        sheet()->SetWizButtons(flags);
-}
-
 // --- start and finish ------------------------------------------------------
 
 CWP_SW_IntroPage::CWP_SW_IntroPage(int pictureId, int titleId, const QString &title, int textId, int text2Id)
 {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *picture = new QLabel(this);
-    pf::ui::setControlId(picture, pictureId);
-    picture->setPixmap(wizardBitmap(722));
-    picture->setAlignment(Qt::AlignTop);
-    layout->addWidget(picture);
-    auto *column = new QVBoxLayout;
-    column->setContentsMargins(12, 12, 12, 12);
-    auto *heading = new QLabel(title, this);
-    pf::ui::setControlId(heading, titleId);
-    QFont f = heading->font();
-    f.setPixelSize(18);
-    f.setBold(true);
-    heading->setFont(f);
-    QPalette hp = heading->palette();
-    hp.setColor(QPalette::WindowText, kDarkBlue);
-    heading->setPalette(hp);
-    heading->setWordWrap(true);
-    m_text = new QLabel(this);
-    pf::ui::setControlId(m_text, textId);
-    m_text->setWordWrap(true);
-    m_text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_text2 = new QLabel(this);
-    pf::ui::setControlId(m_text2, text2Id);
-    m_text2->setWordWrap(true);
-    column->addWidget(heading);
-    column->addSpacing(12);
-    column->addWidget(m_text, 1);
-    column->addWidget(m_text2);
-    layout->addLayout(column, 1);
+    const WizardIntroLabels labels
+        = buildWizardIntro(this, pictureId, titleId, title, 18, false, textId, text2Id);
+    m_text = labels.text;
+    m_text2 = labels.text2;
 }
 
 CWP_SW_01_Start::CWP_SW_01_Start()

@@ -18,19 +18,12 @@ class QLineEdit;
 class QRadioButton;
 class QToolButton;
 
-// Tooltips of the controls from the second line of the string whose id is
-// the control's id; no help button.
+// The start wizard's caption; tooltips of the controls (setControlTips);
+// no help button.
 class CWP_SW_Common : public WizardPage
 {
 public:
     explicit CWP_SW_Common(QWidget *parent = nullptr);
-
-protected:
-    // Gives every numbered child its tip.
-    void setControlTips();
-    // A flat tool button for a command id, with its tip and shortcut.
-    QToolButton *makeToolButton(int id, const QKeySequence &key);
-    void setButtons(unsigned flags);
 };
 
 // Welcome and completion pages: a picture, a title in dark blue and two

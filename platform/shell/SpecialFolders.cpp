@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QStandardPaths>
 
 namespace pf::shell {
@@ -17,12 +18,26 @@ QString location(QStandardPaths::StandardLocation l)
 {
     return QStandardPaths::writableLocation(l);
 }
+
+QHash<int, QString> &placedFolders()
+{
+    static QHash<int, QString> folders;
+    return folders;
+}
 } // namespace
+
+void setSpecialFolderPath(int id, const QString &path)
+{
+    if (path.isEmpty())
+        placedFolders().remove(id);
+    else
+        placedFolders().insert(id, path);
+}
 
 QString specialFolderPath(int id, bool create)
 {
-    QString p;
-    switch (id) {
+    QString p = placedFolders().value(id);
+    switch (p.isEmpty() ? id : -1) {
     case csidl::PERSONAL:
         p = location(QStandardPaths::DocumentsLocation);
         break;
@@ -64,6 +79,8 @@ QString specialFolderPath(int id, bool create)
         return fs::programFolder();
     case csidl::PROGRAM_DRIVE:
         return fs::volumeRootOf(fs::programFolder(), fs::mountedVolumes());
+    case -1: // placed for the run
+        break;
     default:
         // Recent, SendTo, NetHood, PrintHood, History, Windows, System and
         // the root items have no folder.

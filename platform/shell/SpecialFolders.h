@@ -14,6 +14,10 @@ namespace pf::shell {
 // The folder's path; empty when it has none. With `create` a missing folder
 // is made.
 QString specialFolderPath(int csidl, bool create = false);
+// Puts a folder somewhere else for the rest of the run (the portable
+// program's own Cookies and Favorites); an empty path gives the usual place
+// back. Nothing is written. UI thread.
+void setSpecialFolderPath(int csidl, const QString &path);
 // The folder's absolute list; null when it has none or it does not exist.
 IdList specialFolderList(int csidl);
 

@@ -105,6 +105,8 @@ QDateTime now()
     return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), Qt::UTC);
 }
 
+HResult readWhole(int fd, QByteArray *bytes);
+
 // One open compound file: its tree, its lock and whether it changed.
 class Document
 {
@@ -135,6 +137,43 @@ public:
         options.lock = locks(m_mode) ? &m_lock : nullptr;
         if (const int err = fs::replaceFile(m_path, image, options))
             return storage::hresultForWriteErrno(err);
+        m_changed = false;
+        return S_OK;
+    }
+
+    // Drops what changed since the file was read or last written: every
+    // element open below the root is reverted and the tree is read from the
+    // file again; the root stays open.
+    HResult discardChanges()
+    {
+        if (!m_root)
+            return STG_E_REVERTED;
+        if (!m_changed)
+            return S_OK;
+        int fd = m_lock.isLocked() ? m_lock.descriptor() : -1;
+        const bool own = fd < 0;
+        if (own) {
+            fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+            if (fd < 0)
+                return storage::hresultForOpenErrno(errno, m_path);
+        }
+        QByteArray image;
+        HResult r = readWhole(fd, &image);
+        if (own)
+            ::close(fd);
+        std::unique_ptr<StorageNode> fresh;
+        if (succeeded(r))
+            r = storage::readCompoundImage(image, &fresh);
+        if (failed(r))
+            return r;
+        for (const auto &child : m_root->children)
+            storage::revertOpenElements(child.get());
+        m_root->children = std::move(fresh->children);
+        for (const auto &child : m_root->children)
+            child->parent = m_root.get();
+        m_root->clsid = fresh->clsid;
+        m_root->stateBits = fresh->stateBits;
+        m_root->modified = fresh->modified;
         m_changed = false;
         return S_OK;
     }
@@ -526,7 +565,12 @@ public:
             return STG_E_REVERTED;
         return m_isRoot ? m_doc->commit() : S_OK;
     }
-    HResult Revert() override { return m_node ? S_OK : STG_E_REVERTED; }
+    HResult Revert() override
+    {
+        if (!m_node)
+            return STG_E_REVERTED;
+        return m_isRoot ? m_doc->discardChanges() : S_OK;
+    }
 
     HResult EnumElements(IEnumStatStg **enumerator) override
     {

@@ -6,6 +6,7 @@
 // when its root storage is committed or when the last reference to a changed
 // root is released: into a temporary file in the same folder, flushed to disk
 // and renamed over the file, so a crash or a full disk never leaves half a file.
+// Reverting the root before that drops the changes and leaves the file as it is.
 // A failed write leaves the old file and answers STG_E_MEDIUMFULL (no space)
 // or STG_E_WRITEFAULT.
 //

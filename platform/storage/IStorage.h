@@ -53,7 +53,10 @@ public:
     // STG_E_WRITEFAULT or STG_E_MEDIUMFULL leave the file as it was. On a
     // sub-storage: S_OK, the changes belong to the root's file already.
     virtual HResult Commit(u32 flags) = 0;
-    // Direct mode: nothing to undo. S_OK.
+    // On the root storage: drops the changes not yet written (they live in
+    // memory until a commit or the last release), reverts every element open
+    // below it and reads the tree from the file again; the file is untouched.
+    // On a sub-storage or a stream: S_OK, nothing to undo on its own.
     virtual HResult Revert() = 0;
     // Elements in the file's order: shorter names first, then by upper case.
     virtual HResult EnumElements(IEnumStatStg **enumerator) = 0;

@@ -7,6 +7,7 @@
 
 #include "desktop/app/SystemIntegration.h"
 #include "platform/shell/XdgAssociations.h"
+#include "tests/desktop/app/XdgSnapshot.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -18,24 +19,6 @@
 #include <iostream>
 
 namespace {
-
-// Every file below the user's XDG data and config folders, with its bytes.
-QMap<QString, QByteArray> xdgFiles()
-{
-    QMap<QString, QByteArray> files;
-    for (const auto location :
-        { QStandardPaths::GenericDataLocation, QStandardPaths::GenericConfigLocation }) {
-        const QString root = QStandardPaths::writableLocation(location);
-        QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-            QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            files.insert(path, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<dir>"));
-        }
-    }
-    return files;
-}
 
 class SystemIntegration : public ::testing::Test
 {

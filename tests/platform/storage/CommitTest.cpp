@@ -113,6 +113,43 @@ TEST(CompoundFileCommit, Commit_WritesNowAndTheReleaseAddsOnlyLaterChanges)
     EXPECT_NE(inodeOf(path), afterCommit);
 }
 
+TEST(CompoundFileCommit, RevertedRoot_DropsTheChangesAndLeavesTheFileAsItWas)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("f.cfb"));
+    makeFile(path, "kept");
+    for (const u32 mode : { kReadWrite, u32(STGM_READWRITE | STGM_SHARE_DENY_NONE) }) {
+        const QByteArray before = fileBytes(path);
+        Ref<IStorage> root;
+        ASSERT_EQ(openCompoundFile(path, mode, out(root)), S_OK);
+        ASSERT_EQ(root->DestroyElement(QStringLiteral("S")), S_OK);
+        Ref<IStorage> sub;
+        ASSERT_EQ(root->CreateStorage(QStringLiteral("Sub"), kCreate, out(sub)), S_OK);
+        ASSERT_EQ(root->Revert(), S_OK);
+        // What was open below the root is gone; the root reads the file again.
+        Ref<IStream> inner;
+        EXPECT_EQ(sub->CreateStream(QStringLiteral("X"), kCreate, out(inner)), STG_E_REVERTED);
+        EXPECT_EQ(getStream(root.get(), QStringLiteral("S")), QByteArray("kept"));
+        Ref<IStorage> again;
+        EXPECT_EQ(root->OpenStorage(QStringLiteral("Sub"), kReadWrite, out(again)), STG_E_FILENOTFOUND);
+        // The root stays usable and a second revert drops a later change too.
+        ASSERT_EQ(putStream(root.get(), QStringLiteral("T"), "later"), S_OK);
+        ASSERT_EQ(root->Revert(), S_OK);
+        sub.reset();
+        root.reset();
+        EXPECT_EQ(fileBytes(path), before) << "mode " << mode;
+    }
+    // Without a revert, a change is written on release as before.
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(openCompoundFile(path, kReadWrite, out(root)), S_OK);
+        ASSERT_EQ(putStream(root.get(), QStringLiteral("T"), "after a revert"), S_OK);
+    }
+    Ref<IStorage> root;
+    ASSERT_EQ(openCompoundFile(path, kRead, out(root)), S_OK);
+    EXPECT_EQ(getStream(root.get(), QStringLiteral("T")), QByteArray("after a revert"));
+}
+
 TEST(CompoundFileCommit, UnchangedOrReadOnlyFile_IsNeverRewritten)
 {
     TempDir dir;
