@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -113,6 +114,8 @@ void FolderWatcher::postOverflow()
 
 void FolderWatcher::run()
 {
+    // Named, so that a watcher left running shows in a debugger or /proc.
+    ::pthread_setname_np(::pthread_self(), "vr-folder-watch");
     alignas(inotify_event) char buffer[64 * 1024];
     for (;;) {
         pollfd fds[2] = { { m_fd, POLLIN, 0 }, { m_wakeFd, POLLIN, 0 } };

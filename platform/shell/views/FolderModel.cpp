@@ -27,12 +27,36 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <mutex>
 
 namespace pf::shell {
 
+// What the workers share with the model. A worker posts to the model only
+// under the mutex and while `model` is set; the destructor clears it under
+// the same mutex, so no event can be posted to a model being destroyed (its
+// QObject drops what was posted before).
 struct FolderModel::Shared
 {
     std::atomic<quint64> generation { 0 };
+    std::mutex mutex;
+    FolderModel *model = nullptr;
+
+    // Runs `fn(model)` on the model's thread, unless the model is gone or
+    // has started another read by then.
+    template <class F> void post(quint64 gen, F fn)
+    {
+        std::lock_guard lock(mutex);
+        if (!model || generation != gen)
+            return;
+        FolderModel *m = model;
+        QMetaObject::invokeMethod(
+            m,
+            [m, gen, fn = std::move(fn)]() mutable {
+                if (m->m_shared->generation == gen)
+                    fn(m);
+            },
+            Qt::QueuedConnection);
+    }
 };
 
 namespace {
@@ -208,6 +232,7 @@ FolderModel::FolderModel(IShellFolder *folder, IdList absolute, QObject *parent)
     , m_absolute(std::move(absolute))
     , m_shared(std::make_shared<Shared>())
 {
+    m_shared->model = this;
     if (const auto p = pathOfList(m_absolute.data())) {
         m_path = *p;
         m_isFs = true;
@@ -219,14 +244,33 @@ FolderModel::FolderModel(IShellFolder *folder, IdList absolute, QObject *parent)
 
 FolderModel::~FolderModel()
 {
-    ++m_shared->generation; // workers drop what they still send
-    m_watcher.reset();
+    stop();
+}
+
+void FolderModel::stop()
+{
+    {
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->model = nullptr;
+    }
+    ++m_shared->generation; // workers stop reading
+    m_watcher.reset(); // joins its thread
     if (m_token)
         ChangeBus::instance().unsubscribe(m_token);
+    m_token = 0;
+    m_changeTimer.stop();
+    m_changedNames.clear();
+    m_rescan = false;
+    m_enum = {};
+    m_loading = false;
 }
 
 void FolderModel::load()
 {
+    {
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->model = this;
+    }
     const quint64 gen = ++m_shared->generation;
     beginResetModel();
     m_rows.clear();
@@ -276,21 +320,14 @@ void FolderModel::startFsLoad()
     const quint64 gen = m_shared->generation;
     const QByteArray path = m_path;
     const bool hidden = m_showHidden;
-    std::weak_ptr<Shared> weak = m_shared;
-    QPointer<FolderModel> self(this);
-    QThreadPool::globalInstance()->start([path, hidden, gen, weak, self] {
-        auto alive = [&] {
-            const auto s = weak.lock();
-            return s && s->generation == gen;
-        };
+    std::shared_ptr<Shared> shared = m_shared;
+    QThreadPool::globalInstance()->start([path, hidden, gen, shared] {
+        auto alive = [&] { return shared->generation == gen; };
         auto send = [&](std::vector<FolderRow> batch, bool last, QString error) {
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, b = std::move(batch), last, gen, e = std::move(error)]() mutable {
-                    if (self)
-                        self->takeBatch(std::move(b), last, gen, e);
-                },
-                Qt::QueuedConnection);
+            shared->post(
+                gen, [b = std::move(batch), last, gen, e = std::move(error)](FolderModel *m) mutable {
+                    m->takeBatch(std::move(b), last, gen, e);
+                });
         };
         DIR *dir = ::opendir(path.constData());
         if (!dir) {
@@ -556,8 +593,8 @@ void FolderModel::requestThumbnail(int row) const
         return;
     const QString file = QFile::decodeName(m_path + '/' + QByteArray(d->name.data(), d->name.size()));
     const quint64 gen = m_shared->generation;
-    QPointer<FolderModel> self(const_cast<FolderModel *>(this));
-    QThreadPool::globalInstance()->start([file, k, gen, self] {
+    std::shared_ptr<Shared> shared = m_shared;
+    QThreadPool::globalInstance()->start([file, k, gen, shared] {
         QImageReader reader(file);
         const QSize s = reader.size();
         if (s.isValid())
@@ -565,20 +602,15 @@ void FolderModel::requestThumbnail(int row) const
         QImage img = reader.read();
         if (img.isNull())
             return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, k, gen, img] {
-                if (!self || gen != self->m_shared->generation)
-                    return;
-                self->m_thumbs.insert(k, img);
-                for (size_t i = 0; i < self->m_rows.size(); ++i)
-                    if (itemKey(self->m_rows[i].item.data()) == k) {
-                        const QModelIndex at = self->index(int(i), NameColumn);
-                        Q_EMIT self->dataChanged(at, at, { Qt::DecorationRole });
-                        break;
-                    }
-            },
-            Qt::QueuedConnection);
+        shared->post(gen, [k, img](FolderModel *self) {
+            self->m_thumbs.insert(k, img);
+            for (size_t i = 0; i < self->m_rows.size(); ++i)
+                if (itemKey(self->m_rows[i].item.data()) == k) {
+                    const QModelIndex at = self->index(int(i), NameColumn);
+                    Q_EMIT self->dataChanged(at, at, { Qt::DecorationRole });
+                    break;
+                }
+        });
     });
 }
 
@@ -735,16 +767,11 @@ void FolderModel::flushChanges()
     m_changedNames.clear();
     const quint64 gen = m_shared->generation;
     const QByteArray path = m_path;
-    QPointer<FolderModel> self(this);
-    QThreadPool::globalInstance()->start([path, names, gen, self] {
+    std::shared_ptr<Shared> shared = m_shared;
+    QThreadPool::globalInstance()->start([path, names, gen, shared] {
         auto results = statNames(path, names);
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, r = std::move(results), gen]() mutable {
-                if (self)
-                    self->applyStatted(std::move(r), gen);
-            },
-            Qt::QueuedConnection);
+        shared->post(gen,
+            [r = std::move(results), gen](FolderModel *m) mutable { m->applyStatted(std::move(r), gen); });
     });
 }
 
@@ -824,8 +851,8 @@ void FolderModel::rescanOther()
             if (const auto d = fsItemData(r.item.data()))
                 known.append(QByteArray(d->name.data(), d->name.size()));
         const QByteArray path = m_path;
-        QPointer<FolderModel> self(this);
-        QThreadPool::globalInstance()->start([path, known, gen, self] {
+        std::shared_ptr<Shared> shared = m_shared;
+        QThreadPool::globalInstance()->start([path, known, gen, shared] {
             QSet<QByteArray> names(known.begin(), known.end());
             if (DIR *dir = ::opendir(path.constData())) {
                 while (dirent *e = ::readdir(dir)) {
@@ -837,13 +864,9 @@ void FolderModel::rescanOther()
                 ::closedir(dir);
             }
             auto results = statNames(path, names);
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, r = std::move(results), gen]() mutable {
-                    if (self)
-                        self->applyStatted(std::move(r), gen);
-                },
-                Qt::QueuedConnection);
+            shared->post(gen, [r = std::move(results), gen](FolderModel *m) mutable {
+                m->applyStatted(std::move(r), gen);
+            });
         });
         return;
     }

@@ -73,6 +73,10 @@ public:
     void setShowHidden(bool show) { m_showHidden = show; }
     // Starts (or restarts) reading the folder and following it.
     void load();
+    // Stops reading and following the folder: no worker reaches the model
+    // and no watcher thread runs after this (the view calls it when its
+    // window goes, which is deleted later).
+    void stop();
     bool isLoading() const { return m_loading; }
     bool isFileSystem() const { return m_isFs; }
     const QByteArray &path() const { return m_path; }
