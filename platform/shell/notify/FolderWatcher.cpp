@@ -166,6 +166,13 @@ void FolderWatcher::handle(const char *buffer, ssize_t length, int pendingTimeou
                 if (e->mask & IN_IGNORED)
                     m_folders.remove(e->wd);
             }
+            if (!folder.isEmpty() && !e->len && (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF))) {
+                // The watched folder itself went away (deleted or moved off):
+                // those who show it hear it even when its parent is not watched.
+                flushPending();
+                m_bus.notifyPaths(shcne::RMDIR, QFile::decodeName(folder), QString(), shcnf::IDLIST);
+                continue;
+            }
             if (folder.isEmpty() || !e->len)
                 continue;
             const QByteArray path = join(folder, e->name);

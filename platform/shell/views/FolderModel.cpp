@@ -219,6 +219,39 @@ int nameBytesOrder(const FolderRow &a, const FolderRow &b)
     return int(itemSize(a.item.data())) - int(itemSize(b.item.data()));
 }
 
+// The order of the rows: folders first in every column and order, then the
+// column, then the name (collation key, else the folder's CompareIDs), then
+// the bytes. Workers sort file-system rows with it too (they have keys).
+bool rowLess(const FolderRow &a, const FolderRow &b, int column, Qt::SortOrder order, IShellFolder *folder)
+{
+    if (a.folder != b.folder)
+        return a.folder;
+    int c = 0;
+    switch (column) {
+    case FolderModel::SizeColumn:
+        c = a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
+        break;
+    case FolderModel::TypeColumn:
+        if (a.type != b.type)
+            c = QString::compare(folderType(a.type).comment, folderType(b.type).comment, Qt::CaseInsensitive);
+        break;
+    case FolderModel::ModifiedColumn:
+        c = a.modified < b.modified ? -1 : a.modified > b.modified ? 1 : 0;
+        break;
+    default:
+        break;
+    }
+    if (c == 0) {
+        if (a.key && b.key)
+            c = a.key->compare(*b.key);
+        else if (folder)
+            c = compareOrder(folder->CompareIDs(0, a.item.data(), b.item.data()));
+        if (c == 0)
+            c = nameBytesOrder(a, b);
+    }
+    return order == Qt::AscendingOrder ? c < 0 : c > 0;
+}
+
 } // namespace
 
 const FolderType &folderType(u16 index)
@@ -321,12 +354,21 @@ void FolderModel::startFsLoad()
     const QByteArray path = m_path;
     const bool hidden = m_showHidden;
     std::shared_ptr<Shared> shared = m_shared;
-    QThreadPool::globalInstance()->start([path, hidden, gen, shared] {
+    // Batches come sorted in the order of the start; the model sorts again
+    // only those that arrive after the order changed.
+    const int column = m_sortColumn;
+    const Qt::SortOrder order = m_order;
+    QThreadPool::globalInstance()->start([path, hidden, gen, shared, column, order] {
         auto alive = [&] { return shared->generation == gen; };
         auto send = [&](std::vector<FolderRow> batch, bool last, QString error) {
-            shared->post(
-                gen, [b = std::move(batch), last, gen, e = std::move(error)](FolderModel *m) mutable {
-                    m->takeBatch(std::move(b), last, gen, e);
+            std::sort(batch.begin(), batch.end(), [column, order](const FolderRow &a, const FolderRow &b) {
+                return rowLess(a, b, column, order, nullptr);
+            });
+            shared->post(gen,
+                [b = std::move(batch), last, gen, e = std::move(error), column, order](
+                    FolderModel *m) mutable {
+                    m->takeBatch(
+                        std::move(b), last, gen, e, m->m_sortColumn == column && m->m_order == order);
                 });
         };
         DIR *dir = ::opendir(path.constData());
@@ -416,7 +458,8 @@ bool FolderModel::included(const FolderRow &r) const
     return !m_include || m_include(r.item.data());
 }
 
-void FolderModel::takeBatch(std::vector<FolderRow> batch, bool last, quint64 generation, const QString &error)
+void FolderModel::takeBatch(
+    std::vector<FolderRow> batch, bool last, quint64 generation, const QString &error, bool sorted)
 {
     if (generation != m_shared->generation)
         return;
@@ -424,7 +467,7 @@ void FolderModel::takeBatch(std::vector<FolderRow> batch, bool last, quint64 gen
         m_error = error;
     std::erase_if(batch, [this](const FolderRow &r) { return !included(r); });
     const bool wasEmpty = m_rows.empty();
-    mergeRows(std::move(batch));
+    mergeRows(std::move(batch), sorted);
     if (wasEmpty && !m_rows.empty())
         Q_EMIT firstRowsReady();
     if (last) {
@@ -435,39 +478,16 @@ void FolderModel::takeBatch(std::vector<FolderRow> batch, bool last, quint64 gen
 
 bool FolderModel::lessThan(const FolderRow &a, const FolderRow &b) const
 {
-    if (a.folder != b.folder)
-        return a.folder; // folders first in every column and order
-    int c = 0;
-    switch (m_sortColumn) {
-    case SizeColumn:
-        c = a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
-        break;
-    case TypeColumn:
-        c = QString::compare(folderType(a.type).comment, folderType(b.type).comment, Qt::CaseInsensitive);
-        break;
-    case ModifiedColumn:
-        c = a.modified < b.modified ? -1 : a.modified > b.modified ? 1 : 0;
-        break;
-    default:
-        break;
-    }
-    if (c == 0) {
-        if (a.key && b.key)
-            c = a.key->compare(*b.key);
-        else if (m_folder)
-            c = compareOrder(m_folder->CompareIDs(0, a.item.data(), b.item.data()));
-        if (c == 0)
-            c = nameBytesOrder(a, b);
-    }
-    return m_order == Qt::AscendingOrder ? c < 0 : c > 0;
+    return rowLess(a, b, m_sortColumn, m_order, m_folder.get());
 }
 
-void FolderModel::mergeRows(std::vector<FolderRow> batch)
+void FolderModel::mergeRows(std::vector<FolderRow> batch, bool sorted)
 {
     if (batch.empty())
         return;
     auto less = [this](const FolderRow &a, const FolderRow &b) { return lessThan(a, b); };
-    std::sort(batch.begin(), batch.end(), less);
+    if (!sorted)
+        std::sort(batch.begin(), batch.end(), less);
     if (m_rows.empty() || !lessThan(batch.front(), m_rows.back())) {
         const int first = int(m_rows.size());
         beginInsertRows({}, first, first + int(batch.size()) - 1);
@@ -502,23 +522,27 @@ void FolderModel::sort(int column, Qt::SortOrder order)
     m_sortColumn = column;
     m_order = order;
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Sorted as a permutation of the old rows, so that persistent indexes
+    // move by their old row without a lookup per row.
+    std::vector<int> perm(m_rows.size());
+    for (size_t i = 0; i < perm.size(); ++i)
+        perm[i] = int(i);
+    std::stable_sort(perm.begin(), perm.end(),
+        [this](int a, int b) { return lessThan(m_rows[size_t(a)], m_rows[size_t(b)]); });
+    std::vector<int> newRowOf(m_rows.size());
+    std::vector<FolderRow> sorted;
+    sorted.reserve(m_rows.size());
+    for (size_t i = 0; i < perm.size(); ++i) {
+        newRowOf[size_t(perm[i])] = int(i);
+        sorted.push_back(std::move(m_rows[size_t(perm[i])]));
+    }
+    m_rows = std::move(sorted);
     const QModelIndexList before = persistentIndexList();
-    QList<QByteArray> keys;
-    keys.reserve(before.size());
-    for (const QModelIndex &i : before)
-        keys.append(itemKey(m_rows[size_t(i.row())].item.data()));
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-        [this](const FolderRow &a, const FolderRow &b) { return lessThan(a, b); });
     QModelIndexList after;
     after.reserve(before.size());
-    if (!before.isEmpty()) {
-        QHash<QByteArray, int> rowOf;
-        rowOf.reserve(qsizetype(m_rows.size()));
-        for (size_t r = 0; r < m_rows.size(); ++r)
-            rowOf.insert(itemKey(m_rows[r].item.data()), int(r));
-        for (qsizetype k = 0; k < before.size(); ++k)
-            after.append(index(rowOf.value(keys[k], -1), before[k].column()));
-    }
+    for (const QModelIndex &i : before)
+        after.append(
+            size_t(i.row()) < newRowOf.size() ? index(newRowOf[size_t(i.row())], i.column()) : QModelIndex());
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

@@ -128,8 +128,10 @@ private:
     struct Shared;
     void startFsLoad();
     void enumSlice();
-    void takeBatch(std::vector<FolderRow> batch, bool last, quint64 generation, const QString &error);
-    void mergeRows(std::vector<FolderRow> batch);
+    // `sorted`: the batch is in the model's order already.
+    void takeBatch(std::vector<FolderRow> batch, bool last, quint64 generation, const QString &error,
+        bool sorted = false);
+    void mergeRows(std::vector<FolderRow> batch, bool sorted = false);
     bool lessThan(const FolderRow &a, const FolderRow &b) const;
     bool included(const FolderRow &r) const;
     void onNotice(u32 event, const IdList &a, const IdList &b);
