@@ -63,8 +63,7 @@ namespace {
 
 constexpr int FirstBatchMs = 20; // the first rows within 30 ms
 constexpr int FirstBatchRows = 512;
-constexpr int BatchMs = 150;
-constexpr int BatchRows = 16384;
+constexpr int SnapshotMs = 400; // later rows: the whole sorted list this often
 constexpr int SliceMs = 20; // other folders, on the UI thread
 constexpr int ChangeDelayMs = 100;
 constexpr int ResetThreshold = 64; // more changed rows than this: reset
@@ -222,7 +221,8 @@ int nameBytesOrder(const FolderRow &a, const FolderRow &b)
 // The order of the rows: folders first in every column and order, then the
 // column, then the name (collation key, else the folder's CompareIDs), then
 // the bytes. Workers sort file-system rows with it too (they have keys).
-bool rowLess(const FolderRow &a, const FolderRow &b, int column, Qt::SortOrder order, IShellFolder *folder)
+bool rowLess(const FolderRow &a, const FolderRow &b, int column, Qt::SortOrder order, IShellFolder *folder,
+    bool byRank = false)
 {
     if (a.folder != b.folder)
         return a.folder;
@@ -242,7 +242,9 @@ bool rowLess(const FolderRow &a, const FolderRow &b, int column, Qt::SortOrder o
         break;
     }
     if (c == 0) {
-        if (a.key && b.key)
+        if (byRank)
+            c = a.nameRank < b.nameRank ? -1 : a.nameRank > b.nameRank ? 1 : 0;
+        else if (a.key && b.key)
             c = a.key->compare(*b.key);
         else if (folder)
             c = compareOrder(folder->CompareIDs(0, a.item.data(), b.item.data()));
@@ -250,6 +252,15 @@ bool rowLess(const FolderRow &a, const FolderRow &b, int column, Qt::SortOrder o
             c = nameBytesOrder(a, b);
     }
     return order == Qt::AscendingOrder ? c < 0 : c > 0;
+}
+
+// Rows in name order know their name rank from their place (within the
+// folders and within the files, which is all the rank is compared for).
+void rankByPlace(std::vector<FolderRow> &rows, Qt::SortOrder order)
+{
+    const u32 n = u32(rows.size());
+    for (u32 i = 0; i < n; ++i)
+        rows[i].nameRank = order == Qt::AscendingOrder ? i : n - 1 - i;
 }
 
 } // namespace
@@ -307,6 +318,7 @@ void FolderModel::load()
     const quint64 gen = ++m_shared->generation;
     beginResetModel();
     m_rows.clear();
+    m_ranksValid = false;
     m_thumbs.clear();
     m_thumbAsked.clear();
     endResetModel();
@@ -354,27 +366,47 @@ void FolderModel::startFsLoad()
     const QByteArray path = m_path;
     const bool hidden = m_showHidden;
     std::shared_ptr<Shared> shared = m_shared;
-    // Batches come sorted in the order of the start; the model sorts again
-    // only those that arrive after the order changed.
+    // The list comes sorted in the order of the start; the model sorts a
+    // copy again only when the order changed meanwhile.
     const int column = m_sortColumn;
     const Qt::SortOrder order = m_order;
     QThreadPool::globalInstance()->start([path, hidden, gen, shared, column, order] {
         auto alive = [&] { return shared->generation == gen; };
-        auto send = [&](std::vector<FolderRow> batch, bool last, QString error) {
-            std::sort(batch.begin(), batch.end(), [column, order](const FolderRow &a, const FolderRow &b) {
+        // The worker keeps the whole sorted list and hands over copies of
+        // it (the last time the list itself): the model swaps it in, so
+        // that the user-interface thread never merges or sorts a large list.
+        std::vector<FolderRow> all;
+        std::vector<FolderRow> fresh;
+        auto send = [&](bool last, QString error) {
+            const auto less = [column, order](const FolderRow &a, const FolderRow &b) {
                 return rowLess(a, b, column, order, nullptr);
-            });
+            };
+            std::sort(fresh.begin(), fresh.end(), less);
+            if (all.empty()) {
+                all = std::move(fresh);
+            } else if (!fresh.empty()) {
+                std::vector<FolderRow> merged;
+                merged.reserve(all.size() + fresh.size());
+                std::merge(std::make_move_iterator(all.begin()), std::make_move_iterator(all.end()),
+                    std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()),
+                    std::back_inserter(merged), less);
+                all = std::move(merged);
+            }
+            fresh.clear();
+            const bool ranked = column == NameColumn;
+            if (ranked)
+                rankByPlace(all, order);
+            std::vector<FolderRow> rows = last ? std::move(all) : all;
             shared->post(gen,
-                [b = std::move(batch), last, gen, e = std::move(error), column, order](
+                [r = std::move(rows), last, gen, e = std::move(error), column, order, ranked](
                     FolderModel *m) mutable {
-                    m->takeBatch(
-                        std::move(b), last, gen, e, m->m_sortColumn == column && m->m_order == order);
+                    m->takeRows(std::move(r), last, gen, e, column, order, ranked);
                 });
         };
         DIR *dir = ::opendir(path.constData());
         if (!dir) {
             const int err = errno;
-            send({}, true,
+            send(true,
                 err == EACCES || err == EPERM
                     ? QStringLiteral("Access is denied: you may not read this folder.")
                     : QStringLiteral("The folder cannot be read: %1")
@@ -382,12 +414,11 @@ void FolderModel::startFsLoad()
             return;
         }
         const int fd = ::dirfd(dir);
-        std::vector<FolderRow> batch;
         QElapsedTimer t;
         t.start();
         bool first = true;
         while (dirent *e = ::readdir(dir)) {
-            if ((batch.size() & 255) == 0 && !alive())
+            if ((fresh.size() & 255) == 0 && !alive())
                 break;
             const char *n = e->d_name;
             if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
@@ -395,19 +426,18 @@ void FolderModel::startFsLoad()
             if (!hidden && n[0] == '.')
                 continue;
             if (auto r = readEntry(fd, n))
-                batch.push_back(std::move(*r));
-            const bool due = first ? (t.elapsed() >= FirstBatchMs || batch.size() >= FirstBatchRows)
-                                   : (t.elapsed() >= BatchMs || batch.size() >= BatchRows);
-            if (due && !batch.empty()) {
-                send(std::move(batch), false, {});
-                batch = {};
+                fresh.push_back(std::move(*r));
+            const bool due = first ? (t.elapsed() >= FirstBatchMs || fresh.size() >= FirstBatchRows)
+                                   : t.elapsed() >= SnapshotMs;
+            if (due && !fresh.empty()) {
+                send(false, {});
                 first = false;
                 t.restart();
             }
         }
         ::closedir(dir);
         if (alive())
-            send(std::move(batch), true, {});
+            send(true, {});
     });
 }
 
@@ -458,8 +488,7 @@ bool FolderModel::included(const FolderRow &r) const
     return !m_include || m_include(r.item.data());
 }
 
-void FolderModel::takeBatch(
-    std::vector<FolderRow> batch, bool last, quint64 generation, const QString &error, bool sorted)
+void FolderModel::takeBatch(std::vector<FolderRow> batch, bool last, quint64 generation, const QString &error)
 {
     if (generation != m_shared->generation)
         return;
@@ -467,7 +496,44 @@ void FolderModel::takeBatch(
         m_error = error;
     std::erase_if(batch, [this](const FolderRow &r) { return !included(r); });
     const bool wasEmpty = m_rows.empty();
-    mergeRows(std::move(batch), sorted);
+    mergeRows(std::move(batch));
+    if (wasEmpty && !m_rows.empty())
+        Q_EMIT firstRowsReady();
+    if (last) {
+        m_loading = false;
+        Q_EMIT loadFinished();
+    }
+}
+
+void FolderModel::takeRows(std::vector<FolderRow> rows, bool last, quint64 generation, const QString &error,
+    int column, Qt::SortOrder order, bool ranked)
+{
+    if (generation != m_shared->generation)
+        return;
+    if (!error.isEmpty())
+        m_error = error;
+    if (m_include)
+        std::erase_if(rows, [this](const FolderRow &r) { return !included(r); });
+    const bool sameOrder = column == m_sortColumn && order == m_order;
+    if (!sameOrder) {
+        // The order changed while the worker read: this copy is sorted here.
+        m_ranksValid = false;
+        std::stable_sort(rows.begin(), rows.end(),
+            [this](const FolderRow &a, const FolderRow &b) { return lessThan(a, b); });
+    }
+    const bool wasEmpty = m_rows.empty();
+    if (!rows.empty() || !wasEmpty) {
+        beginResetModel();
+        std::vector<FolderRow> old;
+        old.swap(m_rows);
+        m_rows = std::move(rows);
+        m_ranksValid = sameOrder && ranked;
+        endResetModel();
+        // The rows replaced go on a worker: freeing 100,000 of them is work too.
+        if (old.size() > 4096)
+            QThreadPool::globalInstance()->start(
+                [o = std::make_shared<std::vector<FolderRow>>(std::move(old))] { o->clear(); });
+    }
     if (wasEmpty && !m_rows.empty())
         Q_EMIT firstRowsReady();
     if (last) {
@@ -478,16 +544,35 @@ void FolderModel::takeBatch(
 
 bool FolderModel::lessThan(const FolderRow &a, const FolderRow &b) const
 {
-    return rowLess(a, b, m_sortColumn, m_order, m_folder.get());
+    return rowLess(a, b, m_sortColumn, m_order, m_folder.get(), m_ranksValid);
 }
 
-void FolderModel::mergeRows(std::vector<FolderRow> batch, bool sorted)
+void FolderModel::ensureRanks(int column, Qt::SortOrder order)
+{
+    if (m_ranksValid)
+        return;
+    if (column == NameColumn) {
+        rankByPlace(m_rows, order);
+    } else {
+        std::vector<u32> perm(m_rows.size());
+        for (size_t i = 0; i < perm.size(); ++i)
+            perm[i] = u32(i);
+        std::sort(perm.begin(), perm.end(), [this](u32 a, u32 b) {
+            return rowLess(m_rows[a], m_rows[b], NameColumn, Qt::AscendingOrder, m_folder.get());
+        });
+        for (size_t i = 0; i < perm.size(); ++i)
+            m_rows[perm[i]].nameRank = u32(i);
+    }
+    m_ranksValid = true;
+}
+
+void FolderModel::mergeRows(std::vector<FolderRow> batch)
 {
     if (batch.empty())
         return;
+    m_ranksValid = false; // new rows have none
     auto less = [this](const FolderRow &a, const FolderRow &b) { return lessThan(a, b); };
-    if (!sorted)
-        std::sort(batch.begin(), batch.end(), less);
+    std::sort(batch.begin(), batch.end(), less);
     if (m_rows.empty() || !lessThan(batch.front(), m_rows.back())) {
         const int first = int(m_rows.size());
         beginInsertRows({}, first, first + int(batch.size()) - 1);
@@ -519,6 +604,8 @@ void FolderModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= ColumnCount)
         return;
+    // Names compared once: later sorts compare their ranks.
+    ensureRanks(m_sortColumn, m_order);
     m_sortColumn = column;
     m_order = order;
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -804,6 +891,7 @@ void FolderModel::applyStatted(
 {
     if (generation != m_shared->generation)
         return;
+    m_ranksValid = false; // changed and new rows have none
     if (!m_showHidden)
         for (auto &[name, row] : results)
             if (name.startsWith('.'))
