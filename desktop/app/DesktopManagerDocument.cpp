@@ -1,6 +1,9 @@
 #include "desktop/app/DesktopManagerDocument.h"
 
 #include "desktop/browser/BrowserPrompts.h"
+#include "desktop/browser/FolderPanelView.h"
+#include "desktop/panels/PanelTabs.h"
+#include "desktop/panels/ZR_PanelApp.h"
 
 #include "desktop/file/DesktopStreamMask.h"
 
@@ -51,8 +54,19 @@ public:
             if (CZRO_LinkManager *links = manager->linkManager())
                 links->RebaseLinks(oldList, newList);
     }
-    // Deferred: the panels' folder views, which read their folders again here
-    void RefreshPanelViews() override { }
+    // The panels' folder views read their folders again.
+    void RefreshPanelViews() override
+    {
+        CZRO_DesktopManager *manager = m_document.m_manager.get();
+        for (CZR_PanelApp *panel :
+            { manager ? manager->firstPanel() : nullptr, manager ? manager->secondPanel() : nullptr }) {
+            CPanelTabsModel *tabs = panel ? panel->treeTabs() : nullptr;
+            for (int row = 0; tabs && row < tabs->RowCount(); ++row)
+                for (int tab = 0; tab < tabs->TabCount(row); ++tab)
+                    if (auto *view = dynamic_cast<CFolderPanelView *>(tabs->TabView(row, tab)))
+                        view->RefreshHostedView();
+        }
+    }
     // Deferred: the bar kit's menus built from the shell, marked stale here
     void InvalidateShellMenus() override { }
     bool HasSection(const QString &category, const QString &guidText) override
@@ -109,6 +123,7 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     engine->setHost(m_engineHost.get());
     InstallBrowserPrompts(engine.get());
     InstallBrowserIconSource(engine.get());
+    InstallFolderPanelViews();
     if (!engine->Create(frame)) {
         // Without the engine the desktop still opens; nothing browses files.
         qCWarning(lcDesktopCore) << "the shell-namespace engine could not be made";

@@ -32,6 +32,7 @@ constexpr pf::u32 CHILDREN = 0x40;
 
 namespace tvis {
 constexpr pf::u32 SELECTED = 0x2;
+constexpr pf::u32 CUT = 0x4;
 constexpr pf::u32 BOLD = 0x10;
 constexpr pf::u32 EXPANDED = 0x20;
 constexpr pf::u32 EXPANDEDONCE = 0x40;

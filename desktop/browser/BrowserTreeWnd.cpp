@@ -38,6 +38,14 @@ void CBrowserTreeWnd::apply(QTreeWidgetItem *w, const BrowserTreeItem &item)
     QFont f = w->font(0);
     f.setBold(item.state & tvis::BOLD);
     w->setFont(0, f);
+    // A node cut to the clipboard is drawn greyed until the clipboard changes.
+    if (item.state & tvis::CUT) {
+        w->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
+        if (m_owner.icon)
+            w->setIcon(0, QIcon(m_owner.icon(image).pixmap(16, 16, QIcon::Disabled)));
+    } else {
+        w->setData(0, Qt::ForegroundRole, QVariant());
+    }
 }
 
 quintptr CBrowserTreeWnd::InsertItem(quintptr parent, quintptr after, const BrowserTreeItem &item)

@@ -6,6 +6,8 @@
 #include "platform/shell/ShellTypes.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -152,6 +154,27 @@ bool CCtrlBrowserTree::SetItemState(quintptr handle, pf::u32 state, pf::u32 mask
         node->expandedOnce = (state & tvis::EXPANDEDONCE) ? 1 : 0;
     RefreshItem(handle);
     return true;
+}
+
+void CCtrlBrowserTree::MarkCut(quintptr handle)
+{
+    if (const quintptr old = cutNode())
+        SetItemState(old, 0, tvis::CUT);
+    m_cut = handle ? nodeOf(handle)->item.data : 0;
+    if (!m_cut) {
+        QObject::disconnect(m_clipboardWatch);
+        return;
+    }
+    SetItemState(handle, tvis::CUT, tvis::CUT);
+    if (!m_clipboardWatch)
+        m_clipboardWatch
+            = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+                  // The clipboard holds something else now: the mark goes.
+                  QObject::disconnect(m_clipboardWatch);
+                  if (const quintptr cut = cutNode())
+                      SetItemState(cut, 0, tvis::CUT);
+                  m_cut = 0;
+              });
 }
 
 void CCtrlBrowserTree::SetItemHasChildren(quintptr handle, bool hasChildren)

@@ -75,6 +75,9 @@ public:
     bool DeleteItem(quintptr node);
     bool DeleteAllItems() { return DeleteItem(tvi::ROOT); }
     bool SetItemState(quintptr node, pf::u32 state, pf::u32 mask);
+    // Draws the node as cut until the clipboard changes (one node at a time).
+    void MarkCut(quintptr node);
+    quintptr cutNode() const { return m_cut ? FindItemByData(m_cut, 0) : 0; }
     void RefreshItem(quintptr node);
     QString GetItemText(quintptr node) const;
     pf::shell::IdList GetItemIdList(quintptr node) const;
@@ -144,4 +147,6 @@ private:
     CBrowserTreeNode *m_pressed = nullptr;
     QTreeWidgetItem *m_editing = nullptr;
     QString m_editFrom;
+    quintptr m_cut = 0; // the cut node's item data (nodes may be dropped meanwhile)
+    QMetaObject::Connection m_clipboardWatch;
 };

@@ -38,8 +38,10 @@ public:
     // The pane frame that holds the focus window (0 for none).
     virtual int focusedPane() const = 0;
     virtual void focusPane(int pane) = 0;
-    // A section view's stand-in windows, shown in the panes' tab controls.
-    virtual SectionViewWindows createSectionWindows(CZR_PanelView *view) = 0;
+    // A section view's windows, shown in the panes' tab controls: the
+    // view's own `content` windows (taken over), or stand-ins without them.
+    virtual SectionViewWindows createSectionWindows(CZR_PanelView *view, const SectionViewWindows &content)
+        = 0;
     virtual void updateSectionWindows(CZR_PanelView *view, const SectionViewWindows &windows) = 0;
     virtual void destroySectionWindows(const SectionViewWindows &windows) = 0;
 };

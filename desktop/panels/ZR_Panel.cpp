@@ -168,6 +168,11 @@ int CZR_Panel::InsertDrawerRow(int position, CZRO_Drawer *drawer)
     return 1;
 }
 
+CZR_PanelView *CZR_Panel::MakeSectionView(CZRO_Section *)
+{
+    return new CZR_PanelView(this);
+}
+
 CZR_PanelView *CZR_Panel::InsertSectionTab(int row, int position, CZRO_Section *section)
 {
     const int count = m_treeTabs->TabCount(row);
@@ -175,7 +180,7 @@ CZR_PanelView *CZR_Panel::InsertSectionTab(int row, int position, CZRO_Section *
         return nullptr;
     if (position < 0 || position >= count)
         position = count;
-    auto *view = new CZR_PanelView(this);
+    CZR_PanelView *view = MakeSectionView(section);
     bool inTree = false;
     if (view->AttachSection(section)) {
         const PanelTabItem item = TabItemOf(section, false);

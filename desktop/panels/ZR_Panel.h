@@ -127,6 +127,8 @@ public:
     const CZR_PanelSettings &settings() const { return m_settings; }
 
 protected:
+    // The view of a new section tab (its one reference is the caller's).
+    virtual CZR_PanelView *MakeSectionView(CZRO_Section *section);
     CZRO_Drawer *drawerOfRow(int row) const;
     // Closes and releases the view at (row, tab) and removes the tab from
     // both controls.

@@ -7,6 +7,23 @@
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
+namespace {
+CZR_PanelApp::SectionViewMaker s_sectionViewMaker = nullptr;
+}
+
+void CZR_PanelApp::setSectionViewMaker(SectionViewMaker maker)
+{
+    s_sectionViewMaker = maker;
+}
+
+CZR_PanelView *CZR_PanelApp::MakeSectionView(CZRO_Section *section)
+{
+    if (s_sectionViewMaker && m_engine)
+        if (CZR_PanelView *view = s_sectionViewMaker(this, m_engine, section))
+            return view;
+    return CZR_Panel::MakeSectionView(section);
+}
+
 CZR_PanelApp::CZR_PanelApp(IPanelOwner *owner, CShellBrowserEngine *engine, const DesktopServices *services)
     : CZR_Panel(owner)
     , m_engine(engine)

@@ -42,6 +42,12 @@ public:
     const DesktopServices *services() const { return m_services; }
     CZRO_BaseObject &object() { return m_object; }
 
+    // The file browser's view of sections that link a folder, installed by
+    // the widget layer; it answers null for a section it does not show.
+    using SectionViewMaker
+        = CZR_PanelView *(*)(CZR_PanelApp *panel, CShellBrowserEngine *engine, CZRO_Section *section);
+    static void setSectionViewMaker(SectionViewMaker maker);
+
     // The caption of view 0 (tree), 1 (list) or 2 (preview); full gives
     // the cabinet and place whatever the settings say.
     QString GetPaneCaption(int view, bool full) const override;
@@ -49,6 +55,9 @@ public:
     // Windows key codes 33..40) in the active pane's tab control: true for
     // those keys whenever there is a current drawer, also when nothing moved.
     bool OnShiftAltKey(int key);
+
+protected:
+    CZR_PanelView *MakeSectionView(CZRO_Section *section) override;
 
 private:
     CShellBrowserEngine *m_engine;

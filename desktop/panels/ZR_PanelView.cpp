@@ -38,8 +38,11 @@ bool CZR_PanelView::CreateViewWindows(int)
         return true;
     if (!CanShowContent())
         return false;
+    const SectionViewWindows own = MakeContentWindows();
     if (IPanelWindows *windows = m_panel ? m_panel->windows() : nullptr)
-        m_windows = windows->createSectionWindows(this);
+        m_windows = windows->createSectionWindows(this, own);
+    else
+        m_windows = own;
     m_open = true;
     return true;
 }
@@ -49,6 +52,7 @@ void CZR_PanelView::CloseContent()
     if (!m_open)
         return;
     m_open = false;
+    ContentWindowsClosing();
     if (IPanelWindows *windows = m_panel ? m_panel->windows() : nullptr)
         windows->destroySectionWindows(m_windows);
     m_windows = {};

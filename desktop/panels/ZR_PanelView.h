@@ -1,8 +1,9 @@
 #pragma once
-// The view behind a section tab: here a plain stand-in that shows the
+// The view behind a section tab: on its own a plain stand-in that shows the
 // section's name and link. A section with a link can be shown (available);
 // one without is greyed. Only page 0 exists. The file browser's
-// CFolderPanelView takes this place with the same operations.
+// CFolderPanelView derives from it for sections that link a folder and
+// gives its own windows (MakeContentWindows).
 //
 // Reference counted: made with a count of 1 (the panel's); the open-view
 // list's lock takes one more. Closing the content drops the windows and
@@ -51,6 +52,14 @@ public:
     virtual QString GetLocationText() const;
     QString sectionName() const;
     int pageCount() const { return 1; }
+
+protected:
+    // The view's own tree and list pane windows, made when its content is
+    // first shown; none (the default) gives the panel's stand-in windows.
+    virtual SectionViewWindows MakeContentWindows() { return {}; }
+    // Before the content windows go.
+    virtual void ContentWindowsClosing() { }
+    CZR_Panel *panel() const { return m_panel; }
 
 private:
     CZR_Panel *m_panel;

@@ -150,11 +150,14 @@ void CPanelWindowSet::onFocusChanged(QWidget *old, QWidget *now)
         m_panel->OnPaneActivated(to, true);
 }
 
-SectionViewWindows CPanelWindowSet::createSectionWindows(CZR_PanelView *view)
+SectionViewWindows CPanelWindowSet::createSectionWindows(
+    CZR_PanelView *view, const SectionViewWindows &content)
 {
-    SectionViewWindows windows;
-    windows.tree = makeSectionLabel(view, false);
-    windows.list = makeSectionLabel(view, true);
+    SectionViewWindows windows = content;
+    if (!windows.tree)
+        windows.tree = makeSectionLabel(view, false);
+    if (!windows.list)
+        windows.list = makeSectionLabel(view, true);
     // The list pane's page bar shows the view's page 0.
     for (CPageRecord *page : m_listPages)
         page->Release();

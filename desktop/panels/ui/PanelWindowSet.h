@@ -36,7 +36,7 @@ public:
     QString frameTitle(int index) const override;
     int focusedPane() const override;
     void focusPane(int pane) override;
-    SectionViewWindows createSectionWindows(CZR_PanelView *view) override;
+    SectionViewWindows createSectionWindows(CZR_PanelView *view, const SectionViewWindows &content) override;
     void updateSectionWindows(CZR_PanelView *view, const SectionViewWindows &windows) override;
     void destroySectionWindows(const SectionViewWindows &windows) override;
 

@@ -150,26 +150,32 @@ void ChangeBus::notify(u32 event, const u8 *list1, const u8 *list2, u32 flags)
     }
     const bool flush = (flags & shcnf::FLUSH) && !(flags & shcnf::FLUSHNOWAIT);
     for (const auto &s : targets) {
-        bool post = false;
+        QObject *context = nullptr;
         {
+            // The drain is posted under the subscription's lock: a context
+            // that unsubscribes before it goes is then never posted to while
+            // it is being destroyed.
             std::lock_guard lock(s->mutex);
+            if (!s->active)
+                continue;
             s->queue.push_back({ event, IdList::copyOf(list1), IdList::copyOf(list2) });
-            post = !s->drainPosted;
+            context = s->context.data();
+            if (!context)
+                continue;
+            const bool post = !s->drainPosted;
             s->drainPosted = true;
+            if (!flush) {
+                if (post)
+                    QMetaObject::invokeMethod(
+                        context, [s] { s->drain(); }, Qt::QueuedConnection);
+                continue;
+            }
         }
-        QObject *context = s->context.data();
-        if (!context)
-            continue;
-        if (flush) {
-            if (context->thread() == QThread::currentThread())
-                s->drain();
-            else
-                QMetaObject::invokeMethod(
-                    context, [s] { s->drain(); }, Qt::BlockingQueuedConnection);
-        } else if (post) {
+        if (context->thread() == QThread::currentThread())
+            s->drain();
+        else
             QMetaObject::invokeMethod(
-                context, [s] { s->drain(); }, Qt::QueuedConnection);
-        }
+                context, [s] { s->drain(); }, Qt::BlockingQueuedConnection);
     }
 }
 

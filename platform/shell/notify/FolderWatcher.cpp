@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -113,6 +114,8 @@ void FolderWatcher::postOverflow()
 
 void FolderWatcher::run()
 {
+    // Named, so that a watcher left running shows in a debugger or /proc.
+    ::pthread_setname_np(::pthread_self(), "vr-folder-watch");
     alignas(inotify_event) char buffer[64 * 1024];
     for (;;) {
         pollfd fds[2] = { { m_fd, POLLIN, 0 }, { m_wakeFd, POLLIN, 0 } };
@@ -162,6 +165,13 @@ void FolderWatcher::handle(const char *buffer, ssize_t length, int pendingTimeou
                 folder = m_folders.value(e->wd);
                 if (e->mask & IN_IGNORED)
                     m_folders.remove(e->wd);
+            }
+            if (!folder.isEmpty() && !e->len && (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF))) {
+                // The watched folder itself went away (deleted or moved off):
+                // those who show it hear it even when its parent is not watched.
+                flushPending();
+                m_bus.notifyPaths(shcne::RMDIR, QFile::decodeName(folder), QString(), shcnf::IDLIST);
+                continue;
             }
             if (folder.isEmpty() || !e->len)
                 continue;

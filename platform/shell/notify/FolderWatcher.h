@@ -3,7 +3,8 @@
 // created and deleted items (MKDIR/RMDIR for folders), attribute and content
 // changes, and renames inside the watched folders as one RENAMEITEM or
 // RENAMEFOLDER pair (moves are paired by their cookie; a move out of the
-// watched folders is a delete, a move in a create). A lost queue
+// watched folders is a delete, a move in a create). A watched folder that is
+// deleted or moved away gives RMDIR of itself. A lost queue
 // (IN_Q_OVERFLOW) or the watch limit gives UPDATEDIR of each watched folder.
 //
 // The folders are those the caller expanded; sub-folders are not watched

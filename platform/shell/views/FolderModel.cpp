@@ -27,20 +27,43 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <mutex>
 
 namespace pf::shell {
 
+// What the workers share with the model. A worker posts to the model only
+// under the mutex and while `model` is set; the destructor clears it under
+// the same mutex, so no event can be posted to a model being destroyed (its
+// QObject drops what was posted before).
 struct FolderModel::Shared
 {
     std::atomic<quint64> generation { 0 };
+    std::mutex mutex;
+    FolderModel *model = nullptr;
+
+    // Runs `fn(model)` on the model's thread, unless the model is gone or
+    // has started another read by then.
+    template <class F> void post(quint64 gen, F fn)
+    {
+        std::lock_guard lock(mutex);
+        if (!model || generation != gen)
+            return;
+        FolderModel *m = model;
+        QMetaObject::invokeMethod(
+            m,
+            [m, gen, fn = std::move(fn)]() mutable {
+                if (m->m_shared->generation == gen)
+                    fn(m);
+            },
+            Qt::QueuedConnection);
+    }
 };
 
 namespace {
 
 constexpr int FirstBatchMs = 20; // the first rows within 30 ms
 constexpr int FirstBatchRows = 512;
-constexpr int BatchMs = 150;
-constexpr int BatchRows = 16384;
+constexpr int SnapshotMs = 400; // later rows: the whole sorted list this often
 constexpr int SliceMs = 20; // other folders, on the UI thread
 constexpr int ChangeDelayMs = 100;
 constexpr int ResetThreshold = 64; // more changed rows than this: reset
@@ -195,6 +218,51 @@ int nameBytesOrder(const FolderRow &a, const FolderRow &b)
     return int(itemSize(a.item.data())) - int(itemSize(b.item.data()));
 }
 
+// The order of the rows: folders first in every column and order, then the
+// column, then the name (collation key, else the folder's CompareIDs), then
+// the bytes. Workers sort file-system rows with it too (they have keys).
+bool rowLess(const FolderRow &a, const FolderRow &b, int column, Qt::SortOrder order, IShellFolder *folder,
+    bool byRank = false)
+{
+    if (a.folder != b.folder)
+        return a.folder;
+    int c = 0;
+    switch (column) {
+    case FolderModel::SizeColumn:
+        c = a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
+        break;
+    case FolderModel::TypeColumn:
+        if (a.type != b.type)
+            c = QString::compare(folderType(a.type).comment, folderType(b.type).comment, Qt::CaseInsensitive);
+        break;
+    case FolderModel::ModifiedColumn:
+        c = a.modified < b.modified ? -1 : a.modified > b.modified ? 1 : 0;
+        break;
+    default:
+        break;
+    }
+    if (c == 0) {
+        if (byRank)
+            c = a.nameRank < b.nameRank ? -1 : a.nameRank > b.nameRank ? 1 : 0;
+        else if (a.key && b.key)
+            c = a.key->compare(*b.key);
+        else if (folder)
+            c = compareOrder(folder->CompareIDs(0, a.item.data(), b.item.data()));
+        if (c == 0)
+            c = nameBytesOrder(a, b);
+    }
+    return order == Qt::AscendingOrder ? c < 0 : c > 0;
+}
+
+// Rows in name order know their name rank from their place (within the
+// folders and within the files, which is all the rank is compared for).
+void rankByPlace(std::vector<FolderRow> &rows, Qt::SortOrder order)
+{
+    const u32 n = u32(rows.size());
+    for (u32 i = 0; i < n; ++i)
+        rows[i].nameRank = order == Qt::AscendingOrder ? i : n - 1 - i;
+}
+
 } // namespace
 
 const FolderType &folderType(u16 index)
@@ -208,6 +276,7 @@ FolderModel::FolderModel(IShellFolder *folder, IdList absolute, QObject *parent)
     , m_absolute(std::move(absolute))
     , m_shared(std::make_shared<Shared>())
 {
+    m_shared->model = this;
     if (const auto p = pathOfList(m_absolute.data())) {
         m_path = *p;
         m_isFs = true;
@@ -219,17 +288,37 @@ FolderModel::FolderModel(IShellFolder *folder, IdList absolute, QObject *parent)
 
 FolderModel::~FolderModel()
 {
-    ++m_shared->generation; // workers drop what they still send
-    m_watcher.reset();
+    stop();
+}
+
+void FolderModel::stop()
+{
+    {
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->model = nullptr;
+    }
+    ++m_shared->generation; // workers stop reading
+    m_watcher.reset(); // joins its thread
     if (m_token)
         ChangeBus::instance().unsubscribe(m_token);
+    m_token = 0;
+    m_changeTimer.stop();
+    m_changedNames.clear();
+    m_rescan = false;
+    m_enum = {};
+    m_loading = false;
 }
 
 void FolderModel::load()
 {
+    {
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->model = this;
+    }
     const quint64 gen = ++m_shared->generation;
     beginResetModel();
     m_rows.clear();
+    m_ranksValid = false;
     m_thumbs.clear();
     m_thumbAsked.clear();
     endResetModel();
@@ -276,26 +365,48 @@ void FolderModel::startFsLoad()
     const quint64 gen = m_shared->generation;
     const QByteArray path = m_path;
     const bool hidden = m_showHidden;
-    std::weak_ptr<Shared> weak = m_shared;
-    QPointer<FolderModel> self(this);
-    QThreadPool::globalInstance()->start([path, hidden, gen, weak, self] {
-        auto alive = [&] {
-            const auto s = weak.lock();
-            return s && s->generation == gen;
-        };
-        auto send = [&](std::vector<FolderRow> batch, bool last, QString error) {
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, b = std::move(batch), last, gen, e = std::move(error)]() mutable {
-                    if (self)
-                        self->takeBatch(std::move(b), last, gen, e);
-                },
-                Qt::QueuedConnection);
+    std::shared_ptr<Shared> shared = m_shared;
+    // The list comes sorted in the order of the start; the model sorts a
+    // copy again only when the order changed meanwhile.
+    const int column = m_sortColumn;
+    const Qt::SortOrder order = m_order;
+    QThreadPool::globalInstance()->start([path, hidden, gen, shared, column, order] {
+        auto alive = [&] { return shared->generation == gen; };
+        // The worker keeps the whole sorted list and hands over copies of
+        // it (the last time the list itself): the model swaps it in, so
+        // that the user-interface thread never merges or sorts a large list.
+        std::vector<FolderRow> all;
+        std::vector<FolderRow> fresh;
+        auto send = [&](bool last, QString error) {
+            const auto less = [column, order](const FolderRow &a, const FolderRow &b) {
+                return rowLess(a, b, column, order, nullptr);
+            };
+            std::sort(fresh.begin(), fresh.end(), less);
+            if (all.empty()) {
+                all = std::move(fresh);
+            } else if (!fresh.empty()) {
+                std::vector<FolderRow> merged;
+                merged.reserve(all.size() + fresh.size());
+                std::merge(std::make_move_iterator(all.begin()), std::make_move_iterator(all.end()),
+                    std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()),
+                    std::back_inserter(merged), less);
+                all = std::move(merged);
+            }
+            fresh.clear();
+            const bool ranked = column == NameColumn;
+            if (ranked)
+                rankByPlace(all, order);
+            std::vector<FolderRow> rows = last ? std::move(all) : all;
+            shared->post(gen,
+                [r = std::move(rows), last, gen, e = std::move(error), column, order, ranked](
+                    FolderModel *m) mutable {
+                    m->takeRows(std::move(r), last, gen, e, column, order, ranked);
+                });
         };
         DIR *dir = ::opendir(path.constData());
         if (!dir) {
             const int err = errno;
-            send({}, true,
+            send(true,
                 err == EACCES || err == EPERM
                     ? QStringLiteral("Access is denied: you may not read this folder.")
                     : QStringLiteral("The folder cannot be read: %1")
@@ -303,12 +414,11 @@ void FolderModel::startFsLoad()
             return;
         }
         const int fd = ::dirfd(dir);
-        std::vector<FolderRow> batch;
         QElapsedTimer t;
         t.start();
         bool first = true;
         while (dirent *e = ::readdir(dir)) {
-            if ((batch.size() & 255) == 0 && !alive())
+            if ((fresh.size() & 255) == 0 && !alive())
                 break;
             const char *n = e->d_name;
             if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
@@ -316,19 +426,18 @@ void FolderModel::startFsLoad()
             if (!hidden && n[0] == '.')
                 continue;
             if (auto r = readEntry(fd, n))
-                batch.push_back(std::move(*r));
-            const bool due = first ? (t.elapsed() >= FirstBatchMs || batch.size() >= FirstBatchRows)
-                                   : (t.elapsed() >= BatchMs || batch.size() >= BatchRows);
-            if (due && !batch.empty()) {
-                send(std::move(batch), false, {});
-                batch = {};
+                fresh.push_back(std::move(*r));
+            const bool due = first ? (t.elapsed() >= FirstBatchMs || fresh.size() >= FirstBatchRows)
+                                   : t.elapsed() >= SnapshotMs;
+            if (due && !fresh.empty()) {
+                send(false, {});
                 first = false;
                 t.restart();
             }
         }
         ::closedir(dir);
         if (alive())
-            send(std::move(batch), true, {});
+            send(true, {});
     });
 }
 
@@ -396,39 +505,72 @@ void FolderModel::takeBatch(std::vector<FolderRow> batch, bool last, quint64 gen
     }
 }
 
+void FolderModel::takeRows(std::vector<FolderRow> rows, bool last, quint64 generation, const QString &error,
+    int column, Qt::SortOrder order, bool ranked)
+{
+    if (generation != m_shared->generation)
+        return;
+    if (!error.isEmpty())
+        m_error = error;
+    if (m_include)
+        std::erase_if(rows, [this](const FolderRow &r) { return !included(r); });
+    const bool sameOrder = column == m_sortColumn && order == m_order;
+    if (!sameOrder) {
+        // The order changed while the worker read: this copy is sorted here.
+        m_ranksValid = false;
+        std::stable_sort(rows.begin(), rows.end(),
+            [this](const FolderRow &a, const FolderRow &b) { return lessThan(a, b); });
+    }
+    const bool wasEmpty = m_rows.empty();
+    if (!rows.empty() || !wasEmpty) {
+        beginResetModel();
+        std::vector<FolderRow> old;
+        old.swap(m_rows);
+        m_rows = std::move(rows);
+        m_ranksValid = sameOrder && ranked;
+        endResetModel();
+        // The rows replaced go on a worker: freeing 100,000 of them is work too.
+        if (old.size() > 4096)
+            QThreadPool::globalInstance()->start(
+                [o = std::make_shared<std::vector<FolderRow>>(std::move(old))] { o->clear(); });
+    }
+    if (wasEmpty && !m_rows.empty())
+        Q_EMIT firstRowsReady();
+    if (last) {
+        m_loading = false;
+        Q_EMIT loadFinished();
+    }
+}
+
 bool FolderModel::lessThan(const FolderRow &a, const FolderRow &b) const
 {
-    if (a.folder != b.folder)
-        return a.folder; // folders first in every column and order
-    int c = 0;
-    switch (m_sortColumn) {
-    case SizeColumn:
-        c = a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
-        break;
-    case TypeColumn:
-        c = QString::compare(folderType(a.type).comment, folderType(b.type).comment, Qt::CaseInsensitive);
-        break;
-    case ModifiedColumn:
-        c = a.modified < b.modified ? -1 : a.modified > b.modified ? 1 : 0;
-        break;
-    default:
-        break;
+    return rowLess(a, b, m_sortColumn, m_order, m_folder.get(), m_ranksValid);
+}
+
+void FolderModel::ensureRanks(int column, Qt::SortOrder order)
+{
+    if (m_ranksValid)
+        return;
+    if (column == NameColumn) {
+        rankByPlace(m_rows, order);
+    } else {
+        std::vector<u32> perm(m_rows.size());
+        for (size_t i = 0; i < perm.size(); ++i)
+            perm[i] = u32(i);
+        std::sort(perm.begin(), perm.end(), [this](u32 a, u32 b) {
+            return rowLess(m_rows[a], m_rows[b], NameColumn, Qt::AscendingOrder, m_folder.get());
+        });
+        for (size_t i = 0; i < perm.size(); ++i)
+            m_rows[perm[i]].nameRank = u32(i);
     }
-    if (c == 0) {
-        if (a.key && b.key)
-            c = a.key->compare(*b.key);
-        else if (m_folder)
-            c = compareOrder(m_folder->CompareIDs(0, a.item.data(), b.item.data()));
-        if (c == 0)
-            c = nameBytesOrder(a, b);
-    }
-    return m_order == Qt::AscendingOrder ? c < 0 : c > 0;
+    m_ranksValid = true;
 }
 
 void FolderModel::mergeRows(std::vector<FolderRow> batch)
 {
     if (batch.empty())
         return;
+    m_ranksValid = false; // new rows have none
     auto less = [this](const FolderRow &a, const FolderRow &b) { return lessThan(a, b); };
     std::sort(batch.begin(), batch.end(), less);
     if (m_rows.empty() || !lessThan(batch.front(), m_rows.back())) {
@@ -462,26 +604,32 @@ void FolderModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= ColumnCount)
         return;
+    // Names compared once: later sorts compare their ranks.
+    ensureRanks(m_sortColumn, m_order);
     m_sortColumn = column;
     m_order = order;
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Sorted as a permutation of the old rows, so that persistent indexes
+    // move by their old row without a lookup per row.
+    std::vector<int> perm(m_rows.size());
+    for (size_t i = 0; i < perm.size(); ++i)
+        perm[i] = int(i);
+    std::stable_sort(perm.begin(), perm.end(),
+        [this](int a, int b) { return lessThan(m_rows[size_t(a)], m_rows[size_t(b)]); });
+    std::vector<int> newRowOf(m_rows.size());
+    std::vector<FolderRow> sorted;
+    sorted.reserve(m_rows.size());
+    for (size_t i = 0; i < perm.size(); ++i) {
+        newRowOf[size_t(perm[i])] = int(i);
+        sorted.push_back(std::move(m_rows[size_t(perm[i])]));
+    }
+    m_rows = std::move(sorted);
     const QModelIndexList before = persistentIndexList();
-    QList<QByteArray> keys;
-    keys.reserve(before.size());
-    for (const QModelIndex &i : before)
-        keys.append(itemKey(m_rows[size_t(i.row())].item.data()));
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-        [this](const FolderRow &a, const FolderRow &b) { return lessThan(a, b); });
     QModelIndexList after;
     after.reserve(before.size());
-    if (!before.isEmpty()) {
-        QHash<QByteArray, int> rowOf;
-        rowOf.reserve(qsizetype(m_rows.size()));
-        for (size_t r = 0; r < m_rows.size(); ++r)
-            rowOf.insert(itemKey(m_rows[r].item.data()), int(r));
-        for (qsizetype k = 0; k < before.size(); ++k)
-            after.append(index(rowOf.value(keys[k], -1), before[k].column()));
-    }
+    for (const QModelIndex &i : before)
+        after.append(
+            size_t(i.row()) < newRowOf.size() ? index(newRowOf[size_t(i.row())], i.column()) : QModelIndex());
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
@@ -556,8 +704,8 @@ void FolderModel::requestThumbnail(int row) const
         return;
     const QString file = QFile::decodeName(m_path + '/' + QByteArray(d->name.data(), d->name.size()));
     const quint64 gen = m_shared->generation;
-    QPointer<FolderModel> self(const_cast<FolderModel *>(this));
-    QThreadPool::globalInstance()->start([file, k, gen, self] {
+    std::shared_ptr<Shared> shared = m_shared;
+    QThreadPool::globalInstance()->start([file, k, gen, shared] {
         QImageReader reader(file);
         const QSize s = reader.size();
         if (s.isValid())
@@ -565,20 +713,15 @@ void FolderModel::requestThumbnail(int row) const
         QImage img = reader.read();
         if (img.isNull())
             return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, k, gen, img] {
-                if (!self || gen != self->m_shared->generation)
-                    return;
-                self->m_thumbs.insert(k, img);
-                for (size_t i = 0; i < self->m_rows.size(); ++i)
-                    if (itemKey(self->m_rows[i].item.data()) == k) {
-                        const QModelIndex at = self->index(int(i), NameColumn);
-                        Q_EMIT self->dataChanged(at, at, { Qt::DecorationRole });
-                        break;
-                    }
-            },
-            Qt::QueuedConnection);
+        shared->post(gen, [k, img](FolderModel *self) {
+            self->m_thumbs.insert(k, img);
+            for (size_t i = 0; i < self->m_rows.size(); ++i)
+                if (itemKey(self->m_rows[i].item.data()) == k) {
+                    const QModelIndex at = self->index(int(i), NameColumn);
+                    Q_EMIT self->dataChanged(at, at, { Qt::DecorationRole });
+                    break;
+                }
+        });
     });
 }
 
@@ -735,16 +878,11 @@ void FolderModel::flushChanges()
     m_changedNames.clear();
     const quint64 gen = m_shared->generation;
     const QByteArray path = m_path;
-    QPointer<FolderModel> self(this);
-    QThreadPool::globalInstance()->start([path, names, gen, self] {
+    std::shared_ptr<Shared> shared = m_shared;
+    QThreadPool::globalInstance()->start([path, names, gen, shared] {
         auto results = statNames(path, names);
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, r = std::move(results), gen]() mutable {
-                if (self)
-                    self->applyStatted(std::move(r), gen);
-            },
-            Qt::QueuedConnection);
+        shared->post(gen,
+            [r = std::move(results), gen](FolderModel *m) mutable { m->applyStatted(std::move(r), gen); });
     });
 }
 
@@ -753,6 +891,7 @@ void FolderModel::applyStatted(
 {
     if (generation != m_shared->generation)
         return;
+    m_ranksValid = false; // changed and new rows have none
     if (!m_showHidden)
         for (auto &[name, row] : results)
             if (name.startsWith('.'))
@@ -824,8 +963,8 @@ void FolderModel::rescanOther()
             if (const auto d = fsItemData(r.item.data()))
                 known.append(QByteArray(d->name.data(), d->name.size()));
         const QByteArray path = m_path;
-        QPointer<FolderModel> self(this);
-        QThreadPool::globalInstance()->start([path, known, gen, self] {
+        std::shared_ptr<Shared> shared = m_shared;
+        QThreadPool::globalInstance()->start([path, known, gen, shared] {
             QSet<QByteArray> names(known.begin(), known.end());
             if (DIR *dir = ::opendir(path.constData())) {
                 while (dirent *e = ::readdir(dir)) {
@@ -837,13 +976,9 @@ void FolderModel::rescanOther()
                 ::closedir(dir);
             }
             auto results = statNames(path, names);
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, r = std::move(results), gen]() mutable {
-                    if (self)
-                        self->applyStatted(std::move(r), gen);
-                },
-                Qt::QueuedConnection);
+            shared->post(gen, [r = std::move(results), gen](FolderModel *m) mutable {
+                m->applyStatted(std::move(r), gen);
+            });
         });
         return;
     }

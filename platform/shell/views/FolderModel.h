@@ -1,9 +1,10 @@
 #pragma once
 // The rows of one folder for the folder view: name, size, type, modified.
 //
-// A file-system folder is read by a worker in batches (the first within
-// 30 ms): name, kind, size, time, the MIME type by extension and the
-// collation key; nothing touches the disk on the UI thread. Any other folder
+// A file-system folder is read by a worker (the first rows within 30 ms):
+// name, kind, size, time, the MIME type by extension and the collation key;
+// nothing touches the disk on the UI thread. The worker keeps the sorted
+// list and hands over copies of it, which the model swaps in. Any other folder
 // is enumerated through its IShellFolder on the UI thread in 20 ms slices.
 // Rows stay sorted by the current column, folders first, names in the
 // folder's CompareIDs order (collator, case-insensitive, then bytes).
@@ -45,6 +46,7 @@ struct FolderRow
     u32 attributes = 0;
     u16 type = 0; // index into the type table
     bool folder = false;
+    u32 nameRank = 0; // the place in name order, while the model's ranks are valid
 };
 
 // Types known to the views (MIME name, description, icon name), shared by
@@ -73,6 +75,10 @@ public:
     void setShowHidden(bool show) { m_showHidden = show; }
     // Starts (or restarts) reading the folder and following it.
     void load();
+    // Stops reading and following the folder: no worker reaches the model
+    // and no watcher thread runs after this (the view calls it when its
+    // window goes, which is deleted later).
+    void stop();
     bool isLoading() const { return m_loading; }
     bool isFileSystem() const { return m_isFs; }
     const QByteArray &path() const { return m_path; }
@@ -126,6 +132,10 @@ private:
     void enumSlice();
     void takeBatch(std::vector<FolderRow> batch, bool last, quint64 generation, const QString &error);
     void mergeRows(std::vector<FolderRow> batch);
+    // The whole list so far from the worker, in (column, order).
+    void takeRows(std::vector<FolderRow> rows, bool last, quint64 generation, const QString &error,
+        int column, Qt::SortOrder order, bool ranked);
+    void ensureRanks(int column, Qt::SortOrder order);
     bool lessThan(const FolderRow &a, const FolderRow &b) const;
     bool included(const FolderRow &r) const;
     void onNotice(u32 event, const IdList &a, const IdList &b);
@@ -145,6 +155,7 @@ private:
     std::function<bool(int, const QString &)> m_rename;
     int m_sortColumn = NameColumn;
     Qt::SortOrder m_order = Qt::AscendingOrder;
+    bool m_ranksValid = false;
     bool m_loading = false;
     QString m_error;
     std::shared_ptr<Shared> m_shared; // generation and cancel flag the workers see

@@ -332,6 +332,8 @@ HResult FolderView::DestroyViewWindow()
     m_window = nullptr;
     // The window goes later, but nothing of it may reach this view any more.
     m_guard.reset();
+    if (m_model)
+        m_model->stop();
     m_model = nullptr;
     m_list = nullptr;
     m_details = nullptr;

@@ -17,9 +17,11 @@
 #include "platform/ui/Menu.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTreeWidgetItemIterator>
 
@@ -431,6 +433,46 @@ TEST_F(BrowserTree, KeyboardSelectionWaitsAndFocusLossAppliesIt)
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(w, &out);
     EXPECT_EQ(owner.updates, QList<int> { 2 });
+}
+
+// A node cut to the clipboard is greyed until the clipboard holds something
+// else; marking another node moves the mark.
+TEST_F(BrowserTree, ACutNodeIsGreyedUntilTheClipboardChanges)
+{
+    mkdir(QStringLiteral("a"));
+    mkdir(QStringLiteral("b"));
+    makeEngine();
+    TreeOwner owner;
+    QWidget host;
+    CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
+    tree.resize(200, 300);
+    const IdList list = listOf(root);
+    ASSERT_TRUE(engine->AddBrowserRoot(&tree, list.data()));
+    host.show();
+    const quintptr a = childNamed(tree, tree.GetRootItem(), QStringLiteral("a"));
+    const quintptr b = childNamed(tree, tree.GetRootItem(), QStringLiteral("b"));
+    ASSERT_TRUE(a && b);
+    auto rowOf = [&](const QString &name) -> QTreeWidgetItem * {
+        for (QTreeWidgetItemIterator it(tree.treeWindow()); *it; ++it)
+            if ((*it)->text(0) == name)
+                return *it;
+        return nullptr;
+    };
+    const QColor greyed = tree.treeWindow()->palette().color(QPalette::Disabled, QPalette::Text);
+    auto isGreyed = [&](const QString &name) {
+        QTreeWidgetItem *row = rowOf(name);
+        return row && row->data(0, Qt::ForegroundRole).isValid() && row->foreground(0).color() == greyed;
+    };
+    tree.MarkCut(a);
+    EXPECT_EQ(tree.cutNode(), a);
+    EXPECT_TRUE(isGreyed(QStringLiteral("a")));
+    tree.MarkCut(b);
+    EXPECT_FALSE(isGreyed(QStringLiteral("a")));
+    EXPECT_TRUE(isGreyed(QStringLiteral("b")));
+    QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree.cutNode(), 0u);
+    EXPECT_FALSE(isGreyed(QStringLiteral("b")));
 }
 
 // A picture of a section tree in a page control: VR_BROWSER_SHOT=<png>.

@@ -7,6 +7,10 @@
 
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/browser/CtrlBrowserTree.h"
+#include "desktop/browser/FolderPanelView.h"
+#include "desktop/browser/WndBrowserFrame.h"
+#include "desktop/browser/WndPageCtrl.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
@@ -20,8 +24,15 @@
 #include "desktop/panels/ui/DesktopSplitterWindow.h"
 #include "desktop/panels/ui/DlgClosePageTabs.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/shell/ItemIds.h"
+#include "platform/shell/Shell.h"
+#include "platform/shell/views/FolderModel.h"
+#include "platform/shell/views/FolderView.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -92,6 +103,54 @@ protected:
     std::unique_ptr<CZR_MainFrame> frame;
     std::unique_ptr<CDesktopManagerDocument> doc;
     CZRO_DesktopManager *dm = nullptr;
+};
+
+// A section that links a folder of the disk: its panel shows the folder
+// tree (tree pane 36864) and the file list (40960) of that folder.
+class FolderSectionWindows : public PanelWindows
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        tree = m_dir.file(QStringLiteral("Velunor Files"));
+        for (const char *d : { "Documents/Letters", "Documents/Reports", "Music", "Pictures/Holiday" })
+            QDir().mkpath(tree + QLatin1Char('/') + QString::fromLatin1(d));
+        for (const char *f :
+            { "Documents/budget.csv", "Documents/notes.txt", "Documents/plan.html", "readme.txt" }) {
+            QFile file(tree + QLatin1Char('/') + QString::fromLatin1(f));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(1500, 'x'));
+        }
+        frame = std::make_unique<CZR_MainFrame>(nullptr);
+        doc = std::make_unique<CDesktopManagerDocument>(nullptr, frame.get());
+        dm = doc->manager();
+        addCabinets(dm);
+        auto *projects = dm->GetCabinetManager()->GetChildAt(0);
+        auto *section = static_cast<CZRO_Section *>(projects->GetChildAt(0)->GetChildAt(0));
+        section->SetName(QStringLiteral("Files"), true);
+        const pf::shell::IdList list = pf::shell::listFromPath(QFile::encodeName(tree));
+        ASSERT_TRUE(section->SetLinkFromPidl(list.data(), false));
+        doc->OnDesktopReady(frame.get());
+        frame->resize(1100, 800);
+        frame->show();
+        QApplication::processEvents();
+    }
+    CFolderPanelView *folderView() const
+    {
+        return dynamic_cast<CFolderPanelView *>(dm->firstPanel()->treeTabs()->TabView(0, 0));
+    }
+    template <class Pred> static bool waitUntil(Pred pred, int ms = 10000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!pred()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        }
+        return true;
+    }
+    QString tree;
 };
 
 } // namespace
@@ -223,4 +282,37 @@ TEST_F(PanelWindows, ClosePageTabs_OkOnlyWhileARowIsCheckedAndMarksOnOk)
     EXPECT_FALSE(pages[1]->markedForClose) << "Cancel marks nothing";
     for (CPageRecord *p : pages)
         p->Release();
+}
+
+TEST_F(FolderSectionWindows, TheSectionShowsItsFolderTreeAndList)
+{
+    CFolderPanelView *view = folderView();
+    ASSERT_NE(view, nullptr) << "a folder section gets the folder panel view";
+    ASSERT_TRUE(dm->firstPanel()->ActivateSection(0, 0));
+    ASSERT_TRUE(waitUntil([&] { return view->shellView() && view->folderPath() == tree; }));
+    EXPECT_TRUE(dm->firstPanel()->GetViewWindow(0)->isAncestorOf(view->treePane()));
+    EXPECT_TRUE(dm->firstPanel()->GetViewWindow(1)->isAncestorOf(view->listFrame()));
+    EXPECT_EQ(view->treePane()->objectName(), QStringLiteral("36864"));
+    auto *fv = static_cast<pf::shell::FolderView *>(view->shellView());
+    ASSERT_TRUE(waitUntil([&] { return !fv->model()->isLoading() && fv->model()->rowCount() == 4; }));
+
+    // Into Documents through the list, the tree follows; two levels open.
+    const pf::shell::IdList docs
+        = pf::shell::listFromPath(QFile::encodeName(tree + QStringLiteral("/Documents")));
+    ASSERT_EQ(view->BrowseObject(docs.data(), pf::shell::sbsp::SAMEBROWSER), pf::S_OK);
+    ASSERT_TRUE(waitUntil([&] { return view->folderPath() == tree + QStringLiteral("/Documents"); }));
+    fv = static_cast<pf::shell::FolderView *>(view->shellView());
+    ASSERT_TRUE(waitUntil([&] { return !fv->model()->isLoading() && fv->model()->rowCount() == 5; }));
+    CCtrlBrowserTree *t = view->sectionTree();
+    for (quintptr c = t->GetChildItem(t->GetRootItem()); c; c = t->GetNextSiblingItem(c))
+        if (t->GetItemText(c) == QStringLiteral("Pictures"))
+            t->Expand(c, tve::EXPAND);
+    const int notes = fv->model()->rowOfName("notes.txt");
+    ASSERT_GE(notes, 0);
+    fv->SelectItem(fv->model()->row(notes).item.data(),
+        pf::shell::svsi::SELECT | pf::shell::svsi::DESELECTOTHERS | pf::shell::svsi::FOCUSED);
+    QApplication::processEvents();
+    const QString shot = qEnvironmentVariable("VR_FOLDER_SECTION_SHOT");
+    if (!shot.isEmpty())
+        frame->grab().save(shot);
 }

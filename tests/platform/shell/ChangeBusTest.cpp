@@ -166,6 +166,20 @@ TEST_F(Bus, WatchedFolder_RenameIsOnePairAndCreateDelete)
     EXPECT_EQ(parsingNameOf(heard[4].a.data()), tmp.file(QStringLiteral("sub")));
 }
 
+TEST_F(Bus, WatchedFolder_ItsOwnRemovalIsHeard)
+{
+    const QString sub = tmp.file(QStringLiteral("shown"));
+    ASSERT_TRUE(QDir().mkdir(sub));
+    FolderWatcher w;
+    ASSERT_TRUE(w.watch(sub)); // its parent is not watched
+    ASSERT_TRUE(w.start());
+    listen(shcne::ALLEVENTS, IdList::empty(), true);
+    ASSERT_TRUE(QDir().rmdir(sub));
+    ASSERT_TRUE(waitFor(1));
+    EXPECT_EQ(heard[0].event, shcne::RMDIR);
+    EXPECT_EQ(parsingNameOf(heard[0].a.data()), sub);
+}
+
 TEST_F(Bus, InotifyOverflow_GivesUpdateDir)
 {
     FolderWatcher w;

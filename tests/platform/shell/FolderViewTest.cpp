@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -348,12 +349,6 @@ TEST_F(FolderViewFixture, NonUtf8Name_ListsAndRenames)
 // Changes made by another process reach the view through the bus, in order.
 TEST_F(FolderViewFixture, OutsideChanges_CreatesDeletesRenamesAndABurst)
 {
-    // About one run in four corrupts the heap (a free at exit finds it), so
-    // the model's worker and its change batches race somewhere; the test runs
-    // only when asked until that is found.
-    if (qEnvironmentVariableIsEmpty("VR_FOLDER_VIEW_RACE"))
-        GTEST_SKIP()
-            << "a heap corruption under outside changes is being hunted (VR_FOLDER_VIEW_RACE=1 runs it)";
     vrtest::writeFileBytes(tmp.file(QStringLiteral("old.txt")), "x");
     vrtest::writeFileBytes(tmp.file(QStringLiteral("gone.txt")), "x");
     auto view = open(tmp.path());
@@ -375,6 +370,33 @@ TEST_F(FolderViewFixture, OutsideChanges_CreatesDeletesRenamesAndABurst)
     ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == 1001; }));
     for (int r = 1; r < view->model()->rowCount(); ++r)
         EXPECT_LT(view->model()->row(r - 1).key->compare(*view->model()->row(r).key), 0);
+}
+
+// The window of a released view is deleted later, but its folder watcher
+// thread and workers stop at once: one left running reached freed program
+// state at exit.
+TEST_F(FolderViewFixture, DestroyedWindow_StopsWatchingAtOnce)
+{
+    auto threads = [] {
+        QThreadPool::globalInstance()->waitForDone(); // and lets its threads go
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        int watchers = 0;
+        for (const QString &t : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(tasks.filePath(t + QStringLiteral("/comm")));
+            watchers += comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "vr-folder-watch";
+        }
+        return watchers;
+    };
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "x");
+    auto view = open(tmp.path());
+    const int watching = threads();
+    ASSERT_GE(watching, 1);
+    ASSERT_EQ(view->DestroyViewWindow(), S_OK);
+    EXPECT_EQ(threads(), watching - 1);
+    // Changes after that reach nothing.
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("b.txt")), "x");
+    ChangeBus::instance().notifyPaths(shcne::CREATE, tmp.file(QStringLiteral("b.txt")), {}, 0);
+    EXPECT_EQ(threads(), watching - 1);
 }
 
 TEST(ViewState, RoundTripsAndRefusesBadRecords)

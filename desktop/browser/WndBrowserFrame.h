@@ -1,0 +1,36 @@
+#pragma once
+// CWndBrowserFrame: the list pane of a folder panel view. Its content is a
+// host child in which the shell view of the current folder lives, with one
+// docked bar (the page bar of the view's page tabs) along the bottom.
+//
+// Threading: the main thread only.
+
+#include "desktop/browser/WndBrowserView.h"
+
+class CWndBrowserFrame final : public CWndBrowserView
+{
+public:
+    CWndBrowserFrame();
+
+    bool Create(QWidget *parent, int id, int paneId);
+    // The same bar again does nothing; another replaces (and hides) the old.
+    void SetBar(QWidget *bar);
+    QWidget *RemoveBar(bool relayout);
+    QWidget *bar() const { return m_bar; }
+    // Hands a shell view's window to the host child (null: none).
+    void AttachViewWindow(QWidget *window);
+    QWidget *viewWindow() const { return m_viewWindow; }
+    QWidget *hostChild() const { return m_host; }
+    QRect GetContentRect() const;
+    void Layout() override;
+
+protected:
+    QWidget *currentContent() const override { return m_host; }
+
+private:
+    // Deferred: the menu bar hand-over of the frame-with-menu child (the web browsing tools' frame with
+    // menu).
+    QWidget *m_host = nullptr;
+    QPointer<QWidget> m_bar;
+    QPointer<QWidget> m_viewWindow;
+};
