@@ -1,5 +1,6 @@
 #include "desktop/content/ui/ObjectEditor.h"
 
+#include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ui/ContentEditors.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
@@ -171,9 +172,63 @@ bool CObjectEditor::OnObjectKey(unsigned, unsigned, bool, bool)
 
 void CObjectEditor::ShowContextMenu(QWidget *, QPoint) { }
 
+void CObjectEditor::OnPageNotify(CCtrlTab2DDlgPage *, bool) { }
+
+// ---- an object with pages of its own
+
+void CModelPagesEditor::CreatePages(CCtrlTab2DDlg *dialog)
+{
+    m_object->CreatePropertyPages(dialog, nullptr);
+}
+
+void CModelPagesEditor::TakeOverPages(CObjectEditor *previous)
+{
+    previous->ReleasePages(dialog());
+    CreatePages(dialog());
+}
+
+void CModelPagesEditor::ReleasePages(CCtrlTab2DDlg *dialog)
+{
+    m_object->ReleasePropertyPages(dialog, false);
+    CObjectEditor::ReleasePages(dialog);
+}
+
+bool CModelPagesEditor::ApplyPage(CCtrlTab2DDlgPage *page)
+{
+    return m_object->ApplyPage(page);
+}
+
+bool CModelPagesEditor::SaveEditState()
+{
+    return m_object->SaveEditState(0);
+}
+
+void CModelPagesEditor::RestoreEditState()
+{
+    m_object->RestoreEditState(m_window);
+}
+
+bool CModelPagesEditor::AllowDefaultReturn()
+{
+    return m_object->AllowDefaultReturn();
+}
+
+bool CModelPagesEditor::AllowDefaultEscape()
+{
+    return m_object->AllowDefaultEscape();
+}
+
+void CModelPagesEditor::OnPageNotify(CCtrlTab2DDlgPage *page, bool activated)
+{
+    if (CCtrlTab2DDlg *d = dialog())
+        m_object->OnPageNotify(d, page, activated);
+}
+
 std::unique_ptr<CObjectEditor> editorFor(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object)
 {
     if (auto editor = contentEditorFor(window, object))
         return editor;
+    if (dynamic_cast<CZRO_AliasManager *>(object))
+        return std::make_unique<CModelPagesEditor>(window, object);
     return std::make_unique<CObjectEditor>(window, object);
 }
