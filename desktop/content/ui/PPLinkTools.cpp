@@ -163,7 +163,9 @@ bool CPPLinkTools::Execute(unsigned command)
         CZR_LinkTool *made = m_tools->AddTool();
         if (!made) {
             const int range = m_tools->lastCommand() - m_tools->firstCommand() + 1;
-            pf::ui::messageBox(window(), StringTable::text(IDS_ALL_LINK_TOOLS_USED).replace(QLatin1String("%d"), QString::number(range)),
+            pf::ui::messageBox(window(),
+                StringTable::text(IDS_ALL_LINK_TOOLS_USED)
+                    .replace(QLatin1String("%d"), QString::number(range)),
                 StringTable::text(IDS_VELUNOR_DESKTOP_WARNING), pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
             return false;
         }
