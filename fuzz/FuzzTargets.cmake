@@ -27,6 +27,7 @@ vr_add_fuzz(DesktopFileFuzz SOURCE desktop/DesktopFileFuzz.cpp LIBS vr_desktop_f
 vr_add_fuzz(SplitterRecordFuzz SOURCE desktop/SplitterRecordFuzz.cpp LIBS vr_desktop_splitter_state)
 vr_add_fuzz(ContentRecordsFuzz SOURCE desktop/ContentRecordsFuzz.cpp LIBS vr_desktop_content)
 vr_add_fuzz(UserSettingsFuzz SOURCE desktop/UserSettingsFuzz.cpp LIBS vr_desktop_helpers)
+vr_add_fuzz(SettingsRecordFuzz SOURCE desktop/SettingsRecordFuzz.cpp LIBS vr_desktop_manager)
 vr_add_fuzz(XmlDocumentFuzz SOURCE xml/XmlDocumentFuzz.cpp LIBS vr_desktop_file)
 vr_add_fuzz(HtmlTextFuzz SOURCE html/HtmlTextFuzz.cpp LIBS vr_desktop_helpers)
 vr_add_fuzz(CompoundImageFuzz SOURCE storage/CompoundImageFuzz.cpp LIBS pf_storage)
@@ -62,10 +63,10 @@ if(TARGET SfxArchiveFuzz)
   target_sources(SfxArchiveFuzz PRIVATE ${CMAKE_SOURCE_DIR}/sfx/SfxOpen.cpp)
 endif()
 
-# Write the list for tools/fuzz once every target is known.
+# Write the list for tools/fuzz once every target is known (new targets go
+# above this).
 get_property(targets GLOBAL PROPERTY VR_FUZZ_TARGETS)
 file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "")
 foreach(t IN LISTS targets)
   file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${t}\n")
 endforeach()
-vr_add_fuzz(SettingsRecordFuzz SOURCE desktop/SettingsRecordFuzz.cpp LIBS vr_desktop_manager)

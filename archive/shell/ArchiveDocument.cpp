@@ -27,10 +27,27 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <malloc.h>
+
 using namespace pf;
 using pf::shell::IdList;
 
 namespace {
+// The engine's directory list is about four times the size of the tree built
+// from it and is freed as soon as the tree stands; without a trim the
+// allocator keeps those pages, so a large archive held the list's memory for
+// as long as the program ran.
+// Declared before the list, so it runs after the list is gone.
+struct TrimAfterList
+{
+    ~TrimAfterList()
+    {
+        if (entries >= 5000)
+            malloc_trim(0);
+    }
+    int entries = 0;
+};
+
 QHash<QString, CArchiveDocument *> &cache()
 {
     static QHash<QString, CArchiveDocument *> map;
@@ -259,6 +276,7 @@ int CArchiveDocument::Load(QWidget *owner, bool reload)
     UpdateReadOnly();
     ALMonitor monitor;
     monitor.DiscardMouseKbdEvents(1);
+    TrimAfterList trim;
     ALEntryList list(&monitor);
     if (m_tree) {
         if (!reload)
@@ -268,6 +286,7 @@ int CArchiveDocument::Load(QWidget *owner, bool reload)
         m_tree = std::make_unique<CArchiveTree>();
     }
     m_state = readInto(list, true, owner);
+    trim.entries = list.GetEntriesCount();
     m_tree->InsertRoot(m_path.toUtf8());
     if (!m_tree->root()) {
         m_state = NotOpenable;
@@ -292,8 +311,10 @@ int CArchiveDocument::Refresh(QWidget *owner)
     BusyFlag busy(m_busy);
     ALMonitor monitor;
     monitor.DiscardMouseKbdEvents(1);
+    TrimAfterList trim;
     ALEntryList list(&monitor);
     m_state = readInto(list, false, nullptr);
+    trim.entries = list.GetEntriesCount();
     CArchiveTree &t = *m_tree;
     if (m_state == Loaded || m_state == Duplicates) {
         t.ApplyFlags(CArchiveTree::Clear, ArchiveItem::kFlagMarked | ArchiveItem::kFlagChanged, t.root());

@@ -6,6 +6,7 @@
 
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveItemId.h"
+#include "archive/shell/ArchiveUiHooks.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/IShellView.h"
 #include "platform/shell/Shell.h"
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 using namespace pf;
@@ -31,6 +33,14 @@ long statusKb(const char *field)
         if (line.rfind(field, 0) == 0)
             return std::stol(line.substr(std::string(field).size()));
     return 0;
+}
+
+// Bytes the heap holds in use. The resident size alone overstates what an
+// open archive keeps: the engine's directory list is freed after the tree is
+// built, but the allocator keeps those pages for later use.
+long heapInUse()
+{
+    return long(mallinfo2().uordblks);
 }
 
 struct Walk
@@ -117,8 +127,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: archive_folder_bench ARCHIVE [unzip-seconds]\n");
         return 2;
     }
+    // Linked statically, the view half does not install itself.
+    InstallArchiveUi();
     const double unzipSeconds = argc > 2 ? std::atof(argv[2]) : 0;
     const long before = statusKb("VmRSS:");
+    const long heapBefore = heapInUse();
     QElapsedTimer t;
     t.start();
     auto *root = new CArchiveFolder();
@@ -132,12 +145,16 @@ int main(int argc, char **argv)
     walk(root, IdList::empty(), w);
     const double seconds = double(t.nsecsElapsed()) / 1e9;
     const long settled = statusKb("VmRSS:");
+    const long heapSettled = heapInUse();
     const long peak = statusKb("VmHWM:");
     std::printf("folder: %ld members, %ld folders, %.3f s", w.members, w.folders, seconds);
     if (unzipSeconds > 0)
         std::printf(" (unzip -l %.3f s, ratio %.2f, target at most 3)", unzipSeconds, seconds / unzipSeconds);
-    std::printf("\nmemory: settled %.1f bytes per member, peak %ld KB\n",
-        w.members ? double(settled - before) * 1024.0 / double(w.members) : 0.0, peak);
+    const double perMember = w.members ? 1.0 / double(w.members) : 0.0;
+    std::printf(
+        "\nmemory: settled %.1f bytes per member in use (target at most 256), resident %.1f bytes per "
+        "member, peak %ld KB\n",
+        double(heapSettled - heapBefore) * perMember, double(settled - before) * 1024.0 * perMember, peak);
 
     // The largest folder in a view.
     void *sub = nullptr;

@@ -219,6 +219,9 @@ CZRO_DesktopManager::~CZRO_DesktopManager()
     ContentServices &content = contentServices();
     content.firstSkin = {};
     content.hasSkin = {};
+    // The cabinets go after this body has run, with the skin manager gone.
+    content.addSkinUser = {};
+    content.removeSkinUser = {};
     content.mainWindow = nullptr;
     content.setObjectManager = {};
     content.panels[0] = content.panels[1] = nullptr;

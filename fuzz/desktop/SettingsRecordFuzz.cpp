@@ -69,8 +69,20 @@ bool load(CZRO_DesktopManager &dm, const QByteArray &bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // Every input starts from the same settings: a record that reads only
+    // part of itself (an old version) leaves the rest as the last input
+    // read it, which would make a finding depend on the inputs before it.
     CZRO_DesktopManager &dm = manager();
+    static const QByteArray baseline = [&dm] {
+        dm.ResetDesktopSettings(false);
+        dm.setOptionWord(4, 1);
+        const QByteArray once = store(dm);
+        load(dm, once);
+        dm.setOptionWord(4, 1);
+        return store(dm);
+    }();
     dm.ResetDesktopSettings(false);
+    check(load(dm, baseline));
     if (!load(dm, QByteArray(reinterpret_cast<const char *>(data), int(size))))
         return 0;
     check(CDesktopPaneTable::IsValid(dm.paneTable().entries));
@@ -78,6 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray first = store(dm);
     check(load(dm, first));
     dm.setOptionWord(4, 1);
-    check(store(dm) == first);
+    const QByteArray again = store(dm);
+    if (again != first) {
+        int at = 0;
+        while (at < first.size() && at < again.size() && first[at] == again[at])
+            ++at;
+        std::fprintf(stderr, "SettingsRecordFuzz: the record read back differs from byte %d\n", at);
+    }
+    check(again == first);
     return 0;
 }
