@@ -77,6 +77,12 @@ ChildPosition beforeOf(CZRO_BaseObject *object)
     return index <= 0 ? ChildPosition(INSERT_FIRST) : ChildPosition(parent->GetChildAt(index - 1));
 }
 
+// Where a child goes that follows `after` (null: first).
+ChildPosition positionAfter(CZRO_BaseObject *after)
+{
+    return after ? ChildPosition(after) : ChildPosition(INSERT_FIRST);
+}
+
 bool moved(CZRO_BaseObject *object, int delta)
 {
     CZRO_BaseObject *parent = object->parentObject();
@@ -736,10 +742,9 @@ public:
     bool moveToNewPosition() override
     {
         auto *to = dynamic_cast<CZRO_Cabinet *>(m_newPosition->chosenParent());
-        CZRO_BaseObject *after = m_newPosition->chosenPredecessor();
         return cabinet() && to
             && cabinet()->MoveDrawer(
-                drawer(), to, after ? ChildPosition(after) : ChildPosition(INSERT_FIRST), owner());
+                drawer(), to, positionAfter(m_newPosition->chosenPredecessor()), owner());
     }
     bool insertChild(ChildPosition position, unsigned flags) override
     {
@@ -880,10 +885,9 @@ public:
     bool moveToNewPosition() override
     {
         auto *to = dynamic_cast<CZRO_Drawer *>(m_newPosition->chosenParent());
-        CZRO_BaseObject *after = m_newPosition->chosenPredecessor();
         return drawer() && to
             && drawer()->MoveSection(
-                section(), to, after ? ChildPosition(after) : ChildPosition(INSERT_FIRST), owner());
+                section(), to, positionAfter(m_newPosition->chosenPredecessor()), owner());
     }
     void TakeOverPages(CObjectEditor *previous) override
     {
@@ -1104,8 +1108,7 @@ bool runMoveCopy(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object, unsig
 {
     CDlg_MoveCopy dialog(object, isBeingCreated(object), window ? window->dialog() : nullptr);
     const int result = dialog.DoModal();
-    CZRO_BaseObject *after = dialog.chosenPredecessor();
-    const ChildPosition position = after ? ChildPosition(after) : ChildPosition(INSERT_FIRST);
+    const ChildPosition position = positionAfter(dialog.chosenPredecessor());
     QWidget *owner = window ? window->dialog() : nullptr;
     if (auto *drawer = dynamic_cast<CZRO_Drawer *>(object)) {
         auto *from = dynamic_cast<CZRO_Cabinet *>(drawer->parentObject());

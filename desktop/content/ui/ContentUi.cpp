@@ -162,18 +162,17 @@ void installContentUi()
         ui.popupMenu = [](QWidget *owner, const pf::ui::Menu &menu, int x, int y) {
             return popupMenuModel(owner, menu, QPoint(x, y));
         };
-    if (!ui.iconIndex)
-        ui.iconIndex = iconIndex;
-    if (!ui.chooseItem)
-        ui.chooseItem = chooseItem;
-    if (!ui.openFile)
-        ui.openFile = openFile;
-    if (!ui.modifyLink)
-        ui.modifyLink = runModifyLink;
-    if (!ui.checkLinkAvailability)
-        ui.checkLinkAvailability = checkLinkAvailability;
-    if (!ui.showObjectManager)
-        ui.showObjectManager = showObjectManager;
+    // Hooks a test or the program filled already stay.
+    const auto fill = [](auto &hook, auto value) {
+        if (!hook)
+            hook = value;
+    };
+    fill(ui.iconIndex, iconIndex);
+    fill(ui.chooseItem, chooseItem);
+    fill(ui.openFile, openFile);
+    fill(ui.modifyLink, runModifyLink);
+    fill(ui.checkLinkAvailability, checkLinkAvailability);
+    fill(ui.showObjectManager, showObjectManager);
     if (!s.warn)
         s.warn = [](QWidget *window, const QString &text, const QString &title) {
             pf::ui::messageBox(window, text, title, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);

@@ -272,7 +272,9 @@ CDlgLinkToolProperties::CDlgLinkToolProperties(CZRO_LinkManager *manager, CZR_Li
     auto *linkRow = new QHBoxLayout;
     linkRow->addWidget(m_link, 1);
     linkRow->addWidget(browse);
-    linkForm->addRow(StringTable::text(IDS_LINK_TOOL_LINK), linkRow);
+    auto *linkLabel = new QLabel(StringTable::text(IDS_LINK_TOOL_LINK), this);
+    linkLabel->setBuddy(m_link);
+    linkForm->addRow(linkLabel, linkRow);
     m_arguments = edit(4192, tool->arguments);
     linkForm->addRow(StringTable::text(IDS_LINK_TOOL_ARGUMENTS), m_arguments);
     m_folder = edit(4193, tool->initialFolder);
