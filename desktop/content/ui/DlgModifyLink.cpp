@@ -2,6 +2,7 @@
 
 #include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZR_Link.h"
+#include "platform/shell/FileIcons.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
@@ -9,6 +10,7 @@
 #include "strings/ContentPages.h"
 #include "strings/VrDesktop.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -38,6 +40,17 @@ pf::u32 browseKind(const CZR_Link *link)
     if (link && (link->kind() & (LinkKind::FolderLikeMask | LinkKind::File)))
         return link->kind() & LinkKind::File ? pf::u32(LinkKind::File) : pf::u32(LinkKind::FolderLikeMask);
     return LinkKind::FolderLikeMask;
+}
+
+// The link's small icon as the Link Manager gives it; the manager's own
+// list (feeds, queries) has no pictures here, so those show none.
+QIcon iconOf(const CZRO_LinkManager *manager, CZR_Link *link)
+{
+    CZRO_LinkManager::IconList list = CZRO_LinkManager::IconList::System;
+    const int index = manager->GetLinkIcon(link, &list);
+    if (index < 0 || list != CZRO_LinkManager::IconList::System)
+        return {};
+    return pf::shell::FileIcons::instance().icon(index);
 }
 
 QDialogButtonBox *okCancel(QDialog *dialog)
@@ -90,9 +103,15 @@ CDlgModifyLink::CDlgModifyLink(CZRO_LinkManager *manager, CZR_Link *link, ILinkU
     QDialogButtonBox *box = okCancel(this);
     buttons->addWidget(box);
     layout->addLayout(buttons);
+    m_icon = new QAction(this);
+    m_path->addAction(m_icon, QLineEdit::LeadingPosition);
     connect(m_path, &QLineEdit::textEdited, this, [this] {
-        if (!m_refreshing)
-            m_edited = true;
+        if (m_refreshing || m_edited)
+            return;
+        // The icon belongs to the link, not to the typed text.
+        m_icon->setIcon(QIcon());
+        m_icon->setVisible(false);
+        m_edited = true;
     });
     connect(drop, &QToolButton::clicked, this, [this] { browse(); });
     connect(checkButton, &QPushButton::clicked, this, [this] { check(); });
@@ -110,6 +129,9 @@ int CDlgModifyLink::DoModal()
 void CDlgModifyLink::refresh()
 {
     m_refreshing = true;
+    const QIcon icon = m_link ? iconOf(m_manager, m_link) : QIcon();
+    m_icon->setIcon(icon);
+    m_icon->setVisible(!icon.isNull());
     m_path->setText(pathOf(m_link));
     m_path->selectAll();
     m_refreshing = false;
@@ -222,6 +244,7 @@ CDlgSelectLink::CDlgSelectLink(CZRO_LinkManager *manager, CZR_Link *link, QWidge
         // A link without a target text reads in quotes.
         const bool quoted = l->targetText().isEmpty();
         auto *item = new QTreeWidgetItem(m_list, { l->GetDisplayPath(false, quoted) });
+        item->setIcon(0, iconOf(manager, l));
         item->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(l)));
         if (l == link)
             current = item;

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 
+class QAction;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -43,6 +44,7 @@ private:
     CZR_Link *m_link;
     ILinkUser *m_user;
     QLineEdit *m_path = nullptr;
+    QAction *m_icon = nullptr;
     bool m_refreshing = false;
     bool m_edited = false;
 };

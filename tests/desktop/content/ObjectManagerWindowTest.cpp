@@ -1357,6 +1357,54 @@ TEST_F(ObjectManagerWindow, ModifyLink_TypedSharedOnLeaving_EmptyKept_CheckAndSe
     links->ReleaseLink(pooled, &other);
 }
 
+// The link's icon shows in the path edit until the user types, and comes
+// back with the link; the Select Link rows carry their links' icons.
+TEST_F(ObjectManagerWindow, LinkIcons_InThePathEditAndTheSelectList)
+{
+    CZRO_LinkManager *links = dm->linkManager();
+    const QString folder = dir.file(QStringLiteral("Iconed"));
+    QDir().mkpath(folder);
+    Holder holder;
+    CZR_Link *link = links->ShareLinkFromText(folder, nullptr, &holder, 0, {}, {}, CGuid());
+    ASSERT_TRUE(link);
+    CDlgModifyLink dialog(links, link, &holder);
+    auto *path = dialog.findChild<QLineEdit *>(QStringLiteral("4181"));
+    ASSERT_TRUE(path);
+    auto shownIcon = [&] {
+        for (QAction *a : path->actions())
+            if (a->isVisible() && !a->icon().isNull())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(shownIcon());
+    path->selectAll();
+    QTest::keyClicks(path, QStringLiteral("x"));
+    EXPECT_FALSE(shownIcon()) << "typed text has no icon";
+    const QString other = dir.file(QStringLiteral("Other"));
+    QDir().mkpath(other);
+    path->selectAll();
+    QTest::keyClicks(path, other);
+    leaveFocus(path);
+    ASSERT_TRUE(dialog.link());
+    EXPECT_EQ(dialog.link()->GetDisplayPath(false, false), other);
+    EXPECT_TRUE(shownIcon()) << "the new link brings its icon";
+
+    Holder keeper;
+    link = links->ShareLinkFromText(folder, nullptr, &keeper, 0, {}, {}, CGuid());
+    CDlgSelectLink select(links, link);
+    auto *list = select.findChild<QTreeWidget *>(QStringLiteral("1232"));
+    ASSERT_TRUE(list);
+    bool found = false;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == folder) {
+            found = true;
+            EXPECT_FALSE(list->topLevelItem(i)->icon(0).isNull());
+        }
+    EXPECT_TRUE(found);
+    links->ReleaseLink(dialog.link(), &holder);
+    links->ReleaseLink(link, &keeper);
+}
+
 TEST_F(ObjectManagerWindow, SelectLink_EmptyPoolHasNoRowsAndNoOk)
 {
     CZRO_LinkManager empty;
@@ -1557,5 +1605,70 @@ TEST_F(ObjectManagerWindow, ShowObjectManager_TitleBranchAndOneAtATime)
     EXPECT_FALSE(apply) << "a branch window has no Apply";
     EXPECT_EQ(chosen, section);
     EXPECT_FALSE(dm->GetObjectManager()) << "closed again";
+}
+// The other new pages and the dialogs, for a developer's look (VR_SHOT_DIR).
+TEST_F(ObjectManagerWindow, Screenshots_OfTheOtherPagesAndDialogs)
+{
+    const QString dirName = qEnvironmentVariable("VR_SHOT_DIR");
+    auto save = [&](QWidget *widget, const char *file) {
+        const QImage picture = widget->grab().toImage();
+        EXPECT_GT(picture.width(), 100) << file;
+        if (!dirName.isEmpty())
+            picture.save(dirName + QLatin1Char('/') + QLatin1String(file));
+    };
+    FakeRecorder recorder;
+    recorder.answer = QStringLiteral("secret");
+    setRecordingAccess(&recorder);
+    CZRO_Drawer *drawer = cabinets()->cabinetAt(0)->drawerAt(0);
+    CZRO_Section *recording = drawer->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
+    ASSERT_TRUE(recording->SetRecordingLink(
+        QStringLiteral("https://example.org/login"), recordingBytes(IRecordingAccess::Silent), true, true));
+    const QString folder = dir.file(QStringLiteral("Reports"));
+    QDir().mkpath(folder);
+    CZR_LinkTool *tool = dm->linkTools()->AddTool();
+    tool->name = QStringLiteral("Reports");
+    tool->SetLink(dm->linkManager()->ShareLinkFromText(folder, nullptr, tool, 0, {}, {}, CGuid()));
+    open();
+    select(recording);
+    window->dialog()->container()->SelectTab(2, 0);
+    QApplication::processEvents();
+    save(window->dialog(), "object-manager-recording.png");
+    select(dm->linkManager());
+    QApplication::processEvents();
+    save(window->dialog(), "object-manager-link-tools.png");
+    select(dm.get());
+    QApplication::processEvents();
+    save(window->dialog(), "object-manager-desktop-manager.png");
+    setRecordingAccess(nullptr);
+
+    Holder holder;
+    CZR_Link *link = dm->linkManager()->ShareLinkFromText(folder, nullptr, &holder, 0, {}, {}, CGuid());
+    {
+        CDlgModifyLink dialog(dm->linkManager(), link, &holder);
+        dialog.show();
+        QApplication::processEvents();
+        save(&dialog, "dialog-modify-link.png");
+        link = dialog.link();
+    }
+    {
+        CDlgSelectLink dialog(dm->linkManager(), link);
+        dialog.show();
+        QApplication::processEvents();
+        save(&dialog, "dialog-select-link.png");
+    }
+    {
+        CDlg_LinkModification dialog(
+            recording, linkUnavailableText(static_cast<CZRO_Section *>(drawer->GetChildAt(0))), false);
+        dialog.show();
+        QApplication::processEvents();
+        save(&dialog, "dialog-link-modification.png");
+    }
+    {
+        CDlgLinkToolProperties dialog(dm->linkManager(), tool);
+        dialog.show();
+        QApplication::processEvents();
+        save(&dialog, "dialog-link-tool-properties.png");
+    }
+    dm->linkManager()->ReleaseLink(link, &holder);
 }
 } // namespace
