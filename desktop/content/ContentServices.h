@@ -122,6 +122,8 @@ struct ContentUiHooks
     // The Link Modification dialog over an unreachable section's target:
     // 1 when it is reachable afterwards, else 0.
     std::function<int(CZRO_Section *section, QWidget *parent)> checkLinkAvailability;
+    // The Desktop Wizard's sheet over the Duzeved Oruzoza, run modally.
+    std::function<void(CZRO_CabinetManager *cabinets, QWidget *parent)> desktopWizard;
 };
 
 // The links library's calls the content makes; without a client every call

@@ -1,6 +1,7 @@
 #include "desktop/content/ui/ContentUi.h"
 
 #include "desktop/content/ContentServices.h"
+#include "desktop/content/ui/DesktopWizard.h"
 #include "desktop/content/ui/DlgLinkModification.h"
 #include "desktop/content/ui/DlgModifyLink.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
@@ -173,6 +174,7 @@ void installContentUi()
     fill(ui.modifyLink, runModifyLink);
     fill(ui.checkLinkAvailability, checkLinkAvailability);
     fill(ui.showObjectManager, showObjectManager);
+    fill(ui.desktopWizard, runDesktopWizard);
     if (!s.warn)
         s.warn = [](QWidget *window, const QString &text, const QString &title) {
             pf::ui::messageBox(window, text, title, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
