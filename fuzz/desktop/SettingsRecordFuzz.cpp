@@ -3,7 +3,8 @@
 // the static data, the page options and the clean-up record inside):
 //   - reading any bytes ends or throws an archive or file exception;
 //   - whatever was read writes a record that reads back and writes the same
-//     bytes again (option word 4 aside, which a read turns off);
+//     bytes again (option word 4 aside, which a read turns off, and the
+//     splitter's layout, which has a target of its own);
 //   - the pane table read is always a usable one.
 // Built with clang's -fsanitize=fuzzer,address,undefined by tools/fuzz.
 
@@ -52,6 +53,24 @@ QByteArray store(CZRO_DesktopManager &dm)
     return file.Detach();
 }
 
+// The record with the splitter's layout record cut out. The layout has its
+// own fuzz target; its positions are worked out again on every read from
+// the window's size (none here) and earlier layouts, so they are not
+// expected to hold still through a read without a window.
+QByteArray withoutLayout(CZRO_DesktopManager &dm, const QByteArray &record)
+{
+    pf::MemFile file;
+    {
+        pf::Archive ar(&file, pf::Archive::store);
+        dm.splitterState().Serialize(ar, nullptr);
+        ar.Close();
+    }
+    const QByteArray layout = file.Detach();
+    const int at = record.indexOf(layout);
+    check(at > 0);
+    return record.left(at) + record.mid(at + layout.size());
+}
+
 bool load(CZRO_DesktopManager &dm, const QByteArray &bytes)
 {
     pf::MemFile file;
@@ -87,10 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     check(CDesktopPaneTable::IsValid(dm.paneTable().entries));
     dm.setOptionWord(4, 1);
-    const QByteArray first = store(dm);
-    check(load(dm, first));
+    const QByteArray first = withoutLayout(dm, store(dm));
+    check(load(dm, store(dm)));
     dm.setOptionWord(4, 1);
-    const QByteArray again = store(dm);
+    const QByteArray again = withoutLayout(dm, store(dm));
     if (again != first) {
         int at = 0;
         while (at < first.size() && at < again.size() && first[at] == again[at])

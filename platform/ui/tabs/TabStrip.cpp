@@ -212,6 +212,16 @@ void TabStrip::tabInserted(int index)
     QTabBar::tabInserted(index);
 }
 
+void TabStrip::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        m_fontHeight = -1;
+        for (const TabExtra &extra : m_extra)
+            extra.textWidth = -1;
+    }
+    QTabBar::changeEvent(event);
+}
+
 void TabStrip::tabRemoved(int index)
 {
     if (index >= 0 && index < int(m_extra.size()))
@@ -395,9 +405,22 @@ void TabStrip::SetDropMarker(int index)
 
 QSize TabStrip::tabSizeHint(int index) const
 {
-    const QFontMetrics fm = fontMetrics();
-    int along = fm.horizontalAdvance(tabText(index)) + 16;
-    int depth = std::max(fm.height() + 8, 22);
+    const QString text = tabText(index);
+    int textWidth = -1;
+    if (index >= 0 && index < int(m_extra.size())) {
+        const TabExtra &extra = m_extra[index];
+        if (extra.textWidth < 0 || extra.measuredText != text) {
+            extra.measuredText = text;
+            extra.textWidth = fontMetrics().horizontalAdvance(text);
+        }
+        textWidth = extra.textWidth;
+    } else {
+        textWidth = fontMetrics().horizontalAdvance(text);
+    }
+    if (m_fontHeight < 0)
+        m_fontHeight = fontMetrics().height();
+    int along = textWidth + 16;
+    int depth = std::max(m_fontHeight + 8, 22);
     if (index >= 0 && index < int(m_extra.size()) && !m_extra[index].icon.isNull())
         along += 20;
     if (m_info.style == 12)

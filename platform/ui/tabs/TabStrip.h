@@ -139,6 +139,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void tabInserted(int index) override;
+    void changeEvent(QEvent *event) override;
     void tabRemoved(int index) override;
 
 private:
@@ -148,6 +149,10 @@ private:
         i32 colors[5] = { -1, -1, -1, -1, -1 };
         QIcon icon;
         int placement = 0;
+        // The text's width, measured once: the bar lays every tab out again
+        // on each insert, so measuring there made filling it quadratic.
+        mutable QString measuredText;
+        mutable int textWidth = -1;
     };
     static int colorSlot(int bit);
     bool upright() const;
@@ -158,6 +163,7 @@ private:
     void paintBackground(QPainter &p, const QRect &r, const QImage &tile, i32 colorRef);
 
     TabControlInfo m_info;
+    mutable int m_fontHeight = -1;
     std::vector<TabExtra> m_extra;
     NoticeHandler m_notice;
     i32 m_inactive = -1;

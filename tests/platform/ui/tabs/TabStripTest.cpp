@@ -154,3 +154,21 @@ TEST(TabStrip, StylesMoveTheStripAndReportThickness)
 }
 
 } // namespace
+
+// Tab widths are measured once per text: a renamed tab, a tab inserted in
+// front of it and a new font must still give every tab its own width.
+TEST(TabStrip, TabWidthsFollowTextsInsertsAndTheFont)
+{
+    Fixture f;
+    const int one = f.strip.tabRect(0).width();
+    f.strip.setTabText(0, QStringLiteral("One with a much longer name"));
+    const int renamed = f.strip.tabRect(0).width();
+    EXPECT_GT(renamed, one + 40);
+    f.strip.InsertTab(0, QStringLiteral("A"));
+    EXPECT_LT(f.strip.tabRect(0).width(), renamed);
+    EXPECT_EQ(f.strip.tabRect(1).width(), renamed);
+    QFont big = f.strip.font();
+    big.setPointSizeF(big.pointSizeF() * 2);
+    f.strip.setFont(big);
+    EXPECT_GT(f.strip.tabRect(1).width(), renamed + 40);
+}
