@@ -37,6 +37,7 @@ class CZRO_BaseObject;
 class CZRO_Cabinet;
 class CZRO_CabinetManager;
 class CZRO_LinkManager;
+class CZRO_Section;
 class CZRO_TemplateManager;
 
 using pf::shell::IdList;
@@ -85,6 +86,15 @@ public:
 // The widget layer's parts of the content, given by the content's UI target
 // (installContentUi) and by tests; each empty one makes its caller do
 // nothing.
+// The open flags of the Desktop Management window.
+namespace omflag {
+constexpr unsigned TreeShown = 0x1;
+constexpr unsigned Modal = 0x2;
+constexpr unsigned EnterCloses = 0x4;
+constexpr unsigned EscapeCancels = 0x8;
+constexpr unsigned TreeFixed = 0x20;
+} // namespace omflag
+
 struct ContentUiHooks
 {
     // Shows the menu at the screen point; the chosen command id, 0 for none.
@@ -102,6 +112,18 @@ struct ContentUiHooks
     // An open-file dialog for an existing file, starting at the path; empty
     // when cancelled.
     std::function<QString(QWidget *window, const QString &start)> openFile;
+    // The Desktop Management window over `top` with `select` chosen (its page
+    // at row and tab unless -1) and the open flags (omflag); a modal one
+    // answers the object chosen when it ends with OK. A window already open
+    // only selects the object. Null when the window is not modal.
+    std::function<CZRO_BaseObject *(QWidget *parent, CZRO_BaseObject *top, CZRO_BaseObject *select, int row,
+        int tab, const QString &title, unsigned flags)>
+        showObjectManager;
+    // The Link Modification dialog over an unreachable section's target:
+    // 1 when it is reachable afterwards, else 0.
+    std::function<int(CZRO_Section *section, QWidget *parent)> checkLinkAvailability;
+    // The Desktop Wizard's sheet over the Duzeved Oruzoza, run modally.
+    std::function<void(CZRO_CabinetManager *cabinets, QWidget *parent)> desktopWizard;
 };
 
 // The links library's calls the content makes; without a client every call

@@ -718,3 +718,15 @@ pf::HResult CZRO_CabinetManager::SectionService::AddSection(
         12, d, qintptr(section), index <= 0 ? qintptr(INSERT_FIRST) : qintptr(d->GetChildAt(index - 1)));
     return pf::S_OK;
 }
+
+// Deferred: its callers, command 32846 and the first start (the main frame).
+void CZRO_CabinetManager::RunDesktopWizard(const CGuid &cabinet, QWidget *parent)
+{
+    m_wizardSelection[0] = cabinet;
+    m_wizardSelection[1] = CGuid();
+    m_wizardSelection[2] = CGuid();
+    // Deferred: the busy counters around the run (main frame's idle handling).
+    if (contentServices().ui.desktopWizard)
+        contentServices().ui.desktopWizard(this, parent);
+    // Deferred: save if modified afterwards (the desktop program's autosave).
+}

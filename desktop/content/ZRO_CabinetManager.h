@@ -35,6 +35,7 @@ class CProgressSink;
 class CZRO_Cabinet;
 class CZRO_Drawer;
 class CZRO_Section;
+class QWidget;
 
 // Where the cabinets live in the desktop file: their storage, its index
 // stream (the manager's record) with its version text, and the progress
@@ -123,6 +124,17 @@ public:
     {
         return FindSection(section, cabinetIndex, drawerIndex);
     }
+
+    // The Desktop Wizard over the cabinet: the drawers it makes go there. The
+    // sheet's own result is not used; what it made stays made.
+    void RunDesktopWizard(const CGuid &cabinet, QWidget *parent = nullptr);
+    // The wizard's state for one run: the cabinet, the drawer last made
+    // (null until one is) and the section row to select again.
+    const CGuid &wizardCabinet() const { return m_wizardSelection[0]; }
+    const CGuid &wizardDrawer() const { return m_wizardSelection[1]; }
+    const CGuid &wizardSection() const { return m_wizardSelection[2]; }
+    void setWizardDrawer(const CGuid &drawer) { m_wizardSelection[1] = drawer; }
+    void setWizardSection(const CGuid &section) { m_wizardSelection[2] = section; }
 
 protected:
     // The cabinet objects the manager makes (loading, default cabinet).

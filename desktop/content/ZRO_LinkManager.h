@@ -22,6 +22,7 @@
 #include <map>
 
 class CProgressSink;
+class CZR_LinkToolList;
 
 class CZRO_LinkManager : public CManagerObject
 {
@@ -75,6 +76,10 @@ public:
     // changed.
     bool BrowseLink(QWidget *control, CZR_Link **link, ILinkUser *user, pf::u32 kind);
 
+    // The Desktop Manager's link tools, which the manager's page edits.
+    void setToolList(CZR_LinkToolList *tools) { m_tools = tools; }
+    CZR_LinkToolList *toolList() const { return m_tools; }
+
     // ---- moving targets
     void RebaseLinks(const pf::u8 *oldFolder, const pf::u8 *newFolder);
     int ReplaceLinkPrefixes(const QString &oldPrefix, const QString &newPrefix);
@@ -92,4 +97,5 @@ private:
     QHash<QByteArray, std::vector<CZR_Link *>> m_byList;
     QHash<QString, std::vector<CZR_Link *>> m_byValue;
     pf::u64 m_nextSerial = 1;
+    CZR_LinkToolList *m_tools = nullptr;
 };

@@ -488,6 +488,14 @@ int CZRO_Section::GetLinkState(QWidget *window)
     return m_link ? m_link->GetState(window) : 0;
 }
 
+int CZRO_Section::CheckLinkAvailability(QWidget *parent)
+{
+    const auto &ask = contentServices().ui.checkLinkAvailability;
+    if (!ask)
+        return GetLinkState(parent) != 0 ? 1 : 0;
+    return ask(this, parent);
+}
+
 int CZRO_Section::libraryKind() const
 {
     const CZR_Link *l = link();

@@ -71,6 +71,10 @@ public:
     // A link the Link Manager already gave the section (it is a user).
     void AdoptSharedLink(CZR_Link *link) { setShared(link); }
     int GetLinkState(QWidget *window);
+    // A panel that cannot reach the target asks the user (retry, modify the
+    // link, remove the section, give up): 1 when the target is reachable
+    // afterwards, else 0. Without a window side only the state counts.
+    int CheckLinkAvailability(QWidget *parent);
     bool RegisterWithLinkLibrary();
     bool AutoRenameName(bool force);
     bool AutoRenameCaption(bool force);

@@ -74,6 +74,20 @@ CZR_LinkTool *CZR_LinkToolList::AddTool()
     return nullptr;
 }
 
+bool CZR_LinkToolList::MoveTool(CZR_LinkTool *tool, int delta)
+{
+    for (size_t i = 0; i < m_tools.size(); ++i) {
+        if (m_tools[i].get() != tool)
+            continue;
+        const long long to = (long long)i + delta;
+        if ((delta != 1 && delta != -1) || to < 0 || to >= (long long)m_tools.size())
+            return false;
+        std::swap(m_tools[i], m_tools[size_t(to)]);
+        return true;
+    }
+    return false;
+}
+
 bool CZR_LinkToolList::RemoveTool(CZR_LinkTool *tool)
 {
     for (auto it = m_tools.begin(); it != m_tools.end(); ++it) {

@@ -50,6 +50,9 @@ public:
     // A new tool with the lowest free id; null when every id is taken.
     CZR_LinkTool *AddTool();
     bool RemoveTool(CZR_LinkTool *tool);
+    // One place up (-1) or down (+1); false at the end of the list or for a
+    // tool that is not the list's.
+    bool MoveTool(CZR_LinkTool *tool, int delta);
     const std::vector<std::unique_ptr<CZR_LinkTool>> &tools() const { return m_tools; }
     int firstCommand() const { return m_first; }
     int lastCommand() const { return m_last; }

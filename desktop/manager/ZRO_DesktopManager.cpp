@@ -474,6 +474,8 @@ bool CZRO_DesktopManager::RecreateManager(int kind)
 void CZRO_DesktopManager::dropToolAndWebManagers()
 {
     dropOwned(m_shortcutManager);
+    if (m_linkManager)
+        m_linkManager->setToolList(nullptr);
     dropPlain(m_linkTools);
     dropOwned(m_exportImportManager);
     if (m_aliasManager)
@@ -546,6 +548,8 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         must(m_shortcutManager->Attach(this));
         m_linkTools = new CZR_LinkToolList(firstLinkToolCommand, lastLinkToolCommand);
         must(m_linkTools->Attach(this));
+        if (m_linkManager)
+            m_linkManager->setToolList(m_linkTools);
         m_exportImportManager = new CZRO_ExportImportManager(m_services);
         must(m_exportImportManager->Attach(this));
         m_aliasManager = new CZRO_AliasManager(m_services);
@@ -581,6 +585,8 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
     dropOwned(m_popupManager);
     dropOwned(m_aliasManager);
     dropOwned(m_exportImportManager);
+    if (m_linkManager)
+        m_linkManager->setToolList(nullptr);
     dropPlain(m_linkTools);
     dropOwned(m_shortcutManager);
     dropOwned(m_toolbarManager);
@@ -910,8 +916,31 @@ bool CZRO_DesktopManager::PreTranslateMessage(QEvent *)
 
 void CZRO_DesktopManager::CreatePropertyPages(CCtrlTab2DDlg *, CZRO_BaseObject *)
 {
-    // Deferred: the children-list page "General" (55600, tooltip 55601) as
-    // row 0, page 0 comes with content editing (the object pages).
+    // The Desktop Management window's editor of this kind builds the
+    // children-list page (desktop/content/ui): the window is a widget.
+}
+
+CZRO_BaseObject *CZRO_DesktopManager::ShowObjectManager(
+    CZRO_BaseObject *root, CZRO_BaseObject *select, int row, int tab, bool treeShown, bool modal, int titleId)
+{
+    const ContentServices &s = contentServices();
+    if (m_objectManager || !s.ui.showObjectManager)
+        return nullptr;
+    CZRO_BaseObject *top = root ? root : this;
+    QString title = pf::StringTable::text(IDS_VELUNOR_DESKTOP_MANAGEMENT);
+    if (titleId)
+        title += QStringLiteral(" - ") + pf::StringTable::text(titleId);
+    unsigned flags = 0;
+    if (treeShown)
+        flags |= omflag::TreeShown;
+    else
+        flags |= omflag::EnterCloses | omflag::EscapeCancels;
+    if (modal)
+        flags |= omflag::Modal;
+    if (top != this)
+        flags |= omflag::TreeFixed;
+    // Deferred: the window's remembered place and tree-pane state (the main frame's window settings).
+    return s.ui.showObjectManager(s.mainWindow, top, select, row, tab, title, flags);
 }
 
 CZR_ObjectManager *CZRO_DesktopManager::GetObjectManager() const

@@ -154,6 +154,14 @@ public:
     void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
     // The open Desktop Management window, else the parent's answer.
     CZR_ObjectManager *GetObjectManager() const override;
+    // Opens the Desktop Management window over the root (null: the whole
+    // desktop) with `select` chosen (its page at row and tab unless -1),
+    // titled "Velunor Desktop Management" and " - " the string when an id is
+    // given; nothing when a window is open. Without the tree pane Enter
+    // closes and Escape cancels; a branch is fixed. Modal: the object chosen
+    // when it ends with OK.
+    CZRO_BaseObject *ShowObjectManager(CZRO_BaseObject *root, CZRO_BaseObject *select, int row, int tab,
+        bool treeShown, bool modal, int titleId);
     bool HasGeneralPage() const override;
     // ---- what the panels ask (IPanelOwner)
     CZRO_Cabinet *panelCabinet(const CGuid &guid, bool firstWhenNull) const override;

@@ -34,11 +34,35 @@ ColorPickerButton::ColorPickerButton(QWidget *parent, int colors, int rows, QCol
 
 void ColorPickerButton::setColor(const QColor &c)
 {
-    if (c == m_color)
+    if (c == m_color && !m_defaultChosen)
         return;
     m_color = c;
+    m_defaultChosen = false;
     update();
     emit colorChanged(c);
+}
+
+void ColorPickerButton::setDefault(const QColor &color, const QString &text)
+{
+    m_default = color;
+    m_defaultText = text;
+    if (m_popup)
+        if (auto *def = m_popup->findChild<QToolButton *>(QStringLiteral("default")))
+            def->setText(text);
+    if (m_defaultChosen) {
+        m_color = color;
+        update();
+    }
+}
+
+void ColorPickerButton::chooseDefault()
+{
+    if (m_defaultChosen && m_color == m_default)
+        return;
+    m_color = m_default;
+    m_defaultChosen = true;
+    update();
+    emit colorChanged(m_color);
 }
 
 QMenu *ColorPickerButton::popup()
@@ -55,7 +79,7 @@ QMenu *ColorPickerButton::popup()
     def->setToolButtonStyle(Qt::ToolButtonTextOnly);
     def->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(def, &QToolButton::clicked, this, [this] {
-        setColor(m_default);
+        chooseDefault();
         m_popup->close();
     });
     box->addWidget(def);

@@ -22,7 +22,13 @@ public:
         const QString &customText = QStringLiteral("Custom..."));
 
     QColor color() const { return m_color; }
+    // A colour of the popup or the custom dialog (no longer the default).
     void setColor(const QColor &c);
+    // The default entry: its colour and text, whether it is the one shown,
+    // and choosing it (the colour shown becomes the default's).
+    void setDefault(const QColor &color, const QString &text);
+    bool isDefaultChosen() const { return m_defaultChosen; }
+    void chooseDefault();
     const QList<QColor> &colors() const { return m_colors; }
     int rows() const { return m_rows; }
     QSize colorButtonSize() const { return m_buttonSize; }
@@ -41,6 +47,7 @@ private:
     QString m_defaultText;
     QString m_customText;
     QColor m_color;
+    bool m_defaultChosen = false;
     QMenu *m_popup = nullptr;
 };
 

@@ -2,7 +2,8 @@
 
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZR_PathResolver.h"
-#include "desktop/controls/FileDialogEx.h"
+#include "desktop/pidl/PidlHelpers.h"
+#include "platform/shell/views/BrowseForFolder.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
@@ -42,17 +43,24 @@ bool checkName(QWidget *owner, QLineEdit *edit, const QString &name, CZRO_AliasM
 
 QString chooseFolder(QWidget *owner, const QString &start)
 {
-    // Deferred: pf::shell::browseForFolder, 270 pixels wide under the edit (the file browser's
-    // folder chooser); until then the program's file dialog picks the folder.
-    CFileDialogEx dialog(true, {}, {}, 0, {}, owner);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    if (!start.isEmpty())
-        dialog.setDirectory(start);
-    if (dialog.DoModal() != 1)
+    using namespace pf::shell;
+    BrowseInfo info;
+    info.owner = owner;
+    info.flags = bif::RETURNONLYFSDIRS | bif::NEWDIALOGSTYLE;
+    info.callback = [&start](IBrowseControl &dialog, pf::u32 msg, const pf::u8 *) {
+        if (msg != bffm::INITIALIZED)
+            return;
+        // The chooser is a narrow drop-down below the path edit.
+        if (QWidget *w = dialog.window())
+            w->resize(270, w->height());
+        if (!start.isEmpty())
+            dialog.setSelectionPath(start);
+    };
+    const IdList chosen = browseForFolder(info);
+    if (chosen.isNull())
         return {};
-    const QString chosen = dialog.GetPathName();
-    return chosen == start ? QString() : chosen.left(2048);
+    const QString path = GetPidlPath(chosen.data());
+    return path.isEmpty() || path == start ? QString() : path.left(2048);
 }
 
 QDialogButtonBox *okCancel(QDialog *dialog, const QString &okText)

@@ -229,31 +229,13 @@ void InstallAliasManagerUi()
 
 int ShowAliasManagerProperties(CZRO_AliasManager *manager, QWidget *parent)
 {
-    // Deferred: the Desktop Management window's properties dialog opens the manager's pages beside
-    // its tree (the Desktop Management window); until then they open in a dialog of their own.
-    CCtrlTab2DDlg dialog(parent);
-    dialog.Caption = manager->GetName();
-    dialog.setWindowTitle(manager->GetName());
-    dialog.ShowUndo = true;
-    dialog.ShowHelp = false;
-    manager->CreatePropertyPages(&dialog, nullptr);
-    auto *ui = static_cast<CAliasManagerUi *>(manager->ui());
-    dialog.PageActivateCallback = [manager, &dialog](void *, CCtrlTab2DDlgPage *page, bool activated) {
-        manager->OnPageNotify(&dialog, page, activated);
-    };
-    dialog.ApplyCallback = [manager, ui](void *) {
-        if (ui) {
-            manager->ApplyPage(ui->removableOptionsPage());
-            manager->ApplyPage(ui->autoconversionPage());
-        }
-        manager->SaveEditState(0);
-        return true;
-    };
-    dialog.UndoCallback = [manager](void *) {
-        manager->RestoreEditState(nullptr);
-        return true;
-    };
-    const int result = dialog.DoModal();
-    manager->ReleasePropertyPages(&dialog, false);
-    return result;
+    // The manager's pages open beside the tree of the Desktop Management
+    // window, chosen in it.
+    const auto &show = contentServices().ui.showObjectManager;
+    if (!show)
+        return 0;
+    CZRO_BaseObject *top = manager->GetTopObject();
+    return show(parent, top ? top : manager, manager, -1, -1, QString(), omflag::TreeShown | omflag::Modal)
+        ? 1
+        : 0;
 }

@@ -5,7 +5,8 @@
 // message boxes, all through pf::ui's one testable door.
 //
 // InstallAliasManagerUi makes every Alias Manager use these windows.
-// ShowAliasManagerProperties runs the manager's properties on its own.
+// ShowAliasManagerProperties opens the manager's pages in the Desktop
+// Management window.
 //
 // Threading: the UI thread.
 
@@ -60,6 +61,8 @@ private:
 
 // Every Alias Manager shows its windows through CAliasManagerUi.
 void InstallAliasManagerUi();
-// The manager's properties in a tabbed properties dialog of their own
-// (Apply, Undo, OK, Cancel); the dialog's result.
+// The manager's pages in the Desktop Management window (modal, the tree
+// shown, the manager chosen): 1 when it ends with OK, else 0; 0 too when
+// no window side is installed or a window is open already (it then only
+// chooses the manager).
 int ShowAliasManagerProperties(CZRO_AliasManager *manager, QWidget *parent);

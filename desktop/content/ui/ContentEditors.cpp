@@ -4,18 +4,32 @@
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
+#include "desktop/content/ZR_LinkToolList.h"
 #include "desktop/content/ui/DP_Cabinet_Global.h"
+#include "desktop/content/ui/DP_Location.h"
 #include "desktop/content/ui/DP_Object_Children.h"
+#include "desktop/content/ui/DP_Object_Tabs.h"
+#include "desktop/content/ui/DP_Section_Recording.h"
 #include "desktop/content/ui/DlgMoveCopy.h"
+#include "desktop/content/ui/PPLinkTools.h"
 #include "desktop/content/ui/PPSectionLink.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/objects/ObjectTypes.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/VirtualKeys.h"
+#include "strings/ContentPages.h"
 #include "strings/VrDesktop.h"
+
+#include <QTreeWidget>
+
+#include <set>
+#include <utility>
 
 using namespace pf::ui;
 
@@ -36,6 +50,7 @@ enum Command : pf::u32 {
     CmdAddSibling,
     CmdRestore,
     CmdUndo,
+    CmdSort,
 };
 
 void beep()
@@ -60,6 +75,12 @@ ChildPosition beforeOf(CZRO_BaseObject *object)
     CZRO_BaseObject *parent = object->parentObject();
     const int index = parent ? parent->IndexOfChild(object) : 0;
     return index <= 0 ? ChildPosition(INSERT_FIRST) : ChildPosition(parent->GetChildAt(index - 1));
+}
+
+// Where a child goes that follows `after` (null: first).
+ChildPosition positionAfter(CZRO_BaseObject *after)
+{
+    return after ? ChildPosition(after) : ChildPosition(INSERT_FIRST);
 }
 
 bool moved(CZRO_BaseObject *object, int delta)
@@ -138,18 +159,162 @@ public:
             ExecuteChildListCommand(chosen, child);
     }
 
+    // ---- the pages a content object shares with others of its kind
+    void TakeOverPages(CObjectEditor *previous) override
+    {
+        CObjectEditor::TakeOverPages(previous);
+        auto *other = static_cast<ContentEditor *>(previous);
+        takePage(m_children, other->m_children);
+        takePage(m_tabs, other->m_tabs);
+        takePage(m_location, other->m_location);
+        takePage(m_newPosition, other->m_newPosition);
+        if (m_children)
+            m_children->SetOwner(m_object, this);
+        if (m_tabs)
+            fillTabsPage();
+        if (m_location)
+            m_location->SetObject(m_object);
+        if (m_newPosition)
+            m_newPosition->SetObject(m_object);
+    }
+    void ReleasePages(CCtrlTab2DDlg *dialog) override
+    {
+        dialog->container()->ShowTabStrip(true);
+        m_children = nullptr;
+        m_tabs = nullptr;
+        m_location = nullptr;
+        m_newPosition = nullptr;
+        CObjectEditor::ReleasePages(dialog);
+    }
+    bool ApplyPage(CCtrlTab2DDlgPage *page) override
+    {
+        if (m_tabs && page == m_tabs) {
+            applyTabLooks(m_tabs->values());
+            return true;
+        }
+        if (m_newPosition && page == m_newPosition)
+            return true; // the object goes there on Apply
+        return CObjectEditor::ApplyPage(page);
+    }
+    bool SaveEditState() override
+    {
+        if (m_newPosition && m_newPosition->moves() && !moveToNewPosition())
+            return false;
+        m_savedTabs = tabLooksOf(m_object);
+        return CObjectEditor::SaveEditState();
+    }
+    void RestoreEditState() override
+    {
+        if (m_tabs) {
+            applyTabLooks(m_savedTabs);
+            m_tabs->SetValues(m_savedTabs);
+        }
+        if (m_newPosition)
+            m_newPosition->OnCancelChanges();
+        CObjectEditor::RestoreEditState();
+    }
+    bool CanLeavePages() override
+    {
+        CCtrlTab2DDlg *d = dialog();
+        if (m_newPosition && d && d->GetActivePage() == m_newPosition && !m_newPosition->CanDeactivate())
+            return false;
+        return CObjectEditor::CanLeavePages();
+    }
+    void OnPageNotify(CCtrlTab2DDlgPage *page, bool activated) override
+    {
+        // The one-page rows hide the strip of second-level tabs.
+        if (CCtrlTab2DDlg *d = dialog(); d && page)
+            d->container()->ShowTabStrip(!activated);
+        if (activated && page && page == m_tabs)
+            fillTabsPage();
+    }
+
+    CDP_Object_Tabs *tabsPage() const { return m_tabs; }
+    // Return in the Children list opens the child, it does not press OK.
+    bool AllowDefaultReturn() override
+    {
+        return !(m_children && m_children->list() && m_children->list()->hasFocus())
+            && CObjectEditor::AllowDefaultReturn();
+    }
+
 protected:
     virtual bool insertChild(ChildPosition, unsigned) { return false; }
     virtual bool deletableChild(CZRO_BaseObject *) const { return true; }
     virtual bool containerIsTemplate() const { return false; }
-    // The Children page as the container's last row.
+    // The panels hear that the object's looks changed.
+    virtual void notifyLooks() { }
+    // Moves the object to the New Position page's choice.
+    virtual bool moveToNewPosition() { return false; }
+    template <class Page> static void takePage(Page *&mine, Page *&theirs)
+    {
+        mine = std::exchange(theirs, nullptr);
+    }
+
+    // The Children page as the container's row.
     void addChildrenPage(CCtrlTab2DDlg *dialog, int title, int row, int caption, int tip)
     {
         m_children = new CDP_Object_Children(m_object, this, pf::StringTable::text(title));
-        dialog->InsertRow(row, pf::StringTable::text(caption), pf::StringTable::text(tip));
-        dialog->InsertPage(row, 0, pf::StringTable::text(caption), pf::StringTable::text(tip), m_children);
+        addRowPage(dialog, row, caption, tip, m_children);
     }
+    // The Tabs row.
+    void addTabsPage(CCtrlTab2DDlg *dialog, int row)
+    {
+        m_tabs = new CDP_Object_Tabs;
+        fillTabsPage();
+        addRowPage(dialog, row, IDS_TABS_PAGE, IDS_TABS_PAGE_TIP, m_tabs);
+    }
+    // The Location row: the New Position page while the object is being
+    // created, else the Location page.
+    void addLocationPage(CCtrlTab2DDlg *dialog, int row, int tip)
+    {
+        CCtrlTab2DDlgPage *page = nullptr;
+        if (isBeingCreated(m_object))
+            page = m_newPosition = new CDP_NewPosition(m_object);
+        else
+            page = m_location = new CDP_Location(m_object, m_window);
+        addRowPage(dialog, row, IDS_LOCATION_PAGE, tip, page);
+    }
+    void addRowPage(CCtrlTab2DDlg *dialog, int row, int caption, int tip, CCtrlTab2DDlgPage *page)
+    {
+        dialog->InsertRow(row, pf::StringTable::text(caption), pf::StringTable::text(tip));
+        dialog->InsertPage(row, 0, pf::StringTable::text(caption), pf::StringTable::text(tip), page);
+    }
+    void fillTabsPage()
+    {
+        m_savedTabs = tabLooksOf(m_object);
+        m_tabs->SetEditable(m_object->hasTabSettings());
+        // Deferred: the default colours, font and placement of the cabinet skin's drawer and section tabs
+        // (the skin's tab strip record, which the two-level tab control's defaults fill).
+        const QString skin = pf::StringTable::text(IDS_TABS_CABINET_SKIN);
+        const QString names[3] = { skin, skin, skin };
+        m_tabs->SetDefaultNames(names);
+        m_tabs->SetValues(m_savedTabs);
+        m_tabs->SetPreview(m_object->GetDisplayName(), m_object->GetTooltip(), m_object->GetIconGuid(), 7);
+    }
+    void applyTabLooks(const TabLooks &looks)
+    {
+        if (looks == tabLooksOf(m_object))
+            return;
+        for (int i = 0; i < 5; ++i)
+            m_object->SetDisplaySetting(i + 1, looks.colors[i]);
+        m_object->setIconAlignment(looks.alignment);
+        m_object->SetModified();
+        notifyLooks();
+    }
+    static TabLooks tabLooksOf(const CZRO_BaseObject *object)
+    {
+        TabLooks looks;
+        for (int i = 0; i < 5; ++i)
+            looks.colors[i] = object->GetDisplaySetting(i + 1);
+        looks.alignment = CDP_Object_Tabs::knownAlignment(object->iconAlignment());
+        return looks;
+    }
+
     CDP_Object_Children *m_children = nullptr;
+    CDP_Object_Tabs *m_tabs = nullptr;
+    CDP_Location *m_location = nullptr;
+    CDP_NewPosition *m_newPosition = nullptr;
+    TabLooks m_savedTabs;
 
     QWidget *owner() const { return dialog(); }
     CZR_ObjectManagerWindow *om() const { return m_window; }
@@ -221,6 +386,122 @@ public:
     using ContentEditor::ContentEditor;
     CZRO_CabinetManager *manager() const { return static_cast<CZRO_CabinetManager *>(m_object); }
 
+    // ---- the Cabinets page
+    void CreatePages(CCtrlTab2DDlg *dialog) override
+    {
+        m_children = new CDP_Object_Children(
+            m_object, this, pf::StringTable::text(IDS_CABINETS_TITLE), CDP_Object_Children::cabinetsToolbar);
+        addRowPage(dialog, 0, IDS_CABINETS_PAGE, IDS_CABINETS_PAGE_TIP, m_children);
+    }
+    void OnPageNotify(CCtrlTab2DDlgPage *page, bool activated) override
+    {
+        CCtrlTab2DDlg *d = dialog();
+        if (d && page && page == m_children) {
+            d->container()->ShowRowStrip(!activated);
+            d->container()->ShowTabStrip(!activated);
+        }
+    }
+    void ReleasePages(CCtrlTab2DDlg *dialog) override
+    {
+        dialog->container()->ShowRowStrip(true);
+        ContentEditor::ReleasePages(dialog);
+    }
+    void RestoreEditState() override
+    {
+        manager()->UndoRemoveChild(om());
+        ContentEditor::RestoreEditState();
+    }
+    void UpdateChildListButtons(CZRO_BaseObject *child, bool one, QToolBar *toolbar, bool focus) override
+    {
+        const auto &kids = m_object->children();
+        const bool picked = focus && one && child;
+        enableCommand(
+            toolbar, CDP_Object_Children::New, int(kids.size()) < CZRO_CabinetManager::cabinetLimit);
+        enableCommand(toolbar, CDP_Object_Children::Delete, picked && kids.size() > 1);
+        enableCommand(toolbar, CDP_Object_Children::MoveUp, picked && kids.front() != child);
+        enableCommand(toolbar, CDP_Object_Children::MoveDown, picked && kids.back() != child);
+        enableCommand(toolbar, CDP_Object_Children::CreateCopy, picked);
+    }
+    bool ExecuteChildListCommand(unsigned command, CZRO_BaseObject *child) override
+    {
+        auto *cabinet = dynamic_cast<CZRO_Cabinet *>(child);
+        switch (command) {
+        case CDP_Object_Children::New:
+            return announce(
+                manager()->InsertCabinet(INSERT_LAST, nullptr, om(), CZRO_BaseObject::PasteSelect, owner()));
+        case CDP_Object_Children::Delete:
+            if (m_object->children().size() < 2) {
+                messageBeep(MB_ICONHAND);
+                return false;
+            }
+            return cabinet && manager()->DeleteCabinet(cabinet, false, owner());
+        case CDP_Object_Children::MoveUp:
+        case CDP_Object_Children::MoveDown: {
+            const int delta = command == CDP_Object_Children::MoveUp ? -1 : 1;
+            if (!child || m_object->MoveChild(child, delta) == 0)
+                return false;
+            manager()->NotifyViews(cabinet, 4, child, delta, 0);
+            if (contentServices().rebuildToolbars)
+                contentServices().rebuildToolbars();
+            return true;
+        }
+        case CDP_Object_Children::CreateCopy: {
+            CZRO_Cabinet *copy
+                = cabinet ? manager()->InsertCabinet(INSERT_LAST, cabinet, nullptr, 0, owner()) : nullptr;
+            if (!announce(copy))
+                return false;
+            if (m_children) {
+                m_children->FillList();
+                m_children->SelectObject(copy);
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    bool OnChildListKey(CZRO_BaseObject *child, bool ctrl, bool shift, bool alt, unsigned key) override
+    {
+        const bool none = !ctrl && !shift && !alt;
+        const bool altOnly = alt && !ctrl && !shift;
+        if (key == vk::RETURN && none) {
+            m_window->SelectObject(child, true);
+            return true;
+        }
+        unsigned command = 0;
+        if (altOnly && key == vk::UP)
+            command = CDP_Object_Children::MoveUp;
+        else if (altOnly && key == vk::DOWN)
+            command = CDP_Object_Children::MoveDown;
+        else if (none && key == vk::DEL)
+            command = CDP_Object_Children::Delete;
+        else if (altOnly && key == 'C')
+            command = CDP_Object_Children::CreateCopy;
+        if (command) {
+            ExecuteChildListCommand(command, child);
+            return true;
+        }
+        if (ctrl && alt && !shift && key == vk::INSERT) {
+            manager()->InsertCabinet(INSERT_FIRST, nullptr, om(), CZRO_BaseObject::PasteSelect, owner());
+            return true;
+        }
+        return false;
+    }
+    void ShowChildListMenu(CZRO_BaseObject *child, QPoint at) override
+    {
+        if (!child)
+            return;
+        pf::ui::Menu menu;
+        addItem(menu, CDP_Object_Children::New, IDS_LIST_NEW, true);
+        addItem(menu, CDP_Object_Children::Delete, IDS_LIST_DELETE, true);
+        addItem(menu, CDP_Object_Children::MoveUp, IDS_LIST_MOVE_UP, true);
+        addItem(menu, CDP_Object_Children::MoveDown, IDS_LIST_MOVE_DOWN, true);
+        addItem(menu, CDP_Object_Children::CreateCopy, IDS_LIST_CREATE_COPY, true);
+        if (const pf::u32 chosen = track(dialog(), menu, at))
+            ExecuteChildListCommand(chosen, child);
+    }
+
+    // ---- the node in the tree
     bool OnObjectKey(unsigned message, unsigned key, bool, bool) override
     {
         if (message != WM_SYSKEYDOWN || (key != vk::INSERT && key != 'U'))
@@ -239,11 +520,15 @@ public:
     {
         pf::ui::Menu menu;
         addItem(menu, CmdNewChild, IDS_MENU_NEW_CABINET, true);
+        addItem(menu, CmdSort, IDS_MENU_SORT_CABINETS, true);
         menu.appendSeparator();
         addItem(menu, CmdRestore, IDS_MENU_RESTORE_CABINET, manager()->holdsRemovedCabinet());
         switch (track(window, menu, at)) {
         case CmdNewChild:
-            manager()->InsertCabinet(INSERT_LAST, nullptr, om(), selectAndRename, owner());
+            announce(manager()->InsertCabinet(INSERT_LAST, nullptr, om(), selectAndRename, owner()));
+            break;
+        case CmdSort:
+            sortCabinets();
             break;
         case CmdRestore:
             manager()->UndoRemoveChild(om());
@@ -251,6 +536,26 @@ public:
         default:
             break;
         }
+    }
+
+private:
+    // The panels hear of a new cabinet at the end.
+    bool announce(CZRO_Cabinet *cabinet)
+    {
+        if (cabinet)
+            manager()->NotifyViews(cabinet, 2, cabinet, INSERT_LAST, 0);
+        return cabinet != nullptr;
+    }
+    void sortCabinets()
+    {
+        m_object->SortChildren();
+        om()->SortChildren(m_object);
+        if (m_children)
+            m_children->FillList();
+        manager()->NotifyViews(nullptr, 5, m_object, 0, 0);
+        if (contentServices().rebuildToolbars)
+            contentServices().rebuildToolbars();
+        m_object->SetModified();
     }
 };
 
@@ -276,14 +581,8 @@ public:
     }
     void TakeOverPages(CObjectEditor *previous) override
     {
-        auto *other = static_cast<CabinetEditor *>(previous);
-        CObjectEditor::TakeOverPages(previous);
-        m_global = other->m_global;
-        other->m_global = nullptr;
-        m_children = other->m_children;
-        other->m_children = nullptr;
-        if (m_children)
-            m_children->SetOwner(m_object, this);
+        ContentEditor::TakeOverPages(previous);
+        takePage(m_global, static_cast<CabinetEditor *>(previous)->m_global);
         m_savedLooks = looksOf(cabinet());
         if (m_global)
             m_global->SetCabinet(cabinet());
@@ -291,8 +590,7 @@ public:
     void ReleasePages(CCtrlTab2DDlg *dialog) override
     {
         m_global = nullptr;
-        m_children = nullptr;
-        CObjectEditor::ReleasePages(dialog);
+        ContentEditor::ReleasePages(dialog);
     }
     bool insertChild(ChildPosition position, unsigned flags) override
     {
@@ -306,19 +604,19 @@ public:
             cabinet()->SetModified();
             return true;
         }
-        return CObjectEditor::ApplyPage(page);
+        return ContentEditor::ApplyPage(page);
     }
     bool SaveEditState() override
     {
         m_savedLooks = looksOf(cabinet());
-        return CObjectEditor::SaveEditState();
+        return ContentEditor::SaveEditState();
     }
     void RestoreEditState() override
     {
         applyLooks(cabinet(), m_savedLooks);
         if (m_global)
             m_global->SetValues(m_savedLooks);
-        CObjectEditor::RestoreEditState();
+        ContentEditor::RestoreEditState();
     }
     CDP_Cabinet_Global *globalPage() const { return m_global; }
 
@@ -430,22 +728,23 @@ public:
     void CreatePages(CCtrlTab2DDlg *dialog) override
     {
         CObjectEditor::CreatePages(dialog);
-        if (!drawer()->isTemplate())
-            addChildrenPage(dialog, IDS_SECTIONS_IN_DRAWER, 1, IDS_PAGE_SECTIONS, IDS_PAGE_SECTIONS_TIP);
+        addTabsPage(dialog, 1);
+        if (!drawer()->isTemplate()) {
+            addLocationPage(dialog, 2, IDS_DRAWER_LOCATION_TIP);
+            addChildrenPage(dialog, IDS_SECTIONS_IN_DRAWER, 3, IDS_PAGE_SECTIONS, IDS_PAGE_SECTIONS_TIP);
+        }
     }
-    void TakeOverPages(CObjectEditor *previous) override
+    void notifyLooks() override
     {
-        auto *other = static_cast<DrawerEditor *>(previous);
-        CObjectEditor::TakeOverPages(previous);
-        m_children = other->m_children;
-        other->m_children = nullptr;
-        if (m_children)
-            m_children->SetOwner(m_object, this);
+        if (CZRO_Cabinet *c = cabinet(); c && !templated())
+            c->NotifyViews(8, drawer(), 0, 0);
     }
-    void ReleasePages(CCtrlTab2DDlg *dialog) override
+    bool moveToNewPosition() override
     {
-        m_children = nullptr;
-        CObjectEditor::ReleasePages(dialog);
+        auto *to = dynamic_cast<CZRO_Cabinet *>(m_newPosition->chosenParent());
+        return cabinet() && to
+            && cabinet()->MoveDrawer(
+                drawer(), to, positionAfter(m_newPosition->chosenPredecessor()), owner());
     }
     bool insertChild(ChildPosition position, unsigned flags) override
     {
@@ -566,11 +865,29 @@ public:
     void CreatePages(CCtrlTab2DDlg *dialog) override
     {
         CObjectEditor::CreatePages(dialog);
-        if (!section()->isTemplate()) {
-            m_link = new CPPSectionLink(section());
-            dialog->InsertPage(
-                0, 1, pf::StringTable::text(IDS_LINK_PAGE), pf::StringTable::text(IDS_LINK_PAGE_TIP), m_link);
-        }
+        addTabsPage(dialog, 1);
+        CZR_Link *link = section()->link();
+        CCtrlTab2DDlgPage *linkPage = nullptr;
+        if (link && link->kind() == LinkKind::Recording)
+            linkPage = m_recording = new CDP_Section_Recording(section());
+        else
+            linkPage = m_link = new CPPSectionLink(section());
+        addRowPage(dialog, 2, IDS_LINK_PAGE, IDS_LINK_PAGE_TIP, linkPage);
+        if (!section()->isTemplate())
+            addLocationPage(dialog, 3, IDS_SECTION_LOCATION_TIP);
+    }
+    void notifyLooks() override
+    {
+        CZRO_Cabinet *c = section()->cabinet();
+        if (c && !templated())
+            c->NotifyViews(13, drawer(), qintptr(section()), 0);
+    }
+    bool moveToNewPosition() override
+    {
+        auto *to = dynamic_cast<CZRO_Drawer *>(m_newPosition->chosenParent());
+        return drawer() && to
+            && drawer()->MoveSection(
+                section(), to, positionAfter(m_newPosition->chosenPredecessor()), owner());
     }
     void TakeOverPages(CObjectEditor *previous) override
     {
@@ -581,15 +898,16 @@ public:
     void ReleasePages(CCtrlTab2DDlg *dialog) override
     {
         m_link = nullptr;
-        CObjectEditor::ReleasePages(dialog);
+        m_recording = nullptr;
+        ContentEditor::ReleasePages(dialog);
     }
     bool ApplyPage(CCtrlTab2DDlgPage *page) override
     {
-        if (m_link && page == m_link) {
+        if ((m_link && page == m_link) || (m_recording && page == m_recording)) {
             section()->SetModified();
             return true;
         }
-        return CObjectEditor::ApplyPage(page);
+        return ContentEditor::ApplyPage(page);
     }
     bool SaveEditState() override
     {
@@ -597,13 +915,18 @@ public:
             return false;
         if (m_link)
             m_link->SaveOpeningLink();
-        return CObjectEditor::SaveEditState();
+        // A recording the recorder cannot encode stays as it was.
+        if (m_recording && m_recording->needsReEncoding() && m_recording->ApplyRecording())
+            section()->SetModified();
+        return ContentEditor::SaveEditState();
     }
     void RestoreEditState() override
     {
         if (m_link)
             m_link->RestoreOpeningLink();
-        CObjectEditor::RestoreEditState();
+        if (m_recording)
+            m_recording->Refresh();
+        ContentEditor::RestoreEditState();
     }
     bool AllowDefaultReturn() override
     {
@@ -612,7 +935,7 @@ public:
 
     bool CanLeavePages() override
     {
-        return (!m_link || m_link->CanDeactivate()) && CObjectEditor::CanLeavePages();
+        return (!m_link || m_link->CanDeactivate()) && ContentEditor::CanLeavePages();
     }
 
     bool OnObjectKey(unsigned message, unsigned key, bool ctrl, bool) override
@@ -691,16 +1014,101 @@ public:
 
 private:
     CPPSectionLink *m_link = nullptr;
+    CDP_Section_Recording *m_recording = nullptr;
+};
+
+// The Desktop Manager's one row, "General": the list of its managers, any
+// of which Enter or a double-click chooses in the tree.
+class DesktopManagerEditor : public CObjectEditor
+{
+public:
+    using CObjectEditor::CObjectEditor;
+    void CreatePages(CCtrlTab2DDlg *dialog) override
+    {
+        m_list = new CDP_Object_ChildList(m_object);
+        dialog->InsertRow(
+            0, pf::StringTable::text(IDS_PAGE_GENERAL), pf::StringTable::text(IDS_PAGE_GENERAL_TIP));
+        dialog->InsertPage(0, 0, pf::StringTable::text(IDS_PAGE_GENERAL),
+            pf::StringTable::text(IDS_PAGE_GENERAL_TIP), m_list);
+    }
+    void ReleasePages(CCtrlTab2DDlg *dialog) override
+    {
+        m_list = nullptr;
+        CObjectEditor::ReleasePages(dialog);
+    }
+    void RestoreEditState() override { }
+    // Return in the list chooses the manager, it does not press OK.
+    bool AllowDefaultReturn() override { return !(m_list && m_list->list() && m_list->list()->hasFocus()); }
+
+private:
+    CDP_Object_ChildList *m_list = nullptr;
+};
+
+// The Link Manager's one row, "Link Tools". The tools are not saved and
+// their changes take at once: there is nothing for Undo or Cancel.
+class LinkManagerEditor : public CObjectEditor
+{
+public:
+    using CObjectEditor::CObjectEditor;
+    CZRO_LinkManager *manager() const { return static_cast<CZRO_LinkManager *>(m_object); }
+
+    void CreatePages(CCtrlTab2DDlg *dialog) override
+    {
+        CZR_LinkToolList *tools = manager()->toolList();
+        if (!tools)
+            return;
+        m_page = new CPPLinkTools(manager(), tools);
+        dialog->InsertRow(
+            0, pf::StringTable::text(IDS_LINK_TOOLS_ROW), pf::StringTable::text(IDS_LINK_TOOLS_ROW_TIP));
+        dialog->InsertPage(0, 0, pf::StringTable::text(IDS_LINK_TOOLS_TITLE),
+            pf::StringTable::text(IDS_LINK_TOOLS_ROW_TIP), m_page);
+    }
+    void ReleasePages(CCtrlTab2DDlg *dialog) override
+    {
+        dialog->container()->ShowTabStrip(true);
+        m_page = nullptr;
+        CObjectEditor::ReleasePages(dialog);
+    }
+    bool ApplyPage(CCtrlTab2DDlgPage *) override { return false; }
+    void OnPageNotify(CCtrlTab2DDlgPage *page, bool activated) override
+    {
+        if (CCtrlTab2DDlg *d = dialog(); d && page && page == m_page)
+            d->container()->ShowTabStrip(!activated);
+    }
+    CPPLinkTools *page() const { return m_page; }
+
+private:
+    CPPLinkTools *m_page = nullptr;
 };
 
 } // namespace
 
+namespace {
+std::set<const CZRO_BaseObject *> &beingCreated()
+{
+    static std::set<const CZRO_BaseObject *> objects;
+    return objects;
+}
+} // namespace
+
+void setBeingCreated(const CZRO_BaseObject *object, bool creating)
+{
+    if (creating)
+        beingCreated().insert(object);
+    else
+        beingCreated().erase(object);
+}
+
+bool isBeingCreated(const CZRO_BaseObject *object)
+{
+    return beingCreated().count(object) != 0;
+}
+
 bool runMoveCopy(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object, unsigned copyFlags)
 {
-    CDlg_MoveCopy dialog(object, false, window ? window->dialog() : nullptr);
+    CDlg_MoveCopy dialog(object, isBeingCreated(object), window ? window->dialog() : nullptr);
     const int result = dialog.DoModal();
-    CZRO_BaseObject *after = dialog.chosenPredecessor();
-    const ChildPosition position = after ? ChildPosition(after) : ChildPosition(INSERT_FIRST);
+    const ChildPosition position = positionAfter(dialog.chosenPredecessor());
     QWidget *owner = window ? window->dialog() : nullptr;
     if (auto *drawer = dynamic_cast<CZRO_Drawer *>(object)) {
         auto *from = dynamic_cast<CZRO_Cabinet *>(drawer->parentObject());
@@ -736,5 +1144,9 @@ std::unique_ptr<CObjectEditor> contentEditorFor(CZR_ObjectManagerWindow *window,
         return std::make_unique<DrawerEditor>(window, object);
     if (dynamic_cast<CZRO_Section *>(object))
         return std::make_unique<SectionEditor>(window, object);
+    if (dynamic_cast<CZRO_LinkManager *>(object))
+        return std::make_unique<LinkManagerEditor>(window, object);
+    if (object->GetTypeCode() == ObjectType::DesktopManager)
+        return std::make_unique<DesktopManagerEditor>(window, object);
     return nullptr;
 }

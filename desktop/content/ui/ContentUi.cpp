@@ -1,11 +1,19 @@
 #include "desktop/content/ui/ContentUi.h"
 
 #include "desktop/content/ContentServices.h"
+#include "desktop/content/ui/DesktopWizard.h"
+#include "desktop/content/ui/DlgLinkModification.h"
+#include "desktop/content/ui/DlgModifyLink.h"
+#include "desktop/content/ui/ZR_ObjectManagerWindow.h"
+#include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/FileDialogEx.h"
+#include "desktop/looks/ZR_Images.h"
+#include "desktop/looks/ui/PageSource.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/shell/FileIcons.h"
+#include "platform/shell/views/BrowseForFolder.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
@@ -45,19 +53,20 @@ void fillMenu(QMenu *into, const pf::ui::Menu &menu)
     }
 }
 
-// The folder chooser; until the file browser brings its own it is the
-// program's file dialog in folder mode.
+// The folder chooser over the namespace tree, opened on the start item;
+// with files the items show too.
 IdList chooseItem(QWidget *anchor, const pf::u8 *start, bool files)
 {
-    // Deferred: the folder chooser over the namespace tree (pf::shell::browseForFolder, the file browser).
-    CFileDialogEx dialog(true, {}, start ? GetPidlPath(start) : QString(), 0, {}, anchor);
-    if (!files) {
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    }
-    if (dialog.DoModal() != 1)
-        return {};
-    return PidlFromPath(dialog.GetPathName());
+    using namespace pf::shell;
+    BrowseInfo info;
+    info.owner = anchor;
+    info.flags = bif::NEWDIALOGSTYLE | (files ? bif::BROWSEINCLUDEFILES : bif::RETURNONLYFSDIRS);
+    const IdList from = IdList::copyOf(start);
+    info.callback = [&from](IBrowseControl &dialog, pf::u32 msg, const pf::u8 *) {
+        if (msg == bffm::INITIALIZED && !from.isNull())
+            dialog.setSelection(from.data());
+    };
+    return browseForFolder(info);
 }
 
 QString openFile(QWidget *window, const QString &start)
@@ -77,7 +86,66 @@ int iconIndex(const pf::u8 *list, const QString &name)
     return ok ? info.iconIndex : -1;
 }
 
+// The one Desktop Management window of the program while it is open.
+CZR_ObjectManagerWindow *&openWindow()
+{
+    static CZR_ObjectManagerWindow *window = nullptr;
+    return window;
+}
+
+CZRO_BaseObject *showObjectManager(QWidget *parent, CZRO_BaseObject *top, CZRO_BaseObject *select, int row,
+    int tab, const QString &title, unsigned flags)
+{
+    if (CZR_ObjectManagerWindow *open = openWindow()) {
+        if (select)
+            open->SelectObject(select, true);
+        if (CCtrlTab2DDlg *d = open->dialog()) {
+            d->activateWindow();
+            d->raise();
+        }
+        return nullptr;
+    }
+    auto *window = new CZR_ObjectManagerWindow(top);
+    openWindow() = window;
+    if (flags & CZR_ObjectManagerWindow::Modal) {
+        CZRO_BaseObject *chosen = window->Open(parent, select, row, tab, title, flags);
+        openWindow() = nullptr;
+        delete window;
+        return chosen;
+    }
+    window->onClosed = [window] {
+        if (openWindow() == window)
+            openWindow() = nullptr;
+        window->deleteLater();
+    };
+    window->Open(parent, select, row, tab, title, flags);
+    return nullptr;
+}
+
+IconChooser &iconChooser()
+{
+    static IconChooser chooser;
+    return chooser;
+}
+
 } // namespace
+
+bool chooseIcon(QWidget *parent, const QString &title, CGuid *icon)
+{
+    if (const IconChooser &hook = iconChooser())
+        return hook(parent, title, icon);
+    auto *store = dynamic_cast<CZR_Images *>(CZRO_BaseObject::iconStore());
+    if (!store)
+        return false;
+    // The store's view kept, the last group, editing allowed.
+    constexpr unsigned flags = 0x02 | 0x10 | 0x40;
+    return SelectImage(store, parent, &title, icon, flags);
+}
+
+void setIconChooser(IconChooser chooser)
+{
+    iconChooser() = std::move(chooser);
+}
 
 pf::u32 popupMenuModel(QWidget *owner, const pf::ui::Menu &menu, QPoint at)
 {
@@ -95,13 +163,18 @@ void installContentUi()
         ui.popupMenu = [](QWidget *owner, const pf::ui::Menu &menu, int x, int y) {
             return popupMenuModel(owner, menu, QPoint(x, y));
         };
-    if (!ui.iconIndex)
-        ui.iconIndex = iconIndex;
-    if (!ui.chooseItem)
-        ui.chooseItem = chooseItem;
-    if (!ui.openFile)
-        ui.openFile = openFile;
-    // Deferred: the Modify Link dialog (ui.modifyLink) comes with the link dialogs.
+    // Hooks a test or the program filled already stay.
+    const auto fill = [](auto &hook, auto value) {
+        if (!hook)
+            hook = value;
+    };
+    fill(ui.iconIndex, iconIndex);
+    fill(ui.chooseItem, chooseItem);
+    fill(ui.openFile, openFile);
+    fill(ui.modifyLink, runModifyLink);
+    fill(ui.checkLinkAvailability, checkLinkAvailability);
+    fill(ui.showObjectManager, showObjectManager);
+    fill(ui.desktopWizard, runDesktopWizard);
     if (!s.warn)
         s.warn = [](QWidget *window, const QString &text, const QString &title) {
             pf::ui::messageBox(window, text, title, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);

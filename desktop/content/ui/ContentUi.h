@@ -10,6 +10,11 @@
 
 #include <QPoint>
 
+#include <functional>
+
+class CGuid;
+class QString;
+
 class QWidget;
 
 namespace pf::ui {
@@ -19,3 +24,12 @@ class Menu;
 void installContentUi();
 // Shows the menu model at the screen point; the chosen command, 0 for none.
 pf::u32 popupMenuModel(QWidget *owner, const pf::ui::Menu &menu, QPoint at);
+
+// The icon store's image chooser with the given title ("Select Image",
+// "Select Icon"); `icon` in and out, true when the user chose. The object
+// takes its icon references when the page is applied, so the chooser moves
+// none.
+bool chooseIcon(QWidget *parent, const QString &title, CGuid *icon);
+using IconChooser = std::function<bool(QWidget *parent, const QString &title, CGuid *icon)>;
+// Replaces the chooser (tests); an empty one puts the store's back.
+void setIconChooser(IconChooser chooser);

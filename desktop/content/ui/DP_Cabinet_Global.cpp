@@ -1,11 +1,15 @@
 #include "desktop/content/ui/DP_Cabinet_Global.h"
 
 #include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ui/ContentUi.h"
+#include "desktop/looks/ZR_Images.h"
+#include "desktop/looks/ui/ImageStatic.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "strings/ContentPages.h"
 #include "strings/VrDesktop.h"
 
 #include <QComboBox>
@@ -19,12 +23,17 @@
 
 using pf::StringTable;
 
+namespace {
+// The page's three rows: the tree, list and preview panes.
+constexpr int panes[3] = { CZRO_Cabinet::TreePane, CZRO_Cabinet::ListPane, CZRO_Cabinet::PreviewPane };
+} // namespace
+
 CabinetLooks looksOf(const CZRO_Cabinet *cabinet)
 {
     CabinetLooks v;
     for (int i = 0; i < 3; ++i) {
-        v.captions[i] = cabinet->paneCaption(i);
-        v.icons[i] = cabinet->paneIcon(i);
+        v.captions[i] = cabinet->paneCaption(panes[i]);
+        v.icons[i] = cabinet->paneIcon(panes[i]);
     }
     v.skin = cabinet->skinGuid();
     return v;
@@ -33,8 +42,8 @@ CabinetLooks looksOf(const CZRO_Cabinet *cabinet)
 void applyLooks(CZRO_Cabinet *cabinet, const CabinetLooks &looks)
 {
     for (int i = 0; i < 3; ++i) {
-        cabinet->setPaneCaption(i, looks.captions[i]);
-        cabinet->setPaneIcon(i, looks.icons[i]);
+        cabinet->setPaneCaption(panes[i], looks.captions[i]);
+        cabinet->setPaneIcon(panes[i], looks.icons[i]);
     }
     if (!(looks.skin == cabinet->skinGuid()))
         cabinet->SetSkin(looks.skin);
@@ -67,15 +76,24 @@ bool CDP_Cabinet_Global::OnInitDialog()
     const int captionIds[3] = { 4241, 4243, 4245 };
     const int iconIds[3] = { 4242, 4244, 4246 };
     const int labels[3] = { IDS_CABINET_TREEVIEW, IDS_CABINET_LISTVIEW, IDS_CABINET_PREVIEW };
+    auto *store = dynamic_cast<CZR_Images *>(CZRO_BaseObject::iconStore());
     for (int i = 0; i < 3; ++i) {
         m_captions[i] = new QLineEdit(captions);
         pf::ui::setControlId(m_captions[i], captionIds[i]);
         auto *icon = new QPushButton(QStringLiteral("..."), captions);
         pf::ui::setControlId(icon, iconIds[i]);
-        // Deferred: the pane icon's "Select Icon" chooser over the icon store (the images subsystem).
+        connect(icon, &QPushButton::clicked, this, [this, i] { chooseIcon(i); });
         auto *row = new QHBoxLayout;
         row->addWidget(m_captions[i], 1);
         row->addWidget(icon);
+        for (int form = 0; form < 2; ++form) {
+            auto *image = new CImageStatic(form == 0, captions);
+            pf::ui::setControlId(image, 4247 + 2 * i + form);
+            image->m_pStore = store;
+            image->setFixedSize(form == 0 ? QSize(20, 20) : QSize(36, 36));
+            m_images[i][form] = image;
+            row->addWidget(image);
+        }
         auto *label = new QLabel(StringTable::text(labels[i]), captions);
         label->setBuddy(m_captions[i]);
         form->addRow(label, row);
@@ -125,6 +143,7 @@ void CDP_Cabinet_Global::load()
     m_loading = true;
     for (int i = 0; i < 3; ++i)
         m_captions[i]->setText(m_values.captions[i]);
+    showIcons();
     m_skins->clear();
     // The skins are the Skin Manager's children.
     CZRO_BaseObject *top = m_cabinet->GetTopObject();
@@ -139,6 +158,24 @@ void CDP_Cabinet_Global::load()
         }
     }
     m_loading = false;
+}
+
+void CDP_Cabinet_Global::showIcons()
+{
+    for (int i = 0; i < 3; ++i)
+        for (CImageStatic *image : m_images[i])
+            if (image)
+                image->SetImage(m_values.icons[i], false);
+}
+
+void CDP_Cabinet_Global::chooseIcon(int pane)
+{
+    CGuid icon = m_values.icons[pane];
+    if (!::chooseIcon(window(), StringTable::text(IDS_SELECT_ICON_TITLE), &icon))
+        return;
+    m_values.icons[pane] = icon;
+    showIcons();
+    OnDataChanged();
 }
 
 void CDP_Cabinet_Global::reset()

@@ -5,7 +5,8 @@
 // (at once: Cancel does not undo it).
 //
 // Control ids (objectName): 4241, 4243, 4245 the tree, list and preview
-// captions; 4242, 4244, 4246 their icon buttons; 4253 the skin list; 4259
+// captions; 4242, 4244, 4246 their icon buttons ("Select Icon"), 4247 ..
+// 4252 their icons small and large; 4253 the skin list; 4259
 // "Reset".
 
 #include "desktop/controls/CtrlTab2DDlgPage.h"
@@ -16,6 +17,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class CImageStatic;
 class CZRO_Cabinet;
 
 struct CabinetLooks
@@ -42,10 +44,15 @@ protected:
 private:
     void load();
     void reset();
+    void showIcons();
+    // The pane's "Select Icon" over the icon store.
+    void chooseIcon(int pane);
 
     CZRO_Cabinet *m_cabinet;
     CabinetLooks m_values;
     QLineEdit *m_captions[3] = {};
+    // Per pane the icon small and large (4247 .. 4252).
+    CImageStatic *m_images[3][2] = {};
     QComboBox *m_skins = nullptr;
     QPushButton *m_reset = nullptr;
     bool m_loading = false;

@@ -1,6 +1,7 @@
 #include "desktop/content/ui/DP_Object_Children.h"
 
 #include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/objects/ZR_ObjectManager.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/VirtualKeys.h"
@@ -30,11 +31,12 @@ void enableCommand(QToolBar *toolbar, unsigned command, bool enabled)
 }
 
 CDP_Object_Children::CDP_Object_Children(
-    CZRO_BaseObject *owner, IChildListOwner *commands, const QString &title)
+    CZRO_BaseObject *owner, IChildListOwner *commands, const QString &title, int toolbar)
     : CCtrlTab2DDlgPage(templateId, nullptr, true)
     , m_owner(owner)
     , m_commands(commands)
     , m_title(title)
+    , m_toolbarId(toolbar)
 {
 }
 
@@ -54,12 +56,15 @@ bool CDP_Object_Children::OnInitDialog()
     m_titleLabel->setVisible(!m_title.isEmpty());
     m_toolbar = new QToolBar(this);
     m_toolbar->setIconSize(QSize(16, 15));
-    const struct
+    struct Button
     {
         unsigned id;
         const char *text;
-    } buttons[] = { { New, "New (Ins)" }, { Delete, "Delete (Del)" }, { MoveUp, "Move Up (Alt+Up Arrow)" },
-        { MoveDown, "Move Down (Alt+Down Arrow)" }, { MoveCopy, "Move/Copy (Alt+M)" } };
+    };
+    const Button last = m_toolbarId == cabinetsToolbar ? Button { CreateCopy, "Create Copy (Alt+C)" }
+                                                       : Button { MoveCopy, "Move/Copy (Alt+M)" };
+    const Button buttons[] = { { New, "New (Ins)" }, { Delete, "Delete (Del)" },
+        { MoveUp, "Move Up (Alt+Up Arrow)" }, { MoveDown, "Move Down (Alt+Down Arrow)" }, last };
     for (const auto &b : buttons) {
         QAction *a = m_toolbar->addAction(QString::fromLatin1(b.text));
         a->setObjectName(QString::number(b.id));
@@ -150,6 +155,67 @@ bool CDP_Object_Children::eventFilter(QObject *watched, QEvent *event)
         const pf::ui::KeyMessage m = pf::ui::keyMessage(static_cast<QKeyEvent *>(event));
         if (m.message && m_commands->OnChildListKey(selectedChild(), m.ctrl, m.shift, m.alt, m.key)) {
             FillList();
+            return true;
+        }
+    }
+    return CCtrlTab2DDlgPage::eventFilter(watched, event);
+}
+
+// ---- the plain list
+
+CDP_Object_ChildList::CDP_Object_ChildList(CZRO_BaseObject *owner)
+    : CCtrlTab2DDlgPage(templateId, nullptr, true)
+    , m_owner(owner)
+{
+}
+
+bool CDP_Object_ChildList::OnInitDialog()
+{
+    auto *layout = new QVBoxLayout(this);
+    m_list = new QTreeWidget(this);
+    pf::ui::setControlId(m_list, 1231);
+    m_list->setColumnCount(1);
+    m_list->setHeaderHidden(true);
+    m_list->setRootIsDecorated(false);
+    m_list->installEventFilter(this);
+    layout->addWidget(m_list, 1);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { choose(); });
+    FillList();
+    m_bReady = true;
+    return true;
+}
+
+void CDP_Object_ChildList::FillList()
+{
+    if (!m_list || !m_owner)
+        return;
+    m_list->clear();
+    for (CZRO_BaseObject *child : m_owner->children()) {
+        auto *item = new QTreeWidgetItem(m_list, { child->GetName() });
+        item->setData(0, objectRole, QVariant::fromValue(quintptr(child)));
+    }
+    if (m_list->topLevelItemCount())
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+}
+
+void CDP_Object_ChildList::choose()
+{
+    QTreeWidgetItem *item = m_list->currentItem();
+    auto *child
+        = item ? reinterpret_cast<CZRO_BaseObject *>(item->data(0, objectRole).value<quintptr>()) : nullptr;
+    if (!child)
+        return;
+    if (CZR_ObjectManager *manager = child->GetObjectManager())
+        manager->SelectObject(child, true);
+}
+
+bool CDP_Object_ChildList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            choose();
             return true;
         }
     }

@@ -2,7 +2,8 @@
 // The Children page of a content object (a cabinet's drawers, a drawer's
 // sections, the Duzeved Oruzoza's cabinets): a numbered list ("Pos",
 // "Name", "Caption") with a title and a toolbar (50040 New, 50041 Delete,
-// 50042 Move Up, 50043 Move Down, 50044 Move/Copy). The owner decides what
+// 50042 Move Up, 50043 Move Down, then 50044 Move/Copy for drawers and
+// sections or 50046 Create Copy for cabinets). The owner decides what
 // the buttons, keys and the list's menu do and when a button is enabled.
 //
 // Control ids (objectName): 1229 title, 1230 list, the buttons by command.
@@ -40,11 +41,17 @@ public:
         Delete = 50041,
         MoveUp = 50042,
         MoveDown = 50043,
-        MoveCopy = 50044
+        MoveCopy = 50044,
+        CreateCopy = 50046
     };
     static constexpr int templateId = 306;
+    // The toolbars: a cabinet's or drawer's (with Move/Copy), the cabinet
+    // list's (with Create Copy).
+    static constexpr int contentToolbar = 241;
+    static constexpr int cabinetsToolbar = 243;
 
-    CDP_Object_Children(CZRO_BaseObject *owner, IChildListOwner *commands, const QString &title);
+    CDP_Object_Children(CZRO_BaseObject *owner, IChildListOwner *commands, const QString &title,
+        int toolbar = contentToolbar);
 
     void SetOwner(CZRO_BaseObject *owner, IChildListOwner *commands);
     void FillList();
@@ -62,9 +69,35 @@ private:
     CZRO_BaseObject *m_owner;
     IChildListOwner *m_commands;
     QString m_title;
+    int m_toolbarId;
     QLabel *m_titleLabel = nullptr;
     QTreeWidget *m_list = nullptr;
     QToolBar *m_toolbar = nullptr;
+};
+
+// The plain list of a manager's children (the Desktop Manager's): one row
+// per child by name; Enter or a double-click chooses the child in the
+// Desktop Management window's tree.
+//
+// Control ids (objectName): 1231 list.
+class CDP_Object_ChildList : public CCtrlTab2DDlgPage
+{
+    Q_OBJECT
+public:
+    static constexpr int templateId = 612;
+    explicit CDP_Object_ChildList(CZRO_BaseObject *owner);
+    void FillList();
+    QTreeWidget *list() const { return m_list; }
+
+protected:
+    bool OnInitDialog() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void choose();
+
+    CZRO_BaseObject *m_owner;
+    QTreeWidget *m_list = nullptr;
 };
 
 // Sets the enabled state of a toolbar button by its command.

@@ -1,16 +1,21 @@
 #include "desktop/content/ui/DP_Object_General.h"
 
+#include "desktop/content/ui/ContentUi.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/looks/ZR_Images.h"
+#include "desktop/looks/ui/ImageStatic.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
+#include "strings/ContentPages.h"
 #include "strings/VrDesktop.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,7 +61,16 @@ bool CDP_Object_General::OnInitDialog()
     m_defaultIcon = check(4012, IDS_GENERAL_DEFAULT_ICON);
     m_changeIcon = new QPushButton(StringTable::text(IDS_GENERAL_CHANGE_ICON), this);
     pf::ui::setControlId(m_changeIcon, 4028);
-    // Deferred: "Change Icon" opens the icon store's "Select Image" chooser (the images subsystem).
+    connect(m_changeIcon, &QPushButton::clicked, this, [this] { changeIcon(); });
+    auto *store = dynamic_cast<CZR_Images *>(CZRO_BaseObject::iconStore());
+    m_smallIcon = new CImageStatic(true, this);
+    pf::ui::setControlId(m_smallIcon, 4026);
+    m_largeIcon = new CImageStatic(false, this);
+    pf::ui::setControlId(m_largeIcon, 4027);
+    for (CImageStatic *icon : { m_smallIcon, m_largeIcon }) {
+        icon->m_pStore = store;
+        icon->setFixedSize(icon == m_smallIcon ? QSize(20, 20) : QSize(36, 36));
+    }
     for (QLineEdit *e : { m_caption, m_tooltip })
         connect(e, &QLineEdit::textEdited, this, [this] { changed(); });
     connect(m_comment, &QPlainTextEdit::textChanged, this, [this] { changed(); });
@@ -80,7 +94,12 @@ bool CDP_Object_General::OnInitDialog()
     grid->addWidget(buddy(IDS_GENERAL_COMMENT, m_comment), 5, 0, Qt::AlignTop);
     grid->addWidget(m_comment, 5, 1);
     grid->addWidget(m_defaultIcon, 6, 1);
-    grid->addWidget(m_changeIcon, 7, 1, Qt::AlignLeft);
+    auto *icons = new QHBoxLayout;
+    icons->addWidget(m_smallIcon);
+    icons->addWidget(m_largeIcon);
+    icons->addWidget(m_changeIcon);
+    icons->addStretch(1);
+    grid->addLayout(icons, 7, 1);
     UpdateData();
     m_bReady = true;
     return true;
@@ -108,6 +127,7 @@ void CDP_Object_General::UpdateData()
     m_syncTooltip->setChecked(m_values.syncTooltip);
     m_defaultIcon->setChecked(m_values.useDefaultIcon);
     m_changeIcon->setEnabled(!m_values.useDefaultIcon);
+    refreshIcons();
     m_bReady = ready;
     m_loading = false;
 }
@@ -121,6 +141,34 @@ void CDP_Object_General::readControls()
     m_values.syncTooltip = m_syncTooltip->isChecked();
     m_values.useDefaultIcon = m_defaultIcon->isChecked();
     m_changeIcon->setEnabled(!m_values.useDefaultIcon);
+    refreshIcons();
+}
+
+CGuid CDP_Object_General::shownIcon() const
+{
+    return m_values.useDefaultIcon && m_object ? m_object->GetDefaultIconGuid() : m_values.icon;
+}
+
+void CDP_Object_General::refreshIcons()
+{
+    for (CImageStatic *icon : { m_smallIcon, m_largeIcon })
+        if (icon)
+            icon->SetImage(shownIcon(), false);
+}
+
+void CDP_Object_General::changeIcon()
+{
+    QWidget *focused = QApplication::focusWidget();
+    CGuid icon = m_values.icon;
+    const bool chosen = chooseIcon(window(), StringTable::text(IDS_SELECT_IMAGE_TITLE), &icon);
+    if (chosen) {
+        m_values.icon = icon;
+        refreshIcons();
+        if (m_bReady)
+            OnDataChanged();
+    }
+    if (focused)
+        focused->setFocus();
 }
 
 void CDP_Object_General::changed()

@@ -8,7 +8,8 @@
 //
 // Control ids (objectName): 4001 name, 4002 caption, 4005 synchronize
 // caption, 4003 tooltip, 4006 synchronize tooltip, 4004 comment, 4028
-// "Change Icon", 4012 "Use Default Icon".
+// "Change Icon" (the icon store's "Select Image"), 4012 "Use Default Icon",
+// 4026 and 4027 the icon small and large.
 
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "desktop/text/Guid.h"
@@ -17,6 +18,7 @@ class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class CImageStatic;
 class CZRO_BaseObject;
 
 struct GeneralValues
@@ -58,6 +60,10 @@ protected:
 private:
     void readControls();
     void changed();
+    void changeIcon();
+    void refreshIcons();
+    // The kind's default icon while the object uses it, else the chosen one.
+    CGuid shownIcon() const;
 
     CZRO_BaseObject *m_object = nullptr;
     GeneralValues m_values;
@@ -69,6 +75,8 @@ private:
     QCheckBox *m_syncTooltip = nullptr;
     QCheckBox *m_defaultIcon = nullptr;
     QPushButton *m_changeIcon = nullptr;
+    CImageStatic *m_smallIcon = nullptr;
+    CImageStatic *m_largeIcon = nullptr;
     bool m_loading = false;
 };
 

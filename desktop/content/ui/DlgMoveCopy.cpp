@@ -1,5 +1,7 @@
 #include "desktop/content/ui/DlgMoveCopy.h"
 
+#include "desktop/content/ui/PlaceLists.h"
+
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
@@ -19,46 +21,7 @@
 
 using pf::StringTable;
 
-namespace {
-
-// The item data of a list: the object, or null for "Make First".
-constexpr int placeholderRole = Qt::UserRole + 1;
-
-QVariant dataOf(CZRO_BaseObject *object)
-{
-    return QVariant::fromValue(quintptr(object));
-}
-
-CZRO_BaseObject *objectAt(const QComboBox *box, int index)
-{
-    return index < 0 ? nullptr : reinterpret_cast<CZRO_BaseObject *>(box->itemData(index).value<quintptr>());
-}
-
-bool isPlaceholder(const QComboBox *box, int index)
-{
-    return index >= 0 && box->itemData(index, placeholderRole).toBool();
-}
-
-void addPlaceholder(QComboBox *box, int text)
-{
-    box->addItem(StringTable::text(text), dataOf(nullptr));
-    box->setItemData(0, true, placeholderRole);
-    box->setCurrentIndex(0);
-}
-
-// Choosing in a list that shows its placeholder drops the placeholder.
-void dropPlaceholder(QComboBox *box)
-{
-    if (box->count() && isPlaceholder(box, 0) && box->currentIndex() > 0) {
-        const int keep = box->currentIndex() - 1;
-        box->blockSignals(true);
-        box->removeItem(0);
-        box->setCurrentIndex(keep);
-        box->blockSignals(false);
-    }
-}
-
-} // namespace
+using namespace placelist;
 
 CDlg_MoveCopy::CDlg_MoveCopy(CZRO_BaseObject *object, bool creating, QWidget *parent)
     : QDialog(parent)
@@ -90,7 +53,7 @@ CDlg_MoveCopy::CDlg_MoveCopy(CZRO_BaseObject *object, bool creating, QWidget *pa
     m_cabinets->setObjectName(QStringLiteral("cabinets"));
     if (cabinet && cabinet->parentObject())
         for (CZRO_BaseObject *c : cabinet->parentObject()->children())
-            m_cabinets->addItem(c->GetName(), dataOf(c));
+            addObject(m_cabinets, c);
     m_cabinets->setCurrentIndex(m_cabinets->findData(dataOf(cabinet)));
     toForm->addRow(StringTable::text(IDS_MC_CABINET), m_cabinets);
     if (m_section) {
@@ -135,11 +98,7 @@ CDlg_MoveCopy::CDlg_MoveCopy(CZRO_BaseObject *object, bool creating, QWidget *pa
     connect(m_cabinets, &QComboBox::currentIndexChanged, this, [this] {
         if (m_section) {
             fillDrawers();
-            m_drawers->blockSignals(true);
-            m_drawers->insertItem(0, StringTable::text(IDS_SELECT_DRAWER), dataOf(nullptr));
-            m_drawers->setItemData(0, true, placeholderRole);
-            m_drawers->setCurrentIndex(0);
-            m_drawers->blockSignals(false);
+            insertPlaceholder(m_drawers, IDS_SELECT_DRAWER);
         }
         fillPositions();
     });
@@ -155,7 +114,7 @@ void CDlg_MoveCopy::fillDrawers()
     m_drawers->clear();
     if (CZRO_BaseObject *c = objectAt(m_cabinets, m_cabinets->currentIndex()))
         for (CZRO_BaseObject *d : c->children())
-            m_drawers->addItem(d->GetName(), dataOf(d));
+            addObject(m_drawers, d);
     m_drawers->blockSignals(false);
 }
 
@@ -174,10 +133,8 @@ void CDlg_MoveCopy::fillPositions()
     CZRO_BaseObject *parent = parentChosen();
     m_positions->setEnabled(parent != nullptr);
     if (parent) {
-        addPlaceholder(m_positions, m_section ? IDS_SELECT_SECTION : IDS_SELECT_DRAWER);
-        m_positions->addItem(StringTable::text(IDS_MAKE_FIRST), dataOf(nullptr));
-        for (CZRO_BaseObject *child : parent->children())
-            m_positions->addItem(child->GetName(), dataOf(child));
+        placelist::fillPositions(m_positions, parent, nullptr);
+        insertPlaceholder(m_positions, m_section ? IDS_SELECT_SECTION : IDS_SELECT_DRAWER);
     }
     m_positions->blockSignals(false);
     updateButtons();
@@ -185,8 +142,7 @@ void CDlg_MoveCopy::fillPositions()
 
 bool CDlg_MoveCopy::positionChosen() const
 {
-    const int i = m_positions->currentIndex();
-    return parentChosen() && i >= 0 && !isPlaceholder(m_positions, i);
+    return parentChosen() && hasChoice(m_positions);
 }
 
 CZRO_BaseObject *CDlg_MoveCopy::chosenPredecessor() const

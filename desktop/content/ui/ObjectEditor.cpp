@@ -1,13 +1,14 @@
 #include "desktop/content/ui/ObjectEditor.h"
 
-#include <vector>
-
+#include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ui/ContentEditors.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
+
+#include <vector>
 
 CObjectEditor::CObjectEditor(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object)
     : m_window(window)
@@ -186,6 +187,58 @@ void addObjectEditorFactory(ObjectEditorFactory factory)
     editorFactories().push_back(std::move(factory));
 }
 
+void CObjectEditor::OnPageNotify(CCtrlTab2DDlgPage *, bool) { }
+
+// ---- an object with pages of its own
+
+void CModelPagesEditor::CreatePages(CCtrlTab2DDlg *dialog)
+{
+    m_object->CreatePropertyPages(dialog, nullptr);
+}
+
+void CModelPagesEditor::TakeOverPages(CObjectEditor *previous)
+{
+    previous->ReleasePages(dialog());
+    CreatePages(dialog());
+}
+
+void CModelPagesEditor::ReleasePages(CCtrlTab2DDlg *dialog)
+{
+    m_object->ReleasePropertyPages(dialog, false);
+    CObjectEditor::ReleasePages(dialog);
+}
+
+bool CModelPagesEditor::ApplyPage(CCtrlTab2DDlgPage *page)
+{
+    return m_object->ApplyPage(page);
+}
+
+bool CModelPagesEditor::SaveEditState()
+{
+    return m_object->SaveEditState(0);
+}
+
+void CModelPagesEditor::RestoreEditState()
+{
+    m_object->RestoreEditState(m_window);
+}
+
+bool CModelPagesEditor::AllowDefaultReturn()
+{
+    return m_object->AllowDefaultReturn();
+}
+
+bool CModelPagesEditor::AllowDefaultEscape()
+{
+    return m_object->AllowDefaultEscape();
+}
+
+void CModelPagesEditor::OnPageNotify(CCtrlTab2DDlgPage *page, bool activated)
+{
+    if (CCtrlTab2DDlg *d = dialog())
+        m_object->OnPageNotify(d, page, activated);
+}
+
 std::unique_ptr<CObjectEditor> editorFor(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object)
 {
     for (const ObjectEditorFactory &factory : editorFactories())
@@ -193,5 +246,7 @@ std::unique_ptr<CObjectEditor> editorFor(CZR_ObjectManagerWindow *window, CZRO_B
             return editor;
     if (auto editor = contentEditorFor(window, object))
         return editor;
+    if (dynamic_cast<CZRO_AliasManager *>(object))
+        return std::make_unique<CModelPagesEditor>(window, object);
     return std::make_unique<CObjectEditor>(window, object);
 }

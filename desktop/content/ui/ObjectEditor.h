@@ -50,6 +50,8 @@ public:
     virtual bool CanLeavePages();
     virtual bool AllowDefaultReturn();
     virtual bool AllowDefaultEscape() { return true; }
+    // The dialog shows (activated) or leaves a page.
+    virtual void OnPageNotify(CCtrlTab2DDlgPage *page, bool activated);
     CDP_Object_General *generalPage() const { return m_general; }
 
     // ---- the object tree
@@ -69,6 +71,23 @@ protected:
     CDP_Object_General *m_general = nullptr;
     GeneralValues m_saved;
     bool m_hasSaved = false;
+};
+
+// The editor of an object that builds, applies, saves, restores and
+// releases its pages itself (the managers with pages of their own).
+class CModelPagesEditor : public CObjectEditor
+{
+public:
+    using CObjectEditor::CObjectEditor;
+    void CreatePages(CCtrlTab2DDlg *dialog) override;
+    void TakeOverPages(CObjectEditor *previous) override;
+    void ReleasePages(CCtrlTab2DDlg *dialog) override;
+    bool ApplyPage(CCtrlTab2DDlgPage *page) override;
+    bool SaveEditState() override;
+    void RestoreEditState() override;
+    bool AllowDefaultReturn() override;
+    bool AllowDefaultEscape() override;
+    void OnPageNotify(CCtrlTab2DDlgPage *page, bool activated) override;
 };
 
 std::unique_ptr<CObjectEditor> editorFor(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object);

@@ -150,6 +150,10 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
             m_editor->RestoreEditState();
         return true;
     };
+    d->PageActivateCallback = [this](void *, CCtrlTab2DDlgPage *page, bool activated) {
+        if (m_editor)
+            m_editor->OnPageNotify(page, activated);
+    };
     d->InitCallback = [this](void *) { return initDialog(); };
     d->MessageHook = [this](void *, QEvent *e, QWidget *w) { return messageHook(e, w); };
     d->ToolbarCommandCallback = [this](void *, int id) {

@@ -15,6 +15,7 @@
 // Threading: the UI thread. Ownership: the window owns its dialog and the
 // editor; the objects belong to their tree.
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/objects/ZR_ObjectManager.h"
 #include "desktop/text/Guid.h"
 
@@ -42,11 +43,11 @@ class CZR_ObjectManagerWindow : public QObject, public CZR_ObjectManager
     Q_OBJECT
 public:
     enum OpenFlag : unsigned {
-        TreeShown = 0x1,
-        Modal = 0x2,
-        EnterCloses = 0x4,
-        EscapeCancels = 0x8,
-        TreeFixed = 0x20,
+        TreeShown = omflag::TreeShown,
+        Modal = omflag::Modal,
+        EnterCloses = omflag::EnterCloses,
+        EscapeCancels = omflag::EscapeCancels,
+        TreeFixed = omflag::TreeFixed,
     };
     static constexpr int treePaneWidth = 240;
     static constexpr int keyboardSelectionDelay = 500;

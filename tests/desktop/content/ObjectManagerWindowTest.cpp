@@ -5,19 +5,34 @@
 // synchronised caption, Undo, Cancel, the default icon); the keyboard
 // selection timer; the narrow window and the window over a branch.
 
+#include "tests/desktop/content/ContentTestSupport.h"
 #include "tests/desktop/manager/ManagerTestSupport.h"
 
 #include "desktop/content/ContentServices.h"
+#include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_LinkToolList.h"
+#include "desktop/content/aliases/AliasManagerUi.h"
+#include "desktop/content/aliases/DP_Alias_RemovableOptions.h"
+#include "desktop/content/aliases/DP_Alias_UserAliases.h"
+#include "desktop/content/ui/ContentEditors.h"
 #include "desktop/content/ui/ContentUi.h"
+#include "desktop/content/ui/DP_Location.h"
 #include "desktop/content/ui/DP_Object_Children.h"
 #include "desktop/content/ui/DP_Object_General.h"
+#include "desktop/content/ui/DP_Object_Tabs.h"
+#include "desktop/content/ui/DP_Section_Recording.h"
+#include "desktop/content/ui/DlgLinkModification.h"
+#include "desktop/content/ui/DlgModifyLink.h"
 #include "desktop/content/ui/DlgMoveCopy.h"
 #include "desktop/content/ui/ObjectEditor.h"
 #include "desktop/content/ui/ObjectPicker.h"
+#include "desktop/content/ui/PPLinkTools.h"
 #include "desktop/content/ui/PPSectionLink.h"
+#include "desktop/content/ui/RecordingAccess.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
+#include "desktop/controls/CtrlColorPickerButton.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "platform/ui/Menu.h"
@@ -32,10 +47,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -267,7 +284,7 @@ TEST_F(ObjectManagerWindow, BuildAndReorganise_ThroughKeysMenusAndDialogs_SavedA
     const QString folder = dir.file(QStringLiteral("Reports"));
     QDir().mkpath(folder);
     select(docs);
-    window->dialog()->container()->SelectTab(0, 1);
+    window->dialog()->container()->SelectTab(2, 0);
     QApplication::processEvents();
     auto *address = find<QLineEdit>("4104");
     ASSERT_TRUE(address);
@@ -735,7 +752,7 @@ TEST_F(ObjectManagerWindow, LinkPage_TypesValidityAndCancel)
     CZRO_Section *section = drawer->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
     const QString opening = section->link() ? section->link()->GetDisplayPath(true, false) : QString();
     select(section);
-    window->dialog()->container()->SelectTab(0, 1);
+    window->dialog()->container()->SelectTab(2, 0);
     QApplication::processEvents();
     auto *type = find<QComboBox>("4101");
     auto *address = find<QLineEdit>("4104");
@@ -841,19 +858,817 @@ TEST_F(ObjectManagerWindow, GlobalPage_ResetOfTheSectionsAlignmentOnly)
     EXPECT_EQ(texts, QStringList { QStringLiteral("Cabinet Drawers and/or Sections reset successfully!") });
 }
 
-TEST_F(ObjectManagerWindow, Screenshot_CabinetGlobalPage)
+// The new pages and dialogs as a developer sees them: VR_SHOT_DIR names
+// where the pictures go (run under Xvfb for a real window system).
+TEST_F(ObjectManagerWindow, Screenshots_OfThePages)
 {
     open();
-    select(cabinets()->cabinetAt(0));
-    window->dialog()->container()->SelectTab(1, 0);
-    window->dialog()->resize(window->dialog()->size());
-    QApplication::processEvents();
-    // For a developer's look only: VR_SHOT_DIR names where the picture goes.
-    const QString shots = qEnvironmentVariable("VR_SHOT_DIR");
-    const QImage shot = window->dialog()->grab().toImage();
-    EXPECT_GT(shot.width(), 300);
-    if (!shots.isEmpty())
-        shot.save(shots + QStringLiteral("/object-manager-cabinet.png"));
+    CZRO_Cabinet *cabinet = cabinets()->cabinetAt(0);
+    CZRO_Drawer *drawer = cabinet->drawerAt(0);
+    const struct
+    {
+        const char *file;
+        CZRO_BaseObject *object;
+        int row;
+    } shots[] = {
+        { "object-manager-cabinet.png", cabinet, 1 },
+        { "object-manager-cabinets.png", cabinets(), 0 },
+        { "object-manager-drawer-tabs.png", drawer, 1 },
+        { "object-manager-drawer-location.png", drawer, 2 },
+        { "object-manager-section-location.png", drawer->GetChildAt(0), 3 },
+    };
+    const QString dirName = qEnvironmentVariable("VR_SHOT_DIR");
+    for (const auto &shot : shots) {
+        select(shot.object);
+        window->dialog()->container()->SelectTab(shot.row, 0);
+        QApplication::processEvents();
+        ASSERT_TRUE(window->dialog()->GetActivePage()) << shot.file;
+        const QImage picture = window->dialog()->grab().toImage();
+        EXPECT_GT(picture.width(), 300);
+        if (!dirName.isEmpty())
+            picture.save(dirName + QLatin1Char('/') + QLatin1String(shot.file));
+    }
 }
 
+// The Tabs page of drawers and sections: each alignment code opens on its
+// radio, a click and a colour take at once, "Default" stores -1, Cancel
+// goes back, and an object without looks of its own keeps the skin's.
+TEST_F(ObjectManagerWindow, TabsPage_AlignmentColoursDefaultAndCancel)
+{
+    open();
+    CZRO_Drawer *drawer = cabinets()->cabinetAt(0)->drawerAt(0);
+    CZRO_BaseObject *section = drawer->GetChildAt(0);
+    const struct
+    {
+        int stored;
+        const char *checked;
+    } openings[] = { { -1, "4033" }, { 0, "4033" }, { 5, "4029" }, { 6, "4031" }, { 7, "4032" },
+        { 8, "4030" }, { 42, "4033" } };
+    for (const auto &o : openings) {
+        drawer->setIconAlignment(o.stored);
+        select(section);
+        select(drawer);
+        window->dialog()->container()->SelectTab(1, 0);
+        QApplication::processEvents();
+        auto *radio = find<QRadioButton>(o.checked);
+        ASSERT_TRUE(radio) << o.checked;
+        EXPECT_TRUE(radio->isChecked()) << "alignment " << o.stored;
+    }
+
+    drawer->setIconAlignment(0);
+    select(section);
+    window->dialog()->OnApply();
+    window->dialog()->container()->SelectTab(1, 0);
+    QApplication::processEvents();
+    find<QRadioButton>("4032")->click();
+    EXPECT_EQ(section->iconAlignment(), 7) << "Left takes at once";
+    auto *foreground = find<CCtrlColorPickerButton>("4021");
+    auto *flyby = find<CCtrlColorPickerButton>("4025");
+    ASSERT_TRUE(foreground && flyby);
+    foreground->setColor(QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(section->GetDisplaySetting(1), 0x332211) << "stored as COLORREF";
+    flyby->setColor(QColor(1, 2, 3));
+    flyby->chooseDefault();
+    EXPECT_EQ(section->GetDisplaySetting(5), -1) << "the default entry is -1, not its colour";
+    EXPECT_TRUE(window->dialog()->IsModified());
+    window->dialog()->reject();
+    EXPECT_EQ(section->iconAlignment(), 0) << "Cancel restores the alignment";
+    EXPECT_EQ(section->GetDisplaySetting(1), -1) << "and the colours";
+}
+
+TEST_F(ObjectManagerWindow, TabsPage_WithoutLooksOfItsOwnOnlyTheSkinChoiceStays)
+{
+    open();
+    CZRO_Drawer *drawer = cabinets()->cabinetAt(0)->drawerAt(0);
+    select(drawer);
+    window->dialog()->container()->SelectTab(1, 0);
+    QApplication::processEvents();
+    auto *page = window->dialog()->findChild<CDP_Object_Tabs *>();
+    ASSERT_TRUE(page);
+    page->SetEditable(false);
+    for (int id : CDP_Object_Tabs::pickerIds) {
+        auto *picker = find<CCtrlColorPickerButton>(QByteArray::number(id).constData());
+        ASSERT_TRUE(picker) << id;
+        EXPECT_FALSE(picker->isEnabled()) << id;
+    }
+    for (const char *id : { "4032", "4030", "4029", "4031" }) {
+        ASSERT_TRUE(find<QRadioButton>(id)) << id;
+        EXPECT_FALSE(find<QRadioButton>(id)->isEnabled()) << id;
+    }
+    EXPECT_TRUE(find<QRadioButton>("4033")->isEnabled());
+}
+
+// "Change Icon" and the cabinet's pane icons go through the icon store's
+// chooser; the chosen icon is stored on Apply, the default icon as null.
+TEST_F(ObjectManagerWindow, IconChoosers_GeneralAndPaneIcons)
+{
+    // An icon the store knows: the drawers' default.
+    const CGuid chosen = cabinets()->cabinetAt(0)->drawerAt(0)->GetDefaultIconGuid();
+    QStringList titles;
+    setIconChooser([&](QWidget *, const QString &title, CGuid *icon) {
+        titles << title;
+        *icon = chosen;
+        return true;
+    });
+    open();
+    CZRO_Cabinet *cabinet = cabinets()->cabinetAt(0);
+    select(cabinet);
+    find<QCheckBox>("4012")->setChecked(false);
+    auto *change = find<QPushButton>("4028");
+    ASSERT_TRUE(change && change->isEnabled());
+    change->click();
+    window->dialog()->OnApply();
+    window->dialog()->container()->SelectTab(1, 0);
+    QApplication::processEvents();
+    auto *paneIcon = find<QPushButton>("4244");
+    ASSERT_TRUE(paneIcon);
+    paneIcon->click();
+    window->dialog()->OnApply();
+    setIconChooser({});
+    EXPECT_EQ(titles, (QStringList { QStringLiteral("Select Image"), QStringLiteral("Select Icon") }));
+    EXPECT_FALSE(cabinet->GetUseDefaultIcon());
+    EXPECT_TRUE(cabinet->ownIconGuid() == chosen) << "the General page's icon is stored";
+    EXPECT_TRUE(cabinet->paneIcon(CZRO_Cabinet::ListPane) == chosen) << "the ListView pane took the icon";
+}
+
+// The Duzeved Oruzoza's one page: the cabinets with New, Delete, Move and
+// Create Copy, their limits and the panels' codes.
+TEST_F(ObjectManagerWindow, CabinetsPage_ListCommandsLimitsAndCodes)
+{
+    contenttest::RecordingPanel panel;
+    contentServices().panels[0] = &panel;
+    open();
+    select(cabinets());
+    auto *page = window->dialog()->findChild<CDP_Object_Children *>();
+    ASSERT_TRUE(page);
+    QTreeWidget *list = page->list();
+    auto button = [&](unsigned id) -> QAction * {
+        for (QAction *a : page->toolbar()->actions())
+            if (a->objectName() == QString::number(id))
+                return a;
+        return nullptr;
+    };
+    ASSERT_TRUE(button(CDP_Object_Children::CreateCopy)) << "the cabinet list copies, it does not move/copy";
+    EXPECT_FALSE(button(CDP_Object_Children::MoveCopy));
+
+    // One cabinet: Delete is grey, the key beeps.
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(0));
+    page->OnKickIdle();
+    EXPECT_FALSE(button(CDP_Object_Children::Delete)->isEnabled());
+    beeps = 0;
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(cabinets()->children().size(), 1u);
+
+    // Create Copy puts a fresh copy last and selects its row; code 2.
+    CZRO_BaseObject *first = cabinets()->GetChildAt(0);
+    QTest::keyClick(list, Qt::Key_C, Qt::AltModifier);
+    ASSERT_EQ(cabinets()->children().size(), 2u);
+    CZRO_BaseObject *copy = cabinets()->GetChildAt(1);
+    EXPECT_NE(copy->objectGuid(), first->objectGuid());
+    EXPECT_NE(copy->GetName().compare(first->GetName(), Qt::CaseInsensitive), 0);
+    EXPECT_EQ(page->selectedChild(), copy);
+    ASSERT_FALSE(panel.notices.empty());
+    EXPECT_EQ(panel.notices.back().code, 2);
+
+    // Move Up of the copy, code 4 with -1.
+    button(CDP_Object_Children::MoveUp)->trigger();
+    EXPECT_EQ(cabinets()->GetChildAt(0), copy);
+    EXPECT_EQ(panel.notices.back().code, 4);
+    EXPECT_EQ(panel.notices.back().argument1, -1);
+
+    // At 128 New is grey and the keys refuse with the warning.
+    QStringList warned;
+    const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        warned << r.text;
+        return pf::ui::IDOK;
+    });
+    while (int(cabinets()->children().size()) < CZRO_CabinetManager::cabinetLimit)
+        ASSERT_TRUE(cabinets()->InsertCabinet(INSERT_LAST, nullptr, nullptr, 0));
+    page->FillList();
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(0));
+    page->OnKickIdle();
+    EXPECT_FALSE(button(CDP_Object_Children::New)->isEnabled());
+    QTest::keyClick(list, Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier);
+    key(Qt::Key_Insert, Qt::AltModifier);
+    EXPECT_EQ(int(cabinets()->children().size()), CZRO_CabinetManager::cabinetLimit);
+    ASSERT_EQ(warned.size(), 2);
+    EXPECT_TRUE(warned[0].contains(QStringLiteral("128"))) << warned[0].toStdString();
+    contentServices().panels[0] = nullptr;
+}
+
+TEST_F(ObjectManagerWindow, CabinetsNode_SortByNameAndRestore)
+{
+    CZRO_Cabinet *z = cabinets()->cabinetAt(0);
+    z->SetName(QStringLiteral("Zeta"), true);
+    CZRO_Cabinet *a = cabinets()->InsertCabinet(INSERT_LAST, nullptr, nullptr, 0);
+    a->SetName(QStringLiteral("alpha"), true);
+    open();
+    menu(cabinets(), QStringLiteral("Sort Cabinets by Name"));
+    EXPECT_EQ(cabinets()->GetChildAt(0), a);
+    select(z);
+    QTreeWidgetItem *node = window->FindItem(cabinets());
+    ASSERT_TRUE(node && node->childCount() == 2);
+    EXPECT_EQ(node->child(0), window->FindItem(a)) << "the tree sorts too";
+    EXPECT_TRUE(lastMenu.contains(QStringLiteral("Restore Deleted Cabinet (grey)")));
+    beeps = 0;
+    select(cabinets());
+    key(Qt::Key_U, Qt::AltModifier);
+    EXPECT_EQ(beeps, 1) << "nothing held to restore";
+}
+
+// Location rows: an existing drawer shows its cabinet and place; a section
+// being created gets the New Position page, which cannot be left without a
+// place and moves the section there on Apply.
+TEST_F(ObjectManagerWindow, LocationPages_ShowThePlace_NewPositionMovesOnApply)
+{
+    open();
+    CZRO_Cabinet *cabinet = cabinets()->cabinetAt(0);
+    CZRO_Drawer *first = cabinet->drawerAt(0);
+    CZRO_Drawer *second = cabinet->InsertDrawer(INSERT_LAST, nullptr, nullptr, 0);
+    ASSERT_TRUE(second);
+    select(second);
+    window->dialog()->container()->SelectTab(2, 0);
+    QApplication::processEvents();
+    ASSERT_TRUE(find<QLabel>("cabinet"));
+    EXPECT_EQ(find<QLabel>("cabinet")->text(), cabinet->GetName());
+    EXPECT_EQ(find<QLabel>("position")->text(), QStringLiteral("2"));
+
+    CZRO_Section *section = second->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
+    ASSERT_TRUE(section);
+    setBeingCreated(section, true);
+    select(section);
+    window->dialog()->container()->SelectTab(3, 0);
+    QApplication::processEvents();
+    auto *cabinetsList = find<QComboBox>("cabinets");
+    auto *drawers = find<QComboBox>("drawers");
+    auto *positions = find<QComboBox>("positions");
+    ASSERT_TRUE(cabinetsList && drawers && positions);
+    EXPECT_EQ(drawers->currentText(), second->GetName()) << "the first fill shows where it is";
+    drawers->setCurrentIndex(drawers->findText(first->GetName()));
+    EXPECT_EQ(positions->currentText(), QStringLiteral("Select Section"));
+    QStringList warned;
+    {
+        const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+            if (auto *w = dynamic_cast<CDlgWarningQuestion *>(r.dialog))
+                warned << w->m_strMessage;
+            return int(CDlgWarningQuestion::IDOK);
+        });
+        window->dialog()->container()->SelectTab(0, 0);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned[0].startsWith(QStringLiteral("New Section position not specified!")));
+    EXPECT_EQ(window->dialog()->GetActivePage(), window->dialog()->findChild<CDP_NewPosition *>())
+        << "the page stays";
+    positions->setCurrentIndex(positions->findText(QStringLiteral("Make First")));
+    window->dialog()->OnApply();
+    setBeingCreated(section, false);
+    EXPECT_EQ(section->parentObject(), first) << "moved on Apply";
+    EXPECT_EQ(first->GetChildAt(0), section);
+}
+
+// The Alias Manager's pages open beside the tree.
+TEST_F(ObjectManagerWindow, AliasManager_PagesBesideTheTree)
+{
+    InstallAliasManagerUi();
+    dm = std::make_unique<Desktop>();
+    window = std::make_unique<CZR_ObjectManagerWindow>(dm.get());
+    open();
+    select(dm->aliasManager());
+    EXPECT_TRUE(window->dialog()->findChild<CDP_Alias_UserAliases *>());
+    EXPECT_TRUE(window->dialog()->findChild<CDP_Alias_RemovableOptions *>());
+    select(cabinets()->cabinetAt(0));
+    EXPECT_FALSE(window->dialog()->findChild<CDP_Alias_UserAliases *>()) << "released when left";
+    CZRO_AliasManager::SetUiFactory({});
+}
+
+// The folder chooser of the content is the namespace's folder dialog.
+TEST_F(ObjectManagerWindow, FolderChooser_IsTheNamespaceDialog)
+{
+    QStringList seen;
+    const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        if (r.dialog && r.dialog->findChild<QWidget *>(QStringLiteral("14145")))
+            seen << QStringLiteral("tree");
+        return 2;
+    });
+    contentServices().ui.chooseItem = {};
+    installContentUi();
+    const IdList chosen = contentServices().ui.chooseItem(nullptr, nullptr, false);
+    EXPECT_TRUE(chosen.isNull()) << "cancelled";
+    EXPECT_EQ(seen, QStringList { QStringLiteral("tree") });
+}
+
+// A recorder double: the mode is the header's first byte; the password is
+// "secret"; encoding writes the mode, the action and the new password.
+class FakeRecorder : public IRecordingAccess
+{
+public:
+    std::optional<int> GetRecordingMode(const QByteArray &recording) override
+    {
+        if (recording.size() < 20)
+            return std::nullopt;
+        return int(recording[0]);
+    }
+    std::optional<QString> AskPassword(const QString &prompt, QWidget *, const QByteArray &) override
+    {
+        prompts << prompt;
+        return answer;
+    }
+    std::optional<QByteArray> ReEncode(const QByteArray &recording, int mode, int action,
+        const QString &oldPassword, const QString &newPassword) override
+    {
+        calls << QStringLiteral("%1 %2 %3 %4").arg(mode).arg(action).arg(oldPassword, newPassword);
+        if (fail)
+            return std::nullopt;
+        QByteArray out = recording;
+        out[0] = char(mode);
+        return out;
+    }
+    QStringList prompts;
+    QStringList calls;
+    std::optional<QString> answer;
+    bool fail = false;
+};
+
+QByteArray recordingBytes(int mode)
+{
+    QByteArray bytes(24, '\0');
+    bytes[0] = char(mode);
+    return bytes;
+}
+
+// A recording's Link row: the password is asked before the page opens, the
+// mode and password choices are encoded on Apply, a failure keeps the
+// recording, Cancel forgets the choices.
+TEST_F(ObjectManagerWindow, RecordingPage_PasswordModeAndApply)
+{
+    FakeRecorder recorder;
+    setRecordingAccess(&recorder);
+    CZRO_Drawer *drawer = cabinets()->cabinetAt(0)->drawerAt(0);
+    CZRO_Section *section = drawer->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
+    ASSERT_TRUE(section);
+    ASSERT_TRUE(section->SetRecordingLink(
+        QStringLiteral("https://example.org/login"), recordingBytes(IRecordingAccess::Visible), true, true));
+    open();
+    QStringList boxes;
+    const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        if (r.kind == pf::ui::ModalRequest::Kind::MessageBox) {
+            boxes << r.text;
+            return pf::ui::IDYES;
+        }
+        return 2;
+    });
+
+    // Refused password: the page does not open.
+    select(section);
+    auto *page = window->dialog()->findChild<CDP_Section_Recording *>();
+    ASSERT_TRUE(page) << "a recording gets the Recording page";
+    window->dialog()->container()->SelectTab(2, 0);
+    QApplication::processEvents();
+    EXPECT_NE(window->dialog()->GetActivePage(), page);
+    ASSERT_EQ(recorder.prompts.size(), 1);
+    EXPECT_TRUE(recorder.prompts[0].contains(QStringLiteral("change  your"))) << "the two blanks stay";
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("You have cancelled password entry")));
+
+    // The right password opens it; Silent and removing the password are
+    // encoded on Apply.
+    recorder.answer = QStringLiteral("secret");
+    window->dialog()->container()->SelectTab(2, 0);
+    QApplication::processEvents();
+    ASSERT_EQ(window->dialog()->GetActivePage(), page);
+    auto *state = find<QLabel>("6883");
+    EXPECT_EQ(state->text(), QStringLiteral("Recorder data are encrypted"));
+    auto *mode = find<QComboBox>("6891");
+    EXPECT_EQ(mode->currentText(), QStringLiteral("Visible"));
+    mode->setCurrentIndex(1);
+    emit mode->activated(1);
+    find<QPushButton>("6881")->click();
+    EXPECT_EQ(state->text(), QStringLiteral("Recorder data are not encrypted"));
+    EXPECT_EQ(find<QPushButton>("6882")->text(), QStringLiteral("Set &Password"));
+    recorder.fail = true;
+    window->dialog()->OnApply();
+    EXPECT_TRUE(section->link()->recordingProtected()) << "a failed encoding keeps the recording";
+    EXPECT_EQ(state->text(), QStringLiteral("Recorder data are encrypted")) << "and the page shows it";
+    EXPECT_EQ(mode->currentText(), QStringLiteral("Visible"));
+    recorder.fail = false;
+    mode->setCurrentIndex(1);
+    emit mode->activated(1);
+    find<QPushButton>("6881")->click();
+    window->dialog()->OnApply();
+    EXPECT_EQ(recorder.calls.last(), QStringLiteral("4 0 secret "));
+    EXPECT_FALSE(section->link()->recordingProtected());
+    EXPECT_EQ(int(section->link()->recording()[0]), IRecordingAccess::Silent);
+    setRecordingAccess(nullptr);
+}
+// A holder of links for the dialogs.
+class Holder : public ILinkUser
+{
+public:
+    void OnLinkChanged(CZR_Link *, int) override { }
+};
+
+void leaveFocus(QWidget *widget)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(widget, &out);
+}
+
+// Modify Link: a typed path is shared when the edit is left, OK right after
+// typing refuses with "Specified path is not valid!", an emptied path keeps
+// the link, Check tells an unreachable target, Select picks from the pool.
+TEST_F(ObjectManagerWindow, ModifyLink_TypedSharedOnLeaving_EmptyKept_CheckAndSelect)
+{
+    CZRO_LinkManager *links = dm->linkManager();
+    const QString one = dir.file(QStringLiteral("One"));
+    const QString two = dir.file(QStringLiteral("Two"));
+    QDir().mkpath(one);
+    QDir().mkpath(two);
+    Holder holder;
+    CZR_Link *start = links->ShareLinkFromText(one, nullptr, &holder, 0, {}, {}, CGuid());
+    ASSERT_TRUE(start);
+    QStringList boxes;
+    int selectAnswer = QDialog::Rejected;
+    const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        if (auto *select = dynamic_cast<CDlgSelectLink *>(r.dialog)) {
+            auto *list = select->findChild<QTreeWidget *>(QStringLiteral("1232"));
+            for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+                if (list->topLevelItem(i)->text(0) == one)
+                    list->setCurrentItem(list->topLevelItem(i));
+            return selectAnswer;
+        }
+        boxes << r.text;
+        return pf::ui::IDOK;
+    });
+    CDlgModifyLink dialog(links, start, &holder);
+    auto *path = dialog.findChild<QLineEdit *>(QStringLiteral("4181"));
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->text(), one);
+
+    // OK right after typing refuses; leaving the edit shares the text.
+    path->selectAll();
+    QTest::keyClicks(path, two);
+    dialog.findChild<QPushButton *>(QStringLiteral("1"))->click();
+    EXPECT_EQ(boxes, QStringList { QStringLiteral("Specified path is not valid!") });
+    EXPECT_FALSE(dialog.result() == QDialog::Accepted);
+    leaveFocus(path);
+    ASSERT_TRUE(dialog.link());
+    EXPECT_EQ(dialog.link()->GetDisplayPath(false, false), two);
+    EXPECT_TRUE(dialog.link()->HasUser(&holder));
+
+    // An emptied path is not shared.
+    CZR_Link *kept = dialog.link();
+    path->selectAll();
+    QTest::keyClick(path, Qt::Key_Delete);
+    leaveFocus(path);
+    EXPECT_EQ(dialog.link(), kept);
+    EXPECT_EQ(path->text(), two) << "the edit shows the link again";
+
+    // Check: a folder that went away is reported, an existing one is not.
+    const QString three = dir.file(QStringLiteral("Three"));
+    QDir().mkpath(three);
+    boxes.clear();
+    path->selectAll();
+    QTest::keyClicks(path, three);
+    leaveFocus(path);
+    QDir(three).removeRecursively();
+    dialog.findChild<QPushButton *>(QStringLiteral("4182"))->click();
+    EXPECT_EQ(boxes, QStringList { QStringLiteral("Specified path is not valid!") });
+    boxes.clear();
+    path->selectAll();
+    QTest::keyClicks(path, two);
+    dialog.findChild<QPushButton *>(QStringLiteral("4182"))->click();
+    EXPECT_TRUE(boxes.isEmpty());
+
+    // Select: Cancel changes nothing, OK takes the chosen pooled link.
+    CZR_Link *before = dialog.link();
+    dialog.findChild<QPushButton *>(QStringLiteral("4183"))->click();
+    EXPECT_EQ(dialog.link(), before);
+    Holder other;
+    CZR_Link *pooled = links->ShareLinkFromText(one, nullptr, &other, 0, {}, {}, CGuid());
+    selectAnswer = QDialog::Accepted;
+    dialog.findChild<QPushButton *>(QStringLiteral("4183"))->click();
+    EXPECT_EQ(dialog.link(), pooled);
+    EXPECT_TRUE(pooled->HasUser(&holder));
+    links->ReleaseLink(dialog.link(), &holder);
+    links->ReleaseLink(pooled, &other);
+}
+
+// The link's icon shows in the path edit until the user types, and comes
+// back with the link; the Select Link rows carry their links' icons.
+TEST_F(ObjectManagerWindow, LinkIcons_InThePathEditAndTheSelectList)
+{
+    CZRO_LinkManager *links = dm->linkManager();
+    const QString folder = dir.file(QStringLiteral("Iconed"));
+    QDir().mkpath(folder);
+    Holder holder;
+    CZR_Link *link = links->ShareLinkFromText(folder, nullptr, &holder, 0, {}, {}, CGuid());
+    ASSERT_TRUE(link);
+    CDlgModifyLink dialog(links, link, &holder);
+    auto *path = dialog.findChild<QLineEdit *>(QStringLiteral("4181"));
+    ASSERT_TRUE(path);
+    auto shownIcon = [&] {
+        for (QAction *a : path->actions())
+            if (a->isVisible() && !a->icon().isNull())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(shownIcon());
+    path->selectAll();
+    QTest::keyClicks(path, QStringLiteral("x"));
+    EXPECT_FALSE(shownIcon()) << "typed text has no icon";
+    const QString other = dir.file(QStringLiteral("Other"));
+    QDir().mkpath(other);
+    path->selectAll();
+    QTest::keyClicks(path, other);
+    leaveFocus(path);
+    ASSERT_TRUE(dialog.link());
+    EXPECT_EQ(dialog.link()->GetDisplayPath(false, false), other);
+    EXPECT_TRUE(shownIcon()) << "the new link brings its icon";
+
+    Holder keeper;
+    link = links->ShareLinkFromText(folder, nullptr, &keeper, 0, {}, {}, CGuid());
+    CDlgSelectLink select(links, link);
+    auto *list = select.findChild<QTreeWidget *>(QStringLiteral("1232"));
+    ASSERT_TRUE(list);
+    bool found = false;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == folder) {
+            found = true;
+            EXPECT_FALSE(list->topLevelItem(i)->icon(0).isNull());
+        }
+    EXPECT_TRUE(found);
+    links->ReleaseLink(dialog.link(), &holder);
+    links->ReleaseLink(link, &keeper);
+}
+
+TEST_F(ObjectManagerWindow, SelectLink_EmptyPoolHasNoRowsAndNoOk)
+{
+    CZRO_LinkManager empty;
+    CDlgSelectLink dialog(&empty, nullptr);
+    EXPECT_EQ(dialog.findChild<QTreeWidget *>(QStringLiteral("1232"))->topLevelItemCount(), 0);
+    EXPECT_FALSE(dialog.findChild<QPushButton *>(QStringLiteral("1"))->isEnabled());
+}
+
+// The Link Manager's Link Tools page: New runs the properties (Cancel takes
+// the tool back), the 128 tools limit, Delete, the moves, and Cancel of the
+// properties gives the tool its link back.
+TEST_F(ObjectManagerWindow, LinkTools_NewCancelLimitDeleteMoveAndProperties)
+{
+    CZR_LinkToolList *tools = dm->linkTools();
+    ASSERT_TRUE(tools);
+    const QString folder = dir.file(QStringLiteral("Tools"));
+    QDir().mkpath(folder);
+    QString name;
+    bool accept = true;
+    QStringList boxes;
+    const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        if (auto *d = dynamic_cast<CDlgLinkToolProperties *>(r.dialog)) {
+            d->findChild<QLineEdit *>(QStringLiteral("4190"))->setText(name);
+            auto *link = d->findChild<QLineEdit *>(QStringLiteral("4191"));
+            link->setText(folder);
+            emit link->editingFinished();
+            return accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        }
+        boxes << r.text;
+        return pf::ui::IDOK;
+    });
+    open();
+    select(dm->linkManager());
+    auto *page = window->dialog()->findChild<CPPLinkTools *>();
+    ASSERT_TRUE(page) << "the Link Manager shows its Link Tools";
+
+    name = QStringLiteral("First");
+    EXPECT_TRUE(page->Execute(CPPLinkTools::New));
+    name = QStringLiteral("Second");
+    EXPECT_TRUE(page->Execute(CPPLinkTools::New));
+    ASSERT_EQ(tools->tools().size(), 2u);
+    EXPECT_EQ(tools->tools()[1]->name, QStringLiteral("Second"));
+    ASSERT_TRUE(tools->tools()[1]->link());
+    EXPECT_EQ(tools->tools()[1]->link()->GetDisplayPath(false, false), folder);
+    EXPECT_EQ(page->list()->topLevelItemCount(), 2);
+    EXPECT_EQ(page->list()->currentItem()->text(1), folder) << "the new row is selected";
+
+    accept = false;
+    EXPECT_FALSE(page->Execute(CPPLinkTools::New));
+    EXPECT_EQ(tools->tools().size(), 2u) << "Cancel takes the new tool back";
+
+    // Move Up the selected second; Delete the selected one.
+    CZR_LinkTool *second = tools->tools()[1].get();
+    EXPECT_TRUE(page->Execute(CPPLinkTools::MoveUp));
+    EXPECT_EQ(tools->tools()[0].get(), second);
+    EXPECT_FALSE(page->Execute(CPPLinkTools::MoveUp)) << "the first goes no higher";
+
+    // Properties cancelled: the typed link is taken back.
+    CZR_Link *before = second->link();
+    const QString elsewhere = dir.file(QStringLiteral("Elsewhere"));
+    QDir().mkpath(elsewhere);
+    {
+        const pf::ui::ModalResponderScope inner([&](const pf::ui::ModalRequest &r) {
+            auto *link = r.dialog->findChild<QLineEdit *>(QStringLiteral("4191"));
+            link->setText(elsewhere);
+            emit link->editingFinished();
+            EXPECT_EQ(second->link()->GetDisplayPath(false, false), elsewhere) << "shared while typing";
+            return int(QDialog::Rejected);
+        });
+        EXPECT_FALSE(page->Execute(CPPLinkTools::Properties));
+    }
+    EXPECT_EQ(second->link(), before);
+    EXPECT_TRUE(page->Execute(CPPLinkTools::Delete));
+    EXPECT_EQ(tools->tools().size(), 1u);
+
+    // Every id taken: the warning with the range's size.
+    while (tools->AddTool())
+        ;
+    accept = true;
+    EXPECT_FALSE(page->Execute(CPPLinkTools::New));
+    EXPECT_EQ(boxes, QStringList { QStringLiteral("All 128 Link Tools are used!") });
+}
+// Link Modification: the text names the place, "&Remove Section" is grey
+// for an only section, Retry stays while the target is missing and ends the
+// check with 1 once it is back; Remove deletes a section that has
+// siblings; Cancel answers 0.
+TEST_F(ObjectManagerWindow, LinkModification_RetryRemoveAndCancel)
+{
+    CZRO_Drawer *drawer = cabinets()->cabinetAt(0)->drawerAt(0);
+    CZRO_Section *section = drawer->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
+    ASSERT_TRUE(section);
+    const QString folder = dir.file(QStringLiteral("Gone"));
+    QDir().mkpath(folder);
+    ASSERT_TRUE(section->ShareText(folder, 0, {}, {}, CGuid()));
+    section->SetName(QStringLiteral("Reports"), true);
+    QDir(folder).removeRecursively();
+
+    QString text;
+    bool removeEnabled = true;
+    bool stayedOnRetry = false;
+    std::function<int(CDlg_LinkModification *)> act;
+    const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        if (dynamic_cast<CDlgWarningQuestion *>(r.dialog))
+            return int(CDlgWarningQuestion::IDOK); // "Delete %s?"
+        auto *d = dynamic_cast<CDlg_LinkModification *>(r.dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        text = d->findChild<QLabel *>(QStringLiteral("1110"))->text();
+        removeEnabled = d->findChild<QPushButton *>(QStringLiteral("1018"))->isEnabled();
+        return act(d);
+    });
+    installContentUi();
+
+    act = [&](CDlg_LinkModification *d) {
+        d->Retry();
+        stayedOnRetry = d->result() == 0;
+        QDir().mkpath(folder);
+        d->Retry();
+        return d->result();
+    };
+    EXPECT_EQ(section->CheckLinkAvailability(nullptr), 1);
+    EXPECT_TRUE(stayedOnRetry) << "Retry stays while the target is missing";
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("Section:  \"Reports\"\nSection link does not exist or is unavailable!")))
+        << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Cabinet:  \"")));
+    EXPECT_TRUE(removeEnabled) << "the drawer has another section";
+
+    QDir(folder).removeRecursively();
+    act = [](CDlg_LinkModification *) { return int(CDlg_LinkModification::Cancel); };
+    EXPECT_EQ(section->CheckLinkAvailability(nullptr), 0);
+
+    act = [](CDlg_LinkModification *) { return int(CDlg_LinkModification::Remove); };
+    const size_t before = drawer->children().size();
+    EXPECT_EQ(section->CheckLinkAvailability(nullptr), 0);
+    EXPECT_EQ(drawer->children().size(), before - 1) << "removed";
+
+    // The only section of its drawer cannot be removed.
+    CZRO_Drawer *lonely = cabinets()->cabinetAt(0)->InsertDrawer(INSERT_LAST, nullptr, nullptr, 0);
+    ASSERT_TRUE(lonely && lonely->children().size() == 1);
+    auto *only = static_cast<CZRO_Section *>(lonely->GetChildAt(0));
+    only->ShareText(dir.file(QStringLiteral("Nowhere")), 0, {}, {}, CGuid());
+    EXPECT_EQ(only->CheckLinkAvailability(nullptr), 0);
+    EXPECT_FALSE(removeEnabled);
+    EXPECT_EQ(lonely->children().size(), 1u) << "even when asked, the only section stays";
+}
+// The Desktop Manager's own row lists its managers; Enter on one chooses
+// it in the tree.
+TEST_F(ObjectManagerWindow, DesktopManagerPage_ListsTheManagers_EnterChooses)
+{
+    open();
+    select(dm.get());
+    auto *page = window->dialog()->findChild<CDP_Object_ChildList *>();
+    ASSERT_TRUE(page);
+    QTreeWidget *list = page->list();
+    ASSERT_EQ(list->topLevelItemCount(), int(dm->children().size()));
+    int row = -1;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == dm->linkManager()->GetName())
+            row = i;
+    ASSERT_GE(row, 0);
+    list->setCurrentItem(list->topLevelItem(row));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    QApplication::processEvents();
+    window->SwitchToSelection();
+    EXPECT_EQ(window->currentObject(), dm->linkManager());
+}
+
+// ShowObjectManager: the title with its suffix, a branch window with
+// Cancel only, one window at a time, the chosen object on OK.
+TEST_F(ObjectManagerWindow, ShowObjectManager_TitleBranchAndOneAtATime)
+{
+    window.reset();
+    CZRO_BaseObject *section = cabinets()->cabinetAt(0)->drawerAt(0)->GetChildAt(0);
+    int dialogs = 0;
+    QString caption;
+    bool cancel = false;
+    bool apply = true;
+    CZRO_BaseObject *second = section;
+    const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        auto *d = dynamic_cast<CCtrlTab2DDlg *>(r.dialog);
+        if (!d)
+            return 2;
+        ++dialogs;
+        caption = d->Caption;
+        cancel = d->ShowCancel;
+        apply = d->ShowApply;
+        second = dm->ShowObjectManager(nullptr, nullptr, -1, -1, true, true, 0);
+        return int(CCtrlTab2DDlg::IDOK);
+    });
+    CZRO_BaseObject *chosen
+        = dm->ShowObjectManager(cabinets(), section, -1, -1, false, true, IDS_CUSTOMIZE_SECTION);
+    EXPECT_EQ(dialogs, 1) << "a second call while it is open does nothing";
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(caption, QStringLiteral("Velunor Desktop Management - Customize Section"));
+    EXPECT_TRUE(cancel);
+    EXPECT_FALSE(apply) << "a branch window has no Apply";
+    EXPECT_EQ(chosen, section);
+    EXPECT_FALSE(dm->GetObjectManager()) << "closed again";
+}
+// The other new pages and the dialogs, for a developer's look (VR_SHOT_DIR).
+TEST_F(ObjectManagerWindow, Screenshots_OfTheOtherPagesAndDialogs)
+{
+    const QString dirName = qEnvironmentVariable("VR_SHOT_DIR");
+    auto save = [&](QWidget *widget, const char *file) {
+        const QImage picture = widget->grab().toImage();
+        EXPECT_GT(picture.width(), 100) << file;
+        if (!dirName.isEmpty())
+            picture.save(dirName + QLatin1Char('/') + QLatin1String(file));
+    };
+    FakeRecorder recorder;
+    recorder.answer = QStringLiteral("secret");
+    setRecordingAccess(&recorder);
+    CZRO_Drawer *drawer = cabinets()->cabinetAt(0)->drawerAt(0);
+    CZRO_Section *recording = drawer->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
+    ASSERT_TRUE(recording->SetRecordingLink(
+        QStringLiteral("https://example.org/login"), recordingBytes(IRecordingAccess::Silent), true, true));
+    const QString folder = dir.file(QStringLiteral("Reports"));
+    QDir().mkpath(folder);
+    CZR_LinkTool *tool = dm->linkTools()->AddTool();
+    tool->name = QStringLiteral("Reports");
+    tool->SetLink(dm->linkManager()->ShareLinkFromText(folder, nullptr, tool, 0, {}, {}, CGuid()));
+    open();
+    select(recording);
+    window->dialog()->container()->SelectTab(2, 0);
+    QApplication::processEvents();
+    save(window->dialog(), "object-manager-recording.png");
+    select(dm->linkManager());
+    QApplication::processEvents();
+    save(window->dialog(), "object-manager-link-tools.png");
+    select(dm.get());
+    QApplication::processEvents();
+    save(window->dialog(), "object-manager-desktop-manager.png");
+    setRecordingAccess(nullptr);
+
+    Holder holder;
+    CZR_Link *link = dm->linkManager()->ShareLinkFromText(folder, nullptr, &holder, 0, {}, {}, CGuid());
+    {
+        CDlgModifyLink dialog(dm->linkManager(), link, &holder);
+        dialog.show();
+        QApplication::processEvents();
+        save(&dialog, "dialog-modify-link.png");
+        link = dialog.link();
+    }
+    {
+        CDlgSelectLink dialog(dm->linkManager(), link);
+        dialog.show();
+        QApplication::processEvents();
+        save(&dialog, "dialog-select-link.png");
+    }
+    {
+        CDlg_LinkModification dialog(
+            recording, linkUnavailableText(static_cast<CZRO_Section *>(drawer->GetChildAt(0))), false);
+        dialog.show();
+        QApplication::processEvents();
+        save(&dialog, "dialog-link-modification.png");
+    }
+    {
+        CDlgLinkToolProperties dialog(dm->linkManager(), tool);
+        dialog.show();
+        QApplication::processEvents();
+        save(&dialog, "dialog-link-tool-properties.png");
+    }
+    dm->linkManager()->ReleaseLink(link, &holder);
+}
 } // namespace
