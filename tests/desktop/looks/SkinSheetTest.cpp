@@ -4,11 +4,11 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "desktop/content/ui/SkinEditor.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ui/DP_SkinPage.h"
-#include "desktop/looks/ui/SkinEditor.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/VirtualKeys.h"

@@ -1,4 +1,4 @@
-#include "desktop/looks/ui/SkinEditor.h"
+#include "desktop/content/ui/SkinEditor.h"
 
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
