@@ -15,6 +15,7 @@
 #include <QList>
 
 class CArchiveFolder;
+class QWidget;
 
 class CArchiveDataObject final : public pf::dnd::IDataObject, public pf::RefCounted
 {
