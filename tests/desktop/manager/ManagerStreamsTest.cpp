@@ -517,7 +517,7 @@ TEST_F(ManagerStreams, MissingHotkeys_GiveTheDefaultShortcuts)
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->Stream(streammask::Hotkeys, file.get(), true, true, nullptr), 0);
     ASSERT_EQ(dm->hotkeys().shortcuts().size(), 27u);
-    EXPECT_EQ(dm->hotkeys().shortcuts()[0], (Accelerator { 0x0D, 'F', 32864 }));
+    EXPECT_EQ(dm->hotkeys().shortcuts()[0], (pf::ui::Accelerator { 0x0D, 'F', 32864 }));
 }
 
 } // namespace
