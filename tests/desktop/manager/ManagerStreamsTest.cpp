@@ -251,6 +251,9 @@ TEST_F(ManagerStreams, LegacyFile_ReadsWithoutSumsAndMarksTheManagersForRewritin
                 // The user tools begin with their count.
                 if (QLatin1String(row.name) == QLatin1String("ZR UserTools"))
                     ar << pf::u16(0);
+                // The shortcuts: one empty table, no reserved keys.
+                if (QLatin1String(row.name) == QLatin1String("ZR Hotkeys"))
+                    ar << pf::u32(1) << pf::u32(0) << pf::u8(0);
             });
         }
         pf::IStorage *portals = nullptr;
