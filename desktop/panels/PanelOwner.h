@@ -9,6 +9,7 @@
 class CGuid;
 class CZR_Panel;
 class CZRO_Cabinet;
+class IPanelCommandHost;
 
 class IPanelOwner
 {
@@ -26,6 +27,8 @@ public:
     virtual void panelCaptionsChanged(CZR_Panel *panel) = 0;
     // The maximum number of open section views (0: no limit).
     virtual int maxOpenViews() const = 0;
+    // What the panel's commands ask of the Desktop Manager; none headless.
+    virtual IPanelCommandHost *commandHost() const { return nullptr; }
 
 protected:
     ~IPanelOwner() = default;
