@@ -13,6 +13,7 @@
 #include "desktop/states/InternetCleanup.h"
 
 #include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopCommandUi.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ShellEngineHost.h"
@@ -22,6 +23,7 @@
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/MessageHost.h"
 #include "desktop/looks/ZR_Images.h"
+#include "desktop/manager/DesktopKeyFilter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
@@ -112,6 +114,8 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
         m_desktopView = installDesktopView(m_manager.get(), mainFrame);
         if (m_desktopView)
             mainFrame->SetDesktopView(m_desktopView);
+        if (CDesktopApp *app = m_manager->application())
+            m_keyFilter = InstallDesktopCommandUi(m_manager.get(), mainFrame, app);
     }
 }
 
@@ -134,6 +138,10 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
 
 CDesktopManagerDocument::~CDesktopManagerDocument()
 {
+    if (m_keyFilter) {
+        m_keyFilter->detach();
+        delete m_keyFilter.data();
+    }
     if (m_desktopView)
         m_desktopView->DetachManager();
     if (m_manager)

@@ -18,6 +18,7 @@
 
 class CDesktopApp;
 class CDesktopSplitterWindow;
+class CDesktopKeyFilter;
 class CShellBrowserEngine;
 class CZRO_DesktopManager;
 class CZR_MainFrame;
@@ -70,4 +71,5 @@ private:
     std::unique_ptr<EngineHost> m_engineHost;
     std::unique_ptr<CZRO_DesktopManager> m_manager;
     QPointer<CDesktopSplitterWindow> m_desktopView;
+    QPointer<CDesktopKeyFilter> m_keyFilter;
 };

@@ -60,17 +60,15 @@ std::vector<IToolbarContent::Object> CDesktopToolbarContent::sections(int cabine
     return objectsOf(c && drawer >= 0 ? c->GetChildAt(drawer) : nullptr);
 }
 
-bool CDesktopToolbarContent::fillPopup(pf::ui::Menu *, unsigned)
+bool CDesktopToolbarContent::fillPopup(pf::ui::Menu *popup, unsigned placeholder)
 {
-    // Deferred: the menu fillers of the Desktop Manager and the panels
-    // (commands issue); until then generated lists show "Empty".
-    return false;
+    return m_manager->FillPopup(popup, placeholder);
 }
 
-bool CDesktopToolbarContent::updateCommand(unsigned, bool *, bool *)
+bool CDesktopToolbarContent::updateCommand(unsigned id, bool *enabled, bool *checked)
 {
-    // Deferred: the Desktop Manager's command update (commands issue).
-    return false;
+    m_manager->OnUpdateCommandUI(id, 0, enabled, checked);
+    return true;
 }
 
 bool CDesktopToolbarContent::isObjectManagerOpen() const

@@ -44,6 +44,10 @@ public:
     virtual void SetRedraw(bool on) = 0;
     virtual void Redraw() = 0;
     virtual bool ShowsCaptions() const = 0;
+    // Shows or hides the pane captions and lays the panes out again.
+    virtual void SetPaneCaptions(bool) { }
+    // Whether the cell's window shows and takes the focus (Ctrl+Tab).
+    virtual bool PaneTakesFocus(int cell) const { return PaneWindow(cell) != nullptr; }
     // The splitter's layout record.
     virtual void Serialize(pf::Archive &ar) = 0;
     // Takes the bar, border and caption settings of a layout record.

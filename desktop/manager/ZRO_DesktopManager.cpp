@@ -17,6 +17,7 @@
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/looks/bars/ToolbarLooks.h"
+#include "desktop/manager/DesktopPanelCommandHost.h"
 #include "desktop/manager/DesktopToolbarContent.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ProfileSettings.h"
@@ -397,10 +398,10 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
         // images and Find menu belong to window and shell parts a headless
         // desktop does not have.
         m_panelCount = panelCount == 2 ? 2 : 1;
-        m_firstPanel = new CZR_PanelApp(this, engine, m_services);
+        m_firstPanel = NewPanel(engine);
         check(m_firstPanel->CreateInSplitter(&m_splitterState), IDS_ERROR_CREATING_FIRST_PANEL_PROGRAM);
         if (m_panelCount == 2) {
-            m_secondPanel = new CZR_PanelApp(this, engine, m_services);
+            m_secondPanel = NewPanel(engine);
             check(m_secondPanel->CreateInSplitter(&m_splitterState), IDS_ERROR_CREATING_SECOND_PANEL_PROGRAM);
         }
         // The cabinets' change notices reach both panels.
@@ -909,13 +910,6 @@ bool CZRO_DesktopManager::IsApplicationClosing() const
     return m_applicationClosing;
 }
 
-bool CZRO_DesktopManager::PreTranslateMessage(QEvent *)
-{
-    // Deferred: the keyboard shortcuts and menu keys before the windows see
-    // them (the Desktop Manager's command routing).
-    return false;
-}
-
 void CZRO_DesktopManager::CreatePropertyPages(CCtrlTab2DDlg *, CZRO_BaseObject *)
 {
     // The Desktop Management window's editor of this kind builds the
@@ -992,4 +986,9 @@ void SetImportStores(CZR_Images *icons, CZR_BMPManager *bitmaps, CZRO_SkinManage
     s_importIcons = icons;
     s_importBitmaps = bitmaps;
     s_importSkins = skins;
+}
+
+CZR_PanelApp *CZRO_DesktopManager::NewPanel(CShellBrowserEngine *engine)
+{
+    return new CZR_PanelApp(this, engine, m_services);
 }

@@ -22,6 +22,7 @@
 
 #include "desktop/file/StreamResult.h"
 #include "desktop/looks/SkinLook.h"
+#include "desktop/manager/DesktopCommandHooks.h"
 #include "desktop/manager/DesktopPaneTable.h"
 #include "desktop/manager/ZRO_DesktopManagerBase.h"
 #include "desktop/panels/PanelOwner.h"
@@ -36,6 +37,9 @@
 #include <memory>
 
 class CDesktopFileStorage;
+class CDesktopPanelCommandHost;
+class IPanelCommandHost;
+class QKeyEvent;
 class CDesktopToolbarContent;
 class IDesktopSplitter;
 class DesktopServices;
@@ -45,6 +49,7 @@ class CZR_LinkToolList;
 class CUrlHistoryDropDown;
 class CZR_BMPManager;
 class CZR_Images;
+class CManagerObject;
 class CZRO_AliasManager;
 class CZRO_CabinetManager;
 class CZRO_DesktopSettings;
@@ -217,6 +222,61 @@ public:
     QString lastLayoutText() const { return m_lastLayoutText; }
     CZR_PanelApp *panelAt(int index) const;
 
+    // ---- commands (DesktopCommands.cpp, DesktopCommandStates.cpp,
+    // DesktopAddress.cpp, DesktopKeys.cpp)
+    // Every menu, toolbar and key command: true when handled (also by doing
+    // nothing), false when nobody took it or its subsystem cannot run it yet.
+    bool OnCommand(unsigned id, unsigned code) override;
+    bool OnStateCommand(unsigned id);
+    void setCommandHooks(DesktopCommandHooks hooks) { m_commandHooks = std::move(hooks); }
+    const DesktopCommandHooks &commandHooks() const { return m_commandHooks; }
+    // The enabled and checked state of a command from 0x8000 on (the button
+    // style's bits for the ids the table leaves to it).
+    void OnUpdateCommandUI(unsigned id, unsigned style, bool *enabled, bool *checked);
+    // The status text of a list command; empty for none.
+    QString GetCommandText(unsigned id) const;
+    bool GetStateCommandText(unsigned id, bool prefix, QString *text) const;
+    // Fills the generated list of a placeholder: false when none is ours.
+    bool FillPopup(pf::ui::Menu *menu, unsigned placeholder);
+    void FillFindMenu(pf::ui::Menu *menu);
+    // Which manager carries a command whose subsystem is not built yet;
+    // null for every other command.
+    CManagerObject *standInManagerOf(unsigned id) const;
+    // The panel that holds the focus, else the active panel.
+    CZR_PanelApp *commandPanel() const;
+    // Raised around every modal dialog a command runs.
+    int modalCount() const { return m_modalCount; }
+    IPanelCommandHost *commandHost() const override;
+
+    // ---- opening addresses, files and links (DesktopAddress.cpp)
+    // A null text takes the address bar's; mode 2 from the address bar, 3
+    // from outside.
+    void OpenAddress(const QString &text, int mode);
+    bool OpenFileInPanel(const QString &path, int mode);
+    void OpenExternalPath(const QString &path);
+    bool OpenLinkText(const QString &link, const QString &parameters);
+    void ShowAddressFolderDropDown();
+    void ShowHelp();
+    void ShowTipOfTheDay(bool forced);
+    bool ShowControlBar(bool show);
+    void RefreshToolbars();
+    bool isOpeningAddress() const { return m_openingAddress; }
+    // 0 none, 1 web documents, 2 every file but programs, 3 what the
+    // previewer shows.
+    int openFilesPolicy() const { return m_openFilesPolicy; }
+    void setOpenFilesPolicy(int policy) { m_openFilesPolicy = policy; }
+
+    // ---- keys (DesktopKeys.cpp)
+    // The keyboard shortcut table's translation of a key; true when a
+    // command ran.
+    bool TranslateShortcut(QKeyEvent *event);
+    // "Panel Extended Menu" as the panels consult it (-1: not read yet).
+    int extendedMenuSetting() const;
+    // Ctrl+Shift+Alt+Menu: the stored value turns to 1 when it was 0 or
+    // less, else to 0; the new value.
+    int ToggleExtendedMenu();
+    void setPortableKeys(bool portable) { m_portableKeys = portable; }
+
     // The one operation the Desktop Manager adds: the view that has the
     // selection in the active panel (none yet).
     virtual QWidget *GetSelectedPanelView() const;
@@ -336,6 +396,8 @@ protected:
     void SerializeSplitter(pf::Archive &ar) override;
     // The Duzeved Oruzoza the desktop makes (tests bring their own cabinets).
     virtual CZRO_CabinetManager *NewCabinetManager();
+    // A panel of the desktop view (tests bring their own).
+    virtual CZR_PanelApp *NewPanel(CShellBrowserEngine *engine);
 
 private:
     void deleteDesktopObjects();
@@ -422,6 +484,18 @@ private:
     std::array<int, programOptionCount> m_programOptions {};
     // The General page while the properties dialog shows it.
     void *m_generalPage = nullptr;
+    // ---- the commands' state
+    bool cycleFocus(bool backwards);
+    void runStandIn(unsigned id);
+    int showManagerWindow(unsigned id);
+    DesktopCommandHooks m_commandHooks;
+    mutable std::unique_ptr<CDesktopPanelCommandHost> m_panelHost;
+    int m_modalCount = 0;
+    bool m_openingAddress = false;
+    int m_openFilesPolicy = 1;
+    bool m_dropDownOpen = false;
+    mutable int m_extendedMenu = -1;
+    bool m_portableKeys = false;
 };
 
 // ---- program-wide accessors (only called while a Desktop Manager exists)

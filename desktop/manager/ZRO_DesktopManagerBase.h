@@ -155,6 +155,7 @@ public:
     CZR_PanelApp *secondPanel() const { return m_secondPanel; }
     int panelCount() const { return m_panelCount; }
     QWidget *mainFrame() const { return m_mainFrame; }
+    CDesktopApp *application() const { return m_application; }
     CShellBrowserEngine *namespaceEngine() const { return m_engine; }
     int lastValue() const { return m_lastValue; }
     // The application profile the settings kept there go to; not owned. Without

@@ -1,5 +1,7 @@
 #include "desktop/objects/ManagerObject.h"
 
+#include "desktop/objects/DesktopCoreLogging.h"
+
 #include "desktop/file/ProgressSink.h"
 #include "desktop/objects/DesktopServices.h"
 
@@ -38,4 +40,15 @@ void CManagerObject::clearChildren(CProgressSink *progress, int actionText)
     DeleteAllChildren();
     if (progress && actionText)
         progress->SetAction(nullptr);
+}
+
+bool CManagerObject::RunCommand(unsigned id, qintptr)
+{
+    qCInfo(lcDesktopCore).noquote() << GetName() << "cannot run command" << id << "yet";
+    return false;
+}
+
+bool CManagerObject::CanRunCommand(unsigned) const
+{
+    return false;
 }

@@ -30,6 +30,12 @@ public:
     // settings of its own).
     int resetCalls() const { return m_resetCalls; }
 
+    // A command of the manager's own subsystem (its windows, lists and
+    // dialogs). A manager whose subsystem is not built yet keeps this
+    // stand-in: it cannot run any (false, logged) and its items are disabled.
+    virtual bool RunCommand(unsigned id, qintptr lParam);
+    virtual bool CanRunCommand(unsigned id) const;
+
     const DesktopServices *services() const { return m_services; }
     // Null without services.
     MessageHost *messageHost() const;

@@ -15,6 +15,7 @@ class IStream;
 class CGuid;
 class CZR_Panel;
 class CZRO_Cabinet;
+class IPanelCommandHost;
 
 class IPanelOwner
 {
@@ -36,6 +37,8 @@ public:
     // writes (made when missing).
     virtual pf::HResult openPanelStream(CZR_Panel *panel, const QString &key, pf::u32 mode, pf::IStream **out)
         = 0;
+    // What the panel's commands ask of the Desktop Manager; none headless.
+    virtual IPanelCommandHost *commandHost() const { return nullptr; }
 
 protected:
     ~IPanelOwner() = default;

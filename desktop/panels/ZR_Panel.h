@@ -118,6 +118,27 @@ public:
     // A pane frame gained (true) or lost the focus.
     void OnPaneActivated(int pane, bool activated);
 
+    // ---- commands of the panel (PanelCommands.cpp): filters, filter lists
+    // and page tabs; false when the id is none of them.
+    virtual bool OnCommand(unsigned id, qintptr lParam);
+    virtual void UpdateCommandState(unsigned id, bool *enabled, bool *checked);
+    virtual void OnMenuClosed() { }
+    virtual QString GetCommandText(unsigned id) const;
+    // What the menus were opened on.
+    struct MenuContext
+    {
+        int pane = 0;
+        int sectionIndex = -1;
+        int drawerIndex = -1;
+        int cabinetIndex = -1;
+        int pageIndex = -2;
+        int filterIndex = -1;
+        CZRO_Cabinet *cabinet = nullptr;
+        int historyKind = 0;
+    };
+    MenuContext &menuContext() { return m_menu; }
+    const MenuContext &menuContext() const { return m_menu; }
+
     virtual void Reset();
     virtual void Shutdown();
     // The Desktop Manager clears it once the desktop is set up.
@@ -148,6 +169,7 @@ protected:
     }
 
     IPanelOwner *m_owner;
+    MenuContext m_menu;
     CZR_PanelSettings m_settings;
     std::unique_ptr<IPanelWindows> m_windows;
     std::unique_ptr<CPanelTabsModel> m_ownTree;

@@ -1,6 +1,7 @@
 #include "desktop/panels/ZR_PanelView.h"
 
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
 #include "desktop/panels/ZR_Panel.h"
 
 CZR_PanelView::CZR_PanelView(CZR_Panel *panel)
@@ -94,4 +95,51 @@ QString CZR_PanelView::GetLocationText() const
 QString CZR_PanelView::sectionName() const
 {
     return m_section ? m_section->GetDisplayName() : QString();
+}
+
+QString CZR_PanelView::CurrentFolder(int) const
+{
+    return {};
+}
+
+QString CZR_PanelView::LinkFolder() const
+{
+    const CZR_Link *link = m_section ? m_section->link() : nullptr;
+    if (!link)
+        return {};
+    const QString path = link->GetDisplayPath(true, false);
+    return path.startsWith(QLatin1Char('/')) ? path : QString();
+}
+
+bool CZR_PanelView::BrowseToFolder(const QString &, unsigned)
+{
+    return false;
+}
+
+bool CZR_PanelView::InvokeVerb(int, const QString &)
+{
+    return false;
+}
+
+bool CZR_PanelView::GoUpFolder()
+{
+    return false;
+}
+
+void CZR_PanelView::RefreshView(int, bool) { }
+
+bool CZR_PanelView::GoSectionHome()
+{
+    return false;
+}
+
+bool CZR_PanelView::SelectRootFolder()
+{
+    return false;
+}
+
+void CZR_PanelView::ViewReady()
+{
+    if (m_readyListener)
+        m_readyListener();
 }

@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class CZR_Panel;
 class CZRO_Section;
 
@@ -53,6 +55,30 @@ public:
     QString sectionName() const;
     int pageCount() const { return 1; }
 
+    // ---- what the panel's commands ask of the view. The stand-in shows no
+    // folder and carries out none of them (false); folder views answer.
+    // The folder the pane (0x9000 tree, 0xA000 list) shows; empty for none.
+    virtual QString CurrentFolder(int pane) const;
+    // The folder of the section's own link; empty when it links none.
+    QString LinkFolder() const;
+    // Browses to the folder (the panel's browse flags); false when refused.
+    virtual bool BrowseToFolder(const QString &folder, unsigned flags);
+    // Whether the view has finished showing what it was asked to show.
+    virtual bool IsViewReady() const { return true; }
+    // A shell verb ("cut", "copy", ..., "ViewDetails") for the pane.
+    virtual bool InvokeVerb(int pane, const QString &verb);
+    virtual bool GoUpFolder();
+    // Refresh kinds: 1 tree and list, 2 web pages, 4 the whole view.
+    virtual void RefreshView(int kind, bool recurse);
+    // Back to the section's own link target.
+    virtual bool GoSectionHome();
+    virtual bool SelectRootFolder();
+    virtual bool HasTreePane() const { return false; }
+    // The list pane reloads its folder.
+    virtual void ReloadList() { }
+    // Tells the waiting panel that the view became ready (ViewReady).
+    void setReadyListener(std::function<void()> listener) { m_readyListener = std::move(listener); }
+
 protected:
     // The view's own tree and list pane windows, made when its content is
     // first shown; none (the default) gives the panel's stand-in windows.
@@ -60,8 +86,11 @@ protected:
     // Before the content windows go.
     virtual void ContentWindowsClosing() { }
     CZR_Panel *panel() const { return m_panel; }
+    // The view finished a navigation: whoever waits for it hears of it.
+    void ViewReady();
 
 private:
+    std::function<void()> m_readyListener;
     CZR_Panel *m_panel;
     CZRO_Section *m_section = nullptr;
     SectionViewWindows m_windows;

@@ -10,9 +10,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QUrl;
+
 namespace pf::shell {
 
 int execute(const QString &target, const QString &verb, const QStringList &args, const QString &dir);
+// Hands the target to the desktop's handler and never starts a program: a
+// file or folder path goes as one file: URL (so no name reads as an option),
+// a mailto: or web address as it is. False for an empty target, a missing
+// file or no handler.
+bool openWithDesktop(const QString &target);
+// The desktop's handler of URLs (QDesktopServices::openUrl); tests install a
+// recording one, an empty function puts the real one back.
+void setDesktopOpener(std::function<bool(const QUrl &url)> opener);
 // SearchPath: the full path of a program on PATH; empty when none.
 QString searchPath(const QString &program);
 void installExecuteHook();

@@ -2,9 +2,12 @@
 
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ui/PanelContextMenus.h"
 #include "desktop/panels/ui/PanelWindowSet.h"
 
 #include <QApplication>
+
+#include <algorithm>
 
 CDesktopSplitterWindow::CDesktopSplitterWindow(QWidget *parent)
     : CCtrlPeSplitter(parent)
@@ -133,8 +136,22 @@ CDesktopSplitterWindow *installDesktopView(CZRO_DesktopManager *manager, QWidget
         return manager->OnSplitterNotify(n.code, n.value1, n.value2, cell) ? 1 : 0;
     });
     for (CZR_PanelApp *panel : { manager->firstPanel(), manager->secondPanel() })
-        if (panel)
+        if (panel) {
             panel->AttachWindows(std::make_unique<CPanelWindowSet>(panel, splitter));
+            InstallPanelContextMenus(panel);
+        }
     manager->ApplyPaneLayout();
     return splitter;
+}
+
+bool CDesktopSplitterWindow::PaneTakesFocus(int cell) const
+{
+    QWidget *window = PaneWindow(cell);
+    if (!window || !window->isVisible() || !window->isEnabled())
+        return false;
+    if (window->focusPolicy() != Qt::NoFocus)
+        return true;
+    const QList<QWidget *> children = window->findChildren<QWidget *>();
+    return std::any_of(children.cbegin(), children.cend(),
+        [](const QWidget *w) { return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; });
 }

@@ -38,6 +38,12 @@ public:
     void SetRedraw(bool on) override { setUpdatesEnabled(on); }
     void Redraw() override { update(); }
     bool ShowsCaptions() const override { return ShowCaptions != 0; }
+    void SetPaneCaptions(bool on) override
+    {
+        ShowCaptions = on ? 1 : 0;
+        RecalcLayout();
+    }
+    bool PaneTakesFocus(int cell) const override;
     void Serialize(pf::Archive &ar) override { CCtrlSplitter::Serialize(ar); }
     void TakeLayout(const SplitterState &state) override;
 

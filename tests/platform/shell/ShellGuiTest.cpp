@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
+#include <QUrl>
 
 using namespace pf;
 using namespace pf::shell;
@@ -114,6 +115,36 @@ TEST(Execute, MissingTargetsFailBelow32)
     EXPECT_EQ(execute(QStringLiteral("/no/such/file"), QStringLiteral("open"), {}, QString()), 2);
     EXPECT_EQ(execute(QString(), QStringLiteral("open"), {}, QString()), 2);
     EXPECT_FALSE(searchPath(QStringLiteral("sh")).isEmpty());
+}
+
+TEST(Execute, FilesReachTheDesktopsOpenerAsOneFileUrl)
+{
+    vrtest::TempDir tmp;
+    const QString odd = tmp.file(QStringLiteral("-x;rm y"));
+    vrtest::writeFileBytes(odd, QByteArray("text"));
+    const QString script = tmp.file(QStringLiteral("run.sh"));
+    vrtest::writeFileBytes(
+        script, QByteArray("#!/bin/sh\ntouch ") + tmp.file(QStringLiteral("ran")).toUtf8() + "\n");
+    QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+    QList<QUrl> opened;
+    setDesktopOpener([&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    EXPECT_EQ(execute(odd, QStringLiteral("open"), {}, QString()), 33);
+    EXPECT_TRUE(openWithDesktop(odd));
+    EXPECT_TRUE(openWithDesktop(script)) << "a program is handed over, never started";
+    EXPECT_TRUE(openWithDesktop(QStringLiteral("mailto:someone@example.org")));
+    EXPECT_FALSE(openWithDesktop(QStringLiteral("relative/name"))) << "nothing reads the current folder";
+    setDesktopOpener({});
+    ASSERT_EQ(opened.size(), 4);
+    for (int i : { 0, 1 }) {
+        EXPECT_TRUE(opened[i].isLocalFile());
+        EXPECT_EQ(opened[i].toLocalFile(), odd) << "one file: URL, no name read as an option";
+    }
+    EXPECT_EQ(opened[2].toLocalFile(), script);
+    EXPECT_EQ(opened[3].scheme(), QStringLiteral("mailto"));
+    EXPECT_FALSE(QFile::exists(tmp.file(QStringLiteral("ran"))));
 }
 
 TEST(PropertiesDialog, ShowsNameSizeAndPermissions)

@@ -1,0 +1,111 @@
+// The windows' side of the Desktop Manager's commands: the main frame's
+// states and posted commands, the application's file commands, the About,
+// tip and open-location dialogs, the pop-up menus of the panels, the one
+// message box and the desktop's opener; and the key filter on the
+// application.
+
+#include "desktop/app/DesktopCommandUi.h"
+
+#include "desktop/app/DesktopApp.h"
+#include "desktop/app/ZR_MainFrame.h"
+#include "desktop/content/ZR_PathResolver.h"
+#include "desktop/controls/DlgAbout.h"
+#include "desktop/controls/DlgOpenLocation.h"
+#include "desktop/controls/DlgTipOfTheDay.h"
+#include "desktop/manager/DesktopKeyFilter.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "platform/shell/Execute.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
+
+CDesktopKeyFilter *InstallDesktopCommandUi(
+    CZRO_DesktopManager *manager, CZR_MainFrame *frame, CDesktopApp *app)
+{
+    QPointer<CZR_MainFrame> f(frame);
+    DesktopCommandHooks hooks;
+    hooks.postCommand = [f](unsigned id, qintptr lParam) {
+        QTimer::singleShot(0, f, [f, id, lParam] {
+            if (f)
+                f->OnCommand(id, int(lParam));
+        });
+    };
+    hooks.postSystemCommand = [f](unsigned command) {
+        QTimer::singleShot(0, f, [f, command] {
+            if (!f)
+                return;
+            if (command == DesktopCommandHooks::scClose)
+                f->close();
+            else if (command == DesktopCommandHooks::scMaximize)
+                f->showMaximized();
+            else
+                f->showNormal();
+        });
+    };
+    hooks.frameState = [f] {
+        return !f              ? 0
+            : f->isMinimized() ? int(DesktopCommandHooks::Minimised)
+            : f->isMaximized() ? int(DesktopCommandHooks::Maximised)
+                               : int(DesktopCommandHooks::Normal);
+    };
+    hooks.isFullScreen = [f] { return f && f->isFullScreenMode(); };
+    hooks.setFullScreen = [app](bool on) { app->SetFullScreen(on); };
+    hooks.isStatusBarVisible = [f] { return f && f->statusBar()->isVisible(); };
+    hooks.showStatusBar = [f](bool show) {
+        if (f)
+            f->statusBar()->setVisible(show);
+    };
+    hooks.updateTitle = [app, f] {
+        if (f)
+            f->setWindowTitle(app->title() + QStringLiteral(" - Velunor Desktop"));
+    };
+    hooks.isReadOnly = [app] { return app->isReadOnlyUse(); };
+    hooks.saveDesktop = [app] { app->SaveDesktopFile(QString(), true, false); };
+    hooks.openDesktop = [app] { app->OnOpenDesktop(); };
+    hooks.saveDesktopAs = [app] { app->SaveDesktopAs(); };
+    hooks.newDesktop = [app] { app->NewDesktop(false); };
+    hooks.openRecentDesktop = [app](int index) { app->OpenRecentDesktop(index); };
+    hooks.saveIfModified = [app] { app->SaveDesktopIfModified(1); };
+    hooks.messageBox = [f](const QString &text, const QString &caption, unsigned style) {
+        return pf::ui::messageBox(f, text, caption, style);
+    };
+    hooks.aboutDialog = [f] {
+        CDlgAbout dialog(f);
+        return dialog.DoModal();
+    };
+    hooks.tipOfTheDay = [f](bool forced) {
+        CDlgTipOfTheDay dialog(QStringLiteral("VDTips.tip"), f);
+        if (!forced && !dialog.m_bStartup)
+            return;
+        dialog.DoModal();
+    };
+    hooks.openLocation = [f] {
+        CDlgOpenLocation dialog(f, GetPathResolver());
+        return dialog.DoModal() == 1 ? dialog.result() : QString();
+    };
+    hooks.popupMenu = [f, manager](const pf::ui::Menu &menu, int x, int y) {
+        const pf::u32 id = pf::ui::trackPopupMenu(menu, 0x100, x, y, f);
+        if (id && f) {
+            f->OnCommand(id, 0);
+            return;
+        }
+        // Nothing chosen: the panels forget what the menu was opened on.
+        for (CZR_PanelApp *panel : { manager->firstPanel(), manager->secondPanel() })
+            if (panel)
+                panel->OnMenuClosed();
+    };
+    hooks.modalRunning = [] { return QApplication::activeModalWidget() != nullptr; };
+    hooks.popupOpen = [] { return QApplication::activePopupWidget() != nullptr; };
+    hooks.openWithDesktop = [](const QString &target) { return pf::shell::openWithDesktop(target); };
+    manager->setCommandHooks(std::move(hooks));
+    // The keys reach the Desktop Manager before the focus widget.
+    auto *filter = new CDesktopKeyFilter(manager, frame);
+    qApp->installEventFilter(filter);
+    return filter;
+}

@@ -1,0 +1,259 @@
+// Opening what the user typed or chose: the address bar's text, outside
+// paths, user-tool links, files in the panel by the open-files policy; the
+// help file, the tip of the day and the status bar switch.
+//
+// Addresses are POSIX: only an absolute path or a file: URL names a file or
+// folder, nothing reads the current folder, and no slash is turned into a
+// backslash. Files, mailto: and web addresses that leave the program go to
+// the desktop's opener as one argument; a program is never run by us.
+
+#include "desktop/content/ContentServices.h"
+#include "desktop/content/ZR_PathResolver.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelPaths.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Commands.h"
+#include "strings/VrDesktop.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QUrl>
+
+namespace {
+
+constexpr unsigned MB_ICONERROR = 0x10;
+constexpr unsigned MB_ICONEXCLAMATION = 0x30;
+constexpr int openFlagNoNewWindow = 4;
+
+bool hasExtension(const QString &path, std::initializer_list<const char *> extensions)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    for (const char *e : extensions)
+        if (suffix.compare(QLatin1String(e), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool isWebDocument(const QString &path)
+{
+    return hasExtension(path, { "url", "htm", "html", "mht" });
+}
+
+} // namespace
+
+namespace desktopaddress {
+
+// A program: the four extensions, an executable file, or a script or
+// program by its MIME type (FAT sticks mark every file executable, so the
+// bit alone does not decide for a document).
+bool isProgram(const QString &path)
+{
+    if (hasExtension(path, { "exe", "com", "bat", "cmd" }))
+        return true;
+    static const QMimeDatabase db;
+    const QMimeType type = db.mimeTypeForFile(path);
+    for (const char *name : { "application/x-executable", "application/x-sharedlib",
+             "application/x-shellscript", "application/x-pie-executable", "text/x-python", "text/x-python3",
+             "application/x-perl", "application/x-ms-dos-executable", "application/x-desktop" })
+        if (type.inherits(QLatin1String(name)))
+            return true;
+    const QFileInfo info(path);
+    return info.isExecutable() && type.inherits(QStringLiteral("application/octet-stream"));
+}
+
+// The file as one file: URL for the desktop's opener.
+QString openerTarget(const QString &path)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+}
+
+} // namespace desktopaddress
+
+void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
+{
+    const DesktopCommandHooks &ui = m_commandHooks;
+    struct OpeningFlag
+    {
+        explicit OpeningFlag(bool &flag)
+            : m_flag(flag)
+        {
+            m_flag = true;
+        }
+        ~OpeningFlag() { m_flag = false; }
+        bool &m_flag;
+    } opening(m_openingAddress);
+    const QString text
+        = !given.isNull() ? given.trimmed() : (ui.addressText ? ui.addressText().trimmed() : QString());
+    if (text.isEmpty())
+        return;
+    CZR_PanelApp *panel = GetActivePanel();
+    auto refuse = [&](const QString &message) {
+        if (ui.messageBox)
+            ui.messageBox(message, pf::StringTable::text(IDS_ADDRESS_BAR_ERROR), MB_ICONERROR);
+        if (ui.selectAddress)
+            ui.selectAddress();
+    };
+    // A placeholder path: "%NAME%..." with the second "%" at the third
+    // character or later.
+    if (text.startsWith(QLatin1Char('%')) && text.indexOf(QLatin1Char('%'), 2) >= 2) {
+        QString expanded;
+        CZR_PathResolver *resolver = GetPathResolver();
+        if (!resolver || resolver->ExpandPath(text, &expanded, 2048) != pf::S_OK || expanded.isEmpty()
+            || !QFileInfo::exists(expanded)) {
+            refuse(pf::StringTable::text(IDS_ADDRESS_BAD_PLACEHOLDER));
+            return;
+        }
+        if (panel)
+            OpenAddress(expanded, 2);
+        return;
+    }
+    if (text.startsWith(QLatin1String("\\\\"))) {
+        // A Windows network path names nothing here.
+        refuse(pf::StringTable::text(IDS_CANNOT_FIND_ITEM).replace(QLatin1String("%s"), text));
+        return;
+    }
+    const QString path = panelpaths::normalFolder(text);
+    const QFileInfo info(path);
+    if (!path.isEmpty() && info.exists()) {
+        if (info.isDir() || contentServices().shell->IsArchiveFile(path)) {
+            if (panel)
+                panel->LocateFolder(path, commandHost()->searchOptions(), CZR_PanelApp::browseDefault);
+            return;
+        }
+        if (!OpenFileInPanel(path, 2) && ui.openWithDesktop)
+            ui.openWithDesktop(desktopaddress::openerTarget(path));
+        return;
+    }
+    if (!path.isEmpty()) {
+        // An absolute path that does not exist.
+        refuse(pf::StringTable::text(IDS_CANNOT_FIND_ITEM).replace(QLatin1String("%s"), text));
+        return;
+    }
+    // Deferred: a text naming an item of the engine's current folder by its
+    // display name (the shell-browser engine's named items).
+    if (ui.addressTyped && ui.addressTyped()) {
+        // Deferred: the typed address kept in the URL history (the address
+        // bar's URL history).
+        if (ui.clearAddressTyped)
+            ui.clearAddressTyped();
+    }
+    if (panel)
+        panel->OpenLink(text, GetPanelOpenFlags() & ~openFlagNoNewWindow, mode, -1);
+}
+
+bool CZRO_DesktopManager::OpenFileInPanel(const QString &path, int mode)
+{
+    CZR_PanelApp *panel = GetActivePanel();
+    if (path.isEmpty() || !QFileInfo::exists(path) || !panel)
+        return false;
+    if (desktopaddress::isProgram(path))
+        return false;
+    switch (m_openFilesPolicy) {
+    case 1:
+        return isWebDocument(path) && panel->OpenLink(path, GetPanelOpenFlags(), mode, -1);
+    case 2:
+        panel->OpenLink(path, GetPanelOpenFlags(), mode, -1);
+        return true;
+    case 3:
+        // Deferred: the preview pane's previewer asked whether it shows the
+        // file (the previewer library); until then it shows none.
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CZRO_DesktopManager::OpenExternalPath(const QString &path)
+{
+    // Deferred: outside paths as new page tabs and in separate browser
+    // windows (the panel's page tabs and the web browsing tools).
+    OpenAddress(path, 3);
+}
+
+bool CZRO_DesktopManager::OpenLinkText(const QString &link, const QString &parameters)
+{
+    if (link.isNull())
+        return false;
+    const QString command = parameters.isEmpty() ? link : link + QLatin1Char(' ') + parameters;
+    const bool script = command.left(6).compare(QLatin1String("script"), Qt::CaseInsensitive) == 0
+        || command.left(11).compare(QLatin1String("javascript:"), Qt::CaseInsensitive) == 0;
+    CZR_PanelApp *panel = GetActivePanel();
+    if (script) {
+        // Deferred: the link text run as a script in the active panel's web
+        // page (the previewer library's script interface); no view shows a
+        // web page yet.
+        qCInfo(lcDesktopCore).noquote() << "no web page runs" << link;
+        return false;
+    }
+    // Deferred: the link opened as a new page tab without its parameters,
+    // or in a separate browser window (the panel's page tabs and the web
+    // browsing tools).
+    return panel && panel->OpenLink(command, GetPanelOpenFlags(), 1, -1);
+}
+
+void CZRO_DesktopManager::ShowAddressFolderDropDown()
+{
+    if (m_dropDownOpen || !GetActivePanel())
+        return;
+    // Deferred: the address bar's folder drop-down over the engine (the
+    // search subsystem's drop-down frame).
+    qCInfo(lcDesktopCore) << "the folder drop-down cannot open yet";
+}
+
+void CZRO_DesktopManager::ShowHelp()
+{
+    QString name;
+    pf::RegistryKey key;
+    if (pf::Registry::program().openKey(pf::RegistryRoot::LocalMachine,
+            QStringLiteral("Software\\Corvana\\Velunor Desktop\\Settings"), pf::RegistryAccess::Read, &key)
+        == 0)
+        key.readString(QStringLiteral("Help File"), &name);
+    if (name.isEmpty())
+        name = QStringLiteral("VDHelp.chm");
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name.left(260));
+    const DesktopCommandHooks &ui = m_commandHooks;
+    if (QFileInfo::exists(path)) {
+        if (ui.openWithDesktop)
+            ui.openWithDesktop(desktopaddress::openerTarget(path));
+        return;
+    }
+    if (ui.messageBox)
+        ui.messageBox(pf::StringTable::text(IDS_HELP_FILE_NOT_FOUND).replace(QLatin1String("%s"), path),
+            pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING), MB_ICONEXCLAMATION);
+}
+
+void CZRO_DesktopManager::ShowTipOfTheDay(bool forced)
+{
+    if (!m_commandHooks.tipOfTheDay) {
+        // Deferred: the tip-of-the-day dialog over "VDTips.tip" (the About
+        // and tip dialogs).
+        qCInfo(lcDesktopCore) << "no tip of the day can show yet";
+        return;
+    }
+    ++m_modalCount;
+    m_commandHooks.tipOfTheDay(forced);
+    --m_modalCount;
+}
+
+bool CZRO_DesktopManager::ShowControlBar(bool show)
+{
+    m_statusBarShown = show;
+    if (!m_commandHooks.showStatusBar)
+        return false;
+    m_commandHooks.showStatusBar(show);
+    return true;
+}
+
+void CZRO_DesktopManager::RefreshToolbars()
+{
+    if (m_toolbarManager)
+        m_toolbarManager->RefreshBars();
+}

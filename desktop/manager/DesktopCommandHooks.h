@@ -1,0 +1,81 @@
+#pragma once
+// What the Desktop Manager's commands need of the program's windows: the
+// main frame (its state, posted commands, the status bar, full screen), the
+// application's desktop-file commands, the dialogs and the one message box,
+// the address bar's edit and the desktop's opener of files and addresses.
+// The program fills it (desktop/app); tests give recording fakes. An empty
+// hook makes its command do nothing, and the command says so in the log.
+//
+// Threading: the main thread only.
+
+#include "platform/core/Types.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+namespace pf::ui {
+class Menu;
+}
+
+struct DesktopCommandHooks
+{
+    // The frame's window states.
+    enum FrameState { Normal = 0, Maximised = 1, Minimised = 2 };
+    // System commands posted to the frame.
+    static constexpr unsigned scClose = 0xF060;
+    static constexpr unsigned scMaximize = 0xF030;
+    static constexpr unsigned scRestore = 0xF120;
+
+    // ---- the main frame
+    // A queued call of the frame's OnCommand (posted commands, the second
+    // pass of the Desktop Wizard, the page-bar gestures).
+    std::function<void(unsigned id, qintptr lParam)> postCommand;
+    std::function<void(unsigned systemCommand)> postSystemCommand;
+    std::function<int()> frameState;
+    std::function<bool()> isFullScreen;
+    std::function<void(bool on)> setFullScreen;
+    std::function<bool()> isStatusBarVisible;
+    std::function<void(bool show)> showStatusBar;
+    std::function<void()> updateTitle;
+    // ---- the application's desktop-file commands
+    std::function<bool()> isReadOnly;
+    std::function<void()> saveDesktop;
+    std::function<void()> openDesktop;
+    std::function<void()> saveDesktopAs;
+    std::function<void()> newDesktop;
+    std::function<void(int index)> openRecentDesktop;
+    std::function<void()> saveIfModified;
+    // ---- dialogs
+    // pf::ui::messageBox over the main frame: its flags and results.
+    std::function<int(const QString &text, const QString &caption, unsigned style)> messageBox;
+    // The About dialog's result (9: its web-site link was used).
+    std::function<int()> aboutDialog;
+    std::function<void(bool forced)> tipOfTheDay;
+    // The open-location dialog: the address, empty when cancelled.
+    std::function<QString()> openLocation;
+    // A pop-up menu at the screen point; its command reaches OnCommand.
+    std::function<void(const pf::ui::Menu &menu, int x, int y)> popupMenu;
+    // Whether a modal dialog or a pop-up menu of the bar kit runs.
+    std::function<bool()> modalRunning;
+    std::function<bool()> popupOpen;
+    // ---- the address bar's edit (none: empty text, nothing selected)
+    std::function<QString()> addressText;
+    std::function<void(const QString &text)> setAddressText;
+    std::function<bool()> addressTyped;
+    std::function<void()> clearAddressTyped;
+    // Selects the whole text, scrolls the caret into view, takes the focus.
+    std::function<void()> selectAddress;
+    std::function<bool()> addressBarVisible;
+    std::function<bool()> addressHasFocus;
+    // ---- the shell-browser engine (none: a folder is selectable when it
+    // exists, nothing is refreshed, the engine is never busy)
+    std::function<bool(const QString &folder)> engineSelectFolder;
+    std::function<void(const QString &folder)> engineRefreshFolder;
+    std::function<void()> engineRefreshTree;
+    std::function<bool()> engineBusy;
+    // ---- the desktop's opener (pf::shell::execute): a file goes as one
+    // file: URL, a mailto: or web address as it is; a program is never run.
+    std::function<bool(const QString &target)> openWithDesktop;
+};

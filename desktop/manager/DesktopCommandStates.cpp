@@ -1,0 +1,366 @@
+// The Desktop Manager's answers for the command user interface: enabled
+// and checked states, status texts of the list commands, the generated
+// lists it fills or hands to the panels, and the host the panels' commands
+// reach it through.
+
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/looks/ZRO_SkinManager.h"
+#include "desktop/manager/DesktopPanelCommandHost.h"
+#include "desktop/manager/IDesktopSplitter.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/search/ZRO_FilterManager.h"
+#include "desktop/states/ZRO_DesktopState.h"
+#include "desktop/states/ZRO_StateManager.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/toolbars/ZR_CommandCatalog.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Commands.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool inRange(unsigned id, unsigned first, unsigned last)
+{
+    return id >= first && id <= last;
+}
+
+// The panel commands the focused (else the active) panel answers.
+bool isPanelStateCommand(unsigned id)
+{
+    return id == 34561 || id == 34562 || inRange(id, 34567, 34572) || inRange(id, 34574, 34579) || id == 34581
+        || inRange(id, 34585, 34588) || inRange(id, 34591, 34605) || id == 34607 || inRange(id, 34609, 34619)
+        || inRange(id, 34622, 34626) || id == 34633 || id == 34642 || id == 34643 || inRange(id, 34645, 34660)
+        || id == 39378 || id == 39380 || id == 39381 || inRange(id, 39383, 39385) || inRange(id, 34741, 34781)
+        || inRange(id, 34809, 34936) || inRange(id, 35065, 37300) || inRange(id, 37621, 38026);
+}
+
+constexpr unsigned styleDisabled = 0x40000;
+constexpr unsigned styleCheckable = 2;
+constexpr unsigned styleChecked = 0x10000;
+
+} // namespace
+
+void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *enabled, bool *checked)
+{
+    const DesktopCommandHooks &ui = m_commandHooks;
+    auto set = [&](bool e, bool c = false) {
+        *enabled = e;
+        *checked = c;
+    };
+    const bool fullScreen = ui.isFullScreen && ui.isFullScreen();
+    const int frame = ui.frameState ? ui.frameState() : DesktopCommandHooks::Normal;
+    if (CManagerObject *manager = standInManagerOf(id)) {
+        // A row whose subsystem is not built: disabled until it can run.
+        return set(manager->CanRunCommand(id));
+    }
+    switch (id) {
+    case 32803:
+    case 32805:
+    case 32806:
+        return set(!(ui.isReadOnly && ui.isReadOnly()));
+    case 32810:
+        return set(!fullScreen, frame == DesktopCommandHooks::Maximised && !fullScreen);
+    case 32811:
+        return set(!fullScreen && frame != DesktopCommandHooks::Normal);
+    case 32816:
+        return set(true, m_splitter && m_splitter->ShowsCaptions());
+    case 32817:
+        return set(true, fullScreen);
+    case 32820: {
+        if (m_splitter)
+            m_splitter->RefreshFocusTracking();
+        const bool maximised = m_splitter && m_splitter->MaximizedPane() >= 0;
+        return set(m_splitter && (maximised || m_splitter->ActivePane() >= 0), maximised);
+    }
+    case 32824:
+        return set(true, baseSetting(AutoPreview) != 0);
+    case 32812:
+    case 32822:
+    case 32850:
+        // Not carried out yet (a new skin from the menu, the network's
+        // computer search, the list of views to close).
+        return set(false);
+    case 32830:
+        return set(true, ui.isStatusBarVisible && ui.isStatusBarVisible());
+    case 34573:
+        // Deferred: the shell view's Undo item of the active file view (the
+        // file browser's shell-view menus).
+        return set(false);
+    case 39370:
+        return set(false);
+    default:
+        break;
+    }
+    if (inRange(id, 33413, 33476))
+        return set(!(style & styleDisabled), (style & styleCheckable) && (style & styleChecked));
+    if (inRange(id, 34782, 34808) || id == 37680 || inRange(id, 38410, 38537))
+        return set(false);
+    if (isPanelStateCommand(id)) {
+        CZR_PanelApp *panel = commandPanel();
+        if (!panel)
+            return set(false);
+        bool e = true, c = false;
+        panel->UpdateCommandState(id, &e, &c);
+        return set(e, c);
+    }
+    // The default: the button's own style.
+    set(!(style & styleDisabled), (style & styleCheckable) && (style & styleChecked));
+}
+
+QString CZRO_DesktopManager::GetCommandText(unsigned id) const
+{
+    auto childDescription = [](const CZRO_BaseObject *parent, int index) {
+        const CZRO_BaseObject *child = parent ? parent->GetChildAt(index) : nullptr;
+        return child ? child->GetDescription() : QString();
+    };
+    if (inRange(id, 32996, 33123)) {
+        // Deferred: the description of the state bound to the id (the State
+        // Manager's states).
+        return {};
+    }
+    if (inRange(id, 36119, 36246))
+        return childDescription(m_cabinetManager, int(id - 36119));
+    if (inRange(id, 34809, 34936))
+        return childDescription(m_cabinetManager, int(id - 34809));
+    if (inRange(id, 34937, 35064))
+        return childDescription(m_skinManager, int(id - 34937));
+    if (inRange(id, 35065, 37620)) {
+        const CZR_PanelApp *panel = commandPanel();
+        return panel ? panel->GetCommandText(id) : QString();
+    }
+    QString text;
+    GetCommandPrompt(id, text);
+    return text;
+}
+
+bool CZRO_DesktopManager::GetStateCommandText(unsigned id, bool prefix, QString *text) const
+{
+    text->clear();
+    if (inRange(id, 32996, 33123)) {
+        // Deferred: the state's name (the State Manager's states); none yet.
+        Q_UNUSED(prefix);
+        return false;
+    }
+    return GetCommandName(id, *text, false);
+}
+
+void CZRO_DesktopManager::FillFindMenu(pf::ui::Menu *menu)
+{
+    namespace mf = pf::ui::mf;
+    if (!menu)
+        return;
+    menu->clear();
+    // Both commands have no meaning here (no system search dialogs, no
+    // Find extensions): they show, disabled.
+    for (const unsigned id : { 34566u, 32822u }) {
+        QString name;
+        GetCommandName(id, name, false);
+        menu->append(mf::STRING | mf::GRAYED, id, name);
+    }
+}
+
+bool CZRO_DesktopManager::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
+{
+    if (!menu)
+        return false;
+    if (placeholder == 38915) {
+        FillFindMenu(menu);
+        return true;
+    }
+    if (placeholder == 38918 || placeholder == 38927) {
+        // Deferred: the states (the State Manager) and the recent desktops
+        // (the application's recent list) fill their own lists.
+        return false;
+    }
+    if (placeholder == 38925 || placeholder == 38910 || placeholder == 38911 || placeholder == 38912) {
+        // Deferred: the previewer's commands, its encodings and its history
+        // (the previewer library).
+        return false;
+    }
+    const bool activeOnly = placeholder == 38921;
+    CZR_PanelApp *panel = activeOnly ? GetActivePanel() : commandPanel();
+    return panel && panel->FillPlaceholder(menu, placeholder);
+}
+
+IPanelCommandHost *CZRO_DesktopManager::commandHost() const
+{
+    if (!m_panelHost)
+        m_panelHost = std::make_unique<CDesktopPanelCommandHost>(const_cast<CZRO_DesktopManager *>(this));
+    return m_panelHost.get();
+}
+
+// ---- the panels' host
+
+CZRO_CabinetManager *CDesktopPanelCommandHost::cabinets() const
+{
+    return m_manager->GetCabinetManager();
+}
+
+CZRO_BaseObject *CDesktopPanelCommandHost::root(Root which) const
+{
+    switch (which) {
+    case CabinetsRoot:
+        return m_manager->GetCabinetManager();
+    case CurrentDesktopRoot:
+        return m_manager->currentDesktop();
+    case SkinsRoot:
+        return m_manager->skinManager();
+    case FiltersRoot:
+        return m_manager->filterManager();
+    }
+    return nullptr;
+}
+
+void CDesktopPanelCommandHost::showObjectManager(
+    CZRO_BaseObject *root, CZRO_BaseObject *select, int row, int tab, int titleId)
+{
+    m_manager->ShowObjectManager(root, select ? select : root, row, tab, false, false, titleId);
+}
+
+bool CDesktopPanelCommandHost::deleteObject(CZRO_BaseObject *object)
+{
+    CZRO_BaseObject *parent = object ? object->parentObject() : nullptr;
+    if (!parent || !parent->DeleteChild(object))
+        return false;
+    return true;
+}
+
+bool CDesktopPanelCommandHost::moveObject(CZRO_BaseObject *object, int delta)
+{
+    CZRO_BaseObject *parent = object ? object->parentObject() : nullptr;
+    return parent && parent->MoveChild(object, delta) != 0;
+}
+
+void CDesktopPanelCommandHost::saveIfModified()
+{
+    if (m_manager->commandHooks().saveIfModified)
+        m_manager->commandHooks().saveIfModified();
+}
+
+void CDesktopPanelCommandHost::postCommand(unsigned id, qintptr lParam)
+{
+    if (m_manager->commandHooks().postCommand)
+        m_manager->commandHooks().postCommand(id, lParam);
+}
+
+bool CDesktopPanelCommandHost::isEngineBusy() const
+{
+    if (m_busyTest)
+        return m_busyTest();
+    const auto &busy = m_manager->commandHooks().engineBusy;
+    return busy && busy();
+}
+
+void CDesktopPanelCommandHost::whenEngineIdle(std::function<void()> call)
+{
+    if (!isEngineBusy()) {
+        call();
+        return;
+    }
+    m_idleCalls.push_back(std::move(call));
+}
+
+void CDesktopPanelCommandHost::RunEngineIdleCalls()
+{
+    if (isEngineBusy())
+        return;
+    std::vector<std::function<void()>> calls;
+    calls.swap(m_idleCalls);
+    for (auto &call : calls)
+        call();
+}
+
+int CDesktopPanelCommandHost::searchOptions() const
+{
+    // Deferred: the Search Options of the Desktop Settings (the options
+    // pages); every search is allowed until then.
+    return 0x1F;
+}
+
+bool CDesktopPanelCommandHost::engineSelectFolder(const QString &folder)
+{
+    const auto &select = m_manager->commandHooks().engineSelectFolder;
+    if (select)
+        return select(folder);
+    return QFileInfo(folder).isDir();
+}
+
+void CDesktopPanelCommandHost::engineRefreshFolder(const QString &folder)
+{
+    if (const auto &refresh = m_manager->commandHooks().engineRefreshFolder)
+        refresh(folder);
+}
+
+void CDesktopPanelCommandHost::engineRefreshTree()
+{
+    if (const auto &refresh = m_manager->commandHooks().engineRefreshTree)
+        refresh();
+}
+
+int CDesktopPanelCommandHost::messageBox(const QString &text, const QString &caption, unsigned style)
+{
+    const auto &box = m_manager->commandHooks().messageBox;
+    if (!box) {
+        qCWarning(lcDesktopCore).noquote() << "no box for:" << text;
+        return 0;
+    }
+    return box(text, caption, style);
+}
+
+bool CDesktopPanelCommandHost::isBlocked() const
+{
+    const auto &popup = m_manager->commandHooks().popupOpen;
+    return popup && popup();
+}
+
+int CDesktopPanelCommandHost::extendedMenuSetting() const
+{
+    return m_manager->extendedMenuSetting();
+}
+
+CPageOptions *CDesktopPanelCommandHost::pageOptions() const
+{
+    return m_manager->pageOptions();
+}
+
+bool CDesktopPanelCommandHost::autoPreview() const
+{
+    return m_manager->baseSetting(CZRO_DesktopManagerBase::AutoPreview) != 0;
+}
+
+void CDesktopPanelCommandHost::addDesktopItems(pf::ui::Menu *menu, int x, int y)
+{
+    m_manager->BuildSplitterViewMenu(menu, x, y);
+}
+
+QString CDesktopPanelCommandHost::commandText(unsigned id) const
+{
+    QString text;
+    GetCommandName(id, text, false);
+    return text;
+}
+
+void CDesktopPanelCommandHost::showPopupMenu(const pf::ui::Menu &menu, int x, int y, int)
+{
+    if (const auto &popup = m_manager->commandHooks().popupMenu)
+        popup(menu, x, y);
+}
+
+bool CDesktopPanelCommandHost::managerCommand(unsigned id, qintptr lParam)
+{
+    CManagerObject *manager = m_manager->standInManagerOf(id);
+    const bool done = manager && manager->RunCommand(id, lParam);
+    if (!done)
+        qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
+    return done;
+}
+
+bool CDesktopPanelCommandHost::canManagerCommand(unsigned id) const
+{
+    CManagerObject *manager = m_manager->standInManagerOf(id);
+    return manager && manager->CanRunCommand(id);
+}

@@ -1,0 +1,191 @@
+// The desktop's keys ahead of the focus widget (the program installs the
+// event filter on the application): the Shift+context-menu key, the
+// keyboard shortcut table, Ctrl+Tab between the panes, Ctrl+T, the hidden
+// switch of the extended panel menus and the panel's own keys. Keys are
+// left alone while a modal dialog or a pop-up menu of the bar kit runs.
+
+#include "desktop/manager/DesktopKeyFilter.h"
+#include "desktop/manager/IDesktopSplitter.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+
+namespace {
+
+const QString extendedMenuValue = QStringLiteral("Panel Extended Menu");
+
+QString programKey(bool portable)
+{
+    return portable ? QStringLiteral("Software\\Corvana\\Velunor Desktop Roamix")
+                    : QStringLiteral("Software\\Corvana\\Velunor Desktop");
+}
+
+// The Windows key codes of the panel's Shift+Alt keys (Page Up .. Down).
+int windowsKeyOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+int CZRO_DesktopManager::extendedMenuSetting() const
+{
+    if (m_extendedMenu == -1) {
+        pf::u32 value = 0;
+        pf::RegistryKey key;
+        if (pf::Registry::program().openKey(
+                pf::RegistryRoot::CurrentUser, programKey(m_portableKeys), pf::RegistryAccess::Read, &key)
+                == 0
+            && key.readDword(extendedMenuValue, &value) == 0)
+            m_extendedMenu = int(value);
+        else
+            m_extendedMenu = 0;
+    }
+    return m_extendedMenu;
+}
+
+int CZRO_DesktopManager::ToggleExtendedMenu()
+{
+    pf::u32 old = 0;
+    pf::RegistryKey key;
+    if (pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser, programKey(m_portableKeys), &key)
+        != 0) {
+        qCWarning(lcDesktopCore) << "the extended menu switch cannot be stored";
+        return extendedMenuSetting();
+    }
+    if (key.readDword(extendedMenuValue, &old) != 0)
+        old = 0;
+    const int next = pf::i32(old) <= 0 ? 1 : 0;
+    key.setDword(extendedMenuValue, pf::u32(next));
+    m_extendedMenu = next;
+    return next;
+}
+
+bool CZRO_DesktopManager::TranslateShortcut(QKeyEvent *)
+{
+    // Deferred: the keyboard shortcut table's accelerators (the keyboard
+    // shortcut table and its key mapping).
+    return false;
+}
+
+bool CZRO_DesktopManager::cycleFocus(bool backwards)
+{
+    if (!m_splitter)
+        return false;
+    m_splitter->RefreshFocusTracking();
+    const int active = m_splitter->ActivePane();
+    if (active < 0 || m_splitter->MaximizedPane() >= 0)
+        return false;
+    for (int step = 1; step < 4; ++step) {
+        const int cell = backwards ? (active + 4 - step) % 4 : (active + step) % 4;
+        if (m_paneTable[cell].occupied() && m_splitter->PaneTakesFocus(cell))
+            return m_splitter->ActivatePane(cell);
+    }
+    return false;
+}
+
+bool CZRO_DesktopManager::PreTranslateMessage(QEvent *event)
+{
+    const DesktopCommandHooks &ui = m_commandHooks;
+    if (!event)
+        return false;
+    const bool modal = (ui.modalRunning && ui.modalRunning()) || m_modalCount > 0;
+    // Deferred: the text of a web view last clicked remembered (the web
+    // view bridge's windows).
+    CZR_PanelApp *panel = GetActivePanel();
+    if (event->type() == QEvent::ContextMenu) {
+        auto *menu = static_cast<QContextMenuEvent *>(event);
+        if (modal || !(menu->modifiers() & Qt::ShiftModifier) || !panel || !m_splitter)
+            return false;
+        m_splitter->RefreshFocusTracking();
+        const int cell = m_splitter->ActivePane();
+        QWidget *window = cell >= 0 ? m_splitter->PaneWindow(cell) : nullptr;
+        return window && panel->ShowContextMenuAt(window, menu->globalPos().x(), menu->globalPos().y());
+    }
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    if (modal || (ui.popupOpen && ui.popupOpen()))
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool alt = mods & Qt::AltModifier;
+    // A shortcut override asks whether we take the key: the same answer as
+    // for the key press, so Ctrl+Tab is not lost to the focus chain.
+    const bool press = event->type() == QEvent::KeyPress;
+    if (press && TranslateShortcut(key))
+        return true;
+    // Deferred: a focused internal-browser window keeps its keys (the web
+    // browsing tools).
+    if (key->key() == Qt::Key_F1 && !shift && !ctrl && !alt)
+        return false;
+    if (key->key() == Qt::Key_Menu && shift && ctrl && alt) {
+        if (press && !key->isAutoRepeat())
+            ToggleExtendedMenu();
+        return true;
+    }
+    if (!panel || !panel->activeView())
+        return false;
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (tab && ctrl) {
+        if (press)
+            cycleFocus(shift || key->key() == Qt::Key_Backtab);
+        return true;
+    }
+    if (key->key() == Qt::Key_T && ctrl && !shift && !alt && ui.addressBarVisible && ui.addressBarVisible()) {
+        if (press)
+            ShowAddressFolderDropDown();
+        return true;
+    }
+    if (ui.addressHasFocus && ui.addressHasFocus())
+        return false;
+    if (press && shift && alt && !ctrl) {
+        const int code = windowsKeyOf(key->key());
+        if (code && panel->OnShiftAltKey(code))
+            return true;
+    }
+    return false;
+}
+
+bool CDesktopKeyFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const bool ours
+        = type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::ContextMenu;
+    // Only widgets ask; a key passed on to a parent widget comes here again
+    // and gets the same answer.
+    if (!m_manager || !ours || !watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    if (m_manager->PreTranslateMessage(event)) {
+        // An accepted override keeps the key from the shortcuts: the key
+        // press follows and is taken here.
+        event->accept();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// What the panels' commands ask of the Desktop Manager (IPanelCommandHost),
+// answered from its managers and its command hooks.
+//
+// Ownership: the Desktop Manager owns it. Threading: the main thread only.
+
+#include "desktop/panels/PanelCommandHost.h"
+
+#include <vector>
+
+class CZRO_DesktopManager;
+
+class CDesktopPanelCommandHost : public IPanelCommandHost
+{
+public:
+    explicit CDesktopPanelCommandHost(CZRO_DesktopManager *manager)
+        : m_manager(manager)
+    {
+    }
+
+    CZRO_CabinetManager *cabinets() const override;
+    CZRO_BaseObject *root(Root which) const override;
+    void showObjectManager(
+        CZRO_BaseObject *root, CZRO_BaseObject *select, int row, int tab, int titleId) override;
+    bool deleteObject(CZRO_BaseObject *object) override;
+    bool moveObject(CZRO_BaseObject *object, int delta) override;
+    void saveIfModified() override;
+    void postCommand(unsigned id, qintptr lParam) override;
+    void whenEngineIdle(std::function<void()> call) override;
+    bool isEngineBusy() const override;
+    int searchOptions() const override;
+    bool engineSelectFolder(const QString &folder) override;
+    void engineRefreshFolder(const QString &folder) override;
+    void engineRefreshTree() override;
+    int messageBox(const QString &text, const QString &caption, unsigned style) override;
+    void silenceStatus(bool silent) override { m_silent = silent; }
+    bool isBlocked() const override;
+    int extendedMenuSetting() const override;
+    CPageOptions *pageOptions() const override;
+    bool autoPreview() const override;
+    void addDesktopItems(pf::ui::Menu *menu, int x, int y) override;
+    QString commandText(unsigned id) const override;
+    void showPopupMenu(const pf::ui::Menu &menu, int x, int y, int pane) override;
+    bool managerCommand(unsigned id, qintptr lParam) override;
+    bool canManagerCommand(unsigned id) const override;
+
+    bool isSilent() const { return m_silent; }
+    // Runs the calls that waited for the engine (its jobs have ended).
+    void RunEngineIdleCalls();
+    // Whether the engine is busy, for tests that stand in for its jobs.
+    void setEngineBusyTest(std::function<bool()> test) { m_busyTest = std::move(test); }
+
+private:
+    CZRO_DesktopManager *m_manager;
+    bool m_silent = false;
+    std::vector<std::function<void()>> m_idleCalls;
+    std::function<bool()> m_busyTest;
+};

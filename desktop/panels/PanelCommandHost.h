@@ -1,0 +1,76 @@
+#pragma once
+// What a panel's commands ask of the Desktop Manager: its windows and
+// dialogs, the deletion and moving of objects, posted commands, the search
+// options, the shell-browser engine's folder calls and the one message box.
+// The Desktop Manager gives one through IPanelOwner::commandHost(); tests
+// bring a recording one. Every default does nothing and answers "no".
+//
+// Threading: the main thread only.
+
+#include <QString>
+
+#include <functional>
+
+class CZRO_BaseObject;
+class CPageOptions;
+class CZRO_CabinetManager;
+
+namespace pf::ui {
+class Menu;
+}
+
+class IPanelCommandHost
+{
+public:
+    // The objects the Desktop Management window opens over.
+    enum Root { CabinetsRoot, CurrentDesktopRoot, SkinsRoot, FiltersRoot };
+
+    virtual ~IPanelCommandHost() = default;
+
+    // The Duzeved Oruzoza (null without one).
+    virtual CZRO_CabinetManager *cabinets() const { return nullptr; }
+    virtual CZRO_BaseObject *root(Root) const { return nullptr; }
+    // The Desktop Management window over the root with `select` chosen, its
+    // page at (row, tab) unless -1, titled with the string id.
+    virtual void showObjectManager(CZRO_BaseObject *, CZRO_BaseObject *, int, int, int) { }
+    // Deletes the object after asking the user; true when it went.
+    virtual bool deleteObject(CZRO_BaseObject *) { return false; }
+    // Moves the object among its siblings (+1 towards the end).
+    virtual bool moveObject(CZRO_BaseObject *, int) { return false; }
+    virtual void saveIfModified() { }
+    // Queues the command to the main frame's command road.
+    virtual void postCommand(unsigned, qintptr) { }
+    // Runs the call once the shell-browser engine has no job running (at
+    // once when it is idle).
+    virtual void whenEngineIdle(std::function<void()> call) { call(); }
+    virtual bool isEngineBusy() const { return false; }
+    // The Desktop Manager's search options (the usual LocateFolder flags).
+    virtual int searchOptions() const { return 0x1F; }
+    // The engine selects the folder in its tree; false when it cannot.
+    virtual bool engineSelectFolder(const QString &) { return false; }
+    virtual void engineRefreshFolder(const QString &) { }
+    virtual void engineRefreshTree() { }
+    // The box of the program (pf::ui::messageBox's flags and results).
+    virtual int messageBox(const QString &, const QString &, unsigned) { return 0; }
+    // Status notices of the Desktop Manager are held while true.
+    virtual void silenceStatus(bool) { }
+    // Whether a blocking operation runs, or a pop-up of the bar kit is open.
+    virtual bool isBlocked() const { return false; }
+    // The program-wide "Panel Extended Menu" value (-1: not read yet).
+    virtual int extendedMenuSetting() const { return 0; }
+    // The desktop-wide page-tab settings (null without).
+    virtual CPageOptions *pageOptions() const { return nullptr; }
+    // The automatic preview of the desktop.
+    virtual bool autoPreview() const { return false; }
+    // The Desktop Manager's own items of a background menu (kind 1).
+    virtual void addDesktopItems(pf::ui::Menu *, int, int) { }
+    // The menu text of a command of the command catalogue; empty for none.
+    virtual QString commandText(unsigned) const { return {}; }
+    // Shows a pop-up menu of the panel at the screen point; its command
+    // comes back through the command road.
+    virtual void showPopupMenu(const pf::ui::Menu &, int, int, int) { }
+    // A command whose subsystem's manager (filters, search, web tools)
+    // carries it out; its stand-in answers that it cannot (false).
+    virtual bool managerCommand(unsigned, qintptr) { return false; }
+    virtual bool canManagerCommand(unsigned) const { return false; }
+};

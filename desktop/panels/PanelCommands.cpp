@@ -1,0 +1,821 @@
+// The commands of the panels and their states: the panel's own (filters,
+// filter lists, page tabs, gestures on the page bars) and the application
+// panel's (cabinets, drawers, sections, views, verbs, the generated lists).
+// Commands of subsystems not built yet go to their manager's stand-in,
+// which answers that it cannot; their items are disabled.
+
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/panels/PageOptions.h"
+#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
+#include "strings/Commands.h"
+
+#include <algorithm>
+
+namespace {
+
+bool inRange(unsigned id, unsigned first, unsigned last)
+{
+    return id >= first && id <= last;
+}
+
+// The panel commands whose subsystem's manager carries them out (filters
+// and search, web tools): rows that reach the stand-in.
+bool isManagerCommand(unsigned id)
+{
+    static constexpr unsigned fixed[] = { 34588, 34609, 34610, 34612, 34613, 34614, 34615, 34619, 34623,
+        37712, 37713, 39378, 39380, 39381, 39384, 39385 };
+    return std::find(std::begin(fixed), std::end(fixed), id) != std::end(fixed) || inRange(id, 37301, 37620)
+        || inRange(id, 38219, 38282);
+}
+
+// Ids without a meaning on Linux (no network drives to map, no system find
+// dialog): disabled, refused.
+bool isWithoutMeaning(unsigned id)
+{
+    return inRange(id, 34564, 34566) || id == 34572;
+}
+
+struct Verb
+{
+    unsigned id;
+    const char *verb;
+};
+constexpr Verb verbs[]
+    = { { 34567, "cut" }, { 34568, "copy" }, { 34569, "paste" }, { 34570, "delete" }, { 34571, "properties" },
+          { 34572, "find" }, { 34573, "undo" }, { 34575, "NewFolder" }, { 34576, "ViewLargeIcons" },
+          { 34577, "ViewSmallIcons" }, { 34578, "ViewList" }, { 34579, "ViewDetails" } };
+
+const char *verbOf(unsigned id)
+{
+    for (const Verb &v : verbs)
+        if (v.id == id)
+            return v.verb;
+    return nullptr;
+}
+
+} // namespace
+
+// ---- the panel's own commands
+
+bool CZR_Panel::OnCommand(unsigned id, qintptr lParam)
+{
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    if (isManagerCommand(id)
+        && (inRange(id, 37301, 37620) || id == 34588 || id == 34609 || id == 34610 || id == 34619
+            || id == 34623)) {
+        // The filter bar, its tabs and the filter lists are the Filter
+        // Manager's: its answer is the panel's.
+        return h && h->managerCommand(id, lParam);
+    }
+    CPageOptions *options = h ? h->pageOptions() : nullptr;
+    switch (id) {
+    case 34645:
+        m_settings.pageTabsEnabled = !m_settings.pageTabsEnabled;
+        return true;
+    case 34646:
+        if (!m_settings.pageTabsShown && !m_settings.pageTabsEnabled) {
+            m_settings.pageTabsEnabled = 1;
+            m_settings.pageTabsShown = 1;
+        } else {
+            m_settings.pageTabsShown = !m_settings.pageTabsShown;
+        }
+        return true;
+    case 34647:
+    case 34648:
+    case 34649:
+    case 34651:
+    case 34652:
+    case 34653:
+        // Deferred: new pages and pages added as favourites, bookmarks or
+        // sections (the panel's page tabs and the previewer library); a view
+        // shows its section's page only, so nothing is there to act on.
+        return true;
+    case 34650:
+    case 34654:
+    case 34658: {
+        // Only page 0 exists in a section view, and page 0 is never closed,
+        // locked or cleared: the command finds nothing to act on.
+        const int page = m_menu.pageIndex > 0 ? m_menu.pageIndex : 0;
+        if (page >= 1 && options && options->confirmClosePage)
+            qCInfo(lcDesktopCore) << "no page" << page << "to act on";
+        return true;
+    }
+    case 34655:
+    case 34656:
+    case 34657:
+    case 34659:
+    case 34660:
+        // Closing every page but page 0 leaves page 0: nothing to close.
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CZR_Panel::UpdateCommandState(unsigned, bool *, bool *) { }
+
+QString CZR_Panel::GetCommandText(unsigned) const
+{
+    return {};
+}
+
+// ---- the application panel's commands
+
+int CZR_PanelApp::contextSectionIndex() const
+{
+    return m_menu.sectionIndex >= 0 ? m_menu.sectionIndex : m_treeTabs->CurTab();
+}
+
+int CZR_PanelApp::contextDrawerIndex() const
+{
+    return m_menu.drawerIndex >= 0 ? m_menu.drawerIndex : m_treeTabs->CurRow();
+}
+
+CZR_PanelView *CZR_PanelApp::contextView() const
+{
+    const int row = m_treeTabs->CurRow();
+    return row < 0 ? nullptr : m_treeTabs->TabView(row, contextSectionIndex());
+}
+
+void CZR_PanelApp::OnMenuClosed()
+{
+    IPanelCommandHost *h = host();
+    if (h && h->isBlocked())
+        return;
+    m_menu = MenuContext {};
+}
+
+bool CZR_PanelApp::showCabinetAt(int index, int row, int tab)
+{
+    IPanelCommandHost *h = host();
+    CZRO_CabinetManager *cabinets = h ? h->cabinets() : nullptr;
+    CZRO_BaseObject *cabinet = cabinets ? cabinets->GetChildAt(index) : nullptr;
+    if (!cabinet) {
+        // Past the end: no other cabinet to show.
+        return true;
+    }
+    ShowCabinet(static_cast<CZRO_Cabinet *>(cabinet), row, tab);
+    return true;
+}
+
+void CZR_PanelApp::selectSectionByNumber(CZRO_Cabinet *cabinet, int number)
+{
+    int row = -1, tab = -1;
+    if (!cabinet || !cabinet->FindSectionByNumber(0, number, row, tab))
+        return;
+    if (cabinet != m_cabinet) {
+        ShowCabinet(cabinet, row, tab);
+        return;
+    }
+    if (row == m_treeTabs->CurRow() && tab == m_treeTabs->CurTab())
+        return;
+    const CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+    const bool usable = (view && view->CanShowContent()) || ResolveUnavailableSection(row, tab);
+    SetTabState(row, tab, usable);
+    if (!usable)
+        return;
+    IPanelCommandHost *h = host();
+    if (h)
+        h->silenceStatus(true);
+    SelectTab(row, tab, true, true);
+    if (h)
+        h->silenceStatus(false);
+    if (m_owner && m_activeView)
+        m_owner->panelStatus(this, 0xC0000, m_activeView->sectionName());
+}
+
+void CZR_PanelApp::selectDesktopHome()
+{
+    int row = -1, tab = -1;
+    if (!m_cabinet || !m_cabinet->FindHomeSection(&row, &tab))
+        return;
+    IPanelCommandHost *h = host();
+    if (row != m_treeTabs->CurRow() || tab != m_treeTabs->CurTab()) {
+        if (h)
+            h->silenceStatus(true);
+        SelectTab(row, tab, true, true);
+        if (h)
+            h->silenceStatus(false);
+        if (m_owner && m_activeView)
+            m_owner->panelStatus(this, 0xC0000, m_activeView->sectionName());
+    }
+    if (m_activeView && m_activeView->GoSectionHome() && m_owner)
+        m_owner->panelStatus(this, 0xD0000, m_activeView->sectionName());
+}
+
+void CZR_PanelApp::switchStrip(bool rowStrip)
+{
+    const int pane = contextPane();
+    pf::i32 *flag = nullptr;
+    if (pane == TreePane)
+        flag = rowStrip ? &m_settings.treeRowStripShown : &m_settings.treeTabStripShown;
+    else if (pane == ListPane)
+        flag = rowStrip ? &m_settings.listRowStripShown : &m_settings.listTabStripShown;
+    if (flag) {
+        *flag = !*flag;
+        CPanelTabsModel *tabs = pane == TreePane ? m_treeTabs : m_listTabs;
+        if (rowStrip)
+            tabs->ShowRowStrip(*flag);
+        else
+            tabs->ShowTabStrip(*flag);
+        if (m_owner)
+            m_owner->panelStatus(this, 0xF0000, QString());
+    }
+    UpdatePaneCaptions();
+}
+
+bool CZR_PanelApp::runVerb(unsigned id)
+{
+    const char *verb = verbOf(id);
+    if (!m_activePane || !m_activeView || !verb)
+        return false;
+    const QString text = QString::fromLatin1(verb);
+    if (m_activeView->InvokeVerb(m_activePane, text) || text != QLatin1String("find"))
+        return true;
+    m_activeView->InvokeVerb(TreePane, text);
+    return true;
+}
+
+bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
+{
+    IPanelCommandHost *h = host();
+    CZR_PanelView *view = row < 0 ? nullptr : m_treeTabs->TabView(row, tab);
+    CZRO_Section *section = view ? view->section() : nullptr;
+    const int drawerIndex = contextDrawerIndex();
+    *handled = true;
+    switch (id) {
+    case 34561:
+        return m_activeView && m_activeView->GoUpFolder();
+    case 34562:
+        if (m_activeView)
+            m_activeView->RefreshView(1, false);
+        return true;
+    case 34563:
+        selectDesktopHome();
+        return true;
+    case 34574:
+        if (m_listPaneUsed && m_activeView)
+            m_activeView->InvokeVerb(ListPane, QStringLiteral("NextViewType"));
+        return true;
+    case 34581:
+        // Deferred: the web-page mode of a links-library view (the links
+        // library's views).
+        return true;
+    case 34585:
+        if (m_activeView)
+            m_activeView->GoSectionHome();
+        return false;
+    case 34586:
+    case 34587:
+        switchStrip(id == 34586);
+        return true;
+    case 34589:
+        // Deferred: the links library's root folder located (the links
+        // library); until then there is nothing to select.
+        return h && h->managerCommand(id, 0);
+    case 34591:
+    case 34592:
+    case 34593:
+    case 34594:
+    case 34595:
+        // Deferred: new cabinets, drawers and sections from the panel (the
+        // panel's new-object dialogs, built with the tab drag and drop).
+        return h && h->managerCommand(id, 0);
+    case 34596: {
+        if (drawerIndex < 0 || !h || !m_cabinet)
+            return true;
+        CZRO_BaseObject *drawer = m_treeTabs->RowDrawer(drawerIndex);
+        if (!drawer)
+            return true;
+        const bool wasCurrent = drawerIndex == m_treeTabs->CurRow();
+        const auto *d = static_cast<const CZRO_Drawer *>(drawer);
+        const bool heldHome = d->FindHomeSection() >= 0;
+        if (h->deleteObject(drawer) && wasCurrent && heldHome)
+            SelectTab(0, 0, true, true);
+        return true;
+    }
+    case 34597: {
+        CZRO_BaseObject *drawer = section ? section->parentObject() : nullptr;
+        if (h && drawer && drawer->children().size() > 1 && !section->isHome())
+            h->deleteObject(section);
+        return true;
+    }
+    case 34598:
+        if (m_cabinet && m_cabinet->UndoRemoveChild(nullptr) && h)
+            h->saveIfModified();
+        return false;
+    case 34599:
+        if (m_cabinet && m_cabinet->RestoreSection() && h)
+            h->saveIfModified();
+        return false;
+    case 34600:
+        // Deferred: the shell properties of the link's target (the
+        // properties dialog of the shell layer's verbs).
+        return true;
+    case 34601:
+        if (row >= 0 && view)
+            CloseSectionViews(row, tab);
+        return true;
+    case 34602:
+    case 34603:
+        if (section && h)
+            h->moveObject(section, id == 34602 ? 1 : -1);
+        return true;
+    case 34604:
+    case 34605:
+        if (drawerIndex >= 0 && h)
+            if (CZRO_BaseObject *drawer = m_treeTabs->RowDrawer(drawerIndex))
+                h->moveObject(drawer, id == 34604 ? 1 : -1);
+        return true;
+    case 34606:
+        if (drawerIndex >= 0)
+            CloseSectionViews(drawerIndex, -1);
+        return true;
+    case 34607:
+        if (view && view->HasTreePane())
+            view->SelectRootFolder();
+        return true;
+    case 34608:
+        // Deferred: the home page of the links library's root in the view's
+        // current page (the links library's views).
+        return true;
+    case 34611:
+        m_settings.followCabinetSkin = !m_settings.followCabinetSkin;
+        // Deferred: the cabinet's skin applied again (the looks UI).
+        return true;
+    case 34616: {
+        CZRO_BaseObject *cabinet = m_cabinet;
+        if (m_menu.cabinetIndex != -1) {
+            CZRO_CabinetManager *cabinets = h ? h->cabinets() : nullptr;
+            cabinet = cabinets ? cabinets->GetChildAt(m_menu.cabinetIndex) : nullptr;
+        }
+        if (cabinet && h)
+            h->showObjectManager(
+                h->root(IPanelCommandHost::CabinetsRoot), cabinet, -1, -1, IDS_CUSTOMIZE_CABINET);
+        return true;
+    }
+    case 34617:
+        if (CZRO_BaseObject *drawer = m_listTabs->RowDrawer(drawerIndex); drawer && h)
+            h->showObjectManager(
+                h->root(IPanelCommandHost::CabinetsRoot), drawer, -1, -1, IDS_CUSTOMIZE_DRAWER);
+        return true;
+    case 34618:
+        if (section && h)
+            h->showObjectManager(
+                h->root(IPanelCommandHost::CabinetsRoot), section, -1, -1, IDS_CUSTOMIZE_SECTION);
+        return true;
+    case 34620:
+    case 34621: {
+        if (!h)
+            return true;
+        const int number = m_owner ? m_owner->panelNumber(this) : 0;
+        const int page = id == 34621 ? 1 : number == 1 ? 2 : number == 2 ? 3 : 1;
+        CZRO_BaseObject *desktop = h->root(IPanelCommandHost::CurrentDesktopRoot);
+        h->showObjectManager(desktop, desktop, page, -1, IDS_CUSTOMIZE_CURRENT_DESKTOP);
+        return true;
+    }
+    case 34622:
+        if (h)
+            h->showObjectManager(h->root(IPanelCommandHost::SkinsRoot), nullptr, -1, -1, IDS_CUSTOMIZE_SKIN);
+        return true;
+    case 34624:
+    case 34625:
+        // Deferred: the search-result list of a desktop-search page (the
+        // desktop search pages).
+        return true;
+    case 34626:
+    case 34633:
+        // Deferred: the preview pane's file and its clearing (the previewer
+        // library).
+        return true;
+    case 34634:
+    case 34639:
+        RefreshDrawerFolders(m_treeTabs->CurRow(), false);
+        return false;
+    case 34635:
+    case 34640:
+        if (h)
+            h->engineRefreshTree();
+        for (int r = 0; r < m_treeTabs->RowCount(); ++r)
+            for (int t = 0; t < m_treeTabs->TabCount(r); ++t)
+                if (CZR_PanelView *v = m_treeTabs->TabView(r, t); v && v->hasWindows())
+                    v->RefreshView(id == 34635 ? 1 : 4, true);
+        return false;
+    case 34636:
+    case 34637:
+        for (int r = 0; r < m_treeTabs->RowCount(); ++r) {
+            if (id == 34636 && r != m_treeTabs->CurRow())
+                continue;
+            for (int t = 0; t < m_treeTabs->TabCount(r); ++t)
+                if (CZR_PanelView *v = m_treeTabs->TabView(r, t); v && v->hasWindows())
+                    v->RefreshView(2, true);
+        }
+        return false;
+    case 34638:
+        if (m_activeView)
+            m_activeView->RefreshView(4, false);
+        return false;
+    case 34641:
+        // Deferred: stopping every page's loading (the panel's page tabs).
+        return true;
+    case 34642:
+        // Deferred: the links library's folder properties of a feed section
+        // (the links library's property sheets).
+        return false;
+    case 34643:
+        if (h)
+            h->messageBox(QStringLiteral("Not implemented yet"), QString(), 0);
+        return true;
+    default:
+        break;
+    }
+    *handled = false;
+    return false;
+}
+
+bool CZR_PanelApp::runRangeCommand(unsigned id, qintptr lParam, bool *handled)
+{
+    IPanelCommandHost *h = host();
+    *handled = true;
+    if (inRange(id, 34741, 34781)) {
+        // Deferred: the feed headline commands of a feed view (the links
+        // library's views).
+        return true;
+    }
+    if (inRange(id, 34809, 34936)) {
+        if (h && h->isEngineBusy()) {
+            // Run once the engine's jobs have ended, not reposted in a loop.
+            h->whenEngineIdle([this, id] { showCabinetAt(int(id - 34809), -1, -1); });
+            return true;
+        }
+        return showCabinetAt(int(id - 34809), -1, -1);
+    }
+    if (inRange(id, 36119, 36246))
+        return showCabinetAt(int(id - 36119), -1, -1);
+    if (inRange(id, 35065, 35094)) {
+        CPanelTabsModel *tabs = m_activePane == TreePane ? m_treeTabs : m_listTabs;
+        tabs->SelectRow(int(id - 35065));
+        return true;
+    }
+    if (inRange(id, 36247, 36276)) {
+        const int row = int(id - 36247);
+        if (m_menu.cabinet && m_menu.cabinet != m_cabinet) {
+            ShowCabinet(m_menu.cabinet, row, 0);
+            return true;
+        }
+        (m_activePane == TreePane ? m_treeTabs : m_listTabs)->SelectRow(row);
+        return true;
+    }
+    if (inRange(id, 35095, 36118)) {
+        selectSectionByNumber(m_cabinet, int(id - 35095));
+        return true;
+    }
+    if (inRange(id, 36277, 37300)) {
+        selectSectionByNumber(m_menu.cabinet ? m_menu.cabinet : m_cabinet, int(id - 36277));
+        return true;
+    }
+    if (inRange(id, 37621, 38154)) {
+        // Web commands, the history and the encoding lists work on the web
+        // browser of the focused item; no view here has one.
+        // Deferred: the focused item's web browser (the previewer library).
+        return false;
+    }
+    if (inRange(id, 38155, 38218)) {
+        // Deferred: the viewer list of a page (the panel's page tabs).
+        return false;
+    }
+    if (inRange(id, 38219, 38282)) {
+        // The login of number id - 38219 (or the logout of id - 38251): the
+        // Login Manager's.
+        return h && h->managerCommand(id, lParam);
+    }
+    *handled = false;
+    return false;
+}
+
+bool CZR_PanelApp::OnCommand(unsigned id, qintptr lParam)
+{
+    IPanelCommandHost *h = host();
+    if (isWithoutMeaning(id)) {
+        qCInfo(lcDesktopCore) << "command" << id << "has no meaning here";
+        return false;
+    }
+    // The rows of the managers not built here ask them once.
+    if (isManagerCommand(id))
+        return h && h->managerCommand(id, lParam);
+    if (CZR_Panel::OnCommand(id, lParam))
+        return true;
+    if (inRange(id, 34561, 38282)) {
+        const int row = m_treeTabs->CurRow();
+        const int tab = contextSectionIndex();
+        bool handled = false;
+        const bool result = runFixedCommand(id, row, tab, &handled);
+        if (handled)
+            return result;
+        const bool ranged = runRangeCommand(id, lParam, &handled);
+        if (handled)
+            return ranged;
+        if (verbOf(id))
+            return runVerb(id);
+        return false;
+    }
+    if (id <= 0x7FFF) {
+        // Deferred: the section view's own commands (the file browser's
+        // command routing); a view without them declines.
+        return m_activePane && m_activeView && m_activeView->InvokeVerb(m_activePane, QString::number(id));
+    }
+    return false;
+}
+
+bool CZR_PanelApp::HandlePageBarGesture(int message, bool shift, bool ctrl, bool alt, int pane, int page)
+{
+    IPanelCommandHost *h = host();
+    if (!h || h->isBlocked())
+        return false;
+    const CPageOptions *options = h->pageOptions();
+    if (!options)
+        return false;
+    const bool none = !shift && !ctrl && !alt;
+    const bool ctrlOnly = ctrl && !shift && !alt;
+    int action = 0;
+    bool carryOut = true;
+    if (message == 513 && ctrlOnly)
+        action = options->ctrlLeftClickAction;
+    else if (message == 515 && none)
+        action = options->doubleClickAction;
+    else if (message == 516 && ctrlOnly)
+        action = options->ctrlRightClickAction;
+    else if (message == 517 && ctrlOnly) {
+        action = options->ctrlRightClickAction;
+        if (action != 1)
+            return true; // consumed, nothing done
+    } else if (message == 519 && none)
+        action = options->middleClickAction;
+    if (action <= 0 || action > 7 || !carryOut)
+        return false;
+    if (page < 0 || (pane != ListPane && pane != PreviewPane))
+        return false;
+    m_menu.pane = pane;
+    m_menu.pageIndex = page;
+    unsigned command = 0;
+    switch (action) {
+    case 1:
+        command = page > 0 ? 34654 : 34601;
+        break;
+    case 2:
+        if (page == 0)
+            return false;
+        command = 34650;
+        break;
+    case 3:
+        command = 34658;
+        break;
+    case 4:
+        command = 37624;
+        break;
+    case 5:
+        command = 37623;
+        break;
+    case 6:
+        command = 34653;
+        break;
+    default:
+        command = 34652;
+        break;
+    }
+    h->postCommand(command, 0);
+    return true;
+}
+
+void CZR_PanelApp::CloseSectionViews(int row, int tab)
+{
+    for (int t = m_treeTabs->TabCount(row) - 1; t >= 0; --t) {
+        if (tab >= 0 && t != tab)
+            continue;
+        if (CZR_PanelView *view = m_treeTabs->TabView(row, t); view && view->hasWindows())
+            view->CloseContent();
+    }
+}
+
+// ---- states of the application panel's commands
+
+void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
+{
+    IPanelCommandHost *h = host();
+    const int pane = contextPane();
+    const bool listCounts = m_menu.pane == ListPane || (m_menu.pane == 0 && m_activePane != PreviewPane);
+    const int row = m_treeTabs->CurRow();
+    CZR_PanelView *view = contextView();
+    CZRO_Section *section = view ? view->section() : nullptr;
+    const int drawers = m_cabinet ? int(m_cabinet->children().size()) : 0;
+    const bool tabsOn = m_settings.pageTabsEnabled != 0;
+    auto set = [&](bool e, bool c = false) {
+        *enabled = e;
+        *checked = c;
+    };
+    if (isWithoutMeaning(id))
+        return set(false);
+    if (isManagerCommand(id))
+        return set(h && h->canManagerCommand(id));
+    switch (id) {
+    case 34561:
+        return set(m_listPaneUsed && m_activeView && !m_activeView->CurrentFolder(ListPane).isEmpty()
+            && m_activeView->CurrentFolder(ListPane) != m_activeView->LinkFolder());
+    case 34562:
+    case 34585:
+        return set(m_activeView != nullptr);
+    case 34567:
+    case 34568:
+    case 34569:
+    case 34570:
+    case 34571:
+    case 34573:
+    case 34575:
+    case 34576:
+    case 34577:
+    case 34578:
+    case 34579:
+        // Deferred: the cached shell attributes of the view's selection and
+        // the clipboard's formats (the file browser's command state); a
+        // view that cannot tell offers none of them.
+        return set(false);
+    case 34574:
+        return set(m_listPaneUsed && m_activeView && !m_activeView->CurrentFolder(ListPane).isEmpty());
+    case 34581:
+        return set(false);
+    case 34586:
+    case 34587: {
+        const bool known = pane == TreePane || pane == ListPane;
+        const pf::i32 flag = pane == TreePane
+            ? (id == 34586 ? m_settings.treeRowStripShown : m_settings.treeTabStripShown)
+            : pane == ListPane ? (id == 34586 ? m_settings.listRowStripShown : m_settings.listTabStripShown)
+                               : 0;
+        return set(known, flag != 0);
+    }
+    case 34589:
+    case 34591:
+    case 34592:
+    case 34593:
+    case 34594:
+    case 34595:
+        return set(h && h->canManagerCommand(id));
+    case 34596:
+        return set(drawers > 1);
+    case 34597: {
+        const CZRO_BaseObject *drawer = m_cabinet ? m_cabinet->drawerAt(row) : nullptr;
+        return set(drawer && drawer->children().size() > 1 && section && !section->isHome());
+    }
+    case 34598:
+        return set(m_cabinet && m_cabinet->CanRestoreDrawer());
+    case 34599:
+        return set(m_cabinet && m_cabinet->CanRestoreSection());
+    case 34600:
+        return set(false);
+    case 34601:
+        return set(view && view->hasWindows());
+    case 34602: {
+        const int index = m_menu.sectionIndex >= 0 ? m_menu.sectionIndex : m_listTabs->CurTab();
+        return set(index >= 0 && index < m_treeTabs->TabCount(row) - 1);
+    }
+    case 34603: {
+        const int index = m_menu.sectionIndex >= 0 ? m_menu.sectionIndex : m_listTabs->CurTab();
+        return set(index > 0);
+    }
+    case 34604: {
+        const int index = contextDrawerIndex();
+        return set(index >= 0 && index < m_listTabs->RowCount() - 1);
+    }
+    case 34605:
+        return set(contextDrawerIndex() > 0);
+    case 34606:
+        return set(true);
+    case 34607:
+        return set(view && view->HasTreePane() && view->CurrentFolder(TreePane) != view->LinkFolder());
+    case 34611:
+        return set(true, m_settings.followCabinetSkin != 0);
+    case 34616:
+    case 34617:
+    case 34618:
+    case 34620:
+    case 34621:
+    case 34622:
+    case 34643:
+        return set(true);
+    case 34642:
+    case 34624:
+    case 34625:
+    case 34626:
+    case 34633:
+    case 34608:
+    case 34641:
+        return set(false);
+    case 34634:
+    case 34635:
+    case 34636:
+    case 34637:
+    case 34638:
+    case 34639:
+    case 34640:
+        return set(true);
+    case 34645:
+        return set(true, tabsOn);
+    case 34646:
+        return set(m_activeView != nullptr, m_settings.pageTabsShown && m_activeView);
+    case 34647:
+    case 34648:
+    case 34649:
+    case 34650:
+    case 34651:
+    case 34652:
+    case 34653:
+    case 34654:
+    case 34658:
+        // A section view holds its first page only, which is never closed,
+        // locked, cleared or added elsewhere by these.
+        return set(false);
+    case 34655:
+    case 34656:
+    case 34657:
+        return set(tabsOn && listCounts);
+    case 34659:
+    case 34660:
+        return set(tabsOn);
+    case 39383:
+        return set(tabsOn && listCounts);
+    default:
+        break;
+    }
+    if (inRange(id, 34741, 34781))
+        return set(false);
+    if (inRange(id, 34809, 34936) || inRange(id, 36119, 36246)) {
+        const int number = int(id) - (id >= 36119 ? 36119 : 34809);
+        CZRO_CabinetManager *cabinets = h ? h->cabinets() : nullptr;
+        return set(true, cabinets && m_cabinet && cabinets->IndexOfChild(m_cabinet) == number);
+    }
+    if (inRange(id, 35065, 35094))
+        return set(true, int(id - 35065) == row);
+    if (inRange(id, 36247, 36276)) {
+        const bool other = m_menu.cabinet && m_menu.cabinet != m_cabinet;
+        return set(true, !other && int(id - 36247) == row);
+    }
+    if (inRange(id, 35095, 36118) || inRange(id, 36277, 37300)) {
+        const bool other = inRange(id, 36277, 37300) && m_menu.cabinet && m_menu.cabinet != m_cabinet;
+        int r = -1, t = -1;
+        const int number = int(id) - (id >= 36277 ? 36277 : 35095);
+        const bool current = !other && m_cabinet && m_cabinet->FindSectionByNumber(0, number, r, t)
+            && r == row && t == m_treeTabs->CurTab();
+        return set(true, current);
+    }
+    if (inRange(id, 37771, 38026))
+        return set(true);
+    if (inRange(id, 37621, 37770)) {
+        static constexpr unsigned always[] = { 37626, 37627, 37662, 37673, 37680 };
+        const bool on = std::find(std::begin(always), std::end(always), id) != std::end(always);
+        // Deferred: the previewer's own answer for the page's commands (the
+        // previewer library); without a previewer they are disabled.
+        return set(on);
+    }
+}
+
+QString CZR_PanelApp::GetCommandText(unsigned id) const
+{
+    IPanelCommandHost *h = host();
+    auto description = [](const CZRO_BaseObject *o) { return o ? o->GetDescription() : QString(); };
+    auto sectionText = [&](CZRO_Cabinet *cabinet, int number) {
+        int r = -1, t = -1;
+        if (!cabinet || !cabinet->FindSectionByNumber(0, number, r, t))
+            return QString();
+        return description(cabinet->GetSectionAt(r, t));
+    };
+    CZRO_Cabinet *menuCabinet = m_menu.cabinet ? m_menu.cabinet : m_cabinet;
+    if (inRange(id, 35065, 35094))
+        return description(m_cabinet ? m_cabinet->drawerAt(int(id - 35065)) : nullptr);
+    if (inRange(id, 35095, 36118))
+        return sectionText(m_cabinet, int(id - 35095));
+    if (inRange(id, 36247, 36276))
+        return description(menuCabinet ? menuCabinet->drawerAt(int(id - 36247)) : nullptr);
+    if (inRange(id, 36277, 37300))
+        return sectionText(menuCabinet, int(id - 36277));
+    if (inRange(id, 37301, 37620)) {
+        // Deferred: the descriptions of the filters and filter groups (the
+        // Filter Manager's lists).
+        return {};
+    }
+    Q_UNUSED(h);
+    return {};
+}
+
+CZRO_Section *CZR_PanelApp::GetSectionOfCommand(unsigned id) const
+{
+    int r = -1, t = -1;
+    if (!inRange(id, 35095, 36118) || !m_cabinet || !m_cabinet->FindSectionByNumber(0, int(id - 35095), r, t))
+        return nullptr;
+    return m_cabinet->GetSectionAt(r, t);
+}

@@ -1,0 +1,280 @@
+// Locating folders and opening paths in the application panel: the section
+// whose link folder holds a folder most closely shows it, possibly in
+// another cabinet; waiting for a view is bounded; ShowObject and the refresh
+// of a drawer's open folders.
+
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/objects/ObjectTypes.h"
+#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelPaths.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Commands.h"
+#include "strings/VrDesktop.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+int s_waitLimitMs = 15000;
+constexpr unsigned MB_ICONWARNING = 0x30;
+
+// Navigation mode 7 of a section view keeps bit 31 of the caller's flags.
+unsigned sectionBrowseFlags(unsigned flags)
+{
+    return 7u | (flags & 0x80000000u);
+}
+
+struct Match
+{
+    CZRO_Cabinet *cabinet = nullptr;
+    int row = -1;
+    int tab = -1;
+    int distance = 0;
+};
+
+// The section of the drawer whose link folder is the nearest ancestor of the
+// folder (the first of equals wins); home sections are skipped when asked.
+void matchDrawer(CZRO_Cabinet *cabinet, int row, const QString &folder, bool skipHome, Match *best)
+{
+    const CZRO_Drawer *drawer = cabinet ? cabinet->drawerAt(row) : nullptr;
+    if (!drawer)
+        return;
+    const auto &sections = drawer->children();
+    for (int tab = 0; tab < int(sections.size()); ++tab) {
+        const auto *section = static_cast<const CZRO_Section *>(sections[tab]);
+        if (skipHome && section->isHome())
+            continue;
+        const CZR_Link *link = section->link();
+        const QString root = link ? panelpaths::folderOfLink(link->GetDisplayPath(true, false)) : QString();
+        if (root.isEmpty() || !panelpaths::isUnder(root, folder))
+            continue;
+        const int distance = panelpaths::componentCount(folder) - panelpaths::componentCount(root);
+        if (!best->cabinet || distance < best->distance)
+            *best = { cabinet, row, tab, distance };
+    }
+}
+
+void matchCabinet(CZRO_Cabinet *cabinet, const QString &folder, bool skipHome, Match *best)
+{
+    const int drawers = cabinet ? int(cabinet->children().size()) : 0;
+    for (int row = 0; row < drawers; ++row)
+        matchDrawer(cabinet, row, folder, skipHome, best);
+}
+
+} // namespace
+
+void CZR_PanelApp::setViewWaitLimit(int ms)
+{
+    s_waitLimitMs = ms;
+}
+
+int CZR_PanelApp::viewWaitLimit()
+{
+    return s_waitLimitMs;
+}
+
+IPanelCommandHost *CZR_PanelApp::host() const
+{
+    return m_owner ? m_owner->commandHost() : nullptr;
+}
+
+bool CZR_PanelApp::showInSection(
+    CZRO_Cabinet *cabinet, int row, int tab, const QString &folder, unsigned flags)
+{
+    if (cabinet != m_cabinet)
+        ShowCabinet(cabinet, row, tab);
+    else if (m_treeTabs->CurRow() != row || m_treeTabs->CurTab() != tab)
+        SelectTab(row, tab, true, true);
+    CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+    if (!view)
+        return false;
+    CreateTabView(row, tab);
+    return view->BrowseToFolder(folder, sectionBrowseFlags(flags));
+}
+
+bool CZR_PanelApp::LocateFolder(const QString &givenFolder, int searchFlags, unsigned browseFlags)
+{
+    const QString folder = panelpaths::normalFolder(givenFolder);
+    IPanelCommandHost *h = host();
+    const QString warning = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING);
+    if (folder.isEmpty() || !h || !h->engineSelectFolder(folder)) {
+        if (h)
+            h->messageBox(
+                pf::StringTable::text(IDS_FOLDER_NOT_ACCESSIBLE).replace(QLatin1String("%s"), givenFolder),
+                warning, MB_ICONWARNING);
+        return false;
+    }
+    // Deferred: the section data folders of the links library ("VD_Sections"
+    // by section GUID) and the question before switching cabinets (the links
+    // library's section folders).
+    if ((searchFlags & SearchActiveView) && m_activeView
+        && m_activeView->BrowseToFolder(folder, browseFlags)) {
+        return true;
+    }
+    Match best;
+    if (searchFlags & SearchDrawer) {
+        matchDrawer(m_cabinet, m_treeTabs->CurRow(), folder, false, &best);
+        if (best.cabinet && showInSection(best.cabinet, best.row, best.tab, folder, browseFlags))
+            return true;
+    }
+    if (searchFlags & SearchCabinet) {
+        best = {};
+        matchCabinet(m_cabinet, folder, true, &best);
+        if (best.cabinet && showInSection(best.cabinet, best.row, best.tab, folder, browseFlags))
+            return true;
+    }
+    if (searchFlags & SearchAllCabinets) {
+        best = {};
+        if (const CZRO_CabinetManager *cabinets = h->cabinets())
+            for (CZRO_BaseObject *c : cabinets->children())
+                matchCabinet(static_cast<CZRO_Cabinet *>(c), folder, true, &best);
+        if (best.cabinet && showInSection(best.cabinet, best.row, best.tab, folder, browseFlags))
+            return true;
+    }
+    if ((searchFlags & SearchHomeSection) && m_cabinet) {
+        int row = -1, tab = -1;
+        if (m_cabinet->FindHomeSection(&row, &tab) && showInSection(m_cabinet, row, tab, folder, browseFlags))
+            return true;
+    }
+    h->messageBox(pf::StringTable::text(IDS_FOLDER_NOT_IN_PANEL).replace(QLatin1String("%s"), givenFolder),
+        warning, MB_ICONWARNING);
+    return false;
+}
+
+CZR_PanelView *CZR_PanelApp::OpenFolderAndWait(const QString &folder)
+{
+    IPanelCommandHost *h = host();
+    const QString wanted = panelpaths::normalFolder(folder);
+    if (!LocateFolder(folder, h ? h->searchOptions() : 0x1F, browseDefault))
+        return nullptr;
+    CZR_PanelView *view = m_activeView;
+    auto shows = [&] {
+        return view == m_activeView && view && view->IsViewReady()
+            && panelpaths::normalFolder(view->CurrentFolder(ListPane)) == wanted;
+    };
+    if (!view)
+        return nullptr;
+    if (!shows()) {
+        // Woken by the view's ready notice or the limit; never a polling loop.
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        view->setReadyListener([&] {
+            if (shows())
+                loop.quit();
+        });
+        limit.start(s_waitLimitMs);
+        loop.exec();
+        if (view == m_activeView)
+            view->setReadyListener({});
+        if (!shows()) {
+            qCWarning(lcDesktopCore) << "the view did not show" << folder << "in" << s_waitLimitMs << "ms";
+            return nullptr;
+        }
+    }
+    // Deferred: the main window restored and raised without activating it
+    // (the main frame's window placement).
+    return view;
+}
+
+bool CZR_PanelApp::OpenPath(const QString &path, int searchFlags, int mode, bool folderOnly)
+{
+    const QString folder = panelpaths::existingFolder(path);
+    if (!folder.isEmpty())
+        return LocateFolder(folder, searchFlags, browseDefault);
+    if (folderOnly)
+        return false;
+    // Deferred: paths and addresses that are no folders open in a page tab,
+    // the preview pane or the active view's web page (the panel's page tabs
+    // and the previewer library).
+    qCInfo(lcDesktopCore) << "no page can show" << path << "in mode" << mode << "yet";
+    return false;
+}
+
+bool CZR_PanelApp::OpenLink(const QString &text, int, int mode, int)
+{
+    IPanelCommandHost *h = host();
+    return OpenPath(text, h ? h->searchOptions() : 0x1F, mode, false);
+}
+
+void CZR_PanelApp::ShowObject(CZRO_BaseObject *object)
+{
+    if (!object)
+        return;
+    CZRO_Cabinet *cabinet = nullptr;
+    int row = -1, tab = -1;
+    CZRO_BaseObject *parent = object->parentObject();
+    switch (object->GetTypeCode()) {
+    case ObjectType::Cabinet:
+        cabinet = static_cast<CZRO_Cabinet *>(object);
+        break;
+    case ObjectType::Drawer:
+        cabinet = static_cast<CZRO_Cabinet *>(parent);
+        row = cabinet ? cabinet->IndexOfChild(object) : -1;
+        break;
+    case ObjectType::Section: {
+        CZRO_BaseObject *drawer = parent;
+        cabinet = drawer ? static_cast<CZRO_Cabinet *>(drawer->parentObject()) : nullptr;
+        row = cabinet ? cabinet->IndexOfChild(drawer) : -1;
+        tab = drawer ? drawer->IndexOfChild(object) : -1;
+        break;
+    }
+    default:
+        // Another kind would leave the panel without a cabinet: ignored.
+        return;
+    }
+    if (!cabinet)
+        return;
+    if (cabinet != m_cabinet) {
+        ShowCabinet(cabinet, std::max(row, 0), std::max(tab, 0));
+        return;
+    }
+    if (row < 0)
+        return;
+    if (tab < 0) {
+        if (row != m_treeTabs->CurRow())
+            SelectTab(row, 0, true, true);
+        return;
+    }
+    if (row != m_treeTabs->CurRow() || tab != m_treeTabs->CurTab())
+        SelectTab(row, tab, true, true);
+}
+
+void CZR_PanelApp::RefreshDrawerFolders(int row, bool keepLists)
+{
+    IPanelCommandHost *h = host();
+    QStringList folders;
+    for (int tab = 0; tab < m_treeTabs->TabCount(row); ++tab) {
+        const CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+        if (view && view->hasWindows()) {
+            const QString f = panelpaths::normalFolder(view->CurrentFolder(TreePane));
+            if (!f.isEmpty())
+                folders << f;
+        }
+    }
+    const QStringList roots = panelpaths::outermostFolders(folders);
+    if (h)
+        for (auto it = roots.crbegin(); it != roots.crend(); ++it)
+            h->engineRefreshFolder(*it);
+    if (keepLists)
+        return;
+    for (int tab = m_treeTabs->TabCount(row) - 1; tab >= 0; --tab) {
+        CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+        if (view && view->hasWindows()
+            && panelpaths::normalFolder(view->CurrentFolder(ListPane))
+                == panelpaths::normalFolder(view->LinkFolder()))
+            view->ReloadList();
+    }
+}

@@ -1,0 +1,456 @@
+// The application panel's context menus (the plain set 582 and the
+// extended set 849 as data) and the generated lists that replace the
+// placeholders of the program's menus when they open.
+
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
+#include "desktop/helpers/TextHelpers.h"
+#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Commands.h"
+#include "strings/VrDesktop.h"
+#include "strings/VrToolbars.h"
+
+#include <vector>
+
+using pf::ui::Menu;
+namespace mf = pf::ui::mf;
+
+namespace {
+
+// One item of a menu template: a command (0 with no sub-menu: a
+// separator) or a sub-menu.
+struct Row
+{
+    unsigned id = 0;
+    const char *text = nullptr;
+    std::vector<Row> sub {};
+};
+
+const Row separator {};
+
+// clang-format off
+const std::vector<Row> &sectionTabRows()
+{
+    static const std::vector<Row> rows = {
+        { 34618, "Customize Section..." }, { 34597, "Delete Section" }, { 34595, "Insert Section..." }, separator,
+        { 34601, "Close Section View" }, { 34600, "Show Link Properties..." }, { 34642, "Show RSS Properties..." },
+        { 34643, "Send RSS Links by Mail..." }, { 34607, "Select Root Folder" },
+        { 34613, "Send Section Link by Mail" }, separator,
+        { 34603, "Move Section Forwards" }, { 34602, "Move Section Backwards" } };
+    return rows;
+}
+
+const std::vector<Row> &drawerTabRows()
+{
+    static const std::vector<Row> rows = {
+        { 34617, "Customize Drawer..." }, { 34596, "Delete Drawer" }, { 34606, "Close all Section Views in Drawer" },
+        { 34614, "Send all Drawer Links by Mail" }, separator,
+        { 34594, "Insert Drawer..." }, { 34593, "New Section..." }, separator,
+        { 34605, "Move Drawer Forwards" }, { 34604, "Move Drawer Backwards" }, separator,
+        { 0, "Select Section", { { 38923, "Section Dummy Item" } } }, separator,
+        { 32847, "Export to RSS File..." }, { 32862, "Export to OPML File..." } };
+    return rows;
+}
+
+std::vector<Row> selectRows(bool extended);
+
+const std::vector<Row> extendedRows()
+{
+    return { separator,
+        { 0, "&Customize", { { 34616, "Customize Cabinet..." }, { 34621, "Customize Views..." },
+            { 34620, "Customize Panel..." }, { 34622, "Customize Skin..." }, { 32797, "Customize Preview..." } } },
+        { 0, "Desktop", { { 32804, "Load Desktop..." }, { 32803, "Save Desktop..." },
+            { 32805, "Save Desktop As..." }, separator, { 32807, "Export Wizard..." },
+            { 32808, "Import Wizard...." } } },
+        separator, { 32770, "Desktop Manager..." } };
+}
+
+std::vector<Row> selectRows(bool extended)
+{
+    std::vector<Row> rows = {
+        { 0, "Select Cabinet", { { 38920, "Cabinet Dummy Item" } } },
+        { 0, "Select Drawer", { { 38921, "<Drawer Dummy Item>" } } },
+        { 0, "Select S&tate", { { 38918, "Dummy State ID" } } }, separator,
+        { 32847, "Export to RSS File..." }, { 32862, "Export to OPML File..." } };
+    if (extended)
+        for (const Row &r : extendedRows())
+            rows.push_back(r);
+    return rows;
+}
+
+std::vector<Row> backgroundRows(bool extended)
+{
+    return {
+        { 34593, "New Section..." }, { 34592, "New Drawer..." }, { 34591, "New Cabinet..." }, separator,
+        { 34616, "Customize Cabinet..." }, separator,
+        { 34615, "Send all Cabinet Links by Mail" },
+        { 0, "Close Section Views", { { 32848, "Close all Section Views" },
+            { 32849, "Close all Section Views - Keep the current one" },
+            { 32850, "Close Section View - Show List" } } },
+        { 0, "Show&/Hide", { { 34586, "Drawer Tabs On/Off" }, { 34587, "Section Tabs On/Off" },
+            { 34588, "Filter Bar On/Off" } } },
+        { 0, "Select", selectRows(extended) } };
+}
+
+std::vector<Row> previewRows()
+{
+    return { { 34626, "View File" }, { 34633, "Clear Previewer" }, separator,
+        { 0, "Select S&tate", { { 38918, "Dummy State ID" } } } };
+}
+// clang-format on
+
+void addRows(Menu *menu, const std::vector<Row> &rows)
+{
+    for (const Row &r : rows) {
+        if (!r.sub.empty()) {
+            auto sub = std::make_unique<Menu>();
+            addRows(sub.get(), r.sub);
+            menu->append(mf::POPUP, 0, QString::fromUtf8(r.text), std::move(sub));
+        } else if (r.id == 0) {
+            menu->appendSeparator();
+        } else {
+            menu->append(mf::STRING, r.id, QString::fromUtf8(r.text));
+        }
+    }
+}
+
+// Submenu `position` of menu 582 (plain) or 849 (extended).
+void buildSubmenu(Menu *menu, int position, bool extended)
+{
+    menu->clear();
+    switch (position) {
+    case 0:
+        addRows(menu, sectionTabRows());
+        break;
+    case 1:
+        addRows(menu, drawerTabRows());
+        break;
+    case 2:
+        addRows(menu, backgroundRows(extended));
+        return;
+    default:
+        addRows(menu, previewRows());
+        break;
+    }
+    if (extended)
+        addRows(menu, extendedRows());
+}
+
+QString itemText(const CZRO_BaseObject *object)
+{
+    QString text = object->GetDisplayName();
+    if (text.isEmpty())
+        text = object->GetName();
+    return DoubleAmpersands(text);
+}
+
+// A limited list: ids first, first + 1, ... while they stay below end - 1.
+bool fits(unsigned id, unsigned end)
+{
+    return id + 1 < end;
+}
+
+void finishList(Menu *menu, unsigned first)
+{
+    if (menu->count() == 0)
+        menu->append(mf::STRING | mf::GRAYED, first, pf::StringTable::text(IDS_EMPTY));
+}
+
+} // namespace
+
+bool CZR_PanelApp::BuildPanelMenu(int pane, int hitKind, int index, Menu *menu)
+{
+    IPanelCommandHost *h = host();
+    if (!menu || (h && h->isBlocked()))
+        return false;
+    if (pane == 0)
+        pane = m_activePane;
+    const bool extended = h && h->extendedMenuSetting() > 0;
+    const int kind = hitKind & ~0x1000;
+    int position = -1;
+    m_menu.pane = pane;
+    switch (kind) {
+    case 1: {
+        CZRO_CabinetManager *cabinets = h ? h->cabinets() : nullptr;
+        const int count = cabinets ? int(cabinets->children().size()) : 0;
+        if (index >= count)
+            return false;
+        position = pane == PreviewPane ? 3 : 2;
+        m_menu.cabinetIndex = index;
+        buildSubmenu(menu, position, extended);
+        if (index == -1)
+            menu->deleteCommand(34616);
+        break;
+    }
+    case 2: {
+        if (!m_cabinet || index < 0 || index >= int(m_cabinet->children().size()))
+            return false;
+        position = 1;
+        m_menu.drawerIndex = index;
+        buildSubmenu(menu, position, extended);
+        Menu *holder = nullptr;
+        int at = -1;
+        if (menu->findCommand(38923, &holder, &at))
+            holder->setCommandId(at, 38934 + unsigned(index));
+        break;
+    }
+    case 4: {
+        const int row = m_treeTabs->CurRow();
+        if (index < 0 || index >= m_treeTabs->TabCount(row))
+            return false;
+        position = 0;
+        buildSubmenu(menu, position, extended);
+        const CZR_PanelView *view = m_treeTabs->TabView(row, index);
+        const CZR_Link *link = view && view->section() ? view->section()->link() : nullptr;
+        const pf::u32 type = link ? link->kind() : 0;
+        if (type & (0x8000 | 0x10000 | 0x20000)) {
+            menu->deleteCommand(34600);
+        } else {
+            menu->deleteCommand(34642);
+            if (!link || (link->QueryFolderValue() & 0xF) == 0)
+                menu->deleteCommand(34643);
+        }
+        m_menu.sectionIndex = index;
+        break;
+    }
+    case 8:
+    case 16:
+    case 32:
+    case 64:
+    case 256:
+    case 512:
+    case 1024:
+    case 2048:
+        position = pane == PreviewPane ? 3 : 2;
+        m_menu.cabinetIndex = index;
+        buildSubmenu(menu, position, extended);
+        break;
+    default:
+        m_menu.pane = 0;
+        return false;
+    }
+    if (m_cabinet && m_cabinet->CanRestoreSection()) {
+        menu->appendSeparator();
+        menu->append(mf::STRING, 34599, QStringLiteral("Restore Deleted Section"));
+    } else if (m_cabinet && m_cabinet->CanRestoreDrawer()) {
+        menu->appendSeparator();
+        menu->append(mf::STRING, 34598, QStringLiteral("Restore Deleted Drawer"));
+    }
+    return true;
+}
+
+bool CZR_PanelApp::ShowPanelMenu(int pane, int hitKind, int index, int x, int y)
+{
+    IPanelCommandHost *h = host();
+    Menu menu;
+    if (!h || !BuildPanelMenu(pane, hitKind, index, &menu)) {
+        m_menu = MenuContext {};
+        return false;
+    }
+    if ((hitKind & ~0x1000) == 1)
+        h->addDesktopItems(&menu, x, y);
+    h->showPopupMenu(menu, x, y, m_menu.pane);
+    return true;
+}
+
+bool CZR_PanelApp::ShowContextMenuAt(QWidget *window, int x, int y)
+{
+    IPanelCommandHost *h = host();
+    if (h && h->isBlocked())
+        return false;
+    if (!window) {
+        if (!m_activePane)
+            return false;
+        // The keyboard request: the active pane's frame at its corner.
+        return ShowPanelMenu(m_activePane == TreePane ? TreePane : ListPane, 1, -1, x, y);
+    }
+    const int pane = window == GetViewWindow(0) ? TreePane
+        : window == GetViewWindow(1)            ? ListPane
+        : window == GetViewWindow(2)            ? PreviewPane
+                                                : 0;
+    if (!pane)
+        return true;
+    ShowPanelMenu(pane, 1, -1, x, y);
+    return true;
+}
+
+// ---- generated lists
+
+void CZR_PanelApp::FillDrawersMenu(Menu *menu, unsigned first, unsigned end)
+{
+    if (!menu)
+        return;
+    menu->clear();
+    const int count = m_cabinet ? int(m_cabinet->children().size()) : 0;
+    for (int i = 0; i < count && fits(first + unsigned(i), end); ++i) {
+        const unsigned id = first + unsigned(i);
+        menu->append(mf::STRING | (i == m_treeTabs->CurRow() ? mf::CHECKED : 0), id,
+            itemText(m_cabinet->children()[size_t(i)]));
+    }
+}
+
+void CZR_PanelApp::FillSectionsMenu(Menu *menu, unsigned first, unsigned end, int drawerIndex)
+{
+    if (!menu)
+        return;
+    menu->clear();
+    if (first == 35095)
+        m_menu.cabinet = nullptr;
+    CZRO_Cabinet *cabinet = m_menu.cabinet ? m_menu.cabinet : m_cabinet;
+    if (drawerIndex == -1)
+        drawerIndex = m_treeTabs->CurRow();
+    const CZRO_Drawer *drawer = cabinet ? cabinet->drawerAt(drawerIndex) : nullptr;
+    if (!drawer)
+        return;
+    for (int d = 0; d < drawerIndex; ++d)
+        first += unsigned(cabinet->children()[size_t(d)]->children().size());
+    const auto &sections = drawer->children();
+    const bool ownCurrent = cabinet == m_cabinet && drawerIndex == m_treeTabs->CurRow();
+    for (int i = 0; i < int(sections.size()); ++i) {
+        const unsigned id = first + unsigned(i);
+        if (!fits(id, end))
+            break;
+        const bool current = ownCurrent && i == m_treeTabs->CurTab();
+        menu->append(mf::STRING | (current ? mf::CHECKED : 0), id, itemText(sections[size_t(i)]));
+    }
+}
+
+void CZR_PanelApp::FillDrawerSectionsMenu(Menu *menu, unsigned first, unsigned end, CZRO_Cabinet *cabinet)
+{
+    if (!menu)
+        return;
+    menu->clear();
+    m_menu.cabinet = cabinet;
+    CZRO_Cabinet *shown = cabinet ? cabinet : m_cabinet;
+    const int count = shown ? int(shown->children().size()) : 0;
+    for (int i = 0; i < count && fits(first + unsigned(i), end); ++i) {
+        auto sub = std::make_unique<Menu>();
+        sub->append(
+            mf::STRING, (cabinet ? 38964u : 38934u) + unsigned(i), QStringLiteral("Section in Drawer Dummy"));
+        menu->append(mf::POPUP, first + unsigned(i), itemText(shown->children()[size_t(i)]), std::move(sub));
+    }
+}
+
+void CZR_PanelApp::FillCabinetsMenu(Menu *menu, unsigned first, unsigned end, bool flat)
+{
+    if (!menu)
+        return;
+    menu->clear();
+    IPanelCommandHost *h = host();
+    CZRO_CabinetManager *cabinets = h ? h->cabinets() : nullptr;
+    const int count = cabinets ? int(cabinets->children().size()) : 0;
+    for (int i = 0; i < count && fits(first + unsigned(i), end); ++i) {
+        const CZRO_BaseObject *cabinet = cabinets->children()[size_t(i)];
+        const pf::u32 checked = cabinet == m_cabinet ? mf::CHECKED : 0;
+        if (flat) {
+            menu->append(mf::STRING | checked, first + unsigned(i), itemText(cabinet));
+            continue;
+        }
+        auto sub = std::make_unique<Menu>();
+        sub->append(mf::STRING, 38994u + unsigned(i), QStringLiteral("Drawer in Cabinet Dummy"));
+        menu->append(mf::POPUP | checked, first + unsigned(i), itemText(cabinet), std::move(sub));
+    }
+    menu->appendSeparator();
+    for (const unsigned id : { 34591u, 32777u }) {
+        QString text = h ? h->commandText(id) : QString();
+        if (text.isEmpty())
+            text = id == 34591 ? QStringLiteral("New Cabinet") : QStringLiteral("Duzeved Oruzoza...");
+        menu->append(mf::STRING, id, text);
+    }
+}
+
+void CZR_PanelApp::FillFiltersMenu(Menu *menu, unsigned first)
+{
+    if (!menu)
+        return;
+    menu->clear();
+    // Deferred: the filters of the panel's filter group and the filter in
+    // use (the Filter Manager's lists); without them no filter is in use.
+    menu->append(mf::STRING | mf::GRAYED, first, pf::StringTable::text(IDS_FILTERS_INACTIVE));
+}
+
+void CZR_PanelApp::FillPagesMenu(Menu *menu, unsigned first)
+{
+    if (!menu)
+        return;
+    menu->clear();
+    const int pane = contextPane();
+    if (pane == PreviewPane || !m_activeView) {
+        // Deferred: the preview pane's pages (the previewer library).
+        menu->append(mf::STRING | mf::GRAYED, first, pf::StringTable::text(IDS_EMPTY));
+        return;
+    }
+    // A section view holds its section's page only.
+    QString title = DoubleAmpersands(m_activeView->sectionName());
+    if (title.isEmpty())
+        title = pf::StringTable::text(IDS_EMPTY);
+    menu->append(mf::STRING | mf::CHECKED, first, title);
+}
+
+void CZR_PanelApp::FillLoginMenu(Menu *menu, unsigned first, bool)
+{
+    if (!menu)
+        return;
+    menu->clear();
+    // Deferred: the logins and logouts of the Login Manager (the web
+    // browsing tools); it is not active until then.
+    menu->append(mf::STRING | mf::GRAYED, first, pf::StringTable::text(IDS_LOGIN_MANAGER_NOT_ACTIVE));
+}
+
+void CZR_PanelApp::FillHistoryMenu(Menu *menu, bool back, const QStringList &entries)
+{
+    if (!menu)
+        return;
+    menu->clear();
+    m_menu.historyKind = back ? 1 : 2;
+    const unsigned count = unsigned(entries.size());
+    for (unsigned i = 0; i < count; ++i) {
+        if (back)
+            menu->insert(0, mf::STRING, 37770 + count - i, entries[int(i)]);
+        else
+            menu->append(mf::STRING, 37771 + i, entries[int(i)]);
+    }
+}
+
+bool CZR_PanelApp::FillPlaceholder(Menu *menu, unsigned id)
+{
+    IPanelCommandHost *h = host();
+    auto cabinetAt = [h](unsigned index) -> CZRO_Cabinet * {
+        CZRO_CabinetManager *cabinets = h ? h->cabinets() : nullptr;
+        return cabinets ? static_cast<CZRO_Cabinet *>(cabinets->GetChildAt(int(index))) : nullptr;
+    };
+    if (id == 38919)
+        FillCabinetsMenu(menu, 34809, 34936, true);
+    else if (id == 38920)
+        FillCabinetsMenu(menu, 36119, 36246, false);
+    else if (id == 38921)
+        FillDrawersMenu(menu, 35065, 35094);
+    else if (id == 38922)
+        FillDrawerSectionsMenu(menu, 35065, 35094, nullptr);
+    else if (id == 38923)
+        FillSectionsMenu(menu, 35095, 36118, -1);
+    else if (id >= 38934 && id <= 38963)
+        FillSectionsMenu(menu, 35095, 36118, int(id - 38934));
+    else if (id >= 38964 && id <= 38993)
+        FillSectionsMenu(menu, 36277, 37300, int(id - 38964));
+    else if (id >= 38994 && id <= 39121) {
+        FillDrawerSectionsMenu(menu, 36247, 36276, cabinetAt(id - 38994));
+    } else if (id == 38928)
+        FillFiltersMenu(menu, 37301);
+    else if (id == 38909)
+        FillPagesMenu(menu, 38155);
+    else if (id == 38907 || id == 38908)
+        FillLoginMenu(menu, id == 38907 ? 38219 : 38251, id == 38908);
+    else
+        return false;
+    finishList(menu, 1);
+    return true;
+}

@@ -1,0 +1,323 @@
+// The Desktop Manager's command switch, its states, opening addresses and
+// links, and the extended-menu switch, with recording command hooks.
+
+#include "tests/desktop/manager/ManagerTestSupport.h"
+
+#include "desktop/manager/DesktopPanelCommandHost.h"
+#include "desktop/manager/IDesktopSplitter.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+using namespace mgrtest;
+
+namespace {
+
+struct OpenRequest
+{
+    QString text;
+    int flags;
+    int mode;
+};
+
+// A panel that writes down what it was asked to open or locate.
+class RecordingPanel : public CZR_PanelApp
+{
+public:
+    using CZR_PanelApp::CZR_PanelApp;
+    bool OpenLink(const QString &text, int flags, int mode, int) override
+    {
+        opened.push_back({ text, flags, mode });
+        return true;
+    }
+    std::vector<OpenRequest> opened;
+};
+
+class CommandsDesktop : public TestDesktopManager
+{
+public:
+    RecordingPanel *panel() const { return static_cast<RecordingPanel *>(firstPanel()); }
+
+protected:
+    CZR_PanelApp *NewPanel(CShellBrowserEngine *engine) override { return new RecordingPanel(this, engine); }
+};
+
+class DesktopCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dm = std::make_unique<CommandsDesktop>();
+        ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
+        dm->ShowPanels();
+        dm->OnActivatePanel(dm->panel());
+        DesktopCommandHooks hooks;
+        hooks.messageBox = [this](const QString &text, const QString &caption, unsigned style) {
+            boxes << text + QStringLiteral(" | ") + caption;
+            styles.push_back(style);
+            return 1;
+        };
+        hooks.postCommand = [this](unsigned id, qintptr lParam) { posted.push_back({ id, lParam }); };
+        hooks.postSystemCommand = [this](unsigned sc) { systemCommands.push_back(sc); };
+        hooks.frameState = [this] { return frameState; };
+        hooks.isFullScreen = [this] { return fullScreen; };
+        hooks.isReadOnly = [this] { return readOnly; };
+        hooks.saveDesktop = [this] { ++saves; };
+        hooks.addressText = [this] { return address; };
+        hooks.selectAddress = [this] { ++selections; };
+        hooks.addressTyped = [] { return true; };
+        hooks.openWithDesktop = [this](const QString &target) {
+            desktopOpened << target;
+            return true;
+        };
+        dm->setCommandHooks(hooks);
+    }
+
+    std::unique_ptr<CommandsDesktop> dm;
+    QStringList boxes;
+    std::vector<unsigned> styles;
+    std::vector<std::pair<unsigned, qintptr>> posted;
+    std::vector<unsigned> systemCommands;
+    QStringList desktopOpened;
+    QString address;
+    int frameState = DesktopCommandHooks::Normal;
+    bool fullScreen = false;
+    bool readOnly = false;
+    int saves = 0;
+    int selections = 0;
+};
+
+} // namespace
+
+TEST_F(DesktopCommands, Switch_FixedAnswersOfTheTable)
+{
+    for (unsigned id :
+        { 32786u, 32787u, 32799u, 32802u, 32852u, 32856u, 32861u, 32867u, 33380u, 33412u, 38410u, 38537u })
+        EXPECT_FALSE(dm->OnCommand(id, 0)) << id;
+    EXPECT_TRUE(dm->OnCommand(32792, 0));
+    EXPECT_FALSE(dm->OnCommand(48897, 0)) << "beyond every range";
+    // Exit posts the close; Maximize/Restore follows the frame.
+    EXPECT_TRUE(dm->OnCommand(32768, 0));
+    EXPECT_TRUE(dm->OnCommand(32810, 0));
+    frameState = DesktopCommandHooks::Maximised;
+    EXPECT_TRUE(dm->OnCommand(32810, 0));
+    frameState = DesktopCommandHooks::Minimised;
+    EXPECT_TRUE(dm->OnCommand(32810, 0)) << "nothing while minimised";
+    fullScreen = true;
+    frameState = DesktopCommandHooks::Normal;
+    EXPECT_TRUE(dm->OnCommand(32810, 0)) << "nothing in full screen";
+    EXPECT_EQ(systemCommands,
+        (std::vector<unsigned> {
+            DesktopCommandHooks::scClose, DesktopCommandHooks::scMaximize, DesktopCommandHooks::scRestore }));
+    // The Desktop Wizard runs on its second pass only.
+    EXPECT_TRUE(dm->OnCommand(32846, 0));
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].first, 32846u);
+    EXPECT_EQ(quint32(posted[0].second), 0xFEFEFEFEu);
+}
+
+TEST_F(DesktopCommands, Switch_ReadOnlyFileCommandsDoNothingAndAreDisabled)
+{
+    readOnly = true;
+    for (unsigned id : { 32803u, 32805u, 32806u }) {
+        EXPECT_TRUE(dm->OnCommand(id, 0)) << id;
+        bool e = true, c = true;
+        dm->OnUpdateCommandUI(id, 0, &e, &c);
+        EXPECT_FALSE(e) << id;
+    }
+    EXPECT_EQ(saves, 0);
+    readOnly = false;
+    EXPECT_TRUE(dm->OnCommand(32803, 0));
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(DesktopCommands, Switch_StandInsAnswerFalseAndTheirItemsAreDisabled)
+{
+    // One row of each subsystem that is not built yet.
+    for (unsigned id : { 32776u, 32815u, 32818u, 33000u, 33500u, 32778u, 32826u, 32781u, 32865u, 32783u,
+             32807u, 32771u, 32779u, 32788u }) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(dm->standInManagerOf(id), nullptr);
+        if (id != 33000) { // the state commands count as handled (their manager's answer is its own)
+            EXPECT_FALSE(dm->OnCommand(id, 0));
+        }
+        bool e = true, c = true;
+        dm->OnUpdateCommandUI(id, 0, &e, &c);
+        EXPECT_FALSE(e);
+    }
+    // Panel commands of those subsystems reach the same stand-ins.
+    for (unsigned id : { 34609u, 37301u, 34613u, 38219u, 38251u }) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(dm->OnCommand(id, 0));
+        bool e = true, c = true;
+        dm->OnUpdateCommandUI(id, 0, &e, &c);
+        EXPECT_FALSE(e);
+    }
+}
+
+TEST_F(DesktopCommands, Switch_RefusesEverythingWhileTheBarsAreCustomised)
+{
+    // The Desktop Management window's open state is the content's; the bars'
+    // customisation is the Toolbar Manager's: both refuse before any row.
+    contentServices().setObjectManager(reinterpret_cast<CZR_ObjectManager *>(this));
+    EXPECT_FALSE(dm->OnCommand(32768, 0)) << "not even Exit while the management window is open";
+    EXPECT_FALSE(dm->OnCommand(32792, 0));
+    contentServices().setObjectManager(nullptr);
+    EXPECT_TRUE(dm->OnCommand(32792, 0));
+}
+
+TEST_F(DesktopCommands, States_OfTheDesktopWideCommands)
+{
+    struct Case
+    {
+        const char *name;
+        unsigned id;
+        int frame;
+        bool fullScreen;
+        bool enabled, checked;
+    };
+    const Case cases[] = {
+        { "maximise: checked when maximised", 32810, DesktopCommandHooks::Maximised, false, true, true },
+        { "maximise: disabled in full screen", 32810, DesktopCommandHooks::Maximised, true, false, false },
+        { "restore: only while maximised or minimised", 32811, DesktopCommandHooks::Normal, false, false,
+            false },
+        { "restore while minimised", 32811, DesktopCommandHooks::Minimised, false, true, false },
+        { "full screen checked", 32817, DesktopCommandHooks::Normal, true, true, true },
+        { "the Find list's commands have no meaning here", 32822, DesktopCommandHooks::Normal, false, false,
+            false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frameState = c.frame;
+        fullScreen = c.fullScreen;
+        bool e = !c.enabled, k = !c.checked;
+        dm->OnUpdateCommandUI(c.id, 0, &e, &k);
+        EXPECT_EQ(e, c.enabled);
+        EXPECT_EQ(k, c.checked);
+    }
+    // Recent desktops follow their button's style.
+    bool e = true, k = false;
+    dm->OnUpdateCommandUI(33413, 0x40000 | 2 | 0x10000, &e, &k);
+    EXPECT_FALSE(e);
+    EXPECT_TRUE(k);
+}
+
+TEST_F(DesktopCommands, OpenAddress_Table)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir().mkpath(dir.filePath(QStringLiteral("folder")));
+    auto touch = [&](const char *name) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        return f.fileName();
+    };
+    const QString page = touch("PAGE.HTM");
+    const QString program = touch("tool.exe");
+    const QString text = touch("notes.txt");
+    RecordingPanel *panel = dm->panel();
+    dm->setPanelOpenFlags(31);
+
+    // Empty text: nothing, the opening flag clear.
+    address.clear();
+    dm->OpenAddress(QString(), 2);
+    EXPECT_FALSE(dm->isOpeningAddress());
+    EXPECT_TRUE(panel->opened.empty());
+    EXPECT_TRUE(boxes.isEmpty());
+    // An unknown placeholder: 52531, the text selected.
+    address = QStringLiteral("%NO_SUCH_PLACE%/x");
+    dm->OpenAddress(QString(), 2);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Address contains percent variable")));
+    EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("Address Bar Error")));
+    EXPECT_EQ(selections, 1);
+    EXPECT_FALSE(dm->isOpeningAddress());
+    // A Windows network path: 52516 with the text in quotes.
+    dm->OpenAddress(QStringLiteral("\\\\srv\\x"), 2);
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[1].contains(QStringLiteral("\"\\\\srv\\x\"")));
+    // Web text: the panel opens it with flag 4 cleared.
+    dm->OpenAddress(QStringLiteral("example.org/page"), 2);
+    ASSERT_EQ(panel->opened.size(), 1u);
+    EXPECT_EQ(panel->opened[0].text, QStringLiteral("example.org/page"));
+    EXPECT_EQ(panel->opened[0].flags, 31 & ~4);
+    // Files under each open-files policy.
+    struct Case
+    {
+        int policy;
+        QString file;
+        bool inPanel;
+    };
+    const Case cases[] = {
+        { 0, page, false },
+        { 1, page, true }, // ".HTM" in capitals is a web document
+        { 1, text, false },
+        { 2, text, true },
+        { 2, program, false }, // a program never opens in a panel
+        { 3, text, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("policy %1, %2").arg(c.policy).arg(c.file).toStdString());
+        panel->opened.clear();
+        desktopOpened.clear();
+        dm->setOpenFilesPolicy(c.policy);
+        dm->OpenAddress(c.file, 2);
+        EXPECT_EQ(panel->opened.size(), c.inPanel ? 1u : 0u);
+        if (!c.inPanel) {
+            ASSERT_EQ(desktopOpened.size(), 1);
+            EXPECT_EQ(desktopOpened[0], QUrl::fromLocalFile(c.file).toString(QUrl::FullyEncoded))
+                << "the desktop's opener gets one file: URL";
+        }
+    }
+}
+
+TEST_F(DesktopCommands, OpenLinkText_ScriptsRunOnlyInAWebPage)
+{
+    RecordingPanel *panel = dm->panel();
+    EXPECT_FALSE(dm->OpenLinkText(QString(), QString()));
+    EXPECT_FALSE(dm->OpenLinkText(QStringLiteral("JavaScript:alert(1)"), QStringLiteral("a b")))
+        << "no view shows a web page to run it in";
+    EXPECT_TRUE(panel->opened.empty()) << "a script is never opened as an address";
+    EXPECT_TRUE(dm->OpenLinkText(QStringLiteral("http://example.org"), QStringLiteral("q=1")));
+    ASSERT_EQ(panel->opened.size(), 1u);
+    EXPECT_EQ(panel->opened[0].text, QStringLiteral("http://example.org q=1"));
+}
+
+TEST_F(DesktopCommands, ExtendedMenu_TogglesAndANegativeValueCountsAsOff)
+{
+    pf::RegistryKey key;
+    ASSERT_EQ(pf::Registry::program().createKey(
+                  pf::RegistryRoot::CurrentUser, QStringLiteral("Software\\Corvana\\Velunor Desktop"), &key),
+        0u);
+    key.deleteValue(QStringLiteral("Panel Extended Menu"));
+    EXPECT_EQ(dm->ToggleExtendedMenu(), 1);
+    EXPECT_EQ(dm->ToggleExtendedMenu(), 0) << "twice restores the first value";
+    key.setDword(QStringLiteral("Panel Extended Menu"), 0xFFFFFFFF);
+    EXPECT_EQ(dm->ToggleExtendedMenu(), 1);
+    EXPECT_EQ(dm->extendedMenuSetting(), 1);
+    key.deleteValue(QStringLiteral("Panel Extended Menu"));
+}
+
+TEST_F(DesktopCommands, PanelHost_RunsCabinetCommandsWhenTheEngineIsIdle)
+{
+    auto *host = static_cast<CDesktopPanelCommandHost *>(dm->commandHost());
+    bool busy = true;
+    host->setEngineBusyTest([&busy] { return busy; });
+    int runs = 0;
+    host->whenEngineIdle([&runs] { ++runs; });
+    EXPECT_EQ(runs, 0);
+    host->RunEngineIdleCalls();
+    EXPECT_EQ(runs, 0) << "still busy";
+    busy = false;
+    host->RunEngineIdleCalls();
+    EXPECT_EQ(runs, 1);
+    host->RunEngineIdleCalls();
+    EXPECT_EQ(runs, 1) << "each call runs once";
+}

@@ -1,0 +1,189 @@
+// The desktop's keys through the application's event filter: Ctrl+Tab
+// between the panes that take the focus, the hidden switch of the extended
+// panel menus, and keys that are left to the focus widget.
+
+#include "tests/desktop/manager/ManagerTestSupport.h"
+
+#include "desktop/manager/DesktopKeyFilter.h"
+#include "desktop/manager/IDesktopSplitter.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <array>
+
+using namespace mgrtest;
+
+namespace {
+
+// A pane window that counts the keys it is given.
+class KeyWindow : public QWidget
+{
+public:
+    int presses = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        ++presses;
+        event->accept();
+    }
+};
+
+// Four real windows; a cell takes the focus when its window does.
+class WindowSplitter : public IDesktopSplitter
+{
+public:
+    WindowSplitter()
+    {
+        for (auto &w : windows)
+            w = std::make_unique<KeyWindow>();
+    }
+    QWidget *PaneWindow(int cell) const override { return windows[cell].get(); }
+    void AddPane(int, QWidget *) override { }
+    void RemovePane(int) override { }
+    void ReplacePane(int, QWidget *) override { }
+    int ActivePane() const override { return active; }
+    bool ActivatePane(int cell) override
+    {
+        active = cell;
+        ++activations;
+        return true;
+    }
+    void ClearActivePane() override { active = -1; }
+    int MaximizedPane() const override { return -1; }
+    void MaximizePane(int) override { }
+    void RestoreMaximizedPane() override { }
+    bool KeepProportions() const override { return true; }
+    void SetKeepProportions(bool) override { }
+    void RefreshFocusTracking() override { }
+    void SetRedraw(bool) override { }
+    void Redraw() override { }
+    bool ShowsCaptions() const override { return true; }
+    bool PaneTakesFocus(int cell) const override { return windows[cell]->focusPolicy() != Qt::NoFocus; }
+    void Serialize(pf::Archive &) override { }
+    void TakeLayout(const SplitterState &) override { }
+
+    std::array<std::unique_ptr<KeyWindow>, 4> windows;
+    int active = 0, activations = 0;
+};
+
+class ViewPanel : public CZR_PanelApp
+{
+public:
+    using CZR_PanelApp::CZR_PanelApp;
+    void showView(CZR_PanelView *view) { m_activeView = view; }
+};
+
+class KeysDesktop : public TestDesktopManager
+{
+public:
+    ViewPanel *panel() const { return static_cast<ViewPanel *>(firstPanel()); }
+
+protected:
+    CZR_PanelApp *NewPanel(CShellBrowserEngine *engine) override { return new ViewPanel(this, engine); }
+};
+
+constexpr PaneEntry E { 0, -1 };
+constexpr PaneEntry A { 0, 0 }, B { 1, 0 }, D { 1, 1 };
+
+class DesktopKeys : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dm = std::make_unique<KeysDesktop>();
+        ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
+        dm->ShowPanels();
+        view = std::make_unique<CZR_PanelView>(dm->panel());
+        dm->panel()->showView(view.get());
+        dm->OnActivatePanel(dm->panel());
+        dm->setSplitter(&splitter);
+        for (auto &w : splitter.windows)
+            w->setFocusPolicy(Qt::StrongFocus);
+        filter = std::make_unique<CDesktopKeyFilter>(dm.get());
+        qApp->installEventFilter(filter.get());
+    }
+    void TearDown() override
+    {
+        qApp->removeEventFilter(filter.get());
+        dm->setSplitter(nullptr);
+        dm->panel()->showView(nullptr);
+        view.reset();
+        dm.reset();
+    }
+    // Sends a key press to a pane window; true when it was taken before
+    // the window saw it.
+    bool press(int key, Qt::KeyboardModifiers mods, int cell = 0)
+    {
+        KeyWindow *window = splitter.windows[cell].get();
+        const int before = window->presses;
+        QKeyEvent event(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(window, &event);
+        return window->presses == before;
+    }
+
+    std::unique_ptr<KeysDesktop> dm;
+    std::unique_ptr<CZR_PanelView> view;
+    std::unique_ptr<CDesktopKeyFilter> filter;
+    WindowSplitter splitter;
+};
+
+} // namespace
+
+TEST_F(DesktopKeys, CtrlTab_CyclesThroughThePanesThatTakeTheFocus)
+{
+    dm->paneTable().entries = { A, B, E, D };
+    EXPECT_TRUE(press(Qt::Key_Tab, Qt::ControlModifier));
+    EXPECT_EQ(splitter.active, 1);
+    EXPECT_TRUE(press(Qt::Key_Tab, Qt::ControlModifier, 1));
+    EXPECT_EQ(splitter.active, 3) << "the empty cell is skipped";
+    EXPECT_TRUE(press(Qt::Key_Tab, Qt::ControlModifier, 3));
+    EXPECT_EQ(splitter.active, 0) << "round to the first";
+    EXPECT_TRUE(press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_EQ(splitter.active, 3) << "Ctrl+Shift+Tab goes back";
+}
+
+TEST_F(DesktopKeys, CtrlTab_WithOneFocusablePaneIsTakenAndChangesNothing)
+{
+    dm->paneTable().entries = { A, B, E, D };
+    splitter.windows[1]->setFocusPolicy(Qt::NoFocus);
+    splitter.windows[3]->setFocusPolicy(Qt::NoFocus);
+    EXPECT_TRUE(press(Qt::Key_Tab, Qt::ControlModifier)) << "the focus chain never sees it";
+    EXPECT_EQ(splitter.active, 0);
+    EXPECT_EQ(splitter.activations, 0);
+}
+
+TEST_F(DesktopKeys, ExtendedMenuSwitch_TwiceRestoresTheValue)
+{
+    pf::RegistryKey key;
+    ASSERT_EQ(pf::Registry::program().createKey(
+                  pf::RegistryRoot::CurrentUser, QStringLiteral("Software\\Corvana\\Velunor Desktop"), &key),
+        0u);
+    key.deleteValue(QStringLiteral("Panel Extended Menu"));
+    const auto all = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
+    EXPECT_TRUE(press(Qt::Key_Menu, all));
+    EXPECT_EQ(dm->extendedMenuSetting(), 1);
+    EXPECT_TRUE(press(Qt::Key_Menu, all));
+    EXPECT_EQ(dm->extendedMenuSetting(), 0);
+    pf::u32 stored = 7;
+    EXPECT_EQ(key.readDword(QStringLiteral("Panel Extended Menu"), &stored), 0u);
+    EXPECT_EQ(stored, 0u);
+    key.deleteValue(QStringLiteral("Panel Extended Menu"));
+}
+
+TEST_F(DesktopKeys, OtherKeysReachTheWindow)
+{
+    EXPECT_FALSE(press(Qt::Key_F1, Qt::NoModifier)) << "help is the frame's";
+    EXPECT_FALSE(press(Qt::Key_A, Qt::NoModifier));
+    EXPECT_FALSE(press(Qt::Key_Tab, Qt::NoModifier));
+    EXPECT_EQ(splitter.activations, 0);
+    // Without a view in the active panel Ctrl+Tab is the window's too.
+    dm->panel()->showView(nullptr);
+    EXPECT_FALSE(press(Qt::Key_Tab, Qt::ControlModifier));
+}

@@ -1,0 +1,521 @@
+// The application panel's commands, states, context menus, generated lists
+// and folder locating, over a small cabinet tree and a recording host.
+
+#include "tests/desktop/panels/PanelFixture.h"
+
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/panels/PageOptions.h"
+#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelPaths.h"
+#include "platform/ui/Menu.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace paneltest;
+namespace mf = pf::ui::mf;
+
+namespace {
+
+class RecordingHost : public IPanelCommandHost
+{
+public:
+    CZRO_CabinetManager *cabinets() const override { return manager; }
+    void showObjectManager(CZRO_BaseObject *, CZRO_BaseObject *select, int, int, int titleId) override
+    {
+        shown.push_back({ select, titleId });
+    }
+    bool deleteObject(CZRO_BaseObject *object) override
+    {
+        deleted.push_back(object);
+        return false;
+    }
+    bool moveObject(CZRO_BaseObject *object, int delta) override
+    {
+        moved.push_back({ object, delta });
+        return true;
+    }
+    void postCommand(unsigned id, qintptr) override { posted.push_back(id); }
+    void whenEngineIdle(std::function<void()> call) override
+    {
+        if (busy)
+            waiting.push_back(std::move(call));
+        else
+            call();
+    }
+    bool isEngineBusy() const override { return busy; }
+    bool engineSelectFolder(const QString &folder) override { return QFileInfo(folder).isDir(); }
+    void engineRefreshFolder(const QString &folder) override { refreshed << folder; }
+    int messageBox(const QString &text, const QString &, unsigned) override
+    {
+        messages << text;
+        return 1;
+    }
+    int extendedMenuSetting() const override { return extended; }
+    CPageOptions *pageOptions() const override { return options.get(); }
+    bool managerCommand(unsigned id, qintptr) override
+    {
+        standIns.push_back(id);
+        return false;
+    }
+
+    CZRO_CabinetManager *manager = nullptr;
+    std::vector<std::pair<CZRO_BaseObject *, int>> shown;
+    std::vector<CZRO_BaseObject *> deleted;
+    std::vector<std::pair<CZRO_BaseObject *, int>> moved;
+    std::vector<unsigned> posted;
+    std::vector<unsigned> standIns;
+    std::vector<std::function<void()>> waiting;
+    QStringList refreshed;
+    QStringList messages;
+    bool busy = false;
+    int extended = 0;
+    std::unique_ptr<CPageOptions> options = std::make_unique<CPageOptions>();
+};
+
+class HostedOwner : public RecordingOwner
+{
+public:
+    IPanelCommandHost *commandHost() const override { return host; }
+    IPanelCommandHost *host = nullptr;
+};
+
+// A section view that shows its link folder and browses where it is told;
+// ready at once unless told to wait.
+class FolderView : public CZR_PanelView
+{
+public:
+    using CZR_PanelView::CZR_PanelView;
+    QString CurrentFolder(int) const override { return m_folder.isEmpty() ? LinkFolder() : m_folder; }
+    bool BrowseToFolder(const QString &folder, unsigned) override
+    {
+        m_folder = folder;
+        browsed << folder;
+        if (s_readyLater) {
+            m_ready = false;
+            QTimer::singleShot(0, [this] {
+                m_ready = true;
+                ViewReady();
+            });
+        }
+        return true;
+    }
+    bool IsViewReady() const override { return m_ready && !s_neverReady; }
+    void ReloadList() override { ++reloads; }
+    static inline bool s_readyLater = false;
+    static inline bool s_neverReady = false;
+    QStringList browsed;
+    int reloads = 0;
+
+private:
+    QString m_folder;
+    bool m_ready = true;
+};
+
+// A panel whose sections show in folder views.
+class FolderPanel : public CZR_PanelApp
+{
+public:
+    using CZR_PanelApp::CZR_PanelApp;
+
+protected:
+    CZR_PanelView *MakeSectionView(CZRO_Section *) override { return new FolderView(this); }
+};
+
+class PanelCommands : public PanelTest
+{
+protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        owner.host = &host;
+        ASSERT_TRUE(dir.isValid());
+        for (const char *sub : { "data/docs/deep", "data/pics", "home", "other/x" })
+            QDir().mkpath(dir.filePath(QLatin1String(sub)));
+        cabinet = addCabinet(QStringLiteral("Work"), { { "A", "B" }, { "C", "D", "E" } });
+        other = addCabinet(QStringLiteral("Other"), { { "O1", "O2" } });
+        // The fixture's tree is the base owner's; this owner answers for it.
+        owner.cabinets = PanelTest::owner.cabinets;
+        manager = std::make_unique<CZRO_CabinetManager>();
+        for (CZRO_Cabinet *c : owner.cabinets)
+            manager->AddChild(c, INSERT_LAST);
+        host.manager = manager.get();
+        panel = std::make_unique<FolderPanel>(&owner, nullptr);
+        owner.first = panel.get();
+        panel->setStartupPending(false);
+        panel->OnLoaded();
+        panel->ShowCabinet(cabinet, 0, 0);
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        for (CZRO_Cabinet *c : owner.cabinets)
+            manager->RemoveChild(c, false);
+        manager.reset();
+        CZR_PanelApp::setSectionViewMaker(nullptr);
+        FolderView::s_readyLater = FolderView::s_neverReady = false;
+        CZR_PanelApp::setViewWaitLimit(15000);
+        PanelTest::TearDown();
+    }
+    // The panel's tabs made again from the cabinet (after sections were added).
+    void showAgain()
+    {
+        CZRO_Cabinet *shown = panel->cabinet();
+        panel->ShowCabinet(shown == other ? cabinet : other, 0, 0);
+        panel->ShowCabinet(shown, 0, 0);
+    }
+    QString path(const char *sub) const { return QDir::cleanPath(dir.filePath(QLatin1String(sub))); }
+    void link(CZRO_Cabinet *c, int drawer, int section, const char *sub)
+    {
+        c->GetSectionAt(drawer, section)->ShareText(path(sub), 0, {}, {}, CGuid());
+    }
+    FolderView *viewAt(int row, int tab) const
+    {
+        return static_cast<FolderView *>(panel->treeTabs()->TabView(row, tab));
+    }
+    static std::vector<unsigned> ids(const pf::ui::Menu &menu)
+    {
+        std::vector<unsigned> out;
+        for (int i = 0; i < menu.count(); ++i)
+            if (!menu.itemAt(i)->isSeparator() && menu.itemAt(i)->id)
+                out.push_back(menu.itemAt(i)->id);
+        return out;
+    }
+    static bool holds(pf::ui::Menu &menu, unsigned id)
+    {
+        pf::ui::Menu *m = nullptr;
+        int pos = -1;
+        return menu.findCommand(id, &m, &pos);
+    }
+
+    QTemporaryDir dir;
+    RecordingHost host;
+    HostedOwner owner;
+    std::unique_ptr<CZRO_CabinetManager> manager;
+    std::unique_ptr<CZR_PanelApp> panel;
+    CZRO_Cabinet *cabinet = nullptr;
+    CZRO_Cabinet *other = nullptr;
+};
+
+} // namespace
+
+TEST(PanelPaths, FoldersAreAbsoluteAndComparedByComponents)
+{
+    EXPECT_EQ(panelpaths::normalFolder(QStringLiteral("file:///data/x/")), QStringLiteral("/data/x"));
+    EXPECT_EQ(panelpaths::normalFolder(QStringLiteral("data/x")), QString())
+        << "nothing reads the current folder";
+    EXPECT_EQ(panelpaths::normalFolder(QStringLiteral("http://a/b")), QString());
+    EXPECT_TRUE(panelpaths::isUnder(QStringLiteral("/data"), QStringLiteral("/data/x")));
+    EXPECT_FALSE(panelpaths::isUnder(QStringLiteral("/data"), QStringLiteral("/database")));
+    EXPECT_TRUE(panelpaths::isUnder(QStringLiteral("/"), QStringLiteral("/data")));
+    EXPECT_EQ(panelpaths::outermostFolders(
+                  { QStringLiteral("/data"), QStringLiteral("/"), QStringLiteral("/data") }),
+        QStringList { QStringLiteral("/") })
+        << "\"/\" and \"/data\" refresh \"/\" only";
+    EXPECT_EQ(panelpaths::outermostFolders({ QStringLiteral("/b/c"), QStringLiteral("/a") }),
+        (QStringList { QStringLiteral("/a"), QStringLiteral("/b/c") }));
+}
+
+TEST_F(PanelCommands, LocateFolder_TheNearerSectionWinsAndCabinetSearchesSkipHome)
+{
+    link(cabinet, 1, 0, "data");
+    link(cabinet, 1, 1, "data/docs");
+    link(cabinet, 1, 2, "home");
+    link(other, 0, 1, "other");
+    struct Case
+    {
+        const char *name;
+        const char *folder;
+        int flags;
+        CZRO_Cabinet *cabinet;
+        int row, tab;
+    };
+    const Case cases[] = {
+        { "the nearer of two ancestors, within the drawer", "data/docs/deep", CZR_PanelApp::SearchDrawer,
+            cabinet, 1, 1 },
+        { "the only ancestor", "data/pics", CZR_PanelApp::SearchCabinet, cabinet, 1, 0 },
+        { "another cabinet, with all cabinets", "other/x", CZR_PanelApp::SearchAllCabinets, other, 0, 1 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (panel->cabinet() != cabinet)
+            panel->ShowCabinet(cabinet, 0, 0);
+        panel->SelectTab(1, 0, true, true);
+        ASSERT_TRUE(panel->LocateFolder(path(c.folder), c.flags, CZR_PanelApp::browseDefault));
+        EXPECT_EQ(panel->cabinet(), c.cabinet);
+        EXPECT_EQ(panel->treeTabs()->CurRow(), c.row);
+        EXPECT_EQ(panel->treeTabs()->CurTab(), c.tab);
+        EXPECT_EQ(viewAt(c.row, c.tab)->browsed.value(0), path(c.folder));
+    }
+    // The home section holds every folder but cabinet-wide searches never
+    // choose it.
+    panel->ShowCabinet(cabinet, 0, 0);
+    CZRO_Section *home = cabinet->AddHomeSection(cabinet->drawerAt(0));
+    home->ShareText(QStringLiteral("/"), 0, {}, {}, CGuid());
+    showAgain();
+    host.messages.clear();
+    EXPECT_FALSE(panel->LocateFolder(path("home"), CZR_PanelApp::SearchCabinet, CZR_PanelApp::browseDefault)
+        && panel->treeTabs()->CurRow() == 0 && panel->treeTabs()->CurTab() == 0)
+        << "a cabinet-wide search picked the home section";
+}
+
+TEST_F(PanelCommands, LocateFolder_ReportsWhatItCannotShow)
+{
+    EXPECT_FALSE(panel->LocateFolder(path("nowhere"), 0x1F, CZR_PanelApp::browseDefault));
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].contains(QStringLiteral("is not accessible!")));
+    EXPECT_FALSE(panel->LocateFolder(path("data"), CZR_PanelApp::SearchDrawer, CZR_PanelApp::browseDefault));
+    ASSERT_EQ(host.messages.size(), 2);
+    EXPECT_TRUE(host.messages[1].contains(QStringLiteral("can not be opened in current panel")));
+    EXPECT_TRUE(host.messages[1].contains(path("data")));
+}
+
+TEST_F(PanelCommands, OpenFolderAndWait_WaitsForTheReadyNoticeWithABound)
+{
+    link(cabinet, 0, 1, "data");
+    FolderView::s_readyLater = true;
+    CZR_PanelView *view = panel->OpenFolderAndWait(path("data/pics"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->CurrentFolder(CZR_Panel::ListPane), path("data/pics"));
+
+    FolderView::s_neverReady = true;
+    CZR_PanelApp::setViewWaitLimit(50);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(panel->OpenFolderAndWait(path("data/docs")), nullptr) << "a view that never gets ready";
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST_F(PanelCommands, ShowObject_SwitchesToItsPlaceAndIgnoresOtherKinds)
+{
+    panel->ShowObject(cabinet->GetSectionAt(1, 2));
+    EXPECT_EQ(panel->treeTabs()->CurRow(), 1);
+    EXPECT_EQ(panel->treeTabs()->CurTab(), 2);
+    panel->ShowObject(other->drawerAt(0));
+    EXPECT_EQ(panel->cabinet(), other);
+    panel->ShowObject(static_cast<CZRO_BaseObject *>(manager.get()));
+    EXPECT_EQ(panel->cabinet(), other) << "an object of another kind leaves the panel as it was";
+}
+
+TEST_F(PanelCommands, RefreshDrawerFolders_RefreshesTheOutermostFoldersOnly)
+{
+    link(cabinet, 1, 0, "data");
+    link(cabinet, 1, 1, "data/docs");
+    link(cabinet, 1, 2, "home");
+    panel->SelectTab(1, 0, true, true);
+    for (int t = 0; t < 3; ++t)
+        ASSERT_TRUE(panel->CreateTabView(1, t));
+    panel->RefreshDrawerFolders(1, false);
+    EXPECT_EQ(host.refreshed, (QStringList { path("home"), path("data") })) << "last to first";
+    EXPECT_EQ(viewAt(1, 0)->reloads, 1);
+}
+
+TEST_F(PanelCommands, Commands_ActOnTheMenusContextAndReachTheHost)
+{
+    // Move Drawer Forwards without a drawer under the menu and no current
+    // drawer changes nothing.
+    panel->treeTabs()->SelectRow(-1, false);
+    EXPECT_TRUE(panel->OnCommand(34605, 0));
+    EXPECT_TRUE(host.moved.empty());
+    panel->SelectTab(1, 1, true, true);
+    panel->menuContext().drawerIndex = 1;
+    EXPECT_TRUE(panel->OnCommand(34605, 0));
+    ASSERT_EQ(host.moved.size(), 1u);
+    EXPECT_EQ(host.moved[0].first, cabinet->drawerAt(1));
+    EXPECT_EQ(host.moved[0].second, -1);
+    panel->OnMenuClosed();
+    EXPECT_EQ(panel->menuContext().drawerIndex, -1);
+    // Delete Section on the only section of a drawer does nothing.
+    panel->ShowCabinet(other, 0, 0);
+    CZRO_BaseObject *last = other->GetSectionAt(0, 1);
+    CZRO_BaseObject::deleteOwned(last);
+    showAgain();
+    EXPECT_TRUE(panel->OnCommand(34597, 0));
+    EXPECT_TRUE(host.deleted.empty());
+    // Customize Section opens the window on it with its title.
+    panel->ShowCabinet(cabinet, 1, 2);
+    EXPECT_TRUE(panel->OnCommand(34618, 0));
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].first, cabinet->GetSectionAt(1, 2));
+    // Commands of subsystems not built: the manager's stand-in says no.
+    for (unsigned id : { 34609u, 37301u, 34613u, 38219u }) {
+        host.standIns.clear();
+        EXPECT_FALSE(panel->OnCommand(id, 0)) << id;
+        EXPECT_EQ(host.standIns, std::vector<unsigned> { id });
+    }
+    EXPECT_EQ(CZR_PanelApp::loginIndexOfCommand(38219), 0);
+    EXPECT_EQ(CZR_PanelApp::loginIndexOfCommand(38250), 31);
+    EXPECT_FALSE(panel->OnCommand(34572, 0)) << "Find has no meaning here";
+}
+
+TEST_F(PanelCommands, CabinetList_WhileTheEngineIsBusy_RunsWhenItsJobsEnd)
+{
+    host.busy = true;
+    EXPECT_TRUE(panel->OnCommand(34809 + 1, 0));
+    EXPECT_EQ(panel->cabinet(), cabinet) << "not while the engine is busy";
+    ASSERT_EQ(host.waiting.size(), 1u);
+    EXPECT_TRUE(host.posted.empty()) << "no reposting loop";
+    host.busy = false;
+    host.waiting[0]();
+    EXPECT_EQ(panel->cabinet(), other);
+}
+
+TEST_F(PanelCommands, States_FollowTheContext)
+{
+    struct Case
+    {
+        const char *name;
+        int drawerIndex, sectionIndex;
+        unsigned id;
+        bool enabled, checked;
+    };
+    panel->SelectTab(1, 0, true, true);
+    const Case cases[] = {
+        { "last drawer: backwards disabled", 1, -1, 34604, false, false },
+        { "last drawer: forwards enabled", 1, -1, 34605, true, false },
+        { "first section: forwards disabled", -1, 0, 34603, false, false },
+        { "Delete Drawer with two drawers", -1, -1, 34596, true, false },
+        { "the current drawer checked", -1, -1, 35065 + 1, true, true },
+        { "the current section checked (running number)", -1, -1, 35095 + 2, true, true },
+        { "Use Cabinet Skin shows followCabinetSkin", -1, -1, 34611, true, true },
+        { "filters: the stand-in's answer", -1, -1, 34609, false, false },
+        { "Paste waits for the view's state", -1, -1, 34569, false, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->menuContext().drawerIndex = c.drawerIndex;
+        panel->menuContext().sectionIndex = c.sectionIndex;
+        bool e = !c.enabled, k = !c.checked;
+        panel->UpdateCommandState(c.id, &e, &k);
+        EXPECT_EQ(e, c.enabled);
+        EXPECT_EQ(k, c.checked);
+    }
+    panel->OnMenuClosed();
+    // The home section's Delete Section is disabled even with siblings.
+    CZRO_Section *home = cabinet->AddHomeSection(cabinet->drawerAt(1));
+    home->ShareText(path("home"), 0, {}, {}, CGuid());
+    showAgain();
+    panel->SelectTab(1, cabinet->drawerAt(1)->IndexOfChild(home), true, true);
+    ASSERT_EQ(panel->treeTabs()->CurTab(), cabinet->drawerAt(1)->IndexOfChild(home));
+    ASSERT_EQ(panel->treeTabs()->TabView(1, panel->treeTabs()->CurTab())->section(), home);
+    bool e = true, k = true;
+    panel->UpdateCommandState(34597, &e, &k);
+    EXPECT_FALSE(e);
+    host.deleted.clear();
+    EXPECT_TRUE(panel->OnCommand(34597, 0));
+    EXPECT_TRUE(host.deleted.empty()) << "the home section is never deleted";
+}
+
+TEST_F(PanelCommands, Gestures_PostTheirActionsCommand)
+{
+    host.options->ctrlLeftClickAction = 1;
+    host.options->ctrlRightClickAction = 3;
+    EXPECT_TRUE(panel->HandlePageBarGesture(513, false, true, false, CZR_Panel::ListPane, 0));
+    EXPECT_EQ(host.posted, std::vector<unsigned> { 34601 }) << "action 1 on page 0 closes the section view";
+    EXPECT_TRUE(panel->HandlePageBarGesture(513, false, true, false, CZR_Panel::ListPane, 2));
+    EXPECT_EQ(host.posted.back(), 34654u);
+    host.posted.clear();
+    EXPECT_TRUE(panel->HandlePageBarGesture(517, false, true, false, CZR_Panel::ListPane, 1))
+        << "Ctrl with a right button up of another action is consumed";
+    EXPECT_TRUE(host.posted.empty());
+    EXPECT_FALSE(panel->HandlePageBarGesture(517, false, false, false, CZR_Panel::ListPane, 1))
+        << "without Ctrl it reaches the tab window";
+    EXPECT_FALSE(panel->HandlePageBarGesture(519, false, false, false, CZR_Panel::ListPane, 1)) << "action 0";
+}
+
+TEST_F(PanelCommands, ContextMenus_HoldTheItemsOfWhatWasHit)
+{
+    pf::ui::Menu menu;
+    // A section tab: plain set.
+    ASSERT_TRUE(panel->BuildPanelMenu(CZR_Panel::ListPane, 4, 1, &menu));
+    EXPECT_EQ(
+        ids(menu), (std::vector<unsigned> { 34618, 34597, 34595, 34601, 34600, 34607, 34613, 34603, 34602 }))
+        << "a web link loses the feed items";
+    EXPECT_EQ(panel->menuContext().sectionIndex, 1);
+    EXPECT_FALSE(holds(menu, 32770));
+    // A drawer tab: its "Select Section" list shows that drawer's sections.
+    ASSERT_TRUE(panel->BuildPanelMenu(CZR_Panel::ListPane, 2, 1, &menu));
+    EXPECT_TRUE(holds(menu, 38934 + 1));
+    EXPECT_FALSE(holds(menu, 38923));
+    for (unsigned id : { 34617u, 34596u, 34606u, 34614u, 34594u, 34593u, 34605u, 34604u, 32847u, 32862u })
+        EXPECT_TRUE(holds(menu, id)) << id;
+    // Past the drawers: no menu.
+    EXPECT_FALSE(panel->BuildPanelMenu(CZR_Panel::ListPane, 2, 7, &menu));
+    // The extended set (value 2) adds "Desktop Manager..."; a frame menu
+    // (index -1) has no "Customize Cabinet...".
+    host.extended = 2;
+    ASSERT_TRUE(panel->BuildPanelMenu(CZR_Panel::ListPane, 1, -1, &menu));
+    EXPECT_TRUE(holds(menu, 32770));
+    EXPECT_TRUE(holds(menu, 32804));
+    EXPECT_FALSE(menu.positionOf(34616) >= 0);
+    // A feed link (0x8000) shows the feed items and loses Link Properties.
+    cabinet->GetSectionAt(0, 0)->ShareText(QStringLiteral("feed://example.org/rss"), 0x8000, {}, {}, CGuid());
+    ASSERT_TRUE(panel->BuildPanelMenu(CZR_Panel::ListPane, 4, 0, &menu));
+    if (cabinet->GetSectionAt(0, 0)->link()->kind() & 0x8000) {
+        EXPECT_FALSE(holds(menu, 34600));
+        EXPECT_TRUE(holds(menu, 34642));
+    }
+}
+
+TEST_F(PanelCommands, ContextMenus_RestoreItems_TheRemovedSectionWins)
+{
+    CZRO_Drawer *drawer = cabinet->drawerAt(1);
+    const bool cabinetAsks = cabinet->GetConfirmDelete(), drawerAsks = drawer->GetConfirmDelete();
+    cabinet->SetConfirmDelete(false);
+    drawer->SetConfirmDelete(false);
+    drawer->DeleteChild(drawer->sectionAt(0));
+    cabinet->DeleteChild(cabinet->drawerAt(0));
+    cabinet->SetConfirmDelete(cabinetAsks);
+    drawer->SetConfirmDelete(drawerAsks);
+    showAgain();
+    ASSERT_TRUE(cabinet->CanRestoreSection() || cabinet->CanRestoreDrawer());
+    pf::ui::Menu menu;
+    ASSERT_TRUE(panel->BuildPanelMenu(CZR_Panel::ListPane, 1, -1, &menu));
+    if (cabinet->CanRestoreSection()) {
+        EXPECT_TRUE(holds(menu, 34599));
+        EXPECT_FALSE(holds(menu, 34598)) << "both removed kinds offer only the section";
+    } else {
+        EXPECT_TRUE(holds(menu, 34598));
+    }
+}
+
+TEST_F(PanelCommands, GeneratedLists)
+{
+    // 35 sections in drawer 3: its list starts after the sections of drawers
+    // 0 to 2 and stays below 36117.
+    CZRO_Drawer *d2 = addDrawer(cabinet, QStringLiteral("D2"), { "F" });
+    std::vector<QString> many;
+    for (int i = 0; i < 35; ++i)
+        many.push_back(QStringLiteral("S%1").arg(i));
+    addDrawer(cabinet, QStringLiteral("D3"), many);
+    Q_UNUSED(d2);
+    showAgain();
+    pf::ui::Menu menu;
+    panel->FillSectionsMenu(&menu, 35095, 36118, 3);
+    ASSERT_EQ(menu.count(), 35);
+    EXPECT_EQ(menu.itemAt(0)->id, 35095u + 2 + 3 + 1);
+    panel->FillSectionsMenu(&menu, 36110, 36118, 3);
+    EXPECT_TRUE(menu.count() == 0 || menu.itemAt(menu.count() - 1)->id < 36117);
+    // The drawers list: the current one checked; none without a cabinet.
+    panel->FillDrawersMenu(&menu, 35065, 35094);
+    EXPECT_EQ(menu.count(), 4);
+    EXPECT_TRUE(menu.itemAt(0)->flags & mf::CHECKED);
+    // Back history: each entry at the top, 37773, 37772, 37771.
+    panel->FillHistoryMenu(&menu, true, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
+    EXPECT_EQ(ids(menu), (std::vector<unsigned> { 37771, 37772, 37773 }));
+    EXPECT_EQ(menu.itemAt(2)->text, QStringLiteral("a"));
+    panel->FillHistoryMenu(&menu, false, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
+    EXPECT_EQ(ids(menu), (std::vector<unsigned> { 37771, 37772, 37773 }));
+    EXPECT_EQ(menu.itemAt(0)->text, QStringLiteral("a"));
+    // No filter group and no filter: "Filters Inactive", disabled.
+    panel->FillFiltersMenu(&menu, 37301);
+    ASSERT_EQ(menu.count(), 1);
+    EXPECT_EQ(menu.itemAt(0)->text, QStringLiteral("Filters Inactive"));
+    EXPECT_TRUE(menu.itemAt(0)->flags & mf::GRAYED);
+    // Cabinets with their sub-menus, then New Cabinet and the Duzeved Oruzoza.
+    panel->FillCabinetsMenu(&menu, 36119, 36246, false);
+    EXPECT_EQ(menu.itemAt(0)->subMenu->itemAt(0)->id, 38994u);
+    EXPECT_EQ(menu.itemAt(menu.count() - 1)->id, 32777u);
+}
