@@ -34,6 +34,7 @@ vr_add_fuzz(CompoundImageFuzz SOURCE storage/CompoundImageFuzz.cpp LIBS pf_stora
 vr_add_fuzz(ShellListsFuzz SOURCE shell/ShellListsFuzz.cpp LIBS vr_pidl_helpers)
 vr_add_fuzz(FolderViewStateFuzz SOURCE shell/FolderViewStateFuzz.cpp LIBS pf_shell_viewstate)
 vr_add_fuzz(RegistryTreeFuzz SOURCE shell/RegistryTreeFuzz.cpp LIBS vr_desktop_helpers)
+vr_add_fuzz(MimeAppsFuzz SOURCE shell/MimeAppsFuzz.cpp LIBS pf_shell)
 vr_add_fuzz(FeedTextFuzz SOURCE shell/FeedTextFuzz.cpp LIBS vr_desktop_helpers)
 vr_add_fuzz(ZipDirectoryFuzz SOURCE archive/ZipDirectoryFuzz.cpp LIBS vr_archive_engine)
 vr_add_fuzz(ZipDecodersFuzz SOURCE archive/ZipDecodersFuzz.cpp LIBS vr_archive_engine)

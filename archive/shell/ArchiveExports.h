@@ -32,6 +32,11 @@ inline constexpr int kArchiveCopyHookEvent = 0x800;
 inline constexpr int kArchiveOperationDoneEvent = 0x802;
 
 extern "C" {
+// File-type registration: extension bit sets (1 .zip, 2 .arj, 4 .rar,
+// 8 .tar, 0x40 .jar, 0x80 .ear, 0x100 .war; all seven 463).
+using RegisterFileExtensionsFn = pf::u32 (*)(pf::u32 mask, int recordOnly, int perUser);
+using UnregisterFileExtensionsFn = pf::u32 (*)(pf::u32 mask, int perUser);
+using GetRegisteredExtensionsFn = pf::u32 (*)();
 using AppendToArchiveFn = int (*)(QObject *owner, const char *archivePath, QMimeData *data, int move);
 // `items`: zero-separated names ended by an empty one, or null.
 using ExtractFromArchiveFn = int (*)(QObject *owner, const char *archivePath, const char *items,

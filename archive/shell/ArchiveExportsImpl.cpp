@@ -3,6 +3,7 @@
 #include "archive/shell/ArchiveExports.h"
 #include "archive/shell/ArchiveItemId.h"
 #include "archive/shell/ArchiveModule.h"
+#include "archive/shell/ArchiveRegistration.h"
 #include "archive/shell/CompressOperation.h"
 #include "archive/shell/ExtractOperation.h"
 #include "platform/dnd/DataHelpers.h"
@@ -183,6 +184,51 @@ VR_EXPORT int UnregisterNotifyCallback(ArchiveNotifyCallback callback)
 VR_EXPORT int CheckFullPath()
 {
     return 0;
+}
+
+VR_EXPORT HResult DllRegisterServer()
+{
+    try {
+        return ArchiveRegistration::registerServer(ArchiveRegistration::libraryLocation());
+    } catch (const std::exception &) {
+        return E_FAIL;
+    }
+}
+
+VR_EXPORT HResult DllUnregisterServer()
+{
+    try {
+        return ArchiveRegistration::unregisterServer();
+    } catch (const std::exception &) {
+        return S_OK;
+    }
+}
+
+VR_EXPORT u32 RegisterFileExtensions(u32 mask, int recordOnly, int perUser)
+{
+    try {
+        return ArchiveRegistration::registerFileExtensions(mask, recordOnly != 0, perUser != 0);
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+VR_EXPORT u32 UnregisterFileExtensions(u32 mask, int perUser)
+{
+    try {
+        return ArchiveRegistration::unregisterFileExtensions(mask, perUser != 0);
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+VR_EXPORT u32 GetRegisteredExtensions()
+{
+    try {
+        return ArchiveRegistration::registeredExtensions();
+    } catch (const std::exception &) {
+        return 0;
+    }
 }
 
 } // extern "C"

@@ -698,6 +698,11 @@ QString CArchiveFolder::columnText(const u8 *item, int column) const
 
 bool CArchiveFolder::GetColumnText(const u8 *item, int column, QString *text) const
 {
+    return ItemColumnText(item, column, m_folderType, text);
+}
+
+bool CArchiveFolder::ItemColumnText(const u8 *item, int column, const QString &folderType, QString *text)
+{
     text->clear();
     if (!item)
         return false;
@@ -711,7 +716,7 @@ bool CArchiveFolder::GetColumnText(const u8 *item, int column, QString *text) co
         break;
     case 2:
         if (folder) {
-            *text = m_folderType;
+            *text = folderType;
         } else {
             *text = typeNameOfName(QString::fromUtf8(ArchiveItem::name(item)), false);
             if (text->isEmpty())

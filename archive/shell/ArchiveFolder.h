@@ -86,6 +86,8 @@ public:
     const pf::u8 *FindItemByName(QByteArrayView name) const;
     bool GetColumnText(const pf::u8 *item, int column, QString *text) const;
     QString columnText(const pf::u8 *item, int column) const;
+    // The texts of the seven columns of an item, with the folder type given.
+    static bool ItemColumnText(const pf::u8 *item, int column, const QString &folderType, QString *text);
     const QString &folderTypeText() const { return m_folderType; }
     void AddView(IArchiveViewSink *view);
     void RemoveView(IArchiveViewSink *view);

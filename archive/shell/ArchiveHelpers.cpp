@@ -1,4 +1,6 @@
 #include "archive/shell/ArchiveHelpers.h"
+#include "platform/core/CodePage.h"
+#include <QStringDecoder>
 
 #include "archive/shell/ArchiveModule.h"
 #include "platform/shell/IdList.h"
@@ -296,4 +298,25 @@ size_t NameHashNoCase(QByteArrayView name)
         h *= 1099511628211ull;
     }
     return h;
+}
+
+QString DecodeArchiveComment(QByteArrayView bytes)
+{
+    bool ascii = true;
+    for (char c : bytes)
+        ascii = ascii && uchar(c) < 0x80;
+    if (!ascii) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return pf::cp::fromOem(bytes);
+}
+
+QByteArray EncodeArchiveComment(const QString &text)
+{
+    bool ok = false;
+    const QByteArray oem = pf::cp::toOem(text, &ok);
+    return ok ? oem : text.toUtf8();
 }

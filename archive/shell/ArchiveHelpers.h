@@ -70,3 +70,9 @@ int NotifyArchiveChange(pf::u32 event, const pf::u8 *list1, const pf::u8 *list2)
 // Byte names case-insensitively, by their decoded text.
 bool NamesEqualNoCase(QByteArrayView a, QByteArrayView b);
 size_t NameHashNoCase(QByteArrayView name);
+
+// A ZIP comment carries no code-page flag: it is read as UTF-8 when it is
+// valid UTF-8 with non-ASCII bytes, else as CP437, and written in CP437 when
+// every character fits, else as UTF-8.
+QString DecodeArchiveComment(QByteArrayView bytes);
+QByteArray EncodeArchiveComment(const QString &text);

@@ -1,5 +1,8 @@
 #include "archive/shell/ArchiveItemMenu.h"
 
+#include "archive/engine/ALEntry.h"
+#include "archive/engine/ALEntryList.h"
+#include "archive/engine/ALStorage.h"
 #include "archive/shell/ArchiveDataObject.h"
 #include "archive/shell/ArchiveDocument.h"
 #include "archive/shell/ArchiveFolder.h"
@@ -317,17 +320,35 @@ HResult CArchiveItemMenu::DoExtract()
     const QList<QByteArray> paths = itemPaths();
     if (paths.isEmpty())
         return S_FALSE;
-    // Deferred: the Extract sheet (extract, content and about pages) of the
-    // property sheets; until it stands its defaults are taken: the archive's
-    // own folder, no password.
-    QString target = QFileInfo(doc->path()).absolutePath();
-    QByteArray inner = paths.first();
+    ALEntryList list;
+    for (QByteArray path : paths) {
+        while (path.endsWith('/'))
+            path.chop(1);
+        doc->BuildEntryList(list, path, nullptr);
+    }
+    QString target;
+    QString password;
+    const ArchiveUiHooks &ui = archiveUiHooks();
+    if (!ui.extractSheet
+        || ui.extractSheet(
+               m_owner, doc->path(), list, doc->spanned(), m_folder->GetArchiveType(), &target, &password)
+            != pf::ui::IDOK)
+        return E_ABORT;
+    if (target.isEmpty())
+        target = QFileInfo(doc->path()).absolutePath();
+    QList<QByteArray> marked;
+    for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry())
+        if (e->GetMark())
+            marked.push_back(QByteArray(e->m_storage->m_name.GetSafeName()));
+    if (marked.isEmpty())
+        return S_FALSE;
+    QByteArray inner = marked.first();
     while (inner.endsWith('/'))
         inner.chop(1);
     const qsizetype cut = inner.lastIndexOf('/');
     inner = cut < 0 ? QByteArray() : inner.left(cut);
     CExtractOperation op;
-    if (op.SetupExtract(doc->path(), &paths, QString(), 1, inner, target, false))
+    if (op.SetupExtract(doc->path(), &marked, password, 1, inner, target, false))
         RunArchiveOperation(m_owner, op);
     return S_OK;
 }

@@ -1,4 +1,5 @@
 #include "archive/shell/ArchiveModule.h"
+#include "archive/shell/ArchiveUiHooks.h"
 
 #include "archive/shell/ArchiveFolder.h"
 #include "platform/com/ClassRegistry.h"
@@ -8,6 +9,8 @@
 #include "platform/core/UiThread.h"
 #include "platform/fs/Folders.h"
 #include "platform/shell/ArchiveClasses.h"
+#include "platform/shell/IPersistFile.h"
+#include "platform/shell/IShellExtInit.h"
 #include "platform/shell/Shell.h"
 
 #include <QCoreApplication>
@@ -81,11 +84,14 @@ public:
         if (outer)
             return CLASS_E_NOAGGREGATION;
         *out = nullptr;
-        if (iid != shell::IID_IPersistFolder && iid != shell::IID_IShellFolder && iid != IID_IArchiveFolder
-            && iid != IID_IUnknown) {
-            // Deferred: the shell-extension handler (IShellExtInit, IPersistFile) of file managers.
-            return E_NOINTERFACE;
+        if (iid == shell::IID_IShellExtInit || iid == shell::IID_IPersistFile) {
+            // The handler is a widget-side object: without the widget half none is made.
+            const ArchiveUiHooks &ui = archiveUiHooks();
+            return ui.makeShellExt ? ui.makeShellExt(iid, out) : E_NOINTERFACE;
         }
+        if (iid != shell::IID_IPersistFolder && iid != shell::IID_IShellFolder && iid != IID_IArchiveFolder
+            && iid != IID_IUnknown)
+            return E_NOINTERFACE;
         CArchiveFolder *folder = new (std::nothrow) CArchiveFolder();
         if (!folder)
             return E_OUTOFMEMORY;

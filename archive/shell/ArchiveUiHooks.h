@@ -48,6 +48,13 @@ struct ArchiveUiHooks
         confirmDelete;
     // The new-folder question (135): the name, empty when canceled.
     std::function<QString(QWidget *owner, CArchiveFolder *folder)> askNewFolderName;
+    // The Extract sheet (extract, content and about pages) over the marked
+    // list; IDOK with the target (may be empty) and the password.
+    std::function<int(QWidget *owner, const QString &archivePath, ALEntryList &list, bool spanned, int type,
+        QString *target, QString *password)>
+        extractSheet;
+    // The file manager's extension object (IShellExtInit and the others), answering `iid`.
+    std::function<pf::HResult(const pf::Guid &iid, void **out)> makeShellExt;
     // After a cut: the view of the owner window marks its selected items.
     std::function<void(QWidget *owner)> markCut;
 };

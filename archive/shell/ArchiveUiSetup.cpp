@@ -1,12 +1,16 @@
 // The widget half of the library joins the model when the library loads:
 // message boxes, the wait cursor, the duplicates dialog, views and icons.
 #include "archive/engine/ALEntryList.h"
+#include "archive/shell/ArchiveAboutPage.h"
+#include "archive/shell/ArchiveContentPage.h"
 #include "archive/shell/ArchiveDeleteDlg.h"
+#include "archive/shell/ArchiveExtractPage.h"
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveItemIcon.h"
 #include "archive/shell/ArchiveNewFolderDlg.h"
 #include "archive/shell/ArchiveOperation.h"
 #include "archive/shell/ArchiveProgressDialog.h"
+#include "archive/shell/ArchiveShellExt.h"
 #include "archive/shell/ArchiveShellView.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/DuplicateEntryDialog.h"
@@ -17,6 +21,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -114,6 +119,35 @@ struct Install
             const HResult r = view->QueryInterface(iid, out);
             view->Release();
             return r;
+        };
+        h.makeShellExt = [](const Guid &iid, void **out) -> HResult {
+            auto *ext = new (std::nothrow) CArchiveShellExt();
+            if (!ext)
+                return E_OUTOFMEMORY;
+            ext->AddRef();
+            const HResult r = ext->QueryInterface(iid, out);
+            ext->Release();
+            return r;
+        };
+        h.extractSheet = [](QWidget *owner, const QString &archivePath, ALEntryList &list, bool spanned,
+                             int type, QString *target, QString *password) {
+            ui::PropertySheet sheet(QString(), owner);
+            auto *page = new CPP_ArchiveExtract;
+            page->m_strDirectory = QFileInfo(archivePath).absolutePath();
+            page->m_strArchiveName = QFileInfo(archivePath).fileName();
+            page->m_nMultiVolume = spanned;
+            page->m_nArchiveType = type;
+            page->m_pEntries = &list;
+            auto *content = new CPP_ArchiveContext;
+            content->m_pEntries = &list;
+            sheet.AddPage(page);
+            sheet.AddPage(content);
+            sheet.AddPage(new CPP_About);
+            if (sheet.DoModal() != ui::IDOK)
+                return ui::IDCANCEL;
+            *target = page->m_strTargetDirectory;
+            *password = page->m_strPassword;
+            return ui::IDOK;
         };
         h.runOperation = [](QWidget *owner, CArchiveOperation &operation) {
             return CArchiveProgressDialog::Run(owner, operation, operation.modeless());

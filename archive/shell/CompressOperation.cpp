@@ -356,7 +356,7 @@ int CCompressOperation::AddRoutine()
         target.chop(4);
     const QByteArray targetBytes = QFile::encodeName(target);
     const QByteArray passwordBytes = m_password.toUtf8();
-    const QByteArray commentBytes = m_comment.toUtf8();
+    const QByteArray commentBytes = EncodeArchiveComment(m_comment);
     const QByteArray fia
         = m_folderInArchive.isEmpty() ? QByteArray() : withoutTrailing(m_folderInArchive) + '/';
     const bool sameArchive = m_sourceMode == ArchiveItems && sameText(QString::fromUtf8(m_sources[0]), file);

@@ -154,6 +154,37 @@ bool CPortableEnvironment::redirect(int csidl, const QString &name)
     return true;
 }
 
+QString CPortableEnvironment::archiveTypesLibrary() const
+{
+    if (m_bArchiveRegistered)
+        return m_strArchiveLibrary;
+    return QFileInfo(m_strInstalledArchiveLibrary).isFile() ? m_strInstalledArchiveLibrary : QString();
+}
+
+pf::u32 CPortableEnvironment::callArchiveExport(
+    const QString &library, const char *name, const std::function<pf::u32(void *)> &call)
+{
+    // Libraries load by name from the program folder; an installed library
+    // elsewhere is not ours to load.
+    const QFileInfo file(library);
+    QString bare = library;
+    if (file.isAbsolute()) {
+        if (file.absolutePath() != QFileInfo(pf::Module::programFolder()).absoluteFilePath()) {
+            qCWarning(lcDesktopApp).noquote()
+                << "the archive library" << library << "is outside the program folder";
+            return 0;
+        }
+        bare = file.fileName();
+        if (bare.startsWith(QLatin1String("lib")) && bare.endsWith(QLatin1String(".so")))
+            bare = bare.mid(3, bare.size() - 6);
+    }
+    pf::Module module;
+    if (!module.load(bare))
+        return 0;
+    void *fn = module.symbol(name);
+    return fn ? call(fn) : 0;
+}
+
 bool CPortableEnvironment::RunRegsvr32(const QString &library, bool unregister)
 {
     const pf::HResult r = pf::com::registerServer(
@@ -216,8 +247,13 @@ bool CPortableEnvironment::SetupPortableEnvironment(
 
     m_strInstalledArchiveLibrary.clear();
     RegReadString(RegistryRoot::ClassesRoot, kArchiveServerKey, QString(), &m_strInstalledArchiveLibrary);
-    // Deferred: GetRegisteredExtensions of the installed archive library gives the registered
-    // extension mask (the archive library's file-type exports, with the archive sheets).
+    // Kept apart from the mask this run takes over: giving back at clean-up
+    // what the installed program had registered would undo the user's own
+    // associations at every exit.
+    m_nInstalledExtensions = 0;
+    if (QFileInfo(m_strInstalledArchiveLibrary).isFile())
+        m_nInstalledExtensions = CallArchiveExport<pf::u32 (*)()>(
+            m_strInstalledArchiveLibrary, "GetRegisteredExtensions", [](auto fn) { return fn(); });
     if (isPortableMode() && m_hooks.integrationState) {
         // What the installed program is the default of, to be given back.
         m_nInstalledIntegration = m_hooks.integrationState(47);
@@ -247,8 +283,10 @@ bool CPortableEnvironment::SetupPortableEnvironment(
         && (isPortableMode() || !QFileInfo(m_strInstalledArchiveLibrary).isFile()))
         m_bArchiveRegistered = RunRegsvr32(m_strArchiveLibrary, false);
     if (registerArchiveTypes) {
-        // Deferred: RegisterFileExtensions (mask 463) of the archive library gives the registered
-        // extension mask (the archive library's file-type exports, with the archive sheets).
+        const QString library = archiveTypesLibrary();
+        if (!library.isEmpty())
+            m_nRegisteredExtensions = CallArchiveExport<pf::u32 (*)(pf::u32, int, int)>(
+                library, "RegisterFileExtensions", [](auto fn) { return fn(463, 0, 1); });
     }
     if (isPortableMode() && !LoadUserSettings())
         writeDefaultSettings();
@@ -328,8 +366,11 @@ bool CPortableEnvironment::CleanupPortableEnvironment()
             RunRegsvr32(installed.fileName(), false);
     }
     if (m_nRegisteredExtensions != 0) {
-        // Deferred: UnregisterFileExtensions of the archive library gives the extensions back (the
-        // archive library's file-type exports, with the archive sheets).
+        const QString library = archiveTypesLibrary();
+        const pf::u32 mask = m_nRegisteredExtensions;
+        if (!library.isEmpty())
+            CallArchiveExport<pf::u32 (*)(pf::u32, int)>(
+                library, "UnregisterFileExtensions", [mask](auto fn) { return fn(mask, 1); });
         m_nRegisteredExtensions = 0;
     }
     m_bArchiveRegistered = false;

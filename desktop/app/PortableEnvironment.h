@@ -79,6 +79,10 @@ public:
     bool archiveRegistered() const { return m_bArchiveRegistered; }
     bool freshPortableSettings() const { return m_bFreshPortableSettings; }
     QString programFolder() const { return m_strProgramFolder; }
+    // The extensions this run took over, and those the installed archive
+    // library had registered.
+    pf::u32 registeredExtensions() const { return m_nRegisteredExtensions; }
+    pf::u32 installedExtensions() const { return m_nInstalledExtensions; }
     void setProgramFolder(const QString &folder) { m_strProgramFolder = folder; }
     QString userSettingsPath() const;
     // The mount root of the program folder ("$DRIVE$").
@@ -102,6 +106,18 @@ private:
     void writeDefaultSettings();
     void restoreBrowserIntegration();
     void deleteRunKeys();
+    // The library whose file-type exports run: ours when this run registered
+    // it, else the installed one; empty when there is none.
+    QString archiveTypesLibrary() const;
+    // Loads the library by name and calls the export; 0 when either is missing.
+    static pf::u32 callArchiveExport(
+        const QString &library, const char *name, const std::function<pf::u32(void *)> &call);
+    template <class Fn, class Call>
+    static pf::u32 CallArchiveExport(const QString &library, const char *name, Call call)
+    {
+        return callArchiveExport(
+            library, name, [&](void *p) { return pf::u32(call(reinterpret_cast<Fn>(p))); });
+    }
 
     QString m_strProgramFolder;
     bool m_bPortable = false;
@@ -112,6 +128,8 @@ private:
     bool m_bSetupDone = false;
     bool m_bArchiveRegistered = false;
     pf::u32 m_nRegisteredExtensions = 0;
+    // What the installed archive library has registered (read at set-up).
+    pf::u32 m_nInstalledExtensions = 0;
     QString m_strInstalledArchiveLibrary;
     unsigned m_nInstalledIntegration = 0;
     QString m_strInstalledBrowserProgram;

@@ -1,5 +1,6 @@
 #include "platform/core/CodePage.h"
 
+#include <QList>
 #include <cerrno>
 #include <iconv.h>
 

@@ -88,14 +88,11 @@ QString xmlEscaped(const QString &text)
 
 } // namespace
 
-QHash<QString, QStringList> readMimeDefaults(const QString &path)
+QHash<QString, QStringList> parseMimeDefaults(QByteArrayView text)
 {
     QHash<QString, QStringList> defaults;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return defaults;
     bool inDefaults = false;
-    for (const QByteArray &raw : file.readAll().split('\n')) {
+    for (const QByteArray &raw : text.toByteArray().split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(QLatin1Char('['))) {
             inDefaults = line == QLatin1String("[Default Applications]");
@@ -109,6 +106,14 @@ QHash<QString, QStringList> readMimeDefaults(const QString &path)
             defaults.insert(mime, line.mid(eq + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts));
     }
     return defaults;
+}
+
+QHash<QString, QStringList> readMimeDefaults(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return parseMimeDefaults(file.readAll());
 }
 
 QString userMimeAppsList()
@@ -140,19 +145,12 @@ QString defaultApplication(const QString &mimeType)
     return {};
 }
 
-bool updateUserDefaults(const QStringList &add, const QStringList &remove, const QString &us)
+QByteArray updatedMimeApps(
+    const QByteArray &old, const QStringList &add, const QStringList &remove, const QString &us)
 {
-    const QString path = userMimeAppsList();
-    QStringList lines;
-    {
-        QFile in(path);
-        if (in.exists() && !in.open(QIODevice::ReadOnly)) {
-            qCWarning(lcShell) << "cannot read" << path << in.errorString();
-            return false;
-        }
-        if (in.isOpen())
-            lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
-    }
+    QStringList lines = QString::fromUtf8(old).split(QLatin1Char('\n'));
+    if (old.isEmpty())
+        lines.clear();
     if (!lines.isEmpty() && lines.constLast().isEmpty())
         lines.removeLast();
     auto has = [](const QStringList &list, const QString &mime) {
@@ -197,7 +195,23 @@ bool updateUserDefaults(const QStringList &add, const QStringList &remove, const
             out.append(QStringLiteral("[Default Applications]"));
         flushPending();
     }
-    return writeFile(path, (out.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    return (out.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+}
+
+bool updateUserDefaults(const QStringList &add, const QStringList &remove, const QString &us)
+{
+    const QString path = userMimeAppsList();
+    QByteArray old;
+    {
+        QFile in(path);
+        if (in.exists() && !in.open(QIODevice::ReadOnly)) {
+            qCWarning(lcShell) << "cannot read" << path << in.errorString();
+            return false;
+        }
+        if (in.isOpen())
+            old = in.readAll();
+    }
+    return writeFile(path, updatedMimeApps(old, add, remove, us));
 }
 
 QString execArgument(const QString &path)

@@ -13,6 +13,8 @@
 //
 // Errors: false, and the reason logged. Threads: one at a time.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -31,6 +33,9 @@ struct MimeTypeInfo
 // [Default Applications] of one mimeapps.list: MIME type (lower case) to
 // desktop ids in order.
 QHash<QString, QStringList> readMimeDefaults(const QString &path);
+// The same from a file's bytes (any bytes: a damaged file reads as what it
+// holds of the format).
+QHash<QString, QStringList> parseMimeDefaults(QByteArrayView text);
 // The user's own mimeapps.list.
 QString userMimeAppsList();
 // The installed default application of a MIME type; empty when none.
@@ -39,6 +44,9 @@ bool isDesktopEntryInstalled(const QString &desktopId);
 // Puts `desktopId` first for `add` and takes it out of `remove` in the
 // user's mimeapps.list; every other line stays.
 bool updateUserDefaults(const QStringList &add, const QStringList &remove, const QString &desktopId);
+// The new text of a mimeapps.list after such an update.
+QByteArray updatedMimeApps(
+    const QByteArray &old, const QStringList &add, const QStringList &remove, const QString &desktopId);
 
 // An argument of an Exec line, quoted and escaped as the Desktop Entry rules
 // say when it holds a blank or a reserved character.

@@ -7,6 +7,9 @@
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
 
+#include "archive/engine/ALEntry.h"
+#include "archive/engine/ALEntryList.h"
+#include "archive/engine/ALStorage.h"
 #include "archive/shell/ArchiveDataObject.h"
 #include "archive/shell/ArchiveDropTarget.h"
 #include "archive/shell/ArchiveFolder.h"
@@ -283,9 +286,23 @@ TEST_F(Transfers, MenuDefaultPasteAndVerbs)
     CmInvokeCommandInfo open;
     open.verb = "open";
     EXPECT_EQ(menu->InvokeCommand(open), E_INVALIDARG);
+    // The Extract sheet answers OK with an empty target: the archive's folder.
+    QStringList offered;
+    auto &hooks = archiveUiHooks();
+    const auto previous = hooks.extractSheet;
+    hooks.extractSheet = [&offered](QWidget *, const QString &, ALEntryList &list, bool, int type,
+                             QString *target, QString *password) {
+        for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry())
+            offered << QString::fromUtf8(e->m_storage->m_name.GetSafeName()) + (e->GetMark() ? "+" : "-");
+        target->clear();
+        password->clear();
+        return type == 1 ? pf::ui::IDOK : pf::ui::IDCANCEL;
+    };
     CmInvokeCommandInfo extract;
     extract.verb = "EXTRACT";
     EXPECT_EQ(menu->InvokeCommand(extract), S_OK);
+    hooks.extractSheet = previous;
+    EXPECT_EQ(offered, QStringList({ "docs/a.txt+" }));
     EXPECT_EQ(vrtest::fileBytes(dir.filePath(QStringLiteral("a.txt"))), QByteArray("a"));
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+// The "About" page that ends every sheet of the archive library: title and
+// version, the maker's web address, and a button that writes a mail to the
+// maker's support address.
+
+#include "archive/shell/ArchivePage.h"
+
+class CPP_About : public CArchivePage
+{
+public:
+    CPP_About();
+    void OnInitDialog() override;
+};

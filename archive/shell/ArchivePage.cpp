@@ -1,0 +1,72 @@
+#include "archive/shell/ArchivePage.h"
+
+#include "platform/ui/StringTable.h"
+
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QToolButton>
+
+QString ArchiveControlTip(int id)
+{
+    const QString text = pf::loadString(id);
+    const qsizetype nl = text.indexOf(QLatin1Char('\n'));
+    return (nl < 0 ? text : text.mid(nl + 1)).left(80);
+}
+
+QWidget *CArchivePage::initialFocus()
+{
+    QWidget *w = m_focus.data();
+    m_focus = nullptr;
+    return w;
+}
+
+QLabel *CArchivePage::heading(int id, const QString &text)
+{
+    auto *l = new QLabel(text, this);
+    l->setObjectName(QString::number(id));
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, p.color(QPalette::Highlight));
+    l->setPalette(p);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QLabel *CArchivePage::label(int id, const QString &text)
+{
+    auto *l = new QLabel(text, this);
+    if (id)
+        l->setObjectName(QString::number(id));
+    return l;
+}
+
+QToolButton *CArchivePage::browseButton()
+{
+    auto *b = new QToolButton(this);
+    b->setObjectName(QStringLiteral("40070"));
+    b->setText(QStringLiteral("..."));
+    b->setAutoRaise(true);
+    b->setToolTip(QStringLiteral("Browse (Alt+B)"));
+    connect(b, &QToolButton::clicked, this, [this] { OnBrowse(); });
+    // Alt+B wherever the focus is on the page.
+    auto *key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_B), this);
+    key->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(key, &QShortcut::activated, this, [this] { OnBrowse(); });
+    return b;
+}
+
+void CArchivePage::addToolTips(std::initializer_list<int> ids)
+{
+    for (int id : ids)
+        if (QWidget *w = findChild<QWidget *>(QString::number(id)))
+            w->setToolTip(ArchiveControlTip(id));
+}
+
+QString CArchivePage::comboText(const QComboBox *box)
+{
+    return box->isEditable() ? box->lineEdit()->text() : box->currentText();
+}

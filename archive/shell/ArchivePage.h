@@ -1,0 +1,44 @@
+#pragma once
+// What every page of the archive library's sheets shares: headings in the
+// highlight colour, tool tips from the string whose id is the control's id
+// (the text after the first line break, at most 80 characters), Alt+B for
+// the page's Browse command, and the control that gets the focus once after
+// a refused OK.
+
+#include "platform/ui/PropertySheet.h"
+
+#include <QPointer>
+#include <QToolButton>
+
+class QComboBox;
+class QLabel;
+class QToolButton;
+
+class CArchivePage : public pf::ui::PropertyPage
+{
+public:
+    using pf::ui::PropertyPage::PropertyPage;
+
+    QWidget *initialFocus() override;
+
+    // A heading (the kit's separator static) with its id as objectName.
+    QLabel *heading(int id, const QString &text);
+    QLabel *label(int id, const QString &text);
+    // The one-button Browse tool bar (40070).
+    QToolButton *browseButton();
+    void addToolTips(std::initializer_list<int> ids);
+    // Remembers the control for the next time the sheet asks.
+    void setFocusControl(QWidget *control) { m_focus = control; }
+
+    // The text of a combo box with an edit field, or its current item.
+    static QString comboText(const QComboBox *box);
+
+protected:
+    virtual void OnBrowse() { }
+
+private:
+    QPointer<QWidget> m_focus;
+};
+
+// The tip of a control: the text after the first line break of its string.
+QString ArchiveControlTip(int id);

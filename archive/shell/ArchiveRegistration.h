@@ -1,0 +1,66 @@
+#pragma once
+// The archive types' place in the system: the folder classes and ProgIDs in
+// the classes-root hive (always the per-user form: every Linux user passes
+// the per-user test), a desktop entry per ProgID and the compress entry, a
+// MIME package for the extensions the MIME database lacks, and the take-over
+// and give-back of the extensions.
+//
+// An extension's "Explorer choice" is the XDG default application of its
+// MIME type: taking it over records the previous desktop id as "Progid" plus
+// the extension in the uninstall record (HKEY_CURRENT_USER
+// "Software\Corvana\Velunor Archive\Uninstall") and puts our entry first in
+// the user's mimeapps.list; giving it back restores that id or removes ours.
+//
+// Errors: bit sets and HRESULTs only; nothing is shown. Threads: the UI
+// thread (the registry and the XDG files are not shared between threads).
+
+#include "platform/core/HResult.h"
+#include "platform/core/Types.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace ArchiveRegistration {
+
+// A class's rows could not be written.
+inline constexpr pf::HResult SELFREG_E_CLASS = pf::hr(0x80040201);
+
+struct ArchiveType
+{
+    const char *name; // "ZIP"
+    pf::u32 bit; // extension bit, 0 for none
+    const char *extension; // ".zip"
+    const char *mimeType; // its XDG type
+};
+
+// The seven registered types in registration order.
+const QList<ArchiveType> &types();
+// "VelunorArchive.ZIP".
+QString progId(const QString &extension);
+// "VelunorArchive.ZIP.desktop".
+QString desktopId(const QString &extension);
+// The entry that offers compression from "Open With".
+QString compressDesktopId();
+// The MIME package of the types the database lacks.
+QString mimePackageName();
+
+// The library's file and the folder of its programs (vrarchive, VrAViewer).
+struct Location
+{
+    QString library;
+    QString programFolder;
+};
+Location libraryLocation();
+
+pf::HResult registerServer(const Location &where);
+pf::HResult unregisterServer();
+pf::u32 registerFileExtensions(pf::u32 mask, bool recordOnly, bool perUser);
+pf::u32 unregisterFileExtensions(pf::u32 mask, bool perUser);
+pf::u32 registeredExtensions();
+
+// The desktop entry text of one type (Exec by its default verb) and of the
+// compress entry.
+QString desktopEntryText(const ArchiveType &type, const Location &where, const QString &defaultVerb);
+QString compressEntryText(const Location &where);
+
+} // namespace ArchiveRegistration

@@ -1,0 +1,213 @@
+#include "archive/shell/ZipCommentPage.h"
+
+#include "archive/engine/ALEntryList.h"
+#include "archive/engine/zip/ALPkArchive.h"
+#include "archive/shell/ArchiveOperationHelpers_p.h"
+#include "archive/shell/ArchiveUiHooks.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
+#include "strings/ArchiveShell.h"
+#include "strings/VrArchive.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using pf::loadString;
+
+// Each "%s" in turn gets the next text.
+QString fillText(QString text, const QStringList &values)
+{
+    qsizetype from = 0;
+    for (const QString &v : values) {
+        const qsizetype at = text.indexOf(QLatin1String("%s"), from);
+        if (at < 0)
+            break;
+        text.replace(at, 2, v);
+        from = at + v.size();
+    }
+    return text;
+}
+
+bool IsCommentText(QByteArrayView bytes)
+{
+    for (char ch : bytes) {
+        const uchar c = uchar(ch);
+        if (c < 7 || (c >= 14 && c <= 25) || (c >= 27 && c <= 31))
+            return false;
+    }
+    return true;
+}
+
+CPP_ZipComment::CPP_ZipComment()
+    : CArchivePage(loadString(IDS_PAGE_COMMENT))
+{
+    setObjectName(QStringLiteral("223"));
+}
+
+void CPP_ZipComment::setComment(const QString &text)
+{
+    m_strComment = text;
+    if (m_edit) {
+        m_writing = true;
+        m_edit->setPlainText(text);
+        m_writing = false;
+        Update();
+    }
+}
+
+void CPP_ZipComment::OnInitDialog()
+{
+    m_strStoredComment = m_strComment;
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addWidget(heading(1185, QStringLiteral("Comment:")), 1);
+    auto tool = [this, top](int id, const QString &tip, const QKeySequence &key, auto slot) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::number(id));
+        b->setAutoRaise(true);
+        b->setToolTip(tip);
+        b->setText(tip.left(tip.indexOf(QLatin1Char(' '))));
+        connect(b, &QToolButton::clicked, this, slot);
+        auto *s = new QShortcut(key, this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, slot);
+        top->addWidget(b);
+        return b;
+    };
+    // A new archive has nothing to save or restore.
+    if (!m_nNewArchive)
+        m_save = tool(40071, QStringLiteral("Save modified comment (Ctrl+S)"),
+            QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save(); });
+    m_load = tool(
+        40072, QStringLiteral("Load from file (Ctrl+O)"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+            if (m_nReadOnly)
+                return;
+            QFileDialog dialog(this, loadString(IDS_COMMENT_OPEN_TITLE), m_strFileFolder);
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setNameFilters({ QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)") });
+            if (pf::ui::execModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                LoadFile(dialog.selectedFiles().constFirst());
+        });
+    m_clear = tool(40073, QStringLiteral("Clear comment (Del)"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+        [this] { Clear(); });
+    if (!m_nNewArchive)
+        m_restore = tool(40074, QStringLiteral("Restore comment (Ctrl+Z)"),
+            QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Restore(); });
+    layout->addLayout(top);
+    m_edit = new QPlainTextEdit(this);
+    m_edit->setObjectName(QStringLiteral("1210"));
+    m_edit->setPlainText(m_strComment);
+    m_edit->setReadOnly(m_nReadOnly);
+    layout->addWidget(m_edit, 1);
+    m_mark = label(1233, loadString(IDS_COMMENT_MODIFIED));
+    QPalette p = m_mark->palette();
+    p.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    m_mark->setPalette(p);
+    layout->addWidget(m_mark);
+    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { onTextChanged(); });
+    Update();
+}
+
+void CPP_ZipComment::onTextChanged()
+{
+    if (m_writing)
+        return;
+    m_nModified = 1;
+    m_strComment = m_edit->toPlainText();
+    Update();
+}
+
+void CPP_ZipComment::Update()
+{
+    if (!m_edit)
+        return;
+    const bool editable = !m_nReadOnly;
+    if (m_save)
+        m_save->setEnabled(m_nModified && editable && !m_nNewArchive);
+    m_load->setEnabled(editable);
+    m_clear->setEnabled(editable && !m_strComment.isEmpty());
+    if (m_restore)
+        m_restore->setEnabled(m_nModified && editable && !m_nNewArchive);
+    m_mark->setVisible(m_nModified && !m_nNewArchive);
+}
+
+void CPP_ZipComment::Save()
+{
+    if (m_nReadOnly || m_nNewArchive || !m_nModified || m_strArchivePath.isEmpty())
+        return;
+    ALPkArchive archive(QFile::encodeName(m_strArchivePath).constData());
+    ALEntryList list;
+    int rc = archive.ReadDirectory(list);
+    if (rc >= 0)
+        rc = archive.SaveComment(EncodeArchiveComment(m_strComment).constData());
+    if (rc != 0) {
+        archiveMessageBox(this,
+            loadString(IDS_COMMENT_SAVE_FAILED).replace(QLatin1String("%s"), ArchiveOps::statusText(archive)),
+            loadString(IDS_TITLE_ERROR), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
+        return;
+    }
+    m_strStoredComment = m_strComment;
+    m_nModified = 0;
+    m_nSaved = 1;
+    Update();
+}
+
+bool CPP_ZipComment::LoadFile(const QString &path)
+{
+    if (m_nReadOnly)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        archiveMessageBox(this,
+            fillText(loadString(IDS_COMMENT_FILE_OPEN_FAILED), { path, file.errorString() }),
+            loadString(IDS_TITLE_ERROR), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
+        return false;
+    }
+    QByteArray bytes = file.read(8191);
+    if (!IsCommentText(bytes)) {
+        archiveMessageBox(this, loadString(IDS_COMMENT_NOT_TEXT).replace(QLatin1String("%s"), path),
+            loadString(IDS_TITLE_ERROR), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
+        return false;
+    }
+    m_nModified = 1;
+    setComment(QString::fromUtf8(bytes));
+    return true;
+}
+
+void CPP_ZipComment::Clear()
+{
+    if (m_strComment.isEmpty() || m_nReadOnly)
+        return;
+    m_nModified = 1;
+    setComment(QString());
+}
+
+void CPP_ZipComment::Restore()
+{
+    if (m_nNewArchive || m_nReadOnly)
+        return;
+    m_nModified = 0;
+    setComment(m_strStoredComment);
+}
+
+bool CPP_ZipComment::OnKillActive()
+{
+    if (m_edit)
+        m_strComment = m_edit->toPlainText();
+    return true;
+}
+
+bool CPP_ZipComment::OnSetActive()
+{
+    if (m_edit && m_edit->toPlainText() != m_strComment)
+        setComment(m_strComment);
+    return true;
+}

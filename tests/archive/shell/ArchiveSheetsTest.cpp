@@ -1,0 +1,588 @@
+// The archive sheets offscreen: the target rules of the extraction pages,
+// the compress page's extension switching and refusals, the comment page's
+// text test and code pages, the content page's counts, and the file
+// manager's extension object through its interfaces. With VR_ARCHIVE_SHOTS
+// set to a folder the sheets are also grabbed there.
+
+#include "tests/support/GTestQt.h"
+#include "tests/support/TestFiles.h"
+
+#include "archive/engine/ALDir.h"
+#include "archive/engine/ALEntry.h"
+#include "archive/engine/ALEntryList.h"
+#include "archive/engine/ALFile.h"
+#include "archive/engine/ALStorage.h"
+#include "archive/engine/zip/ALPkArchive.h"
+#include "archive/shell/ArchiveContentPage.h"
+#include "archive/shell/ArchiveHelpers.h"
+#include "archive/shell/ArchiveShellExt.h"
+#include "archive/shell/ArchiveUiHooks.h"
+#include "archive/shell/ZipCommentPage.h"
+#include "archive/shell/ZipCompressPage.h"
+#include "archive/shell/ZipDecompressPage.h"
+#include "platform/com/ComPtr.h"
+#include "platform/dnd/ForeignData.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/ui/PropertySheet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QUrl>
+
+using namespace pf;
+
+namespace {
+
+template <class T> T *child(QWidget *w, int id)
+{
+    return w->findChild<T *>(QString::number(id));
+}
+
+void shoot(QWidget *w, const char *name)
+{
+    const QString folder = qEnvironmentVariable("VR_ARCHIVE_SHOTS");
+    if (folder.isEmpty() || !w)
+        return;
+    QApplication::processEvents();
+    w->grab().save(folder + QLatin1Char('/') + QLatin1String(name));
+}
+
+// Answers every box with `answer` and writes down its text.
+struct Boxes
+{
+    explicit Boxes(int answer = ui::IDYES)
+        : scope([this, answer](const ui::ModalRequest &r) {
+            if (r.kind == ui::ModalRequest::Kind::MessageBox) {
+                texts << r.text;
+                return answer;
+            }
+            return onDialog ? onDialog(r.dialog) : int(QDialog::Rejected);
+        })
+    {
+        InstallArchiveUi();
+    }
+    QStringList texts;
+    std::function<int(QDialog *)> onDialog;
+    ui::ModalResponderScope scope;
+};
+
+class Sheets : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous
+            = Registry::replaceProgram(std::make_unique<Registry>(tmp.file(QStringLiteral("registry"))));
+    }
+    void TearDown() override { Registry::replaceProgram(std::move(m_previous)); }
+    vrtest::TempDir tmp;
+
+private:
+    std::unique_ptr<Registry> m_previous;
+};
+
+struct TargetRow
+{
+    const char *name;
+    const char *archiveDir; // below the temporary folder
+    const char *typed; // "@" stands for the temporary folder
+    ArchiveTargetCheck::Kind kind;
+    const char *resolved; // "@" as above; null: unchanged
+};
+
+const TargetRow kTargetRows[] = {
+    { "EmptyAsks", "a", "", ArchiveTargetCheck::Kind::Empty, "" },
+    { "ParentOfTheArchiveFolder", "a/d", "../x", ArchiveTargetCheck::Kind::Missing, "@/a/x" },
+    { "DotSlash", "a", "./x", ArchiveTargetCheck::Kind::Missing, "@/a/x" },
+    { "RelativeBelow", "a", "sub", ArchiveTargetCheck::Kind::Missing, "@/a/sub" },
+    { "ExistingFolder", "a", "@/a/d", ArchiveTargetCheck::Kind::Existing, "@/a/d" },
+    { "ColonRefused", "a", "x:y", ArchiveTargetCheck::Kind::Incorrect, "x:y" },
+    { "DotsInsideRefused", "a", "@/a/../b", ArchiveTargetCheck::Kind::Incorrect, "@/a/../b" },
+};
+
+class TargetRules : public Sheets, public testing::WithParamInterface<TargetRow>
+{
+};
+
+TEST_P(TargetRules, Resolve)
+{
+    const TargetRow &r = GetParam();
+    QDir().mkpath(tmp.file(QStringLiteral("a/d")));
+    auto at = [&](const char *t) { return QString::fromUtf8(t).replace(QLatin1Char('@'), tmp.path()); };
+    const ArchiveTargetCheck c = ResolveArchiveTarget(tmp.file(QLatin1String(r.archiveDir)), at(r.typed));
+    EXPECT_EQ(c.kind, r.kind);
+    EXPECT_EQ(c.target, at(r.resolved));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TargetRules, testing::ValuesIn(kTargetRows), vrtest::RowName());
+
+TEST_F(Sheets, TooManyParentsAreRefusedAndAMissingFolderIsAsked)
+{
+    // "/a" has one level: three "../" cannot be resolved.
+    EXPECT_EQ(ResolveArchiveTarget(QStringLiteral("/a"), QStringLiteral("../../../x")).kind,
+        ArchiveTargetCheck::Kind::Incorrect);
+    Boxes no(ui::IDNO);
+    QString target = QStringLiteral("../../../x");
+    EXPECT_FALSE(CheckArchiveTarget(nullptr, QStringLiteral("/a"), target));
+    target = QStringLiteral("sub");
+    EXPECT_FALSE(CheckArchiveTarget(nullptr, tmp.path(), target));
+    target.clear();
+    EXPECT_FALSE(CheckArchiveTarget(nullptr, tmp.path(), target));
+    EXPECT_EQ(no.texts,
+        QStringList({ QStringLiteral("Incorrect target directory path specified. Please enter correct path!"),
+            QStringLiteral("Specified target directory doesn't exist. Create it?"),
+            QStringLiteral("Target directory not specified.\nShould archive file directory be used?") }));
+    Boxes yes;
+    target = QStringLiteral("sub");
+    EXPECT_TRUE(CheckArchiveTarget(nullptr, tmp.path(), target));
+    EXPECT_EQ(target, tmp.file(QStringLiteral("sub")));
+}
+
+TEST_F(Sheets, DecompressPageProposesTheTargetAndTheConvertedName)
+{
+    Boxes boxes;
+    ALEntryList list;
+    ui::PropertySheet sheet(QStringLiteral("Velunor Archive Decompress"));
+    auto *page = new CPP_ZipDecompress;
+    page->m_strDirectory = QStringLiteral("/a");
+    page->m_strArchiveName = QStringLiteral("b.zip");
+    page->m_bConversionAllowed = true;
+    page->m_nArchiveType = 1;
+    page->m_pEntries = &list;
+    sheet.AddPage(page);
+    sheet.show();
+    auto *target = child<QComboBox>(page, 4060);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->currentText(), QStringLiteral("/a/b"));
+    EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Velunor Archive - Extract files"));
+    EXPECT_EQ(child<QLineEdit>(page, 4049)->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(child<QWidget>(page, 4049)->isEnabled()) << "no encrypted entry";
+    EXPECT_FALSE(child<QWidget>(page, 4057)->isEnabled());
+    shoot(&sheet, "archive-decompress.png");
+
+    auto *action = child<QComboBox>(page, 4045);
+    action->setCurrentIndex(1);
+    emit action->activated(1);
+    EXPECT_EQ(target->currentText(), QStringLiteral("/a")) << "convert proposes the archive's folder";
+    EXPECT_EQ(child<QLineEdit>(page, 4057)->text(), QStringLiteral("b.zip"));
+    EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Velunor Archive - Convert"));
+    auto *kind = child<QComboBox>(page, 4052);
+    kind->setCurrentIndex(1);
+    emit kind->activated(1);
+    EXPECT_EQ(child<QLineEdit>(page, 4057)->text(), QStringLiteral("b.exe"));
+    EXPECT_FALSE(child<QWidget>(page, 4054)->isEnabled()) << "a self-extractor in one piece";
+    kind->setCurrentIndex(0);
+    emit kind->activated(0);
+    EXPECT_EQ(child<QLineEdit>(page, 4057)->text(), QStringLiteral("b.zip"));
+
+    auto *volume = child<QComboBox>(page, 4054);
+    for (const auto &[typed, shown] : { std::pair { "700", "700" }, std::pair { "abc", "700" },
+             std::pair { "0", "700" }, std::pair { "-5", "700" } }) {
+        volume->setEditText(QLatin1String(typed));
+        emit volume->lineEdit()->editingFinished();
+        EXPECT_EQ(volume->currentText(), QLatin1String(shown)) << typed;
+    }
+}
+
+TEST_F(Sheets, ARarArchiveCannotBeConvertedAndAsksForThePasswordOnlyWhenEncrypted)
+{
+    ALEntryList list;
+    auto *e = new ALEntry(list, new ALFile("x", 4096), nullptr, nullptr);
+    e->SetEncrypted();
+    ui::PropertySheet sheet { QString() };
+    auto *page = new CPP_ZipDecompress;
+    page->m_strDirectory = QStringLiteral("/a");
+    page->m_strArchiveName = QStringLiteral("b.rar");
+    page->m_nArchiveType = 4;
+    page->m_pEntries = &list;
+    sheet.AddPage(page);
+    sheet.show();
+    EXPECT_FALSE(child<QWidget>(page, 4045)->isEnabled());
+    EXPECT_EQ(child<QComboBox>(page, 4045)->currentIndex(), 0);
+    EXPECT_TRUE(child<QWidget>(page, 4049)->isEnabled());
+}
+
+TEST_F(Sheets, CompressPageSwitchesTheExtensionAndRefusesWhatIsWrong)
+{
+    Boxes boxes(ui::IDNO);
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("src.txt")), "x");
+    ui::PropertySheet sheet(QStringLiteral("Velunor Archive"));
+    auto *page = new CPP_ZipCompress;
+    auto *comment = new CPP_ZipComment;
+    page->m_strDefaultDirectory = tmp.path();
+    page->m_strArchiveName = QStringLiteral("data.zip");
+    page->m_files = { tmp.file(QStringLiteral("src.txt")) };
+    page->m_pCommentPage = comment;
+    sheet.AddPage(page);
+    sheet.AddPage(comment);
+    sheet.show();
+    auto *name = child<QLineEdit>(page, 4084);
+    auto *sfx = child<QCheckBox>(page, 4094);
+    ASSERT_TRUE(name && sfx);
+    for (QLineEdit *p : { child<QLineEdit>(page, 4087), child<QLineEdit>(page, 4088) })
+        EXPECT_EQ(p->echoMode(), QLineEdit::Password) << "both password fields are masked";
+    shoot(&sheet, "archive-compress.png");
+    sfx->click();
+    EXPECT_EQ(name->text(), QStringLiteral("data.exe"));
+    EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Velunor Archive - Selfextracting"));
+    sfx->click();
+    EXPECT_EQ(name->text(), QStringLiteral("data.zip"));
+
+    struct Refusal
+    {
+        const char *name;
+        const char *pass1, *pass2;
+        const char *text;
+    };
+    const Refusal refusals[] = {
+        { "", "", "", "Archive name not specified!\nPlease enter proper archive name!" },
+        { "a/b.zip", "", "",
+            "The archive file name cannot contain any of the following charactes:\n"
+            "                                       \\/:*?\"<>|" },
+        { "src.txt.zip", "a", "b",
+            "Reentered password differs from the entered password\nPlease retype password correctly!" },
+    };
+    for (const Refusal &r : refusals) {
+        SCOPED_TRACE(r.name);
+        boxes.texts.clear();
+        name->setText(QLatin1String(r.name));
+        child<QLineEdit>(page, 4087)->setText(QLatin1String(r.pass1));
+        child<QLineEdit>(page, 4088)->setText(QLatin1String(r.pass2));
+        sheet.PressButton(ui::IDOK);
+        EXPECT_TRUE(sheet.isVisible()) << "the sheet stays open";
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.texts.first(), QLatin1String(r.text));
+    }
+    // A target that is one of the files to compress.
+    boxes.texts.clear();
+    child<QLineEdit>(page, 4088)->setText(QStringLiteral("a"));
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("src.zip")), "PK");
+    page->m_files << tmp.file(QStringLiteral("src.zip"));
+    name->setText(QStringLiteral("src.zip"));
+    sheet.PressButton(ui::IDOK);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(
+        boxes.texts.first().startsWith(QStringLiteral("Archive file \"%1\" already exists and is in the list")
+                                           .arg(tmp.file(QStringLiteral("src.zip")))));
+    // An existing archive with "create new": asked, No keeps the sheet open.
+    boxes.texts.clear();
+    page->m_files.removeLast();
+    sheet.PressButton(ui::IDOK);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.first().endsWith(QStringLiteral("\"No\" to go back and select append method.")));
+    EXPECT_TRUE(sheet.isVisible());
+    sheet.close();
+}
+
+TEST(CommentText, TextTestAndCodePages)
+{
+    EXPECT_TRUE(IsCommentText(QByteArray("a\tb\nc\r\x1a", 7)));
+    EXPECT_FALSE(IsCommentText(QByteArray("a\x01", 2)));
+    EXPECT_FALSE(IsCommentText(QByteArray("a\x1b", 2)));
+    EXPECT_FALSE(IsCommentText(QByteArray("a\0", 2)));
+    // 0x8E is CP437's A-umlaut; it goes back as 0x8E, not as UTF-8.
+    const QString shown = DecodeArchiveComment(QByteArrayView("\x8E", 1));
+    EXPECT_EQ(shown, QString(QChar(0xC4)));
+    EXPECT_EQ(EncodeArchiveComment(shown), QByteArray("\x8E"));
+    // A comment CP437 cannot hold is stored (and read back) as UTF-8.
+    const QString euro = QStringLiteral("price \u20AC");
+    EXPECT_EQ(EncodeArchiveComment(euro), euro.toUtf8());
+    EXPECT_EQ(DecodeArchiveComment(euro.toUtf8()), euro);
+}
+
+TEST_F(Sheets, CommentPageLoadsAtMost8191BytesAndRefusesBinaryFiles)
+{
+    Boxes boxes(ui::IDOK);
+    ui::PropertySheet sheet { QString() };
+    auto *page = new CPP_ZipComment;
+    page->m_nReadOnly = 0;
+    page->m_nNewArchive = 1;
+    sheet.AddPage(page);
+    sheet.show();
+    EXPECT_FALSE(child<QWidget>(page, 40071)) << "a new archive has no save button";
+    EXPECT_FALSE(child<QWidget>(page, 1233)->isVisible());
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("long.txt")), QByteArray(9000, 'x'));
+    ASSERT_TRUE(page->LoadFile(tmp.file(QStringLiteral("long.txt"))));
+    EXPECT_EQ(page->comment().size(), 8191);
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("bin.dat")), QByteArray("ab\x01", 3));
+    EXPECT_FALSE(page->LoadFile(tmp.file(QStringLiteral("bin.dat"))));
+    EXPECT_EQ(boxes.texts,
+        QStringList(
+            { QStringLiteral("File: \"%1\" is not a text file\nIts contents can not be used as a comment!")
+                    .arg(tmp.file(QStringLiteral("bin.dat"))) }));
+    EXPECT_EQ(page->comment().size(), 8191) << "the comment stays";
+}
+
+TEST_F(Sheets, CommentSavedIntoAnArchiveAsUnzipShowsIt)
+{
+    Boxes boxes;
+    ASSERT_EQ(vrtest::runTool(QStringLiteral("/bin/sh"),
+                  { QStringLiteral("-c"),
+                      QStringLiteral("cd '%1' && echo a > a.txt && zip -q x.zip a.txt").arg(tmp.path()) }),
+        0);
+    ui::PropertySheet sheet { QString() };
+    auto *page = new CPP_ZipComment;
+    page->m_strArchivePath = tmp.file(QStringLiteral("x.zip"));
+    page->m_nReadOnly = 0;
+    page->m_nNewArchive = 0;
+    sheet.AddPage(page);
+    sheet.show();
+    auto *edit = child<QPlainTextEdit>(page, 1210);
+    ASSERT_TRUE(edit);
+    edit->setPlainText(QStringLiteral("first line\nsecond \u00C4"));
+    EXPECT_TRUE(child<QWidget>(page, 1233)->isVisible());
+    page->Save();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    EXPECT_FALSE(child<QWidget>(page, 1233)->isVisible());
+    QByteArray out;
+    ASSERT_EQ(vrtest::runTool(
+                  QStringLiteral("unzip"), { QStringLiteral("-z"), tmp.file(QStringLiteral("x.zip")) }, &out),
+        0);
+    EXPECT_TRUE(out.contains("first line\nsecond \x8E")) << out.toStdString();
+    EXPECT_EQ(vrtest::runTool(
+                  QStringLiteral("unzip"), { QStringLiteral("-tq"), tmp.file(QStringLiteral("x.zip")) }),
+        0);
+}
+
+TEST_F(Sheets, ContentPageCountsGroupsAndNeedsASelection)
+{
+    SetThousandsFormat(QLatin1Char(','), 3);
+    ALEntryList list;
+    auto add = [&list](const char *name, long size, bool folder) {
+        ALStorage *s = folder ? static_cast<ALStorage *>(new ALDir(name)) : new ALFile(name, 4096);
+        s->SetSize(size);
+        if (folder)
+            s->m_attributes.SetFromWinOSAttributes(0x10);
+        new ALEntry(list, s, nullptr, nullptr);
+    };
+    add("b.txt", 100, false);
+    add("a.txt", 2048, false);
+    add("empty.txt", 0, false);
+    add("zdir/", 0, true);
+    ui::PropertySheet sheet { QString() };
+    auto *page = new CPP_ArchiveContext;
+    page->m_pEntries = &list;
+    sheet.AddPage(page);
+    sheet.show();
+    EXPECT_EQ(page->totalText(), QStringLiteral("Total: 4 files, 2,148 bytes"));
+    EXPECT_EQ(page->selectedText(), QStringLiteral("Selected: 4 files, 2,148 bytes"));
+    QTreeWidget *rows = page->list();
+    ASSERT_EQ(rows->topLevelItemCount(), 4);
+    EXPECT_EQ(rows->topLevelItem(0)->text(0), QStringLiteral("zdir/")) << "folders first";
+    EXPECT_EQ(rows->topLevelItem(1)->text(1), QStringLiteral("2 KB"));
+    EXPECT_EQ(rows->topLevelItem(2)->text(1), QStringLiteral("1 KB"));
+    EXPECT_EQ(rows->topLevelItem(3)->text(1), QStringLiteral("0 bytes"));
+    page->SortBy(1);
+    EXPECT_EQ(rows->topLevelItem(0)->text(0), QStringLiteral("zdir/"));
+    EXPECT_EQ(rows->topLevelItem(1)->text(0), QStringLiteral("empty.txt"));
+    EXPECT_EQ(rows->topLevelItem(3)->text(0), QStringLiteral("a.txt"));
+    page->SortBy(1);
+    EXPECT_EQ(rows->topLevelItem(0)->text(0), QStringLiteral("a.txt"))
+        << "descending reverses all, folders last";
+    EXPECT_EQ(rows->topLevelItem(3)->text(0), QStringLiteral("zdir/"));
+
+    page->OnCommand(40068);
+    EXPECT_FALSE(sheet.button(ui::IDOK)->isEnabled());
+    EXPECT_EQ(list.GetMarkedCount(), 0);
+    rows->topLevelItem(0)->setSelected(true);
+    EXPECT_TRUE(sheet.button(ui::IDOK)->isEnabled());
+    EXPECT_EQ(list.GetMarkedCount(), 1);
+    page->OnCommand(40069);
+    EXPECT_EQ(list.GetMarkedCount(), 3);
+    EXPECT_EQ(page->selectedText(), QStringLiteral("Selected: 3 files, 100 bytes"));
+}
+
+// The extension object through its interfaces, with data objects made here.
+class Extension : public Sheets
+{
+protected:
+    ComPtr<CArchiveShellExt> make(const QStringList &files)
+    {
+        ComPtr<CArchiveShellExt> ext(new CArchiveShellExt);
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString &f : files) {
+            if (!QFileInfo::exists(f))
+                vrtest::writeFileBytes(f, "x");
+            urls << QUrl::fromLocalFile(f);
+        }
+        mime.setUrls(urls);
+        dnd::IDataObject *data = dnd::dataObjectFor(&mime);
+        EXPECT_EQ(ext->Initialize(nullptr, data, nullptr), S_OK);
+        if (data)
+            data->Release();
+        return ext;
+    }
+    QStringList menuTexts(CArchiveShellExt *ext, ui::Menu *menu)
+    {
+        EXPECT_EQ(ext->QueryContextMenu(menu, 0, 100, 200, 0), 9);
+        QStringList texts;
+        for (int i = 0; i < menu->count(); ++i) {
+            const ui::Menu::Item *it = menu->itemAt(i);
+            if (ui::Menu *sub = menu->subMenu(i)) {
+                texts << QStringLiteral("[") + it->text + QStringLiteral("]");
+                for (int j = 0; j < sub->count(); ++j)
+                    texts << QStringLiteral("%1 %2").arg(sub->itemAt(j)->id - 100).arg(sub->itemAt(j)->text);
+            } else if (it->isSeparator()) {
+                texts << QStringLiteral("-");
+            }
+        }
+        return texts;
+    }
+};
+
+TEST_F(Extension, MenusByWhatIsSelected)
+{
+    const QString zip = tmp.file(QStringLiteral("docs/a.zip"));
+    struct Row
+    {
+        const char *name;
+        QStringList files;
+        QStringList menu;
+    };
+    const Row rows[] = {
+        { "OneZip", { zip },
+            { "-", "[Velunor Archive]", "4 &Extract to ....", "5 E&xtract here  ",
+                QStringLiteral("6 Extract to &folder  ") + tmp.file(QStringLiteral("docs/a")),
+                "7 &Convert to ...", "8 &Preferences...", "-" } },
+        { "OneRar", { tmp.file(QStringLiteral("b.rar")) },
+            { "-", "[Velunor Archive]", "4 &Extract to ....", "5 E&xtract here  ",
+                QStringLiteral("6 Extract to &folder  ") + tmp.file(QStringLiteral("b")), "8 &Preferences...",
+                "-" } },
+        { "OneLzh", { tmp.file(QStringLiteral("c.lzh")) },
+            { "-", "[Velunor Archive]", "1 &Add to archive ...", "2 A&dd to archive  c.zip",
+                "8 &Preferences..." } },
+        { "OneText", { tmp.file(QStringLiteral("report.txt")) },
+            { "-", "[Velunor Archive]", "1 &Add to archive ...", "2 A&dd to archive  report.zip",
+                "8 &Preferences..." } },
+        { "TwoZips", { zip, tmp.file(QStringLiteral("e.zip")) },
+            { "-", "[Velunor Archive]", "1 &Add to archive ...", "8 &Preferences..." } },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        ComPtr<CArchiveShellExt> ext = make(r.files);
+        ui::Menu menu;
+        EXPECT_EQ(menuTexts(ext.get(), &menu), r.menu);
+        EXPECT_EQ(ext->QueryContextMenu(&menu, 0, 100, 200, 0), 0) << "a second call adds nothing";
+    }
+}
+
+TEST_F(Extension, VerbsHelpTextsAndNames)
+{
+    ComPtr<CArchiveShellExt> ext = make({ tmp.file(QStringLiteral("my.data.txt")) });
+    QByteArray text;
+    EXPECT_EQ(ext->GetCommandString(2, shell::gcs::VERBA, &text), S_OK);
+    EXPECT_EQ(text, QByteArray("VelunorArchiveZIPName"));
+    EXPECT_EQ(ext->GetCommandString(2, shell::gcs::HELPTEXTA, &text), S_OK);
+    EXPECT_EQ(text, QByteArray("Adds selected files to archive my.data.zip"));
+    EXPECT_EQ(ext->GetCommandString(6, shell::gcs::HELPTEXTA, &text), S_OK);
+    EXPECT_EQ(text,
+        QByteArray("Creates folder my.data, and extracts all of the files in the archive to that folder."));
+    EXPECT_EQ(ext->GetCommandString(3, shell::gcs::VERBA, &text), S_OK);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(ext->GetCommandString(1, shell::gcs::VALIDATEA, &text), E_NOTIMPL);
+    EXPECT_EQ(ext->GetCommandString(1, 7, &text), E_INVALIDARG);
+    shell::CmInvokeCommandInfo bad;
+    bad.verbOffset = 3;
+    EXPECT_EQ(ext->InvokeCommand(bad), E_INVALIDARG);
+    bad.verb = "velunorarchivezip";
+    EXPECT_EQ(ext->InvokeCommand(bad), E_INVALIDARG) << "verbs compare case-sensitively";
+
+    EXPECT_EQ(
+        CArchiveShellExt::ArchiveNameFor(QStringLiteral("/docs/report.txt")), QStringLiteral("report.zip"));
+    EXPECT_EQ(
+        CArchiveShellExt::ArchiveNameFor(QStringLiteral("/docs/my.data.txt")), QStringLiteral("my.data.zip"));
+    EXPECT_EQ(CArchiveShellExt::ArchiveNameFor(QStringLiteral("/docs/Ab:c.txt")), QStringLiteral("ab"));
+    EXPECT_EQ(CArchiveShellExt::ArchiveNameFor(QStringLiteral("/docs/1:c.txt")), QStringLiteral("unnamed"));
+    EXPECT_EQ(CArchiveShellExt::ArchiveNameFor(QStringLiteral("/docs/x.ZIP")), QString());
+}
+
+TEST_F(Extension, DropHandlerRefusesReadOnlyAndSpannedArchivesAndOffersTheRightDragMenu)
+{
+    ASSERT_EQ(
+        vrtest::runTool(QStringLiteral("/bin/sh"),
+            { QStringLiteral("-c"),
+                QStringLiteral(
+                    "cd '%1' && echo a > a.txt && zip -q x.zip a.txt && cp x.zip ro.zip && chmod a-w ro.zip")
+                    .arg(tmp.path()) }),
+        0);
+    QMimeData mime;
+    mime.setUrls({ QUrl::fromLocalFile(tmp.file(QStringLiteral("a.txt"))) });
+    dnd::IDataObject *data = dnd::dataObjectFor(&mime);
+    struct Row
+    {
+        const char *file;
+        u32 keys;
+        u32 allowed;
+        u32 effect;
+    };
+    const Row rows[] = {
+        { "x.zip", 0, 3, 1 }, // copy when allowed
+        { "x.zip", 0x8, 3, 1 }, // Ctrl
+        { "x.zip", 0x4, 3, 2 }, // Shift
+        { "x.zip", 0x4, 1, 1 }, // Shift without move allowed
+        { "ro.zip", 0, 3, 0 }, // read-only: no drop
+        { "none.zip", 0, 3, 0 },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.file);
+        ComPtr<CArchiveShellExt> ext(new CArchiveShellExt);
+        ASSERT_EQ(ext->Load(tmp.file(QLatin1String(r.file)), 0), S_OK);
+        u32 effect = r.allowed;
+        ASSERT_EQ(ext->DragEnter(data, r.keys, {}, &effect), S_OK);
+        EXPECT_EQ(effect, r.effect);
+        EXPECT_EQ(ext->DragLeave(), E_FAIL);
+    }
+    // A right drag shows menu 132; Cancel drops nothing.
+    QStringList shown;
+    ui::setPopupTracker([&shown](const ui::Menu &m, u32, int, int, QWidget *) -> u32 {
+        for (int i = 0; i < m.count(); ++i)
+            shown << QString::number(m.itemAt(i)->id) + QLatin1Char(' ') + m.itemAt(i)->text;
+        return 1007;
+    });
+    ComPtr<CArchiveShellExt> ext(new CArchiveShellExt);
+    ASSERT_EQ(ext->Load(tmp.file(QStringLiteral("x.zip")), 0), S_OK);
+    u32 effect = 3;
+    ASSERT_EQ(ext->DragEnter(data, 0x2, {}, &effect), S_OK);
+    EXPECT_EQ(ext->Drop(data, 0, {}, &effect), S_FALSE);
+    EXPECT_EQ(effect, 0u);
+    ui::setPopupTracker({});
+    EXPECT_EQ(shown, QStringList({ "40025 &Move Here", "40026 &Copy Here", "0 ", "1007 Cancel" }));
+    data->Release();
+}
+
+TEST_F(Extension, PathHistoryKeepsTenEntriesNewestFirst)
+{
+    QComboBox box;
+    box.setEditable(true);
+    for (int i = 0; i < 10; ++i)
+        box.addItem(QStringLiteral("/old/%1").arg(i));
+    box.addItem(QStringLiteral("/NEW"));
+    box.setEditText(QStringLiteral("/new"));
+    CArchiveShellExt::SavePathHistory(&box, 2);
+    QComboBox again;
+    again.setEditable(true);
+    EXPECT_EQ(CArchiveShellExt::LoadPathHistory(&again, 2), 10);
+    EXPECT_EQ(again.itemText(0), QStringLiteral("/new"));
+    EXPECT_EQ(again.itemText(1), QStringLiteral("/old/0"));
+    EXPECT_EQ(again.itemText(9), QStringLiteral("/old/8"));
+    EXPECT_EQ(CArchiveShellExt::LoadPathHistory(&again, 3), 1) << "another kind does nothing";
+    box.setEditText(QString());
+    CArchiveShellExt::SavePathHistory(&box, 1);
+    QComboBox compress;
+    EXPECT_EQ(CArchiveShellExt::LoadPathHistory(&compress, 1), 0) << "an empty text writes nothing";
+}
+
+} // namespace

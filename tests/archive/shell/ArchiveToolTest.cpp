@@ -1,0 +1,292 @@
+// vrarchive and the extension object it drives, checked with Info-ZIP: the
+// commands without a sheet run as the real program (exit statuses); the
+// sheets run in this process through the library loaded by name, answered
+// by control ids, exactly as vrarchive drives them.
+
+#include "tests/support/GTestQt.h"
+#include "tests/support/TestFiles.h"
+
+#include "platform/com/IClassFactory.h"
+#include "platform/com/Module.h"
+#include "platform/dnd/ForeignData.h"
+#include "platform/shell/ArchiveClasses.h"
+#include "platform/shell/IContextMenu.h"
+#include "platform/shell/IShellExtInit.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/ui/PropertySheet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRandomGenerator>
+#include <QUrl>
+
+using namespace pf;
+
+namespace {
+
+QString tool()
+{
+    return Module::programFolder() + QStringLiteral("/vrarchive");
+}
+
+int sh(const QString &dir, const QString &command, QByteArray *out = nullptr)
+{
+    return vrtest::runTool(QStringLiteral("/bin/sh"),
+        { QStringLiteral("-c"), QStringLiteral("cd '%1' && %2").arg(dir, command) }, out);
+}
+
+class Tool : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        library = new Module;
+        ASSERT_TRUE(library->load(u"VrArchive.dll")) << library->errorString().toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete library;
+        library = nullptr;
+    }
+    void SetUp() override
+    {
+        QDir().mkpath(tmp.file(QStringLiteral("src/docs")));
+        vrtest::writeFileBytes(tmp.file(QStringLiteral("src/docs/a.txt")), "alpha\n");
+        vrtest::writeFileBytes(tmp.file(QStringLiteral("src/top.txt")), "top\n");
+        ASSERT_EQ(sh(tmp.file(QStringLiteral("src")), QStringLiteral("zip -qr ../x.zip docs top.txt")), 0);
+    }
+    // The extension object over the files, as vrarchive makes it.
+    HResult invoke(const QStringList &files, u32 offset)
+    {
+        using GetClassObject = HResult (*)(const Guid *, const Guid *, void **);
+        auto get = library->function<GetClassObject>("DllGetClassObject");
+        void *p = nullptr;
+        EXPECT_EQ(get(&shell::CLSID_ZipFolder, &IID_IClassFactory, &p), S_OK);
+        auto *factory = static_cast<IClassFactory *>(p);
+        void *object = nullptr;
+        EXPECT_EQ(factory->CreateInstance(nullptr, shell::IID_IShellExtInit, &object), S_OK);
+        factory->Release();
+        auto *init = static_cast<shell::IShellExtInit *>(object);
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString &f : files)
+            urls << QUrl::fromLocalFile(f);
+        mime.setUrls(urls);
+        dnd::IDataObject *data = dnd::dataObjectFor(&mime);
+        EXPECT_EQ(init->Initialize(nullptr, data, nullptr), S_OK);
+        data->Release();
+        void *m = nullptr;
+        EXPECT_EQ(init->QueryInterface(shell::IID_IContextMenu, &m), S_OK);
+        auto *menu = static_cast<shell::IContextMenu *>(m);
+        shell::CmInvokeCommandInfo info;
+        info.verbOffset = offset;
+        const HResult r = menu->InvokeCommand(info);
+        menu->Release();
+        init->Release();
+        return r;
+    }
+    QByteArray unzipP(const QString &zip, const QString &member)
+    {
+        QByteArray out;
+        EXPECT_EQ(vrtest::runTool(QStringLiteral("unzip"), { QStringLiteral("-p"), zip, member }, &out), 0);
+        return out;
+    }
+
+    static Module *library;
+    vrtest::TempDir tmp;
+};
+Module *Tool::library = nullptr;
+
+// Answers the sheet with `fill` then OK, and every box with `answer`.
+struct SheetAnswer
+{
+    SheetAnswer(std::function<void(ui::PropertySheet *)> fill, int answer = ui::IDYES)
+        : scope([this, fill, answer](const ui::ModalRequest &r) {
+            if (r.kind == ui::ModalRequest::Kind::MessageBox) {
+                boxes << r.text;
+                return answer;
+            }
+            auto *sheet = dynamic_cast<ui::PropertySheet *>(r.dialog);
+            if (!sheet)
+                return int(QDialog::Rejected);
+            ++sheets;
+            title = sheet->windowTitle();
+            fill(sheet);
+            sheet->PressButton(ui::IDOK);
+            if (sheet->isVisible())
+                sheet->PressButton(ui::IDCANCEL);
+            return sheet->result();
+        })
+    {
+    }
+    QStringList boxes;
+    int sheets = 0;
+    QString title;
+    ui::ModalResponderScope scope;
+};
+
+template <class T> T *control(QWidget *w, int id)
+{
+    T *c = w->findChild<T *>(QString::number(id));
+    EXPECT_TRUE(c) << id;
+    return c;
+}
+
+TEST_F(Tool, ExitStatusesAndTheCommandsWithoutASheet)
+{
+    EXPECT_EQ(vrtest::runTool(tool(), {}), 2) << "no command";
+    EXPECT_EQ(
+        vrtest::runTool(tool(), { QStringLiteral("frobnicate"), tmp.file(QStringLiteral("x.zip")) }), 2);
+    EXPECT_EQ(vrtest::runTool(tool(), { QStringLiteral("extract-here") }), 2) << "no archive";
+    EXPECT_EQ(
+        vrtest::runTool(tool(), { QStringLiteral("extract-here"), tmp.file(QStringLiteral("nothing.zip")) }),
+        1);
+
+    // Everything beside the archive, byte-exact against unzip -p.
+    QDir().mkpath(tmp.file(QStringLiteral("here")));
+    QFile::copy(tmp.file(QStringLiteral("x.zip")), tmp.file(QStringLiteral("here/x.zip")));
+    EXPECT_EQ(
+        vrtest::runTool(tool(), { QStringLiteral("extract-here"), tmp.file(QStringLiteral("here/x.zip")) }),
+        0);
+    EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("here/docs/a.txt"))),
+        unzipP(tmp.file(QStringLiteral("x.zip")), QStringLiteral("docs/a.txt")));
+    EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("here/top.txt"))), QByteArray("top\n"));
+    // Into a folder named after the archive.
+    EXPECT_EQ(
+        vrtest::runTool(tool(), { QStringLiteral("extract-to-folder"), tmp.file(QStringLiteral("x.zip")) }),
+        0);
+    EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("x/docs/a.txt"))), QByteArray("alpha\n"));
+    // "add": straight into "<name>.zip" beside the first file.
+    EXPECT_EQ(vrtest::runTool(tool(),
+                  { QStringLiteral("add"), tmp.file(QStringLiteral("src/top.txt")),
+                      tmp.file(QStringLiteral("src/docs")) }),
+        0);
+    EXPECT_EQ(vrtest::runTool(QStringLiteral("unzip"),
+                  { QStringLiteral("-tq"), tmp.file(QStringLiteral("src/top.zip")) }),
+        0);
+    QByteArray list;
+    vrtest::runTool(
+        QStringLiteral("unzip"), { QStringLiteral("-Z1"), tmp.file(QStringLiteral("src/top.zip")) }, &list);
+    EXPECT_TRUE(list.contains("top.txt")) << list.toStdString();
+    EXPECT_TRUE(list.contains("docs/a.txt")) << list.toStdString();
+}
+
+TEST_F(Tool, CompressSheetWritesAnArchiveUnzipAccepts)
+{
+    SheetAnswer answer([this](ui::PropertySheet *sheet) {
+        control<QLineEdit>(sheet, 4084)->setText(QStringLiteral("made.zip"));
+        control<QComboBox>(sheet, 4083)->setEditText(tmp.path());
+    });
+    EXPECT_EQ(
+        invoke({ tmp.file(QStringLiteral("src/top.txt")), tmp.file(QStringLiteral("src/docs/a.txt")) }, 1),
+        S_OK);
+    EXPECT_EQ(answer.sheets, 1);
+    EXPECT_EQ(answer.title, QStringLiteral("Velunor Archive - ZIP Compress"));
+    EXPECT_TRUE(answer.boxes.isEmpty()) << answer.boxes.join(u'|').toStdString();
+    EXPECT_EQ(vrtest::runTool(
+                  QStringLiteral("unzip"), { QStringLiteral("-tq"), tmp.file(QStringLiteral("made.zip")) }),
+        0);
+    EXPECT_EQ(unzipP(tmp.file(QStringLiteral("made.zip")), QStringLiteral("top.txt")), QByteArray("top\n"));
+}
+
+struct ExtractRow
+{
+    const char *name;
+    const char *target; // typed into 4060; null keeps the proposal
+    int answer; // of the boxes
+    bool extracted;
+    const char *where; // below the temporary folder
+    const char *box; // the one box expected, null for none
+};
+
+const ExtractRow kExtractRows[] = {
+    { "Proposed", nullptr, ui::IDYES, true, "x", "Specified target directory doesn't exist. Create it?" },
+    { "Parent", "../out", ui::IDYES, true, "../out", "Specified target directory doesn't exist. Create it?" },
+    { "SubAskedNo", "sub", ui::IDNO, false, "sub", "Specified target directory doesn't exist. Create it?" },
+    { "TooManyParents", "../../../../../../../../../../../../../../x", ui::IDYES, false, "x",
+        "Incorrect target directory path specified. Please enter correct path!" },
+};
+
+class ExtractSheet : public Tool, public testing::WithParamInterface<ExtractRow>
+{
+};
+
+TEST_P(ExtractSheet, TargetRulesThenByteExactFiles)
+{
+    const ExtractRow &r = GetParam();
+    // The archive one level down so that "../" has somewhere to go.
+    QDir().mkpath(tmp.file(QStringLiteral("in")));
+    ASSERT_TRUE(QFile::copy(tmp.file(QStringLiteral("x.zip")), tmp.file(QStringLiteral("in/x.zip"))));
+    QString proposed;
+    SheetAnswer answer(
+        [&](ui::PropertySheet *sheet) {
+            auto *target = control<QComboBox>(sheet, 4060);
+            proposed = target->currentText();
+            if (r.target)
+                target->setEditText(QLatin1String(r.target));
+        },
+        r.answer);
+    invoke({ tmp.file(QStringLiteral("in/x.zip")) }, 4);
+    EXPECT_EQ(proposed, tmp.file(QStringLiteral("in/x"))) << "/a/b.zip proposes /a/b";
+    EXPECT_EQ(answer.boxes, QStringList({ QLatin1String(r.box) }));
+    const QString where = QDir::cleanPath(tmp.file(QStringLiteral("in/")) + QLatin1String(r.where));
+    EXPECT_EQ(QFileInfo::exists(where + QStringLiteral("/docs/a.txt")), r.extracted) << where.toStdString();
+    if (r.extracted) {
+        EXPECT_EQ(vrtest::fileBytes(where + QStringLiteral("/docs/a.txt")),
+            unzipP(tmp.file(QStringLiteral("x.zip")), QStringLiteral("docs/a.txt")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExtractSheet, testing::ValuesIn(kExtractRows), vrtest::RowName());
+
+TEST_F(Tool, ConvertMakesVolumesZipMergesAndASelfExtractorUnzipLists)
+{
+    // Enough data that does not compress for three 100 KB volumes.
+    QByteArray noise(280 * 1024, '\0');
+    for (char &c : noise)
+        c = char(QRandomGenerator::global()->generate());
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("src/noise.bin")), noise);
+    ASSERT_EQ(
+        sh(tmp.file(QStringLiteral("src")), QStringLiteral("zip -q0r ../big.zip noise.bin top.txt")), 0);
+
+    SheetAnswer volumes([&](ui::PropertySheet *sheet) {
+        auto *action = control<QComboBox>(sheet, 4045);
+        action->setCurrentIndex(1);
+        emit action->activated(1);
+        auto *volume = control<QComboBox>(sheet, 4054);
+        volume->setEditText(QStringLiteral("100"));
+        emit volume->lineEdit()->editingFinished();
+        control<QLineEdit>(sheet, 4057)->setText(QStringLiteral("parts.zip"));
+        control<QComboBox>(sheet, 4060)->setEditText(tmp.path());
+    });
+    EXPECT_EQ(invoke({ tmp.file(QStringLiteral("big.zip")) }, 7), S_OK);
+    EXPECT_EQ(volumes.title, QStringLiteral("Velunor Archive - Convert"));
+    EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("parts.z01"))));
+    ASSERT_EQ(sh(tmp.path(), QStringLiteral("zip -q -s 0 parts.zip --out merged.zip")), 0);
+    EXPECT_EQ(vrtest::runTool(
+                  QStringLiteral("unzip"), { QStringLiteral("-tq"), tmp.file(QStringLiteral("merged.zip")) }),
+        0);
+    EXPECT_EQ(unzipP(tmp.file(QStringLiteral("merged.zip")), QStringLiteral("noise.bin")), noise);
+
+    SheetAnswer sfx([&](ui::PropertySheet *sheet) {
+        auto *action = control<QComboBox>(sheet, 4045);
+        action->setCurrentIndex(1);
+        emit action->activated(1);
+        auto *kind = control<QComboBox>(sheet, 4052);
+        kind->setCurrentIndex(1);
+        emit kind->activated(1);
+        control<QComboBox>(sheet, 4060)->setEditText(tmp.path());
+    });
+    EXPECT_EQ(invoke({ tmp.file(QStringLiteral("x.zip")) }, 7), S_OK);
+    QByteArray out;
+    EXPECT_EQ(vrtest::runTool(
+                  QStringLiteral("unzip"), { QStringLiteral("-l"), tmp.file(QStringLiteral("x.exe")) }, &out),
+        0);
+    EXPECT_TRUE(out.contains("docs/a.txt")) << out.toStdString();
+}
+
+} // namespace
