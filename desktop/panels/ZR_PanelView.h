@@ -52,6 +52,10 @@ public:
     virtual QString GetLocationText() const;
     QString sectionName() const;
     int pageCount() const { return 1; }
+    // A folder-tree view in `parent` that mirrors this view's tree and
+    // passes its choices on to it (owned by the caller, one reference);
+    // null for views without a tree.
+    virtual CZR_PanelView *CreateChildView(CZR_Panel *owner, QWidget *parent) { return nullptr; }
 
 protected:
     // The view's own tree and list pane windows, made when its content is
