@@ -65,6 +65,9 @@ if(TARGET SfxArchiveFuzz)
   target_sources(SfxArchiveFuzz PRIVATE ${CMAKE_SOURCE_DIR}/sfx/SfxOpen.cpp)
 endif()
 
+# What other programs drop on the panels' tabs and page bars.
+vr_add_fuzz(LinkDropFuzz SOURCE desktop/LinkDropFuzz.cpp LIBS vr_desktop_panels vr_desktop_content pf_dnd_formats)
+
 # Write the list for tools/fuzz once every target is known (new targets go
 # above this).
 get_property(targets GLOBAL PROPERTY VR_FUZZ_TARGETS)

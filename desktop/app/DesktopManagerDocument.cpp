@@ -1,6 +1,7 @@
 #include "desktop/app/DesktopManagerDocument.h"
 
 #include "desktop/browser/BrowserPrompts.h"
+#include "desktop/browser/DialogFolderPicker.h"
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -134,6 +135,7 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
         return;
     }
     m_engine = std::move(engine);
+    InstallDialogFolderPicker(m_engine.get());
 }
 
 CDesktopManagerDocument::~CDesktopManagerDocument()
@@ -147,6 +149,7 @@ CDesktopManagerDocument::~CDesktopManagerDocument()
     if (m_manager)
         m_manager->DestroyManagers();
     if (m_engine) {
+        InstallDialogFolderPicker(nullptr);
         m_engine->StopWatching(true);
         m_engine->Shutdown();
         m_engine.reset();

@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 QT_BEGIN_NAMESPACE
 class QWidget;
@@ -95,6 +96,17 @@ constexpr unsigned EscapeCancels = 0x8;
 constexpr unsigned TreeFixed = 0x20;
 } // namespace omflag
 
+// A folder tree placed on a page (the file browser's dialog panel): its
+// frame window, owned by the parent it was made in, and the chosen folder.
+class IFolderPicker
+{
+public:
+    virtual ~IFolderPicker() = default;
+    virtual QWidget *frame() const = 0;
+    // A copy of the chosen folder's list; null when none is chosen.
+    virtual IdList chosenFolder() const = 0;
+};
+
 struct ContentUiHooks
 {
     // Shows the menu at the screen point; the chosen command id, 0 for none.
@@ -105,6 +117,11 @@ struct ContentUiHooks
     // The folder chooser (files too when `files`) anchored at the window,
     // starting at the list; null when cancelled.
     std::function<IdList(QWidget *anchor, const pf::u8 *start, bool files)> chooseItem;
+    // A folder picker tree in `parent` rooted at `start` (null: the shell
+    // desktop); `changed` hears each new choice. Null when none can be made.
+    std::function<std::unique_ptr<IFolderPicker>(
+        QWidget *parent, const pf::u8 *start, std::function<void(const pf::u8 *)> changed)>
+        folderPicker;
     // The Modify Link dialog over the holder's link: true on OK, with the
     // link the holder holds afterwards.
     std::function<bool(CZRO_LinkManager *manager, CZR_Link *current, ILinkUser *user, CZR_Link **result)>

@@ -1,6 +1,7 @@
 #include "desktop/content/ZR_Link.h"
 
 #include "desktop/content/ContentServices.h"
+#include "desktop/content/LinkFolderContents.h"
 #include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/helpers/PathHelpers.h"
@@ -806,15 +807,6 @@ bool CZR_Link::IsFeedContainerTarget() const
 
 namespace {
 
-bool readU32(const QByteArray &block, qsizetype at, pf::u32 *value)
-{
-    if (at < 0 || at > block.size() - 4)
-        return false;
-    const auto *b = reinterpret_cast<const pf::u8 *>(block.constData() + at);
-    *value = pf::u32(b[0]) | pf::u32(b[1]) << 8 | pf::u32(b[2]) << 16 | pf::u32(b[3]) << 24;
-    return true;
-}
-
 bool linkFolderRecordOf(const IdList &list, LinkFolderRecord *record)
 {
     if (list.isNull())
@@ -832,26 +824,16 @@ bool linkFolderRecordOf(const IdList &list, LinkFolderRecord *record)
 bool parseLinkFolderContents(const QByteArray &block, LinkFolderRecord *record)
 {
     *record = {};
-    pf::u32 count = 0, offset = 0;
-    if (!readU32(block, 0, &count) || count == 0 || !readU32(block, 4, &offset))
+    QList<LinkFolderItem> items;
+    if (!readLinkFolderContents(block, &items))
         return false;
-    const qsizetype base = qsizetype(offset);
-    pf::u32 header = 0, kind = 0;
-    if (!readU32(block, base, &header) || !readU32(block, base + 4, &kind))
-        return false;
-    record->kind = int(kind & 0xFFFF);
-    for (int i = 0; i < 5; ++i) {
-        pf::u32 at = 0;
-        if (!readU32(block, base + 8 + 4 * i, &at))
-            return false;
-        const qsizetype start = base + qsizetype(at);
-        if (start < 0 || start >= block.size())
-            return false;
-        const qsizetype end = block.indexOf('\0', start);
-        if (end < 0)
-            return false;
-        record->texts[i] = QString::fromUtf8(block.constData() + start, end - start);
-    }
+    const LinkFolderItem &first = items.first();
+    record->kind = first.kind;
+    record->texts[0] = first.name;
+    record->texts[1] = first.comment;
+    record->texts[2] = first.location;
+    record->texts[3] = first.script;
+    record->texts[4] = first.sixth;
     return true;
 }
 

@@ -141,6 +141,10 @@ public:
 
     virtual void Reset();
     virtual void Shutdown();
+    // A folder-tree view of the panel lost the focus, or lost its folder
+    // (the code says why); the dialog panel ends its choice on them.
+    virtual void OnViewDeactivated(CZR_PanelView *view) { }
+    virtual void OnViewTargetLost(CZR_PanelView *view, int code) { }
     // The Desktop Manager clears it once the desktop is set up.
     void setStartupPending(bool pending) { m_startupPending = pending; }
 

@@ -54,6 +54,10 @@ public:
     virtual QString GetLocationText() const;
     QString sectionName() const;
     int pageCount() const { return 1; }
+    // A folder-tree view in `parent` that mirrors this view's tree and
+    // passes its choices on to it (owned by the caller, one reference);
+    // null for views without a tree.
+    virtual CZR_PanelView *CreateChildView(CZR_Panel *owner, QWidget *parent) { return nullptr; }
 
     // ---- what the panel's commands ask of the view. The stand-in shows no
     // folder and carries out none of them (false); folder views answer.

@@ -263,10 +263,24 @@ CDRWP_03_NewSection::CDRWP_03_NewSection(CZRO_CabinetManager *cabinets)
     auto *layout = new QVBoxLayout(this);
     header(this, 2576, IDS_WIZ_SECTION_HEADER, layout);
     auto *row = new QHBoxLayout;
-    auto *arrows = new QVBoxLayout;
+    auto *left = new QVBoxLayout;
     auto *tree = new QLabel(StringTable::text(IDS_WIZ_TREE_GROUP), this);
     pf::ui::setControlId(tree, 2577);
-    arrows->addWidget(tree);
+    left->addWidget(tree);
+    if (const auto &make = contentServices().ui.folderPicker) {
+        m_picker = make(this, nullptr, [this](const pf::u8 *list) {
+            if (m_add)
+                m_add->setEnabled(list != nullptr);
+        });
+    }
+    if (QWidget *frame = m_picker ? m_picker->frame() : nullptr) {
+        frame->setMinimumWidth(200);
+        left->addWidget(frame, 1);
+    } else {
+        left->addStretch();
+    }
+    row->addLayout(left, 1);
+    auto *arrows = new QVBoxLayout;
     arrows->addStretch();
     m_add = new QPushButton(QStringLiteral(">>"), this);
     pf::ui::setControlId(m_add, 2580);
@@ -365,10 +379,11 @@ void CDRWP_03_NewSection::addFolder()
     CZRO_Drawer *d = drawer();
     CZRO_TemplateManager *templates = contentServices().templates;
     CZRO_Section *model = templates ? templates->GetSectionTemplate(false) : nullptr;
-    if (!d || !model || !contentServices().ui.chooseItem)
+    if (!d || !model || (!m_picker && !contentServices().ui.chooseItem))
         return;
-    // Deferred: the folder picker panel beside the list (the file browser's dialog panel).
-    const pf::shell::IdList folder = contentServices().ui.chooseItem(this, nullptr, false);
+    // The picker beside the list gives the folder; without one the chooser asks.
+    const pf::shell::IdList folder
+        = m_picker ? m_picker->chosenFolder() : contentServices().ui.chooseItem(this, nullptr, false);
     if (folder.isNull())
         return;
     std::unique_ptr<CZRO_BaseObject> cloned(model->Clone());

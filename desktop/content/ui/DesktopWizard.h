@@ -9,8 +9,11 @@
 // (radios 2590 and 2591). Each page looks the cabinet and the drawer up by
 // GUID whenever it needs them.
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/controls/WizardPage.h"
 #include "desktop/text/Guid.h"
+
+#include <memory>
 
 class CImageStatic;
 class CZRO_Cabinet;
@@ -91,6 +94,8 @@ private:
     void fillList();
     CZRO_Section *selectedSection() const;
 
+    // The folder picker tree (null without the file browser).
+    std::unique_ptr<IFolderPicker> m_picker;
     QTreeWidget *m_list = nullptr;
     QPushButton *m_add = nullptr;
     QPushButton *m_remove = nullptr;

@@ -1,0 +1,241 @@
+// The folder picker of dialogs over a real engine and a temporary tree,
+// offscreen: the choice ends once (Enter, Escape, a lost focus, Close), a
+// modal dialog holds it, the last chosen folder stays readable, and the
+// folder tree follows the engine's notices (a new folder under a closed
+// node, the root going away, a refreshed open node).
+
+#include "tests/desktop/browser/EngineFixture.h"
+
+#include "desktop/browser/BrowserTreeWnd.h"
+#include "desktop/browser/ShellItemTree.h"
+#include "desktop/browser/ZR_DialogPanel.h"
+#include "desktop/browser/ZR_TreeView.h"
+#include "desktop/panels/PanelOwner.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+using namespace enginetest;
+
+namespace {
+
+struct Owner : IPanelOwner
+{
+    CZRO_Cabinet *panelCabinet(const CGuid &, bool) const override { return nullptr; }
+    int panelNumber(const CZR_Panel *) const override { return 0; }
+    void panelActivated(CZR_Panel *, bool) override { }
+    bool isActivePanel(const CZR_Panel *) const override { return false; }
+    void panelStatus(CZR_Panel *, int, const QString &) override { }
+    void panelCaptionsChanged(CZR_Panel *) override { }
+    int maxOpenViews() const override { return 0; }
+};
+
+// A panel whose active view gives a mirroring tree.
+struct SourcePanel : CZR_Panel
+{
+    explicit SourcePanel(CZR_PanelView *view)
+        : CZR_Panel(nullptr)
+    {
+        m_activeView = view;
+    }
+    ~SourcePanel() override { m_activeView = nullptr; }
+};
+
+struct MirroredView : CZR_PanelView
+{
+    MirroredView(CShellBrowserEngine *e, const IdList &root)
+        : CZR_PanelView(nullptr)
+        , engine(e)
+        , folder(root)
+    {
+    }
+    CZR_PanelView *CreateChildView(CZR_Panel *owner, QWidget *parent) override
+    {
+        auto *child = new CZR_TreeView(owner, engine, nullptr, 0);
+        if (!child->SetFolder(folder.data()) || !child->Create(parent, 1, true, true, false)) {
+            child->Detach();
+            child->Release();
+            return nullptr;
+        }
+        return child;
+    }
+    CShellBrowserEngine *engine;
+    IdList folder;
+};
+
+class DialogPanel : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        for (const char *d : { "a", "a/inner", "b" })
+            QDir().mkpath(root + QLatin1Char('/') + QLatin1String(d));
+        makeEngine();
+        host.resize(300, 400);
+    }
+    std::unique_ptr<CZR_DialogPanel> make(int pickerMode, IPanelOwner *owner = nullptr)
+    {
+        auto panel = std::make_unique<CZR_DialogPanel>(
+            [this](int result, void *context) {
+                results.push_back(result);
+                contexts.push_back(context);
+            },
+            &results, engine.get(), owner, 0, pickerMode);
+        return panel;
+    }
+    void open(CZR_DialogPanel *panel, const QString &select = QString())
+    {
+        const IdList start = listOf(root);
+        const IdList chosen = select.isEmpty() ? IdList() : listOf(select);
+        ASSERT_EQ(panel->CreateView(&host, start.data(), chosen.isNull() ? nullptr : chosen.data()), 1);
+        ASSERT_TRUE(panel->GetViewFrame());
+        panel->GetViewFrame()->resize(300, 400);
+        panel->GetViewFrame()->show();
+        host.show();
+        QApplication::processEvents();
+    }
+    QString chosen(CZR_DialogPanel *panel) const { return pathOf(panel->GetChosenFolder()); }
+    QWidget *treeWindow(CZR_DialogPanel *panel) const
+    {
+        return panel->folderView()->tree()->treeWindow();
+    }
+    void key(QWidget *w, int k)
+    {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    }
+    QStringList childNames(CCtrlBrowserTree *tree, quintptr node) const
+    {
+        QStringList names;
+        for (quintptr c = tree->GetChildItem(node); c; c = tree->GetNextSiblingItem(c))
+            names << nameOf(engine->GetItemPidl(tree->GetItemData(c)));
+        return names;
+    }
+    QWidget host;
+    std::vector<int> results;
+    std::vector<void *> contexts;
+};
+
+TEST_F(DialogPanel, CloseTwiceCallsBackOnceAndTheChoiceStaysReadable)
+{
+    auto panel = make(0);
+    open(panel.get(), root + QStringLiteral("/b"));
+    EXPECT_EQ(chosen(panel.get()), root + QStringLiteral("/b"));
+    panel->Close(1);
+    panel->Close(0);
+    panel->Shutdown();
+    EXPECT_EQ(results, std::vector<int> { 1 });
+    EXPECT_EQ(contexts.front(), &results);
+    // The windows went with Close; the folder chosen last did not.
+    EXPECT_FALSE(panel->GetViewFrame());
+    EXPECT_EQ(chosen(panel.get()), root + QStringLiteral("/b"));
+}
+
+TEST_F(DialogPanel, CloseUnderAModalDialogWaits)
+{
+    Owner owner;
+    auto panel = make(1, &owner);
+    bool modalOpen = true;
+    panel->setModalFreeCheck([&] { return !modalOpen; });
+    open(panel.get());
+    panel->Close(1);
+    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(panel->GetViewFrame());
+    modalOpen = false;
+    panel->Close(1);
+    EXPECT_EQ(results, std::vector<int> { 1 });
+}
+
+TEST_F(DialogPanel, KeysAndFocusEndTheChoice)
+{
+    struct Row
+    {
+        const char *name;
+        int pickerMode;
+        int key; // 0: the focus leaves instead
+        std::vector<int> results;
+    };
+    const Row rows[] = {
+        { "enter", 0, Qt::Key_Return, { 1 } },
+        { "escape", 1, Qt::Key_Escape, { 0 } },
+        { "free picker loses the focus", 1, 0, { 0 } },
+        { "page tree loses the focus", 0, 0, {} },
+    };
+    for (const Row &row : rows) {
+        results.clear();
+        auto panel = make(row.pickerMode);
+        open(panel.get(), root + QStringLiteral("/a"));
+        if (row.key) {
+            key(treeWindow(panel.get()), row.key);
+        } else {
+            panel->folderView()->OnPaneActivate(true, 0x9000);
+            panel->folderView()->OnPaneActivate(false, 0x9000);
+        }
+        EXPECT_EQ(results, row.results) << row.name;
+        panel->Shutdown();
+    }
+}
+
+TEST_F(DialogPanel, AMirroringPickerReportsOneOnAFocusLoss)
+{
+    MirroredView view(engine.get(), listOf(root));
+    SourcePanel source(&view);
+    auto panel = make(1);
+    ASSERT_EQ(panel->CreateFromPanel(&host, &source), 1);
+    ASSERT_TRUE(panel->GetViewFrame());
+    panel->GetViewFrame()->show();
+    panel->folderView()->OnPaneActivate(true, 0x9000);
+    panel->folderView()->OnPaneActivate(false, 0x9000);
+    EXPECT_EQ(results, std::vector<int> { 1 });
+    // Without an active view there is nothing to mirror.
+    SourcePanel empty(nullptr);
+    auto other = make(1);
+    EXPECT_EQ(other->CreateFromPanel(&host, &empty), 0);
+}
+
+TEST_F(DialogPanel, TreeFollowsTheNotices)
+{
+    auto panel = make(0);
+    open(panel.get());
+    CZR_TreeView *view = panel->folderView();
+    CCtrlBrowserTree *tree = view->tree();
+    const quintptr top = tree->GetRootItem();
+    ASSERT_TRUE(tree->IsExpanded(top));
+    const HTREEITEM a = itemOf(root + QStringLiteral("/a"), false, false);
+    const HTREEITEM b = itemOf(root + QStringLiteral("/b"), false, false);
+    ASSERT_TRUE(a && b);
+    const quintptr nodeB = tree->FindItemByData(quintptr(b), 0);
+    ASSERT_TRUE(nodeB);
+    ASSERT_FALSE(tree->IsExpandedOnce(nodeB));
+
+    // A folder made in a node never opened only gives it its plus sign.
+    QDir().mkpath(root + QStringLiteral("/b/new"));
+    const AddedItem added { a, nullptr, 0 };
+    view->ItemsAdded(b, 1, &added);
+    EXPECT_FALSE(tree->GetChildItem(nodeB));
+    EXPECT_FALSE(tree->IsExpandedOnce(nodeB));
+
+    // A refreshed open node comes back open, with its children read again.
+    QDir().mkpath(root + QStringLiteral("/c"));
+    const HTREEITEM rootItem = tree->GetItemData(top);
+    // As the engine leaves a folder it read again: children dropped, to be read on the next expansion.
+    engine->tree()->DeleteChildren(rootItem);
+    engine->ResetItemExpansion(rootItem, true);
+    view->ItemRefilled(rootItem);
+    EXPECT_FALSE(tree->IsExpanded(top));
+    QApplication::processEvents();
+    EXPECT_TRUE(tree->IsExpanded(top));
+    EXPECT_TRUE(childNames(tree, top).contains(QStringLiteral("c"))) << childNames(tree, top).join(u',').toStdString();
+
+    // The picker's own folder going away loses the target.
+    const IdList rootList = listOf(root);
+    const pf::u8 *lists[] = { rootList.data() };
+    const HTREEITEM items[] = { rootItem };
+    view->ItemsRemoved(0, 1, items, lists);
+    EXPECT_TRUE(panel->targetLost());
+    EXPECT_FALSE(tree->GetRootItem());
+    EXPECT_FALSE(view->treeFilled());
+}
+
+} // namespace
