@@ -75,6 +75,9 @@ bool CDP_Object_Children::OnInitDialog()
                 m_commands->ExecuteChildListCommand(id, selectedChild());
             FillList();
         });
+        // The list toolbar groups New, Delete and the moves.
+        if (m_toolbarId == cabinetsToolbar && (id == New || id == Delete || id == MoveDown))
+            m_toolbar->addSeparator();
     }
     top->addWidget(m_titleLabel, 1);
     top->addWidget(m_toolbar);

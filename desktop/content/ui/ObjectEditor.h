@@ -97,3 +97,9 @@ std::unique_ptr<CObjectEditor> editorFor(CZR_ObjectManagerWindow *window, CZRO_B
 using ObjectEditorFactory
     = std::function<std::unique_ptr<CObjectEditor>(CZR_ObjectManagerWindow *, CZRO_BaseObject *)>;
 void addObjectEditorFactory(ObjectEditorFactory factory);
+
+// Rows of the Desktop Management window's tree come (added) and go, by the
+// type code of their object; kinds that count their rows listen.
+using TreeItemObserver = std::function<void(int typeCode, bool added)>;
+void addTreeItemObserver(TreeItemObserver observer);
+void notifyTreeItem(int typeCode, bool added);

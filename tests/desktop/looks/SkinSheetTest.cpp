@@ -147,8 +147,10 @@ TEST(SkinSheet, PageRules)
         pf::ui::findControl<QPushButton>(f.dialog.GetActivePage(), 5102)->text(), QStringLiteral("F&ont"));
     const QString description = pf::ui::findControl<QLabel>(f.dialog.GetActivePage(), 5101)->text();
     EXPECT_TRUE(description.startsWith(QFontInfo(QFont()).family())) << description.toStdString();
-    // Without a preview to show, its toggle is greyed.
-    EXPECT_FALSE(pf::ui::findControl<QPushButton>(f.dialog.GetActivePage(), 5110)->isEnabled());
+    // The preview toggle is there to be pressed, released while no preview shows.
+    auto *toggle = pf::ui::findControl<QPushButton>(f.dialog.GetActivePage(), 5110);
+    EXPECT_TRUE(toggle->isEnabled());
+    EXPECT_FALSE(toggle->isChecked());
 }
 
 TEST(SkinTreeKeys, KeysOfASkinAndTheirBeeps)
