@@ -5,6 +5,7 @@
 #include "platform/com/RefCounted.h"
 #include "platform/shell/ICommDlgBrowser.h"
 #include "platform/shell/IShellBrowser.h"
+#include "tests/support/StubShellBrowser.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/notify/ChangeBus.h"
@@ -125,18 +126,9 @@ private:
     qsizetype m_pos = 0;
 };
 
-class TestBrowser final : public IShellBrowser,
-                          public ICommDlgBrowser,
-                          public IBrowserStatusBar,
-                          public RefCounted
+class TestBrowser final : public vrtest::StubShellBrowser, public ICommDlgBrowser, public IBrowserStatusBar
 {
 public:
-    TestBrowser()
-        : RefCounted(1)
-    {
-        window.resize(640, 480);
-    }
-    QWidget window;
     int selChanges = 0;
     QString status;
     QByteArray state;
@@ -150,14 +142,6 @@ public:
     }
     u32 AddRef() override { return addRef(); }
     u32 Release() override { return release(); }
-    HResult GetWindow(QWidget **w) override
-    {
-        *w = &window;
-        return S_OK;
-    }
-    HResult InsertMenusSB(pf::ui::Menu *, int *) override { return S_OK; }
-    HResult SetMenuSB(pf::ui::Menu *, QWidget *) override { return S_OK; }
-    HResult RemoveMenusSB(pf::ui::Menu *) override { return S_OK; }
     HResult SetStatusTextSB(const QString &t) override
     {
         status = t;
@@ -179,12 +163,6 @@ public:
     void setText(int, const QString &t) override { status = t; }
     void setParts(const QList<int> &) override { }
     void setSimple(bool) override { }
-    HResult QueryActiveShellView(IShellView **out) override
-    {
-        *out = nullptr;
-        return E_NOTIMPL;
-    }
-    HResult OnViewWindowActive(IShellView *) override { return S_OK; }
     HResult OnDefaultCommand(IShellView *) override { return S_FALSE; }
     HResult OnStateChange(IShellView *, u32 change) override
     {
