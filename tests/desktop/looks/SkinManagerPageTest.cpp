@@ -256,3 +256,21 @@ TEST(SkinManagerKeys, AltInsertAndAltUOnTheTree)
     EXPECT_EQ(beeps, 1);
     setBeepHook(nullptr);
 }
+
+// A picture of the Skins page for the developer to look at: written only
+// when VR_SHOTS_DIR names a folder.
+TEST(SkinManagerPageShots, SavesTheSkinsPageWhenAsked)
+{
+    const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS_DIR not set";
+    ManagerFixture f;
+    f.manager.NewSkin(INSERT_LAST, nullptr)->SetName(QStringLiteral("Evening Blue"), false);
+    f.manager.NewSkin(INSERT_LAST, nullptr)->SetName(QStringLiteral("Paper"), false);
+    f.editor.listPage()->FillList();
+    f.editor.listPage()->SelectObject(f.skin(1));
+    f.editor.listPage()->list()->setFocus();
+    f.editor.UpdateChildListButtons(f.skin(1), true, f.editor.listPage()->toolbar(), true);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.dialog.grab().save(folder + QStringLiteral("/looks-skins-page.png")));
+}
