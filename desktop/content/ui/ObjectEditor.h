@@ -65,12 +65,16 @@ protected:
     void takeGeneralPage(CDP_Object_General *page);
     // Undo Changes (Ctrl+Z and the menus): false when nothing is modified.
     bool undoChanges();
+    // The dialog the pages went into: the one CreatePages was given (a
+    // window's, or a dialog of its own), else the window's.
+    CCtrlTab2DDlg *pagesDialog() const { return m_pagesDialog ? m_pagesDialog : dialog(); }
 
     CZR_ObjectManagerWindow *m_window;
     CZRO_BaseObject *m_object;
     CDP_Object_General *m_general = nullptr;
     GeneralValues m_saved;
     bool m_hasSaved = false;
+    CCtrlTab2DDlg *m_pagesDialog = nullptr;
 };
 
 // The editor of an object that builds, applies, saves, restores and

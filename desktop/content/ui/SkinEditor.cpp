@@ -169,14 +169,9 @@ void CSkinEditor::pointPreviewAtMe()
     m_preview->closedCallback = [this] { OnPreviewClosed(); };
 }
 
-CCtrlTab2DDlg *CSkinEditor::pagesDialog() const
-{
-    return m_dialog ? m_dialog : dialog();
-}
-
 void CSkinEditor::CreatePages(CCtrlTab2DDlg *dialog)
 {
-    m_dialog = dialog;
+    m_pagesDialog = dialog;
     CObjectEditor::CreatePages(dialog);
     m_editCopy = std::make_unique<CSkinLook>(m_skin->look());
     auto addPage = [this, dialog](int row, int position, int index, int caption, int tip) {
@@ -276,7 +271,7 @@ void CSkinEditor::TakeOverPages(CObjectEditor *previous)
     other->m_cabinets = nullptr;
     m_preview = other->m_preview;
     other->m_preview = nullptr;
-    m_dialog = other->m_dialog;
+    m_pagesDialog = other->m_pagesDialog;
     pointPreviewAtMe();
     fillPages();
     if (CCtrlTab2DDlg *d = pagesDialog())
@@ -312,7 +307,7 @@ void CSkinEditor::ReleasePages(CCtrlTab2DDlg *dialog)
         m_skin->NotifyPanels();
     m_editCopy.reset();
     m_releasing = false;
-    m_dialog = nullptr;
+    m_pagesDialog = nullptr;
 }
 
 void CSkinEditor::OnPageNotify(CCtrlTab2DDlgPage *page, bool activated)
@@ -549,12 +544,14 @@ bool CSkinEditor::runCommand(unsigned command)
     const auto &skins = manager->children();
     const int index = manager->IndexOfChild(m_skin);
     const bool room = int(skins.size()) < maxSkins;
-    auto selectAndRename = [this](CZRO_Skin *skin) {
+    // Selecting another skin gives the window another editor and ends this
+    // one: only the window is used afterwards.
+    auto selectAndRename = [window = m_window](CZRO_Skin *skin) {
         if (!skin)
             return false;
-        if (m_window) {
-            m_window->SelectObject(skin, false);
-            m_window->EditLabel(skin);
+        if (window) {
+            window->SelectObject(skin, false);
+            window->EditLabel(skin);
         }
         return true;
     };

@@ -80,8 +80,6 @@ public:
 
 private:
     void fillPages();
-    // The dialog the pages are in.
-    CCtrlTab2DDlg *pagesDialog() const;
     void hookPage(CDP_SkinPage *page);
     // A command of the skin's tree menu and keys; false when refused.
     bool runCommand(unsigned command);
@@ -94,5 +92,4 @@ private:
     CDP_Skin_Cabinets *m_cabinets = nullptr;
     QPointer<CDlgSkinSample> m_preview;
     bool m_releasing = false;
-    CCtrlTab2DDlg *m_dialog = nullptr;
 };

@@ -10,7 +10,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/VirtualKeys.h"
-#include "strings/ContentPages.h"
 #include "strings/VrDesktop.h"
 #include "strings/VrLooks.h"
 
@@ -43,6 +42,7 @@ CSkinManagerEditor::CSkinManagerEditor(CZR_ObjectManagerWindow *window, CZRO_Ski
 
 void CSkinManagerEditor::CreatePages(CCtrlTab2DDlg *dialog)
 {
+    m_pagesDialog = dialog;
     m_list = new CDP_Object_Children(
         m_manager, this, pf::loadString(IDS_SKINS_TITLE), CDP_Object_Children::cabinetsToolbar);
     dialog->InsertRow(0, pf::loadString(IDS_SKINS_ROW), pf::loadString(IDS_SKINS_ROW_TIP));
@@ -56,14 +56,30 @@ void CSkinManagerEditor::TakeOverPages(CObjectEditor *previous)
     CObjectEditor::TakeOverPages(previous);
     if (auto *other = dynamic_cast<CSkinManagerEditor *>(previous)) {
         m_list = std::exchange(other->m_list, nullptr);
+        m_pagesDialog = other->m_pagesDialog;
         if (m_list)
             m_list->SetOwner(m_manager, this);
     }
 }
 
+void CSkinManagerEditor::OnPageNotify(CCtrlTab2DDlgPage *page, bool activated)
+{
+    // One row of one page: neither strip has a choice to offer.
+    CCtrlTab2DDlg *d = pagesDialog();
+    if (d && page && page == m_list) {
+        d->container()->ShowRowStrip(!activated);
+        d->container()->ShowTabStrip(!activated);
+    }
+}
+
 void CSkinManagerEditor::ReleasePages(CCtrlTab2DDlg *dialog)
 {
+    if (dialog) {
+        dialog->container()->ShowRowStrip(true);
+        dialog->container()->ShowTabStrip(true);
+    }
     m_list = nullptr;
+    m_pagesDialog = nullptr;
     CObjectEditor::ReleasePages(dialog);
 }
 
@@ -79,11 +95,17 @@ CZRO_BaseObject *CSkinManagerEditor::newSkin(
     if (int(m_manager->children().size()) >= CSkinEditor::maxSkins)
         return nullptr;
     CZRO_Skin *skin = m_manager->NewSkin(position, dynamic_cast<CZRO_Skin *>(source));
-    if (skin && m_window) {
-        if (pasteFlags & CZRO_BaseObject::PasteSelect)
-            m_window->SelectObject(skin, false);
-        if (pasteFlags & CZRO_BaseObject::PasteEditLabel)
-            m_window->EditLabel(skin);
+    // Selecting the skin gives the window another editor: this one is gone
+    // then, so only the window is used afterwards.
+    CZR_ObjectManagerWindow *window = m_window;
+    if (!skin || !window)
+        return skin;
+    if (pasteFlags & CZRO_BaseObject::PasteEditLabel) {
+        window->SelectObject(skin, false);
+        window->EditLabel(skin);
+    } else if (pasteFlags & CZRO_BaseObject::PasteSelect) {
+        // From the Skins page: its own button is still at work.
+        window->PostSelectObject(skin, false);
     }
     return skin;
 }
@@ -163,23 +185,13 @@ bool CSkinManagerEditor::ExecuteChildListCommand(unsigned command, CZRO_BaseObje
 
 bool CSkinManagerEditor::OnChildListKey(CZRO_BaseObject *child, bool ctrl, bool shift, bool alt, unsigned key)
 {
-    const bool none = !ctrl && !shift && !alt;
-    const bool altOnly = alt && !ctrl && !shift;
-    if (key == vk::RETURN && none) {
+    if (key == vk::RETURN && !ctrl && !shift && !alt) {
         if (child && m_window)
             m_window->SelectObject(child, true);
         return true;
     }
-    unsigned command = 0;
-    if (altOnly && key == vk::UP)
-        command = CDP_Object_Children::MoveUp;
-    else if (altOnly && key == vk::DOWN)
-        command = CDP_Object_Children::MoveDown;
-    else if (none && key == vk::DEL)
-        command = CDP_Object_Children::Delete;
-    else if (altOnly && key == 'C')
-        command = CDP_Object_Children::CreateCopy;
-    else if (ctrl && alt && !shift && key == vk::INSERT)
+    unsigned command = copyListKeyCommand(ctrl, shift, alt, key);
+    if (!command && ctrl && alt && !shift && key == vk::INSERT)
         command = CDP_Object_Children::New;
     if (!command)
         return false;
@@ -192,11 +204,7 @@ void CSkinManagerEditor::ShowChildListMenu(CZRO_BaseObject *child, QPoint at)
     if (!child)
         return;
     Menu menu;
-    addItem(menu, CDP_Object_Children::New, IDS_LIST_NEW, true);
-    addItem(menu, CDP_Object_Children::Delete, IDS_LIST_DELETE, true);
-    addItem(menu, CDP_Object_Children::MoveUp, IDS_LIST_MOVE_UP, true);
-    addItem(menu, CDP_Object_Children::MoveDown, IDS_LIST_MOVE_DOWN, true);
-    addItem(menu, CDP_Object_Children::CreateCopy, IDS_LIST_CREATE_COPY, true);
+    fillCopyListMenu(menu);
     const pf::u32 chosen = track(m_window ? m_window->dialog() : nullptr, menu, at);
     if (chosen && ExecuteChildListCommand(chosen, child) && m_list)
         m_list->FillList();

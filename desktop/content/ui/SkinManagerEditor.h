@@ -21,6 +21,7 @@ public:
     void CreatePages(CCtrlTab2DDlg *dialog) override;
     void TakeOverPages(CObjectEditor *previous) override;
     void ReleasePages(CCtrlTab2DDlg *dialog) override;
+    void OnPageNotify(CCtrlTab2DDlgPage *page, bool activated) override;
     bool OnObjectKey(unsigned message, unsigned key, bool ctrl, bool shift) override;
     void ShowContextMenu(QWidget *owner, QPoint global) override;
 

@@ -61,6 +61,9 @@ struct ManagerFixture
     ManagerFixture()
     {
         EXPECT_TRUE(manager.AddDefaultSkin(nullptr));
+        // As the Desktop Management window does: the editor hears of the shown page.
+        dialog.PageActivateCallback
+            = [this](void *, CCtrlTab2DDlgPage *page, bool shown) { editor.OnPageNotify(page, shown); };
         editor.CreatePages(&dialog);
         dialog.resize(600, 400);
         dialog.show();
@@ -91,6 +94,8 @@ TEST(SkinManagerPage, OneRowOfSkinsWithTheListToolbar)
     ManagerFixture f;
     ASSERT_EQ(f.dialog.rowCount(), 1);
     EXPECT_EQ(f.dialog.pageCount(0), 1);
+    EXPECT_FALSE(f.dialog.container()->rowStrip()->isVisible()) << "one row of one page: no strips";
+    EXPECT_FALSE(f.dialog.container()->tabStrip()->isVisible());
     ASSERT_NE(f.editor.listPage(), nullptr);
     EXPECT_EQ(f.dialog.GetActivePage(), f.editor.listPage());
     EXPECT_EQ(findControl<QLabel>(f.editor.listPage(), 1229)->text(), QStringLiteral("Skins"));
