@@ -67,7 +67,10 @@ int CCtrlPeSplitter::UpdateCaptionHeight()
     for (int c = 0; c < 4; ++c) {
         if (!panes[c])
             continue;
-        if (m_slots[c].useLook)
+        // A pane with a height of its own keeps it.
+        if (!panes[c]->followsCommonHeight)
+            panes[c]->captionHeight = panes[c]->ownCaptionHeight;
+        else if (m_slots[c].useLook)
             panes[c]->captionHeight
                 = std::max(forFont(m_slots[c].inactive.font), forFont(m_slots[c].active.font));
         else

@@ -448,6 +448,12 @@ void CCtrlSplitter::onFocusChanged(QWidget *, QWidget *)
     trackFocus(false);
 }
 
+void CCtrlSplitter::RefreshFocus()
+{
+    m_lastFocus = nullptr;
+    trackFocus(true);
+}
+
 void CCtrlSplitter::trackFocus(bool force)
 {
     QWidget *focus = QApplication::focusWidget();

@@ -119,6 +119,8 @@ public:
     int PaneFromWindow(const QWidget *window) const;
     int PaneIndexOfWindow(const QWidget *window) const;
     void SetActivePane(int row, int column);
+    // Forgets the focus window last seen and follows the focus at once.
+    void RefreshFocus();
     int activePane() const { return m_activePane; }
     // The active pane as the focus tracking found it, without moving the
     // focus; -1 for none.

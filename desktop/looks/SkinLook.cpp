@@ -1,5 +1,6 @@
 #include "desktop/looks/SkinLook.h"
 
+#include "desktop/looks/SkinFields.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "platform/serial/Archive.h"
 
@@ -61,6 +62,50 @@ void CCaptionLook::read(pf::Archive &ar, bool painterLayout)
         >> shades;
 }
 
+void SetNewSkinStrips(CSkinSettings &s)
+{
+    using namespace skinfield;
+    auto &a = s.firstStrip;
+    auto &b = s.secondStrip;
+    auto &c = s.common;
+    // The words no page edits stay 0, as the tab control's own record has
+    // no use for them; empty fonts are the control's default font.
+    a.fill(0);
+    b.fill(0);
+    c.fill(0);
+    s.firstExtra = s.secondExtra = 0;
+    s.firstFont.fill(0);
+    s.secondFont.fill(0);
+    a[strip::borderWidthH] = 2;
+    a[strip::borderWidthV] = 2;
+    a[strip::borderFill] = 1;
+    a[strip::borderColor] = -1;
+    a[strip::drawerBackColor] = -1;
+    a[strip::drawerInactiveColor] = -1;
+    a[strip::drawerActiveColor] = 0xC09E7D;
+    a[strip::drawerInactiveTextColor] = -1;
+    a[strip::drawerActiveTextColor] = 0xFFFFFF;
+    a[strip::drawerHoverTextColor] = 0xFF0000;
+    a[strip::drawerMargin] = 5;
+    a[strip::drawerBoldActive] = 1;
+    a[strip::drawerFlyby] = 1;
+    b[second::drawerIconPosition] = 5;
+    b[second::drawerStart] = 5;
+    b[second::drawerEnd] = 5;
+    b[second::sectionBackColor] = -1;
+    b[second::sectionInactiveColor] = -1;
+    b[second::sectionActiveColor] = 0xC09E7D;
+    b[second::sectionInactiveTextColor] = -1;
+    b[second::sectionActiveTextColor] = 0xFFFFFF;
+    b[second::sectionHoverTextColor] = 0xFF0000;
+    b[second::sectionMargin] = 5;
+    b[second::sectionBoldActive] = 1;
+    b[second::sectionFlyby] = 1;
+    c[common::sectionIconPosition] = 7;
+    c[common::sectionStart] = 5;
+    c[common::sectionEnd] = 5;
+}
+
 CSkinLook::CSkinLook()
 {
     SetDefaults();
@@ -70,10 +115,8 @@ void CSkinLook::SetDefaults()
 {
     sameForAllViews = 1;
     treeLook.Flag = 1;
-    // Deferred: the strip words of the two tab-control looks and of the bars
-    // take the defaults of the tab controls' own appearance records
-    // (the two-level tab control and the tab strip, in the UI layer).
     CSkinSettings &tree = treeLook.settings;
+    SetNewSkinStrips(tree);
     tree.ReleaseBitmaps();
     tree.bitmaps.fill(CZR_BMPManager::DefaultBitmapId());
     tree.AddBitmapRefs();

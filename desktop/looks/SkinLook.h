@@ -91,5 +91,7 @@ public:
 };
 
 // The window styles a view gets for a border style (0..4); 0 for others.
+// A new skin's drawer and section strips and view border.
+void SetNewSkinStrips(CSkinSettings &settings);
 pf::u32 BorderStyleToWindowStyle(int style);
 pf::u32 BorderStyleToExStyle(int style);

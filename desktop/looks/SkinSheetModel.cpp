@@ -1,32 +1,14 @@
 #include "desktop/looks/SkinSheetModel.h"
 
 #include "desktop/content/SkinSettings.h"
+#include "desktop/looks/SkinFields.h"
 
 #include <cstring>
 #include <utility>
 
 namespace {
 
-// Where the named settings of a two-level tab control's record lie.
-namespace strip {
-constexpr size_t borderWidthH = 0, borderWidthV = 1, borderFill = 2, borderColor = 3, borderUseBitmap = 4,
-                 drawerBackUseBitmap = 5, drawerInactiveUseBitmap = 6, drawerBackColor = 8,
-                 drawerInactiveColor = 9, drawerActiveColor = 10, drawerInactiveTextColor = 11,
-                 drawerActiveTextColor = 12, drawerHoverTextColor = 13, drawerMargin = 16,
-                 drawerBoldActive = 18, drawerFlyby = 19;
-} // namespace strip
-namespace second {
-constexpr size_t drawerIconPosition = 0, drawerStart = 1, drawerEnd = 2, sectionBackColor = 8,
-                 sectionInactiveColor = 9, sectionActiveColor = 10, sectionInactiveTextColor = 11,
-                 sectionActiveTextColor = 12, sectionHoverTextColor = 13, sectionBackUseBitmap = 14,
-                 sectionInactiveUseBitmap = 15, sectionMargin = 18, sectionBoldActive = 19, sectionFlyby = 20;
-} // namespace second
-namespace common {
-constexpr size_t sectionIconPosition = 0, sectionStart = 1, sectionEnd = 2;
-}
-namespace bitmap {
-constexpr size_t border = 0, drawerBack = 1, drawerInactive = 2, sectionBack = 3, sectionInactive = 4;
-}
+using namespace skinfield;
 
 void setGuid(CGuid &slot, const CGuid &value)
 {
@@ -314,7 +296,13 @@ bool CSkinSheetModel::ApplyPage(int index)
             p.records[2] = p.records[1];
     }
     writePage(p);
-    const int viewType = p.isBar() ? -1 : (p.sharedFlag ? 1 : p.currentView);
+    // A bar page keeps the sample that shows its bar, so its change shows
+    // at once: the filter tabs sit in the ListView, the page tabs in the
+    // PreView sample.
+    const int viewType = p.tab == SkinTabKind::Filter ? 1
+        : p.tab == SkinTabKind::PageTab               ? 2
+        : p.sharedFlag                                ? 1
+                                                      : p.currentView;
     if (viewType != previewViewType)
         previewViewType = viewType;
     previewFrozen = wasFrozen;

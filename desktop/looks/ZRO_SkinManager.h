@@ -43,6 +43,11 @@ public:
 
     // The skin template new skins start from (the Template Manager's).
     void SetSkinTemplate(const CZRO_Skin *skin) { m_template = skin; }
+    // A deleted skin waits to be restored.
+    bool holdsRemovedSkin() const { return m_heldChild != nullptr; }
+    // Set while the Skins list deletes a skin: the list is not reloaded then.
+    bool isBusy() const { return m_busy; }
+    void setBusy(bool busy) { m_busy = busy; }
     // The built-in icon of a new default skin (reserved identifier -8).
     static CGuid DefaultSkinIconId();
 

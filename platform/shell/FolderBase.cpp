@@ -218,13 +218,18 @@ QString FolderBase::itemName(const u8 *, u32)
     return {};
 }
 
+QString FolderBase::ownName(u32)
+{
+    return {};
+}
+
 HResult FolderBase::GetDisplayNameOf(const u8 *list, u32 shgdn, StrRet *name)
 {
     if (!name || !list)
         return E_INVALIDARG;
     if (isListEnd(list)) {
         // The folder itself.
-        *name = StrRet::text(QString());
+        *name = StrRet::text(ownName(shgdn));
         return S_OK;
     }
     if (isListEnd(nextItem(list))) {

@@ -58,6 +58,8 @@ protected:
     virtual HResult bindItem(const u8 *item, IShellFolder **out);
     virtual u32 itemAttributes(const u8 *item, u32 mask);
     virtual QString itemName(const u8 *item, u32 shgdn);
+    // The name of the folder itself (the empty list).
+    virtual QString ownName(u32 shgdn);
 
     Guid m_clsid;
     IdList m_absolute;
@@ -158,6 +160,7 @@ protected:
     HResult bindItem(const u8 *item, IShellFolder **out) override;
     u32 itemAttributes(const u8 *item, u32 mask) override;
     QString itemName(const u8 *item, u32 shgdn) override;
+    QString ownName(u32 shgdn) override;
 
 private:
     FileSystemFolder *desktopEntries();

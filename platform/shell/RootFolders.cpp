@@ -388,6 +388,13 @@ QString DesktopFolder::itemName(const u8 *item, u32 shgdn)
     return {};
 }
 
+QString DesktopFolder::ownName(u32 shgdn)
+{
+    // Trees and captions show the root by name; its parsing name stays
+    // empty, which is what paths and parsing expect of the empty list.
+    return shgdn & shgdn::FORPARSING ? QString() : QStringLiteral("Desktop");
+}
+
 HResult DesktopFolder::GetUIObjectOf(
     QWidget *owner, u32 count, const u8 *const *lists, const Guid &iid, void **out)
 {

@@ -463,21 +463,11 @@ public:
     bool OnChildListKey(CZRO_BaseObject *child, bool ctrl, bool shift, bool alt, unsigned key) override
     {
         const bool none = !ctrl && !shift && !alt;
-        const bool altOnly = alt && !ctrl && !shift;
         if (key == vk::RETURN && none) {
             m_window->SelectObject(child, true);
             return true;
         }
-        unsigned command = 0;
-        if (altOnly && key == vk::UP)
-            command = CDP_Object_Children::MoveUp;
-        else if (altOnly && key == vk::DOWN)
-            command = CDP_Object_Children::MoveDown;
-        else if (none && key == vk::DEL)
-            command = CDP_Object_Children::Delete;
-        else if (altOnly && key == 'C')
-            command = CDP_Object_Children::CreateCopy;
-        if (command) {
+        if (const unsigned command = copyListKeyCommand(ctrl, shift, alt, key)) {
             ExecuteChildListCommand(command, child);
             return true;
         }
@@ -492,11 +482,7 @@ public:
         if (!child)
             return;
         pf::ui::Menu menu;
-        addItem(menu, CDP_Object_Children::New, IDS_LIST_NEW, true);
-        addItem(menu, CDP_Object_Children::Delete, IDS_LIST_DELETE, true);
-        addItem(menu, CDP_Object_Children::MoveUp, IDS_LIST_MOVE_UP, true);
-        addItem(menu, CDP_Object_Children::MoveDown, IDS_LIST_MOVE_DOWN, true);
-        addItem(menu, CDP_Object_Children::CreateCopy, IDS_LIST_CREATE_COPY, true);
+        fillCopyListMenu(menu);
         if (const pf::u32 chosen = track(dialog(), menu, at))
             ExecuteChildListCommand(chosen, child);
     }

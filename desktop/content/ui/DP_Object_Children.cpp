@@ -3,14 +3,17 @@
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/objects/ZR_ObjectManager.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/VirtualKeys.h"
+#include "strings/ContentPages.h"
 #include "strings/VrDesktop.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -28,6 +31,31 @@ void enableCommand(QToolBar *toolbar, unsigned command, bool enabled)
     for (QAction *a : toolbar->actions())
         if (a->objectName() == QString::number(command))
             a->setEnabled(enabled);
+}
+
+unsigned copyListKeyCommand(bool ctrl, bool shift, bool alt, unsigned key)
+{
+    const bool none = !ctrl && !shift && !alt;
+    const bool altOnly = alt && !ctrl && !shift;
+    if (altOnly && key == pf::ui::vk::UP)
+        return CDP_Object_Children::MoveUp;
+    if (altOnly && key == pf::ui::vk::DOWN)
+        return CDP_Object_Children::MoveDown;
+    if (none && key == pf::ui::vk::DEL)
+        return CDP_Object_Children::Delete;
+    if (altOnly && key == 'C')
+        return CDP_Object_Children::CreateCopy;
+    return 0;
+}
+
+void fillCopyListMenu(pf::ui::Menu &menu)
+{
+    const std::pair<unsigned, int> items[] = { { CDP_Object_Children::New, IDS_LIST_NEW },
+        { CDP_Object_Children::Delete, IDS_LIST_DELETE }, { CDP_Object_Children::MoveUp, IDS_LIST_MOVE_UP },
+        { CDP_Object_Children::MoveDown, IDS_LIST_MOVE_DOWN },
+        { CDP_Object_Children::CreateCopy, IDS_LIST_CREATE_COPY } };
+    for (const auto &[id, text] : items)
+        menu.append(pf::ui::mf::STRING, id, pf::StringTable::text(text));
 }
 
 CDP_Object_Children::CDP_Object_Children(
@@ -56,17 +84,23 @@ bool CDP_Object_Children::OnInitDialog()
     m_titleLabel->setVisible(!m_title.isEmpty());
     m_toolbar = new QToolBar(this);
     m_toolbar->setIconSize(QSize(16, 15));
+    // Pictures with the texts as their tooltips, so all five fit beside the title.
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     struct Button
     {
         unsigned id;
         const char *text;
+        QStyle::StandardPixmap picture;
     };
-    const Button last = m_toolbarId == cabinetsToolbar ? Button { CreateCopy, "Create Copy (Alt+C)" }
-                                                       : Button { MoveCopy, "Move/Copy (Alt+M)" };
-    const Button buttons[] = { { New, "New (Ins)" }, { Delete, "Delete (Del)" },
-        { MoveUp, "Move Up (Alt+Up Arrow)" }, { MoveDown, "Move Down (Alt+Down Arrow)" }, last };
+    const Button last = m_toolbarId == cabinetsToolbar
+        ? Button { CreateCopy, "Create Copy (Alt+C)", QStyle::SP_FileDialogNewFolder }
+        : Button { MoveCopy, "Move/Copy (Alt+M)", QStyle::SP_FileLinkIcon };
+    const Button buttons[]
+        = { { New, "New (Ins)", QStyle::SP_FileIcon }, { Delete, "Delete (Del)", QStyle::SP_TrashIcon },
+              { MoveUp, "Move Up (Alt+Up Arrow)", QStyle::SP_ArrowUp },
+              { MoveDown, "Move Down (Alt+Down Arrow)", QStyle::SP_ArrowDown }, last };
     for (const auto &b : buttons) {
-        QAction *a = m_toolbar->addAction(QString::fromLatin1(b.text));
+        QAction *a = m_toolbar->addAction(style()->standardIcon(b.picture), QString::fromLatin1(b.text));
         a->setObjectName(QString::number(b.id));
         const unsigned id = b.id;
         connect(a, &QAction::triggered, this, [this, id] {
@@ -75,6 +109,9 @@ bool CDP_Object_Children::OnInitDialog()
                 m_commands->ExecuteChildListCommand(id, selectedChild());
             FillList();
         });
+        // The list toolbar groups New, Delete and the moves.
+        if (m_toolbarId == cabinetsToolbar && (id == New || id == Delete || id == MoveDown))
+            m_toolbar->addSeparator();
     }
     top->addWidget(m_titleLabel, 1);
     top->addWidget(m_toolbar);

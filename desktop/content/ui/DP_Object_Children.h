@@ -102,3 +102,12 @@ private:
 
 // Sets the enabled state of a toolbar button by its command.
 void enableCommand(QToolBar *toolbar, unsigned command, bool enabled);
+
+namespace pf::ui {
+class Menu;
+}
+// The lists with Create Copy (the cabinets', the skins'): the command of a
+// key (Alt+Up, Alt+Down, Delete, Alt+C; 0 for others) and the list's menu
+// (New, Delete, Move Up, Move Down, Create Copy).
+unsigned copyListKeyCommand(bool ctrl, bool shift, bool alt, unsigned key);
+void fillCopyListMenu(pf::ui::Menu &menu);

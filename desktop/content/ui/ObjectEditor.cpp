@@ -187,6 +187,27 @@ void addObjectEditorFactory(ObjectEditorFactory factory)
     editorFactories().push_back(std::move(factory));
 }
 
+namespace {
+
+std::vector<TreeItemObserver> &treeItemObservers()
+{
+    static std::vector<TreeItemObserver> observers;
+    return observers;
+}
+
+} // namespace
+
+void addTreeItemObserver(TreeItemObserver observer)
+{
+    treeItemObservers().push_back(std::move(observer));
+}
+
+void notifyTreeItem(int typeCode, bool added)
+{
+    for (const TreeItemObserver &observer : treeItemObservers())
+        observer(typeCode, added);
+}
+
 void CObjectEditor::OnPageNotify(CCtrlTab2DDlgPage *, bool) { }
 
 // ---- an object with pages of its own

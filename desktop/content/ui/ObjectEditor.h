@@ -65,12 +65,16 @@ protected:
     void takeGeneralPage(CDP_Object_General *page);
     // Undo Changes (Ctrl+Z and the menus): false when nothing is modified.
     bool undoChanges();
+    // The dialog the pages went into: the one CreatePages was given (a
+    // window's, or a dialog of its own), else the window's.
+    CCtrlTab2DDlg *pagesDialog() const { return m_pagesDialog ? m_pagesDialog : dialog(); }
 
     CZR_ObjectManagerWindow *m_window;
     CZRO_BaseObject *m_object;
     CDP_Object_General *m_general = nullptr;
     GeneralValues m_saved;
     bool m_hasSaved = false;
+    CCtrlTab2DDlg *m_pagesDialog = nullptr;
 };
 
 // The editor of an object that builds, applies, saves, restores and
@@ -97,3 +101,9 @@ std::unique_ptr<CObjectEditor> editorFor(CZR_ObjectManagerWindow *window, CZRO_B
 using ObjectEditorFactory
     = std::function<std::unique_ptr<CObjectEditor>(CZR_ObjectManagerWindow *, CZRO_BaseObject *)>;
 void addObjectEditorFactory(ObjectEditorFactory factory);
+
+// Rows of the Desktop Management window's tree come (added) and go, by the
+// type code of their object; kinds that count their rows listen.
+using TreeItemObserver = std::function<void(int typeCode, bool added)>;
+void addTreeItemObserver(TreeItemObserver observer);
+void notifyTreeItem(int typeCode, bool added);

@@ -60,6 +60,22 @@ QString firstLine(int id)
     return pf::StringTable::text(id).section(QLatin1Char('\n'), 0, 0);
 }
 
+// A row of the tree: the kinds that count their rows hear of it coming
+// and going (the tree's own deletion included).
+class ObjectTreeItem : public QTreeWidgetItem
+{
+public:
+    explicit ObjectTreeItem(int typeCode)
+        : m_typeCode(typeCode)
+    {
+        notifyTreeItem(m_typeCode, true);
+    }
+    ~ObjectTreeItem() override { notifyTreeItem(m_typeCode, false); }
+
+private:
+    int m_typeCode;
+};
+
 } // namespace
 
 CZR_ObjectManagerWindow::CZR_ObjectManagerWindow(CZRO_BaseObject *top)
@@ -284,7 +300,7 @@ void CZR_ObjectManagerWindow::fillRootBox()
 
 QTreeWidgetItem *CZR_ObjectManagerWindow::makeItem(CZRO_BaseObject *object)
 {
-    auto *item = new QTreeWidgetItem;
+    auto *item = new ObjectTreeItem(object->GetTypeCode());
     item->setText(0, object->GetName());
     item->setData(0, objectRole, QVariant::fromValue(quintptr(object)));
     item->setData(0, filledRole, false);

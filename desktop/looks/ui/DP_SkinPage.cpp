@@ -336,6 +336,14 @@ void CDP_SkinPage::build()
     });
     // A button that could show nothing is greyed, not pressed in vain.
     m_preview->setEnabled(bool(showPreview));
+    m_preview->setChecked(m_previewPressed);
+}
+
+void CDP_SkinPage::SetPreviewPressed(bool pressed)
+{
+    m_previewPressed = pressed;
+    if (m_preview)
+        m_preview->setChecked(pressed);
 }
 
 void CDP_SkinPage::UpdatePage()
@@ -560,11 +568,18 @@ void CDP_Skin_Cabinets::Reload()
     if (!m_list || !m_skin)
         return;
     m_list->clear();
+    // The cabinets' icons come from the desktop's icon store.
+    const auto *store = dynamic_cast<const CZR_Images *>(CZRO_BaseObject::iconStore());
     int position = 1;
     for (CZRO_BaseObject *cabinet : m_skin->cabinetUsers()) {
         auto *item = new QTreeWidgetItem(m_list);
         item->setText(0, QString::asprintf("%5d", position++));
         item->setText(1, cabinet->GetName());
+        if (store) {
+            const QImage icon = store->GetIcon(cabinet->GetIconGuid(), true);
+            if (!icon.isNull())
+                item->setIcon(1, QIcon(QPixmap::fromImage(icon)));
+        }
         item->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(cabinet)));
     }
     for (ISkinPanel *panel : m_skin->defaultForPanels()) {

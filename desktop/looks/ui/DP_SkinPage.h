@@ -38,6 +38,9 @@ public:
     void UpdatePage();
     // The preview toggle; the skin shows or hides its preview.
     std::function<void(bool show)> showPreview;
+    // The toggle shows whether the preview is shown.
+    void SetPreviewPressed(bool pressed);
+    QPushButton *previewButton() const { return m_preview; }
     // The Properties button of the Captions page: edits the two caption
     // looks of the current record.
     std::function<bool(std::array<CCaptionLook, 2> &looks, QWidget *owner)> editCaptions;
@@ -57,6 +60,7 @@ private:
     CSkinSheetModel *m_sheet;
     int m_index;
     bool m_loading = false;
+    bool m_previewPressed = false;
 
     QCheckBox *m_shared = nullptr;
     QComboBox *m_viewType = nullptr;

@@ -9,14 +9,21 @@
 #include <QRect>
 
 class CBackgroundSettings;
+class CSkinSettings;
 class CCtrlSftTab;
 class QIcon;
 class QPainter;
 class QWidget;
 struct CtrlSftTabAppearance;
+struct CtrlTab2DAppearance;
 
 // The strip appearance a tab-bar settings record describes.
 CtrlSftTabAppearance TabAppearanceFromSettings(const CBackgroundSettings &settings);
+// A two-level tab control's appearance from a skin's record of one pane:
+// the drawer strip gives the rows, the section strip the tabs, the view
+// border the page; what the record does not name keeps the control's own
+// defaults.
+CtrlTab2DAppearance TabAppearanceFromSkin(const CSkinSettings &settings);
 
 class CSampleTabHost
 {

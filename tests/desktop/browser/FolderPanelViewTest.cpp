@@ -7,6 +7,7 @@
 #include "tests/support/ByteStream.h"
 
 #include "desktop/browser/BrowserStatusBar.h"
+#include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndPageCtrl.h"
@@ -19,6 +20,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 
@@ -219,6 +221,37 @@ TEST_F(FolderPanel, AFolderDeletedWhileShownMovesTheViewOff)
     ASSERT_TRUE(waitUntil([&] { return shown() != root + QStringLiteral("/b") && !shown().isEmpty(); }));
     EXPECT_TRUE(shown() == root || shown() == root + QStringLiteral("/a")) << shown().toStdString();
     EXPECT_EQ(treeSelection(), shown());
+}
+
+// The root row of the section's tree is named, the desktop's too (its
+// list is empty: the row once showed only its icon).
+TEST_F(FolderPanel, TheTreesRootRowShowsTheRootsName)
+{
+    makeEngine();
+    InstallFolderPanelViews();
+    struct Case
+    {
+        const char *what;
+        IdList list;
+        QString name;
+    } cases[] = {
+        { "the desktop", IdList::empty(), QStringLiteral("Desktop") },
+        { "a folder", listOf(root), QFileInfo(root).fileName() },
+    };
+    for (const Case &c : cases) {
+        CZRO_Section home;
+        home.SetName(QStringLiteral("Home"), true);
+        ASSERT_TRUE(home.SetLinkFromPidl(c.list.data(), false)) << c.what;
+        ASSERT_TRUE(CFolderPanelView::ShowsFolder(&home)) << c.what;
+        auto *panel = new CFolderPanelView(nullptr, engine.get());
+        ASSERT_TRUE(panel->AttachSection(&home));
+        ASSERT_TRUE(panel->CreateViewWindows(1));
+        CCtrlBrowserTree *tree = panel->sectionTree();
+        ASSERT_NE(tree->GetRootItem(), 0u) << c.what;
+        EXPECT_EQ(tree->GetItemText(tree->GetRootItem()), c.name) << c.what;
+        panel->Close();
+        panel->Release();
+    }
 }
 
 // Two parts fitted to a wider mirror, and the part-1 notice without

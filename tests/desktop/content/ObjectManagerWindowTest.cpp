@@ -31,10 +31,12 @@
 #include "desktop/content/ui/PPLinkTools.h"
 #include "desktop/content/ui/PPSectionLink.h"
 #include "desktop/content/ui/RecordingAccess.h"
+#include "desktop/content/ui/SkinEditor.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlColorPickerButton.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/DlgWarningQuestion.h"
+#include "desktop/looks/ZRO_SkinManager.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
@@ -1661,5 +1663,51 @@ TEST_F(ObjectManagerWindow, Screenshots_OfTheOtherPagesAndDialogs)
         save(&dialog, "dialog-link-tool-properties.png");
     }
     dm->linkManager()->ReleaseLink(link, &holder);
+}
+
+// The skins in the window: the Skin Manager's Skins page, a skin's pages
+// with one-page rows hiding the tab strip, and the skin rows counted while
+// the tree shows them.
+TEST_F(ObjectManagerWindow, Skins_TheSkinsPageASkinsPagesAndTheirRows)
+{
+    CSkinEditor::Register();
+    CSkinEditor::ForgetRememberedPage();
+    CZRO_SkinManager *skins = dm->skinManager();
+    ASSERT_TRUE(skins);
+    ASSERT_FALSE(skins->children().empty());
+    const int before = CSkinEditor::treeItemCount();
+    open();
+    select(skins);
+    auto *page = window->dialog()->findChild<CDP_Object_Children *>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->list()->topLevelItemCount(), int(skins->children().size()));
+    // New from the page: a row in the list and in the tree.
+    const size_t count = skins->children().size();
+    for (QAction *a : page->toolbar()->actions())
+        if (a->objectName() == QStringLiteral("50040")) {
+            a->trigger();
+            break;
+        }
+    QApplication::processEvents();
+    EXPECT_EQ(skins->children().size(), count + 1);
+    EXPECT_TRUE(window->FindItem(skins->children().back())) << "the tree has the new skin";
+    EXPECT_EQ(window->tree()->currentItem(), window->FindItem(skins->children().back()))
+        << "and shows it selected";
+
+    // A skin's pages: the Captions row shows no second strip, the Drawers row does.
+    select(skins->children().front());
+    EXPECT_EQ(CSkinEditor::treeItemCount(), before + int(skins->children().size()))
+        << "the skins' rows are counted once the manager's row is opened";
+    CCtrlTab2DDlg *d = window->dialog();
+    d->container()->SelectTab(1, 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(d->container()->tabStrip()->isVisible());
+    d->container()->SelectTab(3, 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(d->container()->tabStrip()->isVisible());
+
+    window->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(CSkinEditor::treeItemCount(), before) << "the rows went with the tree";
 }
 } // namespace

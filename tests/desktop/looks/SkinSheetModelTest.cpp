@@ -168,7 +168,10 @@ TEST(SkinSheetModel, BarPagesAndCaptions)
     f.sheet.ApplyPage(margins);
     EXPECT_EQ(f.look.pageBarLook.BandThickness, 12);
     EXPECT_EQ(f.look.filterBarLook.BandThickness, 0) << "only the page bar";
-    EXPECT_EQ(f.sheet.previewViewType, -1);
+    EXPECT_EQ(f.sheet.previewViewType, 2) << "the PreView sample shows the page tabs";
+    const int filterColor = f.index(SkinPageKind::TabColor, SkinTabKind::Filter);
+    f.sheet.ApplyPage(filterColor);
+    EXPECT_EQ(f.sheet.previewViewType, 1) << "the ListView sample shows the filter tabs";
 
     const int captions = f.index(SkinPageKind::Captions, SkinTabKind::None);
     CSkinPageState &c = f.sheet.page(captions);

@@ -8,7 +8,9 @@
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
+#include "desktop/looks/ZR_Images.h"
 #include "desktop/looks/ui/DP_SkinPage.h"
+#include "desktop/looks/ui/DP_Skin_Cabinets.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/VirtualKeys.h"
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTreeWidget>
 
 namespace {
 
@@ -147,8 +150,10 @@ TEST(SkinSheet, PageRules)
         pf::ui::findControl<QPushButton>(f.dialog.GetActivePage(), 5102)->text(), QStringLiteral("F&ont"));
     const QString description = pf::ui::findControl<QLabel>(f.dialog.GetActivePage(), 5101)->text();
     EXPECT_TRUE(description.startsWith(QFontInfo(QFont()).family())) << description.toStdString();
-    // Without a preview to show, its toggle is greyed.
-    EXPECT_FALSE(pf::ui::findControl<QPushButton>(f.dialog.GetActivePage(), 5110)->isEnabled());
+    // The preview toggle is there to be pressed, released while no preview shows.
+    auto *toggle = pf::ui::findControl<QPushButton>(f.dialog.GetActivePage(), 5110);
+    EXPECT_TRUE(toggle->isEnabled());
+    EXPECT_FALSE(toggle->isChecked());
 }
 
 TEST(SkinTreeKeys, KeysOfASkinAndTheirBeeps)
@@ -219,4 +224,48 @@ TEST(SkinSheetShots, SavesTheFirstPageOfEachRowWhenAsked)
     f.show(3, 3);
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.dialog.grab().save(folder + QStringLiteral("/looks-skin-text-font.png")));
+}
+
+// The References row: the cabinets that take the skin, numbered, with their
+// icons from the icon store, then the panels whose default skin it is.
+TEST(SkinSheet, TheCabinetsPageListsCabinetsWithIconsAndDefaultPanels)
+{
+    CZR_Images store;
+    ASSERT_TRUE(store.Create(16, 16, 32, 32, 33, 0, 10));
+    const CGuid icon(pf::Guid::fromWords(0x1234, 0x44, 0x55, 0x66));
+    QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
+    small.fill(Qt::red);
+    large.fill(Qt::red);
+    ASSERT_TRUE(store.AddIcon(icon, small, large, nullptr, false));
+    CZRO_BaseObject::SetIconStoreAccessor([&store] { return &store; });
+    {
+        SheetFixture f;
+        CZRO_BaseObject first, second;
+        first.SetName(QStringLiteral("Work"), false);
+        first.SetIconGuid(icon);
+        second.SetName(QStringLiteral("Home"), false);
+        CountingPanel panel;
+        f.skin.AddUser(&first);
+        f.skin.AddUser(&second);
+        f.skin.AddDefaultPanel(&panel);
+        f.show(7, 0);
+        auto *page = dynamic_cast<CDP_Skin_Cabinets *>(f.dialog.GetActivePage());
+        ASSERT_NE(page, nullptr);
+        page->isFirstPanel = [&panel](const void *p) { return p == &panel; };
+        page->Reload();
+        QTreeWidget *list = pf::ui::findControl<QTreeWidget>(page, 1236);
+        ASSERT_EQ(list->topLevelItemCount(), 3);
+        EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("    1"));
+        EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Work"));
+        EXPECT_FALSE(list->topLevelItem(0)->icon(1).isNull()) << "the cabinet's icon";
+        EXPECT_EQ(list->topLevelItem(0)->icon(1).pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+        EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("    2"));
+        EXPECT_EQ(list->topLevelItem(2)->text(0), QStringLiteral(" "));
+        EXPECT_EQ(list->topLevelItem(2)->text(1), QStringLiteral("Default Skin in First Panel"));
+        EXPECT_TRUE(list->topLevelItem(2)->icon(1).isNull()) << "a panel row has no icon";
+        f.skin.RemoveDefaultPanel(&panel);
+        f.skin.RemoveUser(&first);
+        f.skin.RemoveUser(&second);
+    }
+    CZRO_BaseObject::SetIconStoreAccessor({});
 }

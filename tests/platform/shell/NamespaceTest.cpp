@@ -141,6 +141,12 @@ TEST_F(Namespace, ParseAndDisplay_RoundTrips)
     const IdList url = parse(QStringLiteral("http://example.org/a?b=1"));
     EXPECT_EQ(nameOf(url, shgdn::FORPARSING), QStringLiteral("http://example.org/a?b=1"));
 
+    // The desktop itself (the empty list) is named in trees and captions;
+    // its parsing name stays empty.
+    EXPECT_EQ(nameOf(IdList::empty(), shgdn::NORMAL), QStringLiteral("Desktop"));
+    EXPECT_EQ(nameOf(IdList::empty(), shgdn::INFOLDER), QStringLiteral("Desktop"));
+    EXPECT_EQ(nameOf(IdList::empty(), shgdn::FORPARSING), QString());
+
     const IdList root = parse(QStringLiteral("/"));
     EXPECT_EQ(nameOf(root, shgdn::NORMAL), QStringLiteral("File System"));
     EXPECT_EQ(nameOf(root, shgdn::FORPARSING), QStringLiteral("/"));
