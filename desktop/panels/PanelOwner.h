@@ -34,9 +34,13 @@ public:
     // The maximum number of open section views (0: no limit).
     virtual int maxOpenViews() const = 0;
     // The panel's stream of that key in the desktop file: mode 0 reads, 1
-    // writes (made when missing).
+    // writes (made when missing). An owner without a desktop file has none.
     virtual pf::HResult openPanelStream(CZR_Panel *panel, const QString &key, pf::u32 mode, pf::IStream **out)
-        = 0;
+    {
+        if (out)
+            *out = nullptr;
+        return pf::E_NOTIMPL;
+    }
     // What the panel's commands ask of the Desktop Manager; none headless.
     virtual IPanelCommandHost *commandHost() const { return nullptr; }
 
