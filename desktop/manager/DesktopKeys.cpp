@@ -85,11 +85,17 @@ int CZRO_DesktopManager::ToggleExtendedMenu()
     return next;
 }
 
-bool CZRO_DesktopManager::TranslateShortcut(QKeyEvent *)
+bool CZRO_DesktopManager::TranslateShortcut(QKeyEvent *event)
 {
-    // Deferred: the keyboard shortcut table's accelerators (the keyboard
-    // shortcut table and its key mapping).
-    return false;
+    // The shortcut table's command goes to the frame, as the menu's would.
+    const std::optional<pf::u16> command = m_hotkeys.TranslateKey(event);
+    if (!command)
+        return false;
+    if (m_commandHooks.postCommand)
+        m_commandHooks.postCommand(*command, 0);
+    else
+        OnCommand(*command, 1);
+    return true;
 }
 
 bool CZRO_DesktopManager::cycleFocus(bool backwards)

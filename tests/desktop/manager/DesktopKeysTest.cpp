@@ -4,6 +4,7 @@
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
 
+#include "desktop/manager/DesktopCommandHooks.h"
 #include "desktop/manager/DesktopKeyFilter.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -177,8 +178,36 @@ TEST_F(DesktopKeys, ExtendedMenuSwitch_TwiceRestoresTheValue)
     key.deleteValue(QStringLiteral("Panel Extended Menu"));
 }
 
+TEST_F(DesktopKeys, ShortcutTable_PostsItsCommandToTheFrame)
+{
+    std::vector<unsigned> posted;
+    DesktopCommandHooks hooks;
+    hooks.postCommand = [&posted](unsigned id, qintptr) { posted.push_back(id); };
+    dm->setCommandHooks(hooks);
+    const pf::ui::Accelerator f5 { pf::ui::Accelerator::VirtKey | pf::ui::Accelerator::Control, 0x74, 32803 };
+    ASSERT_TRUE(dm->hotkeys().SetShortcuts(&f5, 1));
+    dm->hotkeys().BuildAccelerators(true);
+    EXPECT_TRUE(press(Qt::Key_F5, Qt::ControlModifier)) << "taken before the window";
+    EXPECT_EQ(posted, std::vector<unsigned> { 32803 });
+    EXPECT_FALSE(press(Qt::Key_F5, Qt::NoModifier)) << "another combination";
+    EXPECT_EQ(posted.size(), 1u);
+    // The default table: F1 is Help.
+    dm->hotkeys().SetShortcuts(
+        CZRO_DesktopManager::defaultShortcuts(), CZRO_DesktopManager::defaultShortcutCount);
+    dm->hotkeys().BuildAccelerators(true);
+    EXPECT_TRUE(press(Qt::Key_F1, Qt::NoModifier));
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[1], 32821u);
+    dm->setCommandHooks({});
+}
+
 TEST_F(DesktopKeys, OtherKeysReachTheWindow)
 {
+    // F1 alone is the frame's help key when the shortcut table does not
+    // hold it (the default table gives it Help, 32821).
+    const pf::ui::Accelerator f5 { pf::ui::Accelerator::VirtKey | pf::ui::Accelerator::Control, 0x74, 32803 };
+    ASSERT_TRUE(dm->hotkeys().SetShortcuts(&f5, 1));
+    dm->hotkeys().BuildAccelerators(true);
     EXPECT_FALSE(press(Qt::Key_F1, Qt::NoModifier)) << "help is the frame's";
     EXPECT_FALSE(press(Qt::Key_A, Qt::NoModifier));
     EXPECT_FALSE(press(Qt::Key_Tab, Qt::NoModifier));
