@@ -346,8 +346,20 @@ QString CDesktopPanelCommandHost::commandText(unsigned id) const
 
 void CDesktopPanelCommandHost::showPopupMenu(const pf::ui::Menu &menu, int x, int y, int)
 {
-    if (const auto &popup = m_manager->commandHooks().popupMenu)
-        popup(menu, x, y);
+    const DesktopCommandHooks &ui = m_manager->commandHooks();
+    const pf::u32 id = pf::ui::trackPopupMenu(
+        menu, pf::ui::tpm::RETURNCMD, x, y, ui.popupOwner ? ui.popupOwner() : nullptr);
+    if (id) {
+        if (ui.runMenuCommand)
+            ui.runMenuCommand(id);
+        else
+            m_manager->OnCommand(id, 0);
+        return;
+    }
+    // Nothing chosen: the panels forget what the menu was opened on.
+    for (CZR_PanelApp *panel : { m_manager->firstPanel(), m_manager->secondPanel() })
+        if (panel)
+            panel->OnMenuClosed();
 }
 
 bool CDesktopPanelCommandHost::managerCommand(unsigned id, qintptr lParam)

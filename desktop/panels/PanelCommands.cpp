@@ -198,16 +198,10 @@ void CZR_PanelApp::selectDesktopHome()
     int row = -1, tab = -1;
     if (!m_cabinet || !m_cabinet->FindHomeSection(&row, &tab))
         return;
-    IPanelCommandHost *h = host();
-    if (row != m_treeTabs->CurRow() || tab != m_treeTabs->CurTab()) {
-        if (h)
-            h->silenceStatus(true);
-        SelectTab(row, tab, true, true);
-        if (h)
-            h->silenceStatus(false);
-        if (m_owner && m_activeView)
-            m_owner->panelStatus(this, 0xC0000, m_activeView->sectionName());
-    }
+    int number = tab;
+    for (int d = 0; d < row; ++d)
+        number += int(m_cabinet->children()[size_t(d)]->children().size());
+    selectSectionByNumber(m_cabinet, number);
     if (m_activeView && m_activeView->GoSectionHome() && m_owner)
         m_owner->panelStatus(this, 0xD0000, m_activeView->sectionName());
 }
