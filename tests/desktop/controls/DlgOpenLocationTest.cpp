@@ -120,7 +120,8 @@ TEST_F(OpenLocation, SavesAPictureWhenAsked)
     EXPECT_TRUE(dialog.grab().save(folder + QStringLiteral("/commands-open-location.png")));
     dialog.addressBox()->showPopup();
     QCoreApplication::processEvents();
-    if (QScreen *screen = QGuiApplication::primaryScreen())
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
         EXPECT_TRUE(screen->grabWindow(0).save(folder + QStringLiteral("/commands-open-location-list.png")));
+    }
     dialog.addressBox()->hidePopup();
 }

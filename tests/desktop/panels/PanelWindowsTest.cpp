@@ -210,20 +210,21 @@ QPoint pointOfArea(const CCtrlPeTab2D *tabs, int wanted, int *index)
     return QPoint(-1, -1);
 }
 
-std::vector<unsigned> commandIds(const pf::ui::Menu &menu)
+// The menu's command ids; a greyed item's id counts as its negative.
+std::vector<int> commandIds(const pf::ui::Menu &menu)
 {
-    std::vector<unsigned> ids;
+    std::vector<int> ids;
     for (int i = 0; i < menu.count(); ++i)
-        if (menu.itemAt(i)->id)
-            ids.push_back(menu.itemAt(i)->id);
+        if (const pf::ui::Menu::Item *item = menu.itemAt(i); item->id)
+            ids.push_back(item->flags & pf::ui::mf::GRAYED ? -int(item->id) : int(item->id));
     return ids;
 }
 
 // Right-clicks the control at the point and keeps the menu shown (none
 // chosen).
-std::vector<unsigned> menuAt(QWidget *control, QPoint at)
+std::vector<int> menuAt(QWidget *control, QPoint at)
 {
-    std::vector<unsigned> ids;
+    std::vector<int> ids;
     pf::ui::setPopupTracker([&ids](const pf::ui::Menu &menu, pf::u32, int, int, QWidget *) -> pf::u32 {
         ids = commandIds(menu);
         return 0;
@@ -234,9 +235,10 @@ std::vector<unsigned> menuAt(QWidget *control, QPoint at)
     return ids;
 }
 
-bool holds(const std::vector<unsigned> &ids, unsigned id)
+bool holds(const std::vector<int> &ids, unsigned id)
 {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
+    return std::find(ids.begin(), ids.end(), int(id)) != ids.end()
+        || std::find(ids.begin(), ids.end(), -int(id)) != ids.end();
 }
 
 } // namespace
@@ -247,13 +249,15 @@ TEST_F(PanelWindows, ContextMenus_OfTheSectionAndDrawerTabs)
     int index = -1;
     const QPoint sectionTab = pointOfArea(tabs, 4, &index);
     ASSERT_GE(sectionTab.x(), 0) << "no section tab in the strip";
-    const std::vector<unsigned> section = menuAt(tabs, sectionTab);
+    const std::vector<int> section = menuAt(tabs, sectionTab);
     for (unsigned id : { 34618u, 34597u, 34595u, 34601u, 34600u, 34613u, 34603u, 34602u })
         EXPECT_TRUE(holds(section, id)) << id;
     EXPECT_FALSE(holds(section, 34596u)) << "no drawer items on a section tab";
+    EXPECT_NE(std::find(section.begin(), section.end(), -34613), section.end())
+        << "mail needs the web tools' sender: greyed";
     const QPoint drawerTab = pointOfArea(tabs, 2, &index);
     ASSERT_GE(drawerTab.x(), 0) << "no drawer tab in the strip";
-    const std::vector<unsigned> drawer = menuAt(tabs, drawerTab);
+    const std::vector<int> drawer = menuAt(tabs, drawerTab);
     for (unsigned id : { 34617u, 34596u, 34606u, 34614u, 34594u, 34593u, 34605u, 34604u })
         EXPECT_TRUE(holds(drawer, id)) << id;
     EXPECT_FALSE(holds(drawer, 34597u));
@@ -271,12 +275,20 @@ TEST_F(PanelWindows, ContextMenu_SavesAPictureWhenAsked)
     const QPoint at = pointOfArea(tabs, 4, &index);
     ASSERT_GE(at.x(), 0);
     bool saved = false;
-    QTimer::singleShot(300, [&] {
+    // Once the menu shows and has been painted: the screen, then the menu
+    // closed (nothing chosen).
+    QTimer poll;
+    int shown = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup || !popup->isVisible() || ++shown < 5)
+            return;
+        poll.stop();
         if (QScreen *screen = QGuiApplication::primaryScreen())
             saved = screen->grabWindow(0).save(folder + QStringLiteral("/commands-section-menu.png"));
-        if (QWidget *popup = QApplication::activePopupWidget())
-            popup->close();
+        popup->close();
     });
+    poll.start(100);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, tabs->mapToGlobal(at));
     QApplication::sendEvent(tabs, &event);
     pf::ui::setPopupTracker({});
