@@ -37,41 +37,23 @@ protected:
 };
 
 // Four real windows; a cell takes the focus when its window does.
-class WindowSplitter : public IDesktopSplitter
+class WindowSplitter : public FakeSplitter
 {
 public:
     WindowSplitter()
     {
-        for (auto &w : windows)
-            w = std::make_unique<KeyWindow>();
+        for (int cell = 0; cell < 4; ++cell) {
+            keyWindows[size_t(cell)] = std::make_unique<KeyWindow>();
+            windows[size_t(cell)] = keyWindows[size_t(cell)].get();
+        }
+        active = 0;
     }
-    QWidget *PaneWindow(int cell) const override { return windows[cell].get(); }
-    void AddPane(int, QWidget *) override { }
-    void RemovePane(int) override { }
-    void ReplacePane(int, QWidget *) override { }
-    int ActivePane() const override { return active; }
-    bool ActivatePane(int cell) override
+    bool PaneTakesFocus(int cell) const override
     {
-        active = cell;
-        ++activations;
-        return true;
+        return windows[size_t(cell)]->focusPolicy() != Qt::NoFocus;
     }
-    void ClearActivePane() override { active = -1; }
-    int MaximizedPane() const override { return -1; }
-    void MaximizePane(int) override { }
-    void RestoreMaximizedPane() override { }
-    bool KeepProportions() const override { return true; }
-    void SetKeepProportions(bool) override { }
-    void RefreshFocusTracking() override { }
-    void SetRedraw(bool) override { }
-    void Redraw() override { }
-    bool ShowsCaptions() const override { return true; }
-    bool PaneTakesFocus(int cell) const override { return windows[cell]->focusPolicy() != Qt::NoFocus; }
-    void Serialize(pf::Archive &) override { }
-    void TakeLayout(const SplitterState &) override { }
 
-    std::array<std::unique_ptr<KeyWindow>, 4> windows;
-    int active = 0, activations = 0;
+    std::array<std::unique_ptr<KeyWindow>, 4> keyWindows;
 };
 
 class ViewPanel : public CZR_PanelApp
@@ -105,7 +87,7 @@ protected:
         dm->panel()->showView(view.get());
         dm->OnActivatePanel(dm->panel());
         dm->setSplitter(&splitter);
-        for (auto &w : splitter.windows)
+        for (QWidget *w : splitter.windows)
             w->setFocusPolicy(Qt::StrongFocus);
         filter = std::make_unique<CDesktopKeyFilter>(dm.get());
         qApp->installEventFilter(filter.get());
@@ -122,7 +104,7 @@ protected:
     // the window saw it.
     bool press(int key, Qt::KeyboardModifiers mods, int cell = 0)
     {
-        KeyWindow *window = splitter.windows[cell].get();
+        KeyWindow *window = splitter.keyWindows[size_t(cell)].get();
         const int before = window->presses;
         QKeyEvent event(QEvent::KeyPress, key, mods);
         QApplication::sendEvent(window, &event);
