@@ -6,6 +6,7 @@
 
 #include "desktop/app/AppMessageHost.h"
 #include "desktop/app/DesktopApp_p.h"
+#include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/DesktopOpenHost.h"
 #include "desktop/app/DlgNewDesktop.h"
 #include "desktop/app/DlgProgress.h"
@@ -22,6 +23,7 @@
 #include "desktop/file/DesktopPassword.h"
 #include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ProfileSettings.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/requests/DesktopRequests.h"
 #include "desktop/wizard/DlgDefaultBrowser.h"
 #include "desktop/wizard/browser/DefaultBrowser.h"
@@ -507,7 +509,12 @@ void CDesktopApp::FinishStartup()
     m_bDesktopShown = true;
     if (m_bTipPending) {
         m_bTipPending = false;
-        // Deferred: the tip of the day, not forced (the help and tips commands).
+        // The tip of the day, not forced, when the program has its tips.
+        auto *desktop = dynamic_cast<CDesktopManagerDocument *>(m_document.get());
+        if (desktop && desktop->manager()
+            && QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("VDTips.tip")))
+                   .isFile())
+            desktop->manager()->ShowTipOfTheDay(false);
     }
     updateTitle();
     // What the command line named besides the start desktop.

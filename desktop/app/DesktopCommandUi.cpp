@@ -89,16 +89,10 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         CDlgOpenLocation dialog(f, GetPathResolver());
         return dialog.DoModal() == 1 ? dialog.result() : QString();
     };
-    hooks.popupMenu = [f, manager](const pf::ui::Menu &menu, int x, int y) {
-        const pf::u32 id = pf::ui::trackPopupMenu(menu, 0x100, x, y, f);
-        if (id && f) {
+    hooks.popupOwner = [f]() -> QWidget * { return f; };
+    hooks.runMenuCommand = [f](unsigned id) {
+        if (f)
             f->OnCommand(id, 0);
-            return;
-        }
-        // Nothing chosen: the panels forget what the menu was opened on.
-        for (CZR_PanelApp *panel : { manager->firstPanel(), manager->secondPanel() })
-            if (panel)
-                panel->OnMenuClosed();
     };
     hooks.modalRunning = [] { return QApplication::activeModalWidget() != nullptr; };
     hooks.popupOpen = [] { return QApplication::activePopupWidget() != nullptr; };

@@ -719,7 +719,8 @@ pf::HResult CZRO_CabinetManager::SectionService::AddSection(
     return pf::S_OK;
 }
 
-// Deferred: its callers, command 32846 and the first start (the main frame).
+// Deferred: its caller at the first start (the main frame's start flow); the
+// Desktop Manager's command 32846 calls it.
 void CZRO_CabinetManager::RunDesktopWizard(const CGuid &cabinet, QWidget *parent)
 {
     m_wizardSelection[0] = cabinet;

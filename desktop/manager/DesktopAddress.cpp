@@ -233,8 +233,7 @@ void CZRO_DesktopManager::ShowHelp()
 void CZRO_DesktopManager::ShowTipOfTheDay(bool forced)
 {
     if (!m_commandHooks.tipOfTheDay) {
-        // Deferred: the tip-of-the-day dialog over "VDTips.tip" (the About
-        // and tip dialogs).
+        // Without the program's windows (a test) no tip can show.
         qCInfo(lcDesktopCore) << "no tip of the day can show yet";
         return;
     }

@@ -55,8 +55,10 @@ struct DesktopCommandHooks
     std::function<void(bool forced)> tipOfTheDay;
     // The open-location dialog: the address, empty when cancelled.
     std::function<QString()> openLocation;
-    // A pop-up menu at the screen point; its command reaches OnCommand.
-    std::function<void(const pf::ui::Menu &menu, int x, int y)> popupMenu;
+    // The window the panels' pop-up menus belong to and the road of their
+    // chosen command (the frame's); without them no owner and OnCommand.
+    std::function<QWidget *()> popupOwner;
+    std::function<void(unsigned id)> runMenuCommand;
     // Whether a modal dialog or a pop-up menu of the bar kit runs.
     std::function<bool()> modalRunning;
     std::function<bool()> popupOpen;

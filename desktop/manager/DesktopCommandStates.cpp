@@ -344,10 +344,48 @@ QString CDesktopPanelCommandHost::commandText(unsigned id) const
     return text;
 }
 
-void CDesktopPanelCommandHost::showPopupMenu(const pf::ui::Menu &menu, int x, int y, int)
+namespace {
+
+// The update-UI of every command of a menu before it shows, as the
+// program's menus get it: greyed and checked marks.
+void markStates(CZRO_DesktopManager *manager, pf::ui::Menu *menu)
 {
-    if (const auto &popup = m_manager->commandHooks().popupMenu)
-        popup(menu, x, y);
+    namespace mf = pf::ui::mf;
+    for (int i = 0; i < menu->count(); ++i) {
+        pf::ui::Menu::Item *item = menu->itemAt(i);
+        if (item->subMenu) {
+            markStates(manager, item->subMenu.get());
+            continue;
+        }
+        if (item->isSeparator() || !item->id)
+            continue;
+        bool enabled = true, checked = false;
+        manager->OnUpdateCommandUI(item->id, 0, &enabled, &checked);
+        item->flags = (item->flags & ~(mf::GRAYED | mf::CHECKED)) | (enabled ? 0 : mf::GRAYED)
+            | (checked ? mf::CHECKED : 0);
+    }
+}
+
+} // namespace
+
+void CDesktopPanelCommandHost::showPopupMenu(const pf::ui::Menu &built, int x, int y, int)
+{
+    const DesktopCommandHooks &ui = m_manager->commandHooks();
+    const std::unique_ptr<pf::ui::Menu> menu = built.clone();
+    markStates(m_manager, menu.get());
+    const pf::u32 id = pf::ui::trackPopupMenu(
+        *menu, pf::ui::tpm::RETURNCMD, x, y, ui.popupOwner ? ui.popupOwner() : nullptr);
+    if (id) {
+        if (ui.runMenuCommand)
+            ui.runMenuCommand(id);
+        else
+            m_manager->OnCommand(id, 0);
+        return;
+    }
+    // Nothing chosen: the panels forget what the menu was opened on.
+    for (CZR_PanelApp *panel : { m_manager->firstPanel(), m_manager->secondPanel() })
+        if (panel)
+            panel->OnMenuClosed();
 }
 
 bool CDesktopPanelCommandHost::managerCommand(unsigned id, qintptr lParam)

@@ -127,6 +127,10 @@ void CZRO_DesktopManager::runStandIn(unsigned id)
 
 CZR_PanelApp *CZRO_DesktopManager::commandPanel() const
 {
+    // The panel whose pop-up menu is open, else the focused, else the active.
+    for (CZR_PanelApp *panel : { m_firstPanel, m_secondPanel })
+        if (panel && panel->menuContext().pane != 0)
+            return panel;
     if (m_firstPanel && m_firstPanel->HasFocus())
         return m_firstPanel;
     if (m_secondPanel && m_secondPanel->HasFocus())

@@ -11,6 +11,7 @@
 #include "desktop/panels/ZR_PanelApp.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/ui/VirtualKeys.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -25,29 +26,11 @@ QString programKey(bool portable)
                     : QStringLiteral("Software\\Corvana\\Velunor Desktop");
 }
 
-// The Windows key codes of the panel's Shift+Alt keys (Page Up .. Down).
-int windowsKeyOf(int qtKey)
+// The panel's Shift+Alt keys: Page Up .. Down as virtual keys (33 .. 40).
+int panelKeyOf(int qtKey)
 {
-    switch (qtKey) {
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    default:
-        return 0;
-    }
+    const unsigned vk = pf::ui::virtualKey(qtKey);
+    return vk >= 33 && vk <= 40 ? int(vk) : 0;
 }
 
 } // namespace
@@ -85,11 +68,17 @@ int CZRO_DesktopManager::ToggleExtendedMenu()
     return next;
 }
 
-bool CZRO_DesktopManager::TranslateShortcut(QKeyEvent *)
+bool CZRO_DesktopManager::TranslateShortcut(QKeyEvent *event)
 {
-    // Deferred: the keyboard shortcut table's accelerators (the keyboard
-    // shortcut table and its key mapping).
-    return false;
+    // The shortcut table's command goes to the frame, as the menu's would.
+    const std::optional<pf::u16> command = m_hotkeys.TranslateKey(event);
+    if (!command)
+        return false;
+    if (m_commandHooks.postCommand)
+        m_commandHooks.postCommand(*command, 0);
+    else
+        OnCommand(*command, 1);
+    return true;
 }
 
 bool CZRO_DesktopManager::cycleFocus(bool backwards)
@@ -165,7 +154,7 @@ bool CZRO_DesktopManager::PreTranslateMessage(QEvent *event)
     if (ui.addressHasFocus && ui.addressHasFocus())
         return false;
     if (press && shift && alt && !ctrl) {
-        const int code = windowsKeyOf(key->key());
+        const int code = panelKeyOf(key->key());
         if (code && panel->OnShiftAltKey(code))
             return true;
     }

@@ -872,9 +872,9 @@ void CZRO_DesktopManager::ResetDesktopSettings(bool keepLayout)
     }
     if (m_splitter)
         m_splitter->TakeLayout(m_splitterState);
-    // Deferred: the main frame's status bar follows this flag (the main
-    // frame's control bars).
     m_statusBarShown = true;
+    if (m_commandHooks.showStatusBar)
+        m_commandHooks.showStatusBar(true);
 }
 
 bool CZRO_DesktopManager::IsApplicationActive() const

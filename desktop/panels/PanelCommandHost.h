@@ -14,6 +14,7 @@
 class CZRO_BaseObject;
 class CPageOptions;
 class CZRO_CabinetManager;
+struct MailLinkNode;
 
 namespace pf::ui {
 class Menu;
@@ -72,5 +73,8 @@ public:
     // A command whose subsystem's manager (filters, search, web tools)
     // carries it out; its stand-in answers that it cannot (false).
     virtual bool managerCommand(unsigned, qintptr) { return false; }
+    // The web tools' mail sender: its dialog (799 one section, 800 a tree)
+    // over the records, then the mail; false when it cannot.
+    virtual bool sendMailLinks(const MailLinkNode &, int) { return false; }
     virtual bool canManagerCommand(unsigned) const { return false; }
 };

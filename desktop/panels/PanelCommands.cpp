@@ -11,9 +11,11 @@
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 
 #include <algorithm>
@@ -196,16 +198,10 @@ void CZR_PanelApp::selectDesktopHome()
     int row = -1, tab = -1;
     if (!m_cabinet || !m_cabinet->FindHomeSection(&row, &tab))
         return;
-    IPanelCommandHost *h = host();
-    if (row != m_treeTabs->CurRow() || tab != m_treeTabs->CurTab()) {
-        if (h)
-            h->silenceStatus(true);
-        SelectTab(row, tab, true, true);
-        if (h)
-            h->silenceStatus(false);
-        if (m_owner && m_activeView)
-            m_owner->panelStatus(this, 0xC0000, m_activeView->sectionName());
-    }
+    int number = tab;
+    for (int d = 0; d < row; ++d)
+        number += int(m_cabinet->children()[size_t(d)]->children().size());
+    selectSectionByNumber(m_cabinet, number);
     if (m_activeView && m_activeView->GoSectionHome() && m_owner)
         m_owner->panelStatus(this, 0xD0000, m_activeView->sectionName());
 }
@@ -500,6 +496,58 @@ bool CZR_PanelApp::runRangeCommand(unsigned id, qintptr lParam, bool *handled)
     return false;
 }
 
+namespace {
+
+constexpr unsigned MB_ICONINFORMATION = 0x40;
+
+void tellMail(IPanelCommandHost *h, int textId, const QString &name)
+{
+    h->messageBox(pf::StringTable::text(textId).replace(QLatin1String("%s"), name),
+        QStringLiteral("Velunor Desktop"), MB_ICONINFORMATION);
+}
+
+// The three mail commands: the records are collected here, nothing to send
+// is said at once, the rest goes to the web tools' mail sender (with its
+// dialog); without one the web tools' stand-in answers.
+bool mailLinks(IPanelCommandHost *h, unsigned id, CZRO_Cabinet *cabinet, int currentRow, int drawerRow,
+    const CZR_PanelView *view)
+{
+    if (!h)
+        return false;
+    std::unique_ptr<MailLinkNode> root;
+    int dialog = 800;
+    if (id == 34615 || id == 34614) {
+        if (currentRow < 0 || !cabinet)
+            return true;
+        const CZRO_Drawer *drawer = cabinet->drawerAt(drawerRow);
+        root = id == 34615 ? panelmail::cabinetRecord(cabinet) : panelmail::drawerRecord(drawer);
+        if (!root)
+            return true;
+        if (root->children.empty()) {
+            tellMail(h, id == 34615 ? IDS_MAIL_CABINET_EMPTY : IDS_MAIL_DRAWER_EMPTY, root->name);
+            return true;
+        }
+    } else {
+        const CZRO_Section *section = view ? view->section() : nullptr;
+        if (!section) {
+            tellMail(h, IDS_MAIL_NO_SECTION, QString());
+            return true;
+        }
+        panelmail::SectionMail found;
+        root = panelmail::sectionRecord(section, &found);
+        if (found == panelmail::SectionMail::NoInternetLink) {
+            tellMail(h, IDS_MAIL_NO_INTERNET_LINK, QString());
+            return true;
+        }
+        dialog = 799;
+    }
+    if (h->sendMailLinks(*root, dialog))
+        return true;
+    return h->managerCommand(id, 0);
+}
+
+} // namespace
+
 bool CZR_PanelApp::OnCommand(unsigned id, qintptr lParam)
 {
     IPanelCommandHost *h = host();
@@ -507,6 +555,8 @@ bool CZR_PanelApp::OnCommand(unsigned id, qintptr lParam)
         qCInfo(lcDesktopCore) << "command" << id << "has no meaning here";
         return false;
     }
+    if (inRange(id, 34613, 34615))
+        return mailLinks(h, id, m_cabinet, m_treeTabs->CurRow(), contextDrawerIndex(), contextView());
     // The rows of the managers not built here ask them once.
     if (isManagerCommand(id))
         return h && h->managerCommand(id, lParam);

@@ -11,8 +11,10 @@
 #include "platform/ui/ModalResponder.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -101,4 +103,25 @@ TEST_F(OpenLocation, BrowseAddsTheFileAndPlaceholdersAreResolved)
     second.accept();
     EXPECT_EQ(second.result(), QStringLiteral("%NOWHERE%/x"))
         << "an unknown placeholder comes back unchanged";
+}
+
+// VR_SHOTS_DIR names a folder for a picture of the dialog with a history.
+TEST_F(OpenLocation, SavesAPictureWhenAsked)
+{
+    const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS_DIR not set";
+    key.setString(QStringLiteral("url1"), QStringLiteral("https://www.example.org/news/"));
+    key.setString(QStringLiteral("url2"), QStringLiteral("/home/user/Documents/plan.html"));
+    CDlgOpenLocation dialog(nullptr, &resolver);
+    dialog.addressBox()->lineEdit()->setText(QStringLiteral("https://www.example.org/news/"));
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(folder + QStringLiteral("/commands-open-location.png")));
+    dialog.addressBox()->showPopup();
+    QCoreApplication::processEvents();
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        EXPECT_TRUE(screen->grabWindow(0).save(folder + QStringLiteral("/commands-open-location-list.png")));
+    }
+    dialog.addressBox()->hidePopup();
 }

@@ -7,13 +7,19 @@
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/ui/bars/ToolbarButton.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
 
 using namespace mgrtest;
 
@@ -152,7 +158,7 @@ TEST_F(DesktopCommands, Switch_StandInsAnswerFalseAndTheirItemsAreDisabled)
         EXPECT_FALSE(e);
     }
     // Panel commands of those subsystems reach the same stand-ins.
-    for (unsigned id : { 34609u, 37301u, 34613u, 38219u, 38251u }) {
+    for (unsigned id : { 34609u, 37301u, 37712u, 38219u, 38251u }) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(dm->OnCommand(id, 0));
         bool e = true, c = true;
@@ -320,4 +326,31 @@ TEST_F(DesktopCommands, PanelHost_RunsCabinetCommandsWhenTheEngineIsIdle)
     EXPECT_EQ(runs, 1);
     host->RunEngineIdleCalls();
     EXPECT_EQ(runs, 1) << "each call runs once";
+}
+
+// VR_BENCH=1 times the update-UI of every button of the command catalogue
+// (what the bars ask on each idle turn): median of 21 passes, target 10 ms.
+TEST_F(DesktopCommands, Bench_UpdateOfAllBarButtons)
+{
+    if (qEnvironmentVariableIsEmpty("VR_BENCH"))
+        GTEST_SKIP() << "VR_BENCH not set";
+    CZR_CommandCatalog catalog;
+    catalog.Build();
+    const CZR_CommandCatalog::ButtonList *buttons = catalog.buttons(catalog.allCommandsName());
+    ASSERT_NE(buttons, nullptr);
+    std::vector<qint64> times;
+    for (int pass = 0; pass < 21; ++pass) {
+        QElapsedTimer clock;
+        clock.start();
+        for (const auto &b : *buttons) {
+            bool e = true, k = false;
+            dm->OnUpdateCommandUI(b->m_id, b->m_style, &e, &k);
+        }
+        times.push_back(clock.nsecsElapsed());
+    }
+    std::sort(times.begin(), times.end());
+    const double ms = double(times[times.size() / 2]) / 1e6;
+    std::printf("update-UI of %zu bar buttons: median %.3f ms, worst %.3f ms (target 10 ms)\n",
+        buttons->size(), ms, double(times.back()) / 1e6);
+    EXPECT_LT(ms, 10.0);
 }

@@ -4,6 +4,7 @@
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
 
+#include "desktop/manager/DesktopCommandHooks.h"
 #include "desktop/manager/DesktopKeyFilter.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -36,41 +37,23 @@ protected:
 };
 
 // Four real windows; a cell takes the focus when its window does.
-class WindowSplitter : public IDesktopSplitter
+class WindowSplitter : public FakeSplitter
 {
 public:
     WindowSplitter()
     {
-        for (auto &w : windows)
-            w = std::make_unique<KeyWindow>();
+        for (int cell = 0; cell < 4; ++cell) {
+            keyWindows[size_t(cell)] = std::make_unique<KeyWindow>();
+            windows[size_t(cell)] = keyWindows[size_t(cell)].get();
+        }
+        active = 0;
     }
-    QWidget *PaneWindow(int cell) const override { return windows[cell].get(); }
-    void AddPane(int, QWidget *) override { }
-    void RemovePane(int) override { }
-    void ReplacePane(int, QWidget *) override { }
-    int ActivePane() const override { return active; }
-    bool ActivatePane(int cell) override
+    bool PaneTakesFocus(int cell) const override
     {
-        active = cell;
-        ++activations;
-        return true;
+        return windows[size_t(cell)]->focusPolicy() != Qt::NoFocus;
     }
-    void ClearActivePane() override { active = -1; }
-    int MaximizedPane() const override { return -1; }
-    void MaximizePane(int) override { }
-    void RestoreMaximizedPane() override { }
-    bool KeepProportions() const override { return true; }
-    void SetKeepProportions(bool) override { }
-    void RefreshFocusTracking() override { }
-    void SetRedraw(bool) override { }
-    void Redraw() override { }
-    bool ShowsCaptions() const override { return true; }
-    bool PaneTakesFocus(int cell) const override { return windows[cell]->focusPolicy() != Qt::NoFocus; }
-    void Serialize(pf::Archive &) override { }
-    void TakeLayout(const SplitterState &) override { }
 
-    std::array<std::unique_ptr<KeyWindow>, 4> windows;
-    int active = 0, activations = 0;
+    std::array<std::unique_ptr<KeyWindow>, 4> keyWindows;
 };
 
 class ViewPanel : public CZR_PanelApp
@@ -104,7 +87,7 @@ protected:
         dm->panel()->showView(view.get());
         dm->OnActivatePanel(dm->panel());
         dm->setSplitter(&splitter);
-        for (auto &w : splitter.windows)
+        for (QWidget *w : splitter.windows)
             w->setFocusPolicy(Qt::StrongFocus);
         filter = std::make_unique<CDesktopKeyFilter>(dm.get());
         qApp->installEventFilter(filter.get());
@@ -121,7 +104,7 @@ protected:
     // the window saw it.
     bool press(int key, Qt::KeyboardModifiers mods, int cell = 0)
     {
-        KeyWindow *window = splitter.windows[cell].get();
+        KeyWindow *window = splitter.keyWindows[size_t(cell)].get();
         const int before = window->presses;
         QKeyEvent event(QEvent::KeyPress, key, mods);
         QApplication::sendEvent(window, &event);
@@ -177,8 +160,36 @@ TEST_F(DesktopKeys, ExtendedMenuSwitch_TwiceRestoresTheValue)
     key.deleteValue(QStringLiteral("Panel Extended Menu"));
 }
 
+TEST_F(DesktopKeys, ShortcutTable_PostsItsCommandToTheFrame)
+{
+    std::vector<unsigned> posted;
+    DesktopCommandHooks hooks;
+    hooks.postCommand = [&posted](unsigned id, qintptr) { posted.push_back(id); };
+    dm->setCommandHooks(hooks);
+    const pf::ui::Accelerator f5 { pf::ui::Accelerator::VirtKey | pf::ui::Accelerator::Control, 0x74, 32803 };
+    ASSERT_TRUE(dm->hotkeys().SetShortcuts(&f5, 1));
+    dm->hotkeys().BuildAccelerators(true);
+    EXPECT_TRUE(press(Qt::Key_F5, Qt::ControlModifier)) << "taken before the window";
+    EXPECT_EQ(posted, std::vector<unsigned> { 32803 });
+    EXPECT_FALSE(press(Qt::Key_F5, Qt::NoModifier)) << "another combination";
+    EXPECT_EQ(posted.size(), 1u);
+    // The default table: F1 is Help.
+    dm->hotkeys().SetShortcuts(
+        CZRO_DesktopManager::defaultShortcuts(), CZRO_DesktopManager::defaultShortcutCount);
+    dm->hotkeys().BuildAccelerators(true);
+    EXPECT_TRUE(press(Qt::Key_F1, Qt::NoModifier));
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[1], 32821u);
+    dm->setCommandHooks({});
+}
+
 TEST_F(DesktopKeys, OtherKeysReachTheWindow)
 {
+    // F1 alone is the frame's help key when the shortcut table does not
+    // hold it (the default table gives it Help, 32821).
+    const pf::ui::Accelerator f5 { pf::ui::Accelerator::VirtKey | pf::ui::Accelerator::Control, 0x74, 32803 };
+    ASSERT_TRUE(dm->hotkeys().SetShortcuts(&f5, 1));
+    dm->hotkeys().BuildAccelerators(true);
     EXPECT_FALSE(press(Qt::Key_F1, Qt::NoModifier)) << "help is the frame's";
     EXPECT_FALSE(press(Qt::Key_A, Qt::NoModifier));
     EXPECT_FALSE(press(Qt::Key_Tab, Qt::NoModifier));

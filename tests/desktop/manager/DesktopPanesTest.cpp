@@ -242,48 +242,6 @@ TEST(PaneTable, InvalidStoredLayout_FallsBack)
 
 namespace {
 
-// A splitter that only keeps which cells are filled.
-class FakeSplitter : public IDesktopSplitter
-{
-public:
-    QWidget *PaneWindow(int cell) const override { return windows[cell]; }
-    void AddPane(int cell, QWidget *window) override
-    {
-        filled[cell] = true;
-        windows[cell] = window;
-    }
-    void RemovePane(int cell) override
-    {
-        filled[cell] = false;
-        windows[cell] = nullptr;
-    }
-    void ReplacePane(int cell, QWidget *window) override { windows[cell] = window; }
-    int ActivePane() const override { return active; }
-    bool ActivatePane(int cell) override
-    {
-        active = cell;
-        ++activations;
-        return true;
-    }
-    void ClearActivePane() override { active = -1; }
-    int MaximizedPane() const override { return maximized; }
-    void MaximizePane(int cell) override { maximized = cell; }
-    void RestoreMaximizedPane() override { maximized = -1; }
-    bool KeepProportions() const override { return keep; }
-    void SetKeepProportions(bool k) override { keep = k; }
-    void RefreshFocusTracking() override { }
-    void SetRedraw(bool) override { }
-    void Redraw() override { ++redraws; }
-    bool ShowsCaptions() const override { return captions; }
-    void Serialize(pf::Archive &) override { }
-    void TakeLayout(const SplitterState &) override { }
-
-    std::array<bool, 4> filled {};
-    std::array<QWidget *, 4> windows {};
-    int active = -1, maximized = -1, activations = 0, redraws = 0;
-    bool keep = true, captions = true;
-};
-
 using Table = std::array<PaneEntry, 4>;
 constexpr PaneEntry E { 0, -1 };
 constexpr PaneEntry A { 0, 0 }, B { 1, 0 }, C { 0, 1 }, D { 1, 1 };

@@ -13,6 +13,7 @@
 #include "desktop/file/DesktopStreamMask.h"
 #include "desktop/file/MessageHost.h"
 #include "desktop/file/ProgressSink.h"
+#include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
@@ -22,6 +23,7 @@
 
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -294,5 +296,47 @@ inline void destroyElement(const QString &path, const QString &name)
     ASSERT_EQ(root->Commit(0), pf::S_OK);
     root->Release();
 }
+
+// A splitter that only keeps which cells are filled.
+class FakeSplitter : public IDesktopSplitter
+{
+public:
+    QWidget *PaneWindow(int cell) const override { return windows[cell]; }
+    void AddPane(int cell, QWidget *window) override
+    {
+        filled[cell] = true;
+        windows[cell] = window;
+    }
+    void RemovePane(int cell) override
+    {
+        filled[cell] = false;
+        windows[cell] = nullptr;
+    }
+    void ReplacePane(int cell, QWidget *window) override { windows[cell] = window; }
+    int ActivePane() const override { return active; }
+    bool ActivatePane(int cell) override
+    {
+        active = cell;
+        ++activations;
+        return true;
+    }
+    void ClearActivePane() override { active = -1; }
+    int MaximizedPane() const override { return maximized; }
+    void MaximizePane(int cell) override { maximized = cell; }
+    void RestoreMaximizedPane() override { maximized = -1; }
+    bool KeepProportions() const override { return keep; }
+    void SetKeepProportions(bool k) override { keep = k; }
+    void RefreshFocusTracking() override { }
+    void SetRedraw(bool) override { }
+    void Redraw() override { ++redraws; }
+    bool ShowsCaptions() const override { return captions; }
+    void Serialize(pf::Archive &) override { }
+    void TakeLayout(const SplitterState &) override { }
+
+    std::array<bool, 4> filled {};
+    std::array<QWidget *, 4> windows {};
+    int active = -1, maximized = -1, activations = 0, redraws = 0;
+    bool keep = true, captions = true;
+};
 
 } // namespace mgrtest

@@ -6,6 +6,7 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelPaths.h"
 #include "platform/ui/Menu.h"
 
@@ -13,6 +14,9 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
 
 using namespace paneltest;
 namespace mf = pf::ui::mf;
@@ -60,6 +64,15 @@ public:
         standIns.push_back(id);
         return false;
     }
+    bool sendMailLinks(const MailLinkNode &root, int dialog) override
+    {
+        QStringList names;
+        for (const auto &child : root.children)
+            names << child->name + QLatin1Char('=') + child->address;
+        mails.push_back({ dialog, root.name + QStringLiteral(": ") + names.join(QLatin1Char(',')) });
+        return true;
+    }
+    std::vector<std::pair<int, QString>> mails;
 
     CZRO_CabinetManager *manager = nullptr;
     std::vector<std::pair<CZRO_BaseObject *, int>> shown;
@@ -340,7 +353,7 @@ TEST_F(PanelCommands, Commands_ActOnTheMenusContextAndReachTheHost)
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].first, cabinet->GetSectionAt(1, 2));
     // Commands of subsystems not built: the manager's stand-in says no.
-    for (unsigned id : { 34609u, 37301u, 34613u, 38219u }) {
+    for (unsigned id : { 34609u, 37301u, 37712u, 38219u }) {
         host.standIns.clear();
         EXPECT_FALSE(panel->OnCommand(id, 0)) << id;
         EXPECT_EQ(host.standIns, std::vector<unsigned> { id });
@@ -518,4 +531,95 @@ TEST_F(PanelCommands, GeneratedLists)
     panel->FillCabinetsMenu(&menu, 36119, 36246, false);
     EXPECT_EQ(menu.itemAt(0)->subMenu->itemAt(0)->id, 38994u);
     EXPECT_EQ(menu.itemAt(menu.count() - 1)->id, 32777u);
+}
+
+TEST_F(PanelCommands, Mail_CollectsTheWebSectionsAndSaysWhenThereAreNone)
+{
+    // Drawer D0 holds A (web) and B (a folder); D1 only folders.
+    link(cabinet, 0, 1, "data");
+    for (int t = 0; t < 3; ++t)
+        link(cabinet, 1, t, "home");
+    panel->SelectTab(1, 0, true, true);
+    EXPECT_TRUE(panel->OnCommand(34614, 0));
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.messages[0],
+        QStringLiteral("Drawer \"D1\" contain no sections which links can be send by mail!"));
+    EXPECT_TRUE(host.mails.empty()) << "no dialog without links";
+    panel->menuContext().drawerIndex = 0;
+    EXPECT_TRUE(panel->OnCommand(34614, 0));
+    ASSERT_EQ(host.mails.size(), 1u);
+    EXPECT_EQ(host.mails[0].first, 800);
+    EXPECT_EQ(host.mails[0].second, QStringLiteral("D0: A=http://example.org/A"))
+        << "the folder section is left out";
+    panel->OnMenuClosed();
+    // The cabinet: drawer D1 is left out.
+    EXPECT_TRUE(panel->OnCommand(34615, 0));
+    ASSERT_EQ(host.mails.size(), 2u);
+    EXPECT_EQ(host.mails[1].second, QStringLiteral("Work: D0="));
+    // A cabinet of folders only: 53086 and no dialog.
+    link(cabinet, 0, 0, "data");
+    EXPECT_TRUE(panel->OnCommand(34615, 0));
+    EXPECT_EQ(host.mails.size(), 2u);
+    ASSERT_EQ(host.messages.size(), 2);
+    EXPECT_EQ(host.messages[1],
+        QStringLiteral("Cabinet \"Work\" contain no sections which links can be send by mail!"));
+    // One section: a folder has no internet link.
+    EXPECT_TRUE(panel->OnCommand(34613, 0));
+    ASSERT_EQ(host.messages.size(), 3);
+    EXPECT_TRUE(host.messages[2].startsWith(QStringLiteral("This section contain no internet link!")));
+    EXPECT_EQ(host.mails.size(), 2u);
+}
+
+TEST_F(PanelCommands, Mail_OneWebSectionGoesToTheSendersDialog)
+{
+    panel->SelectTab(0, 0, true, true);
+    EXPECT_TRUE(panel->OnCommand(34613, 0));
+    ASSERT_EQ(host.mails.size(), 1u);
+    EXPECT_EQ(host.mails[0].first, 799);
+    EXPECT_TRUE(host.messages.isEmpty());
+    panelmail::SectionMail found;
+    const auto record = panelmail::sectionRecord(cabinet->GetSectionAt(0, 0), &found);
+    EXPECT_EQ(found, panelmail::SectionMail::Address);
+    EXPECT_EQ(record->address, QStringLiteral("http://example.org/A"));
+    EXPECT_EQ(record->linkKind, 1);
+    EXPECT_EQ(record->chosen, 1);
+}
+
+// VR_BENCH=1 times an open menu of the 1,024 section commands: the
+// drawers' section lists filled and every item's state asked, median of 21
+// passes, target 10 ms.
+TEST_F(PanelCommands, Bench_UpdateOfAMenuOf1024Sections)
+{
+    if (qEnvironmentVariableIsEmpty("VR_BENCH"))
+        GTEST_SKIP() << "VR_BENCH not set";
+    std::vector<std::vector<QString>> drawers(32);
+    for (int d = 0; d < 32; ++d)
+        for (int s = 0; s < 32; ++s)
+            drawers[size_t(d)].push_back(QStringLiteral("S%1.%2").arg(d).arg(s));
+    CZRO_Cabinet *big = addCabinet(QStringLiteral("Big"), drawers);
+    owner.cabinets.push_back(big);
+    manager->AddChild(big, INSERT_LAST);
+    panel->ShowCabinet(big, 0, 0);
+    std::vector<qint64> times;
+    int items = 0;
+    for (int pass = 0; pass < 21; ++pass) {
+        QElapsedTimer clock;
+        clock.start();
+        items = 0;
+        for (unsigned d = 0; d < 30; ++d) {
+            pf::ui::Menu menu;
+            panel->FillPlaceholder(&menu, 38934 + d);
+            items += menu.count();
+        }
+        for (unsigned id = 35095; id <= 36118; ++id) {
+            bool e = true, k = false;
+            panel->UpdateCommandState(id, &e, &k);
+        }
+        times.push_back(clock.nsecsElapsed());
+    }
+    std::sort(times.begin(), times.end());
+    const double ms = double(times[times.size() / 2]) / 1e6;
+    std::printf("menu of 1,024 sections (%d listed): median %.3f ms, worst %.3f ms (target 10 ms)\n", items,
+        ms, double(times.back()) / 1e6);
+    EXPECT_LT(ms, 10.0);
 }

@@ -28,14 +28,21 @@
 #include "platform/shell/Shell.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuPopup.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -185,6 +192,107 @@ TEST_F(PanelWindows, MainFrame_ShowsBothPanelsInTheSplitter)
     EXPECT_EQ(dm->firstPanel()->GetViewWindow(0)->windowTitle(), QStringLiteral("#1 Projects"));
     EXPECT_TRUE(
         dm->secondPanel()->GetViewWindow(1)->windowTitle().startsWith(QStringLiteral("#2 Projects - ")));
+}
+
+namespace {
+
+// The first client point of the tab control whose hit test gives the area.
+QPoint pointOfArea(const CCtrlPeTab2D *tabs, int wanted, int *index)
+{
+    for (int y = 1; y < tabs->height(); y += 2)
+        for (int x = 1; x < tabs->width(); x += 2) {
+            int tab = -1, area = 0;
+            if (tabs->HitTest(QPoint(x, y), &tab, &area) && (area & ~0x1000) == wanted && tab >= 0) {
+                *index = tab;
+                return QPoint(x, y);
+            }
+        }
+    return QPoint(-1, -1);
+}
+
+// The menu's command ids; a greyed item's id counts as its negative.
+std::vector<int> commandIds(const pf::ui::Menu &menu)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < menu.count(); ++i)
+        if (const pf::ui::Menu::Item *item = menu.itemAt(i); item->id)
+            ids.push_back(item->flags & pf::ui::mf::GRAYED ? -int(item->id) : int(item->id));
+    return ids;
+}
+
+// Right-clicks the control at the point and keeps the menu shown (none
+// chosen).
+std::vector<int> menuAt(QWidget *control, QPoint at)
+{
+    std::vector<int> ids;
+    pf::ui::setPopupTracker([&ids](const pf::ui::Menu &menu, pf::u32, int, int, QWidget *) -> pf::u32 {
+        ids = commandIds(menu);
+        return 0;
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, control->mapToGlobal(at));
+    QApplication::sendEvent(control, &event);
+    pf::ui::setPopupTracker({});
+    return ids;
+}
+
+bool holds(const std::vector<int> &ids, unsigned id)
+{
+    return std::find(ids.begin(), ids.end(), int(id)) != ids.end()
+        || std::find(ids.begin(), ids.end(), -int(id)) != ids.end();
+}
+
+} // namespace
+
+TEST_F(PanelWindows, ContextMenus_OfTheSectionAndDrawerTabs)
+{
+    auto *tabs = all<CCtrlPeTab2D>("12288").first();
+    int index = -1;
+    const QPoint sectionTab = pointOfArea(tabs, 4, &index);
+    ASSERT_GE(sectionTab.x(), 0) << "no section tab in the strip";
+    const std::vector<int> section = menuAt(tabs, sectionTab);
+    for (unsigned id : { 34618u, 34597u, 34595u, 34601u, 34600u, 34613u, 34603u, 34602u })
+        EXPECT_TRUE(holds(section, id)) << id;
+    EXPECT_FALSE(holds(section, 34596u)) << "no drawer items on a section tab";
+    EXPECT_NE(std::find(section.begin(), section.end(), -34613), section.end())
+        << "mail needs the web tools' sender: greyed";
+    const QPoint drawerTab = pointOfArea(tabs, 2, &index);
+    ASSERT_GE(drawerTab.x(), 0) << "no drawer tab in the strip";
+    const std::vector<int> drawer = menuAt(tabs, drawerTab);
+    for (unsigned id : { 34617u, 34596u, 34606u, 34614u, 34594u, 34593u, 34605u, 34604u })
+        EXPECT_TRUE(holds(drawer, id)) << id;
+    EXPECT_FALSE(holds(drawer, 34597u));
+}
+
+// VR_SHOTS_DIR names a folder for a picture of a section tab's menu.
+TEST_F(PanelWindows, ContextMenu_SavesAPictureWhenAsked)
+{
+    const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS_DIR not set";
+    pf::ui::installMenuTracker();
+    auto *tabs = all<CCtrlPeTab2D>("12288").first();
+    int index = -1;
+    const QPoint at = pointOfArea(tabs, 4, &index);
+    ASSERT_GE(at.x(), 0);
+    bool saved = false;
+    // Once the menu shows and has been painted: the screen, then the menu
+    // closed (nothing chosen).
+    QTimer poll;
+    int shown = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup || !popup->isVisible() || ++shown < 5)
+            return;
+        poll.stop();
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            saved = screen->grabWindow(0).save(folder + QStringLiteral("/commands-section-menu.png"));
+        popup->close();
+    });
+    poll.start(100);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tabs->mapToGlobal(at));
+    QApplication::sendEvent(tabs, &event);
+    pf::ui::setPopupTracker({});
+    EXPECT_TRUE(saved);
 }
 
 TEST_F(PanelWindows, ChoosingInTheListControl_ChoosesInTheTreeControlOnce)

@@ -7,11 +7,11 @@
 #include "platform/shell/FileIcons.h"
 #include "platform/shell/ICommDlgBrowser.h"
 #include "platform/shell/IShellBrowser.h"
-#include "tests/support/StubShellBrowser.h"
 #include "platform/shell/IShellView.h"
 #include "platform/shell/PropertiesDialog.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellIconHelpers.h"
+#include "tests/support/StubShellBrowser.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,0 +1,63 @@
+#pragma once
+// The records the panel's three mail commands collect: a cabinet record
+// with its drawer records, each with the link records of its sections that
+// carry a web address. The web tools' mail sender lets the user choose and
+// confirm them and writes the mail.
+//
+// A record owns its children. Threading: the main thread only.
+
+#include "desktop/text/Guid.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class CZRO_Cabinet;
+class CZRO_Drawer;
+class CZRO_Section;
+
+struct MailLinkNode
+{
+    enum Kind { CabinetRecord = 1, DrawerRecord = 2, LinkRecord = 3 };
+    int kind = 0;
+    // 0, 1 a text link, 2 or 3 an item of the links library.
+    int linkKind = 0;
+    CGuid guid;
+    QString name;
+    QString address;
+    QString comment;
+    int chosen = 0;
+    MailLinkNode *parent = nullptr;
+    std::vector<std::unique_ptr<MailLinkNode>> children;
+
+    MailLinkNode *add(std::unique_ptr<MailLinkNode> child)
+    {
+        child->parent = this;
+        children.push_back(std::move(child));
+        return children.back().get();
+    }
+};
+
+namespace panelmail {
+
+// What the single-section command finds in a section's link.
+enum class SectionMail {
+    Address, // a web address (or a links-library item's)
+    NoInternetLink, // a folder, a file or another item of the disk
+    EmptyAddress, // another kind: the dialog opens with an empty address
+};
+
+// The link record of a section that carries an address; null for one that
+// does not.
+std::unique_ptr<MailLinkNode> linkRecord(const CZRO_Section *section);
+// The drawer's record with the link records of its sections in order.
+std::unique_ptr<MailLinkNode> drawerRecord(const CZRO_Drawer *drawer);
+// The cabinet's record with its drawer records; drawers without a link
+// record are left out.
+std::unique_ptr<MailLinkNode> cabinetRecord(const CZRO_Cabinet *cabinet);
+// The single-section command's record (kind 3, link kind 1, chosen) and
+// what the section's link gave.
+std::unique_ptr<MailLinkNode> sectionRecord(const CZRO_Section *section, SectionMail *found);
+
+} // namespace panelmail
