@@ -43,28 +43,6 @@ int kindOfCommand(pf::u16 cmd)
     return 4;
 }
 
-QString firstLine(const QString &text)
-{
-    const qsizetype nl = text.indexOf(QLatin1Char('\n'));
-    return nl < 0 ? text : text.left(nl);
-}
-
-QString wrapped(const QString &text, int width)
-{
-    QStringList lines;
-    QString line;
-    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
-            lines << line;
-            line.clear();
-        }
-        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
-    }
-    if (!line.isEmpty())
-        lines << line;
-    return lines.join(QLatin1Char('\n'));
-}
-
 class Row : public QTreeWidgetItem
 {
 public:
@@ -179,27 +157,11 @@ bool CAssignedShortcutsPage::OnInitDialog()
     connect(m_reserve, &QAction::triggered, this, &CAssignedShortcutsPage::OnReserve);
     connect(m_delete, &QAction::triggered, this, &CAssignedShortcutsPage::OnDelete);
     connect(m_pick, &QAction::triggered, this, [this] {
-        const int width = m_keyField->width();
-        CShortcutListPopup popup(
-            m_table, [](pf::u16 cmd) { return CShortcutsPage::QuotedCommandName(cmd); },
-            [](pf::u16 cmd) {
-                QString text;
-                GetCommandDescription(cmd, text);
-                return text;
-            },
-            s_popupSize.isValid() ? s_popupSize.width() : width,
-            s_popupSize.isValid() ? s_popupSize.height() : 200, width, 100, true, this);
         m_pick->setEnabled(false);
-        pf::u8 flags = m_keyField->flags();
-        pf::u16 key = m_keyField->key();
-        const int result = popup.TrackPopup(
-            flags, key, this, QRect(m_keyField->mapToGlobal(QPoint(0, 0)), m_keyField->size()));
-        s_popupSize = QSize(popup.lastWidth(), popup.lastHeight());
+        const bool chosen = CShortcutListPopup::PickInto(m_keyField, m_table, s_popupSize, this);
         m_pick->setEnabled(true);
-        if (result == 1) {
-            m_keyField->setCombination(flags, key);
+        if (chosen)
             onKeyTyped();
-        }
     });
     connect(m_keyField, &CShortcutKeyCtrl::keyDown, this, &CAssignedShortcutsPage::onKeyTyped);
     connect(m_keyField, &CShortcutKeyCtrl::enterPressed, this, [this] {
@@ -242,13 +204,13 @@ QTreeWidgetItem *CAssignedShortcutsPage::addReservedRow(int index)
     const ReservedShortcut &r = m_table->reserved()[std::size_t(index)];
     QSignalBlocker block(m_list);
     auto *row = new Row(m_list);
-    row->setText(0, firstLine(r.name));
+    row->setText(0, CShortcutListPopup::FirstLine(r.name));
     row->setText(1, m_table->GetKeyText(r.fVirt, r.key));
     row->setData(0, KindRole, int(r.kind));
     row->setData(0, IndexRole, index);
     const qsizetype nl = r.name.indexOf(QLatin1Char('\n'));
     if (nl >= 0)
-        row->setToolTip(0, wrapped(r.name.mid(nl + 1), 50));
+        row->setToolTip(0, CShortcutListPopup::Wrapped(r.name.mid(nl + 1), 50));
     if (r.kind == UserReservedShortcut)
         row->setFlags(row->flags() | Qt::ItemIsEditable);
     setSortTexts(row, r.name, row->text(1));
@@ -285,7 +247,7 @@ void CAssignedShortcutsPage::FillList()
             row->setData(0, IndexRole, int(i | tableRowFlag));
             QString prompt;
             if (GetCommandPrompt(a.cmd, prompt))
-                row->setToolTip(0, wrapped(prompt, 50));
+                row->setToolTip(0, CShortcutListPopup::Wrapped(prompt, 50));
             setSortTexts(row, name, row->text(1));
         }
     }

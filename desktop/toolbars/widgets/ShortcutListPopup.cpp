@@ -1,6 +1,9 @@
 #include "desktop/toolbars/widgets/ShortcutListPopup.h"
 
 #include "desktop/toolbars/HotkeyTable.h"
+#include "desktop/toolbars/ZR_CommandCatalog.h"
+#include "desktop/toolbars/widgets/ShortcutKeyCtrl.h"
+#include "desktop/toolbars/widgets/ShortcutsPage.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrToolbars.h"
@@ -13,28 +16,6 @@
 namespace {
 
 enum Role { FlagsRole = Qt::UserRole, KeyRole, CommandRole, NameRole };
-
-QString firstLine(const QString &text)
-{
-    const qsizetype nl = text.indexOf(QLatin1Char('\n'));
-    return nl < 0 ? text : text.left(nl);
-}
-
-QString wrapped(const QString &text, int width)
-{
-    QStringList lines;
-    QString line;
-    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
-            lines << line;
-            line.clear();
-        }
-        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
-    }
-    if (!line.isEmpty())
-        lines << line;
-    return lines.join(QLatin1Char('\n'));
-}
 
 class Row : public QTreeWidgetItem
 {
@@ -117,17 +98,17 @@ void CShortcutListPopup::fill()
         QString usedFor;
         if (cmd) {
             const QString name = m_name ? m_name(cmd) : QString();
-            usedFor = firstLine(name);
+            usedFor = FirstLine(name);
             row->setData(0, NameRole, name);
             if (m_description) {
-                const QString tip = wrapped(m_description(cmd), 35);
+                const QString tip = Wrapped(m_description(cmd), 35);
                 row->setToolTip(0, tip);
                 row->setToolTip(1, tip);
             }
         } else {
             QString message;
             if (!m_table->CheckShortcut(flags, key, &message, true))
-                usedFor = firstLine(message);
+                usedFor = FirstLine(message);
         }
         row->setText(1, usedFor);
         row->setData(0, FlagsRole, int(flags));
@@ -177,4 +158,49 @@ int CShortcutListPopup::TrackPopup(pf::u8 &flags, pf::u16 &key, QWidget *parent,
     m_lastWidth = width();
     m_lastHeight = height();
     return result == 1 && chosen ? 1 : 0;
+}
+
+QString CShortcutListPopup::FirstLine(const QString &text)
+{
+    const qsizetype nl = text.indexOf(QLatin1Char('\n'));
+    return nl < 0 ? text : text.left(nl);
+}
+
+QString CShortcutListPopup::Wrapped(const QString &text, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool CShortcutListPopup::PickInto(CShortcutKeyCtrl *field, CHotkeyTable *table, QSize &size, QWidget *parent)
+{
+    const int width = field->width();
+    CShortcutListPopup popup(
+        table, [](pf::u16 cmd) { return CShortcutsPage::QuotedCommandName(cmd); },
+        [](pf::u16 cmd) {
+            QString text;
+            GetCommandDescription(cmd, text);
+            return text;
+        },
+        size.isValid() ? size.width() : width, size.isValid() ? size.height() : 200, width, 100, true,
+        parent);
+    pf::u8 flags = field->flags();
+    pf::u16 key = field->key();
+    const int result
+        = popup.TrackPopup(flags, key, parent, QRect(field->mapToGlobal(QPoint(0, 0)), field->size()));
+    size = QSize(popup.lastWidth(), popup.lastHeight());
+    if (result != 1)
+        return false;
+    field->setCombination(flags, key);
+    return true;
 }

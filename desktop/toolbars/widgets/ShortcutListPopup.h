@@ -13,6 +13,7 @@
 #include <functional>
 
 class CHotkeyTable;
+class CShortcutKeyCtrl;
 
 class CShortcutListPopup : public PopupListFrame
 {
@@ -38,6 +39,14 @@ public:
     static std::vector<std::pair<pf::u8, pf::u16>> OfferedCombinations();
     // Sorts by a column; the same column again flips the direction.
     void SortBy(int column);
+
+    // The pick from a key field: the pop-up under the field with the size
+    // last kept in `size` (updated), preselecting the field's combination;
+    // a chosen row goes into the field. True when one was chosen.
+    static bool PickInto(CShortcutKeyCtrl *field, CHotkeyTable *table, QSize &size, QWidget *parent);
+    // A text's first line; a text broken into lines of at most `width`.
+    static QString FirstLine(const QString &text);
+    static QString Wrapped(const QString &text, int width);
 
 private:
     void fill();

@@ -355,27 +355,10 @@ void CShortcutsPage::OnPick()
 {
     if (!m_command)
         return;
-    const int width = m_keyField->width();
-    CShortcutListPopup popup(
-        m_table, [](pf::u16 cmd) { return QuotedCommandName(cmd); },
-        [](pf::u16 cmd) {
-            QString text;
-            GetCommandDescription(cmd, text);
-            return text;
-        },
-        s_popupSize.isValid() ? s_popupSize.width() : width,
-        s_popupSize.isValid() ? s_popupSize.height() : 200, width, 100, true, this);
     m_pick->setEnabled(false);
     m_assign->setEnabled(false);
-    pf::u8 flags = m_keyField->flags();
-    pf::u16 key = m_keyField->key();
-    const QRect anchor(m_keyField->mapToGlobal(QPoint(0, 0)), m_keyField->size());
-    const int result = popup.TrackPopup(flags, key, this, anchor);
-    s_popupSize = QSize(popup.lastWidth(), popup.lastHeight());
-    if (result == 1) {
-        m_keyField->setCombination(flags, key);
+    if (CShortcutListPopup::PickInto(m_keyField, m_table, s_popupSize, this))
         onKeyTyped();
-    }
     OnKickIdle();
 }
 
