@@ -139,7 +139,7 @@ bool CAssignedShortcutsPage::OnInitDialog()
         return a;
     };
     m_reserve = add(keyBar, idReserve, tr("Reserve"), tr("Assigns Shortcut to selected command"));
-    m_pick = add(keyBar, idPick, tr("..."), tr("Select a Shortcut from the list"));
+    m_pick = add(keyBar, idPick, tr("List"), tr("Select a Shortcut from the list"));
     m_delete = add(listBar, idDelete, tr("Delete"), tr("Delete Reserved Shortcut"));
     const QString filterTexts[6]
         = { tr("System Shortcuts"), tr("Application Shortcuts"), tr("Reserved Shortcuts"),

@@ -128,7 +128,7 @@ bool CShortcutsPage::OnInitDialog()
     m_keyBar = new QToolBar(this);
     m_listBar = new QToolBar(this);
     m_assign = addBarAction(m_keyBar, idAssign, tr("Assign"), tr("Assigns Shortcut to selected command"));
-    m_pick = addBarAction(m_keyBar, idPick, tr("..."), tr("Select a Shortcut from the list"));
+    m_pick = addBarAction(m_keyBar, idPick, tr("List"), tr("Select a Shortcut from the list"));
     m_remove = addBarAction(
         m_listBar, idRemove, tr("Remove"), tr("Removes the selected Shortcut from the command (Del)"));
     m_removeAll = addBarAction(m_listBar, idRemoveAll, tr("Remove all"),
