@@ -61,6 +61,9 @@ endif()
 # The bar records ("ZR Toolbars", "ZR UserTools").
 vr_add_fuzz(ToolbarRecordsFuzz SOURCE desktop/ToolbarRecordsFuzz.cpp
   LIBS vr_desktop_toolbars vr_desktop_looks vr_desktop_strings vr_toolbars_strings Qt6::Gui)
+# The shortcuts stream ("ZR Hotkeys").
+vr_add_fuzz(HotkeysStreamFuzz SOURCE desktop/HotkeysStreamFuzz.cpp
+  LIBS vr_desktop_toolbars vr_desktop_strings vr_toolbars_strings Qt6::Gui)
 if(TARGET SfxArchiveFuzz)
   target_sources(SfxArchiveFuzz PRIVATE ${CMAKE_SOURCE_DIR}/sfx/SfxOpen.cpp)
 endif()

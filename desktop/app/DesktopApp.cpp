@@ -17,6 +17,7 @@
 #include "desktop/app/SystemCheck.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/aliases/AliasManagerUi.h"
+#include "desktop/content/ui/ObjectEditor.h"
 #include "desktop/content/ui/SkinEditor.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/MailSender.h"
@@ -25,6 +26,9 @@
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/requests/DesktopRequests.h"
+#include "desktop/toolbars/ZRO_ShortcutManager.h"
+#include "desktop/toolbars/widgets/ShortcutPages.h"
+#include "desktop/toolbars/widgets/UrlHistoryPopup.h"
 #include "desktop/wizard/DlgDefaultBrowser.h"
 #include "desktop/wizard/browser/DefaultBrowser.h"
 #include "platform/core/Exception.h"
@@ -88,6 +92,17 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     contentServices().desktopLoading = [this] { return m_session.isLoading(); };
     InstallAliasManagerUi();
     CSkinEditor::Register();
+    RegisterShortcutPages();
+    RegisterUrlHistoryPopup();
+    static const bool shortcutEditor = [] {
+        addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
+            return dynamic_cast<CZRO_ShortcutManager *>(object)
+                ? std::unique_ptr<CObjectEditor>(std::make_unique<CModelPagesEditor>(window, object))
+                : nullptr;
+        });
+        return true;
+    }();
+    Q_UNUSED(shortcutEditor);
     SetMailOwnerWindow([this]() -> QWidget * { return m_pMainFrame.data(); });
     SetDefaultWindowRect();
     // Idle work: once each time the event queue runs empty.

@@ -6,6 +6,8 @@
 // Combo boxes are not owned; one that is destroyed is dropped at the next
 // refresh. UI thread only.
 
+#include "desktop/controls/RegHistoryEntries.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -17,33 +19,21 @@ namespace pf {
 class Profile;
 }
 
-class CRegHistoryList
+class CRegHistoryList : public CRegHistoryEntries
 {
 public:
     // `profile` null: the program's profile.
     CRegHistoryList(QString section, QString entryFormat, pf::Profile *profile = nullptr);
-    virtual ~CRegHistoryList();
+    ~CRegHistoryList() override;
 
-    virtual void Add(const QString &text);
     virtual void FillCombo(QComboBox *combo);
-    virtual void ReadList();
     virtual void RefreshCombos();
     virtual bool AttachCombo(QComboBox *combo, bool fill);
-    virtual void Remove(int index);
-    virtual bool SetMaxCount(int count);
     virtual bool DetachCombo(QComboBox *combo);
-    virtual void WriteList();
 
-    int maxCount() const { return int(m_entries.size()); }
-    QStringList entries() const { return m_entries; }
+protected:
+    void changed() override { RefreshCombos(); }
 
 private:
-    QString entryName(int i) const;
-    pf::Profile &profile() const;
-
     QList<QPointer<QComboBox>> m_combos;
-    QStringList m_entries; // one per slot; empty ones at the end
-    QString m_section;
-    QString m_format;
-    pf::Profile *m_profile;
 };

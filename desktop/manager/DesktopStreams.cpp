@@ -14,6 +14,7 @@
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/text/StorageName.h"
+#include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "platform/com/ComPtr.h"
 #include "platform/serial/Archive.h"
 #include "platform/storage/IStorage.h"
@@ -69,6 +70,8 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
             m_historyEnabled = historyEnabled != 0;
             m_historySize = historySize;
             m_urlHistorySize = urlHistorySize;
+            if (m_urlHistory)
+                m_urlHistory->SetMaxCount(m_urlHistorySize);
             ar >> d.stateHistoryBlockVersion;
             if (d.stateHistoryBlockVersion >= 1)
                 get(d.stateHistoryBlock);

@@ -370,12 +370,15 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
         }
     };
     try {
+        m_hotkeys.setReleaseBinding(
+            [this](pf::u8 fVirt, pf::u16 key, pf::u16 cmd) { return ReleaseKeyBinding(fVirt, key, cmd); });
         check(m_hotkeys.Init(mainFrame, defaultTable, defaultShortcutCount),
             IDS_ERROR_CREATING_SHORTKEYS_OBJECT_PROGRAM);
         m_stateHistory = new CZRO_StateHistory;
         check(m_stateHistory->Attach(this), IDS_ERROR_CREATING_HISTORY_OBJECT_PROGRAM);
         m_urlHistory = new CUrlHistoryDropDown;
         check(m_urlHistory->Load(), IDS_ERROR_CREATING_URL_HISTORY_OBJECT);
+        m_urlHistory->SetMaxCount(m_urlHistorySize);
         check(CreateDesktopObjects(), IDS_ERROR_CREATING_DESKTOP_OBJECTS_PROGRAM);
         m_graphicsManager = new CZRO_GraphicsManager(m_services);
         check(m_graphicsManager->Attach(this,
@@ -548,6 +551,10 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
             m_toolbarContent = std::make_unique<CDesktopToolbarContent>(this);
         m_toolbarManager->setContent(m_toolbarContent.get());
         m_shortcutManager = new CZRO_ShortcutManager(m_services);
+        m_shortcutManager->setHotkeys(&m_hotkeys, [this] {
+            // Deferred: the State Manager's state shortcuts around the reset (desktop states issue).
+            return m_hotkeys.SetShortcuts(defaultTable, defaultShortcutCount);
+        });
         must(m_shortcutManager->Attach(this));
         m_linkTools = new CZR_LinkToolList(firstLinkToolCommand, lastLinkToolCommand);
         must(m_linkTools->Attach(this));
@@ -624,6 +631,7 @@ void CZRO_DesktopManager::DestroyManagers()
     if (m_urlHistory)
         m_urlHistory->Save();
     dropPlain(m_urlHistory);
+    m_hotkeys.Detach();
     dropPlain(m_iconStore);
     dropBitmapStore(m_bitmapManager);
 }
@@ -694,6 +702,18 @@ CGuid CZRO_DesktopManager::reservedIconId(int code)
     for (int i = 0; i < 4; ++i)
         bytes[i] = pf::u8(word >> (8 * i));
     return CGuid(pf::Guid::fromBytes(bytes));
+}
+
+bool CZRO_DesktopManager::ReleaseKeyBinding(pf::u8 fVirt, pf::u16 key, pf::u16 cmd)
+{
+    if (cmd >= 32996 && cmd <= 33123) {
+        // Deferred: the State Manager's state shortcuts (desktop states issue) take the release over.
+        m_hotkeys.RemoveShortcut(fVirt, key, cmd);
+        return true;
+    }
+    if (cmd >= 32868 && cmd <= 32995)
+        return false;
+    return m_hotkeys.RemoveShortcut(fVirt, key, cmd);
 }
 
 const Accelerator *CZRO_DesktopManager::defaultShortcuts()

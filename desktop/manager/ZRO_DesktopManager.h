@@ -334,6 +334,9 @@ public:
     // ---- members
     const DesktopServices *services() const { return m_services; }
     CHotkeyTable &hotkeys() { return m_hotkeys; }
+    // Takes a combination from the command that holds it: state commands go
+    // to the State Manager, user commands keep theirs (false), others lose it.
+    bool ReleaseKeyBinding(pf::u8 fVirt, pf::u16 key, pf::u16 cmd);
     CZRO_StateHistory *stateHistory() const { return m_stateHistory; }
     CUrlHistoryDropDown *urlHistory() const { return m_urlHistory; }
     CZR_Images *iconStore() const { return m_iconStore; }

@@ -141,6 +141,19 @@ bool CHotkeyTable::Init(QWidget *mainFrame, const Accelerator *items, int count)
     return SetShortcuts(items, count);
 }
 
+void CHotkeyTable::Detach()
+{
+    if (m_attached && m_active)
+        pf::ui::BarKit::instance().keyboard.removeTable();
+    m_attached = false;
+    m_mainFrame = nullptr;
+    m_shortcuts.clear();
+    m_reserved.clear();
+    m_savedReserved.clear();
+    m_active.reset();
+    m_modified = m_revert = m_rebuild = false;
+}
+
 bool CHotkeyTable::SetShortcuts(const Accelerator *items, int count)
 {
     // The frame keeps its table until the next build, so a revert can still

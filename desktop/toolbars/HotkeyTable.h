@@ -61,6 +61,11 @@ public:
     // is removed.
     using ReleaseBinding = std::function<bool(pf::u8 fVirt, pf::u16 key, pf::u16 cmd)>;
     void setReleaseBinding(ReleaseBinding release) { m_release = std::move(release); }
+    // Releases the binding through the Desktop Manager's release.
+    bool releaseBinding(pf::u8 fVirt, pf::u16 key, pf::u16 cmd)
+    {
+        return m_release ? m_release(fVirt, key, cmd) : RemoveShortcut(fVirt, key, cmd);
+    }
     // The address label ("A&ddress: ") whose access key Alt takes instead of
     // D; none while there is no Toolbar Manager.
     void setAddressLabelSource(std::function<std::optional<QString>()> source)
@@ -73,6 +78,8 @@ public:
     // Attaches to the main frame (which may be none in a program without
     // windows) and takes the items; false when attached already.
     bool Init(QWidget *mainFrame, const pf::ui::Accelerator *items, int count);
+    // Back to a table never attached; the frame's table goes.
+    void Detach();
     // Replaces every shortcut; an item on a reserved combination becomes an
     // empty entry in its place.
     bool SetShortcuts(const pf::ui::Accelerator *items, int count);

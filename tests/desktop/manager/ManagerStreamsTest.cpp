@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 
 using namespace mgrtest;
 
@@ -521,6 +522,28 @@ TEST_F(ManagerStreams, MissingHotkeys_GiveTheDefaultShortcuts)
     EXPECT_EQ(dm->Stream(streammask::Hotkeys, file.get(), true, true, nullptr), 0);
     ASSERT_EQ(dm->hotkeys().shortcuts().size(), 27u);
     EXPECT_EQ(dm->hotkeys().shortcuts()[0], (pf::ui::Accelerator { 0x0D, 'F', 32864 }));
+}
+
+TEST_F(ManagerStreams, Hotkeys_ComeBackAndRunAfterTheLoad)
+{
+    auto dm = makeDesktop();
+    ASSERT_TRUE(dm->hotkeys().AddShortcut(0x09, 'Q', 32803, false));
+    ASSERT_GE(dm->hotkeys().AddReserved(0x19, 'K', QStringLiteral("Keep")), 0);
+    {
+        DesktopFile file(path(), true);
+        EXPECT_EQ(streamAll(*dm, file.get(), false, false), 1);
+    }
+    EXPECT_FALSE(dm->hotkeys().IsModified()) << "a save clears the save flag";
+
+    auto other = makeDesktop();
+    DesktopFile file(path(), false);
+    EXPECT_EQ(other->Stream(streammask::Hotkeys, file.get(), true, true, nullptr), 1);
+    EXPECT_EQ(other->hotkeys().FindCommand(0x09, 'Q'), 32803);
+    ASSERT_EQ(other->hotkeys().reserved().size(), 69u);
+    EXPECT_EQ(other->hotkeys().reserved().back().name, QStringLiteral("Keep"));
+    EXPECT_FALSE(other->hotkeys().IsModified());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(other->hotkeys().TranslateKey(&press), std::optional<pf::u16>(32803)) << "built after the load";
 }
 
 } // namespace

@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckShortcutCases,
             "Shortcut is already used by:\n\"Select Previous Drawer\nSwitches to the previous Drawer Tab\".",
             "Reserved: \"Select Previous Drawer\"" },
         Check { "CtrlCIsSystem", V | C, 'C', false,
-            "This is a system Shortcut:\n\"Copy To Clipboard\nCopies the selected objects to the Clipboard\".",
+            "This is a system Shortcut:\n\"Copy To Clipboard\nCopies the selected objects to the "
+            "Clipboard\".",
             "Reserved: \"Copy To Clipboard\"" },
         Check { "AltDHasNoDescription", V | A, 'D', false,
             "Shortcut is already used by:\n\"Set focus to Application Address Bar\".",
@@ -76,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckShortcutCases,
         Check { "ShiftANeedsModifier", V | S, 'A', false, needsModifier, needsModifier },
         Check { "ANeedsModifier", V, 'A', false, needsModifier, needsModifier },
         Check { "DeleteNeedsModifier", V, 0x2E, false, needsModifier, needsModifier },
-        Check { "F5Passes", V, 0x74, true, "", "" },
-        Check { "ShiftF5Passes", V | S, 0x74, true, "", "" },
+        Check { "F5Passes", V, 0x74, true, "", "" }, Check { "ShiftF5Passes", V | S, 0x74, true, "", "" },
         Check { "Keypad5Passes", V, 0x65, true, "", "" },
         Check { "InsertIsBuiltIn", V, 0x2D, false,
             "This is a system Shortcut:\n\"Toggle Insert/Overwrite Mode\nSwitches between inserting and "
@@ -123,14 +123,15 @@ TEST(HotkeyTable, AltDFollowsTheAddressAccessKey)
         std::optional<QString> label;
         pf::u16 key;
     };
-    const Row rows[] = { { std::nullopt, 'D' }, { QStringLiteral("A&ddress: "), 'D' },
-        { QStringLiteral("&Go to: "), 'G' }, { QStringLiteral("Fish && chips: "), 'D' },
-        { QStringLiteral("Ad&resse: "), 'R' } };
+    const Row rows[]
+        = { { std::nullopt, 'D' }, { QStringLiteral("A&ddress: "), 'D' }, { QStringLiteral("&Go to: "), 'G' },
+              { QStringLiteral("Fish && chips: "), 'D' }, { QStringLiteral("Ad&resse: "), 'R' } };
     for (const Row &row : rows) {
         CHotkeyTable table;
         table.setAddressLabelSource([&row] { return row.label; });
         ASSERT_TRUE(table.Init(nullptr, defaults, 5));
-        EXPECT_EQ(table.reserved()[67].key, row.key) << row.label.value_or(QStringLiteral("none")).toStdString();
+        EXPECT_EQ(table.reserved()[67].key, row.key)
+            << row.label.value_or(QStringLiteral("none")).toStdString();
         EXPECT_EQ(table.CheckShortcut(V | A, 'D', nullptr, false), row.key != 'D');
     }
 }
@@ -208,7 +209,8 @@ TEST(HotkeyTable, RemoveKeyLiveTakesEffectAtOnce)
     EXPECT_TRUE(table.RemoveKey(32803, true));
     EXPECT_FALSE(pressOn(table, Qt::Key_S, Qt::ControlModifier).has_value());
     EXPECT_TRUE(table.RemoveKey(32818, false));
-    EXPECT_EQ(pressOn(table, Qt::Key_B, Qt::ControlModifier), std::optional<pf::u16>(32818)) << "until a build";
+    EXPECT_EQ(pressOn(table, Qt::Key_B, Qt::ControlModifier), std::optional<pf::u16>(32818))
+        << "until a build";
     EXPECT_TRUE(table.NeedsRebuild());
 }
 
@@ -275,7 +277,8 @@ TEST(HotkeysStream, HandMadeStreamLoadsAndIsWrittenBack)
     const QByteArray out = write(table);
     EXPECT_TRUE(out.startsWith(QByteArray::fromHex("01000000 01000000 0953002380 01 45000000")));
     // The first built-in record in full, then the flags, keys and kinds of all.
-    const QByteArray moveUp("Move Up\nSelect the item above the currently selected object in the ListView or TreeView");
+    const QByteArray moveUp(
+        "Move Up\nSelect the item above the currently selected object in the ListView or TreeView");
     EXPECT_EQ(out.mid(18, 10 + moveUp.size()),
         QByteArray::fromHex("0000 01 2600 01000000") + QByteArray(1, char(moveUp.size())) + moveUp);
     const pf::u8 sets[7] = { V, V | C, V | S, V | C | S, V | C | A, V | A | S, V | C | A | S };
@@ -288,9 +291,9 @@ TEST(HotkeysStream, HandMadeStreamLoadsAndIsWrittenBack)
             EXPECT_EQ(r.kind, m == 5 ? 2 : 1);
         }
     }
-    const std::tuple<pf::u8, pf::u16, int> rest[12] = { { V, 0x2D, 1 }, { V | C, 0x2D, 1 }, { V | S, 0x2D, 1 },
-        { V | A, 0x73, 1 }, { V | C, 'Z', 1 }, { V | C, 'X', 1 }, { V | C, 'C', 1 }, { V | C, 'V', 1 },
-        { V | C, 'A', 1 }, { V, 0x71, 1 }, { V | C, 'T', 2 }, { V | A, 'D', 2 } };
+    const std::tuple<pf::u8, pf::u16, int> rest[12] = { { V, 0x2D, 1 }, { V | C, 0x2D, 1 },
+        { V | S, 0x2D, 1 }, { V | A, 0x73, 1 }, { V | C, 'Z', 1 }, { V | C, 'X', 1 }, { V | C, 'C', 1 },
+        { V | C, 'V', 1 }, { V | C, 'A', 1 }, { V, 0x71, 1 }, { V | C, 'T', 2 }, { V | A, 'D', 2 } };
     for (int i = 0; i < 12; ++i) {
         const ReservedShortcut &r = table.reserved()[std::size_t(56 + i)];
         EXPECT_EQ(std::tuple(r.fVirt, r.key, int(r.kind)), rest[i]) << i;
@@ -320,7 +323,8 @@ TEST(HotkeysStream, MarkerZeroKeepsTheReservedList)
 
 TEST(HotkeysStream, DamagedStreamsReplaceNothing)
 {
-    const QByteArray good = QByteArray::fromHex("01000000 01000000 0951003900 01 01000000 0000 09 4d00 03000000")
+    const QByteArray good
+        = QByteArray::fromHex("01000000 01000000 0951003900 01 01000000 0000 09 4d00 03000000")
         + text("Mail");
     struct Row
     {
