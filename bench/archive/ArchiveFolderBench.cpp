@@ -8,6 +8,7 @@
 #include "archive/shell/ArchiveItemId.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "platform/shell/IShellBrowser.h"
+#include "tests/support/StubShellBrowser.h"
 #include "platform/shell/IShellView.h"
 #include "platform/shell/Shell.h"
 
@@ -83,40 +84,6 @@ void walk(CArchiveFolder *folder, const IdList &relative, Walk &w)
     }
 }
 
-class Browser final : public IShellBrowser
-{
-public:
-    QWidget window;
-    HResult QueryInterface(const Guid &iid, void **out) override
-    {
-        *out = iid == IID_IShellBrowser || iid == IID_IUnknown ? static_cast<IShellBrowser *>(this) : nullptr;
-        return *out ? S_OK : E_NOINTERFACE;
-    }
-    u32 AddRef() override { return 1; }
-    u32 Release() override { return 1; }
-    HResult GetWindow(QWidget **w) override
-    {
-        *w = &window;
-        return S_OK;
-    }
-    HResult InsertMenusSB(pf::ui::Menu *, int *) override { return S_OK; }
-    HResult SetMenuSB(pf::ui::Menu *, QWidget *) override { return S_OK; }
-    HResult RemoveMenusSB(pf::ui::Menu *) override { return S_OK; }
-    HResult SetStatusTextSB(const QString &) override { return S_OK; }
-    HResult BrowseObject(const u8 *, u32) override { return S_OK; }
-    HResult GetViewStateStream(bool, pf::IStream **out) override
-    {
-        *out = nullptr;
-        return E_NOTIMPL;
-    }
-    IBrowserStatusBar *statusBar() override { return nullptr; }
-    HResult QueryActiveShellView(IShellView **out) override
-    {
-        *out = nullptr;
-        return E_NOTIMPL;
-    }
-    HResult OnViewWindowActive(IShellView *) override { return S_OK; }
-};
 } // namespace
 
 int main(int argc, char **argv)
@@ -163,7 +130,7 @@ int main(int argc, char **argv)
         && succeeded(root->BindToObject(w.largestList.data(), IID_IShellFolder, &sub)))
         big = static_cast<CArchiveFolder *>(static_cast<IArchiveFolder *>(static_cast<IShellFolder *>(sub)));
     void *v = nullptr;
-    Browser browser;
+    vrtest::StubShellBrowser browser;
     if (succeeded(big->CreateViewObject(nullptr, IID_IShellView, &v)) && v) {
         auto *view = static_cast<IShellView *>(v);
         QElapsedTimer f;

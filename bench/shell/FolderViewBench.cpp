@@ -8,6 +8,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
 #include "platform/shell/IShellBrowser.h"
+#include "tests/support/StubShellBrowser.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
@@ -35,44 +36,13 @@ using namespace pf::shell;
 
 namespace {
 
-class Browser final : public IShellBrowser, public RefCounted
+class Browser final : public vrtest::StubShellBrowser
 {
 public:
     Browser()
-        : RefCounted(1)
+        : StubShellBrowser(QSize(800, 600))
     {
-        window.resize(800, 600);
     }
-    QWidget window;
-    HResult QueryInterface(const Guid &iid, void **out) override
-    {
-        return queryInterfaceTable(static_cast<IShellBrowser *>(this), iid, out,
-            { interfaceEntry<IShellBrowser>(IID_IShellBrowser, this) });
-    }
-    u32 AddRef() override { return addRef(); }
-    u32 Release() override { return release(); }
-    HResult GetWindow(QWidget **w) override
-    {
-        *w = &window;
-        return S_OK;
-    }
-    HResult InsertMenusSB(pf::ui::Menu *, int *) override { return S_OK; }
-    HResult SetMenuSB(pf::ui::Menu *, QWidget *) override { return S_OK; }
-    HResult RemoveMenusSB(pf::ui::Menu *) override { return S_OK; }
-    HResult SetStatusTextSB(const QString &) override { return S_OK; }
-    HResult BrowseObject(const u8 *, u32) override { return E_NOTIMPL; }
-    HResult GetViewStateStream(bool, pf::IStream **out) override
-    {
-        *out = nullptr;
-        return E_FAIL;
-    }
-    IBrowserStatusBar *statusBar() override { return nullptr; }
-    HResult QueryActiveShellView(IShellView **out) override
-    {
-        *out = nullptr;
-        return E_NOTIMPL;
-    }
-    HResult OnViewWindowActive(IShellView *) override { return S_OK; }
 };
 
 template <class Pred> bool waitUntil(Pred pred, int ms)

@@ -717,6 +717,11 @@ void CDesktopApp::takePendingNewDesktop(QString *file, QString *templatePath)
     *templatePath = std::exchange(m_strPendingTemplate, {});
 }
 
+CDesktopFileStorage *CDesktopApp::desktopContainer() const
+{
+    return m_session.storage();
+}
+
 MessageHost *CDesktopApp::messageHost() const
 {
     return m_messageHost.get();

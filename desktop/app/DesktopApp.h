@@ -233,6 +233,7 @@ public:
     // under way (or null).
     MessageHost *messageHost() const override;
     CProgressSink *progressSink() const override;
+    CDesktopFileStorage *desktopContainer() const override;
 
 signals:
     void desktopShown();

@@ -6,6 +6,7 @@
 #include "desktop/browser/WndPageCtrl.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "platform/com/RefCounted.h"
@@ -71,12 +72,12 @@ public:
         --view->m_inViewCall;
         return r;
     }
-    HResult GetViewStateStream(bool, pf::IStream **out) override
+    HResult GetViewStateStream(bool write, pf::IStream **out) override
     {
-        if (out)
-            *out = nullptr;
-        // Deferred: the panel's view-state streams by folder parsing name (the panels' view-state store).
-        return E_FAIL;
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        return m_view ? m_view->OpenViewStateStream(write, out) : E_FAIL;
     }
     IBrowserStatusBar *statusBar() override;
     HResult QueryActiveShellView(IShellView **out) override
@@ -287,8 +288,12 @@ int CFolderPanelView::UpdateList(int force, int resync, int source)
     IShellFolder *folder = nullptr;
     IShellView *view = m_view.get();
     QWidget *window = nullptr;
+    // The new view reads the state of its own folder; the old one, released
+    // below, saves the state of the folder it showed.
+    m_stateItem = item;
     const HResult r = m_engine->CreateShellView(m_host, m_listFrame->hostChild(), item,
         m_listFrame->GetContentRect(), m_settings, &folder, &view, &window);
+    m_stateItem = m_listItem;
     if (failed(r) || !view || view == m_view.get()) {
         // The list keeps what it showed; the tree goes back to it.
         if (m_listNode && m_listNode != node)
@@ -301,6 +306,7 @@ int CFolderPanelView::UpdateList(int force, int resync, int source)
     m_folder = ComPtr<IShellFolder>::adopt(folder);
     m_view = ComPtr<IShellView>::adopt(view);
     m_listItem = item;
+    m_stateItem = item;
     m_listNode = node;
     m_listFrame->AttachViewWindow(window);
     if (m_hook)
@@ -332,6 +338,21 @@ void CFolderPanelView::ReleaseShellView(bool saveState)
     if (view)
         view->DestroyViewWindow();
     m_folder = {};
+}
+
+HResult CFolderPanelView::OpenViewStateStream(bool write, pf::IStream **out)
+{
+    if (!m_engine || !m_stateItem || m_engine->IsDeletedItem(m_stateItem))
+        return E_FAIL;
+    QString name;
+    if (!m_engine->GetItemName(m_stateItem, pf::shell::shgdn::FORPARSING, &name) || name.isEmpty())
+        if (!m_engine->GetItemName(m_stateItem, pf::shell::shgdn::NORMAL, &name) || name.isEmpty())
+            return E_UNEXPECTED;
+    name.truncate(2048);
+    CZR_Panel *owner = panel();
+    if (!owner || !owner->owner())
+        return E_FAIL;
+    return owner->owner()->openPanelStream(owner, name, write ? 1 : 0, out);
 }
 
 bool CFolderPanelView::listFolderOpens() const

@@ -25,6 +25,10 @@
 
 #include <memory>
 
+namespace pf {
+class IStream;
+}
+
 class CFolderViewHost;
 class CShellBrowserEngine;
 class CWndBrowserFrame;
@@ -124,6 +128,9 @@ private:
     void ReleaseShellView(bool saveState);
     bool listFolderOpens() const;
     void installKeys();
+    // The panel's view-state stream of the folder the shell view shows (or is
+    // being made for), named by its parsing name.
+    pf::HResult OpenViewStateStream(bool write, pf::IStream **out);
 
     CShellBrowserEngine *m_engine;
     pf::u32 m_flags;
@@ -136,6 +143,7 @@ private:
     pf::ComPtr<pf::shell::IShellView> m_view;
     pf::shell::FolderSettings m_settings { 4, 0 };
     HTREEITEM m_listItem = 0;
+    HTREEITEM m_stateItem = 0; // whose view state the shell view asks for
     quintptr m_listNode = 0;
     bool m_listening = false;
     bool m_updating = false;

@@ -28,9 +28,11 @@
 #include "desktop/text/Guid.h"
 #include "desktop/toolbars/HotkeyTable.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class CDesktopFileStorage;
@@ -171,6 +173,18 @@ public:
     void panelStatus(CZR_Panel *panel, int code, const QString &text) override;
     void panelCaptionsChanged(CZR_Panel *panel) override;
     int maxOpenViews() const override { return m_maxOpenViews; }
+    pf::HResult openPanelStream(
+        CZR_Panel *panel, const QString &key, pf::u32 mode, pf::IStream **out) override;
+    // A panel keeps at most this many streams; a new key beyond evicts the
+    // one written longest ago.
+    static constexpr int maxPanelStreams = 100;
+    // The element name of a panel stream's key: its last 31 characters, with
+    // the characters compound files refuse or that name paths replaced.
+    static QString panelStreamElement(const QString &key);
+    pf::HResult OpenPanelStream(
+        CZR_PanelApp *panel, const QString &key, pf::u32 mode, pf::IStream **stream) override;
+    // The clock of the streams' last-write marks (tests set their own).
+    void setPanelStreamClock(std::function<QDateTime()> clock) { m_panelStreamClock = std::move(clock); }
     // 0: no limit. Both panels take the new maximum.
     void setMaxOpenViews(int count);
     // The last status notice of a panel (the status bar shows it).
@@ -289,7 +303,7 @@ public:
     const CGuid &builtInIcon(int index) const { return m_builtInIcons[index]; }
 
     // The 27 default keyboard shortcuts.
-    static const Accelerator *defaultShortcuts();
+    static const pf::ui::Accelerator *defaultShortcuts();
     // The reserved id of an icon: first word the code, the others all ones.
     static CGuid reservedIconId(int code);
 
@@ -396,6 +410,7 @@ private:
     bool m_applicationClosing = false;
     CDesktopPaneTable m_paneTable;
     int m_maxOpenViews = 10;
+    std::function<QDateTime()> m_panelStreamClock;
     int m_lastStatusCode = 0;
     QString m_lastStatusText;
     IDesktopSplitter *m_splitter = nullptr;

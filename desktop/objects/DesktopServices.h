@@ -7,6 +7,7 @@
 //
 // Threading: asked on the user-interface thread.
 
+class CDesktopFileStorage;
 class CProgressSink;
 class MessageHost;
 
@@ -15,6 +16,9 @@ class DesktopServices
 public:
     virtual MessageHost *messageHost() const = 0;
     virtual CProgressSink *progressSink() const = 0;
+    // The container of the desktop file in use (not owned; a holder takes a
+    // reference), null while none is open.
+    virtual CDesktopFileStorage *desktopContainer() const { return nullptr; }
 
 protected:
     ~DesktopServices() = default;

@@ -4,7 +4,13 @@
 //
 // Threading: the main thread only.
 
+#include "platform/core/HResult.h"
+
 #include <QString>
+
+namespace pf {
+class IStream;
+}
 
 class CGuid;
 class CZR_Panel;
@@ -26,6 +32,10 @@ public:
     virtual void panelCaptionsChanged(CZR_Panel *panel) = 0;
     // The maximum number of open section views (0: no limit).
     virtual int maxOpenViews() const = 0;
+    // The panel's stream of that key in the desktop file: mode 0 reads, 1
+    // writes (made when missing).
+    virtual pf::HResult openPanelStream(CZR_Panel *panel, const QString &key, pf::u32 mode, pf::IStream **out)
+        = 0;
 
 protected:
     ~IPanelOwner() = default;

@@ -352,8 +352,12 @@ void CZR_Panel::OnLoaded()
         m_treeTabs->ShowTabStrip(m_settings.treeTabStripShown != 0);
         m_listTabs->ShowRowStrip(m_settings.listRowStripShown != 0);
         m_listTabs->ShowTabStrip(m_settings.listTabStripShown != 0);
-        // Deferred: the cabinet's remembered section (the content model's
-        // last-section mark) when keepSelection is off.
+        // Without "keep selection" a loaded desktop opens on the cabinet's
+        // home section (none: the first section).
+        if (cabinet && !m_settings.keepSelection) {
+            row = tab = -1;
+            cabinet->FindHomeSection(&row, &tab);
+        }
         // A tab index means nothing once its drawer is gone.
         if (row < 0 || row >= m_treeTabs->RowCount()) {
             row = 0;

@@ -3,6 +3,7 @@
 // into the browser's; the prompts.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/StubShellBrowser.h"
 #include "tests/support/TestFiles.h"
 
 #include "archive/engine/ALEntry.h"
@@ -60,28 +61,14 @@ public:
     void setSimple(bool) override { }
 };
 
-class TestBrowser final : public IShellBrowser, public RefCounted
+class TestBrowser final : public vrtest::StubShellBrowser
 {
 public:
     TestBrowser()
-        : RefCounted(1)
+        : StubShellBrowser(QSize(900, 500))
     {
-        window.resize(900, 500);
     }
-    QWidget window;
     StatusSink status;
-    HResult QueryInterface(const Guid &iid, void **out) override
-    {
-        return queryInterfaceTable(
-            this, iid, out, { interfaceEntry<IShellBrowser>(IID_IShellBrowser, this) });
-    }
-    u32 AddRef() override { return addRef(); }
-    u32 Release() override { return release(); }
-    HResult GetWindow(QWidget **w) override
-    {
-        *w = &window;
-        return S_OK;
-    }
     // With groups, the browser offers File, Edit, View, Tools and Help for the
     // view to merge into, as a browser's menu bar does.
     bool groups = false;
@@ -98,22 +85,8 @@ public:
         }
         return S_OK;
     }
-    HResult SetMenuSB(pf::ui::Menu *, QWidget *) override { return S_OK; }
-    HResult RemoveMenusSB(pf::ui::Menu *) override { return S_OK; }
-    HResult SetStatusTextSB(const QString &) override { return S_OK; }
     HResult BrowseObject(const u8 *, u32) override { return S_OK; }
-    HResult GetViewStateStream(bool, pf::IStream **out) override
-    {
-        *out = nullptr;
-        return E_NOTIMPL;
-    }
     IBrowserStatusBar *statusBar() override { return &status; }
-    HResult QueryActiveShellView(IShellView **out) override
-    {
-        *out = nullptr;
-        return E_NOTIMPL;
-    }
-    HResult OnViewWindowActive(IShellView *) override { return S_OK; }
 };
 
 bool sh(const QString &dir, const QString &command)

@@ -12,6 +12,7 @@
 #include "platform/dnd/DragDrop.h"
 #include "platform/dnd/ShellDataObjects.h"
 #include "platform/shell/IShellBrowser.h"
+#include "tests/support/StubShellBrowser.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/Menu.h"
@@ -74,49 +75,19 @@ TEST(BrowserTreeWnd, ShowsTheNodesAndAsksForCallbackTexts)
 }
 
 // A browser for the views under test: counts what reaches it.
-class Browser final : public IShellBrowser, public RefCounted
+class Browser final : public vrtest::StubShellBrowser
 {
 public:
     Browser()
-        : RefCounted(1)
+        : StubShellBrowser(QSize(400, 300))
     {
-        window.resize(400, 300);
     }
-    QWidget window;
     int browsed = 0;
-    HResult QueryInterface(const Guid &iid, void **out) override
-    {
-        return queryInterfaceTable(
-            this, iid, out, { interfaceEntry<IShellBrowser>(IID_IShellBrowser, this) });
-    }
-    u32 AddRef() override { return addRef(); }
-    u32 Release() override { return release(); }
-    HResult GetWindow(QWidget **w) override
-    {
-        *w = &window;
-        return S_OK;
-    }
-    HResult InsertMenusSB(pf::ui::Menu *, int *) override { return S_OK; }
-    HResult SetMenuSB(pf::ui::Menu *, QWidget *) override { return S_OK; }
-    HResult RemoveMenusSB(pf::ui::Menu *) override { return S_OK; }
-    HResult SetStatusTextSB(const QString &) override { return S_OK; }
     HResult BrowseObject(const u8 *, u32) override
     {
         ++browsed;
         return S_OK;
     }
-    HResult GetViewStateStream(bool, pf::IStream **out) override
-    {
-        *out = nullptr;
-        return E_NOTIMPL;
-    }
-    IBrowserStatusBar *statusBar() override { return nullptr; }
-    HResult QueryActiveShellView(IShellView **out) override
-    {
-        *out = nullptr;
-        return E_NOTIMPL;
-    }
-    HResult OnViewWindowActive(IShellView *) override { return S_OK; }
 };
 
 ComPtr<FolderView> openView(const QString &path, Browser *browser)

@@ -4,12 +4,15 @@
 // folder deleted while shown moves the view off it.
 
 #include "tests/desktop/browser/EngineFixture.h"
+#include "tests/support/ByteStream.h"
 
 #include "desktop/browser/BrowserStatusBar.h"
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndPageCtrl.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/ZR_Panel.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
 
@@ -18,6 +21,8 @@
 #include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+
+#include <map>
 
 using namespace enginetest;
 using namespace pf;
@@ -36,10 +41,35 @@ template <class Pred> bool waitUntil(Pred pred, int ms = 5000)
     return true;
 }
 
+// A panel owner that keeps the panel's streams in memory and notes each
+// open as "r key" or "w key".
+class StreamOwner final : public IPanelOwner
+{
+public:
+    CZRO_Cabinet *panelCabinet(const CGuid &, bool) const override { return nullptr; }
+    int panelNumber(const CZR_Panel *) const override { return 1; }
+    void panelActivated(CZR_Panel *, bool) override { }
+    bool isActivePanel(const CZR_Panel *) const override { return true; }
+    void panelStatus(CZR_Panel *, int, const QString &) override { }
+    void panelCaptionsChanged(CZR_Panel *) override { }
+    int maxOpenViews() const override { return 0; }
+    HResult openPanelStream(CZR_Panel *, const QString &key, u32 mode, pf::IStream **out) override
+    {
+        opens << (mode ? QStringLiteral("w ") : QStringLiteral("r ")) + key;
+        *out = nullptr;
+        if (!mode && !streams.count(key))
+            return STG_E_FILENOTFOUND;
+        *out = new vrtest::ByteStream(&streams[key]);
+        return S_OK;
+    }
+    std::map<QString, QByteArray> streams;
+    QStringList opens;
+};
+
 class FolderPanel : public EngineTest
 {
 protected:
-    void open()
+    void open(CZR_Panel *panel = nullptr)
     {
         makeEngine();
         InstallFolderPanelViews();
@@ -48,7 +78,7 @@ protected:
         const IdList list = listOf(root);
         ASSERT_TRUE(section->SetLinkFromPidl(list.data(), false));
         ASSERT_TRUE(CFolderPanelView::ShowsFolder(section.get()));
-        view = new CFolderPanelView(nullptr, engine.get());
+        view = new CFolderPanelView(panel, engine.get());
         ASSERT_TRUE(view->AttachSection(section.get()));
         ASSERT_TRUE(view->CreateViewWindows(1));
         auto *layout = new QHBoxLayout(&host);
@@ -218,3 +248,33 @@ TEST(BrowserStatusBar, FitsPartsToTheMirrorAndReportsPartOneOnce)
 }
 
 } // namespace
+
+// Each folder keeps its own view state in the panel's streams, by its path:
+// leaving a folder saves its sort, coming back reads it again.
+TEST_F(FolderPanel, EachFolderKeepsItsSortInThePanelsStreams)
+{
+    mkdir(QStringLiteral("docs"));
+    write(QStringLiteral("a.txt"));
+    StreamOwner owner;
+    CZR_Panel panel(&owner);
+    open(&panel);
+    EXPECT_EQ(owner.opens, QStringList({ QStringLiteral("r ") + root }));
+    folderView()->model()->sort(FolderModel::SizeColumn, Qt::DescendingOrder);
+
+    const QString docs = root + QStringLiteral("/docs");
+    const IdList inner = listOf(docs);
+    ASSERT_EQ(view->BrowseObject(inner.data(), sbsp::SAMEBROWSER), S_OK);
+    ASSERT_TRUE(loaded(docs));
+    // The new view asked for its own folder's state, the old one saved its own.
+    EXPECT_EQ(owner.opens.mid(1), QStringList({ QStringLiteral("r ") + docs, QStringLiteral("w ") + root }));
+    EXPECT_EQ(folderView()->model()->sortColumn(), int(FolderModel::NameColumn));
+
+    const IdList top = listOf(root);
+    ASSERT_EQ(view->BrowseObject(top.data(), sbsp::SAMEBROWSER), S_OK);
+    ASSERT_TRUE(loaded(root));
+    EXPECT_EQ(folderView()->model()->sortColumn(), int(FolderModel::SizeColumn));
+    EXPECT_EQ(folderView()->model()->sortOrder(), Qt::DescendingOrder);
+    view->Close();
+    view->Release();
+    view = nullptr;
+}

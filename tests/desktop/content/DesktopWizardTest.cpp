@@ -30,16 +30,7 @@ using namespace mgrtest;
 
 namespace {
 
-class Desktop : public CZRO_DesktopManager
-{
-public:
-    Desktop()
-        : CZRO_DesktopManager(nullptr, nullptr)
-    {
-        EXPECT_TRUE(CreateManagers(nullptr, nullptr, 2));
-    }
-    ~Desktop() override { DestroyManagers(); }
-};
+using Desktop = ReadyDesktopManager;
 
 class DesktopWizard : public ::testing::Test
 {

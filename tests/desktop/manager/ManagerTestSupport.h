@@ -55,6 +55,18 @@ protected:
     CZRO_Cabinet *NewCabinet() override { return new TextCabinet; }
 };
 
+// A Desktop Manager with its managers made, as a started program has them.
+class ReadyDesktopManager : public CZRO_DesktopManager
+{
+public:
+    ReadyDesktopManager()
+        : CZRO_DesktopManager(nullptr, nullptr)
+    {
+        EXPECT_TRUE(CreateManagers(nullptr, nullptr, 2));
+    }
+    ~ReadyDesktopManager() override { DestroyManagers(); }
+};
+
 class TestDesktopManager : public CZRO_DesktopManager
 {
 public:

@@ -38,6 +38,11 @@ public:
     }
     void panelCaptionsChanged(CZR_Panel *) override { ++captionChanges; }
     int maxOpenViews() const override { return maxViews; }
+    pf::HResult openPanelStream(CZR_Panel *, const QString &, pf::u32, pf::IStream **out) override
+    {
+        *out = nullptr;
+        return pf::E_NOTIMPL;
+    }
 
     std::vector<CZRO_Cabinet *> cabinets;
     CZR_Panel *first = nullptr;

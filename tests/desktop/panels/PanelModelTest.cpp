@@ -59,6 +59,7 @@ TEST_F(PanelModel, StoredPlace_OutOfRangeOrUnknownCabinet_FallsBack)
         { "unknown cabinet", guidOf(0x77), 0, 1, 0, 1 },
         { "second cabinet", other->objectGuid(), 0, 1, 0, 1 },
     };
+    panel->settings().keepSelection = 1;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         panel->settings().cabinetGuid = c.cabinet;
@@ -74,6 +75,27 @@ TEST_F(PanelModel, StoredPlace_OutOfRangeOrUnknownCabinet_FallsBack)
         EXPECT_EQ(panel->listTabs()->CurTab(), c.wantTab);
         EXPECT_TRUE(controlsEqual());
     }
+}
+
+// Without "keep selection" a load opens on the home section, wherever the
+// panel was; with no home section, on the first one.
+TEST_F(PanelModel, LoadWithoutKeepSelection_OpensOnTheHomeSection)
+{
+    panel->settings().keepSelection = 0;
+    panel->settings().currentRow = 2;
+    panel->settings().currentTab = 0;
+    panel->OnLoaded();
+    EXPECT_EQ(panel->settings().currentRow, 0);
+    EXPECT_EQ(panel->settings().currentTab, 0);
+
+    drawer(1)->sectionAt(1)->setHome(true);
+    panel->settings().currentRow = 2;
+    panel->OnLoaded();
+    EXPECT_EQ(panel->settings().currentRow, 1);
+    EXPECT_EQ(panel->settings().currentTab, 1);
+    ASSERT_NE(panel->activeView(), nullptr);
+    EXPECT_EQ(panel->activeView()->sectionName(), QStringLiteral("Q"));
+    EXPECT_TRUE(controlsEqual());
 }
 
 TEST_F(PanelModel, Notices_KeepBothControlsAlike)

@@ -16,6 +16,8 @@
 #include "platform/storage/StorageTypes.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "tests/support/ByteStream.h"
+#include "tests/support/StubShellBrowser.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -65,78 +67,9 @@ ComPtr<IShellFolder> bindPath(const QString &path, IdList *absolute)
     return ComPtr<IShellFolder>::adopt(raw);
 }
 
-// A stream in memory for the view state.
-class MemStream final : public pf::IStream, public RefCounted
+class TestBrowser final : public vrtest::StubShellBrowser, public ICommDlgBrowser, public IBrowserStatusBar
 {
 public:
-    explicit MemStream(QByteArray *bytes)
-        : RefCounted(1)
-        , m_bytes(bytes)
-    {
-    }
-    HResult QueryInterface(const Guid &, void **out) override
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    u32 AddRef() override { return addRef(); }
-    u32 Release() override { return release(); }
-    HResult Read(void *buffer, u32 count, u32 *read) override
-    {
-        const qsizetype n = std::min<qsizetype>(count, m_bytes->size() - m_pos);
-        std::memcpy(buffer, m_bytes->constData() + m_pos, size_t(n));
-        m_pos += n;
-        if (read)
-            *read = u32(n);
-        return S_OK;
-    }
-    HResult Write(const void *data, u32 count, u32 *written) override
-    {
-        if (m_bytes->size() < m_pos + count)
-            m_bytes->resize(m_pos + count);
-        std::memcpy(m_bytes->data() + m_pos, data, count);
-        m_pos += count;
-        if (written)
-            *written = count;
-        return S_OK;
-    }
-    HResult Seek(i64 move, u32, u64 *pos) override
-    {
-        m_pos = qsizetype(move);
-        if (pos)
-            *pos = u64(m_pos);
-        return S_OK;
-    }
-    HResult SetSize(u64 size) override
-    {
-        m_bytes->resize(qsizetype(size));
-        return S_OK;
-    }
-    HResult CopyTo(pf::IStream *, u64, u64 *, u64 *) override { return E_NOTIMPL; }
-    HResult Commit(u32) override { return S_OK; }
-    HResult Revert() override { return S_OK; }
-    HResult LockRegion(u64, u64, u32) override { return E_NOTIMPL; }
-    HResult UnlockRegion(u64, u64, u32) override { return E_NOTIMPL; }
-    HResult Stat(pf::StatStg *, u32) override { return E_NOTIMPL; }
-    HResult Clone(pf::IStream **) override { return E_NOTIMPL; }
-
-private:
-    QByteArray *m_bytes;
-    qsizetype m_pos = 0;
-};
-
-class TestBrowser final : public IShellBrowser,
-                          public ICommDlgBrowser,
-                          public IBrowserStatusBar,
-                          public RefCounted
-{
-public:
-    TestBrowser()
-        : RefCounted(1)
-    {
-        window.resize(640, 480);
-    }
-    QWidget window;
     int selChanges = 0;
     QString status;
     QByteArray state;
@@ -150,14 +83,6 @@ public:
     }
     u32 AddRef() override { return addRef(); }
     u32 Release() override { return release(); }
-    HResult GetWindow(QWidget **w) override
-    {
-        *w = &window;
-        return S_OK;
-    }
-    HResult InsertMenusSB(pf::ui::Menu *, int *) override { return S_OK; }
-    HResult SetMenuSB(pf::ui::Menu *, QWidget *) override { return S_OK; }
-    HResult RemoveMenusSB(pf::ui::Menu *) override { return S_OK; }
     HResult SetStatusTextSB(const QString &t) override
     {
         status = t;
@@ -172,19 +97,13 @@ public:
     }
     HResult GetViewStateStream(bool, pf::IStream **out) override
     {
-        *out = new MemStream(&state);
+        *out = new vrtest::ByteStream(&state);
         return S_OK;
     }
     IBrowserStatusBar *statusBar() override { return this; }
     void setText(int, const QString &t) override { status = t; }
     void setParts(const QList<int> &) override { }
     void setSimple(bool) override { }
-    HResult QueryActiveShellView(IShellView **out) override
-    {
-        *out = nullptr;
-        return E_NOTIMPL;
-    }
-    HResult OnViewWindowActive(IShellView *) override { return S_OK; }
     HResult OnDefaultCommand(IShellView *) override { return S_FALSE; }
     HResult OnStateChange(IShellView *, u32 change) override
     {

@@ -7,6 +7,7 @@
 #include "platform/shell/FileIcons.h"
 #include "platform/shell/ICommDlgBrowser.h"
 #include "platform/shell/IShellBrowser.h"
+#include "tests/support/StubShellBrowser.h"
 #include "platform/shell/IShellView.h"
 #include "platform/shell/PropertiesDialog.h"
 #include "platform/shell/Shell.h"
@@ -133,14 +134,9 @@ TEST(PropertiesDialog, ShowsNameSizeAndPermissions)
 
 // A test browser that hides dot names, and a test view that lists a folder
 // in a child widget of the browser's window.
-class TestBrowser final : public IShellBrowser, public ICommDlgBrowser, public RefCounted
+class TestBrowser final : public vrtest::StubShellBrowser, public ICommDlgBrowser
 {
 public:
-    TestBrowser()
-        : RefCounted(1)
-    {
-    }
-    QWidget window;
     int selChanges = 0;
     QString status;
     HResult QueryInterface(const Guid &iid, void **out) override
@@ -151,32 +147,11 @@ public:
     }
     u32 AddRef() override { return addRef(); }
     u32 Release() override { return release(); }
-    HResult GetWindow(QWidget **w) override
-    {
-        *w = &window;
-        return S_OK;
-    }
-    HResult InsertMenusSB(pf::ui::Menu *, int *) override { return S_OK; }
-    HResult SetMenuSB(pf::ui::Menu *, QWidget *) override { return S_OK; }
-    HResult RemoveMenusSB(pf::ui::Menu *) override { return S_OK; }
     HResult SetStatusTextSB(const QString &t) override
     {
         status = t;
         return S_OK;
     }
-    HResult BrowseObject(const u8 *, u32) override { return E_NOTIMPL; }
-    HResult GetViewStateStream(bool, pf::IStream **out) override
-    {
-        *out = nullptr;
-        return E_NOTIMPL;
-    }
-    IBrowserStatusBar *statusBar() override { return nullptr; }
-    HResult QueryActiveShellView(IShellView **out) override
-    {
-        *out = nullptr;
-        return E_NOTIMPL;
-    }
-    HResult OnViewWindowActive(IShellView *) override { return S_OK; }
     HResult OnDefaultCommand(IShellView *) override { return S_FALSE; }
     HResult OnStateChange(IShellView *, u32 change) override
     {
