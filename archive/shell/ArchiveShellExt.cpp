@@ -86,6 +86,13 @@ bool isZip(const QString &path)
     return path.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive);
 }
 
+// A file without its owner's write bit counts as read-only even for a user
+// (such as root) who could still write it: that bit is the read-only mark.
+bool isWritableFile(const QFileInfo &fi)
+{
+    return fi.isWritable() && (fi.permissions() & QFileDevice::WriteOwner);
+}
+
 QString withoutExtension(const QString &path)
 {
     const QFileInfo fi(path);
@@ -174,7 +181,7 @@ void CArchiveShellExt::takeFile(const QString &path, bool first, bool *allArchiv
     m_files << path;
     if (first) {
         m_selectedPath = m_dropPath = path;
-        m_writableZip = isZip(path) && QFileInfo(path).isWritable();
+        m_writableZip = isZip(path) && isWritableFile(QFileInfo(path));
     }
     if (QFileInfo(path).isDir() || !isArchiveExtension(path))
         *allArchives = false;
@@ -254,7 +261,7 @@ HResult CArchiveShellExt::Load(const QString &fileName, u32)
 {
     m_dropPath = fileName.left(260);
     const QFileInfo fi(m_dropPath);
-    m_writableZip = isZip(m_dropPath) && fi.isFile() && fi.isWritable();
+    m_writableZip = isZip(m_dropPath) && fi.isFile() && isWritableFile(fi);
     if (m_writableZip) {
         int span = 0;
         std::unique_ptr<ALArchive> archive
@@ -676,7 +683,7 @@ bool CArchiveShellExt::DecompressSheet(QWidget *ownerWindow, int action)
         return false;
     const int type = GetArchiveTypeFromPath(path);
     const bool zipNotSpanned = type == ArchiveType::Zip && span == 0;
-    const bool readOnly = !zipNotSpanned || !QFileInfo(path).isWritable();
+    const bool readOnly = !zipNotSpanned || !isWritableFile(QFileInfo(path));
     const bool convertAllowed = zipNotSpanned;
     QString name = QFileInfo(path).fileName();
     const qsizetype comma = name.indexOf(QLatin1Char(','));

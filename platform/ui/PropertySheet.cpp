@@ -4,6 +4,8 @@
 #include "platform/ui/ModalResponder.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -94,6 +96,30 @@ QPushButton *PropertySheet::button(int id) const
     }
 }
 
+namespace {
+
+// A label's mnemonic moves the focus to the next control that takes it, as
+// on a dialog: each label with one and no buddy gets that control as buddy.
+void bindMnemonics(QWidget *page)
+{
+    for (QLabel *label : page->findChildren<QLabel *>()) {
+        const QString text = label->text();
+        if (label->buddy() || !text.contains(QLatin1Char('&'))
+            || text.count(QLatin1Char('&')) == 2 * text.count(QLatin1String("&&")))
+            continue;
+        for (QWidget *w = label->nextInFocusChain(); w && w != label; w = w->nextInFocusChain()) {
+            if (!page->isAncestorOf(w))
+                break;
+            if (w->focusPolicy() & Qt::TabFocus) {
+                label->setBuddy(w);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
 void PropertySheet::activate(int index)
 {
     PropertyPage *page = m_pages.value(index);
@@ -102,6 +128,13 @@ void PropertySheet::activate(int index)
     if (!page->m_initialized) {
         page->m_initialized = true;
         page->OnInitDialog();
+        bindMnemonics(page);
+        // A page opened later grows the sheet to hold it.
+        if (isVisible()) {
+            if (QLayout *own = page->layout())
+                own->activate();
+            resize(size().expandedTo(sizeHint()));
+        }
     }
     if (!page->OnSetActive())
         return;
@@ -137,11 +170,13 @@ void PropertySheet::onTabChanged(int index)
     }
 }
 
-void PropertySheet::showEvent(QShowEvent *event)
+void PropertySheet::setVisible(bool visible)
 {
-    QDialog::showEvent(event);
-    if (m_current < 0 && !m_pages.isEmpty())
+    // The first page makes its controls before the sheet takes its size, so
+    // the first show already fits them.
+    if (visible && m_current < 0 && !m_pages.isEmpty())
         activate(0);
+    QDialog::setVisible(visible);
 }
 
 void PropertySheet::updateApply()

@@ -81,7 +81,7 @@ public:
     void updateApply();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void setVisible(bool visible) override;
     void reject() override;
 
 private:

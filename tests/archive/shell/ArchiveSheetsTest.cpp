@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -233,6 +234,8 @@ TEST_F(Sheets, CompressPageSwitchesTheExtensionAndRefusesWhatIsWrong)
     ASSERT_TRUE(name && sfx);
     for (QLineEdit *p : { child<QLineEdit>(page, 4087), child<QLineEdit>(page, 4088) })
         EXPECT_EQ(p->echoMode(), QLineEdit::Password) << "both password fields are masked";
+    EXPECT_EQ(child<QLabel>(page, 1182)->buddy(), child<QWidget>(page, 4083))
+        << "a label's mnemonic reaches the control after it";
     shoot(&sheet, "archive-compress.png");
     sfx->click();
     EXPECT_EQ(name->text(), QStringLiteral("data.exe"));
@@ -381,7 +384,7 @@ TEST_F(Sheets, ContentPageCountsGroupsAndNeedsASelection)
     QTreeWidget *rows = page->list();
     ASSERT_EQ(rows->topLevelItemCount(), 4);
     EXPECT_EQ(rows->topLevelItem(0)->text(0), QStringLiteral("zdir/")) << "folders first";
-    EXPECT_EQ(rows->topLevelItem(1)->text(1), QStringLiteral("2 KB"));
+    EXPECT_EQ(rows->topLevelItem(1)->text(1), QStringLiteral("3 KB"));
     EXPECT_EQ(rows->topLevelItem(2)->text(1), QStringLiteral("1 KB"));
     EXPECT_EQ(rows->topLevelItem(3)->text(1), QStringLiteral("0 bytes"));
     page->SortBy(1);

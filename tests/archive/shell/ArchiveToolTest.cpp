@@ -1,12 +1,15 @@
 // vrarchive and the extension object it drives, checked with Info-ZIP: the
 // commands without a sheet run as the real program (exit statuses); the
-// sheets run in this process through the library loaded by name, answered
-// by control ids, exactly as vrarchive drives them.
+// sheets run in this process on the extension object, reached through its
+// interfaces as vrarchive reaches it and answered by control ids. (The
+// library loaded by name keeps its own copy of the UI layer, so a responder
+// installed here would not reach its sheets.)
 
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
 
-#include "platform/com/IClassFactory.h"
+#include "archive/shell/ArchiveShellExt.h"
+#include "archive/shell/ArchiveUiHooks.h"
 #include "platform/com/Module.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/shell/ArchiveClasses.h"
@@ -42,18 +45,9 @@ int sh(const QString &dir, const QString &command, QByteArray *out = nullptr)
 class Tool : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        library = new Module;
-        ASSERT_TRUE(library->load(u"VrArchive.dll")) << library->errorString().toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete library;
-        library = nullptr;
-    }
     void SetUp() override
     {
+        InstallArchiveUi();
         QDir().mkpath(tmp.file(QStringLiteral("src/docs")));
         vrtest::writeFileBytes(tmp.file(QStringLiteral("src/docs/a.txt")), "alpha\n");
         vrtest::writeFileBytes(tmp.file(QStringLiteral("src/top.txt")), "top\n");
@@ -62,14 +56,9 @@ protected:
     // The extension object over the files, as vrarchive makes it.
     HResult invoke(const QStringList &files, u32 offset)
     {
-        using GetClassObject = HResult (*)(const Guid *, const Guid *, void **);
-        auto get = library->function<GetClassObject>("DllGetClassObject");
-        void *p = nullptr;
-        EXPECT_EQ(get(&shell::CLSID_ZipFolder, &IID_IClassFactory, &p), S_OK);
-        auto *factory = static_cast<IClassFactory *>(p);
+        auto *ext = new CArchiveShellExt;
         void *object = nullptr;
-        EXPECT_EQ(factory->CreateInstance(nullptr, shell::IID_IShellExtInit, &object), S_OK);
-        factory->Release();
+        EXPECT_EQ(ext->QueryInterface(shell::IID_IShellExtInit, &object), S_OK);
         auto *init = static_cast<shell::IShellExtInit *>(object);
         QMimeData mime;
         QList<QUrl> urls;
@@ -95,11 +84,8 @@ protected:
         EXPECT_EQ(vrtest::runTool(QStringLiteral("unzip"), { QStringLiteral("-p"), zip, member }, &out), 0);
         return out;
     }
-
-    static Module *library;
     vrtest::TempDir tmp;
 };
-Module *Tool::library = nullptr;
 
 // Answers the sheet with `fill` then OK, and every box with `answer`.
 struct SheetAnswer
