@@ -390,9 +390,11 @@ QString DesktopFolder::itemName(const u8 *item, u32 shgdn)
 
 QString DesktopFolder::ownName(u32 shgdn)
 {
-    // Trees and captions show the root by name; its parsing name stays
-    // empty, which is what paths and parsing expect of the empty list.
-    return shgdn & shgdn::FORPARSING ? QString() : QStringLiteral("Desktop");
+    // Trees, captions and the address bar show the root by name; its
+    // parsing name stays empty, which is what paths and parsing expect of
+    // the empty list.
+    const bool parsing = (shgdn & shgdn::FORPARSING) && !(shgdn & shgdn::FORADDRESSBAR);
+    return parsing ? QString() : QStringLiteral("Desktop");
 }
 
 HResult DesktopFolder::GetUIObjectOf(

@@ -246,6 +246,11 @@ TEST_F(FolderPanel, TheTreesRootRowShowsTheRootsName)
         auto *panel = new CFolderPanelView(nullptr, engine.get());
         ASSERT_TRUE(panel->AttachSection(&home));
         ASSERT_TRUE(panel->CreateViewWindows(1));
+        // The windows go with this box, and with them what they still had to do.
+        QWidget box;
+        auto *layout = new QHBoxLayout(&box);
+        layout->addWidget(panel->treeWindow());
+        layout->addWidget(panel->listWindow());
         CCtrlBrowserTree *tree = panel->sectionTree();
         ASSERT_NE(tree->GetRootItem(), 0u) << c.what;
         EXPECT_EQ(tree->GetItemText(tree->GetRootItem()), c.name) << c.what;

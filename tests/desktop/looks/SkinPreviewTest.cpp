@@ -423,6 +423,8 @@ TEST(SkinSheetPreviewShots, SavesTheSheetWithItsPreviewWhenAsked)
         GTEST_SKIP() << "VR_SHOTS_DIR not set";
     SheetWithPreview f;
     f.show(3, 0);
+    // The window server has placed and sized the sheet before the preview goes beside it.
+    QTest::qWait(300);
     f.editor->ShowPreview(true);
     CDlgSkinSample *preview = f.editor->previewWindow();
     ASSERT_NE(preview, nullptr);
@@ -435,4 +437,11 @@ TEST(SkinSheetPreviewShots, SavesTheSheetWithItsPreviewWhenAsked)
     QTest::mouseClick(pf::ui::findControl<QPushButton>(preview, CDlgSkinSample::ActiveId), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_TRUE(preview->grab().save(folder + QStringLiteral("/looks-skin-preview-active.png")));
+    // The sheet and the preview beside it, as the screen shows them.
+    f.show(4, 0);
+    QTest::qWait(300);
+    const QRect both = f.dialog.frameGeometry().united(preview->frameGeometry());
+    EXPECT_TRUE(f.dialog.screen()
+                    ->grabWindow(0, both.x(), both.y(), both.width(), both.height())
+                    .save(folder + QStringLiteral("/looks-skin-sheet-with-preview.png")));
 }

@@ -145,6 +145,7 @@ TEST_F(Namespace, ParseAndDisplay_RoundTrips)
     // its parsing name stays empty.
     EXPECT_EQ(nameOf(IdList::empty(), shgdn::NORMAL), QStringLiteral("Desktop"));
     EXPECT_EQ(nameOf(IdList::empty(), shgdn::INFOLDER), QStringLiteral("Desktop"));
+    EXPECT_EQ(nameOf(IdList::empty(), shgdn::FORPARSING | shgdn::FORADDRESSBAR), QStringLiteral("Desktop"));
     EXPECT_EQ(nameOf(IdList::empty(), shgdn::FORPARSING), QString());
 
     const IdList root = parse(QStringLiteral("/"));
