@@ -152,12 +152,16 @@ int hotkeys(const DesktopStreamRow &row, DesktopStreamCall &call)
     rules.unchanged = [table] { return !table->IsModified(); };
     rules.serialize = [table](pf::Archive &ar) { table->Serialize(ar); };
     rules.onLegacyLoad = [table] { table->SetModified(true); };
-    auto defaults = [table] { table->SetShortcuts(D::defaultShortcuts(), D::defaultShortcutCount); };
+    auto defaults = [table] {
+        table->SetShortcuts(D::defaultShortcuts(), D::defaultShortcutCount);
+        table->BuildAccelerators(true);
+    };
     rules.onVerifyFailure = defaults;
     rules.onLoadFailure = defaults;
     rules.resetWhenUnopened = true;
     rules.afterLoad = [table, file] {
-        table->ApplyShortcuts();
+        table->MergeAfterLoad();
+        table->BuildAccelerators(true);
         table->SetModified(!file->IsCurrentFormat());
     };
     rules.afterSave = [dm, table] {

@@ -63,6 +63,8 @@ CZR_Images *s_importIcons = nullptr;
 CZR_BMPManager *s_importBitmaps = nullptr;
 CZRO_SkinManager *s_importSkins = nullptr;
 
+using pf::ui::Accelerator;
+
 constexpr pf::u8 V = Accelerator::VirtKey, C = Accelerator::Control, S = Accelerator::Shift,
                  A = Accelerator::Alt;
 constexpr pf::u16 vkLeft = 0x25, vkRight = 0x27, vkHome = 0x24, vkF1 = 0x70, vkF5 = 0x74, vkAdd = 0x6B,
@@ -367,7 +369,7 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
         }
     };
     try {
-        check(m_hotkeys.Create(mainFrame, defaultTable, defaultShortcutCount),
+        check(m_hotkeys.Init(mainFrame, defaultTable, defaultShortcutCount),
             IDS_ERROR_CREATING_SHORTKEYS_OBJECT_PROGRAM);
         m_stateHistory = new CZRO_StateHistory;
         check(m_stateHistory->Attach(this), IDS_ERROR_CREATING_HISTORY_OBJECT_PROGRAM);

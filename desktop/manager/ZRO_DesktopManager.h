@@ -303,7 +303,7 @@ public:
     const CGuid &builtInIcon(int index) const { return m_builtInIcons[index]; }
 
     // The 27 default keyboard shortcuts.
-    static const Accelerator *defaultShortcuts();
+    static const pf::ui::Accelerator *defaultShortcuts();
     // The reserved id of an icon: first word the code, the others all ones.
     static CGuid reservedIconId(int code);
 

@@ -1,5 +1,7 @@
 #include "platform/ui/VirtualKeys.h"
 
+#include "platform/ui/Accelerator.h"
+
 #include <QKeyEvent>
 
 namespace pf::ui {
@@ -11,6 +13,38 @@ unsigned virtualKey(int qtKey)
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
         return 0x70 + unsigned(qtKey - Qt::Key_F1);
     switch (qtKey) {
+    case Qt::Key_Cancel:
+        return 0x03;
+    case Qt::Key_Clear:
+        return 0x0C;
+    case Qt::Key_Pause:
+        return 0x13;
+    case Qt::Key_CapsLock:
+        return 0x14;
+    case Qt::Key_PageUp:
+        return vk::PRIOR;
+    case Qt::Key_PageDown:
+        return vk::NEXT;
+    case Qt::Key_End:
+        return vk::END;
+    case Qt::Key_Home:
+        return vk::HOME;
+    case Qt::Key_Select:
+        return 0x29;
+    case Qt::Key_Printer:
+        return 0x2A;
+    case Qt::Key_Execute:
+        return 0x2B;
+    case Qt::Key_Print:
+        return 0x2C;
+    case Qt::Key_Help:
+        return 0x2F;
+    case Qt::Key_Menu:
+        return vk::APPS;
+    case Qt::Key_NumLock:
+        return 0x90;
+    case Qt::Key_ScrollLock:
+        return 0x91;
     case Qt::Key_Backspace:
         return vk::BACK;
     case Qt::Key_Tab:
@@ -43,7 +77,7 @@ unsigned virtualKey(int qtKey)
 KeyMessage keyMessage(const QKeyEvent *event)
 {
     KeyMessage m;
-    m.key = virtualKey(event->key());
+    m.key = virtualKeyOf(event);
     m.ctrl = event->modifiers() & Qt::ControlModifier;
     m.shift = event->modifiers() & Qt::ShiftModifier;
     m.alt = event->modifiers() & Qt::AltModifier;

@@ -10,6 +10,7 @@
 #include "platform/core/Types.h"
 #include "platform/ui/LogFont.h"
 #include "platform/ui/bars/CommandImages.h"
+#include "platform/ui/bars/KeyboardManager.h"
 #include "platform/ui/bars/UsageCounter.h"
 #include "platform/ui/bars/UserTool.h"
 
@@ -64,6 +65,7 @@ public:
 
     CommandImages images;
     UsageCounter usage;
+    KeyboardManager keyboard;
     UserToolsManager *userTools() const { return m_userTools.get(); }
     void setUserToolsManager(std::unique_ptr<UserToolsManager> tools) { m_userTools = std::move(tools); }
 

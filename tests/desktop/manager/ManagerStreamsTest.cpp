@@ -251,6 +251,9 @@ TEST_F(ManagerStreams, LegacyFile_ReadsWithoutSumsAndMarksTheManagersForRewritin
                 // The user tools begin with their count.
                 if (QLatin1String(row.name) == QLatin1String("ZR UserTools"))
                     ar << pf::u16(0);
+                // The shortcuts: one empty table, no reserved keys.
+                if (QLatin1String(row.name) == QLatin1String("ZR Hotkeys"))
+                    ar << pf::u32(1) << pf::u32(0) << pf::u8(0);
             });
         }
         pf::IStorage *portals = nullptr;
@@ -517,7 +520,7 @@ TEST_F(ManagerStreams, MissingHotkeys_GiveTheDefaultShortcuts)
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->Stream(streammask::Hotkeys, file.get(), true, true, nullptr), 0);
     ASSERT_EQ(dm->hotkeys().shortcuts().size(), 27u);
-    EXPECT_EQ(dm->hotkeys().shortcuts()[0], (Accelerator { 0x0D, 'F', 32864 }));
+    EXPECT_EQ(dm->hotkeys().shortcuts()[0], (pf::ui::Accelerator { 0x0D, 'F', 32864 }));
 }
 
 } // namespace
