@@ -30,6 +30,16 @@ ChildPosition positionIn(CZRO_Drawer *drawer, int position)
     return ChildPosition(drawer->children().at(size_t(position - 1)));
 }
 
+// Takes a new section out again without asking, the drawer's modified flag as it was.
+void removeMade(CZRO_Drawer *drawer, CZRO_Section *section, bool wasModified)
+{
+    drawer->SetConfirmDelete(false);
+    drawer->DeleteChild(section);
+    drawer->SetConfirmDelete(true);
+    if (!wasModified)
+        drawer->ClearModified(false);
+}
+
 // The new section shown in the object manager; false when the user cancelled
 // (the section is gone again then).
 bool confirmNewSection(CZRO_Drawer *drawer, CZRO_Section *section, bool dialog, bool wasModified)
@@ -42,11 +52,7 @@ bool confirmNewSection(CZRO_Drawer *drawer, CZRO_Section *section, bool dialog, 
         omflag::TreeShown | omflag::Modal | omflag::EnterCloses | omflag::EscapeCancels);
     if (chosen)
         return true;
-    drawer->SetConfirmDelete(false);
-    drawer->DeleteChild(section);
-    drawer->SetConfirmDelete(true);
-    if (!wasModified)
-        drawer->ClearModified(false);
+    removeMade(drawer, section, wasModified);
     return false;
 }
 
@@ -58,11 +64,7 @@ CZRO_Section *insertMade(CZRO_Drawer *drawer, int position, CZRO_Section *made, 
     if (!section)
         return nullptr;
     if (!section->link()) {
-        drawer->SetConfirmDelete(false);
-        drawer->DeleteChild(section);
-        drawer->SetConfirmDelete(true);
-        if (!wasModified)
-            drawer->ClearModified(false);
+        removeMade(drawer, section, wasModified);
         return nullptr;
     }
     if (!confirmNewSection(drawer, section, dialog, wasModified))
