@@ -15,7 +15,8 @@ constexpr int kTreePane = 0x9000;
 
 } // namespace
 
-CZR_TreeView::CZR_TreeView(CZR_Panel *owner, CShellBrowserEngine *engine, CZR_TreeView *parentView, pf::u32 flags)
+CZR_TreeView::CZR_TreeView(
+    CZR_Panel *owner, CShellBrowserEngine *engine, CZR_TreeView *parentView, pf::u32 flags)
     : CZR_PanelView(owner)
     , m_engine(engine)
     , m_parentView(parentView)
@@ -80,7 +81,8 @@ bool CZR_TreeView::SelectPath(const pf::u8 *list, bool expand)
 {
     if (!m_engine || !m_tree || !m_treeFilled)
         return false;
-    const qintptr node = list ? m_engine->FindBrowserNode(m_tree, list, true, tvi::ROOT) : qintptr(m_tree->GetRootItem());
+    const qintptr node
+        = list ? m_engine->FindBrowserNode(m_tree, list, true, tvi::ROOT) : qintptr(m_tree->GetRootItem());
     if (node <= 0)
         return false;
     m_tree->SelectItem(quintptr(node));
@@ -270,7 +272,8 @@ bool CZR_TreeView::rootLiesUnder(const pf::u8 *const *lists, const HTREEITEM *it
     return false;
 }
 
-void CZR_TreeView::ItemsRemoved(HTREEITEM parent, int count, const HTREEITEM *items, const pf::u8 *const *lists)
+void CZR_TreeView::ItemsRemoved(
+    HTREEITEM parent, int count, const HTREEITEM *items, const pf::u8 *const *lists)
 {
     if (!m_tree || count <= 0)
         return;

@@ -77,7 +77,8 @@ public:
     void ItemChanged(HTREEITEM item) override;
     void ItemUpdated(HTREEITEM item, const pf::u8 *list) override;
     void ItemsAdded(HTREEITEM parent, int count, const AddedItem *items) override;
-    void ItemsRemoved(HTREEITEM parent, int count, const HTREEITEM *items, const pf::u8 *const *lists) override;
+    void ItemsRemoved(
+        HTREEITEM parent, int count, const HTREEITEM *items, const pf::u8 *const *lists) override;
     void ItemRenamed(HTREEITEM item, const pf::u8 *oldList, const pf::u8 *newList) override;
     void ItemReset(HTREEITEM item) override;
     void ItemRefilled(HTREEITEM item) override;

@@ -4,6 +4,7 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/panels/PanelNewObjects.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 
@@ -76,10 +77,14 @@ bool CDesktopToolbarContent::isObjectManagerOpen() const
     return m_manager->GetObjectManager() != nullptr;
 }
 
-bool CDesktopToolbarContent::insertLink(int, const QString &, const QString &, const QString &, bool)
+bool CDesktopToolbarContent::insertLink(
+    int position, const QString &address, const QString &title, const QString &script, bool)
 {
-    // Deferred: the panels' insertion of a dropped link (commands issue).
-    return false;
+    CZR_PanelApp *panel = m_manager->GetActivePanel();
+    if (!panel)
+        panel = m_manager->firstPanel();
+    // The section goes before the one now at the position, in the current drawer.
+    return panel && AddSectionFromUrl(panel, -1, position, address, title, script, 0, false);
 }
 
 void CDesktopToolbarContent::RefreshObjectBars()

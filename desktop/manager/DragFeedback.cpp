@@ -65,12 +65,7 @@ pf::HResult CDragFeedback::GiveDragFeedback(pf::u32 effect, bool overFrame, cons
         m_lastEffect = kNoEffectYet;
     }
     if (!overFrame) {
-        if (m_shown)
-            m_picture->hide();
-        if (m_cursorChanged)
-            m_picture->restoreCursor();
-        m_shown = false;
-        m_cursorChanged = false;
+        HideDragImage();
         m_lastEffect = kNoEffectYet;
         return DRAGDROP_S_USEDEFAULTCURSORS;
     }

@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The same bytes under one of the formats, with a second block split off
     // for the shortcut's pair of formats.
     const qsizetype split = block.isEmpty() ? 0 : qsizetype(selector) % (block.size() + 1);
-    const char *const names[] = { "VrLink:FolderContents", "FileContents", "UniformResourceLocator",
-        "Shell IDList Array" };
+    const char *const names[]
+        = { "VrLink:FolderContents", "FileContents", "UniformResourceLocator", "Shell IDList Array" };
     auto object = ComPtr<IDataObject>(new DataObject);
     auto *own = static_cast<DataObject *>(object.get());
     const int which = (selector >> 4) % 5;

@@ -1,5 +1,7 @@
 #include "platform/dnd/DragDrop.h"
 
+#include "platform/dnd/DragLook.h"
+
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/ForeignData.h"
 
@@ -257,6 +259,12 @@ Qt::DropAction actionOf(u32 effect)
 
 HResult DoDragDrop(IDataObject *data, IDropSource *source, u32 okEffects, u32 *effect, QWidget *dragSource)
 {
+    return DoDragDrop(data, source, okEffects, effect, dragSource, DragLook {});
+}
+
+HResult DoDragDrop(IDataObject *data, IDropSource *source, u32 okEffects, u32 *effect, QWidget *dragSource,
+    const DragLook &look)
+{
     if (effect)
         *effect = DROPEFFECT_NONE;
     if (!data)
@@ -265,6 +273,12 @@ HResult DoDragDrop(IDataObject *data, IDropSource *source, u32 okEffects, u32 *e
     QObject *owner = dragSource ? static_cast<QObject *>(dragSource) : &fallbackSource;
     auto *drag = new QDrag(owner);
     drag->setMimeData(exportMimeData(data));
+    if (!look.pixmap.isNull()) {
+        drag->setPixmap(look.pixmap);
+        drag->setHotSpot(look.hotSpot);
+    }
+    for (auto it = look.cursors.cbegin(); it != look.cursors.cend(); ++it)
+        drag->setDragCursor(it.value(), actionOf(it.key()));
     ComPtr<IDropSource> src(source);
     if (src) {
         QObject::connect(drag, &QDrag::actionChanged, drag,

@@ -79,6 +79,10 @@ Qt::DropAction actionOf(u32 effect);
 // each change of the action. Needs a pressed mouse button in a real session.
 HResult DoDragDrop(
     IDataObject *data, IDropSource *source, u32 okEffects, u32 *effect, QWidget *dragSource = nullptr);
+// The same with the drag's picture and its per-effect cursors (DragLook.h).
+struct DragLook;
+HResult DoDragDrop(IDataObject *data, IDropSource *source, u32 okEffects, u32 *effect, QWidget *dragSource,
+    const DragLook &look);
 
 // The clipboard: our object (or none), the object on it now (a reference
 // for the caller; never null), whether it still holds `object`.

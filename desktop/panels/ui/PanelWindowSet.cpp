@@ -1,5 +1,7 @@
 #include "desktop/panels/ui/PanelWindowSet.h"
 
+#include "desktop/panels/ui/PanelDragDrop.h"
+
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -74,6 +76,11 @@ CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
     m_previewPages.push_back(m_previewPage);
     m_previewPageBar->SetPages(&m_previewPages, 0);
 
+    m_tabDrops = std::make_unique<CPanelTabDragDrop>(panel, m_treeTabs.get(), m_listTabs.get());
+    m_listPageDrops = std::make_unique<CPageBarDropTarget>(m_listPageBar);
+    m_previewPageDrops = std::make_unique<CPageBarDropTarget>(m_previewPageBar);
+    // Deferred: opening dropped files and addresses as pages (the panel commands' OpenPath).
+
     m_focusConnection = QObject::connect(
         qApp, &QApplication::focusChanged, [this](QWidget *old, QWidget *now) { onFocusChanged(old, now); });
 }
@@ -84,6 +91,9 @@ CPanelWindowSet::~CPanelWindowSet()
     for (CPageRecord *page : m_listPages)
         page->Release();
     m_previewPage->Release();
+    m_tabDrops.reset();
+    m_listPageDrops.reset();
+    m_previewPageDrops.reset();
     // The tab models go before their controls' frames.
     m_treeTabs.reset();
     m_listTabs.reset();

@@ -19,6 +19,8 @@
 #include <memory>
 
 class CCtrlPageBar;
+class CPageBarDropTarget;
+class CPanelTabDragDrop;
 class CPanelTabControl;
 class CWndViewFrame;
 class CZR_Panel;
@@ -43,6 +45,8 @@ public:
     CCtrlPageBar *listPageBar() const { return m_listPageBar; }
     CCtrlPageBar *previewPageBar() const { return m_previewPageBar; }
     QWidget *previewerWindow() const { return m_previewer; }
+    CPanelTabDragDrop *tabDragDrop() const { return m_tabDrops.get(); }
+    CPageBarDropTarget *listPageBarDrops() const { return m_listPageDrops.get(); }
 
 private:
     void onFocusChanged(QWidget *old, QWidget *now);
@@ -60,4 +64,7 @@ private:
     PageList m_previewPages;
     PageList m_listPages;
     QMetaObject::Connection m_focusConnection;
+    std::unique_ptr<CPanelTabDragDrop> m_tabDrops;
+    std::unique_ptr<CPageBarDropTarget> m_listPageDrops;
+    std::unique_ptr<CPageBarDropTarget> m_previewPageDrops;
 };

@@ -2,15 +2,23 @@
 // offscreen: the choice ends once (Enter, Escape, a lost focus, Close), a
 // modal dialog holds it, the last chosen folder stays readable, and the
 // folder tree follows the engine's notices (a new folder under a closed
-// node, the root going away, a refreshed open node).
+// node, the root going away, a refreshed open node). Also the trees of a
+// panel's tree pane: the setting's bits choose them, and the object tree's
+// menu.
 
 #include "tests/desktop/browser/EngineFixture.h"
 
 #include "desktop/browser/BrowserTreeWnd.h"
+#include "desktop/browser/PanelTrees.h"
 #include "desktop/browser/ShellItemTree.h"
 #include "desktop/browser/ZR_DialogPanel.h"
 #include "desktop/browser/ZR_TreeView.h"
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
 #include "desktop/panels/PanelOwner.h"
+#include "platform/ui/Menu.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -28,6 +36,11 @@ struct Owner : IPanelOwner
     void panelStatus(CZR_Panel *, int, const QString &) override { }
     void panelCaptionsChanged(CZR_Panel *) override { }
     int maxOpenViews() const override { return 0; }
+    pf::HResult openPanelStream(CZR_Panel *, const QString &, pf::u32, pf::IStream **out) override
+    {
+        *out = nullptr;
+        return pf::E_NOTIMPL;
+    }
 };
 
 // A panel whose active view gives a mirroring tree.
@@ -96,10 +109,7 @@ protected:
         QApplication::processEvents();
     }
     QString chosen(CZR_DialogPanel *panel) const { return pathOf(panel->GetChosenFolder()); }
-    QWidget *treeWindow(CZR_DialogPanel *panel) const
-    {
-        return panel->folderView()->tree()->treeWindow();
-    }
+    QWidget *treeWindow(CZR_DialogPanel *panel) const { return panel->folderView()->tree()->treeWindow(); }
     void key(QWidget *w, int k)
     {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
@@ -226,7 +236,8 @@ TEST_F(DialogPanel, TreeFollowsTheNotices)
     EXPECT_FALSE(tree->IsExpanded(top));
     QApplication::processEvents();
     EXPECT_TRUE(tree->IsExpanded(top));
-    EXPECT_TRUE(childNames(tree, top).contains(QStringLiteral("c"))) << childNames(tree, top).join(u',').toStdString();
+    EXPECT_TRUE(childNames(tree, top).contains(QStringLiteral("c")))
+        << childNames(tree, top).join(u',').toStdString();
 
     // The picker's own folder going away loses the target.
     const IdList rootList = listOf(root);
@@ -236,6 +247,83 @@ TEST_F(DialogPanel, TreeFollowsTheNotices)
     EXPECT_TRUE(panel->targetLost());
     EXPECT_FALSE(tree->GetRootItem());
     EXPECT_FALSE(view->treeFilled());
+}
+
+} // namespace
+
+// ---- the trees of a panel's tree pane
+
+namespace {
+
+class PanelTrees : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        makeEngine();
+        cabinet = new CZRO_Cabinet;
+        cabinet->SetName(QStringLiteral("Work"), true);
+        cabinets.AddChild(cabinet, INSERT_LAST);
+        drawer = new CZRO_Drawer(cabinet);
+        drawer->SetName(QStringLiteral("Drawer"), true);
+        auto *section = new CZRO_Section(drawer);
+        section->SetName(QStringLiteral("Section"), true);
+    }
+    QStringList treeIds() const
+    {
+        QStringList ids;
+        for (auto *w : host.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (!w->objectName().isEmpty())
+                ids << w->objectName();
+        ids.sort();
+        return ids;
+    }
+    CZRO_CabinetManager cabinets;
+    CZRO_Cabinet *cabinet = nullptr;
+    CZRO_Drawer *drawer = nullptr;
+    QWidget host;
+};
+
+TEST_F(PanelTrees, TheSettingChoosesTheTreesAndZeroRemovesAll)
+{
+    CPanelTrees trees(engine.get(), &host, &cabinets);
+    trees.UpdateTrees(CPanelTrees::DesktopTree | CPanelTrees::ObjectTree);
+    EXPECT_EQ(trees.GetTreeBits(), pf::u32(CPanelTrees::DesktopTree | CPanelTrees::ObjectTree));
+    EXPECT_EQ(treeIds(), (QStringList { "1004", "1005" }));
+    // The desktop tree has its root, the object tree the cabinets.
+    EXPECT_TRUE(trees.tree(CPanelTrees::DesktopTree)->GetRootItem());
+    CCtrlBrowserTree *objects = trees.tree(CPanelTrees::ObjectTree);
+    ASSERT_TRUE(objects->GetRootItem());
+    EXPECT_EQ(objects->GetItemText(objects->GetRootItem()), QStringLiteral("Work"));
+    trees.UpdateTrees(CPanelTrees::FavoritesTree | CPanelTrees::HistoryTree | CPanelTrees::ObjectTree);
+    EXPECT_EQ(treeIds(), (QStringList { "1002", "1003", "1005" }));
+    // History has no folder here: its tree stays empty.
+    EXPECT_FALSE(trees.tree(CPanelTrees::HistoryTree)->GetRootItem());
+    trees.UpdateTrees(0);
+    EXPECT_EQ(trees.GetTreeBits(), 0u);
+    EXPECT_TRUE(treeIds().isEmpty());
+}
+
+TEST_F(PanelTrees, ObjectTreeMenuOffersCollapseOnlyOnAnExpandedNode)
+{
+    auto ids = [](const CZRO_BaseObject *object, bool expanded) {
+        pf::ui::Menu menu;
+        QList<int> out;
+        if (!CPanelTrees::ObjectTreeMenu(object, expanded, &menu))
+            return QList<int> { -1 };
+        for (int i = 0; i < menu.count(); ++i)
+            out << int(menu.itemAt(i)->id);
+        return out;
+    };
+    EXPECT_EQ(ids(drawer, true), (QList<int> { 51087, 51323, 51328 }));
+    EXPECT_EQ(ids(drawer, false), (QList<int> { 51087, 51323, 51327 }));
+    EXPECT_EQ(ids(drawer->sectionAt(0), false), (QList<int> { 51087, 51323, 51326 }));
+    EXPECT_EQ(ids(&cabinets, true), (QList<int> { 51328 }));
+    EXPECT_EQ(CPanelTrees::GetObjectTreeKind(drawer), 2);
+    EXPECT_EQ(CPanelTrees::GetObjectTreeKind(cabinet), 1);
+    EXPECT_EQ(CPanelTrees::GetObjectTreeKind(drawer->sectionAt(0)), 3);
+    EXPECT_EQ(CPanelTrees::GetObjectTreeKind(nullptr), -1);
 }
 
 } // namespace

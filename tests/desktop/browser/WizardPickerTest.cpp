@@ -106,7 +106,8 @@ TEST_F(WizardPicker, NewSectionPageShowsThePickerAndTakesItsFolder)
     auto *made = static_cast<CZRO_Section *>(drawer->children().back());
     ASSERT_TRUE(made->link());
     EXPECT_EQ(made->GetName(), QStringLiteral("Reports"));
-    EXPECT_EQ(made->link()->GetDisplayPath(true, false), QDir::toNativeSeparators(root + QStringLiteral("/Reports")));
+    EXPECT_EQ(made->link()->GetDisplayPath(true, false),
+        QDir::toNativeSeparators(root + QStringLiteral("/Reports")));
 }
 
 } // namespace

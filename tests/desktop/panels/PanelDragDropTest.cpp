@@ -1,0 +1,378 @@
+// Drags over the panels' tab controls and page bars in the main frame,
+// offscreen, with Qt's drag events: a section tab dropped on another drawer
+// tab moves, the right button's menu with its Cancel, resting over a drawer
+// tab switches once and a one-pixel move re-arms, an address dropped on a
+// drawer tab makes a section, files dropped on a links-library folder
+// section land in its folder, a file on the list page bar opens a page, and
+// another instance's tab drag is refused. VR_TAB_DRAG_SHOT=<png> saves the
+// main frame during a section drag with its insertion mark.
+
+#include "tests/desktop/app/ProgramFixture.h"
+
+#include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/ZR_MainFrame.h"
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
+#include "desktop/controls/CtrlPeTab2D.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ui/CtrlPageBar.h"
+#include "desktop/panels/ui/PanelDragDrop.h"
+#include "desktop/panels/ui/PanelWindowSet.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/ClipboardVerbs.h"
+#include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/ForeignData.h"
+#include "platform/dnd/ShellDataObjects.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Menu.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QMimeData>
+
+using namespace pf::dnd;
+
+namespace {
+
+CGuid newGuid()
+{
+    CGuid g;
+    g.Init(1);
+    return g;
+}
+
+// One cabinet of two drawers of four sections each.
+CZRO_Cabinet *addCabinet(CZRO_DesktopManager *dm)
+{
+    CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
+    cabinets->Clear(nullptr);
+    auto *cabinet = new CZRO_Cabinet;
+    cabinet->setObjectGuid(newGuid());
+    cabinet->SetName(QStringLiteral("Projects"), true);
+    cabinets->AddChild(cabinet, INSERT_LAST);
+    for (int d = 0; d < 2; ++d) {
+        auto *drawer = new CZRO_Drawer(cabinet);
+        drawer->setObjectGuid(newGuid());
+        drawer->SetName(QStringLiteral("Drawer %1").arg(d + 1), true);
+        for (int s = 0; s < 4; ++s) {
+            auto *section = new CZRO_Section(drawer);
+            section->setObjectGuid(newGuid());
+            section->SetName(QStringLiteral("S%1.%2").arg(d + 1).arg(s + 1), true);
+            section->SetWebLink(
+                QStringLiteral("https://example.org/%1/%2").arg(d).arg(s), {}, {}, CGuid(), true);
+        }
+    }
+    return cabinet;
+}
+
+QStringList namesOf(const CZRO_BaseObject *drawer)
+{
+    QStringList names;
+    for (const CZRO_BaseObject *c : drawer->children())
+        names << c->GetName();
+    return names;
+}
+
+class PanelDrops : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        installShellDataObjects();
+        installClipboardVerbs();
+        frame = std::make_unique<CZR_MainFrame>(nullptr);
+        doc = std::make_unique<CDesktopManagerDocument>(nullptr, frame.get());
+        dm = doc->manager();
+        cabinet = addCabinet(dm);
+        doc->OnDesktopReady(frame.get());
+        frame->resize(1100, 800);
+        frame->show();
+        QApplication::processEvents();
+        panel = dm->firstPanel();
+        ASSERT_TRUE(panel && panel->cabinet() == cabinet);
+        // The list pane's tab control shows both strips.
+        for (auto *c : frame->findChildren<CCtrlPeTab2D *>(QStringLiteral("12288")))
+            if (c->isVisible() && !control)
+                control = c;
+        ASSERT_TRUE(control);
+        drops = findDrops();
+        ASSERT_TRUE(drops);
+        drops->setClock([this] { return now; });
+        drops->setMenuRunner([this](const pf::ui::Menu &menu, QPoint) {
+            offered.clear();
+            for (int i = 0; i < menu.count(); ++i)
+                offered << int(menu.itemAt(i)->id);
+            offeredDefault = int(menu.defaultItem());
+            return menuAnswer;
+        });
+    }
+    void TearDown() override
+    {
+        CPanelTabDragDrop::endDragStateForTest();
+        doc.reset();
+        frame.reset();
+        ProgramFixture::TearDown();
+    }
+    CPanelTabDragDrop *findDrops() const;
+    // A point of the control where the hit test gives the area and tab.
+    QPoint pointOf(int area, int tab) const
+    {
+        for (int y = 0; y < control->height(); y += 2)
+            for (int x = 0; x < control->width(); x += 2) {
+                int t = -1, a = 0;
+                control->HitTest(QPoint(x, y), &t, &a);
+                if ((a & ~4096) == area && t == tab)
+                    return QPoint(x + 1, y + 1);
+            }
+        ADD_FAILURE() << "no point of area " << area << " tab " << tab;
+        return {};
+    }
+    static QMimeData *tabDragData()
+    {
+        auto *o = new DataObject;
+        o->setBlock(CPanelTabDragDrop::objectFormat(), QByteArray(4, '\0'));
+        pf::ComPtr<IDataObject> held(o);
+        return exportMimeData(o);
+    }
+    // Text of this program's own data object: the address as its plain text.
+    static QMimeData *ownText(const QByteArray &text)
+    {
+        auto *o = new DataObject;
+        o->setBlock(cf::TEXT, text + '\0');
+        pf::ComPtr<IDataObject> held(o);
+        return exportMimeData(o);
+    }
+    static QMimeData *textData(const QByteArray &text)
+    {
+        auto *mime = new QMimeData;
+        mime->setData(QStringLiteral("text/plain"), text);
+        return mime;
+    }
+    static QMimeData *fileData(const QString &folder, const QString &name)
+    {
+        auto object
+            = pf::ComPtr<IDataObject>::adopt(makeFileSystemDataObject(folder.toUtf8(), { name.toUtf8() }));
+        return exportMimeData(object.get());
+    }
+    // Enter, move and (optionally) drop at the point, as Qt's drag loop sends them.
+    Qt::DropAction dragTo(QWidget *w, QMimeData *mime, QPoint at, Qt::MouseButtons buttons = Qt::LeftButton,
+        Qt::KeyboardModifiers keys = Qt::NoModifier, bool drop = true,
+        Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction)
+    {
+        QDragEnterEvent enter(at, actions, mime, buttons, keys);
+        QApplication::sendEvent(w, &enter);
+        QDragMoveEvent move(at, actions, mime, buttons, keys);
+        QApplication::sendEvent(w, &move);
+        lastMoveAction = move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
+        if (!drop)
+            return lastMoveAction;
+        QDropEvent dropEvent(at, actions, mime, buttons, keys);
+        QApplication::sendEvent(w, &dropEvent);
+        QApplication::processEvents();
+        return dropEvent.isAccepted() ? dropEvent.dropAction() : Qt::IgnoreAction;
+    }
+    void moveTo(QWidget *w, QMimeData *mime, QPoint at)
+    {
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::LinkAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    }
+    void leave(QWidget *w)
+    {
+        QDragLeaveEvent e;
+        QApplication::sendEvent(w, &e);
+    }
+    CZRO_Drawer *drawer(int i) const { return static_cast<CZRO_Drawer *>(cabinet->GetChildAt(i)); }
+
+    std::unique_ptr<CZR_MainFrame> frame;
+    std::unique_ptr<CDesktopManagerDocument> doc;
+    CZRO_DesktopManager *dm = nullptr;
+    CZRO_Cabinet *cabinet = nullptr;
+    CZR_PanelApp *panel = nullptr;
+    CCtrlPeTab2D *control = nullptr;
+    CPanelTabDragDrop *drops = nullptr;
+    pf::i64 now = 1000000000;
+    QList<int> offered;
+    int offeredDefault = -1;
+    pf::u32 menuAnswer = 0;
+    Qt::DropAction lastMoveAction = Qt::IgnoreAction;
+};
+
+CPanelTabDragDrop *PanelDrops::findDrops() const
+{
+    auto *set = dynamic_cast<CPanelWindowSet *>(panel->windows());
+    return set ? set->tabDragDrop() : nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanelDrops, SectionTabDroppedOnAnotherDrawerTabMovesIt)
+{
+    ASSERT_EQ(panel->treeTabs()->CurRow(), 0);
+    CZRO_Section *dragged = drawer(0)->sectionAt(1);
+    CPanelTabDragDrop::beginDragStateForTest(cabinet, nullptr, dragged);
+    std::unique_ptr<QMimeData> mime(tabDragData());
+    const QPoint onDrawer2 = pointOf(2, 1);
+    EXPECT_EQ(dragTo(control, mime.get(), onDrawer2), Qt::CopyAction); // moved here, so the source keeps it
+    EXPECT_EQ(lastMoveAction, Qt::MoveAction);
+    EXPECT_EQ(namesOf(drawer(0)), (QStringList { "S1.1", "S1.3", "S1.4" }));
+    EXPECT_EQ(namesOf(drawer(1)), (QStringList { "S2.1", "S2.2", "S2.3", "S2.4", "S1.2" }));
+    // Both tab controls follow.
+    EXPECT_EQ(panel->treeTabs()->TabCount(1), 5);
+    EXPECT_EQ(panel->listTabs()->TabCount(0), 3);
+}
+
+TEST_F(PanelDrops, RightButtonDropOffersMoveCopyCancelAndCancelChangesNothing)
+{
+    CZRO_Section *dragged = drawer(0)->sectionAt(1);
+    CPanelTabDragDrop::beginDragStateForTest(cabinet, nullptr, dragged);
+    std::unique_ptr<QMimeData> mime(tabDragData());
+    menuAnswer = 51118;
+    dragTo(control, mime.get(), pointOf(2, 1), Qt::RightButton);
+    EXPECT_EQ(offered, (QList<int> { 51116, 51117, 0, 51118 }));
+    EXPECT_EQ(offeredDefault, 51116);
+    EXPECT_EQ(namesOf(drawer(0)), (QStringList { "S1.1", "S1.2", "S1.3", "S1.4" }));
+    EXPECT_EQ(drawer(1)->children().size(), 4u);
+    // "&Copy Here" copies.
+    CPanelTabDragDrop::beginDragStateForTest(cabinet, nullptr, dragged);
+    menuAnswer = 51117;
+    dragTo(control, mime.get(), pointOf(2, 1), Qt::RightButton);
+    EXPECT_EQ(drawer(0)->children().size(), 4u);
+    EXPECT_EQ(namesOf(drawer(1)).last(), QStringLiteral("S1.2"));
+}
+
+TEST_F(PanelDrops, RestingOverADrawerTabSwitchesOnceAndAMoveRearms)
+{
+    std::unique_ptr<QMimeData> mime(textData("http://a.b/"));
+    const QPoint at = pointOf(2, 1);
+    dragTo(control, mime.get(), at, Qt::LeftButton, Qt::NoModifier, false);
+    now += 499 * tabdrop::kTicksPerMs;
+    moveTo(control, mime.get(), at);
+    EXPECT_EQ(panel->treeTabs()->CurRow(), 0);
+    now += 1 * tabdrop::kTicksPerMs;
+    moveTo(control, mime.get(), at);
+    EXPECT_EQ(panel->treeTabs()->CurRow(), 1);
+    // Back to the first drawer by hand: the same rest does not switch again.
+    panel->SelectTab(0, -1, true, true);
+    now += 5000 * tabdrop::kTicksPerMs;
+    moveTo(control, mime.get(), at);
+    EXPECT_EQ(panel->treeTabs()->CurRow(), 0);
+    // One pixel further re-arms the delay.
+    moveTo(control, mime.get(), at + QPoint(1, 0));
+    EXPECT_EQ(panel->treeTabs()->CurRow(), 0);
+    now += 500 * tabdrop::kTicksPerMs;
+    moveTo(control, mime.get(), at + QPoint(1, 0));
+    EXPECT_EQ(panel->treeTabs()->CurRow(), 1);
+    leave(control);
+}
+
+TEST_F(PanelDrops, AddressOnADrawerTabMakesItsFirstSectionWithTheEndOptionOff)
+{
+    drops->options().sectionsAtEnd = false;
+    std::unique_ptr<QMimeData> mime(ownText("http://a.b/"));
+    EXPECT_NE(dragTo(control, mime.get(), pointOf(2, 1), Qt::LeftButton, Qt::NoModifier, true,
+                  Qt::CopyAction | Qt::LinkAction),
+        Qt::IgnoreAction);
+    ASSERT_EQ(drawer(1)->children().size(), 5u);
+    auto *made = drawer(1)->sectionAt(0);
+    ASSERT_TRUE(made->link());
+    EXPECT_EQ(made->GetName(), QStringLiteral("a.b"));
+    EXPECT_EQ(made->link()->GetAddressOrPath(), QStringLiteral("http://a.b/"));
+    EXPECT_EQ(panel->treeTabs()->TabCount(1), 5);
+}
+
+TEST_F(PanelDrops, AnotherInstancesTabDragIsRefused)
+{
+    // What a second program's tab drag offers: its own process's format.
+    QMimeData mime;
+    const QString otherFormat
+        = QStringLiteral("ZR_ObjectFormat%1").arg(QCoreApplication::applicationPid() + 1, 0, 16);
+    mime.setData(mimeTypeForName(otherFormat), QByteArray(4, '\0'));
+    EXPECT_EQ(dragTo(control, &mime, pointOf(2, 1)), Qt::IgnoreAction);
+    EXPECT_EQ(lastMoveAction, Qt::IgnoreAction);
+    EXPECT_EQ(drawer(0)->children().size(), 4u);
+    EXPECT_EQ(drawer(1)->children().size(), 4u);
+}
+
+TEST_F(PanelDrops, FilesOnALinkLibraryFolderSectionLandInItsFolder)
+{
+    const QString source = m_dir.file(QStringLiteral("source"));
+    const QString target = m_dir.file(QStringLiteral("library folder"));
+    ASSERT_TRUE(QDir().mkpath(source) && QDir().mkpath(target));
+    for (const char *name : { "a.txt", "b.txt" }) {
+        QFile f(source + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("data");
+    }
+    // The current drawer's third section is a links-library container.
+    CZRO_Section *container = drawer(0)->sectionAt(2);
+    ASSERT_TRUE(container->ShareText(QString(), LinkKind::RssContainer, {}, {}, CGuid()));
+    drops->setSectionFolder([&](const CZRO_Section *s) {
+        return s == container ? pf::shell::listFromPath(QFile::encodeName(target)) : pf::shell::IdList();
+    });
+    const QPoint onTab = pointOf(4, 2);
+    std::unique_ptr<QMimeData> copy(fileData(source, QStringLiteral("a.txt")));
+    dragTo(control, copy.get(), onTab);
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("/a.txt")));
+    EXPECT_TRUE(QFile::exists(source + QStringLiteral("/a.txt")));
+    // With Shift the file moves.
+    std::unique_ptr<QMimeData> move(fileData(source, QStringLiteral("b.txt")));
+    dragTo(control, move.get(), onTab, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("/b.txt")));
+    EXPECT_FALSE(QFile::exists(source + QStringLiteral("/b.txt")));
+    // No section was made of them.
+    EXPECT_EQ(drawer(0)->children().size(), 4u);
+}
+
+TEST_F(PanelDrops, AFileOnTheListPageBarOpensAPageAndAFolderIsRefused)
+{
+    auto *set = dynamic_cast<CPanelWindowSet *>(panel->windows());
+    ASSERT_TRUE(set && set->listPageBarDrops());
+    QStringList opened;
+    set->listPageBarDrops()->setPageOpener([&](const QString &target, bool newPage, int page) {
+        opened << QStringLiteral("%1 %2 %3").arg(target).arg(newPage).arg(page);
+        return true;
+    });
+    const QString folder = m_dir.file(QStringLiteral("pages"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inner")));
+    QFile f(folder + QStringLiteral("/page.html"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<p>x</p>");
+    f.close();
+    CCtrlPageBar *bar = set->listPageBar();
+    const QPoint empty(bar->width() - 3, bar->height() / 2);
+    std::unique_ptr<QMimeData> file(fileData(folder, QStringLiteral("page.html")));
+    dragTo(bar, file.get(), empty);
+    EXPECT_EQ(opened, QStringList { folder + QStringLiteral("/page.html 1 -1") });
+    std::unique_ptr<QMimeData> inner(fileData(folder, QStringLiteral("inner")));
+    EXPECT_EQ(dragTo(bar, inner.get(), empty, Qt::LeftButton, Qt::NoModifier, false), Qt::IgnoreAction);
+    leave(bar);
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(PanelDrops, SectionDragShowsItsInsertionMark)
+{
+    CZRO_Section *dragged = drawer(0)->sectionAt(3);
+    CPanelTabDragDrop::beginDragStateForTest(cabinet, nullptr, dragged);
+    std::unique_ptr<QMimeData> mime(tabDragData());
+    const QPoint between = pointOf(4, 1);
+    dragTo(control, mime.get(), between, Qt::LeftButton, Qt::NoModifier, false);
+    EXPECT_EQ(lastMoveAction, Qt::MoveAction);
+    if (const QByteArray shot = qgetenv("VR_TAB_DRAG_SHOT"); !shot.isEmpty()) {
+        frame->raise();
+        QApplication::processEvents();
+        frame->grab().save(QString::fromLocal8Bit(shot));
+    }
+    leave(control);
+    EXPECT_EQ(namesOf(drawer(0)), (QStringList { "S1.1", "S1.2", "S1.3", "S1.4" }));
+}
+
+} // namespace
