@@ -79,7 +79,7 @@ CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
     m_tabDrops = std::make_unique<CPanelTabDragDrop>(panel, m_treeTabs.get(), m_listTabs.get());
     m_listPageDrops = std::make_unique<CPageBarDropTarget>(m_listPageBar);
     m_previewPageDrops = std::make_unique<CPageBarDropTarget>(m_previewPageBar);
-    // Deferred: opening dropped files and addresses as pages (the panel commands' OpenPath).
+    // Deferred: opening dropped files and addresses as pages (page tabs for paths that are no folders).
 
     m_focusConnection = QObject::connect(
         qApp, &QApplication::focusChanged, [this](QWidget *old, QWidget *now) { onFocusChanged(old, now); });
