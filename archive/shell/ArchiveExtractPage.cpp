@@ -57,15 +57,7 @@ void CPP_ArchiveExtract::OnInitDialog()
     m_password->setObjectName(QStringLiteral("5068"));
     m_password->setEchoMode(QLineEdit::Password);
     grid->addWidget(m_password, row++, 2);
-    grid->addWidget(heading(5069, QStringLiteral("&Target Directory")), row++, 0, 1, 3);
-    auto *targetRow = new QHBoxLayout;
-    m_target = new QComboBox(this);
-    m_target->setObjectName(QStringLiteral("5070"));
-    m_target->setEditable(true);
-    m_target->setInsertPolicy(QComboBox::NoInsert);
-    targetRow->addWidget(m_target, 1);
-    targetRow->addWidget(browseButton());
-    grid->addLayout(targetRow, row++, 1, 1, 2);
+    m_target = addTargetRow(grid, row, 5069, 5070, 3);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(row, 1);
 

@@ -3,6 +3,8 @@
 #include "platform/ui/StringTable.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +59,20 @@ QToolButton *CArchivePage::browseButton()
     key->setContext(Qt::WidgetWithChildrenShortcut);
     connect(key, &QShortcut::activated, this, [this] { OnBrowse(); });
     return b;
+}
+
+QComboBox *CArchivePage::addTargetRow(QGridLayout *grid, int &row, int headingId, int boxId, int columns)
+{
+    grid->addWidget(heading(headingId, QStringLiteral("&Target Directory")), row++, 0, 1, columns);
+    auto *line = new QHBoxLayout;
+    auto *box = new QComboBox(this);
+    box->setObjectName(QString::number(boxId));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    line->addWidget(box, 1);
+    line->addWidget(browseButton());
+    grid->addLayout(line, row++, 1, 1, columns - 1);
+    return box;
 }
 
 void CArchivePage::addToolTips(std::initializer_list<int> ids)

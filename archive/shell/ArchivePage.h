@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QToolButton;
 
@@ -26,6 +27,9 @@ public:
     QLabel *label(int id, const QString &text);
     // The one-button Browse tool bar (40070).
     QToolButton *browseButton();
+    // The "Target Directory" heading and, below it from column 1, the
+    // editable folder box with the Browse bar; `row` moves past both.
+    QComboBox *addTargetRow(QGridLayout *grid, int &row, int headingId, int boxId, int columns);
     void addToolTips(std::initializer_list<int> ids);
     // Remembers the control for the next time the sheet asks.
     void setFocusControl(QWidget *control) { m_focus = control; }

@@ -199,15 +199,7 @@ void CPP_ZipDecompress::OnInitDialog()
     m_deleteSource->setChecked(m_bDeleteSource);
     grid->addWidget(m_deleteSource, row++, 1, 1, 3);
 
-    grid->addWidget(heading(4059, QStringLiteral("&Target Directory")), row++, 0, 1, 4);
-    auto *targetRow = new QHBoxLayout;
-    m_target = new QComboBox(this);
-    m_target->setObjectName(QStringLiteral("4060"));
-    m_target->setEditable(true);
-    m_target->setInsertPolicy(QComboBox::NoInsert);
-    targetRow->addWidget(m_target, 1);
-    targetRow->addWidget(browseButton());
-    grid->addLayout(targetRow, row++, 1, 1, 3);
+    m_target = addTargetRow(grid, row, 4059, 4060, 4);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(row, 1);
 
