@@ -110,8 +110,6 @@ CManagerObject *CZRO_DesktopManager::standInManagerOf(unsigned id) const
     // The customisation pages of the toolbars and shortcuts.
     if (id == 32771 || id == 32788 || id == 32790 || id == 32791)
         return m_toolbarManager;
-    if (id == 32779 || id == 32789)
-        return m_shortcutManager;
     // New objects from the panel (the panel's new-object dialogs).
     if (inRange(id, 34591, 34595) || id == 34589)
         return m_cabinetManager;
@@ -167,6 +165,10 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
         break;
     case 32780:
         select = m_aliasManager;
+        break;
+    case 32779:
+    case 32789:
+        select = m_shortcutManager;
         break;
     default:
         // Every other row's manager is a stand-in (above).

@@ -3,10 +3,12 @@
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/manager/DesktopPanelCommandHost.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
@@ -147,7 +149,7 @@ TEST_F(DesktopCommands, Switch_StandInsAnswerFalseAndTheirItemsAreDisabled)
 {
     // One row of each subsystem that is not built yet.
     for (unsigned id : { 32776u, 32815u, 32818u, 33000u, 33500u, 32778u, 32826u, 32781u, 32865u, 32783u,
-             32807u, 32771u, 32779u, 32788u }) {
+             32807u, 32771u, 32788u }) {
         SCOPED_TRACE(id);
         ASSERT_NE(dm->standInManagerOf(id), nullptr);
         if (id != 33000) { // the state commands count as handled (their manager's answer is its own)
@@ -165,6 +167,39 @@ TEST_F(DesktopCommands, Switch_StandInsAnswerFalseAndTheirItemsAreDisabled)
         dm->OnUpdateCommandUI(id, 0, &e, &c);
         EXPECT_FALSE(e);
     }
+}
+
+// The Shortcut Manager has its pages: both of its commands open the
+// Desktop Management window on it, the customising one on its first page.
+TEST_F(DesktopCommands, ShortcutCommands_OpenTheManagementWindowOnTheShortcutManager)
+{
+    struct Shown
+    {
+        CZRO_BaseObject *select;
+        int row, tab;
+    };
+    std::vector<Shown> shown;
+    auto &show = contentServices().ui.showObjectManager;
+    const auto before = show;
+    show = [&](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *select, int row, int tab, const QString &,
+               unsigned) -> CZRO_BaseObject * {
+        shown.push_back({ select, row, tab });
+        return nullptr;
+    };
+    for (unsigned id : { 32779u, 32789u }) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(dm->standInManagerOf(id), nullptr);
+        bool e = false, c = true;
+        dm->OnUpdateCommandUI(id, 0, &e, &c);
+        EXPECT_TRUE(e);
+        EXPECT_TRUE(dm->OnCommand(id, 0));
+    }
+    show = before;
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].select, dm->shortcutManager());
+    EXPECT_EQ(shown[1].select, dm->shortcutManager());
+    EXPECT_EQ(shown[1].row, 0);
+    EXPECT_EQ(shown[1].tab, 0);
 }
 
 TEST_F(DesktopCommands, Switch_RefusesEverythingWhileTheBarsAreCustomised)
