@@ -677,6 +677,8 @@ bool CCtrlBrowserTree::eventFilter(QObject *watched, QEvent *event)
                 m_owner->OnTreeChoose(key->key() != Qt::Key_Escape);
             return true;
         }
+        if (m_owner && m_owner->OnTreeKey(key))
+            return true;
         if (key->key() == Qt::Key_F2 && m_caret) {
             EditLabel(handleOf(m_caret));
             return true;

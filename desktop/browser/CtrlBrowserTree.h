@@ -51,6 +51,8 @@ public:
     virtual void OnTreeSelectionChanged() { }
     virtual void SetBusy(int pane, bool busy) { }
     virtual void OnTreeExpanding(quintptr node, pf::u32 action) { }
+    // A key pressed in the tree before the tree's own handling; true: taken.
+    virtual bool OnTreeKey(QKeyEvent *key) { return false; }
 };
 
 class CCtrlBrowserTree : public QWidget, public IBrowserNodeTree

@@ -119,6 +119,16 @@ bool sendViewCommand(IShellView *view, u32 id)
 
 } // namespace
 
+QByteArray CShellBrowserEngine::MenuCommandVerb(IContextMenu *menu, u32 offset)
+{
+    return commandVerb(menu, offset);
+}
+
+void CShellBrowserEngine::TidyMenuSeparators(Menu &menu)
+{
+    removeRedundantSeparators(menu);
+}
+
 bool CShellBrowserEngine::ShowItemContextMenu(
     IBrowserMenuView *view, QWidget *window, int x, int y, HTREEITEM item, const QByteArray &verb)
 {

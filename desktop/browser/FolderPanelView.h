@@ -28,6 +28,10 @@
 namespace pf {
 class IStream;
 }
+namespace pf::shell {
+class IContextMenu;
+}
+class QKeyEvent;
 
 class CFolderViewHost;
 class CShellBrowserEngine;
@@ -61,6 +65,25 @@ public:
     QString GetLocationText() const override;
     void OnLinkChanged(bool reload) override;
 
+    // The panel's commands: verbs, navigation and refresh for a pane.
+    QString CurrentFolder(int pane) const override;
+    bool BrowseToFolder(const QString &folder, unsigned flags) override;
+    // Named shell verbs ("cut", "paste", "ViewDetails", ...) and the shell
+    // view's own command ids given as numbers.
+    bool InvokeVerb(int pane, const QString &verb) override;
+    bool GoUpFolder() override { return GoUp(); }
+    // Kinds: 1 the folder, 2 the previewer, 4 the current page.
+    void RefreshView(int kind, bool skipTree) override;
+    bool GoSectionHome() override;
+    bool SelectRootFolder() override { return GoSectionHome(); }
+    bool HasTreePane() const override { return true; }
+    void ReloadList() override { UpdateList(1, 0, SectionTree); }
+    // The panel's Edit menu from the shell's menu of the pane's selection:
+    // no paste in either pane, no cut or copy in the list, delete and
+    // rename greyed on the tree's root. The menu object stays in `menuOut`.
+    bool BuildEditMenu(int pane, pf::ui::Menu *menu, pf::u32 firstId, pf::u32 lastId,
+        pf::ComPtr<pf::shell::IContextMenu> *menuOut);
+
     // The list navigator: the list shows the folder of the tree's selection.
     int UpdateList(int force, int resync, int source);
     pf::HResult BrowseObject(const pf::u8 *list, pf::u32 flags);
@@ -89,6 +112,7 @@ public:
     void OnPaneActivate(bool active, int pane) override;
     void ShowTreeItemMenu(quintptr node, int x, int y) override;
     void SetBusy(int pane, bool busy) override;
+    bool OnTreeKey(QKeyEvent *key) override;
 
     // IShellListHookOwner
     bool InvokeDefaultOnSelection() override;
@@ -118,6 +142,7 @@ public:
     void ItemRenamed(HTREEITEM item, const pf::u8 *oldList, const pf::u8 *newList) override;
     bool CanRefreshView(int value) override;
     bool RefreshView(int value1, int value2, int value3) override;
+    using CZR_PanelView::RefreshView;
 
 protected:
     SectionViewWindows MakeContentWindows() override;
@@ -128,6 +153,13 @@ private:
     void ReleaseShellView(bool saveState);
     bool listFolderOpens() const;
     void installKeys();
+    // The tree's selected node unless it is the root; 0 otherwise.
+    quintptr selectedNonRoot() const;
+    // Runs the verb on the node's item through the engine's item menus,
+    // with the node as the command's target.
+    bool runOnNode(quintptr node, const QByteArray &verb, QWidget *anchor);
+    bool listHasSelection() const;
+    void postToMainWindow(unsigned id);
     // The panel's view-state stream of the folder the shell view shows (or is
     // being made for), named by its parsing name.
     pf::HResult OpenViewStateStream(bool write, pf::IStream **out);

@@ -87,6 +87,7 @@ public:
     // The clock of the folder-access cache (steady milliseconds).
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     void setClipboard(pf::dnd::ClipboardAccess *clipboard) { m_clipboard = clipboard; }
+    pf::dnd::ClipboardAccess *clipboard() const { return m_clipboard; }
     // Which folders lie on remote mounts (default: the mount table's nfs,
     // cifs, smb3 and sshfs volumes); tests name their own.
     void setRemoteFolderTest(std::function<bool(const QString &)> test) { m_remoteTest = std::move(test); }
@@ -305,6 +306,10 @@ public:
         QWidget *window, int x, int y, const pf::u8 *list, bool allowRename, pf::shell::IdList *newList);
     int TrackViewContextMenu(IBrowserMenuView *view, pf::shell::IShellView *shellView, int x, int y,
         QWidget *window, HTREEITEM shownItem, bool goOnWithoutSelection);
+    // The verb of a command offset (at most 260 characters); empty when none.
+    static QByteArray MenuCommandVerb(pf::shell::IContextMenu *menu, pf::u32 offset);
+    // Leading, trailing and doubled separators go.
+    static void TidyMenuSeparators(pf::ui::Menu &menu);
     int AddArchiveMenuItems(pf::shell::IContextMenu *menu, pf::ui::Menu *popup, const pf::u8 *list,
         pf::u32 firstId, pf::u32 *attributes, bool *isArchive);
     int RemoveMenuVerb(pf::shell::IContextMenu *menu, pf::ui::Menu *popup, const QByteArray &verb,

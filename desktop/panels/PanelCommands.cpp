@@ -577,8 +577,8 @@ bool CZR_PanelApp::OnCommand(unsigned id, qintptr lParam)
         return false;
     }
     if (id <= 0x7FFF) {
-        // Deferred: the section view's own commands (the file browser's
-        // command routing); a view without them declines.
+        // The section view's own commands (a folder view's shell view ids);
+        // a view without them declines.
         return m_activePane && m_activeView && m_activeView->InvokeVerb(m_activePane, QString::number(id));
     }
     return false;

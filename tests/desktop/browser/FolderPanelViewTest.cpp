@@ -7,15 +7,19 @@
 #include "tests/support/ByteStream.h"
 
 #include "desktop/browser/BrowserStatusBar.h"
+#include "desktop/browser/BrowserTreeWnd.h"
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndPageCtrl.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
+#include "platform/shell/IContextMenu.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
+#include "platform/ui/Menu.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -64,8 +68,17 @@ public:
         *out = new vrtest::ByteStream(&streams[key]);
         return S_OK;
     }
+    IPanelCommandHost *commandHost() const override { return host; }
     std::map<QString, QByteArray> streams;
     QStringList opens;
+    IPanelCommandHost *host = nullptr;
+};
+
+// Notes the commands posted to the main window.
+struct PostRecorder final : IPanelCommandHost
+{
+    void postCommand(unsigned id, qintptr) override { posted.push_back(id); }
+    std::vector<unsigned> posted;
 };
 
 class FolderPanel : public EngineTest
@@ -97,8 +110,29 @@ protected:
             view->Release();
         }
         section.reset();
+        setVerbHooks({});
         EngineTest::TearDown();
     }
+    // The shell's clipboard, paste and properties verbs, noted as
+    // "cut name", "paste folder", "properties path".
+    void recordVerbs()
+    {
+        VerbHooks hooks;
+        hooks.putOnClipboard = [this](const QString &, const QList<QByteArray> &names, bool cut) {
+            for (const QByteArray &n : names)
+                verbs << (cut ? QStringLiteral("cut ") : QStringLiteral("copy ")) + QString::fromUtf8(n);
+            return true;
+        };
+        hooks.paste = [this](QWidget *, const QString &folder) {
+            verbs << QStringLiteral("paste ") + folder;
+            return S_OK;
+        };
+        hooks.properties = [this](QWidget *, const QStringList &paths) {
+            verbs << QStringLiteral("properties ") + paths.join(QLatin1Char(','));
+        };
+        setVerbHooks(hooks);
+    }
+    QStringList verbs;
     FolderView *folderView() const { return static_cast<FolderView *>(view->shellView()); }
     QString shown() const { return view->shellView() ? view->folderPath() : QString(); }
     QString treeSelection() const
@@ -315,4 +349,146 @@ TEST_F(FolderPanel, EachFolderKeepsItsSortInThePanelsStreams)
     view->Close();
     view->Release();
     view = nullptr;
+}
+
+// The panel's navigation reaches the view: the folders of both panes, a
+// browse to a folder of the section, up and home; relative paths and
+// folders outside the section's tree are refused.
+TEST_F(FolderPanel, ThePanelsNavigationMovesTreeAndList)
+{
+    mkdir(QStringLiteral("docs/inner"));
+    open();
+    EXPECT_TRUE(view->HasTreePane());
+    EXPECT_EQ(view->CurrentFolder(CFolderPanelView::TreePaneId), root);
+    EXPECT_EQ(view->CurrentFolder(CFolderPanelView::ListPaneId), root);
+
+    const QString inner = root + QStringLiteral("/docs/inner");
+    EXPECT_TRUE(view->BrowseToFolder(inner, 7));
+    ASSERT_TRUE(loaded(inner));
+    EXPECT_EQ(view->CurrentFolder(CFolderPanelView::TreePaneId), inner);
+    EXPECT_FALSE(view->BrowseToFolder(QStringLiteral("docs"), 7));
+    EXPECT_FALSE(view->BrowseToFolder(tmp.path(), 7));
+    EXPECT_EQ(shown(), inner);
+
+    EXPECT_TRUE(view->GoUpFolder());
+    ASSERT_TRUE(loaded(root + QStringLiteral("/docs")));
+    EXPECT_TRUE(view->GoSectionHome());
+    ASSERT_TRUE(loaded(root));
+    EXPECT_EQ(treeSelection(), root);
+}
+
+// Verbs by pane: view modes by name and by the shell view's own ids; on the
+// tree, cut marks the node, and the section's own folder (the tree's root)
+// is neither deleted nor renamed; an unknown pane does nothing.
+TEST_F(FolderPanel, VerbsGoToThePaneTheyNameAndSpareTheRoot)
+{
+    mkdir(QStringLiteral("docs"));
+    recordVerbs();
+    open();
+    struct Mode
+    {
+        const char *verb;
+        u32 mode;
+    };
+    for (const Mode &m : { Mode { "ViewList", 3 }, Mode { "ViewSmallIcons", 2 }, Mode { "28716", 4 },
+             Mode { "viewlargeicons", 1 } }) {
+        EXPECT_TRUE(view->InvokeVerb(CFolderPanelView::ListPaneId, QString::fromLatin1(m.verb))) << m.verb;
+        FolderSettings fs;
+        ASSERT_EQ(view->shellView()->GetCurrentInfo(&fs), S_OK);
+        EXPECT_EQ(fs.viewMode, m.mode) << m.verb;
+    }
+
+    const int tree = CFolderPanelView::TreePaneId;
+    ASSERT_EQ(treeSelection(), root);
+    EXPECT_FALSE(view->InvokeVerb(tree, QStringLiteral("delete")));
+    EXPECT_FALSE(view->InvokeVerb(tree, QStringLiteral("Rename")));
+    EXPECT_TRUE(QFileInfo(root).isDir());
+
+    ASSERT_TRUE(view->BrowseToFolder(root + QStringLiteral("/docs"), 7));
+    ASSERT_TRUE(loaded(root + QStringLiteral("/docs")));
+    const quintptr docs = view->sectionTree()->GetCaret();
+    EXPECT_TRUE(view->InvokeVerb(tree, QStringLiteral("cut")));
+    EXPECT_EQ(view->sectionTree()->cutNode(), docs);
+    EXPECT_EQ(verbs, QStringList({ "cut docs" }));
+    // Nothing selected in the list: the properties of the folder it shows.
+    verbs.clear();
+    EXPECT_TRUE(view->InvokeVerb(CFolderPanelView::ListPaneId, QStringLiteral("properties")));
+    EXPECT_EQ(verbs, QStringList({ QStringLiteral("properties ") + root + QStringLiteral("/docs") }));
+    EXPECT_FALSE(view->InvokeVerb(0, QStringLiteral("cut")));
+    EXPECT_FALSE(view->InvokeVerb(tree, QString()));
+}
+
+// The tree pane's keys: Delete asks the desktop's Delete command, never on
+// the tree's root; Ctrl+X cuts the selected folder; other keys pass.
+TEST_F(FolderPanel, TreeKeysPostDeleteAndCutTheSelection)
+{
+    mkdir(QStringLiteral("docs"));
+    StreamOwner owner;
+    PostRecorder posts;
+    owner.host = &posts;
+    recordVerbs();
+    CZR_Panel panel(&owner);
+    open(&panel);
+    QWidget *tree = view->sectionTree()->treeWindow();
+    auto press = [&](int k, Qt::KeyboardModifiers mods) {
+        QKeyEvent e(QEvent::KeyPress, k, mods);
+        QApplication::sendEvent(tree, &e);
+    };
+    press(Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_TRUE(posts.posted.empty());
+
+    ASSERT_TRUE(view->BrowseToFolder(root + QStringLiteral("/docs"), 7));
+    ASSERT_TRUE(loaded(root + QStringLiteral("/docs")));
+    press(Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_EQ(posts.posted, std::vector<unsigned>({ 34570u }));
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("/docs")).isDir()); // the command decides, not the key
+    press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(view->sectionTree()->cutNode(), view->sectionTree()->GetCaret());
+    EXPECT_FALSE(view->OnTreeKey(nullptr));
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier);
+    EXPECT_FALSE(view->OnTreeKey(&plain));
+    view->Close();
+    view->Release();
+    view = nullptr;
+}
+
+// The panel's Edit menu from the shell's menu: the list pane offers no cut,
+// copy or paste; the tree pane no paste, and greys delete and rename on its
+// root.
+TEST_F(FolderPanel, TheEditMenuDropsClipboardVerbsAndGreysTheRoot)
+{
+    write(QStringLiteral("a.txt"));
+    recordVerbs();
+    open();
+    auto verbsOf = [&](int pane, QStringList *greyed) {
+        ui::Menu menu;
+        ComPtr<IContextMenu> cm;
+        QStringList out;
+        if (!view->BuildEditMenu(pane, &menu, 100, 200, &cm) || !cm)
+            return QStringList({ QStringLiteral("(none)") });
+        for (int i = 0; i < menu.count(); ++i) {
+            const ui::Menu::Item *it = menu.itemAt(i);
+            if (it->isSeparator() || it->id < 100 || it->id > 200)
+                continue;
+            const QString v
+                = QString::fromLatin1(CShellBrowserEngine::MenuCommandVerb(cm.get(), it->id - 100));
+            out << v;
+            if (greyed && (it->flags & ui::mf::GRAYED))
+                *greyed << v;
+        }
+        return out;
+    };
+    QStringList greyed;
+    const QStringList tree = verbsOf(CFolderPanelView::TreePaneId, &greyed);
+    EXPECT_FALSE(tree.contains(QStringLiteral("paste"))) << tree.join(',').toStdString();
+    EXPECT_TRUE(tree.contains(QStringLiteral("copy"))) << tree.join(',').toStdString();
+    greyed.sort();
+    EXPECT_EQ(greyed, QStringList({ "delete", "rename" }));
+
+    select(QStringLiteral("a.txt"));
+    const QStringList list = verbsOf(CFolderPanelView::ListPaneId, nullptr);
+    for (const char *gone : { "cut", "copy", "paste" })
+        EXPECT_FALSE(list.contains(QString::fromLatin1(gone)))
+            << gone << " in " << list.join(',').toStdString();
+    EXPECT_TRUE(list.contains(QStringLiteral("delete"))) << list.join(',').toStdString();
 }

@@ -1,0 +1,299 @@
+// The folder panel view's side of the panel's commands: shell verbs for the
+// tree or the list pane, navigation, refresh, the Edit menu and the tree
+// pane's keys. The work itself is the engine's (its item menus and the list
+// runner) or the hosted shell view's.
+
+#include "desktop/browser/FolderPanelView.h"
+
+#include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/browser/WndBrowserFrame.h"
+#include "desktop/browser/WndPageCtrl.h"
+#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/ZR_Panel.h"
+#include "platform/dnd/Clipboard.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/shell/IContextMenu.h"
+#include "platform/shell/Shell.h"
+#include "platform/shell/views/IViewCommands.h"
+#include "platform/ui/Menu.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+
+using namespace pf;
+using namespace pf::shell;
+
+namespace {
+
+bool viewCommand(IShellView *view, u32 id)
+{
+    ComPtr<IViewCommands> commands;
+    if (!view || failed(ComPtr<IShellView>(view).queryInterface(IID_IViewCommands, commands)) || !commands)
+        return false;
+    return succeeded(commands->execCommand(id));
+}
+
+bool isOneOf(const QByteArray &verb, std::initializer_list<const char *> verbs)
+{
+    for (const char *v : verbs)
+        if (verb.compare(v, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+quintptr CFolderPanelView::selectedNonRoot() const
+{
+    if (!m_tree)
+        return 0;
+    const quintptr node = m_tree->GetCaret();
+    return node && node != m_tree->GetRootItem() ? node : 0;
+}
+
+bool CFolderPanelView::runOnNode(quintptr node, const QByteArray &verb, QWidget *anchor)
+{
+    if (!m_engine || !m_tree || !node)
+        return false;
+    const HTREEITEM item = m_tree->GetItemData(node);
+    if (!item)
+        return false;
+    m_commandNode = node;
+    const bool ok = m_engine->ShowItemContextMenu(this, anchor, 0, 0, item, verb);
+    m_commandNode = 0;
+    return ok;
+}
+
+bool CFolderPanelView::listHasSelection() const
+{
+    return m_engine && m_view && m_listFrame
+        && !m_engine->GetSelectedItemPidl(m_listFrame, m_view.get(), false).isNull();
+}
+
+void CFolderPanelView::postToMainWindow(unsigned id)
+{
+    CZR_Panel *owner = panel();
+    if (IPanelCommandHost *h = owner && owner->owner() ? owner->owner()->commandHost() : nullptr)
+        h->postCommand(id, 0);
+}
+
+QString CFolderPanelView::CurrentFolder(int pane) const
+{
+    if (pane != TreePaneId)
+        return folderPath();
+    const HTREEITEM item = m_tree && m_engine ? m_tree->GetItemData(m_tree->GetCaret()) : 0;
+    const u8 *list = item ? m_engine->GetItemPidl(item) : nullptr;
+    const auto path = list ? pathOfList(list) : std::nullopt;
+    return path ? QFile::decodeName(*path) : QString();
+}
+
+bool CFolderPanelView::BrowseToFolder(const QString &folder, unsigned)
+{
+    if (!folder.startsWith(QLatin1Char('/')))
+        return false;
+    const IdList list = listFromPath(QFile::encodeName(folder));
+    return !list.isNull() && succeeded(SelectPathInTree(list.data()));
+}
+
+bool CFolderPanelView::GoSectionHome()
+{
+    const quintptr root = m_tree ? m_tree->GetRootItem() : 0;
+    if (!root)
+        return false;
+    m_tree->SelectItem(root);
+    return UpdateList(1, 1, SectionTree) != 0;
+}
+
+void CFolderPanelView::RefreshView(int kind, bool skipTree)
+{
+    if (kind == 2) {
+        // Deferred: the previewer's refresh command for preview pages (the previewer library); the
+        // folder page holds none.
+        return;
+    }
+    if ((kind != 1 && kind != 4) || !m_engine || !m_tree)
+        return;
+    const quintptr root = m_tree->GetRootItem();
+    if (!root)
+        return;
+    if (!skipTree)
+        if (const HTREEITEM item = m_tree->GetItemData(root))
+            m_engine->RefreshTreeItem(item, true);
+    RefreshHostedView();
+}
+
+bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
+{
+    if (!m_engine || text.isEmpty())
+        return false;
+    bool number = false;
+    const uint id = text.toUInt(&number);
+    if (number) {
+        // The shell view's own command ids, from its items in the desktop's menus.
+        return m_view && viewCommand(m_view.get(), id);
+    }
+    QByteArray verb = text.toLatin1();
+    if (verb.compare("NextViewType", Qt::CaseInsensitive) == 0) {
+        NextViewMode();
+        return m_view != nullptr;
+    }
+    if (isOneOf(verb, { "paste", "PasteArchive" })) {
+        if (m_listItem && m_engine->IsArchiveItem(m_listItem)) {
+            // Into a folder of an archive: the archive's own view pastes.
+            viewCommand(m_view.get(), viewcmd::PASTE);
+            return true;
+        }
+        dnd::ClipboardAccess *clip = m_engine->clipboard();
+        if (clip && clip->hasFormat(dnd::registerFormat(QStringLiteral("Velunor Archive HDROP Format"))))
+            verb = "PasteArchive";
+        if (!m_listItem || !m_tree)
+            return false;
+        m_commandNode = pane == TreePaneId ? m_tree->GetCaret() : pane == ListPaneId ? m_listNode : 0;
+        QWidget *anchor = pane == TreePaneId ? static_cast<QWidget *>(m_treePane.data())
+                                             : static_cast<QWidget *>(m_listFrame.data());
+        const bool ok = m_engine->ShowItemContextMenu(this, anchor, 0, 0, m_listItem, verb);
+        m_commandNode = 0;
+        return ok;
+    }
+    if (isOneOf(verb, { "ViewLargeIcons", "ViewSmallIcons", "ViewList", "ViewDetails", "NewFolder" })) {
+        if (!m_view)
+            return false;
+        // A view of a panel that is not the active one is woken for the call.
+        CZR_Panel *owner = panel();
+        const bool wake = isActive() && owner && owner->owner() && !owner->owner()->isActivePanel(owner);
+        if (wake)
+            m_view->UIActivate(1);
+        const bool ok
+            = m_engine->RunViewCommand(this, m_view.get(), m_folder.get(), m_listFrame, verb, m_listItem);
+        if (wake)
+            m_view->UIActivate(0);
+        return ok;
+    }
+    if (pane == TreePaneId) {
+        const quintptr node = m_tree ? m_tree->GetCaret() : 0;
+        if (!node)
+            return false;
+        // The section's own folder is neither deleted nor renamed from its tree:
+        // its menu greys both and the Delete key leaves it.
+        if (isOneOf(verb, { "delete", "rename" }) && !selectedNonRoot())
+            return false;
+        return runOnNode(node, verb, m_treePane);
+    }
+    if (pane == ListPaneId) {
+        if (verb.compare("properties", Qt::CaseInsensitive) == 0 && !listHasSelection()) {
+            // Nothing selected: the properties of the folder shown.
+            if (m_listItem && m_engine->IsArchiveItem(m_listItem)) {
+                viewCommand(m_view.get(), viewcmd::PROPERTIES);
+                return false;
+            }
+            return runOnNode(m_listNode, verb, m_treePane);
+        }
+        return m_view
+            && m_engine->RunViewCommand(this, m_view.get(), m_folder.get(), m_listFrame, verb, m_listItem);
+    }
+    return false;
+}
+
+bool CFolderPanelView::BuildEditMenu(
+    int pane, ui::Menu *menu, u32 firstId, u32 lastId, ComPtr<IContextMenu> *menuOut)
+{
+    if (!menu || !menuOut || !m_engine || firstId > lastId)
+        return false;
+    *menuOut = {};
+    ComPtr<IContextMenu> cm;
+    IdList list;
+    const bool tree = pane == TreePaneId;
+    if (tree) {
+        const HTREEITEM item = m_tree ? m_tree->GetItemData(m_tree->GetCaret()) : 0;
+        IContextMenu *raw = nullptr;
+        if (!item
+            || !m_engine->GetItemUIObject(m_treePane, item, IID_IContextMenu, reinterpret_cast<void **>(&raw))
+            || !raw)
+            return false;
+        cm = ComPtr<IContextMenu>::adopt(raw);
+        if (const u8 *pidl = m_engine->GetItemPidl(item))
+            list = IdList::copyOf(pidl);
+    } else {
+        IContextMenu *raw = nullptr;
+        if (!m_view
+            || failed(
+                m_view->GetItemObject(svgio::SELECTION, IID_IContextMenu, reinterpret_cast<void **>(&raw)))
+            || !raw)
+            return false;
+        cm = ComPtr<IContextMenu>::adopt(raw);
+        list = m_engine->GetSelectedItemPidl(m_listFrame, m_view.get(), false);
+    }
+    if (failed(cm->QueryContextMenu(
+            menu, 0, firstId, lastId, cmf::EXPLORE | cmf::CANRENAME | cmf::INCLUDESTATIC)))
+        return false;
+    const bool onRoot = tree && !selectedNonRoot();
+    for (int i = menu->count() - 1; i >= 0; --i) {
+        const ui::Menu::Item *it = menu->itemAt(i);
+        if (!it || it->isSeparator() || it->id < firstId || it->id > lastId)
+            continue;
+        const QByteArray verb = CShellBrowserEngine::MenuCommandVerb(cm.get(), it->id - firstId);
+        if (verb == "paste" || (!tree && (verb == "cut" || verb == "copy")))
+            menu->deleteAt(i);
+        else if (onRoot && (verb == "delete" || verb == "rename"))
+            menu->setFlags(it->id, ui::mf::GRAYED, ui::mf::GRAYED);
+    }
+    if (!list.isNull()) {
+        u32 attributes = 0;
+        bool isArchive = false;
+        m_engine->AddArchiveMenuItems(cm.get(), menu, list.data(), firstId, &attributes, &isArchive);
+    }
+    CShellBrowserEngine::TidyMenuSeparators(*menu);
+    *menuOut = std::move(cm);
+    return true;
+}
+
+bool CFolderPanelView::OnTreeKey(QKeyEvent *key)
+{
+    if (!key || key->type() != QEvent::KeyPress || m_busy || !m_tree)
+        return false;
+    const Qt::KeyboardModifiers mods
+        = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    QByteArray verb;
+    switch (key->key()) {
+    case Qt::Key_Insert:
+        if (mods == Qt::ControlModifier)
+            verb = "copy";
+        else if (mods == Qt::ShiftModifier)
+            verb = "paste";
+        break;
+    case Qt::Key_Delete:
+        if (mods & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        // The desktop's Delete command takes it, so menus and keys agree.
+        if (selectedNonRoot())
+            postToMainWindow(34570);
+        return true;
+    case Qt::Key_C:
+        if (mods == Qt::ControlModifier)
+            verb = "copy";
+        break;
+    case Qt::Key_V:
+        if (mods == Qt::ControlModifier)
+            verb = "paste";
+        break;
+    case Qt::Key_X:
+        if (mods == Qt::ControlModifier)
+            verb = "cut";
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (mods == Qt::AltModifier)
+            verb = "properties";
+        break;
+    default:
+        break;
+    }
+    if (verb.isEmpty())
+        return false;
+    const quintptr node = m_tree->GetCaret();
+    if (!node || !runOnNode(node, verb, m_treePane))
+        QApplication::beep();
+    return true;
+}
