@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QShortcut>
 #include <QTimer>
 
@@ -210,6 +211,7 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
     auto *frame = new CWndBrowserFrame;
     frame->Create(nullptr, ListPaneId, ListPaneId);
     frame->ResetStatusBar();
+    frame->statusBar()->setPartOneHandler([this] { UpdateFreeSpaceText(); });
     m_treePane = pages;
     m_tree = tree;
     m_listFrame = frame;
@@ -226,6 +228,8 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
 
 void CFolderPanelView::ContentWindowsClosing()
 {
+    if (m_listFrame && m_listFrame->statusBar())
+        m_listFrame->statusBar()->setPartOneHandler({});
     ReleaseShellView(true);
     m_hook.reset();
     if (m_host) {
@@ -481,6 +485,25 @@ void CFolderPanelView::RefreshHostedView()
 {
     if (m_view && m_tree && m_tree->GetCaret() == m_listNode)
         m_view->Refresh();
+}
+
+void CFolderPanelView::UpdateFreeSpaceText()
+{
+    CBrowserStatusBar *bar = m_listFrame ? m_listFrame->statusBar() : nullptr;
+    if (!bar || bar->isSimple() || bar->parts().size() < 2 || !m_view || !m_engine || !m_listItem
+        || m_engine->IsArchiveItem(m_listItem))
+        return;
+    const QString path = folderPath();
+    if (!path.startsWith(QLatin1Char('/')))
+        return;
+    const QFileInfo folder(path);
+    const i64 free
+        = CShellBrowserEngine::GetDiskFreeSpaceOfPath(folder.isRoot() ? path : folder.absolutePath());
+    if (free < 0)
+        return;
+    bar->setText(1,
+        loadString(IDS_DISK_FREE_SPACE,
+            { bar->text(1), QLocale().formattedDataSize(free, 1, QLocale::DataSizeTraditionalFormat) }));
 }
 
 void CFolderPanelView::RequestListUpdate(int force, int check, int source)

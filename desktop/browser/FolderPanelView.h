@@ -96,6 +96,9 @@ public:
     void NextViewMode();
     bool SetViewMode(pf::u32 mode, pf::u32 flags);
     void RefreshHostedView();
+    // Part 1 of the list's status bar gets the free space of the folder's
+    // volume added, for file-system folders outside archives.
+    void UpdateFreeSpaceText();
 
     CWnd_PageCtrl *treePane() const;
     CCtrlBrowserTree *sectionTree() const { return m_tree; }

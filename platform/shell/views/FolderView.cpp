@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
+#include <QLocale>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -452,17 +453,42 @@ void FolderView::updateStatus()
     if (!m_browser || !m_model)
         return;
     QString text;
+    // Part 1: the size of the selected files, or of all when none is selected.
+    QString size;
     if (!m_model->errorText().isEmpty()) {
         text = m_model->errorText();
     } else {
-        const qsizetype sel = selectedRows().size();
-        text = sel ? QStringLiteral("%1 object(s) selected").arg(sel)
-                   : QStringLiteral("%1 object(s)").arg(m_model->rowCount());
+        const QList<int> sel = selectedRows();
+        text = sel.size() ? QStringLiteral("%1 object(s) selected").arg(sel.size())
+                          : QStringLiteral("%1 object(s)").arg(m_model->rowCount());
+        qint64 bytes = 0;
+        bool files = false;
+        auto add = [&](int r) {
+            const FolderRow &row = m_model->row(r);
+            if (!row.folder && row.size >= 0) {
+                bytes += row.size;
+                files = true;
+            }
+        };
+        if (sel.isEmpty())
+            for (int r = 0; r < m_model->rowCount(); ++r)
+                add(r);
+        else
+            for (int r : sel)
+                add(r);
+        if (files)
+            size = QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
     }
-    if (IBrowserStatusBar *bar = m_browser->statusBar())
+    if (IBrowserStatusBar *bar = m_browser->statusBar()) {
+        if (!m_statusParts) {
+            bar->setParts({ 250, 400 });
+            m_statusParts = true;
+        }
         bar->setText(0, text);
-    else
+        bar->setText(1, size);
+    } else {
         m_browser->SetStatusTextSB(text);
+    }
 }
 
 QList<int> FolderView::selectedRows() const

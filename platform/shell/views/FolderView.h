@@ -134,6 +134,7 @@ private:
     QItemSelectionModel *m_selection = nullptr;
     ViewState m_state;
     u32 m_flags = 0;
+    bool m_statusParts = false; // the status bar got its two parts
     IListViewEvents *m_events = nullptr;
     Undo m_undo;
     QList<QByteArray> m_keptSelection;

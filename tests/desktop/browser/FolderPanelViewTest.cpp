@@ -492,3 +492,23 @@ TEST_F(FolderPanel, TheEditMenuDropsClipboardVerbsAndGreysTheRoot)
             << gone << " in " << list.join(',').toStdString();
     EXPECT_TRUE(list.contains(QStringLiteral("delete"))) << list.join(',').toStdString();
 }
+
+// The list's status bar: the object count, then the size of the files (the
+// selection's, or all of them) with the free space of the folder's volume.
+TEST_F(FolderPanel, TheStatusBarShowsTheFilesSizeAndTheFreeSpace)
+{
+    mkdir(QStringLiteral("docs"));
+    write(QStringLiteral("a.txt"), QByteArray(2048, 'a'));
+    write(QStringLiteral("b.txt"), QByteArray(1024, 'b'));
+    open();
+    CBrowserStatusBar *bar = view->listFrame()->statusBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return bar->text(0) == QStringLiteral("3 object(s)"); }));
+    ASSERT_EQ(bar->parts().size(), 2);
+    const QString free = QStringLiteral(" (Disk Free Space: ");
+    EXPECT_TRUE(bar->text(1).startsWith(QStringLiteral("3.0 kB") + free)) << bar->text(1).toStdString();
+    select(QStringLiteral("b.txt"));
+    ASSERT_TRUE(waitUntil([&] { return bar->text(0) == QStringLiteral("1 object(s) selected"); }));
+    EXPECT_TRUE(bar->text(1).startsWith(QStringLiteral("1.0 kB") + free)) << bar->text(1).toStdString();
+    EXPECT_EQ(bar->text(1).count(QStringLiteral("Disk Free Space")), 1);
+}

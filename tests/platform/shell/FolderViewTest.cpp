@@ -101,7 +101,14 @@ public:
         return S_OK;
     }
     IBrowserStatusBar *statusBar() override { return this; }
-    void setText(int, const QString &t) override { status = t; }
+    void setText(int part, const QString &t) override
+    {
+        if (part == 0)
+            status = t;
+        else if (part == 1)
+            sizeText = t;
+    }
+    QString sizeText;
     void setParts(const QList<int> &) override { }
     void setSimple(bool) override { }
     HResult OnDefaultCommand(IShellView *) override { return S_FALSE; }
@@ -204,6 +211,7 @@ TEST_F(FolderViewFixture, Rows_MatchFindAndXdgMime)
     }
     EXPECT_EQ(names(view.get()).first(), QStringLiteral("sub"));
     EXPECT_EQ(browser->status, QStringLiteral("4 object(s)"));
+    EXPECT_FALSE(browser->sizeText.isEmpty()); // the files' sizes together
 }
 
 // Every column and order keeps folders first; names break ties.
