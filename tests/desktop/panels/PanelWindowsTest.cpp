@@ -36,9 +36,13 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -423,4 +427,66 @@ TEST_F(FolderSectionWindows, TheSectionShowsItsFolderTreeAndList)
     const QString shot = qEnvironmentVariable("VR_FOLDER_SECTION_SHOT");
     if (!shot.isEmpty())
         frame->grab().save(shot);
+}
+
+// The menus' and bars' commands reach the folder a section shows: the view
+// button cycles the list's modes, View Details sets one, Delete trashes the
+// selected file, a double click enters a folder in both panes and
+// Backspace comes back.
+TEST_F(FolderSectionWindows, CommandsAndKeysActOnTheFolderShown)
+{
+    CFolderPanelView *view = folderView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(dm->firstPanel()->ActivateSection(0, 0));
+    ASSERT_TRUE(waitUntil([&] { return view->shellView() && view->folderPath() == tree; }));
+    auto *fv = static_cast<pf::shell::FolderView *>(view->shellView());
+    ASSERT_TRUE(waitUntil([&] { return !fv->model()->isLoading() && fv->model()->rowCount() == 4; }));
+    frame->activateWindow();
+    fv->listWidget()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return dm->firstPanel()->activePane() == CZR_Panel::ListPane; }));
+
+    auto mode = [&] {
+        pf::shell::FolderSettings fs;
+        view->shellView()->GetCurrentInfo(&fs);
+        return fs.viewMode;
+    };
+    EXPECT_TRUE(dm->OnCommand(34579, 0)); // View Details
+    EXPECT_EQ(mode(), 4u);
+    dm->OnCommand(34574, 0); // the view button
+    EXPECT_EQ(mode(), 1u);
+
+    const int readme = fv->model()->rowOfName("readme.txt");
+    ASSERT_GE(readme, 0);
+    fv->SelectItem(fv->model()->row(readme).item.data(),
+        pf::shell::svsi::SELECT | pf::shell::svsi::DESELECTOTHERS | pf::shell::svsi::FOCUSED);
+    dm->OnCommand(34570, 0); // Delete
+    EXPECT_FALSE(QFileInfo::exists(tree + QStringLiteral("/readme.txt")));
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Trash/files");
+    EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/readme.txt"))) << trash.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return fv->model()->rowCount() == 3; }));
+
+    const int music = fv->model()->rowOfName("Music");
+    ASSERT_GE(music, 0);
+    auto *list = static_cast<QAbstractItemView *>(fv->listWidget());
+    const QModelIndex index = list->model()->index(music, 0);
+    list->scrollTo(index);
+    const QPointF at = list->visualRect(index).center();
+    const QPointF global = list->viewport()->mapToGlobal(at);
+    for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+             QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
+        QMouseEvent e(type, at, global, Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &e);
+    }
+    ASSERT_TRUE(waitUntil([&] { return view->folderPath() == tree + QStringLiteral("/Music"); }));
+    EXPECT_EQ(view->CurrentFolder(CZR_Panel::TreePane), tree + QStringLiteral("/Music"));
+    fv = static_cast<pf::shell::FolderView *>(view->shellView());
+    fv->listWidget()->setFocus();
+    for (QEvent::Type type : { QEvent::ShortcutOverride, QEvent::KeyPress }) {
+        QKeyEvent e(type, Qt::Key_Backspace, Qt::NoModifier);
+        if (QApplication::sendEvent(fv->listWidget(), &e) && e.isAccepted())
+            break;
+    }
+    ASSERT_TRUE(waitUntil([&] { return view->folderPath() == tree; }));
 }
