@@ -1,5 +1,7 @@
 #include "desktop/app/DesktopManagerDocument.h"
 
+#include "desktop/app/StatusBarParts.h"
+
 #include "desktop/browser/BrowserPrompts.h"
 #include "desktop/browser/DialogFolderPicker.h"
 #include "desktop/browser/FolderPanelView.h"
@@ -28,6 +30,9 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
+
+#include <QPointer>
+#include <QStatusBar>
 
 #include <stdexcept>
 
@@ -117,6 +122,13 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
             mainFrame->SetDesktopView(m_desktopView);
         if (CDesktopApp *app = m_manager->application())
             m_keyFilter = InstallDesktopCommandUi(m_manager.get(), mainFrame, app);
+        QPointer<CZR_MainFrame> guard(mainFrame);
+        m_manager->setStatusWindow([guard](int *width) -> pf::shell::IBrowserStatusBar * {
+            if (!guard || !guard->statusParts())
+                return nullptr;
+            *width = guard->statusBar()->width();
+            return guard->statusParts();
+        });
     }
 }
 

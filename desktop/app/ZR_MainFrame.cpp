@@ -2,6 +2,7 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/SplashWindow.h"
+#include "desktop/app/StatusBarParts.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
@@ -24,6 +25,7 @@ CZR_MainFrame::CZR_MainFrame(CDesktopApp *app, QWidget *parent)
     status->setObjectName(QStringLiteral("59393")); // 0xE801
     status->setMinimumHeight(20);
     setStatusBar(status);
+    m_statusParts = std::make_unique<CStatusBarParts>(status);
     setDockNestingEnabled(true);
     m_bars = std::make_unique<CMainFrameBars>(this);
     m_bars->frameCommand = [this](unsigned id) { OnCommand(id, 0); };

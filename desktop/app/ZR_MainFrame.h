@@ -11,6 +11,7 @@
 
 class CDesktopApp;
 class CMainFrameBars;
+class CStatusBarParts;
 class QStatusBar;
 
 class CZR_MainFrame : public QMainWindow
@@ -44,6 +45,8 @@ public:
     static constexpr unsigned lastApplicationCommand = 0x1FFFF;
     // The host of the Toolbar Manager's bars.
     CMainFrameBars *bars() const { return m_bars.get(); }
+    // The status bar's parts, which the active view writes.
+    CStatusBarParts *statusParts() const { return m_statusParts.get(); }
 
 signals:
     void kitCommand(unsigned id);
@@ -71,4 +74,5 @@ private:
     int m_lastMessageId = 0;
     bool m_closing = false;
     std::unique_ptr<CMainFrameBars> m_bars;
+    std::unique_ptr<CStatusBarParts> m_statusParts;
 };

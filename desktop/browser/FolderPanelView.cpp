@@ -167,8 +167,41 @@ void CFolderPanelView::Activate(bool active, int pane)
 {
     CZR_PanelView::Activate(active, pane);
     m_activePane = active ? pane : 0;
+    if (active)
+        AttachStatusBar();
+    else
+        DetachStatusBar();
     if (m_view)
         m_view->UIActivate(active ? (pane == ListPaneId ? 2u : 1u) : 0u);
+}
+
+void CFolderPanelView::AttachStatusBar()
+{
+    CZR_Panel *owner = panel();
+    CBrowserStatusBar *bar = m_listFrame ? m_listFrame->statusBar() : nullptr;
+    int width = 0;
+    IBrowserStatusBar *window = owner && owner->owner() ? owner->owner()->statusWindow(&width) : nullptr;
+    if (!bar || !window || bar->mirror() == window)
+        return;
+    // Deferred: the previewer of a file, web-address or preview section takes the window (the previewer
+    // library); until then the list's own status is shown.
+    bar->setMirror(window, width);
+}
+
+void CFolderPanelView::DetachStatusBar()
+{
+    CBrowserStatusBar *bar = m_listFrame ? m_listFrame->statusBar() : nullptr;
+    if (!bar || !bar->mirror())
+        return;
+    IBrowserStatusBar *mirrored = bar->mirror();
+    bar->setMirror(nullptr, 0);
+    // Only a window that still exists is emptied.
+    CZR_Panel *owner = panel();
+    int width = 0;
+    if (owner && owner->owner() && owner->owner()->statusWindow(&width) == mirrored) {
+        mirrored->setSimple(false);
+        mirrored->setText(0, QString());
+    }
 }
 
 QString CFolderPanelView::folderPath() const
@@ -228,6 +261,7 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
 
 void CFolderPanelView::ContentWindowsClosing()
 {
+    DetachStatusBar();
     if (m_listFrame && m_listFrame->statusBar())
         m_listFrame->statusBar()->setPartOneHandler({});
     ReleaseShellView(true);

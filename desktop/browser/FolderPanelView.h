@@ -99,6 +99,10 @@ public:
     // Part 1 of the list's status bar gets the free space of the folder's
     // volume added, for file-system folders outside archives.
     void UpdateFreeSpaceText();
+    // The list's status goes to the main window's status bar while the
+    // view is the active one (AttachStatusBar), and stops (DetachStatusBar).
+    void AttachStatusBar();
+    void DetachStatusBar();
 
     CWnd_PageCtrl *treePane() const;
     CCtrlBrowserTree *sectionTree() const { return m_tree; }

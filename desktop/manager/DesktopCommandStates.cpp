@@ -186,6 +186,15 @@ bool CZRO_DesktopManager::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
     return panel && panel->FillPlaceholder(menu, placeholder);
 }
 
+pf::shell::IBrowserStatusBar *CZRO_DesktopManager::statusWindow(int *width) const
+{
+    int w = 0;
+    pf::shell::IBrowserStatusBar *window = m_statusWindow ? m_statusWindow(&w) : nullptr;
+    if (width)
+        *width = window ? w : 0;
+    return window;
+}
+
 IPanelCommandHost *CZRO_DesktopManager::commandHost() const
 {
     if (!m_panelHost)

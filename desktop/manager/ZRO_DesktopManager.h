@@ -247,6 +247,11 @@ public:
     // Raised around every modal dialog a command runs.
     int modalCount() const { return m_modalCount; }
     IPanelCommandHost *commandHost() const override;
+    pf::shell::IBrowserStatusBar *statusWindow(int *width) const override;
+    // The main window gives its status bar (with its width) to the views;
+    // the provider answers null once the window is gone.
+    using StatusWindowProvider = std::function<pf::shell::IBrowserStatusBar *(int *width)>;
+    void setStatusWindow(StatusWindowProvider provider) { m_statusWindow = std::move(provider); }
 
     // ---- opening addresses, files and links (DesktopAddress.cpp)
     // A null text takes the address bar's; mode 2 from the address bar, 3
@@ -476,6 +481,7 @@ private:
     CDesktopPaneTable m_paneTable;
     int m_maxOpenViews = 10;
     std::function<QDateTime()> m_panelStreamClock;
+    StatusWindowProvider m_statusWindow;
     int m_lastStatusCode = 0;
     QString m_lastStatusText;
     IDesktopSplitter *m_splitter = nullptr;

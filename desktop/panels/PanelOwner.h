@@ -17,6 +17,10 @@ class CZR_Panel;
 class CZRO_Cabinet;
 class IPanelCommandHost;
 
+namespace pf::shell {
+class IBrowserStatusBar;
+}
+
 class IPanelOwner
 {
 public:
@@ -43,6 +47,9 @@ public:
     }
     // What the panel's commands ask of the Desktop Manager; none headless.
     virtual IPanelCommandHost *commandHost() const { return nullptr; }
+    // The main window's status bar, which the active view's status goes to,
+    // and its width; none headless.
+    virtual pf::shell::IBrowserStatusBar *statusWindow(int *width) const { return nullptr; }
 
 protected:
     ~IPanelOwner() = default;

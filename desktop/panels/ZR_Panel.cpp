@@ -937,6 +937,9 @@ void CZR_Panel::OnPaneActivated(int pane, bool activated)
         if (m_owner)
             m_owner->panelActivated(this, true);
     } else if (pane == m_activePane) {
+        // The view hands back what it lent the main window (its status).
+        if (m_activeView)
+            m_activeView->Activate(false, pane);
         m_activePane = 0;
         if (m_owner)
             m_owner->panelActivated(this, false);

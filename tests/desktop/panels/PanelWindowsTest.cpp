@@ -6,6 +6,7 @@
 #include "tests/desktop/app/ProgramFixture.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/StatusBarParts.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderPanelView.h"
@@ -38,11 +39,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -489,4 +493,36 @@ TEST_F(FolderSectionWindows, CommandsAndKeysActOnTheFolderShown)
             break;
     }
     ASSERT_TRUE(waitUntil([&] { return view->folderPath() == tree; }));
+}
+
+// While a folder section is the active view, the main window's status bar
+// shows the list's status: its object count, the files' size with the free
+// space; it is emptied when the focus leaves the panel.
+TEST_F(FolderSectionWindows, TheActiveFolderViewWritesTheMainStatusBar)
+{
+    CFolderPanelView *view = folderView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(dm->firstPanel()->ActivateSection(0, 0));
+    ASSERT_TRUE(waitUntil([&] { return view->shellView() && view->folderPath() == tree; }));
+    auto *fv = static_cast<pf::shell::FolderView *>(view->shellView());
+    ASSERT_TRUE(waitUntil([&] { return !fv->model()->isLoading() && fv->model()->rowCount() == 4; }));
+    frame->activateWindow();
+    fv->listWidget()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return dm->firstPanel()->activePane() == CZR_Panel::ListPane; }));
+    CStatusBarParts *status = frame->statusParts();
+    ASSERT_TRUE(waitUntil([&] { return status->text(0) == QStringLiteral("4 object(s)"); }))
+        << status->text(0).toStdString();
+    EXPECT_EQ(status->partCount(), 2);
+    EXPECT_TRUE(status->text(1).contains(QStringLiteral("(Disk Free Space: ")))
+        << status->text(1).toStdString();
+    auto *part0 = frame->statusBar()->findChild<QLabel *>(QStringLiteral("part0"));
+    ASSERT_NE(part0, nullptr);
+    EXPECT_EQ(part0->text(), QStringLiteral("4 object(s)"));
+
+    // The focus leaves the panes (for a box of the bars, say).
+    auto *other = new QLineEdit(frame.get());
+    other->show();
+    other->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return dm->firstPanel()->activePane() == 0; }));
+    EXPECT_TRUE(status->text(0).isEmpty()) << status->text(0).toStdString();
 }
