@@ -214,7 +214,14 @@ QString CFolderPanelView::folderPath() const
 QString CFolderPanelView::GetLocationText() const
 {
     const QString path = folderPath();
-    return path.isEmpty() ? CZR_PanelView::GetLocationText() : path;
+    if (!path.isEmpty())
+        return path;
+    // A folder outside the file system goes by its name ("Desktop").
+    QString name;
+    if (m_engine && m_listItem && m_engine->GetItemName(m_listItem, pf::shell::shgdn::NORMAL, &name)
+        && !name.isEmpty())
+        return name;
+    return CZR_PanelView::GetLocationText();
 }
 
 void CFolderPanelView::OnLinkChanged(bool reload)
@@ -350,6 +357,9 @@ int CFolderPanelView::UpdateList(int force, int resync, int source)
     if (m_hook)
         m_hook->Hook(m_view.get());
     m_view->UIActivate(m_activePane == ListPaneId ? 2 : 1);
+    // The list pane's caption names the folder now shown.
+    if (CZR_Panel *owner = panel())
+        owner->UpdatePaneCaptions();
     return 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "tests/desktop/browser/EngineFixture.h"
 #include "tests/support/ByteStream.h"
+#include "tests/support/TestFiles.h"
 
 #include "desktop/browser/BrowserStatusBar.h"
 #include "desktop/browser/BrowserTreeWnd.h"
@@ -24,9 +25,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QStandardPaths>
 
 #include <map>
 
@@ -84,13 +87,13 @@ struct PostRecorder final : IPanelCommandHost
 class FolderPanel : public EngineTest
 {
 protected:
-    void open(CZR_Panel *panel = nullptr)
+    void open(CZR_Panel *panel = nullptr, bool desktop = false)
     {
         makeEngine();
         InstallFolderPanelViews();
         section = std::make_unique<CZRO_Section>();
         section->SetName(QStringLiteral("Tree"), true);
-        const IdList list = listOf(root);
+        const IdList list = desktop ? IdList::empty() : listOf(root);
         ASSERT_TRUE(section->SetLinkFromPidl(list.data(), false));
         ASSERT_TRUE(CFolderPanelView::ShowsFolder(section.get()));
         view = new CFolderPanelView(panel, engine.get());
@@ -101,7 +104,9 @@ protected:
         layout->addWidget(view->listWindow(), 2);
         host.resize(800, 500);
         host.show();
-        ASSERT_TRUE(waitUntil([&] { return shown() == root && !folderView()->model()->isLoading(); }));
+        if (!desktop) {
+            ASSERT_TRUE(waitUntil([&] { return shown() == root && !folderView()->model()->isLoading(); }));
+        }
     }
     void TearDown() override
     {
@@ -511,4 +516,25 @@ TEST_F(FolderPanel, TheStatusBarShowsTheFilesSizeAndTheFreeSpace)
     ASSERT_TRUE(waitUntil([&] { return bar->text(0) == QStringLiteral("1 object(s) selected"); }));
     EXPECT_TRUE(bar->text(1).startsWith(QStringLiteral("1.0 kB") + free)) << bar->text(1).toStdString();
     EXPECT_EQ(bar->text(1).count(QStringLiteral("Disk Free Space")), 1);
+}
+
+// A section of the desktop root (the home section of a new desktop): Enter
+// on "My Documents" in the list opens that folder in both panes.
+TEST_F(FolderPanel, FromTheDesktopRootIntoMyDocuments)
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(docs + QStringLiteral("/Letters")));
+    vrtest::writeFileBytes(docs + QStringLiteral("/a.txt"), "x");
+    open(nullptr, true);
+    ASSERT_TRUE(waitUntil([&] { return view->shellView() && !folderView()->model()->isLoading(); }));
+    ASSERT_TRUE(names().contains(QStringLiteral("My Documents"))) << names().join(',').toStdString();
+    // A folder outside the file system goes by its name.
+    EXPECT_EQ(view->GetLocationText(), QStringLiteral("Desktop"));
+    select(QStringLiteral("My Documents"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(folderView()->listWidget(), &enter);
+    ASSERT_TRUE(waitUntil([&] { return shown() == docs && !folderView()->model()->isLoading(); }))
+        << shown().toStdString();
+    EXPECT_EQ(treeSelection(), docs);
+    EXPECT_TRUE(names().contains(QStringLiteral("a.txt"))) << names().join(',').toStdString();
 }

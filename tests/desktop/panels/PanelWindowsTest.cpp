@@ -419,6 +419,9 @@ TEST_F(FolderSectionWindows, TheSectionShowsItsFolderTreeAndList)
     ASSERT_TRUE(waitUntil([&] { return view->folderPath() == tree + QStringLiteral("/Documents"); }));
     fv = static_cast<pf::shell::FolderView *>(view->shellView());
     ASSERT_TRUE(waitUntil([&] { return !fv->model()->isLoading() && fv->model()->rowCount() == 5; }));
+    // The list pane's caption follows the folder.
+    EXPECT_TRUE(dm->firstPanel()->GetViewWindow(1)->windowTitle().endsWith(QStringLiteral("/Documents")))
+        << dm->firstPanel()->GetViewWindow(1)->windowTitle().toStdString();
     CCtrlBrowserTree *t = view->sectionTree();
     for (quintptr c = t->GetChildItem(t->GetRootItem()); c; c = t->GetNextSiblingItem(c))
         if (t->GetItemText(c) == QStringLiteral("Pictures"))
