@@ -151,6 +151,20 @@ protected:
         frame->show();
         QApplication::processEvents();
     }
+    // The section of the folder shown, its list loaded and focused.
+    void showFolderInTheList(CFolderPanelView **view, pf::shell::FolderView **list)
+    {
+        *view = folderView();
+        ASSERT_NE(*view, nullptr);
+        ASSERT_TRUE(dm->firstPanel()->ActivateSection(0, 0));
+        ASSERT_TRUE(waitUntil([&] { return (*view)->shellView() && (*view)->folderPath() == tree; }));
+        *list = static_cast<pf::shell::FolderView *>((*view)->shellView());
+        ASSERT_TRUE(
+            waitUntil([&] { return !(*list)->model()->isLoading() && (*list)->model()->rowCount() == 4; }));
+        frame->activateWindow();
+        (*list)->listWidget()->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return dm->firstPanel()->activePane() == CZR_Panel::ListPane; }));
+    }
     CFolderPanelView *folderView() const
     {
         return dynamic_cast<CFolderPanelView *>(dm->firstPanel()->treeTabs()->TabView(0, 0));
@@ -442,15 +456,9 @@ TEST_F(FolderSectionWindows, TheSectionShowsItsFolderTreeAndList)
 // Backspace comes back.
 TEST_F(FolderSectionWindows, CommandsAndKeysActOnTheFolderShown)
 {
-    CFolderPanelView *view = folderView();
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(dm->firstPanel()->ActivateSection(0, 0));
-    ASSERT_TRUE(waitUntil([&] { return view->shellView() && view->folderPath() == tree; }));
-    auto *fv = static_cast<pf::shell::FolderView *>(view->shellView());
-    ASSERT_TRUE(waitUntil([&] { return !fv->model()->isLoading() && fv->model()->rowCount() == 4; }));
-    frame->activateWindow();
-    fv->listWidget()->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return dm->firstPanel()->activePane() == CZR_Panel::ListPane; }));
+    CFolderPanelView *view = nullptr;
+    pf::shell::FolderView *fv = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showFolderInTheList(&view, &fv));
 
     auto mode = [&] {
         pf::shell::FolderSettings fs;
@@ -503,15 +511,9 @@ TEST_F(FolderSectionWindows, CommandsAndKeysActOnTheFolderShown)
 // space; it is emptied when the focus leaves the panel.
 TEST_F(FolderSectionWindows, TheActiveFolderViewWritesTheMainStatusBar)
 {
-    CFolderPanelView *view = folderView();
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(dm->firstPanel()->ActivateSection(0, 0));
-    ASSERT_TRUE(waitUntil([&] { return view->shellView() && view->folderPath() == tree; }));
-    auto *fv = static_cast<pf::shell::FolderView *>(view->shellView());
-    ASSERT_TRUE(waitUntil([&] { return !fv->model()->isLoading() && fv->model()->rowCount() == 4; }));
-    frame->activateWindow();
-    fv->listWidget()->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return dm->firstPanel()->activePane() == CZR_Panel::ListPane; }));
+    CFolderPanelView *view = nullptr;
+    pf::shell::FolderView *fv = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showFolderInTheList(&view, &fv));
     CStatusBarParts *status = frame->statusParts();
     ASSERT_TRUE(waitUntil([&] { return status->text(0) == QStringLiteral("4 object(s)"); }))
         << status->text(0).toStdString();
