@@ -241,7 +241,8 @@ HResult CArchiveItemMenu::InvokeCommand(const shell::CmInvokeCommandInfo &info)
     case Rename:
         return S_OK;
     case Properties:
-        // Deferred: the item properties sheet (the property sheets of the archive library).
+        if (archiveUiHooks().itemProperties && !m_items.isEmpty())
+            archiveUiHooks().itemProperties(info.owner ? info.owner : m_owner, m_folder, m_items);
         return S_OK;
     case Cut:
     case Copy:

@@ -13,6 +13,8 @@
 #include "archive/shell/ArchiveModule.h"
 #include "archive/shell/ArchiveOperation.h"
 #include "archive/shell/ArchiveOperationHelpers_p.h"
+#include "archive/shell/ArchivePreferencesPage.h"
+#include "archive/shell/ArchivePropertiesPage.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/CompressOperation.h"
 #include "archive/shell/ExtractOperation.h"
@@ -42,6 +44,7 @@
 #include <QStorageInfo>
 
 #include <memory>
+#include <new>
 
 using namespace pf;
 using pf::loadString;
@@ -406,8 +409,7 @@ HResult CArchiveShellExt::InvokeCommand(const shell::CmInvokeCommandInfo &info)
         m_lastResult = DecompressSheet(owner(), offset == Convert ? 1 : 0);
         break;
     case Preferences:
-        // Deferred: the Preferences sheet (preferences, extensions, view and about pages) of the archive
-        // library.
+        m_lastResult = ShowArchivePreferences(owner()) == ui::IDOK;
         break;
     default:
         break;
@@ -515,13 +517,18 @@ HResult CArchiveShellExt::Drop(dnd::IDataObject *data, u32 keys, QPoint point, u
     return S_OK;
 }
 
-HResult CArchiveShellExt::AddPages(const shell::AddPropertyPage &)
+HResult CArchiveShellExt::AddPages(const shell::AddPropertyPage &add)
 {
     if (!isArchiveExtension(m_selectedPath))
         return E_NOTIMPL;
-    // Deferred: the archive properties page (counts, comment and the directory reader) of the archive
-    // library.
-    return E_NOTIMPL;
+    auto *page = new (std::nothrow) CPP_ArchiveProperties;
+    if (!page)
+        return E_OUTOFMEMORY;
+    page->m_strFileName = QFileInfo(m_selectedPath).fileName();
+    page->m_strArchivePath = QFileInfo(m_selectedPath).absoluteFilePath();
+    if (!add || !add(page))
+        delete page;
+    return S_OK;
 }
 
 int CArchiveShellExt::LoadPathHistory(QComboBox *box, int kind)
