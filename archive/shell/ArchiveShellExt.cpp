@@ -51,13 +51,7 @@ using pf::loadString;
 
 namespace {
 
-struct CommandRow
-{
-    u32 offset;
-    const char *verb;
-    int help;
-};
-const CommandRow kCommands[] = {
+const ArchiveCommandRow kCommands[] = {
     { CArchiveShellExt::Compress, "VelunorArchiveZIP", IDS_EXT_HELP_ADD },
     { CArchiveShellExt::CompressToName, "VelunorArchiveZIPName", IDS_EXT_HELP_ADD_NAME },
     { CArchiveShellExt::Extract, "VelunorArchiveUnZIP", IDS_EXT_HELP_EXTRACT },
@@ -67,12 +61,10 @@ const CommandRow kCommands[] = {
     { CArchiveShellExt::Preferences, "VelunorArchivePreferences", IDS_EXT_HELP_PREFERENCES },
 };
 
-const CommandRow *commandOf(u32 offset)
+// Verbs compare case-sensitively here.
+const ArchiveCommandRow *commandOf(u32 offset, QByteArrayView verb = {})
 {
-    for (const CommandRow &c : kCommands)
-        if (c.offset == offset)
-            return &c;
-    return nullptr;
+    return FindArchiveCommand(kCommands, offset, verb, Qt::CaseSensitive);
 }
 
 bool isArchiveExtension(const QString &path)
@@ -337,7 +329,7 @@ HResult CArchiveShellExt::GetCommandString(u32 offset, u32 type, QByteArray *tex
     if (!text)
         return E_INVALIDARG;
     text->clear();
-    const CommandRow *c = commandOf(offset);
+    const ArchiveCommandRow *c = commandOf(offset);
     switch (type) {
     case shell::gcs::VERBA:
         if (c)
@@ -362,16 +354,10 @@ HResult CArchiveShellExt::GetCommandString(u32 offset, u32 type, QByteArray *tex
 
 HResult CArchiveShellExt::InvokeCommand(const shell::CmInvokeCommandInfo &info)
 {
-    u32 offset = 0;
-    if (info.verb.isEmpty()) {
-        offset = info.verbOffset;
-    } else {
-        for (const CommandRow &c : kCommands)
-            if (info.verb == c.verb)
-                offset = c.offset;
-    }
-    if (!commandOf(offset))
+    const ArchiveCommandRow *command = commandOf(info.verbOffset, info.verb);
+    if (!command)
         return E_INVALIDARG;
+    const u32 offset = command->offset;
     const QString name = ArchiveNameFor(m_selectedPath);
     const QString folder = QFileInfo(m_selectedPath).absolutePath();
     m_owner = info.owner;
