@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTreeView>
@@ -475,6 +476,30 @@ TEST_F(Preferences, TheSheetHoldsItsFourPagesInOrder)
     EXPECT_EQ(tabs,
         QStringList({ QStringLiteral("General"), QStringLiteral("File Associations"), QStringLiteral("View"),
             QStringLiteral("About"), QStringLiteral("Velunor Archive Preferences") }));
+}
+
+TEST_F(Preferences, AboutShowsTwoTitleLinesAndTheAddressesOfTheSettings)
+{
+    Boxes boxes;
+    EXPECT_EQ(CPP_About::WebAddress(), QStringLiteral("https://www.velunor.example/")) << "the placeholder";
+    EXPECT_EQ(CPP_About::SupportAddress(), QStringLiteral("support@velunor.example"));
+    setValue(RegistryRoot::CurrentUser, CArchiveSettings::keyPath(), QStringLiteral("Web Address"),
+        QStringLiteral("https://archive.example.org/"));
+    setValue(RegistryRoot::CurrentUser, CArchiveSettings::keyPath(), QStringLiteral("Support Email"),
+        QStringLiteral("help@example.org"));
+    EXPECT_EQ(CPP_About::SupportAddress(), QStringLiteral("help@example.org"));
+    ui::PropertySheet sheet(QString(), nullptr, true);
+    auto *page = new CPP_About;
+    sheet.AddPage(page);
+    sheet.show();
+    const QString title = child<QLabel>(page, 1265)->text();
+    EXPECT_TRUE(title.contains(QStringLiteral("color:#000080"))
+        && title.contains(QStringLiteral("Velunor Archive 2003")))
+        << title.toStdString();
+    EXPECT_TRUE(title.contains(QRegularExpression(QStringLiteral("  Version:  1\\.1,    Build:  \\d"))))
+        << title.toStdString();
+    EXPECT_FALSE(title.contains(QStringLiteral("from"))) << "nothing of the third line";
+    EXPECT_TRUE(child<QLabel>(page, 1267)->text().contains(QStringLiteral("https://archive.example.org/")));
 }
 
 } // namespace
