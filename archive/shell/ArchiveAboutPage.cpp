@@ -1,6 +1,10 @@
 #include "archive/shell/ArchiveAboutPage.h"
 
+#include "archive/shell/ArchiveSettings.h"
 #include "archive/shell/ZipCommentPage.h"
+#include "platform/core/SystemProfile.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
 #include "platform/shell/Execute.h"
 #include "platform/ui/StringTable.h"
 #include "strings/ArchiveShell.h"
@@ -12,6 +16,30 @@
 
 using pf::loadString;
 
+namespace {
+QString setting(const char *name, int fallback)
+{
+    pf::RegistryKey key;
+    QString text;
+    if (pf::Registry::program().openKey(
+            pf::RegistryRoot::CurrentUser, CArchiveSettings::keyPath(), pf::RegistryAccess::Read, &key)
+            == 0
+        && key.readString(QLatin1String(name), &text) == 0 && !text.isEmpty())
+        return text;
+    return loadString(fallback);
+}
+} // namespace
+
+QString CPP_About::WebAddress()
+{
+    return setting("Web Address", IDS_ABOUT_WEB);
+}
+
+QString CPP_About::SupportAddress()
+{
+    return setting("Support Email", IDS_ABOUT_MAIL);
+}
+
 CPP_About::CPP_About()
     : CArchivePage(loadString(IDS_PAGE_ABOUT))
 {
@@ -21,21 +49,29 @@ CPP_About::CPP_About()
 void CPP_About::OnInitDialog()
 {
     auto *layout = new QVBoxLayout(this);
+    QString version;
+    if (const auto res = pf::profile::versionResourceOfName(u"libVrArchive.so")) {
+        for (const auto &[path, value] : res->strings)
+            if (path.endsWith(QLatin1String("\\ProductVersion")))
+                version = value;
+    }
     const QStringList lines
-        = fillText(loadString(IDS_ABOUT_TITLE), { QStringLiteral("1.1"), QStringLiteral("Feb 18 2004") })
+        = fillText(loadString(IDS_ABOUT_TITLE), { version, QStringLiteral("Feb 18 2004") })
               .split(QLatin1Char('\n'));
+    // Two lines: the title in navy, the version in black; the third line stays empty.
     auto *title = label(1265, QString());
+    title->setTextFormat(Qt::RichText);
     title->setText(
-        QStringLiteral("<span style=\"color:#000080; font-size:18pt; font-weight:900\">%1</span><br>%2<br>%3")
-            .arg(lines.value(0).toHtmlEscaped(), lines.value(1).toHtmlEscaped(),
-                lines.value(2).toHtmlEscaped()));
+        QStringLiteral("<div style=\"white-space:pre\"><span style=\"color:#000080; font-size:18pt; "
+                       "font-weight:900\">%1</span><br><span style=\"color:#000000\">%2</span><br></div>")
+            .arg(lines.value(0).toHtmlEscaped(), lines.value(1).toHtmlEscaped()));
     title->setAutoFillBackground(true);
     QPalette p = title->palette();
     p.setColor(QPalette::Window, p.color(QPalette::Base));
     title->setPalette(p);
     layout->addWidget(title);
     auto *link = label(1267, QString());
-    const QString web = loadString(IDS_ABOUT_WEB);
+    const QString web = WebAddress();
     link->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(web.toHtmlEscaped()));
     link->setOpenExternalLinks(true);
     layout->addWidget(link);
@@ -48,8 +84,7 @@ void CPP_About::OnInitDialog()
     auto *mail = new QPushButton(QStringLiteral("&Send Mail..."), this);
     mail->setObjectName(QStringLiteral("1268"));
     connect(mail, &QPushButton::clicked, this, [] {
-        pf::shell::execute(
-            QStringLiteral("mailto:") + loadString(IDS_ABOUT_MAIL), QStringLiteral("open"), {}, {});
+        pf::shell::execute(QStringLiteral("mailto:") + SupportAddress(), QStringLiteral("open"), {}, {});
     });
     layout->addWidget(mail, 0, Qt::AlignLeft);
     layout->addStretch(1);

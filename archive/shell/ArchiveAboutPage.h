@@ -10,4 +10,10 @@ class CPP_About : public CArchivePage
 public:
     CPP_About();
     void OnInitDialog() override;
+
+    // The maker's addresses: the values "Web Address" and "Support Email" of
+    // the archive settings key when set, else the placeholders of the string
+    // table (the real ones are not known here).
+    static QString WebAddress();
+    static QString SupportAddress();
 };

@@ -75,6 +75,8 @@ public:
     CArchiveDocument *document() const { return m_document; }
     ArchiveNode *node() const { return m_node; }
     bool isRoot() const { return m_parent == nullptr; }
+    // The folder this one is a child of (null at the root).
+    CArchiveFolder *parentFolder() const { return m_parent; }
     // This folder's path inside the archive: "" at the root, "docs/" below.
     QByteArray relativePath() const;
     pf::shell::IdList GetAbsoluteList(bool withRoot) const;

@@ -320,3 +320,15 @@ QByteArray EncodeArchiveComment(const QString &text)
     const QByteArray oem = pf::cp::toOem(text, &ok);
     return ok ? oem : text.toUtf8();
 }
+
+const ArchiveCommandRow *FindArchiveCommand(
+    const ArchiveCommandRow *table, int count, u32 offset, QByteArrayView verb, Qt::CaseSensitivity verbCase)
+{
+    for (int i = 0; i < count; ++i) {
+        const ArchiveCommandRow &row = table[i];
+        if (verb.isEmpty() ? row.offset == offset
+                           : QLatin1String(verb).compare(QLatin1String(row.verb), verbCase) == 0)
+            return &row;
+    }
+    return nullptr;
+}

@@ -64,6 +64,24 @@ pf::u32 MergeMenuInto(
 // The position of the browser's view-options separator; -1 when none.
 int FindViewOptionsSeparator(const pf::ui::Menu *menu);
 
+// One command of a context menu: its offset, verb and help text id.
+struct ArchiveCommandRow
+{
+    pf::u32 offset;
+    const char *verb;
+    int help;
+};
+// The command of a table named by its verb (compared with `verbCase`) or,
+// when the verb is empty, by its offset; null when the table has none.
+const ArchiveCommandRow *FindArchiveCommand(const ArchiveCommandRow *table, int count, pf::u32 offset,
+    QByteArrayView verb, Qt::CaseSensitivity verbCase);
+template <int N>
+const ArchiveCommandRow *FindArchiveCommand(
+    const ArchiveCommandRow (&table)[N], pf::u32 offset, QByteArrayView verb, Qt::CaseSensitivity verbCase)
+{
+    return FindArchiveCommand(table, N, offset, verb, verbCase);
+}
+
 // The host's change callback (RegisterNotifyCallback); 0 when none.
 int NotifyArchiveChange(pf::u32 event, const pf::u8 *list1, const pf::u8 *list2);
 

@@ -39,14 +39,7 @@ using pf::loadString;
 
 namespace {
 
-struct CommandRow
-{
-    u32 offset;
-    const char *verb;
-    int help;
-};
-
-const CommandRow kCommands[] = {
+const ArchiveCommandRow kCommands[] = {
     { CArchiveItemMenu::Delete, "delete", IDS_HELP_DELETE },
     { CArchiveItemMenu::Rename, "rename", IDS_HELP_RENAME },
     { CArchiveItemMenu::Properties, "properties", IDS_HELP_PROPERTIES },
@@ -206,30 +199,20 @@ HResult CArchiveItemMenu::GetCommandString(u32 offset, u32 type, QByteArray *tex
         return E_NOTIMPL;
     if (type != shell::gcs::VERBA && type != shell::gcs::HELPTEXTA)
         return E_INVALIDARG;
-    for (const CommandRow &r : kCommands) {
-        if (r.offset == offset) {
-            *text = type == shell::gcs::VERBA ? QByteArray(r.verb) : loadString(r.help).toUtf8();
-            *text = text->left(259);
-            break;
-        }
-    }
+    if (const ArchiveCommandRow *r = FindArchiveCommand(kCommands, offset, {}, Qt::CaseInsensitive))
+        *text = (type == shell::gcs::VERBA ? QByteArray(r->verb) : loadString(r->help).toUtf8()).left(259);
     return S_OK;
 }
 
 HResult CArchiveItemMenu::InvokeCommand(const shell::CmInvokeCommandInfo &info)
 {
+    // Verbs compare ignoring case here; an unknown offset falls to the default below.
     u32 offset = info.verbOffset;
     if (!info.verb.isEmpty()) {
-        bool found = false;
-        for (const CommandRow &r : kCommands) {
-            if (qstricmp(r.verb, info.verb.constData()) == 0) {
-                offset = r.offset;
-                found = true;
-                break;
-            }
-        }
-        if (!found)
+        const ArchiveCommandRow *r = FindArchiveCommand(kCommands, 0, info.verb, Qt::CaseInsensitive);
+        if (!r)
             return E_INVALIDARG;
+        offset = r->offset;
     }
     switch (offset) {
     case Delete:
@@ -241,7 +224,8 @@ HResult CArchiveItemMenu::InvokeCommand(const shell::CmInvokeCommandInfo &info)
     case Rename:
         return S_OK;
     case Properties:
-        // Deferred: the item properties sheet (the property sheets of the archive library).
+        if (archiveUiHooks().itemProperties && !m_items.isEmpty())
+            archiveUiHooks().itemProperties(info.owner ? info.owner : m_owner, m_folder, m_items);
         return S_OK;
     case Cut:
     case Copy:

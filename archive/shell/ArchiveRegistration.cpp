@@ -386,4 +386,30 @@ u32 registeredExtensions()
     return result;
 }
 
+bool isExtensionOurs(const QString &extension)
+{
+    QString value;
+    return readString(kClasses, extension, QString(), &value)
+        && value.compare(progId(extension), Qt::CaseInsensitive) == 0;
+}
+
+QString defaultVerb()
+{
+    QString verb;
+    readString(kClasses, progId(QStringLiteral(".zip")) + QStringLiteral("\\shell"), QString(), &verb);
+    return verb;
+}
+
+void setDefaultVerb(const QString &verb)
+{
+    for (const TypeRow &r : rows()) {
+        const QString ext = QLatin1String(r.type.extension);
+        writeString(kClasses, progId(ext) + QStringLiteral("\\shell"), QString(), verb);
+        // The file manager runs the entry's Exec on a double click: it follows the verb.
+        const QString id = desktopId(ext);
+        if (xdg::isDesktopEntryInstalled(id))
+            xdg::writeDesktopEntry(id, desktopEntryText(r.type, libraryLocation(), verb));
+    }
+}
+
 } // namespace ArchiveRegistration

@@ -57,6 +57,13 @@ pf::HResult unregisterServer();
 pf::u32 registerFileExtensions(pf::u32 mask, bool recordOnly, bool perUser);
 pf::u32 unregisterFileExtensions(pf::u32 mask, bool perUser);
 pf::u32 registeredExtensions();
+// Whether the extension's key names our ProgID (ignoring case).
+bool isExtensionOurs(const QString &extension);
+// The ZIP ProgID's default verb (empty when it has none).
+QString defaultVerb();
+// Every ProgID's default verb ("explore" or "open"); the installed desktop
+// entries' Exec lines follow it.
+void setDefaultVerb(const QString &verb);
 
 // The desktop entry text of one type (Exec by its default verb) and of the
 // compress entry.

@@ -13,6 +13,8 @@
 #include "archive/shell/ArchiveModule.h"
 #include "archive/shell/ArchiveOperation.h"
 #include "archive/shell/ArchiveOperationHelpers_p.h"
+#include "archive/shell/ArchivePreferencesPage.h"
+#include "archive/shell/ArchivePropertiesPage.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/CompressOperation.h"
 #include "archive/shell/ExtractOperation.h"
@@ -42,19 +44,14 @@
 #include <QStorageInfo>
 
 #include <memory>
+#include <new>
 
 using namespace pf;
 using pf::loadString;
 
 namespace {
 
-struct CommandRow
-{
-    u32 offset;
-    const char *verb;
-    int help;
-};
-const CommandRow kCommands[] = {
+const ArchiveCommandRow kCommands[] = {
     { CArchiveShellExt::Compress, "VelunorArchiveZIP", IDS_EXT_HELP_ADD },
     { CArchiveShellExt::CompressToName, "VelunorArchiveZIPName", IDS_EXT_HELP_ADD_NAME },
     { CArchiveShellExt::Extract, "VelunorArchiveUnZIP", IDS_EXT_HELP_EXTRACT },
@@ -64,12 +61,10 @@ const CommandRow kCommands[] = {
     { CArchiveShellExt::Preferences, "VelunorArchivePreferences", IDS_EXT_HELP_PREFERENCES },
 };
 
-const CommandRow *commandOf(u32 offset)
+// Verbs compare case-sensitively here.
+const ArchiveCommandRow *commandOf(u32 offset, QByteArrayView verb = {})
 {
-    for (const CommandRow &c : kCommands)
-        if (c.offset == offset)
-            return &c;
-    return nullptr;
+    return FindArchiveCommand(kCommands, offset, verb, Qt::CaseSensitive);
 }
 
 bool isArchiveExtension(const QString &path)
@@ -334,7 +329,7 @@ HResult CArchiveShellExt::GetCommandString(u32 offset, u32 type, QByteArray *tex
     if (!text)
         return E_INVALIDARG;
     text->clear();
-    const CommandRow *c = commandOf(offset);
+    const ArchiveCommandRow *c = commandOf(offset);
     switch (type) {
     case shell::gcs::VERBA:
         if (c)
@@ -359,16 +354,10 @@ HResult CArchiveShellExt::GetCommandString(u32 offset, u32 type, QByteArray *tex
 
 HResult CArchiveShellExt::InvokeCommand(const shell::CmInvokeCommandInfo &info)
 {
-    u32 offset = 0;
-    if (info.verb.isEmpty()) {
-        offset = info.verbOffset;
-    } else {
-        for (const CommandRow &c : kCommands)
-            if (info.verb == c.verb)
-                offset = c.offset;
-    }
-    if (!commandOf(offset))
+    const ArchiveCommandRow *command = commandOf(info.verbOffset, info.verb);
+    if (!command)
         return E_INVALIDARG;
+    const u32 offset = command->offset;
     const QString name = ArchiveNameFor(m_selectedPath);
     const QString folder = QFileInfo(m_selectedPath).absolutePath();
     m_owner = info.owner;
@@ -406,8 +395,7 @@ HResult CArchiveShellExt::InvokeCommand(const shell::CmInvokeCommandInfo &info)
         m_lastResult = DecompressSheet(owner(), offset == Convert ? 1 : 0);
         break;
     case Preferences:
-        // Deferred: the Preferences sheet (preferences, extensions, view and about pages) of the archive
-        // library.
+        m_lastResult = ShowArchivePreferences(owner()) == ui::IDOK;
         break;
     default:
         break;
@@ -515,13 +503,18 @@ HResult CArchiveShellExt::Drop(dnd::IDataObject *data, u32 keys, QPoint point, u
     return S_OK;
 }
 
-HResult CArchiveShellExt::AddPages(const shell::AddPropertyPage &)
+HResult CArchiveShellExt::AddPages(const shell::AddPropertyPage &add)
 {
     if (!isArchiveExtension(m_selectedPath))
         return E_NOTIMPL;
-    // Deferred: the archive properties page (counts, comment and the directory reader) of the archive
-    // library.
-    return E_NOTIMPL;
+    auto *page = new (std::nothrow) CPP_ArchiveProperties;
+    if (!page)
+        return E_OUTOFMEMORY;
+    page->m_strFileName = QFileInfo(m_selectedPath).fileName();
+    page->m_strArchivePath = QFileInfo(m_selectedPath).absoluteFilePath();
+    if (!add || !add(page))
+        delete page;
+    return S_OK;
 }
 
 int CArchiveShellExt::LoadPathHistory(QComboBox *box, int kind)

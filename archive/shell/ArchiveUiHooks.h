@@ -6,6 +6,9 @@
 
 #include "platform/core/Guid.h"
 #include "platform/core/HResult.h"
+#include "platform/shell/IdList.h"
+
+#include <QList>
 
 #include <QString>
 
@@ -53,6 +56,9 @@ struct ArchiveUiHooks
     std::function<int(QWidget *owner, const QString &archivePath, ALEntryList &list, bool spanned, int type,
         QString *target, QString *password)>
         extractSheet;
+    // The "Properties" sheet of items inside the folder (modal).
+    std::function<void(QWidget *owner, CArchiveFolder *folder, const QList<pf::shell::IdList> &items)>
+        itemProperties;
     // The file manager's extension object (IShellExtInit and the others), answering `iid`.
     std::function<pf::HResult(const pf::Guid &iid, void **out)> makeShellExt;
     // After a cut: the view of the owner window marks its selected items.

@@ -7,6 +7,7 @@
 #include "archive/shell/ArchiveExtractPage.h"
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveItemIcon.h"
+#include "archive/shell/ArchiveItemPropertiesPage.h"
 #include "archive/shell/ArchiveNewFolderDlg.h"
 #include "archive/shell/ArchiveOperation.h"
 #include "archive/shell/ArchiveProgressDialog.h"
@@ -148,6 +149,9 @@ struct Install
             *target = page->m_strTargetDirectory;
             *password = page->m_strPassword;
             return ui::IDOK;
+        };
+        h.itemProperties = [](QWidget *owner, CArchiveFolder *folder, const QList<shell::IdList> &items) {
+            ShowArchiveItemProperties(owner, folder, items);
         };
         h.runOperation = [](QWidget *owner, CArchiveOperation &operation) {
             return CArchiveProgressDialog::Run(owner, operation, operation.modeless());

@@ -6,6 +6,8 @@
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveItemId.h"
 #include "archive/shell/ArchiveItemMenu.h"
+#include "archive/shell/ArchiveItemPropertiesPage.h"
+#include "archive/shell/ArchivePreferencesPage.h"
 #include "archive/shell/ArchiveRowModel.h"
 #include "archive/shell/ArchiveShellView.h"
 #include "archive/shell/ArchiveUiHooks.h"
@@ -357,7 +359,8 @@ void CArchiveShellView::OnCommand(IContextMenu *menu, u32 id)
         IContextMenu *m = menu ? menu : own;
         if (m && focusedSelectedRow() >= 0)
             invoke(m, 19);
-        // Deferred: the folder's own properties sheet (the property sheets of the archive library).
+        else
+            ShowArchiveFolderProperties(m_window, m_folder);
         if (own)
             own->Release();
         return;
@@ -401,8 +404,7 @@ void CArchiveShellView::OnCommand(IContextMenu *menu, u32 id)
         return;
     }
     case cmd::PREFERENCES:
-        // Deferred: the Preferences sheet (preferences, extensions, view and about pages) of the property
-        // sheets.
+        ShowArchivePreferences(m_window);
         return;
     default:
         break;

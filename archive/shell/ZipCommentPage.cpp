@@ -143,42 +143,58 @@ void CPP_ZipComment::Save()
 {
     if (m_nReadOnly || m_nNewArchive || !m_nModified || m_strArchivePath.isEmpty())
         return;
-    ALPkArchive archive(QFile::encodeName(m_strArchivePath).constData());
-    ALEntryList list;
-    int rc = archive.ReadDirectory(list);
-    if (rc >= 0)
-        rc = archive.SaveComment(EncodeArchiveComment(m_strComment).constData());
-    if (rc != 0) {
-        archiveMessageBox(this,
-            loadString(IDS_COMMENT_SAVE_FAILED).replace(QLatin1String("%s"), ArchiveOps::statusText(archive)),
-            loadString(IDS_TITLE_ERROR), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
+    if (!SaveZipComment(this, m_strArchivePath, m_strComment))
         return;
-    }
     m_strStoredComment = m_strComment;
     m_nModified = 0;
     m_nSaved = 1;
     Update();
 }
 
-bool CPP_ZipComment::LoadFile(const QString &path)
+bool ReadCommentFile(QWidget *owner, const QString &path, QString *comment)
 {
-    if (m_nReadOnly)
-        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        archiveMessageBox(this,
+        archiveMessageBox(owner,
             fillText(loadString(IDS_COMMENT_FILE_OPEN_FAILED), { path, file.errorString() }),
             loadString(IDS_TITLE_ERROR), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
         return false;
     }
-    QByteArray bytes = file.read(8191);
+    const QByteArray bytes = file.read(8191);
     if (!IsCommentText(bytes)) {
-        archiveMessageBox(this, loadString(IDS_COMMENT_NOT_TEXT).replace(QLatin1String("%s"), path),
+        archiveMessageBox(owner, loadString(IDS_COMMENT_NOT_TEXT).replace(QLatin1String("%s"), path),
             loadString(IDS_TITLE_ERROR), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
         return false;
     }
+    *comment = QString::fromUtf8(bytes);
+    return true;
+}
+
+bool SaveZipComment(QWidget *owner, const QString &archivePath, const QString &comment)
+{
+    ALPkArchive archive(QFile::encodeName(archivePath).constData());
+    ALEntryList list;
+    int rc = archive.ReadDirectory(list);
+    if (rc >= 0)
+        rc = archive.SaveComment(EncodeArchiveComment(comment).constData());
+    if (rc != 0) {
+        archiveMessageBox(owner,
+            loadString(IDS_COMMENT_SAVE_FAILED).replace(QLatin1String("%s"), ArchiveOps::statusText(archive)),
+            loadString(IDS_TITLE_ERROR), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+bool CPP_ZipComment::LoadFile(const QString &path)
+{
+    if (m_nReadOnly)
+        return false;
+    QString text;
+    if (!ReadCommentFile(this, path, &text))
+        return false;
     m_nModified = 1;
-    setComment(QString::fromUtf8(bytes));
+    setComment(text);
     return true;
 }
 

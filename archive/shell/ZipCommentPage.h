@@ -13,6 +13,12 @@ class QToolButton;
 // A comment file's first 8191 bytes are text when no byte is below 7,
 // between 14 and 25 or between 27 and 31.
 bool IsCommentText(QByteArrayView bytes);
+// A comment file's first 8191 bytes when they are text; false, with the
+// message shown over `owner`, when the file cannot be read or is no text.
+bool ReadCommentFile(QWidget *owner, const QString &path, QString *comment);
+// Writes a ZIP archive's comment (CP437 when it fits, else UTF-8); false,
+// with the engine's status text shown over `owner`, when it failed.
+bool SaveZipComment(QWidget *owner, const QString &archivePath, const QString &comment);
 // Each "%s" of a message in turn gets the next value.
 QString fillText(QString text, const QStringList &values);
 

@@ -225,6 +225,9 @@ void PropertySheet::PressButton(int id)
 void PropertySheet::reject()
 {
     for (PropertyPage *p : std::as_const(m_pages))
+        if (p->m_initialized && !p->OnQueryCancel())
+            return;
+    for (PropertyPage *p : std::as_const(m_pages))
         if (p->m_initialized)
             p->OnCancel();
     done(IDCANCEL);

@@ -8,7 +8,8 @@
 // been shown, in order; the first page that refuses becomes current and the
 // sheet stays open. Apply does the same with OnApply(false) and keeps the
 // sheet open; it is enabled while a page is modified (SetModified). Cancel
-// calls OnCancel of the pages that were shown. When a page becomes current,
+// asks OnQueryCancel of the pages that were shown (one false keeps the sheet
+// open), then calls their OnCancel. When a page becomes current,
 // its initialFocus() (when not null) gets the focus.
 //
 // The buttons carry their ids as objectName ("1", "2", "12321"); DoModal
@@ -41,6 +42,8 @@ public:
     // `closing`: the sheet's OK (true) or its Apply button (false).
     virtual bool OnApply(bool closing);
     virtual void OnCancel() { }
+    // Asked before Cancel closes the sheet; false keeps it open.
+    virtual bool OnQueryCancel() { return true; }
     // The control that should get the focus when the page is shown; asked
     // each time the page becomes current.
     virtual QWidget *initialFocus() { return nullptr; }

@@ -301,4 +301,29 @@ TEST(ArchiveSettings, DefaultsRoundTripAndPortableKey)
     EXPECT_EQ(normal.GetMultivolumeSize(), 720u) << "the normal key is untouched";
 }
 
+TEST(CommandTable, ByOffsetOrByVerbInEitherCaseRule)
+{
+    const ArchiveCommandRow table[] = { { 4, "VelunorArchiveUnZIP", 1 }, { 19, "properties", 2 } };
+    struct Row
+    {
+        u32 offset;
+        const char *verb;
+        Qt::CaseSensitivity rule;
+        int found; // the help id, 0 for none
+    };
+    const Row rows[] = {
+        { 4, "", Qt::CaseSensitive, 1 },
+        { 5, "", Qt::CaseSensitive, 0 },
+        { 0, "properties", Qt::CaseSensitive, 2 },
+        { 0, "Properties", Qt::CaseSensitive, 0 },
+        { 0, "PROPERTIES", Qt::CaseInsensitive, 2 },
+        { 19, "other", Qt::CaseInsensitive, 0 }, // a verb wins over the offset
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.verb);
+        const ArchiveCommandRow *c = FindArchiveCommand(table, r.offset, QByteArrayView(r.verb), r.rule);
+        EXPECT_EQ(c ? c->help : 0, r.found);
+    }
+}
+
 } // namespace

@@ -11,10 +11,12 @@
 #include "archive/shell/ArchiveShellExt.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "platform/com/Module.h"
+#include "platform/core/UiThread.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IShellExtInit.h"
+#include "platform/shell/IShellPropSheetExt.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/PropertySheet.h"
@@ -22,8 +24,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QUrl>
 
@@ -273,6 +277,85 @@ TEST_F(Tool, ConvertMakesVolumesZipMergesAndASelfExtractorUnzipLists)
                   QStringLiteral("unzip"), { QStringLiteral("-l"), tmp.file(QStringLiteral("x.exe")) }, &out),
         0);
     EXPECT_TRUE(out.contains("docs/a.txt")) << out.toStdString();
+}
+
+TEST_F(Tool, PropertiesExitStatuses)
+{
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("note.txt")), "n\n");
+    QByteArray err;
+    EXPECT_EQ(vrtest::runTool(tool(), { QStringLiteral("properties") }), 2) << "no archive";
+    EXPECT_EQ(vrtest::runTool(tool(),
+                  { QStringLiteral("properties"), tmp.file(QStringLiteral("x.zip")),
+                      tmp.file(QStringLiteral("x.zip")) }),
+        2)
+        << "one archive at a time";
+    EXPECT_EQ(
+        vrtest::runTool(tool(), { QStringLiteral("properties"), tmp.file(QStringLiteral("none.zip")) }), 1);
+    EXPECT_EQ(vrtest::runTool(tool(), { QStringLiteral("properties"), tmp.file(QStringLiteral("note.txt")) },
+                  nullptr, &err),
+        1);
+    EXPECT_TRUE(err.contains("no property pages")) << err.toStdString();
+}
+
+// The "Archive" page as vrarchive shows it: the extension's pages in a sheet of their own.
+TEST_F(Tool, PropertiesCountAsZipinfoAndSaveACommentUnzipShows)
+{
+    QByteArray info;
+    ASSERT_EQ(vrtest::runTool(QStringLiteral("zipinfo"),
+                  { QStringLiteral("-t"), tmp.file(QStringLiteral("x.zip")) }, &info),
+        0);
+    auto *ext = new CArchiveShellExt;
+    void *object = nullptr;
+    ASSERT_EQ(ext->QueryInterface(shell::IID_IShellExtInit, &object), S_OK);
+    auto *init = static_cast<shell::IShellExtInit *>(object);
+    QMimeData mime;
+    mime.setUrls({ QUrl::fromLocalFile(tmp.file(QStringLiteral("x.zip"))) });
+    dnd::IDataObject *data = dnd::dataObjectFor(&mime);
+    ASSERT_EQ(init->Initialize(nullptr, data, nullptr), S_OK);
+    data->Release();
+    void *p = nullptr;
+    ASSERT_EQ(init->QueryInterface(shell::IID_IShellPropSheetExt, &p), S_OK);
+    auto *sheetExt = static_cast<shell::IShellPropSheetExt *>(p);
+    ui::PropertySheet sheet(QStringLiteral("x.zip Properties"), nullptr, true);
+    ASSERT_EQ(sheetExt->AddPages([&sheet](ui::PropertyPage *page) {
+        sheet.AddPage(page);
+        return true;
+    }),
+        S_OK);
+    sheetExt->Release();
+    init->Release();
+    ASSERT_EQ(sheet.GetPageCount(), 1);
+    QString items;
+    SheetAnswer answer([&](ui::PropertySheet *s) {
+        QLabel *counts = control<QLabel>(s, 5004);
+        waitPumping([&] { return counts->text().startsWith(QLatin1String("3 Items")); }, 30000);
+        items = counts->text();
+        control<QPlainTextEdit>(s, 1278)->setPlainText(QStringLiteral("said by vrarchive"));
+    });
+    EXPECT_EQ(sheet.DoModal(), ui::IDOK);
+    // zipinfo -t counts the folder entry as a file too: "3 files, 10 bytes uncompressed".
+    EXPECT_TRUE(info.contains("3 files, 10 bytes uncompressed")) << info.toStdString();
+    EXPECT_EQ(items, QStringLiteral("3 Items (2 Files, 1 Folders)"));
+    QByteArray comment;
+    ASSERT_EQ(vrtest::runTool(QStringLiteral("unzip"),
+                  { QStringLiteral("-z"), tmp.file(QStringLiteral("x.zip")) }, &comment),
+        0);
+    EXPECT_TRUE(comment.contains("said by vrarchive")) << comment.toStdString();
+}
+
+TEST_F(Tool, PreferencesRunsTheSheetAndAnswersWhetherItWasApplied)
+{
+    {
+        SheetAnswer ok([](ui::PropertySheet *) {});
+        EXPECT_EQ(invoke({ tmp.path() }, 8), S_OK);
+        EXPECT_EQ(ok.title, QStringLiteral("Velunor Archive Preferences"));
+    }
+    ui::ModalResponderScope cancel([](const ui::ModalRequest &r) {
+        if (auto *sheet = dynamic_cast<ui::PropertySheet *>(r.dialog))
+            sheet->PressButton(ui::IDCANCEL);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(invoke({ tmp.path() }, 8), S_FALSE) << "canceled: vrarchive exits 1";
 }
 
 } // namespace
