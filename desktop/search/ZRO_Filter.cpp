@@ -278,13 +278,15 @@ int CZRO_Filter::TestItemFacts(const FilterItemFacts &f, const QStringList &arch
     return f.hasInFolderName && MatchFileName(f.inFolderName) ? 0 : 1;
 }
 
-HResult CZRO_Filter::TestShellItem(IShellFolder *folder, const u8 *item, const QStringList &archiveExtensions) const
+HResult CZRO_Filter::TestShellItem(
+    IShellFolder *folder, const u8 *item, const QStringList &archiveExtensions) const
 {
     if (!folder || !item)
         return E_INVALIDARG;
     u32 attributes = sfgao::CANCOPY | sfgao::CANMOVE | sfgao::CANLINK | sfgao::CANRENAME | sfgao::CANDELETE
-        | sfgao::HASPROPSHEET | sfgao::DROPTARGET | sfgao::GHOSTED | sfgao::LINK | sfgao::SHARE | sfgao::REMOVABLE
-        | sfgao::COMPRESSED | sfgao::FILESYSANCESTOR | sfgao::FOLDER | sfgao::FILESYSTEM | sfgao::HASSUBFOLDER;
+        | sfgao::HASPROPSHEET | sfgao::DROPTARGET | sfgao::GHOSTED | sfgao::LINK | sfgao::SHARE
+        | sfgao::REMOVABLE | sfgao::COMPRESSED | sfgao::FILESYSANCESTOR | sfgao::FOLDER | sfgao::FILESYSTEM
+        | sfgao::HASSUBFOLDER;
     const u8 *const lists[] = { item };
     const HResult hr = folder->GetAttributesOf(1, lists, &attributes);
     if (!succeeded(hr))
@@ -308,7 +310,8 @@ HResult CZRO_Filter::TestShellItem(IShellFolder *folder, const u8 *item, const Q
             facts.attributes = sfgao::FILESYSTEM | (info.isDir() ? sfgao::FOLDER : 0);
         }
     }
-    if ((facts.attributes & sfgao::FOLDER) && (facts.attributes & sfgao::FILESYSTEM) && facts.hasParsingPath) {
+    if ((facts.attributes & sfgao::FOLDER) && (facts.attributes & sfgao::FILESYSTEM)
+        && facts.hasParsingPath) {
         const QFileInfo info(facts.parsingPath);
         facts.folderIsPlainFile
             = !info.isDir() && info.exists() && !endsInArchive(facts.parsingPath, archiveExtensions);

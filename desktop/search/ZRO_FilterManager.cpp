@@ -18,7 +18,6 @@ namespace mf = pf::ui::mf;
 
 namespace {
 
-
 QString entryText(const CZRO_BaseObject *object)
 {
     return DoubleAmpersands(object->GetDisplayName());
@@ -228,7 +227,8 @@ int CZRO_FilterManager::FillFilterMenu(
     return 1;
 }
 
-int CZRO_FilterManager::FillGroupSubmenuMenu(Menu *menu, unsigned first, unsigned last, const CGuid &current) const
+int CZRO_FilterManager::FillGroupSubmenuMenu(
+    Menu *menu, unsigned first, unsigned last, const CGuid &current) const
 {
     if (!menu)
         return 0;

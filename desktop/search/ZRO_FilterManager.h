@@ -78,8 +78,10 @@ public:
     bool RemoveGroup(CZRO_FilterGroup *group);
 
     // ---- the panels' menus (1 when filled, 0 without a menu)
-    int FillGroupMenu(pf::ui::Menu *menu, unsigned first, unsigned last, const CGuid &current, bool disableEmpty) const;
-    int FillFilterMenu(pf::ui::Menu *menu, unsigned first, unsigned last, const CGuid &current, int groupIndex) const;
+    int FillGroupMenu(
+        pf::ui::Menu *menu, unsigned first, unsigned last, const CGuid &current, bool disableEmpty) const;
+    int FillFilterMenu(
+        pf::ui::Menu *menu, unsigned first, unsigned last, const CGuid &current, int groupIndex) const;
     int FillGroupSubmenuMenu(pf::ui::Menu *menu, unsigned first, unsigned last, const CGuid &current) const;
 
 private:

@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Filter, MatchSpecTable,
         SpecCase { "a.txt.bak", "*.txt", false }, SpecCase { "README", "*.*", true },
         SpecCase { "abc", "a?c", true }, SpecCase { "ac", "a?c", false }, SpecCase { "abc", "a*", true },
         SpecCase { "xabc", "a*", false }, SpecCase { "aaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*c", false },
-        SpecCase { "", "*", true }, SpecCase { "Grüße.TXT", "grüße.*", true }, SpecCase { "a b", "a b", true }),
+        SpecCase { "", "*", true }, SpecCase { "Grüße.TXT", "grüße.*", true },
+        SpecCase { "a b", "a b", true }),
     [](const ::testing::TestParamInfo<SpecCase> &info) { return "row" + std::to_string(info.index); });
 
 class FilterTest : public ::testing::Test
