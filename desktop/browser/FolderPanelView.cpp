@@ -9,6 +9,7 @@
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/search/FilterBar.h"
 #include "platform/com/RefCounted.h"
 #include "platform/shell/ICommDlgBrowser.h"
 #include "platform/shell/ItemIds.h"
@@ -96,10 +97,9 @@ public:
     // ICommDlgBrowser: the view's own default command runs (E_FAIL).
     HResult OnDefaultCommand(IShellView *) override { return E_FAIL; }
     HResult OnStateChange(IShellView *, u32) override { return S_OK; }
-    HResult IncludeObject(IShellView *, const u8 *) override
+    HResult IncludeObject(IShellView *, const u8 *item) override
     {
-        // Deferred: the panel's file filter asked for each item (the filters and their bar).
-        return S_OK;
+        return !m_view || m_view->IncludeItem(item) ? S_OK : S_FALSE;
     }
 
 private:
@@ -121,10 +121,15 @@ CFolderPanelView::CFolderPanelView(CZR_Panel *panel, CShellBrowserEngine *engine
     , m_engine(engine)
     , m_flags(flags)
 {
+    if (auto *app = dynamic_cast<CZR_PanelApp *>(panel); app && engine)
+        app->setArchiveExtensions(engine->archiveExtensions());
 }
 
 CFolderPanelView::~CFolderPanelView()
 {
+    // The filter bar goes back before the list frame goes.
+    if (CZR_Panel *owner = panel())
+        owner->OnViewClosing(this);
     ContentWindowsClosing();
     if (m_listening && m_engine)
         m_engine->RemoveChangeListener(this);
@@ -758,4 +763,50 @@ void InstallFolderPanelViews()
         [](CZR_PanelApp *panel, CShellBrowserEngine *engine, CZRO_Section *section) -> CZR_PanelView * {
             return CFolderPanelView::ShowsFolder(section) ? new CFolderPanelView(panel, engine) : nullptr;
         });
+}
+
+// ---- filters
+
+bool CFolderPanelView::AttachFilterBar(IFilterBar *bar)
+{
+    CWndBrowserFrame *frame = listFrame();
+    if (!bar || !bar->widget() || !frame)
+        return false;
+    m_filterBar = bar;
+    bar->SetEnabled(m_filtering);
+    frame->SetBar(bar->widget());
+    return true;
+}
+
+void CFolderPanelView::ReleaseFilterBar()
+{
+    if (CWndBrowserFrame *frame = listFrame(); frame && m_filterBar && frame->bar() == m_filterBar->widget())
+        frame->RemoveBar(true);
+    m_filterBar = nullptr;
+}
+
+bool CFolderPanelView::SetFiltering(bool on)
+{
+    if (m_filtering == on)
+        return true;
+    m_filtering = on;
+    if (m_filterBar)
+        m_filterBar->SetEnabled(on);
+    ApplyFilter(isActive());
+    return true;
+}
+
+void CFolderPanelView::ApplyFilter(bool)
+{
+    // The list reads its folder again, asking the filter about each item.
+    if (m_view)
+        m_view->Refresh();
+}
+
+bool CFolderPanelView::IncludeItem(const u8 *item)
+{
+    CZR_Panel *owner = panel();
+    if (m_includeAll || !owner || !m_folder)
+        return true;
+    return owner->FilterShellItem(m_folder.get(), item) == 0;
 }

@@ -64,6 +64,15 @@ public:
     void Activate(bool active, int pane) override;
     QString GetLocationText() const override;
     void OnLinkChanged(bool reload) override;
+    // The file list filters through the panel and hosts its filter bar.
+    bool SupportsFiltering() const override { return true; }
+    bool CanHostFilterBar() const override { return true; }
+    bool AttachFilterBar(IFilterBar *bar) override;
+    void ReleaseFilterBar() override;
+    bool SetFiltering(bool on) override;
+    void ApplyFilter(bool current) override;
+    // Whether the list shows the item (the panel's filter in force).
+    bool IncludeItem(const pf::u8 *item);
 
     // The panel's commands: verbs, navigation and refresh for a pane.
     QString CurrentFolder(int pane) const override;
@@ -188,6 +197,8 @@ private:
     bool m_updating = false;
     bool m_busy = false;
     bool m_includeAll = false;
+    bool m_filtering = false;
+    IFilterBar *m_filterBar = nullptr;
     int m_inViewCall = 0; // the shell view's own code is on the stack
     int m_activePane = 0;
     quintptr m_commandNode = 0; // the tree node a running menu command applies to

@@ -50,6 +50,9 @@ struct DesktopCommandHooks
     // ---- dialogs
     // pf::ui::messageBox over the main frame: its flags and results.
     std::function<int(const QString &text, const QString &caption, unsigned style)> messageBox;
+    // The question box as an information with its don't-show box: false
+    // when the user ticked it.
+    std::function<bool(const QString &text)> dontShowMessage;
     // The About dialog's result (9: its web-site link was used).
     std::function<int()> aboutDialog;
     std::function<void(bool forced)> tipOfTheDay;

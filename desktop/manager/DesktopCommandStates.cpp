@@ -411,3 +411,29 @@ bool CDesktopPanelCommandHost::canManagerCommand(unsigned id) const
     CManagerObject *manager = m_manager->standInManagerOf(id);
     return manager && manager->CanRunCommand(id);
 }
+
+CZRO_FilterManager *CDesktopPanelCommandHost::filterManager() const
+{
+    return m_manager->filterManager();
+}
+
+void CDesktopPanelCommandHost::addFilterHistory(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    // Newest first, each text once (case ignored), as many as the setting keeps.
+    m_filterHistory.removeIf([&](const QString &t) { return t.compare(text, Qt::CaseInsensitive) == 0; });
+    m_filterHistory.prepend(text);
+    const int size = m_manager->filterHistorySize();
+    while (m_filterHistory.size() > qMax(0, size))
+        m_filterHistory.removeLast();
+}
+
+bool CDesktopPanelCommandHost::showDontShowMessage(const QString &text)
+{
+    const auto &ask = m_manager->commandHooks().dontShowMessage;
+    if (ask)
+        return ask(text);
+    messageBox(text, pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING), 0x40 /* MB_ICONINFORMATION */);
+    return true;
+}

@@ -16,6 +16,8 @@
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/states/ZRO_DesktopSettings.h"
@@ -29,6 +31,7 @@
 #include "desktop/web/ZRO_RSSManager.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
+#include "strings/Filters.h"
 
 #include <algorithm>
 
@@ -93,10 +96,6 @@ CManagerObject *CZRO_DesktopManager::standInManagerOf(unsigned id) const
     // Filters and search.
     if (id == 32785 || id == 34612)
         return m_searchManager;
-    if (id == 32778 || id == 32793 || id == 32794 || id == 32826 || id == 32827 || id == 34588 || id == 34609
-        || id == 34610 || id == 34619 || id == 34623 || inRange(id, 37301, 37620) || id == 39378
-        || id == 39380 || id == 39381)
-        return m_filterManager;
     // Web tools.
     if (id == 32782 || inRange(id, 38219, 38282) || id == 37712 || id == 37713 || id == 39384 || id == 39385)
         return m_loginManager;
@@ -169,6 +168,15 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
     case 32779:
     case 32789:
         select = m_shortcutManager;
+        break;
+    case 32778:
+        select = m_filterManager;
+        break;
+    case 32793:
+        select = m_filterManager ? m_filterManager->filterList() : nullptr;
+        break;
+    case 32794:
+        select = m_filterManager ? m_filterManager->groupList() : nullptr;
         break;
     default:
         // Every other row's manager is a stand-in (above).
@@ -387,6 +395,10 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             if (ui.openWithDesktop)
                 ui.openWithDesktop(QStringLiteral("mailto:") + QLatin1String(supportAddress));
             return true;
+        case 32826:
+        case 32827:
+            NewFilterCommand(id == 32827);
+            return true;
         case 32860:
             if (ui.openWithDesktop)
                 ui.openWithDesktop(QStringLiteral("mailto:"));
@@ -438,4 +450,29 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         return panel && panel->OnCommand(id, code);
     }
     return false;
+}
+
+bool CZRO_DesktopManager::NewFilterCommand(bool group)
+{
+    if (!m_filterManager)
+        return false;
+    // A new filter (group) at the end of its list, named as its kind.
+    CZRO_BaseObject *made = group
+        ? static_cast<CZRO_BaseObject *>(m_filterManager->AddGroup(objectTypeText(ObjectType::FilterGroup)))
+        : m_filterManager->AddFilter(objectTypeText(ObjectType::Filter));
+    if (!made) {
+        const int limit = group ? CZRO_FilterGroupList::maxGroups : CZRO_FilterList::maxFilters;
+        const QString text = pf::StringTable::text(group ? IDS_MAX_FILTER_GROUPS : IDS_MAX_FILTERS)
+                                 .replace(QLatin1String("%d"), QString::number(limit));
+        if (m_commandHooks.messageBox)
+            m_commandHooks.messageBox(
+                text, pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING), 0x30 /* MB_ICONEXCLAMATION */);
+        return false;
+    }
+    SetModified();
+    ++m_modalCount;
+    ShowObjectManager(
+        nullptr, made, -1, -1, false, false, group ? IDS_CREATE_NEW_FILTER_GROUP : IDS_CREATE_NEW_FILTER);
+    --m_modalCount;
+    return true;
 }

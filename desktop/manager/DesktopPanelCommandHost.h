@@ -43,6 +43,10 @@ public:
     void showPopupMenu(const pf::ui::Menu &menu, int x, int y, int pane) override;
     bool managerCommand(unsigned id, qintptr lParam) override;
     bool canManagerCommand(unsigned id) const override;
+    CZRO_FilterManager *filterManager() const override;
+    QStringList filterHistory() const override { return m_filterHistory; }
+    void addFilterHistory(const QString &text) override;
+    bool showDontShowMessage(const QString &text) override;
 
     bool isSilent() const { return m_silent; }
     // Runs the calls that waited for the engine (its jobs have ended).
@@ -55,4 +59,5 @@ private:
     bool m_silent = false;
     std::vector<std::function<void()>> m_idleCalls;
     std::function<bool()> m_busyTest;
+    QStringList m_filterHistory;
 };

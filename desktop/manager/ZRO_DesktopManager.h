@@ -167,6 +167,10 @@ public:
     // given; nothing when a window is open. Without the tree pane Enter
     // closes and Escape cancels; a branch is fixed. Modal: the object chosen
     // when it ends with OK.
+    // "New Filter..." / "New Filter Group...": one at the end of its list,
+    // shown in the Desktop Management window; false when the list is full
+    // (after its message).
+    bool NewFilterCommand(bool group);
     CZRO_BaseObject *ShowObjectManager(CZRO_BaseObject *root, CZRO_BaseObject *select, int row, int tab,
         bool treeShown, bool modal, int titleId);
     bool HasGeneralPage() const override;

@@ -8,12 +8,14 @@
 // Threading: the main thread only.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class CZRO_BaseObject;
 class CPageOptions;
 class CZRO_CabinetManager;
+class CZRO_FilterManager;
 struct MailLinkNode;
 
 namespace pf::ui {
@@ -77,4 +79,13 @@ public:
     // over the records, then the mail; false when it cannot.
     virtual bool sendMailLinks(const MailLinkNode &, int) { return false; }
     virtual bool canManagerCommand(unsigned) const { return false; }
+
+    // ---- filters
+    virtual CZRO_FilterManager *filterManager() const { return nullptr; }
+    // The Desktop Manager's filter history (newest first).
+    virtual QStringList filterHistory() const { return {}; }
+    virtual void addFilterHistory(const QString &) { }
+    // The question box with its don't-show box, as an information: false
+    // when the user ticked "Don't show this dialog again".
+    virtual bool showDontShowMessage(const QString &) { return true; }
 };

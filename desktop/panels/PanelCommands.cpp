@@ -15,6 +15,8 @@
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/search/ZRO_FilterGroup.h"
+#include "desktop/search/ZRO_FilterManager.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 
@@ -31,10 +33,8 @@ bool inRange(unsigned id, unsigned first, unsigned last)
 // and search, web tools): rows that reach the stand-in.
 bool isManagerCommand(unsigned id)
 {
-    static constexpr unsigned fixed[] = { 34588, 34609, 34610, 34612, 34613, 34614, 34615, 34619, 34623,
-        37712, 37713, 39378, 39380, 39381, 39384, 39385 };
-    return std::find(std::begin(fixed), std::end(fixed), id) != std::end(fixed) || inRange(id, 37301, 37620)
-        || inRange(id, 38219, 38282);
+    static constexpr unsigned fixed[] = { 34612, 34613, 34614, 34615, 37712, 37713, 39384, 39385 };
+    return std::find(std::begin(fixed), std::end(fixed), id) != std::end(fixed) || inRange(id, 38219, 38282);
 }
 
 // Ids without a meaning on Linux (no network drives to map, no system find
@@ -69,13 +69,6 @@ const char *verbOf(unsigned id)
 bool CZR_Panel::OnCommand(unsigned id, qintptr lParam)
 {
     IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
-    if (isManagerCommand(id)
-        && (inRange(id, 37301, 37620) || id == 34588 || id == 34609 || id == 34610 || id == 34619
-            || id == 34623)) {
-        // The filter bar, its tabs and the filter lists are the Filter
-        // Manager's: its answer is the panel's.
-        return h && h->managerCommand(id, lParam);
-    }
     CPageOptions *options = h ? h->pageOptions() : nullptr;
     switch (id) {
     case 34645:
@@ -560,6 +553,8 @@ bool CZR_PanelApp::OnCommand(unsigned id, qintptr lParam)
     // The rows of the managers not built here ask them once.
     if (isManagerCommand(id))
         return h && h->managerCommand(id, lParam);
+    if (OnFilterCommand(id))
+        return true;
     if (CZR_Panel::OnCommand(id, lParam))
         return true;
     if (inRange(id, 34561, 38282)) {
@@ -674,6 +669,8 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         return set(false);
     if (isManagerCommand(id))
         return set(h && h->canManagerCommand(id));
+    if (UpdateFilterCommandState(id, enabled, checked))
+        return;
     switch (id) {
     case 34561:
         return set(m_listPaneUsed && m_activeView && !m_activeView->CurrentFolder(ListPane).isEmpty()
@@ -853,11 +850,15 @@ QString CZR_PanelApp::GetCommandText(unsigned id) const
         return description(menuCabinet ? menuCabinet->drawerAt(int(id - 36247)) : nullptr);
     if (inRange(id, 36277, 37300))
         return sectionText(menuCabinet, int(id - 36277));
-    if (inRange(id, 37301, 37620)) {
-        // Deferred: the descriptions of the filters and filter groups (the
-        // Filter Manager's lists).
-        return {};
+    if (inRange(id, 37301, 37428)) {
+        const CZRO_FilterGroup *group = filterGroupForList();
+        return description(group ? group->GetFilter(int(id - 37301)) : nullptr);
     }
+    CZRO_FilterManager *filters = filterManager();
+    if (inRange(id, 37429, 37556))
+        return description(filters ? filters->filterAt(int(id - 37429)) : nullptr);
+    if (inRange(id, 37557, 37620))
+        return description(filters ? filters->groupAt(int(id - 37557)) : nullptr);
     Q_UNUSED(h);
     return {};
 }

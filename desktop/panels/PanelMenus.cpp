@@ -12,6 +12,9 @@
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/search/FilterBar.h"
+#include "desktop/search/ZRO_FilterGroup.h"
+#include "desktop/search/ZRO_FilterManager.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
@@ -372,9 +375,31 @@ void CZR_PanelApp::FillFiltersMenu(Menu *menu, unsigned first)
     if (!menu)
         return;
     menu->clear();
-    // Deferred: the filters of the panel's filter group and the filter in
-    // use (the Filter Manager's lists); without them no filter is in use.
-    menu->append(mf::STRING | mf::GRAYED, first, pf::StringTable::text(IDS_FILTERS_INACTIVE));
+    auto inactive
+        = [&] { menu->append(mf::STRING | mf::GRAYED, first, pf::StringTable::text(IDS_FILTERS_INACTIVE)); };
+    CZRO_FilterManager *manager = filterManager();
+    if (!manager || !m_listPaneUsed || !m_activeView || m_settings.quickFilterMode) {
+        inactive();
+        return;
+    }
+    const bool on = m_settings.filtersEnabled != 0;
+    if (CZRO_FilterGroup *group = manager->FindGroup(m_settings.filterGroupGuid)) {
+        const int current
+            = m_filterBar ? m_filterBar->currentTab() : group->IndexOfFilter(m_settings.filterGuid);
+        for (int i = 0; i < group->filterCount(); ++i)
+            if (const CZRO_Filter *filter = group->GetFilter(i))
+                menu->append(mf::STRING | (on ? 0 : mf::GRAYED) | (i == current ? mf::CHECKED : 0),
+                    first + unsigned(i), itemText(filter));
+        if (menu->count() == 0)
+            inactive();
+        return;
+    }
+    const CZRO_Filter *filter = manager->FindFilter(m_settings.filterGuid);
+    if (!filter) {
+        inactive();
+        return;
+    }
+    menu->append(mf::STRING | mf::CHECKED | (on ? mf::GRAYED : 0), first, itemText(filter));
 }
 
 void CZR_PanelApp::FillPagesMenu(Menu *menu, unsigned first)
@@ -445,6 +470,13 @@ bool CZR_PanelApp::FillPlaceholder(Menu *menu, unsigned id)
         FillDrawerSectionsMenu(menu, 36247, 36276, cabinetAt(id - 38994));
     } else if (id == 38928)
         FillFiltersMenu(menu, 37301);
+    else if (id == 38926)
+        FillFilterChoiceMenu(menu, 37429, 37556);
+    else if (id == 38929)
+        FillFilterGroupChoiceMenu(menu, 37557, 37620);
+    else if (id >= CZRO_FilterManager::groupDummyFirst
+        && id <= CZRO_FilterManager::groupDummyFirst + CZRO_FilterManager::allFiltersIndex)
+        FillFilterGroupFiltersMenu(menu, 37429, 37556, int(id - CZRO_FilterManager::groupDummyFirst));
     else if (id == 38909)
         FillPagesMenu(menu, 38155);
     else if (id == 38907 || id == 38908)

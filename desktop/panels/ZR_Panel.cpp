@@ -385,9 +385,11 @@ void CZR_Panel::ShowPlace(int row, int tab)
         return;
     if (m_activeView)
         m_activeView->Activate(false, m_activePane);
+    CZR_PanelView *previous = m_activeView;
     m_activeView = view;
     if (m_activeView && m_activePane)
         m_activeView->Activate(true, m_activePane);
+    OnActiveViewChanged(previous);
 }
 
 // ---- availability
@@ -655,6 +657,7 @@ void CZR_Panel::OnTabChosen(CPanelTabsModel *tabs, int row, int tab)
 {
     CPanelTabsModel *other = otherTabs(tabs);
     const int pane = m_activePane;
+    CZR_PanelView *previous = m_activeView;
     if (row == m_settings.currentRow) {
         const bool changed = m_settings.currentTab != tab;
         m_settings.currentTab = tab;
@@ -675,6 +678,8 @@ void CZR_Panel::OnTabChosen(CPanelTabsModel *tabs, int row, int tab)
         m_windows->focusPane(pane);
     if (pane && m_activeView)
         m_activeView->Activate(true, pane);
+    if (m_activeView != previous)
+        OnActiveViewChanged(previous);
 }
 
 void CZR_Panel::OnRowChosen(CPanelTabsModel *tabs, int row)

@@ -26,6 +26,10 @@ class CZR_PanelView;
 class IPanelOwner;
 class IPanelWindows;
 
+namespace pf::shell {
+class IShellFolder;
+}
+
 class CZR_Panel : public IPanelTabsOwner, public IContentViews
 {
 public:
@@ -138,6 +142,15 @@ public:
     };
     MenuContext &menuContext() { return m_menu; }
     const MenuContext &menuContext() const { return m_menu; }
+
+    // The view's windows are about to go: what it was lent comes back.
+    virtual void OnViewClosing(CZR_PanelView *view) { }
+    // The active view changed (from `previous`): the filter bar follows it.
+    virtual void OnActiveViewChanged(CZR_PanelView *previous) { }
+    // The filter in force asked about an item a view is about to list: 0
+    // show, 1 hide (no filter: 0).
+    virtual int FilterShellItem(pf::shell::IShellFolder *, const pf::u8 *) { return 0; }
+    virtual int FilterNamedItem(const QString &) { return 0; }
 
     virtual void Reset();
     virtual void Shutdown();

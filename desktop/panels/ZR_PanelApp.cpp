@@ -5,6 +5,7 @@
 #include "desktop/panels/ZR_PanelView.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/StringTable.h"
+#include "strings/Filters.h"
 #include "strings/VrDesktop.h"
 
 namespace {
@@ -29,8 +30,11 @@ CZR_PanelApp::CZR_PanelApp(IPanelOwner *owner, CShellBrowserEngine *engine, cons
     , m_engine(engine)
     , m_services(services)
 {
+    rebuildQuickFilter();
 }
 
+// The owner may be half gone here: Shutdown and Reset gave the filters'
+// uses back; filters that outlive the panel are cleared unnotified.
 CZR_PanelApp::~CZR_PanelApp() = default;
 
 bool CZR_PanelApp::CreateInSplitter(void *)
@@ -41,6 +45,12 @@ bool CZR_PanelApp::CreateInSplitter(void *)
 
 void CZR_PanelApp::Shutdown()
 {
+    // The filters keep no user that is about to go; the stored choice stays.
+    TakeBackFilterBar();
+    const CGuid group = m_settings.filterGroupGuid, filter = m_settings.filterGuid;
+    ReleaseFilterUsers();
+    m_settings.filterGroupGuid = group;
+    m_settings.filterGuid = filter;
     CZR_Panel::Shutdown();
 }
 
@@ -130,8 +140,14 @@ QString CZR_PanelApp::GetPaneCaption(int view, bool full) const
             const QString item = m_activeView ? m_activeView->GetLocationText() : QString();
             text += item.isEmpty() ? pf::StringTable::text(IDS_NO_CONTENT) : item;
         }
-        // Deferred: the filter in force (" with Filter = ...") with the
-        // filter bar (the panel filters).
+        if (view == 1 && s.captionFilter && !s.filterBarShown && s.filtersEnabled && m_activeView
+            && m_activeView->SupportsFiltering()) {
+            const CZRO_Filter *filter = activeFilter();
+            const QString shown = s.quickFilterMode ? s.quickFilterText
+                : filter                            ? filter->GetDisplayName()
+                                                    : QString();
+            text += pf::StringTable::text(IDS_CAPTION_WITH_FILTER) + shown + QLatin1Char('"');
+        }
         return text;
     }
     // Deferred: the preview pane's page text and path (the previewer library).

@@ -11,6 +11,8 @@ CZR_PanelView::CZR_PanelView(CZR_Panel *panel)
 
 CZR_PanelView::~CZR_PanelView()
 {
+    if (m_panel)
+        m_panel->OnViewClosing(this);
     if (IPanelWindows *windows = m_panel ? m_panel->windows() : nullptr)
         windows->destroySectionWindows(m_windows);
 }
@@ -53,6 +55,8 @@ void CZR_PanelView::CloseContent()
     if (!m_open)
         return;
     m_open = false;
+    if (m_panel)
+        m_panel->OnViewClosing(this);
     ContentWindowsClosing();
     if (IPanelWindows *windows = m_panel ? m_panel->windows() : nullptr)
         windows->destroySectionWindows(m_windows);

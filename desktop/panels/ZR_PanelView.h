@@ -18,6 +18,7 @@
 
 class CZR_Panel;
 class CZRO_Section;
+class IFilterBar;
 
 class CZR_PanelView
 {
@@ -80,6 +81,26 @@ public:
     virtual bool HasTreePane() const { return false; }
     // The list pane reloads its folder.
     virtual void ReloadList() { }
+
+    // ---- filters. The stand-in lists no files, so it neither filters nor
+    // hosts the filter bar; folder views do both.
+    virtual bool SupportsFiltering() const { return false; }
+    virtual bool CanHostFilterBar() const { return false; }
+    // Takes the bar into the list pane; false when refused.
+    virtual bool AttachFilterBar(IFilterBar *) { return false; }
+    virtual void ReleaseFilterBar() { }
+    // Filtering on or off; false when the view refuses to filter.
+    virtual bool SetFiltering(bool) { return false; }
+    // Lists its items again through the panel's filter in force (current:
+    // the active view).
+    virtual void ApplyFilter(bool) { }
+    // The quick-filter mode changed, or the filter bar's filters: the view
+    // refreshes the bar it hosts (its answer is the rebuild's).
+    virtual int RefreshFilterBar() { return 1; }
+    virtual void OnFilterModeChanged(bool) { }
+    // The page bar is laid out again (the filter bar came or went).
+    virtual void RelayoutPageBar() { }
+
     // Tells the waiting panel that the view became ready (ViewReady).
     void setReadyListener(std::function<void()> listener) { m_readyListener = std::move(listener); }
 

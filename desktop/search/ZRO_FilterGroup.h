@@ -1,17 +1,68 @@
 #pragma once
-// A filter group. Here as the content's templates need it: an object of its kind
-// (or its template kind) whose record is the base record; its settings and
-// pages come with the filters subsystem.
+// A filter group: an ordered selection of filters of one Filter Manager,
+// named by their GUIDs; the first is the one a panel applies when it picks
+// the group. Users of the group are users of each of its filters too, and
+// every filter it names lists the group among its references while the
+// group is attached. Removing the last filter puts the All filter in.
+//
+// Threading: the main thread only. Errors: the record reader throws the
+// archive's exceptions.
 
 #include "desktop/objects/ZRO_BaseObject.h"
+
+#include <vector>
+
+class CZRO_Filter;
+class CZRO_FilterManager;
+class IFilterUser;
 
 class CZRO_FilterGroup : public CZRO_BaseObject
 {
 public:
     explicit CZRO_FilterGroup(CZRO_BaseObject *parent = nullptr, bool isTemplate = false);
-    QString GetKindName() const override;
+    ~CZRO_FilterGroup() override;
+
     bool isTemplate() const { return m_template; }
+    void setOwner(CZRO_FilterManager *owner) { m_owner = owner; }
+    CZRO_FilterManager *owner() const { return m_owner; }
+
+    // ---- membership
+    void AddFilter(const CGuid &guid);
+    void RemoveFilter(const CGuid &guid);
+    CZRO_Filter *GetFilter(int index) const;
+    int IndexOfFilter(const CGuid &guid) const;
+    bool ContainsFilter(const CGuid &guid) const { return IndexOfFilter(guid) >= 0; }
+    CZRO_Filter *GetNextFilter(const CGuid &guid) const;
+    int filterCount() const { return int(m_filters.size()); }
+    const std::vector<CGuid> &filterGuids() const { return m_filters; }
+    // The masks of its filters but the All filter, joined and cleaned.
+    bool GetCombinedMaskText(QString &text, bool folders, bool exclude) const;
+    // Every filter it names lists it again (after inserting or loading).
+    void AttachReferences();
+    // Every filter it names forgets it.
+    void DetachReferences();
+
+    // ---- users
+    bool AddUser(IFilterUser *user);
+    bool ReleaseUser(IFilterUser *user);
+    bool HasUser(IFilterUser *user) const;
+    void NotifyUsers(int event);
+
+    // ---- object operations
+    void Serialize(pf::Archive &ar) override;
+    QString GetName(int variant = 0) const override;
+    bool CanRename() const override { return true; }
+    void CopyFrom(const CZRO_BaseObject *other) override;
+    CZRO_BaseObject *Clone() const override;
+    CGuid GetDefaultIconGuid() const override;
+    int GetImageIndex(bool selected) const override;
+    QString GetDescription() const override;
+    QString GetKindName() const override;
+    QString GetTitle() const override;
 
 private:
+    CZRO_FilterManager *m_owner = nullptr;
+    std::vector<CGuid> m_filters;
+    std::vector<IFilterUser *> m_users;
     bool m_template;
 };

@@ -1,12 +1,55 @@
 #include "desktop/search/ZRO_FilterManager.h"
 
 #include "desktop/file/ProgressSink.h"
+#include "desktop/helpers/TextHelpers.h"
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterGroup.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Filters.h"
 #include "strings/VrDesktop.h"
+#include "strings/VrToolbars.h"
+
+#include <memory>
+
+using pf::ui::Menu;
+namespace mf = pf::ui::mf;
+
+namespace {
+
+QString entryText(const CZRO_BaseObject *object)
+{
+    return DoubleAmpersands(object->GetDisplayName());
+}
+
+} // namespace
+
+CZRO_FilterList::CZRO_FilterList(CZRO_BaseObject *parent)
+    : CZRO_BaseObject(parent)
+{
+    m_typeCode = ObjectType::FilterList;
+    SetName(pf::StringTable::text(IDS_FILTERS), true);
+}
+
+CZRO_FilterGroupList::CZRO_FilterGroupList(CZRO_BaseObject *parent)
+    : CZRO_BaseObject(parent)
+{
+    m_typeCode = ObjectType::FilterGroupList;
+    SetName(pf::StringTable::text(IDS_FILTER_GROUPS), true);
+}
 
 CZRO_FilterManager::CZRO_FilterManager(const DesktopServices *services)
     : CManagerObject(ObjectType::FilterManager, services)
+    , m_filters(new CZRO_FilterList(this))
+    , m_groups(new CZRO_FilterGroupList(this))
 {
+}
+
+CZRO_FilterManager::~CZRO_FilterManager()
+{
+    // Groups first: they let their filters go.
+    m_groups->DeleteAllChildren();
 }
 
 void CZRO_FilterManager::Serialize(pf::Archive &) { }
@@ -15,13 +58,192 @@ void CZRO_FilterManager::Clear(CProgressSink *progress)
 {
     if (progress)
         progress->SetAction(IDS_CLEANING_FILTERS);
-    m_hasDefaultFilter = false;
+    m_groups->DeleteAllChildren();
+    m_filters->DeleteAllChildren();
     if (progress)
         progress->SetAction(nullptr);
 }
 
 bool CZRO_FilterManager::CreateDefaultFilter()
 {
-    m_hasDefaultFilter = true;
+    if (FindAllFilter())
+        return true;
+    auto *filter = new CZRO_Filter(nullptr, false);
+    filter->setOwner(this);
+    filter->MakeAllFilter();
+    if (!m_filters->AddChild(filter, INSERT_FIRST)) {
+        CZRO_BaseObject::deleteOwned(filter);
+        return false;
+    }
     return true;
+}
+
+CZRO_Filter *CZRO_FilterManager::FindFilter(const CGuid &guid) const
+{
+    return static_cast<CZRO_Filter *>(m_filters->FindChildByGuid(guid));
+}
+
+CZRO_Filter *CZRO_FilterManager::FindAllFilter() const
+{
+    return FindFilter(CGuid(-1));
+}
+
+CZRO_FilterGroup *CZRO_FilterManager::FindGroup(const CGuid &guid) const
+{
+    return static_cast<CZRO_FilterGroup *>(m_groups->FindChildByGuid(guid));
+}
+
+int CZRO_FilterManager::filterCount() const
+{
+    return int(m_filters->children().size());
+}
+
+int CZRO_FilterManager::groupCount() const
+{
+    return int(m_groups->children().size());
+}
+
+CZRO_Filter *CZRO_FilterManager::filterAt(int index) const
+{
+    return static_cast<CZRO_Filter *>(m_filters->GetChildAt(index));
+}
+
+CZRO_FilterGroup *CZRO_FilterManager::groupAt(int index) const
+{
+    return static_cast<CZRO_FilterGroup *>(m_groups->GetChildAt(index));
+}
+
+int CZRO_FilterManager::indexOfFilter(const CGuid &guid) const
+{
+    return m_filters->IndexOfChildByGuid(guid);
+}
+
+CZRO_Filter *CZRO_FilterManager::AddFilter(const QString &name)
+{
+    if (filterCount() >= CZRO_FilterList::maxFilters)
+        return nullptr;
+    auto *filter = new CZRO_Filter(nullptr, false);
+    filter->setOwner(this);
+    CGuid guid;
+    guid.Init(1);
+    filter->setObjectGuid(guid);
+    filter->SetName(m_filters->GetUniqueChildName(name), true);
+    if (!m_filters->AddChild(filter, INSERT_LAST)) {
+        CZRO_BaseObject::deleteOwned(filter);
+        return nullptr;
+    }
+    return filter;
+}
+
+CZRO_FilterGroup *CZRO_FilterManager::AddGroup(const QString &name)
+{
+    if (groupCount() >= CZRO_FilterGroupList::maxGroups)
+        return nullptr;
+    auto *group = new CZRO_FilterGroup(nullptr, false);
+    group->setOwner(this);
+    CGuid guid;
+    guid.Init(1);
+    group->setObjectGuid(guid);
+    group->SetName(m_groups->GetUniqueChildName(name), true);
+    if (!m_groups->AddChild(group, INSERT_LAST)) {
+        CZRO_BaseObject::deleteOwned(group);
+        return nullptr;
+    }
+    group->AddFilter(CGuid(-1));
+    return group;
+}
+
+bool CZRO_FilterManager::RemoveFilter(CZRO_Filter *filter)
+{
+    if (!filter || filter->isAllFilter() || m_filters->IndexOfChild(filter) < 0)
+        return false;
+    if (!filter->DetachFromGroups())
+        return false;
+    filter->NotifyUsers(IFilterUser::FilterDeleted);
+    m_filters->RemoveChild(filter, false);
+    CZRO_BaseObject::deleteOwned(filter);
+    return true;
+}
+
+bool CZRO_FilterManager::RemoveGroup(CZRO_FilterGroup *group)
+{
+    if (!group || m_groups->IndexOfChild(group) < 0)
+        return false;
+    group->NotifyUsers(IFilterUser::GroupDeleted);
+    m_groups->RemoveChild(group, false);
+    CZRO_BaseObject::deleteOwned(group);
+    return true;
+}
+
+// ---- menus
+
+int CZRO_FilterManager::FillGroupMenu(
+    Menu *menu, unsigned first, unsigned last, const CGuid &current, bool disableEmpty) const
+{
+    if (!menu)
+        return 0;
+    menu->clear();
+    int n = groupCount();
+    if (first + unsigned(n) >= last)
+        n = int(last) - int(first) - 1;
+    for (int i = 0; i < n; ++i) {
+        const CZRO_FilterGroup *group = groupAt(i);
+        unsigned flags = mf::STRING;
+        if (disableEmpty && group->filterCount() == 0)
+            flags |= mf::GRAYED;
+        if (group->objectGuid() == current)
+            flags |= mf::CHECKED;
+        menu->append(flags, first + unsigned(i), entryText(group));
+    }
+    if (n <= 0)
+        menu->append(mf::STRING | mf::GRAYED, first, pf::StringTable::text(IDS_EMPTY));
+    return 1;
+}
+
+int CZRO_FilterManager::FillFilterMenu(
+    Menu *menu, unsigned first, unsigned last, const CGuid &current, int groupIndex) const
+{
+    if (!menu)
+        return 0;
+    menu->clear();
+    auto add = [&](const CZRO_Filter *filter, int index) {
+        if (!filter)
+            return;
+        const unsigned flags = mf::STRING | (filter->objectGuid() == current ? mf::CHECKED : 0);
+        menu->append(flags, first + unsigned(index), entryText(filter));
+    };
+    if (groupIndex == allFiltersIndex) {
+        int n = filterCount();
+        if (first + unsigned(n) >= last)
+            n = int(last) - int(first) - 1;
+        for (int i = 0; i < n; ++i)
+            add(filterAt(i), i);
+    } else if (const CZRO_FilterGroup *group = groupIndex >= 0 ? groupAt(groupIndex) : nullptr) {
+        // The id names the filter by its place in the filter list.
+        for (int i = 0; i < group->filterCount(); ++i)
+            if (const CZRO_Filter *filter = group->GetFilter(i))
+                add(filter, indexOfFilter(filter->objectGuid()));
+    }
+    return 1;
+}
+
+int CZRO_FilterManager::FillGroupSubmenuMenu(
+    Menu *menu, unsigned first, unsigned last, const CGuid &current) const
+{
+    if (!menu)
+        return 0;
+    if (groupCount() == 0)
+        return FillFilterMenu(menu, first, last, current, allFiltersIndex);
+    menu->clear();
+    auto dummy = [](unsigned id) {
+        auto popup = std::make_unique<Menu>();
+        popup->append(mf::STRING, id, pf::StringTable::text(IDS_FILTER_IN_GROUP_DUMMY));
+        return popup;
+    };
+    for (int i = 0; i < groupCount(); ++i)
+        menu->append(mf::POPUP, 0, entryText(groupAt(i)), dummy(groupDummyFirst + unsigned(i)));
+    menu->appendSeparator();
+    menu->append(mf::POPUP, 0, pf::StringTable::text(IDS_ALL_FILTERS),
+        dummy(groupDummyFirst + unsigned(allFiltersIndex)));
+    return 1;
 }

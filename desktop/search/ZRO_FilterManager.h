@@ -1,30 +1,90 @@
 #pragma once
-// The Filter Manager: owns the filter list and the filter-group list. Here as
-// the desktop core needs it: attaching, clearing and the built-in filter "All";
-// the filters and the stored record come with the filters subsystem, so
-// Serialize stores nothing yet.
+// The Filter Manager: owns the filter list (at most 128 filters, the All
+// filter always first) and the filter-group list (at most 64 groups), finds
+// filters by GUID, deletes them telling their users, and fills the panels'
+// filter and filter-group menus.
 //
-// Threading: the main thread only.
+// Ownership: the lists are the manager's children, the filters and groups
+// the lists'. Threading: the main thread only.
 
 #include "desktop/objects/ManagerObject.h"
 
 class CProgressSink;
+class CZRO_Filter;
+class CZRO_FilterGroup;
+
+namespace pf::ui {
+class Menu;
+}
+
+// The filter list and the filter-group list under the manager.
+class CZRO_FilterList : public CZRO_BaseObject
+{
+public:
+    static constexpr int maxFilters = 128;
+    explicit CZRO_FilterList(CZRO_BaseObject *parent = nullptr);
+    int GetImageIndex(bool) const override { return 14; }
+};
+
+class CZRO_FilterGroupList : public CZRO_BaseObject
+{
+public:
+    static constexpr int maxGroups = 64;
+    explicit CZRO_FilterGroupList(CZRO_BaseObject *parent = nullptr);
+    int GetImageIndex(bool) const override { return 15; }
+};
 
 class CZRO_FilterManager : public CManagerObject
 {
 public:
-    explicit CZRO_FilterManager(const DesktopServices *services = nullptr);
+    // The group index of FillFilterMenu that means every filter.
+    static constexpr int allFiltersIndex = 64;
+    // The submenu placeholders of FillGroupSubmenuMenu: 39122 + group, 39186
+    // for all filters.
+    static constexpr unsigned groupDummyFirst = 39122;
 
-    // Nothing of the record is known to the desktop core yet.
+    explicit CZRO_FilterManager(const DesktopServices *services = nullptr);
+    ~CZRO_FilterManager() override;
+
+    // Deferred: the "ZR Filters" record of the filters and groups (the
+    // filters stream); until then nothing is stored and loading gives the
+    // All filter alone.
     void Serialize(pf::Archive &ar) override;
 
-    // Binds the lists and becomes the parent's last child.
     // Empties the filter and filter-group lists, showing IDS_CLEANING_FILTERS.
     void Clear(CProgressSink *progress);
-    // Makes the built-in filter "All" (for "*.*"); true.
+    // Makes the All filter (for "*.*") at the front unless it is there.
     bool CreateDefaultFilter();
-    bool hasDefaultFilter() const { return m_hasDefaultFilter; }
+    bool hasDefaultFilter() const { return FindAllFilter() != nullptr; }
+
+    CZRO_FilterList *filterList() const { return m_filters; }
+    CZRO_FilterGroupList *groupList() const { return m_groups; }
+    CZRO_Filter *FindFilter(const CGuid &guid) const;
+    CZRO_Filter *FindAllFilter() const;
+    CZRO_FilterGroup *FindGroup(const CGuid &guid) const;
+    int filterCount() const;
+    int groupCount() const;
+    CZRO_Filter *filterAt(int index) const;
+    CZRO_FilterGroup *groupAt(int index) const;
+    int indexOfFilter(const CGuid &guid) const;
+
+    // A new filter (group) at the end, owned by its list; null when the list
+    // is full. The group starts with the All filter.
+    CZRO_Filter *AddFilter(const QString &name);
+    CZRO_FilterGroup *AddGroup(const QString &name);
+    // Deletes without asking: the groups let the filter go, its users hear
+    // event 4 (the All filter is never deleted). A group's users hear 2.
+    bool RemoveFilter(CZRO_Filter *filter);
+    bool RemoveGroup(CZRO_FilterGroup *group);
+
+    // ---- the panels' menus (1 when filled, 0 without a menu)
+    int FillGroupMenu(
+        pf::ui::Menu *menu, unsigned first, unsigned last, const CGuid &current, bool disableEmpty) const;
+    int FillFilterMenu(
+        pf::ui::Menu *menu, unsigned first, unsigned last, const CGuid &current, int groupIndex) const;
+    int FillGroupSubmenuMenu(pf::ui::Menu *menu, unsigned first, unsigned last, const CGuid &current) const;
 
 private:
-    bool m_hasDefaultFilter = false;
+    CZRO_FilterList *m_filters;
+    CZRO_FilterGroupList *m_groups;
 };

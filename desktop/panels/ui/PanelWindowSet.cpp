@@ -4,10 +4,12 @@
 
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/panels/ZR_Panel.h"
+#include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
 #include "desktop/panels/ui/PanelTabControl.h"
 #include "desktop/panels/ui/WndViewFrame.h"
+#include "desktop/search/ui/CtrlFilterBar.h"
 #include "platform/ui/ControlId.h"
 
 #include <QApplication>
@@ -76,6 +78,16 @@ CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
     m_previewPages.push_back(m_previewPage);
     m_previewPageBar->SetPages(&m_previewPages, 0);
 
+    // The filter bar of the panel's file lists, lent to the active view.
+    if (auto *app = dynamic_cast<CZR_PanelApp *>(panel)) {
+        m_filterBar = new CCtrlFilterBar(m_frames[1]);
+        m_filterBarAlive = m_filterBar;
+        m_filterBar->setCallback(
+            [app](int code, qintptr value, qintptr extra) { app->OnFilterBarEvent(code, value, extra); });
+        app->setFilterBar(m_filterBar);
+        app->ApplyFilterSettings();
+    }
+
     m_tabDrops = std::make_unique<CPanelTabDragDrop>(panel, m_treeTabs.get(), m_listTabs.get());
     m_listPageDrops = std::make_unique<CPageBarDropTarget>(m_listPageBar);
     m_previewPageDrops = std::make_unique<CPageBarDropTarget>(m_previewPageBar);
@@ -88,6 +100,11 @@ CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
 CPanelWindowSet::~CPanelWindowSet()
 {
     QObject::disconnect(m_focusConnection);
+    if (auto *app = dynamic_cast<CZR_PanelApp *>(m_panel);
+        app && m_filterBarAlive && app->filterBar() == m_filterBar) {
+        app->TakeBackFilterBar();
+        app->setFilterBar(nullptr);
+    }
     for (CPageRecord *page : m_listPages)
         page->Release();
     m_previewPage->Release();

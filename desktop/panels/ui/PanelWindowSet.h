@@ -18,6 +18,7 @@
 #include <array>
 #include <memory>
 
+class CCtrlFilterBar;
 class CCtrlPageBar;
 class CPageBarDropTarget;
 class CPanelTabDragDrop;
@@ -44,6 +45,7 @@ public:
 
     CCtrlPageBar *listPageBar() const { return m_listPageBar; }
     CCtrlPageBar *previewPageBar() const { return m_previewPageBar; }
+    CCtrlFilterBar *filterBar() const { return m_filterBar; }
     QWidget *previewerWindow() const { return m_previewer; }
     CPanelTabDragDrop *tabDragDrop() const { return m_tabDrops.get(); }
     CPageBarDropTarget *listPageBarDrops() const { return m_listPageDrops.get(); }
@@ -58,6 +60,8 @@ private:
     std::unique_ptr<CPanelTabControl> m_listTabs;
     CCtrlPageBar *m_listPageBar = nullptr;
     CCtrlPageBar *m_previewPageBar = nullptr;
+    CCtrlFilterBar *m_filterBar = nullptr;
+    QPointer<QObject> m_filterBarAlive; // the bar's widget, gone with its parent
     QPointer<QWidget> m_previewer;
     // The preview pane's one page: the panel's own previewer.
     CPageRecord *m_previewPage = nullptr;

@@ -8,6 +8,9 @@
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterGroup.h"
+#include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "platform/registry/Registry.h"
@@ -148,8 +151,8 @@ TEST_F(DesktopCommands, Switch_ReadOnlyFileCommandsDoNothingAndAreDisabled)
 TEST_F(DesktopCommands, Switch_StandInsAnswerFalseAndTheirItemsAreDisabled)
 {
     // One row of each subsystem that is not built yet.
-    for (unsigned id : { 32776u, 32815u, 32818u, 33000u, 33500u, 32778u, 32826u, 32781u, 32865u, 32783u,
-             32807u, 32771u, 32788u }) {
+    for (unsigned id :
+        { 32776u, 32815u, 32818u, 33000u, 33500u, 32781u, 32865u, 32783u, 32807u, 32771u, 32788u }) {
         SCOPED_TRACE(id);
         ASSERT_NE(dm->standInManagerOf(id), nullptr);
         if (id != 33000) { // the state commands count as handled (their manager's answer is its own)
@@ -160,7 +163,7 @@ TEST_F(DesktopCommands, Switch_StandInsAnswerFalseAndTheirItemsAreDisabled)
         EXPECT_FALSE(e);
     }
     // Panel commands of those subsystems reach the same stand-ins.
-    for (unsigned id : { 34609u, 37301u, 37712u, 38219u, 38251u }) {
+    for (unsigned id : { 37712u, 38219u, 38251u }) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(dm->OnCommand(id, 0));
         bool e = true, c = true;
@@ -200,6 +203,43 @@ TEST_F(DesktopCommands, ShortcutCommands_OpenTheManagementWindowOnTheShortcutMan
     EXPECT_EQ(shown[1].select, dm->shortcutManager());
     EXPECT_EQ(shown[1].row, 0);
     EXPECT_EQ(shown[1].tab, 0);
+}
+
+// The filters are built: their windows open over the Filter Manager and its
+// lists, New Filter makes one and shows it, the panel rows reach the panel.
+TEST_F(DesktopCommands, FilterCommands_OpenTheWindowsAndMakeFilters)
+{
+    std::vector<CZRO_BaseObject *> shown;
+    auto &show = contentServices().ui.showObjectManager;
+    const auto before = show;
+    show = [&](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *select, int, int, const QString &,
+               unsigned) -> CZRO_BaseObject * {
+        shown.push_back(select);
+        return nullptr;
+    };
+    CZRO_FilterManager *filters = dm->filterManager();
+    ASSERT_TRUE(filters);
+    for (unsigned id : { 32778u, 32793u, 32794u, 32826u, 32827u }) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(dm->standInManagerOf(id), nullptr);
+        bool e = false, c = true;
+        dm->OnUpdateCommandUI(id, 0, &e, &c);
+        EXPECT_TRUE(e);
+        EXPECT_TRUE(dm->OnCommand(id, 0));
+    }
+    show = before;
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0], filters);
+    EXPECT_EQ(shown[1], filters->filterList());
+    EXPECT_EQ(shown[2], filters->groupList());
+    EXPECT_EQ(shown[3], filters->filterAt(filters->filterCount() - 1));
+    EXPECT_EQ(shown[4], filters->groupAt(0));
+    // The panel's own filter rows: handled there, no stand-in.
+    EXPECT_EQ(dm->standInManagerOf(34609), nullptr);
+    EXPECT_TRUE(dm->OnCommand(34609, 0));
+    bool e = false, c = true;
+    dm->OnUpdateCommandUI(34609, 0, &e, &c);
+    EXPECT_TRUE(e);
 }
 
 TEST_F(DesktopCommands, Switch_RefusesEverythingWhileTheBarsAreCustomised)

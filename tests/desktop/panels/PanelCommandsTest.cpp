@@ -353,10 +353,16 @@ TEST_F(PanelCommands, Commands_ActOnTheMenusContextAndReachTheHost)
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].first, cabinet->GetSectionAt(1, 2));
     // Commands of subsystems not built: the manager's stand-in says no.
-    for (unsigned id : { 34609u, 37301u, 37712u, 38219u }) {
+    for (unsigned id : { 37712u, 38219u }) {
         host.standIns.clear();
         EXPECT_FALSE(panel->OnCommand(id, 0)) << id;
         EXPECT_EQ(host.standIns, std::vector<unsigned> { id });
+    }
+    // The filter rows are the panel's own now: handled, no stand-in asked.
+    for (unsigned id : { 34609u, 37301u }) {
+        host.standIns.clear();
+        EXPECT_TRUE(panel->OnCommand(id, 0)) << id;
+        EXPECT_TRUE(host.standIns.empty()) << id;
     }
     EXPECT_EQ(CZR_PanelApp::loginIndexOfCommand(38219), 0);
     EXPECT_EQ(CZR_PanelApp::loginIndexOfCommand(38250), 31);
@@ -393,7 +399,7 @@ TEST_F(PanelCommands, States_FollowTheContext)
         { "the current drawer checked", -1, -1, 35065 + 1, true, true },
         { "the current section checked (running number)", -1, -1, 35095 + 2, true, true },
         { "Use Cabinet Skin shows followCabinetSkin", -1, -1, 34611, true, true },
-        { "filters: the stand-in's answer", -1, -1, 34609, false, false },
+        { "Enable/Disable Filters is always offered", -1, -1, 34609, true, false },
         { "Paste waits for the view's state", -1, -1, 34569, false, false },
     };
     for (const Case &c : cases) {

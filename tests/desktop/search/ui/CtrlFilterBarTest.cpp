@@ -1,0 +1,178 @@
+// The filter bar offscreen: its tabs and combo, the events it sends, its
+// enabled look. With VR_SHOT_DIR set it also writes pictures of both forms.
+
+#include "tests/support/GTestQt.h"
+
+#include "desktop/search/ui/CtrlFilterBar.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTest>
+#include <QToolBar>
+
+#include <vector>
+
+namespace {
+
+struct Event
+{
+    int code;
+    qintptr value;
+    qintptr extra;
+};
+
+class FilterBarTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host.resize(420, 80);
+        bar = new CCtrlFilterBar(&host);
+        bar->setCallback([this](int code, qintptr value, qintptr extra) {
+            events.push_back({ code, value, extra });
+        });
+        bar->setGeometry(0, 40, 420, bar->sizeHint().height());
+        bar->show();
+        host.show();
+    }
+    QWidget host;
+    CCtrlFilterBar *bar = nullptr;
+    std::vector<Event> events;
+};
+
+TEST_F(FilterBarTest, Combo_TypedTextIsTheComboText)
+{
+    bar->SetComboForm(true);
+    EXPECT_TRUE(bar->combo()->isVisible());
+    EXPECT_TRUE(bar->toolBar()->isVisible());
+    EXPECT_EQ(bar->sizeHint().height(), 27);
+    bar->setHistory({ QStringLiteral("*.doc"), QStringLiteral("*.png") });
+    QTest::keyClicks(bar->combo()->lineEdit(), QStringLiteral("*.txt"));
+    QString text;
+    EXPECT_TRUE(bar->GetComboText(text, 260));
+    EXPECT_EQ(text, QStringLiteral("*.txt"));
+    EXPECT_EQ(bar->GetComboText(text, 3), true);
+    EXPECT_EQ(text, QStringLiteral("*."));
+    // Enter in the edit is the selection.
+    QTest::keyClick(bar->combo()->lineEdit(), Qt::Key_Return);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().code, 3);
+    EXPECT_EQ(events.back().value, -1);
+    // A history entry is selected by its text.
+    bar->setComboText(QStringLiteral("*.PNG"));
+    EXPECT_EQ(bar->combo()->currentIndex(), 1);
+    bar->setComboText(QStringLiteral("x*"));
+    EXPECT_EQ(bar->comboEditText(), QStringLiteral("x*"));
+}
+
+TEST_F(FilterBarTest, Disabling_GreysTheComboAndTheOptionButtons)
+{
+    bar->SetComboForm(true);
+    bar->checkButton(IFilterBar::ShowFoldersButton, true);
+    bar->SetEnabled(false);
+    EXPECT_FALSE(bar->combo()->isEnabled());
+    for (int id : { 50162, 50163, 50164 })
+        EXPECT_FALSE(bar->isButtonEnabled(id)) << id;
+    EXPECT_FALSE(bar->isButtonChecked(IFilterBar::EnableButton));
+    bar->SetEnabled(true);
+    EXPECT_TRUE(bar->isButtonEnabled(50163));
+    EXPECT_TRUE(bar->isButtonChecked(IFilterBar::EnableButton));
+    bar->SetEnabled(false);
+    bar->checkButton(IFilterBar::ShowFoldersButton, false);
+    bar->SetEnabled(true);
+    EXPECT_FALSE(bar->isButtonEnabled(50163)) << "only while Show/hide folders is down";
+}
+
+TEST_F(FilterBarTest, Buttons_SendTheirEventsAndLeaveTheirStateToThePanel)
+{
+    bar->SetComboForm(true);
+    bar->button(IFilterBar::ShowFoldersButton)->trigger();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].code, 4);
+    EXPECT_EQ(events[0].value, 2);
+    EXPECT_FALSE(bar->isButtonChecked(IFilterBar::ShowFoldersButton));
+    bar->button(IFilterBar::ShortcutTargetsButton)->trigger();
+    EXPECT_EQ(events.back().value, 4);
+    bar->button(IFilterBar::MenuButton)->trigger();
+    EXPECT_EQ(events.back().code, 1);
+    EXPECT_EQ(events.back().value, -1);
+    QWidget *menuButton = bar->toolBar()->widgetForAction(bar->button(IFilterBar::MenuButton));
+    const QPoint p = menuButton->mapToGlobal(QPoint(0, menuButton->height()));
+    EXPECT_EQ(events.back().extra & 0xFFFF, p.x() & 0xFFFF);
+    EXPECT_EQ((events.back().extra >> 16) & 0xFFFF, p.y() & 0xFFFF);
+    EXPECT_EQ(bar->button(50161)->toolTip(), QStringLiteral("Enable/disable Filters"));
+}
+
+TEST_F(FilterBarTest, Tabs_FollowTheRecordsAndAChoiceIsSent)
+{
+    EXPECT_EQ(bar->InsertTab(3, { QStringLiteral("x"), {}, 0, false }, false, false), -1);
+    bar->InsertTab(-1, { QStringLiteral("Texts"), QStringLiteral("*.txt"), 7, false }, false, true);
+    bar->InsertTab(-1, { QStringLiteral("Pictures"), {}, 9, true }, true, true);
+    EXPECT_EQ(bar->tabCount(), 2);
+    EXPECT_EQ(bar->currentTab(), 1);
+    EXPECT_EQ(bar->GetTabValue(0), 7);
+    EXPECT_EQ(bar->GetTabValue(5), 0);
+    EXPECT_TRUE(bar->hasTabWindow());
+    EXPECT_EQ(bar->strip()->count(), 2);
+    events.clear();
+    bar->selectTab(0);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].code, 3);
+    EXPECT_EQ(events[0].value, 0);
+    EXPECT_EQ(bar->strip()->GetCurSel(), 0);
+    // The combo form keeps the records; back in tab form they are shown again.
+    bar->SetComboForm(true);
+    EXPECT_EQ(bar->strip()->count(), 0);
+    bar->SetComboForm(false);
+    EXPECT_EQ(bar->strip()->count(), 2);
+    bar->RemoveAllTabs();
+    EXPECT_EQ(bar->currentTab(), -1);
+    EXPECT_EQ(bar->strip()->count(), 0);
+}
+
+TEST_F(FilterBarTest, HideBar_GoesBackHome)
+{
+    QWidget other;
+    bar->setParent(&other);
+    bar->hideBar();
+    EXPECT_EQ(bar->parentWidget(), &host);
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(FilterBarTest, Pictures)
+{
+    const QString dir = qEnvironmentVariable("VR_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "VR_SHOT_DIR not set";
+    QMainWindow window;
+    auto *list = new QWidget;
+    list->setAutoFillBackground(true);
+    list->setBackgroundRole(QPalette::Base);
+    window.setCentralWidget(list);
+    window.resize(520, 160);
+    auto *shown = new CCtrlFilterBar(list);
+    shown->InsertTab(
+        -1, { QStringLiteral("All"), QStringLiteral("All files and folders"), 0, false }, false, true);
+    shown->InsertTab(-1, { QStringLiteral("Texts"), QStringLiteral("*.txt;*.md"), 1, false }, true, true);
+    shown->InsertTab(-1, { QStringLiteral("Pictures"), {}, 2, true }, false, true);
+    shown->setGeometry(0, 160 - shown->sizeHint().height(), 520, shown->sizeHint().height());
+    shown->show();
+    window.show();
+    QTest::qWait(100);
+    window.grab().save(dir + QStringLiteral("/filterbar-tabs.png"));
+    shown->SetComboForm(true);
+    shown->setHistory({ QStringLiteral("*.txt;*.md"), QStringLiteral("*.png") });
+    shown->setComboText(QStringLiteral("*.cpp;*.h"));
+    shown->checkButton(IFilterBar::EnableButton, true);
+    shown->checkButton(IFilterBar::ShowFoldersButton, true);
+    shown->setGeometry(0, 160 - shown->sizeHint().height(), 520, shown->sizeHint().height());
+    QTest::qWait(100);
+    window.grab().save(dir + QStringLiteral("/filterbar-combo.png"));
+    shown->SetEnabled(false);
+    QTest::qWait(50);
+    window.grab().save(dir + QStringLiteral("/filterbar-disabled.png"));
+}
+
+} // namespace
