@@ -5,6 +5,7 @@
 #include "desktop/browser/BrowserPrompts.h"
 #include "desktop/browser/DialogFolderPicker.h"
 #include "desktop/browser/FolderPanelView.h"
+#include "desktop/browser/PanelTrees.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
 
@@ -141,6 +142,7 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     InstallBrowserPrompts(engine.get());
     InstallBrowserIconSource(engine.get());
     InstallFolderPanelViews();
+    InstallPanelTrees();
     if (!engine->Create(frame)) {
         // Without the engine the desktop still opens; nothing browses files.
         qCWarning(lcDesktopCore) << "the shell-namespace engine could not be made";

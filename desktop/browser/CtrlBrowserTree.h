@@ -67,6 +67,8 @@ public:
 
     void SetOwner(IBrowserTreeOwner *owner) { m_owner = owner; }
     int kind() const { return m_kind; }
+    // The engine filter its nodes are filled with (4: files too).
+    pf::u32 fillFlags() const { return m_fillFlags; }
     void setDropOnHide(bool on) { m_dropOnHide = on; }
     void setClickSettings(bool hoverSelect, bool defaultDoubleClick, int clickMode);
     CBrowserTreeWnd *treeWindow() const { return m_wnd; }

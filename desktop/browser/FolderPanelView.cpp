@@ -135,6 +135,57 @@ CFolderPanelView::~CFolderPanelView()
         m_engine->RemoveChangeListener(this);
 }
 
+void CFolderPanelView::AttachSharedTrees(CCtrlBrowserTree *bookmark, CCtrlBrowserTree *desktop,
+    CCtrlBrowserTree *history, CCtrlBrowserTree *favorites, CCtrlBrowserTree *cabinets, int kind)
+{
+    if (!m_treePane)
+        return;
+    struct Shared
+    {
+        CCtrlBrowserTree *tree;
+        int kind;
+        int caption;
+    };
+    const Shared order[] = { { desktop, browsertree::Desktop, IDS_DESKTOP_TREE },
+        { bookmark, browsertree::Bookmarks, IDS_BOOKMARK_TREE },
+        { history, browsertree::History, IDS_HISTORY_TREE },
+        { favorites, browsertree::Favorites, IDS_FAVORITES_TREE },
+        { cabinets, browsertree::Cabinets, IDS_CABINETS_TREE } };
+    for (const Shared &t : order) {
+        QPointer<CCtrlBrowserTree> &slot = m_shared[t.kind - browsertree::Desktop];
+        if (!t.tree || slot)
+            continue;
+        slot = t.tree;
+        m_treePane->AddPage(loadString(t.caption), t.tree, quintptr(t.kind));
+    }
+    if (kind >= browsertree::Desktop && kind <= browsertree::Cabinets)
+        if (CCtrlBrowserTree *front = m_shared[kind - browsertree::Desktop])
+            m_treePane->SelectPageOfWindow(front);
+}
+
+void CFolderPanelView::DetachSharedTrees()
+{
+    for (QPointer<CCtrlBrowserTree> &slot : m_shared) {
+        if (slot && m_treePane)
+            m_treePane->RemovePageOfWindow(slot);
+        // The trees are the panel's: they must outlive this view's tree pane.
+        if (slot) {
+            slot->hide();
+            slot->setParent(nullptr);
+        }
+        slot = nullptr;
+    }
+}
+
+int CFolderPanelView::currentTreeKind() const
+{
+    QWidget *front = m_treePane ? m_treePane->GetPageWindow(-1) : nullptr;
+    for (int k = 0; k < 5; ++k)
+        if (front && m_shared[k] == front)
+            return k + browsertree::Desktop;
+    return browsertree::Section;
+}
+
 CWnd_PageCtrl *CFolderPanelView::treePane() const
 {
     return m_treePane;
@@ -171,6 +222,9 @@ void CFolderPanelView::Close()
 void CFolderPanelView::Activate(bool active, int pane)
 {
     CZR_PanelView::Activate(active, pane);
+    if (active && m_treePane)
+        if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()))
+            app->LendTrees(this, 0);
     m_activePane = active ? pane : 0;
     if (active)
         AttachStatusBar();
@@ -266,8 +320,12 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
     const IdList root = section()->link()->GetItemIdList(false, true);
     if (!root.isNull() && m_engine->AddBrowserRoot(tree, root.data()))
         tree->SelectItem(tree->GetRootItem());
-    // Shown as soon as the panel places the windows.
-    QTimer::singleShot(0, frame, [this] { UpdateList(1, 0, SectionTree); });
+    // Shown as soon as the panel places the windows; the current view shows the panel's trees too.
+    QTimer::singleShot(0, frame, [this] {
+        UpdateList(1, 0, SectionTree);
+        if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()); app && app->activeView() == this)
+            app->LendTrees(this, 0);
+    });
     return { pages, frame };
 }
 
@@ -276,6 +334,10 @@ void CFolderPanelView::ContentWindowsClosing()
     DetachStatusBar();
     if (m_listFrame && m_listFrame->statusBar())
         m_listFrame->statusBar()->setPartOneHandler({});
+    // The panel's trees are the panel's: they leave before the tree pane goes.
+    if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()))
+        app->TreesViewGoing(this);
+    DetachSharedTrees();
     ReleaseShellView(true);
     m_hook.reset();
     if (m_host) {

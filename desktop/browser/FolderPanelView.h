@@ -113,6 +113,16 @@ public:
     void AttachStatusBar();
     void DetachStatusBar();
 
+    // The panel's shared trees as further pages of the tree pane, in the
+    // order desktop, start folder, history, favourites, cabinets (null ones
+    // left out); the tree of `kind` (2 to 6) comes to the front. Detach
+    // takes every one out again (their windows hidden, owned by the panel).
+    void AttachSharedTrees(CCtrlBrowserTree *bookmark, CCtrlBrowserTree *desktop, CCtrlBrowserTree *history,
+        CCtrlBrowserTree *favorites, CCtrlBrowserTree *cabinets, int kind);
+    void DetachSharedTrees();
+    // 1 the section tree, else the kind of the shared tree in front.
+    int currentTreeKind() const;
+
     CWnd_PageCtrl *treePane() const;
     CCtrlBrowserTree *sectionTree() const { return m_tree; }
     CWndBrowserFrame *listFrame() const;
@@ -202,6 +212,8 @@ private:
     int m_inViewCall = 0; // the shell view's own code is on the stack
     int m_activePane = 0;
     quintptr m_commandNode = 0; // the tree node a running menu command applies to
+    // The panel's trees lent to this view, by kind 2 .. 6 (slot kind - 2).
+    QPointer<CCtrlBrowserTree> m_shared[5];
 };
 
 // Panels show sections that link a folder through CFolderPanelView (and

@@ -1,8 +1,12 @@
 #include "desktop/browser/PanelTrees.h"
 
 #include "desktop/browser/CtrlBrowserTree.h"
+#include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/content/ContentServices.h"
+#include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/panels/ZR_PanelApp.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
@@ -170,4 +174,128 @@ bool CPanelTrees::ObjectTreeMenu(const CZRO_BaseObject *object, bool expanded, p
             menu->append(pf::ui::mf::STRING, 51327, StringTable::text(IDS_OBJECT_TREE_EXPAND));
     }
     return true;
+}
+
+// ---- the trees of a main-window panel
+
+// The owner of the lent folder trees: a choice there shows the folder in the
+// view that has the trees.
+class CPanelTreesSet::FolderTreeOwner : public IBrowserTreeOwner
+{
+public:
+    FolderTreeOwner(CPanelTreesSet *set, CCtrlBrowserTree *tree)
+        : m_set(set)
+        , m_tree(tree)
+    {
+    }
+    void OnTreeSelectionChanged() override { show(); }
+    void RequestListUpdate(int, int, int) override { show(); }
+
+private:
+    void show()
+    {
+        auto *view = dynamic_cast<CFolderPanelView *>(m_set->m_host);
+        if (!view || !m_tree || !m_set->m_engine)
+            return;
+        const quintptr node = m_tree->GetCaret();
+        const HTREEITEM item = node ? m_tree->GetItemData(node) : 0;
+        if (const pf::u8 *list = item ? m_set->m_engine->GetItemPidl(item) : nullptr)
+            view->SelectPathInTree(list);
+    }
+    CPanelTreesSet *m_set;
+    QPointer<CCtrlBrowserTree> m_tree;
+};
+
+CPanelTreesSet::CPanelTreesSet(CZR_Panel *panel, CShellBrowserEngine *engine, CZRO_BaseObject *cabinets)
+    : m_engine(engine)
+    , m_treeFrame(std::make_unique<QWidget>())
+    , m_trees(engine, m_treeFrame.get(), cabinets)
+    , m_contentView(std::make_unique<CZR_PanelTreesView>(panel, engine))
+{
+    // The trees wait here, never shown, while no view has them.
+    m_treeFrame->setObjectName(QStringLiteral("treeFrame"));
+    m_treeFrame->hide();
+}
+
+CPanelTreesSet::~CPanelTreesSet()
+{
+    TakeBackTrees();
+    m_contentView->Detach();
+}
+
+void CPanelTreesSet::handTreesToContentView()
+{
+    // The start folder, desktop, history and favourites trees, in that order.
+    m_contentView->SetTrees(m_trees.tree(CPanelTrees::StartFolderTree),
+        m_trees.tree(CPanelTrees::DesktopTree), m_trees.tree(CPanelTrees::HistoryTree),
+        m_trees.tree(CPanelTrees::FavoritesTree));
+    m_owners.clear();
+    for (CPanelTrees::Bit bit : { CPanelTrees::DesktopTree, CPanelTrees::StartFolderTree,
+             CPanelTrees::HistoryTree, CPanelTrees::FavoritesTree })
+        if (CCtrlBrowserTree *t = m_trees.tree(bit)) {
+            m_owners.push_back(std::make_unique<FolderTreeOwner>(this, t));
+            t->SetOwner(m_owners.back().get());
+        }
+}
+
+void CPanelTreesSet::UpdateTrees(pf::u32 setting)
+{
+    if (m_trees.GetTreeBits() == setting)
+        return;
+    TakeBackTrees();
+    m_trees.UpdateTrees(setting);
+    handTreesToContentView();
+}
+
+void CPanelTreesSet::FillTreeRoots()
+{
+    const pf::u32 bits = m_trees.GetTreeBits();
+    TakeBackTrees();
+    m_trees.UpdateTrees(0);
+    m_trees.UpdateTrees(bits);
+    handTreesToContentView();
+}
+
+void CPanelTreesSet::LendTrees(CZR_PanelView *view, int value)
+{
+    if (view == m_host)
+        return;
+    auto *folderView = dynamic_cast<CFolderPanelView *>(view);
+    if (!folderView || !folderView->treePane())
+        return;
+    TakeBackTrees();
+    m_host = view;
+    folderView->AttachSharedTrees(m_trees.tree(CPanelTrees::StartFolderTree),
+        m_trees.tree(CPanelTrees::DesktopTree), m_trees.tree(CPanelTrees::HistoryTree),
+        m_trees.tree(CPanelTrees::FavoritesTree), m_trees.tree(CPanelTrees::ObjectTree),
+        value ? m_savedValue : 0);
+}
+
+void CPanelTreesSet::TakeBackTrees()
+{
+    if (auto *folderView = dynamic_cast<CFolderPanelView *>(m_host)) {
+        m_savedValue = folderView->currentTreeKind();
+        folderView->DetachSharedTrees();
+    }
+    m_host = nullptr;
+    for (CPanelTrees::Bit bit : { CPanelTrees::DesktopTree, CPanelTrees::StartFolderTree,
+             CPanelTrees::HistoryTree, CPanelTrees::FavoritesTree, CPanelTrees::ObjectTree })
+        if (CCtrlBrowserTree *t = m_trees.tree(bit); t && t->parentWidget() != m_treeFrame.get()) {
+            t->hide();
+            t->setParent(m_treeFrame.get());
+        }
+}
+
+void CPanelTreesSet::ViewGoing(CZR_PanelView *view)
+{
+    if (view == m_host)
+        TakeBackTrees();
+}
+
+void InstallPanelTrees()
+{
+    CZR_PanelApp::setTreesMaker(
+        [](CZR_PanelApp *panel, CShellBrowserEngine *engine) -> std::unique_ptr<IPanelTrees> {
+            return std::make_unique<CPanelTreesSet>(panel, engine, contentServices().cabinets);
+        });
 }

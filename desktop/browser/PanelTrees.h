@@ -10,16 +10,21 @@
 // deletes them when their bit goes or the set goes.
 // Threading: the main thread only.
 
+#include "desktop/browser/ZR_PanelTreesView.h"
+#include "desktop/panels/PanelTreesHost.h"
 #include "platform/core/Types.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <array>
+#include <memory>
+#include <vector>
 
 class CCtrlBrowserTree;
 class CShellBrowserEngine;
 class CZRO_BaseObject;
-class QWidget;
+class CZR_Panel;
 
 namespace pf::ui {
 class Menu;
@@ -63,3 +68,42 @@ private:
     CZRO_BaseObject *m_cabinets;
     std::array<QPointer<CCtrlBrowserTree>, 5> m_trees;
 };
+
+// What a panel of the main window holds of its trees: the trees of the
+// setting, the view that keeps the folder trees in step with the engine,
+// and the lending to the panel's current folder view (its tree pane shows
+// them as further pages). A choice in a lent folder tree shows that folder
+// in the view when its section tree reaches it.
+class CPanelTreesSet : public IPanelTrees
+{
+public:
+    CPanelTreesSet(CZR_Panel *panel, CShellBrowserEngine *engine, CZRO_BaseObject *cabinets);
+    ~CPanelTreesSet() override;
+
+    void UpdateTrees(pf::u32 setting) override;
+    pf::u32 GetTreeBits() const override { return m_trees.GetTreeBits(); }
+    void FillTreeRoots() override;
+    void LendTrees(CZR_PanelView *view, int value) override;
+    void TakeBackTrees() override;
+    CZR_PanelView *treeHostView() const override { return m_host; }
+    void ViewGoing(CZR_PanelView *view) override;
+
+    CPanelTrees &trees() { return m_trees; }
+    CZR_PanelTreesView *contentView() const { return m_contentView.get(); }
+
+private:
+    class FolderTreeOwner;
+    void handTreesToContentView();
+
+    CShellBrowserEngine *m_engine;
+    std::unique_ptr<QWidget> m_treeFrame;
+    CPanelTrees m_trees;
+    std::unique_ptr<CZR_PanelTreesView> m_contentView;
+    std::vector<std::unique_ptr<FolderTreeOwner>> m_owners;
+    CZR_PanelView *m_host = nullptr;
+    int m_savedValue = 0;
+};
+
+// The panels of the main window get their trees from here; the program
+// calls it once.
+void InstallPanelTrees();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -257,6 +258,29 @@ bool CCtrlSftTab::SetTabState(int index, u32 stateMask, u32 state)
 u32 CCtrlSftTab::GetTabData(int index) const
 {
     return index >= 0 && index < int(m_tabs.size()) ? m_tabs[index].userData : 0;
+}
+
+bool CCtrlSftTab::ScrollByOne(bool forward)
+{
+    // The bar keeps its two scroll buttons side by side at the far end; the
+    // one nearer the start scrolls back (as TestHit tells them apart).
+    QToolButton *back = nullptr;
+    QToolButton *on = nullptr;
+    const bool upright = position() == 2 || position() == 4;
+    for (QToolButton *b : findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!b->isVisible())
+            continue;
+        const int at = upright ? b->y() : b->x();
+        if (!back || at < (upright ? back->y() : back->x()))
+            back = b;
+        if (!on || at > (upright ? on->y() : on->x()))
+            on = b;
+    }
+    QToolButton *button = forward ? on : back;
+    if (!button || back == on || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
 }
 
 bool CCtrlSftTab::IsTabEnabled(int index) const

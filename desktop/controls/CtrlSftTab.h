@@ -109,6 +109,10 @@ public:
     // The colour the strip shows for a mask bit; -1 when the tab is missing.
     pf::i32 GetTabColor(int index, int bit) const;
     int MoveTab(int index, int offset);
+    // Scrolls the strip by one tab towards its end (forward) or its start,
+    // as a click on the scroll button of that side does; false when that
+    // button is hidden or the strip is already at that end.
+    bool ScrollByOne(bool forward);
     // A picture named by a bitmap or icon id, drawn by the callbacks with
     // the image value. Null callbacks keep the tab's current ones; false
     // when one is still missing. Image value -1 keeps the current one.

@@ -630,6 +630,12 @@ bool CCtrlTab2D::HitTest(QPoint point, int *tab, int *area) const
     return true;
 }
 
+bool CCtrlTab2D::ScrollStripByOne(bool tabStrip, bool forward)
+{
+    CCtrlSftTab *strip = tabStrip ? m_tabStrip : m_rowStrip;
+    return strip && strip->isVisible() && strip->ScrollByOne(forward);
+}
+
 int CCtrlTab2D::GetDropIndex(QPoint point, int *area) const
 {
     int tab = -1;

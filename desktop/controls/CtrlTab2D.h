@@ -131,6 +131,9 @@ public:
     // the strips; *area without the greyed bit, 64 and -1 elsewhere.
     int GetDropIndex(QPoint point, int *area) const;
     void ShowDropMarker(int index, bool tabStrip);
+    // Steps the row strip or the tab strip by one tab (a drag resting on
+    // its scroll buttons); false when it cannot go further that way.
+    bool ScrollStripByOne(bool tabStrip, bool forward);
 
     // Selection.
     bool SelectRow(int row);

@@ -110,7 +110,7 @@ CManagerObject *CZRO_DesktopManager::standInManagerOf(unsigned id) const
     if (id == 32771 || id == 32788 || id == 32790 || id == 32791)
         return m_toolbarManager;
     // New objects from the panel (the panel's new-object dialogs).
-    if (inRange(id, 34591, 34595) || id == 34589)
+    if (id == 34589)
         return m_cabinetManager;
     return nullptr;
 }

@@ -12,6 +12,7 @@
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelMail.h"
+#include "desktop/panels/PanelNewObjects.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -270,13 +271,25 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         // library); until then there is nothing to select.
         return h && h->managerCommand(id, 0);
     case 34591:
+        NewCabinet(this);
+        return true;
     case 34592:
+        NewDrawer(this, INSERT_LAST);
+        return true;
+    case 34594: {
+        // After the drawer before the context drawer: in front of it.
+        CZRO_BaseObject *before = drawerIndex > 0 ? m_treeTabs->RowDrawer(drawerIndex - 1) : nullptr;
+        NewDrawer(this, before ? ChildPosition(before) : ChildPosition(INSERT_FIRST));
+        return true;
+    }
     case 34593:
-    case 34594:
-    case 34595:
-        // Deferred: new cabinets, drawers and sections from the panel (the
-        // panel's new-object dialogs, built with the tab drag and drop).
-        return h && h->managerCommand(id, 0);
+        AddSectionFromItem(this, -1, -1, nullptr, true);
+        return true;
+    case 34595: {
+        const int section = contextSectionIndex();
+        AddSectionFromItem(this, -1, section < 0 ? -1 : section, nullptr, true);
+        return true;
+    }
     case 34596: {
         if (drawerIndex < 0 || !h || !m_cabinet)
             return true;
@@ -707,12 +720,13 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         return set(known, flag != 0);
     }
     case 34589:
+        return set(h && h->canManagerCommand(id));
     case 34591:
     case 34592:
     case 34593:
     case 34594:
     case 34595:
-        return set(h && h->canManagerCommand(id));
+        return set(true);
     case 34596:
         return set(drawers > 1);
     case 34597: {

@@ -1,6 +1,7 @@
 #include "desktop/panels/PanelNewObjects.h"
 
 #include "desktop/content/ContentServices.h"
+#include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
@@ -40,38 +41,70 @@ void removeMade(CZRO_Drawer *drawer, CZRO_Section *section, bool wasModified)
         drawer->ClearModified(false);
 }
 
+// The object manager's window on a new object in its new-object mode: true
+// when it was confirmed (or there is no window to ask).
+bool confirmedInObjectManager(CZRO_BaseObject *object, int title)
+{
+    if (!contentServices().ui.showObjectManager)
+        return true;
+    CZRO_BaseObject *top = contentServices().cabinets;
+    return contentServices().ui.showObjectManager(contentServices().mainWindow, top, object, -1, -1,
+               pf::StringTable::text(title),
+               omflag::TreeShown | omflag::Modal | omflag::EnterCloses | omflag::EscapeCancels)
+        != nullptr;
+}
+
 // The new section shown in the object manager; false when the user cancelled
 // (the section is gone again then).
 bool confirmNewSection(CZRO_Drawer *drawer, CZRO_Section *section, bool dialog, bool wasModified)
 {
-    if (!dialog || !contentServices().ui.showObjectManager)
-        return true;
-    CZRO_BaseObject *top = contentServices().cabinets;
-    const CZRO_BaseObject *chosen = contentServices().ui.showObjectManager(contentServices().mainWindow, top,
-        section, -1, -1, pf::StringTable::text(IDS_NEW_SECTION_TITLE),
-        omflag::TreeShown | omflag::Modal | omflag::EnterCloses | omflag::EscapeCancels);
-    if (chosen)
+    if (!dialog || confirmedInObjectManager(section, IDS_NEW_SECTION_TITLE))
         return true;
     removeMade(drawer, section, wasModified);
     return false;
 }
 
-CZRO_Section *insertMade(CZRO_Drawer *drawer, int position, CZRO_Section *made, bool dialog)
+// The notices' reference of a child: the sibling before it, or the front.
+qintptr referenceOf(CZRO_BaseObject *parent, CZRO_BaseObject *child)
+{
+    const int index = parent->IndexOfChild(child);
+    return index <= 0 ? qintptr(INSERT_FIRST) : qintptr(parent->GetChildAt(index - 1));
+}
+
+// Step 8 of a new section: shown when the option says so, or when it went
+// into the current drawer while that has no section selected.
+void selectNewSection(CZR_Panel *panel, CZRO_Drawer *drawer, CZRO_Section *section)
+{
+    CPanelTabsModel *tabs = panel->treeTabs();
+    int row = -1;
+    for (int r = 0; r < tabs->RowCount(); ++r)
+        if (tabs->RowDrawer(r) == drawer)
+            row = r;
+    if (row < 0)
+        return;
+    const bool current = row == tabs->CurRow() && tabs->CurTab() < 0;
+    if (!newObjectOptions().selectNewSection && !current)
+        return;
+    const int tab = drawer->IndexOfChild(section);
+    if (tab >= 0 && tab < tabs->TabCount(row))
+        panel->SelectTab(row, tab, true, true);
+}
+
+// `needsLink`: a section made for an item or address that ended up without a link goes again.
+CZRO_Section *insertMade(CZRO_Drawer *drawer, int position, CZRO_Section *made, bool dialog, bool needsLink)
 {
     const bool wasModified = drawer->IsModified(false);
     CZRO_Section *section
         = drawer->InsertSection(positionIn(drawer, position), made, nullptr, CZRO_Drawer::noNotify);
     if (!section)
         return nullptr;
-    if (!section->link()) {
+    if (needsLink && !section->link()) {
         removeMade(drawer, section, wasModified);
         return nullptr;
     }
     if (!confirmNewSection(drawer, section, dialog, wasModified))
         return nullptr;
-    const int index = drawer->IndexOfChild(section);
-    drawer->NotifyViews(
-        12, qintptr(section), index == 0 ? qintptr(INSERT_FIRST) : qintptr(drawer->GetChildAt(index - 1)));
+    drawer->NotifyViews(12, qintptr(section), referenceOf(drawer, section));
     return section;
 }
 
@@ -85,6 +118,12 @@ std::unique_ptr<CZRO_Section> cloneTemplate()
 }
 
 } // namespace
+
+NewObjectOptions &newObjectOptions()
+{
+    static NewObjectOptions options;
+    return options;
+}
 
 CZRO_Section *AddSectionFromItem(CZR_Panel *panel, int drawer, int position, const pf::u8 *item, bool dialog)
 {
@@ -102,14 +141,19 @@ CZRO_Section *AddSectionFromItem(CZR_Panel *panel, int drawer, int position, con
     CZRO_Drawer *target = drawerAt(panel, drawer);
     if (!target)
         return nullptr;
-    std::unique_ptr<CZRO_Section> made = cloneTemplate();
-    if (!made || !item || !made->SetLinkFromPidl(item, false))
-        return nullptr;
-    CZRO_Section *section = insertMade(target, position, made.get(), dialog);
-    if (section) {
+    // Without an item the drawer makes its section from the template itself.
+    std::unique_ptr<CZRO_Section> made;
+    if (item) {
+        made = cloneTemplate();
+        if (!made || !made->SetLinkFromPidl(item, false))
+            return nullptr;
+    }
+    CZRO_Section *section = insertMade(target, position, made.get(), dialog, item != nullptr);
+    if (section && item) {
         section->AutoRenameName(true);
         section->AutoRenameCaption(true);
         section->AutoRenameTooltip(true);
+        selectNewSection(panel, target, section);
     }
     return section;
 }
@@ -128,10 +172,67 @@ CZRO_Section *AddSectionFromUrl(CZR_Panel *panel, int drawer, int position, cons
         made->SetName(title, true);
         made->SetCaption(title);
     }
-    CZRO_Section *section = insertMade(target, position, made.get(), dialog);
+    CZRO_Section *section = insertMade(target, position, made.get(), dialog, true);
     if (section && title.isEmpty()) {
         section->AutoRenameName(true);
         section->AutoRenameCaption(true);
     }
+    if (section)
+        selectNewSection(panel, target, section);
     return section;
+}
+
+CZRO_Drawer *NewDrawer(CZR_Panel *panel, ChildPosition position)
+{
+    CZRO_Cabinet *cabinet = panel ? panel->cabinet() : nullptr;
+    if (!cabinet)
+        return nullptr;
+    const bool wasModified = cabinet->IsModified(false);
+    // The views hear of the drawer only once the user kept it.
+    CZRO_Drawer *drawer = cabinet->InsertDrawer(
+        position, nullptr, nullptr, CZRO_Drawer::noNotify, contentServices().mainWindow);
+    if (!drawer)
+        return nullptr;
+    if (!confirmedInObjectManager(drawer, IDS_NEW_DRAWER_TITLE)) {
+        // Gone without a trace: no question, nothing kept for "Restore Deleted Drawer".
+        cabinet->RemoveChild(drawer, false);
+        CZRO_BaseObject::deleteOwned(drawer);
+        if (!wasModified)
+            cabinet->ClearModified(false);
+        return nullptr;
+    }
+    cabinet->NotifyViews(7, drawer, referenceOf(cabinet, drawer), 0);
+    if (newObjectOptions().selectNewDrawer && panel->cabinet() == cabinet) {
+        CPanelTabsModel *tabs = panel->treeTabs();
+        for (int r = 0; r < tabs->RowCount(); ++r)
+            if (tabs->RowDrawer(r) == drawer)
+                panel->SelectTab(r, -1, true, true);
+    }
+    return drawer;
+}
+
+CZRO_Cabinet *NewCabinet(CZR_Panel *panel)
+{
+    CZRO_CabinetManager *cabinets = contentServices().cabinets;
+    if (!cabinets)
+        return nullptr;
+    const bool wasModified = cabinets->IsModified(false);
+    CZRO_Cabinet *cabinet = cabinets->InsertCabinet(
+        INSERT_LAST, nullptr, nullptr, CZRO_Drawer::noNotify, contentServices().mainWindow);
+    if (!cabinet)
+        return nullptr;
+    if (!confirmedInObjectManager(cabinet, IDS_NEW_CABINET_TITLE)) {
+        // Taken out directly, so the removal asks nothing and keeps nothing for undo.
+        cabinets->RemoveChild(cabinet, false);
+        CZRO_BaseObject::deleteOwned(cabinet);
+        if (!wasModified)
+            cabinets->ClearModified(false);
+        return nullptr;
+    }
+    cabinets->NotifyViews(cabinet, 2, cabinet, INSERT_LAST, 0);
+    if (contentServices().rebuildToolbars)
+        contentServices().rebuildToolbars();
+    if (newObjectOptions().showNewCabinet && panel)
+        panel->ShowCabinet(cabinet, -1, -1);
+    return cabinet;
 }

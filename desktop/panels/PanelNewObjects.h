@@ -5,13 +5,18 @@
 // after the section at n - 1). With the dialog flag the object manager's
 // window opens on the new section ("New Section"); cancelling it removes
 // the section again and leaves the drawer's modified flag as it was.
+// New drawers and cabinets always open that window ("New Drawer", "New
+// Cabinet"), with the same undoing on Cancel.
 // Threading: the main thread only.
 
+#include "desktop/objects/ChildPosition.h"
 #include "platform/core/Types.h"
 
 #include <QString>
 
 class CZR_Panel;
+class CZRO_Cabinet;
+class CZRO_Drawer;
 class CZRO_Section;
 
 // Drawer -1 is the current drawer. Null when nothing was made (a full
@@ -20,3 +25,22 @@ class CZRO_Section;
 CZRO_Section *AddSectionFromItem(CZR_Panel *panel, int drawer, int position, const pf::u8 *item, bool dialog);
 CZRO_Section *AddSectionFromUrl(CZR_Panel *panel, int drawer, int position, const QString &address,
     const QString &title, const QString &script, int extra, bool dialog);
+
+// What happens after a new object was confirmed (the Desktop Manager's
+// options): the panel switches to a new section, a new drawer, a new
+// cabinet.
+struct NewObjectOptions
+{
+    bool selectNewSection = true;
+    bool selectNewDrawer = true;
+    bool showNewCabinet = true;
+};
+NewObjectOptions &newObjectOptions();
+
+// A new drawer in the panel's cabinet at the position (INSERT_FIRST,
+// INSERT_LAST or after a drawer); null when the cabinet is full or the user
+// cancelled.
+CZRO_Drawer *NewDrawer(CZR_Panel *panel, ChildPosition position);
+// A new cabinet at the end of the Duzeved Oruzoza; null when it is full or
+// the user cancelled.
+CZRO_Cabinet *NewCabinet(CZR_Panel *panel);

@@ -10,6 +10,66 @@
 
 namespace {
 CZR_PanelApp::SectionViewMaker s_sectionViewMaker = nullptr;
+CZR_PanelApp::TreesMaker s_treesMaker = nullptr;
+pf::u32 s_treeSetting = 0;
+} // namespace
+
+void CZR_PanelApp::setTreesMaker(TreesMaker maker)
+{
+    s_treesMaker = maker;
+}
+
+void CZR_PanelApp::setTreeSetting(pf::u32 bits)
+{
+    s_treeSetting = bits & 0x3E;
+}
+
+pf::u32 CZR_PanelApp::treeSetting()
+{
+    return s_treeSetting;
+}
+
+void CZR_PanelApp::UpdateTrees()
+{
+    if (!m_panelTrees && s_treeSetting && s_treesMaker && m_engine)
+        m_panelTrees = s_treesMaker(this, m_engine);
+    if (!m_panelTrees)
+        return;
+    CZR_PanelView *host = m_panelTrees->treeHostView();
+    m_panelTrees->UpdateTrees(s_treeSetting);
+    if (host)
+        m_panelTrees->LendTrees(host, 1);
+    else if (m_activeView)
+        m_panelTrees->LendTrees(m_activeView, 0);
+}
+
+pf::u32 CZR_PanelApp::GetTreeBits() const
+{
+    return m_panelTrees ? m_panelTrees->GetTreeBits() : 0;
+}
+
+void CZR_PanelApp::LendTrees(CZR_PanelView *view, int value)
+{
+    if (m_panelTrees && view)
+        m_panelTrees->LendTrees(view, value);
+}
+
+void CZR_PanelApp::TakeBackTrees()
+{
+    if (m_panelTrees)
+        m_panelTrees->TakeBackTrees();
+}
+
+void CZR_PanelApp::TreesViewGoing(CZR_PanelView *view)
+{
+    if (m_panelTrees)
+        m_panelTrees->ViewGoing(view);
+}
+
+void CZR_PanelApp::OnLoaded()
+{
+    CZR_Panel::OnLoaded();
+    UpdateTrees();
 }
 
 void CZR_PanelApp::setSectionViewMaker(SectionViewMaker maker)
@@ -35,7 +95,11 @@ CZR_PanelApp::CZR_PanelApp(IPanelOwner *owner, CShellBrowserEngine *engine, cons
 
 // The owner may be half gone here: Shutdown and Reset gave the filters'
 // uses back; filters that outlive the panel are cleared unnotified.
-CZR_PanelApp::~CZR_PanelApp() = default;
+CZR_PanelApp::~CZR_PanelApp()
+{
+    TakeBackTrees();
+    m_panelTrees.reset();
+}
 
 bool CZR_PanelApp::CreateInSplitter(void *)
 {
@@ -45,6 +109,8 @@ bool CZR_PanelApp::CreateInSplitter(void *)
 
 void CZR_PanelApp::Shutdown()
 {
+    // The trees leave the views before the views' windows go.
+    TakeBackTrees();
     // The filters keep no user that is about to go; the stored choice stays.
     TakeBackFilterBar();
     const CGuid group = m_settings.filterGroupGuid, filter = m_settings.filterGuid;

@@ -8,6 +8,7 @@
 
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/panels/PanelSettings.h"
+#include "desktop/panels/PanelTreesHost.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/search/ZRO_Filter.h"
 
@@ -59,6 +60,23 @@ public:
     using SectionViewMaker
         = CZR_PanelView *(*)(CZR_PanelApp *panel, CShellBrowserEngine *engine, CZRO_Section *section);
     static void setSectionViewMaker(SectionViewMaker maker);
+
+    // ---- the folder trees of the tree pane (installed by the widget layer)
+    using TreesMaker = std::unique_ptr<IPanelTrees> (*)(CZR_PanelApp *panel, CShellBrowserEngine *engine);
+    static void setTreesMaker(TreesMaker maker);
+    // The program-wide tree bits (2, 4, 8, 16, 32); 0 makes no trees.
+    static void setTreeSetting(pf::u32 bits);
+    static pf::u32 treeSetting();
+    // Applies the setting: the trees are made (once a maker is installed),
+    // filled, dropped; the view that had them gets them again.
+    void UpdateTrees();
+    pf::u32 GetTreeBits() const;
+    void LendTrees(CZR_PanelView *view, int value);
+    void TakeBackTrees();
+    // The section view's windows go: it gives the trees back first.
+    void TreesViewGoing(CZR_PanelView *view);
+    IPanelTrees *panelTrees() const { return m_panelTrees.get(); }
+    void OnLoaded() override;
 
     // The caption of view 0 (tree), 1 (list) or 2 (preview); full gives
     // the cabinet and place whatever the settings say.
@@ -252,6 +270,7 @@ private:
     const DesktopServices *m_services;
     int m_historySize = 10;
     CZRO_BaseObject m_object;
+    std::unique_ptr<IPanelTrees> m_panelTrees;
     // Deferred: the preview pane's own previewer object of the previewer library
     CPreviewerSettingsStandIn m_previewer;
 };

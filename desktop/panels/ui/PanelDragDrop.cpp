@@ -339,7 +339,8 @@ HResult CPanelTabDragDrop::OnDragOver(QWidget *, IDataObject *data, u32 keyState
         m_panel->SelectTab(facts.currentRow, step.index, true, false);
         break;
     case CTabHoverTracker::Action::ScrollStrip:
-        // Deferred: stepping the strip under the pointer (the tab kit's scroll by one tab).
+        control->ScrollStripByOne(step.hitKind == HitTabScrollBack || step.hitKind == HitTabScrollOn,
+            step.hitKind == HitRowScrollOn || step.hitKind == HitTabScrollOn);
         break;
     case CTabHoverTracker::Action::None:
         break;

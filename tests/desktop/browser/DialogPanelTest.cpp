@@ -12,6 +12,7 @@
 #include "desktop/browser/PanelTrees.h"
 #include "desktop/browser/ShellItemTree.h"
 #include "desktop/browser/ZR_DialogPanel.h"
+#include "desktop/browser/ZR_PanelTreesView.h"
 #include "desktop/browser/ZR_TreeView.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -324,6 +325,153 @@ TEST_F(PanelTrees, ObjectTreeMenuOffersCollapseOnlyOnAnExpandedNode)
     EXPECT_EQ(CPanelTrees::GetObjectTreeKind(cabinet), 1);
     EXPECT_EQ(CPanelTrees::GetObjectTreeKind(drawer->sectionAt(0)), 3);
     EXPECT_EQ(CPanelTrees::GetObjectTreeKind(nullptr), -1);
+}
+
+} // namespace
+
+// ---- the view that keeps the panel's folder trees in step
+
+namespace {
+
+class PanelTreesViewTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        for (const char *d : { "a", "a/inner", "b", "c" })
+            QDir().mkpath(root + QLatin1Char('/') + QLatin1String(d));
+        makeEngine();
+        const IdList top = listOf(root);
+        for (auto &t : trees) {
+            t = new CCtrlBrowserTree(nullptr, engine.get(), browsertree::Desktop, 0, &host);
+            ASSERT_TRUE(engine->AddBrowserRoot(t, top.data()));
+            t->Expand(t->GetRootItem(), tve::EXPAND);
+        }
+        host.resize(300, 400);
+        host.show();
+        view = std::make_unique<CZR_PanelTreesView>(nullptr, engine.get());
+        view->SetTrees(nullptr, trees[0], nullptr, trees[1]);
+        view->setNodeGoing([this](CCtrlBrowserTree *tree, quintptr node) {
+            going.push_back({ tree, node });
+        });
+        view->setItemShown([this](HTREEITEM item) { shown.push_back(item); });
+    }
+    void TearDown() override
+    {
+        view.reset();
+        EngineTest::TearDown();
+    }
+    HTREEITEM item(const QString &rel) { return itemOf(root + QLatin1Char('/') + rel, false, false); }
+    quintptr nodeOf(CCtrlBrowserTree *tree, const QString &rel)
+    {
+        return tree->FindItemByData(quintptr(item(rel)), 0);
+    }
+    QStringList childNames(CCtrlBrowserTree *tree, quintptr node) const
+    {
+        QStringList names;
+        for (quintptr c = tree->GetChildItem(node); c; c = tree->GetNextSiblingItem(c))
+            names << nameOf(engine->GetItemPidl(tree->GetItemData(c)));
+        return names;
+    }
+    QWidget host;
+    CCtrlBrowserTree *trees[2] {};
+    std::unique_ptr<CZR_PanelTreesView> view;
+    std::vector<std::pair<CCtrlBrowserTree *, quintptr>> going;
+    std::vector<HTREEITEM> shown;
+};
+
+TEST_F(PanelTreesViewTest, SetTreesKeepsTheGivenTreesInOrder)
+{
+    EXPECT_EQ(view->treeCount(), 2);
+    EXPECT_EQ(view->treeAt(0), trees[0]);
+    EXPECT_EQ(view->treeAt(1), trees[1]);
+    EXPECT_EQ(view->treeAt(2), nullptr);
+    EXPECT_TRUE(view->CanRefreshView(0));
+    view->SetTrees(trees[1], nullptr, nullptr, nullptr);
+    EXPECT_EQ(view->treeCount(), 1);
+    EXPECT_EQ(view->treeAt(0), trees[1]);
+    // A tree the panel destroyed is skipped.
+    view->SetTrees(trees[0], trees[1], nullptr, nullptr);
+    delete trees[1];
+    trees[1] = nullptr;
+    view->ItemChanged(item(QStringLiteral("a")));
+    EXPECT_EQ(view->treeAt(1), nullptr);
+}
+
+TEST_F(PanelTreesViewTest, EveryTreeFollowsTheNotices)
+{
+    const HTREEITEM a = item(QStringLiteral("a"));
+    const HTREEITEM b = item(QStringLiteral("b"));
+    ASSERT_TRUE(a && b);
+    for (CCtrlBrowserTree *t : trees) {
+        ASSERT_TRUE(nodeOf(t, QStringLiteral("b")));
+        ASSERT_FALSE(t->IsExpandedOnce(nodeOf(t, QStringLiteral("b"))));
+        t->Expand(nodeOf(t, QStringLiteral("a")), tve::EXPAND);
+    }
+
+    // A folder made in a node never opened only gives it its plus sign.
+    QDir().mkpath(root + QStringLiteral("/b/new"));
+    const HTREEITEM bNew = itemOf(root + QStringLiteral("/b/new"), false, true);
+    AddedItem added { bNew, nullptr, 0 };
+    view->ItemsAdded(b, 1, &added);
+    for (CCtrlBrowserTree *t : trees) {
+        EXPECT_FALSE(t->GetChildItem(nodeOf(t, QStringLiteral("b"))));
+        EXPECT_FALSE(t->IsExpandedOnce(nodeOf(t, QStringLiteral("b"))));
+    }
+
+    // In an open node the new folder takes its sorted place, once.
+    QDir().mkpath(root + QStringLiteral("/a/alpha"));
+    const HTREEITEM alpha = itemOf(root + QStringLiteral("/a/alpha"), false, true);
+    ASSERT_TRUE(alpha);
+    added = { alpha, nullptr, 0 };
+    view->ItemsAdded(a, 1, &added);
+    view->ItemsAdded(a, 1, &added);
+    for (CCtrlBrowserTree *t : trees)
+        EXPECT_EQ(childNames(t, nodeOf(t, QStringLiteral("a"))), (QStringList { "alpha", "inner" }));
+
+    // A removed folder goes from every tree; the views showing it hear first.
+    const quintptr alphaIn0 = nodeOf(trees[0], QStringLiteral("a/alpha"));
+    const IdList alphaList = listOf(root + QStringLiteral("/a/alpha"));
+    const pf::u8 *lists[] = { alphaList.data() };
+    QDir().rmdir(root + QStringLiteral("/a/alpha"));
+    view->ItemsRemoved(a, 1, &alpha, lists);
+    for (CCtrlBrowserTree *t : trees)
+        EXPECT_EQ(childNames(t, nodeOf(t, QStringLiteral("a"))), (QStringList { "inner" }));
+    ASSERT_EQ(going.size(), 2u);
+    EXPECT_EQ(going[0].first, trees[0]);
+    EXPECT_EQ(going[0].second, alphaIn0);
+
+    // A folder read again comes back open, with its children read again.
+    QDir().mkpath(root + QStringLiteral("/a/beta"));
+    engine->tree()->DeleteChildren(a);
+    engine->ResetItemExpansion(a, true);
+    view->ItemRefilled(a);
+    EXPECT_FALSE(trees[0]->IsExpanded(nodeOf(trees[0], QStringLiteral("a"))));
+    QApplication::processEvents();
+    for (CCtrlBrowserTree *t : trees) {
+        EXPECT_TRUE(t->IsExpanded(nodeOf(t, QStringLiteral("a"))));
+        EXPECT_EQ(childNames(t, nodeOf(t, QStringLiteral("a"))), (QStringList { "beta", "inner" }));
+    }
+
+    // A folder gone closes its node, forgets its children, and the selection
+    // inside it moves to the next folder that still exists.
+    trees[0]->SelectItem(nodeOf(trees[0], QStringLiteral("a/inner")));
+    view->ItemReset(a);
+    for (CCtrlBrowserTree *t : trees) {
+        const quintptr nodeA = nodeOf(t, QStringLiteral("a"));
+        EXPECT_FALSE(t->IsExpanded(nodeA));
+        EXPECT_FALSE(t->GetChildItem(nodeA));
+    }
+    EXPECT_EQ(trees[0]->GetCaret(), nodeOf(trees[0], QStringLiteral("b")));
+    // ... but not the tree's own root.
+    const HTREEITEM top = trees[0]->GetItemData(trees[0]->GetRootItem());
+    view->ItemReset(top);
+    EXPECT_TRUE(trees[0]->IsExpanded(trees[0]->GetRootItem()));
+
+    // A rename lets the panel refresh the views that show the item.
+    view->ItemRenamed(b, nullptr, nullptr);
+    EXPECT_EQ(shown, (std::vector<HTREEITEM> { b }));
 }
 
 } // namespace

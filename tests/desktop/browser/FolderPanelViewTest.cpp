@@ -1,7 +1,8 @@
 // The folder panel view over a temporary tree, offscreen: the list follows
 // the tree, Enter on a folder of the list opens it in both panes (also one
 // made outside the program), Backspace goes up, the view mode cycles, and a
-// folder deleted while shown moves the view off it.
+// folder deleted while shown moves the view off it; the panel's trees
+// become pages of the current view's tree pane and outlive it.
 
 #include "tests/desktop/browser/EngineFixture.h"
 #include "tests/support/ByteStream.h"
@@ -11,6 +12,7 @@
 #include "desktop/browser/BrowserTreeWnd.h"
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderPanelView.h"
+#include "desktop/browser/PanelTrees.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndPageCtrl.h"
 #include "desktop/content/ZRO_Section.h"
@@ -538,3 +540,55 @@ TEST_F(FolderPanel, FromTheDesktopRootIntoMyDocuments)
     EXPECT_EQ(treeSelection(), docs);
     EXPECT_TRUE(names().contains(QStringLiteral("a.txt"))) << names().join(',').toStdString();
 }
+namespace {
+
+TEST_F(FolderPanel, ThePanelsTreesArePagesOfTheCurrentViewAndOutliveIt)
+{
+    open();
+    CPanelTreesSet set(nullptr, engine.get(), nullptr);
+    set.UpdateTrees(CPanelTrees::DesktopTree | CPanelTrees::FavoritesTree | CPanelTrees::ObjectTree);
+    EXPECT_EQ(set.contentView()->treeCount(), 2);
+    CCtrlBrowserTree *desktop = set.trees().tree(CPanelTrees::DesktopTree);
+    ASSERT_TRUE(desktop && desktop->GetRootItem());
+    set.LendTrees(view, 0);
+    EXPECT_EQ(set.treeHostView(), view);
+    CWnd_PageCtrl *pages = view->treePane();
+    ASSERT_EQ(pages->GetPageCount(), 4);
+    EXPECT_EQ(pages->GetPageName(0), QStringLiteral("Section Tree"));
+    EXPECT_EQ(pages->GetPageName(1), QStringLiteral("Desktop Tree"));
+    EXPECT_EQ(pages->GetPageName(2), QStringLiteral("Favorites Tree"));
+    EXPECT_EQ(pages->GetPageName(3), QStringLiteral("Cabinets Tree"));
+    pages->SelectPage(1);
+    EXPECT_EQ(view->currentTreeKind(), int(browsertree::Desktop));
+    // VR_PANEL_TREES_SHOT=<png> keeps a picture of the view with the desktop tree in front.
+    if (const QString shot = qEnvironmentVariable("VR_PANEL_TREES_SHOT"); !shot.isEmpty()) {
+        desktop->Expand(desktop->GetRootItem(), tve::EXPAND);
+        QApplication::processEvents();
+        host.grab().save(shot);
+    }
+
+    // Taken back and lent again with the value kept: the desktop tree is in front again.
+    set.TakeBackTrees();
+    EXPECT_EQ(pages->GetPageCount(), 1);
+    EXPECT_EQ(view->currentTreeKind(), int(browsertree::Section));
+    set.LendTrees(view, 1);
+    EXPECT_EQ(view->currentTreeKind(), int(browsertree::Desktop));
+
+    // A setting of 0 takes every tree away.
+    set.UpdateTrees(0);
+    EXPECT_EQ(pages->GetPageCount(), 1);
+    EXPECT_EQ(set.GetTreeBits(), 0u);
+    EXPECT_EQ(set.contentView()->treeCount(), 0);
+
+    // The view's windows going leave the panel's trees alive.
+    set.UpdateTrees(CPanelTrees::DesktopTree);
+    set.LendTrees(view, 0);
+    ASSERT_EQ(pages->GetPageCount(), 2);
+    view->CloseContent();
+    EXPECT_TRUE(set.trees().tree(CPanelTrees::DesktopTree));
+    set.ViewGoing(view);
+    EXPECT_EQ(set.treeHostView(), nullptr);
+    EXPECT_TRUE(set.trees().tree(CPanelTrees::DesktopTree));
+}
+
+} // namespace

@@ -5,10 +5,12 @@
 #include "desktop/looks/ZR_BMPManager.h"
 #include "platform/ui/ControlId.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -413,3 +415,53 @@ TEST(CtrlTab2D, ARowTileRunsOnAcrossTheStripsEdge)
 }
 
 } // namespace
+
+// The last tab shown whole before the strip's scroll buttons.
+int lastWholeTab(const pf::ui::TabStrip *strip)
+{
+    int end = strip->width();
+    for (const QToolButton *b : strip->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
+        if (b->isVisible())
+            end = std::min(end, b->x());
+    int last = -1;
+    for (int t = 0; t < strip->count(); ++t)
+        if (strip->tabRect(t).x() >= 0 && strip->tabRect(t).right() < end)
+            last = t;
+    return last;
+}
+
+TEST(CtrlTab2D, AStripStepsByOneTabUntilItsEnd)
+{
+    CCtrlTab2D tabs;
+    tabs.resize(220, 200);
+    tabs.InsertRow(-1, QStringLiteral("Row"));
+    Counts counts[12];
+    for (int t = 0; t < 12; ++t)
+        tabs.InsertTab(0, 99, QStringLiteral("A long tab %1").arg(t), new CountingPage(&counts[t]));
+    tabs.SelectTab(0, 0);
+    tabs.show();
+    QApplication::processEvents();
+    auto *strip = pf::ui::findControl<pf::ui::TabStrip>(&tabs, CCtrlTab2D::tabStripId);
+    ASSERT_TRUE(strip);
+    const int start = strip->tabRect(0).x();
+    const int shown = lastWholeTab(strip);
+    ASSERT_LT(shown, 11);
+    // At the start nothing goes back.
+    EXPECT_FALSE(tabs.ScrollStripByOne(true, false));
+    EXPECT_EQ(strip->tabRect(0).x(), start);
+    // Each step shows one more tab whole, until the last one is.
+    int steps = 0;
+    while (lastWholeTab(strip) < 11 && steps < 20) {
+        ASSERT_TRUE(tabs.ScrollStripByOne(true, true));
+        QApplication::processEvents();
+        ++steps;
+        EXPECT_EQ(lastWholeTab(strip), shown + steps);
+    }
+    EXPECT_EQ(steps, 11 - shown);
+    EXPECT_FALSE(tabs.ScrollStripByOne(true, true));
+    EXPECT_TRUE(tabs.ScrollStripByOne(true, false));
+    QApplication::processEvents();
+    EXPECT_EQ(lastWholeTab(strip), 10);
+    // The row strip has one row: nothing to step.
+    EXPECT_FALSE(tabs.ScrollStripByOne(false, true));
+}

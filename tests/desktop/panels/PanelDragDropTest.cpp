@@ -11,6 +11,7 @@
 
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
@@ -376,3 +377,109 @@ TEST_F(PanelDrops, SectionDragShowsItsInsertionMark)
 }
 
 } // namespace
+
+// New cabinets, drawers and sections by the panel's commands: each opens the
+// object manager on the new object with its title; Cancel leaves no trace,
+// not even the modified flag or something to restore.
+class PanelNewObjects : public PanelDrops
+{
+protected:
+    void SetUp() override
+    {
+        PanelDrops::SetUp();
+        saved = contentServices().ui.showObjectManager;
+        contentServices().ui.showObjectManager = [this](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *select,
+                                                     int, int, const QString &title, unsigned) {
+            titles << title;
+            shownObject = select;
+            return confirm ? select : nullptr;
+        };
+    }
+    void TearDown() override
+    {
+        contentServices().ui.showObjectManager = saved;
+        PanelDrops::TearDown();
+    }
+    decltype(ContentUiHooks::showObjectManager) saved;
+    QStringList titles;
+    CZRO_BaseObject *shownObject = nullptr;
+    bool confirm = false;
+};
+
+TEST_F(PanelNewObjects, CancelledNewDrawerAndCabinetLeaveNoTrace)
+{
+    CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
+    cabinet->ClearModified(false);
+    cabinets->ClearModified(false);
+    const int cabinetCount = int(cabinets->children().size());
+
+    EXPECT_TRUE(panel->OnCommand(34592, 0));
+    EXPECT_EQ(titles, QStringList { QStringLiteral("New Drawer") });
+    EXPECT_EQ(cabinet->children().size(), 2u);
+    EXPECT_FALSE(cabinet->IsModified(false));
+    EXPECT_FALSE(cabinet->CanRestoreDrawer());
+    EXPECT_EQ(panel->treeTabs()->RowCount(), 2);
+
+    EXPECT_TRUE(panel->OnCommand(34591, 0));
+    EXPECT_EQ(titles.last(), QStringLiteral("New Cabinet"));
+    EXPECT_EQ(int(cabinets->children().size()), cabinetCount);
+    EXPECT_FALSE(cabinets->IsModified(false));
+    EXPECT_FALSE(cabinets->holdsRemovedCabinet());
+
+    panel->menuContext().drawerIndex = 1;
+    EXPECT_TRUE(panel->OnCommand(34595, 0));
+    EXPECT_EQ(titles.last(), QStringLiteral("New Section"));
+    EXPECT_EQ(drawer(0)->children().size(), 4u);
+    EXPECT_EQ(drawer(1)->children().size(), 4u);
+}
+
+TEST_F(PanelNewObjects, ConfirmedObjectsGoWhereTheCommandsSay)
+{
+    confirm = true;
+    // "Insert Drawer" on the second drawer: before it.
+    panel->menuContext().drawerIndex = 1;
+    EXPECT_TRUE(panel->OnCommand(34594, 0));
+    panel->menuContext().drawerIndex = -1;
+    ASSERT_EQ(cabinet->children().size(), 3u);
+    EXPECT_EQ(cabinet->GetChildAt(1), shownObject);
+    EXPECT_EQ(cabinet->GetChildAt(2)->GetName(), QStringLiteral("Drawer 2"));
+    EXPECT_EQ(panel->treeTabs()->RowCount(), 3);
+    // The new drawer is shown.
+    EXPECT_EQ(panel->treeTabs()->RowDrawer(panel->treeTabs()->CurRow()), shownObject);
+
+    // "Insert Drawer" on the first drawer: at the start.
+    panel->menuContext().drawerIndex = 0;
+    EXPECT_TRUE(panel->OnCommand(34594, 0));
+    panel->menuContext().drawerIndex = -1;
+    EXPECT_EQ(cabinet->GetChildAt(0), shownObject);
+
+    // "New Drawer": at the end.
+    EXPECT_TRUE(panel->OnCommand(34592, 0));
+    EXPECT_EQ(cabinet->GetChildAt(int(cabinet->children().size()) - 1), shownObject);
+    EXPECT_EQ(panel->treeTabs()->RowCount(), int(cabinet->children().size()));
+
+    // "Insert Section" on the third tab of a drawer: before it; "New Section": at the end.
+    panel->SelectTab(3, 0, true, true);
+    auto *target = static_cast<CZRO_Drawer *>(cabinet->GetChildAt(3));
+    ASSERT_EQ(target->GetName(), QStringLiteral("Drawer 2"));
+    panel->menuContext().sectionIndex = 2;
+    EXPECT_TRUE(panel->OnCommand(34595, 0));
+    panel->menuContext().sectionIndex = -1;
+    ASSERT_EQ(target->children().size(), 5u);
+    EXPECT_EQ(target->GetChildAt(2), shownObject);
+    EXPECT_EQ(target->GetChildAt(3)->GetName(), QStringLiteral("S2.3"));
+    EXPECT_TRUE(panel->OnCommand(34593, 0));
+    EXPECT_EQ(target->GetChildAt(5), shownObject);
+    EXPECT_EQ(panel->treeTabs()->TabCount(3), 6);
+
+    // "New Cabinet": at the end, shown in the panel.
+    EXPECT_TRUE(panel->OnCommand(34591, 0));
+    CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
+    EXPECT_EQ(cabinets->GetChildAt(int(cabinets->children().size()) - 1), shownObject);
+    EXPECT_EQ(panel->cabinet(), shownObject);
+    for (unsigned id : { 34591u, 34592u, 34593u, 34594u, 34595u }) {
+        bool enabled = false, checked = true;
+        panel->UpdateCommandState(id, &enabled, &checked);
+        EXPECT_TRUE(enabled) << id;
+    }
+}
