@@ -13,8 +13,8 @@
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelOwner.h"
-#include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/PanelWindows.h"
+#include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
@@ -78,7 +78,8 @@ bool CZR_Panel::OnCommand(unsigned id, qintptr lParam)
         return h && h->managerCommand(id, lParam);
     }
     CPageOptions *options = h ? h->pageOptions() : nullptr;
-    const bool previewTarget = m_menu.pane == PreviewPane || (m_menu.pane == 0 && m_activePane == PreviewPane);
+    const bool previewTarget
+        = m_menu.pane == PreviewPane || (m_menu.pane == 0 && m_activePane == PreviewPane);
     const bool previewOfAny = m_menu.pane == PreviewPane || m_activePane == PreviewPane;
     switch (id) {
     case 34645:
@@ -128,8 +129,8 @@ bool CZR_Panel::OnCommand(unsigned id, qintptr lParam)
             bool dontAsk = false;
             const QString title = m_activeView->pages()[std::size_t(page)]->title;
             const bool yes = h
-                && h->askQuestion(pf::StringTable::text(IDS_REMOVE_PAGE_TAB).replace(QLatin1String("%s"), title),
-                    &dontAsk);
+                && h->askQuestion(
+                    pf::StringTable::text(IDS_REMOVE_PAGE_TAB).replace(QLatin1String("%s"), title), &dontAsk);
             if (dontAsk)
                 options->confirmClosePage = 0;
             if (!yes)
@@ -850,25 +851,33 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     case 34648:
         return set(tabsOn && listCounts);
     case 34649:
-        return set(tabsOn && listCounts && m_activeView && m_activeView->GetPageLink(m_activeView->currentPage()));
+        return set(
+            tabsOn && listCounts && m_activeView && m_activeView->GetPageLink(m_activeView->currentPage()));
     case 34650:
     case 34654: {
-        const int page = !m_activeView ? -1 : m_menu.pageIndex >= 0 ? m_menu.pageIndex : m_activeView->currentPage();
+        const int page = !m_activeView ? -1
+            : m_menu.pageIndex >= 0    ? m_menu.pageIndex
+                                       : m_activeView->currentPage();
         CPreviewerLink *link = m_activeView ? m_activeView->GetPageLink(page) : nullptr;
         if (id == 34654)
             return set(tabsOn && listCounts && m_activeView && page > 0);
         const bool web = link && link->previewer()->GetContentKind() == 1;
-        return set(tabsOn && listCounts && page > 0 && web, page > 0 && m_activeView->pages()[std::size_t(page)]->locked);
+        return set(tabsOn && listCounts && page > 0 && web,
+            page > 0 && m_activeView->pages()[std::size_t(page)]->locked);
     }
     case 34651:
     case 34652:
     case 34653: {
-        const int page = !m_activeView ? -1 : m_menu.pageIndex >= 0 ? m_menu.pageIndex : m_activeView->currentPage();
+        const int page = !m_activeView ? -1
+            : m_menu.pageIndex >= 0    ? m_menu.pageIndex
+                                       : m_activeView->currentPage();
         CPreviewerLink *link = m_activeView ? m_activeView->GetPageLink(page) : nullptr;
         return set(tabsOn && listCounts && link && link->previewer()->GetContentKind() == 1);
     }
     case 34658: {
-        const int page = !m_activeView ? -1 : m_menu.pageIndex >= 0 ? m_menu.pageIndex : m_activeView->currentPage();
+        const int page = !m_activeView ? -1
+            : m_menu.pageIndex >= 0    ? m_menu.pageIndex
+                                       : m_activeView->currentPage();
         return set(tabsOn && listCounts && m_activeView && m_activeView->GetPageLink(page));
     }
     case 34655:

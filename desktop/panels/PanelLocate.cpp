@@ -199,7 +199,8 @@ bool CZR_PanelApp::OpenPath(const QString &path, int searchFlags, int mode, bool
     if (folderOnly)
         return false;
     IPanelCommandHost *h = host();
-    const IPanelCommandHost::PreviewSettings preview = h ? h->previewSettings() : IPanelCommandHost::PreviewSettings();
+    const IPanelCommandHost::PreviewSettings preview
+        = h ? h->previewSettings() : IPanelCommandHost::PreviewSettings();
     CPageOptions *options = pageOptions();
     const bool previewActive = m_activePane == PreviewPane;
     if (mode != 2 || !m_settings.pageTabsEnabled || (previewActive && preview.mode != 0)) {
@@ -210,7 +211,8 @@ bool CZR_PanelApp::OpenPath(const QString &path, int searchFlags, int mode, bool
             QString location;
             m_activePreview->GetLocation(&location);
             const bool blank = location.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0;
-            if (!blank && (!options || options->newPageFromAddressBar) && m_settings.pageTabsEnabled && m_activeView) {
+            if (!blank && (!options || options->newPageFromAddressBar) && m_settings.pageTabsEnabled
+                && m_activeView) {
                 Navigate(NavigateAddress, path, ListPane);
                 if (!options || !options->activateNewPage)
                     requestCaptionUpdate();

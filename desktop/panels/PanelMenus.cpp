@@ -10,8 +10,8 @@
 #include "desktop/helpers/TextHelpers.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
-#include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/PanelWindows.h"
+#include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
@@ -384,7 +384,9 @@ void CZR_PanelApp::FillPagesMenu(Menu *menu, unsigned first)
         return;
     menu->clear();
     const int pane = contextPane();
-    const PageList *pages = pane == PreviewPane ? &m_previewPages : m_pageView ? &m_pageView->pages() : nullptr;
+    const PageList *pages = pane == PreviewPane ? &m_previewPages
+        : m_pageView                            ? &m_pageView->pages()
+                                                : nullptr;
     const IPageBar *bar = pane == PreviewPane ? m_previewPageBar : m_listPageBar;
     const int current = bar ? bar->currentIndex() : pane == PreviewPane ? m_currentPreviewPage : -1;
     if (!pages || pages->empty()) {

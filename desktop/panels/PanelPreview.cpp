@@ -120,7 +120,8 @@ void CZR_Panel::OnPreviewTimer(IPreviewFrame *frame)
     // While previews are held the timer stays on and loads once they are not.
     if (settingsOf(h).suspended)
         return;
-    if (ShowPendingPreview())
+    // An item chosen while the last one loaded waits for the next tick.
+    if (ShowPendingPreview() && m_pendingPreviewPath.isEmpty())
         frame->StopTimer();
 }
 
