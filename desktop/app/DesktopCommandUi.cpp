@@ -10,15 +10,18 @@
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/controls/DlgAbout.h"
+#include "desktop/controls/DlgMessageDontShow.h"
 #include "desktop/controls/DlgOpenLocation.h"
 #include "desktop/controls/DlgTipOfTheDay.h"
 #include "desktop/manager/DesktopKeyFilter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/requests/DesktopRequests.h"
 #include "platform/shell/Execute.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -97,6 +100,28 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     hooks.modalRunning = [] { return QApplication::activeModalWidget() != nullptr; };
     hooks.popupOpen = [] { return QApplication::activePopupWidget() != nullptr; };
     hooks.openWithDesktop = [](const QString &target) { return pf::shell::openWithDesktop(target); };
+    hooks.askQuestion = [f](const QString &text, bool *dontAsk) {
+        CDlgMessageDontShow dialog(f);
+        dialog.m_strMessage = text;
+        dialog.SetOptions(-3, false, IDS_VELUNOR_DESKTOP_WARNING);
+        const bool yes = dialog.DoModal() == MessageDialogBase::IDOK;
+        if (dontAsk)
+            *dontAsk = dialog.m_bDontShow;
+        return yes;
+    };
+    hooks.handOverPage = [app](const QString &text, bool toLinks) {
+        pf::ipc::InstanceManager *instance = app ? app->instanceManager() : nullptr;
+        if (!instance)
+            return 2;
+        switch (pf::ipc::postPageHandOver(*instance, text, toLinks)) {
+        case pf::ipc::RequestResult::Posted:
+            return 0;
+        case pf::ipc::RequestResult::TooLong:
+            return 1;
+        default:
+            return 2;
+        }
+    };
     manager->setCommandHooks(std::move(hooks));
     // The keys reach the Desktop Manager before the focus widget.
     auto *filter = new CDesktopKeyFilter(manager, frame);

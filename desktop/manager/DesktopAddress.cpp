@@ -11,6 +11,7 @@
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelPaths.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -173,8 +174,13 @@ bool CZRO_DesktopManager::OpenFileInPanel(const QString &path, int mode)
 
 void CZRO_DesktopManager::OpenExternalPath(const QString &path)
 {
-    // Deferred: outside paths as new page tabs and in separate browser
-    // windows (the panel's page tabs and the web browsing tools).
+    CPageOptions *options = GetPageOptions();
+    CZR_PanelApp *panel = GetActivePanel();
+    if (options && options->newPageFromShortcut && panel
+        && panel->Navigate(CZR_Panel::NavigateAddress, path, 0) > 0)
+        return;
+    // Deferred: outside paths in separate browser windows (the web browsing
+    // tools' internal browser).
     OpenAddress(path, 3);
 }
 
@@ -193,9 +199,12 @@ bool CZRO_DesktopManager::OpenLinkText(const QString &link, const QString &param
         qCInfo(lcDesktopCore).noquote() << "no web page runs" << link;
         return false;
     }
-    // Deferred: the link opened as a new page tab without its parameters,
-    // or in a separate browser window (the panel's page tabs and the web
-    // browsing tools).
+    CPageOptions *options = GetPageOptions();
+    if (options && options->newPageFromLinkCommand && panel
+        && panel->Navigate(CZR_Panel::NavigateAddress, link, 0) > 0)
+        return true;
+    // Deferred: the link in a separate browser window (the web browsing
+    // tools' internal browser).
     return panel && panel->OpenLink(command, GetPanelOpenFlags(), 1, -1);
 }
 

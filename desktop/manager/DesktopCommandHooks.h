@@ -83,4 +83,12 @@ struct DesktopCommandHooks
     // ---- the desktop's opener (pf::shell::execute): a file goes as one
     // file: URL, a mailto: or web address as it is; a program is never run.
     std::function<bool(const QString &target)> openWithDesktop;
+
+    // ---- the panels' page tabs
+    // A Yes/No question with "Don't show this dialog again" (*dontAsk).
+    std::function<bool(const QString &text, bool *dontAsk)> askQuestion;
+    // A page's hand-over text into the instance's shared block, then the
+    // registered message to the main window: 0 posted, 1 the text does not
+    // fit the block, 2 failed.
+    std::function<int(const QString &text, bool toLinks)> handOverPage;
 };

@@ -336,6 +336,52 @@ CPageOptions *CDesktopPanelCommandHost::pageOptions() const
     return m_manager->pageOptions();
 }
 
+IPanelCommandHost::PreviewSettings CDesktopPanelCommandHost::previewSettings() const
+{
+    // Deferred: the Desktop Manager's own preview settings (the Desktop
+    // Settings' preview options); their reset values until then.
+    return {};
+}
+
+bool CDesktopPanelCommandHost::askQuestion(const QString &text, bool *dontAsk)
+{
+    const auto &ask = m_manager->commandHooks().askQuestion;
+    if (!ask) {
+        qCWarning(lcDesktopCore).noquote() << "no question box for:" << text;
+        return false;
+    }
+    return ask(text, dontAsk);
+}
+
+int CDesktopPanelCommandHost::handOverPage(const QString &text, bool toLinks)
+{
+    const auto &hand = m_manager->commandHooks().handOverPage;
+    return hand ? hand(text, toLinks) : 2;
+}
+
+bool CDesktopPanelCommandHost::isClosing() const
+{
+    return m_manager->IsApplicationClosing();
+}
+
+QWidget *CDesktopPanelCommandHost::previewerWindow() const
+{
+    const auto &owner = m_manager->commandHooks().popupOwner;
+    return owner ? owner() : nullptr;
+}
+
+bool CDesktopPanelCommandHost::loadSiteIcons(CZR_Panel *, IPreviewer *)
+{
+    // Deferred: the site-icon loader of the web browsing tools.
+    return false;
+}
+
+IPanelCommandHost::ViewerValues CDesktopPanelCommandHost::viewerValues() const
+{
+    return { m_manager->baseSetting(CZRO_DesktopManagerBase::WebZoomPercent),
+        m_manager->baseSetting(CZRO_DesktopManagerBase::KeepViewZoom) };
+}
+
 bool CDesktopPanelCommandHost::autoPreview() const
 {
     return m_manager->baseSetting(CZRO_DesktopManagerBase::AutoPreview) != 0;

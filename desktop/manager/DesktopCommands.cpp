@@ -340,7 +340,13 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             return m_searchManager && m_searchManager->CanRunCommand(id);
         case 32824:
             setBaseSetting(AutoPreview, baseSetting(AutoPreview) ? 0 : 1);
-            // Deferred: both panels preview their selection (the preview pane).
+            if (baseSetting(AutoPreview)) {
+                // Both panels preview their selection now.
+                if (m_firstPanel)
+                    m_firstPanel->UpdatePreview();
+                if (m_secondPanel)
+                    m_secondPanel->UpdatePreview();
+            }
             return true;
         case 32830:
             ShowControlBar(!(ui.isStatusBarVisible && ui.isStatusBarVisible()));

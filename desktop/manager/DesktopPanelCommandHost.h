@@ -47,6 +47,15 @@ public:
     QStringList filterHistory() const override { return m_filterHistory; }
     void addFilterHistory(const QString &text) override;
     bool showDontShowMessage(const QString &text) override;
+    PreviewSettings previewSettings() const override;
+    bool askQuestion(const QString &text, bool *dontAsk) override;
+    int handOverPage(const QString &text, bool toLinks) override;
+    bool isClosing() const override;
+    void setPreviewLoading(bool loading) override { m_previewLoading = loading; }
+    QWidget *previewerWindow() const override;
+    bool loadSiteIcons(CZR_Panel *panel, IPreviewer *previewer) override;
+    ViewerValues viewerValues() const override;
+    bool isPreviewLoading() const { return m_previewLoading; }
 
     bool isSilent() const { return m_silent; }
     // Runs the calls that waited for the engine (its jobs have ended).
@@ -57,6 +66,7 @@ public:
 private:
     CZRO_DesktopManager *m_manager;
     bool m_silent = false;
+    bool m_previewLoading = false;
     std::vector<std::function<void()>> m_idleCalls;
     std::function<bool()> m_busyTest;
     QStringList m_filterHistory;

@@ -7,7 +7,10 @@
 //
 // Threading: the main thread only.
 
+#include "desktop/panels/Previewer.h"
+
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <vector>
@@ -35,8 +38,16 @@ public:
     int pageType = 1;
     QString title;
     QString address;
+    // The tab's two icons (QIcon values of the widget layer; none when
+    // null) and whether the record chose them itself (site or file icons)
+    // rather than taking the page bar's icons of its kind.
+    QVariant smallIcon;
+    QVariant largeIcon;
+    bool iconsOwned = false;
     int iconKind = 0;
     QWidget *pageWnd = nullptr;
+    // The previewer that shows the page (none for a section's own content).
+    CPreviewerLink link;
     bool locked = false;
     bool markedForClose = false;
     std::function<void(CPageRecord *)> closeCallback;

@@ -13,6 +13,11 @@
 #include <functional>
 
 class CZRO_BaseObject;
+class CZR_Panel;
+class IPreviewer;
+QT_BEGIN_NAMESPACE
+class QWidget;
+QT_END_NAMESPACE
 class CPageOptions;
 class CZRO_CabinetManager;
 class CZRO_FilterManager;
@@ -88,4 +93,42 @@ public:
     // The question box with its don't-show box, as an information: false
     // when the user ticked "Don't show this dialog again".
     virtual bool showDontShowMessage(const QString &) { return true; }
+    // The Desktop Manager's preview settings (the defaults of its reset).
+    struct PreviewSettings
+    {
+        bool onSelect = true;
+        int delay = 1000;
+        bool onActivate = false;
+        bool isBrowser = true;
+        int clearMode = 2;
+        bool keepContent = true;
+        bool suspended = false;
+        // 0 none, 1 on activation, 2 always.
+        int mode = 2;
+    };
+    virtual PreviewSettings previewSettings() const { return {}; }
+    // A question with "Don't show this dialog again" (ticked: *dontAsk);
+    // true for Yes.
+    virtual bool askQuestion(const QString &, bool *) { return false; }
+    // The page's hand-over text into the shared block and the registered
+    // message to the main window (the links library's for toLinks): 0
+    // posted, 1 the text does not fit, 2 failed.
+    virtual int handOverPage(const QString &, bool) { return 2; }
+    virtual bool isClosing() const { return false; }
+    // The program runs as the portable edition (or from a removable drive).
+    virtual bool isPortableEdition() const { return false; }
+    // The Desktop Manager's two viewer values (zoom per cent, its mode).
+    struct ViewerValues
+    {
+        int first = 100;
+        int second = 0;
+    };
+    virtual ViewerValues viewerValues() const { return {}; }
+    // The web tools' site-icon loader for the previewer's page; its answer
+    // comes back through the panel's OnSiteIcons. False when none started.
+    virtual bool loadSiteIcons(CZR_Panel *, IPreviewer *) { return false; }
+    // A preview loads (true) or is done.
+    virtual void setPreviewLoading(bool) { }
+    // The window previewers take as their frame (the main window's).
+    virtual QWidget *previewerWindow() const { return nullptr; }
 };

@@ -14,6 +14,7 @@
 #include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelNewObjects.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/ZRO_FilterGroup.h"
@@ -71,44 +72,93 @@ bool CZR_Panel::OnCommand(unsigned id, qintptr lParam)
 {
     IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
     CPageOptions *options = h ? h->pageOptions() : nullptr;
+    const bool previewTarget
+        = m_menu.pane == PreviewPane || (m_menu.pane == 0 && m_activePane == PreviewPane);
+    const bool previewOfAny = m_menu.pane == PreviewPane || m_activePane == PreviewPane;
     switch (id) {
     case 34645:
-        m_settings.pageTabsEnabled = !m_settings.pageTabsEnabled;
+        SetPageTabsEnabled(!m_settings.pageTabsEnabled);
         return true;
     case 34646:
-        if (!m_settings.pageTabsShown && !m_settings.pageTabsEnabled) {
-            m_settings.pageTabsEnabled = 1;
-            m_settings.pageTabsShown = 1;
+        if (!IsPageBarShown() && !m_settings.pageTabsEnabled) {
+            SetPageTabsEnabled(true);
+            ShowPageTabs(true);
         } else {
-            m_settings.pageTabsShown = !m_settings.pageTabsShown;
+            ShowPageTabs(!IsPageBarShown());
         }
         return true;
     case 34647:
+        Navigate(NavigateBlank, QString(), 0);
+        return true;
     case 34648:
+        Navigate(NavigateHome, QString(), 0);
+        return true;
     case 34649:
+        Navigate(NavigateCurrent, QString(), 0);
+        return true;
+    case 34650:
+        if (previewOfAny)
+            LockPreviewPage(-1, -1); // the preview pane's one page stays locked
+        else if (m_activeView)
+            m_activeView->LockPage(m_menu.pageIndex > 0 ? m_menu.pageIndex : -1, -1);
+        return true;
     case 34651:
     case 34652:
     case 34653:
-        // Deferred: new pages and pages added as favourites, bookmarks or
-        // sections (the panel's page tabs and the previewer library); a view
-        // shows its section's page only, so nothing is there to act on.
+        if (previewOfAny)
+            AddPageAs(m_menu.pageIndex > 0 ? m_menu.pageIndex : -1, id, &m_previewPages);
+        else if (m_activeView)
+            AddPageAs(m_menu.pageIndex > 0 ? m_menu.pageIndex : m_activeView->currentPage(), id,
+                &m_activeView->pages());
         return true;
-    case 34650:
-    case 34654:
-    case 34658: {
-        // Only page 0 exists in a section view, and page 0 is never closed,
-        // locked or cleared: the command finds nothing to act on.
-        const int page = m_menu.pageIndex > 0 ? m_menu.pageIndex : 0;
-        if (page >= 1 && options && options->confirmClosePage)
-            qCInfo(lcDesktopCore) << "no page" << page << "to act on";
+    case 34654: {
+        if (previewTarget || !m_activeView)
+            return true; // the preview pane's one page is never closed
+        if (m_menu.pane == TreePane && m_activePane == PreviewPane)
+            return true;
+        const int page = m_menu.pageIndex > 0 ? m_menu.pageIndex : m_activeView->currentPage();
+        if (page < 1 || page >= m_activeView->GetPageCount())
+            return true;
+        if (options && options->confirmClosePage) {
+            bool dontAsk = false;
+            const QString title = m_activeView->pages()[std::size_t(page)]->title;
+            const bool yes = h
+                && h->askQuestion(
+                    pf::StringTable::text(IDS_REMOVE_PAGE_TAB).replace(QLatin1String("%s"), title), &dontAsk);
+            if (dontAsk)
+                options->confirmClosePage = 0;
+            if (!yes)
+                return true;
+        }
+        m_activeView->ClosePage(page);
         return true;
     }
     case 34655:
     case 34656:
     case 34657:
+        if (previewTarget || !m_activeView || (m_menu.pane != ListPane && m_menu.pane != 0))
+            return true;
+        // Deferred: the list of pages to choose which stay (the Close
+        // Page-Tabs dialog run by the file browser's view) for 34657.
+        m_activeView->CloseAllPages(id == 34656);
+        return true;
+    case 34658: {
+        if (previewTarget) {
+            const int page = m_menu.pageIndex > 0 ? m_menu.pageIndex : m_currentPreviewPage;
+            if (CPreviewerLink *link = GetPreviewPageLink(page))
+                link->previewer()->Navigate(QStringLiteral("about:blank"));
+            return true;
+        }
+        if (!m_activeView)
+            return true;
+        const int page = m_menu.pageIndex >= 0 ? m_menu.pageIndex : m_activeView->currentPage();
+        if (CPreviewerLink *link = m_activeView->GetPageLink(page))
+            link->previewer()->Navigate(QStringLiteral("about:blank"));
+        return true;
+    }
     case 34659:
     case 34660:
-        // Closing every page but page 0 leaves page 0: nothing to close.
+        CloseAllPageTabs(id == 34659, true);
         return true;
     default:
         return false;
@@ -393,9 +443,12 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         // desktop search pages).
         return true;
     case 34626:
+        // The selected file, at once.
+        if (!m_pendingPreviewPath.isEmpty() || UpdatePreview())
+            ShowPendingPreview();
+        return true;
     case 34633:
-        // Deferred: the preview pane's file and its clearing (the previewer
-        // library).
+        ClearPreview();
         return true;
     case 34634:
     case 34639:
@@ -425,7 +478,7 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
             m_activeView->RefreshView(4, false);
         return false;
     case 34641:
-        // Deferred: stopping every page's loading (the panel's page tabs).
+        StopAllPages();
         return true;
     case 34642:
         // Deferred: the links library's folder properties of a feed section
@@ -490,7 +543,14 @@ bool CZR_PanelApp::runRangeCommand(unsigned id, qintptr lParam, bool *handled)
         return false;
     }
     if (inRange(id, 38155, 38218)) {
-        // Deferred: the viewer list of a page (the panel's page tabs).
+        // The page list: the page of that number is chosen.
+        const int page = int(id - 38155);
+        if (contextPane() == PreviewPane) {
+            if (m_previewPageBar && page < int(m_previewPages.size()))
+                m_previewPageBar->SelectPage(page);
+        } else if (m_activeView) {
+            m_activeView->SelectPage(page);
+        }
         return false;
     }
     if (inRange(id, 38219, 38282)) {
@@ -772,11 +832,20 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     case 34642:
     case 34624:
     case 34625:
-    case 34626:
-    case 34633:
     case 34608:
-    case 34641:
         return set(false);
+    case 34626:
+        return set(!(h && h->autoPreview()) && !m_pendingPreviewPath.isEmpty());
+    case 34633: {
+        QString location;
+        const bool shows = m_activePreview && pf::succeeded(m_activePreview->GetLocation(&location));
+        const bool blankWeb = m_activePreview && m_activePreview->GetContentKind() == 1
+            && location.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0;
+        const int mode = h ? h->previewSettings().mode : 0;
+        return set(shows && !(blankWeb && mode != 0));
+    }
+    case 34641:
+        return set(CountOpenPages() > 0 || !m_previewPages.empty());
     case 34634:
     case 34635:
     case 34636:
@@ -788,19 +857,40 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     case 34645:
         return set(true, tabsOn);
     case 34646:
-        return set(m_activeView != nullptr, m_settings.pageTabsShown && m_activeView);
+        return set(m_activeView != nullptr, IsPageBarShown() && m_activeView);
     case 34647:
     case 34648:
+        return set(tabsOn && listCounts);
     case 34649:
+        return set(
+            tabsOn && listCounts && m_activeView && m_activeView->GetPageLink(m_activeView->currentPage()));
     case 34650:
+    case 34654: {
+        const int page = !m_activeView ? -1
+            : m_menu.pageIndex >= 0    ? m_menu.pageIndex
+                                       : m_activeView->currentPage();
+        CPreviewerLink *link = m_activeView ? m_activeView->GetPageLink(page) : nullptr;
+        if (id == 34654)
+            return set(tabsOn && listCounts && m_activeView && page > 0);
+        const bool web = link && link->previewer()->GetContentKind() == 1;
+        return set(tabsOn && listCounts && page > 0 && web,
+            page > 0 && m_activeView->pages()[std::size_t(page)]->locked);
+    }
     case 34651:
     case 34652:
-    case 34653:
-    case 34654:
-    case 34658:
-        // A section view holds its first page only, which is never closed,
-        // locked, cleared or added elsewhere by these.
-        return set(false);
+    case 34653: {
+        const int page = !m_activeView ? -1
+            : m_menu.pageIndex >= 0    ? m_menu.pageIndex
+                                       : m_activeView->currentPage();
+        CPreviewerLink *link = m_activeView ? m_activeView->GetPageLink(page) : nullptr;
+        return set(tabsOn && listCounts && link && link->previewer()->GetContentKind() == 1);
+    }
+    case 34658: {
+        const int page = !m_activeView ? -1
+            : m_menu.pageIndex >= 0    ? m_menu.pageIndex
+                                       : m_activeView->currentPage();
+        return set(tabsOn && listCounts && m_activeView && m_activeView->GetPageLink(page));
+    }
     case 34655:
     case 34656:
     case 34657:

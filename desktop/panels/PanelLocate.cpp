@@ -9,6 +9,7 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/PanelPaths.h"
@@ -19,6 +20,7 @@
 #include "strings/VrDesktop.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 
@@ -196,11 +198,44 @@ bool CZR_PanelApp::OpenPath(const QString &path, int searchFlags, int mode, bool
         return LocateFolder(folder, searchFlags, browseDefault);
     if (folderOnly)
         return false;
-    // Deferred: paths and addresses that are no folders open in a page tab,
-    // the preview pane or the active view's web page (the panel's page tabs
-    // and the previewer library).
-    qCInfo(lcDesktopCore) << "no page can show" << path << "in mode" << mode << "yet";
-    return false;
+    IPanelCommandHost *h = host();
+    const IPanelCommandHost::PreviewSettings preview
+        = h ? h->previewSettings() : IPanelCommandHost::PreviewSettings();
+    CPageOptions *options = pageOptions();
+    const bool previewActive = m_activePane == PreviewPane;
+    if (mode != 2 || !m_settings.pageTabsEnabled || (previewActive && preview.mode != 0)) {
+        const bool usePreview = m_previewPaneShown && preview.mode != 0 && m_activePreview
+            && (previewActive || !m_activeView
+                || (preview.mode == 2 && !m_activeView->GetPageLink(m_activeView->currentPage())));
+        if (usePreview) {
+            QString location;
+            m_activePreview->GetLocation(&location);
+            const bool blank = location.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0;
+            if (!blank && (!options || options->newPageFromAddressBar) && m_settings.pageTabsEnabled
+                && m_activeView) {
+                Navigate(NavigateAddress, path, ListPane);
+                if (!options || !options->activateNewPage)
+                    requestCaptionUpdate();
+                return true;
+            }
+            const QFileInfo info(path);
+            if (info.exists() && !info.isDir())
+                m_activePreview->Open(path);
+            else if (m_activePreview->GetContentKind() == 1 || !info.exists())
+                m_activePreview->Navigate(path);
+            else
+                m_activePreview->Open(path);
+            if (m_windows)
+                m_windows->focusPane(PreviewPane);
+            UpdatePaneCaptions();
+            return true;
+        }
+        // Deferred: the active view's own web page (the file browser's
+        // web-page mode); until views have one the path opens as a page.
+    }
+    if (!m_activeView)
+        return false;
+    return Navigate(NavigateAddress, path, ListPane) >= 0;
 }
 
 bool CZR_PanelApp::OpenLink(const QString &text, int, int mode, int)

@@ -10,6 +10,7 @@
 #include "desktop/helpers/TextHelpers.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/FilterBar.h"
@@ -408,16 +409,21 @@ void CZR_PanelApp::FillPagesMenu(Menu *menu, unsigned first)
         return;
     menu->clear();
     const int pane = contextPane();
-    if (pane == PreviewPane || !m_activeView) {
-        // Deferred: the preview pane's pages (the previewer library).
+    const PageList *pages = pane == PreviewPane ? &m_previewPages
+        : m_pageView                            ? &m_pageView->pages()
+                                                : nullptr;
+    const IPageBar *bar = pane == PreviewPane ? m_previewPageBar : m_listPageBar;
+    const int current = bar ? bar->currentIndex() : pane == PreviewPane ? m_currentPreviewPage : -1;
+    if (!pages || pages->empty()) {
         menu->append(mf::STRING | mf::GRAYED, first, pf::StringTable::text(IDS_EMPTY));
         return;
     }
-    // A section view holds its section's page only.
-    QString title = DoubleAmpersands(m_activeView->sectionName());
-    if (title.isEmpty())
-        title = pf::StringTable::text(IDS_EMPTY);
-    menu->append(mf::STRING | mf::CHECKED, first, title);
+    for (std::size_t i = 0; i < pages->size(); ++i) {
+        QString title = DoubleAmpersands((*pages)[i]->title);
+        if (title.isEmpty())
+            title = pf::StringTable::text(IDS_EMPTY);
+        menu->append(mf::STRING | (int(i) == current ? mf::CHECKED : 0), first + unsigned(i), title);
+    }
 }
 
 void CZR_PanelApp::FillLoginMenu(Menu *menu, unsigned first, bool)

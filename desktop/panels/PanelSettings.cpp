@@ -90,7 +90,7 @@ void CZR_PanelSettings::ResetSettings()
     showFolders = keptFolders[0];
     filterFolders = keptFolders[1];
     filterShortcutTargets = keptFolders[2];
-    // Deferred: the preview pane's previewer set-up (ConfigurePreviewer) with the preview pane
+    // The panel tells its previewer again what it may show (ConfigurePreviewer).
 }
 
 void CZR_PanelSettings::Serialize(pf::Archive &ar, CZRO_BaseObject &base, IPreviewerState &previewer)

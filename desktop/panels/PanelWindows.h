@@ -8,7 +8,12 @@
 // hands out; the panel owns the windows object once attached.
 // Threading: the main thread only.
 
+#include "desktop/panels/PageRecord.h"
+
 #include <QString>
+#include <QVariant>
+
+#include <functional>
 
 QT_BEGIN_NAMESPACE
 class QWidget;
@@ -21,6 +26,56 @@ struct SectionViewWindows
 {
     QWidget *tree = nullptr;
     QWidget *list = nullptr;
+    // The section's own page inside `list` (the list pane's pages share
+    // `list`); `list` itself when the pane holds no pages.
+    QWidget *content = nullptr;
+};
+
+// A strip of page tabs over a page list (the list pane's "102" and the
+// preview pane's "101").
+class IPageBar
+{
+public:
+    // (code, index): 3 a page was chosen.
+    using Callback = std::function<void(int code, int index)>;
+
+    // Binds the bar to a page list (not owned) and brings its tabs in line.
+    virtual void SetPages(const PageList *pages, int current) = 0;
+    virtual void Detach() = 0;
+    virtual const PageList *pages() const = 0;
+    virtual int currentIndex() const = 0;
+    virtual int tabCount() const = 0;
+    virtual void SelectPage(int index) = 0;
+    // The tab's text, tooltip and icon again from its page.
+    virtual void RefreshTab(int index) = 0;
+    virtual void RefreshTabTexts() = 0;
+    virtual bool isBarShown() const = 0;
+    virtual void setBarShown(bool shown) = 0;
+    // The bar's icon of a page kind (7 web page, 8 locked, 9 blank); null
+    // for other kinds.
+    virtual QVariant kindIcon(int kind, bool large) const = 0;
+    virtual void setPageCallback(Callback callback) = 0;
+    // While set, SetPages does nothing.
+    virtual void setFrozen(bool frozen) = 0;
+
+protected:
+    ~IPageBar() = default;
+};
+
+// The preview pane's frame: its delay timer and the window previewers go in.
+class IPreviewFrame
+{
+public:
+    // Restarts the timer (id 1) with the delay; whether one runs.
+    virtual bool StartTimer(int ms) = 0;
+    virtual void StopTimer() = 0;
+    virtual bool isTimerRunning() const = 0;
+    virtual int timerDelay() const = 0;
+    virtual QWidget *frameWindow() = 0;
+    virtual void Layout() = 0;
+
+protected:
+    ~IPreviewFrame() = default;
 };
 
 class IPanelWindows
@@ -44,4 +99,7 @@ public:
         = 0;
     virtual void updateSectionWindows(CZR_PanelView *view, const SectionViewWindows &windows) = 0;
     virtual void destroySectionWindows(const SectionViewWindows &windows) = 0;
+    // The page bars (101 preview, 102 list) and the preview frame.
+    virtual IPageBar *pageBar(int id) { return nullptr; }
+    virtual IPreviewFrame *previewFrame() { return nullptr; }
 };

@@ -5,6 +5,7 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelPreviewerSite.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "platform/ui/StringTable.h"
@@ -42,12 +43,14 @@ CZR_Panel::CZR_Panel(IPanelOwner *owner)
     m_treeTabs = m_ownTree.get();
     m_listTabs = m_ownList.get();
     m_settings.ResetSettings();
+    m_site = std::make_unique<PreviewerSite>(this);
 }
 
 CZR_Panel::~CZR_Panel()
 {
     // Views release their windows through the windows object: it goes last.
     CloseCabinet();
+    releasePreviewPages();
 }
 
 void CZR_Panel::AttachWindows(std::unique_ptr<IPanelWindows> windows)
@@ -58,6 +61,8 @@ void CZR_Panel::AttachWindows(std::unique_ptr<IPanelWindows> windows)
     m_listTabs = m_windows && m_windows->listTabs() ? m_windows->listTabs() : m_ownList.get();
     m_treeTabs->setOwner(this);
     m_listTabs->setOwner(this);
+    AttachPageWindows(m_windows ? m_windows->pageBar(102) : nullptr,
+        m_windows ? m_windows->pageBar(101) : nullptr, m_windows ? m_windows->previewFrame() : nullptr);
 }
 
 // ---- helpers
@@ -229,6 +234,8 @@ void CZR_Panel::dropTab(int row, int tab)
             view->Activate(false, m_activePane);
             m_activeView = nullptr;
         }
+        if (view == m_pageView)
+            bindPageView(nullptr);
         m_openViews.Remove(view);
         view->Close();
     }
@@ -249,6 +256,7 @@ void CZR_Panel::CloseCabinet()
         if (m_activeView)
             m_activeView->Activate(false, m_activePane);
         m_activeView = nullptr;
+        bindPageView(nullptr);
         for (int row = m_treeTabs->RowCount() - 1; row >= 0; --row)
             for (int tab = m_treeTabs->TabCount(row) - 1; tab >= 0; --tab)
                 if (CZR_PanelView *view = m_treeTabs->TabView(row, tab)) {
@@ -368,6 +376,17 @@ void CZR_Panel::OnLoaded()
     }
     EnableTabEvents(true);
     ShowPlace(m_treeTabs->RowCount() ? row : -1, m_treeTabs->RowCount() ? tab : -1);
+    // The preview pane's one page: the panel's own previewer, locked.
+    if (m_previewPageBar && m_previewPages.empty() && ownPreviewer()) {
+        CreatePreviewPage(0, ownPreviewer());
+        LockPreviewPage(0, 1);
+        if (m_currentPreviewPage < 0)
+            m_currentPreviewPage = 0;
+        m_previewPageBar->SetPages(&m_previewPages, m_currentPreviewPage);
+        m_previewPageBar->SelectPage(0);
+        if (m_previewFrame)
+            m_previewFrame->Layout();
+    }
     UpdatePaneCaptions();
 }
 
@@ -390,6 +409,7 @@ void CZR_Panel::ShowPlace(int row, int tab)
     if (m_activeView && m_activePane)
         m_activeView->Activate(true, m_activePane);
     OnActiveViewChanged(previous);
+    bindPageView(m_activeView);
 }
 
 // ---- availability
@@ -529,6 +549,8 @@ bool CZR_Panel::CreateTabView(int row, int tab)
         return false;
     m_treeTabs->SetTabWindow(row, tab, view->treeWindow());
     m_listTabs->SetTabWindow(row, tab, view->listWindow());
+    if (view == m_activeView)
+        bindPageView(view);
     return true;
 }
 
@@ -680,6 +702,7 @@ void CZR_Panel::OnTabChosen(CPanelTabsModel *tabs, int row, int tab)
         m_activeView->Activate(true, pane);
     if (m_activeView != previous)
         OnActiveViewChanged(previous);
+    bindPageView(m_activeView);
 }
 
 void CZR_Panel::OnRowChosen(CPanelTabsModel *tabs, int row)
@@ -955,6 +978,7 @@ void CZR_Panel::Reset()
 {
     CloseCabinet();
     m_settings.ResetSettings();
+    ConfigurePreviewer();
 }
 
 void CZR_Panel::Shutdown()
@@ -964,4 +988,6 @@ void CZR_Panel::Shutdown()
         m_activeView->Activate(false, m_activePane);
     m_activeView = nullptr;
     CloseCabinet();
+    KillPreviewTimer();
+    releasePreviewPages();
 }

@@ -12,6 +12,7 @@
 // windows object. Threading: the main thread only.
 
 #include "desktop/content/ContentServices.h"
+#include "desktop/panels/PageRecord.h"
 #include "desktop/panels/PanelSettings.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ViewLimitList.h"
@@ -23,8 +24,11 @@ class CZRO_Cabinet;
 class CZRO_Drawer;
 class CZRO_Section;
 class CZR_PanelView;
+class IPageBar;
 class IPanelOwner;
 class IPanelWindows;
+class IPreviewFrame;
+class CPageOptions;
 
 namespace pf::shell {
 class IShellFolder;
@@ -151,6 +155,81 @@ public:
     // show, 1 hide (no filter: 0).
     virtual int FilterShellItem(pf::shell::IShellFolder *, const pf::u8 *) { return 0; }
     virtual int FilterNamedItem(const QString &) { return 0; }
+    // ---- page tabs (PanelPages.cpp)
+    enum NavigateKind { NavigateBlank = 0, NavigateHome = 1, NavigateCurrent = 2, NavigateAddress = 3 };
+    // A new page in the active section view: its index, or -1.
+    int Navigate(
+        int kind, const QString &address, int pane, const QString &text1 = {}, const QString &text2 = {});
+    void SetPageTabsEnabled(bool enable);
+    void ShowPageTabs(bool show);
+    bool IsPageBarShown() const;
+    bool ArePageTabsOn() const;
+    void CloseAllPageTabs(bool drawerOnly, bool ask);
+    void CloseAllPagesQuietly();
+    void StopAllPages();
+    int CountOpenPages() const;
+    // Locked pages of the list (the preview pane's when null).
+    int CountLockedPages(const PageList *list = nullptr) const;
+    int FindPage(const IPreviewer *previewer, const PageList *list = nullptr) const;
+    CPreviewerLink *GetPreviewPageLink(int index) const;
+    CPreviewerLink *GetCurrentPageLink() const;
+    int CreatePreviewPage(int position, IPreviewer *previewer);
+    void LockPreviewPage(int index, int state);
+    void RefreshAllPageBars();
+    // The page showing the previewer in the list (the preview pane's when
+    // null), shown on the bar (none when null).
+    void SetPageTitle(const IPreviewer *previewer, const QString &title, const PageList *list, IPageBar *bar);
+    bool SetPageAddress(
+        const IPreviewer *previewer, const QString &address, const PageList *list, IPageBar *bar);
+    void SetPageTitleAndIcons(const IPreviewer *previewer, const QString &title, const QString &address,
+        const QVariant &icon1, const QVariant &icon2, const PageList *list, IPageBar *bar);
+    void UpdatePageIcon(const IPreviewer *previewer, int kind, const PageList *list, IPageBar *bar);
+    // The site icons loaded for the previewer (taken by a page or dropped).
+    void OnSiteIcons(IPreviewer *previewer, const QVariant &icon1, const QVariant &icon2);
+    // 34651 favourites, 34652 bookmark folder, 34653 section; index -1 is
+    // the preview pane's current page.
+    void AddPageAs(int index, unsigned command, const PageList *list = nullptr);
+    // The preview page bar's events (3: index chosen).
+    void OnPreviewPageBarEvent(int event, int index);
+    // The list pane's page bar chose a page of the section view.
+    void OnListPageBarEvent(int event, int index);
+    PageList &previewPages() { return m_previewPages; }
+    int currentPreviewPage() const { return m_currentPreviewPage; }
+    IPageBar *listPageBar() const { return m_listPageBar; }
+    IPageBar *previewPageBar() const { return m_previewPageBar; }
+    CZR_PanelView *pageView() const { return m_pageView; }
+    // The shell's small (false) or large icon of a path, installed by the
+    // widget layer; none headless.
+    using FileIcons = std::function<QVariant(const QString &path, bool large)>;
+    static void setFileIcons(FileIcons icons);
+    // The page bars and the preview frame (the windows' ones, or a test's).
+    void AttachPageWindows(IPageBar *listBar, IPageBar *previewBar, IPreviewFrame *frame);
+
+    // ---- the preview pane (PanelPreview.cpp)
+    bool UpdatePreview();
+    bool ShowPendingPreview();
+    void OnPreviewTimer(IPreviewFrame *frame);
+    void KillPreviewTimer();
+    void ClearPreview();
+    bool SelectFirstPreviewPage();
+    bool BindPreviewFrame();
+    void ConfigurePreviewer();
+    // Makes the panel's own previewer in the preview frame; false without
+    // a previewer class.
+    bool CreatePreviewer();
+    QString GetCurrentLocation() const;
+    // The previewer-site answers of the panel.
+    IPreviewerSite *previewerSite();
+    IPreviewer *ownPreviewer() const { return m_previewer.previewer(); }
+    IPreviewer *activePreview() const { return m_activePreview; }
+    void setPreviewPaneShown(bool shown) { m_previewPaneShown = shown; }
+    bool isPreviewPaneShown() const { return m_previewPaneShown; }
+    const QString &pendingPreviewPath() const { return m_pendingPreviewPath; }
+    const QString &previewPath() const { return m_previewPath; }
+    bool isPreviewLoading() const { return m_previewLoading; }
+    // Site answers (also reached through previewerSite()).
+    int OnLocationChanged(IPreviewer *previewer, const QString &path);
+    int OnNewWindow(unsigned flags, IPreviewer **out);
 
     virtual void Reset();
     virtual void Shutdown();
@@ -165,6 +244,19 @@ public:
     const CZR_PanelSettings &settings() const { return m_settings; }
 
 protected:
+    CPageOptions *pageOptions() const;
+    // The captions (and the main window's title) follow.
+    void refreshCaptions();
+    void requestCaptionUpdate();
+    // The pages of the list or the preview pane, and their bar.
+    IPageBar *barOf(const PageList *list) const;
+    CPageRecord *findRecord(const IPreviewer *previewer, const PageList *list, int *index = nullptr) const;
+    int showError(int stringId);
+    // Puts the active view's pages on the list pane's page bar.
+    void bindPageView(CZR_PanelView *view);
+    // The preview pane's pages and the panel's own previewer go.
+    void releasePreviewPages();
+
     // The view of a new section tab (its one reference is the caller's).
     virtual CZR_PanelView *MakeSectionView(CZRO_Section *section);
     CZRO_Drawer *drawerOfRow(int row) const;
@@ -209,6 +301,26 @@ protected:
     bool m_listPaneUsed = false;
     int m_activePane = 0;
 
+    // ---- pages and the preview pane
+    class PreviewerSite;
+    std::unique_ptr<PreviewerSite> m_site;
+    CPreviewerLink m_previewer;
+    IPreviewer *m_activePreview = nullptr;
+    IPreviewer *m_boundPreview = nullptr;
+    PageList m_previewPages;
+    int m_currentPreviewPage = -1;
+    IPageBar *m_listPageBar = nullptr;
+    IPageBar *m_previewPageBar = nullptr;
+    IPreviewFrame *m_previewFrame = nullptr;
+    CZR_PanelView *m_pageView = nullptr;
+    bool m_previewPaneShown = true;
+    bool m_previewLoading = false;
+    bool m_previewNavigated = false;
+    QString m_pendingPreviewPath;
+    QString m_previewPath;
+    QString m_statusText;
+
+    static FileIcons s_fileIcons;
     static int s_drawerWidth;
     static int s_sectionWidth;
 };

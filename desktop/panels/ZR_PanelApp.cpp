@@ -8,6 +8,8 @@
 #include "strings/Filters.h"
 #include "strings/VrDesktop.h"
 
+#include <QFileInfo>
+
 namespace {
 CZR_PanelApp::SectionViewMaker s_sectionViewMaker = nullptr;
 CZR_PanelApp::TreesMaker s_treesMaker = nullptr;
@@ -216,8 +218,25 @@ QString CZR_PanelApp::GetPaneCaption(int view, bool full) const
         }
         return text;
     }
-    // Deferred: the preview pane's page text and path (the previewer library).
-    return text + QStringLiteral(" - ") + pf::StringTable::text(IDS_NOTHING_TO_PREVIEW);
+    QString shown;
+    if (m_activePreview) {
+        // A web page's caption text is its location (the previewer gives no
+        // other); a file shows its path.
+        QString location;
+        const bool web = m_activePreview->GetContentKind() == 1
+            && pf::succeeded(m_activePreview->GetLocation(&location)) && !location.isEmpty();
+        const QString pageText = web ? location.left(260) : QString();
+        const QString path = m_activePreview->GetPath().left(260);
+        if (web)
+            shown = pageText;
+        else if (!path.isEmpty())
+            shown = QFileInfo::exists(path) ? path : pageText;
+        else
+            shown = pageText;
+    }
+    if (shown.isEmpty())
+        shown = pf::StringTable::text(IDS_NOTHING_TO_PREVIEW);
+    return text + QStringLiteral(" - ") + shown;
 }
 
 bool CZR_PanelApp::OnShiftAltKey(int key)

@@ -13,6 +13,7 @@ CZR_PanelView::~CZR_PanelView()
 {
     if (m_panel)
         m_panel->OnViewClosing(this);
+    releasePages();
     if (IPanelWindows *windows = m_panel ? m_panel->windows() : nullptr)
         windows->destroySectionWindows(m_windows);
 }
@@ -47,6 +48,7 @@ bool CZR_PanelView::CreateViewWindows(int)
     else
         m_windows = own;
     m_open = true;
+    makeFirstPage();
     return true;
 }
 
@@ -57,6 +59,7 @@ void CZR_PanelView::CloseContent()
     m_open = false;
     if (m_panel)
         m_panel->OnViewClosing(this);
+    releasePages();
     ContentWindowsClosing();
     if (IPanelWindows *windows = m_panel ? m_panel->windows() : nullptr)
         windows->destroySectionWindows(m_windows);
@@ -146,4 +149,189 @@ void CZR_PanelView::ViewReady()
 {
     if (m_readyListener)
         m_readyListener();
+}
+
+// ---- pages
+
+void CZR_PanelView::makeFirstPage()
+{
+    releasePages();
+    auto *page = new CPageRecord;
+    page->title = sectionName();
+    page->address = GetLocationText();
+    page->pageWnd = m_windows.content ? m_windows.content : m_windows.list;
+    page->locked = true;
+    m_pages.push_back(page);
+    m_currentPage = 0;
+    refreshBar();
+}
+
+void CZR_PanelView::releasePages()
+{
+    if (m_pageBar && m_pageBar->pages() == &m_pages)
+        m_pageBar->Detach();
+    PageList pages;
+    pages.swap(m_pages);
+    m_currentPage = -1;
+    for (CPageRecord *page : pages) {
+        page->pageWnd = nullptr;
+        page->link.Release();
+        page->Release();
+    }
+}
+
+void CZR_PanelView::refreshBar()
+{
+    if (m_pageBar)
+        m_pageBar->SetPages(&m_pages, m_currentPage);
+}
+
+void CZR_PanelView::AttachPageBar(IPageBar *bar)
+{
+    if (m_pageBar && m_pageBar != bar && m_pageBar->pages() == &m_pages)
+        m_pageBar->Detach();
+    m_pageBar = bar;
+    refreshBar();
+}
+
+int CZR_PanelView::AddPage(int position, IPreviewer *previewer)
+{
+    if (!m_open || !previewer)
+        return -1;
+    auto *page = new CPageRecord;
+    if (!page->link.Attach(previewer)) {
+        page->Release();
+        return -1;
+    }
+    if (!previewer->viewerWindow())
+        previewer->CreateViewerWindow(m_windows.list, 0x4000);
+    // The previewer makes its window hidden: the page bar shows it.
+    page->pageWnd = previewer->viewerWindow();
+    previewer->GetTitle(&page->title);
+    previewer->GetLocation(&page->address);
+    if (position < 0 || position > int(m_pages.size()))
+        position = int(m_pages.size());
+    m_pages.insert(m_pages.begin() + position, page);
+    if (m_currentPage >= position)
+        ++m_currentPage;
+    refreshBar();
+    return FindPageOfObject(previewer);
+}
+
+bool CZR_PanelView::ClosePage(int index)
+{
+    if (index <= 0 || index >= int(m_pages.size()))
+        return false;
+    if (index == m_currentPage)
+        SelectPage(index + 1 < int(m_pages.size()) ? index + 1 : index - 1);
+    CPageRecord *page = m_pages[std::size_t(index)];
+    m_pages.erase(m_pages.begin() + index);
+    if (m_currentPage > index)
+        --m_currentPage;
+    refreshBar();
+    page->pageWnd = nullptr;
+    // The previewer takes its window with it.
+    page->link.Release();
+    page->Release();
+    return true;
+}
+
+void CZR_PanelView::CloseAllPages(bool keepCurrent)
+{
+    for (int i = int(m_pages.size()) - 1; i >= 1; --i)
+        if (!(keepCurrent && i == m_currentPage))
+            ClosePage(i);
+}
+
+int CZR_PanelView::SelectPage(int index)
+{
+    if (index == m_currentPage || index < 0 || index >= int(m_pages.size()))
+        return index;
+    if (m_pageBar && m_pageBar->pages() == &m_pages)
+        m_pageBar->SelectPage(index); // the bar's choice comes back to OnPageSelected
+    else
+        OnPageSelected(index);
+    return index;
+}
+
+void CZR_PanelView::OnPageSelected(int index)
+{
+    if (index < 0 || index >= int(m_pages.size()))
+        return;
+    // The page bar shows and hides the pages' windows.
+    m_currentPage = index;
+}
+
+bool CZR_PanelView::LockPage(int index, int state)
+{
+    if (index == -1)
+        index = m_currentPage;
+    if (index < 1 || index >= int(m_pages.size()))
+        return false;
+    CPageRecord *page = m_pages[std::size_t(index)];
+    const bool locked = state == -1 ? !page->locked : state != 0;
+    if (locked == page->locked)
+        return false;
+    page->locked = locked;
+    if (m_pageBar && m_pageBar->pages() == &m_pages)
+        m_pageBar->RefreshTab(index);
+    return true;
+}
+
+void CZR_PanelView::StopAllPages()
+{
+    for (int i = int(m_pages.size()) - 1; i >= 0; --i)
+        if (IPreviewer *p = m_pages[std::size_t(i)]->link.previewer())
+            p->WebCommand(4662, 0);
+}
+
+int CZR_PanelView::FindPageOfObject(const IPreviewer *previewer) const
+{
+    if (!previewer)
+        return -1;
+    for (int i = int(m_pages.size()) - 1; i >= 0; --i)
+        if (m_pages[std::size_t(i)]->link.previewer() == previewer)
+            return i;
+    return -1;
+}
+
+CPreviewerLink *CZR_PanelView::GetPageLink(int index) const
+{
+    if (index < 0 || index >= int(m_pages.size()))
+        return nullptr;
+    CPreviewerLink &link = m_pages[std::size_t(index)]->link;
+    return link.isValid() ? &link : nullptr;
+}
+
+bool CZR_PanelView::SetPageIcons(
+    const IPreviewer *previewer, const QVariant &smallIcon, const QVariant &largeIcon)
+{
+    const int index = FindPageOfObject(previewer);
+    if (index < 0)
+        return false;
+    CPageRecord *page = m_pages[std::size_t(index)];
+    page->smallIcon = smallIcon;
+    page->largeIcon = largeIcon;
+    page->iconsOwned = true;
+    page->iconKind = 7;
+    if (m_pageBar && m_pageBar->pages() == &m_pages)
+        m_pageBar->RefreshTab(index);
+    return true;
+}
+
+void CZR_PanelView::RefreshPageTitles()
+{
+    if (!m_pages.empty()) {
+        m_pages.front()->title = sectionName();
+        m_pages.front()->address = GetLocationText();
+    }
+    for (std::size_t i = 1; i < m_pages.size(); ++i) {
+        if (IPreviewer *p = m_pages[i]->link.previewer()) {
+            QString title;
+            if (pf::succeeded(p->GetTitle(&title)) && !title.isEmpty())
+                m_pages[i]->title = title;
+        }
+    }
+    if (m_pageBar && m_pageBar->pages() == &m_pages)
+        m_pageBar->RefreshTabTexts();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The view behind a section tab: on its own a plain stand-in that shows the
 // section's name and link. A section with a link can be shown (available);
-// one without is greyed. Only page 0 exists. The file browser's
+// one without is greyed. Page 0 is the section's own content; further
+// pages (files and addresses in previewers) stand beside it while the view
+// has its windows, one tab each on the list pane's page bar. The file browser's
 // CFolderPanelView derives from it for sections that link a folder and
 // gives its own windows (MakeContentWindows).
 //
@@ -10,6 +12,7 @@
 // tells the panel (RemoveView), which keeps the tab.
 // Threading: the main thread only.
 
+#include "desktop/panels/PageRecord.h"
 #include "desktop/panels/PanelWindows.h"
 
 #include <QString>
@@ -51,10 +54,41 @@ public:
     // The view enters (true) or leaves the pane.
     virtual void Activate(bool active, int pane);
     bool isActive() const { return m_active; }
+    // The path of the list pane's selected item (none in the stand-in).
+    virtual QString GetSelectedItemPath() const { return {}; }
     // The present item: the section's link text.
     virtual QString GetLocationText() const;
     QString sectionName() const;
-    int pageCount() const { return 1; }
+    int pageCount() const { return GetPageCount(); }
+
+    // ---- pages (page 0, the section's own, exists while the windows do)
+    int GetPageCount() const { return int(m_pages.size()); }
+    const PageList &pages() const { return m_pages; }
+    int currentPage() const { return m_currentPage; }
+    // A page shown by the previewer in its window (made in the list pane
+    // window) at the position (-1: the end); its index, or -1.
+    int AddPage(int position, IPreviewer *previewer);
+    // Page 0 is never closed; false for an index out of range.
+    bool ClosePage(int index);
+    // Closes every page but page 0 (and the current one when kept);
+    // `choose` and `ask` are the panel's business before it calls this.
+    void CloseAllPages(bool keepCurrent);
+    // Makes the page current (through the page bar when it shows the view).
+    int SelectPage(int index);
+    // The page bar chose the page.
+    void OnPageSelected(int index);
+    // index -1: the current page; state -1 toggles. Page 0 stays locked.
+    bool LockPage(int index, int state);
+    void StopAllPages();
+    // The last page shown by the previewer; -1 for none.
+    int FindPageOfObject(const IPreviewer *previewer) const;
+    CPreviewerLink *GetPageLink(int index) const;
+    // The page of the previewer takes the icons (owned, kind 7).
+    bool SetPageIcons(const IPreviewer *previewer, const QVariant &smallIcon, const QVariant &largeIcon);
+    void RefreshPageTitles();
+    // The list pane's page bar shows this view's pages (null: no more).
+    void AttachPageBar(IPageBar *bar);
+    IPageBar *pageBar() const { return m_pageBar; }
     // A folder-tree view in `parent` that mirrors this view's tree and
     // passes its choices on to it (owned by the caller, one reference);
     // null for views without a tree.
@@ -115,7 +149,14 @@ protected:
     void ViewReady();
 
 private:
+    void makeFirstPage();
+    void releasePages();
+    void refreshBar();
+
     std::function<void()> m_readyListener;
+    PageList m_pages;
+    int m_currentPage = -1;
+    IPageBar *m_pageBar = nullptr;
     CZR_Panel *m_panel;
     CZRO_Section *m_section = nullptr;
     SectionViewWindows m_windows;

@@ -134,6 +134,11 @@ RequestResult postAddUrlToDesktop(InstanceManager &manager, const AddUrlRequest 
     return postWithBlock(manager, request.toBlockText(), ZR_ADDURLTOVELUNORDESKTOP, 0);
 }
 
+RequestResult postPageHandOver(InstanceManager &manager, const QString &text, bool toLinks)
+{
+    return postWithBlock(manager, text, toLinks ? ZR_ADDURLTOVELUNORLINK : ZR_ADDURLTOVELUNORDESKTOP, 0);
+}
+
 RequestResult postAddUrlToLinks(InstanceManager &manager, const AddUrlRequest &request, int kind)
 {
     return postWithBlock(manager, request.toBlockText(), ZR_ADDURLTOVELUNORLINK, kind);

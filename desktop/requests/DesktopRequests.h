@@ -71,6 +71,10 @@ struct AddUrlRequest
 };
 
 RequestResult postAddUrlToDesktop(InstanceManager &manager, const AddUrlRequest &request);
+// A page tab handed over by its panel: the text as the panel built it,
+// ZR_ADDURLTOVELUNORLINK (wParam 0) for the links library, else
+// ZR_ADDURLTOVELUNORDESKTOP.
+RequestResult postPageHandOver(InstanceManager &manager, const QString &text, bool toLinks);
 RequestResult postAddUrlToLinks(InstanceManager &manager, const AddUrlRequest &request, int kind);
 
 // A page title as the handlers use it: non-breaking spaces become spaces,

@@ -1,13 +1,16 @@
 #include "desktop/panels/ui/CtrlPageBar.h"
 
 #include "desktop/controls/CtrlSftTab.h"
+#include "desktop/panels/ui/WndViewFrame.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ForeignData.h"
 
 #include <QApplication>
 #include <QDrag>
+#include <QIcon>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QUrl>
 
 // The bar's strip as the merge sees it; a tab's window is kept beside it.
@@ -80,9 +83,80 @@ void CCtrlPageBar::SetPages(const PageList *pages, int current)
         return;
     Strip strip(*this);
     MergePageTabs(strip, *m_pages, maxTextLength);
+    for (int i = 0; i < int(m_windows.size()); ++i)
+        setTabIcon(i);
     if (current >= 0 && current < int(m_windows.size()) && m_strip->GetCurSel() != current)
         m_strip->setCurrentSilently(current);
+    // Only the current page's window shows.
+    for (int i = 0; i < int(m_windows.size()); ++i)
+        if (m_windows[std::size_t(i)])
+            m_windows[std::size_t(i)]->setVisible(i == current);
     LayoutContents(-1, -1);
+}
+
+void CCtrlPageBar::setTabIcon(int index)
+{
+    if (!m_pages || index < 0 || index >= int(m_pages->size()) || index >= int(m_windows.size()))
+        return;
+    const CPageRecord *page = (*m_pages)[std::size_t(index)];
+    QIcon icon = page->smallIcon.value<QIcon>();
+    if (icon.isNull() && !page->iconsOwned)
+        icon = GetPageKindIcon(page->iconKind, false);
+    CtrlTabInfo info;
+    info.mask = CtrlTabInfo::Image;
+    info.imageKind = icon.isNull() ? 0 : 1;
+    info.icon = icon;
+    m_strip->SetTabInfo(index, info);
+}
+
+void CCtrlPageBar::RefreshTab(int index)
+{
+    if (!m_pages || index < 0 || index >= int(m_pages->size()) || index >= int(m_windows.size()))
+        return;
+    CPageRecord *page = (*m_pages)[std::size_t(index)];
+    m_strip->SetTabText(index, pagetext::GetPageTabText(*page, maxTextLength));
+    m_strip->SetTabToolTip(index, pagetext::GetPageTooltip(*page, maxTextLength));
+    setTabIcon(index);
+}
+
+void CCtrlPageBar::RefreshTabTexts()
+{
+    for (int i = 0; i < int(m_windows.size()); ++i)
+        RefreshTab(i);
+}
+
+void CCtrlPageBar::setBarShown(bool shown)
+{
+    setVisible(shown);
+    if (auto *frame = qobject_cast<CWndViewFrame *>(parentWidget()))
+        frame->RecalcLayout();
+}
+
+QIcon CCtrlPageBar::GetPageKindIcon(int kind, bool large)
+{
+    // Kinds 7 and 9 share the web page's icon; 8 marks a locked page.
+    QStyle *style = QApplication::style();
+    if (!style)
+        return {};
+    const int size = large ? 32 : 16;
+    switch (kind) {
+    case 7:
+    case 9:
+        return QIcon::fromTheme(QStringLiteral("text-html"), style->standardIcon(QStyle::SP_FileIcon))
+            .pixmap(size, size);
+    case 8:
+        return QIcon::fromTheme(
+            QStringLiteral("object-locked"), style->standardIcon(QStyle::SP_DialogSaveButton))
+            .pixmap(size, size);
+    default:
+        return {};
+    }
+}
+
+QVariant CCtrlPageBar::kindIcon(int kind, bool large) const
+{
+    const QIcon icon = GetPageKindIcon(kind, large);
+    return icon.isNull() ? QVariant() : QVariant::fromValue(icon);
 }
 
 void CCtrlPageBar::Detach()
@@ -100,6 +174,8 @@ void CCtrlPageBar::SelectPage(int index)
         return;
     const int old = m_currentIndex;
     m_currentIndex = index;
+    if (m_strip->GetCurSel() != index && index >= 0 && index < int(m_windows.size()))
+        m_strip->setCurrentSilently(index);
     if (index >= 0 && index < int(m_windows.size()) && m_windows[index])
         m_windows[index]->show();
     if (old >= 0 && old < int(m_windows.size()) && m_windows[old] && old != index)
@@ -156,7 +232,7 @@ void CCtrlPageBar::DragPageAsShortcut(int index)
 {
     if (!m_pages || index < 0 || index >= int(m_pages->size()))
         return;
-    const CPageRecord *page = (*m_pages)[index];
+    const CPageRecord *page = (*m_pages)[std::size_t(index)];
     auto *drag = new QDrag(this);
     drag->setMimeData(ShortcutMimeData(page->address, page->title));
     drag->exec(Qt::CopyAction | Qt::LinkAction);

@@ -9,29 +9,37 @@
 
 #include "desktop/controls/CtrlTabBar.h"
 #include "desktop/panels/PageRecord.h"
+#include "desktop/panels/PanelWindows.h"
 
 class QMimeData;
 
-class CCtrlPageBar : public CCtrlTabBar
+class CCtrlPageBar : public CCtrlTabBar, public IPageBar
 {
     Q_OBJECT
 public:
-    // (code, index): 3 a page was chosen.
-    using Callback = std::function<void(int code, int index)>;
-
     explicit CCtrlPageBar(QWidget *parent = nullptr);
     ~CCtrlPageBar() override;
 
     // Binds the bar to a page list (not owned) and brings its tabs in line.
-    void SetPages(const PageList *pages, int current);
-    void Detach();
-    void SelectPage(int index);
+    void SetPages(const PageList *pages, int current) override;
+    void Detach() override;
+    void SelectPage(int index) override;
     void *GetCurrentItem() const override;
     int GetItemCount() const override;
     void LayoutContents(int width, int height) override;
     QSize sizeHint() const override;
-    int currentIndex() const { return m_currentIndex; }
-    const PageList *pages() const { return m_pages; }
+    int currentIndex() const override { return m_currentIndex; }
+    const PageList *pages() const override { return m_pages; }
+    int tabCount() const override { return int(m_windows.size()); }
+    void RefreshTab(int index) override;
+    void RefreshTabTexts() override;
+    bool isBarShown() const override { return !isHidden(); }
+    void setBarShown(bool shown) override;
+    QVariant kindIcon(int kind, bool large) const override;
+    void setPageCallback(Callback callback) override { this->callback = std::move(callback); }
+    void setFrozen(bool on) override { frozen = on; }
+    // The icon pair of a page kind, made once for the program.
+    static QIcon GetPageKindIcon(int kind, bool large);
     // What a page tab dragged out offers: an Internet shortcut named after
     // the title ("FileGroupDescriptor" and "FileContents") and the address.
     static QMimeData *ShortcutMimeData(const QString &address, const QString &title);
@@ -47,6 +55,7 @@ protected:
 
 private:
     class Strip;
+    void setTabIcon(int index);
     const PageList *m_pages = nullptr;
     int m_currentIndex = -1;
     std::vector<QWidget *> m_windows;

@@ -8,11 +8,14 @@
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
 #include "desktop/panels/ui/PanelTabControl.h"
+#include "desktop/panels/ui/StandInPreviewer.h"
+#include "desktop/panels/ui/WndPreviewFrame.h"
 #include "desktop/panels/ui/WndViewFrame.h"
 #include "desktop/search/ui/CtrlFilterBar.h"
 #include "platform/ui/ControlId.h"
 
 #include <QApplication>
+#include <QFileIconProvider>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -37,13 +40,52 @@ QLabel *makeSectionLabel(CZR_PanelView *view, bool withLink)
     return label;
 }
 
+// The list pane window of a section view: every page's window fills it.
+class CViewPageHost final : public QWidget
+{
+public:
+    CViewPageHost() { setObjectName(QStringLiteral("sectionPages")); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        layoutPages();
+    }
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
+            layoutPages();
+        return QWidget::event(event);
+    }
+
+private:
+    void layoutPages()
+    {
+        for (QObject *child : children())
+            if (auto *w = qobject_cast<QWidget *>(child); w && !w->isWindow())
+                w->setGeometry(rect());
+    }
+};
+
+QVariant fileIcon(const QString &path, bool large)
+{
+    static QFileIconProvider provider;
+    const QIcon icon = provider.icon(QFileInfo(path));
+    const int size = large ? 32 : 16;
+    return icon.isNull() ? QVariant() : QVariant::fromValue(QIcon(icon.pixmap(size, size)));
+}
+
 } // namespace
 
 CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
     : m_panel(panel)
 {
+    CStandInPreviewer::RegisterClass();
+    CZR_Panel::setFileIcons(fileIcon);
     for (int i = 0; i < 3; ++i) {
-        auto *frame = new CWndViewFrame(parent);
+        CWndViewFrame *frame
+            = i == 2 ? (m_previewFrame = new CWnd_PreviewFrame(panel, parent)) : new CWndViewFrame(parent);
         pf::ui::setControlId(frame, paneIds[i]);
         frame->hide();
         frame->resize(200, 200);
@@ -59,24 +101,10 @@ CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
     m_listPageBar = new CCtrlPageBar;
     m_listPageBar->Create(m_frames[1], 102);
     m_frames[1]->SetBottomBar(m_listPageBar);
-    m_listPageBar->SetPages(&m_listPages, -1);
 
-    m_previewer = new QWidget;
-    pf::ui::setControlId(m_previewer, 0x4000);
-    m_previewer->setAutoFillBackground(true);
-    m_previewer->setBackgroundRole(QPalette::Base);
-    m_previewer->setFocusPolicy(Qt::StrongFocus);
-    m_frames[2]->SetView(m_previewer);
     m_previewPageBar = new CCtrlPageBar;
     m_previewPageBar->Create(m_frames[2], 101);
-    m_frames[2]->SetBottomBar(m_previewPageBar);
-    // The panel's own previewer is the preview pane's first page.
-    m_previewPage = new CPageRecord;
-    m_previewPage->iconKind = 9;
-    m_previewPage->title = QStringLiteral("Preview");
-    m_previewPage->pageWnd = m_previewer;
-    m_previewPages.push_back(m_previewPage);
-    m_previewPageBar->SetPages(&m_previewPages, 0);
+    m_previewFrame->AttachPageBar(m_previewPageBar, true);
 
     // The filter bar of the panel's file lists, lent to the active view.
     if (auto *app = dynamic_cast<CZR_PanelApp *>(panel)) {
@@ -91,7 +119,12 @@ CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
     m_tabDrops = std::make_unique<CPanelTabDragDrop>(panel, m_treeTabs.get(), m_listTabs.get());
     m_listPageDrops = std::make_unique<CPageBarDropTarget>(m_listPageBar);
     m_previewPageDrops = std::make_unique<CPageBarDropTarget>(m_previewPageBar);
-    // Deferred: opening dropped files and addresses as pages (page tabs for paths that are no folders).
+    // A file or address dropped on a page bar opens in a new page, or in
+    // the page it was dropped on.
+    m_listPageDrops->setPageOpener(
+        [this](const QString &target, bool newPage, int page) { return openDropped(target, newPage, page); });
+    m_previewPageDrops->setPageOpener(
+        [this](const QString &target, bool newPage, int page) { return openDropped(target, newPage, page); });
 
     m_focusConnection = QObject::connect(
         qApp, &QApplication::focusChanged, [this](QWidget *old, QWidget *now) { onFocusChanged(old, now); });
@@ -105,9 +138,6 @@ CPanelWindowSet::~CPanelWindowSet()
         app->TakeBackFilterBar();
         app->setFilterBar(nullptr);
     }
-    for (CPageRecord *page : m_listPages)
-        page->Release();
-    m_previewPage->Release();
     m_tabDrops.reset();
     m_listPageDrops.reset();
     m_previewPageDrops.reset();
@@ -116,6 +146,41 @@ CPanelWindowSet::~CPanelWindowSet()
     m_listTabs.reset();
     for (auto &frame : m_frames)
         delete frame.data();
+}
+
+bool CPanelWindowSet::openDropped(const QString &target, bool newPage, int page)
+{
+    if (target.isEmpty())
+        return false;
+    CZR_PanelView *view = m_panel->pageView();
+    if (!newPage && view && page > 0) {
+        if (CPreviewerLink *link = view->GetPageLink(page)) {
+            const QFileInfo info(target);
+            if (info.exists() && !info.isDir())
+                link->previewer()->Open(target);
+            else
+                link->previewer()->Navigate(target);
+            view->SelectPage(page);
+            return true;
+        }
+    }
+    return m_panel->Navigate(CZR_Panel::NavigateAddress, target, CZR_Panel::ListPane) >= 0;
+}
+
+IPageBar *CPanelWindowSet::pageBar(int id)
+{
+    return id == 101 ? static_cast<IPageBar *>(m_previewPageBar) : id == 102 ? m_listPageBar : nullptr;
+}
+
+IPreviewFrame *CPanelWindowSet::previewFrame()
+{
+    return m_previewFrame;
+}
+
+QWidget *CPanelWindowSet::previewerWindow() const
+{
+    IPreviewer *own = m_panel->ownPreviewer();
+    return own ? own->viewerWindow() : nullptr;
 }
 
 CPanelTabsModel *CPanelWindowSet::treeTabs()
@@ -183,18 +248,12 @@ SectionViewWindows CPanelWindowSet::createSectionWindows(
     SectionViewWindows windows = content;
     if (!windows.tree)
         windows.tree = makeSectionLabel(view, false);
-    if (!windows.list)
-        windows.list = makeSectionLabel(view, true);
-    // The list pane's page bar shows the view's page 0.
-    for (CPageRecord *page : m_listPages)
-        page->Release();
-    m_listPages.clear();
-    auto *page = new CPageRecord;
-    page->title = view->sectionName();
-    page->address = view->GetLocationText();
-    page->pageWnd = windows.list;
-    m_listPages.push_back(page);
-    m_listPageBar->SetPages(&m_listPages, 0);
+    QWidget *own = windows.list ? windows.list : makeSectionLabel(view, true);
+    auto *host = new CViewPageHost;
+    own->setParent(host);
+    own->show();
+    windows.list = host;
+    windows.content = own;
     return windows;
 }
 
@@ -202,15 +261,12 @@ void CPanelWindowSet::updateSectionWindows(CZR_PanelView *view, const SectionVie
 {
     if (auto *tree = qobject_cast<QLabel *>(windows.tree))
         tree->setText(view->sectionName());
-    if (auto *list = qobject_cast<QLabel *>(windows.list))
+    if (auto *list = qobject_cast<QLabel *>(windows.content))
         list->setText(view->sectionName() + QStringLiteral("\n\n") + view->GetLocationText());
 }
 
 void CPanelWindowSet::destroySectionWindows(const SectionViewWindows &windows)
 {
-    for (CPageRecord *page : m_listPages)
-        if (page->pageWnd == windows.list)
-            page->pageWnd = nullptr;
     delete windows.tree;
     delete windows.list;
 }

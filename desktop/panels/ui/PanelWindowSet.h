@@ -2,8 +2,11 @@
 // The widgets of one panel: the tree, list and preview pane frames, the
 // two tab controls ("8192" in the tree frame, "12288" in the list frame),
 // the list pane's page bar "102", the preview pane's page bar "101" and the
-// previewer's window "16384", and the section views' stand-in windows. The
-// focus moving between the frames is told to the panel.
+// previewer's window "16384", and the section views' stand-in windows. A
+// section view's list pane window holds its pages: the section's own
+// content and the pages' windows, each filling it, one shown at a time.
+// Files and addresses dropped on the list pane's page bar open as pages.
+// The focus moving between the frames is told to the panel.
 //
 // Ownership: the frames are parented to the given parent (the desktop
 // view's splitter takes them into its cells); they are deleted with the set.
@@ -24,6 +27,7 @@ class CPageBarDropTarget;
 class CPanelTabDragDrop;
 class CPanelTabControl;
 class CWndViewFrame;
+class CWnd_PreviewFrame;
 class CZR_Panel;
 
 class CPanelWindowSet : public IPanelWindows
@@ -42,15 +46,19 @@ public:
     SectionViewWindows createSectionWindows(CZR_PanelView *view, const SectionViewWindows &content) override;
     void updateSectionWindows(CZR_PanelView *view, const SectionViewWindows &windows) override;
     void destroySectionWindows(const SectionViewWindows &windows) override;
+    IPageBar *pageBar(int id) override;
+    IPreviewFrame *previewFrame() override;
 
     CCtrlPageBar *listPageBar() const { return m_listPageBar; }
     CCtrlPageBar *previewPageBar() const { return m_previewPageBar; }
     CCtrlFilterBar *filterBar() const { return m_filterBar; }
-    QWidget *previewerWindow() const { return m_previewer; }
+    // The panel's own previewer's window ("16384").
+    QWidget *previewerWindow() const;
     CPanelTabDragDrop *tabDragDrop() const { return m_tabDrops.get(); }
     CPageBarDropTarget *listPageBarDrops() const { return m_listPageDrops.get(); }
 
 private:
+    bool openDropped(const QString &target, bool newPage, int page);
     void onFocusChanged(QWidget *old, QWidget *now);
     int paneOf(const QWidget *window) const;
 
@@ -62,11 +70,7 @@ private:
     CCtrlPageBar *m_previewPageBar = nullptr;
     CCtrlFilterBar *m_filterBar = nullptr;
     QPointer<QObject> m_filterBarAlive; // the bar's widget, gone with its parent
-    QPointer<QWidget> m_previewer;
-    // The preview pane's one page: the panel's own previewer.
-    CPageRecord *m_previewPage = nullptr;
-    PageList m_previewPages;
-    PageList m_listPages;
+    CWnd_PreviewFrame *m_previewFrame = nullptr;
     QMetaObject::Connection m_focusConnection;
     std::unique_ptr<CPanelTabDragDrop> m_tabDrops;
     std::unique_ptr<CPageBarDropTarget> m_listPageDrops;

@@ -20,6 +20,7 @@
 #include "desktop/controls/CtrlPeTab2D.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
 #include "desktop/panels/ui/PanelDragDrop.h"
 #include "desktop/panels/ui/PanelWindowSet.h"
@@ -35,6 +36,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMimeData>
 
 using namespace pf::dnd;
@@ -483,3 +485,42 @@ TEST_F(PanelNewObjects, ConfirmedObjectsGoWhereTheCommandsSay)
         EXPECT_TRUE(enabled) << id;
     }
 }
+namespace {
+
+TEST_F(PanelDrops, AFileDroppedOnTheListPageBarOpensInANewPage)
+{
+    auto *set = dynamic_cast<CPanelWindowSet *>(panel->windows());
+    ASSERT_TRUE(set);
+    CZR_PanelView *view = panel->activeView();
+    ASSERT_TRUE(view && view->hasWindows());
+    const int before = view->GetPageCount();
+    const QString folder = m_dir.file(QStringLiteral("opened"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile f(folder + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("first line\n");
+    f.close();
+    CCtrlPageBar *bar = set->listPageBar();
+    const QPoint empty(bar->width() - 3, bar->height() / 2);
+    std::unique_ptr<QMimeData> file(fileData(folder, QStringLiteral("notes.txt")));
+    dragTo(bar, file.get(), empty);
+    leave(bar);
+    ASSERT_EQ(view->GetPageCount(), before + 1);
+    const CPageRecord *page = view->pages().back();
+    EXPECT_EQ(page->title, QStringLiteral("notes.txt"));
+    EXPECT_EQ(page->address, folder + QStringLiteral("/notes.txt"));
+    EXPECT_EQ(bar->tabCount(), before + 1);
+    // The page's previewer window lives in the section's list pane window.
+    ASSERT_TRUE(page->pageWnd);
+    EXPECT_EQ(page->pageWnd->parentWidget(), view->listWindow());
+    auto *heading = page->pageWnd->findChild<QLabel *>(QStringLiteral("previewHeading"));
+    ASSERT_TRUE(heading);
+    EXPECT_TRUE(heading->text().contains(QStringLiteral("notes.txt")));
+    // Choosing its tab shows it in place of the section's own page.
+    bar->SelectPage(before);
+    EXPECT_EQ(view->currentPage(), before);
+    EXPECT_TRUE(page->pageWnd->isVisibleTo(view->listWindow()));
+    EXPECT_FALSE(view->pages().front()->pageWnd->isVisibleTo(view->listWindow()));
+}
+
+} // namespace

@@ -1,0 +1,613 @@
+// The page tabs of a panel: new pages in the active section view, page tabs
+// turned on and off, bulk closing, the preview pane's one page, the tab
+// texts and icons of pages and the hand-over of a page to the desktop or
+// the links library.
+
+#include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/panels/PageOptions.h"
+#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelWindows.h"
+#include "desktop/panels/ZR_Panel.h"
+#include "desktop/panels/ZR_PanelView.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Commands.h"
+#include "strings/VrDesktop.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int handOverBlockSize = 6144;
+
+bool isBlank(const QString &location)
+{
+    return location.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0;
+}
+
+QString locationOf(IPreviewer *previewer)
+{
+    QString text;
+    if (!previewer || !pf::succeeded(previewer->GetLocation(&text)))
+        return {};
+    return text.left(2048);
+}
+
+} // namespace
+
+CZR_Panel::FileIcons CZR_Panel::s_fileIcons;
+
+void CZR_Panel::setFileIcons(FileIcons icons)
+{
+    s_fileIcons = std::move(icons);
+}
+
+CPageOptions *CZR_Panel::pageOptions() const
+{
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    return h ? h->pageOptions() : nullptr;
+}
+
+int CZR_Panel::showError(int stringId)
+{
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    if (h)
+        h->messageBox(pf::StringTable::text(stringId), pf::StringTable::text(IDS_VELUNOR_DESKTOP_ERROR),
+            0x10 /* error icon */);
+    return -1;
+}
+
+void CZR_Panel::requestCaptionUpdate()
+{
+    if (m_owner)
+        m_owner->panelCaptionsChanged(this);
+}
+
+void CZR_Panel::refreshCaptions()
+{
+    UpdatePaneCaptions();
+}
+
+void CZR_Panel::AttachPageWindows(IPageBar *listBar, IPageBar *previewBar, IPreviewFrame *frame)
+{
+    m_listPageBar = listBar;
+    m_previewPageBar = previewBar;
+    m_previewFrame = frame;
+    if (m_listPageBar)
+        m_listPageBar->setPageCallback([this](int code, int index) { OnListPageBarEvent(code, index); });
+    if (m_previewPageBar)
+        m_previewPageBar->setPageCallback(
+            [this](int code, int index) { OnPreviewPageBarEvent(code, index); });
+    if (m_previewFrame)
+        CreatePreviewer();
+}
+
+void CZR_Panel::bindPageView(CZR_PanelView *view)
+{
+    if (view == m_pageView && (!view || (m_listPageBar && view->pageBar() == m_listPageBar)))
+        return;
+    if (m_pageView)
+        m_pageView->AttachPageBar(nullptr);
+    m_pageView = view;
+    if (m_pageView && m_listPageBar)
+        m_pageView->AttachPageBar(m_listPageBar);
+    else if (m_listPageBar)
+        m_listPageBar->Detach();
+}
+
+void CZR_Panel::OnListPageBarEvent(int event, int index)
+{
+    if (event == 3 && m_pageView) {
+        m_pageView->OnPageSelected(index);
+        requestCaptionUpdate();
+    }
+}
+
+// ---- counting and looking up
+
+int CZR_Panel::CountOpenPages() const
+{
+    // The pages the user opened: a view's own page 0 is not one of them.
+    int count = 0;
+    for (int r = 0; r < m_treeTabs->RowCount(); ++r)
+        for (int t = 0; t < m_treeTabs->TabCount(r); ++t)
+            if (const CZR_PanelView *v = m_treeTabs->TabView(r, t))
+                count += std::max(0, v->GetPageCount() - 1);
+    return count;
+}
+
+int CZR_Panel::CountLockedPages(const PageList *list) const
+{
+    const PageList &pages = list ? *list : m_previewPages;
+    int count = 0;
+    for (const CPageRecord *p : pages)
+        count += p->locked ? 1 : 0;
+    return count;
+}
+
+int CZR_Panel::FindPage(const IPreviewer *previewer, const PageList *list) const
+{
+    const PageList &pages = list ? *list : m_previewPages;
+    if (!previewer)
+        return -1;
+    for (int i = int(pages.size()) - 1; i >= 0; --i)
+        if (pages[std::size_t(i)]->link.previewer() == previewer)
+            return i;
+    return -1;
+}
+
+CPageRecord *CZR_Panel::findRecord(const IPreviewer *previewer, const PageList *list, int *index) const
+{
+    const PageList &pages = list ? *list : m_previewPages;
+    const int i = FindPage(previewer, &pages);
+    if (index)
+        *index = i;
+    return i >= 0 ? pages[std::size_t(i)] : nullptr;
+}
+
+IPageBar *CZR_Panel::barOf(const PageList *list) const
+{
+    if (!list || list == &m_previewPages)
+        return m_previewPageBar;
+    return m_listPageBar && m_listPageBar->pages() == list ? m_listPageBar : nullptr;
+}
+
+CPreviewerLink *CZR_Panel::GetPreviewPageLink(int index) const
+{
+    if (index < 0 || index >= int(m_previewPages.size()))
+        return nullptr;
+    CPreviewerLink &link = m_previewPages[std::size_t(index)]->link;
+    return link.isValid() ? &link : nullptr;
+}
+
+CPreviewerLink *CZR_Panel::GetCurrentPageLink() const
+{
+    return m_activeView ? m_activeView->GetPageLink(m_activeView->currentPage()) : nullptr;
+}
+
+// ---- new pages
+
+int CZR_Panel::Navigate(
+    int kind, const QString &address, int pane, const QString &text1, const QString &text2)
+{
+    if (!m_settings.pageTabsEnabled)
+        return -1;
+    if (pane == 0)
+        pane = m_menu.pane ? m_menu.pane : m_activePane;
+    if (pane != TreePane && pane != ListPane)
+        return -1;
+    CZR_PanelView *view = m_activeView;
+    if (!view || !m_listPageBar || !view->hasWindows())
+        return -1;
+    CPreviewerLink *current = nullptr;
+    if (m_menu.pageIndex >= 0)
+        current = view->GetPageLink(m_menu.pageIndex);
+    else if (m_activePreview)
+        current = view->GetPageLink(0);
+    CPageOptions *options = pageOptions();
+    const int maxTabs = options ? options->maxPageTabs : 10;
+    if (CountLockedPages(&view->pages()) >= maxTabs)
+        return showError(IDS_PAGE_TAB_LIMIT);
+    // Deferred: the web tools' page factory (a page of the internal browser);
+    // until it exists every page is a previewer of the previewer class.
+    const int position = options && options->insertNextToCurrent ? m_listPageBar->currentIndex() + 1 : -1;
+    CPreviewerLink link;
+    if (!link.Create()) {
+        qCWarning(lcDesktopCore) << "no previewer can show a new page";
+        return -1;
+    }
+    IPreviewer *previewer = link.previewer();
+    previewer->SetSite(previewerSite());
+    QString shown = address;
+    switch (kind) {
+    case NavigateBlank:
+        previewer->Navigate(QStringLiteral("about:blank"));
+        break;
+    case NavigateHome:
+        previewer->WebCommand(4664, 0);
+        break;
+    case NavigateCurrent: {
+        QString location = current ? locationOf(current->previewer()).left(260) : QString();
+        if (!current)
+            location = QStringLiteral("about:blank");
+        if (!location.isEmpty()) {
+            if (QFileInfo::exists(location))
+                previewer->Open(location);
+            else
+                previewer->Navigate(location);
+        }
+        shown = location.isEmpty() ? address : location;
+        break;
+    }
+    default: {
+        const QFileInfo info(address);
+        if (!text1.isEmpty() || !text2.isEmpty())
+            previewer->ShowWithFrames(address, text2, text1); // shows the address itself
+        else if (info.exists() && !info.isDir())
+            previewer->Open(address);
+        else
+            previewer->Navigate(address);
+        break;
+    }
+    }
+    const int result = view->AddPage(position, previewer);
+    if (result > 0 && options && options->activateNewPage)
+        view->SelectPage(result);
+    else
+        requestCaptionUpdate();
+    if (result >= 0 && !shown.isEmpty()) {
+        const QFileInfo info(shown);
+        if (info.exists()) {
+            const QString name = info.fileName().isEmpty() ? shown : info.fileName();
+            SetPageTitleAndIcons(previewer, name, shown, s_fileIcons ? s_fileIcons(shown, false) : QVariant(),
+                s_fileIcons ? s_fileIcons(shown, true) : QVariant(), &view->pages(), m_listPageBar);
+        } else {
+            SetPageTitle(previewer, shown, &view->pages(), m_listPageBar);
+        }
+    }
+    return result;
+}
+
+void CZR_Panel::SetPageTabsEnabled(bool enable)
+{
+    if (enable == (m_settings.pageTabsEnabled != 0))
+        return;
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    CPageOptions *options = pageOptions();
+    const int open = CountOpenPages();
+    if (!enable && open > 0 && (!options || options->confirmDisable)) {
+        bool dontAsk = false;
+        const QString text = pf::StringTable::text(IDS_DISABLE_PAGE_TABS)
+                                 .replace(QLatin1String("%d"), QString::number(open));
+        const bool yes = h && h->askQuestion(text, &dontAsk);
+        if (dontAsk && options)
+            options->confirmDisable = 0;
+        if (!yes)
+            return;
+    }
+    if (m_settings.pageTabsEnabled)
+        CloseAllPagesQuietly();
+    m_settings.pageTabsEnabled = enable ? 1 : 0;
+    if (m_settings.pageTabsShown) {
+        if (h)
+            h->silenceStatus(true);
+        if (m_listPageBar && m_pageView)
+            m_listPageBar->setBarShown(enable);
+        if (h)
+            h->silenceStatus(false);
+        if (m_owner)
+            m_owner->panelStatus(this, 0xF0000, QString());
+    } else {
+        ShowPageTabs(true);
+    }
+}
+
+bool CZR_Panel::IsPageBarShown() const
+{
+    return m_settings.pageTabsShown && m_pageView && m_listPageBar && m_listPageBar->isBarShown();
+}
+
+bool CZR_Panel::ArePageTabsOn() const
+{
+    return m_settings.pageTabsShown && m_settings.pageTabsEnabled;
+}
+
+void CZR_Panel::ShowPageTabs(bool show)
+{
+    if (!m_settings.pageTabsEnabled || show == IsPageBarShown())
+        return;
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    if (h)
+        h->silenceStatus(true);
+    m_settings.pageTabsShown = show ? 1 : 0;
+    if (m_listPageBar)
+        m_listPageBar->setBarShown(show);
+    CPageOptions *options = pageOptions();
+    if (!show && options && options->closePagesWhenHidden)
+        CloseAllPageTabs(false, false);
+    if (h)
+        h->silenceStatus(false);
+    if (m_owner)
+        m_owner->panelStatus(this, 0xF0000, QString());
+}
+
+void CZR_Panel::CloseAllPageTabs(bool drawerOnly, bool ask)
+{
+    CPageOptions *options = pageOptions();
+    if (ask && (!options || options->confirmCloseAll)) {
+        IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+        bool dontAsk = false;
+        const bool yes = h && h->askQuestion(pf::StringTable::text(IDS_REMOVE_ALL_PAGE_TABS), &dontAsk);
+        if (dontAsk && options)
+            options->confirmCloseAll = 0;
+        if (!yes)
+            return;
+    }
+    for (int r = m_treeTabs->RowCount() - 1; r >= 0; --r) {
+        if (drawerOnly && r != m_settings.currentRow)
+            continue;
+        for (int t = m_treeTabs->TabCount(r) - 1; t >= 0; --t)
+            if (CZR_PanelView *v = m_treeTabs->TabView(r, t))
+                v->CloseAllPages(false);
+    }
+}
+
+void CZR_Panel::CloseAllPagesQuietly()
+{
+    for (int r = m_treeTabs->RowCount() - 1; r >= 0; --r)
+        for (int t = m_treeTabs->TabCount(r) - 1; t >= 0; --t)
+            if (CZR_PanelView *v = m_treeTabs->TabView(r, t))
+                v->CloseAllPages(false);
+}
+
+void CZR_Panel::StopAllPages()
+{
+    for (CPageRecord *p : m_previewPages)
+        if (IPreviewer *previewer = p->link.previewer())
+            previewer->WebCommand(4662, 0);
+    for (int r = m_treeTabs->RowCount() - 1; r >= 0; --r)
+        for (int t = m_treeTabs->TabCount(r) - 1; t >= 0; --t)
+            if (CZR_PanelView *v = m_treeTabs->TabView(r, t))
+                v->StopAllPages();
+}
+
+void CZR_Panel::RefreshAllPageBars()
+{
+    for (int r = 0; r < m_treeTabs->RowCount(); ++r)
+        for (int t = 0; t < m_treeTabs->TabCount(r); ++t)
+            if (CZR_PanelView *v = m_treeTabs->TabView(r, t))
+                v->RefreshPageTitles();
+    if (m_previewPageBar)
+        m_previewPageBar->RefreshTabTexts();
+}
+
+// ---- the preview pane's page
+
+int CZR_Panel::CreatePreviewPage(int position, IPreviewer *previewer)
+{
+    if (position != 0 || !m_previewPages.empty() || !previewer)
+        return -1;
+    auto *page = new CPageRecord;
+    if (!page->link.Attach(previewer)) {
+        page->Release();
+        return -1;
+    }
+    page->closeCallback = [this](CPageRecord *record) {
+        // Only unlocked pages after the first would close: none here.
+        for (std::size_t i = 0; i < m_previewPages.size(); ++i)
+            if (m_previewPages[i] == record)
+                return;
+    };
+    QString title;
+    previewer->GetTitle(&title);
+    page->title = title.left(260);
+    if (page->title.isEmpty())
+        page->title = pf::StringTable::text(IDS_PAGE_EMPTY);
+    if (previewer->GetContentKind() == 1 && page->iconKind != 7) {
+        page->iconKind = 7;
+        if (m_previewPageBar) {
+            page->smallIcon = m_previewPageBar->kindIcon(7, false);
+            page->largeIcon = m_previewPageBar->kindIcon(7, true);
+        }
+    }
+    page->address = locationOf(previewer).left(260);
+    page->pageWnd = previewer->viewerWindow();
+    m_previewPages.insert(m_previewPages.begin(), page);
+    if (m_currentPreviewPage >= 0)
+        ++m_currentPreviewPage;
+    if (m_previewPageBar)
+        m_previewPageBar->SetPages(&m_previewPages, std::max(m_currentPreviewPage, 0));
+    return FindPage(previewer);
+}
+
+void CZR_Panel::LockPreviewPage(int index, int state)
+{
+    if (index != 0 || state == 0 || m_previewPages.empty())
+        return;
+    CPageRecord *page = m_previewPages.front();
+    const bool locked = state == -1 ? !page->locked : true;
+    if (locked == page->locked)
+        return;
+    page->locked = locked;
+    UpdatePageIcon(page->link.previewer(), 7, &m_previewPages, m_previewPageBar);
+}
+
+void CZR_Panel::releasePreviewPages()
+{
+    if (m_previewPageBar)
+        m_previewPageBar->Detach();
+    PageList pages;
+    pages.swap(m_previewPages);
+    m_currentPreviewPage = -1;
+    m_activePreview = nullptr;
+    m_boundPreview = nullptr;
+    for (CPageRecord *page : pages) {
+        page->pageWnd = nullptr;
+        page->link.Release();
+        page->Release();
+    }
+    if (IPreviewer *own = m_previewer.previewer()) {
+        // The preview pane stops and closes its viewer before it goes.
+        own->WebCommand(4662, 1);
+        own->CloseViewer();
+        own->SetSite(nullptr);
+    }
+    m_previewer.Release();
+}
+
+void CZR_Panel::OnPreviewPageBarEvent(int event, int index)
+{
+    if (event != 3 || index < 0 || index >= int(m_previewPages.size()))
+        return;
+    m_currentPreviewPage = index;
+    IPreviewer *previewer = m_previewPages[std::size_t(index)]->link.previewer();
+    if (previewer && previewer != m_activePreview) {
+        m_activePreview = previewer;
+        OnLocationChanged(previewer, locationOf(previewer));
+        BindPreviewFrame();
+        refreshCaptions();
+    }
+}
+
+// ---- titles and icons
+
+void CZR_Panel::SetPageTitle(
+    const IPreviewer *previewer, const QString &title, const PageList *list, IPageBar *bar)
+{
+    int index = -1;
+    if (CPageRecord *page = findRecord(previewer, list, &index)) {
+        page->title = title;
+        if (bar)
+            bar->RefreshTab(index);
+    }
+}
+
+bool CZR_Panel::SetPageAddress(
+    const IPreviewer *previewer, const QString &address, const PageList *list, IPageBar *bar)
+{
+    int index = -1;
+    CPageRecord *page = findRecord(previewer, list, &index);
+    if (!page || page->address == address)
+        return false;
+    page->address = address;
+    if (bar)
+        bar->RefreshTab(index);
+    return true;
+}
+
+void CZR_Panel::SetPageTitleAndIcons(const IPreviewer *previewer, const QString &title,
+    const QString &address, const QVariant &icon1, const QVariant &icon2, const PageList *list, IPageBar *bar)
+{
+    int index = -1;
+    CPageRecord *page = findRecord(previewer, list, &index);
+    if (!page)
+        return;
+    page->title = title;
+    page->address = address;
+    if (!icon1.isNull() || !icon2.isNull()) {
+        if (page->smallIcon != icon1 || page->largeIcon != icon2 || page->iconKind != 7
+            || !page->iconsOwned) {
+            page->smallIcon = icon1;
+            page->largeIcon = icon2;
+            page->iconsOwned = true;
+            page->iconKind = 7;
+        }
+    }
+    if (bar)
+        bar->RefreshTab(index);
+}
+
+void CZR_Panel::UpdatePageIcon(const IPreviewer *previewer, int kind, const PageList *list, IPageBar *bar)
+{
+    int index = -1;
+    CPageRecord *page = findRecord(previewer, list, &index);
+    if (!page)
+        return;
+    IPreviewer *shown = page->link.previewer();
+    const QString location = locationOf(shown);
+    int wanted = isBlank(location) && !page->locked ? 9 : kind;
+    if (wanted == page->iconKind)
+        return;
+    if (wanted == 7) {
+        if (index == 0 || !page->locked) {
+            const bool browser = shown && shown->HasWebBrowser();
+            CPageOptions *options = pageOptions();
+            IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+            if (browser && (!options || options->showSiteIcons) && h)
+                h->loadSiteIcons(this, shown);
+            wanted = browser ? 7 : 0;
+        } else {
+            wanted = 8;
+        }
+    }
+    const QVariant small = bar ? bar->kindIcon(wanted, false) : QVariant();
+    const QVariant large = bar ? bar->kindIcon(wanted, true) : QVariant();
+    if (wanted == page->iconKind && small == page->smallIcon && large == page->largeIcon && !page->iconsOwned)
+        return;
+    page->smallIcon = small;
+    page->largeIcon = large;
+    page->iconsOwned = false;
+    page->iconKind = wanted;
+    if (bar)
+        bar->RefreshTab(index);
+}
+
+void CZR_Panel::OnSiteIcons(IPreviewer *previewer, const QVariant &icon1, const QVariant &icon2)
+{
+    if (icon1.isNull() || icon2.isNull() || !previewer)
+        return;
+    bool taken = false;
+    for (std::size_t i = 0; i < m_previewPages.size(); ++i) {
+        CPageRecord *page = m_previewPages[i];
+        if (page->link.previewer() != previewer)
+            continue;
+        page->smallIcon = icon1;
+        page->largeIcon = icon2;
+        page->iconsOwned = true;
+        page->iconKind = 7;
+        if (m_previewPageBar)
+            m_previewPageBar->RefreshTab(int(i));
+        taken = true;
+    }
+    if (taken)
+        return;
+    for (int r = m_treeTabs->RowCount() - 1; r >= 0; --r)
+        for (int t = m_treeTabs->TabCount(r) - 1; t >= 0; --t)
+            if (CZR_PanelView *v = m_treeTabs->TabView(r, t))
+                if (v->SetPageIcons(previewer, icon1, icon2))
+                    return;
+    // Icons nobody took go with their values.
+}
+
+// ---- hand-over
+
+void CZR_Panel::AddPageAs(int index, unsigned command, const PageList *list)
+{
+    if (index == -1) {
+        index = m_currentPreviewPage;
+        list = &m_previewPages;
+    }
+    if (!list) {
+        const int pane = m_menu.pane ? m_menu.pane : m_activePane;
+        if (pane == PreviewPane)
+            list = &m_previewPages;
+        else if (m_activeView)
+            list = &m_activeView->pages();
+    }
+    if (!list || index < 0 || index >= int(list->size()))
+        return;
+    CPageRecord *page = (*list)[std::size_t(index)];
+    IPreviewer *previewer = page->link.previewer();
+    if (!previewer)
+        return;
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    if (command == 34651) {
+        previewer->RunCommand(51);
+        return;
+    }
+    if (command != 34652 && command != 34653)
+        return;
+    QString extra;
+    if (!pf::succeeded(previewer->GetExtraText(QStringLiteral("\r\n"), &extra)))
+        return;
+    const QString location = locationOf(previewer);
+    QString title;
+    previewer->GetTitle(&title);
+    title = title.left(2048);
+    const QChar sep(8);
+    const QString text
+        = !extra.isEmpty() ? extra + sep + title + sep + location : location + sep + title + sep;
+    // Only a text that fits the block with its terminator is posted: the
+    // receiver would otherwise read the previous page's text.
+    int result = 1;
+    if (text.toUtf8().size() + 1 <= handOverBlockSize)
+        result = h ? h->handOverPage(text, command == 34652) : 2;
+    if (result == 1 && h) {
+        const QString name = title.isEmpty() ? location.left(260) : title.left(260);
+        h->messageBox(
+            pf::StringTable::text(IDS_PAGE_TOO_LONG_TO_HAND_OVER).replace(QLatin1String("%s"), name),
+            pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING), 0x30 /* warning icon */);
+    }
+    if (result == 2)
+        qCWarning(lcDesktopCore) << "the page could not be handed over";
+}

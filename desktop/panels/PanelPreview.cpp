@@ -1,0 +1,285 @@
+// The preview pane of a panel: the item selected in the list pane loads
+// into the panel's own previewer at once or after the delay, the pane is
+// cleared by the clear mode, and the previewer's site answers.
+
+#include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/panels/PageOptions.h"
+#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelPreviewerSite.h"
+#include "desktop/panels/PanelWindows.h"
+#include "desktop/panels/ZR_Panel.h"
+#include "desktop/panels/ZR_PanelView.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Commands.h"
+
+namespace {
+
+IPanelCommandHost::PreviewSettings settingsOf(IPanelCommandHost *h)
+{
+    return h ? h->previewSettings() : IPanelCommandHost::PreviewSettings();
+}
+
+} // namespace
+
+IPreviewerSite *CZR_Panel::previewerSite()
+{
+    return m_site.get();
+}
+
+bool CZR_Panel::CreatePreviewer()
+{
+    if (m_previewer.isValid())
+        return true;
+    if (!m_previewer.Create()) {
+        qCWarning(lcDesktopCore) << "the preview pane has no previewer";
+        return false;
+    }
+    IPreviewer *own = m_previewer.previewer();
+    if (!pf::succeeded(own->SetSite(previewerSite()))
+        || !own->CreateViewerWindow(m_previewFrame ? m_previewFrame->frameWindow() : nullptr, 0x4000)) {
+        qCWarning(lcDesktopCore) << "the preview pane's previewer refused its site or window";
+        m_previewer.Release();
+        return false;
+    }
+    ConfigurePreviewer();
+    m_activePreview = own;
+    return true;
+}
+
+void CZR_Panel::ConfigurePreviewer()
+{
+    IPreviewer *own = m_previewer.previewer();
+    if (!own)
+        return;
+    std::vector<int> codes;
+    for (int code : { 1, 64, 4 })
+        if (own->QueryFeature(code) >= 0)
+            codes.push_back(code);
+    own->Reset();
+    own->SetFeatures(codes);
+}
+
+bool CZR_Panel::SelectFirstPreviewPage()
+{
+    if (!m_activePreview)
+        return false;
+    if (m_currentPreviewPage >= 0 && m_previewPageBar && m_previewPageBar->tabCount() > 0
+        && m_previewPageBar->currentIndex() != 0)
+        m_previewPageBar->SelectPage(0);
+    return true;
+}
+
+void CZR_Panel::KillPreviewTimer()
+{
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    if (settingsOf(h).onSelect && m_previewFrame)
+        m_previewFrame->StopTimer();
+}
+
+bool CZR_Panel::UpdatePreview()
+{
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    const IPanelCommandHost::PreviewSettings s = settingsOf(h);
+    SelectFirstPreviewPage();
+    m_pendingPreviewPath.clear();
+    if (!m_previewPaneShown || (h && h->isClosing()))
+        return false;
+    if (m_listPaneUsed && m_activeView) {
+        m_pendingPreviewPath = m_activeView->GetSelectedItemPath();
+        if (m_pendingPreviewPath.isEmpty()) {
+            if (m_previewFrame)
+                m_previewFrame->StopTimer();
+            m_pendingPreviewPath.clear();
+        }
+    }
+    if (s.onSelect && !m_pendingPreviewPath.isEmpty()) {
+        if (m_previewFrame)
+            m_previewFrame->StartTimer(s.delay == 0 ? 1 : s.delay);
+        refreshCaptions();
+        return true;
+    }
+    QString location;
+    const bool read = m_activePreview && pf::succeeded(m_activePreview->GetLocation(&location));
+    const bool webPage = read && !location.left(2048).contains(QLatin1String("file://"));
+    if (m_activePreview && (s.clearMode == 0 || (s.clearMode == 2 && !webPage))) {
+        if (s.isBrowser)
+            m_activePreview->Navigate(QStringLiteral("about:blank"));
+        else
+            m_activePreview->Open(QString());
+        refreshCaptions();
+    }
+    return false;
+}
+
+void CZR_Panel::OnPreviewTimer(IPreviewFrame *frame)
+{
+    if (!frame || frame != m_previewFrame)
+        return;
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    // While previews are held the timer stays on and loads once they are not.
+    if (settingsOf(h).suspended)
+        return;
+    // An item chosen while the last one loaded waits for the next tick.
+    if (ShowPendingPreview() && m_pendingPreviewPath.isEmpty())
+        frame->StopTimer();
+}
+
+bool CZR_Panel::ShowPendingPreview()
+{
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    if (m_pendingPreviewPath.isEmpty() || !m_previewPaneShown) {
+        m_pendingPreviewPath.clear();
+        return true;
+    }
+    if (h && h->isClosing()) {
+        m_pendingPreviewPath.clear();
+        return true;
+    }
+    if (m_previewLoading)
+        return false;
+    if (h)
+        h->setPreviewLoading(true);
+    SelectFirstPreviewPage();
+    if (!m_activePreview) {
+        if (h)
+            h->setPreviewLoading(false);
+        return false;
+    }
+    IPreviewer *previewer = m_activePreview;
+    previewer->WebCommand(4662, 1);
+    const QString path = m_pendingPreviewPath;
+    m_previewNavigated = false;
+    m_pendingPreviewPath.clear();
+    m_previewLoading = true;
+    if (!path.isEmpty())
+        previewer->Open(path);
+    if (previewer->GetContentKind() == 1)
+        previewer->RecordAddress(path);
+    if (h)
+        h->setPreviewLoading(false);
+    refreshCaptions();
+    if (m_activePane == PreviewPane)
+        requestCaptionUpdate();
+    m_previewLoading = false;
+    return true;
+}
+
+void CZR_Panel::ClearPreview()
+{
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    if (m_activePreview) {
+        if (settingsOf(h).isBrowser)
+            m_activePreview->Navigate(QStringLiteral("about:blank"));
+        else
+            m_activePreview->Open(QString());
+    }
+    m_pendingPreviewPath.clear();
+    refreshCaptions();
+    requestCaptionUpdate();
+}
+
+bool CZR_Panel::BindPreviewFrame()
+{
+    if (m_activePane != PreviewPane || !m_activePreview || m_activePreview == m_boundPreview)
+        return false;
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    if (m_boundPreview)
+        m_boundPreview->BindFrame(nullptr);
+    m_boundPreview = m_activePreview;
+    m_boundPreview->BindFrame(h ? h->previewerWindow() : nullptr);
+    return true;
+}
+
+QString CZR_Panel::GetCurrentLocation() const
+{
+    if (m_activePane == PreviewPane && m_activePreview && m_activePreview->GetContentKind() == 1) {
+        QString location;
+        m_activePreview->GetLocation(&location);
+        return location.left(260);
+    }
+    return m_activeView ? m_activeView->GetLocationText() : QString();
+}
+
+// ---- the site's answers
+
+int CZR_Panel::OnLocationChanged(IPreviewer *previewer, const QString &path)
+{
+    if (!m_activePreview)
+        return 1;
+    if (previewer != m_activePreview)
+        return 0;
+    bool changed = false;
+    if (!path.isEmpty()) {
+        changed = m_previewPath != path;
+        m_previewPath = path;
+    } else {
+        changed = !m_pendingPreviewPath.isEmpty() ? m_pendingPreviewPath != m_previewPath
+                                                  : !m_previewPath.isEmpty();
+        m_previewPath.clear();
+    }
+    if (changed && m_activePane == PreviewPane)
+        requestCaptionUpdate();
+    return 0;
+}
+
+int CZR_Panel::OnNewWindow(unsigned flags, IPreviewer **out)
+{
+    if (out)
+        *out = nullptr;
+    CPageOptions *options = pageOptions();
+    const bool wanted
+        = options && ((flags & 0x100) ? options->newPageFromPopupCommand : options->newPageFromAutoPopup);
+    if (m_settings.pageTabsEnabled && wanted && CountLockedPages() >= options->maxPageTabs) {
+        showError(IDS_PAGE_TAB_LIMIT);
+        return 1;
+    }
+    // Deferred: the web tools decide about the new window and make its target
+    // (the web browsing tools' window creation); until then it is refused.
+    return 1;
+}
+
+pf::HResult CZR_Panel::PreviewerSite::AddressCompleted(IPreviewer *)
+{
+    // Deferred: the focus taken back from the address bar's edit box while
+    // the preview pane is active (the address bar).
+    return pf::S_OK;
+}
+
+pf::HResult CZR_Panel::PreviewerSite::SetTitle(IPreviewer *previewer)
+{
+    if (previewer && previewer == m_panel->m_activePreview) {
+        if (m_panel->m_activePane == PreviewPane)
+            m_panel->requestCaptionUpdate();
+        m_panel->refreshCaptions();
+    }
+    return pf::S_OK;
+}
+
+int CZR_Panel::PreviewerSite::IsStandardInstallation()
+{
+    IPanelCommandHost *h = m_panel->m_owner ? m_panel->m_owner->commandHost() : nullptr;
+    return h && h->isPortableEdition() ? 0 : 1;
+}
+
+int CZR_Panel::PreviewerSite::OnViewerEvent(IPreviewer *object, int code)
+{
+    IPanelCommandHost *h = m_panel->m_owner ? m_panel->m_owner->commandHost() : nullptr;
+    if ((h && h->isClosing()) || code != 4)
+        return 0;
+    return !m_panel->m_previewPages.empty() && object
+            && m_panel->m_previewPages.front()->link.previewer() == object
+        ? 1
+        : 0;
+}
+
+pf::HResult CZR_Panel::PreviewerSite::GetZoom(int *first, int *second)
+{
+    IPanelCommandHost *h = m_panel->m_owner ? m_panel->m_owner->commandHost() : nullptr;
+    const IPanelCommandHost::ViewerValues v = h ? h->viewerValues() : IPanelCommandHost::ViewerValues();
+    if (first)
+        *first = v.first;
+    if (second)
+        *second = v.second;
+    return pf::S_OK;
+}

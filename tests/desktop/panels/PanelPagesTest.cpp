@@ -1,0 +1,600 @@
+// Page tabs and the preview pane of a panel, headless: fake page bars, a
+// fake preview frame and a fake previewer class stand in for the widgets
+// and the previewer library.
+
+#include "tests/desktop/panels/PanelFixture.h"
+
+#include "desktop/panels/PageOptions.h"
+#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelWindows.h"
+#include "desktop/panels/Previewer.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/RefCounted.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace paneltest;
+
+namespace {
+
+// What the previewers were asked, program-wide (each test clears it).
+QStringList g_calls;
+std::function<void(const QString &)> g_onOpen;
+
+class FakePreviewer final : public IPreviewer, public pf::RefCounted
+{
+public:
+    FakePreviewer()
+        : pf::RefCounted(0)
+    {
+    }
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
+    {
+        return pf::queryInterfaceTable(
+            this, iid, out, { pf::interfaceEntry<IPreviewer>(IID_IPreviewer, this) });
+    }
+    pf::u32 AddRef() override { return addRef(); }
+    pf::u32 Release() override { return release(); }
+
+    int GetContentKind() override { return kind; }
+    QString GetPath() override { return kind == 0 ? location : QString(); }
+    pf::HResult Reset() override { return pf::S_OK; }
+    pf::HResult SetSite(IPreviewerSite *s) override
+    {
+        site = s;
+        return pf::S_OK;
+    }
+    pf::HResult CloseViewer() override { return pf::S_OK; }
+    int QueryFeature(int code) override { return code == 64 ? -1 : 0; }
+    pf::HResult SetFeatures(const std::vector<int> &codes) override
+    {
+        features = codes;
+        return pf::S_OK;
+    }
+    bool CreateViewerWindow(QWidget *, int) override { return true; }
+    QWidget *viewerWindow() override { return nullptr; }
+    pf::HResult Open(const QString &path) override
+    {
+        g_calls << QStringLiteral("open ") + path;
+        kind = 0;
+        location = path;
+        if (g_onOpen)
+            g_onOpen(path);
+        return pf::S_OK;
+    }
+    pf::HResult ShowWithFrames(const QString &a, const QString &f, const QString &t) override
+    {
+        g_calls << QStringLiteral("frames %1|%2|%3").arg(a, f, t);
+        kind = 1;
+        location = a;
+        return pf::S_OK;
+    }
+    pf::HResult Navigate(const QString &address) override
+    {
+        g_calls << QStringLiteral("navigate ") + address;
+        kind = 1;
+        location = address;
+        return pf::S_OK;
+    }
+    pf::HResult GetLocation(QString *out) override
+    {
+        *out = location;
+        return location.isEmpty() ? pf::E_FAIL : pf::S_OK;
+    }
+    pf::HResult GetTitle(QString *out) override
+    {
+        *out = title;
+        return pf::S_OK;
+    }
+    pf::HResult GetExtraText(const QString &, QString *out) override
+    {
+        *out = extra;
+        return pf::S_OK;
+    }
+    pf::HResult RunCommand(int code) override
+    {
+        g_calls << QStringLiteral("command %1").arg(code);
+        return pf::S_OK;
+    }
+    pf::HResult WebCommand(int command, int value) override
+    {
+        g_calls << QStringLiteral("web %1 %2").arg(command).arg(value);
+        return pf::S_OK;
+    }
+    pf::HResult BindFrame(QWidget *) override { return pf::S_OK; }
+    pf::HResult Activate(bool) override { return pf::S_OK; }
+    pf::HResult RecordAddress(const QString &) override { return pf::S_OK; }
+    pf::HResult AttachPreviewer(IPreviewer *) override { return pf::S_OK; }
+    bool HasWebBrowser() override { return browser; }
+
+    IPreviewerSite *site = nullptr;
+    std::vector<int> features;
+    QString location;
+    QString title;
+    QString extra;
+    int kind = 0;
+    bool browser = true;
+};
+
+class FakePageBar final : public IPageBar
+{
+public:
+    void SetPages(const PageList *p, int current) override
+    {
+        if (!frozen) {
+            list = p;
+            index = current;
+        }
+    }
+    void Detach() override
+    {
+        list = nullptr;
+        index = -1;
+    }
+    const PageList *pages() const override { return list; }
+    int currentIndex() const override { return index; }
+    int tabCount() const override { return list ? int(list->size()) : 0; }
+    void SelectPage(int i) override
+    {
+        if (i == index)
+            return;
+        index = i;
+        if (callback)
+            callback(3, i);
+    }
+    void RefreshTab(int i) override { refreshed.push_back(i); }
+    void RefreshTabTexts() override { }
+    bool isBarShown() const override { return shown; }
+    void setBarShown(bool s) override { shown = s; }
+    QVariant kindIcon(int kind, bool large) const override
+    {
+        return kind == 7 || kind == 8 || kind == 9 ? QVariant(kind * 10 + (large ? 1 : 0)) : QVariant();
+    }
+    void setPageCallback(Callback c) override { callback = std::move(c); }
+    void setFrozen(bool f) override { frozen = f; }
+
+    const PageList *list = nullptr;
+    int index = -1;
+    bool shown = true;
+    bool frozen = false;
+    Callback callback;
+    std::vector<int> refreshed;
+};
+
+class FakeFrame final : public IPreviewFrame
+{
+public:
+    bool StartTimer(int ms) override
+    {
+        starts.push_back(ms);
+        running = true;
+        delay = ms;
+        return true;
+    }
+    void StopTimer() override { running = false; }
+    bool isTimerRunning() const override { return running; }
+    int timerDelay() const override { return delay; }
+    QWidget *frameWindow() override { return nullptr; }
+    void Layout() override { }
+
+    std::vector<int> starts;
+    bool running = false;
+    int delay = 0;
+};
+
+class PageHost : public IPanelCommandHost
+{
+public:
+    int messageBox(const QString &text, const QString &, unsigned) override
+    {
+        messages << text;
+        return 1;
+    }
+    CPageOptions *pageOptions() const override { return options.get(); }
+    PreviewSettings previewSettings() const override { return preview; }
+    bool askQuestion(const QString &text, bool *dontAsk) override
+    {
+        questions << text;
+        if (dontAsk)
+            *dontAsk = tickDontAsk;
+        return answerYes;
+    }
+    int handOverPage(const QString &text, bool toLinks) override
+    {
+        handedOver << (toLinks ? QStringLiteral("links:") : QStringLiteral("desktop:")) + text;
+        return 0;
+    }
+    bool loadSiteIcons(CZR_Panel *, IPreviewer *) override
+    {
+        ++siteIconLoads;
+        return true;
+    }
+
+    QStringList messages;
+    QStringList questions;
+    QStringList handedOver;
+    bool answerYes = true;
+    bool tickDontAsk = false;
+    int siteIconLoads = 0;
+    PreviewSettings preview;
+    std::unique_ptr<CPageOptions> options = std::make_unique<CPageOptions>();
+};
+
+class HostOwner : public RecordingOwner
+{
+public:
+    IPanelCommandHost *commandHost() const override { return host; }
+    IPanelCommandHost *host = nullptr;
+};
+
+// A stand-in view whose list pane has a selected item.
+class SelectingView : public CZR_PanelView
+{
+public:
+    using CZR_PanelView::CZR_PanelView;
+    QString GetSelectedItemPath() const override { return selected; }
+    static inline QString selected;
+};
+
+class SelectingPanel : public CZR_PanelApp
+{
+public:
+    using CZR_PanelApp::CZR_PanelApp;
+
+protected:
+    CZR_PanelView *MakeSectionView(CZRO_Section *) override { return new SelectingView(this); }
+};
+
+class PanelPages : public PanelTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static pf::com::ClassRegistration<FakePreviewer> registration(CLSID_PreviewerObject);
+    }
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        g_calls.clear();
+        g_onOpen = nullptr;
+        SelectingView::selected.clear();
+        owner.host = &host;
+        cabinet = addCabinet(QStringLiteral("Work"), { { "A", "B" } });
+        owner.cabinets = PanelTest::owner.cabinets;
+        panel = std::make_unique<SelectingPanel>(&owner, nullptr);
+        owner.first = panel.get();
+        panel->setStartupPending(false);
+        panel->AttachPageWindows(&listBar, &previewBar, &frame);
+        panel->OnLoaded();
+        panel->ShowCabinet(cabinet, 0, 0);
+        panel->OnPaneActivated(CZR_Panel::ListPane, true);
+        ASSERT_TRUE(panel->activeView() && panel->activeView()->hasWindows());
+    }
+    void TearDown() override
+    {
+        g_onOpen = nullptr;
+        panel.reset();
+        PanelTest::TearDown();
+    }
+    CZR_PanelView *view() const { return panel->activeView(); }
+    FakePreviewer *pageAt(int index) const
+    {
+        CPreviewerLink *link = view()->GetPageLink(index);
+        return link ? static_cast<FakePreviewer *>(link->previewer()) : nullptr;
+    }
+    FakePreviewer *own() const { return static_cast<FakePreviewer *>(panel->ownPreviewer()); }
+
+    PageHost host;
+    HostOwner owner;
+    FakePageBar listBar;
+    FakePageBar previewBar;
+    FakeFrame frame;
+    std::unique_ptr<CZR_PanelApp> panel;
+    CZRO_Cabinet *cabinet = nullptr;
+};
+
+} // namespace
+
+TEST_F(PanelPages, Navigate_OpensFilesAndAddressesAsPages)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("notes.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_EQ(view()->GetPageCount(), 1) << "page 0 is the section's own";
+    EXPECT_EQ(listBar.list, &view()->pages());
+
+    EXPECT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, file, 0), 1);
+    EXPECT_EQ(view()->pages()[1]->title, QStringLiteral("notes.txt"));
+    EXPECT_EQ(view()->pages()[1]->address, file);
+    EXPECT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("http://example.org/a"), 0), 2);
+    EXPECT_EQ(view()->pages()[2]->title, QStringLiteral("http://example.org/a"));
+    EXPECT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("http://x.org"), 0,
+                  QStringLiteral("one"), QStringLiteral("two")),
+        3);
+    EXPECT_EQ(g_calls,
+        (QStringList { "open " + file, "navigate http://example.org/a", "frames http://x.org|two|one" }))
+        << "a file opens, an address navigates, the extra texts go with the address once";
+
+    // Kind 2 without a current page shows a blank page.
+    g_calls.clear();
+    panel->menuContext().pageIndex = -2;
+    EXPECT_EQ(panel->Navigate(CZR_Panel::NavigateCurrent, QString(), 0), 4);
+    EXPECT_EQ(g_calls, QStringList { "navigate about:blank" });
+    // The preview pane takes no new pages, and disabled page tabs none at all.
+    EXPECT_EQ(panel->Navigate(CZR_Panel::NavigateBlank, QString(), CZR_Panel::PreviewPane), -1);
+    panel->settings().pageTabsEnabled = 0;
+    EXPECT_EQ(panel->Navigate(CZR_Panel::NavigateBlank, QString(), 0), -1);
+    EXPECT_TRUE(host.messages.isEmpty());
+
+    // Stopping reaches every page and the preview pane's previewer.
+    g_calls.clear();
+    panel->StopAllPages();
+    EXPECT_EQ(g_calls.count(QStringLiteral("web 4662 0")), 5);
+}
+
+TEST_F(PanelPages, Navigate_RefusesWhileTheLockedPagesFillTheMaximum)
+{
+    host.options->maxPageTabs = 3;
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateBlank, QString(), 0), 1);
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateBlank, QString(), 0), 2);
+    ASSERT_TRUE(view()->LockPage(1, 1));
+    // Page 0 and page 1 are locked: one fewer than the maximum still opens.
+    EXPECT_EQ(panel->Navigate(CZR_Panel::NavigateBlank, QString(), 0), 3);
+    ASSERT_TRUE(view()->LockPage(2, 1));
+    const int pages = view()->GetPageCount();
+    EXPECT_EQ(panel->Navigate(CZR_Panel::NavigateBlank, QString(), 0), -1);
+    EXPECT_EQ(view()->GetPageCount(), pages);
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].startsWith(QStringLiteral("It is not possible to create a new Page-Tab")));
+    // A new window asked for by a previewer meets the same limit.
+    host.options->maxPageTabs = 1;
+    IPreviewer *made = reinterpret_cast<IPreviewer *>(1);
+    EXPECT_EQ(panel->OnNewWindow(0, &made), 1);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(host.messages.size(), 2);
+}
+
+TEST_F(PanelPages, UpdatePageIcon_KindsOfWebLockedAndBlankPages)
+{
+    struct Case
+    {
+        const char *location;
+        bool locked;
+        bool browser;
+        int asked;
+        int kind;
+        int siteLoads;
+    };
+    const Case cases[] = {
+        { "about:blank", false, true, 7, 9, 0 }, // a blank unlocked page, whatever was asked
+        { "ABOUT:BLANK", false, true, 0, 9, 0 },
+        { "about:blank", true, true, 7, 8, 0 }, // a locked page is no blank page
+        { "http://a.org", false, true, 7, 7, 1 }, // site icons are asked for
+        { "http://a.org", false, false, 7, 0, 0 }, // no web browser: no web icon
+        { "http://a.org", true, true, 7, 8, 0 }, // locked, not page 0: the locked icon, no site icons
+        { "http://a.org", false, true, 8, 8, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 locked %2 asked %3")
+                         .arg(QLatin1String(c.location))
+                         .arg(c.locked)
+                         .arg(c.asked)
+                         .toStdString());
+        const int index = panel->Navigate(CZR_Panel::NavigateAddress, QLatin1String(c.location), 0);
+        ASSERT_GT(index, 0);
+        FakePreviewer *p = pageAt(index);
+        p->browser = c.browser;
+        view()->pages()[std::size_t(index)]->locked = c.locked;
+        view()->pages()[std::size_t(index)]->iconKind = -1;
+        host.siteIconLoads = 0;
+        panel->UpdatePageIcon(p, c.asked, &view()->pages(), &listBar);
+        const CPageRecord *page = view()->pages()[std::size_t(index)];
+        EXPECT_EQ(page->iconKind, c.kind);
+        EXPECT_EQ(host.siteIconLoads, c.siteLoads);
+        EXPECT_EQ(page->smallIcon, listBar.kindIcon(c.kind, false)) << "the bar's pair of the kind";
+        EXPECT_FALSE(page->iconsOwned);
+    }
+    // The preview pane's page 0 is locked and still a web page.
+    ASSERT_EQ(panel->previewPages().size(), 1u);
+    own()->location = QStringLiteral("http://b.org");
+    panel->previewPages()[0]->iconKind = -1;
+    host.siteIconLoads = 0;
+    panel->UpdatePageIcon(own(), 7, nullptr, &previewBar);
+    EXPECT_EQ(panel->previewPages()[0]->iconKind, 7);
+    EXPECT_EQ(host.siteIconLoads, 1);
+    // Site icons for a previewer no page shows are dropped; a page's are taken.
+    panel->OnSiteIcons(own(), QVariant(1), QVariant(2));
+    EXPECT_TRUE(panel->previewPages()[0]->iconsOwned);
+    FakePreviewer stray;
+    stray.AddRef();
+    panel->OnSiteIcons(&stray, QVariant(3), QVariant(4));
+    EXPECT_EQ(panel->previewPages()[0]->smallIcon, QVariant(1));
+}
+
+TEST_F(PanelPages, PreviewPane_OwnLockedPageAndItsCommands)
+{
+    ASSERT_EQ(panel->previewPages().size(), 1u);
+    EXPECT_TRUE(panel->previewPages()[0]->locked);
+    EXPECT_EQ(panel->previewPages()[0]->title, QStringLiteral("Empty"));
+    EXPECT_EQ(previewBar.list, &panel->previewPages());
+    EXPECT_EQ(panel->CreatePreviewPage(0, own()), -1) << "a second preview page";
+    panel->LockPreviewPage(-1, -1);
+    EXPECT_TRUE(panel->previewPages()[0]->locked);
+    // The previewer was told what it may show: the codes it accepts, in order.
+    EXPECT_EQ(own()->features, (std::vector<int> { 1, 4 }));
+    // Viewer request 4 asks whether it is the preview pane's first page.
+    EXPECT_EQ(panel->previewerSite()->OnViewerEvent(own(), 4), 1);
+    EXPECT_EQ(panel->previewerSite()->OnViewerEvent(own(), 3), 0);
+    int first = 0, last = 0;
+    panel->previewerSite()->GetHistoryCommandRange(&first, &last);
+    EXPECT_EQ(std::make_pair(first, last), std::make_pair(37621, 37770));
+    // A location report from another previewer changes nothing.
+    FakePreviewer stranger;
+    stranger.AddRef();
+    EXPECT_EQ(panel->OnLocationChanged(&stranger, QStringLiteral("/x")), 0);
+    EXPECT_TRUE(panel->previewPath().isEmpty());
+    EXPECT_EQ(panel->OnLocationChanged(own(), QStringLiteral("/x")), 0);
+    EXPECT_EQ(panel->previewPath(), QStringLiteral("/x"));
+}
+
+TEST_F(PanelPages, PreviewTimer_DelayRetryAndClearModes)
+{
+    // The selection starts the timer with the delay; 0 counts as 1 ms.
+    for (int delay : { 0, 250 }) {
+        host.preview.delay = delay;
+        SelectingView::selected = QStringLiteral("/tmp/a.txt");
+        EXPECT_TRUE(panel->UpdatePreview());
+        ASSERT_FALSE(frame.starts.empty());
+        EXPECT_EQ(frame.starts.back(), delay == 0 ? 1 : delay);
+    }
+    // A tick loads the pending item and stops the timer.
+    g_calls.clear();
+    panel->OnPreviewTimer(&frame);
+    EXPECT_FALSE(frame.running);
+    EXPECT_EQ(g_calls, (QStringList { "web 4662 1", "open /tmp/a.txt" }));
+    // A tick while a load runs leaves the timer on; the next tick loads.
+    g_calls.clear();
+    SelectingView::selected = QStringLiteral("/tmp/b.txt");
+    ASSERT_TRUE(panel->UpdatePreview());
+    bool nestedTickLeftTimer = false;
+    g_onOpen = [&](const QString &path) {
+        if (path != QStringLiteral("/tmp/b.txt"))
+            return;
+        SelectingView::selected = QStringLiteral("/tmp/c.txt");
+        panel->UpdatePreview();
+        panel->OnPreviewTimer(&frame);
+        nestedTickLeftTimer = frame.running && panel->pendingPreviewPath() == QStringLiteral("/tmp/c.txt");
+    };
+    panel->OnPreviewTimer(&frame);
+    EXPECT_TRUE(nestedTickLeftTimer);
+    EXPECT_TRUE(frame.running);
+    g_onOpen = nullptr;
+    panel->OnPreviewTimer(&frame);
+    EXPECT_FALSE(frame.running);
+    EXPECT_TRUE(g_calls.contains(QStringLiteral("open /tmp/c.txt")));
+    // A tick of another frame is not the panel's.
+    FakeFrame other;
+    other.running = true;
+    panel->OnPreviewTimer(&other);
+    EXPECT_TRUE(other.running);
+
+    // Without a previewable item: clear mode 0 clears, 2 keeps a web page
+    // but clears a file, 1 never clears.
+    struct Case
+    {
+        int mode;
+        const char *shown;
+        int kind;
+        bool cleared;
+    };
+    const Case cases[] = {
+        { 0, "http://a.org", 1, true },
+        { 0, "file:///tmp/a.txt", 0, true },
+        { 2, "http://a.org", 1, false },
+        { 2, "file:///tmp/a.txt", 0, true },
+        { 1, "http://a.org", 1, false },
+        { 1, "file:///tmp/a.txt", 0, false },
+    };
+    SelectingView::selected.clear();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("mode %1 %2").arg(c.mode).arg(QLatin1String(c.shown)).toStdString());
+        host.preview.clearMode = c.mode;
+        own()->location = QLatin1String(c.shown);
+        own()->kind = c.kind;
+        g_calls.clear();
+        EXPECT_FALSE(panel->UpdatePreview());
+        EXPECT_EQ(g_calls.contains(QStringLiteral("navigate about:blank")), c.cleared);
+    }
+}
+
+TEST_F(PanelPages, AddPageAs_PostsOnlyATextThatFitsTheBlock)
+{
+    const int index = panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("http://a.org/p"), 0);
+    ASSERT_GT(index, 0);
+    FakePreviewer *p = pageAt(index);
+    p->title = QStringLiteral("Page");
+    panel->AddPageAs(index, 34653, &view()->pages());
+    panel->AddPageAs(index, 34652, &view()->pages());
+    const QChar bs(8);
+    EXPECT_EQ(host.handedOver,
+        (QStringList { QStringLiteral("desktop:http://a.org/p") + bs + "Page" + bs,
+            QStringLiteral("links:http://a.org/p") + bs + "Page" + bs }));
+    p->extra = QStringLiteral("frame1\r\nframe2");
+    host.handedOver.clear();
+    panel->AddPageAs(index, 34653, &view()->pages());
+    EXPECT_EQ(host.handedOver,
+        QStringList { "desktop:frame1\r\nframe2" + QString(bs) + "Page" + bs + "http://a.org/p" });
+    p->extra.clear();
+
+    // The text counts in bytes with its terminator: 6143 bytes fit, 6144 do
+    // not; a text that does not fit is not posted and the user hears of it.
+    p->title = QStringLiteral("Page");
+    const int fixed = QStringLiteral("http://a.org/p").size() + 4 + 2;
+    struct Case
+    {
+        int extraBytes;
+        bool posted;
+    };
+    for (const Case c : { Case { 6143 - fixed, true }, Case { 6144 - fixed, false } }) {
+        host.handedOver.clear();
+        host.messages.clear();
+        // Two-byte characters: a count of characters would let it through.
+        p->extra = QString(c.extraBytes / 2, QChar(0xE9)) + QString(c.extraBytes % 2, QLatin1Char('x'));
+        panel->AddPageAs(index, 34653, &view()->pages());
+        EXPECT_EQ(host.handedOver.size(), c.posted ? 1 : 0) << c.extraBytes;
+        ASSERT_EQ(host.messages.size(), c.posted ? 0 : 1) << c.extraBytes;
+        if (!c.posted) {
+            EXPECT_TRUE(host.messages[0].contains(QStringLiteral("\"Page\"")))
+                << host.messages[0].toStdString();
+        }
+    }
+    p->extra.clear();
+    // Favourites go to the previewer's own command.
+    g_calls.clear();
+    panel->AddPageAs(index, 34651, &view()->pages());
+    EXPECT_EQ(g_calls, QStringList { "command 51" });
+    // A page without a previewer (page 0) hands nothing over.
+    host.handedOver.clear();
+    panel->AddPageAs(0, 34653, &view()->pages());
+    EXPECT_TRUE(host.handedOver.isEmpty());
+}
+
+TEST_F(PanelPages, PageTabsOffAndBulkClosing_AskAsTheOptionsSay)
+{
+    // No open pages: disabling asks nothing.
+    panel->SetPageTabsEnabled(false);
+    EXPECT_TRUE(host.questions.isEmpty());
+    EXPECT_FALSE(panel->ArePageTabsOn());
+    panel->SetPageTabsEnabled(true);
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateBlank, QString(), 0), 1);
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateBlank, QString(), 0), 2);
+    EXPECT_EQ(panel->CountOpenPages(), 2);
+    // Answered No: nothing changes.
+    host.answerYes = false;
+    panel->SetPageTabsEnabled(false);
+    ASSERT_EQ(host.questions.size(), 1);
+    EXPECT_TRUE(host.questions[0].startsWith(QStringLiteral("There are 2 Page-Tabs")));
+    EXPECT_TRUE(panel->settings().pageTabsEnabled);
+    EXPECT_EQ(panel->CountOpenPages(), 2);
+    // Close all asks once; the box ticked turns the question off.
+    host.answerYes = true;
+    host.tickDontAsk = true;
+    panel->CloseAllPageTabs(false, true);
+    EXPECT_EQ(panel->CountOpenPages(), 0);
+    EXPECT_EQ(host.options->confirmCloseAll, 0);
+    EXPECT_EQ(view()->GetPageCount(), 1) << "page 0 stays";
+    // Closing the current last page selects the one before it.
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateBlank, QString(), 0), 1);
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateBlank, QString(), 0), 2);
+    view()->SelectPage(2);
+    EXPECT_EQ(listBar.index, 2);
+    EXPECT_TRUE(view()->ClosePage(2));
+    EXPECT_EQ(view()->currentPage(), 1);
+    EXPECT_FALSE(view()->ClosePage(0));
+}
