@@ -957,3 +957,22 @@ void CZR_Panel::Shutdown()
     m_activeView = nullptr;
     CloseCabinet();
 }
+
+bool CZR_Panel::BindAddressBar(bool bind)
+{
+    constexpr int treePane = 0x9000, listPane = 0xA000, previewPane = 0xD000;
+    if (bind && (m_activePane == treePane || m_activePane == listPane)) {
+        m_boundPreview = false;
+        m_attachedView = m_activeView;
+    } else if (bind && m_activePane == previewPane) {
+        // Deferred: the preview pane's previewer bound to the bar (the
+        // previewer library); the pane keeps the bar as it is.
+        m_attachedView = nullptr;
+        m_boundPreview = true;
+    } else if (m_boundPreview) {
+        m_boundPreview = false;
+    } else {
+        m_attachedView = nullptr;
+    }
+    return m_attachedView || m_boundPreview || (bind && m_activePane == previewPane);
+}

@@ -13,6 +13,7 @@
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
 #include "desktop/toolbars/QXHUserTool.h"
+#include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ToolbarFrame.h"
 #include "desktop/toolbars/ToolbarOptions.h"
 #include "platform/serial/Archive.h"
@@ -171,6 +172,11 @@ CZRO_ToolbarManager::~CZRO_ToolbarManager()
     releaseBitmapUse(m_guidMenuBackground);
     if (g_current == this)
         g_current = nullptr;
+}
+
+CQXH_AddressBar *CZRO_ToolbarManager::addressBar() const
+{
+    return dynamic_cast<CQXH_AddressBar *>(m_pAddressBar);
 }
 
 CZRO_ToolbarManager *CZRO_ToolbarManager::current()
@@ -520,14 +526,22 @@ int CZRO_ToolbarManager::CreateBars()
         { idCommandsBar, idFiltersBar, idNavigationBar, idNavigationMiniBar, idViewsBar, idWebBrowserBar })
         FillToolbar(id);
 
-    // Deferred: the address bar (its edit, Go button and width dragging,
-    // commands issue); the band stays empty and 32832 disabled.
-    auto address = std::make_unique<CQXHToolBar>();
+    auto address = std::make_unique<CQXH_AddressBar>();
     address->setControlId(idAddressBar);
     address->setTitle(loadString(IDS_ADDRESS_BAR));
     address->setLocked(true);
+    address->m_bCanBeRestored = false;
     m_pAddressBar = address.get();
     m_ownedBars.push_back(std::move(address));
+    addressBar()->ShowGoButton(m_bShowGoButton);
+    if (!addressBar()->Setup(
+            m_nAddressWidth,
+            [](int width) {
+                if (CZRO_ToolbarManager *m = current())
+                    m->SetAddressBarWidth(width);
+            },
+            CQXH_AddressBar::editCommand))
+        qCWarning(lcToolbars) << "the address bar could not be set up";
 
     m_pSectionBar = makeObjectBar(idSectionBar, IDS_SECTION_BAR);
     m_pDrawerBar = makeObjectBar(idDrawerBar, IDS_DRAWER_BAR);
@@ -826,6 +840,11 @@ int CZRO_ToolbarManager::OnBarCommand(unsigned id)
         return 1;
     case 32842:
         m_bShowGoButton = !m_bShowGoButton;
+        if (CQXH_AddressBar *address = addressBar()) {
+            address->ShowGoButton(m_bShowGoButton);
+            notifyBar(address);
+        }
+        SetModified();
         return 0;
     case 32858:
         // Deferred: opening the item a drop-down user command stored (user
@@ -854,10 +873,6 @@ void CZRO_ToolbarManager::OnUpdateBarCommand(unsigned id, unsigned style, bool *
         *checked = g_frame && g_frame->isStatusBarVisible();
         return;
     case 32831:
-        return;
-    case 32832:
-        // The address bar's edit is not here yet.
-        *enabled = false;
         return;
     case 32842:
         *checked = m_bShowGoButton;

@@ -26,6 +26,7 @@
 
 class CProgressSink;
 class CQXHMenuBar;
+class CQXH_AddressBar;
 class CQXHToolBar;
 class IToolbarFrame;
 
@@ -118,6 +119,7 @@ public:
 
     // The bars.
     CQXHMenuBar *menuBar() const { return m_pMenuBar; }
+    CQXH_AddressBar *addressBar() const;
     pf::ui::ToolBar *barById(int controlId) const;
     // Every bar of the manager in band order (menu bar first).
     std::vector<pf::ui::ToolBar *> bars() const;

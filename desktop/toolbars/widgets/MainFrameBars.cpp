@@ -1,7 +1,9 @@
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 
 #include "desktop/toolbars/QXHMenuBar.h"
+#include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/toolbars/widgets/AddressBarEdit.h"
 #include "desktop/toolbars/widgets/QXHToolbarDrop.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
@@ -68,6 +70,11 @@ void CMainFrameBars::managerDestroyed(CZRO_ToolbarManager *manager)
         m_manager = nullptr;
 }
 
+CCtrlXPAddressBarEdit *CMainFrameBars::addressEdit() const
+{
+    return m_address ? m_address->edit() : nullptr;
+}
+
 BarContainer *CMainFrameBars::container(int controlId) const
 {
     return m_containers.value(controlId, nullptr);
@@ -79,8 +86,13 @@ void CMainFrameBars::addContainer(ToolBar *bar)
     c->barWidget()->setDropHandler(m_drop.get());
     const bool rebar = m_manager && m_manager->isRebarActive();
     c->setAllowedAreas(rebar ? Qt::TopToolBarArea : Qt::AllToolBarAreas);
-    if (bar->controlId() == CZRO_ToolbarManager::idAddressBar)
+    if (auto *address = dynamic_cast<CQXH_AddressBar *>(bar)) {
         c->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+        // The box's commands take the road of the bar's buttons.
+        address->owner = [this](unsigned id) { invoke(id); };
+        delete m_address;
+        m_address = new CAddressBarHost(c->barWidget(), address);
+    }
     c->setFloatable(!rebar);
     connect(c->barWidget(), &BarWidget::commandInvoked, this, &CMainFrameBars::invoke);
     connect(c->barWidget(), &BarWidget::popupRequested, this, &CMainFrameBars::showPopup);
@@ -151,10 +163,13 @@ void CMainFrameBars::barsCreated(CZRO_ToolbarManager *manager)
     }
 }
 
-void CMainFrameBars::barsDestroyed(CZRO_ToolbarManager *)
+void CMainFrameBars::barsDestroyed(CZRO_ToolbarManager *manager)
 {
     const QScopedValueRollback<bool> arranging(m_arranging, true);
     m_idle.stop();
+    if (CQXH_AddressBar *address = manager ? manager->addressBar() : nullptr)
+        address->owner = nullptr;
+    delete m_address;
     for (BarContainer *c : std::as_const(m_containers)) {
         c->barWidget()->setModel(nullptr);
         m_frame->removeToolBar(c);
