@@ -530,3 +530,12 @@ CPageOptions *GetPageOptions();
 // The import engine's replacement stores while it reads or merges an export
 // file; null for none.
 void SetImportStores(CZR_Images *icons, CZR_BMPManager *bitmaps, CZRO_SkinManager *skins);
+
+// The tests of what the user typed or chose (DesktopAddress.cpp).
+namespace desktopaddress {
+// A program: an executable file or a program by its type (never run by us
+// as a document).
+bool isProgram(const QString &path);
+// The file as one file: URL for the desktop's opener.
+QString openerTarget(const QString &path);
+} // namespace desktopaddress

@@ -131,6 +131,9 @@ public:
     void FillHistoryMenu(pf::ui::Menu *menu, bool back, const QStringList &entries);
     // Whichever list the placeholder names; false for another one.
     bool FillPlaceholder(pf::ui::Menu *menu, unsigned placeholder);
+    // A pop-up of the bars offered to the panel first: true when the panel
+    // filled it (its page tabs' pop-ups).
+    virtual bool OnShowPopupMenu(pf::ui::Menu *popup);
 
     // ---- filters (PanelFilters.cpp)
     void setFilterBar(IFilterBar *bar) { m_filterBar = bar; }

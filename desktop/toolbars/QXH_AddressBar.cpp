@@ -5,10 +5,7 @@
 #include "platform/ui/bars/Look.h"
 #include "strings/VrToolbars.h"
 
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QPalette>
 
 using namespace pf::ui;
 
@@ -34,8 +31,7 @@ CQXH_ToolbarLabelButton::CQXH_ToolbarLabelButton(const QString &text)
 
 QSize CQXH_ToolbarLabelButton::OnCalculateSize(QSize defaultSize, bool horizontal)
 {
-    const QFontMetrics fm(QGuiApplication::font());
-    const int w = fm.horizontalAdvance(MakeButtonLabel(m_text)) + 8;
+    const int w = BarKit::instance().textWidth(MakeButtonLabel(m_text)) + 8;
     return horizontal ? QSize(w, defaultSize.height())
                       : CQXHToolbarButton::OnCalculateSize(defaultSize, false);
 }
@@ -68,9 +64,8 @@ QSize CQXH_AddressBarEditButton::OnCalculateSize(QSize, bool)
     const int extra = BarKit::instance().options.largeIcons ? 20 : 3;
     QSize size(m_nWidth, m_textHeight + extra);
     if (!m_text.isEmpty()) {
-        const QFontMetrics fm(QGuiApplication::font());
-        size.rheight() += fm.height();
-        size.setWidth(std::max(size.width(), fm.horizontalAdvance(m_text)));
+        size.rheight() += 16;
+        size.setWidth(std::max(size.width(), BarKit::instance().textWidth(m_text)));
     }
     return size;
 }
@@ -90,15 +85,15 @@ QRect CQXH_AddressBarEditButton::frameRect(int editHeight) const
 void CQXH_AddressBarEditButton::OnDraw(
     QPainter &p, QRect rect, const ImageCollection *, bool, bool, bool highlight, bool, bool)
 {
-    const QPalette palette = QGuiApplication::palette();
     const QRect frame = frameRect(m_textHeight + 2).intersected(rect);
     const bool disabled = IsDisabled();
-    p.fillRect(frame, disabled ? palette.color(QPalette::Button) : palette.color(QPalette::Base));
+    // Window colour inside, button face while disabled.
+    p.fillRect(frame, disabled ? Look::sysColor(15) : Look::sysColor(5));
     LookButton look = lookButton(false);
     Look::current().drawComboBorder(
         p, frame, disabled, m_bDropped, highlight || m_bHighlight || m_bDropped, look);
     if (!m_text.isEmpty()) {
-        p.setPen(palette.color(QPalette::ButtonText));
+        p.setPen(Look::sysColor(18));
         const QRect label(rect.left(), frame.bottom() + 1, rect.width(), rect.bottom() - frame.bottom());
         p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, m_text);
     }

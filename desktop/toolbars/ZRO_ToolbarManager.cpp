@@ -847,9 +847,11 @@ int CZRO_ToolbarManager::OnBarCommand(unsigned id)
         SetModified();
         return 0;
     case 32858:
-        // Deferred: opening the item a drop-down user command stored (user
-        // commands issue).
-        return 0;
+    case 37680:
+        // The entry of a folder list that was chosen last.
+        if (m_itemToOpen.isNull())
+            return 0;
+        return OpenItem(m_itemToOpen.data()) ? 1 : 0;
     default:
         break;
     }
@@ -1007,8 +1009,9 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
     // the shell view's menu handler (shell-view menus).
     if (!popup)
         return true;
-    // Deferred: offering the pop-up to both panels first (commands issue),
-    // and putting the in-place menu buttons back (shell-view menus).
+    if (m_content && m_content->offerPopupToPanels(popup))
+        return true;
+    // Deferred: putting the in-place menu buttons back (shell-view menus).
     const bool suppressed = BarKit::instance().isCustomizeMode() || m_pagesOpen
         || (m_content && m_content->isObjectManagerOpen());
     auto present = [popup](unsigned first, unsigned last) -> unsigned {
@@ -1070,9 +1073,17 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
             emptyItem(id);
             break;
         case Act::UserList:
-            // Deferred: the user-command, folder and Favorites lists (user
-            // commands issue).
-            emptyItem(id);
+            if (id == 38932) {
+                InsertUserCommands(popup, id);
+            } else if (id == 37679) {
+                BuildFavoritesMenu(popup, id, 37680);
+            } else if (id == 38906) {
+                // Deferred: the links library's root folder that the shell
+                // browser engine keeps (the links library); no list until then.
+                emptyItem(id);
+            } else {
+                return BuildFolderMenu(popup, id, nullptr) ? 1 : 0;
+            }
             break;
         default:
             if (!m_content || !m_content->fillPopup(popup, id))
@@ -1085,9 +1096,7 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
         if (const int r = run(step); r >= 0)
             return r == 1;
     if (present(39354, 39354) && !suppressed) {
-        // Deferred: the user commands in the pop-up's other items (user
-        // commands issue).
-        emptyItem(39354);
+        InsertUserCommands(popup, 39354);
     }
     for (const Step &step : after)
         if (const int r = run(step); r >= 0)

@@ -4,6 +4,7 @@
 #include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/widgets/AddressBarEdit.h"
+#include "desktop/toolbars/widgets/DlgAddUserCommand.h"
 #include "desktop/toolbars/widgets/QXHToolbarDrop.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
@@ -37,6 +38,7 @@ CMainFrameBars::CMainFrameBars(QMainWindow *frame)
             bar->notifyChanged();
     });
     CZRO_ToolbarManager::setFrame(this);
+    InstallUserCommandUi(frame);
     if (CZRO_ToolbarManager *manager = CZRO_ToolbarManager::current())
         managerCreated(manager);
 }
@@ -53,6 +55,7 @@ CMainFrameBars::~CMainFrameBars()
 void CMainFrameBars::managerCreated(CZRO_ToolbarManager *manager)
 {
     m_manager = manager;
+    manager->m_addressText = [this] { return addressEdit() ? addressEdit()->text() : QString(); };
     if (manager->hasBars()) {
         barsCreated(manager);
         return;
@@ -238,7 +241,7 @@ void CMainFrameBars::invoke(unsigned id)
     if (id == 0 || id == ToolbarButton::noCommand)
         return;
     const bool barCommand = id == 32828 || id == 32829 || (id >= 32831 && id <= 32842) || id == 32858
-        || (id >= 32868 && id <= 32995) || (id >= 33124 && id <= 33379);
+        || id == 37680 || (id >= 32868 && id <= 32995) || (id >= 33124 && id <= 33379);
     if (barCommand && m_manager) {
         m_manager->OnBarCommand(id);
         updateButtons();
@@ -316,8 +319,12 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
         a->setCheckable(checked);
         a->setChecked(checked);
         const unsigned id = it->id;
-        connect(a, &QAction::triggered, this, [this, id] {
+        const quintptr key = it->data;
+        connect(a, &QAction::triggered, this, [this, id, key] {
             BarKit::instance().usage.addCommandUsage(id);
+            // An entry of a folder list opens its own item.
+            if (key && m_manager)
+                m_manager->SetItemToOpen(key);
             invoke(id);
         });
     }
@@ -345,4 +352,6 @@ void CMainFrameBars::showPopup(ToolbarButton *button, QPoint at)
     std::unique_ptr<QMenu> qmenu(makePopup(menu.get(), m_frame));
     qmenu->setObjectName(QStringLiteral("popup%1").arg(button->m_id));
     qmenu->exec(at);
+    if (m_manager)
+        m_manager->ForgetMenuItems();
 }
