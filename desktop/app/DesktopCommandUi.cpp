@@ -17,6 +17,10 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/requests/DesktopRequests.h"
+#include "desktop/toolbars/QXH_AddressBar.h"
+#include "desktop/toolbars/widgets/AddressBarEdit.h"
+#include "desktop/toolbars/widgets/MainFrameBars.h"
+#include "desktop/toolbars/widgets/UrlHistoryPopup.h"
 #include "platform/shell/Execute.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
@@ -27,6 +31,62 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
+
+namespace {
+
+// The address bar's box as the Desktop Manager's commands see it.
+void InstallAddressBarHooks(DesktopCommandHooks &hooks, QPointer<CZR_MainFrame> f)
+{
+    auto edit
+        = [f]() -> CCtrlXPAddressBarEdit * { return f && f->bars() ? f->bars()->addressEdit() : nullptr; };
+    hooks.addressText = [edit] { return edit() ? edit()->text() : QString(); };
+    hooks.setAddressText = [edit](const QString &text) {
+        if (CCtrlXPAddressBarEdit *e = edit())
+            e->setText(text);
+    };
+    hooks.addressTyped = [edit] { return edit() && edit()->isTyped(); };
+    hooks.clearAddressTyped = [edit] {
+        if (CCtrlXPAddressBarEdit *e = edit())
+            e->setTyped(false);
+    };
+    hooks.markAddressTyped = [edit] {
+        if (CCtrlXPAddressBarEdit *e = edit())
+            e->setTyped(true);
+    };
+    hooks.selectAddress = [edit] {
+        if (CCtrlXPAddressBarEdit *e = edit()) {
+            e->setFocus();
+            e->selectAll();
+        }
+    };
+    hooks.addressBarVisible = [edit] { return edit() && edit()->isVisible(); };
+    hooks.addressHasFocus = [] { return CCtrlXPAddressBarEdit::addressHasFocus(); };
+    hooks.addressEdit = [edit](QRect *box) -> QWidget * {
+        CCtrlXPAddressBarEdit *e = edit();
+        if (e && box)
+            *box = QRect(e->mapToGlobal(QPoint(0, 0)), e->size());
+        return e;
+    };
+    hooks.addressDropEnded = [edit] {
+        if (CCtrlXPAddressBarEdit *e = edit())
+            e->EndDropped();
+    };
+    hooks.showAddress = [edit](const QString &text, int kind) {
+        CCtrlXPAddressBarEdit *e = edit();
+        if (!e || !e->bar())
+            return;
+        CQXH_AddressBar::Address address;
+        address.text = text;
+        if (kind != 1 && !text.isEmpty()) {
+            address.icon = AddressIcon(text);
+            address.image = 0;
+        }
+        e->bar()->setCurrentAddress(address);
+        e->ShowAddress(text, address.icon);
+    };
+}
+
+} // namespace
 
 CDesktopKeyFilter *InstallDesktopCommandUi(
     CZRO_DesktopManager *manager, CZR_MainFrame *frame, CDesktopApp *app)
@@ -122,6 +182,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
             return 2;
         }
     };
+    InstallAddressBarHooks(hooks, f);
     manager->setCommandHooks(std::move(hooks));
     // The keys reach the Desktop Manager before the focus widget.
     auto *filter = new CDesktopKeyFilter(manager, frame);

@@ -15,6 +15,7 @@
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelPaths.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
@@ -141,8 +142,8 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
     // Deferred: a text naming an item of the engine's current folder by its
     // display name (the shell-browser engine's named items).
     if (ui.addressTyped && ui.addressTyped()) {
-        // Deferred: the typed address kept in the URL history (the address
-        // bar's URL history).
+        if (m_urlHistory)
+            m_urlHistory->AddUrl(text);
         if (ui.clearAddressTyped)
             ui.clearAddressTyped();
     }

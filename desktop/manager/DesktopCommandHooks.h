@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <QRect>
+
 #include <functional>
 
 class QWidget;
@@ -74,6 +76,17 @@ struct DesktopCommandHooks
     std::function<void()> selectAddress;
     std::function<bool()> addressBarVisible;
     std::function<bool()> addressHasFocus;
+    // The box itself (for the history pop-up under it) and its screen
+    // rectangle; null without an address bar.
+    std::function<QWidget *(QRect *globalRect)> addressEdit;
+    // Marks the box's text as typed by the user (so it reaches the history).
+    std::function<void()> markAddressTyped;
+    // The box's drop-down closed (its dropped look ends).
+    std::function<void()> addressDropEnded;
+    // Shows a location as the bar's current address (kind 1 nothing, 2 a
+    // file-system or shell item, 3 a web address), all selected; Escape
+    // brings it back.
+    std::function<void(const QString &text, int kind)> showAddress;
     // ---- the shell-browser engine (none: a folder is selectable when it
     // exists, nothing is refreshed, the engine is never busy)
     std::function<bool(const QString &folder)> engineSelectFolder;

@@ -333,11 +333,8 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             qCInfo(lcDesktopCore) << "command" << id << "has no meaning here";
             return false;
         case 32823:
-            // Deferred: the URL history drop-down for a panel that shows a web
-            // page (the address bar's drop-down); the folder drop-down belongs
-            // to the search subsystem.
-            ShowAddressFolderDropDown();
-            return m_searchManager && m_searchManager->CanRunCommand(id);
+            ShowAddressDropDown();
+            return true;
         case 32824:
             setBaseSetting(AutoPreview, baseSetting(AutoPreview) ? 0 : 1);
             if (baseSetting(AutoPreview)) {

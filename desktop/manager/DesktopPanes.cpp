@@ -409,8 +409,18 @@ bool CZRO_DesktopManager::IsActivePanel(const CZR_PanelApp *panel) const
 
 void CZRO_DesktopManager::OnActivatePanel(CZR_PanelApp *panel)
 {
-    if (panel && panel != m_activePanel)
+    if (panel && panel != m_activePanel) {
+        // The address bar goes with the focus from one panel to the other.
+        if (m_activePanel)
+            m_activePanel->BindAddressBar(false);
         m_activePanel = panel;
+    }
+    if (m_activePanel && !m_activePanel->BindAddressBar(true)) {
+        m_addressShown.clear();
+        if (m_commandHooks.showAddress)
+            m_commandHooks.showAddress(QString(), 1);
+    }
+    StartAddressBarTimer(m_activePanel);
     RefreshObjectBars();
     UpdateTitle();
     SyncPreviewerFocus(true);
@@ -425,8 +435,10 @@ void CZRO_DesktopManager::panelStatus(CZR_Panel *, int code, const QString &text
 void CZRO_DesktopManager::panelCaptionsChanged(CZR_Panel *panel)
 {
     // A new cabinet or drawer shows in the captions first.
-    if (panel && panel == m_activePanel)
+    if (panel && panel == m_activePanel) {
         RefreshObjectBars();
+        StartAddressBarTimer(m_activePanel);
+    }
     UpdateTitle();
 }
 

@@ -97,3 +97,52 @@ void CDesktopToolbarContent::RefreshObjectBars()
     bars->BuildDrawersMenuButton(hasCabinet ? -1 : -2);
     bars->BuildSectionsMenuButton(-1, hasCabinet ? activeDrawerIndex() : -1);
 }
+
+bool CDesktopToolbarContent::openFolder(const QString &path)
+{
+    if (path.isEmpty() || !m_manager->GetActivePanel())
+        return false;
+    m_manager->OpenAddress(path, 2);
+    return true;
+}
+
+bool CDesktopToolbarContent::openFileInPanel(const QString &path)
+{
+    return m_manager->OpenFileInPanel(path, 2);
+}
+
+bool CDesktopToolbarContent::openLinkText(const QString &link, const QString &parameters)
+{
+    return m_manager->OpenLinkText(link, parameters);
+}
+
+int CDesktopToolbarContent::isProgram(const QString &path) const
+{
+    return desktopaddress::isProgram(path) ? 1 : 0;
+}
+
+void CDesktopToolbarContent::showWarning(const QString &text, const QString &caption)
+{
+    constexpr unsigned MB_ICONEXCLAMATION = 0x30;
+    if (const auto &box = m_manager->commandHooks().messageBox)
+        box(text, caption, MB_ICONEXCLAMATION);
+}
+
+void CDesktopToolbarContent::removeShortcuts(unsigned command)
+{
+    m_manager->hotkeys().RemoveKey(pf::u16(command), true);
+}
+
+void CDesktopToolbarContent::saveIfModified()
+{
+    if (const auto &save = m_manager->commandHooks().saveIfModified)
+        save();
+}
+
+bool CDesktopToolbarContent::offerPopupToPanels(pf::ui::Menu *popup)
+{
+    for (CZR_PanelApp *panel : { m_manager->firstPanel(), m_manager->secondPanel() })
+        if (panel && panel->OnShowPopupMenu(popup))
+            return true;
+    return false;
+}

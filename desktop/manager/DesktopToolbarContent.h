@@ -28,6 +28,14 @@ public:
     bool isObjectManagerOpen() const override;
     bool insertLink(int position, const QString &address, const QString &title, const QString &script,
         bool copy) override;
+    bool openFolder(const QString &path) override;
+    bool openFileInPanel(const QString &path) override;
+    bool openLinkText(const QString &link, const QString &parameters) override;
+    int isProgram(const QString &path) const override;
+    void showWarning(const QString &text, const QString &caption) override;
+    void removeShortcuts(unsigned command) override;
+    void saveIfModified() override;
+    bool offerPopupToPanels(pf::ui::Menu *popup) override;
 
     // Rebuilds the Cabinet, Drawer and Section Bars for the active panel.
     void RefreshObjectBars();

@@ -307,7 +307,9 @@ int CZRO_DesktopManager::MarkLinksWithPath(const QString &source, const QString 
                 object->SetModified();
         }
     }
-    // Deferred: the toolbar shortcuts' targets follow the rewrite (the bar kit's shortcut buttons).
+    // The user commands' paths follow the rewrite.
+    if (m_toolbarManager)
+        count += m_toolbarManager->RenameUserToolPaths(source, target.isNull() ? nullptr : &target);
     // Deferred: the links library's folders follow the rewrite (the links library).
     return count;
 }
@@ -324,6 +326,8 @@ void CZRO_DesktopManager::ForEachLinkWithPrefix(
         for (int i = 0; i < link->userCount(); ++i)
             callback(text);
     }
+    if (m_toolbarManager)
+        m_toolbarManager->EnumUserToolsUnderPath(prefix, callback);
     // Deferred: the links library's own links are counted too (the links library).
 }
 
@@ -332,6 +336,8 @@ void CZRO_DesktopManager::RefreshAliasLinks(const QString &aliasName, bool)
     if (!m_cabinetManager || aliasName.isEmpty())
         return;
     const QString token = QLatin1Char('%') + aliasName + QLatin1Char('%');
+    if (m_toolbarManager)
+        m_toolbarManager->ResolveUserToolsUnderPath(token);
     // Only the holders are told; each panel asks the state of what it
     // shows, so no probe runs here for cabinets no panel shows.
     for (CZRO_BaseObject *c : m_cabinetManager->children()) {

@@ -69,6 +69,8 @@ class CZRO_StateManager;
 class CZRO_TemplateManager;
 class CZRO_ToolbarManager;
 
+class QTimer;
+
 class CZRO_DesktopManager : public CZRO_DesktopManagerBase, public IPanelOwner
 {
 public:
@@ -261,6 +263,19 @@ public:
     // A null text takes the address bar's; mode 2 from the address bar, 3
     // from outside.
     void OpenAddress(const QString &text, int mode);
+    // The address bar follows the active panel's location 200 ms after the
+    // last change (calls in between start the wait again).
+    void StartAddressBarTimer(CZR_PanelApp *panel) override;
+    void RefreshAddressBar();
+    bool isAddressBarTimerPending() const;
+    // What the active panel showed at the last refresh: 1 nothing, 2 an
+    // item, 3 a web address.
+    int locationKind() const { return m_locationKind; }
+    // The location of a panel and its kind (1, 2 or 3).
+    static int PanelLocation(const CZR_PanelApp *panel, QString *text);
+    // Command 32823: the URL history under the address box when the active
+    // panel shows something with an address, else the folder drop-down.
+    void ShowAddressDropDown();
     bool OpenFileInPanel(const QString &path, int mode);
     void OpenExternalPath(const QString &path);
     bool OpenLinkText(const QString &link, const QString &parameters);
@@ -505,6 +520,9 @@ private:
     mutable std::unique_ptr<CDesktopPanelCommandHost> m_panelHost;
     int m_modalCount = 0;
     bool m_openingAddress = false;
+    std::shared_ptr<QTimer> m_addressTimer;
+    int m_locationKind = 1;
+    QString m_addressShown;
     int m_openFilesPolicy = 1;
     bool m_dropDownOpen = false;
     mutable int m_extendedMenu = -1;
@@ -522,3 +540,12 @@ CPageOptions *GetPageOptions();
 // The import engine's replacement stores while it reads or merges an export
 // file; null for none.
 void SetImportStores(CZR_Images *icons, CZR_BMPManager *bitmaps, CZRO_SkinManager *skins);
+
+// The tests of what the user typed or chose (DesktopAddress.cpp).
+namespace desktopaddress {
+// A program: an executable file or a program by its type (never run by us
+// as a document).
+bool isProgram(const QString &path);
+// The file as one file: URL for the desktop's opener.
+QString openerTarget(const QString &path);
+} // namespace desktopaddress

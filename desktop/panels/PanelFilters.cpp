@@ -856,12 +856,6 @@ void CZR_PanelApp::OnViewClosing(CZR_PanelView *view)
         TakeBackFilterBar();
 }
 
-void CZR_PanelApp::OnLoaded()
-{
-    CZR_Panel::OnLoaded();
-    ApplyFilterSettings();
-}
-
 void CZR_PanelApp::Reset()
 {
     TakeBackFilterBar();

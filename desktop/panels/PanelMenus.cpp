@@ -492,3 +492,10 @@ bool CZR_PanelApp::FillPlaceholder(Menu *menu, unsigned id)
     finishList(menu, 1);
     return true;
 }
+
+bool CZR_PanelApp::OnShowPopupMenu(pf::ui::Menu *)
+{
+    // Deferred: the page tabs' own pop-ups (the panel's page tabs); the
+    // bars fill every other pop-up.
+    return false;
+}

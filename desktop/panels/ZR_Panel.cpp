@@ -991,3 +991,22 @@ void CZR_Panel::Shutdown()
     KillPreviewTimer();
     releasePreviewPages();
 }
+
+bool CZR_Panel::BindAddressBar(bool bind)
+{
+    constexpr int treePane = 0x9000, listPane = 0xA000, previewPane = 0xD000;
+    if (bind && (m_activePane == treePane || m_activePane == listPane)) {
+        m_addressBarOnPreview = false;
+        m_attachedView = m_activeView;
+    } else if (bind && m_activePane == previewPane) {
+        // Deferred: the preview pane's previewer bound to the bar (the
+        // previewer library); the pane keeps the bar as it is.
+        m_attachedView = nullptr;
+        m_addressBarOnPreview = true;
+    } else if (m_addressBarOnPreview) {
+        m_addressBarOnPreview = false;
+    } else {
+        m_attachedView = nullptr;
+    }
+    return m_attachedView || m_addressBarOnPreview || (bind && m_activePane == previewPane);
+}

@@ -123,6 +123,13 @@ public:
     virtual QString GetPaneCaption(int view, bool full) const;
     virtual void UpdatePaneCaptions();
     int activePane() const { return m_activePane; }
+    // The main window's address bar follows the focused view: true binds it
+    // to this (the new active) panel, false lets the old one go. Answers
+    // whether the bar is bound (a view, or the preview pane); when not, the
+    // owner empties the bar. The bound view is never used through this
+    // pointer, so a view closed meanwhile does no harm.
+    bool BindAddressBar(bool bind);
+    const CZR_PanelView *attachedView() const { return m_attachedView; }
     // A pane frame gained (true) or lost the focus.
     void OnPaneActivated(int pane, bool activated);
 
@@ -300,6 +307,8 @@ protected:
     bool m_treePaneUsed = false;
     bool m_listPaneUsed = false;
     int m_activePane = 0;
+    const CZR_PanelView *m_attachedView = nullptr;
+    bool m_addressBarOnPreview = false; // the address bar follows the preview pane
 
     // ---- pages and the preview pane
     class PreviewerSite;

@@ -72,6 +72,7 @@ void CZR_PanelApp::OnLoaded()
 {
     CZR_Panel::OnLoaded();
     UpdateTrees();
+    ApplyFilterSettings();
 }
 
 void CZR_PanelApp::setSectionViewMaker(SectionViewMaker maker)

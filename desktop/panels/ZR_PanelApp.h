@@ -152,6 +152,9 @@ public:
     void FillHistoryMenu(pf::ui::Menu *menu, bool back, const QStringList &entries);
     // Whichever list the placeholder names; false for another one.
     bool FillPlaceholder(pf::ui::Menu *menu, unsigned placeholder);
+    // A pop-up of the bars offered to the panel first: true when the panel
+    // filled it (its page tabs' pop-ups).
+    virtual bool OnShowPopupMenu(pf::ui::Menu *popup);
 
     // ---- filters (PanelFilters.cpp)
     // The program-wide filter switches of the desktop settings.
@@ -217,7 +220,6 @@ public:
     int FilterNamedItem(const QString &name) override;
     void OnActiveViewChanged(CZR_PanelView *previous) override;
     void OnViewClosing(CZR_PanelView *view) override;
-    void OnLoaded() override;
     void Reset() override;
     // The suffixes (".zip") the engine shows as folders: archives follow the
     // folder masks.

@@ -1,6 +1,7 @@
 #include "desktop/toolbars/QXHToolBar.h"
 
 #include "desktop/toolbars/DynamicMenuIds.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/CommandImages.h"
 #include "platform/ui/bars/ToolbarButton.h"
@@ -13,6 +14,12 @@ PF_IMPLEMENT_SERIAL(CQXHToolBar, ToolBar, 1)
 
 CQXHToolBar::CQXHToolBar() = default;
 CQXHToolBar::~CQXHToolBar() = default;
+
+bool CQXHToolBar::GetButtonTooltip(const ToolbarButton &button, QString *text) const
+{
+    CZRO_ToolbarManager *manager = CZRO_ToolbarManager::current();
+    return manager && manager->GetCommandTooltip(button, text);
+}
 
 bool IsInsertionPointCommand(unsigned id)
 {

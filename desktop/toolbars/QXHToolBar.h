@@ -21,6 +21,9 @@ public:
     const pf::ui::ImageCollection *imagesFor(
         const pf::ui::ToolbarButton &button, bool highlight) const override;
 
+    // The main frame's tooltip hook (the Toolbar Manager's texts).
+    bool GetButtonTooltip(const pf::ui::ToolbarButton &button, QString *text) const override;
+
     bool m_bCanBeRestored = false;
     bool m_bNoDropBeforeFirst = false;
 };

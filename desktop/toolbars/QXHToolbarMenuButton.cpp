@@ -4,6 +4,8 @@
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
+#include "desktop/toolbars/QXHUserCmdDropDownMenuButton.h"
+#include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/Menu.h"
@@ -75,10 +77,17 @@ int CQXHToolbarMenuButton::SetIconGuid(const CGuid &icon)
     return store ? store->AddIconRef(m_guidIcon) : -1;
 }
 
-std::unique_ptr<ToolbarMenuButton> CQXHToolbarMenuButton::makeItem(u32) const
+std::unique_ptr<ToolbarMenuButton> CQXHToolbarMenuButton::makeItem(u32 id) const
 {
-    // Deferred: the user-command drop-down button (user commands issue)
-    // for ids 32868..32995; plain menu buttons stand in.
+    // A user command in a menu is its drop-down button.
+    if (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast) {
+        UserToolsManager *tools = BarKit::instance().userTools();
+        auto *tool = tools ? dynamic_cast<CQXHUserTool *>(tools->findTool(id)) : nullptr;
+        if (tool)
+            return std::make_unique<CQXHUserCmdDropDownMenuButton>(id, tool->m_strLabel,
+                tool->m_bDropDown ? tool->GetItem() : nullptr, false, true, tool->m_bDropDown);
+        return std::make_unique<CQXHUserCmdDropDownMenuButton>();
+    }
     return std::make_unique<CQXHToolbarMenuButton>();
 }
 
@@ -179,7 +188,7 @@ void CQXHToolbarMenuButton::OnDraw(QPainter &p, QRect rect, const ImageCollectio
         look.fillCheckedBackground(p, rect.adjusted(1, 1, -1, -1));
     // The main part has the face of a plain own button.
     DrawOwnButtonFace(p, *this, m_guidIcon, m_bNoWrapText, main, images, horizontal, customize, highlight,
-        false, grayDisabled);
+        false, grayDisabled, imageDrawer());
     const LookButton lb = lookButton(customize);
     if (drawBorder && !customize) {
         if (IsPressed() || IsChecked() || m_popupOpen)

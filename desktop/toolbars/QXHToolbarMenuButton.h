@@ -10,6 +10,8 @@
 #include "desktop/text/Guid.h"
 #include "platform/ui/bars/ToolbarMenuButton.h"
 
+#include <functional>
+
 struct MenuItemRecord
 {
     unsigned id = 0;
@@ -56,6 +58,12 @@ public:
 
 protected:
     std::unique_ptr<pf::ui::ToolbarMenuButton> makeItem(pf::u32 id) const override;
+    // Draws the button's image in place of the kit's; null: the kit's.
+    virtual const std::function<void(QPainter &p, QRect cell, int image, bool disabled, bool hot)> *
+    imageDrawer() const
+    {
+        return nullptr;
+    }
 
 private:
     QPoint m_clickPoint { -1, -1 };

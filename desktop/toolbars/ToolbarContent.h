@@ -49,4 +49,23 @@ public:
     virtual bool insertLink(
         int position, const QString &address, const QString &title, const QString &script, bool copy)
         = 0;
+
+    // ---- what user commands ask of the Desktop Manager (no answer: false)
+    // A folder opened in the desktop (the active panel browses to it).
+    virtual bool openFolder(const QString &path) { return false; }
+    // A file offered to the active panel by the open-files policy.
+    virtual bool openFileInPanel(const QString &path) { return false; }
+    // A web link with its parameters (the Desktop Manager's OpenLinkText).
+    virtual bool openLinkText(const QString &link, const QString &parameters) { return false; }
+    // Whether a file is a program (1), a document (0), or no answer (-1).
+    virtual int isProgram(const QString &path) const { return -1; }
+    // A warning over the main window (exclamation icon, OK).
+    virtual void showWarning(const QString &text, const QString &caption) { }
+    // Every shortcut of a command goes from the shortcut table at once.
+    virtual void removeShortcuts(unsigned command) { }
+    // A pop-up offered to both panels before the bars fill it; true when a
+    // panel filled it.
+    virtual bool offerPopupToPanels(pf::ui::Menu *popup) { return false; }
+    // The desktop-file autosave check after a change (the application's).
+    virtual void saveIfModified() { }
 };

@@ -13,6 +13,7 @@
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
 #include "desktop/toolbars/QXHUserTool.h"
+#include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ToolbarFrame.h"
 #include "desktop/toolbars/ToolbarOptions.h"
 #include "platform/serial/Archive.h"
@@ -171,6 +172,11 @@ CZRO_ToolbarManager::~CZRO_ToolbarManager()
     releaseBitmapUse(m_guidMenuBackground);
     if (g_current == this)
         g_current = nullptr;
+}
+
+CQXH_AddressBar *CZRO_ToolbarManager::addressBar() const
+{
+    return dynamic_cast<CQXH_AddressBar *>(m_pAddressBar);
 }
 
 CZRO_ToolbarManager *CZRO_ToolbarManager::current()
@@ -520,14 +526,22 @@ int CZRO_ToolbarManager::CreateBars()
         { idCommandsBar, idFiltersBar, idNavigationBar, idNavigationMiniBar, idViewsBar, idWebBrowserBar })
         FillToolbar(id);
 
-    // Deferred: the address bar (its edit, Go button and width dragging,
-    // commands issue); the band stays empty and 32832 disabled.
-    auto address = std::make_unique<CQXHToolBar>();
+    auto address = std::make_unique<CQXH_AddressBar>();
     address->setControlId(idAddressBar);
     address->setTitle(loadString(IDS_ADDRESS_BAR));
     address->setLocked(true);
+    address->m_bCanBeRestored = false;
     m_pAddressBar = address.get();
     m_ownedBars.push_back(std::move(address));
+    addressBar()->ShowGoButton(m_bShowGoButton);
+    if (!addressBar()->Setup(
+            m_nAddressWidth,
+            [](int width) {
+                if (CZRO_ToolbarManager *m = current())
+                    m->SetAddressBarWidth(width);
+            },
+            CQXH_AddressBar::editCommand))
+        qCWarning(lcToolbars) << "the address bar could not be set up";
 
     m_pSectionBar = makeObjectBar(idSectionBar, IDS_SECTION_BAR);
     m_pDrawerBar = makeObjectBar(idDrawerBar, IDS_DRAWER_BAR);
@@ -826,11 +840,18 @@ int CZRO_ToolbarManager::OnBarCommand(unsigned id)
         return 1;
     case 32842:
         m_bShowGoButton = !m_bShowGoButton;
+        if (CQXH_AddressBar *address = addressBar()) {
+            address->ShowGoButton(m_bShowGoButton);
+            notifyBar(address);
+        }
+        SetModified();
         return 0;
     case 32858:
-        // Deferred: opening the item a drop-down user command stored (user
-        // commands issue).
-        return 0;
+    case 37680:
+        // The entry of a folder list that was chosen last.
+        if (m_itemToOpen.isNull())
+            return 0;
+        return OpenItem(m_itemToOpen.data()) ? 1 : 0;
     default:
         break;
     }
@@ -854,10 +875,6 @@ void CZRO_ToolbarManager::OnUpdateBarCommand(unsigned id, unsigned style, bool *
         *checked = g_frame && g_frame->isStatusBarVisible();
         return;
     case 32831:
-        return;
-    case 32832:
-        // The address bar's edit is not here yet.
-        *enabled = false;
         return;
     case 32842:
         *checked = m_bShowGoButton;
@@ -992,8 +1009,9 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
     // the shell view's menu handler (shell-view menus).
     if (!popup)
         return true;
-    // Deferred: offering the pop-up to both panels first (commands issue),
-    // and putting the in-place menu buttons back (shell-view menus).
+    if (m_content && m_content->offerPopupToPanels(popup))
+        return true;
+    // Deferred: putting the in-place menu buttons back (shell-view menus).
     const bool suppressed = BarKit::instance().isCustomizeMode() || m_pagesOpen
         || (m_content && m_content->isObjectManagerOpen());
     auto present = [popup](unsigned first, unsigned last) -> unsigned {
@@ -1055,9 +1073,17 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
             emptyItem(id);
             break;
         case Act::UserList:
-            // Deferred: the user-command, folder and Favorites lists (user
-            // commands issue).
-            emptyItem(id);
+            if (id == 38932) {
+                InsertUserCommands(popup, id);
+            } else if (id == 37679) {
+                BuildFavoritesMenu(popup, id, 37680);
+            } else if (id == 38906) {
+                // Deferred: the links library's root folder that the shell
+                // browser engine keeps (the links library); no list until then.
+                emptyItem(id);
+            } else {
+                return BuildFolderMenu(popup, id, nullptr) ? 1 : 0;
+            }
             break;
         default:
             if (!m_content || !m_content->fillPopup(popup, id))
@@ -1070,9 +1096,7 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
         if (const int r = run(step); r >= 0)
             return r == 1;
     if (present(39354, 39354) && !suppressed) {
-        // Deferred: the user commands in the pop-up's other items (user
-        // commands issue).
-        emptyItem(39354);
+        InsertUserCommands(popup, 39354);
     }
     for (const Step &step : after)
         if (const int r = run(step); r >= 0)

@@ -15,17 +15,22 @@
 // Threading: the main thread only.
 
 #include "desktop/objects/ManagerObject.h"
+#include "desktop/pidl/PidlHelpers.h"
 #include "desktop/toolbars/ToolbarContent.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CProgressSink;
 class CQXHMenuBar;
+class CQXH_AddressBar;
+class CQXHUserTool;
 class CQXHToolBar;
 class IToolbarFrame;
 
@@ -118,6 +123,7 @@ public:
 
     // The bars.
     CQXHMenuBar *menuBar() const { return m_pMenuBar; }
+    CQXH_AddressBar *addressBar() const;
     pf::ui::ToolBar *barById(int controlId) const;
     // Every bar of the manager in band order (menu bar first).
     std::vector<pf::ui::ToolBar *> bars() const;
@@ -131,6 +137,83 @@ public:
     // The lookups the reader runs through.
     bool LoadBarLayout(pf::Archive &ar);
     void SaveBarLayout(pf::Archive &ar);
+
+    // ---- user commands (ZRO_ToolbarManagerUserTools.cpp)
+    // What the user-command services ask of the user; tests and the
+    // program's UI set it. Without it nothing is asked (drops need no
+    // dialog, deletions go ahead) and a full id range is only logged.
+    struct AddUserCommandRequest
+    {
+        QString commandText; // "Open object ..." / "Open site ..."
+        QString name;
+        QIcon icon;
+        bool dropDownAllowed = false;
+        bool dropDown = false;
+        bool showOnlyWithShift = false;
+    };
+    struct UserCommandUi
+    {
+        // A Yes/No question with a do-not-show-again box.
+        std::function<bool(const QString &text, const QString &caption, bool *dontShowAgain)> askYesNo;
+        // "Add User Command"; false when cancelled.
+        std::function<bool(AddUserCommandRequest &request)> addUserCommand;
+        std::function<void(const QString &text, const QString &caption)> warn;
+    };
+    static void setUserCommandUi(UserCommandUi ui);
+    static UserCommandUi &userCommandUi();
+    // Program-wide switches of the questions (on: asked), for the run.
+    static bool s_bWarnDeleteUserCommand;
+    static bool s_bAddUserCommandDialogOnDrop;
+    static bool s_bWarnIncorrectUserCommand;
+
+    // A new tool; null (and a message) when every id is in use.
+    CQXHUserTool *NewUserTool();
+    CQXHUserTool *FindUserToolByItem(pidl_t item, bool dropDown) const;
+    CQXHUserTool *FindUserToolByCommand(const QString &command, const QString *arguments) const;
+    std::unique_ptr<pf::ui::ToolbarButton> CreateUserCommandButton(unsigned id, const QString &text) const;
+    bool OpenItem(pidl_t item);
+    void OnUserToolAdded(CQXHUserTool *tool);
+    bool OnUserToolDeleting(CQXHUserTool *tool);
+    void OnUserToolRenamed(CQXHUserTool *tool);
+    // Kinds: 1 added, 2 deleted, 3 moved, 4 label changed, 5 drop-down changed.
+    void OnUserToolChanged(int kind, unsigned id);
+    void UpdateUserToolButtons(CQXHUserTool *tool);
+    void ApplyUserCmdAutoSelect();
+    int CountCommandButtons(unsigned id) const;
+    void RemoveCommandFromToolbars(unsigned id);
+    void ResolveUserToolsUnderPath(const QString &prefix);
+    // With no new prefix only counts the tools an alias change would touch.
+    int RenameUserToolPaths(const QString &oldPrefix, const QString *newPrefix);
+    void EnumUserToolsUnderPath(
+        const QString &prefix, const std::function<void(const QString &path)> &callback) const;
+    bool ValidateUserCommand(CQXHUserTool *tool);
+    void InsertUserCommands(pf::ui::Menu *popup, unsigned placeholder);
+    bool BuildFolderMenu(pf::ui::Menu *popup, unsigned placeholder, pidl_t folder);
+    bool BuildFavoritesMenu(pf::ui::Menu *popup, unsigned placeholder, unsigned itemCommand);
+    bool GetCommandTooltip(const pf::ui::ToolbarButton &button, QString *text) const;
+    // The entries of generated folder lists carry a key in their item
+    // data; choosing one makes its item the one commands 32858 and 37680
+    // open. The frame forgets the keys when its pop-up has closed.
+    void SetItemToOpen(quintptr key);
+    pidl_t itemToOpen() const { return m_itemToOpen.isNull() ? nullptr : m_itemToOpen.data(); }
+    void ForgetMenuItems() { m_menuItems.clear(); }
+    pidl_t menuItem(quintptr key) const;
+    // Outside data dropped on a bar: a shell item, or an address with its
+    // title and second text. A ready user-command button, or null when
+    // nothing is to be inserted (cancelled, no id left, nothing usable).
+    struct DroppedData
+    {
+        IdList item;
+        QString address;
+        QString title;
+        QString arguments;
+        bool shift = false;
+    };
+    std::unique_ptr<pf::ui::ToolbarButton> DropOnToolbar(const DroppedData &drop);
+    // Told after each change of the user commands (the open General
+    // Commands page follows); the box text the Go button's tooltip names.
+    std::function<void()> m_userCommandsChanged;
+    std::function<QString()> m_addressText;
 
     // Settings (stored in "ZR Toolbars").
     int m_nAddressWidth = 300;
@@ -194,5 +277,8 @@ private:
     QHash<unsigned, int> m_mapCommandImages;
     IToolbarContent *m_content = nullptr;
     bool m_pagesOpen = false;
+    quintptr addMenuItem(pidl_t item);
+    std::vector<IdList> m_menuItems;
+    IdList m_itemToOpen;
     bool m_lookNoticePending = false;
 };

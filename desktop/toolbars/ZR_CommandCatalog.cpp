@@ -4,6 +4,7 @@
 #include "desktop/toolbars/MenuResources.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
+#include "desktop/toolbars/QXHUserCmdDropDownMenuButton.h"
 #include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/ui/Menu.h"
@@ -286,13 +287,47 @@ void CZR_CommandCatalog::RefreshUserCommands()
         m_mapButtonsByCategory.erase(m_strUserCommands);
         return;
     }
-    for (const auto &tool : tools->tools()) {
-        // Deferred: the user-command drop-down button (user commands issue)
-        // with the tool's item list and drop-down flag; a plain button for
-        // the tool's command stands for it.
-        CQXHToolbarButton button(tool->m_uiCmdId, -1, tool->m_strLabel, true);
+    for (const auto &t : tools->tools()) {
+        auto *tool = dynamic_cast<CQXHUserTool *>(t.get());
+        if (!tool)
+            continue;
+        CQXHUserCmdDropDownMenuButton button(tool->m_uiCmdId, tool->m_strLabel,
+            tool->m_bDropDown ? tool->GetItem() : nullptr, tool->m_bDropDown, true, tool->m_bDropDown);
         AddButton(m_strUserCommands, button);
     }
+}
+
+bool CZR_CommandCatalog::RemoveButton(const QString &category, unsigned id)
+{
+    auto it = m_mapButtonsByCategory.find(category);
+    if (it == m_mapButtonsByCategory.end())
+        return false;
+    auto &list = it->second;
+    const auto before = list.size();
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [id](const auto &b) { return b->m_id == id; }), list.end());
+    return list.size() != before;
+}
+
+bool CZR_CommandCatalog::SetButtonText(const QString &category, unsigned id, const QString &text)
+{
+    bool found = false;
+    ForEachButton(category, id, [&](ToolbarButton &b) {
+        b.m_text = text;
+        found = true;
+    });
+    return found;
+}
+
+void CZR_CommandCatalog::ForEachButton(
+    const QString &category, unsigned id, const std::function<void(ToolbarButton &button)> &visit)
+{
+    auto it = m_mapButtonsByCategory.find(category);
+    if (it == m_mapButtonsByCategory.end())
+        return;
+    for (const auto &b : it->second)
+        if (b->m_id == id)
+            visit(*b);
 }
 
 void CZR_CommandCatalog::AddStateCommands()

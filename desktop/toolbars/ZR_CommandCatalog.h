@@ -49,6 +49,11 @@ public:
     void AddButton(const QString &category, const pf::ui::ToolbarButton &button, int index = -1);
     void AddMenuCommands(const pf::ui::Menu *menu, bool inCategory, const QString *category);
     void RefreshUserCommands();
+    // A category's button of a command: removed, its text set, visited.
+    bool RemoveButton(const QString &category, unsigned id);
+    bool SetButtonText(const QString &category, unsigned id, const QString &text);
+    void ForEachButton(const QString &category, unsigned id,
+        const std::function<void(pf::ui::ToolbarButton &button)> &visit);
     void AddStateCommands();
     // The categories with a listable command (with the flag, none whose
     // first button is a state or user command), then "All Commands".

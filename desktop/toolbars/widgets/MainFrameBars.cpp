@@ -1,7 +1,10 @@
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 
 #include "desktop/toolbars/QXHMenuBar.h"
+#include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/toolbars/widgets/AddressBarEdit.h"
+#include "desktop/toolbars/widgets/DlgAddUserCommand.h"
 #include "desktop/toolbars/widgets/QXHToolbarDrop.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
@@ -35,6 +38,7 @@ CMainFrameBars::CMainFrameBars(QMainWindow *frame)
             bar->notifyChanged();
     });
     CZRO_ToolbarManager::setFrame(this);
+    InstallUserCommandUi(frame);
     if (CZRO_ToolbarManager *manager = CZRO_ToolbarManager::current())
         managerCreated(manager);
 }
@@ -51,6 +55,7 @@ CMainFrameBars::~CMainFrameBars()
 void CMainFrameBars::managerCreated(CZRO_ToolbarManager *manager)
 {
     m_manager = manager;
+    manager->m_addressText = [this] { return addressEdit() ? addressEdit()->text() : QString(); };
     if (manager->hasBars()) {
         barsCreated(manager);
         return;
@@ -68,6 +73,11 @@ void CMainFrameBars::managerDestroyed(CZRO_ToolbarManager *manager)
         m_manager = nullptr;
 }
 
+CCtrlXPAddressBarEdit *CMainFrameBars::addressEdit() const
+{
+    return m_address ? m_address->edit() : nullptr;
+}
+
 BarContainer *CMainFrameBars::container(int controlId) const
 {
     return m_containers.value(controlId, nullptr);
@@ -79,8 +89,13 @@ void CMainFrameBars::addContainer(ToolBar *bar)
     c->barWidget()->setDropHandler(m_drop.get());
     const bool rebar = m_manager && m_manager->isRebarActive();
     c->setAllowedAreas(rebar ? Qt::TopToolBarArea : Qt::AllToolBarAreas);
-    if (bar->controlId() == CZRO_ToolbarManager::idAddressBar)
+    if (auto *address = dynamic_cast<CQXH_AddressBar *>(bar)) {
         c->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+        // The box's commands take the road of the bar's buttons.
+        address->owner = [this](unsigned id) { invoke(id); };
+        delete m_address;
+        m_address = new CAddressBarHost(c->barWidget(), address);
+    }
     c->setFloatable(!rebar);
     connect(c->barWidget(), &BarWidget::commandInvoked, this, &CMainFrameBars::invoke);
     connect(c->barWidget(), &BarWidget::popupRequested, this, &CMainFrameBars::showPopup);
@@ -151,10 +166,13 @@ void CMainFrameBars::barsCreated(CZRO_ToolbarManager *manager)
     }
 }
 
-void CMainFrameBars::barsDestroyed(CZRO_ToolbarManager *)
+void CMainFrameBars::barsDestroyed(CZRO_ToolbarManager *manager)
 {
     const QScopedValueRollback<bool> arranging(m_arranging, true);
     m_idle.stop();
+    if (CQXH_AddressBar *address = manager ? manager->addressBar() : nullptr)
+        address->owner = nullptr;
+    delete m_address;
     for (BarContainer *c : std::as_const(m_containers)) {
         c->barWidget()->setModel(nullptr);
         m_frame->removeToolBar(c);
@@ -223,7 +241,7 @@ void CMainFrameBars::invoke(unsigned id)
     if (id == 0 || id == ToolbarButton::noCommand)
         return;
     const bool barCommand = id == 32828 || id == 32829 || (id >= 32831 && id <= 32842) || id == 32858
-        || (id >= 32868 && id <= 32995) || (id >= 33124 && id <= 33379);
+        || id == 37680 || (id >= 32868 && id <= 32995) || (id >= 33124 && id <= 33379);
     if (barCommand && m_manager) {
         m_manager->OnBarCommand(id);
         updateButtons();
@@ -301,8 +319,12 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
         a->setCheckable(checked);
         a->setChecked(checked);
         const unsigned id = it->id;
-        connect(a, &QAction::triggered, this, [this, id] {
+        const quintptr key = it->data;
+        connect(a, &QAction::triggered, this, [this, id, key] {
             BarKit::instance().usage.addCommandUsage(id);
+            // An entry of a folder list opens its own item.
+            if (key && m_manager)
+                m_manager->SetItemToOpen(key);
             invoke(id);
         });
     }
@@ -330,4 +352,6 @@ void CMainFrameBars::showPopup(ToolbarButton *button, QPoint at)
     std::unique_ptr<QMenu> qmenu(makePopup(menu.get(), m_frame));
     qmenu->setObjectName(QStringLiteral("popup%1").arg(button->m_id));
     qmenu->exec(at);
+    if (m_manager)
+        m_manager->ForgetMenuItems();
 }

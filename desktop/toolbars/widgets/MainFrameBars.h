@@ -21,6 +21,8 @@
 class QMainWindow;
 class QMenu;
 class CQXHToolbarDrop;
+class CAddressBarHost;
+class CCtrlXPAddressBarEdit;
 
 namespace pf::ui {
 class BarContainer;
@@ -57,6 +59,8 @@ public:
     // The pop-up of a menu model, filled and updated as it is about to
     // show; the caller owns it.
     QMenu *makePopup(pf::ui::Menu *menu, QWidget *parent);
+    // The address bar's box; null while the bars are away.
+    CCtrlXPAddressBarEdit *addressEdit() const;
     // The command-UI update of every visible button.
     void updateButtons();
 
@@ -70,6 +74,7 @@ private:
     CZRO_ToolbarManager *m_manager = nullptr;
     QHash<int, pf::ui::BarContainer *> m_containers;
     std::unique_ptr<CQXHToolbarDrop> m_drop;
+    QPointer<CAddressBarHost> m_address;
     QTimer m_idle;
     std::vector<std::unique_ptr<pf::ui::Menu>> m_openMenus;
     bool m_arranging = false;

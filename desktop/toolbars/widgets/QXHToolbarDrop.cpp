@@ -5,6 +5,8 @@
 #include "desktop/toolbars/ToolbarFrame.h"
 #include "desktop/toolbars/ToolbarOptions.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataHelpers.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/ToolBar.h"
@@ -12,6 +14,8 @@
 #include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 
 using namespace pf::ui;
 using pf::commandSubString;
@@ -87,6 +91,10 @@ int CQXHToolbarDrop::dropIndex(ToolBar *bar, QPoint point) const
 bool CQXHToolbarDrop::dragEnter(ToolBar *bar, QDragEnterEvent *event)
 {
     const QMimeData *data = event->mimeData();
+    if (bar->controlId() == CZRO_ToolbarManager::idAddressBar) {
+        event->ignore();
+        return true;
+    }
     if (altHeld(event) && IsExternalDropData(data) && !holdsButton(data)) {
         g_bExternalDragCustomize = true;
         BarKit::instance().setCustomizeMode(true);
@@ -106,6 +114,10 @@ bool CQXHToolbarDrop::dragEnter(ToolBar *bar, QDragEnterEvent *event)
 void CQXHToolbarDrop::dragMove(ToolBar *bar, QDragMoveEvent *event)
 {
     const QMimeData *data = event->mimeData();
+    if (bar->controlId() == CZRO_ToolbarManager::idAddressBar) {
+        event->ignore();
+        return;
+    }
     if (!g_bExternalDragCustomize && altHeld(event) && IsExternalDropData(data) && !holdsButton(data)) {
         g_bExternalDragCustomize = true;
         BarKit::instance().setCustomizeMode(true);
@@ -191,7 +203,69 @@ void CQXHToolbarDrop::drop(ToolBar *bar, QDropEvent *event)
             return;
         }
     }
-    // Deferred: outside data turned into a user-command button (user
-    // commands issue); until then such drops are refused.
-    event->ignore();
+    if (!external || !manager || bar->controlId() == CZRO_ToolbarManager::idAddressBar) {
+        event->ignore();
+        return;
+    }
+    // No dialog runs inside the drop: what is needed is copied, the drop is
+    // accepted, and the user command is made once the drag has ended.
+    CZRO_ToolbarManager::DroppedData dropped = DroppedUserCommandData(data, event->modifiers());
+    if (dropped.item.isNull() && dropped.address.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    const int barId = bar->controlId();
+    event->setDropAction(Qt::LinkAction);
+    event->accept();
+    QTimer::singleShot(0, [dropped = std::move(dropped), barId, index] {
+        CZRO_ToolbarManager *m = CZRO_ToolbarManager::current();
+        if (!m)
+            return;
+        std::unique_ptr<ToolbarButton> button = m->DropOnToolbar(dropped);
+        ToolBar *target = m->barById(barId);
+        if (!button || !target)
+            return;
+        if (target->InsertButton(std::move(button), std::min(index, target->GetCount())) < 0)
+            return;
+        target->AdjustLayout();
+        target->setSelectedIndex(-1);
+        refresh(target);
+        m->SetModified();
+    });
+}
+
+CZRO_ToolbarManager::DroppedData DroppedUserCommandData(const QMimeData *data, Qt::KeyboardModifiers keys)
+{
+    CZRO_ToolbarManager::DroppedData out;
+    out.shift = (keys & Qt::ShiftModifier) && !(keys & (Qt::ControlModifier | Qt::AltModifier));
+    if (!data)
+        return out;
+    const QString idListType = pf::dnd::mimeTypeForName(QStringLiteral("Shell IDList Array"));
+    if (data->hasFormat(idListType))
+        out.item = pf::dnd::idListArrayItem(data->data(idListType), 0);
+    if (out.item.isNull() && data->hasUrls() && !data->urls().isEmpty()) {
+        const QUrl url = data->urls().first();
+        if (url.isLocalFile())
+            out.item = PidlFromPath(url.toLocalFile());
+        else
+            out.address = url.toString();
+    }
+    if (!out.item.isNull())
+        return out;
+    const QString contentsType = pf::dnd::mimeTypeForName(QStringLiteral("FileContents"));
+    if (out.address.isEmpty() && data->hasFormat(contentsType)) {
+        QString url;
+        if (pf::dnd::internetShortcutUrl(data->data(contentsType), &url, 2048))
+            out.address = url;
+    }
+    if (out.address.isEmpty() && data->hasText()) {
+        const QString text = data->text().trimmed().left(2047);
+        if (text.startsWith(QLatin1Char('/')))
+            out.item = PidlFromPath(text);
+        else
+            out.address = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    }
+    if (!out.address.isEmpty())
+        out.title = DroppedLinkTitle(out.address);
+    return out;
 }

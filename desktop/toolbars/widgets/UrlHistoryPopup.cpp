@@ -10,9 +10,7 @@
 #include <QScreen>
 #include <QTreeWidget>
 
-namespace {
-
-QIcon iconOf(const QString &entry)
+QIcon AddressIcon(const QString &entry)
 {
     static QFileIconProvider provider;
     const QFileInfo info(entry);
@@ -20,8 +18,6 @@ QIcon iconOf(const QString &entry)
         return provider.icon(info);
     return QIcon::fromTheme(QStringLiteral("text-html"), provider.icon(QFileIconProvider::Network));
 }
-
-} // namespace
 
 CUrlHistoryPopup::CUrlHistoryPopup(const QStringList &entries, QWidget *parent)
     : PopupListFrame(parent)
@@ -35,7 +31,7 @@ CUrlHistoryPopup::CUrlHistoryPopup(const QStringList &entries, QWidget *parent)
         if (e.isEmpty())
             continue;
         auto *row = new QTreeWidgetItem(m_list, { e });
-        row->setIcon(0, iconOf(e));
+        row->setIcon(0, AddressIcon(e));
         row->setToolTip(0, e);
     }
     if (m_list->topLevelItemCount() > 0)

@@ -26,3 +26,6 @@ public:
 };
 
 void RegisterUrlHistoryPopup();
+// The icon of an address: an existing file or folder its own, anything else
+// that of a web shortcut.
+QIcon AddressIcon(const QString &address);

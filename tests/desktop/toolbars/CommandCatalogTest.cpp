@@ -410,12 +410,14 @@ TEST_F(CommandCatalogTest, CommandTexts)
     cpl->SetCommand(QStringLiteral("rundll32.EXE"));
     cpl->m_strArguments
         = QStringLiteral("shell32.dll,Control_RunDLL ") + applet + QStringLiteral(",@0,Display");
-    ASSERT_TRUE(static_cast<CQXHUserTool *>(cpl)->IsControlPanelApplet());
+    // No control panel applets here: the RunDLL32 form is an ordinary
+    // command.
+    EXPECT_FALSE(static_cast<CQXHUserTool *>(cpl)->IsControlPanelApplet());
     EXPECT_TRUE(GetCommandPrompt(cpl->m_uiCmdId, text));
-    EXPECT_EQ(text, QStringLiteral("Open Control Panel applet \"Display\""));
+    EXPECT_EQ(text, QStringLiteral("Open: \"rundll32.EXE\""));
     cpl->m_strArguments = QStringLiteral("shell32.dll Control_RunDLL ") + applet;
     EXPECT_TRUE(GetCommandPrompt(cpl->m_uiCmdId, text));
-    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(text, QStringLiteral("Open: \"rundll32.EXE\""));
 
     const struct
     {

@@ -231,9 +231,10 @@ TEST_F(ToolbarManagerTest, BarCommandsShowAndHideBars)
     // The Section Bar's command shows it.
     manager->OnBarCommand(32835);
     EXPECT_TRUE(manager->barById(59450)->isVisible());
-    // The address bar has no edit yet: its command is off.
+    // The address bar's command shows and hides it like the others.
     manager->OnUpdateBarCommand(32832, 0, &enabled, &checked);
-    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(checked);
 
     // A user toolbar's command follows its control id.
     ToolBar *user1 = manager->CreateUserToolBar(QStringLiteral("Mine"));
@@ -265,7 +266,7 @@ TEST_F(ToolbarManagerTest, ToolbarsMenuListsBarsWithCheckMarks)
     EXPECT_TRUE(flagsOf(32837) & mf::CHECKED);
     EXPECT_TRUE(flagsOf(32829) & mf::CHECKED);
     EXPECT_FALSE(flagsOf(32835) & mf::CHECKED);
-    EXPECT_TRUE(flagsOf(32832) & mf::GRAYED);
+    EXPECT_FALSE(flagsOf(32832) & mf::GRAYED);
     EXPECT_TRUE(flagsOf(33124) & mf::CHECKED);
     const int pos = FindMenuItemByCommand(&popup, 33124);
     EXPECT_EQ(popup.itemAt(pos)->text, QStringLiteral("R&&D"));

@@ -1,0 +1,123 @@
+// The address bar's side of the Desktop Manager: the delayed refresh of the
+// bar from the active panel's location, the binding of the bar to the
+// active panel, and the drop-down of the box (the URL history).
+
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
+#include "desktop/toolbars/UrlHistoryDropDown.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+constexpr int kAddressBarDelay = 200;
+constexpr int kTreePane = 0x9000;
+constexpr int kListPane = 0xA000;
+
+bool isWebAddress(const QString &text)
+{
+    if (text.startsWith(QLatin1Char('/')) || text.startsWith(QLatin1Char('~')))
+        return false;
+    const QString scheme = QUrl(text).scheme();
+    return scheme.size() > 1 && scheme.compare(QLatin1String("file"), Qt::CaseInsensitive) != 0;
+}
+
+} // namespace
+
+int CZRO_DesktopManager::PanelLocation(const CZR_PanelApp *panel, QString *text)
+{
+    text->clear();
+    CZR_PanelView *view = panel ? panel->activeView() : nullptr;
+    if (!view)
+        return 1;
+    const int pane = panel->activePane() == kTreePane ? kTreePane : kListPane;
+    QString location = view->CurrentFolder(pane);
+    if (location.isEmpty())
+        location = view->GetLocationText();
+    if (location.isEmpty())
+        return 1;
+    *text = location.left(2048);
+    return isWebAddress(location) ? 3 : 2;
+}
+
+void CZRO_DesktopManager::StartAddressBarTimer(CZR_PanelApp *panel)
+{
+    CZR_PanelApp *active = GetActivePanel();
+    if (!active || (panel && panel != active))
+        return;
+    if (m_addressTimer)
+        m_addressTimer->stop();
+    if (IsApplicationClosing())
+        return;
+    if (!m_addressTimer) {
+        m_addressTimer = std::make_shared<QTimer>();
+        m_addressTimer->setSingleShot(true);
+        m_addressTimer->setInterval(kAddressBarDelay);
+        QObject::connect(m_addressTimer.get(), &QTimer::timeout, [this] { RefreshAddressBar(); });
+    }
+    m_addressTimer->start();
+}
+
+bool CZRO_DesktopManager::isAddressBarTimerPending() const
+{
+    return m_addressTimer && m_addressTimer->isActive();
+}
+
+void CZRO_DesktopManager::RefreshAddressBar()
+{
+    if (m_addressTimer)
+        m_addressTimer->stop();
+    if (IsApplicationClosing())
+        return;
+    CZR_PanelApp *panel = GetActivePanel();
+    if (!panel) {
+        m_locationKind = 1;
+        return;
+    }
+    QString text;
+    m_locationKind = PanelLocation(panel, &text);
+    if (m_locationKind != 1 && text.startsWith(QLatin1String("file:///")))
+        text = text.mid(8).prepend(QLatin1Char('/'));
+    const DesktopCommandHooks &ui = m_commandHooks;
+    if (!ui.showAddress)
+        return;
+    // The user may have typed over what the bar showed last.
+    const bool changed
+        = text != m_addressShown || (ui.addressText && ui.addressText() != text && !m_openingAddress);
+    m_addressShown = text;
+    if (changed)
+        ui.showAddress(text, m_locationKind);
+}
+
+void CZRO_DesktopManager::ShowAddressDropDown()
+{
+    const DesktopCommandHooks &ui = m_commandHooks;
+    CZR_PanelApp *panel = GetActivePanel();
+    QString location;
+    const bool hasAddress = panel && PanelLocation(panel, &location) != 1;
+    QRect box;
+    QWidget *edit = ui.addressEdit ? ui.addressEdit(&box) : nullptr;
+    if (!hasAddress || !m_urlHistory || !edit) {
+        ShowAddressFolderDropDown();
+        if (ui.addressDropEnded)
+            ui.addressDropEnded();
+        return;
+    }
+    box.adjust(-2, -2, 0, 2);
+    const QString chosen = m_urlHistory->TrackPopup(edit, box.left(), box.top(), box.right(), box.bottom());
+    if (ui.addressDropEnded)
+        ui.addressDropEnded();
+    if (chosen.isEmpty())
+        return;
+    // Let the pop-up's last paint and close go through first.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (ui.setAddressText)
+        ui.setAddressText(chosen);
+    if (ui.markAddressTyped)
+        ui.markAddressTyped();
+    OpenAddress(chosen, 2);
+}

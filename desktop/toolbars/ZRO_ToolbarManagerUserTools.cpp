@@ -1,0 +1,682 @@
+// The Toolbar Manager's user-command services: making, finding, changing
+// and deleting user commands and keeping their buttons in step, the drop of
+// outside data that makes one, opening items of folder lists, the generated
+// user-command and folder lists, and the walks over the commands' paths
+// that path aliases ask for.
+
+#include "desktop/content/ZR_PathResolver.h"
+#include "desktop/toolbars/DynamicMenuIds.h"
+#include "desktop/toolbars/QXHToolbarButton.h"
+#include "desktop/toolbars/QXHUserCmdDropDownMenuButton.h"
+#include "desktop/toolbars/QXHUserTool.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/shell/Execute.h"
+#include "platform/shell/IEnumIDList.h"
+#include "platform/shell/IShellFolder.h"
+#include "platform/shell/ShellTypes.h"
+#include "platform/shell/SpecialFolders.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/StringTable.h"
+#include "platform/ui/bars/BarKit.h"
+#include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/bars/ToolbarMenuButton.h"
+#include "strings/VrDesktop.h"
+#include "strings/VrToolbars.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QUrl>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcUserTools, "vr.desktop.toolbars.usertools")
+
+using namespace pf::ui;
+using pf::loadString;
+
+bool CZRO_ToolbarManager::s_bWarnDeleteUserCommand = true;
+bool CZRO_ToolbarManager::s_bAddUserCommandDialogOnDrop = true;
+bool CZRO_ToolbarManager::s_bWarnIncorrectUserCommand = true;
+
+namespace {
+
+constexpr unsigned kOpenItemCommand = 32858;
+constexpr unsigned kFavoritesItemCommand = 37680;
+constexpr unsigned kDropDownPlaceholder = 39219;
+
+CQXHUserTool *toolOf(UserTool *tool)
+{
+    return dynamic_cast<CQXHUserTool *>(tool);
+}
+
+QString doubledAmpersands(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// The entries of a folder: folders and files, in the folder's own order.
+std::vector<IdList> folderEntries(pidl_t folder)
+{
+    std::vector<IdList> out;
+    pf::shell::IShellFolder *sf = folder ? PidlBindToFolder(folder) : nullptr;
+    if (!sf)
+        return out;
+    pf::shell::IEnumIDList *items = nullptr;
+    if (sf->EnumObjects(nullptr, pf::shell::shcontf::FOLDERS | pf::shell::shcontf::NONFOLDERS, &items)
+            == pf::S_OK
+        && items) {
+        std::vector<IdList> relative;
+        IdList item;
+        while (items->Next(&item) == pf::S_OK && !item.isNull())
+            relative.push_back(std::move(item));
+        items->Release();
+        std::stable_sort(relative.begin(), relative.end(), [sf](const IdList &a, const IdList &b) {
+            return pf::shell::compareOrder(sf->CompareIDs(0, a.data(), b.data())) < 0;
+        });
+        for (const IdList &r : relative)
+            out.push_back(PidlConcat(folder, r.data()));
+    }
+    sf->Release();
+    return out;
+}
+
+QString entryName(pidl_t item)
+{
+    QString name = GetPidlName(item, 0);
+    if (name.size() > 40)
+        name = name.left(37) + QStringLiteral("...");
+    return name;
+}
+
+} // namespace
+
+CZRO_ToolbarManager::UserCommandUi &CZRO_ToolbarManager::userCommandUi()
+{
+    static UserCommandUi ui;
+    return ui;
+}
+
+void CZRO_ToolbarManager::setUserCommandUi(UserCommandUi ui)
+{
+    userCommandUi() = std::move(ui);
+}
+
+// ---- making and finding
+
+CQXHUserTool *CZRO_ToolbarManager::NewUserTool()
+{
+    UserToolsManager *tools = BarKit::instance().userTools();
+    if (!tools)
+        return nullptr;
+    const pf::u32 range = tools->lastCommand() - tools->firstCommand() + 1;
+    if (tools->tools().size() >= range) {
+        const QString text
+            = loadString(IDS_USER_COMMANDS_FULL).replace(QStringLiteral("%d"), QString::number(range));
+        if (userCommandUi().warn)
+            userCommandUi().warn(text, loadString(IDS_VELUNOR_DESKTOP_WARNING));
+        else if (m_content)
+            m_content->showWarning(text, loadString(IDS_VELUNOR_DESKTOP_WARNING));
+        else
+            qCInfo(lcUserTools) << "no user command id left";
+        return nullptr;
+    }
+    auto *tool = toolOf(tools->createNewTool());
+    if (tool)
+        m_bToolsModified = true;
+    return tool;
+}
+
+CQXHUserTool *CZRO_ToolbarManager::FindUserToolByItem(pidl_t item, bool dropDown) const
+{
+    UserToolsManager *tools = BarKit::instance().userTools();
+    if (!tools || !item)
+        return nullptr;
+    const QString path = GetPidlPath(item);
+    for (const auto &t : tools->tools()) {
+        CQXHUserTool *tool = toolOf(t.get());
+        if (!tool || tool->m_bDropDown != dropDown)
+            continue;
+        const bool same = tool->itemList().isNull() ? !path.isEmpty() && tool->GetCommand() == path
+                                                    : PidlIsEqual(tool->itemList().data(), item, true);
+        if (same)
+            return tool;
+    }
+    return nullptr;
+}
+
+CQXHUserTool *CZRO_ToolbarManager::FindUserToolByCommand(
+    const QString &command, const QString *arguments) const
+{
+    UserToolsManager *tools = BarKit::instance().userTools();
+    if (!tools)
+        return nullptr;
+    const QString args = arguments ? *arguments : QString();
+    for (const auto &t : tools->tools()) {
+        CQXHUserTool *tool = toolOf(t.get());
+        if (tool && tool->GetCommand() == command && tool->m_strArguments == args)
+            return tool;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<ToolbarButton> CZRO_ToolbarManager::CreateUserCommandButton(
+    unsigned id, const QString &text) const
+{
+    UserToolsManager *tools = BarKit::instance().userTools();
+    CQXHUserTool *tool = tools ? toolOf(tools->findTool(id)) : nullptr;
+    if (!tool)
+        return nullptr;
+    return std::make_unique<CQXHUserCmdDropDownMenuButton>(
+        id, text, tool->GetItem(), tool->m_bDropDown, true, tool->m_bDropDown, kDropDownPlaceholder);
+}
+
+// ---- opening
+
+bool CZRO_ToolbarManager::OpenItem(pidl_t item)
+{
+    if (!item)
+        return false;
+    const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    const bool newWindow = (m & Qt::ShiftModifier) && !(m & (Qt::AltModifier | Qt::ControlModifier));
+    const QString path = GetPidlPath(item);
+    const bool folder = IsPidlFolder(item);
+    if ((!newWindow || !m_bOpenFoldersInWindow) && m_content) {
+        if (folder && !path.isEmpty() && m_content->openFolder(path))
+            return true;
+        if (!folder && !path.isEmpty() && m_content->openFileInPanel(path))
+            return true;
+    }
+    if (path.isEmpty()) {
+        // An item without a path (a web address item) goes to the opener.
+        const QString address = GetPidlName(item, 0x8000);
+        return !address.isEmpty()
+            && CQXHUserTool::launch(address, QStringLiteral("open"), {}, QString()) > 32;
+    }
+    const QString url = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    return CQXHUserTool::launch(url, QStringLiteral("open"), {}, QString()) > 32;
+}
+
+pidl_t CZRO_ToolbarManager::menuItem(quintptr key) const
+{
+    if (key == 0 || key > m_menuItems.size())
+        return nullptr;
+    const IdList &list = m_menuItems[key - 1];
+    return list.isNull() ? nullptr : list.data();
+}
+
+quintptr CZRO_ToolbarManager::addMenuItem(pidl_t item)
+{
+    m_menuItems.push_back(PidlCopy(item));
+    return m_menuItems.size();
+}
+
+void CZRO_ToolbarManager::SetItemToOpen(quintptr key)
+{
+    pidl_t item = menuItem(key);
+    m_itemToOpen = item ? PidlCopy(item) : IdList();
+}
+
+// ---- keeping buttons in step
+
+void CZRO_ToolbarManager::OnUserToolAdded(CQXHUserTool *tool)
+{
+    if (!tool)
+        return;
+    OnUserToolChanged(1, tool->m_uiCmdId);
+    m_bToolsModified = true;
+}
+
+bool CZRO_ToolbarManager::OnUserToolDeleting(CQXHUserTool *tool)
+{
+    if (!tool)
+        return false;
+    if (s_bWarnDeleteUserCommand && userCommandUi().askYesNo) {
+        bool dontShow = false;
+        const bool yes = userCommandUi().askYesNo(
+            loadString(IDS_DELETE_USER_COMMAND).replace(QStringLiteral("%s"), tool->m_strLabel),
+            loadString(IDS_VELUNOR_DESKTOP_WARNING), &dontShow);
+        if (dontShow)
+            s_bWarnDeleteUserCommand = false;
+        if (!yes)
+            return false;
+    }
+    if (m_content)
+        m_content->removeShortcuts(tool->m_uiCmdId);
+    m_bToolsModified = true;
+    return true;
+}
+
+void CZRO_ToolbarManager::OnUserToolRenamed(CQXHUserTool *tool)
+{
+    if (!tool)
+        return;
+    m_bToolsModified = true;
+    OnUserToolChanged(4, tool->m_uiCmdId);
+}
+
+void CZRO_ToolbarManager::OnUserToolChanged(int kind, unsigned id)
+{
+    m_catalog.RefreshUserCommands();
+    UserToolsManager *tools = BarKit::instance().userTools();
+    CQXHUserTool *tool = tools ? toolOf(tools->findTool(id)) : nullptr;
+    const QString all = m_catalog.allCommandsName();
+    switch (kind) {
+    case 1:
+        if (tool) {
+            CQXHUserCmdDropDownMenuButton button(id, tool->m_strLabel,
+                tool->m_bDropDown ? tool->GetItem() : nullptr, tool->m_bDropDown, true, tool->m_bDropDown,
+                kDropDownPlaceholder);
+            m_catalog.AddButton(all, button);
+        }
+        break;
+    case 2:
+        m_catalog.RemoveButton(all, id);
+        break;
+    case 4:
+        if (tool) {
+            m_catalog.SetButtonText(all, id, tool->m_strLabel);
+            UpdateUserToolButtons(tool);
+        }
+        break;
+    case 5:
+        if (tool) {
+            m_catalog.ForEachButton(all, id, [tool](ToolbarButton &b) {
+                if (auto *dd = dynamic_cast<CQXHUserCmdDropDownMenuButton *>(&b)) {
+                    dd->SetDropDown(tool->m_bDropDown, tool->m_uiCmdId + 6351);
+                    dd->m_menuOnly = tool->m_bDropDown && IsPopupOnlyCommand(tool->m_uiCmdId);
+                }
+            });
+            UpdateUserToolButtons(tool);
+        }
+        break;
+    default:
+        break;
+    }
+    if (m_userCommandsChanged)
+        m_userCommandsChanged();
+}
+
+void CZRO_ToolbarManager::UpdateUserToolButtons(CQXHUserTool *tool)
+{
+    if (!tool)
+        return;
+    for (ToolBar *bar : BarKit::instance().allToolbars()) {
+        bool touched = false;
+        for (int i = bar->GetCount() - 1; i >= 0; --i) {
+            ToolbarButton *b = bar->GetButton(i);
+            if (!b || b->m_id != tool->m_uiCmdId)
+                continue;
+            if (auto *menu = dynamic_cast<ToolbarMenuButton *>(b)) {
+                const bool hasPopup = !menu->commands().empty();
+                if (hasPopup != tool->m_bDropDown) {
+                    if (auto *dd = dynamic_cast<CQXHUserCmdDropDownMenuButton *>(menu)) {
+                        dd->SetDropDown(tool->m_bDropDown, tool->m_uiCmdId + 6351);
+                    } else if (tool->m_bDropDown) {
+                        const std::unique_ptr<Menu> popup = MakeUserCommandPopup(tool->m_uiCmdId + 6351);
+                        menu->m_menuOnly = IsPopupOnlyCommand(tool->m_uiCmdId);
+                        menu->CreateFromMenu(popup.get());
+                        menu->m_menuMode = true;
+                    } else {
+                        menu->clearCommands();
+                        menu->m_menuMode = false;
+                    }
+                }
+            }
+            if (auto *dd = dynamic_cast<CQXHUserCmdDropDownMenuButton *>(b))
+                dd->SetItem(tool->GetItem());
+            if (!b->m_showText || b->m_text.isEmpty())
+                b->m_text = tool->m_strLabel;
+            touched = true;
+        }
+        if (touched) {
+            bar->AdjustLayout();
+            notifyBar(bar);
+            bar->notifyChanged();
+        }
+    }
+}
+
+void CZRO_ToolbarManager::ApplyUserCmdAutoSelect()
+{
+    for (ToolBar *bar : BarKit::instance().allToolbars()) {
+        bool touched = false;
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            auto *dd = dynamic_cast<CQXHUserCmdDropDownMenuButton *>(bar->GetButton(i));
+            if (dd && dd->hasPopup()) {
+                dd->m_menuOnly = m_bUserCmdNoAutoSelect;
+                touched = true;
+            }
+        }
+        if (touched)
+            bar->notifyChanged();
+    }
+}
+
+int CZRO_ToolbarManager::CountCommandButtons(unsigned id) const
+{
+    int n = 0;
+    for (ToolBar *bar : BarKit::instance().allToolbars()) {
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            const ToolbarButton *b = bar->GetButton(i);
+            if (b->m_id == id && !b->IsSeparator())
+                ++n;
+            n += CountCommandInMenuButton(dynamic_cast<const ToolbarMenuButton *>(b), id);
+        }
+    }
+    return n;
+}
+
+void CZRO_ToolbarManager::RemoveCommandFromToolbars(unsigned id)
+{
+    for (ToolBar *bar : BarKit::instance().allToolbars()) {
+        bool touched = false;
+        for (int i = bar->GetCount() - 1; i >= 0; --i) {
+            ToolbarButton *b = bar->GetButton(i);
+            if (b->m_id == id && !b->IsSeparator() && b != bar->customizeButton()) {
+                bar->RemoveButton(i);
+                touched = true;
+                continue;
+            }
+            if (auto *menu = dynamic_cast<ToolbarMenuButton *>(b))
+                RemoveCommandFromMenuButton(menu, id);
+        }
+        if (touched) {
+            bar->AdjustLayout();
+            notifyBar(bar);
+            bar->notifyChanged();
+        }
+    }
+}
+
+// ---- paths of the tools
+
+namespace {
+// The tool's path: its command text, or the path of its file-system item.
+QString toolPath(CQXHUserTool *tool)
+{
+    if (!tool->GetCommand().isEmpty())
+        return tool->GetCommand();
+    return tool->itemList().isNull() ? QString() : GetPidlPath(tool->itemList().data());
+}
+} // namespace
+
+void CZRO_ToolbarManager::ResolveUserToolsUnderPath(const QString &prefix)
+{
+    UserToolsManager *tools = BarKit::instance().userTools();
+    if (!tools)
+        return;
+    for (const auto &t : tools->tools()) {
+        CQXHUserTool *tool = toolOf(t.get());
+        if (tool && IsUserToolPathUnder(prefix, tool->GetCommand())) {
+            tool->ResetResolvedItem();
+            UpdateUserToolButtons(tool);
+        }
+    }
+}
+
+int CZRO_ToolbarManager::RenameUserToolPaths(const QString &oldPrefix, const QString *newPrefix)
+{
+    UserToolsManager *tools = BarKit::instance().userTools();
+    if (!tools)
+        return 0;
+    int count = 0;
+    for (const auto &t : tools->tools()) {
+        CQXHUserTool *tool = toolOf(t.get());
+        if (!tool)
+            continue;
+        const QString path = toolPath(tool);
+        if (path.isEmpty() || !IsUserToolPathUnder(oldPrefix, path))
+            continue;
+        ++count;
+        if (!newPrefix)
+            continue;
+        tool->SetCommand(ReplaceUserToolPathPrefix(path, oldPrefix, *newPrefix), false);
+        m_bToolsModified = true;
+        UpdateUserToolButtons(tool);
+    }
+    return count;
+}
+
+void CZRO_ToolbarManager::EnumUserToolsUnderPath(
+    const QString &prefix, const std::function<void(const QString &path)> &callback) const
+{
+    UserToolsManager *tools = BarKit::instance().userTools();
+    if (!tools || !callback)
+        return;
+    for (const auto &t : tools->tools())
+        if (IsUserToolPathUnder(prefix, t->GetCommand()))
+            callback(t->GetCommand());
+}
+
+bool CZRO_ToolbarManager::ValidateUserCommand(CQXHUserTool *tool)
+{
+    if (!tool)
+        return false;
+    QString text = tool->GetCommand();
+    if (!tool->itemList().isNull() && text.isEmpty())
+        return true;
+    const bool wasWebLink = tool->m_bWebLink;
+    bool valid = true;
+    const bool url = !text.startsWith(QLatin1Char('/')) && QUrl(text).scheme().size() > 1;
+    if (url) {
+        tool->m_bWebLink = true;
+    } else {
+        const bool placeholder = text.startsWith(QLatin1Char('%'));
+        if (placeholder) {
+            QString expanded;
+            CZR_PathResolver *resolver = GetPathResolver();
+            if (resolver && resolver->ExpandPath(text, &expanded, 2048) == pf::S_OK)
+                text = expanded;
+        }
+        const QFileInfo info(text);
+        if (!info.isAbsolute() || !info.exists()) {
+            if (!info.isAbsolute() && !pf::shell::searchPath(text).isEmpty()) {
+                valid = true;
+            } else if (!info.isAbsolute() && !placeholder && !text.isEmpty()) {
+                tool->m_bWebLink = true;
+            } else if (s_bWarnIncorrectUserCommand && userCommandUi().askYesNo) {
+                bool dontShow = false;
+                const bool correct = userCommandUi().askYesNo(
+                    loadString(IDS_USER_COMMAND_INCORRECT).replace(QStringLiteral("%s"), tool->m_strLabel),
+                    loadString(IDS_VELUNOR_DESKTOP_WARNING), &dontShow);
+                if (dontShow)
+                    s_bWarnIncorrectUserCommand = false;
+                valid = !correct;
+            }
+        }
+    }
+    if (tool->m_bWebLink != wasWebLink)
+        tool->SetToolIcon();
+    return valid;
+}
+
+// ---- the generated lists
+
+void CZRO_ToolbarManager::InsertUserCommands(Menu *popup, unsigned placeholder)
+{
+    int pos = popup ? popup->positionOf(placeholder) : -1;
+    if (pos < 0)
+        return;
+    UserToolsManager *tools = BarKit::instance().userTools();
+    if (tools) {
+        for (const auto &t : tools->tools()) {
+            CQXHUserTool *tool = toolOf(t.get());
+            if (!tool)
+                continue;
+            if (tool->m_bDropDown && tool->GetItem()) {
+                std::unique_ptr<Menu> sub = MakeUserCommandPopup(kDropDownPlaceholder);
+                sub->itemAt(0)->data = addMenuItem(tool->GetItem());
+                popup->insert(
+                    pos++, mf::POPUP, tool->m_uiCmdId, doubledAmpersands(tool->m_strLabel), std::move(sub));
+            } else {
+                popup->insert(pos++, mf::STRING, tool->m_uiCmdId, doubledAmpersands(tool->m_strLabel));
+            }
+        }
+    }
+    popup->deleteAt(pos);
+    if (pos < popup->count() && !popup->itemAt(pos)->isSeparator() && pos > 0)
+        popup->insert(pos, mf::SEPARATOR, 0, QString());
+}
+
+bool CZRO_ToolbarManager::BuildFolderMenu(Menu *popup, unsigned placeholder, pidl_t folder)
+{
+    if (!popup)
+        return false;
+    // The folder: given, else the placeholder's own, else the drop-down's
+    // that opens, else the user command's.
+    const int at = popup->positionOf(placeholder);
+    IdList chosen;
+    if (folder)
+        chosen = PidlCopy(folder);
+    else if (pidl_t own = at >= 0 ? menuItem(popup->itemAt(at)->data) : nullptr)
+        chosen = PidlCopy(own);
+    else if (pidl_t current = CQXHUserCmdDropDownMenuButton::currentDropDownFolder())
+        chosen = PidlCopy(current);
+    else if (placeholder >= dynmenu::userCommandFirst + 6351
+        && placeholder <= dynmenu::userCommandLast + 6351) {
+        UserToolsManager *tools = BarKit::instance().userTools();
+        if (CQXHUserTool *tool = tools ? toolOf(tools->findTool(placeholder - 6351)) : nullptr)
+            if (pidl_t item = tool->GetItem())
+                chosen = PidlCopy(item);
+    }
+    CQXHUserCmdDropDownMenuButton::setCurrentDropDownFolder(nullptr);
+    popup->clear();
+    if (chosen.isNull())
+        return false;
+    for (const IdList &entry : folderEntries(chosen.data())) {
+        const bool isFolder = IsPidlFolder(entry.data());
+        const bool sub = isFolder && (!m_bCheckSubfolderContent || !IsShellFolderEmpty(entry.data(), true));
+        const quintptr key = addMenuItem(entry.data());
+        if (sub) {
+            std::unique_ptr<Menu> inner = MakeUserCommandPopup(kDropDownPlaceholder);
+            inner->itemAt(0)->data = key;
+            popup->append(
+                mf::POPUP, kOpenItemCommand, doubledAmpersands(entryName(entry.data())), std::move(inner));
+        } else {
+            popup->append(mf::STRING, kOpenItemCommand, doubledAmpersands(entryName(entry.data())));
+        }
+        popup->itemAt(popup->count() - 1)->data = key;
+    }
+    return popup->count() > 0;
+}
+
+bool CZRO_ToolbarManager::BuildFavoritesMenu(Menu *popup, unsigned placeholder, unsigned itemCommand)
+{
+    int pos = popup ? popup->positionOf(placeholder) : -1;
+    if (pos < 0)
+        return false;
+    const IdList favorites = pf::shell::specialFolderList(pf::shell::csidl::FAVORITES);
+    popup->deleteAt(pos);
+    if (favorites.isNull())
+        return popup->count() > 0;
+    for (const IdList &entry : folderEntries(favorites.data())) {
+        const bool sub = IsPidlFolder(entry.data()) && !IsShellFolderEmpty(entry.data(), true);
+        const quintptr key = addMenuItem(entry.data());
+        if (sub) {
+            std::unique_ptr<Menu> inner = MakeUserCommandPopup(kDropDownPlaceholder);
+            inner->itemAt(0)->data = key;
+            popup->insert(
+                pos, mf::POPUP, itemCommand, doubledAmpersands(entryName(entry.data())), std::move(inner));
+        } else {
+            popup->insert(pos, mf::STRING, itemCommand, doubledAmpersands(entryName(entry.data())));
+        }
+        popup->itemAt(pos++)->data = key;
+    }
+    return popup->count() > 0;
+}
+
+bool CZRO_ToolbarManager::GetCommandTooltip(const ToolbarButton &button, QString *text) const
+{
+    const unsigned id = button.m_id;
+    if (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast) {
+        UserToolsManager *tools = BarKit::instance().userTools();
+        CQXHUserTool *tool = tools ? toolOf(tools->findTool(id)) : nullptr;
+        if (!tool)
+            return false;
+        pidl_t item = tool->GetItem();
+        *text = item ? GetPidlPath(item) : tool->GetCommand();
+        if (text->isEmpty() && item)
+            *text = GetPidlName(item, 0x8000);
+        return !text->isEmpty();
+    }
+    if (id == 32809) {
+        QString box;
+        if (m_addressText)
+            box = m_addressText();
+        *text = pf::commandSubString(loadString(32809), 1).replace(QStringLiteral("%s"), box);
+        return true;
+    }
+    return false;
+}
+
+// ---- drops
+
+std::unique_ptr<ToolbarButton> CZRO_ToolbarManager::DropOnToolbar(const DroppedData &drop)
+{
+    struct AutosaveAtEnd
+    {
+        IToolbarContent *content;
+        ~AutosaveAtEnd()
+        {
+            if (content)
+                content->saveIfModified();
+        }
+    } autosave { m_content };
+    AddUserCommandRequest request;
+    CQXHUserTool *plain = nullptr;
+    CQXHUserTool *dropDown = nullptr;
+    const bool isItem = !drop.item.isNull();
+    if (isItem) {
+        plain = FindUserToolByItem(drop.item.data(), false);
+        dropDown = FindUserToolByItem(drop.item.data(), true);
+        QString path = GetPidlPath(drop.item.data());
+        if (path.isEmpty())
+            path = GetPidlName(drop.item.data(), 0x8000);
+        request.name = plain ? plain->m_strLabel
+            : dropDown       ? dropDown->m_strLabel
+                             : GetPidlName(drop.item.data(), 0);
+        request.commandText = loadString(IDS_OPEN_OBJECT_QUOTED).replace(QStringLiteral("%s"), path);
+        request.dropDownAllowed = IsPidlFolder(drop.item.data());
+        request.dropDown = request.dropDownAllowed;
+        request.icon = IsPidlFolder(drop.item.data()) ? QIcon::fromTheme(QStringLiteral("folder"))
+                                                      : ItemTypeIcon(path);
+    } else {
+        if (drop.address.isEmpty())
+            return nullptr;
+        plain = FindUserToolByCommand(drop.address, &drop.arguments);
+        request.name = plain ? plain->m_strLabel : drop.title.isEmpty() ? drop.address : drop.title;
+        request.commandText = loadString(IDS_OPEN_SITE_QUOTED).replace(QStringLiteral("%s"), request.name);
+        request.icon = ItemTypeIcon(QStringLiteral("xxx~~.htm"));
+    }
+    request.showOnlyWithShift = !s_bAddUserCommandDialogOnDrop;
+    if ((s_bAddUserCommandDialogOnDrop || drop.shift) && userCommandUi().addUserCommand) {
+        if (!userCommandUi().addUserCommand(request))
+            return nullptr;
+        s_bAddUserCommandDialogOnDrop = !request.showOnlyWithShift;
+    }
+    const bool asDropDown = isItem && request.dropDown && request.dropDownAllowed;
+    CQXHUserTool *tool = asDropDown ? dropDown : plain;
+    if (!tool) {
+        tool = NewUserTool();
+        if (!tool)
+            return nullptr;
+        OnUserToolAdded(tool);
+    }
+    tool->m_strLabel = request.name.trimmed().isEmpty() ? tool->m_strLabel : request.name;
+    if (isItem) {
+        tool->SetItem(drop.item.data(), true);
+        tool->m_bDropDown = asDropDown && tool->IsFolder();
+    } else {
+        tool->m_bWebLink = true;
+        tool->SetCommand(drop.address, false);
+        tool->m_strArguments = drop.arguments;
+    }
+    m_bToolsModified = true;
+    OnUserToolChanged(4, tool->m_uiCmdId);
+    auto button = std::make_unique<CQXHUserCmdDropDownMenuButton>(tool->m_uiCmdId, tool->m_strLabel,
+        tool->GetItem(), tool->m_bDropDown, false, tool->m_bDropDown, kDropDownPlaceholder);
+    button->m_showText = true;
+    button->m_showImage = true;
+    return button;
+}
