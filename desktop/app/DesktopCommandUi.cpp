@@ -18,6 +18,7 @@
 #include "platform/shell/Execute.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 
 #include <QApplication>
@@ -94,7 +95,8 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         if (f)
             f->OnCommand(id, 0);
     };
-    hooks.modalRunning = [] { return QApplication::activeModalWidget() != nullptr; };
+    hooks.modalRunning
+        = [] { return QApplication::activeModalWidget() != nullptr || pf::ui::ownerModalDepth() > 0; };
     hooks.popupOpen = [] { return QApplication::activePopupWidget() != nullptr; };
     hooks.openWithDesktop = [](const QString &target) { return pf::shell::openWithDesktop(target); };
     manager->setCommandHooks(std::move(hooks));
