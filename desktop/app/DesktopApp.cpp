@@ -27,6 +27,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/requests/DesktopRequests.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
+#include "desktop/toolbars/pages/ToolbarPages.h"
 #include "desktop/toolbars/widgets/ShortcutPages.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
 #include "desktop/wizard/DlgDefaultBrowser.h"
@@ -93,10 +94,11 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     InstallAliasManagerUi();
     CSkinEditor::Register();
     RegisterShortcutPages();
+    RegisterToolbarPages();
     RegisterUrlHistoryPopup();
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
-            return dynamic_cast<CZRO_ShortcutManager *>(object)
+            return dynamic_cast<CZRO_ShortcutManager *>(object) || dynamic_cast<CZRO_ToolbarManager *>(object)
                 ? std::unique_ptr<CObjectEditor>(std::make_unique<CModelPagesEditor>(window, object))
                 : nullptr;
         });

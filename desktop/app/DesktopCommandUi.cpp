@@ -24,6 +24,7 @@
 #include "platform/shell/Execute.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
@@ -157,7 +158,8 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         if (f)
             f->OnCommand(id, 0);
     };
-    hooks.modalRunning = [] { return QApplication::activeModalWidget() != nullptr; };
+    hooks.modalRunning
+        = [] { return QApplication::activeModalWidget() != nullptr || pf::ui::ownerModalDepth() > 0; };
     hooks.popupOpen = [] { return QApplication::activePopupWidget() != nullptr; };
     hooks.openWithDesktop = [](const QString &target) { return pf::shell::openWithDesktop(target); };
     hooks.askQuestion = [f](const QString &text, bool *dontAsk) {

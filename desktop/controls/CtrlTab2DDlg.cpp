@@ -621,7 +621,7 @@ void CCtrlTab2DDlg::closeEvent(QCloseEvent *event)
 int CCtrlTab2DDlg::DoModal()
 {
     m_bModal = true;
-    const int r = pf::ui::execModal(this);
+    const int r = OwnerModal ? pf::ui::execOwnerModal(this) : pf::ui::execModal(this);
     m_bModal = false;
     return r;
 }

@@ -145,6 +145,9 @@ public:
     QString Caption;
     int InitialRow = -1;
     int InitialTab = -1;
+    // DoModal as on Windows (the owner disabled, a local loop), so that the
+    // owner can be enabled again while the dialog runs.
+    bool OwnerModal = false;
 
     // Callbacks; each receives CallbackData first.
     void *CallbackData = nullptr;

@@ -106,9 +106,6 @@ CManagerObject *CZRO_DesktopManager::standInManagerOf(unsigned id) const
     // Exchange.
     if (id == 32783 || id == 32807 || id == 32808 || id == 32847 || id == 32862)
         return m_exportImportManager;
-    // The customisation pages of the toolbars and shortcuts.
-    if (id == 32771 || id == 32788 || id == 32790 || id == 32791)
-        return m_toolbarManager;
     // New objects from the panel (the panel's new-object dialogs).
     if (id == 34589)
         return m_cabinetManager;
@@ -178,14 +175,23 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
     case 32794:
         select = m_filterManager ? m_filterManager->groupList() : nullptr;
         break;
+    case 32771:
+    case 32788:
+    case 32790:
+    case 32791:
+        select = m_toolbarManager;
+        break;
     default:
         // Every other row's manager is a stand-in (above).
         return 0;
     }
     if (row->remembers)
         m_rememberMode = 1;
+    // The Toolbar Manager's window runs modally (its customisation mode
+    // reaches the bars under it).
+    const bool modal = select && select == m_toolbarManager;
     ++m_modalCount;
-    ShowObjectManager(nullptr, select ? select : this, row->row, row->tab, true, false, 0);
+    ShowObjectManager(nullptr, select ? select : this, row->row, row->tab, true, modal, 0);
     --m_modalCount;
     return 1;
 }

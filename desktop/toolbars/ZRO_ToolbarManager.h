@@ -17,6 +17,7 @@
 #include "desktop/objects/ManagerObject.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "desktop/toolbars/ToolbarContent.h"
+#include "desktop/toolbars/ToolbarCustomize.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 
 #include <QHash>
@@ -39,6 +40,7 @@ class Menu;
 class Rebar;
 class ToolBar;
 class ToolbarButton;
+class ToolbarMenuButton;
 } // namespace pf::ui
 
 class CZRO_ToolbarManager : public CManagerObject
@@ -120,6 +122,69 @@ public:
     void BuildToolbarsMenu(pf::ui::Menu *popup, unsigned first);
     static bool IsPopupOnlyCommand(unsigned id);
     void setPagesOpen(bool open) { m_pagesOpen = open; }
+
+    // ---- customisation: the pages and their operations (ToolbarCustomize.cpp)
+    using PagesFactory
+        = std::function<std::unique_ptr<IToolbarPages>(CZRO_ToolbarManager *manager, CCtrlTab2DDlg *dialog)>;
+    // The UI's maker of the pages (none in a program without windows).
+    static void setPagesFactory(PagesFactory factory);
+    // A question with a do-not-show-again box: the text, the warning's
+    // switch (cleared when the box is ticked); true for Yes. Without one,
+    // the message host asks.
+    using Question = std::function<bool(const QString &text, bool &ask)>;
+    static void setQuestion(Question question);
+    // What the customisation mode does to the main frame (enables the bars
+    // under the open dialog, disables everything else; off: back).
+    static void setCustomizeModeHook(std::function<void(bool on)> hook);
+    // The information sound of a refused reset.
+    static void setBeepHook(std::function<void()> hook);
+
+    void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
+    bool SaveEditState(int reserved) override;
+    void RestoreEditState(CZR_ObjectManager *manager) override;
+    bool ApplyPage(CCtrlTab2DDlgPage *page) override;
+    bool OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated) override;
+    void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved) override;
+    bool AllowDefaultReturn() override;
+    bool AllowDefaultEscape() override;
+    int GetImageIndex(bool selected) const override;
+    bool ApplyGeneralPage(CCtrlTab2DDlgPage *page);
+    void ConnectPages();
+    // The "Toolbar" page's copies from the manager and the kit (that page
+    // loads its own when it opens and when it is reloaded).
+    void LoadToolbarOptionsCopy();
+    void SnapshotOptions();
+    const CToolbarOptionSnapshot &optionSnapshot() const { return m_snapshot; }
+    CToolbarPagesData &pageData() { return m_pageData; }
+    IToolbarPages *pages() const { return m_pages.get(); }
+    bool SetCustomizeMode(bool on, bool full);
+    int ResetButton(pf::ui::ToolBar *bar, int index);
+    int RestoreButtonText(pf::ui::ToolBar *bar, pf::ui::ToolbarButton *button);
+    int ResetToolbar(pf::ui::ToolBar *bar, bool noConfirm);
+    int ResetAllToolbars(bool noConfirm);
+    int ResetCommandTexts(bool countOnly, int *count, bool noConfirm);
+    int ResetMenuButtonTexts(pf::ui::ToolbarMenuButton *button, bool countOnly, int *count);
+    int ResetCommandUsage(bool confirm);
+    bool AskReloadAfterChanges();
+    // Whether a bar can be reset (the six default toolbars and the menu bar).
+    bool CanResetBar(const pf::ui::ToolBar *bar) const;
+    bool isUserToolbar(const pf::ui::ToolBar *bar) const;
+    // The Shortcut Bar slot: never filled (nothing ever makes it).
+    const pf::ui::ToolBar *shortcutBar() const { return nullptr; }
+    pf::ui::ToolBar *cabinetBar() const { return m_pCabinetBar; }
+    pf::ui::ToolBar *drawerBar() const { return m_pDrawerBar; }
+    pf::ui::ToolBar *sectionBar() const { return m_pSectionBar; }
+    // The dialog's row and tab when the pages were last released.
+    static int rememberedRow();
+    static int rememberedTab();
+    // The warnings' switches (program-wide; on until a box is ticked).
+    struct Warnings
+    {
+        bool rebarStyle = true, iconSize = true, imageColor = true, resetToolbar = true, resetAll = true,
+             resetUsage = true, reload = true;
+    };
+    static Warnings &warnings();
+    int m_nShortcutBarPosition = 0;
 
     // The bars.
     CQXHMenuBar *menuBar() const { return m_pMenuBar; }
@@ -281,4 +346,11 @@ private:
     std::vector<IdList> m_menuItems;
     IdList m_itemToOpen;
     bool m_lookNoticePending = false;
+    bool askQuestion(const QString &text, bool &ask);
+    std::unique_ptr<IToolbarPages> m_pages;
+    CToolbarPagesData m_pageData;
+    CToolbarOptionSnapshot m_snapshot;
+    bool m_bPagesGoingAway = false;
+    bool m_bPagesChanged = false;
+    bool m_bTabStripHidden = false;
 };

@@ -57,4 +57,14 @@ int respond(const ModalRequest &request);
 // Runs a dialog modally: QDialog::exec(), or the responder when installed.
 int execModal(QDialog *dialog);
 
+// Runs a dialog modally as Windows does: its owner window (the parent's
+// window) is disabled and the dialog kept enabled, and a local event loop
+// runs until the dialog ends (the responder instead, when installed). Qt's
+// own modality is not used, so the owner can be enabled again while the
+// dialog runs (the bars under the customisation pages). Counted while it
+// runs: ownerModalDepth(), the innermost dialog ownerModalDialog().
+int execOwnerModal(QDialog *dialog);
+int ownerModalDepth();
+QDialog *ownerModalDialog();
+
 } // namespace pf::ui

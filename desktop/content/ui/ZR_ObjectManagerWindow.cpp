@@ -127,9 +127,13 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
     d->LeftHostWidth = 230;
     d->ShowRightHost = false;
     d->RightHostWidth = 200;
-    // The General page's template is about 300 by 240 pixels.
-    d->DialogWidth = 300 + 282 - (m_treeShown ? 0 : treePaneWidth);
-    d->DialogHeight = 240 + 200;
+    // Room for the largest pages (the shortcut and command lists with their
+    // key fields and descriptions), not only the General page's 300 x 240.
+    d->DialogWidth = 560 + 282 - (m_treeShown ? 0 : treePaneWidth);
+    d->DialogHeight = 400 + 200;
+    // Modal as on Windows: the bars under the window stay reachable for
+    // the customisation pages.
+    d->OwnerModal = true;
     d->ShowTitle = true;
     d->TitleHeight = 22;
     d->TabFrame = true;

@@ -54,6 +54,13 @@ public:
     // The kit's default-image table (command -> image of the loaded strips).
     int defaultImageOf(u32 command) const { return m_defaults.value(command, -1); }
     void setDefaultImage(u32 command, int image) { m_defaults.insert(command, image); }
+    // Forgets every command's image and takes the default-image table
+    // again (the user images stay in their collection).
+    void restoreDefaults()
+    {
+        m_user.clear();
+        m_normal = m_defaults;
+    }
     // Empties every collection and both tables.
     void clear();
     bool hasUserImages() const { return !m_collections[User].isEmpty(); }

@@ -1,0 +1,686 @@
+// The Toolbar Manager around its customisation pages: the pages in the
+// properties dialog, the customisation mode while the Toolbars or General
+// page shows, applying and cancelling the pages' copies, and the reset
+// operations of buttons, bars, texts and the command-usage counts.
+
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
+
+#include "desktop/content/SkinSettings.h"
+#include "desktop/file/MessageHost.h"
+#include "desktop/toolbars/DynamicMenuIds.h"
+#include "desktop/toolbars/QXHMenuBar.h"
+#include "desktop/toolbars/QXHToolBar.h"
+#include "desktop/toolbars/QXHToolbarButton.h"
+#include "desktop/toolbars/QXHToolbarMenuButton.h"
+#include "desktop/toolbars/ToolbarFrame.h"
+#include "platform/ui/StringTable.h"
+#include "platform/ui/bars/BarKit.h"
+#include "platform/ui/bars/Look.h"
+#include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/bars/ToolbarMenuButton.h"
+#include "strings/Customize.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCustomize, "vr.desktop.toolbars.customize")
+
+using namespace pf::ui;
+using pf::commandSubString;
+using pf::loadString;
+
+namespace {
+
+CZRO_ToolbarManager::PagesFactory &pagesFactory()
+{
+    static CZRO_ToolbarManager::PagesFactory factory;
+    return factory;
+}
+
+CZRO_ToolbarManager::Question &questionHook()
+{
+    static CZRO_ToolbarManager::Question question;
+    return question;
+}
+
+std::function<void(bool)> &customizeHook()
+{
+    static std::function<void(bool)> hook;
+    return hook;
+}
+
+int s_lastRow = -1;
+int s_lastTab = -1;
+
+QString withName(int format, const QString &name)
+{
+    return loadString(format).replace(QStringLiteral("%s"), name);
+}
+
+bool isUserOrStateCommand(pf::u32 id)
+{
+    return id >= dynmenu::userCommandFirst && id <= 33123;
+}
+
+void relayout(ToolBar *bar)
+{
+    bar->AdjustLayout();
+    if (IToolbarFrame *frame = CZRO_ToolbarManager::frame())
+        frame->barChanged(bar);
+    bar->notifyChanged();
+}
+
+std::function<void()> &beepHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+void beep()
+{
+    if (const auto &hook = beepHook())
+        hook();
+}
+
+} // namespace
+
+void CZRO_ToolbarManager::setPagesFactory(PagesFactory factory)
+{
+    pagesFactory() = std::move(factory);
+}
+
+void CZRO_ToolbarManager::setQuestion(Question question)
+{
+    questionHook() = std::move(question);
+}
+
+void CZRO_ToolbarManager::setCustomizeModeHook(std::function<void(bool)> hook)
+{
+    customizeHook() = std::move(hook);
+}
+
+void CZRO_ToolbarManager::setBeepHook(std::function<void()> hook)
+{
+    beepHook() = std::move(hook);
+}
+
+CZRO_ToolbarManager::Warnings &CZRO_ToolbarManager::warnings()
+{
+    static Warnings w;
+    return w;
+}
+
+int CZRO_ToolbarManager::rememberedRow()
+{
+    return s_lastRow;
+}
+
+int CZRO_ToolbarManager::rememberedTab()
+{
+    return s_lastTab;
+}
+
+bool CZRO_ToolbarManager::askQuestion(const QString &text, bool &ask)
+{
+    if (const Question &q = questionHook())
+        return q(text, ask);
+    MessageHost *host = messageHost();
+    return !host || host->askYesNo(text, QString());
+}
+
+int CZRO_ToolbarManager::GetImageIndex(bool) const
+{
+    return 8;
+}
+
+bool CZRO_ToolbarManager::isUserToolbar(const ToolBar *bar) const
+{
+    return bar && bar->controlId() >= idFirstUserToolbar && bar->controlId() <= idLastUserToolbar;
+}
+
+bool CZRO_ToolbarManager::CanResetBar(const ToolBar *bar) const
+{
+    return bar && bar->CanBeRestored();
+}
+
+// ---- the pages
+
+void CZRO_ToolbarManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *)
+{
+    if (!pagesFactory() || m_pages)
+        return;
+    try {
+        m_catalog.Build();
+        SnapshotOptions();
+        ConnectPages();
+        m_bPagesGoingAway = false;
+        m_bPagesChanged = false;
+        m_pages = pagesFactory()(this, dialog);
+    } catch (const std::exception &e) {
+        qCWarning(lcCustomize) << "the customisation pages could not be made:" << e.what();
+        m_pages.reset();
+        m_catalog.RemoveAll();
+        return;
+    }
+    m_pagesOpen = true;
+    if (!dialog)
+        return;
+    // The tab shown when the pages were last released comes back.
+    int row = -1, tab = -1;
+    m_pages->activeTab(dialog, &row, &tab);
+    if (row == s_lastRow && tab == s_lastTab && row >= 0 && tab >= 0)
+        return;
+    const bool valid = s_lastRow >= 0 && s_lastTab >= 0;
+    m_pages->openOnTab(dialog, valid ? s_lastRow : 0, valid ? s_lastTab : 0);
+}
+
+void CZRO_ToolbarManager::LoadToolbarOptionsCopy()
+{
+    const BarKit &kit = BarKit::instance();
+    CToolbarPagesData &d = m_pageData;
+    d.styleIndex = m_bUseReBar ? 2 : (Look::current().look2000() ? 1 : 0);
+    d.sizeIndex = 2 * int(m_bLargeImages) + int(m_bKitLargeIconsAtBuild);
+    d.colorIndex = m_bHotImages ? 1 : 0;
+    d.tooltips = kit.options.showTooltips;
+    d.shortcutsInTooltips = kit.options.showShortcutKeys;
+}
+
+void CZRO_ToolbarManager::ConnectPages()
+{
+    BarKit &kit = BarKit::instance();
+    CToolbarPagesData &d = m_pageData;
+    LoadToolbarOptionsCopy();
+    d.useBackground = m_bToolbarBackground;
+    d.background = m_guidToolbarBackground;
+    d.look = m_nMenuLook;
+    d.lookBitmap = m_guidMenuBackground;
+    d.font = kit.menuFont;
+    d.highlight = kit.options.hotTextColor;
+    d.animation = kit.options.menuAnimation;
+    d.shadows = kit.options.menuShadows;
+    d.recentlyUsed = kit.options.recentlyUsedMenus;
+    d.fullMenuDelay = kit.options.showAllMenusAfterDelay;
+    d.shortcutBarPosition = m_nShortcutBarPosition;
+    d.cabinetNoInstantSelect = m_bCabinetNoInstantSelect;
+    d.drawerNoInstantSelect = m_bDrawerNoInstantSelect;
+    d.addressWidth = m_nAddressWidth;
+    d.showGoButton = m_bShowGoButton;
+    d.openMode = m_bOpenFoldersInWindow ? 1 : 0;
+    d.userCmdNoAutoSelect = m_bUserCmdNoAutoSelect;
+    d.checkSubfolderContent = m_bCheckSubfolderContent;
+    d.basicCommands = m_lstBasicCommands;
+}
+
+void CZRO_ToolbarManager::SnapshotOptions()
+{
+    const BarKit &kit = BarKit::instance();
+    m_snapshot.look2000 = Look::current().look2000();
+    m_snapshot.tooltips = kit.options.showTooltips;
+    m_snapshot.shortcutsInTooltips = kit.options.showShortcutKeys;
+    m_snapshot.largeIcons = kit.options.largeIcons;
+    m_snapshot.menuAnimation = kit.options.menuAnimation;
+    m_snapshot.addressWidth = m_nAddressWidth;
+    m_snapshot.largeImages = m_bLargeImages;
+    m_snapshot.useReBar = m_bUseReBar;
+    m_snapshot.hotImages = m_bHotImages;
+}
+
+bool CZRO_ToolbarManager::ApplyPage(CCtrlTab2DDlgPage *page)
+{
+    const bool changed = ApplyGeneralPage(page);
+    if (changed)
+        m_bPagesChanged = true;
+    return changed;
+}
+
+bool CZRO_ToolbarManager::ApplyGeneralPage(CCtrlTab2DDlgPage *page)
+{
+    if (!m_pages)
+        return false;
+    const ToolbarPage kind = m_pages->kindOf(page);
+    switch (kind) {
+    case ToolbarPage::GeneralCommands:
+    case ToolbarPage::UserCommands:
+    case ToolbarPage::Toolbars:
+    case ToolbarPage::None:
+        return false;
+    case ToolbarPage::ToolbarOptions:
+        break;
+    default:
+        SetModified();
+        return true;
+    }
+    const CToolbarPagesData &d = m_pageData;
+    BarKit &kit = BarKit::instance();
+    Warnings &w = warnings();
+    bool changed = false;
+    bool reload = false;
+    // Each question is asked only when the value differs from what the bars
+    // were built with: going back to it needs no reload.
+    if (d.rebar() != m_bUseReBar) {
+        if (d.rebar() != m_bReBarActive && w.rebarStyle
+            && !askQuestion(loadString(IDS_ASK_TOOLBAR_STYLE), w.rebarStyle)) {
+            reload = true;
+        } else {
+            m_bUseReBar = d.rebar();
+            changed = true;
+        }
+    }
+    if (d.look2000() != Look::current().look2000() && !reload) {
+        Look::current().setLook2000(d.look2000());
+        changed = true;
+    }
+    bool askedSize = false;
+    if (d.largeImages() != m_bLargeImages) {
+        bool yes = true;
+        if (d.largeImages() != m_bLargeImagesActive && w.iconSize) {
+            askedSize = true;
+            yes = askQuestion(loadString(IDS_ASK_ICON_SIZE), w.iconSize);
+        }
+        if (yes) {
+            m_bLargeImages = d.largeImages();
+            changed = true;
+        } else {
+            reload = true;
+        }
+    }
+    if (d.largeIcons() != m_bKitLargeIconsAtBuild) {
+        bool yes = true;
+        if (d.largeIcons() != kit.options.largeIcons && w.iconSize && !askedSize)
+            yes = askQuestion(loadString(IDS_ASK_ICON_SIZE), w.iconSize);
+        if (yes)
+            m_bKitLargeIconsAtBuild = d.largeIcons();
+        else
+            reload = true;
+        changed = true;
+    }
+    if (d.hotImages() != m_bHotImages) {
+        if (d.hotImages() != m_bHotImagesActive && w.imageColor
+            && !askQuestion(loadString(IDS_ASK_IMAGE_COLOR), w.imageColor)) {
+            reload = true;
+        } else {
+            m_bHotImages = d.hotImages();
+            changed = true;
+        }
+    }
+    if (d.tooltips != kit.options.showTooltips || d.shortcutsInTooltips != kit.options.showShortcutKeys) {
+        kit.options.showTooltips = d.tooltips;
+        kit.options.showShortcutKeys = d.shortcutsInTooltips;
+        changed = true;
+    }
+    if (reload) {
+        // A refused change shows the old value again.
+        LoadToolbarOptionsCopy();
+        m_pages->reload(ToolbarPage::ToolbarOptions, false);
+    }
+    if (changed) {
+        m_bBarsChanged = true;
+        SetModified();
+    }
+    return changed;
+}
+
+bool CZRO_ToolbarManager::SaveEditState(int)
+{
+    if (!m_pages)
+        return true;
+    const auto pageChanged = [this](ToolbarPage kind) { return m_pages->isChanged(kind); };
+    const auto clear = [this](ToolbarPage kind) { m_pages->clearChanged(kind); };
+    const CToolbarPagesData &d = m_pageData;
+    BarKit &kit = BarKit::instance();
+    if (pageChanged(ToolbarPage::BasicCommands)) {
+        m_lstBasicCommands = d.basicCommands;
+        SetBasicCommands();
+        clear(ToolbarPage::BasicCommands);
+    }
+    clear(ToolbarPage::ToolbarOptions);
+    if (pageChanged(ToolbarPage::Appearance)) {
+        if (!(d.background == m_guidToolbarBackground))
+            replaceBitmapGuid(m_guidToolbarBackground, d.background);
+        // Deferred: the background bitmap drawn behind the rebar's bands (the bar kit's band backgrounds).
+        m_bToolbarBackground = d.useBackground;
+        const bool lookChanged = d.look != m_nMenuLook;
+        const bool bitmapChanged = !(d.lookBitmap == m_guidMenuBackground);
+        if (bitmapChanged)
+            replaceBitmapGuid(m_guidMenuBackground, d.lookBitmap);
+        if (lookChanged)
+            m_nMenuLook = d.look;
+        if (lookChanged || (bitmapChanged && m_nMenuLook == 6))
+            ApplyMenuLook();
+        if (!(d.font == kit.menuFont)) {
+            kit.menuFont = d.font;
+            LogFont vertical = d.font;
+            vertical.escapement = 2700;
+            vertical.orientation = 900;
+            vertical.outPrecision = 7;
+            kit.verticalMenuFont = vertical;
+        }
+        kit.options.hotTextColor = d.highlight;
+        clear(ToolbarPage::Appearance);
+    }
+    if (pageChanged(ToolbarPage::MenuOptions)) {
+        kit.options.menuAnimation = d.animation;
+        kit.options.menuShadows = d.shadows;
+        kit.options.recentlyUsedMenus = d.recentlyUsed;
+        kit.options.showAllMenusAfterDelay = d.fullMenuDelay;
+        clear(ToolbarPage::MenuOptions);
+    }
+    if (pageChanged(ToolbarPage::BarOptions)) {
+        m_bShowGoButton = d.showGoButton;
+        int width = d.addressWidth;
+        SetAddressBarWidth(width);
+        if (d.cabinetNoInstantSelect != m_bCabinetNoInstantSelect) {
+            m_bCabinetNoInstantSelect = d.cabinetNoInstantSelect;
+            BuildCabinetsMenuButton();
+        }
+        if (d.drawerNoInstantSelect != m_bDrawerNoInstantSelect) {
+            m_bDrawerNoInstantSelect = d.drawerNoInstantSelect;
+            // Deferred: the Drawer Bar rebuilt for the active panel's cabinet (the Desktop Manager's active
+            // panel).
+        }
+        // The Shortcut Bar slot is never filled: only its position is kept.
+        m_nShortcutBarPosition = d.shortcutBarPosition;
+        clear(ToolbarPage::BarOptions);
+    }
+    if (pageChanged(ToolbarPage::LinkButtons)) {
+        m_bOpenFoldersInWindow = d.openMode == 1;
+        m_bUserCmdNoAutoSelect = d.userCmdNoAutoSelect;
+        m_bCheckSubfolderContent = d.checkSubfolderContent;
+        clear(ToolbarPage::LinkButtons);
+    }
+    m_bPagesChanged = false;
+    SnapshotOptions();
+    RefreshBars();
+    return true;
+}
+
+void CZRO_ToolbarManager::RestoreEditState(CZR_ObjectManager *)
+{
+    if (!m_pages)
+        return;
+    if (m_pages->isChanged(ToolbarPage::ToolbarOptions)) {
+        BarKit &kit = BarKit::instance();
+        m_bLargeImages = m_snapshot.largeImages;
+        m_bUseReBar = m_snapshot.useReBar;
+        m_bHotImages = m_snapshot.hotImages;
+        Look::current().setLook2000(m_snapshot.look2000);
+        kit.options.largeIcons = m_snapshot.largeIcons;
+        kit.options.showTooltips = m_snapshot.tooltips;
+        kit.options.showShortcutKeys = m_snapshot.shortcutsInTooltips;
+    }
+    ConnectPages();
+    for (int k = 0; k < int(ToolbarPage::None); ++k)
+        m_pages->reload(ToolbarPage(k), false);
+    m_bPagesChanged = false;
+}
+
+bool CZRO_ToolbarManager::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated)
+{
+    if (m_bPagesGoingAway || !m_pages)
+        return CManagerObject::OnPageNotify(dialog, page, activated);
+    const ToolbarPage kind = m_pages->kindOf(page);
+    if (kind == ToolbarPage::None)
+        return CManagerObject::OnPageNotify(dialog, page, activated);
+    const bool customizing = kind == ToolbarPage::Toolbars || kind == ToolbarPage::GeneralCommands;
+    if (activated) {
+        if (customizing && !IsCustomizing())
+            SetCustomizeMode(true, true);
+        else if (!customizing && IsCustomizing())
+            SetCustomizeMode(false, true);
+    }
+    // The Toolbars row has one page: its tab strip only takes room.
+    if (kind == ToolbarPage::Toolbars && dialog) {
+        m_pages->showTabStrip(dialog, !activated);
+        m_bTabStripHidden = activated;
+    }
+    return true;
+}
+
+bool CZRO_ToolbarManager::SetCustomizeMode(bool on, bool full)
+{
+    BarKit &kit = BarKit::instance();
+    // Deferred: the in-place menu buttons of a shell view taken off the menu bar and put back (shell-view
+    // menus).
+    if (full)
+        kit.setCustomizeMode(on);
+    if (const auto &hook = customizeHook())
+        hook(on);
+    for (ToolBar *bar : bars()) {
+        bar->setInsertIndex(-1);
+        bar->notifyChanged();
+    }
+    return true;
+}
+
+void CZRO_ToolbarManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved)
+{
+    if (!m_pages)
+        return;
+    if (m_bPagesChanged)
+        SaveEditState(0);
+    if (IsCustomizing())
+        SetCustomizeMode(false, true);
+    if (m_bTabStripHidden && dialog)
+        m_pages->showTabStrip(dialog, true);
+    m_bTabStripHidden = false;
+    if (pagesRemoved)
+        return;
+    m_bPagesGoingAway = true;
+    if (dialog)
+        m_pages->activeTab(dialog, &s_lastRow, &s_lastTab);
+    m_pages->removeFromDialog(dialog);
+    m_pages.reset();
+    m_catalog.RemoveAll();
+    m_pagesOpen = false;
+    m_bPagesGoingAway = false;
+}
+
+bool CZRO_ToolbarManager::AllowDefaultReturn()
+{
+    return !(m_pages && m_pages->focusOwnsDefaultKeys());
+}
+
+bool CZRO_ToolbarManager::AllowDefaultEscape()
+{
+    return !(m_pages && m_pages->focusOwnsDefaultKeys());
+}
+
+bool CZRO_ToolbarManager::AskReloadAfterChanges()
+{
+    const bool differs = m_bUseReBar != m_bReBarActive || m_bLargeImages != m_bLargeImagesActive
+        || m_bHotImages != m_bHotImagesActive
+        || m_bKitLargeIconsAtBuild != BarKit::instance().options.largeIcons;
+    const bool answer = m_bBarsChanged && differs;
+    m_bBarsChanged = false;
+    if (!answer)
+        return false;
+    Warnings &w = warnings();
+    if (!w.reload)
+        return true;
+    return askQuestion(loadString(IDS_ASK_RELOAD_AFTER_TOOLBAR_CHANGES), w.reload);
+}
+
+// ---- resets
+
+int CZRO_ToolbarManager::RestoreButtonText(ToolBar *bar, ToolbarButton *button)
+{
+    if (!button || button->m_id == 0 || button->m_id == ToolbarButton::noCommand)
+        return 0;
+    if (button->m_id >= dynmenu::userCommandFirst && button->m_id <= dynmenu::userCommandLast) {
+        const UserTool *tool = BarKit::instance().userTools()
+            ? BarKit::instance().userTools()->findTool(button->m_id)
+            : nullptr;
+        if (!tool)
+            return 0;
+        button->m_text = tool->m_strLabel;
+        return 1;
+    }
+    const QString text = commandSubString(loadString(int(button->m_id)), bar && bar->IsMenuBar() ? 2 : 3);
+    if (text.isEmpty())
+        return 0;
+    button->m_text = text;
+    return 1;
+}
+
+int CZRO_ToolbarManager::ResetButton(ToolBar *bar, int index)
+{
+    ToolbarButton *b = bar ? bar->GetButton(index) : nullptr;
+    if (!b)
+        return 0;
+    const bool userCommand = b->m_id >= dynmenu::userCommandFirst && b->m_id <= dynmenu::userCommandLast;
+    if (auto *own = dynamic_cast<CQXHToolbarButton *>(b))
+        own->SetIconGuid(CGuid());
+    else if (auto *menu = dynamic_cast<CQXHToolbarMenuButton *>(b))
+        menu->SetIconGuid(CGuid());
+    CommandImages &images = BarKit::instance().images;
+    if (!userCommand) {
+        const int image = images.defaultImageOf(b->m_id);
+        if (image >= 0) {
+            b->m_userButton = false;
+            b->m_image = image;
+            b->m_showImage = true;
+        }
+    } else {
+        b->m_showImage = true;
+    }
+    if (bar->IsMenuBar() || !b->m_showImage || b->GetImage() < 0 || userCommand)
+        b->m_showText = true;
+    RestoreButtonText(bar, b);
+    images.removeImage(b->m_id, true);
+    relayout(bar);
+    return 1;
+}
+
+int CZRO_ToolbarManager::ResetToolbar(ToolBar *bar, bool noConfirm)
+{
+    if (!bar)
+        return 0;
+    Warnings &w = warnings();
+    if (!noConfirm && w.resetToolbar) {
+        const int format = bar->IsMenuBar() ? IDS_ASK_RESET_MENU : IDS_ASK_RESET_TOOLBAR;
+        if (!askQuestion(withName(format, bar->title()), w.resetToolbar))
+            return 0;
+    }
+    switch (bar->controlId()) {
+    case idCommandsBar:
+    case idFiltersBar:
+    case idNavigationBar:
+    case idNavigationMiniBar:
+    case idViewsBar:
+    case idWebBrowserBar:
+        FillToolbar(bar->controlId());
+        relayout(bar);
+        SetModified();
+        return 1;
+    case idAddressBar:
+    case idSectionBar:
+    case idDrawerBar:
+    case idCabinetBar:
+        return 0;
+    default:
+        break;
+    }
+    if (bar == m_pMenuBar && m_mainMenu) {
+        m_pMenuBar->CreateFromMenu(m_mainMenu.get(), true, 2);
+        EnableToolbarCustomizeButton(m_pMenuBar);
+        relayout(m_pMenuBar);
+        SetModified();
+        return 1;
+    }
+    // A user-defined toolbar has no built state to go back to.
+    beep();
+    return 0;
+}
+
+int CZRO_ToolbarManager::ResetAllToolbars(bool noConfirm)
+{
+    Warnings &w = warnings();
+    if (!noConfirm && w.resetAll && !askQuestion(loadString(IDS_ASK_RESET_ALL_TOOLBARS), w.resetAll))
+        return 0;
+    BarKit::instance().images.restoreDefaults();
+    for (ToolBar *bar : bars()) {
+        if (bar->CanBeRestored() || bar == m_pMenuBar)
+            ResetToolbar(bar, true);
+    }
+    return 1;
+}
+
+int CZRO_ToolbarManager::ResetMenuButtonTexts(ToolbarMenuButton *button, bool countOnly, int *count)
+{
+    if (!button)
+        return 0;
+    int differences = 0;
+    for (const std::unique_ptr<ToolbarButton> &item : button->commands()) {
+        if (count)
+            ++*count;
+        if (item->IsSeparator())
+            continue;
+        if (item->m_id == 0 || item->m_id == ToolbarButton::noCommand) {
+            differences
+                += ResetMenuButtonTexts(dynamic_cast<ToolbarMenuButton *>(item.get()), countOnly, count);
+            continue;
+        }
+        if (isUserOrStateCommand(item->m_id))
+            continue;
+        const QString text = commandSubString(loadString(int(item->m_id)), 2);
+        if (!text.isEmpty() && text != item->m_text) {
+            ++differences;
+            if (!countOnly)
+                item->m_text = text;
+        }
+    }
+    return differences;
+}
+
+int CZRO_ToolbarManager::ResetCommandTexts(bool countOnly, int *count, bool noConfirm)
+{
+    if (!noConfirm && !countOnly) {
+        bool ask = true;
+        if (!askQuestion(loadString(IDS_ASK_RESET_COMMAND_TEXTS), ask))
+            return 0;
+    }
+    int differences = 0;
+    for (ToolBar *bar : bars()) {
+        bool changed = false;
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            ToolbarButton *b = bar->GetButton(i);
+            if (!b || b->IsSeparator() || b == bar->customizeButton())
+                continue;
+            if (count)
+                ++*count;
+            auto *menu = b->IsMenuButton() ? dynamic_cast<ToolbarMenuButton *>(b) : nullptr;
+            if (b->m_id == 0 || b->m_id == ToolbarButton::noCommand) {
+                const int n = ResetMenuButtonTexts(menu, countOnly, count);
+                differences += n;
+                changed = changed || n > 0;
+                continue;
+            }
+            if (isUserOrStateCommand(b->m_id))
+                continue;
+            if (menu) {
+                const int n = ResetMenuButtonTexts(menu, countOnly, count);
+                differences += n;
+                changed = changed || n > 0;
+            }
+            const QString text = commandSubString(loadString(int(b->m_id)), 3);
+            if (!text.isEmpty() && text != b->m_text) {
+                ++differences;
+                if (!countOnly) {
+                    b->m_text = text;
+                    changed = true;
+                }
+            }
+        }
+        if (changed && !countOnly)
+            relayout(bar);
+    }
+    return differences;
+}
+
+int CZRO_ToolbarManager::ResetCommandUsage(bool confirm)
+{
+    Warnings &w = warnings();
+    if (confirm && w.resetUsage && !askQuestion(loadString(IDS_ASK_RESET_USAGE), w.resetUsage))
+        return 0;
+    BarKit::instance().usage.reset();
+    return 1;
+}

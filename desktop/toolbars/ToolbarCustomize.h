@@ -1,0 +1,125 @@
+#pragma once
+// What the Toolbar Manager's nine customisation pages share with it: the
+// copies of the settings the pages edit (filled by ConnectPages, read back
+// by SaveEditState), the option snapshot Cancel goes back to, and what the
+// manager asks of the pages themselves (IToolbarPages, made by the UI).
+//
+// The pages own no settings: each edits its part of CToolbarPagesData and
+// reports the change through the page base, which marks the page changed
+// (m_bChanged) and asks the manager (ApplyPage).
+//
+// Threading: the main thread only.
+
+#include "desktop/text/Guid.h"
+#include "platform/core/Types.h"
+#include "platform/ui/LogFont.h"
+
+#include <vector>
+
+class CCtrlTab2DDlg;
+class CCtrlTab2DDlgPage;
+
+enum class ToolbarPage {
+    Toolbars,
+    GeneralCommands,
+    UserCommands,
+    BasicCommands,
+    ToolbarOptions,
+    Appearance,
+    MenuOptions,
+    BarOptions,
+    LinkButtons,
+    None,
+};
+
+struct CToolbarPagesData
+{
+    // "Toolbar": style 0 Normal, 1 Normal Look 2000, 2 Rebar; size 0..3
+    // (2 x large images + large icons); colour 1 only under the mouse.
+    int styleIndex = -1;
+    int sizeIndex = -1;
+    int colorIndex = -1;
+    bool tooltips = false;
+    bool shortcutsInTooltips = false;
+    bool rebar() const { return styleIndex == 2; }
+    bool look2000() const { return styleIndex == 1; }
+    bool largeImages() const { return sizeIndex >= 2; }
+    bool largeIcons() const { return sizeIndex == 1 || sizeIndex == 3; }
+    bool hotImages() const { return colorIndex == 1; }
+
+    // "Appearance".
+    bool useBackground = false;
+    CGuid background;
+    int look = -1;
+    CGuid lookBitmap;
+    pf::ui::LogFont font;
+    pf::i32 highlight = -1; // COLORREF; the system highlight colour when "Default"
+
+    // "Menu".
+    int animation = -1;
+    bool shadows = false;
+    bool recentlyUsed = false;
+    bool fullMenuDelay = false;
+
+    // "Bars".
+    int addressWidth = 0;
+    bool showGoButton = false;
+    bool cabinetNoInstantSelect = false;
+    bool drawerNoInstantSelect = false;
+    int shortcutBarPosition = -1;
+
+    // "Links".
+    int openMode = -1;
+    bool userCmdNoAutoSelect = false;
+    bool checkSubfolderContent = false;
+
+    // "Basic Commands": the page's copy (no duplicates).
+    std::vector<unsigned> basicCommands;
+};
+
+// The kit's and the manager's toolbar options when the pages were made or
+// last applied, for Cancel.
+struct CToolbarOptionSnapshot
+{
+    bool look2000 = false;
+    bool tooltips = true;
+    bool shortcutsInTooltips = true;
+    bool largeIcons = false;
+    int menuAnimation = 0; // taken, not restored
+    int addressWidth = 0;
+    bool largeImages = false;
+    bool useReBar = true;
+    bool hotImages = false;
+};
+
+// The pages as the manager sees them.
+class IToolbarPages
+{
+public:
+    virtual ~IToolbarPages() = default;
+    virtual CCtrlTab2DDlgPage *page(ToolbarPage kind) const = 0;
+    ToolbarPage kindOf(const CCtrlTab2DDlgPage *page) const
+    {
+        for (int k = 0; k < int(ToolbarPage::None); ++k)
+            if (page && this->page(ToolbarPage(k)) == page)
+                return ToolbarPage(k);
+        return ToolbarPage::None;
+    }
+    // The page's changed mark (the page base's).
+    virtual bool isChanged(ToolbarPage kind) const = 0;
+    virtual void clearChanged(ToolbarPage kind) = 0;
+    // The dialog's side: its current row and tab, the tab it opens on, and
+    // the current row's tab strip.
+    virtual void activeTab(CCtrlTab2DDlg *dialog, int *row, int *tab) const = 0;
+    virtual void openOnTab(CCtrlTab2DDlg *dialog, int row, int tab) = 0;
+    virtual void showTabStrip(CCtrlTab2DDlg *dialog, bool show) = 0;
+    // The page's fields from the copies again; with keepChanges false its
+    // changed mark goes too.
+    virtual void reload(ToolbarPage kind, bool keepChanges) = 0;
+    // The General page's command list after the user commands changed.
+    virtual void fillCommands() = 0;
+    // The focus is in the user-command editor or the toolbar list, where
+    // Enter and Esc belong to the control.
+    virtual bool focusOwnsDefaultKeys() const = 0;
+    virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
+};
