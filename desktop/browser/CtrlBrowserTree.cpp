@@ -312,6 +312,12 @@ bool CCtrlBrowserTree::IsExpandedOnce(quintptr handle) const
     return nodeOf(handle)->expandedOnce != 0;
 }
 
+bool CCtrlBrowserTree::ItemHasChildren(quintptr handle) const
+{
+    const CBrowserTreeNode *node = nodeOf(handle);
+    return node && node->item.children != 0;
+}
+
 void CCtrlBrowserTree::SetExpandedOnce(quintptr handle)
 {
     CBrowserTreeNode *node = nodeOf(handle);

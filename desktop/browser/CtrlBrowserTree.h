@@ -99,6 +99,8 @@ public:
     // IBrowserNodeTree
     quintptr InsertCallbackItem(quintptr parent, HTREEITEM data, bool hasChildren, quintptr after) override;
     void SetItemHasChildren(quintptr node, bool hasChildren) override;
+    // Shows a button (children known or still to be asked for).
+    bool ItemHasChildren(quintptr node) const;
     bool Expand(quintptr node, pf::u32 action) override;
     bool SelectItem(quintptr node) override;
     HTREEITEM GetItemData(quintptr node) const override;

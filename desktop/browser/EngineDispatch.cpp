@@ -37,11 +37,16 @@ bool CShellBrowserEngine::AddChangeListener(ChangeListener *listener)
     return true;
 }
 
-bool CShellBrowserEngine::RemoveChangeListener(ChangeListener *listener)
+void CShellBrowserEngine::CancelDeferredViewRefresh(ChangeListener *listener)
 {
     const auto d = std::find(m_deferred.begin(), m_deferred.end(), listener);
     if (d != m_deferred.end())
         m_deferred.erase(d);
+}
+
+bool CShellBrowserEngine::RemoveChangeListener(ChangeListener *listener)
+{
+    CancelDeferredViewRefresh(listener);
     const auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
     if (it == m_listeners.end())
         return false;

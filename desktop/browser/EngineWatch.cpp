@@ -12,6 +12,8 @@
 #include "platform/shell/notify/DirWatch.h"
 #include "platform/shell/notify/FolderWatcher.h"
 
+#include <QFile>
+
 using namespace pf;
 using namespace pf::shell;
 

@@ -482,8 +482,10 @@ HResult CFolderPanelView::BrowseObject(const u8 *list, u32 flags)
 {
     if (flags & sbsp::PARENT) {
         // The folder view asks this when its folder went away: the view
-        // moves off it once the view's handler returned.
-        QTimer::singleShot(0, m_listFrame.data(), [this] {
+        // moves off it once the view's handler returned. A watching engine
+        // tells whether it was renamed or removed; its notice comes first.
+        const int wait = m_engine && m_engine->isWatching() ? 4 * m_engine->pollPeriod() + 200 : 0;
+        QTimer::singleShot(wait, m_listFrame.data(), [this] {
             if (!listFolderOpens())
                 MoveOffUnavailableFolder();
         });
@@ -791,31 +793,15 @@ void CFolderPanelView::MoveOffUnavailableFolder()
     UpdateList(1, 1, SectionTree);
 }
 
-void CFolderPanelView::ItemsRemoved(HTREEITEM, int count, const HTREEITEM *items, const u8 *const *)
-{
-    if (!m_listItem || !items)
-        return;
-    for (int i = 0; i < count; ++i)
-        if (items[i] == m_listItem) {
-            QTimer::singleShot(0, m_listFrame.data(), [this] { MoveOffUnavailableFolder(); });
-            return;
-        }
-}
-
-void CFolderPanelView::ItemRenamed(HTREEITEM item, const u8 *, const u8 *)
-{
-    if (item && item == m_listItem && m_tree)
-        m_tree->RefreshItem(m_listNode);
-}
-
 bool CFolderPanelView::CanRefreshView(int)
 {
-    return m_view != nullptr;
+    return m_view != nullptr || m_refreshPending;
 }
 
 bool CFolderPanelView::RefreshView(int, int, int)
 {
-    return UpdateList(0, 0, CurrentTree) != 0;
+    const bool again = std::exchange(m_refreshPending, false);
+    return UpdateList(again ? 1 : 0, 0, CurrentTree) != 0;
 }
 
 void InstallFolderPanelViews()

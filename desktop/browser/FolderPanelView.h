@@ -162,10 +162,22 @@ public:
     void MarkAsCut(HTREEITEM item) override;
     bool GetOwnMenuHelpText(pf::u32 firstId, pf::u32 command, QString *text) override;
 
-    // ChangeListener
+    // ChangeListener: the section tree keeps step with the engine; the list
+    // lets go of a folder that goes and shows the one the tree moves to.
+    void ItemChanged(HTREEITEM item) override;
+    void ItemsAdded(HTREEITEM parent, int count, const AddedItem *items) override;
+    void ItemUpdated(HTREEITEM item, const pf::u8 *list) override;
     void ItemsRemoved(
         HTREEITEM parent, int count, const HTREEITEM *items, const pf::u8 *const *lists) override;
+    void ShellChange(HTREEITEM item, const pf::u8 *list, int upwards) override;
     void ItemRenamed(HTREEITEM item, const pf::u8 *oldList, const pf::u8 *newList) override;
+    void ItemReset(HTREEITEM item) override;
+    bool ShowsItem(HTREEITEM item) override;
+    void ItemRefilled(HTREEITEM item) override;
+    void Refresh(pf::i64 item, pf::i64 refresh, pf::i64 resetList) override;
+    void FolderState(HTREEITEM item, bool hasFolders, bool hasFiles) override;
+    void ArchiveOperationDone(int value) override;
+    void ItemsKept(HTREEITEM parent) override;
     bool CanRefreshView(int value) override;
     bool RefreshView(int value1, int value2, int value3) override;
     using CZR_PanelView::RefreshView;
@@ -178,6 +190,15 @@ private:
     friend class CFolderViewHost;
     void ReleaseShellView(bool saveState);
     bool listFolderOpens() const;
+    // The list's node is the node or lies in its branch.
+    bool listInBranch(quintptr node) const;
+    // The list lets go of its folder before the folder's node goes.
+    void forgetList();
+    // The list shows the tree's selection once the current notice is over.
+    void queueListUpdate();
+    // The section's own folder went: the tree empties and the panel moves
+    // off the view's tab.
+    void loseRoot();
     void installKeys();
     // The tree's selected node unless it is the root; 0 otherwise.
     quintptr selectedNonRoot() const;
@@ -204,6 +225,7 @@ private:
     HTREEITEM m_stateItem = 0; // whose view state the shell view asks for
     quintptr m_listNode = 0;
     bool m_listening = false;
+    bool m_refreshPending = false; // the list let go of its folder until the engine is done with it
     bool m_updating = false;
     bool m_busy = false;
     bool m_includeAll = false;

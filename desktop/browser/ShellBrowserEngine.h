@@ -227,6 +227,7 @@ public:
     int OnAttributesChanged(const pf::u8 *list);
     void DeferViewRefreshForPath(const QString &path);
     void RunDeferredViewRefresh();
+    void CancelDeferredViewRefresh(ChangeListener *listener);
     bool IsShellFolderEmptyOf(const pf::u8 *list);
     // Frees each list of the array and nulls its slot.
     static void FreePidlArray(pf::u8 **array, int count);

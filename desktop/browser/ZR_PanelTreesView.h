@@ -61,16 +61,8 @@ public:
     bool CanRefreshView(int) override { return true; }
 
 private:
+    // Runs fn(upkeep) or fn(upkeep, tree) for each tree still there.
     template <typename Fn> void eachTree(Fn fn);
-    // The tree's root item lies at or below the item.
-    bool rootAtOrUnder(CCtrlBrowserTree *tree, HTREEITEM item) const;
-    bool showsFiles(CCtrlBrowserTree *tree) const;
-    void collapseReset(CCtrlBrowserTree *tree, quintptr node, bool children);
-    void sortChildren(CCtrlBrowserTree *tree, quintptr node);
-    void refresh(CCtrlBrowserTree *tree, quintptr node);
-    void deleteChildren(CCtrlBrowserTree *tree, quintptr node);
-    // Another node takes the selection that lay in the node.
-    void reselect(CCtrlBrowserTree *tree, quintptr node);
 
     CShellBrowserEngine *m_engine;
     std::array<QPointer<CCtrlBrowserTree>, maxTrees> m_trees;

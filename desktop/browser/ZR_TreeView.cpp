@@ -1,5 +1,7 @@
 #include "desktop/browser/ZR_TreeView.h"
 
+#include "desktop/browser/BrowserTreeUpkeep.h"
+
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/WndBrowserView.h"
 #include "desktop/panels/ZR_Panel.h"
@@ -190,27 +192,13 @@ quintptr CZR_TreeView::nodeOf(HTREEITEM item) const
 
 void CZR_TreeView::collapseReset(quintptr node, bool children)
 {
-    m_tree->Expand(node, tve::COLLAPSERESET);
-    m_tree->SetItemHasChildren(node, children);
-    m_tree->RefreshItem(node);
+    CBrowserTreeUpkeep(m_engine, m_tree).collapseReset(node, children);
 }
 
 void CZR_TreeView::sortChildren(quintptr node)
 {
-    if (!m_engine)
-        return;
-    CShellBrowserEngine *engine = m_engine;
-    m_tree->SortChildrenCB(
-        node,
-        [engine](quintptr a, quintptr b, quintptr) {
-            QString na, nb;
-            int i = 0, o = 0;
-            bool s = false;
-            engine->GetItemDisplayInfo(HTREEITEM(a), &na, &i, &o, &s);
-            engine->GetItemDisplayInfo(HTREEITEM(b), &nb, &i, &o, &s);
-            return na.localeAwareCompare(nb);
-        },
-        0);
+    if (m_engine)
+        CBrowserTreeUpkeep(m_engine, m_tree).sortChildren(node);
 }
 
 void CZR_TreeView::targetLost()

@@ -6,11 +6,14 @@
 #include <QLoggingCategory>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcShellNotify)
@@ -62,8 +65,14 @@ bool FolderWatcher::watch(const QString &folder)
         }
         return false;
     }
+    struct stat st
+    {
+    };
+    const bool known = ::stat(path.constData(), &st) == 0;
     std::lock_guard lock(m_mutex);
     m_folders.insert(wd, path);
+    if (known)
+        m_inodes.insert(wd, { quint64(st.st_dev), quint64(st.st_ino) });
     return true;
 }
 
@@ -74,6 +83,7 @@ void FolderWatcher::unwatch(const QString &folder)
     for (auto it = m_folders.begin(); it != m_folders.end(); ++it) {
         if (it.value() == path) {
             ::inotify_rm_watch(m_fd, it.key());
+            m_inodes.remove(it.key());
             m_folders.erase(it);
             return;
         }
@@ -110,6 +120,41 @@ void FolderWatcher::postOverflow()
     }
     for (const QByteArray &f : folders)
         m_bus.notifyPaths(shcne::UPDATEDIR, QFile::decodeName(f), QString(), shcnf::IDLIST);
+}
+
+QByteArray FolderWatcher::renamedTo(int wd, const QByteArray &oldPath) const
+{
+    QPair<quint64, quint64> inode;
+    {
+        std::lock_guard lock(const_cast<std::mutex &>(m_mutex));
+        const auto it = m_inodes.constFind(wd);
+        if (it == m_inodes.constEnd())
+            return {};
+        inode = *it;
+    }
+    const int slash = oldPath.lastIndexOf('/');
+    if (slash < 0)
+        return {};
+    const QByteArray parent = slash == 0 ? QByteArray("/") : oldPath.left(slash);
+    DIR *dir = ::opendir(parent.constData());
+    if (!dir)
+        return {};
+    QByteArray found;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_ino != inode.second || !::strcmp(entry->d_name, ".") || !::strcmp(entry->d_name, ".."))
+            continue;
+        const QByteArray candidate = (slash == 0 ? QByteArray() : parent) + '/' + entry->d_name;
+        struct stat st
+        {
+        };
+        if (::lstat(candidate.constData(), &st) == 0 && S_ISDIR(st.st_mode) && quint64(st.st_dev) == inode.first
+            && quint64(st.st_ino) == inode.second && candidate != oldPath) {
+            found = candidate;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
 }
 
 void FolderWatcher::run()
@@ -163,13 +208,28 @@ void FolderWatcher::handle(const char *buffer, ssize_t length, int pendingTimeou
             {
                 std::lock_guard lock(m_mutex);
                 folder = m_folders.value(e->wd);
-                if (e->mask & IN_IGNORED)
+                if (e->mask & IN_IGNORED) {
                     m_folders.remove(e->wd);
+                    m_inodes.remove(e->wd);
+                }
             }
             if (!folder.isEmpty() && !e->len && (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF))) {
                 // The watched folder itself went away (deleted or moved off):
                 // those who show it hear it even when its parent is not watched.
                 flushPending();
+                if (e->mask & IN_MOVE_SELF) {
+                    // Renamed in place: said as such, so that a rename heard
+                    // here first does not read as a removal.
+                    if (const QByteArray to = renamedTo(e->wd, folder); !to.isEmpty()) {
+                        {
+                            std::lock_guard lock(m_mutex);
+                            m_folders.insert(e->wd, to);
+                        }
+                        m_bus.notifyPaths(shcne::RENAMEFOLDER, QFile::decodeName(folder), QFile::decodeName(to),
+                            shcnf::IDLIST);
+                        continue;
+                    }
+                }
                 m_bus.notifyPaths(shcne::RMDIR, QFile::decodeName(folder), QString(), shcnf::IDLIST);
                 continue;
             }

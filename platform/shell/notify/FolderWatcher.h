@@ -39,6 +39,8 @@ private:
     void run();
     void handle(const char *buffer, ssize_t length, int pendingTimeoutMs);
     void postOverflow();
+    // The folder's new path when it was renamed within its parent; empty otherwise.
+    QByteArray renamedTo(int wd, const QByteArray &oldPath) const;
 
     ChangeBus &m_bus;
     int m_fd = -1;
@@ -46,6 +48,7 @@ private:
     std::thread m_thread;
     std::mutex m_mutex;
     QHash<int, QByteArray> m_folders; // watch descriptor -> folder path
+    QHash<int, QPair<quint64, quint64>> m_inodes; // watch descriptor -> device, inode
 };
 
 } // namespace pf::shell

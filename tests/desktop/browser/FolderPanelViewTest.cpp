@@ -23,6 +23,8 @@
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Browser.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -262,6 +264,82 @@ TEST_F(FolderPanel, AFolderDeletedWhileShownMovesTheViewOff)
     ASSERT_TRUE(waitUntil([&] { return shown() != root + QStringLiteral("/b") && !shown().isEmpty(); }));
     EXPECT_TRUE(shown() == root || shown() == root + QStringLiteral("/a")) << shown().toStdString();
     EXPECT_EQ(treeSelection(), shown());
+}
+
+// Folders made, renamed and removed outside reach the section's tree
+// through the engine's watch; the list lets go of a folder that goes or
+// moves and shows the one the tree moves to.
+TEST_F(FolderPanel, TheTreeFollowsFoldersChangedOutside)
+{
+    mkdir(QStringLiteral("a"));
+    mkdir(QStringLiteral("b/inner"));
+    mkdir(QStringLiteral("c"));
+    open();
+    CCtrlBrowserTree *tree = view->sectionTree();
+    const quintptr rootNode = tree->GetRootItem();
+    ASSERT_TRUE(tree->Expand(rootNode, tve::EXPAND));
+    const auto childNames = [&](quintptr node) {
+        QStringList n;
+        for (quintptr c = tree->GetChildItem(node); c; c = tree->GetNextSiblingItem(c))
+            n << QFileInfo(pathOf(engine->GetItemPidl(tree->GetItemData(c)))).fileName();
+        return n;
+    };
+    const auto nodeNamed = [&](const QString &name) -> quintptr {
+        for (quintptr c = tree->GetChildItem(rootNode); c; c = tree->GetNextSiblingItem(c))
+            if (QFileInfo(pathOf(engine->GetItemPidl(tree->GetItemData(c)))).fileName() == name)
+                return c;
+        return 0;
+    };
+    ASSERT_EQ(childNames(rootNode), QStringList({ "a", "b", "c" }));
+    engine->StartWatching();
+    const IdList c = listOf(root + QStringLiteral("/c"));
+    ASSERT_EQ(view->BrowseObject(c.data(), sbsp::SAMEBROWSER), S_OK);
+    ASSERT_TRUE(loaded(root + QStringLiteral("/c")));
+
+    // Made outside: a new row in its sorted place; the list stays.
+    mkdir(QStringLiteral("aa"));
+    EXPECT_TRUE(waitUntil([&] { return childNames(rootNode) == QStringList({ "a", "aa", "b", "c" }); }))
+        << childNames(rootNode).join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(shown(), root + QStringLiteral("/c"));
+
+    // A sibling removed: its row goes, the list stays.
+    ASSERT_TRUE(QDir(root + QStringLiteral("/a")).removeRecursively());
+    EXPECT_TRUE(waitUntil([&] { return childNames(rootNode) == QStringList({ "aa", "b", "c" }); }));
+    EXPECT_EQ(shown(), root + QStringLiteral("/c"));
+
+    // Under a folder never opened, only its button shows.
+    const quintptr cNode = nodeNamed(QStringLiteral("c"));
+    ASSERT_TRUE(cNode);
+    EXPECT_FALSE(tree->IsExpandedOnce(cNode));
+    mkdir(QStringLiteral("c/sub"));
+    EXPECT_TRUE(waitUntil([&] { return tree->ItemHasChildren(cNode); }));
+    EXPECT_FALSE(tree->GetChildItem(cNode));
+
+    // The folder shown is renamed: the list follows it to its new path.
+    ASSERT_TRUE(QDir(root).rename(QStringLiteral("c"), QStringLiteral("d")));
+    EXPECT_TRUE(waitUntil([&] { return shown() == root + QStringLiteral("/d"); })) << shown().toStdString();
+    EXPECT_EQ(treeSelection(), shown());
+
+    // The folder shown goes: the list moves to a folder that stays.
+    ASSERT_TRUE(QDir(root + QStringLiteral("/d")).removeRecursively());
+    EXPECT_TRUE(waitUntil([&] { return !shown().isEmpty() && shown() != root + QStringLiteral("/d"); }));
+    EXPECT_TRUE(QFileInfo(shown()).isDir()) << shown().toStdString();
+    EXPECT_EQ(treeSelection(), shown());
+    EXPECT_TRUE(waitUntil([&] { return !childNames(rootNode).contains(QStringLiteral("d")); }));
+    engine->StopWatching(true);
+}
+
+// The section's own folder goes: its tree empties and the list says so.
+TEST_F(FolderPanel, TheSectionsOwnFolderGoing)
+{
+    mkdir(QStringLiteral("a"));
+    open();
+    engine->StartWatching();
+    ASSERT_TRUE(QDir(root).removeRecursively());
+    EXPECT_TRUE(waitUntil([&] { return !view->sectionTree()->GetRootItem(); }));
+    EXPECT_FALSE(view->shellView());
+    EXPECT_EQ(view->listFrame()->statusBar()->text(0), loadString(IDS_FOLDER_GONE));
+    engine->StopWatching(true);
 }
 
 // The root row of the section's tree is named, the desktop's too (its

@@ -180,6 +180,35 @@ TEST_F(Bus, WatchedFolder_ItsOwnRemovalIsHeard)
     EXPECT_EQ(parsingNameOf(heard[0].a.data()), sub);
 }
 
+// Renamed beside its old place, the folder is said renamed, not removed,
+// even by a watcher that does not watch its parent; moved off elsewhere it
+// is removed; a change inside it afterwards names its new path.
+TEST_F(Bus, WatchedFolder_ItsOwnRenameIsARename)
+{
+    const QString sub = tmp.file(QStringLiteral("shown"));
+    const QString other = tmp.file(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkdir(sub));
+    ASSERT_TRUE(QDir().mkdir(other));
+    FolderWatcher w;
+    ASSERT_TRUE(w.watch(sub));
+    ASSERT_TRUE(w.start());
+    listen(shcne::ALLEVENTS, IdList::empty(), true);
+    const QString renamed = tmp.file(QStringLiteral("renamed"));
+    ASSERT_TRUE(QDir().rename(sub, renamed));
+    ASSERT_TRUE(waitFor(1));
+    EXPECT_EQ(heard[0].event, shcne::RENAMEFOLDER);
+    EXPECT_EQ(parsingNameOf(heard[0].a.data()), sub);
+    EXPECT_EQ(parsingNameOf(heard[0].b.data()), renamed);
+    ASSERT_TRUE(QDir().mkdir(renamed + QStringLiteral("/inner")));
+    ASSERT_TRUE(waitFor(2));
+    EXPECT_EQ(heard[1].event, shcne::MKDIR);
+    EXPECT_EQ(parsingNameOf(heard[1].a.data()), renamed + QStringLiteral("/inner"));
+    ASSERT_TRUE(QDir().rename(renamed, other + QStringLiteral("/moved")));
+    ASSERT_TRUE(waitFor(3));
+    EXPECT_EQ(heard[2].event, shcne::RMDIR);
+    EXPECT_EQ(parsingNameOf(heard[2].a.data()), renamed);
+}
+
 TEST_F(Bus, InotifyOverflow_GivesUpdateDir)
 {
     FolderWatcher w;

@@ -1,0 +1,263 @@
+// The folder section's answers to the engine's change notices: its tree
+// keeps step with the engine, and the list lets go of a folder that goes.
+
+#include "desktop/browser/BrowserStatusBar.h"
+#include "desktop/browser/BrowserTreeUpkeep.h"
+#include "desktop/browser/CtrlBrowserTree.h"
+#include "desktop/browser/FolderPanelView.h"
+#include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/browser/WndBrowserFrame.h"
+#include "desktop/panels/ZR_Panel.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Browser.h"
+
+#include <QTimer>
+
+using namespace pf;
+
+namespace {
+
+bool itemAtOrUnder(CShellBrowserEngine *engine, HTREEITEM item, HTREEITEM top)
+{
+    if (!item || !top)
+        return false;
+    if (item == top)
+        return true;
+    const u8 *topList = engine->GetItemPidl(top);
+    const u8 *itemList = engine->GetItemPidl(item);
+    return topList && itemList && CShellBrowserEngine::IsPidlUnder(topList, itemList);
+}
+
+} // namespace
+
+bool CFolderPanelView::listInBranch(quintptr node) const
+{
+    return m_tree && m_listNode && node && (m_listNode == node || m_tree->IsItemInBranch(m_listNode, node));
+}
+
+void CFolderPanelView::forgetList()
+{
+    ReleaseShellView(false);
+    m_listNode = 0;
+    m_listItem = 0;
+    m_stateItem = 0;
+}
+
+void CFolderPanelView::queueListUpdate()
+{
+    if (m_listFrame)
+        QTimer::singleShot(0, m_listFrame.data(), [this] { UpdateList(0, 1, SectionTree); });
+}
+
+void CFolderPanelView::loseRoot()
+{
+    forgetList();
+    m_refreshPending = false;
+    if (m_tree)
+        m_tree->DeleteAllItems();
+    if (m_listFrame && m_listFrame->statusBar())
+        m_listFrame->statusBar()->setText(0, loadString(IDS_FOLDER_GONE));
+    if (m_engine)
+        m_engine->CancelDeferredViewRefresh(this);
+    // The tab greys; the panel moves to another once the notice is over.
+    if (CZR_Panel *owner = panel(); owner && m_listFrame)
+        QTimer::singleShot(0, m_listFrame.data(), [this, owner] {
+            int row = -1, tab = -1;
+            if (owner->FindViewTab(this, &row, &tab))
+                owner->SetTabState(row, tab, false);
+            owner->LeaveUnavailableView(this);
+        });
+}
+
+void CFolderPanelView::ItemChanged(HTREEITEM item)
+{
+    if (m_tree && m_engine)
+        CBrowserTreeUpkeep(m_engine, m_tree).itemChanged(item);
+}
+
+void CFolderPanelView::ItemsAdded(HTREEITEM parent, int count, const AddedItem *items)
+{
+    if (m_tree && m_engine && m_tree->GetRootItem())
+        CBrowserTreeUpkeep(m_engine, m_tree).itemsAdded(parent, count, items);
+}
+
+void CFolderPanelView::ItemUpdated(HTREEITEM item, const u8 *)
+{
+    if (m_tree && m_engine)
+        CBrowserTreeUpkeep(m_engine, m_tree).itemUpdated(item);
+}
+
+void CFolderPanelView::ItemsRemoved(HTREEITEM parent, int count, const HTREEITEM *items, const u8 *const *)
+{
+    if (!m_tree || !m_engine || !m_tree->GetRootItem() || count <= 0 || !items)
+        return;
+    CBrowserTreeUpkeep upkeep(m_engine, m_tree);
+    if (!upkeep.nodeOf(parent)) {
+        // The section's own folder, whose parent the tree does not hold.
+        const HTREEITEM rootItem = m_tree->GetItemData(m_tree->GetRootItem());
+        for (int i = 0; i < count; ++i)
+            if (itemAtOrUnder(m_engine, rootItem, items[i])) {
+                loseRoot();
+                return;
+            }
+        return;
+    }
+    bool moved = false;
+    upkeep.itemsRemoved(parent, count, items, [&](quintptr node) {
+        if (!listInBranch(node))
+            return;
+        // The selection moves to a folder that stays before the node goes.
+        forgetList();
+        upkeep.reselect(node);
+        moved = true;
+    });
+    if (moved)
+        queueListUpdate();
+}
+
+void CFolderPanelView::ShellChange(HTREEITEM item, const u8 *, int upwards)
+{
+    if (!m_tree || !m_engine || !m_tree->isVisible())
+        return;
+    CBrowserTreeUpkeep upkeep(m_engine, m_tree);
+    quintptr node = upkeep.nodeOf(item);
+    while (!node && upwards && item) {
+        item = m_engine->tree() ? m_engine->tree()->GetParentItem(item) : 0;
+        node = upkeep.nodeOf(item);
+    }
+    for (; node; node = upwards ? m_tree->GetParentItem(node) : 0)
+        m_tree->RefreshItem(node);
+}
+
+void CFolderPanelView::ItemRenamed(HTREEITEM item, const u8 *, const u8 *)
+{
+    if (!m_tree || !m_engine)
+        return;
+    CBrowserTreeUpkeep upkeep(m_engine, m_tree);
+    const quintptr node = upkeep.nodeOf(item);
+    // The section's own folder keeps its row as the section names it.
+    if (!node || node == m_tree->GetRootItem())
+        return;
+    upkeep.itemRenamed(item);
+    if (!listInBranch(node))
+        return;
+    // The list's folder (or one above it) has a new path: it is read again there.
+    m_listNode = 0;
+    queueListUpdate();
+    if (CZR_Panel *owner = panel())
+        owner->UpdatePaneCaptions();
+}
+
+void CFolderPanelView::ItemReset(HTREEITEM item)
+{
+    if (!m_tree || !m_engine || !m_tree->GetRootItem())
+        return;
+    CBrowserTreeUpkeep upkeep(m_engine, m_tree);
+    if (upkeep.rootAtOrUnder(item)) {
+        if (!m_engine->ItemExists(m_engine->GetItemPidl(m_tree->GetItemData(m_tree->GetRootItem()))))
+            loseRoot();
+        return;
+    }
+    const quintptr node = upkeep.nodeOf(item);
+    // The list inside the branch goes with the children; the tree's
+    // selection moves to a sibling that stays.
+    const bool inside = node && m_listNode && m_listNode != node && listInBranch(node);
+    if (inside)
+        forgetList();
+    upkeep.itemReset(item);
+    if (inside || (node && m_listNode != m_tree->GetCaret()))
+        queueListUpdate();
+}
+
+bool CFolderPanelView::ShowsItem(HTREEITEM item)
+{
+    if (!m_engine || !m_view || !itemAtOrUnder(m_engine, m_listItem, item))
+        return false;
+    // The engine works on the folder: the list lets go, keeping its state,
+    // and shows it again when the engine asks.
+    if (CZR_Panel *owner = panel(); owner && owner->activeView() == this)
+        RememberViewMode();
+    ReleaseShellView(true);
+    m_listNode = 0;
+    m_refreshPending = true;
+    return true;
+}
+
+void CFolderPanelView::ItemRefilled(HTREEITEM item)
+{
+    if (!m_tree || !m_engine || !m_tree->GetRootItem())
+        return;
+    CBrowserTreeUpkeep upkeep(m_engine, m_tree);
+    const quintptr node = upkeep.nodeOf(item);
+    if (!node) {
+        if (upkeep.rootAtOrUnder(item)
+            && !m_engine->ItemExists(m_engine->GetItemPidl(m_tree->GetItemData(m_tree->GetRootItem()))))
+            loseRoot();
+        return;
+    }
+    const bool below = m_listNode && m_listNode != node && listInBranch(node);
+    if (below)
+        forgetList();
+    upkeep.itemRefilled(item);
+    if (below)
+        queueListUpdate();
+}
+
+void CFolderPanelView::Refresh(i64 item, i64 refresh, i64 resetList)
+{
+    if (!m_engine || !m_tree)
+        return;
+    if (item && !itemAtOrUnder(m_engine, m_listItem, HTREEITEM(item)))
+        return;
+    if (resetList || (refresh && m_listFrame && !m_listFrame->isVisible())) {
+        // Shown again from scratch.
+        m_listNode = 0;
+        queueListUpdate();
+        return;
+    }
+    RefreshHostedView();
+}
+
+void CFolderPanelView::FolderState(HTREEITEM item, bool hasFolders, bool hasFiles)
+{
+    if (!m_tree || !m_engine || !m_tree->GetRootItem())
+        return;
+    CBrowserTreeUpkeep upkeep(m_engine, m_tree);
+    const quintptr node = upkeep.nodeOf(item);
+    if (!node) {
+        if (!hasFolders && upkeep.rootAtOrUnder(item)
+            && !m_engine->ItemExists(m_engine->GetItemPidl(m_tree->GetItemData(m_tree->GetRootItem()))))
+            loseRoot();
+        return;
+    }
+    const bool below = !hasFolders && m_listNode && m_listNode != node && listInBranch(node);
+    if (below)
+        forgetList();
+    upkeep.folderState(item, hasFolders, hasFiles);
+    if (below)
+        queueListUpdate();
+}
+
+void CFolderPanelView::ArchiveOperationDone(int)
+{
+    // An archive the list may show was written: it reads its folder again.
+    if (m_listFrame && m_listFrame->isVisible())
+        RefreshHostedView();
+}
+
+void CFolderPanelView::ItemsKept(HTREEITEM parent)
+{
+    if (!m_tree || !m_engine)
+        return;
+    CBrowserTreeUpkeep upkeep(m_engine, m_tree);
+    bool moved = false;
+    upkeep.itemsKept(parent, [&](quintptr node) {
+        if (!listInBranch(node))
+            return;
+        forgetList();
+        upkeep.reselect(node);
+        moved = true;
+    });
+    if (moved)
+        queueListUpdate();
+}
