@@ -152,7 +152,8 @@ void CBrowserTreeUpkeep::itemsAdded(HTREEITEM parent, int count, const AddedItem
     sortChildren(node);
 }
 
-void CBrowserTreeUpkeep::itemsRemoved(HTREEITEM parent, int count, const HTREEITEM *items, const NodeGoing &going)
+void CBrowserTreeUpkeep::itemsRemoved(
+    HTREEITEM parent, int count, const HTREEITEM *items, const NodeGoing &going)
 {
     if (count <= 0 || !items)
         return;

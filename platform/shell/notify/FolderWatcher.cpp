@@ -147,8 +147,9 @@ QByteArray FolderWatcher::renamedTo(int wd, const QByteArray &oldPath) const
         struct stat st
         {
         };
-        if (::lstat(candidate.constData(), &st) == 0 && S_ISDIR(st.st_mode) && quint64(st.st_dev) == inode.first
-            && quint64(st.st_ino) == inode.second && candidate != oldPath) {
+        if (::lstat(candidate.constData(), &st) == 0 && S_ISDIR(st.st_mode)
+            && quint64(st.st_dev) == inode.first && quint64(st.st_ino) == inode.second
+            && candidate != oldPath) {
             found = candidate;
             break;
         }
@@ -225,8 +226,8 @@ void FolderWatcher::handle(const char *buffer, ssize_t length, int pendingTimeou
                             std::lock_guard lock(m_mutex);
                             m_folders.insert(e->wd, to);
                         }
-                        m_bus.notifyPaths(shcne::RENAMEFOLDER, QFile::decodeName(folder), QFile::decodeName(to),
-                            shcnf::IDLIST);
+                        m_bus.notifyPaths(shcne::RENAMEFOLDER, QFile::decodeName(folder),
+                            QFile::decodeName(to), shcnf::IDLIST);
                         continue;
                     }
                 }

@@ -298,8 +298,9 @@ TEST_F(FolderPanel, TheTreeFollowsFoldersChangedOutside)
 
     // Made outside: a new row in its sorted place; the list stays.
     mkdir(QStringLiteral("aa"));
-    EXPECT_TRUE(waitUntil([&] { return childNames(rootNode) == QStringList({ "a", "aa", "b", "c" }); }))
-        << childNames(rootNode).join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return childNames(rootNode) == QStringList({ "a", "aa", "b", "c" });
+    })) << childNames(rootNode).join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(shown(), root + QStringLiteral("/c"));
 
     // A sibling removed: its row goes, the list stays.
