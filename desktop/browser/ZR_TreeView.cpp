@@ -7,7 +7,6 @@
 #include "desktop/panels/ZR_Panel.h"
 #include "platform/shell/ShellTypes.h"
 
-#include <QTimer>
 
 using pf::shell::IdList;
 
@@ -304,18 +303,6 @@ void CZR_TreeView::ItemRefilled(HTREEITEM item)
             targetLost();
         return;
     }
-    const bool wasExpanded = m_tree->IsExpanded(node);
-    const quintptr caret = m_tree->GetCaret();
-    const bool selectionBelow = caret && caret != node && m_tree->IsItemInBranch(caret, node);
-    collapseReset(node, true);
-    if (wasExpanded) {
-        // The children are read again once the notice is over.
-        QPointer<CCtrlBrowserTree> tree = m_tree;
-        QTimer::singleShot(0, tree, [tree, item] {
-            if (const quintptr again = tree ? tree->FindItemByData(quintptr(item), 0) : 0)
-                tree->Expand(again, tve::EXPAND);
-        });
-    }
-    if (selectionBelow)
-        m_tree->SelectItem(node);
+    if (m_engine)
+        CBrowserTreeUpkeep(m_engine, m_tree).itemRefilled(item);
 }
