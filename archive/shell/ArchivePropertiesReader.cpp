@@ -7,6 +7,7 @@
 #include "archive/shell/ArchiveDocument.h"
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveOperationHelpers_p.h"
+#include "platform/core/Event.h"
 #include "platform/core/UiThread.h"
 #include "platform/fs/Folders.h"
 #include "platform/ui/StringTable.h"
@@ -16,10 +17,20 @@
 
 #include <chrono>
 
+// What a queued call needs after the reader may be gone: the page's notify,
+// whether Stop() came, and the event the worker waits on.
+struct CArchivePropertiesReader::Handover
+{
+    Notify notify;
+    std::atomic<bool> cancelled { false };
+    pf::Event answered { pf::Event::Reset::Auto };
+};
+
 CArchivePropertiesReader::CArchivePropertiesReader(const QString &archivePath, Notify notify)
     : m_path(archivePath)
-    , m_notify(std::move(notify))
+    , m_handover(std::make_shared<Handover>())
 {
+    m_handover->notify = std::move(notify);
 }
 
 CArchivePropertiesReader::~CArchivePropertiesReader()
@@ -41,16 +52,25 @@ void CArchivePropertiesReader::Stop()
     if (!m_thread.joinable())
         return;
     m_stop = true;
-    // The worker blocks in each sent call: keep answering them until it ends.
-    if (pf::isUiThread())
-        pf::waitPumping([this] { return !m_running.load(); }, -1);
+    m_handover->cancelled = true;
+    // A worker waiting for its call goes on without it and ends.
+    m_handover->answered.set();
     m_thread.join();
 }
 
 void CArchivePropertiesReader::send(int what)
 {
-    if (m_notify)
-        pf::sendToUi([this, what] { m_notify(what); });
+    if (m_stop.load())
+        return;
+    const std::shared_ptr<Handover> h = m_handover;
+    const bool queued = pf::postToUi([h, what] {
+        if (!h->cancelled.load() && h->notify)
+            h->notify(what);
+        h->answered.set();
+    });
+    // As a sent message: the worker goes on once the page has handled it.
+    if (queued)
+        h->answered.wait();
 }
 
 void CArchivePropertiesReader::run()
