@@ -3,6 +3,7 @@
 #include "archive/engine/ALArchive.h"
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALEntryList.h"
+#include "archive/engine/ALLogging.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/shell/ArchiveDocument.h"
 #include "archive/shell/ArchiveHelpers.h"
@@ -15,7 +16,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
+#include <exception>
 
 // What a queued call needs after the reader may be gone: the page's notify,
 // whether Stop() came, and the event the worker waits on.
@@ -75,6 +78,33 @@ void CArchivePropertiesReader::send(int what)
 
 void CArchivePropertiesReader::run()
 {
+    // Nothing thrown leaves the worker: a failure counts as a read error.
+    try {
+        read();
+    } catch (const std::exception &e) {
+        qCWarning(lcArchive) << "reading the directory of" << m_path << "failed:" << e.what();
+        failed(QString::fromUtf8(e.what()));
+    } catch (...) {
+        qCWarning(lcArchive) << "reading the directory of" << m_path << "failed";
+        failed(QStringLiteral("Out of memory"));
+    }
+    m_running = false;
+}
+
+void CArchivePropertiesReader::failed(const QString &detail)
+{
+    if (!m_bSentRead) {
+        m_strComment = m_strSavedComment = pf::loadString(IDS_ARCHIVE_OPEN_ERROR, { m_path, detail });
+        m_bReadFailed = true;
+        m_nFolders = m_nFiles = 0;
+        m_nTotal = 0;
+        send(1);
+    }
+    send(0);
+}
+
+void CArchivePropertiesReader::read()
+{
     ALEntryList list;
     const int type = GetArchiveTypeFromPath(m_path);
     std::unique_ptr<ALArchive> archive = CArchiveDocument::CreateArchiveObject(type, m_path);
@@ -98,6 +128,7 @@ void CArchivePropertiesReader::run()
     }
     m_bReadFailed = !ok;
     m_strSavedComment = m_strComment;
+    m_bSentRead = true;
     send(1);
     if (ok) {
         int n = 0;
@@ -106,8 +137,8 @@ void CArchivePropertiesReader::run()
             if (s && (s->m_attributes.GetWinOSAttributes() & 0x10)) {
                 ++m_nFolders;
             } else {
-                // A signed 32-bit size, widened as the directory keeps it.
-                m_nTotal += pf::u64(pf::i64(pf::i32(s ? s->GetSize() : 0)));
+                // The size as the directory keeps it (a long is 64 bits here).
+                m_nTotal += pf::u64(std::max<long>(0, s ? s->GetSize() : 0));
                 ++m_nFiles;
             }
             ++m_nWalked;
@@ -118,5 +149,4 @@ void CArchivePropertiesReader::run()
         }
     }
     send(0);
-    m_running = false;
 }

@@ -50,6 +50,8 @@ public:
 
 private:
     void run();
+    void read();
+    void failed(const QString &detail);
     void send(int what);
 
     struct Handover;
@@ -58,4 +60,5 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_running { false };
     std::atomic<bool> m_stop { false };
+    bool m_bSentRead = false; // worker only
 };
