@@ -343,11 +343,28 @@ TEST_F(Associations, MasksOnApply)
     EXPECT_EQ(verb("VelunorArchive.WAR"), QStringLiteral("explore"));
     EXPECT_EQ(shell::xdg::defaultApplication(QStringLiteral("application/zip")),
         ArchiveRegistration::desktopId(QStringLiteral(".zip")));
-    // Our ZIP entry runs the viewer on a double click now.
-    const QByteArray entry = vrtest::fileBytes(
-        shell::xdg::desktopEntryPath(ArchiveRegistration::desktopId(QStringLiteral(".zip"))));
-    EXPECT_TRUE(entry.contains("\nExec=") && entry.contains("VrAViewer")) << entry.toStdString();
+    // The entry's own Exec (its first) is what a double click runs: it follows the verb.
+    auto mainExec = [] {
+        const QByteArray entry = vrtest::fileBytes(
+            shell::xdg::desktopEntryPath(ArchiveRegistration::desktopId(QStringLiteral(".zip"))));
+        for (const QByteArray &line : entry.split('\n'))
+            if (line.startsWith("Exec="))
+                return line;
+        return QByteArray();
+    };
+    EXPECT_TRUE(mainExec().contains("VrAViewer")) << mainExec().toStdString();
     EXPECT_FALSE(sheet.button(ui::PropertySheet::ID_APPLY_NOW)->isEnabled());
+    child<QRadioButton>(page, 1276)->click();
+    sheet.PressButton(ui::PropertySheet::ID_APPLY_NOW);
+    EXPECT_TRUE(mainExec().contains("vrarchive") && mainExec().endsWith(" extract %f"))
+        << mainExec().toStdString();
+    EXPECT_EQ(verb("VelunorArchive.ZIP"), QStringLiteral("open"));
+    QByteArray out;
+    EXPECT_EQ(
+        vrtest::runTool(QStringLiteral("desktop-file-validate"),
+            { shell::xdg::desktopEntryPath(ArchiveRegistration::desktopId(QStringLiteral(".zip"))) }, &out),
+        0)
+        << out.toStdString();
     sheet.close();
 }
 
