@@ -5,12 +5,11 @@
 #include "archive/shell/ArchiveSettings.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/ArchiveViewPropertyPage.h"
+#include "archive/shell/ZipDecompressPage.h"
 #include "platform/fs/Folders.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/registry/RegistryValue.h"
-#include "platform/shell/Shell.h"
-#include "platform/shell/views/BrowseForFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/ArchiveShell.h"
@@ -248,31 +247,9 @@ void CPP_Preferences::OnBrowse()
     readValues();
     if (m_nUseSystemTemp)
         return;
-    shell::BrowseInfo info;
-    info.owner = this;
-    info.title = loadString(IDS_SELECT_EXTRACT_FOLDER);
-    info.flags = shell::bif::NEWDIALOGSTYLE | shell::bif::STATUSTEXT | shell::bif::RETURNONLYFSDIRS;
-    const QString start = m_strTempPath;
-    info.callback = [start](shell::IBrowseControl &dialog, u32 msg, const u8 *selection) {
-        if (msg == shell::bffm::INITIALIZED) {
-            // The nearest level of the path that is a folder.
-            QString dir = start;
-            while (!dir.isEmpty() && !QFileInfo(dir).isDir() && dir != QLatin1String("/")) {
-                const qsizetype slash = dir.lastIndexOf(QLatin1Char('/'));
-                dir = slash < 0 ? QString() : (slash == 0 ? QStringLiteral("/") : dir.left(slash));
-            }
-            if (!dir.isEmpty() && QFileInfo(dir).isDir())
-                dialog.setSelectionPath(dir);
-        } else if (msg == shell::bffm::SELCHANGED) {
-            const auto path = selection ? shell::pathOfList(selection) : std::nullopt;
-            dialog.setStatusText(path ? QFile::decodeName(*path) : QString());
-        }
-    };
-    const shell::IdList chosen = shell::browseForFolder(info);
-    const auto path = chosen.isNull() ? std::nullopt : shell::pathOfList(chosen.data());
-    if (!path)
+    const QString dir = BrowseArchiveTarget(this, m_strTempPath);
+    if (dir.isEmpty())
         return;
-    const QString dir = QFile::decodeName(*path);
     m_strTempPath = dir;
     m_path->setEditText(dir);
     changed();
