@@ -3,10 +3,12 @@
 #include "archive/engine/ALArchive.h"
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALEntryList.h"
+#include "archive/engine/ALLogging.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/shell/ArchiveDocument.h"
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveOperationHelpers_p.h"
+#include "platform/core/Event.h"
 #include "platform/core/UiThread.h"
 #include "platform/fs/Folders.h"
 #include "platform/ui/StringTable.h"
@@ -14,12 +16,24 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
+#include <exception>
+
+// What a queued call needs after the reader may be gone: the page's notify,
+// whether Stop() came, and the event the worker waits on.
+struct CArchivePropertiesReader::Handover
+{
+    Notify notify;
+    std::atomic<bool> cancelled { false };
+    pf::Event answered { pf::Event::Reset::Auto };
+};
 
 CArchivePropertiesReader::CArchivePropertiesReader(const QString &archivePath, Notify notify)
     : m_path(archivePath)
-    , m_notify(std::move(notify))
+    , m_handover(std::make_shared<Handover>())
 {
+    m_handover->notify = std::move(notify);
 }
 
 CArchivePropertiesReader::~CArchivePropertiesReader()
@@ -41,19 +55,55 @@ void CArchivePropertiesReader::Stop()
     if (!m_thread.joinable())
         return;
     m_stop = true;
-    // The worker blocks in each sent call: keep answering them until it ends.
-    if (pf::isUiThread())
-        pf::waitPumping([this] { return !m_running.load(); }, -1);
+    m_handover->cancelled = true;
+    // A worker waiting for its call goes on without it and ends.
+    m_handover->answered.set();
     m_thread.join();
 }
 
 void CArchivePropertiesReader::send(int what)
 {
-    if (m_notify)
-        pf::sendToUi([this, what] { m_notify(what); });
+    if (m_stop.load())
+        return;
+    const std::shared_ptr<Handover> h = m_handover;
+    const bool queued = pf::postToUi([h, what] {
+        if (!h->cancelled.load() && h->notify)
+            h->notify(what);
+        h->answered.set();
+    });
+    // As a sent message: the worker goes on once the page has handled it.
+    if (queued)
+        h->answered.wait();
 }
 
 void CArchivePropertiesReader::run()
+{
+    // Nothing thrown leaves the worker: a failure counts as a read error.
+    try {
+        read();
+    } catch (const std::exception &e) {
+        qCWarning(lcArchive) << "reading the directory of" << m_path << "failed:" << e.what();
+        failed(QString::fromUtf8(e.what()));
+    } catch (...) {
+        qCWarning(lcArchive) << "reading the directory of" << m_path << "failed";
+        failed(QStringLiteral("Out of memory"));
+    }
+    m_running = false;
+}
+
+void CArchivePropertiesReader::failed(const QString &detail)
+{
+    if (!m_bSentRead) {
+        m_strComment = m_strSavedComment = pf::loadString(IDS_ARCHIVE_OPEN_ERROR, { m_path, detail });
+        m_bReadFailed = true;
+        m_nFolders = m_nFiles = 0;
+        m_nTotal = 0;
+        send(1);
+    }
+    send(0);
+}
+
+void CArchivePropertiesReader::read()
 {
     ALEntryList list;
     const int type = GetArchiveTypeFromPath(m_path);
@@ -78,6 +128,7 @@ void CArchivePropertiesReader::run()
     }
     m_bReadFailed = !ok;
     m_strSavedComment = m_strComment;
+    m_bSentRead = true;
     send(1);
     if (ok) {
         int n = 0;
@@ -86,8 +137,8 @@ void CArchivePropertiesReader::run()
             if (s && (s->m_attributes.GetWinOSAttributes() & 0x10)) {
                 ++m_nFolders;
             } else {
-                // A signed 32-bit size, widened as the directory keeps it.
-                m_nTotal += pf::u64(pf::i64(pf::i32(s ? s->GetSize() : 0)));
+                // The size as the directory keeps it (a long is 64 bits here).
+                m_nTotal += pf::u64(std::max<long>(0, s ? s->GetSize() : 0));
                 ++m_nFiles;
             }
             ++m_nWalked;
@@ -98,5 +149,4 @@ void CArchivePropertiesReader::run()
         }
     }
     send(0);
-    m_running = false;
 }

@@ -8,8 +8,11 @@
 //
 // Threads: the worker writes the fields below; the UI thread reads them only
 // inside the notify call (or, for the comment fields, after the call with
-// 1). Stop() sets the stop request and keeps the UI thread answering sent
-// calls until the worker ended; the destructor stops it too.
+// 1). Stop() (UI thread) sets the stop request, lets a worker that waits for
+// its call go without it, and joins the worker, which ends after the entry
+// in hand; no notify call runs after Stop(). It needs no event pumping, so a
+// page may stop its reader while its widgets are being torn down. The
+// destructor stops it too.
 
 #include "platform/core/Types.h"
 
@@ -17,6 +20,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 class CArchivePropertiesReader
@@ -46,11 +50,15 @@ public:
 
 private:
     void run();
+    void read();
+    void failed(const QString &detail);
     void send(int what);
 
+    struct Handover;
     QString m_path;
-    Notify m_notify;
+    std::shared_ptr<Handover> m_handover; // shared with the calls still queued
     std::thread m_thread;
     std::atomic<bool> m_running { false };
     std::atomic<bool> m_stop { false };
+    bool m_bSentRead = false; // worker only
 };

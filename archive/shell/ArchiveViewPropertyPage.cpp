@@ -10,6 +10,8 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QRadioButton>
 
 using namespace pf;
@@ -25,6 +27,19 @@ QColor windowColour()
 QColor fromColorRef(i32 c)
 {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// The picker shows its colour as a swatch beside its text.
+void showSwatch(ui::ColorPickerButton *picker)
+{
+    QPixmap swatch(28, 14);
+    swatch.fill(picker->color().isValid() ? picker->color() : windowColour());
+    QPainter p(&swatch);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+    p.end();
+    picker->setIconSize(swatch.size());
+    picker->setIcon(QIcon(swatch));
 }
 
 i32 toColorRef(const QColor &c)
@@ -83,8 +98,13 @@ void CPP_ArchiveViewProperty::OnInitDialog()
         else
             picker->setColor(fromColorRef(c));
         m_pickers[i] = picker;
+        showSwatch(picker);
+        picker->setMinimumWidth(90);
         grid->addWidget(picker, row + int(i / 4), 1 + int(i % 4));
-        connect(picker, &ui::ColorPickerButton::colorChanged, this, [this, i] { OnColourChosen(int(i)); });
+        connect(picker, &ui::ColorPickerButton::colorChanged, this, [this, i, picker] {
+            showSwatch(picker);
+            OnColourChosen(int(i));
+        });
     }
     row += 2;
     grid->addWidget(

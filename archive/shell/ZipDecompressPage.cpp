@@ -7,6 +7,8 @@
 #include "archive/shell/ArchiveShellExt.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/ZipCompressPage.h"
+#include "platform/shell/Shell.h"
+#include "platform/shell/views/BrowseForFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
@@ -16,7 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -104,18 +106,29 @@ bool CheckArchiveTarget(QWidget *owner, const QString &archiveDirectory, QString
 
 QString BrowseArchiveTarget(QWidget *owner, const QString &start)
 {
+    // The nearest level of the path that is a folder.
     QString dir = start;
     while (!dir.isEmpty() && !QFileInfo(dir).isDir() && dir != QLatin1String("/")) {
         const qsizetype slash = dir.lastIndexOf(QLatin1Char('/'));
         dir = slash <= 0 ? (slash == 0 ? QStringLiteral("/") : QString()) : dir.left(slash);
     }
-    QFileDialog dialog(owner, loadString(IDS_SELECT_EXTRACT_FOLDER), dir);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (pf::ui::execModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    pf::shell::BrowseInfo info;
+    info.owner = owner;
+    info.title = loadString(IDS_SELECT_EXTRACT_FOLDER);
+    info.flags
+        = pf::shell::bif::NEWDIALOGSTYLE | pf::shell::bif::STATUSTEXT | pf::shell::bif::RETURNONLYFSDIRS;
+    info.callback = [dir](pf::shell::IBrowseControl &dialog, pf::u32 msg, const pf::u8 *selection) {
+        if (msg == pf::shell::bffm::INITIALIZED) {
+            if (!dir.isEmpty() && QFileInfo(dir).isDir())
+                dialog.setSelectionPath(dir);
+        } else if (msg == pf::shell::bffm::SELCHANGED) {
+            const auto path = selection ? pf::shell::pathOfList(selection) : std::nullopt;
+            dialog.setStatusText(path ? QFile::decodeName(*path) : QString());
+        }
+    };
+    const pf::shell::IdList chosen = pf::shell::browseForFolder(info);
+    const auto path = chosen.isNull() ? std::nullopt : pf::shell::pathOfList(chosen.data());
+    return path ? QFile::decodeName(*path) : QString();
 }
 
 void FillTargetBox(QComboBox *box, const QString &text)

@@ -26,8 +26,8 @@ struct ArchiveTargetCheck
 ArchiveTargetCheck ResolveArchiveTarget(const QString &archiveDirectory, const QString &target);
 // The whole check with its questions; `target` becomes the resolved path.
 bool CheckArchiveTarget(QWidget *owner, const QString &archiveDirectory, QString &target);
-// The folder browser (42028) from the target or its nearest existing parent;
-// empty when canceled.
+// The shell's folder chooser ("Select folder for decompressed files:") starting
+// at the nearest existing folder of `start`; the chosen path, empty when canceled.
 QString BrowseArchiveTarget(QWidget *owner, const QString &start);
 // Fills a target combo box from the "Decompress" history and sets its text.
 void FillTargetBox(QComboBox *box, const QString &text);

@@ -312,10 +312,8 @@ TEST(CommandTable, ByOffsetOrByVerbInEitherCaseRule)
         int found; // the help id, 0 for none
     };
     const Row rows[] = {
-        { 4, "", Qt::CaseSensitive, 1 },
-        { 5, "", Qt::CaseSensitive, 0 },
-        { 0, "properties", Qt::CaseSensitive, 2 },
-        { 0, "Properties", Qt::CaseSensitive, 0 },
+        { 4, "", Qt::CaseSensitive, 1 }, { 5, "", Qt::CaseSensitive, 0 },
+        { 0, "properties", Qt::CaseSensitive, 2 }, { 0, "Properties", Qt::CaseSensitive, 0 },
         { 0, "PROPERTIES", Qt::CaseInsensitive, 2 },
         { 19, "other", Qt::CaseInsensitive, 0 }, // a verb wins over the offset
     };

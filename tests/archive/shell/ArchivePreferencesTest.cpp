@@ -24,6 +24,7 @@
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/XdgAssociations.h"
+#include "platform/shell/views/BrowseForFolder.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
@@ -40,6 +41,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeView>
 
 using namespace pf;
@@ -341,11 +343,28 @@ TEST_F(Associations, MasksOnApply)
     EXPECT_EQ(verb("VelunorArchive.WAR"), QStringLiteral("explore"));
     EXPECT_EQ(shell::xdg::defaultApplication(QStringLiteral("application/zip")),
         ArchiveRegistration::desktopId(QStringLiteral(".zip")));
-    // Our ZIP entry runs the viewer on a double click now.
-    const QByteArray entry = vrtest::fileBytes(
-        shell::xdg::desktopEntryPath(ArchiveRegistration::desktopId(QStringLiteral(".zip"))));
-    EXPECT_TRUE(entry.contains("\nExec=") && entry.contains("VrAViewer")) << entry.toStdString();
+    // The entry's own Exec (its first) is what a double click runs: it follows the verb.
+    auto mainExec = [] {
+        const QByteArray entry = vrtest::fileBytes(
+            shell::xdg::desktopEntryPath(ArchiveRegistration::desktopId(QStringLiteral(".zip"))));
+        for (const QByteArray &line : entry.split('\n'))
+            if (line.startsWith("Exec="))
+                return line;
+        return QByteArray();
+    };
+    EXPECT_TRUE(mainExec().contains("VrAViewer")) << mainExec().toStdString();
     EXPECT_FALSE(sheet.button(ui::PropertySheet::ID_APPLY_NOW)->isEnabled());
+    child<QRadioButton>(page, 1276)->click();
+    sheet.PressButton(ui::PropertySheet::ID_APPLY_NOW);
+    EXPECT_TRUE(mainExec().contains("vrarchive") && mainExec().endsWith(" extract %f"))
+        << mainExec().toStdString();
+    EXPECT_EQ(verb("VelunorArchive.ZIP"), QStringLiteral("open"));
+    QByteArray out;
+    EXPECT_EQ(
+        vrtest::runTool(QStringLiteral("desktop-file-validate"),
+            { shell::xdg::desktopEntryPath(ArchiveRegistration::desktopId(QStringLiteral(".zip"))) }, &out),
+        0)
+        << out.toStdString();
     sheet.close();
 }
 
@@ -500,6 +519,37 @@ TEST_F(Preferences, AboutShowsTwoTitleLinesAndTheAddressesOfTheSettings)
         << title.toStdString();
     EXPECT_FALSE(title.contains(QStringLiteral("from"))) << "nothing of the third line";
     EXPECT_TRUE(child<QLabel>(page, 1267)->text().contains(QStringLiteral("https://archive.example.org/")));
+}
+
+TEST_F(Preferences, BrowseStartsAtTheFolderOfAFileAndTakesTheChosenFolder)
+{
+    QDir().mkpath(tmp.file(QStringLiteral("views/deeper")));
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("views/file.txt")), "x");
+    InstallArchiveUi();
+    QString title, status;
+    ui::ModalResponderScope scope([&](const ui::ModalRequest &r) {
+        if (!r.dialog || !r.dialog->findChild<QWidget *>(QStringLiteral("14145")))
+            return int(QDialog::Rejected);
+        title = r.dialog->findChild<QLabel *>(QStringLiteral("14146"))->text();
+        status = r.dialog->findChild<QLabel *>(QStringLiteral("14147"))->text();
+        dynamic_cast<shell::IBrowseControl *>(r.dialog)->setSelectionPath(
+            tmp.file(QStringLiteral("views/deeper")));
+        r.dialog->findChild<QPushButton *>(QStringLiteral("1"))->click();
+        return r.dialog->result();
+    });
+    ui::PropertySheet sheet(QString(), nullptr, true);
+    auto *page = new CPP_Preferences;
+    sheet.AddPage(page);
+    sheet.show();
+    auto *path = child<QComboBox>(page, 4003);
+    path->setEditText(tmp.file(QStringLiteral("views/file.txt")));
+    child<QToolButton>(page, 40070)->click();
+    EXPECT_EQ(title, QStringLiteral("Select folder for decompressed files:"));
+    EXPECT_EQ(status, tmp.file(QStringLiteral("views"))) << "a file's folder is where the browser starts";
+    EXPECT_EQ(path->currentText(), tmp.file(QStringLiteral("views/deeper")));
+    EXPECT_TRUE(sheet.button(ui::PropertySheet::ID_APPLY_NOW)->isEnabled());
+    sheet.PressButton(ui::IDOK);
+    EXPECT_EQ(CArchiveSettings().GetPreviewTempPath(), tmp.file(QStringLiteral("views/deeper")));
 }
 
 } // namespace

@@ -140,18 +140,23 @@ TEST_F(PropertiesReader, StopEndsTheCountAfterTheEntryInHand)
     EXPECT_EQ(reader.m_nFiles + reader.m_nFolders, reader.m_nWalked);
 }
 
-TEST_F(PropertiesReader, DestroyingARunningReaderWaitsForItsWorker)
+TEST_F(PropertiesReader, DestroyingARunningReaderEndsItWithoutPumpingAndCallsNoMore)
 {
     QDir().mkpath(tmp.file(QStringLiteral("many")));
     ASSERT_EQ(sh(tmp.file(QStringLiteral("many")),
                   QStringLiteral("for i in $(seq 1 500); do echo $i > f$i; done && zip -q ../many.zip -r .")),
         0);
-    int calls = 0;
+    auto calls = std::make_shared<int>(0);
+    int atEnd = 0;
     {
-        CArchivePropertiesReader reader(tmp.file(QStringLiteral("many.zip")), [&](int) { ++calls; });
+        CArchivePropertiesReader reader(tmp.file(QStringLiteral("many.zip")), [calls](int) { ++*calls; });
         reader.Start();
+        ASSERT_TRUE(pf::waitPumping([&] { return *calls >= 2; }, 60000));
+        // No event is handled from here on: the worker must not need one to end.
     }
-    EXPECT_GE(calls, 1) << "at least the directory-read call reached us before the end";
+    atEnd = *calls;
+    pf::waitPumping([] { return false; }, 100);
+    EXPECT_EQ(*calls, atEnd) << "calls still queued are dropped";
 }
 
 } // namespace

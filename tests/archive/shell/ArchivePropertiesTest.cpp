@@ -546,4 +546,30 @@ TEST_F(ItemPage, TheItemMenusPropertiesCommandShowsTheSheet)
     EXPECT_EQ(name, QStringLiteral("b.txt"));
 }
 
+TEST_F(ItemPage, AFoldersOwnPropertiesAreTheArchivesAtTheRootAndTheItemPageBelow)
+{
+    ComPtr<CArchiveFolder> root = archivetest::openFolder(tmp.file(QStringLiteral("t.zip")));
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(root->EnsureLoaded(nullptr));
+    ComPtr<CArchiveFolder> sub = archivetest::subFolder(root.get(), "d");
+    ASSERT_TRUE(sub);
+    ASSERT_TRUE(sub->EnsureLoaded(nullptr));
+    InstallArchiveUi();
+    QStringList seen;
+    ui::ModalResponderScope scope([&](const ui::ModalRequest &r) {
+        if (auto *sheet = dynamic_cast<ui::PropertySheet *>(r.dialog)) {
+            QWidget *page = sheet->GetPage(0);
+            seen << sheet->windowTitle() + QLatin1Char('|') + (page ? page->objectName() : QString());
+            if (auto *name = sheet->findChild<QLabel *>(QStringLiteral("5021")))
+                seen << name->text();
+        }
+        return int(QDialog::Rejected);
+    });
+    ShowArchiveFolderProperties(nullptr, root.get());
+    ShowArchiveFolderProperties(nullptr, sub.get());
+    EXPECT_EQ(seen,
+        QStringList({ QStringLiteral("t.zip Properties|151"), QStringLiteral("Properties|144"),
+            QStringLiteral("d") }));
+}
+
 } // namespace

@@ -23,6 +23,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/registry/Registry.h"
+#include "platform/shell/views/BrowseForFolder.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
@@ -39,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -195,6 +197,37 @@ TEST_F(Sheets, DecompressPageProposesTheTargetAndTheConvertedName)
         emit volume->lineEdit()->editingFinished();
         EXPECT_EQ(volume->currentText(), QLatin1String(shown)) << typed;
     }
+}
+
+TEST_F(Sheets, DecompressBrowseUsesTheFolderChooserFromTheNearestExistingFolder)
+{
+    QDir().mkpath(tmp.file(QStringLiteral("out")));
+    InstallArchiveUi();
+    QString title, status;
+    ui::ModalResponderScope scope([&](const ui::ModalRequest &r) {
+        if (!r.dialog || !r.dialog->findChild<QWidget *>(QStringLiteral("14145")))
+            return int(QDialog::Rejected);
+        title = r.dialog->findChild<QLabel *>(QStringLiteral("14146"))->text();
+        status = r.dialog->findChild<QLabel *>(QStringLiteral("14147"))->text();
+        dynamic_cast<shell::IBrowseControl *>(r.dialog)->setSelectionPath(tmp.file(QStringLiteral("out")));
+        r.dialog->findChild<QPushButton *>(QStringLiteral("1"))->click();
+        return r.dialog->result();
+    });
+    ALEntryList list;
+    ui::PropertySheet sheet { QString() };
+    auto *page = new CPP_ZipDecompress;
+    page->m_strDirectory = tmp.path();
+    page->m_strArchiveName = QStringLiteral("b.zip");
+    page->m_nArchiveType = 1;
+    page->m_pEntries = &list;
+    sheet.AddPage(page);
+    sheet.show();
+    auto *target = child<QComboBox>(page, 4060);
+    EXPECT_EQ(target->currentText(), tmp.file(QStringLiteral("b"))) << "not there yet";
+    child<QToolButton>(page, 40070)->click();
+    EXPECT_EQ(title, QStringLiteral("Select folder for decompressed files:"));
+    EXPECT_EQ(status, tmp.path()) << "the nearest existing parent";
+    EXPECT_EQ(target->currentText(), tmp.file(QStringLiteral("out")));
 }
 
 TEST_F(Sheets, ARarArchiveCannotBeConvertedAndAsksForThePasswordOnlyWhenEncrypted)
