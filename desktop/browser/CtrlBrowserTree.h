@@ -99,6 +99,8 @@ public:
     // IBrowserNodeTree
     quintptr InsertCallbackItem(quintptr parent, HTREEITEM data, bool hasChildren, quintptr after) override;
     void SetItemHasChildren(quintptr node, bool hasChildren) override;
+    // The next selection made is not passed on to the owner as a choice.
+    void IgnoreNextSelection() { m_suppressSelection = true; }
     // Shows a button (children known or still to be asked for).
     bool ItemHasChildren(quintptr node) const;
     bool Expand(quintptr node, pf::u32 action) override;

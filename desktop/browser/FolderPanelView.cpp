@@ -159,8 +159,11 @@ void CFolderPanelView::AttachSharedTrees(CCtrlBrowserTree *bookmark, CCtrlBrowse
         m_treePane->AddPage(loadString(t.caption), t.tree, quintptr(t.kind));
     }
     if (kind >= browsertree::Desktop && kind <= browsertree::Cabinets)
-        if (CCtrlBrowserTree *front = m_shared[kind - browsertree::Desktop])
+        if (CCtrlBrowserTree *front = m_shared[kind - browsertree::Desktop]) {
+            // Its own selection stands: brought to the front without being synchronised.
+            m_treeKind = kind;
             m_treePane->SelectPageOfWindow(front);
+        }
 }
 
 void CFolderPanelView::DetachSharedTrees()
@@ -175,6 +178,84 @@ void CFolderPanelView::DetachSharedTrees()
         }
         slot = nullptr;
     }
+}
+
+CFolderPanelView::TreeTabSettings &CFolderPanelView::treeTabSettings()
+{
+    // Deferred: the desktop settings record that stores ListFollowsTreeTabs and SyncTreesOnTabSwitch
+    static TreeTabSettings settings;
+    return settings;
+}
+
+int CFolderPanelView::treeKindOfPage(int index) const
+{
+    QWidget *page = m_treePane ? m_treePane->GetPageWindow(index) : nullptr;
+    if (!page)
+        return 0;
+    for (int k = 0; k < 5; ++k)
+        if (m_shared[k] == page)
+            return k + browsertree::Desktop;
+    return browsertree::Section;
+}
+
+void CFolderPanelView::OnTreeTabChanging(int index)
+{
+    const int kind = treeKindOfPage(index);
+    if (!kind || kind == m_treeKind || m_treeKind != browsertree::Section || !m_tree || !m_engine)
+        return;
+    CZR_Link *link = section() ? section()->link() : nullptr;
+    if (!treeTabSettings().syncTreesOnTabSwitch || !link
+        || (link->resolvedKind() & LinkKind::LinkLibraryMask))
+        return;
+    if (kind != browsertree::Desktop && kind != browsertree::Bookmarks)
+        return;
+    CCtrlBrowserTree *target = m_shared[kind - browsertree::Desktop];
+    const quintptr node = m_tree->GetCaret();
+    HTREEITEM item = node ? m_tree->GetItemData(node) : 0;
+    if (!target || !item)
+        return;
+    // A file's row: its folder is the one to show.
+    if (!(m_engine->GetItemAttributes(item) & sfgao::FOLDER))
+        if (const quintptr parent = m_tree->GetParentItem(node))
+            item = m_tree->GetItemData(parent);
+    const pf::u8 *list = m_engine->GetItemPidl(item);
+    if (!list)
+        return;
+    if (kind == browsertree::Bookmarks && !m_engine->IsUnderLinksRoot(list))
+        return;
+    const quintptr theirs = target->GetCaret();
+    if (theirs && target->GetItemData(theirs) == item)
+        return;
+    m_syncingTrees = true;
+    target->IgnoreNextSelection();
+    if (const quintptr root = target->GetRootItem()) {
+        target->CollapseBranch(root, true);
+        target->Expand(root, tve::EXPAND);
+    }
+    const qintptr found = m_engine->FindBrowserNode(target, list, true, tvi::ROOT);
+    if (found > 0)
+        target->SelectItem(quintptr(found));
+    m_syncingTrees = false;
+}
+
+void CFolderPanelView::OnTreeTabChanged(int index)
+{
+    const int kind = treeKindOfPage(index);
+    if (!kind || kind == m_treeKind)
+        return;
+    m_treeKind = kind;
+    if (!treeTabSettings().listFollowsTreeTabs || kind > browsertree::Bookmarks)
+        return;
+    if (kind == browsertree::Section) {
+        m_listNode = 0;
+        RequestListUpdate(0, 0, CurrentTree);
+        return;
+    }
+    // The list shows the folder chosen in the tree now in front.
+    CCtrlBrowserTree *front = m_shared[kind - browsertree::Desktop];
+    const quintptr node = front ? front->GetCaret() : 0;
+    if (const pf::u8 *list = node && m_engine ? m_engine->GetItemPidl(front->GetItemData(node)) : nullptr)
+        SelectPathInTree(list);
 }
 
 int CFolderPanelView::currentTreeKind() const
@@ -305,6 +386,15 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
         return {};
     auto *pages = new CWnd_PageCtrl;
     pages->Create(nullptr, TreePaneId, 0);
+    pages->SetCallback(
+        [this](quintptr, int code, qintptr a, qintptr b, qintptr) {
+            if (code == CWnd_PageCtrl::Changing)
+                OnTreeTabChanging(int(b));
+            else if (code == CWnd_PageCtrl::Changed)
+                OnTreeTabChanged(int(a));
+            return 1;
+        },
+        0);
     auto *tree = new CCtrlBrowserTree(this, m_engine, browsertree::Section, m_flags);
     pages->SetPage(0, loadString(IDS_SECTION_TREE), tree);
     auto *frame = new CWndBrowserFrame;
@@ -511,6 +601,9 @@ HResult CFolderPanelView::SelectPathInTree(const u8 *list)
 {
     if (!m_tree || !m_engine || !list)
         return E_FAIL;
+    // A shared tree being set to the section tree's own folder.
+    if (m_syncingTrees)
+        return S_OK;
     qintptr node = m_engine->FindBrowserNode(m_tree, list, true, tvi::ROOT);
     if (node <= 0) {
         // A folder the tree does not know yet (made outside the program):

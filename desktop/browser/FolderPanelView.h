@@ -162,6 +162,14 @@ public:
     void MarkAsCut(HTREEITEM item) override;
     bool GetOwnMenuHelpText(pf::u32 firstId, pf::u32 command, QString *text) override;
 
+    // The desktop's two tree-tab settings.
+    struct TreeTabSettings
+    {
+        bool listFollowsTreeTabs = false;
+        bool syncTreesOnTabSwitch = true;
+    };
+    static TreeTabSettings &treeTabSettings();
+
     // ChangeListener: the section tree keeps step with the engine; the list
     // lets go of a folder that goes and shows the one the tree moves to.
     void ItemChanged(HTREEITEM item) override;
@@ -190,6 +198,11 @@ private:
     friend class CFolderViewHost;
     void ReleaseShellView(bool saveState);
     bool listFolderOpens() const;
+    // The tree pane's tabs: the tree coming to the front shows the section
+    // tree's folder; the list may follow the tree in front.
+    void OnTreeTabChanging(int index);
+    void OnTreeTabChanged(int index);
+    int treeKindOfPage(int index) const;
     // The list's node is the node or lies in its branch.
     bool listInBranch(quintptr node) const;
     // The list lets go of its folder before the folder's node goes.
@@ -225,6 +238,8 @@ private:
     HTREEITEM m_stateItem = 0; // whose view state the shell view asks for
     quintptr m_listNode = 0;
     bool m_listening = false;
+    bool m_syncingTrees = false; // a shared tree takes the section tree's folder
+    int m_treeKind = 1; // the kind of the tree pane's front page
     bool m_refreshPending = false; // the list let go of its folder until the engine is done with it
     bool m_updating = false;
     bool m_busy = false;

@@ -670,4 +670,45 @@ TEST_F(FolderPanel, ThePanelsTreesArePagesOfTheCurrentViewAndOutliveIt)
     EXPECT_TRUE(set.trees().tree(CPanelTrees::DesktopTree));
 }
 
+// Bringing the desktop tree to the front shows it the section tree's
+// folder, unless the setting says no; the list stays where it was.
+TEST_F(FolderPanel, TheDesktopTreeInFrontTakesTheSectionTreesFolder)
+{
+    mkdir(QStringLiteral("docs/inner"));
+    mkdir(QStringLiteral("other"));
+    open();
+    CPanelTreesSet set(nullptr, engine.get(), nullptr);
+    set.UpdateTrees(CPanelTrees::DesktopTree);
+    CCtrlBrowserTree *desktop = set.trees().tree(CPanelTrees::DesktopTree);
+    ASSERT_TRUE(desktop && desktop->GetRootItem());
+    set.LendTrees(view, 0);
+    CWnd_PageCtrl *pages = view->treePane();
+    ASSERT_EQ(pages->GetPageCount(), 2);
+    const QString inner = root + QStringLiteral("/docs/inner");
+    const IdList innerList = listOf(inner);
+    ASSERT_EQ(view->SelectPathInTree(innerList.data()), S_OK);
+    ASSERT_TRUE(loaded(inner));
+    const auto desktopSelection = [&] {
+        const quintptr n = desktop->GetCaret();
+        return n ? pathOf(engine->GetItemPidl(desktop->GetItemData(n))) : QString();
+    };
+    pages->SelectPage(1);
+    EXPECT_EQ(view->currentTreeKind(), int(browsertree::Desktop));
+    EXPECT_EQ(desktopSelection(), inner);
+    EXPECT_EQ(shown(), inner);
+
+    // Back in the section tree another folder is chosen; with the setting
+    // off the desktop tree keeps its own selection.
+    pages->SelectPage(0);
+    const IdList otherList = listOf(root + QStringLiteral("/other"));
+    ASSERT_EQ(view->SelectPathInTree(otherList.data()), S_OK);
+    ASSERT_TRUE(loaded(root + QStringLiteral("/other")));
+    CFolderPanelView::treeTabSettings().syncTreesOnTabSwitch = false;
+    pages->SelectPage(1);
+    CFolderPanelView::treeTabSettings().syncTreesOnTabSwitch = true;
+    EXPECT_EQ(desktopSelection(), inner);
+    EXPECT_EQ(shown(), root + QStringLiteral("/other"));
+    set.TakeBackTrees();
+}
+
 } // namespace
