@@ -25,7 +25,13 @@ IdList reparsed(const u8 *list)
     const auto path = pathOfList(list);
     if (!path || !QFileInfo::exists(QFile::decodeName(*path)))
         return {};
-    return listFromPath(*path);
+    // The item read again under the name the notice used (My Documents,
+    // the desktop or My Computer), as the tree may hold any of them.
+    const IdList fresh = listFromPath(*path);
+    const IdList given = IdList::copyOf(list);
+    if (fresh.isNull() || given.count() == 0)
+        return fresh;
+    return given.parent().concat(fresh.last());
 }
 } // namespace
 

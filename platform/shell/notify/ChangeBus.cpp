@@ -3,6 +3,7 @@
 #include "platform/fs/Volumes.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/SpecialFolders.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -71,6 +72,64 @@ struct Subscription
     }
 };
 
+// The other names of a place. A folder below the documents folder is also
+// reached through My Documents, one below the desktop folder through the
+// desktop itself, and both through My Computer: whoever shows one of these
+// names hears the change under it.
+enum Form { ComputerForm, DocumentsForm, DesktopForm };
+
+std::optional<Form> formOf(const u8 *list)
+{
+    const auto root = rootItemClass(list);
+    if (!root)
+        return DesktopForm;
+    if (*root == CLSID_MyComputer)
+        return ComputerForm;
+    if (*root == CLSID_MyDocuments)
+        return DocumentsForm;
+    return std::nullopt;
+}
+
+std::map<Form, IdList> formsOf(const u8 *list)
+{
+    std::map<Form, IdList> forms;
+    const std::optional<Form> own = list && !isListEnd(list) ? formOf(list) : std::nullopt;
+    const auto path = own ? pathOfList(list) : std::nullopt;
+    if (!path)
+        return forms;
+    forms[*own] = IdList::copyOf(list);
+    const int count = listCount(list);
+    struct Base
+    {
+        int csidl;
+        Form form;
+    };
+    for (const Base base :
+        { Base { csidl::PERSONAL, DocumentsForm }, Base { csidl::DESKTOPDIRECTORY, DesktopForm } }) {
+        const QByteArray folder = QFile::encodeName(specialFolderPath(base.csidl));
+        if (folder.size() < 2 || !(*path == folder || path->startsWith(folder + '/')))
+            continue;
+        const int below = *path == folder ? 0 : int(path->mid(folder.size() + 1).count('/')) + 1;
+        if (below > count || (base.form == DesktopForm && below == 0))
+            continue;
+        // The names below the folder are the list's own last items.
+        IdList tail = IdList::copyOf(listItem(list, count - below));
+        bool plain = true;
+        for (int i = 0; i < below && plain; ++i) {
+            const auto d = fsItemData(listItem(tail.data(), i));
+            plain = d && d->kind != ItemKind::VolumeRoot && d->kind != ItemKind::Url;
+        }
+        if (!plain)
+            continue;
+        forms.try_emplace(base.form,
+            base.form == DocumentsForm ? makeRootItem(CLSID_MyDocuments).concat(tail) : std::move(tail));
+        if (!forms.count(ComputerForm))
+            if (const IdList top = listFromPath(folder); !top.isNull())
+                forms[ComputerForm] = top.concat(IdList::copyOf(listItem(list, count - below)));
+    }
+    return forms;
+}
+
 } // namespace
 
 struct ChangeBus::Private
@@ -134,6 +193,25 @@ void ChangeBus::unsubscribe(u32 token)
 }
 
 void ChangeBus::notify(u32 event, const u8 *list1, const u8 *list2, u32 flags)
+{
+    notifyOne(event, list1, list2, flags);
+    const std::map<Form, IdList> forms1 = formsOf(list1), forms2 = formsOf(list2);
+    if (forms1.size() < 2 && forms2.size() < 2)
+        return;
+    const IdList own1 = IdList::copyOf(list1), own2 = IdList::copyOf(list2);
+    for (const Form form : { ComputerForm, DocumentsForm, DesktopForm }) {
+        const auto a = forms1.find(form), b = forms2.find(form);
+        if (a == forms1.end() && b == forms2.end())
+            continue;
+        const IdList &l1 = a != forms1.end() ? a->second : own1;
+        const IdList &l2 = b != forms2.end() ? b->second : own2;
+        if (listsEqual(l1.data(), list1) && listsEqual(l2.data(), list2))
+            continue;
+        notifyOne(event, l1.data(), l2.data(), flags);
+    }
+}
+
+void ChangeBus::notifyOne(u32 event, const u8 *list1, const u8 *list2, u32 flags)
 {
     std::vector<std::shared_ptr<Subscription>> targets;
     {

@@ -44,6 +44,9 @@ public:
     u32 subscribe(QObject *context, Listener listener, u32 mask, const IdList &root, bool recursive);
     void unsubscribe(u32 token);
 
+    // A place with other names (below the documents or the desktop folder,
+    // named through My Documents, the desktop or My Computer) is told under
+    // each of them, the given names first.
     void notify(u32 event, const u8 *list1, const u8 *list2, u32 flags);
     // Paths instead of lists; a path that is gone takes the kind the event
     // says (RMDIR, RENAMEFOLDER: a folder).
@@ -57,6 +60,7 @@ public:
     ChangeBus &operator=(const ChangeBus &) = delete;
 
 private:
+    void notifyOne(u32 event, const u8 *list1, const u8 *list2, u32 flags);
     ChangeBus();
     ~ChangeBus();
     struct Private;

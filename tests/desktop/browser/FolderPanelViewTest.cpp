@@ -618,6 +618,25 @@ TEST_F(FolderPanel, FromTheDesktopRootIntoMyDocuments)
         << shown().toStdString();
     EXPECT_EQ(treeSelection(), docs);
     EXPECT_TRUE(names().contains(QStringLiteral("a.txt"))) << names().join(',').toStdString();
+
+    // Folders made and removed in the documents folder outside the program
+    // reach the tree under My Documents.
+    const quintptr docsNode = view->sectionTree()->GetCaret();
+    ASSERT_TRUE(view->sectionTree()->Expand(docsNode, tve::EXPAND));
+    engine->StartWatching();
+    const auto children = [&] {
+        QStringList n;
+        CCtrlBrowserTree *tree = view->sectionTree();
+        for (quintptr c = tree->GetChildItem(docsNode); c; c = tree->GetNextSiblingItem(c))
+            n << QFileInfo(pathOf(engine->GetItemPidl(tree->GetItemData(c)))).fileName();
+        return n;
+    };
+    ASSERT_TRUE(QDir().mkdir(docs + QStringLiteral("/Made Outside")));
+    ASSERT_TRUE(QDir(docs).rename(QStringLiteral("Letters"), QStringLiteral("Letters 2026")));
+    EXPECT_TRUE(waitUntil([&] {
+        return children() == QStringList({ "Letters 2026", "Made Outside" });
+    })) << children().join(',').toStdString();
+    engine->StopWatching(true);
 }
 namespace {
 

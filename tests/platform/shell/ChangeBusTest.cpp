@@ -3,6 +3,7 @@
 
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/SpecialFolders.h"
 #include "platform/shell/notify/ChangeBus.h"
 #include "platform/shell/notify/DirWatch.h"
 #include "platform/shell/notify/FolderWatcher.h"
@@ -207,6 +208,48 @@ TEST_F(Bus, WatchedFolder_ItsOwnRenameIsARename)
     ASSERT_TRUE(waitFor(3));
     EXPECT_EQ(heard[2].event, shcne::RMDIR);
     EXPECT_EQ(parsingNameOf(heard[2].a.data()), renamed);
+}
+
+// A change below the documents folder is told under My Documents too, and
+// one told under My Documents is told under the folder's path; a change
+// elsewhere has only its own name.
+TEST_F(Bus, TheDocumentsFolderIsHeardUnderBothItsNames)
+{
+    const QString docs = tmp.file(QStringLiteral("docs"));
+    ASSERT_TRUE(QDir().mkpath(docs + QStringLiteral("/inner")));
+    setSpecialFolderPath(csidl::PERSONAL, docs);
+    listen(shcne::ALLEVENTS, IdList::empty(), true);
+    const IdList fsInner = listFromPath(QFile::encodeName(docs + QStringLiteral("/inner")));
+    const IdList made = makeFsItem(ItemKind::Folder, 0, "made");
+    const IdList underDocs = makeRootItem(CLSID_MyDocuments).concat(fsInner.last());
+    struct Case
+    {
+        const char *what;
+        IdList told;
+        std::vector<IdList> heard;
+    } cases[] = {
+        { "by its path", fsInner.concat(made), { fsInner.concat(made), underDocs.concat(made) } },
+        { "under My Documents", underDocs.concat(made), { underDocs.concat(made), fsInner.concat(made) } },
+        { "elsewhere", listFromPath(QFile::encodeName(tmp.path())).concat(made),
+            { listFromPath(QFile::encodeName(tmp.path())).concat(made) } },
+    };
+    for (const Case &c : cases) {
+        heard.clear();
+        ChangeBus::instance().notify(shcne::MKDIR, c.told.data(), nullptr, shcnf::FLUSH);
+        ASSERT_EQ(heard.size(), c.heard.size()) << c.what;
+        for (size_t i = 0; i < heard.size(); ++i)
+            EXPECT_EQ(parsingNameOf(heard[i].a.data()), parsingNameOf(c.heard[i].data())) << c.what;
+        for (size_t i = 0; i < heard.size(); ++i)
+            EXPECT_TRUE(heard[i].a == c.heard[i]) << c.what << " notice " << i;
+    }
+    // A rename out of the folder: the new name has only its path.
+    heard.clear();
+    const IdList out = listFromPath(QFile::encodeName(tmp.path())).concat(made);
+    ChangeBus::instance().notify(shcne::RENAMEFOLDER, fsInner.data(), out.data(), shcnf::FLUSH);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_TRUE(heard[1].a == underDocs);
+    EXPECT_TRUE(heard[1].b == out);
+    setSpecialFolderPath(csidl::PERSONAL, {});
 }
 
 TEST_F(Bus, InotifyOverflow_GivesUpdateDir)
