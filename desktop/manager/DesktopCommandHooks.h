@@ -15,6 +15,7 @@
 #include <functional>
 
 class QWidget;
+struct MailLinkNode;
 namespace pf::ui {
 class Menu;
 }
@@ -53,6 +54,12 @@ struct DesktopCommandHooks
     // The question box as an information with its don't-show box: false
     // when the user ticked it.
     std::function<bool(const QString &text)> dontShowMessage;
+    // The mail dialogs (799 one section, 800 a tree) over the records,
+    // whose choices they mark, started with the include-comment choice:
+    // the choice taken, -1 when cancelled.
+    std::function<int(MailLinkNode &root, int dialog, int includeComment)> mailLinksDialog;
+    // The program's mail sender (subject and text, no attachment).
+    std::function<bool(const QString &subject, const QString &text)> sendMail;
     // The About dialog's result (9: its web-site link was used).
     std::function<int()> aboutDialog;
     std::function<void(bool forced)> tipOfTheDay;

@@ -47,8 +47,11 @@ public:
     QStringList filterHistory() const override { return m_filterHistory; }
     void addFilterHistory(const QString &text) override;
     bool showDontShowMessage(const QString &text) override;
+    bool sendMailLinks(MailLinkNode &root, int dialog) override;
 
     bool isSilent() const { return m_silent; }
+    // Whether comments go into the mails; 1 at start, never stored.
+    int mailIncludeComment() const { return m_mailIncludeComment; }
     // Runs the calls that waited for the engine (its jobs have ended).
     void RunEngineIdleCalls();
     // Whether the engine is busy, for tests that stand in for its jobs.
@@ -60,4 +63,5 @@ private:
     std::vector<std::function<void()>> m_idleCalls;
     std::function<bool()> m_busyTest;
     QStringList m_filterHistory;
+    int m_mailIncludeComment = 1;
 };

@@ -491,12 +491,10 @@ bool CZR_PanelApp::runRangeCommand(unsigned id, qintptr lParam, bool *handled)
 
 namespace {
 
-constexpr unsigned MB_ICONINFORMATION = 0x40;
-
+// The program's information box with its do-not-show-again box.
 void tellMail(IPanelCommandHost *h, int textId, const QString &name)
 {
-    h->messageBox(pf::StringTable::text(textId).replace(QLatin1String("%s"), name),
-        QStringLiteral("Velunor Desktop"), MB_ICONINFORMATION);
+    h->showDontShowMessage(pf::StringTable::text(textId).replace(QLatin1String("%s"), name));
 }
 
 // The three mail commands: the records are collected here, nothing to send

@@ -13,6 +13,7 @@
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
+#include "desktop/web/MailLinks.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/ui/bars/ToolbarButton.h"
@@ -401,6 +402,60 @@ TEST_F(DesktopCommands, PanelHost_RunsCabinetCommandsWhenTheEngineIsIdle)
     EXPECT_EQ(runs, 1);
     host->RunEngineIdleCalls();
     EXPECT_EQ(runs, 1) << "each call runs once";
+}
+
+TEST_F(DesktopCommands, PanelHost_MailsWhatTheDialogsConfirmAndKeepsTheCommentChoice)
+{
+    auto *host = static_cast<CDesktopPanelCommandHost *>(dm->commandHost());
+    MailLinkNode one(QStringLiteral("Home"), QStringLiteral("http://h"), QString());
+    one.kind = MailLinkNode::LinkRecord;
+    EXPECT_FALSE(host->sendMailLinks(one, 799)) << "no dialogs: the stand-in answers";
+
+    DesktopCommandHooks hooks = dm->commandHooks();
+    int answer = 0;
+    std::vector<int> offered;
+    QStringList mails;
+    hooks.mailLinksDialog = [&](MailLinkNode &, int dialog, int includeComment) {
+        offered.push_back(dialog * 10 + includeComment);
+        return answer;
+    };
+    hooks.sendMail = [&](const QString &subject, const QString &text) {
+        mails << subject + QStringLiteral(": ") + text;
+        return true;
+    };
+    dm->setCommandHooks(hooks);
+
+    // Without a comment the box's state is not kept.
+    EXPECT_TRUE(host->sendMailLinks(one, 799));
+    EXPECT_EQ(host->mailIncludeComment(), 1);
+    one.comment = QStringLiteral("Start page");
+    answer = 1;
+    EXPECT_TRUE(host->sendMailLinks(one, 799));
+    answer = 0;
+    EXPECT_TRUE(host->sendMailLinks(one, 799));
+    EXPECT_EQ(host->mailIncludeComment(), 0);
+
+    MailLinkNode drawer(QStringLiteral("News"), QString(), QStringLiteral("Daily"));
+    drawer.kind = MailLinkNode::DrawerRecord;
+    MailLinkNode *link = drawer.add(std::make_unique<MailLinkNode>(one.name, one.address, one.comment));
+    link->kind = MailLinkNode::LinkRecord;
+    link->chosen = 1;
+    answer = -1;
+    EXPECT_TRUE(host->sendMailLinks(drawer, 800)) << "cancelled: handled, nothing sent";
+    EXPECT_EQ(host->mailIncludeComment(), 0);
+    answer = 1;
+    EXPECT_TRUE(host->sendMailLinks(drawer, 800));
+    EXPECT_EQ(host->mailIncludeComment(), 1);
+
+    EXPECT_EQ(offered, (std::vector<int> { 7991, 7991, 7991, 8000, 8000 }));
+    EXPECT_EQ(mails,
+        QStringList({
+            QStringLiteral("Velunor Desktop Links: Home\n\r\thttp://h\n\r\n\r"),
+            QStringLiteral("Velunor Desktop Links: Home\n\rStart page\n\r\thttp://h\n\r\n\r"),
+            QStringLiteral("Velunor Desktop Links: Home\n\r\thttp://h\n\r\n\r"),
+            QStringLiteral(
+                "Velunor Desktop Links: News\n\rDaily\n\r\tHome\n\r\tStart page\n\r\t\thttp://h\n\r\n\r"),
+        }));
 }
 
 // VR_BENCH=1 times the update-UI of every button of the command catalogue

@@ -64,7 +64,12 @@ public:
         standIns.push_back(id);
         return false;
     }
-    bool sendMailLinks(const MailLinkNode &root, int dialog) override
+    bool showDontShowMessage(const QString &text) override
+    {
+        messages << text;
+        return true;
+    }
+    bool sendMailLinks(MailLinkNode &root, int dialog) override
     {
         QStringList names;
         for (const auto &child : root.children)
