@@ -25,6 +25,8 @@
 #include "platform/ui/StringTable.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
@@ -112,6 +114,10 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     };
     hooks.sendMail
         = [](const QString &subject, const QString &text) { return SendMailAsync(subject, text, QString()); };
+    hooks.clipboardOffers = [](const QString &mimeType) {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        return data && data->hasFormat(mimeType);
+    };
     hooks.popupOwner = [f]() -> QWidget * { return f; };
     hooks.runMenuCommand = [f](unsigned id) {
         if (f)

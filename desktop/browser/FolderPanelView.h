@@ -67,6 +67,8 @@ public:
     void ReleaseFilterBar() override;
     bool SetFiltering(bool on) override;
     void ApplyFilter(bool current) override;
+    bool GetPaneFolderState(int pane, pf::u32 mask, PaneFolderState *state) const override;
+    bool GetPaneSelectionAttributes(int pane, pf::u32 mask, pf::u32 *attributes) const override;
     // Whether the list shows the item (the panel's filter in force).
     bool IncludeItem(const pf::u8 *item);
 
@@ -136,6 +138,9 @@ private:
     friend class CFolderViewHost;
     void ReleaseShellView(bool saveState);
     bool listFolderOpens() const;
+    // The engine item of the folder the pane shows (the tree's caret, the
+    // list's folder); 0 when none.
+    HTREEITEM paneFolderItem(int pane) const;
     void installKeys();
     // The panel's view-state stream of the folder the shell view shows (or is
     // being made for), named by its parsing name.

@@ -72,6 +72,8 @@ struct DesktopCommandHooks
     // Whether a modal dialog or a pop-up menu of the bar kit runs.
     std::function<bool()> modalRunning;
     std::function<bool()> popupOpen;
+    // Whether the clipboard holds data of the MIME type (none: nothing).
+    std::function<bool(const QString &mimeType)> clipboardOffers;
     // ---- the address bar's edit (none: empty text, nothing selected)
     std::function<QString()> addressText;
     std::function<void(const QString &text)> setAddressText;

@@ -430,6 +430,12 @@ bool CDesktopPanelCommandHost::showDontShowMessage(const QString &text)
     return true;
 }
 
+bool CDesktopPanelCommandHost::clipboardOffers(const QString &mimeType) const
+{
+    const auto &offers = m_manager->commandHooks().clipboardOffers;
+    return offers && offers(mimeType);
+}
+
 bool CDesktopPanelCommandHost::sendMailLinks(MailLinkNode &root, int dialog)
 {
     const DesktopCommandHooks &hooks = m_manager->commandHooks();

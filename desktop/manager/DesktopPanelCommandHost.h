@@ -43,6 +43,7 @@ public:
     void showPopupMenu(const pf::ui::Menu &menu, int x, int y, int pane) override;
     bool managerCommand(unsigned id, qintptr lParam) override;
     bool canManagerCommand(unsigned id) const override;
+    bool clipboardOffers(const QString &mimeType) const override;
     CZRO_FilterManager *filterManager() const override;
     QStringList filterHistory() const override { return m_filterHistory; }
     void addFilterHistory(const QString &text) override;

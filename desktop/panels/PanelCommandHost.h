@@ -80,6 +80,8 @@ public:
     // when it cannot.
     virtual bool sendMailLinks(MailLinkNode &, int) { return false; }
     virtual bool canManagerCommand(unsigned) const { return false; }
+    // Whether the clipboard holds data of the MIME type.
+    virtual bool clipboardOffers(const QString &) const { return false; }
 
     // ---- filters
     virtual CZRO_FilterManager *filterManager() const { return nullptr; }

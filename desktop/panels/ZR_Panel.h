@@ -122,6 +122,22 @@ public:
     // A pane frame gained (true) or lost the focus.
     void OnPaneActivated(int pane, bool activated);
 
+    // ---- the active view's edit state, asked again after the active view,
+    // pane, folder or selection changed
+    struct ViewCommandState
+    {
+        bool canCut = false;
+        bool canCopy = false;
+        bool canDelete = false;
+        bool canShowProperties = false;
+        bool canPaste = false;
+        bool isStartFolder = false;
+    };
+    const ViewCommandState &viewCommandState();
+    void UpdateViewCommandState();
+    void InvalidateCommandState() { m_commandStateValid = false; }
+    bool isCommandStateValid() const { return m_commandStateValid; }
+
     // ---- commands of the panel (PanelCommands.cpp): filters, filter lists
     // and page tabs; false when the id is none of them.
     virtual bool OnCommand(unsigned id, qintptr lParam);
@@ -208,6 +224,8 @@ protected:
     bool m_treePaneUsed = false;
     bool m_listPaneUsed = false;
     int m_activePane = 0;
+    bool m_commandStateValid = false;
+    ViewCommandState m_commandState;
 
     static int s_drawerWidth;
     static int s_sectionWidth;

@@ -387,3 +387,25 @@ TEST_F(FolderPanel, TheListShowsWhatThePanelsFilterLetsThrough)
         panel.Shutdown();
     }
 }
+
+TEST_F(FolderPanel, TheEditCommandsReadTheShownFolderAndTheListsSelection)
+{
+    using namespace pf::shell::sfgao;
+    write(QStringLiteral("a.txt"));
+    open();
+    CZR_PanelView::PaneFolderState folder;
+    ASSERT_TRUE(view->GetPaneFolderState(CZR_Panel::ListPane, DROPTARGET | CANCOPY, &folder));
+    EXPECT_TRUE(folder.attributes & DROPTARGET) << "a folder of the disk takes drops";
+    EXPECT_FALSE(folder.attributes & ~(DROPTARGET | CANCOPY)) << "only what was asked";
+    EXPECT_FALSE(folder.desktop);
+    EXPECT_FALSE(folder.archive);
+    ASSERT_TRUE(view->GetPaneFolderState(CZR_Panel::TreePane, DROPTARGET, &folder));
+
+    u32 attributes = 0;
+    EXPECT_FALSE(view->GetPaneSelectionAttributes(CZR_Panel::ListPane, CANCOPY, &attributes))
+        << "nothing selected yet";
+    select(QStringLiteral("a.txt"));
+    ASSERT_TRUE(
+        view->GetPaneSelectionAttributes(CZR_Panel::ListPane, CANCOPY | CANMOVE | CANDELETE, &attributes));
+    EXPECT_EQ(attributes, CANCOPY | CANMOVE | CANDELETE);
+}
