@@ -8,6 +8,7 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/browser/DropDownFrame.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/controls/DlgAbout.h"
 #include "desktop/controls/DlgOpenLocation.h"
@@ -118,6 +119,10 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         return data && data->hasFormat(mimeType);
     };
+    hooks.folderDropDown
+        = [manager](QWidget *anchor, const QString &root, const QString &current, int *width, int *height) {
+              return ShowFolderPathDropDown(manager->namespaceEngine(), anchor, root, current, width, height);
+          };
     hooks.popupOwner = [f]() -> QWidget * { return f; };
     hooks.runMenuCommand = [f](unsigned id) {
         if (f)

@@ -2,6 +2,7 @@
 
 #include "desktop/browser/BrowserPrompts.h"
 #include "desktop/browser/DialogFolderPicker.h"
+#include "desktop/browser/DropDownFrame.h"
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -129,6 +130,7 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     InstallBrowserPrompts(engine.get());
     InstallBrowserIconSource(engine.get());
     InstallFolderPanelViews();
+    InstallFolderDropDown(engine.get());
     if (!engine->Create(frame)) {
         // Without the engine the desktop still opens; nothing browses files.
         qCWarning(lcDesktopCore) << "the shell-namespace engine could not be made";

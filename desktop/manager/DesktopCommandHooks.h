@@ -89,6 +89,13 @@ struct DesktopCommandHooks
     std::function<void(const QString &folder)> engineRefreshFolder;
     std::function<void()> engineRefreshTree;
     std::function<bool()> engineBusy;
+    // ---- the folder drop-down: the folders from `root` (empty: the shell
+    // desktop) with `current` chosen, hanging from the anchor at the size
+    // given, which comes back as the user left it; the chosen folder, empty
+    // when none.
+    std::function<QString(
+        QWidget *anchor, const QString &root, const QString &current, int *width, int *height)>
+        folderDropDown;
     // ---- the desktop's opener (pf::shell::execute): a file goes as one
     // file: URL, a mailto: or web address as it is; a program is never run.
     std::function<bool(const QString &target)> openWithDesktop;

@@ -334,8 +334,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             return false;
         case 32823:
             // Deferred: the URL history drop-down for a panel that shows a web
-            // page (the address bar's drop-down); the folder drop-down belongs
-            // to the search subsystem.
+            // page (the address bar's drop-down).
             ShowAddressFolderDropDown();
             return m_searchManager && m_searchManager->CanRunCommand(id);
         case 32824:

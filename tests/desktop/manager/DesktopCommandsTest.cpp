@@ -404,6 +404,32 @@ TEST_F(DesktopCommands, PanelHost_RunsCabinetCommandsWhenTheEngineIsIdle)
     EXPECT_EQ(runs, 1) << "each call runs once";
 }
 
+TEST_F(DesktopCommands, FolderDropDown_OpensOnceKeepsItsSizeAndOpensTheChoice)
+{
+    DesktopCommandHooks hooks = dm->commandHooks();
+    QStringList asked;
+    QString answer;
+    hooks.folderDropDown
+        = [&](QWidget *, const QString &root, const QString &current, int *width, int *height) {
+              asked << root + QLatin1Char('|') + current + QLatin1Char('|') + QString::number(*width)
+                      + QLatin1Char('x') + QString::number(*height);
+              EXPECT_TRUE(dm->isFolderDropDownOpen());
+              dm->ShowAddressFolderDropDown(); // not twice at once
+              *width = 320;
+              *height = 280;
+              return answer;
+          };
+    dm->setCommandHooks(hooks);
+    EXPECT_EQ(dm->folderDropDownSize(), QSize(200, 250));
+    dm->OnCommand(32823, 0);
+    EXPECT_EQ(asked, QStringList({ QStringLiteral("||200x250") })) << "no section shown: the shell desktop";
+    EXPECT_FALSE(dm->isFolderDropDownOpen());
+    EXPECT_EQ(dm->folderDropDownSize(), QSize(320, 280));
+    dm->ShowAddressFolderDropDown();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked.last().endsWith(QStringLiteral("320x280")));
+}
+
 TEST_F(DesktopCommands, PanelHost_MailsWhatTheDialogsConfirmAndKeepsTheCommentChoice)
 {
     auto *host = static_cast<CDesktopPanelCommandHost *>(dm->commandHost());
