@@ -7,6 +7,7 @@
 #include "platform/ui/ModalResponder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QTest>
 
@@ -175,4 +176,35 @@ TEST(SendLinkDialogs, OkHandsBackTheIncludeCommentChoice)
     });
     EXPECT_EQ(dialog.DoModal(), 1);
     EXPECT_FALSE(dialog.m_includeComment);
+}
+
+// VR_SHOT_DIR=<dir> saves pictures of both dialogs.
+TEST(SendLinkDialogs, Pictures)
+{
+    const QString dir = qEnvironmentVariable("VR_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "VR_SHOT_DIR not set";
+    MailTree t;
+    t.a->comment = QStringLiteral("Morning news");
+    CDlgSendDrawerLinks tree;
+    tree.m_root = t.root.get();
+    tree.OnInitDialog();
+    tree.ToggleItem(itemOf(tree, t.b));
+    tree.resize(640, 420);
+    tree.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(tree.grab().save(dir + QStringLiteral("/mail-tree.png")));
+
+    CDlgSendSectionLink one;
+    one.m_name = QStringLiteral("Home");
+    one.m_link = QStringLiteral("http://example.org/start");
+    one.m_comment = QStringLiteral("The start page");
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        one.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(one.grab().save(dir + QStringLiteral("/mail-section.png")));
+        request.dialog->reject();
+        return 0;
+    });
+    one.DoModal();
 }
