@@ -8,11 +8,15 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/browser/DropDownFrame.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/controls/DlgAbout.h"
 #include "desktop/controls/DlgMessageDontShow.h"
 #include "desktop/controls/DlgOpenLocation.h"
+#include "desktop/controls/DlgSendLinks.h"
 #include "desktop/controls/DlgTipOfTheDay.h"
+#include "desktop/controls/MailSender.h"
+#include "desktop/looks/ZR_Images.h"
 #include "desktop/manager/DesktopKeyFilter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -21,6 +25,7 @@
 #include "desktop/toolbars/widgets/AddressBarEdit.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
+#include "desktop/web/MailLinks.h"
 #include "platform/shell/Execute.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
@@ -29,6 +34,8 @@
 #include "strings/VrDesktop.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
@@ -153,6 +160,33 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         CDlgOpenLocation dialog(f, GetPathResolver());
         return dialog.DoModal() == 1 ? dialog.result() : QString();
     };
+    hooks.mailLinksDialog = [f, manager](MailLinkNode &root, int dialog, int includeComment) {
+        if (dialog == 799) {
+            CDlgSendSectionLink box(f);
+            box.m_name = root.name;
+            box.m_link = root.address;
+            box.m_comment = root.comment;
+            box.m_includeComment = includeComment != 0;
+            return box.DoModal() == 1 ? int(box.m_includeComment) : -1;
+        }
+        CDlgSendDrawerLinks box(f, [manager](const CGuid &id) {
+            const CZR_Images *icons = manager->iconStore();
+            return icons ? QIcon(QPixmap::fromImage(icons->GetIcon(id, true))) : QIcon();
+        });
+        box.m_root = &root;
+        box.m_includeComment = includeComment != 0;
+        return box.DoModal() == 1 ? int(box.m_includeComment) : -1;
+    };
+    hooks.sendMail
+        = [](const QString &subject, const QString &text) { return SendMailAsync(subject, text, QString()); };
+    hooks.clipboardOffers = [](const QString &mimeType) {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        return data && data->hasFormat(mimeType);
+    };
+    hooks.folderDropDown
+        = [manager](QWidget *anchor, const QString &root, const QString &current, int *width, int *height) {
+              return ShowFolderPathDropDown(manager->namespaceEngine(), anchor, root, current, width, height);
+          };
     hooks.popupOwner = [f]() -> QWidget * { return f; };
     hooks.runMenuCommand = [f](unsigned id) {
         if (f)

@@ -4,6 +4,7 @@
 
 #include "desktop/browser/BrowserPrompts.h"
 #include "desktop/browser/DialogFolderPicker.h"
+#include "desktop/browser/DropDownFrame.h"
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/PanelTrees.h"
 #include "desktop/panels/PanelTabs.h"
@@ -143,6 +144,7 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     InstallBrowserIconSource(engine.get());
     InstallFolderPanelViews();
     InstallPanelTrees();
+    InstallFolderDropDown(engine.get());
     if (!engine->Create(frame)) {
         // Without the engine the desktop still opens; nothing browses files.
         qCWarning(lcDesktopCore) << "the shell-namespace engine could not be made";

@@ -14,6 +14,7 @@
 #include "platform/shell/ICommDlgBrowser.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
 #include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
@@ -96,7 +97,13 @@ public:
 
     // ICommDlgBrowser: the view's own default command runs (E_FAIL).
     HResult OnDefaultCommand(IShellView *) override { return E_FAIL; }
-    HResult OnStateChange(IShellView *, u32) override { return S_OK; }
+    // A new selection changes what Cut, Copy and the others may do.
+    HResult OnStateChange(IShellView *, u32 change) override
+    {
+        if (change == cdbosc::SELCHANGE && m_view && m_view->panel())
+            m_view->panel()->InvalidateCommandState();
+        return S_OK;
+    }
     HResult IncludeObject(IShellView *, const u8 *item) override
     {
         return !m_view || m_view->IncludeItem(item) ? S_OK : S_FALSE;
@@ -517,6 +524,8 @@ int CFolderPanelView::UpdateList(int force, int resync, int source)
     // The list pane's caption names the folder now shown.
     if (CZR_Panel *owner = panel())
         owner->UpdatePaneCaptions();
+    if (panel())
+        panel()->InvalidateCommandState();
     return 1;
 }
 
@@ -942,6 +951,55 @@ void CFolderPanelView::ApplyFilter(bool)
     // The list reads its folder again, asking the filter about each item.
     if (m_view)
         m_view->Refresh();
+}
+
+HTREEITEM CFolderPanelView::paneFolderItem(int pane) const
+{
+    if (pane == TreePaneId)
+        return m_tree && m_engine ? m_tree->GetItemData(m_tree->GetCaret()) : 0;
+    return m_listItem;
+}
+
+bool CFolderPanelView::GetPaneFolderState(int pane, u32 mask, PaneFolderState *state) const
+{
+    const HTREEITEM item = paneFolderItem(pane);
+    if (!item || !state)
+        return false;
+    state->attributes = m_engine->GetItemAttributes(item) & mask;
+    const u8 *list = m_engine->GetItemPidl(item);
+    state->desktop = list && isListEnd(list);
+    // Deferred: the start folder and the additions an archive accepts (the
+    // file browser's start-folder tree and archive writing).
+    state->startFolder = false;
+    state->archive = m_engine->IsArchiveItem(item);
+    state->archiveAcceptsAdditions = false;
+    return true;
+}
+
+bool CFolderPanelView::GetPaneSelectionAttributes(int pane, u32 mask, u32 *attributes) const
+{
+    if (!attributes)
+        return false;
+    if (pane == TreePaneId) {
+        const HTREEITEM item = paneFolderItem(pane);
+        if (!item)
+            return false;
+        *attributes = m_engine->GetItemAttributes(item) & mask;
+        return true;
+    }
+    auto *view = dynamic_cast<FolderView *>(m_view.get());
+    if (!view || !m_folder)
+        return false;
+    std::vector<const u8 *> lists;
+    for (int row : view->selectedRows())
+        lists.push_back(view->model()->row(row).item.data());
+    if (lists.empty())
+        return false;
+    u32 answer = mask;
+    if (failed(m_folder->GetAttributesOf(u32(lists.size()), lists.data(), &answer)))
+        return false;
+    *attributes = answer & mask;
+    return true;
 }
 
 bool CFolderPanelView::IncludeItem(const u8 *item)

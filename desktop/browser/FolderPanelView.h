@@ -71,6 +71,8 @@ public:
     void ReleaseFilterBar() override;
     bool SetFiltering(bool on) override;
     void ApplyFilter(bool current) override;
+    bool GetPaneFolderState(int pane, pf::u32 mask, PaneFolderState *state) const override;
+    bool GetPaneSelectionAttributes(int pane, pf::u32 mask, pf::u32 *attributes) const override;
     // Whether the list shows the item (the panel's filter in force).
     bool IncludeItem(const pf::u8 *item);
 
@@ -212,6 +214,9 @@ private:
     // The section's own folder went: the tree empties and the panel moves
     // off the view's tab.
     void loseRoot();
+    // The engine item of the folder the pane shows (the tree's caret, the
+    // list's folder); 0 when none.
+    HTREEITEM paneFolderItem(int pane) const;
     void installKeys();
     // The tree's selected node unless it is the root; 0 otherwise.
     quintptr selectedNonRoot() const;

@@ -389,14 +389,15 @@ HResult CShellBrowserEngine::QueryService(const Guid &iid, void **out)
     return m_host ? m_host->QueryDesktopService(iid, out) : E_NOINTERFACE;
 }
 
-HResult CShellBrowserEngine::ShowFolderDropDown(
-    const u8 *, const u8 *, QWidget *, const QRectLike &, int, u32, IdList *out)
+HResult CShellBrowserEngine::ShowFolderDropDown(const u8 *root, const u8 *select, QWidget *window,
+    const QRectLike &rect, int height, u32 flags, IdList *out)
 {
     if (!out)
         return E_INVALIDARG;
     *out = IdList();
-    // Deferred: the folder drop-down choosers (the search subsystem's drop-down frame).
-    return E_FAIL;
+    if (m_folderDropDown)
+        *out = m_folderDropDown(root, select, window, rect, height, flags);
+    return out->data() ? S_OK : E_FAIL;
 }
 
 HResult CShellBrowserEngine::ForwardToFirstPanel(i64, i64)

@@ -332,6 +332,12 @@ public:
     using RenamePrompt
         = std::function<pf::shell::IdList(QWidget *window, const pf::u8 *list, const QString &name)>;
     void setRenamePrompt(RenamePrompt prompt) { m_renamePrompt = std::move(prompt); }
+    // The widget layer's folder drop-down (root, list to select, anchor
+    // window, anchor rectangle in screen coordinates, height, flags) -> the
+    // chosen folder, null when none.
+    using FolderDropDown = std::function<pf::shell::IdList(const pf::u8 *root, const pf::u8 *select,
+        QWidget *window, const QRectLike &rect, int height, pf::u32 flags)>;
+    void setFolderDropDown(FolderDropDown dropDown) { m_folderDropDown = std::move(dropDown); }
     // The menu's interfaces while it is shown (owner windows forward to them).
     pf::shell::IContextMenu *currentContextMenu() const { return m_menuCM.get(); }
 
@@ -511,4 +517,5 @@ private:
     QHash<pf::IUnknown *, ArchiveViewHook> m_archiveViewHooks;
     NewFolderPrompt m_newFolderPrompt;
     RenamePrompt m_renamePrompt;
+    FolderDropDown m_folderDropDown;
 };

@@ -16,6 +16,7 @@
 #include "desktop/panels/PanelPaths.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/toolbars/UrlHistoryDropDown.h"
+#include "desktop/panels/ZR_PanelView.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
@@ -211,11 +212,27 @@ bool CZRO_DesktopManager::OpenLinkText(const QString &link, const QString &param
 
 void CZRO_DesktopManager::ShowAddressFolderDropDown()
 {
-    if (m_dropDownOpen || !GetActivePanel())
+    CZR_PanelApp *panel = GetActivePanel();
+    if (m_dropDownOpen || !panel)
         return;
-    // Deferred: the address bar's folder drop-down over the engine (the
-    // search subsystem's drop-down frame).
-    qCInfo(lcDesktopCore) << "the folder drop-down cannot open yet";
+    if (!m_commandHooks.folderDropDown) {
+        qCInfo(lcDesktopCore) << "no folder drop-down here";
+        return;
+    }
+    // The folders of the active section, its shown folder chosen.
+    const CZR_PanelView *view = panel->activeView();
+    const QString root = view ? view->LinkFolder() : QString();
+    const QString current = view ? view->CurrentFolder(CZR_Panel::ListPane) : QString();
+    // Deferred: the drop-down hangs from the address bar's edit and redraws
+    // its drop button afterwards (the address bar); until then from the
+    // active panel's list pane.
+    QWidget *anchor = panel->GetViewWindow(1) ? panel->GetViewWindow(1) : panel->GetViewWindow(0);
+    m_dropDownOpen = true;
+    const QString chosen
+        = m_commandHooks.folderDropDown(anchor, root, current, &m_dropDownWidth, &m_dropDownHeight);
+    m_dropDownOpen = false;
+    if (!chosen.isEmpty())
+        OpenAddress(chosen, 2);
 }
 
 void CZRO_DesktopManager::ShowHelp()

@@ -17,6 +17,7 @@
 #include <functional>
 
 class QWidget;
+struct MailLinkNode;
 namespace pf::ui {
 class Menu;
 }
@@ -55,6 +56,12 @@ struct DesktopCommandHooks
     // The question box as an information with its don't-show box: false
     // when the user ticked it.
     std::function<bool(const QString &text)> dontShowMessage;
+    // The mail dialogs (799 one section, 800 a tree) over the records,
+    // whose choices they mark, started with the include-comment choice:
+    // the choice taken, -1 when cancelled.
+    std::function<int(MailLinkNode &root, int dialog, int includeComment)> mailLinksDialog;
+    // The program's mail sender (subject and text, no attachment).
+    std::function<bool(const QString &subject, const QString &text)> sendMail;
     // The About dialog's result (9: its web-site link was used).
     std::function<int()> aboutDialog;
     std::function<void(bool forced)> tipOfTheDay;
@@ -67,6 +74,8 @@ struct DesktopCommandHooks
     // Whether a modal dialog or a pop-up menu of the bar kit runs.
     std::function<bool()> modalRunning;
     std::function<bool()> popupOpen;
+    // Whether the clipboard holds data of the MIME type (none: nothing).
+    std::function<bool(const QString &mimeType)> clipboardOffers;
     // ---- the address bar's edit (none: empty text, nothing selected)
     std::function<QString()> addressText;
     std::function<void(const QString &text)> setAddressText;
@@ -93,6 +102,13 @@ struct DesktopCommandHooks
     std::function<void(const QString &folder)> engineRefreshFolder;
     std::function<void()> engineRefreshTree;
     std::function<bool()> engineBusy;
+    // ---- the folder drop-down: the folders from `root` (empty: the shell
+    // desktop) with `current` chosen, hanging from the anchor at the size
+    // given, which comes back as the user left it; the chosen folder, empty
+    // when none.
+    std::function<QString(
+        QWidget *anchor, const QString &root, const QString &current, int *width, int *height)>
+        folderDropDown;
     // ---- the desktop's opener (pf::shell::execute): a file goes as one
     // file: URL, a mailto: or web address as it is; a program is never run.
     std::function<bool(const QString &target)> openWithDesktop;

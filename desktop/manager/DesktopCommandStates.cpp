@@ -15,6 +15,7 @@
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
+#include "desktop/web/MailLinks.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
@@ -481,5 +482,32 @@ bool CDesktopPanelCommandHost::showDontShowMessage(const QString &text)
     if (ask)
         return ask(text);
     messageBox(text, pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING), 0x40 /* MB_ICONINFORMATION */);
+    return true;
+}
+
+bool CDesktopPanelCommandHost::clipboardOffers(const QString &mimeType) const
+{
+    const auto &offers = m_manager->commandHooks().clipboardOffers;
+    return offers && offers(mimeType);
+}
+
+bool CDesktopPanelCommandHost::sendMailLinks(MailLinkNode &root, int dialog)
+{
+    const DesktopCommandHooks &hooks = m_manager->commandHooks();
+    if (!hooks.mailLinksDialog)
+        return false;
+    const int choice = hooks.mailLinksDialog(root, dialog, m_mailIncludeComment);
+    if (choice < 0)
+        return true;
+    if (dialog == 799) {
+        // A section without comment leaves the choice as it was.
+        if (!root.comment.isEmpty())
+            m_mailIncludeComment = choice;
+        linkmail::SendSectionLinkMail(
+            root.name, root.address, choice ? root.comment : QString(), hooks.sendMail);
+        return true;
+    }
+    m_mailIncludeComment = choice;
+    linkmail::SendNodeMail(root, choice != 0, hooks.sendMail);
     return true;
 }

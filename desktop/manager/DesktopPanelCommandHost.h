@@ -43,6 +43,7 @@ public:
     void showPopupMenu(const pf::ui::Menu &menu, int x, int y, int pane) override;
     bool managerCommand(unsigned id, qintptr lParam) override;
     bool canManagerCommand(unsigned id) const override;
+    bool clipboardOffers(const QString &mimeType) const override;
     CZRO_FilterManager *filterManager() const override;
     QStringList filterHistory() const override { return m_filterHistory; }
     void addFilterHistory(const QString &text) override;
@@ -56,8 +57,11 @@ public:
     bool loadSiteIcons(CZR_Panel *panel, IPreviewer *previewer) override;
     ViewerValues viewerValues() const override;
     bool isPreviewLoading() const { return m_previewLoading; }
+    bool sendMailLinks(MailLinkNode &root, int dialog) override;
 
     bool isSilent() const { return m_silent; }
+    // Whether comments go into the mails; 1 at start, never stored.
+    int mailIncludeComment() const { return m_mailIncludeComment; }
     // Runs the calls that waited for the engine (its jobs have ended).
     void RunEngineIdleCalls();
     // Whether the engine is busy, for tests that stand in for its jobs.
@@ -70,4 +74,5 @@ private:
     std::vector<std::function<void()>> m_idleCalls;
     std::function<bool()> m_busyTest;
     QStringList m_filterHistory;
+    int m_mailIncludeComment = 1;
 };

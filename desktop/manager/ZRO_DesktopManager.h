@@ -30,6 +30,7 @@
 #include "desktop/toolbars/HotkeyTable.h"
 
 #include <QDateTime>
+#include <QSize>
 #include <QStringList>
 
 #include <array>
@@ -280,6 +281,8 @@ public:
     void OpenExternalPath(const QString &path);
     bool OpenLinkText(const QString &link, const QString &parameters);
     void ShowAddressFolderDropDown();
+    bool isFolderDropDownOpen() const { return m_dropDownOpen; }
+    QSize folderDropDownSize() const { return QSize(m_dropDownWidth, m_dropDownHeight); }
     void ShowHelp();
     void ShowTipOfTheDay(bool forced);
     bool ShowControlBar(bool show);
@@ -525,6 +528,9 @@ private:
     QString m_addressShown;
     int m_openFilesPolicy = 1;
     bool m_dropDownOpen = false;
+    // Deferred: the drop-down's size kept in the Desktop Manager's record.
+    int m_dropDownWidth = 200;
+    int m_dropDownHeight = 250;
     mutable int m_extendedMenu = -1;
     bool m_portableKeys = false;
 };

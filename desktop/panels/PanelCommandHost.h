@@ -81,9 +81,12 @@ public:
     // carries it out; its stand-in answers that it cannot (false).
     virtual bool managerCommand(unsigned, qintptr) { return false; }
     // The web tools' mail sender: its dialog (799 one section, 800 a tree)
-    // over the records, then the mail; false when it cannot.
-    virtual bool sendMailLinks(const MailLinkNode &, int) { return false; }
+    // over the records, which the user's choices mark, then the mail; false
+    // when it cannot.
+    virtual bool sendMailLinks(MailLinkNode &, int) { return false; }
     virtual bool canManagerCommand(unsigned) const { return false; }
+    // Whether the clipboard holds data of the MIME type.
+    virtual bool clipboardOffers(const QString &) const { return false; }
 
     // ---- filters
     virtual CZRO_FilterManager *filterManager() const { return nullptr; }

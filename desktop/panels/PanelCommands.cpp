@@ -19,12 +19,25 @@
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "platform/dnd/ClipboardFormats.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 
 #include <algorithm>
 
 namespace {
+
+// Paste takes files, or the links library's own items into its folders,
+// or an archive's items; text alone is never pasted.
+bool clipboardCanPaste(const IPanelCommandHost *h, bool linksFolder)
+{
+    if (!h)
+        return false;
+    return h->clipboardOffers(pf::dnd::mimeTypeForFormat(pf::dnd::cf::HDROP))
+        || h->clipboardOffers(
+            pf::dnd::mimeTypeForName(linksFolder ? QStringLiteral("VrLink:FolderContents")
+                                                 : QStringLiteral("Velunor Archive HDROP Format")));
+}
 
 bool inRange(unsigned id, unsigned first, unsigned last)
 {
@@ -564,12 +577,10 @@ bool CZR_PanelApp::runRangeCommand(unsigned id, qintptr lParam, bool *handled)
 
 namespace {
 
-constexpr unsigned MB_ICONINFORMATION = 0x40;
-
+// The program's information box with its do-not-show-again box.
 void tellMail(IPanelCommandHost *h, int textId, const QString &name)
 {
-    h->messageBox(pf::StringTable::text(textId).replace(QLatin1String("%s"), name),
-        QStringLiteral("Velunor Desktop"), MB_ICONINFORMATION);
+    h->showDontShowMessage(pf::StringTable::text(textId).replace(QLatin1String("%s"), name));
 }
 
 // The three mail commands: the records are collected here, nothing to send
@@ -752,19 +763,24 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     case 34585:
         return set(m_activeView != nullptr);
     case 34567:
+        return set(viewCommandState().canCut);
     case 34568:
+        return set(viewCommandState().canCopy);
     case 34569:
+        // The sixth cached value tells a target of the links library's items.
+        return set(viewCommandState().canPaste && clipboardCanPaste(h, viewCommandState().isStartFolder));
     case 34570:
+        return set(viewCommandState().canDelete);
     case 34571:
+        return set(viewCommandState().canShowProperties);
     case 34573:
     case 34575:
     case 34576:
     case 34577:
     case 34578:
     case 34579:
-        // Deferred: the cached shell attributes of the view's selection and
-        // the clipboard's formats (the file browser's command state); a
-        // view that cannot tell offers none of them.
+        // Deferred: New Folder and the view modes (the file browser's view
+        // mode and folder-making answers).
         return set(false);
     case 34574:
         return set(m_listPaneUsed && m_activeView && !m_activeView->CurrentFolder(ListPane).isEmpty());

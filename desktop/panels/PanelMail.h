@@ -4,40 +4,15 @@
 // carry a web address. The web tools' mail sender lets the user choose and
 // confirm them and writes the mail.
 //
-// A record owns its children. Threading: the main thread only.
+// Threading: the main thread only.
 
-#include "desktop/text/Guid.h"
-
-#include <QString>
+#include "desktop/web/MailLinks.h"
 
 #include <memory>
-#include <vector>
 
 class CZRO_Cabinet;
 class CZRO_Drawer;
 class CZRO_Section;
-
-struct MailLinkNode
-{
-    enum Kind { CabinetRecord = 1, DrawerRecord = 2, LinkRecord = 3 };
-    int kind = 0;
-    // 0, 1 a text link, 2 or 3 an item of the links library.
-    int linkKind = 0;
-    CGuid guid;
-    QString name;
-    QString address;
-    QString comment;
-    int chosen = 0;
-    MailLinkNode *parent = nullptr;
-    std::vector<std::unique_ptr<MailLinkNode>> children;
-
-    MailLinkNode *add(std::unique_ptr<MailLinkNode> child)
-    {
-        child->parent = this;
-        children.push_back(std::move(child));
-        return children.back().get();
-    }
-};
 
 namespace panelmail {
 

@@ -8,6 +8,7 @@
 #include "desktop/panels/PanelPreviewerSite.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "platform/shell/ShellTypes.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
@@ -408,6 +409,7 @@ void CZR_Panel::ShowPlace(int row, int tab)
     m_activeView = view;
     if (m_activeView && m_activePane)
         m_activeView->Activate(true, m_activePane);
+    m_commandStateValid = false;
     OnActiveViewChanged(previous);
     bindPageView(m_activeView);
 }
@@ -439,6 +441,8 @@ void CZR_Panel::RemoveView(CZR_PanelView *view)
         m_treeTabs->SetTabWindow(row, tab, nullptr);
         m_listTabs->SetTabWindow(row, tab, nullptr);
     }
+    if (view == m_activeView)
+        m_commandStateValid = false;
     m_openViews.Remove(view);
 }
 
@@ -700,8 +704,10 @@ void CZR_Panel::OnTabChosen(CPanelTabsModel *tabs, int row, int tab)
         m_windows->focusPane(pane);
     if (pane && m_activeView)
         m_activeView->Activate(true, pane);
-    if (m_activeView != previous)
+    if (m_activeView != previous) {
+        m_commandStateValid = false;
         OnActiveViewChanged(previous);
+    }
     bindPageView(m_activeView);
 }
 
@@ -956,6 +962,7 @@ void CZR_Panel::OnPaneActivated(int pane, bool activated)
         if (pane == m_activePane)
             return;
         m_activePane = pane;
+        m_commandStateValid = false;
         if (pane == TreePane)
             m_treePaneUsed = true;
         else if (pane == ListPane)
@@ -969,8 +976,43 @@ void CZR_Panel::OnPaneActivated(int pane, bool activated)
         if (m_activeView)
             m_activeView->Activate(false, pane);
         m_activePane = 0;
+        m_commandStateValid = false;
         if (m_owner)
             m_owner->panelActivated(this, false);
+    }
+}
+
+const CZR_Panel::ViewCommandState &CZR_Panel::viewCommandState()
+{
+    if (!m_commandStateValid)
+        UpdateViewCommandState();
+    return m_commandState;
+}
+
+void CZR_Panel::UpdateViewCommandState()
+{
+    m_commandStateValid = true;
+    m_commandState = ViewCommandState();
+    if (!m_activeView)
+        return;
+    const int pane = m_activePane == TreePane ? TreePane : ListPane;
+    CZR_PanelView::PaneFolderState folder;
+    if (m_activeView->GetPaneFolderState(pane, pf::shell::sfgao::DROPTARGET, &folder)) {
+        m_commandState.canPaste = (folder.attributes & pf::shell::sfgao::DROPTARGET) != 0;
+        if (folder.archive)
+            m_commandState.canPaste = folder.archiveAcceptsAdditions;
+        m_commandState.canShowProperties = !folder.desktop;
+        m_commandState.isStartFolder = folder.startFolder;
+    }
+    using namespace pf::shell::sfgao;
+    pf::u32 selected = 0;
+    if (m_activeView->GetPaneSelectionAttributes(
+            pane, CANCOPY | CANMOVE | CANDELETE | HASPROPSHEET, &selected)) {
+        m_commandState.canCut = (selected & CANMOVE) != 0;
+        m_commandState.canCopy = (selected & CANCOPY) != 0;
+        m_commandState.canDelete = (selected & CANDELETE) != 0;
+        m_commandState.canShowProperties
+            = (m_commandState.canShowProperties && (selected & HASPROPSHEET)) || m_commandState.isStartFolder;
     }
 }
 

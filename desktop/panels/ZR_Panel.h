@@ -133,6 +133,22 @@ public:
     // A pane frame gained (true) or lost the focus.
     void OnPaneActivated(int pane, bool activated);
 
+    // ---- the active view's edit state, asked again after the active view,
+    // pane, folder or selection changed
+    struct ViewCommandState
+    {
+        bool canCut = false;
+        bool canCopy = false;
+        bool canDelete = false;
+        bool canShowProperties = false;
+        bool canPaste = false;
+        bool isStartFolder = false;
+    };
+    const ViewCommandState &viewCommandState();
+    void UpdateViewCommandState();
+    void InvalidateCommandState() { m_commandStateValid = false; }
+    bool isCommandStateValid() const { return m_commandStateValid; }
+
     // ---- commands of the panel (PanelCommands.cpp): filters, filter lists
     // and page tabs; false when the id is none of them.
     virtual bool OnCommand(unsigned id, qintptr lParam);
@@ -309,6 +325,8 @@ protected:
     int m_activePane = 0;
     const CZR_PanelView *m_attachedView = nullptr;
     bool m_addressBarOnPreview = false; // the address bar follows the preview pane
+    bool m_commandStateValid = false;
+    ViewCommandState m_commandState;
 
     // ---- pages and the preview pane
     class PreviewerSite;

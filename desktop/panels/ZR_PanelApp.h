@@ -23,6 +23,8 @@ class CShellBrowserEngine;
 class DesktopServices;
 class CGuid;
 class CZRO_FilterGroup;
+struct DesktopSearchRequest;
+struct DesktopSearchResult;
 class CZRO_FilterManager;
 
 namespace pf {
@@ -132,6 +134,16 @@ public:
     // page `page` of the pane's bar (-1: no page hit): true when consumed,
     // the action's command posted.
     bool HandlePageBarGesture(int message, bool shift, bool ctrl, bool alt, int pane, int page);
+
+    // ---- the desktop search source (PanelSearch.cpp)
+    // Kind 1 searches the desktop's objects, 2 and 3 the links library under
+    // a folder; E_INVALIDARG for another kind or no request.
+    pf::HResult Search(const DesktopSearchRequest *request, DesktopSearchResult *result);
+    pf::HResult SearchObjects(const DesktopSearchRequest &request, DesktopSearchResult *result);
+    pf::HResult SearchLinks(const DesktopSearchRequest &request, DesktopSearchResult *result);
+    // Whether the object (cabinet, drawer or section) matches by the texts
+    // the flags choose.
+    static bool MatchObject(unsigned textFlags, CZRO_BaseObject *object, class ITextMatcher *matcher);
 
     // ---- context menus and generated lists (PanelMenus.cpp)
     // A context-menu request for a window of the panel at the screen

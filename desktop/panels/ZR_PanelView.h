@@ -14,6 +14,7 @@
 
 #include "desktop/panels/PageRecord.h"
 #include "desktop/panels/PanelWindows.h"
+#include "platform/core/Types.h"
 
 #include <QString>
 
@@ -115,6 +116,22 @@ public:
     virtual bool HasTreePane() const { return false; }
     // The list pane reloads its folder.
     virtual void ReloadList() { }
+
+    // ---- the edit commands' shell state. The stand-in shows no folder and
+    // cannot tell.
+    struct PaneFolderState
+    {
+        pf::u32 attributes = 0; // under the mask asked
+        bool desktop = false; // the shell desktop itself
+        bool startFolder = false; // the file browser's start folder
+        bool archive = false; // an archive shown as a folder
+        bool archiveAcceptsAdditions = false;
+    };
+    // The folder the pane (TreePane or ListPane) shows.
+    virtual bool GetPaneFolderState(int, pf::u32, PaneFolderState *) const { return false; }
+    // The items selected in the pane, their attributes under the mask
+    // ANDed; false with nothing selected.
+    virtual bool GetPaneSelectionAttributes(int, pf::u32, pf::u32 *) const { return false; }
 
     // ---- filters. The stand-in lists no files, so it neither filters nor
     // hosts the filter bar; folder views do both.

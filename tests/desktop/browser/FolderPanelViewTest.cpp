@@ -20,6 +20,10 @@
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "platform/shell/IContextMenu.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterManager.h"
+#include "desktop/search/ui/CtrlFilterBar.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/Menu.h"
@@ -731,3 +735,90 @@ TEST_F(FolderPanel, TheDesktopTreeInFrontTakesTheSectionTreesFolder)
 }
 
 } // namespace
+namespace {
+
+class FiltersHost : public IPanelCommandHost
+{
+public:
+    CZRO_FilterManager *filterManager() const override { return filters; }
+    CZRO_FilterManager *filters = nullptr;
+};
+
+class FiltersOwner final : public IPanelOwner
+{
+public:
+    CZRO_Cabinet *panelCabinet(const CGuid &, bool) const override { return nullptr; }
+    int panelNumber(const CZR_Panel *) const override { return 1; }
+    void panelActivated(CZR_Panel *, bool) override { }
+    bool isActivePanel(const CZR_Panel *) const override { return true; }
+    void panelStatus(CZR_Panel *, int, const QString &) override { }
+    void panelCaptionsChanged(CZR_Panel *) override { }
+    int maxOpenViews() const override { return 0; }
+    IPanelCommandHost *commandHost() const override { return host; }
+    IPanelCommandHost *host = nullptr;
+};
+
+} // namespace
+
+TEST_F(FolderPanel, TheListShowsWhatThePanelsFilterLetsThrough)
+{
+    mkdir(QStringLiteral("docs"));
+    write(QStringLiteral("a.txt"));
+    write(QStringLiteral("b.doc"));
+    CZRO_FilterManager filters;
+    filters.CreateDefaultFilter();
+    CZRO_Filter *texts = filters.AddFilter(QStringLiteral("Texts"));
+    texts->ParseMaskList(QStringLiteral("*.txt"), false, true);
+    FiltersHost host;
+    host.filters = &filters;
+    FiltersOwner owner;
+    owner.host = &host;
+    {
+        CZR_PanelApp panel(&owner, nullptr);
+        panel.SelectFilter(filters.indexOfFilter(texts->objectGuid()), false);
+        panel.settings().filtersEnabled = 1;
+        open(&panel);
+        EXPECT_EQ(names(), QStringList({ "docs", "a.txt" }));
+
+        // The bar docks in the list frame and goes back home.
+        QWidget home;
+        auto *bar = new CCtrlFilterBar(&home);
+        ASSERT_TRUE(view->AttachFilterBar(bar));
+        EXPECT_EQ(view->listFrame()->bar(), bar);
+        view->ReleaseFilterBar();
+        EXPECT_EQ(view->listFrame()->bar(), nullptr);
+
+        // Filters off: the list is read again with everything.
+        view->SetFiltering(true);
+        panel.settings().filtersEnabled = 0;
+        view->ApplyFilter(true);
+        ASSERT_TRUE(waitUntil([&] { return !folderView()->model()->isLoading() && names().size() == 3; }));
+        EXPECT_EQ(names(), QStringList({ "docs", "a.txt", "b.doc" }));
+        view->Close();
+        view->Release();
+        view = nullptr;
+        panel.Shutdown();
+    }
+}
+
+TEST_F(FolderPanel, TheEditCommandsReadTheShownFolderAndTheListsSelection)
+{
+    using namespace pf::shell::sfgao;
+    write(QStringLiteral("a.txt"));
+    open();
+    CZR_PanelView::PaneFolderState folder;
+    ASSERT_TRUE(view->GetPaneFolderState(CZR_Panel::ListPane, DROPTARGET | CANCOPY, &folder));
+    EXPECT_TRUE(folder.attributes & DROPTARGET) << "a folder of the disk takes drops";
+    EXPECT_FALSE(folder.attributes & ~(DROPTARGET | CANCOPY)) << "only what was asked";
+    EXPECT_FALSE(folder.desktop);
+    EXPECT_FALSE(folder.archive);
+    ASSERT_TRUE(view->GetPaneFolderState(CZR_Panel::TreePane, DROPTARGET, &folder));
+
+    u32 attributes = 0;
+    EXPECT_FALSE(view->GetPaneSelectionAttributes(CZR_Panel::ListPane, CANCOPY, &attributes))
+        << "nothing selected yet";
+    select(QStringLiteral("a.txt"));
+    ASSERT_TRUE(
+        view->GetPaneSelectionAttributes(CZR_Panel::ListPane, CANCOPY | CANMOVE | CANDELETE, &attributes));
+    EXPECT_EQ(attributes, CANCOPY | CANMOVE | CANDELETE);
+}

@@ -13,6 +13,7 @@
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
+#include "desktop/web/MailLinks.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/ui/bars/ToolbarButton.h"
@@ -400,6 +401,86 @@ TEST_F(DesktopCommands, PanelHost_RunsCabinetCommandsWhenTheEngineIsIdle)
     EXPECT_EQ(runs, 1);
     host->RunEngineIdleCalls();
     EXPECT_EQ(runs, 1) << "each call runs once";
+}
+
+TEST_F(DesktopCommands, FolderDropDown_OpensOnceKeepsItsSizeAndOpensTheChoice)
+{
+    DesktopCommandHooks hooks = dm->commandHooks();
+    QStringList asked;
+    QString answer;
+    hooks.folderDropDown
+        = [&](QWidget *, const QString &root, const QString &current, int *width, int *height) {
+              asked << root + QLatin1Char('|') + current + QLatin1Char('|') + QString::number(*width)
+                      + QLatin1Char('x') + QString::number(*height);
+              EXPECT_TRUE(dm->isFolderDropDownOpen());
+              dm->ShowAddressFolderDropDown(); // not twice at once
+              *width = 320;
+              *height = 280;
+              return answer;
+          };
+    dm->setCommandHooks(hooks);
+    EXPECT_EQ(dm->folderDropDownSize(), QSize(200, 250));
+    dm->OnCommand(32823, 0);
+    EXPECT_EQ(asked, QStringList({ QStringLiteral("||200x250") })) << "no section shown: the shell desktop";
+    EXPECT_FALSE(dm->isFolderDropDownOpen());
+    EXPECT_EQ(dm->folderDropDownSize(), QSize(320, 280));
+    dm->ShowAddressFolderDropDown();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked.last().endsWith(QStringLiteral("320x280")));
+}
+
+TEST_F(DesktopCommands, PanelHost_MailsWhatTheDialogsConfirmAndKeepsTheCommentChoice)
+{
+    auto *host = static_cast<CDesktopPanelCommandHost *>(dm->commandHost());
+    MailLinkNode one(QStringLiteral("Home"), QStringLiteral("http://h"), QString());
+    one.kind = MailLinkNode::LinkRecord;
+    EXPECT_FALSE(host->sendMailLinks(one, 799)) << "no dialogs: the stand-in answers";
+
+    DesktopCommandHooks hooks = dm->commandHooks();
+    int answer = 0;
+    std::vector<int> offered;
+    QStringList mails;
+    hooks.mailLinksDialog = [&](MailLinkNode &, int dialog, int includeComment) {
+        offered.push_back(dialog * 10 + includeComment);
+        return answer;
+    };
+    hooks.sendMail = [&](const QString &subject, const QString &text) {
+        mails << subject + QStringLiteral(": ") + text;
+        return true;
+    };
+    dm->setCommandHooks(hooks);
+
+    // Without a comment the box's state is not kept.
+    EXPECT_TRUE(host->sendMailLinks(one, 799));
+    EXPECT_EQ(host->mailIncludeComment(), 1);
+    one.comment = QStringLiteral("Start page");
+    answer = 1;
+    EXPECT_TRUE(host->sendMailLinks(one, 799));
+    answer = 0;
+    EXPECT_TRUE(host->sendMailLinks(one, 799));
+    EXPECT_EQ(host->mailIncludeComment(), 0);
+
+    MailLinkNode drawer(QStringLiteral("News"), QString(), QStringLiteral("Daily"));
+    drawer.kind = MailLinkNode::DrawerRecord;
+    MailLinkNode *link = drawer.add(std::make_unique<MailLinkNode>(one.name, one.address, one.comment));
+    link->kind = MailLinkNode::LinkRecord;
+    link->chosen = 1;
+    answer = -1;
+    EXPECT_TRUE(host->sendMailLinks(drawer, 800)) << "cancelled: handled, nothing sent";
+    EXPECT_EQ(host->mailIncludeComment(), 0);
+    answer = 1;
+    EXPECT_TRUE(host->sendMailLinks(drawer, 800));
+    EXPECT_EQ(host->mailIncludeComment(), 1);
+
+    EXPECT_EQ(offered, (std::vector<int> { 7991, 7991, 7991, 8000, 8000 }));
+    EXPECT_EQ(mails,
+        QStringList({
+            QStringLiteral("Velunor Desktop Links: Home\n\r\thttp://h\n\r\n\r"),
+            QStringLiteral("Velunor Desktop Links: Home\n\rStart page\n\r\thttp://h\n\r\n\r"),
+            QStringLiteral("Velunor Desktop Links: Home\n\r\thttp://h\n\r\n\r"),
+            QStringLiteral(
+                "Velunor Desktop Links: News\n\rDaily\n\r\tHome\n\r\tStart page\n\r\t\thttp://h\n\r\n\r"),
+        }));
 }
 
 // VR_BENCH=1 times the update-UI of every button of the command catalogue

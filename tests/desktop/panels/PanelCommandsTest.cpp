@@ -8,6 +8,8 @@
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelPaths.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/shell/ShellTypes.h"
 #include "platform/ui/Menu.h"
 
 #include <QDir>
@@ -64,7 +66,14 @@ public:
         standIns.push_back(id);
         return false;
     }
-    bool sendMailLinks(const MailLinkNode &root, int dialog) override
+    bool clipboardOffers(const QString &mimeType) const override { return clipboard.contains(mimeType); }
+    QStringList clipboard;
+    bool showDontShowMessage(const QString &text) override
+    {
+        messages << text;
+        return true;
+    }
+    bool sendMailLinks(MailLinkNode &root, int dialog) override
     {
         QStringList names;
         for (const auto &child : root.children)
@@ -117,6 +126,28 @@ public:
     }
     bool IsViewReady() const override { return m_ready && !s_neverReady; }
     void ReloadList() override { ++reloads; }
+    bool GetPaneFolderState(int pane, pf::u32 mask, PaneFolderState *state) const override
+    {
+        ++shellQueries;
+        if (!hasFolder)
+            return false;
+        *state = folder;
+        state->attributes &= mask;
+        askedPane = pane;
+        return true;
+    }
+    bool GetPaneSelectionAttributes(int, pf::u32 mask, pf::u32 *attributes) const override
+    {
+        if (selection < 0)
+            return false;
+        *attributes = pf::u32(selection) & mask;
+        return true;
+    }
+    bool hasFolder = false;
+    PaneFolderState folder;
+    qint64 selection = -1;
+    mutable int shellQueries = 0;
+    mutable int askedPane = 0;
     static inline bool s_readyLater = false;
     static inline bool s_neverReady = false;
     QStringList browsed;
@@ -381,6 +412,83 @@ TEST_F(PanelCommands, CabinetList_WhileTheEngineIsBusy_RunsWhenItsJobsEnd)
     EXPECT_EQ(panel->cabinet(), other);
 }
 
+TEST_F(PanelCommands, States_EditCommandsFollowTheViewsShellStateAndTheClipboard)
+{
+    using namespace pf::shell::sfgao;
+    panel->SelectTab(0, 0, true, true);
+    FolderView *view = viewAt(0, 0);
+    ASSERT_EQ(panel->activeView(), view);
+    const QString files = QStringLiteral("text/uri-list");
+    const QString archiveItems = pf::dnd::mimeTypeForName(QStringLiteral("Velunor Archive HDROP Format"));
+    const QString linkItems = pf::dnd::mimeTypeForName(QStringLiteral("VrLink:FolderContents"));
+    struct Case
+    {
+        const char *name;
+        bool hasFolder;
+        pf::u32 folderAttributes;
+        bool desktop, startFolder, archive, archiveAdds;
+        qint64 selection;
+        QStringList clipboard;
+        // Cut, Copy, Paste, Delete, Properties
+        bool expected[5];
+    } cases[] = {
+        { "nothing told", false, 0, false, false, false, false, -1, { files }, { 0, 0, 0, 0, 0 } },
+        { "a writable folder, files on the clipboard", true, DROPTARGET, false, false, false, false, -1,
+            { files }, { 0, 0, 1, 0, 1 } },
+        { "only text on the clipboard", true, DROPTARGET, false, false, false, false, -1,
+            { QStringLiteral("text/plain") }, { 0, 0, 0, 0, 1 } },
+        { "an archive's items outside the links library", true, DROPTARGET, false, false, false, false, -1,
+            { archiveItems }, { 0, 0, 1, 0, 1 } },
+        { "links-library items need its folder", true, DROPTARGET, false, false, false, false, -1,
+            { linkItems }, { 0, 0, 0, 0, 1 } },
+        { "...which takes them", true, DROPTARGET, false, true, false, false, -1, { linkItems },
+            { 0, 0, 1, 0, 1 } },
+        { "an archive that takes no additions", true, DROPTARGET, false, false, true, false, -1, { files },
+            { 0, 0, 0, 0, 1 } },
+        { "the desktop has no properties", true, 0, true, false, false, false, -1, { files },
+            { 0, 0, 0, 0, 0 } },
+        { "movable, deletable items with sheets", true, 0, false, false, false, false,
+            CANCOPY | CANMOVE | CANDELETE | HASPROPSHEET, {}, { 1, 1, 0, 1, 1 } },
+        { "copy-only items without sheets", true, 0, false, false, false, false, CANCOPY, {},
+            { 0, 1, 0, 0, 0 } },
+        { "the start folder always has properties", true, 0, true, true, false, false, CANCOPY, {},
+            { 0, 1, 0, 0, 1 } },
+    };
+    const unsigned ids[] = { 34567, 34568, 34569, 34570, 34571 };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        view->hasFolder = c.hasFolder;
+        view->folder = {};
+        view->folder.attributes = c.folderAttributes;
+        view->folder.desktop = c.desktop;
+        view->folder.startFolder = c.startFolder;
+        view->folder.archive = c.archive;
+        view->folder.archiveAcceptsAdditions = c.archiveAdds;
+        view->selection = c.selection;
+        host.clipboard = c.clipboard;
+        panel->InvalidateCommandState();
+        for (int i = 0; i < 5; ++i) {
+            bool e = !c.expected[i], k = true;
+            panel->UpdateCommandState(ids[i], &e, &k);
+            EXPECT_EQ(e, c.expected[i]) << ids[i];
+            EXPECT_FALSE(k);
+        }
+    }
+
+    // The state is kept until the view, the pane or the selection changes.
+    const int queries = view->shellQueries;
+    bool e = false, k = false;
+    panel->UpdateCommandState(34567, &e, &k);
+    panel->UpdateCommandState(34570, &e, &k);
+    EXPECT_EQ(view->shellQueries, queries);
+    panel->OnPaneActivated(CZR_Panel::TreePane, true);
+    panel->UpdateCommandState(34567, &e, &k);
+    EXPECT_EQ(view->shellQueries, queries + 1);
+    EXPECT_EQ(view->askedPane, int(CZR_Panel::TreePane));
+    panel->SelectTab(0, 1, true, true);
+    EXPECT_FALSE(panel->isCommandStateValid());
+}
+
 TEST_F(PanelCommands, States_FollowTheContext)
 {
     struct Case
@@ -400,7 +508,7 @@ TEST_F(PanelCommands, States_FollowTheContext)
         { "the current section checked (running number)", -1, -1, 35095 + 2, true, true },
         { "Use Cabinet Skin shows followCabinetSkin", -1, -1, 34611, true, true },
         { "Enable/Disable Filters is always offered", -1, -1, 34609, true, false },
-        { "Paste waits for the view's state", -1, -1, 34569, false, false },
+        { "Paste: a view that cannot tell offers nothing", -1, -1, 34569, false, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

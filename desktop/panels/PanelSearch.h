@@ -1,0 +1,43 @@
+#pragma once
+// What a desktop-search page hands the panel's search source, and what it
+// gets back: the objects found, in the order found (cabinets, then each
+// drawer and its sections). The result block of the search pages holds
+// pointers, so it is a plain struct here.
+
+#include "platform/shell/IdList.h"
+
+#include <QString>
+
+#include <vector>
+
+class CZRO_BaseObject;
+class CZRO_Cabinet;
+
+struct DesktopSearchRequest
+{
+    enum Kind { DesktopObjects = 1, LinksUnderFolder = 2, LinksUnderSecondFolder = 3 };
+    enum ObjectFlag : unsigned { Cabinets = 1, Drawers = 2, Sections = 4 };
+    enum TextFlag : unsigned {
+        Name = 1,
+        DisplayName = 2,
+        Tooltip = 4,
+        Comment = 8,
+        LinkTooltipOrPath = 16,
+        LinkComment = 32,
+    };
+
+    int kind = DesktopObjects;
+    QString query;
+    CZRO_Cabinet *cabinet = nullptr; // none: every cabinet
+    unsigned objectFlags = 0;
+    unsigned textFlags = 0;
+    pf::shell::IdList folder; // kind 2
+    pf::shell::IdList secondFolder; // kind 3
+};
+
+struct DesktopSearchResult
+{
+    int marker = 1;
+    std::vector<CZRO_BaseObject *> objects;
+    int count() const { return int(objects.size()); }
+};

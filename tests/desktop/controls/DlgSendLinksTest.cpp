@@ -1,0 +1,210 @@
+// The dialogs that confirm mailed links: the section dialog's comment box,
+// the tree dialog's check states, filters and choices.
+
+#include "desktop/controls/DlgSendLinks.h"
+
+#include "desktop/web/MailLinks.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<MailLinkNode> section(const QString &name, int linkKind)
+{
+    auto node = std::make_unique<MailLinkNode>(name, QStringLiteral("http://") + name, QString());
+    node->kind = MailLinkNode::LinkRecord;
+    node->linkKind = linkKind;
+    return node;
+}
+
+// A cabinet with a drawer of two web sections and a drawer of one
+// bookmark-folder section.
+struct MailTree
+{
+    MailTree()
+    {
+        root = std::make_unique<MailLinkNode>(QStringLiteral("Work"), QString(), QString());
+        root->kind = MailLinkNode::CabinetRecord;
+        auto drawer = std::make_unique<MailLinkNode>(QStringLiteral("News"), QString(), QString());
+        drawer->kind = MailLinkNode::DrawerRecord;
+        news = root->add(std::move(drawer));
+        a = news->add(section(QStringLiteral("a"), 1));
+        b = news->add(section(QStringLiteral("b"), 1));
+        drawer = std::make_unique<MailLinkNode>(QStringLiteral("Marks"), QString(), QString());
+        drawer->kind = MailLinkNode::DrawerRecord;
+        marks = root->add(std::move(drawer));
+        c = marks->add(section(QStringLiteral("c"), 2));
+    }
+    std::unique_ptr<MailLinkNode> root;
+    MailLinkNode *news = nullptr;
+    MailLinkNode *marks = nullptr;
+    MailLinkNode *a = nullptr;
+    MailLinkNode *b = nullptr;
+    MailLinkNode *c = nullptr;
+};
+
+QTreeWidgetItem *itemOf(CDlgSendDrawerLinks &dialog, const MailLinkNode *node)
+{
+    for (QTreeWidgetItemIterator it(dialog.tree()); *it; ++it)
+        if (CDlgSendDrawerLinks::nodeOf(*it) == node)
+            return *it;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(SendLinkDialogs, TheSectionDialogOffersTheCommentOnlyWhenThereIsOne)
+{
+    struct Case
+    {
+        QString comment;
+        bool remembered;
+        bool enabled;
+        bool ticked;
+    } cases[] = {
+        { QString(), true, false, false },
+        { QStringLiteral("About it"), true, true, true },
+        { QStringLiteral("About it"), false, true, false },
+    };
+    for (const Case &c : cases) {
+        CDlgSendSectionLink dialog;
+        dialog.m_name = QStringLiteral("Home");
+        dialog.m_link = QStringLiteral("http://h");
+        dialog.m_comment = c.comment;
+        dialog.m_includeComment = c.remembered;
+        bool seenEnabled = false;
+        bool seenTicked = false;
+        pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+            seenEnabled = dialog.includeBox()->isEnabled();
+            seenTicked = dialog.includeBox()->isChecked();
+            request.dialog->accept();
+            return 1;
+        });
+        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(seenEnabled, c.enabled) << c.comment.toStdString();
+        EXPECT_EQ(seenTicked, c.ticked) << c.comment.toStdString();
+        EXPECT_EQ(dialog.m_includeComment, c.ticked);
+    }
+}
+
+TEST(SendLinkDialogs, TheTreeStartsWithEverySectionChosenAndTogglesSubtrees)
+{
+    MailTree t;
+    CDlgSendDrawerLinks dialog;
+    dialog.m_root = t.root.get();
+    dialog.OnInitDialog();
+    EXPECT_TRUE(t.a->chosen && t.b->chosen && t.c->chosen);
+    QTreeWidgetItem *top = dialog.tree()->topLevelItem(0);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->text(0), QStringLiteral("Work"));
+    EXPECT_EQ(top->checkState(0), Qt::Checked);
+    EXPECT_EQ(itemOf(dialog, t.a)->text(1), QStringLiteral("http://a"));
+
+    dialog.ToggleItem(itemOf(dialog, t.a));
+    EXPECT_FALSE(t.a->chosen);
+    EXPECT_EQ(itemOf(dialog, t.news)->checkState(0), Qt::PartiallyChecked);
+    EXPECT_EQ(top->checkState(0), Qt::PartiallyChecked);
+
+    // A mixed group is chosen whole, a whole one left whole.
+    dialog.ToggleItem(itemOf(dialog, t.news));
+    EXPECT_TRUE(t.a->chosen && t.b->chosen);
+    dialog.ToggleItem(top);
+    EXPECT_FALSE(t.a->chosen || t.b->chosen || t.c->chosen);
+    EXPECT_EQ(top->checkState(0), Qt::Unchecked);
+
+    // Space on the current item, Num + and Num - on the tree.
+    dialog.tree()->setCurrentItem(itemOf(dialog, t.c));
+    QTest::keyClick(dialog.tree(), Qt::Key_Space);
+    EXPECT_TRUE(t.c->chosen);
+    QTest::keyClick(dialog.tree(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_TRUE(t.a->chosen && t.b->chosen);
+    QTest::keyClick(dialog.tree(), Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_FALSE(t.a->chosen || t.b->chosen || t.c->chosen);
+    dialog.OnCommand(CDlgSendDrawerLinks::ID_SELECT_ALL);
+    EXPECT_EQ(top->checkState(0), Qt::Checked);
+    dialog.OnCommand(CDlgSendDrawerLinks::ID_DESELECT_ALL);
+    EXPECT_EQ(top->checkState(0), Qt::Unchecked);
+}
+
+TEST(SendLinkDialogs, SwitchingOffAKindHidesItsSectionsAndTheirEmptiedDrawer)
+{
+    MailTree t;
+    CDlgSendDrawerLinks dialog;
+    dialog.m_root = t.root.get();
+    dialog.OnInitDialog();
+    EXPECT_TRUE(dialog.action(CDlgSendDrawerLinks::ID_SHOW_WEB)->isChecked());
+    EXPECT_FALSE(dialog.action(CDlgSendDrawerLinks::ID_RSS_SECTIONS)->isChecked());
+    EXPECT_EQ(dialog.action(CDlgSendDrawerLinks::ID_SHOW_WEB)->toolTip(),
+        QStringLiteral("Section with Internet Link"));
+
+    dialog.OnCommand(CDlgSendDrawerLinks::ID_SHOW_WEB);
+    EXPECT_FALSE(dialog.action(CDlgSendDrawerLinks::ID_SHOW_WEB)->isChecked());
+    EXPECT_TRUE(itemOf(dialog, t.a)->isHidden());
+    EXPECT_TRUE(itemOf(dialog, t.news)->isHidden());
+    EXPECT_FALSE(itemOf(dialog, t.marks)->isHidden());
+    EXPECT_TRUE(t.a->excluded && t.a->chosen) << "hidden sections keep their choice";
+    EXPECT_EQ(linkmail::NodeMailText(*t.root, false),
+        QStringLiteral("Work\n\r\tMarks\n\r\t\tc\n\r\t\t\thttp://c\n\r\n\r"));
+
+    dialog.OnCommand(CDlgSendDrawerLinks::ID_RSS_SECTIONS);
+    EXPECT_TRUE(itemOf(dialog, t.news)->isHidden()) << "the feed-sections button does nothing";
+    dialog.OnCommand(CDlgSendDrawerLinks::ID_SHOW_BOOKMARK_FOLDERS);
+    EXPECT_TRUE(dialog.tree()->topLevelItem(0)->isHidden());
+    dialog.OnCommand(CDlgSendDrawerLinks::ID_SHOW_WEB);
+    EXPECT_FALSE(itemOf(dialog, t.a)->isHidden());
+    EXPECT_FALSE(t.a->excluded);
+    EXPECT_EQ(itemOf(dialog, t.news)->checkState(0), Qt::Checked);
+}
+
+TEST(SendLinkDialogs, OkHandsBackTheIncludeCommentChoice)
+{
+    MailTree t;
+    CDlgSendDrawerLinks dialog;
+    dialog.m_root = t.root.get();
+    dialog.m_includeComment = true;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        EXPECT_TRUE(dialog.includeBox()->isChecked());
+        dialog.includeBox()->setChecked(false);
+        request.dialog->accept();
+        return 1;
+    });
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_FALSE(dialog.m_includeComment);
+}
+
+// VR_SHOT_DIR=<dir> saves pictures of both dialogs.
+TEST(SendLinkDialogs, Pictures)
+{
+    const QString dir = qEnvironmentVariable("VR_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "VR_SHOT_DIR not set";
+    MailTree t;
+    t.a->comment = QStringLiteral("Morning news");
+    CDlgSendDrawerLinks tree;
+    tree.m_root = t.root.get();
+    tree.OnInitDialog();
+    tree.ToggleItem(itemOf(tree, t.b));
+    tree.resize(640, 420);
+    tree.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(tree.grab().save(dir + QStringLiteral("/mail-tree.png")));
+
+    CDlgSendSectionLink one;
+    one.m_name = QStringLiteral("Home");
+    one.m_link = QStringLiteral("http://example.org/start");
+    one.m_comment = QStringLiteral("The start page");
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        one.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(one.grab().save(dir + QStringLiteral("/mail-section.png")));
+        request.dialog->reject();
+        return 0;
+    });
+    one.DoModal();
+}

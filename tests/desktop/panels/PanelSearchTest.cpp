@@ -1,0 +1,115 @@
+// The panel as the desktop search's source: the objects whose chosen texts
+// the query matches, in the order found.
+
+#include "tests/desktop/panels/PanelFixture.h"
+
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelSearch.h"
+
+using namespace paneltest;
+
+namespace {
+
+class CabinetsHost : public IPanelCommandHost
+{
+public:
+    CZRO_CabinetManager *cabinets() const override { return manager; }
+    CZRO_CabinetManager *manager = nullptr;
+};
+
+class HostedOwner : public RecordingOwner
+{
+public:
+    IPanelCommandHost *commandHost() const override { return host; }
+    IPanelCommandHost *host = nullptr;
+};
+
+class PanelSearch : public PanelTest
+{
+protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        work = addCabinet(QStringLiteral("Work Report"), { { "Annual", "Budget!" }, { "Report 2004" } });
+        home = addCabinet(QStringLiteral("Home"), { { "Holiday report" } });
+        manager = std::make_unique<CZRO_CabinetManager>();
+        for (CZRO_Cabinet *c : PanelTest::owner.cabinets)
+            manager->AddChild(c, INSERT_LAST);
+        host.manager = manager.get();
+        hosted.host = &host;
+        hosted.cabinets = PanelTest::owner.cabinets;
+        searcher = std::make_unique<CZR_PanelApp>(&hosted, nullptr);
+    }
+    void TearDown() override
+    {
+        searcher.reset();
+        for (CZRO_Cabinet *c : PanelTest::owner.cabinets)
+            manager->RemoveChild(c, false);
+        manager.reset();
+        PanelTest::TearDown();
+    }
+    QStringList run(const char *query, unsigned objects, unsigned texts, CZRO_Cabinet *in = nullptr,
+        pf::HResult *answer = nullptr)
+    {
+        DesktopSearchRequest request;
+        request.query = QString::fromUtf8(query);
+        request.objectFlags = objects;
+        request.textFlags = texts;
+        request.cabinet = in;
+        DesktopSearchResult result;
+        const pf::HResult hr = searcher->Search(&request, &result);
+        if (answer)
+            *answer = hr;
+        QStringList names;
+        for (CZRO_BaseObject *o : result.objects)
+            names << o->GetName();
+        EXPECT_EQ(result.marker, 1);
+        EXPECT_EQ(int(hr), result.count());
+        return names;
+    }
+
+    CabinetsHost host;
+    HostedOwner hosted;
+    std::unique_ptr<CZRO_CabinetManager> manager;
+    std::unique_ptr<CZR_PanelApp> searcher;
+    CZRO_Cabinet *work = nullptr;
+    CZRO_Cabinet *home = nullptr;
+};
+
+TEST_F(PanelSearch, ObjectFlagsChooseTheKindsAndTheOrderIsTheTreesOrder)
+{
+    pf::HResult hr = -1;
+    EXPECT_TRUE(run("report", 0, 1, nullptr, &hr).isEmpty());
+    EXPECT_EQ(hr, 0);
+    EXPECT_EQ(run("report", 7, 1), (QStringList { "Work Report", "Report 2004", "Holiday report" }));
+    EXPECT_EQ(run("report", 1, 1), (QStringList { "Work Report" }));
+    EXPECT_EQ(run("report", 4, 1), (QStringList { "Report 2004", "Holiday report" }));
+    EXPECT_EQ(run("report", 4, 1, home), (QStringList { "Holiday report" }));
+    EXPECT_EQ(run("d*", 2, 1), (QStringList { "D0", "D1", "D0" }));
+}
+
+TEST_F(PanelSearch, TheLinksPathStandsInForAnEmptyTooltip)
+{
+    // The sections link http://example.org/<name>.
+    EXPECT_TRUE(run("example", 4, 1).isEmpty());
+    EXPECT_EQ(run("example", 4, 16), (QStringList { "Annual", "Report 2004", "Holiday report" }));
+    // A section without a link has nothing to offer under that flag.
+    EXPECT_TRUE(run("budget", 4, 16).isEmpty());
+    EXPECT_EQ(run("budget", 4, 1 | 16), (QStringList { "Budget" }));
+    work->SetTooltip(QStringLiteral("where the money goes"));
+    EXPECT_EQ(run("money", 1, 4), (QStringList { "Work Report" }));
+}
+
+TEST_F(PanelSearch, RequestKinds)
+{
+    DesktopSearchResult result;
+    EXPECT_EQ(searcher->Search(nullptr, &result), pf::E_INVALIDARG);
+    DesktopSearchRequest request;
+    request.kind = 4;
+    EXPECT_EQ(searcher->Search(&request, &result), pf::E_INVALIDARG);
+    request.kind = DesktopSearchRequest::LinksUnderFolder;
+    EXPECT_EQ(searcher->Search(&request, &result), pf::E_FAIL) << "no links library to search";
+}
+
+} // namespace
