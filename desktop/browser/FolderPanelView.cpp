@@ -1,30 +1,36 @@
 #include "desktop/browser/FolderPanelView.h"
 
 #include "desktop/browser/BrowserStatusBar.h"
+#include "desktop/browser/BrowserTreeWnd.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndPageCtrl.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/manager/PaneDrag.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "platform/com/RefCounted.h"
+#include "platform/dnd/DragDrop.h"
 #include "platform/shell/ICommDlgBrowser.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/views/FolderView.h"
+#include "platform/shell/views/IListViewAccess.h"
 #include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Browser.h"
 #include "strings/VrDesktop.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QShortcut>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace pf;
 using namespace pf::shell;
@@ -673,10 +679,116 @@ bool CFolderPanelView::InvokeDefaultOnSelection()
     return m_engine && m_view && m_engine->InvokeSelectionDefault(this, m_view.get(), m_listFrame);
 }
 
+namespace {
+
+// The Desktop Manager that runs drags out of the panes (null in a panel
+// without one: the views drag on their own then).
+IPaneDragHost *paneDragHost(CZR_Panel *panel)
+{
+    return panel && panel->owner() ? dynamic_cast<IPaneDragHost *>(panel->owner()) : nullptr;
+}
+
+u32 effectsOfAttributes(u32 attrs)
+{
+    return (attrs & sfgao::CANCOPY ? dnd::DROPEFFECT_COPY : 0u)
+        | (attrs & sfgao::CANMOVE ? dnd::DROPEFFECT_MOVE : 0u)
+        | (attrs & sfgao::CANLINK ? dnd::DROPEFFECT_LINK : 0u);
+}
+
+} // namespace
+
 bool CFolderPanelView::BeginListDrag(int, const QPoint &)
 {
-    // The folder view starts its own drag with the folder's data object.
-    return false;
+    IPaneDragHost *host = paneDragHost(panel());
+    IListViewAccess *access = m_hook ? m_hook->access() : nullptr;
+    if (!host || !m_view || !access || !m_folder)
+        return false;
+    QList<int> rows;
+    for (int r = access->nextItem(-1, lvni::SELECTED); r >= 0; r = access->nextItem(r, lvni::SELECTED))
+        rows << r;
+    if (rows.isEmpty())
+        return true;
+    dnd::IDataObject *raw = nullptr;
+    if (failed(m_view->GetItemObject(svgio::SELECTION, dnd::IID_IDataObject, reinterpret_cast<void **>(&raw)))
+        || !raw)
+        return true;
+    auto data = ComPtr<dnd::IDataObject>::adopt(raw);
+    std::vector<const u8 *> ids;
+    for (int r : rows)
+        if (const u8 *id = access->itemId(r))
+            ids.push_back(id);
+    u32 attrs = sfgao::CANCOPY | sfgao::CANMOVE | sfgao::CANLINK;
+    m_folder->GetAttributesOf(u32(ids.size()), ids.data(), &attrs);
+    PaneDragRequest drag;
+    drag.kind = CDragFeedback::ListDrag;
+    drag.data = data.get();
+    drag.okEffects = effectsOfAttributes(attrs);
+    if (!drag.okEffects)
+        drag.okEffects = dnd::DROPEFFECT_COPY;
+    QWidget *list = access->listWidget();
+    auto *scroll = qobject_cast<QAbstractScrollArea *>(list);
+    QWidget *viewport = scroll ? scroll->viewport() : list;
+    drag.source = list;
+    if (rows.size() > 1 && viewport) {
+        // Several icons move as their outlines: the icon's box and a line through its label.
+        drag.outlineMode = true;
+        for (int r : rows) {
+            const QRect box = access->itemRect(r);
+            if (box.isEmpty())
+                continue;
+            const QRect screenBox(viewport->mapToGlobal(box.topLeft()), box.size());
+            const QRect line(screenBox.left(), screenBox.center().y(), screenBox.width(), 2);
+            drag.outlines << DragOutline { u32(r), screenBox, line };
+        }
+    } else {
+        QPoint hot;
+        drag.image = access->dragImage(rows, &hot).toImage();
+        drag.hotSpot = QPoint(std::max(0, hot.x()), std::max(0, hot.y()));
+    }
+    u32 effect = 0;
+    if (failed(host->RunPaneDrag(drag, &effect)) && drag.outlineMode) {
+        // Nothing to outline: the picture of the items instead.
+        drag.outlineMode = false;
+        drag.outlines.clear();
+        QPoint hot;
+        drag.image = access->dragImage(rows, &hot).toImage();
+        drag.hotSpot = hot;
+        host->RunPaneDrag(drag, &effect);
+    }
+    return true;
+}
+
+bool CFolderPanelView::BeginTreeDrag(quintptr node, const QPoint &point)
+{
+    IPaneDragHost *host = paneDragHost(panel());
+    if (!host || !m_tree || !m_engine || !node)
+        return false;
+    const HTREEITEM item = m_tree->GetItemData(node);
+    const u32 allowed = item ? effectsOfAttributes(m_engine->GetItemAttributes(item)) : 0;
+    if (!allowed)
+        return true;
+    dnd::IDataObject *raw = nullptr;
+    if (!m_engine->GetItemUIObject(m_tree, item, dnd::IID_IDataObject, reinterpret_cast<void **>(&raw))
+        || !raw)
+        return true;
+    auto data = ComPtr<dnd::IDataObject>::adopt(raw);
+    PaneDragRequest drag;
+    drag.kind = CDragFeedback::TreeDrag;
+    drag.sourceKind = 1;
+    drag.data = data.get();
+    drag.okEffects = dnd::DROPEFFECT_COPY | dnd::DROPEFFECT_MOVE | dnd::DROPEFFECT_LINK;
+    // The picture: the node's row as the tree draws it.
+    if (QTreeWidget *wnd = m_tree->treeWindow())
+        if (QTreeWidgetItem *row = wnd->itemAt(point)) {
+            const QRect r = wnd->visualItemRect(row);
+            drag.image = wnd->viewport()->grab(r).toImage();
+            drag.hotSpot = QPoint(std::max(0, point.x() - r.left()), std::max(0, point.y() - r.top()));
+            drag.source = wnd;
+            drag.startPoint = wnd->viewport()->mapToGlobal(point);
+        }
+    u32 effect = 0;
+    host->RunPaneDrag(drag, &effect);
+    return true;
 }
 
 bool CFolderPanelView::ShowListMenu(int, int)

@@ -99,6 +99,8 @@ public:
     void OnPaneActivate(bool active, int pane) override;
     void ShowTreeItemMenu(quintptr node, int x, int y) override;
     void SetBusy(int pane, bool busy) override;
+    // A folder of the section tree dragged out: the Desktop Manager runs it.
+    bool BeginTreeDrag(quintptr node, const QPoint &point) override;
 
     // IShellListHookOwner
     bool InvokeDefaultOnSelection() override;
