@@ -126,6 +126,8 @@ CFolderPanelView::CFolderPanelView(CZR_Panel *panel, CShellBrowserEngine *engine
     , m_engine(engine)
     , m_flags(flags)
 {
+    if (m_engine)
+        m_engine->AddListView(this);
 }
 
 CFolderPanelView::~CFolderPanelView()
@@ -133,6 +135,39 @@ CFolderPanelView::~CFolderPanelView()
     ContentWindowsClosing();
     if (m_listening && m_engine)
         m_engine->RemoveChangeListener(this);
+    if (m_engine)
+        m_engine->RemoveListView(this);
+}
+
+QWidget *CFolderPanelView::engineListWindow() const
+{
+    return m_hook ? m_hook->listWindow() : nullptr;
+}
+
+namespace {
+// The folders whose lists wrap their drop target, kept once for the program.
+CShellFolderHook &folderHook()
+{
+    static CShellFolderHook hook;
+    return hook;
+}
+} // namespace
+
+void CFolderPanelView::InstallListDrops()
+{
+    m_listDrops.reset();
+    IListViewAccess *access = m_hook ? m_hook->access() : nullptr;
+    if (!access || !m_engine || !m_folder)
+        return;
+    QString path;
+    if (!m_engine->GetItemName(m_listItem, pf::shell::shgdn::FORPARSING, &path))
+        path.clear();
+    path.truncate(2048);
+    // Folders of the disk are hooked; others keep their own target inside.
+    if (path.startsWith(QLatin1Char('/')) && folderHook().Hook(m_folder.get(), path))
+        m_hookedFolder = m_folder.get();
+    m_listDrops = std::make_unique<CFolderListDrops>(m_engine, access, m_folder.get(), path);
+    m_hook->SetDropTarget(m_listDrops->target());
 }
 
 void CFolderPanelView::AttachSharedTrees(CCtrlBrowserTree *bookmark, CCtrlBrowserTree *desktop,
@@ -275,6 +310,8 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
     m_listFrame = frame;
     m_host = new CFolderViewHost(this);
     m_hook = std::make_unique<CShellListHook>(this);
+    m_treeDrops = pf::ComPtr<CFolderTreeDrops>(new CFolderTreeDrops(tree, m_engine));
+    m_treeDrops->Register();
     installKeys();
     const IdList root = section()->link()->GetItemIdList(false, true);
     if (!root.isNull() && m_engine->AddBrowserRoot(tree, root.data()))
@@ -296,6 +333,10 @@ void CFolderPanelView::ContentWindowsClosing()
     DetachSharedTrees();
     ReleaseShellView(true);
     m_hook.reset();
+    if (m_treeDrops) {
+        m_treeDrops->Revoke();
+        m_treeDrops = {};
+    }
     if (m_host) {
         m_host->detach();
         m_host->Release();
@@ -379,6 +420,7 @@ int CFolderPanelView::UpdateList(int force, int resync, int source)
     m_listFrame->AttachViewWindow(window);
     if (m_hook)
         m_hook->Hook(m_view.get());
+    InstallListDrops();
     m_view->UIActivate(m_activePane == ListPaneId ? 2 : 1);
     return 1;
 }
@@ -395,6 +437,13 @@ void CFolderPanelView::ReleaseShellView(bool saveState)
         m_engine->UnhookArchiveView(m_folder.get(), m_listItem);
     if (m_listFrame)
         m_listFrame->AttachViewWindow(nullptr);
+    if (m_hook && m_listDrops)
+        m_hook->SetDropTarget(nullptr);
+    m_listDrops.reset();
+    if (m_hookedFolder) {
+        folderHook().Unhook(m_hookedFolder);
+        m_hookedFolder = nullptr;
+    }
     if (m_hook) {
         m_hook->Unhook(false);
         if (m_inViewCall) {

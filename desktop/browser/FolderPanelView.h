@@ -15,6 +15,8 @@
 #include "desktop/browser/BrowserMenuView.h"
 #include "desktop/browser/ChangeListener.h"
 #include "desktop/browser/CtrlBrowserTree.h"
+#include "desktop/browser/FolderViewDrops.h"
+#include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ShellListHook.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "platform/com/ComPtr.h"
@@ -40,7 +42,8 @@ class CFolderPanelView final : public CZR_PanelView,
                                public IBrowserTreeOwner,
                                public IShellListHookOwner,
                                public IBrowserMenuView,
-                               public ChangeListener
+                               public ChangeListener,
+                               public IEngineListView
 {
 public:
     static constexpr int TreePaneId = 0x9000;
@@ -124,6 +127,14 @@ public:
     void MarkAsCut(HTREEITEM item) override;
     bool GetOwnMenuHelpText(pf::u32 firstId, pf::u32 command, QString *text) override;
 
+    // IEngineListView
+    QWidget *engineListWindow() const override;
+    HTREEITEM engineListItem() const override { return m_listItem; }
+    // The drops of the list and of the section tree (null while there are
+    // no windows).
+    CFolderListDrops *listDrops() const { return m_listDrops.get(); }
+    CFolderTreeDrops *treeDrops() const { return m_treeDrops.get(); }
+
     // ChangeListener
     void ItemsRemoved(
         HTREEITEM parent, int count, const HTREEITEM *items, const pf::u8 *const *lists) override;
@@ -138,6 +149,8 @@ protected:
 private:
     friend class CFolderViewHost;
     void ReleaseShellView(bool saveState);
+    // The list's drop target in front of the listed folder's own.
+    void InstallListDrops();
     bool listFolderOpens() const;
     void installKeys();
     // The panel's view-state stream of the folder the shell view shows (or is
@@ -151,6 +164,9 @@ private:
     QPointer<CCtrlBrowserTree> m_tree;
     QPointer<CWndBrowserFrame> m_listFrame;
     std::unique_ptr<CShellListHook> m_hook;
+    std::unique_ptr<CFolderListDrops> m_listDrops;
+    pf::ComPtr<CFolderTreeDrops> m_treeDrops;
+    const void *m_hookedFolder = nullptr;
     pf::ComPtr<pf::shell::IShellFolder> m_folder;
     pf::ComPtr<pf::shell::IShellView> m_view;
     pf::shell::FolderSettings m_settings { 4, 0 };
