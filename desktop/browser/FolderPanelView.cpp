@@ -12,6 +12,9 @@
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "platform/com/RefCounted.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/DataObject.h"
 #include "platform/dnd/DragDrop.h"
 #include "platform/shell/ICommDlgBrowser.h"
 #include "platform/shell/ItemIds.h"
@@ -26,6 +29,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QFileInfo>
 #include <QShortcut>
@@ -794,6 +798,14 @@ bool CFolderPanelView::BeginListDrag(int, const QPoint &)
         drag.image = access->dragImage(rows, &hot).toImage();
         drag.hotSpot = QPoint(std::max(0, hot.x()), std::max(0, hot.y()));
     }
+    // Several icons of the disk carry where each lies from the pointer.
+    const QPoint start = viewport ? viewport->mapFromGlobal(QCursor::pos()) : QPoint();
+    if (rows.size() > 1 && viewport
+        && !dnd::DataObjectHasFormat(
+            dnd::registerFormat(QStringLiteral("Velunor Archive IDList Array")), raw))
+        AddListDragOffsets(data.get(), rows, start);
+    if (m_listDrops)
+        m_listDrops->beginOwnDrag(rows, start, m_listDrops->listOrigin());
     u32 effect = 0;
     if (failed(host->RunPaneDrag(drag, &effect)) && drag.outlineMode) {
         // Nothing to outline: the picture of the items instead.
@@ -804,7 +816,33 @@ bool CFolderPanelView::BeginListDrag(int, const QPoint &)
         drag.hotSpot = hot;
         host->RunPaneDrag(drag, &effect);
     }
+    if (m_listDrops)
+        m_listDrops->endOwnDrag();
     return true;
+}
+
+bool CFolderPanelView::AddListDragOffsets(dnd::IDataObject *data, const QList<int> &rows, QPoint anchor)
+{
+    IListViewAccess *access = m_hook ? m_hook->access() : nullptr;
+    if (!data || !access || rows.size() < 2)
+        return false;
+    // The focused item first, then the others in their order.
+    QList<int> order = rows;
+    const int focused = access->nextItem(-1, lvni::FOCUSED | lvni::SELECTED);
+    if (focused >= 0 && order.removeOne(focused))
+        order.prepend(focused);
+    QByteArray block;
+    const auto put = [&block](QPoint p) {
+        for (const i32 v : { i32(p.x()), i32(p.y()) })
+            for (int b = 0; b < 4; ++b)
+                block += char((u32(v) >> (8 * b)) & 0xFF);
+    };
+    put(anchor);
+    for (int r : order)
+        put(access->itemPosition(r) - anchor);
+    dnd::FormatEtc format;
+    format.cf = dnd::registerFormat(QStringLiteral("Shell Object Offsets"));
+    return succeeded(data->SetData(format, block));
 }
 
 bool CFolderPanelView::BeginTreeDrag(quintptr node, const QPoint &point)

@@ -108,6 +108,9 @@ public:
     // IShellListHookOwner
     bool InvokeDefaultOnSelection() override;
     bool BeginListDrag(int item, const QPoint &point) override;
+    // The "Shell Object Offsets" of a drag of several icons: the pointer's
+    // point in the list, then each item's position from it (focused first).
+    bool AddListDragOffsets(pf::dnd::IDataObject *data, const QList<int> &rows, QPoint anchor);
     bool ShowListMenu(int x, int y) override;
     void SetIncludeAll(bool flag) override { m_includeAll = flag; }
     bool ReapplyArchiveViewHook() override;

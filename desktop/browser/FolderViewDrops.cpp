@@ -191,7 +191,15 @@ public:
             return S_OK;
         }
         HResult r = S_OK;
-        if (m_item) {
+        if (m_owner->m_ownDrag && !m_item && m_owner->m_wrapper->targetItem() < 0) {
+            // Back on its own list: the icons move, the files stay.
+            leaveItem();
+            if (m_entered)
+                m_owner->m_wrapper->DragLeave();
+            if (!(keys & (MK_SHIFT | MK_CONTROL)))
+                m_owner->repositionIcons(screen);
+            *effect = DROPEFFECT_NONE;
+        } else if (m_item) {
             r = m_item->Drop(data, keys, screen, effect);
             m_item = {};
             m_itemIndex = -1;
@@ -225,11 +233,15 @@ private:
                 *effect = m_owner->m_wrapper->ChooseEffect(allowed);
             return;
         }
+        // A dragged folder never takes itself.
         const bool folderItem = forList >= 0
+            && !(m_owner->m_ownDrag && m_owner->m_dragItems.contains(forList))
             && (m_owner->itemAttributes(forList) & CFileListDropTarget::kFolderDropTarget)
                 == CFileListDropTarget::kFolderDropTarget;
         if (!folderItem) {
             leaveItem();
+            if (m_owner->m_ownDrag)
+                *effect = allowed & DROPEFFECT_MOVE; // the icons move
             return;
         }
         if (forList != m_itemIndex) {
@@ -382,6 +394,34 @@ HResult CFolderListDrops::dropOnArchiveItem(
 u32 CFolderListDrops::chooseDropMenu(QPoint point, u32 allowed, u32 defaultEffect)
 {
     return chooseDropEffectByMenu(listWindow(), point, allowed, defaultEffect);
+}
+
+void CFolderListDrops::beginOwnDrag(const QList<int> &items, QPoint startPoint, QPoint origin)
+{
+    m_ownDrag = true;
+    m_dragItems = items;
+    m_dragStart = startPoint;
+    m_dragOrigin = origin;
+}
+
+QPoint CFolderListDrops::listOrigin() const
+{
+    auto *view = qobject_cast<QAbstractItemView *>(listWindow());
+    if (!view)
+        return {};
+    return QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+}
+
+void CFolderListDrops::repositionIcons(QPoint screen)
+{
+    QWidget *viewport = viewportOf(listWindow());
+    if (!viewport || !m_access || !viewport->rect().contains(viewport->mapFromGlobal(screen)))
+        return;
+    const QPoint now = viewport->mapFromGlobal(screen);
+    const QPoint origin = listOrigin();
+    const QPoint shift = now - m_dragStart + origin - m_dragOrigin;
+    for (int r = m_access->nextItem(-1, lvni::SELECTED); r >= 0; r = m_access->nextItem(r, lvni::SELECTED))
+        m_access->setItemPosition(r, m_access->itemPosition(r) + origin + shift);
 }
 
 IDropTarget *CFolderListDrops::itemTarget(int index)

@@ -62,6 +62,15 @@ public:
     CFileListDropTarget *wrapper() const { return m_wrapper.get(); }
     // The item under a point of the list widget (-1 none).
     int itemAt(QPoint screen) const;
+    // A drag out of this list runs: its items, where the pointer was (in
+    // the list's viewport) and the scroll origin then. A drop back on the
+    // list's background moves the icons by the pointer's offset; nothing
+    // is transferred onto itself. Ended by endOwnDrag.
+    void beginOwnDrag(const QList<int> &items, QPoint startPoint, QPoint origin);
+    void endOwnDrag() { m_ownDrag = false; }
+    bool ownDrag() const { return m_ownDrag; }
+    // The scroll origin of the list (its contents' offset).
+    QPoint listOrigin() const;
 
     // IFileListItems
     int itemCount() const override;
@@ -85,6 +94,7 @@ private:
     class Outer;
     friend class Outer;
     pf::dnd::IDropTarget *itemTarget(int index);
+    void repositionIcons(QPoint screen);
 
     CShellBrowserEngine *m_engine;
     pf::ComPtr<pf::shell::IListViewAccess> m_access;
@@ -92,7 +102,10 @@ private:
     pf::ComPtr<CFileListDropTarget> m_wrapper;
     pf::ComPtr<pf::dnd::IDropTarget> m_outer;
     QPointer<QWidget> m_mark;
-    int m_hoverIndex = -1;
+    bool m_ownDrag = false;
+    QList<int> m_dragItems;
+    QPoint m_dragStart;
+    QPoint m_dragOrigin;
 };
 
 class CFolderTreeDrops final : public CFolderPanelViewBase, public pf::RefCounted

@@ -21,6 +21,7 @@
 #include "desktop/panels/ZR_Panel.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ClipboardVerbs.h"
+#include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/ShellDataObjects.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
@@ -33,7 +34,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QUrl>
+#include <QtEndian>
 
 #include <dlfcn.h>
 
@@ -752,4 +755,83 @@ TEST_F(TreeDrops, ArchiveItemsDroppedOnATreeFolderAreExtractedWithinTheAllowedEf
     EXPECT_EQ(lastExtract(), before);
 }
 
+TEST_F(FolderDrops, SeveralIconsDroppedBackOnTheirListMoveByThePointersOffset)
+{
+    write(QStringLiteral("a.txt"));
+    write(QStringLiteral("b.txt"));
+    write(QStringLiteral("c.txt"));
+    open();
+    ASSERT_TRUE(view->SetViewMode(1, 0));
+    ASSERT_TRUE(waitUntil([&] { return view->listDrops() && names().size() == 3; }));
+    FolderView *fv = folderView();
+    const int a = names().indexOf(QStringLiteral("a.txt"));
+    const int b = names().indexOf(QStringLiteral("b.txt"));
+    fv->SelectItem(fv->model()->row(a).item.data(), svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED);
+    fv->SelectItem(fv->model()->row(b).item.data(), svsi::SELECT);
+    const QPoint aAt = fv->itemPosition(a);
+    const QPoint bAt = fv->itemPosition(b);
+    const QPoint c = fv->itemPosition(names().indexOf(QStringLiteral("c.txt")));
+
+    // One icon carries no offsets; several carry the pointer and each icon from it.
+    auto data = ComPtr<dnd::IDataObject>::adopt(
+        dnd::makeFileSystemDataObject(QFile::encodeName(root), { "a.txt", "b.txt" }));
+    const u32 offsets = dnd::registerFormat(QStringLiteral("Shell Object Offsets"));
+    EXPECT_FALSE(view->AddListDragOffsets(data.get(), { a }, aAt + QPoint(5, 5)));
+    ASSERT_TRUE(view->AddListDragOffsets(data.get(), { a, b }, aAt + QPoint(5, 5)));
+    QByteArray block;
+    ASSERT_TRUE(dnd::GetDataObjectData(data.get(), offsets, &block));
+    ASSERT_EQ(block.size(), 24);
+    const auto at = [&](int i) {
+        return QPoint(qFromLittleEndian<qint32>(block.constData() + 8 * i),
+            qFromLittleEndian<qint32>(block.constData() + 8 * i + 4));
+    };
+    EXPECT_EQ(at(0), aAt + QPoint(5, 5));
+    EXPECT_EQ(at(1), QPoint(-5, -5));
+    EXPECT_EQ(at(2), bAt - aAt - QPoint(5, 5));
+
+    // Dropped back on the background: moved by the pointer's way, nothing copied.
+    auto *v = qobject_cast<QAbstractItemView *>(list());
+    const QPoint start = aAt + QPoint(5, 5);
+    const QPoint end = QPoint(std::max(c.x(), std::max(aAt.x(), bAt.x())) + 150, aAt.y() + 5 + 20);
+    view->listDrops()->beginOwnDrag({ a, b }, start, view->listDrops()->listOrigin());
+    std::unique_ptr<QMimeData> files(
+        filesMime({ root + QStringLiteral("/a.txt"), root + QStringLiteral("/b.txt") }));
+    Dragging d { list(), files.get() };
+    d.enter(v->viewport()->mapTo(list(), start));
+    EXPECT_EQ(d.move(v->viewport()->mapTo(list(), end)), Qt::MoveAction);
+    EXPECT_EQ(d.drop(v->viewport()->mapTo(list(), end)), Qt::IgnoreAction);
+    view->listDrops()->endOwnDrag();
+    EXPECT_EQ(fv->itemPosition(a), aAt + (end - start));
+    EXPECT_EQ(fv->itemPosition(b), bAt + (end - start));
+    EXPECT_EQ(QDir(root).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(TreeDrops, RestingNearTheBottomEdgeScrollsTheTreeEveryThirdCall)
+{
+    for (int i = 0; i < 60; ++i)
+        mkdir(QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')));
+    open();
+    view->sectionTree()->Expand(view->sectionTree()->GetRootItem(), tve::EXPAND);
+    QApplication::processEvents();
+    QScrollBar *bar = wnd()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(0);
+    const QPoint nearBottom
+        = wnd()->viewport()->mapTo(view->sectionTree(), QPoint(60, wnd()->viewport()->height() - 3));
+    std::unique_ptr<QMimeData> files(filesMime({ outsideFile(QStringLiteral("a.txt")) }));
+    Dragging d { view->sectionTree(), files.get() };
+    d.enter(nearBottom);
+    d.move(nearBottom);
+    d.move(nearBottom);
+    EXPECT_EQ(bar->value(), 0);
+    d.move(nearBottom);
+    const int one = bar->value();
+    EXPECT_GT(one, 0);
+    d.move(nearBottom);
+    d.move(nearBottom);
+    EXPECT_EQ(bar->value(), one);
+    d.move(nearBottom);
+    EXPECT_GT(bar->value(), one);
+    d.leave();
+}
 } // namespace
