@@ -143,6 +143,38 @@ CFolderPanelView::~CFolderPanelView()
         m_engine->RemoveListView(this);
 }
 
+bool CFolderPanelView::GetPaneItem(int pane, IdList *item, dnd::IDataObject **data)
+{
+    *data = nullptr;
+    *item = {};
+    if (!m_engine)
+        return false;
+    if (pane == TreePaneId) {
+        const HTREEITEM shown = m_tree && m_tree->GetCaret() ? m_tree->GetItemData(m_tree->GetCaret()) : 0;
+        const u8 *list = shown ? m_engine->GetItemPidl(shown) : nullptr;
+        if (!list)
+            return false;
+        *item = IdList::copyOf(list);
+        *data = m_engine->GetItemDataObject(shown, nullptr);
+        return true;
+    }
+    IListViewAccess *access = m_hook ? m_hook->access() : nullptr;
+    const u8 *folder = m_listItem ? m_engine->GetItemPidl(m_listItem) : nullptr;
+    if (pane != ListPaneId || !access || !m_folder || !folder)
+        return false;
+    int row = access->nextItem(-1, lvni::FOCUSED | lvni::SELECTED);
+    if (row < 0)
+        row = access->nextItem(-1, lvni::SELECTED);
+    const u8 *relative = row >= 0 ? access->itemId(row) : nullptr;
+    if (!relative)
+        return false;
+    *item = IdList::copyOf(folder).concat(IdList::copyFirst(relative, 1));
+    void *raw = nullptr;
+    if (succeeded(m_folder->GetUIObjectOf(access->listWidget(), 1, &relative, dnd::IID_IDataObject, &raw)))
+        *data = static_cast<dnd::IDataObject *>(raw);
+    return true;
+}
+
 QWidget *CFolderPanelView::engineListWindow() const
 {
     return m_hook ? m_hook->listWindow() : nullptr;

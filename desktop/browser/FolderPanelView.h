@@ -130,6 +130,8 @@ public:
     void MarkAsCut(HTREEITEM item) override;
     bool GetOwnMenuHelpText(pf::u32 firstId, pf::u32 command, QString *text) override;
 
+    bool GetPaneItem(int pane, pf::shell::IdList *item, pf::dnd::IDataObject **data) override;
+
     // IEngineListView
     QWidget *engineListWindow() const override;
     HTREEITEM engineListItem() const override { return m_listItem; }

@@ -58,6 +58,14 @@ public:
         = CZR_PanelView *(*)(CZR_PanelApp *panel, CShellBrowserEngine *engine, CZRO_Section *section);
     static void setSectionViewMaker(SectionViewMaker maker);
 
+    // The page command "AddTab" (also any text with `first` 0, or no text
+    // with `first` equal to `second`): the item selected in the active
+    // pane becomes a section of the current drawer, dropped like a drop on
+    // the tabs when it has a data object. `keys` are the keys held (Shift
+    // asks for the object manager's window). True when the command was
+    // this one.
+    bool AddPageAsSection(const QString &text, pf::i64 first, pf::i64 second, pf::u32 keys = 0);
+
     // ---- the folder trees of the tree pane (installed by the widget layer)
     using TreesMaker = std::unique_ptr<IPanelTrees> (*)(CZR_PanelApp *panel, CShellBrowserEngine *engine);
     static void setTreesMaker(TreesMaker maker);

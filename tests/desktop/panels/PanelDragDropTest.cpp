@@ -21,7 +21,9 @@
 #include "desktop/controls/DropTargets.h"
 #include "desktop/manager/PaneDrag.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PanelNewObjects.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
 #include "desktop/panels/ui/PaneDragLoop.h"
 #include "desktop/panels/ui/PanelDragDrop.h"
@@ -31,6 +33,7 @@
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/dnd/ShellDataObjects.h"
+#include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Menu.h"
 
@@ -38,6 +41,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QScreen>
 #include <QTest>
@@ -437,6 +441,108 @@ TEST_F(PanelNewObjects, CancelledNewDrawerAndCabinetLeaveNoTrace)
     EXPECT_EQ(titles.last(), QStringLiteral("New Section"));
     EXPECT_EQ(drawer(0)->children().size(), 4u);
     EXPECT_EQ(drawer(1)->children().size(), 4u);
+}
+
+// A view whose panes have a file selected: the page command "AddTab"
+// turns it into a section of the current drawer.
+class FilePageView final : public CZR_PanelView
+{
+public:
+    using CZR_PanelView::CZR_PanelView;
+    bool GetPaneItem(int pane, pf::shell::IdList *item, IDataObject **data) override
+    {
+        if (pane != CZR_Panel::ListPane || file.isEmpty())
+            return false;
+        *item = pf::shell::listFromPath(QFile::encodeName(file));
+        const QFileInfo info(file);
+        *data = makeFileSystemDataObject(
+            QFile::encodeName(info.path()), { QFile::encodeName(info.fileName()) });
+        return true;
+    }
+    static inline QString file;
+};
+
+TEST_F(PanelNewObjects, ThePageItemAddedAsASectionGoesToTheCurrentDrawer)
+{
+    const QString folder
+        = QDir::tempPath() + QStringLiteral("/vr-page-section-%1").arg(QCoreApplication::applicationPid());
+    QDir().mkpath(folder);
+    FilePageView::file = folder + QStringLiteral("/notes.txt");
+    QFile f(FilePageView::file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    CZR_PanelApp::setSectionViewMaker([](CZR_PanelApp *p, CShellBrowserEngine *,
+                                          CZRO_Section *) -> CZR_PanelView * { return new FilePageView(p); });
+    // A new section's tab gets its view from the maker.
+    ASSERT_TRUE(AddSectionFromUrl(
+        panel, 0, -1, QStringLiteral("https://example.org/page"), QStringLiteral("Page"), {}, 0, false));
+    ASSERT_TRUE(panel->SelectTab(0, 4, true, true));
+    panel->OnPaneActivated(CZR_Panel::ListPane, true);
+    ASSERT_TRUE(dynamic_cast<FilePageView *>(panel->activeView()));
+
+    EXPECT_FALSE(panel->AddPageAsSection(QStringLiteral("Other"), 1, 2));
+    EXPECT_EQ(drawer(0)->children().size(), 5u);
+    EXPECT_TRUE(panel->AddPageAsSection(QStringLiteral("AddTab"), 1, 2));
+    ASSERT_EQ(drawer(0)->children().size(), 6u);
+    // A plain file is no archive entry: it makes a section, named as shown.
+    EXPECT_EQ(drawer(0)->children().back()->GetName(), QStringLiteral("notes"));
+    EXPECT_TRUE(titles.isEmpty());
+    // Shift asks for the object manager's window first (here: cancelled).
+    EXPECT_TRUE(panel->AddPageAsSection(QStringLiteral("AddTab"), 1, 2, 0x4));
+    EXPECT_EQ(titles, QStringList { QStringLiteral("New Section") });
+    EXPECT_EQ(drawer(0)->children().size(), 6u);
+    // Nothing selected in that pane: nothing made.
+    panel->OnPaneActivated(CZR_Panel::TreePane, true);
+    EXPECT_TRUE(panel->AddPageAsSection(QStringLiteral("AddTab"), 1, 2));
+    EXPECT_EQ(drawer(0)->children().size(), 6u);
+    CZR_PanelApp::setSectionViewMaker(nullptr);
+    FilePageView::file.clear();
+    QDir(folder).removeRecursively();
+}
+
+// The parsing names of items inside an archive, as the engine gives them.
+class ArchiveNamesShell final : public CContentShell
+{
+public:
+    QString ArchiveParsingName(const pf::u8 *list) override
+    {
+        return pf::shell::isArchiveItem(pf::shell::lastItem(list)) ? QStringLiteral("/x/a.zip/inner.txt")
+                                                                   : CContentShell::ArchiveParsingName(list);
+    }
+};
+
+TEST_F(PanelNewObjects, OnlyAFileInsideAnArchiveIsRefusedAsASectionLink)
+{
+    ArchiveNamesShell archiveShell;
+    CContentShell *savedShell = contentServices().shell;
+    auto savedWarn = contentServices().warn;
+    QStringList warnings;
+    contentServices().shell = &archiveShell;
+    contentServices().warn = [&](QWidget *, const QString &text, const QString &) { warnings << text; };
+    const QString file = QDir::tempPath()
+        + QStringLiteral("/vr-section-file-%1.txt").arg(QCoreApplication::applicationPid());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const pf::shell::IdList plain = pf::shell::listFromPath(QFile::encodeName(file));
+    EXPECT_TRUE(AddSectionFromItem(panel, 0, -1, plain.data(), false));
+    EXPECT_TRUE(warnings.isEmpty());
+    // An entry inside an archive: the item after the archive file's own.
+    QByteArray entry(2, '\0');
+    entry += "ZR_01.00";
+    entry += "inner.txt";
+    entry[0] = char(entry.size());
+    entry += QByteArray(2, '\0');
+    const pf::shell::IdList inside
+        = plain.concat(pf::shell::IdList::copyOf(reinterpret_cast<const pf::u8 *>(entry.constData())));
+    EXPECT_FALSE(AddSectionFromItem(panel, 0, -1, inside.data(), false));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().startsWith(QStringLiteral("File contained in Archive files")));
+    EXPECT_EQ(drawer(0)->children().size(), 5u);
+    contentServices().shell = savedShell;
+    contentServices().warn = savedWarn;
+    QFile::remove(file);
 }
 
 TEST_F(PanelNewObjects, ConfirmedObjectsGoWhereTheCommandsSay)
