@@ -228,6 +228,12 @@ void CFolderPanelView::AttachSharedTrees(CCtrlBrowserTree *bookmark, CCtrlBrowse
             continue;
         slot = t.tree;
         m_treePane->AddPage(loadString(t.caption), t.tree, quintptr(t.kind));
+        // The folder trees take drops as the section tree does; the cabinets tree holds no folders.
+        if (t.kind != browsertree::Cabinets && m_engine) {
+            auto drops = pf::ComPtr<CFolderTreeDrops>(new CFolderTreeDrops(t.tree, m_engine));
+            if (drops->Register())
+                m_sharedDrops[t.kind - browsertree::Desktop] = drops;
+        }
     }
     if (kind >= browsertree::Desktop && kind <= browsertree::Cabinets)
         if (CCtrlBrowserTree *front = m_shared[kind - browsertree::Desktop])
@@ -236,6 +242,11 @@ void CFolderPanelView::AttachSharedTrees(CCtrlBrowserTree *bookmark, CCtrlBrowse
 
 void CFolderPanelView::DetachSharedTrees()
 {
+    for (pf::ComPtr<CFolderTreeDrops> &drops : m_sharedDrops) {
+        if (drops)
+            drops->Revoke();
+        drops = {};
+    }
     for (QPointer<CCtrlBrowserTree> &slot : m_shared) {
         if (slot && m_treePane)
             m_treePane->RemovePageOfWindow(slot);

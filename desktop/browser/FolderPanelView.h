@@ -187,6 +187,7 @@ private:
     quintptr m_commandNode = 0; // the tree node a running menu command applies to
     // The panel's trees lent to this view, by kind 2 .. 6 (slot kind - 2).
     QPointer<CCtrlBrowserTree> m_shared[5];
+    pf::ComPtr<CFolderTreeDrops> m_sharedDrops[5];
 };
 
 // Panels show sections that link a folder through CFolderPanelView (and

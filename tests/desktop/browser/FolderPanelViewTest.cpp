@@ -353,6 +353,9 @@ TEST_F(FolderPanel, ThePanelsTreesArePagesOfTheCurrentViewAndOutliveIt)
     EXPECT_EQ(pages->GetPageName(3), QStringLiteral("Cabinets Tree"));
     pages->SelectPage(1);
     EXPECT_EQ(view->currentTreeKind(), int(browsertree::Desktop));
+    // The lent folder trees take drops while they are pages here; the cabinets tree does not.
+    EXPECT_NE(dnd::registeredDropTarget(desktop), nullptr);
+    EXPECT_EQ(dnd::registeredDropTarget(set.trees().tree(CPanelTrees::ObjectTree)), nullptr);
     // VR_PANEL_TREES_SHOT=<png> keeps a picture of the view with the desktop tree in front.
     if (const QString shot = qEnvironmentVariable("VR_PANEL_TREES_SHOT"); !shot.isEmpty()) {
         desktop->Expand(desktop->GetRootItem(), tve::EXPAND);
@@ -363,6 +366,7 @@ TEST_F(FolderPanel, ThePanelsTreesArePagesOfTheCurrentViewAndOutliveIt)
     // Taken back and lent again with the value kept: the desktop tree is in front again.
     set.TakeBackTrees();
     EXPECT_EQ(pages->GetPageCount(), 1);
+    EXPECT_EQ(dnd::registeredDropTarget(desktop), nullptr);
     EXPECT_EQ(view->currentTreeKind(), int(browsertree::Section));
     set.LendTrees(view, 1);
     EXPECT_EQ(view->currentTreeKind(), int(browsertree::Desktop));
