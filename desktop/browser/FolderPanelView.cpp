@@ -175,6 +175,43 @@ bool CFolderPanelView::GetPaneItem(int pane, IdList *item, dnd::IDataObject **da
     return true;
 }
 
+CZR_PanelView *CFolderPanelView::CreateChildView(CZR_Panel *owner, QWidget *parent)
+{
+    if (!m_tree || !m_engine) {
+        if (m_childView)
+            m_childView->AddRef();
+        return m_childView;
+    }
+    auto *child = new CZR_TreeView(owner, m_engine, this, 0);
+    m_childView = child;
+    const IdList root
+        = section() && section()->link() ? section()->link()->GetItemIdList(false, true) : IdList();
+    if (!child->SetFolder(root.isNull() ? nullptr : root.data())
+        || !child->Create(parent, 1, false, true, false) || !child->CopyNodesFrom(m_tree)) {
+        child->Detach();
+        child->Release();
+        return nullptr;
+    }
+    return child;
+}
+
+void CFolderPanelView::MirrorSelect(HTREEITEM item)
+{
+    if (!m_tree || !item)
+        return;
+    const quintptr node = m_tree->FindItemByData(quintptr(item), 0);
+    if (node && node != m_tree->GetCaret()) {
+        m_tree->SelectItem(node);
+        UpdateList(0, 0, SectionTree);
+    }
+}
+
+void CFolderPanelView::MirrorGone(CZR_TreeView *child)
+{
+    if (m_childView == child)
+        m_childView = nullptr;
+}
+
 QWidget *CFolderPanelView::engineListWindow() const
 {
     return m_hook ? m_hook->listWindow() : nullptr;
@@ -378,6 +415,11 @@ void CFolderPanelView::ContentWindowsClosing()
     if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()))
         app->TreesViewGoing(this);
     DetachSharedTrees();
+    // A mirroring tree has nothing left to mirror.
+    if (CZR_TreeView *child = m_childView) {
+        m_childView = nullptr;
+        child->Detach();
+    }
     ReleaseShellView(true);
     m_hook.reset();
     if (m_treeDrops) {

@@ -18,6 +18,7 @@
 #include "desktop/browser/FolderViewDrops.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ShellListHook.h"
+#include "desktop/browser/ZR_TreeView.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "platform/com/ComPtr.h"
 #include "platform/shell/IShellFolder.h"
@@ -43,7 +44,8 @@ class CFolderPanelView final : public CZR_PanelView,
                                public IShellListHookOwner,
                                public IBrowserMenuView,
                                public ChangeListener,
-                               public IEngineListView
+                               public IEngineListView,
+                               public ITreeMirrorParent
 {
 public:
     static constexpr int TreePaneId = 0x9000;
@@ -131,6 +133,16 @@ public:
     bool GetOwnMenuHelpText(pf::u32 firstId, pf::u32 command, QString *text) override;
 
     bool GetPaneItem(int pane, pf::shell::IdList *item, pf::dnd::IDataObject **data) override;
+    // A folder tree in `parent` that starts as a copy of the section tree
+    // and selects here what is selected there (one reference for the
+    // caller; null without a tree). One at a time: a second call answers
+    // the one there is.
+    CZR_PanelView *CreateChildView(CZR_Panel *owner, QWidget *parent) override;
+    CZR_TreeView *childView() const { return m_childView; }
+
+    // ITreeMirrorParent
+    void MirrorSelect(HTREEITEM item) override;
+    void MirrorGone(CZR_TreeView *child) override;
 
     // IEngineListView
     QWidget *engineListWindow() const override;
@@ -188,6 +200,7 @@ private:
     // The panel's trees lent to this view, by kind 2 .. 6 (slot kind - 2).
     QPointer<CCtrlBrowserTree> m_shared[5];
     pf::ComPtr<CFolderTreeDrops> m_sharedDrops[5];
+    CZR_TreeView *m_childView = nullptr; // not owned
 };
 
 // Panels show sections that link a folder through CFolderPanelView (and

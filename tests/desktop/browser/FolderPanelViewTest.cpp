@@ -16,6 +16,7 @@
 #include "desktop/browser/PanelTrees.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndPageCtrl.h"
+#include "desktop/browser/ZR_TreeView.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
@@ -305,6 +306,45 @@ TEST(BrowserStatusBar, FitsPartsToTheMirrorAndReportsPartOneOnce)
 
 // Each folder keeps its own view state in the panel's streams, by its path:
 // leaving a folder saves its sort, coming back reads it again.
+TEST_F(FolderPanel, AChildTreeStartsAsACopyOfTheSectionTreeAndSelectsThroughIt)
+{
+    mkdir(QStringLiteral("docs/inner"));
+    mkdir(QStringLiteral("other"));
+    open();
+    CCtrlBrowserTree *source = view->sectionTree();
+    source->Expand(source->GetRootItem(), tve::EXPAND);
+    QApplication::processEvents();
+    QWidget parent;
+    parent.resize(200, 300);
+    auto *child = dynamic_cast<CZR_TreeView *>(view->CreateChildView(nullptr, &parent));
+    ASSERT_TRUE(child);
+    EXPECT_EQ(view->childView(), child);
+    EXPECT_TRUE(child->treeFilled());
+    CCtrlBrowserTree *copy = child->tree();
+    const auto childrenOf = [](CCtrlBrowserTree *t) {
+        QList<HTREEITEM> items;
+        for (quintptr n = t->GetChildItem(t->GetRootItem()); n; n = t->GetNextSiblingItem(n))
+            items << t->GetItemData(n);
+        return items;
+    };
+    EXPECT_EQ(copy->GetItemData(copy->GetRootItem()), source->GetItemData(source->GetRootItem()));
+    EXPECT_EQ(childrenOf(copy), childrenOf(source));
+    EXPECT_EQ(childrenOf(copy).size(), 2);
+    EXPECT_TRUE(copy->IsExpanded(copy->GetRootItem()));
+
+    // A folder chosen in the copy is shown by the view.
+    const HTREEITEM other
+        = engine->FindTreeItem(listOf(root + QStringLiteral("/other")).data(), false, false, false);
+    ASSERT_TRUE(other);
+    copy->SelectItem(copy->FindItemByData(quintptr(other), 0));
+    ASSERT_TRUE(loaded(root + QStringLiteral("/other")));
+    EXPECT_EQ(treeSelection(), root + QStringLiteral("/other"));
+
+    child->Detach();
+    EXPECT_EQ(view->childView(), nullptr);
+    child->Release();
+}
+
 TEST_F(FolderPanel, EachFolderKeepsItsSortInThePanelsStreams)
 {
     mkdir(QStringLiteral("docs"));
