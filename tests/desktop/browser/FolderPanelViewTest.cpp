@@ -585,6 +585,11 @@ TEST_F(FolderDrops, FilesDroppedOnTheListLandInItsFolderOrInTheSubfolderUnderThe
     EXPECT_FALSE(markShown());
     EXPECT_EQ(onSub.move(rowPoint(QStringLiteral("sub"))), Qt::MoveAction);
     EXPECT_TRUE(markShown());
+    // VR_LIST_DROP_SHOT=<png> keeps a picture of the list with the subfolder marked as the target.
+    if (const QString shot = qEnvironmentVariable("VR_LIST_DROP_SHOT"); !shot.isEmpty()) {
+        QApplication::processEvents();
+        host.grab().save(shot);
+    }
     EXPECT_EQ(onSub.drop(rowPoint(QStringLiteral("sub"))), Qt::MoveAction);
     EXPECT_FALSE(markShown());
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/sub/b.txt")));
