@@ -226,9 +226,21 @@ CShellFolderHook &folderHook()
 }
 } // namespace
 
+void CFolderPanelView::DropListDrops()
+{
+    if (!m_listDrops)
+        return;
+    if (m_hook)
+        m_hook->SetDropTarget(nullptr);
+    // A drop may be on the stack (the view can change inside it): the
+    // drops go once it has returned.
+    CFolderListDrops *gone = m_listDrops.release();
+    QTimer::singleShot(0, qApp, [gone] { delete gone; });
+}
+
 void CFolderPanelView::InstallListDrops()
 {
-    m_listDrops.reset();
+    DropListDrops();
     IListViewAccess *access = m_hook ? m_hook->access() : nullptr;
     if (!access || !m_engine || !m_folder)
         return;
@@ -526,9 +538,7 @@ void CFolderPanelView::ReleaseShellView(bool saveState)
         m_engine->UnhookArchiveView(m_folder.get(), m_listItem);
     if (m_listFrame)
         m_listFrame->AttachViewWindow(nullptr);
-    if (m_hook && m_listDrops)
-        m_hook->SetDropTarget(nullptr);
-    m_listDrops.reset();
+    DropListDrops();
     if (m_hookedFolder) {
         folderHook().Unhook(m_hookedFolder);
         m_hookedFolder = nullptr;

@@ -168,6 +168,7 @@ private:
     void ReleaseShellView(bool saveState);
     // The list's drop target in front of the listed folder's own.
     void InstallListDrops();
+    void DropListDrops();
     bool listFolderOpens() const;
     void installKeys();
     // The panel's view-state stream of the folder the shell view shows (or is

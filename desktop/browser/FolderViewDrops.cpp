@@ -190,6 +190,10 @@ public:
             *effect = DROPEFFECT_NONE;
             return S_OK;
         }
+        // The list may be revoked while the drop runs.
+        ComPtr<IDropTarget> self(this);
+        ComPtr<CFileListDropTarget> wrapper(m_owner->m_wrapper.get());
+        CShellBrowserEngine *engine = m_owner->m_engine;
         HResult r = S_OK;
         if (m_owner->m_ownDrag && !m_item && m_owner->m_wrapper->targetItem() < 0) {
             // Back on its own list: the icons move, the files stay.
@@ -213,7 +217,8 @@ public:
         }
         m_entered = false;
         m_data = {};
-        m_owner->m_engine->setCurrentDropTarget(nullptr);
+        if (engine)
+            engine->setCurrentDropTarget(nullptr);
         return r;
     }
 
