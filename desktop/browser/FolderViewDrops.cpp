@@ -701,6 +701,8 @@ void CFolderTreeDrops::OnDragLeave()
 
 HResult CFolderTreeDrops::OnDrop(IDataObject *data, u32 keyState, QPoint screen, u32 *effect)
 {
+    // The tree may be revoked while the drop runs.
+    ComPtr<CFolderTreeDrops> self(this);
     if (busy()) {
         clear();
         *effect = DROPEFFECT_NONE;
