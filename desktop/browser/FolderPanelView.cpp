@@ -730,15 +730,20 @@ void CFolderPanelView::ShowTreeItemMenu(quintptr node, int x, int y)
 
 void CFolderPanelView::AddOwnMenuItems(HTREEITEM item, ui::Menu *menu, u32 firstId, u32 lastId)
 {
-    if (!menu || !m_tree || lastId - firstId <= 2 || !item)
+    if (!menu || !m_tree || lastId - firstId <= 2)
         return;
-    const quintptr node = m_commandNode ? m_commandNode : m_tree->FindItemByData(item, 0);
-    if (!node)
+    const quintptr node = !item ? 0 : m_commandNode ? m_commandNode : m_tree->FindItemByData(item, 0);
+    if (item && !node)
         return;
-    menu->appendSeparator();
-    menu->append(ui::mf::STRING, firstId + 1, loadString(IDS_TREE_REFRESH));
-    menu->append(
-        ui::mf::STRING, firstId, loadString(m_tree->IsExpanded(node) ? IDS_TREE_COLLAPSE : IDS_TREE_EXPAND));
+    if (node) {
+        menu->appendSeparator();
+        menu->append(ui::mf::STRING, firstId + 1, loadString(IDS_TREE_REFRESH));
+        menu->append(ui::mf::STRING, firstId,
+            loadString(m_tree->IsExpanded(node) ? IDS_TREE_COLLAPSE : IDS_TREE_EXPAND));
+    }
+    // The panel's own items follow, also without a node.
+    if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()))
+        app->AppendExtendedMenu(menu, firstId + 3, lastId, node != 0);
 }
 
 bool CFolderPanelView::IsViewRootItem(HTREEITEM item)
@@ -748,7 +753,8 @@ bool CFolderPanelView::IsViewRootItem(HTREEITEM item)
 
 bool CFolderPanelView::HandlesVerb(const QByteArray &verb)
 {
-    return verb.compare("Refresh", Qt::CaseInsensitive) == 0 || verb == "ExpandColapse";
+    return verb.compare("Refresh", Qt::CaseInsensitive) == 0 || verb == "ExpandColapse"
+        || CZR_PanelApp::IsExtendedMenuVerb(verb);
 }
 
 bool CFolderPanelView::RunOwnMenuItem(u32 command, u32 firstId, const QByteArray &verb)
@@ -757,6 +763,11 @@ bool CFolderPanelView::RunOwnMenuItem(u32 command, u32 firstId, const QByteArray
         command = firstId + 1;
     else if (verb == "ExpandColapse")
         command = firstId;
+    if (command >= firstId + 3 || CZR_PanelApp::IsExtendedMenuVerb(verb)) {
+        auto *app = dynamic_cast<CZR_PanelApp *>(panel());
+        const u32 keys = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier ? 0x4u : 0u;
+        return app && app->RunExtendedCommand(command, firstId + 3, verb, keys);
+    }
     if (!m_tree || !m_commandNode)
         return false;
     if (command == firstId)
@@ -809,6 +820,8 @@ void CFolderPanelView::MarkAsCut(HTREEITEM item)
 
 bool CFolderPanelView::GetOwnMenuHelpText(u32 firstId, u32 command, QString *text)
 {
+    if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()); app && command >= firstId + 3)
+        return app->ExtendedMenuHelpText(command, firstId + 3, text);
     if (!text || command < firstId || command > firstId + 1)
         return false;
     *text = loadString(command == firstId ? IDS_TREE_EXPAND_HELP : IDS_TREE_REFRESH_HELP);

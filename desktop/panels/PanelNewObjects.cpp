@@ -13,6 +13,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/DataObject.h"
 #include "platform/shell/IdList.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/PanelDrops.h"
 #include "strings/VrDesktop.h"
@@ -294,5 +295,27 @@ bool CZR_PanelApp::AddPageAsSection(const QString &text, pf::i64 first, pf::i64 
         return true;
     }
     AddSectionFromItem(this, -1, -1, item.data(), keys & shift);
+    return true;
+}
+
+void CZR_PanelApp::AppendExtendedMenu(pf::ui::Menu *menu, pf::u32 firstId, pf::u32 lastId, bool)
+{
+    if (!menu || lastId < firstId)
+        return;
+    menu->append(pf::ui::mf::STRING, firstId, pf::StringTable::text(IDS_TAB_FROM_SECTION));
+}
+
+bool CZR_PanelApp::RunExtendedCommand(pf::u32 id, pf::u32 firstId, const QByteArray &verb, pf::u32 keys)
+{
+    if (id != firstId && !IsExtendedMenuVerb(verb))
+        return false;
+    return AddPageAsSection(QStringLiteral("AddTab"), 1, 2, keys);
+}
+
+bool CZR_PanelApp::ExtendedMenuHelpText(pf::u32 id, pf::u32 firstId, QString *text) const
+{
+    if (!text || id != firstId)
+        return false;
+    *text = pf::StringTable::text(IDS_TAB_FROM_SECTION);
     return true;
 }
