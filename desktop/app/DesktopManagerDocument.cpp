@@ -9,6 +9,7 @@
 #include "desktop/browser/PanelTrees.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ui/PaneDragLoop.h"
 
 #include "desktop/file/DesktopStreamMask.h"
 
@@ -117,6 +118,11 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
         }
         throw std::runtime_error("the Desktop Manager could not create its managers");
     }
+    // Drags out of the panes: the Desktop Manager's feedback over this frame.
+    if (frame) {
+        m_paneDrags = std::make_unique<CPaneDragLoop>(frame);
+        m_manager->setPaneDragLoop(m_paneDrags.get());
+    }
     // The desktop view: both panels in the main frame's splitter.
     if (auto *mainFrame = qobject_cast<CZR_MainFrame *>(frame)) {
         m_desktopView = installDesktopView(m_manager.get(), mainFrame);
@@ -162,8 +168,10 @@ CDesktopManagerDocument::~CDesktopManagerDocument()
     }
     if (m_desktopView)
         m_desktopView->DetachManager();
-    if (m_manager)
+    if (m_manager) {
+        m_manager->setPaneDragLoop(nullptr);
         m_manager->DestroyManagers();
+    }
     if (m_engine) {
         InstallDialogFolderPicker(nullptr);
         m_engine->StopWatching(true);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class CPaneDragLoop;
 class CDesktopApp;
 class CDesktopSplitterWindow;
 class CDesktopKeyFilter;
@@ -72,4 +73,5 @@ private:
     std::unique_ptr<CZRO_DesktopManager> m_manager;
     QPointer<CDesktopSplitterWindow> m_desktopView;
     QPointer<CDesktopKeyFilter> m_keyFilter;
+    std::unique_ptr<CPaneDragLoop> m_paneDrags;
 };

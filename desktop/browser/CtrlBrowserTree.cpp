@@ -642,6 +642,12 @@ quintptr CCtrlBrowserTree::HitTest(const QPoint &point) const
     return handleOf(nodeOfWindowItem(m_wnd->itemAt(point)));
 }
 
+QTreeWidgetItem *CCtrlBrowserTree::windowItemOf(quintptr node) const
+{
+    const CBrowserTreeNode *n = m_wnd ? nodeOf(node) : nullptr;
+    return n ? CBrowserTreeWnd::itemOf(n->item.item) : nullptr;
+}
+
 void CCtrlBrowserTree::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

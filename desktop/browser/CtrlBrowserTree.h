@@ -95,6 +95,8 @@ public:
     bool EditLabel(quintptr node);
     void SortChildrenCB(quintptr node, const CBrowserTreeNode::Compare &compare, quintptr context);
     quintptr HitTest(const QPoint &point) const;
+    // The node's item in the tree window (null while it has none).
+    QTreeWidgetItem *windowItemOf(quintptr node) const;
 
     // IBrowserNodeTree
     quintptr InsertCallbackItem(quintptr parent, HTREEITEM data, bool hasChildren, quintptr after) override;

@@ -320,6 +320,22 @@ void CShellBrowserEngine::ProcessCopyHookRecords()
     }
 }
 
+bool CShellBrowserEngine::ExtractFromArchive(QObject *owner, const QString &archive, const QStringList &items,
+    const QString &archiveFolder, const QString &target, bool move)
+{
+    auto extract = reinterpret_cast<ExtractFromArchiveFn>(m_archive.fn[fExtract]);
+    if (!extract || archive.isEmpty() || items.isEmpty() || target.isEmpty())
+        return false;
+    QByteArray block;
+    for (const QString &item : items)
+        block += item.toUtf8() + '\0';
+    block += '\0';
+    const QByteArray base = archiveFolder.toUtf8();
+    return extract(owner, archive.toUtf8().constData(), block.constData(),
+               base.isEmpty() ? nullptr : base.constData(), QFile::encodeName(target).constData(), move)
+        != 0;
+}
+
 bool CShellBrowserEngine::PasteIntoFolder(HTREEITEM target, QObject *window)
 {
     dnd::ClipboardAccess *clip = m_clipboard ? m_clipboard : nullptr;

@@ -490,16 +490,6 @@ bool CShellBrowserEngine::UnhookArchiveView(IUnknown *folder, HTREEITEM item)
     return true;
 }
 
-HResult CShellBrowserEngine::DropOnFolderChild(
-    QWidget *owner, IShellFolder *parent, const u8 *relative, QMimeData *data, u32, int, int, u32 *)
-{
-    if (!owner || !parent || !relative || !data)
-        return E_FAIL;
-    // Deferred: the registered view whose list window is the owner and the child's drop target (the folder
-    // panel views and platform drag and drop).
-    return E_FAIL;
-}
-
 IdList CShellBrowserEngine::TranslateLinksPath(const u8 *list)
 {
     if (!list || isListEnd(list) || m_listLinksRoot.isNull())

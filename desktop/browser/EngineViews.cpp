@@ -18,6 +18,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 using namespace pf;
 using namespace pf::shell;
 
@@ -246,4 +248,101 @@ qintptr CShellBrowserEngine::FindBrowserNode(
         tree->InsertCallbackItem(node, made, HasChildren(made, 0), tvi::LAST);
     }
     return 0;
+}
+
+// --- Drops on the items of the views' lists ---
+
+void CShellBrowserEngine::AddListView(IEngineListView *view)
+{
+    if (view && std::find(m_listViews.begin(), m_listViews.end(), view) == m_listViews.end())
+        m_listViews.push_back(view);
+}
+
+void CShellBrowserEngine::RemoveListView(IEngineListView *view)
+{
+    m_listViews.erase(std::remove(m_listViews.begin(), m_listViews.end(), view), m_listViews.end());
+}
+
+IEngineListView *CShellBrowserEngine::IsListWindow(QWidget *window) const
+{
+    if (!window)
+        return nullptr;
+    for (IEngineListView *v : m_listViews)
+        if (v->engineListWindow() == window)
+            return v;
+    return nullptr;
+}
+
+namespace {
+// The drop a child's own drop target makes: DragEnter, then Drop with the
+// same values, then DragLeave.
+HResult dropThrough(dnd::IDropTarget *target, dnd::IDataObject *data, u32 keys, QPoint point, u32 *effect)
+{
+    u32 e = *effect;
+    HResult r = target->DragEnter(data, keys, point, &e);
+    if (succeeded(r)) {
+        e = *effect;
+        r = target->Drop(data, keys, point, &e);
+    }
+    target->DragLeave();
+    *effect = e;
+    return r;
+}
+
+u32 preferredEffect(dnd::IDataObject *data, u32 fallback)
+{
+    QByteArray e;
+    if (dnd::GetDataObjectData(data, dnd::registerFormat(QStringLiteral("Preferred DropEffect")), &e)
+        && e.size() >= 4)
+        return u32(u8(e[0])) | u32(u8(e[1])) << 8 | u32(u8(e[2])) << 16 | u32(u8(e[3])) << 24;
+    return fallback;
+}
+} // namespace
+
+HResult CShellBrowserEngine::DropOnFolderChild(QWidget *owner, IShellFolder *parent, const u8 *relative,
+    dnd::IDataObject *data, u32 keys, int x, int y, u32 *effectInOut)
+{
+    if (!owner || !parent || !relative || !data)
+        return E_FAIL;
+    IEngineListView *view = IsListWindow(owner);
+    if (!view || !view->engineListItem())
+        return E_FAIL;
+    const HTREEITEM child = FindChildByPidl(view->engineListItem(), relative, true);
+    if (!child)
+        return E_FAIL;
+    u32 effect = effectInOut ? *effectInOut : (preferredEffect(data, 1) & 3);
+    if (!effect)
+        effect = 1;
+    auto folder = ComPtr<IShellFolder>::adopt(BindItemOwnFolder(child));
+    void *raw = nullptr;
+    if (!folder || failed(folder->CreateViewObject(owner, dnd::IID_IDropTarget, &raw)) || !raw)
+        return E_FAIL;
+    auto target = ComPtr<dnd::IDropTarget>::adopt(static_cast<dnd::IDropTarget *>(raw));
+    const HResult r = dropThrough(target.get(), data, keys, QPoint(x, y), &effect);
+    if (effectInOut)
+        *effectInOut = effect;
+    return r;
+}
+
+HResult CShellBrowserEngine::DropOnArchiveItem(QWidget *list, IShellFolder *folder, const u8 *relative,
+    dnd::IDataObject *data, u32 keys, QPoint point, u32 *effectInOut)
+{
+    if (!list || !folder || !relative || !data || !effectInOut)
+        return E_FAIL;
+    IEngineListView *view = IsListWindow(list);
+    const HTREEITEM child = view ? FindChildByPidl(view->engineListItem(), relative, true) : 0;
+    if (!child)
+        return E_FAIL;
+    auto own = ComPtr<IShellFolder>::adopt(BindItemOwnFolder(child));
+    void *raw = nullptr;
+    if (!own || failed(own->CreateViewObject(list, dnd::IID_IDropTarget, &raw)) || !raw)
+        return E_FAIL;
+    auto target = ComPtr<dnd::IDropTarget>::adopt(static_cast<dnd::IDropTarget *>(raw));
+    u32 effect = *effectInOut;
+    const u32 preferred = preferredEffect(data, 0) & effect;
+    if (preferred)
+        effect = preferred;
+    const HResult r = dropThrough(target.get(), data, keys, point, &effect);
+    *effectInOut = effect;
+    return r;
 }

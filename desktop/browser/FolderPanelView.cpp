@@ -1,33 +1,43 @@
 #include "desktop/browser/FolderPanelView.h"
 
 #include "desktop/browser/BrowserStatusBar.h"
+#include "desktop/browser/BrowserTreeWnd.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndPageCtrl.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/manager/PaneDrag.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/FilterBar.h"
 #include "platform/com/RefCounted.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/DataObject.h"
+#include "platform/dnd/DragDrop.h"
 #include "platform/shell/ICommDlgBrowser.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
+#include "platform/shell/views/IListViewAccess.h"
 #include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Browser.h"
 #include "strings/VrDesktop.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QShortcut>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace pf;
 using namespace pf::shell;
@@ -130,6 +140,8 @@ CFolderPanelView::CFolderPanelView(CZR_Panel *panel, CShellBrowserEngine *engine
 {
     if (auto *app = dynamic_cast<CZR_PanelApp *>(panel); app && engine)
         app->setArchiveExtensions(engine->archiveExtensions());
+    if (m_engine)
+        m_engine->AddListView(this);
 }
 
 CFolderPanelView::~CFolderPanelView()
@@ -140,6 +152,120 @@ CFolderPanelView::~CFolderPanelView()
     ContentWindowsClosing();
     if (m_listening && m_engine)
         m_engine->RemoveChangeListener(this);
+    if (m_engine)
+        m_engine->RemoveListView(this);
+}
+
+bool CFolderPanelView::GetPaneItem(int pane, IdList *item, dnd::IDataObject **data)
+{
+    *data = nullptr;
+    *item = {};
+    if (!m_engine)
+        return false;
+    if (pane == TreePaneId) {
+        const HTREEITEM shown = m_tree && m_tree->GetCaret() ? m_tree->GetItemData(m_tree->GetCaret()) : 0;
+        const u8 *list = shown ? m_engine->GetItemPidl(shown) : nullptr;
+        if (!list)
+            return false;
+        *item = IdList::copyOf(list);
+        *data = m_engine->GetItemDataObject(shown, nullptr);
+        return true;
+    }
+    IListViewAccess *access = m_hook ? m_hook->access() : nullptr;
+    const u8 *folder = m_listItem ? m_engine->GetItemPidl(m_listItem) : nullptr;
+    if (pane != ListPaneId || !access || !m_folder || !folder)
+        return false;
+    int row = access->nextItem(-1, lvni::FOCUSED | lvni::SELECTED);
+    if (row < 0)
+        row = access->nextItem(-1, lvni::SELECTED);
+    const u8 *relative = row >= 0 ? access->itemId(row) : nullptr;
+    if (!relative)
+        return false;
+    *item = IdList::copyOf(folder).concat(IdList::copyFirst(relative, 1));
+    void *raw = nullptr;
+    if (succeeded(m_folder->GetUIObjectOf(access->listWidget(), 1, &relative, dnd::IID_IDataObject, &raw)))
+        *data = static_cast<dnd::IDataObject *>(raw);
+    return true;
+}
+
+CZR_PanelView *CFolderPanelView::CreateChildView(CZR_Panel *owner, QWidget *parent)
+{
+    if (!m_tree || !m_engine) {
+        if (m_childView)
+            m_childView->AddRef();
+        return m_childView;
+    }
+    auto *child = new CZR_TreeView(owner, m_engine, this, 0);
+    m_childView = child;
+    const IdList root
+        = section() && section()->link() ? section()->link()->GetItemIdList(false, true) : IdList();
+    if (!child->SetFolder(root.isNull() ? nullptr : root.data())
+        || !child->Create(parent, 1, false, true, false) || !child->CopyNodesFrom(m_tree)) {
+        child->Detach();
+        child->Release();
+        return nullptr;
+    }
+    return child;
+}
+
+void CFolderPanelView::MirrorSelect(HTREEITEM item)
+{
+    if (!m_tree || !item)
+        return;
+    const quintptr node = m_tree->FindItemByData(quintptr(item), 0);
+    if (node && node != m_tree->GetCaret()) {
+        m_tree->SelectItem(node);
+        UpdateList(0, 0, SectionTree);
+    }
+}
+
+void CFolderPanelView::MirrorGone(CZR_TreeView *child)
+{
+    if (m_childView == child)
+        m_childView = nullptr;
+}
+
+QWidget *CFolderPanelView::engineListWindow() const
+{
+    return m_hook ? m_hook->listWindow() : nullptr;
+}
+
+namespace {
+// The folders whose lists wrap their drop target, kept once for the program.
+CShellFolderHook &folderHook()
+{
+    static CShellFolderHook hook;
+    return hook;
+}
+} // namespace
+
+void CFolderPanelView::DropListDrops()
+{
+    if (!m_listDrops)
+        return;
+    if (m_hook)
+        m_hook->SetDropTarget(nullptr);
+    // A drop may be on the stack (the view can change inside it): the
+    // drops go once it has returned.
+    CFolderListDrops *gone = m_listDrops.release();
+    QTimer::singleShot(0, qApp, [gone] { delete gone; });
+}
+
+void CFolderPanelView::InstallListDrops()
+{
+    DropListDrops();
+    IListViewAccess *access = m_hook ? m_hook->access() : nullptr;
+    if (!access || !m_engine || !m_folder)
+        return;
+    QString path;
+    if (!m_engine->GetItemName(m_listItem, pf::shell::shgdn::FORPARSING, &path))
+        path.clear();
+    path.truncate(2048);
+    // Folders of the disk are hooked; others keep their own target inside.
+    if (path.startsWith(QLatin1Char('/')) && folderHook().Hook(m_folder.get(), path))
+        m_hookedFolder = m_folder.get();
+    m_listDrops = std::make_unique<CFolderListDrops>(m_engine, access, m_folder.get(), path);
+    m_hook->SetDropTarget(m_listDrops->target());
 }
 
 void CFolderPanelView::AttachSharedTrees(CCtrlBrowserTree *bookmark, CCtrlBrowserTree *desktop,
@@ -164,6 +290,12 @@ void CFolderPanelView::AttachSharedTrees(CCtrlBrowserTree *bookmark, CCtrlBrowse
             continue;
         slot = t.tree;
         m_treePane->AddPage(loadString(t.caption), t.tree, quintptr(t.kind));
+        // The folder trees take drops as the section tree does; the cabinets tree holds no folders.
+        if (t.kind != browsertree::Cabinets && m_engine) {
+            auto drops = pf::ComPtr<CFolderTreeDrops>(new CFolderTreeDrops(t.tree, m_engine));
+            if (drops->Register())
+                m_sharedDrops[t.kind - browsertree::Desktop] = drops;
+        }
     }
     if (kind >= browsertree::Desktop && kind <= browsertree::Cabinets)
         if (CCtrlBrowserTree *front = m_shared[kind - browsertree::Desktop]) {
@@ -175,6 +307,11 @@ void CFolderPanelView::AttachSharedTrees(CCtrlBrowserTree *bookmark, CCtrlBrowse
 
 void CFolderPanelView::DetachSharedTrees()
 {
+    for (pf::ComPtr<CFolderTreeDrops> &drops : m_sharedDrops) {
+        if (drops)
+            drops->Revoke();
+        drops = {};
+    }
     for (QPointer<CCtrlBrowserTree> &slot : m_shared) {
         if (slot && m_treePane)
             m_treePane->RemovePageOfWindow(slot);
@@ -413,6 +550,8 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
     m_listFrame = frame;
     m_host = new CFolderViewHost(this);
     m_hook = std::make_unique<CShellListHook>(this);
+    m_treeDrops = pf::ComPtr<CFolderTreeDrops>(new CFolderTreeDrops(tree, m_engine));
+    m_treeDrops->Register();
     installKeys();
     const IdList root = section()->link()->GetItemIdList(false, true);
     if (!root.isNull() && m_engine->AddBrowserRoot(tree, root.data()))
@@ -435,8 +574,17 @@ void CFolderPanelView::ContentWindowsClosing()
     if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()))
         app->TreesViewGoing(this);
     DetachSharedTrees();
+    // A mirroring tree has nothing left to mirror.
+    if (CZR_TreeView *child = m_childView) {
+        m_childView = nullptr;
+        child->Detach();
+    }
     ReleaseShellView(true);
     m_hook.reset();
+    if (m_treeDrops) {
+        m_treeDrops->Revoke();
+        m_treeDrops = {};
+    }
     if (m_host) {
         m_host->detach();
         m_host->Release();
@@ -520,6 +668,7 @@ int CFolderPanelView::UpdateList(int force, int resync, int source)
     m_listFrame->AttachViewWindow(window);
     if (m_hook)
         m_hook->Hook(m_view.get());
+    InstallListDrops();
     m_view->UIActivate(m_activePane == ListPaneId ? 2 : 1);
     // The list pane's caption names the folder now shown.
     if (CZR_Panel *owner = panel())
@@ -541,6 +690,11 @@ void CFolderPanelView::ReleaseShellView(bool saveState)
         m_engine->UnhookArchiveView(m_folder.get(), m_listItem);
     if (m_listFrame)
         m_listFrame->AttachViewWindow(nullptr);
+    DropListDrops();
+    if (m_hookedFolder) {
+        folderHook().Unhook(m_hookedFolder);
+        m_hookedFolder = nullptr;
+    }
     if (m_hook) {
         m_hook->Unhook(false);
         if (m_inViewCall) {
@@ -752,15 +906,20 @@ void CFolderPanelView::ShowTreeItemMenu(quintptr node, int x, int y)
 
 void CFolderPanelView::AddOwnMenuItems(HTREEITEM item, ui::Menu *menu, u32 firstId, u32 lastId)
 {
-    if (!menu || !m_tree || lastId - firstId <= 2 || !item)
+    if (!menu || !m_tree || lastId - firstId <= 2)
         return;
-    const quintptr node = m_commandNode ? m_commandNode : m_tree->FindItemByData(item, 0);
-    if (!node)
+    const quintptr node = !item ? 0 : m_commandNode ? m_commandNode : m_tree->FindItemByData(item, 0);
+    if (item && !node)
         return;
-    menu->appendSeparator();
-    menu->append(ui::mf::STRING, firstId + 1, loadString(IDS_TREE_REFRESH));
-    menu->append(
-        ui::mf::STRING, firstId, loadString(m_tree->IsExpanded(node) ? IDS_TREE_COLLAPSE : IDS_TREE_EXPAND));
+    if (node) {
+        menu->appendSeparator();
+        menu->append(ui::mf::STRING, firstId + 1, loadString(IDS_TREE_REFRESH));
+        menu->append(ui::mf::STRING, firstId,
+            loadString(m_tree->IsExpanded(node) ? IDS_TREE_COLLAPSE : IDS_TREE_EXPAND));
+    }
+    // The panel's own items follow, also without a node.
+    if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()))
+        app->AppendExtendedMenu(menu, firstId + 3, lastId, node != 0);
 }
 
 bool CFolderPanelView::IsViewRootItem(HTREEITEM item)
@@ -770,7 +929,8 @@ bool CFolderPanelView::IsViewRootItem(HTREEITEM item)
 
 bool CFolderPanelView::HandlesVerb(const QByteArray &verb)
 {
-    return verb.compare("Refresh", Qt::CaseInsensitive) == 0 || verb == "ExpandColapse";
+    return verb.compare("Refresh", Qt::CaseInsensitive) == 0 || verb == "ExpandColapse"
+        || CZR_PanelApp::IsExtendedMenuVerb(verb);
 }
 
 bool CFolderPanelView::RunOwnMenuItem(u32 command, u32 firstId, const QByteArray &verb)
@@ -779,6 +939,11 @@ bool CFolderPanelView::RunOwnMenuItem(u32 command, u32 firstId, const QByteArray
         command = firstId + 1;
     else if (verb == "ExpandColapse")
         command = firstId;
+    if (command >= firstId + 3 || CZR_PanelApp::IsExtendedMenuVerb(verb)) {
+        auto *app = dynamic_cast<CZR_PanelApp *>(panel());
+        const u32 keys = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier ? 0x4u : 0u;
+        return app && app->RunExtendedCommand(command, firstId + 3, verb, keys);
+    }
     if (!m_tree || !m_commandNode)
         return false;
     if (command == firstId)
@@ -831,6 +996,8 @@ void CFolderPanelView::MarkAsCut(HTREEITEM item)
 
 bool CFolderPanelView::GetOwnMenuHelpText(u32 firstId, u32 command, QString *text)
 {
+    if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()); app && command >= firstId + 3)
+        return app->ExtendedMenuHelpText(command, firstId + 3, text);
     if (!text || command < firstId || command > firstId + 1)
         return false;
     *text = loadString(command == firstId ? IDS_TREE_EXPAND_HELP : IDS_TREE_REFRESH_HELP);
@@ -849,10 +1016,150 @@ bool CFolderPanelView::InvokeDefaultOnSelection()
     return m_engine && m_view && m_engine->InvokeSelectionDefault(this, m_view.get(), m_listFrame);
 }
 
+namespace {
+
+// The Desktop Manager that runs drags out of the panes (null in a panel
+// without one: the views drag on their own then).
+IPaneDragHost *paneDragHost(CZR_Panel *panel)
+{
+    return panel && panel->owner() ? dynamic_cast<IPaneDragHost *>(panel->owner()) : nullptr;
+}
+
+u32 effectsOfAttributes(u32 attrs)
+{
+    return (attrs & sfgao::CANCOPY ? dnd::DROPEFFECT_COPY : 0u)
+        | (attrs & sfgao::CANMOVE ? dnd::DROPEFFECT_MOVE : 0u)
+        | (attrs & sfgao::CANLINK ? dnd::DROPEFFECT_LINK : 0u);
+}
+
+} // namespace
+
 bool CFolderPanelView::BeginListDrag(int, const QPoint &)
 {
-    // The folder view starts its own drag with the folder's data object.
-    return false;
+    IPaneDragHost *host = paneDragHost(panel());
+    IListViewAccess *access = m_hook ? m_hook->access() : nullptr;
+    if (!host || !m_view || !access || !m_folder)
+        return false;
+    QList<int> rows;
+    for (int r = access->nextItem(-1, lvni::SELECTED); r >= 0; r = access->nextItem(r, lvni::SELECTED))
+        rows << r;
+    if (rows.isEmpty())
+        return true;
+    dnd::IDataObject *raw = nullptr;
+    if (failed(m_view->GetItemObject(svgio::SELECTION, dnd::IID_IDataObject, reinterpret_cast<void **>(&raw)))
+        || !raw)
+        return true;
+    auto data = ComPtr<dnd::IDataObject>::adopt(raw);
+    std::vector<const u8 *> ids;
+    for (int r : rows)
+        if (const u8 *id = access->itemId(r))
+            ids.push_back(id);
+    u32 attrs = sfgao::CANCOPY | sfgao::CANMOVE | sfgao::CANLINK;
+    m_folder->GetAttributesOf(u32(ids.size()), ids.data(), &attrs);
+    PaneDragRequest drag;
+    drag.kind = CDragFeedback::ListDrag;
+    drag.data = data.get();
+    drag.okEffects = effectsOfAttributes(attrs);
+    if (!drag.okEffects)
+        drag.okEffects = dnd::DROPEFFECT_COPY;
+    QWidget *list = access->listWidget();
+    auto *scroll = qobject_cast<QAbstractScrollArea *>(list);
+    QWidget *viewport = scroll ? scroll->viewport() : list;
+    drag.source = list;
+    if (rows.size() > 1 && viewport) {
+        // Several icons move as their outlines: the icon's box and a line through its label.
+        drag.outlineMode = true;
+        for (int r : rows) {
+            const QRect box = access->itemRect(r);
+            if (box.isEmpty())
+                continue;
+            const QRect screenBox(viewport->mapToGlobal(box.topLeft()), box.size());
+            const QRect line(screenBox.left(), screenBox.center().y(), screenBox.width(), 2);
+            drag.outlines << DragOutline { u32(r), screenBox, line };
+        }
+    } else {
+        QPoint hot;
+        drag.image = access->dragImage(rows, &hot).toImage();
+        drag.hotSpot = QPoint(std::max(0, hot.x()), std::max(0, hot.y()));
+    }
+    // Several icons of the disk carry where each lies from the pointer.
+    const QPoint start = viewport ? viewport->mapFromGlobal(QCursor::pos()) : QPoint();
+    if (rows.size() > 1 && viewport
+        && !dnd::DataObjectHasFormat(
+            dnd::registerFormat(QStringLiteral("Velunor Archive IDList Array")), raw))
+        AddListDragOffsets(data.get(), rows, start);
+    if (m_listDrops)
+        m_listDrops->beginOwnDrag(rows, start, m_listDrops->listOrigin());
+    u32 effect = 0;
+    if (failed(host->RunPaneDrag(drag, &effect)) && drag.outlineMode) {
+        // Nothing to outline: the picture of the items instead.
+        drag.outlineMode = false;
+        drag.outlines.clear();
+        QPoint hot;
+        drag.image = access->dragImage(rows, &hot).toImage();
+        drag.hotSpot = hot;
+        host->RunPaneDrag(drag, &effect);
+    }
+    if (m_listDrops)
+        m_listDrops->endOwnDrag();
+    return true;
+}
+
+bool CFolderPanelView::AddListDragOffsets(dnd::IDataObject *data, const QList<int> &rows, QPoint anchor)
+{
+    IListViewAccess *access = m_hook ? m_hook->access() : nullptr;
+    if (!data || !access || rows.size() < 2)
+        return false;
+    // The focused item first, then the others in their order.
+    QList<int> order = rows;
+    const int focused = access->nextItem(-1, lvni::FOCUSED | lvni::SELECTED);
+    if (focused >= 0 && order.removeOne(focused))
+        order.prepend(focused);
+    QByteArray block;
+    const auto put = [&block](QPoint p) {
+        for (const i32 v : { i32(p.x()), i32(p.y()) })
+            for (int b = 0; b < 4; ++b)
+                block += char((u32(v) >> (8 * b)) & 0xFF);
+    };
+    put(anchor);
+    for (int r : order)
+        put(access->itemPosition(r) - anchor);
+    dnd::FormatEtc format;
+    format.cf = dnd::registerFormat(QStringLiteral("Shell Object Offsets"));
+    return succeeded(data->SetData(format, block));
+}
+
+bool CFolderPanelView::BeginTreeDrag(quintptr node, const QPoint &point)
+{
+    IPaneDragHost *host = paneDragHost(panel());
+    if (!host || !m_tree || !m_engine || !node)
+        return false;
+    const HTREEITEM item = m_tree->GetItemData(node);
+    const u32 allowed = item ? effectsOfAttributes(m_engine->GetItemAttributes(item)) : 0;
+    if (!allowed)
+        return true;
+    dnd::IDataObject *raw = nullptr;
+    if (!m_engine->GetItemUIObject(m_tree, item, dnd::IID_IDataObject, reinterpret_cast<void **>(&raw))
+        || !raw)
+        return true;
+    auto data = ComPtr<dnd::IDataObject>::adopt(raw);
+    PaneDragRequest drag;
+    drag.kind = CDragFeedback::TreeDrag;
+    drag.sourceKind = 1;
+    drag.data = data.get();
+    drag.okEffects = dnd::DROPEFFECT_COPY | dnd::DROPEFFECT_MOVE | dnd::DROPEFFECT_LINK;
+    // The picture: the node's row as the tree draws it.
+    if (QTreeWidget *wnd = m_tree->treeWindow())
+        if (QTreeWidgetItem *row = wnd->itemAt(point)) {
+            const QRect r = wnd->visualItemRect(row);
+            drag.image = wnd->viewport()->grab(r).toImage();
+            drag.hotSpot = QPoint(std::max(0, point.x() - r.left()), std::max(0, point.y() - r.top()));
+            drag.source = wnd;
+            drag.startPoint = wnd->viewport()->mapToGlobal(point);
+        }
+    u32 effect = 0;
+    host->RunPaneDrag(drag, &effect);
+    return true;
 }
 
 bool CFolderPanelView::ShowListMenu(int, int)

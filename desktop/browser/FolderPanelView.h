@@ -15,7 +15,10 @@
 #include "desktop/browser/BrowserMenuView.h"
 #include "desktop/browser/ChangeListener.h"
 #include "desktop/browser/CtrlBrowserTree.h"
+#include "desktop/browser/FolderViewDrops.h"
+#include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ShellListHook.h"
+#include "desktop/browser/ZR_TreeView.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "platform/com/ComPtr.h"
 #include "platform/shell/IShellFolder.h"
@@ -44,7 +47,9 @@ class CFolderPanelView final : public CZR_PanelView,
                                public IBrowserTreeOwner,
                                public IShellListHookOwner,
                                public IBrowserMenuView,
-                               public ChangeListener
+                               public ChangeListener,
+                               public IEngineListView,
+                               public ITreeMirrorParent
 {
 public:
     static constexpr int TreePaneId = 0x9000;
@@ -141,10 +146,15 @@ public:
     void ShowTreeItemMenu(quintptr node, int x, int y) override;
     void SetBusy(int pane, bool busy) override;
     bool OnTreeKey(QKeyEvent *key) override;
+    // A folder of the section tree dragged out: the Desktop Manager runs it.
+    bool BeginTreeDrag(quintptr node, const QPoint &point) override;
 
     // IShellListHookOwner
     bool InvokeDefaultOnSelection() override;
     bool BeginListDrag(int item, const QPoint &point) override;
+    // The "Shell Object Offsets" of a drag of several icons: the pointer's
+    // point in the list, then each item's position from it (focused first).
+    bool AddListDragOffsets(pf::dnd::IDataObject *data, const QList<int> &rows, QPoint anchor);
     bool ShowListMenu(int x, int y) override;
     void SetIncludeAll(bool flag) override { m_includeAll = flag; }
     bool ReapplyArchiveViewHook() override;
@@ -177,6 +187,27 @@ public:
     void ItemChanged(HTREEITEM item) override;
     void ItemsAdded(HTREEITEM parent, int count, const AddedItem *items) override;
     void ItemUpdated(HTREEITEM item, const pf::u8 *list) override;
+    bool GetPaneItem(int pane, pf::shell::IdList *item, pf::dnd::IDataObject **data) override;
+    // A folder tree in `parent` that starts as a copy of the section tree
+    // and selects here what is selected there (one reference for the
+    // caller; null without a tree). One at a time: a second call answers
+    // the one there is.
+    CZR_PanelView *CreateChildView(CZR_Panel *owner, QWidget *parent) override;
+    CZR_TreeView *childView() const { return m_childView; }
+
+    // ITreeMirrorParent
+    void MirrorSelect(HTREEITEM item) override;
+    void MirrorGone(CZR_TreeView *child) override;
+
+    // IEngineListView
+    QWidget *engineListWindow() const override;
+    HTREEITEM engineListItem() const override { return m_listItem; }
+    // The drops of the list and of the section tree (null while there are
+    // no windows).
+    CFolderListDrops *listDrops() const { return m_listDrops.get(); }
+    CFolderTreeDrops *treeDrops() const { return m_treeDrops.get(); }
+
+    // ChangeListener
     void ItemsRemoved(
         HTREEITEM parent, int count, const HTREEITEM *items, const pf::u8 *const *lists) override;
     void ShellChange(HTREEITEM item, const pf::u8 *list, int upwards) override;
@@ -199,6 +230,9 @@ protected:
 private:
     friend class CFolderViewHost;
     void ReleaseShellView(bool saveState);
+    // The list's drop target in front of the listed folder's own.
+    void InstallListDrops();
+    void DropListDrops();
     bool listFolderOpens() const;
     // The tree pane's tabs: the tree coming to the front shows the section
     // tree's folder; the list may follow the tree in front.
@@ -236,6 +270,9 @@ private:
     QPointer<CCtrlBrowserTree> m_tree;
     QPointer<CWndBrowserFrame> m_listFrame;
     std::unique_ptr<CShellListHook> m_hook;
+    std::unique_ptr<CFolderListDrops> m_listDrops;
+    pf::ComPtr<CFolderTreeDrops> m_treeDrops;
+    const void *m_hookedFolder = nullptr;
     pf::ComPtr<pf::shell::IShellFolder> m_folder;
     pf::ComPtr<pf::shell::IShellView> m_view;
     pf::shell::FolderSettings m_settings { 4, 0 };
@@ -256,6 +293,8 @@ private:
     quintptr m_commandNode = 0; // the tree node a running menu command applies to
     // The panel's trees lent to this view, by kind 2 .. 6 (slot kind - 2).
     QPointer<CCtrlBrowserTree> m_shared[5];
+    pf::ComPtr<CFolderTreeDrops> m_sharedDrops[5];
+    CZR_TreeView *m_childView = nullptr; // not owned
 };
 
 // Panels show sections that link a folder through CFolderPanelView (and

@@ -34,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -68,6 +69,18 @@ class FolderWatcher;
 class DirWatch;
 } // namespace shell
 } // namespace pf
+
+// A view of the engine whose list window shows one folder of the item tree
+// (the panels' folder views register while they show a list).
+class IEngineListView
+{
+public:
+    virtual QWidget *engineListWindow() const = 0;
+    virtual HTREEITEM engineListItem() const = 0;
+
+protected:
+    ~IEngineListView() = default;
+};
 
 class CShellBrowserEngine final : public IHostBrowser
 {
@@ -279,9 +292,32 @@ public:
     bool UnhookArchiveView(pf::IUnknown *folder, HTREEITEM item);
     // Whether the folder object is one the hook knows (skip: never).
     bool ReapplyArchiveViewHook(pf::IUnknown *folder, bool skip);
-    // A drop on a child item of the folder a panel view shows.
+    // A drop on a child item of the folder a panel view shows; E_FAIL when
+    // no registered view owns the window or no child matches.
     pf::HResult DropOnFolderChild(QWidget *owner, pf::shell::IShellFolder *parent, const pf::u8 *relative,
-        QMimeData *data, pf::u32 keyState, int x, int y, pf::u32 *effect);
+        pf::dnd::IDataObject *data, pf::u32 keyState, int x, int y, pf::u32 *effect);
+    // Files dropped on an archive file of a view's list: the archive's own
+    // folder takes them.
+    pf::HResult DropOnArchiveItem(QWidget *list, pf::shell::IShellFolder *folder, const pf::u8 *relative,
+        pf::dnd::IDataObject *data, pf::u32 keyState, QPoint point, pf::u32 *effect);
+    // The archive library's extraction of archive items into a folder;
+    // false when the library is not bound or it failed.
+    bool ExtractFromArchive(QObject *owner, const QString &archive, const QStringList &items,
+        const QString &archiveFolder, const QString &target, bool move);
+    void AddListView(IEngineListView *view);
+    void RemoveListView(IEngineListView *view);
+    IEngineListView *IsListWindow(QWidget *window) const;
+    // What the list views' drop targets share: the effect hint (-1 none),
+    // its switch, the engine's own drags and the drop target of the list
+    // the pointer is over (not owned).
+    int dropEffectHint() const { return m_dropEffectHint; }
+    void setDropEffectHint(int effect) { m_dropEffectHint = effect; }
+    bool dropEffectHintsOn() const { return m_dropEffectHintsOn; }
+    void setDropEffectHintsOn(bool on) { m_dropEffectHintsOn = on; }
+    bool isDraggingItems() const { return m_draggingItems; }
+    void setDraggingItems(bool on) { m_draggingItems = on; }
+    pf::dnd::IDropTarget *currentDropTarget() const { return m_currentDropTarget; }
+    void setCurrentDropTarget(pf::dnd::IDropTarget *target) { m_currentDropTarget = target; }
 
     // --- Item context menus and verbs ---
     static constexpr pf::u32 kFirstShellCommand = 0x2001;
@@ -503,6 +539,11 @@ private:
 
     ArchiveBinding m_archive;
     pf::dnd::ClipboardAccess *m_clipboard = nullptr;
+    std::vector<IEngineListView *> m_listViews;
+    int m_dropEffectHint = -1;
+    bool m_dropEffectHintsOn = false;
+    bool m_draggingItems = false;
+    pf::dnd::IDropTarget *m_currentDropTarget = nullptr;
     std::function<int(const pf::u8 *, bool, int)> m_iconSource;
     int m_cachedZipIcon[2] = { -1, -1 };
 

@@ -56,6 +56,8 @@ public:
     bool Hook(pf::shell::IShellView *view);
     // Finds the view's list again (it may have made a new one).
     void FindList();
+    // The view's list (null when it offers none).
+    pf::shell::IListViewAccess *access() const { return m_access.get(); }
     void Unhook(bool listOnly);
     void SetDropTarget(pf::dnd::IDropTarget *target);
     // Takes the view over and destroys its window and reference once the

@@ -8,6 +8,8 @@
 #include "platform/shell/ShellTypes.h"
 
 
+#include <functional>
+
 using pf::shell::IdList;
 
 namespace {
@@ -17,7 +19,7 @@ constexpr int kTreePane = 0x9000;
 } // namespace
 
 CZR_TreeView::CZR_TreeView(
-    CZR_Panel *owner, CShellBrowserEngine *engine, CZR_TreeView *parentView, pf::u32 flags)
+    CZR_Panel *owner, CShellBrowserEngine *engine, ITreeMirrorParent *parentView, pf::u32 flags)
     : CZR_PanelView(owner)
     , m_engine(engine)
     , m_parentView(parentView)
@@ -78,6 +80,41 @@ bool CZR_TreeView::EnsureTreeFilled()
     return m_treeFilled;
 }
 
+bool CZR_TreeView::CopyNodesFrom(const CCtrlBrowserTree *source)
+{
+    if (!m_engine || !m_tree || !source)
+        return false;
+    quintptr caret = 0;
+    const std::function<void(quintptr, quintptr)> copy = [&](quintptr from, quintptr into) {
+        for (quintptr n = from ? source->GetChildItem(from) : source->GetRootItem(); n;
+             n = source->GetNextSiblingItem(n)) {
+            const HTREEITEM item = source->GetItemData(n);
+            const bool children = source->GetChildItem(n) || m_engine->HasChildren(item, m_tree->fillFlags());
+            const quintptr made
+                = m_tree->InsertCallbackItem(into ? into : tvi::ROOT, item, children, tvi::LAST);
+            if (!made)
+                continue;
+            if (n == source->GetCaret())
+                caret = made;
+            if (source->IsExpandedOnce(n)) {
+                copy(n, made);
+                m_tree->SetExpandedOnce(made);
+                if (source->IsExpanded(n))
+                    m_tree->Expand(made, tve::EXPAND);
+            }
+            if (!from)
+                break; // one root
+        }
+    };
+    copy(0, 0);
+    if (!m_tree->GetRootItem())
+        return false;
+    m_treeFilled = true;
+    if (caret)
+        m_tree->SelectItem(caret);
+    return true;
+}
+
 bool CZR_TreeView::SelectPath(const pf::u8 *list, bool expand)
 {
     if (!m_engine || !m_tree || !m_treeFilled)
@@ -107,6 +144,11 @@ int CZR_TreeView::ResetTree()
 
 void CZR_TreeView::Detach()
 {
+    if (m_parentView) {
+        ITreeMirrorParent *parent = m_parentView;
+        m_parentView = nullptr;
+        parent->MirrorGone(this);
+    }
     if (m_engine) {
         if (m_listening)
             m_engine->RemoveChangeListener(this);
@@ -178,6 +220,8 @@ void CZR_TreeView::OnSelChanged()
     m_chosen = list ? IdList::copyOf(list) : IdList();
     if (m_selChange)
         m_selChange(list, m_selChangeData);
+    if (m_parentView && m_selectedObject)
+        m_parentView->MirrorSelect(m_selectedObject);
 }
 
 // ---- the engine's notices

@@ -24,13 +24,28 @@
 class CShellBrowserEngine;
 class CWndBrowserView;
 
+class CZR_TreeView;
+
+// The view whose folder tree a child tree view mirrors (a panel's folder
+// view): it selects what the child selects and forgets the child when it
+// goes.
+class ITreeMirrorParent
+{
+public:
+    virtual void MirrorSelect(HTREEITEM item) = 0;
+    virtual void MirrorGone(CZR_TreeView *child) = 0;
+
+protected:
+    ~ITreeMirrorParent() = default;
+};
+
 class CZR_TreeView : public CZR_PanelView, public IBrowserTreeOwner, public ChangeListener
 {
 public:
     // (the new selection's list, owned by the engine; the callback's data)
     using SelChangeCallback = std::function<void(const pf::u8 *list, void *data)>;
 
-    CZR_TreeView(CZR_Panel *owner, CShellBrowserEngine *engine, CZR_TreeView *parentView, pf::u32 flags);
+    CZR_TreeView(CZR_Panel *owner, CShellBrowserEngine *engine, ITreeMirrorParent *parentView, pf::u32 flags);
     ~CZR_TreeView() override;
 
     // The tree's root (null: the shell desktop); registers with the engine.
@@ -40,6 +55,9 @@ public:
     // left behind.
     int Create(QWidget *parent, int id, bool fillNow, bool picker, bool noHover);
     bool EnsureTreeFilled();
+    // Takes the nodes of another tree of the engine as they stand (its
+    // expanded branches and its selection); the tree then counts as filled.
+    bool CopyNodesFrom(const CCtrlBrowserTree *source);
     // Selects the folder's node (made along the path), expanding it when asked.
     bool SelectPath(const pf::u8 *list, bool expand);
     void SetTreeOption(int value) { m_treeOption = value; }
@@ -94,7 +112,7 @@ private:
     bool rootLiesUnder(const pf::u8 *const *lists, const HTREEITEM *items, int count) const;
 
     CShellBrowserEngine *m_engine;
-    CZR_TreeView *m_parentView;
+    ITreeMirrorParent *m_parentView;
     pf::u32 m_flags;
     int m_resultCode = 0;
     SelChangeCallback m_selChange;

@@ -72,6 +72,10 @@ public:
         : m_picture(picture)
     {
     }
+    // The drawing side (set before a drag begins).
+    void setPicture(IDragPicture *picture) { m_picture = picture; }
+    IDragPicture *picture() const { return m_picture; }
+    Kind kind() const { return m_kind; }
 
     // Begins a drag's feedback. Outline mode needs outlines: without any the
     // drag does not start (false).

@@ -3,6 +3,7 @@
 #include "desktop/file/ProgressSink.h"
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "platform/dnd/DragDrop.h"
 #include "platform/registry/Profile.h"
 #include "platform/serial/Archive.h"
 #include "strings/VrDesktop.h"
@@ -168,37 +169,137 @@ bool CZRO_DesktopManagerBase::CreateManagers(QWidget *mainFrame, CShellBrowserEn
     return true;
 }
 
-void CZRO_DesktopManagerBase::SetDropTarget(void *) { }
+void CZRO_DesktopManagerBase::SetDropTarget(void *)
+{
+    // The panels' targets name their drop kind through SetDragDropKind.
+}
+
 int CZRO_DesktopManagerBase::ClearDropTarget(void *)
 {
-    return 0;
+    return m_dragFeedback.ClearDropTarget(0);
 }
-void CZRO_DesktopManagerBase::HideDragImage() { }
+
+void CZRO_DesktopManagerBase::HideDragImage()
+{
+    m_dragFeedback.HideDragImage();
+}
 
 bool CZRO_DesktopManagerBase::IsDragging() const
 {
-    return false;
+    return m_dragFeedback.IsDragging();
 }
+
 int CZRO_DesktopManagerBase::GetDragSourceKind() const
 {
-    return 0;
+    return m_dragFeedback.GetDragSourceKind();
 }
-pf::HResult CZRO_DesktopManagerBase::GiveDragFeedback(pf::u32)
+
+pf::HResult CZRO_DesktopManagerBase::GiveDragFeedback(pf::u32 effect)
 {
-    return pf::HResult(0);
+    if (!m_dragLoop || !m_dragFeedback.IsDragging())
+        return pf::dnd::DRAGDROP_S_USEDEFAULTCURSORS;
+    QPoint at;
+    const bool over = m_dragLoop->pointerOverFrame(&at);
+    return m_dragFeedback.GiveDragFeedback(effect, over, at);
 }
-pf::HResult CZRO_DesktopManagerBase::QueryDragEnd(pf::u32)
+
+pf::HResult CZRO_DesktopManagerBase::QueryDragEnd(pf::u32 keyState)
 {
-    return pf::HResult(0x40101);
+    // Without a drag of ours there is nothing to drop.
+    if (!m_dragFeedback.IsDragging())
+        return pf::dnd::DRAGDROP_S_CANCEL;
+    const bool refuses = m_paneDrag && m_paneDrag->refuses && m_paneDrag->refuses(keyState);
+    return m_dragFeedback.QueryDragEnd(refuses);
 }
+
 bool CZRO_DesktopManagerBase::StartListDrag(QWidget *, int, int, int)
 {
+    // The list panes start theirs through RunPaneDrag with their data.
     return false;
 }
-void CZRO_DesktopManagerBase::StartTreeDrag(QWidget *, void *, int, int) { }
-bool CZRO_DesktopManagerBase::SuspendDragImage(bool)
+
+void CZRO_DesktopManagerBase::StartTreeDrag(QWidget *, void *, int, int)
 {
-    return false;
+    // The tree panes start theirs through RunPaneDrag with their data.
+}
+
+bool CZRO_DesktopManagerBase::SuspendDragImage(bool hide)
+{
+    QPoint at;
+    if (m_dragLoop)
+        m_dragLoop->pointerOverFrame(&at);
+    return m_dragFeedback.SuspendDragImage(hide, at);
+}
+
+void CZRO_DesktopManagerBase::setPaneDragLoop(IPaneDragLoop *loop)
+{
+    m_dragLoop = loop;
+    m_dragFeedback.setPicture(loop ? loop->picture() : nullptr);
+}
+
+namespace {
+
+// The drop source of pane drags: its feedback is the Desktop Manager's.
+class PaneDropSource final : public pf::dnd::IDropSource
+{
+public:
+    explicit PaneDropSource(CZRO_DesktopManagerBase *manager)
+        : m_manager(manager)
+    {
+    }
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
+    {
+        if (!out)
+            return pf::E_POINTER;
+        if (iid == pf::IID_IUnknown || iid == pf::dnd::IID_IDropSource) {
+            *out = static_cast<pf::dnd::IDropSource *>(this);
+            return pf::S_OK;
+        }
+        *out = nullptr;
+        return pf::E_NOINTERFACE;
+    }
+    // Lives on the stack for the one drag.
+    pf::u32 AddRef() override { return 1; }
+    pf::u32 Release() override { return 1; }
+    pf::HResult QueryContinueDrag(bool escapePressed, pf::u32) override
+    {
+        return escapePressed ? pf::dnd::DRAGDROP_S_CANCEL : pf::S_OK;
+    }
+    pf::HResult GiveFeedback(pf::u32 effect) override { return m_manager->GiveDragFeedback(effect); }
+
+private:
+    CZRO_DesktopManagerBase *m_manager;
+};
+
+} // namespace
+
+pf::HResult CZRO_DesktopManagerBase::RunPaneDrag(const PaneDragRequest &request, pf::u32 *effect)
+{
+    if (effect)
+        *effect = 0;
+    if (!m_dragLoop || !request.data || m_dragFeedback.IsDragging())
+        return pf::E_FAIL;
+    // The outlines are drawn over the main frame: its co-ordinates.
+    QList<DragOutline> outlines;
+    for (DragOutline o : request.outlines) {
+        o.item.moveTopLeft(m_dragLoop->toFrame(o.item.topLeft()));
+        o.inner.moveTopLeft(m_dragLoop->toFrame(o.inner.topLeft()));
+        outlines << o;
+    }
+    if (!m_dragFeedback.Begin(request.kind, request.sourceKind, request.outlineMode, outlines))
+        return pf::E_FAIL;
+    m_paneDrag = &request;
+    PaneDropSource source(this);
+    pf::u32 done = 0;
+    const pf::HResult result = m_dragLoop->Run(request, &source, &done);
+    // The release: the picture goes. A drop the source refuses was refused
+    // by its own target already (Qt's loop cannot be vetoed by the source).
+    m_dragFeedback.QueryDragEnd(false);
+    m_paneDrag = nullptr;
+    m_dragFeedback.End();
+    if (effect)
+        *effect = result == pf::dnd::DRAGDROP_S_DROP ? done : 0;
+    return result;
 }
 
 bool CZRO_DesktopManagerBase::OnDesktopReady()

@@ -10,6 +10,7 @@
 // leaves the settings read so far.
 
 #include "desktop/controls/SplitterState.h"
+#include "desktop/manager/PaneDrag.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/core/HResult.h"
 
@@ -35,7 +36,7 @@ class Menu;
 }
 } // namespace pf
 
-class CZRO_DesktopManagerBase : public CZRO_BaseObject
+class CZRO_DesktopManagerBase : public CZRO_BaseObject, public IPaneDragHost
 {
 public:
     // The base settings block, in member order (numbers of the settings
@@ -89,6 +90,14 @@ public:
     virtual bool StartListDrag(QWidget *view, int ignored, int x, int y);
     virtual void StartTreeDrag(QWidget *view, void *item, int x, int y);
     virtual bool SuspendDragImage(bool hide);
+    // ---- drags out of the panes: the window layer runs the loop and draws,
+    // the Desktop Manager keeps the feedback.
+    void setPaneDragLoop(IPaneDragLoop *loop);
+    IPaneDragLoop *paneDragLoop() const { return m_dragLoop; }
+    pf::HResult RunPaneDrag(const PaneDragRequest &request, pf::u32 *effect) override;
+    // The panels' drop targets tell which drop kind they would take.
+    void SetDragDropKind(IDragDropKind *target) { m_dragFeedback.SetDropTarget(target); }
+    CDragFeedback &dragFeedback() { return m_dragFeedback; }
     // Asks the first and, when it says yes, the second panel; the last answer.
     virtual bool OnDesktopReady();
     virtual CZR_PanelApp *GetActivePanel() const;
@@ -182,4 +191,7 @@ protected:
     int m_spare[2] = { 0, 0 };
     int m_lastValue = 0;
     pf::Profile *m_profile = nullptr;
+    CDragFeedback m_dragFeedback { nullptr };
+    IPaneDragLoop *m_dragLoop = nullptr;
+    const PaneDragRequest *m_paneDrag = nullptr; // while it runs
 };

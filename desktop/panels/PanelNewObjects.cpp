@@ -7,9 +7,18 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/panels/ZR_Panel.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
+#include "desktop/pidl/PidlHelpers.h"
+#include "platform/com/ComPtr.h"
+#include "platform/dnd/DataObject.h"
+#include "platform/shell/IdList.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/PanelDrops.h"
 #include "strings/VrDesktop.h"
+
+#include <QHash>
 
 #include <memory>
 
@@ -129,7 +138,10 @@ CZRO_Section *AddSectionFromItem(CZR_Panel *panel, int drawer, int position, con
 {
     CContentShell *shell = contentServices().shell;
     // An item inside an archive has an archive parsing name; only folders there make sections.
-    if (const QString name = item && shell ? shell->ArchiveParsingName(item) : QString(); !name.isEmpty()) {
+    // Only an item inside an archive is checked: every item has a parsing name.
+    if (const QString name
+        = item && shell && IsArchiveFolderPidl(item) ? shell->ArchiveParsingName(item) : QString();
+        !name.isEmpty()) {
         if (!name.endsWith(QLatin1Char('/'))) {
             if (contentServices().warn)
                 contentServices().warn(contentServices().mainWindow,
@@ -235,4 +247,75 @@ CZRO_Cabinet *NewCabinet(CZR_Panel *panel)
     if (newObjectOptions().showNewCabinet && panel)
         panel->ShowCabinet(cabinet, -1, -1);
     return cabinet;
+}
+
+namespace {
+QHash<CZR_Panel *, SectionDropper> &droppers()
+{
+    static QHash<CZR_Panel *, SectionDropper> all;
+    return all;
+}
+} // namespace
+
+void setSectionDropper(CZR_Panel *panel, SectionDropper dropper)
+{
+    if (!panel)
+        return;
+    if (dropper)
+        droppers().insert(panel, std::move(dropper));
+    else
+        droppers().remove(panel);
+}
+
+const SectionDropper *sectionDropper(CZR_Panel *panel)
+{
+    const auto it = droppers().constFind(panel);
+    return it == droppers().constEnd() ? nullptr : &it.value();
+}
+
+bool CZR_PanelApp::AddPageAsSection(const QString &text, pf::i64 first, pf::i64 second, pf::u32 keys)
+{
+    const bool ours = text == QLatin1String("AddTab") || (!text.isEmpty() && first == 0)
+        || (text.isEmpty() && first == second);
+    if (!ours)
+        return false;
+    CZR_PanelView *view = activeView();
+    const int pane = activePane();
+    if (!view || (pane != TreePane && pane != ListPane))
+        return true;
+    pf::shell::IdList item;
+    pf::dnd::IDataObject *raw = nullptr;
+    const bool found = view->GetPaneItem(pane, &item, &raw);
+    auto data = pf::ComPtr<pf::dnd::IDataObject>::adopt(raw);
+    if (!found || item.isNull())
+        return true;
+    constexpr pf::u32 shift = 0x4; // MK_SHIFT
+    if (const SectionDropper *drop = data ? sectionDropper(this) : nullptr) {
+        (*drop)(data.get(), keys & shift);
+        return true;
+    }
+    AddSectionFromItem(this, -1, -1, item.data(), keys & shift);
+    return true;
+}
+
+void CZR_PanelApp::AppendExtendedMenu(pf::ui::Menu *menu, pf::u32 firstId, pf::u32 lastId, bool)
+{
+    if (!menu || lastId < firstId)
+        return;
+    menu->append(pf::ui::mf::STRING, firstId, pf::StringTable::text(IDS_TAB_FROM_SECTION));
+}
+
+bool CZR_PanelApp::RunExtendedCommand(pf::u32 id, pf::u32 firstId, const QByteArray &verb, pf::u32 keys)
+{
+    if (id != firstId && !IsExtendedMenuVerb(verb))
+        return false;
+    return AddPageAsSection(QStringLiteral("AddTab"), 1, 2, keys);
+}
+
+bool CZR_PanelApp::ExtendedMenuHelpText(pf::u32 id, pf::u32 firstId, QString *text) const
+{
+    if (!text || id != firstId)
+        return false;
+    *text = pf::StringTable::text(IDS_TAB_FROM_SECTION);
+    return true;
 }

@@ -14,7 +14,12 @@
 
 #include <QString>
 
+#include <functional>
+
 class CZR_Panel;
+namespace pf::dnd {
+class IDataObject;
+}
 class CZRO_Cabinet;
 class CZRO_Drawer;
 class CZRO_Section;
@@ -44,3 +49,10 @@ CZRO_Drawer *NewDrawer(CZR_Panel *panel, ChildPosition position);
 // A new cabinet at the end of the Duzeved Oruzoza; null when it is full or
 // the user cancelled.
 CZRO_Cabinet *NewCabinet(CZR_Panel *panel);
+
+// How a panel's tab controls take a data object dropped as a new section
+// (where no tab is under the pointer: the current drawer); the tab
+// controls install it and remove it (empty) when they go.
+using SectionDropper = std::function<void(pf::dnd::IDataObject *data, pf::u32 keys)>;
+void setSectionDropper(CZR_Panel *panel, SectionDropper dropper);
+const SectionDropper *sectionDropper(CZR_Panel *panel);

@@ -63,6 +63,21 @@ public:
         = CZR_PanelView *(*)(CZR_PanelApp *panel, CShellBrowserEngine *engine, CZRO_Section *section);
     static void setSectionViewMaker(SectionViewMaker maker);
 
+    // The page command "AddTab" (also any text with `first` 0, or no text
+    // with `first` equal to `second`): the item selected in the active
+    // pane becomes a section of the current drawer, dropped like a drop on
+    // the tabs when it has a data object. `keys` are the keys held (Shift
+    // asks for the object manager's window). True when the command was
+    // this one.
+    bool AddPageAsSection(const QString &text, pf::i64 first, pf::i64 second, pf::u32 keys = 0);
+    // The panel's own items at the end of a folder view's item menu, from
+    // `firstId` up to `lastId`: "Create a Tab from Section" (verb
+    // "AddTab"). Its command (or the verb) runs with the keys held.
+    void AppendExtendedMenu(pf::ui::Menu *menu, pf::u32 firstId, pf::u32 lastId, bool hasNode);
+    bool RunExtendedCommand(pf::u32 id, pf::u32 firstId, const QByteArray &verb, pf::u32 keys);
+    bool ExtendedMenuHelpText(pf::u32 id, pf::u32 firstId, QString *text) const;
+    static bool IsExtendedMenuVerb(const QByteArray &verb) { return verb == "AddTab"; }
+
     // ---- the folder trees of the tree pane (installed by the widget layer)
     using TreesMaker = std::unique_ptr<IPanelTrees> (*)(CZR_PanelApp *panel, CShellBrowserEngine *engine);
     static void setTreesMaker(TreesMaker maker);

@@ -23,6 +23,14 @@
 class CZR_Panel;
 class CZRO_Section;
 class IFilterBar;
+namespace pf {
+namespace dnd {
+class IDataObject;
+}
+namespace shell {
+class IdList;
+}
+} // namespace pf
 
 class CZR_PanelView
 {
@@ -114,6 +122,10 @@ public:
     virtual bool GoSectionHome();
     virtual bool SelectRootFolder();
     virtual bool HasTreePane() const { return false; }
+    // The item selected in the pane (0x9000 the tree's folder, 0xA000 the
+    // list's item) as an absolute list, with its data object when it has
+    // one (one reference, else null); false when nothing is selected.
+    virtual bool GetPaneItem(int pane, pf::shell::IdList *item, pf::dnd::IDataObject **data) { return false; }
     // The list pane reloads its folder.
     virtual void ReloadList() { }
 

@@ -248,11 +248,14 @@ void installClipboardVerbs()
     shell::FsUiObjectMaker previous = shell::fsUiObjectMaker();
     shell::setFsUiObjectMaker([previous](const Guid &iid, const QByteArray &folder,
                                   const QList<QByteArray> &names, void **out) -> HResult {
-        if (iid == IID_IDropTarget && names.size() == 1) {
+        if (iid == IID_IDropTarget && names.size() <= 1) {
             QByteArray base = folder;
-            if (!base.endsWith('/'))
-                base += '/';
-            auto *t = new FolderDropTarget(QFile::decodeName(base + names.first()));
+            if (!names.isEmpty()) {
+                if (!base.endsWith('/'))
+                    base += '/';
+                base += names.first();
+            }
+            auto *t = new FolderDropTarget(QFile::decodeName(base));
             const HResult r = t->QueryInterface(iid, out);
             if (failed(r))
                 delete t;

@@ -13,11 +13,33 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
+
 namespace pf::dnd {
 
 namespace {
 
 const char kAdapterProperty[] = "pf_dnd_drop_adapter";
+
+// The source of the drag this program runs (DoDragDrop), while it runs: our
+// targets tell it each DragOver's answer, the re-sent ones too.
+IDropSource *&runningSource()
+{
+    static IDropSource *source = nullptr;
+    return source;
+}
+
+std::optional<QPoint> &lastDragPoint()
+{
+    static std::optional<QPoint> point;
+    return point;
+}
+
+void feedBack(u32 effect)
+{
+    if (IDropSource *source = runningSource())
+        source->GiveFeedback(effect);
+}
 
 // Turns the widget's drag events into the target's calls and repeats
 // DragOver while the pointer rests.
@@ -68,6 +90,7 @@ protected:
             // Accepted, so that moves keep coming; the effect decides the
             // cursor.
             answer(e, effect);
+            feedBack(effect & m_allowed);
             e->accept();
             m_repeat.start();
             return true;
@@ -79,10 +102,12 @@ protected:
             m_target->DragOver(m_keys, m_point, &effect);
             m_lastEffect = effect;
             answer(e, effect);
+            feedBack(effect & m_allowed);
             m_repeat.start();
             return true;
         }
         case QEvent::DragLeave:
+            lastDragPoint().reset();
             m_repeat.stop();
             m_target->DragLeave();
             m_data.reset();
@@ -114,6 +139,7 @@ private:
     {
         m_keys = keyStateOf(e->buttons(), e->modifiers());
         m_point = m_widget->mapToGlobal(e->position().toPoint());
+        lastDragPoint() = m_point;
     }
     void answer(QDropEvent *e, u32 effect)
     {
@@ -138,6 +164,7 @@ private:
         u32 effect = m_allowed;
         m_target->DragOver(m_keys, m_point, &effect);
         m_lastEffect = effect;
+        feedBack(effect & m_allowed);
     }
 
     QPointer<QWidget> m_widget;
@@ -195,6 +222,11 @@ IDropTarget *registeredDropTarget(QWidget *widget)
 {
     DropAdapter *a = adapterOf(widget);
     return a ? a->target() : nullptr;
+}
+
+std::optional<QPoint> dragPointerPosition()
+{
+    return lastDragPoint();
 }
 
 bool isDragOverRepeating(QWidget *widget)
@@ -280,12 +312,23 @@ HResult DoDragDrop(IDataObject *data, IDropSource *source, u32 okEffects, u32 *e
     for (auto it = look.cursors.cbegin(); it != look.cursors.cend(); ++it)
         drag->setDragCursor(it.value(), actionOf(it.key()));
     ComPtr<IDropSource> src(source);
+    QMetaObject::Connection feedback;
     if (src) {
-        QObject::connect(drag, &QDrag::actionChanged, drag,
+        feedback = QObject::connect(drag, &QDrag::actionChanged, drag,
             [src](Qt::DropAction action) { src->GiveFeedback(effectsOf(action)); });
     }
+    if (look.begun)
+        look.begun(drag);
+    // Drags nest only through a drop menu's own loop; the outer source comes back after.
+    IDropSource *outer = runningSource();
+    runningSource() = src.get();
+    lastDragPoint().reset();
     const Qt::DropAction done = drag->exec(
         actionsOf(okEffects), actionOf(okEffects & DROPEFFECT_MOVE ? DROPEFFECT_MOVE : okEffects));
+    runningSource() = outer;
+    lastDragPoint().reset();
+    // The drag object goes later; the source's reference must not outlive this call.
+    QObject::disconnect(feedback);
     drag->deleteLater();
     if (done == Qt::IgnoreAction)
         return DRAGDROP_S_CANCEL;

@@ -12,6 +12,8 @@
 #include <QPoint>
 #include <Qt>
 
+#include <optional>
+
 class QDropEvent;
 class QMimeData;
 class QWidget;
@@ -65,6 +67,10 @@ HResult RevokeDragDrop(QWidget *widget);
 // The target registered on the widget (no reference added).
 IDropTarget *registeredDropTarget(QWidget *widget);
 
+// Where the pointer was at the last drag event over one of our targets
+// (screen co-ordinates); none once it left them.
+std::optional<QPoint> dragPointerPosition();
+
 // Whether a drag rests over the widget and its DragOver is being repeated.
 bool isDragOverRepeating(QWidget *widget);
 
@@ -76,7 +82,9 @@ Qt::DropAction actionOf(u32 effect);
 
 // A drag of `data` with the allowed effects; DRAGDROP_S_DROP with *effect
 // the performed one, or DRAGDROP_S_CANCEL. `source` gets GiveFeedback on
-// each change of the action. Needs a pressed mouse button in a real session.
+// each change of the action and after every DragOver of this program's own
+// targets (the re-sent ones too) with their answer. Needs a pressed mouse
+// button in a real session.
 HResult DoDragDrop(
     IDataObject *data, IDropSource *source, u32 okEffects, u32 *effect, QWidget *dragSource = nullptr);
 // The same with the drag's picture and its per-effect cursors (DragLook.h).

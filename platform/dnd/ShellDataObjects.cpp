@@ -48,7 +48,7 @@ void installShellDataObjects()
 {
     shell::setFsUiObjectMaker(
         [](const Guid &iid, const QByteArray &folder, const QList<QByteArray> &names, void **out) -> HResult {
-            if (iid != IID_IDataObject && iid != IID_IUnknown)
+            if ((iid != IID_IDataObject && iid != IID_IUnknown) || names.isEmpty())
                 return E_NOINTERFACE;
             IDataObject *o = makeFileSystemDataObject(folder, names);
             const HResult r = o->QueryInterface(iid, out);

@@ -348,6 +348,11 @@ HResult FileSystemFolder::CreateViewObject(QWidget *owner, const Guid &iid, void
         auto menu = ComPtr<IContextMenu>::adopt(new FileSystemContextMenu(m_path, m_absolute, {}));
         return menu->QueryInterface(iid, out);
     }
+    if (const FsUiObjectMaker &make = fsUiObjectMaker()) {
+        const HResult r = make(iid, m_path, {}, out);
+        if (r != E_NOINTERFACE)
+            return r;
+    }
     return FolderBase::CreateViewObject(owner, iid, out);
 }
 

@@ -14,6 +14,7 @@
 
 namespace pf::shell {
 
+// No names asks for the folder's own object (its view's drop target).
 using FsUiObjectMaker = std::function<HResult(
     const Guid &iid, const QByteArray &folderPath, const QList<QByteArray> &names, void **out)>;
 void setFsUiObjectMaker(FsUiObjectMaker maker);

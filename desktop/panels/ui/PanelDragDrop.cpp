@@ -88,10 +88,16 @@ CPanelTabDragDrop::CPanelTabDragDrop(CZR_Panel *panel, CPanelTabControl *treeTab
         for (auto *strip : both[i]->control()->findChildren<pf::ui::TabStrip *>())
             strip->installEventFilter(this);
     }
+    // A page's item added as a section is dropped as on the tabs.
+    setSectionDropper(m_panel, [this](IDataObject *data, u32 keys) {
+        if (!busy())
+            dropOutside(data, keys, m_hover.hitKind(), m_hover.index());
+    });
 }
 
 CPanelTabDragDrop::~CPanelTabDragDrop()
 {
+    setSectionDropper(m_panel, {});
     for (auto &t : m_targets)
         if (t)
             t->Revoke();

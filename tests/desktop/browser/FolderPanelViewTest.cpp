@@ -2,7 +2,8 @@
 // the tree, Enter on a folder of the list opens it in both panes (also one
 // made outside the program), Backspace goes up, the view mode cycles, and a
 // folder deleted while shown moves the view off it; the panel's trees
-// become pages of the current view's tree pane and outlive it.
+// become pages of the current view's tree pane and outlive it; drops on the
+// list and on the section tree.
 
 #include "tests/desktop/browser/EngineFixture.h"
 #include "tests/support/ByteStream.h"
@@ -12,18 +13,24 @@
 #include "desktop/browser/BrowserTreeWnd.h"
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderPanelView.h"
+#include "desktop/browser/FolderViewDrops.h"
 #include "desktop/browser/PanelTrees.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndPageCtrl.h"
+#include "desktop/browser/ZR_TreeView.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
-#include "platform/shell/IContextMenu.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ui/CtrlFilterBar.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/ClipboardVerbs.h"
+#include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/ShellDataObjects.h"
+#include "platform/shell/IContextMenu.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/Menu.h"
@@ -37,7 +44,13 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QUrl>
+#include <QtEndian>
+
+#include <dlfcn.h>
 
 #include <map>
 
@@ -413,6 +426,45 @@ TEST(BrowserStatusBar, FitsPartsToTheMirrorAndReportsPartOneOnce)
 
 // Each folder keeps its own view state in the panel's streams, by its path:
 // leaving a folder saves its sort, coming back reads it again.
+TEST_F(FolderPanel, AChildTreeStartsAsACopyOfTheSectionTreeAndSelectsThroughIt)
+{
+    mkdir(QStringLiteral("docs/inner"));
+    mkdir(QStringLiteral("other"));
+    open();
+    CCtrlBrowserTree *source = view->sectionTree();
+    source->Expand(source->GetRootItem(), tve::EXPAND);
+    QApplication::processEvents();
+    QWidget parent;
+    parent.resize(200, 300);
+    auto *child = dynamic_cast<CZR_TreeView *>(view->CreateChildView(nullptr, &parent));
+    ASSERT_TRUE(child);
+    EXPECT_EQ(view->childView(), child);
+    EXPECT_TRUE(child->treeFilled());
+    CCtrlBrowserTree *copy = child->tree();
+    const auto childrenOf = [](CCtrlBrowserTree *t) {
+        QList<HTREEITEM> items;
+        for (quintptr n = t->GetChildItem(t->GetRootItem()); n; n = t->GetNextSiblingItem(n))
+            items << t->GetItemData(n);
+        return items;
+    };
+    EXPECT_EQ(copy->GetItemData(copy->GetRootItem()), source->GetItemData(source->GetRootItem()));
+    EXPECT_EQ(childrenOf(copy), childrenOf(source));
+    EXPECT_EQ(childrenOf(copy).size(), 2);
+    EXPECT_TRUE(copy->IsExpanded(copy->GetRootItem()));
+
+    // A folder chosen in the copy is shown by the view.
+    const HTREEITEM other
+        = engine->FindTreeItem(listOf(root + QStringLiteral("/other")).data(), false, false, false);
+    ASSERT_TRUE(other);
+    copy->SelectItem(copy->FindItemByData(quintptr(other), 0));
+    ASSERT_TRUE(loaded(root + QStringLiteral("/other")));
+    EXPECT_EQ(treeSelection(), root + QStringLiteral("/other"));
+
+    child->Detach();
+    EXPECT_EQ(view->childView(), nullptr);
+    child->Release();
+}
+
 TEST_F(FolderPanel, EachFolderKeepsItsSortInThePanelsStreams)
 {
     mkdir(QStringLiteral("docs"));
@@ -662,6 +714,9 @@ TEST_F(FolderPanel, ThePanelsTreesArePagesOfTheCurrentViewAndOutliveIt)
     EXPECT_EQ(pages->GetPageName(3), QStringLiteral("Cabinets Tree"));
     pages->SelectPage(1);
     EXPECT_EQ(view->currentTreeKind(), int(browsertree::Desktop));
+    // The lent folder trees take drops while they are pages here; the cabinets tree does not.
+    EXPECT_NE(dnd::registeredDropTarget(desktop), nullptr);
+    EXPECT_EQ(dnd::registeredDropTarget(set.trees().tree(CPanelTrees::ObjectTree)), nullptr);
     // VR_PANEL_TREES_SHOT=<png> keeps a picture of the view with the desktop tree in front.
     if (const QString shot = qEnvironmentVariable("VR_PANEL_TREES_SHOT"); !shot.isEmpty()) {
         desktop->Expand(desktop->GetRootItem(), tve::EXPAND);
@@ -672,6 +727,7 @@ TEST_F(FolderPanel, ThePanelsTreesArePagesOfTheCurrentViewAndOutliveIt)
     // Taken back and lent again with the value kept: the desktop tree is in front again.
     set.TakeBackTrees();
     EXPECT_EQ(pages->GetPageCount(), 1);
+    EXPECT_EQ(dnd::registeredDropTarget(desktop), nullptr);
     EXPECT_EQ(view->currentTreeKind(), int(browsertree::Section));
     set.LendTrees(view, 1);
     EXPECT_EQ(view->currentTreeKind(), int(browsertree::Desktop));
@@ -822,3 +878,458 @@ TEST_F(FolderPanel, TheEditCommandsReadTheShownFolderAndTheListsSelection)
         view->GetPaneSelectionAttributes(CZR_Panel::ListPane, CANCOPY | CANMOVE | CANDELETE, &attributes));
     EXPECT_EQ(attributes, CANCOPY | CANMOVE | CANDELETE);
 }
+
+// --- Drops on the list and on the section tree ---
+
+namespace {
+
+void installFileDrops()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    dnd::installShellDataObjects();
+    dnd::installClipboardVerbs();
+}
+
+QMimeData *filesMime(const QStringList &files)
+{
+    auto *mime = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString &f : files)
+        urls << QUrl::fromLocalFile(f);
+    mime->setUrls(urls);
+    return mime;
+}
+
+QMimeData *archiveMime(const QString &archive, const QStringList &entries)
+{
+    QByteArray block = archive.toUtf8() + '\0';
+    for (const QString &e : entries)
+        block += e.toUtf8() + '\0';
+    block += '\0';
+    auto *mime = new QMimeData;
+    mime->setData(dnd::mimeTypeForName(QStringLiteral("Velunor Archive HDROP Format")), block);
+    return mime;
+}
+
+// One drag over a widget: enter, a move, then a drop or a leave, as the
+// widget's own events. Answers the drop's accepted action.
+struct Dragging
+{
+    QWidget *widget;
+    QMimeData *mime;
+    Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    Qt::MouseButtons buttons = Qt::LeftButton;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+
+    Qt::DropAction enter(QPoint at)
+    {
+        QDragEnterEvent e(at, actions, mime, buttons, mods);
+        QApplication::sendEvent(widget, &e);
+        return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+    }
+    Qt::DropAction move(QPoint at)
+    {
+        QDragMoveEvent e(at, actions, mime, buttons, mods);
+        QApplication::sendEvent(widget, &e);
+        return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+    }
+    Qt::DropAction drop(QPoint at)
+    {
+        QDropEvent e(QPointF(at), actions, mime, buttons, mods);
+        QApplication::sendEvent(widget, &e);
+        return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+    }
+    void leave()
+    {
+        QDragLeaveEvent e;
+        QApplication::sendEvent(widget, &e);
+    }
+};
+
+class FolderDrops : public FolderPanel
+{
+protected:
+    void SetUp() override
+    {
+        FolderPanel::SetUp();
+        installFileDrops();
+        outside = tmp.path() + QStringLiteral("/outside");
+        QDir().mkpath(outside);
+    }
+    void TearDown() override
+    {
+        ui::setPopupTracker({});
+        FolderPanel::TearDown();
+    }
+    QString outsideFile(const QString &name)
+    {
+        const QString path = outside + QLatin1Char('/') + name;
+        vrtest::writeFileBytes(path, "data");
+        return path;
+    }
+    QWidget *list() const { return folderView()->listWidget(); }
+    // The centre of a row of the list, in the list widget's coordinates.
+    QPoint rowPoint(const QString &name)
+    {
+        auto *v = qobject_cast<QAbstractItemView *>(list());
+        const int r = names().indexOf(name);
+        const QRect rect = v->visualRect(v->model()->index(r, 0));
+        return v->viewport()->mapTo(list(), rect.center());
+    }
+    QPoint background()
+    {
+        auto *v = qobject_cast<QAbstractItemView *>(list());
+        return v->viewport()->mapTo(list(), QPoint(v->viewport()->width() / 2, v->viewport()->height() - 5));
+    }
+    bool markShown() const
+    {
+        auto *mark = list()->findChild<QWidget *>(QStringLiteral("dropMark"));
+        return mark && mark->isVisible();
+    }
+    static QString lastExtract()
+    {
+        void *h = ::dlopen(
+            QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/FakeVrArchive.so"))
+                .constData(),
+            RTLD_NOW | RTLD_NOLOAD);
+        using Fn = const char *(*)();
+        auto f = h ? reinterpret_cast<Fn>(::dlsym(h, "FakeArchive_LastExtract")) : nullptr;
+        const QString r = f ? QString::fromUtf8(f()) : QString();
+        if (h)
+            ::dlclose(h);
+        return r;
+    }
+    void useFakeArchives()
+    {
+        setArchiveLibrary(QCoreApplication::applicationDirPath() + QStringLiteral("/FakeVrArchive.so"));
+    }
+
+    QString outside;
+};
+
+TEST_F(FolderDrops, FilesDroppedOnTheListLandInItsFolderOrInTheSubfolderUnderThePointer)
+{
+    mkdir(QStringLiteral("sub"));
+    write(QStringLiteral("top.txt"));
+    open();
+    ASSERT_TRUE(view->listDrops());
+    EXPECT_EQ(dnd::registeredDropTarget(list()), view->listDrops()->target());
+
+    // On the background: the folder's own target copies.
+    std::unique_ptr<QMimeData> one(filesMime({ outsideFile(QStringLiteral("a.txt")) }));
+    Dragging bg { list(), one.get() };
+    EXPECT_EQ(bg.enter(background()), Qt::CopyAction);
+    EXPECT_EQ(bg.drop(background()), Qt::CopyAction);
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/a.txt")));
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/a.txt")));
+
+    // Resting on a subfolder: the subfolder takes it, marked as the target; Shift moves.
+    std::unique_ptr<QMimeData> two(filesMime({ outsideFile(QStringLiteral("b.txt")) }));
+    Dragging onSub { list(), two.get() };
+    onSub.mods = Qt::ShiftModifier;
+    onSub.enter(background());
+    EXPECT_FALSE(markShown());
+    EXPECT_EQ(onSub.move(rowPoint(QStringLiteral("sub"))), Qt::MoveAction);
+    EXPECT_TRUE(markShown());
+    // VR_LIST_DROP_SHOT=<png> keeps a picture of the list with the subfolder marked as the target.
+    if (const QString shot = qEnvironmentVariable("VR_LIST_DROP_SHOT"); !shot.isEmpty()) {
+        QApplication::processEvents();
+        host.grab().save(shot);
+    }
+    EXPECT_EQ(onSub.drop(rowPoint(QStringLiteral("sub"))), Qt::MoveAction);
+    EXPECT_FALSE(markShown());
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/sub/b.txt")));
+    EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("/b.txt")));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/b.txt")));
+
+    // A plain file under the pointer takes nothing: the folder does.
+    std::unique_ptr<QMimeData> three(filesMime({ outsideFile(QStringLiteral("c.txt")) }));
+    Dragging onFile { list(), three.get() };
+    onFile.enter(rowPoint(QStringLiteral("top.txt")));
+    EXPECT_FALSE(markShown());
+    onFile.drop(rowPoint(QStringLiteral("top.txt")));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/c.txt")));
+}
+
+TEST_F(FolderDrops, AnArchiveFileInTheListIsMarkedForFilesButNotForADriveRoot)
+{
+    useFakeArchives();
+    vrtest::writeFileBytes(root + QStringLiteral("/pack.zip"), "top.txt\n");
+    open();
+    ASSERT_TRUE(view->listDrops());
+    CFileListDropTarget *wrapper = view->listDrops()->wrapper();
+    std::unique_ptr<QMimeData> files(filesMime({ outsideFile(QStringLiteral("a.txt")) }));
+    Dragging d { list(), files.get() };
+    d.enter(background());
+    d.move(rowPoint(QStringLiteral("pack.zip")));
+    EXPECT_EQ(wrapper->targetItem(), names().indexOf(QStringLiteral("pack.zip")));
+    EXPECT_FALSE(wrapper->targetIsFolder());
+    EXPECT_TRUE(markShown());
+    d.leave();
+    EXPECT_EQ(wrapper->targetItem(), -1);
+    EXPECT_FALSE(markShown());
+
+    std::unique_ptr<QMimeData> drive(filesMime({ QStringLiteral("/") }));
+    Dragging r { list(), drive.get() };
+    r.enter(background());
+    r.move(rowPoint(QStringLiteral("pack.zip")));
+    EXPECT_EQ(wrapper->targetItem(), -1);
+    EXPECT_FALSE(markShown());
+    r.leave();
+}
+
+TEST_F(FolderDrops, ArchiveItemsDroppedWithTheRightButtonOnASubfolderAskFirst)
+{
+    useFakeArchives();
+    mkdir(QStringLiteral("sub"));
+    open();
+    QStringList shown;
+    u32 answer = 51064;
+    ui::setPopupTracker([&](const ui::Menu &menu, u32, int, int, QWidget *) -> u32 {
+        for (int i = 0; i < menu.count(); ++i)
+            shown << menu.itemAt(i)->text;
+        return answer;
+    });
+    const QString before = lastExtract();
+    std::unique_ptr<QMimeData> items(
+        archiveMime(QStringLiteral("/x/a.zip"), { QStringLiteral("docs/readme.txt") }));
+    Dragging d { list(), items.get() };
+    d.buttons = Qt::RightButton;
+    d.enter(background());
+    d.move(rowPoint(QStringLiteral("sub")));
+    EXPECT_TRUE(view->listDrops()->wrapper()->targetIsFolder());
+    d.drop(rowPoint(QStringLiteral("sub")));
+    EXPECT_EQ(shown, QStringList({ "&Move Here", "C&opy Here", "", "&Cancel" }));
+    EXPECT_EQ(lastExtract(), before);
+
+    answer = 51063;
+    d.enter(background());
+    d.move(rowPoint(QStringLiteral("sub")));
+    d.drop(rowPoint(QStringLiteral("sub")));
+    EXPECT_EQ(lastExtract(), QStringLiteral("/x/a.zip|docs/readme.txt;|docs|%1/sub|0").arg(root));
+
+    // Onto the background with the left button and Shift: moved into the listed folder.
+    Dragging left { list(), items.get() };
+    left.mods = Qt::ShiftModifier;
+    left.enter(background());
+    EXPECT_EQ(left.drop(background()), Qt::MoveAction);
+    EXPECT_EQ(lastExtract(), QStringLiteral("/x/a.zip|docs/readme.txt;|docs|%1|1").arg(root));
+}
+
+class TreeDrops : public FolderDrops
+{
+protected:
+    CBrowserTreeWnd *wnd() const { return view->sectionTree()->treeWindow(); }
+    QTreeWidgetItem *treeItem(const QString &text) const
+    {
+        const auto found = wnd()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    // A point on the item's label (well right of its icon) or on its icon,
+    // in the tree widget's coordinates (where drops are registered).
+    QPoint onLabel(QTreeWidgetItem *item) const
+    {
+        const QRect r = wnd()->visualItemRect(item);
+        return wnd()->viewport()->mapTo(view->sectionTree(), QPoint(r.left() + 40, r.center().y()));
+    }
+    QPoint onIcon(QTreeWidgetItem *item) const
+    {
+        const QRect r = wnd()->visualItemRect(item);
+        return wnd()->viewport()->mapTo(view->sectionTree(), QPoint(r.left() + 4, r.center().y()));
+    }
+    void useClock()
+    {
+        CFolderTreeDrops::Options o;
+        o.hoverDelayMs = 500;
+        o.clock = [this] { return clockMs; };
+        view->treeDrops()->setOptions(o);
+    }
+    qint64 clockMs = 1000;
+};
+
+TEST_F(TreeDrops, AFolderThePointerRestsOnByItsIconOpensAfterTheDelay)
+{
+    mkdir(QStringLiteral("docs/inner"));
+    mkdir(QStringLiteral("other/deep"));
+    open();
+    useClock();
+    ASSERT_EQ(dnd::registeredDropTarget(view->sectionTree()) != nullptr, true);
+    view->sectionTree()->Expand(view->sectionTree()->GetRootItem(), tve::EXPAND);
+    QApplication::processEvents();
+    QTreeWidgetItem *docs = treeItem(QStringLiteral("docs"));
+    QTreeWidgetItem *other = treeItem(QStringLiteral("other"));
+    ASSERT_TRUE(docs && other);
+    ASSERT_FALSE(docs->isExpanded());
+    std::unique_ptr<QMimeData> files(filesMime({ outsideFile(QStringLiteral("a.txt")) }));
+    Dragging d { view->sectionTree(), files.get() };
+
+    // On the label: never opened.
+    d.enter(onLabel(docs));
+    clockMs += 600;
+    d.move(onLabel(docs));
+    clockMs += 600;
+    d.move(onLabel(docs));
+    EXPECT_FALSE(docs->isExpanded());
+    // On the icon: opened once the delay has passed.
+    d.move(onIcon(docs));
+    clockMs += 200;
+    d.move(onIcon(docs));
+    EXPECT_FALSE(docs->isExpanded());
+    clockMs += 400;
+    d.move(onIcon(docs));
+    EXPECT_TRUE(docs->isExpanded());
+    d.leave();
+    EXPECT_EQ(view->treeDrops()->dropNode(), 0u);
+}
+
+TEST_F(TreeDrops, FilesDroppedOnATreeFolderLandOnDiskAndShiftMovesThem)
+{
+    mkdir(QStringLiteral("docs"));
+    open();
+    view->sectionTree()->Expand(view->sectionTree()->GetRootItem(), tve::EXPAND);
+    QApplication::processEvents();
+    QTreeWidgetItem *docs = treeItem(QStringLiteral("docs"));
+    ASSERT_TRUE(docs);
+
+    std::unique_ptr<QMimeData> copied(filesMime({ outsideFile(QStringLiteral("a.txt")) }));
+    Dragging c { view->sectionTree(), copied.get() };
+    EXPECT_EQ(c.enter(onLabel(docs)), Qt::CopyAction);
+    EXPECT_TRUE(view->sectionTree()->findChild<QWidget *>(QStringLiteral("dropMark"))->isVisible());
+    EXPECT_EQ(c.drop(onLabel(docs)), Qt::CopyAction);
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/docs/a.txt")));
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/a.txt")));
+
+    std::unique_ptr<QMimeData> moved(filesMime({ outsideFile(QStringLiteral("b.txt")) }));
+    Dragging m { view->sectionTree(), moved.get() };
+    m.mods = Qt::ShiftModifier;
+    EXPECT_EQ(m.enter(onLabel(docs)), Qt::MoveAction);
+    EXPECT_EQ(m.drop(onLabel(docs)), Qt::MoveAction);
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/docs/b.txt")));
+    EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("/b.txt")));
+}
+
+TEST_F(TreeDrops, ArchiveItemsDroppedOnATreeFolderAreExtractedWithinTheAllowedEffects)
+{
+    useFakeArchives();
+    mkdir(QStringLiteral("docs"));
+    open();
+    view->sectionTree()->Expand(view->sectionTree()->GetRootItem(), tve::EXPAND);
+    QApplication::processEvents();
+    QTreeWidgetItem *docs = treeItem(QStringLiteral("docs"));
+    ASSERT_TRUE(docs);
+    std::unique_ptr<QMimeData> items(archiveMime(QStringLiteral("/x/a.zip"), { QStringLiteral("top.txt") }));
+
+    // Shift asks for a move the source does not allow: copied.
+    Dragging copyOnly { view->sectionTree(), items.get() };
+    copyOnly.actions = Qt::CopyAction;
+    copyOnly.mods = Qt::ShiftModifier;
+    EXPECT_EQ(copyOnly.enter(onLabel(docs)), Qt::CopyAction);
+    EXPECT_EQ(copyOnly.drop(onLabel(docs)), Qt::CopyAction);
+    EXPECT_EQ(lastExtract(), QStringLiteral("/x/a.zip|top.txt;|<none>|%1/docs|0").arg(root));
+
+    Dragging both { view->sectionTree(), items.get() };
+    both.mods = Qt::ShiftModifier;
+    EXPECT_EQ(both.enter(onLabel(docs)), Qt::MoveAction);
+    EXPECT_EQ(both.drop(onLabel(docs)), Qt::MoveAction);
+    EXPECT_EQ(lastExtract(), QStringLiteral("/x/a.zip|top.txt;|<none>|%1/docs|1").arg(root));
+
+    // The right button asks, showing only what the source allows.
+    QStringList shown;
+    ui::setPopupTracker([&](const ui::Menu &menu, u32, int, int, QWidget *) -> u32 {
+        for (int i = 0; i < menu.count(); ++i)
+            shown << menu.itemAt(i)->text;
+        return 51064;
+    });
+    const QString before = lastExtract();
+    Dragging right { view->sectionTree(), items.get() };
+    right.actions = Qt::CopyAction;
+    right.buttons = Qt::RightButton;
+    right.enter(onLabel(docs));
+    right.drop(onLabel(docs));
+    EXPECT_EQ(shown, QStringList({ "C&opy Here", "", "&Cancel" }));
+    EXPECT_EQ(lastExtract(), before);
+}
+
+TEST_F(FolderDrops, SeveralIconsDroppedBackOnTheirListMoveByThePointersOffset)
+{
+    write(QStringLiteral("a.txt"));
+    write(QStringLiteral("b.txt"));
+    write(QStringLiteral("c.txt"));
+    open();
+    ASSERT_TRUE(view->SetViewMode(1, 0));
+    ASSERT_TRUE(waitUntil([&] { return view->listDrops() && names().size() == 3; }));
+    FolderView *fv = folderView();
+    const int a = names().indexOf(QStringLiteral("a.txt"));
+    const int b = names().indexOf(QStringLiteral("b.txt"));
+    fv->SelectItem(fv->model()->row(a).item.data(), svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED);
+    fv->SelectItem(fv->model()->row(b).item.data(), svsi::SELECT);
+    const QPoint aAt = fv->itemPosition(a);
+    const QPoint bAt = fv->itemPosition(b);
+    const QPoint c = fv->itemPosition(names().indexOf(QStringLiteral("c.txt")));
+
+    // One icon carries no offsets; several carry the pointer and each icon from it.
+    auto data = ComPtr<dnd::IDataObject>::adopt(
+        dnd::makeFileSystemDataObject(QFile::encodeName(root), { "a.txt", "b.txt" }));
+    const u32 offsets = dnd::registerFormat(QStringLiteral("Shell Object Offsets"));
+    EXPECT_FALSE(view->AddListDragOffsets(data.get(), { a }, aAt + QPoint(5, 5)));
+    ASSERT_TRUE(view->AddListDragOffsets(data.get(), { a, b }, aAt + QPoint(5, 5)));
+    QByteArray block;
+    ASSERT_TRUE(dnd::GetDataObjectData(data.get(), offsets, &block));
+    ASSERT_EQ(block.size(), 24);
+    const auto at = [&](int i) {
+        return QPoint(qFromLittleEndian<qint32>(block.constData() + 8 * i),
+            qFromLittleEndian<qint32>(block.constData() + 8 * i + 4));
+    };
+    EXPECT_EQ(at(0), aAt + QPoint(5, 5));
+    EXPECT_EQ(at(1), QPoint(-5, -5));
+    EXPECT_EQ(at(2), bAt - aAt - QPoint(5, 5));
+
+    // Dropped back on the background: moved by the pointer's way, nothing copied.
+    auto *v = qobject_cast<QAbstractItemView *>(list());
+    const QPoint start = aAt + QPoint(5, 5);
+    const QPoint end = QPoint(std::max(c.x(), std::max(aAt.x(), bAt.x())) + 150, aAt.y() + 5 + 20);
+    view->listDrops()->beginOwnDrag({ a, b }, start, view->listDrops()->listOrigin());
+    std::unique_ptr<QMimeData> files(
+        filesMime({ root + QStringLiteral("/a.txt"), root + QStringLiteral("/b.txt") }));
+    Dragging d { list(), files.get() };
+    d.enter(v->viewport()->mapTo(list(), start));
+    EXPECT_EQ(d.move(v->viewport()->mapTo(list(), end)), Qt::MoveAction);
+    EXPECT_EQ(d.drop(v->viewport()->mapTo(list(), end)), Qt::IgnoreAction);
+    view->listDrops()->endOwnDrag();
+    EXPECT_EQ(fv->itemPosition(a), aAt + (end - start));
+    EXPECT_EQ(fv->itemPosition(b), bAt + (end - start));
+    EXPECT_EQ(QDir(root).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(TreeDrops, RestingNearTheBottomEdgeScrollsTheTreeEveryThirdCall)
+{
+    for (int i = 0; i < 60; ++i)
+        mkdir(QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')));
+    open();
+    view->sectionTree()->Expand(view->sectionTree()->GetRootItem(), tve::EXPAND);
+    QApplication::processEvents();
+    QScrollBar *bar = wnd()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(0);
+    const QPoint nearBottom
+        = wnd()->viewport()->mapTo(view->sectionTree(), QPoint(60, wnd()->viewport()->height() - 3));
+    std::unique_ptr<QMimeData> files(filesMime({ outsideFile(QStringLiteral("a.txt")) }));
+    Dragging d { view->sectionTree(), files.get() };
+    d.enter(nearBottom);
+    d.move(nearBottom);
+    d.move(nearBottom);
+    EXPECT_EQ(bar->value(), 0);
+    d.move(nearBottom);
+    const int one = bar->value();
+    EXPECT_GT(one, 0);
+    d.move(nearBottom);
+    d.move(nearBottom);
+    EXPECT_EQ(bar->value(), one);
+    d.move(nearBottom);
+    EXPECT_GT(bar->value(), one);
+    d.leave();
+}
+} // namespace

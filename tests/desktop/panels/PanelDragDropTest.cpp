@@ -18,10 +18,14 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
 #include "desktop/controls/CtrlPeTab2D.h"
+#include "desktop/controls/DropTargets.h"
+#include "desktop/manager/PaneDrag.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PanelNewObjects.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
+#include "desktop/panels/ui/PaneDragLoop.h"
 #include "desktop/panels/ui/PanelDragDrop.h"
 #include "desktop/panels/ui/PanelWindowSet.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -29,6 +33,7 @@
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/dnd/ShellDataObjects.h"
+#include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Menu.h"
 
@@ -36,8 +41,12 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
 
 using namespace pf::dnd;
 
@@ -435,6 +444,119 @@ TEST_F(PanelNewObjects, CancelledNewDrawerAndCabinetLeaveNoTrace)
     EXPECT_EQ(drawer(1)->children().size(), 4u);
 }
 
+// A view whose panes have a file selected: the page command "AddTab"
+// turns it into a section of the current drawer.
+class FilePageView final : public CZR_PanelView
+{
+public:
+    using CZR_PanelView::CZR_PanelView;
+    bool GetPaneItem(int pane, pf::shell::IdList *item, IDataObject **data) override
+    {
+        if (pane != CZR_Panel::ListPane || file.isEmpty())
+            return false;
+        *item = pf::shell::listFromPath(QFile::encodeName(file));
+        const QFileInfo info(file);
+        *data = makeFileSystemDataObject(
+            QFile::encodeName(info.path()), { QFile::encodeName(info.fileName()) });
+        return true;
+    }
+    static inline QString file;
+};
+
+TEST_F(PanelNewObjects, ThePageItemAddedAsASectionGoesToTheCurrentDrawer)
+{
+    const QString folder
+        = QDir::tempPath() + QStringLiteral("/vr-page-section-%1").arg(QCoreApplication::applicationPid());
+    QDir().mkpath(folder);
+    FilePageView::file = folder + QStringLiteral("/notes.txt");
+    QFile f(FilePageView::file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    CZR_PanelApp::setSectionViewMaker([](CZR_PanelApp *p, CShellBrowserEngine *,
+                                          CZRO_Section *) -> CZR_PanelView * { return new FilePageView(p); });
+    // A new section's tab gets its view from the maker.
+    ASSERT_TRUE(AddSectionFromUrl(
+        panel, 0, -1, QStringLiteral("https://example.org/page"), QStringLiteral("Page"), {}, 0, false));
+    ASSERT_TRUE(panel->SelectTab(0, 4, true, true));
+    panel->OnPaneActivated(CZR_Panel::ListPane, true);
+    ASSERT_TRUE(dynamic_cast<FilePageView *>(panel->activeView()));
+
+    EXPECT_FALSE(panel->AddPageAsSection(QStringLiteral("Other"), 1, 2));
+    EXPECT_EQ(drawer(0)->children().size(), 5u);
+    EXPECT_TRUE(panel->AddPageAsSection(QStringLiteral("AddTab"), 1, 2));
+    ASSERT_EQ(drawer(0)->children().size(), 6u);
+    // A plain file is no archive entry: it makes a section, named as shown.
+    EXPECT_EQ(drawer(0)->children().back()->GetName(), QStringLiteral("notes"));
+    EXPECT_TRUE(titles.isEmpty());
+    // Shift asks for the object manager's window first (here: cancelled).
+    EXPECT_TRUE(panel->AddPageAsSection(QStringLiteral("AddTab"), 1, 2, 0x4));
+    EXPECT_EQ(titles, QStringList { QStringLiteral("New Section") });
+    EXPECT_EQ(drawer(0)->children().size(), 6u);
+    // The same through the panel's item in a folder view's menu.
+    pf::ui::Menu menu;
+    panel->AppendExtendedMenu(&menu, 100, 120, true);
+    ASSERT_EQ(menu.count(), 1);
+    EXPECT_EQ(menu.itemAt(0)->id, 100u);
+    EXPECT_EQ(menu.itemAt(0)->text, QStringLiteral("Create a Tab from Section"));
+    EXPECT_FALSE(panel->RunExtendedCommand(101, 100, {}, 0));
+    EXPECT_TRUE(panel->RunExtendedCommand(100, 100, {}, 0));
+    EXPECT_EQ(drawer(0)->children().size(), 7u);
+    EXPECT_TRUE(panel->RunExtendedCommand(0, 100, "AddTab", 0));
+    EXPECT_EQ(drawer(0)->children().size(), 8u);
+    // Nothing selected in that pane: nothing made.
+    panel->OnPaneActivated(CZR_Panel::TreePane, true);
+    EXPECT_TRUE(panel->AddPageAsSection(QStringLiteral("AddTab"), 1, 2));
+    EXPECT_EQ(drawer(0)->children().size(), 8u);
+    CZR_PanelApp::setSectionViewMaker(nullptr);
+    FilePageView::file.clear();
+    QDir(folder).removeRecursively();
+}
+
+// The parsing names of items inside an archive, as the engine gives them.
+class ArchiveNamesShell final : public CContentShell
+{
+public:
+    QString ArchiveParsingName(const pf::u8 *list) override
+    {
+        return pf::shell::isArchiveItem(pf::shell::lastItem(list)) ? QStringLiteral("/x/a.zip/inner.txt")
+                                                                   : CContentShell::ArchiveParsingName(list);
+    }
+};
+
+TEST_F(PanelNewObjects, OnlyAFileInsideAnArchiveIsRefusedAsASectionLink)
+{
+    ArchiveNamesShell archiveShell;
+    CContentShell *savedShell = contentServices().shell;
+    auto savedWarn = contentServices().warn;
+    QStringList warnings;
+    contentServices().shell = &archiveShell;
+    contentServices().warn = [&](QWidget *, const QString &text, const QString &) { warnings << text; };
+    const QString file = QDir::tempPath()
+        + QStringLiteral("/vr-section-file-%1.txt").arg(QCoreApplication::applicationPid());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const pf::shell::IdList plain = pf::shell::listFromPath(QFile::encodeName(file));
+    EXPECT_TRUE(AddSectionFromItem(panel, 0, -1, plain.data(), false));
+    EXPECT_TRUE(warnings.isEmpty());
+    // An entry inside an archive: the item after the archive file's own.
+    QByteArray entry(2, '\0');
+    entry += "ZR_01.00";
+    entry += "inner.txt";
+    entry[0] = char(entry.size());
+    entry += QByteArray(2, '\0');
+    const pf::shell::IdList inside
+        = plain.concat(pf::shell::IdList::copyOf(reinterpret_cast<const pf::u8 *>(entry.constData())));
+    EXPECT_FALSE(AddSectionFromItem(panel, 0, -1, inside.data(), false));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().startsWith(QStringLiteral("File contained in Archive files")));
+    EXPECT_EQ(drawer(0)->children().size(), 5u);
+    contentServices().shell = savedShell;
+    contentServices().warn = savedWarn;
+    QFile::remove(file);
+}
+
 TEST_F(PanelNewObjects, ConfirmedObjectsGoWhereTheCommandsSay)
 {
     confirm = true;
@@ -521,6 +643,158 @@ TEST_F(PanelDrops, AFileDroppedOnTheListPageBarOpensInANewPage)
     EXPECT_EQ(view->currentPage(), before);
     EXPECT_TRUE(page->pageWnd->isVisibleTo(view->listWindow()));
     EXPECT_FALSE(view->pages().front()->pageWnd->isVisibleTo(view->listWindow()));
-}
 
-} // namespace
+    // Drags out of the panes through Qt's own drag loop with test mouse events
+    // (under Xvfb: test_panel_drops_xvfb): the Desktop Manager's feedback chooses the cursor picture for
+    // the effect the target answers, outlines move in an overlay of the main
+    // frame that the mouse passes through, and everything goes at the end.
+    namespace {
+
+    class AnsweringTarget final : public IDropTargetCallback
+    {
+    public:
+        HResult OnDragEnter(QWidget *, IDataObject *, u32, QPoint, u32 *effect) override
+        {
+            *effect &= answer;
+            return pf::S_OK;
+        }
+        void OnDragLeave(QWidget *) override { }
+        HResult OnDragOver(QWidget *, IDataObject *, u32, QPoint, u32 *effect) override
+        {
+            *effect &= answer;
+            if (loop)
+                pictures << loop->shownPicture();
+            if (loop && loop->overlay() && loop->overlay()->isVisible()) {
+                overlayShown = true;
+                outlineShift = loop->outlineShift();
+            }
+            return pf::S_OK;
+        }
+        HResult OnDrop(QWidget *, IDataObject *, u32, QPoint, u32 *effect) override
+        {
+            ++drops;
+            *effect &= answer;
+            return pf::S_OK;
+        }
+        u32 answer = DROPEFFECT_COPY;
+        CPaneDragLoop *loop = nullptr;
+        QList<int> pictures;
+        bool overlayShown = false;
+        QPoint outlineShift;
+        int drops = 0;
+    };
+
+    class PaneDrags : public PanelDrops
+    {
+    protected:
+        void SetUp() override
+        {
+            PanelDrops::SetUp();
+            loop = dynamic_cast<CPaneDragLoop *>(dm->paneDragLoop());
+            ASSERT_TRUE(loop);
+            target = new QWidget(frame.get());
+            target->setGeometry(600, 300, 200, 150);
+            target->show();
+            dropTarget = new CCallbackDropTarget;
+            ASSERT_TRUE(dropTarget->Register(target, &answering));
+            answering.loop = loop;
+            QApplication::processEvents();
+        }
+        void TearDown() override
+        {
+            dropTarget->Revoke();
+            PanelDrops::TearDown();
+        }
+        // The offscreen plugin's loop sees no test mouse events; an X server's does.
+        static bool realDragLoop() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+        // Moves the pointer over the target in steps and releases it there, once the loop runs.
+        void dropOnTargetWhenRunning()
+        {
+            loop->setLoopStarted([this] {
+                QWindow *w = frame->windowHandle();
+                const QPoint to = target->mapTo(frame.get(), QPoint(50, 50));
+                for (int step = 0; step <= 4; ++step) {
+                    QTest::mouseMove(w, QPoint(100, 100) + (to - QPoint(100, 100)) * step / 4);
+                    QApplication::processEvents();
+                }
+                // VR_PANE_DRAG_SHOT=<png> keeps the screen while the drag rests over the target.
+                if (const QString shot = qEnvironmentVariable("VR_PANE_DRAG_SHOT"); !shot.isEmpty()) {
+                    QTest::qWait(100);
+                    QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+                }
+                QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+            });
+        }
+        PaneDragRequest request()
+        {
+            auto *o = new DataObject;
+            o->setBlock(cf::TEXT, QByteArray("dragged\0", 8));
+            data = pf::ComPtr<IDataObject>(o);
+            PaneDragRequest r;
+            r.data = data.get();
+            r.okEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+            r.source = frame.get();
+            r.startPoint = frame->mapToGlobal(QPoint(100, 100));
+            QImage picture(40, 16, QImage::Format_ARGB32);
+            picture.fill(Qt::darkBlue);
+            r.image = picture;
+            r.hotSpot = QPoint(5, 5);
+            return r;
+        }
+        CPaneDragLoop *loop = nullptr;
+        QWidget *target = nullptr;
+        CCallbackDropTarget *dropTarget = nullptr;
+        AnsweringTarget answering;
+        pf::ComPtr<IDataObject> data;
+    };
+
+    TEST_F(PaneDrags, TheFeedbackShowsTheTargetsEffectAndTheDropIsDone)
+    {
+        if (!realDragLoop())
+            GTEST_SKIP() << "the offscreen plugin's drag loop takes no test mouse events: run under Xvfb";
+        QTest::mousePress(frame->windowHandle(), Qt::LeftButton, {}, QPoint(100, 100));
+        dropOnTargetWhenRunning();
+        PaneDragRequest r = request();
+        u32 effect = 0;
+        const HResult result = dm->RunPaneDrag(r, &effect);
+        EXPECT_EQ(result, DRAGDROP_S_DROP);
+        EXPECT_EQ(effect, DROPEFFECT_COPY);
+        EXPECT_EQ(answering.drops, 1);
+        // Over the target that answers copy the picture is C2, the copy picture.
+        ASSERT_FALSE(answering.pictures.isEmpty());
+        EXPECT_EQ(answering.pictures.last(), int(dragpicture::Copy));
+        // Everything of the drag is gone afterwards.
+        EXPECT_FALSE(dm->IsDragging());
+        EXPECT_EQ(loop->runningDrag(), nullptr);
+    }
+
+    TEST_F(PaneDrags, OutlinesMoveInAnOverlayThatTheMousePassesThrough)
+    {
+        PaneDragRequest r = request();
+        r.outlineMode = true;
+        u32 effect = 0;
+        // Without outlines nothing starts.
+        EXPECT_EQ(dm->RunPaneDrag(r, &effect), pf::E_FAIL);
+        EXPECT_FALSE(dm->IsDragging());
+
+        if (!realDragLoop())
+            GTEST_SKIP() << "the offscreen plugin's drag loop takes no test mouse events: run under Xvfb";
+        const QPoint origin = frame->mapToGlobal(QPoint(90, 90));
+        r.outlines << DragOutline { 0, QRect(origin, QSize(32, 40)),
+            QRect(origin + QPoint(0, 20), QSize(32, 2)) };
+        QTest::mousePress(frame->windowHandle(), Qt::LeftButton, {}, QPoint(100, 100));
+        dropOnTargetWhenRunning();
+        answering.answer = DROPEFFECT_MOVE;
+        EXPECT_EQ(dm->RunPaneDrag(r, &effect), DRAGDROP_S_DROP);
+        EXPECT_EQ(effect, DROPEFFECT_MOVE);
+        EXPECT_TRUE(answering.overlayShown);
+        // The outlines went the pointer's way, from the press point to the target.
+        EXPECT_EQ(answering.outlineShift, target->mapTo(frame.get(), QPoint(50, 50)) - QPoint(100, 100));
+        ASSERT_TRUE(loop->overlay());
+        EXPECT_TRUE(loop->overlay()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        EXPECT_EQ(loop->overlay()->parentWidget(), frame.get());
+        EXPECT_FALSE(loop->overlay()->isVisible());
+        EXPECT_EQ(answering.pictures.last(), int(dragpicture::Move));
+    }
+
+    } // namespace
