@@ -248,6 +248,7 @@ pf::HResult CZR_Panel::PreviewerSite::AddressCompleted(IPreviewer *)
 
 pf::HResult CZR_Panel::PreviewerSite::SetTitle(IPreviewer *previewer)
 {
+    m_panel->FollowPageTexts(previewer);
     if (previewer && previewer == m_panel->m_activePreview) {
         if (m_panel->m_activePane == PreviewPane)
             m_panel->requestCaptionUpdate();

@@ -172,6 +172,9 @@ public:
     void SetPageTitleAndIcons(const IPreviewer *previewer, const QString &title, const QString &address,
         const QVariant &icon1, const QVariant &icon2, const PageList *list, IPageBar *bar);
     void UpdatePageIcon(const IPreviewer *previewer, int kind, const PageList *list, IPageBar *bar);
+    // The page the previewer shows (preview pane or active view) takes its
+    // title and location again.
+    void FollowPageTexts(IPreviewer *previewer);
     // The site icons loaded for the previewer (taken by a page or dropped).
     void OnSiteIcons(IPreviewer *previewer, const QVariant &icon1, const QVariant &icon2);
     // 34651 favourites, 34652 bookmark folder, 34653 section; index -1 is

@@ -424,3 +424,52 @@ TEST_F(FolderSectionWindows, TheSectionShowsItsFolderTreeAndList)
     if (!shot.isEmpty())
         frame->grab().save(shot);
 }
+
+// Files and addresses open as page tabs of the list pane; the preview pane
+// shows a file in the panel's own previewer and names it in its caption.
+// VR_SHOTS_DIR names a folder for a picture of the desktop.
+TEST_F(PanelWindows, PageTabsAndThePreviewPane_ShowWhatWasOpened)
+{
+    const QString file = m_dir.file(QStringLiteral("notes.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Velunor notes\nsecond line\n");
+    f.close();
+    // The second panel's list pane and the first panel's preview pane join
+    // the desktop view.
+    EXPECT_TRUE(dm->OnPaneCommand(33742 + 1 * 8 + 1 * 4 + 1));
+    EXPECT_TRUE(dm->OnPaneCommand(33742 + 2 * 8 + 0 * 4 + 2));
+    QApplication::processEvents();
+    CZR_PanelApp *panel = dm->firstPanel();
+    CZR_PanelView *view = panel->activeView();
+    ASSERT_TRUE(view && view->hasWindows());
+    EXPECT_TRUE(panel->GetViewWindow(2)->isVisible());
+    EXPECT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, file, CZR_Panel::ListPane), 1);
+    EXPECT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("https://example.org/news"),
+                  CZR_Panel::ListPane),
+        2);
+    auto *bar = panel->windows()->frame(1)->findChild<CCtrlPageBar *>(QStringLiteral("102"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->tabCount(), 3);
+    EXPECT_EQ(bar->strip()->GetTabText(1), QStringLiteral("notes.txt"));
+    EXPECT_EQ(bar->strip()->GetTabText(2), QStringLiteral("https://examp..."))
+        << "a title longer than the tab text is cut";
+    bar->SelectPage(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(view->pages()[1]->pageWnd->isVisible());
+    // The preview pane: its one page, locked, with the panel's previewer.
+    ASSERT_EQ(panel->previewPages().size(), 1u);
+    EXPECT_TRUE(panel->previewPages()[0]->locked);
+    IPreviewer *own = panel->ownPreviewer();
+    ASSERT_TRUE(own && own->viewerWindow());
+    EXPECT_EQ(own->viewerWindow()->objectName(), QStringLiteral("16384"));
+    own->Open(file);
+    panel->UpdatePaneCaptions();
+    EXPECT_TRUE(panel->GetViewWindow(2)->windowTitle().endsWith(QStringLiteral(" - ") + file))
+        << panel->GetViewWindow(2)->windowTitle().toStdString();
+    const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (!folder.isEmpty()) {
+        QApplication::processEvents();
+        EXPECT_TRUE(frame->grab().save(folder + QStringLiteral("/panels-page-tabs.png")));
+    }
+}
