@@ -58,6 +58,7 @@ public:
     bool AttachSection(CZRO_Section *section) override;
     void Close() override;
     void Activate(bool active, int pane) override;
+    pf::Guid HostedFolderClass() const override;
     QString GetLocationText() const override;
     void OnLinkChanged(bool reload) override;
 

@@ -4,11 +4,13 @@
 // reach it through.
 
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/file/DesktopFileStorage.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/manager/DesktopPanelCommandHost.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/objects/DesktopServices.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/states/ZRO_DesktopState.h"
@@ -359,6 +361,30 @@ QWidget *CDesktopPanelCommandHost::previewerWindow() const
 {
     const auto &owner = m_manager->commandHooks().popupOwner;
     return owner ? owner() : nullptr;
+}
+
+const CZR_LinkLibraryHost::Application *CDesktopPanelCommandHost::linkLibraryApplication() const
+{
+    const DesktopServices *services = m_manager->services();
+    if (!services || !services->desktopContainer())
+        return nullptr;
+    CZR_LinkLibraryHost::Application &application = m_linkLibrary;
+    if (!application.desktopStorage) {
+        CZRO_DesktopManager *manager = m_manager;
+        application.desktopStorage = [manager]() -> pf::IStorage * {
+            const DesktopServices *current = manager->services();
+            CDesktopFileStorage *file = current ? current->desktopContainer() : nullptr;
+            if (file)
+                file->AddRef();
+            return file;
+        };
+        // The links library's tree is kept with the cabinets.
+        application.markChanged = [manager] {
+            if (CZRO_CabinetManager *cabinets = manager->GetCabinetManager())
+                cabinets->SetModified();
+        };
+    }
+    return &application;
 }
 
 bool CDesktopPanelCommandHost::loadSiteIcons(CZR_Panel *, IPreviewer *)

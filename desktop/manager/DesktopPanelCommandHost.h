@@ -51,6 +51,7 @@ public:
     QWidget *previewerWindow() const override;
     bool loadSiteIcons(CZR_Panel *panel, IPreviewer *previewer) override;
     ViewerValues viewerValues() const override;
+    const CZR_LinkLibraryHost::Application *linkLibraryApplication() const override;
     bool isPreviewLoading() const { return m_previewLoading; }
 
     bool isSilent() const { return m_silent; }
@@ -65,4 +66,5 @@ private:
     bool m_previewLoading = false;
     std::vector<std::function<void()>> m_idleCalls;
     std::function<bool()> m_busyTest;
+    mutable CZR_LinkLibraryHost::Application m_linkLibrary;
 };

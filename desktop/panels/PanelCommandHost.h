@@ -7,6 +7,8 @@
 //
 // Threading: the main thread only.
 
+#include "desktop/content/ZR_LinkLibraryHost.h"
+
 #include <QString>
 
 #include <functional>
@@ -121,4 +123,7 @@ public:
     virtual void setPreviewLoading(bool) { }
     // The window previewers take as their frame (the main window's).
     virtual QWidget *previewerWindow() const { return nullptr; }
+    // The open desktop file's side of a links-library host (it lives as
+    // long as the host); null without a desktop file.
+    virtual const CZR_LinkLibraryHost::Application *linkLibraryApplication() const { return nullptr; }
 };

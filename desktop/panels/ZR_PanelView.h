@@ -14,6 +14,8 @@
 
 #include "desktop/panels/PageRecord.h"
 #include "desktop/panels/PanelWindows.h"
+#include "platform/core/Guid.h"
+#include "platform/core/HResult.h"
 
 #include <QString>
 
@@ -114,6 +116,16 @@ public:
     virtual bool HasTreePane() const { return false; }
     // The list pane reloads its folder.
     virtual void ReloadList() { }
+    // A desktop service asked for by what the view hosts (a folder's view,
+    // a previewer): the path resolver, the section service and the
+    // links-library host, S_OK with a reference for the caller.
+    // E_INVALIDARG for a null out; E_NOINTERFACE for anything else, out
+    // left as it was. The links-library host writes into the desktop file,
+    // so only our own libraries' folder views get it.
+    pf::HResult QueryService(const pf::Guid &iid, void **out);
+    // The class of the shell folder whose view the list pane hosts; the
+    // null id when it hosts none.
+    virtual pf::Guid HostedFolderClass() const { return {}; }
     // Tells the waiting panel that the view became ready (ViewReady).
     void setReadyListener(std::function<void()> listener) { m_readyListener = std::move(listener); }
 

@@ -4,12 +4,19 @@
 
 #include "tests/desktop/panels/PanelFixture.h"
 
+#include "desktop/content/IDesktopSectionService.h"
+#include "desktop/content/IPathResolver.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZR_LinkLibraryHost.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/Previewer.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/RefCounted.h"
+#include "platform/shell/ArchiveClasses.h"
+#include "platform/shell/ItemIds.h"
+#include "platform/storage/CompoundFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -213,6 +220,8 @@ public:
         ++siteIconLoads;
         return true;
     }
+    CZRO_CabinetManager *cabinets() const override { return cabinetManager; }
+    const CZR_LinkLibraryHost::Application *linkLibraryApplication() const override { return &linkLibrary; }
 
     QStringList messages;
     QStringList questions;
@@ -220,6 +229,8 @@ public:
     bool answerYes = true;
     bool tickDontAsk = false;
     int siteIconLoads = 0;
+    CZRO_CabinetManager *cabinetManager = nullptr;
+    CZR_LinkLibraryHost::Application linkLibrary;
     PreviewSettings preview;
     std::unique_ptr<CPageOptions> options = std::make_unique<CPageOptions>();
 };
@@ -237,7 +248,9 @@ class SelectingView : public CZR_PanelView
 public:
     using CZR_PanelView::CZR_PanelView;
     QString GetSelectedItemPath() const override { return selected; }
+    pf::Guid HostedFolderClass() const override { return hostedClass; }
     static inline QString selected;
+    static inline pf::Guid hostedClass {};
 };
 
 class SelectingPanel : public CZR_PanelApp
@@ -262,6 +275,7 @@ protected:
         g_calls.clear();
         g_onOpen = nullptr;
         SelectingView::selected.clear();
+        SelectingView::hostedClass = pf::Guid {};
         owner.host = &host;
         cabinet = addCabinet(QStringLiteral("Work"), { { "A", "B" } });
         owner.cabinets = PanelTest::owner.cabinets;
@@ -597,4 +611,57 @@ TEST_F(PanelPages, PageTabsOffAndBulkClosing_AskAsTheOptionsSay)
     EXPECT_TRUE(view()->ClosePage(2));
     EXPECT_EQ(view()->currentPage(), 1);
     EXPECT_FALSE(view()->ClosePage(0));
+}
+
+TEST_F(PanelPages, QueryService_GivesTheLinksHostOnlyToOurOwnLibrariesViews)
+{
+    CZRO_CabinetManager cabinets;
+    host.cabinetManager = &cabinets;
+    QTemporaryDir dir;
+    pf::IStorage *raw = nullptr;
+    ASSERT_TRUE(pf::succeeded(pf::createCompoundFile(dir.filePath(QStringLiteral("d.vrd")), 0x1012, &raw)));
+    const auto file = pf::ComPtr<pf::IStorage>::adopt(raw);
+    int changed = 0;
+    host.linkLibrary.desktopStorage = [&file]() -> pf::IStorage * {
+        file->AddRef();
+        return file.get();
+    };
+    host.linkLibrary.markChanged = [&changed] { ++changed; };
+
+    void *out = reinterpret_cast<void *>(0x1);
+    EXPECT_EQ(view()->QueryService(IID_IPathResolver, nullptr), pf::E_INVALIDARG);
+    const pf::Guid unknown { 0x12345678, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 };
+    EXPECT_EQ(view()->QueryService(unknown, &out), pf::E_NOINTERFACE);
+    EXPECT_EQ(out, reinterpret_cast<void *>(0x1)) << "an unknown service leaves out as it was";
+
+    out = nullptr;
+    ASSERT_EQ(view()->QueryService(IID_IPathResolver, &out), pf::S_OK);
+    static_cast<IPathResolver *>(out)->Release();
+    out = nullptr;
+    ASSERT_EQ(view()->QueryService(IID_IDesktopSectionService, &out), pf::S_OK);
+    EXPECT_EQ(out, static_cast<void *>(static_cast<IDesktopSectionService *>(cabinets.sectionService())));
+    static_cast<IDesktopSectionService *>(out)->Release();
+
+    // A file-system folder's view (or none) gets no links-library host.
+    for (const pf::Guid &foreign : { pf::Guid {}, pf::shell::CLSID_MyComputer, unknown }) {
+        SelectingView::hostedClass = foreign;
+        out = reinterpret_cast<void *>(0x1);
+        EXPECT_EQ(view()->QueryService(IID_ILinkLibraryHost, &out), pf::E_NOINTERFACE);
+        EXPECT_EQ(out, reinterpret_cast<void *>(0x1));
+    }
+    // The links library's view and an archive's do, over the desktop file.
+    for (const pf::Guid &own : { pf::shell::CLSID_LinksRoot, pf::shell::CLSID_ZipFolder }) {
+        SelectingView::hostedClass = own;
+        out = nullptr;
+        ASSERT_EQ(view()->QueryService(IID_ILinkLibraryHost, &out), pf::S_OK);
+        auto *links = static_cast<ILinkLibraryHost *>(out);
+        pf::IStream *stream = nullptr;
+        EXPECT_EQ(links->OpenDataStream(1, &stream), pf::S_OK);
+        if (stream)
+            stream->Release();
+        links->ReleaseStorage();
+        links->Release();
+    }
+    EXPECT_EQ(changed, 2) << "each host marks the desktop changed when it lets the file go";
+    host.cabinetManager = nullptr;
 }
