@@ -87,6 +87,19 @@ public:
         }
         return pf::E_NOINTERFACE;
     }
+    pf::HResult ForwardNewWindow(bool firstPanel, pf::IUnknown **out, pf::u32 *flags) override
+    {
+        CZRO_DesktopManager *manager = m_document.m_manager.get();
+        CZR_PanelApp *panel = !manager ? nullptr
+            : firstPanel               ? manager->firstPanel()
+                                       : manager->GetActivePanel();
+        if (!panel) {
+            if (out)
+                *out = nullptr;
+            return pf::E_FAIL;
+        }
+        return pf::HResult(panel->ForwardNewWindow(out, flags));
+    }
     void ShowWarning(const QString &text, const QString &title) override
     {
         CZRO_DesktopManager *manager = m_document.m_manager.get();

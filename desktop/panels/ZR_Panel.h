@@ -221,6 +221,9 @@ public:
     // Site answers (also reached through previewerSite()).
     int OnLocationChanged(IPreviewer *previewer, const QString &path);
     int OnNewWindow(unsigned flags, IPreviewer **out);
+    // A new-window request forwarded from a view the panel hosts: as
+    // OnNewWindow, with the flags cleared when it is refused (1).
+    int ForwardNewWindow(pf::IUnknown **out, pf::u32 *flags);
 
     virtual void Reset();
     virtual void Shutdown();

@@ -372,6 +372,15 @@ TEST_F(PanelPages, Navigate_RefusesWhileTheLockedPagesFillTheMaximum)
     EXPECT_EQ(panel->OnNewWindow(0, &made), 1);
     EXPECT_EQ(made, nullptr);
     EXPECT_EQ(host.messages.size(), 2);
+    // So does one that a hosted view forwards; its flags come back cleared.
+    host.options->newPageFromPopupCommand = 1;
+    pf::IUnknown *object = reinterpret_cast<pf::IUnknown *>(1);
+    pf::u32 flags = 0x100;
+    EXPECT_EQ(panel->ForwardNewWindow(&object, &flags), 1);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(flags, 0u);
+    EXPECT_EQ(host.messages.size(), 3);
+    EXPECT_EQ(view()->GetPageCount(), pages);
 }
 
 TEST_F(PanelPages, UpdatePageIcon_KindsOfWebLockedAndBlankPages)
