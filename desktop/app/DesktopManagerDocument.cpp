@@ -273,6 +273,14 @@ bool CDesktopManagerDocument::OnCommand(int id, int code)
     return m_manager->OnCommand(unsigned(id), unsigned(code));
 }
 
+bool CDesktopManagerDocument::UpdateFrameTitle()
+{
+    if (!m_manager)
+        return false;
+    m_manager->UpdateTitle();
+    return true;
+}
+
 void CDesktopManagerDocument::OnApplicationClosing()
 {
     if (m_manager)
