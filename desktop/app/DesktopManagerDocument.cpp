@@ -11,6 +11,7 @@
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/panels/ui/DesktopSplitterWindow.h"
+#include "desktop/panels/ui/PanelTabControl.h"
 #include "desktop/states/InternetCleanup.h"
 
 #include "desktop/app/DesktopApp.h"
@@ -24,6 +25,7 @@
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/MessageHost.h"
 #include "desktop/looks/ZR_Images.h"
+#include "desktop/looks/ui/SampleTabHost.h"
 #include "desktop/manager/DesktopKeyFilter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
@@ -125,6 +127,8 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
     }
     // The desktop view: both panels in the main frame's splitter.
     if (auto *mainFrame = qobject_cast<CZR_MainFrame *>(frame)) {
+        // The panels' tab controls paint with the skins' tab looks.
+        CPanelTabControl::SetSkinAppearance(TabAppearanceFromSkin);
         m_desktopView = installDesktopView(m_manager.get(), mainFrame);
         if (m_desktopView)
             mainFrame->SetDesktopView(m_desktopView);

@@ -5,6 +5,7 @@
 
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/file/DesktopFileStorage.h"
+#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/manager/DesktopPanelCommandHost.h"
 #include "desktop/manager/IDesktopSplitter.h"
@@ -385,6 +386,21 @@ const CZR_LinkLibraryHost::Application *CDesktopPanelCommandHost::linkLibraryApp
         };
     }
     return &application;
+}
+
+CZRO_Skin *CDesktopPanelCommandHost::findSkin(const CGuid &guid, bool firstWhenNull) const
+{
+    return m_manager->FindSkin(guid, firstWhenNull);
+}
+
+void CDesktopPanelCommandHost::listPanelInSkin(CZRO_Skin *skin, ISkinPanel *panel, bool listed)
+{
+    if (!skin || !panel)
+        return;
+    if (listed)
+        skin->AddPanel(panel);
+    else
+        skin->RemovePanel(panel);
 }
 
 bool CDesktopPanelCommandHost::loadSiteIcons(CZR_Panel *, IPreviewer *)

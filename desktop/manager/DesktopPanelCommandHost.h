@@ -52,6 +52,8 @@ public:
     bool loadSiteIcons(CZR_Panel *panel, IPreviewer *previewer) override;
     ViewerValues viewerValues() const override;
     const CZR_LinkLibraryHost::Application *linkLibraryApplication() const override;
+    CZRO_Skin *findSkin(const CGuid &guid, bool firstWhenNull) const override;
+    void listPanelInSkin(CZRO_Skin *skin, ISkinPanel *panel, bool listed) override;
     bool isPreviewLoading() const { return m_previewLoading; }
 
     bool isSilent() const { return m_silent; }

@@ -13,7 +13,10 @@
 
 #include <functional>
 
+class CGuid;
 class CZRO_BaseObject;
+class CZRO_Skin;
+class ISkinPanel;
 class CZR_Panel;
 class IPreviewer;
 QT_BEGIN_NAMESPACE
@@ -126,4 +129,10 @@ public:
     // The open desktop file's side of a links-library host (it lives as
     // long as the host); null without a desktop file.
     virtual const CZR_LinkLibraryHost::Application *linkLibraryApplication() const { return nullptr; }
+    // The panel-skin manager's skin with the id; the first skin for the
+    // null id with firstWhenNull; else null.
+    virtual CZRO_Skin *findSkin(const CGuid &, bool) const { return nullptr; }
+    // The skin lists the panel among those it is shown in (told of its
+    // changes), or no longer.
+    virtual void listPanelInSkin(CZRO_Skin *, ISkinPanel *, bool) { }
 };

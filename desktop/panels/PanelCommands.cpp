@@ -393,8 +393,12 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         // current page (the links library's views).
         return true;
     case 34611:
-        m_settings.followCabinetSkin = !m_settings.followCabinetSkin;
-        // Deferred: the cabinet's skin applied again (the looks UI).
+        // Switched on, the panel takes the cabinet's skin again; switched
+        // off, it keeps the skin it shows.
+        if (m_settings.followCabinetSkin)
+            m_settings.followCabinetSkin = 0;
+        else
+            TakeCabinetSkin();
         return true;
     case 34616: {
         CZRO_BaseObject *cabinet = m_cabinet;

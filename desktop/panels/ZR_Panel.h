@@ -12,6 +12,7 @@
 // windows object. Threading: the main thread only.
 
 #include "desktop/content/ContentServices.h"
+#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/panels/PageRecord.h"
 #include "desktop/panels/PanelSettings.h"
 #include "desktop/panels/PanelTabs.h"
@@ -30,7 +31,7 @@ class IPanelWindows;
 class IPreviewFrame;
 class CPageOptions;
 
-class CZR_Panel : public IPanelTabsOwner, public IContentViews
+class CZR_Panel : public IPanelTabsOwner, public IContentViews, public ISkinPanel
 {
 public:
     static constexpr int maxDrawers = 30;
@@ -237,6 +238,18 @@ public:
     CZR_PanelSettings &settings() { return m_settings; }
     const CZR_PanelSettings &settings() const { return m_settings; }
 
+    // ---- the skin: its tab looks paint both tab controls
+    // Follows the cabinet's skin again (followCabinetSkin on) and applies it.
+    void TakeCabinetSkin();
+    // The panel shows the skin (null: none) and is listed in it.
+    void ShowSkin(CZRO_Skin *skin);
+    // The skin shown gives the tree tab control its first tab look and the
+    // list tab control its second; without one both take the default look.
+    void ApplySkin();
+    // The skin shown, looked up again (null when none or gone).
+    CZRO_Skin *shownSkin() const;
+    int OnSkinNotify(int code, CZRO_Skin *skin) override;
+
 protected:
     CPageOptions *pageOptions() const;
     // The captions (and the main window's title) follow.
@@ -283,6 +296,10 @@ protected:
     CZRO_Cabinet *m_cabinet = nullptr;
     CZR_PanelView *m_activeView = nullptr;
     bool m_closing = false;
+    // The skin shown, by its id: the skin manager may let skins go first.
+    CGuid m_skinId;
+    bool m_hasSkin = false;
+    bool m_skinListed = false; // in the skin's list of panels it is shown in
     bool m_startupPending = true;
     bool m_inModal = false;
     bool m_tabEventsBlocked = true;

@@ -8,6 +8,7 @@
 #include "desktop/content/IPathResolver.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
+#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelWindows.h"
@@ -221,6 +222,20 @@ public:
         return true;
     }
     CZRO_CabinetManager *cabinets() const override { return cabinetManager; }
+    CZRO_Skin *findSkin(const CGuid &guid, bool firstWhenNull) const override
+    {
+        for (CZRO_Skin *skin : skins)
+            if (skin->objectGuid() == guid)
+                return skin;
+        return firstWhenNull && guid == CGuid() && !skins.empty() ? skins.front() : nullptr;
+    }
+    void listPanelInSkin(CZRO_Skin *skin, ISkinPanel *panel, bool listed) override
+    {
+        if (listed)
+            skin->AddPanel(panel);
+        else
+            skin->RemovePanel(panel);
+    }
     const CZR_LinkLibraryHost::Application *linkLibraryApplication() const override { return &linkLibrary; }
 
     QStringList messages;
@@ -230,6 +245,7 @@ public:
     bool tickDontAsk = false;
     int siteIconLoads = 0;
     CZRO_CabinetManager *cabinetManager = nullptr;
+    std::vector<CZRO_Skin *> skins;
     CZR_LinkLibraryHost::Application linkLibrary;
     PreviewSettings preview;
     std::unique_ptr<CPageOptions> options = std::make_unique<CPageOptions>();
@@ -673,4 +689,66 @@ TEST_F(PanelPages, QueryService_GivesTheLinksHostOnlyToOurOwnLibrariesViews)
     }
     EXPECT_EQ(changed, 2) << "each host marks the desktop changed when it lets the file go";
     host.cabinetManager = nullptr;
+}
+
+TEST_F(PanelPages, Skins_TheCabinetsSkinPaintsBothTabControls)
+{
+    CZRO_Skin first;
+    CZRO_Skin second;
+    first.setObjectGuid(contenttest::guidOf(901));
+    second.setObjectGuid(contenttest::guidOf(902));
+    const CGuid treeBack = contenttest::guidOf(911);
+    const CGuid listBack = contenttest::guidOf(912);
+    first.look().treeLook.settings.bitmaps[0] = treeBack;
+    first.look().listLook.settings.bitmaps[1] = listBack;
+    host.skins = { &first, &second };
+    auto *app = static_cast<CZR_PanelApp *>(panel.get());
+    const auto listed = [](const CZRO_Skin &skin) { return int(skin.shownInPanels().size()); };
+
+    // A cabinet without a skin of its own shows the first skin.
+    panel->OnObjectNotify(cabinet, 1, cabinet, 0, 0);
+    ASSERT_TRUE(panel->treeTabs()->hasSkinLook());
+    EXPECT_EQ(panel->treeTabs()->skinBitmaps()[0], treeBack) << "the tree pane takes the first tab look";
+    EXPECT_EQ(panel->listTabs()->skinBitmaps()[1], listBack) << "the list pane the second";
+    EXPECT_EQ(listed(first), 1);
+    EXPECT_EQ(app->CountBitmapUsers(treeBack, 0, 0), 1);
+    EXPECT_EQ(app->CountBitmapUsers(CGuid(), 0, 0), 0);
+
+    // The cabinet names another skin: the panel moves over, listed once.
+    cabinet->setSkinGuid(second.objectGuid());
+    panel->OnObjectNotify(cabinet, 1, cabinet, 0, 0);
+    EXPECT_EQ(listed(first), 0);
+    EXPECT_EQ(listed(second), 1);
+    EXPECT_EQ(app->CountBitmapUsers(treeBack, 0, 0), 0);
+
+    // "Use Cabinet Skin" off: the panel keeps its skin; on again: it follows.
+    ASSERT_TRUE(panel->OnCommand(34611, 0));
+    cabinet->setSkinGuid(first.objectGuid());
+    panel->OnObjectNotify(cabinet, 1, cabinet, 0, 0);
+    EXPECT_EQ(listed(second), 1);
+    ASSERT_TRUE(panel->OnCommand(34611, 0));
+    EXPECT_EQ(listed(first), 1);
+    EXPECT_EQ(listed(second), 0);
+
+    // A change of the shown skin repaints; another skin's change does not.
+    const CGuid newBack = contenttest::guidOf(913);
+    first.look().treeLook.settings.bitmaps[0] = newBack;
+    second.NotifyPanels();
+    EXPECT_EQ(panel->treeTabs()->skinBitmaps()[0], treeBack);
+    first.NotifyPanels();
+    EXPECT_EQ(panel->treeTabs()->skinBitmaps()[0], newBack);
+
+    // Closing the cabinet gives the default look and leaves the skin's list.
+    panel->CloseCabinet();
+    EXPECT_FALSE(panel->treeTabs()->hasSkinLook());
+    EXPECT_FALSE(panel->listTabs()->hasSkinLook());
+    EXPECT_EQ(listed(first), 0);
+    EXPECT_EQ(app->CountBitmapUsers(newBack, 0, 0), 0);
+
+    // Skins that went away leave the default look, nothing dangling.
+    host.skins.clear();
+    panel->ShowCabinet(cabinet, 0, 0);
+    EXPECT_FALSE(panel->treeTabs()->hasSkinLook());
+    EXPECT_EQ(panel->shownSkin(), nullptr);
+    panel->CloseCabinet();
 }

@@ -16,6 +16,8 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/controls/CtrlPeTab2D.h"
+#include "desktop/looks/SkinFields.h"
+#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -23,6 +25,7 @@
 #include "desktop/panels/ui/CtrlPageBar.h"
 #include "desktop/panels/ui/DesktopSplitterWindow.h"
 #include "desktop/panels/ui/DlgClosePageTabs.h"
+#include "desktop/panels/ui/PanelTabControl.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
@@ -472,4 +475,36 @@ TEST_F(PanelWindows, PageTabsAndThePreviewPane_ShowWhatWasOpened)
         QApplication::processEvents();
         EXPECT_TRUE(frame->grab().save(folder + QStringLiteral("/panels-page-tabs.png")));
     }
+}
+
+TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
+{
+    CZR_PanelApp *panel = dm->firstPanel();
+    CZRO_Skin *skin = panel->shownSkin();
+    ASSERT_NE(skin, nullptr) << "the panel shows the cabinet's skin "
+                             << (dm->FindSkin(CGuid(), true) != nullptr)
+                             << panel->settings().followCabinetSkin << (dm->commandHost() != nullptr)
+                             << (dm->FindSkin(panel->cabinet()->skinGuid(), true) != nullptr);
+    auto &tree = skin->look().treeLook.settings;
+    auto &list = skin->look().listLook.settings;
+    tree.firstStrip[skinfield::strip::drawerBackColor] = 0x3366CC;
+    list.secondStrip[skinfield::second::sectionInactiveColor] = 0x66CC99;
+    skin->NotifyPanels();
+    const auto appearance = [](CPanelTabsModel *tabs) {
+        CtrlTab2DAppearance look;
+        static_cast<CPanelTabControl *>(tabs)->control()->GetAppearance(&look);
+        look.releaseRefs();
+        return look;
+    };
+    EXPECT_EQ(appearance(panel->treeTabs()).rowActiveColor, 0x3366CC);
+    EXPECT_EQ(appearance(panel->listTabs()).tabInactiveColor, 0x66CC99);
+    // The second panel shows the same skin and follows the change too.
+    EXPECT_EQ(appearance(dm->secondPanel()->treeTabs()).rowActiveColor, 0x3366CC);
+    const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (!folder.isEmpty()) {
+        QApplication::processEvents();
+        EXPECT_TRUE(frame->grab().save(folder + QStringLiteral("/panels-skin-tabs.png")));
+    }
+    panel->CloseCabinet();
+    EXPECT_EQ(appearance(panel->treeTabs()).rowActiveColor, -1) << "the default look once closed";
 }
