@@ -144,9 +144,7 @@ bool CZR_Panel::OnCommand(unsigned id, qintptr lParam)
     case 34657:
         if (previewTarget || !m_activeView || (m_menu.pane != ListPane && m_menu.pane != 0))
             return true;
-        // Deferred: the list of pages to choose which stay (the Close
-        // Page-Tabs dialog run by the file browser's view) for 34657.
-        m_activeView->CloseAllPages(id == 34656);
+        m_activeView->CloseAllPages(id == 34656, id == 34657);
         return true;
     case 34658: {
         if (previewTarget) {

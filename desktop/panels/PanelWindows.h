@@ -102,4 +102,7 @@ public:
     // The page bars (101 preview, 102 list) and the preview frame.
     virtual IPageBar *pageBar(int id) { return nullptr; }
     virtual IPreviewFrame *previewFrame() { return nullptr; }
+    // The user picks the pages (from page 1 on) to close; true on OK, with
+    // the chosen pages marked for closing.
+    virtual bool choosePagesToClose(const PageList &) { return false; }
 };

@@ -299,10 +299,20 @@ bool CZR_PanelView::ClosePage(int index)
     return true;
 }
 
-void CZR_PanelView::CloseAllPages(bool keepCurrent)
+void CZR_PanelView::CloseAllPages(bool keepCurrent, bool choose)
 {
+    for (int i = 1; i < int(m_pages.size()); ++i)
+        m_pages[i]->markedForClose = !(keepCurrent && i == m_currentPage);
+    if (choose) {
+        IPanelWindows *windows = m_panel ? m_panel->windows() : nullptr;
+        if (!windows || !windows->choosePagesToClose(m_pages)) {
+            for (CPageRecord *page : m_pages)
+                page->markedForClose = false;
+            return;
+        }
+    }
     for (int i = int(m_pages.size()) - 1; i >= 1; --i)
-        if (!(keepCurrent && i == m_currentPage))
+        if (i < int(m_pages.size()) && m_pages[i]->markedForClose)
             ClosePage(i);
 }
 

@@ -71,9 +71,10 @@ public:
     int AddPage(int position, IPreviewer *previewer);
     // Page 0 is never closed; false for an index out of range.
     bool ClosePage(int index);
-    // Closes every page but page 0 (and the current one when kept);
-    // `choose` and `ask` are the panel's business before it calls this.
-    void CloseAllPages(bool keepCurrent);
+    // Closes every page but page 0 (and the current one when kept); with
+    // `choose` the user picks them first (nothing closes on Cancel). The
+    // question before closing is the panel's business.
+    void CloseAllPages(bool keepCurrent, bool choose = false);
     // Makes the page current (through the page bar when it shows the view).
     int SelectPage(int index);
     // The page bar chose the page.

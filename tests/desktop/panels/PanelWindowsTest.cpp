@@ -508,3 +508,40 @@ TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
     panel->CloseCabinet();
     EXPECT_EQ(appearance(panel->treeTabs()).rowActiveColor, -1) << "the default look once closed";
 }
+
+TEST_F(PanelWindows, CloseAllShowList_ClosesOnlyThePagesTheUserChecked)
+{
+    CZR_PanelApp *panel = dm->firstPanel();
+    CZR_PanelView *view = panel->activeView();
+    ASSERT_TRUE(view && view->hasWindows());
+    for (const char *address : { "https://example.org/a", "https://example.org/b", "https://example.org/c" })
+        ASSERT_GT(
+            panel->Navigate(CZR_Panel::NavigateAddress, QString::fromLatin1(address), CZR_Panel::ListPane),
+            0);
+    ASSERT_EQ(view->GetPageCount(), 4);
+    dm->pageOptions()->confirmCloseAll = 0;
+    // The dialog lists pages 1 to 3; the user checks the second one.
+    const auto answer = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<CDlgClosePageTabs *>(top)) {
+                    auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("2332"));
+                    list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+                    if (ok)
+                        dialog->findChild<QPushButton *>(QStringLiteral("1"))->click();
+                    else
+                        dialog->reject();
+                }
+        });
+    };
+    answer(false);
+    EXPECT_TRUE(panel->OnCommand(34657, 0));
+    EXPECT_EQ(view->GetPageCount(), 4) << "Cancel closes nothing";
+    answer(true);
+    EXPECT_TRUE(panel->OnCommand(34657, 0));
+    ASSERT_EQ(view->GetPageCount(), 3);
+    EXPECT_EQ(view->pages()[1]->address, QStringLiteral("https://example.org/a"));
+    EXPECT_EQ(view->pages()[2]->address, QStringLiteral("https://example.org/c"));
+    for (CPageRecord *page : view->pages())
+        EXPECT_FALSE(page->markedForClose);
+}
