@@ -10,6 +10,7 @@
 
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/panels/ui/CtrlPageBar.h"
 #include "desktop/panels/ui/DesktopSplitterWindow.h"
 #include "desktop/panels/ui/PanelTabControl.h"
 #include "desktop/states/InternetCleanup.h"
@@ -129,6 +130,7 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
     if (auto *mainFrame = qobject_cast<CZR_MainFrame *>(frame)) {
         // The panels' tab controls paint with the skins' tab looks.
         CPanelTabControl::SetSkinAppearance(TabAppearanceFromSkin);
+        CCtrlPageBar::SetBarAppearance(TabAppearanceFromSettings);
         m_desktopView = installDesktopView(m_manager.get(), mainFrame);
         if (m_desktopView)
             mainFrame->SetDesktopView(m_desktopView);

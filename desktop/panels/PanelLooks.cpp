@@ -2,9 +2,11 @@
 // tab controls. The skins live in the looks; the panel reaches them through
 // the Desktop Manager and reads only their look records.
 
+#include "desktop/content/BackgroundSettings.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_Panel.h"
 
 CZRO_Skin *CZR_Panel::shownSkin() const
@@ -40,12 +42,27 @@ void CZR_Panel::ShowSkin(CZRO_Skin *skin)
 
 void CZR_Panel::ApplySkin()
 {
-
     const CZRO_Skin *skin = shownSkin();
     m_treeTabs->SetSkinLook(skin ? &skin->look().treeLook.settings : nullptr);
     m_listTabs->SetSkinLook(skin ? &skin->look().listLook.settings : nullptr);
-    // Deferred: the page bars' and the filter bar's look records from the
-    // skin (the tab bars' style records).
+    ApplyPageBarLook(skin);
+    // Deferred: the filter bar's look record from the skin (the filter bar).
+}
+
+void CZR_Panel::ApplyPageBarLook(const CZRO_Skin *skin)
+{
+    // The skin's page bar look, or the default colours and no bitmaps; the
+    // style and option words are always the panel's own.
+    CBackgroundSettings look;
+    if (skin)
+        look = skin->look().pageBarLook;
+    look.Style = m_settings.pageBarTabStyle;
+    look.StripValue5 = m_settings.pageBarStyleValue;
+    for (IPageBar *bar : { m_previewPageBar, m_listPageBar })
+        if (bar)
+            bar->setBarLook(look);
+    if (m_previewFrame)
+        m_previewFrame->Layout();
 }
 
 int CZR_Panel::OnSkinNotify(int code, CZRO_Skin *skin)

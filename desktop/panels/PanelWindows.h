@@ -20,6 +20,7 @@ class QWidget;
 QT_END_NAMESPACE
 
 class CPanelTabsModel;
+class CBackgroundSettings;
 class CZR_PanelView;
 
 struct SectionViewWindows
@@ -56,6 +57,8 @@ public:
     virtual QVariant kindIcon(int kind, bool large) const = 0;
     virtual void setPageCallback(Callback callback) = 0;
     // While set, SetPages does nothing.
+    // The bar's tab look (style, colours, bitmaps, font).
+    virtual void setBarLook(const CBackgroundSettings &) { }
     virtual void setFrozen(bool frozen) = 0;
 
 protected:

@@ -282,8 +282,9 @@ void CZR_Panel::CloseCabinet()
     if (CZRO_Skin *skin = m_skinListed ? shownSkin() : nullptr)
         m_owner->commandHost()->listPanelInSkin(skin, this, false);
     m_skinListed = false;
-    // Deferred: the page bars' and the filter bar's default look records
-    // (the tab bars' style records).
+    if (!m_closing)
+        ApplyPageBarLook(nullptr);
+    // Deferred: the filter bar's default look record (the filter bar).
 }
 
 int CZR_Panel::ShowCabinet(CZRO_Cabinet *cabinet, int row, int tab)

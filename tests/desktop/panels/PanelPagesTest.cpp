@@ -4,6 +4,7 @@
 
 #include "tests/desktop/panels/PanelFixture.h"
 
+#include "desktop/content/BackgroundSettings.h"
 #include "desktop/content/IDesktopSectionService.h"
 #include "desktop/content/IPathResolver.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -164,11 +165,20 @@ public:
     }
     void setPageCallback(Callback c) override { callback = std::move(c); }
     void setFrozen(bool f) override { frozen = f; }
+    void setBarLook(const CBackgroundSettings &look) override
+    {
+        lookStyle = look.Style;
+        lookOption = look.StripValue5;
+        lookColor = look.ActiveBackColor;
+    }
 
     const PageList *list = nullptr;
     int index = -1;
     bool shown = true;
     bool frozen = false;
+    int lookStyle = -1;
+    int lookOption = -1;
+    int lookColor = 0;
     Callback callback;
     std::vector<int> refreshed;
 };
@@ -701,6 +711,10 @@ TEST_F(PanelPages, Skins_TheCabinetsSkinPaintsBothTabControls)
     const CGuid listBack = contenttest::guidOf(912);
     first.look().treeLook.settings.bitmaps[0] = treeBack;
     first.look().listLook.settings.bitmaps[1] = listBack;
+    first.look().pageBarLook.ActiveBackColor = 0x123456;
+    first.look().pageBarLook.Style = 3;
+    panel->settings().pageBarTabStyle = 24;
+    panel->settings().pageBarStyleValue = 2;
     host.skins = { &first, &second };
     auto *app = static_cast<CZR_PanelApp *>(panel.get());
     const auto listed = [](const CZRO_Skin &skin) { return int(skin.shownInPanels().size()); };
@@ -713,6 +727,11 @@ TEST_F(PanelPages, Skins_TheCabinetsSkinPaintsBothTabControls)
     EXPECT_EQ(listed(first), 1);
     EXPECT_EQ(app->CountBitmapUsers(treeBack, 0, 0), 1);
     EXPECT_EQ(app->CountBitmapUsers(CGuid(), 0, 0), 0);
+    for (const FakePageBar *bar : { &listBar, &previewBar }) {
+        EXPECT_EQ(bar->lookColor, 0x123456) << "both page bars take the skin's page bar look";
+        EXPECT_EQ(bar->lookStyle, 24) << "with the panel's own style";
+        EXPECT_EQ(bar->lookOption, 2);
+    }
 
     // The cabinet names another skin: the panel moves over, listed once.
     cabinet->setSkinGuid(second.objectGuid());
@@ -744,6 +763,8 @@ TEST_F(PanelPages, Skins_TheCabinetsSkinPaintsBothTabControls)
     EXPECT_FALSE(panel->listTabs()->hasSkinLook());
     EXPECT_EQ(listed(first), 0);
     EXPECT_EQ(app->CountBitmapUsers(newBack, 0, 0), 0);
+    EXPECT_EQ(listBar.lookColor, -1) << "the page bars keep their style but lose the skin's colours";
+    EXPECT_EQ(listBar.lookStyle, 24);
 
     // Skins that went away leave the default look, nothing dangling.
     host.skins.clear();
