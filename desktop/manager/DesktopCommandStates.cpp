@@ -332,9 +332,13 @@ CPageOptions *CDesktopPanelCommandHost::pageOptions() const
 
 IPanelCommandHost::PreviewSettings CDesktopPanelCommandHost::previewSettings() const
 {
-    // Deferred: the Desktop Manager's own preview settings (the Desktop
-    // Settings' preview options); their reset values until then.
-    return {};
+    // The panels preview their selection while auto-preview is on.
+    PreviewSettings settings;
+    settings.onSelect = autoPreview();
+    // Deferred: the delay, clear mode and the other preview options of the
+    // Desktop Settings' preview page (the options pages); their reset values
+    // until then.
+    return settings;
 }
 
 bool CDesktopPanelCommandHost::askQuestion(const QString &text, bool *dontAsk)
