@@ -44,6 +44,7 @@
 #include "platform/storage/StorageTypes.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
 #include "strings/StartWizard.h"
 #include "strings/VrDesktop.h"
 
@@ -553,8 +554,11 @@ void CDesktopApp::FinishStartup()
 
 void CDesktopApp::updateTitle()
 {
+    if (m_document && m_document->UpdateFrameTitle())
+        return;
     if (m_pMainFrame)
-        m_pMainFrame->setWindowTitle(m_session.title() + QStringLiteral(" - Velunor Desktop"));
+        m_pMainFrame->setWindowTitle(
+            pf::StringTable::text(IDS_VELUNOR_DESKTOP_TITLE).replace(QLatin1String("%s"), m_session.title()));
 }
 
 // ---- idle, commands, busy ----

@@ -132,9 +132,11 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         if (f)
             f->statusBar()->setVisible(show);
     };
-    hooks.updateTitle = [app, f] {
+    hooks.desktopName = [app] { return app->title(); };
+    hooks.frameTitle = [f] { return f ? f->windowTitle() : QString(); };
+    hooks.setFrameTitle = [f](const QString &title) {
         if (f)
-            f->setWindowTitle(app->title() + QStringLiteral(" - Velunor Desktop"));
+            f->setWindowTitle(title);
     };
     hooks.isReadOnly = [app] { return app->isReadOnlyUse(); };
     hooks.saveDesktop = [app] { app->SaveDesktopFile(QString(), true, false); };

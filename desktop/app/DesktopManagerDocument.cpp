@@ -15,7 +15,9 @@
 
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/panels/ui/CtrlPageBar.h"
 #include "desktop/panels/ui/DesktopSplitterWindow.h"
+#include "desktop/panels/ui/PanelTabControl.h"
 #include "desktop/states/InternetCleanup.h"
 
 #include "desktop/app/DesktopApp.h"
@@ -29,6 +31,7 @@
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/MessageHost.h"
 #include "desktop/looks/ZR_Images.h"
+#include "desktop/looks/ui/SampleTabHost.h"
 #include "desktop/manager/DesktopKeyFilter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
@@ -95,6 +98,19 @@ public:
         }
         return pf::E_NOINTERFACE;
     }
+    pf::HResult ForwardNewWindow(bool firstPanel, pf::IUnknown **out, pf::u32 *flags) override
+    {
+        CZRO_DesktopManager *manager = m_document.m_manager.get();
+        CZR_PanelApp *panel = !manager ? nullptr
+            : firstPanel               ? manager->firstPanel()
+                                       : manager->GetActivePanel();
+        if (!panel) {
+            if (out)
+                *out = nullptr;
+            return pf::E_FAIL;
+        }
+        return pf::HResult(panel->ForwardNewWindow(out, flags));
+    }
     void ShowWarning(const QString &text, const QString &title) override
     {
         CZRO_DesktopManager *manager = m_document.m_manager.get();
@@ -125,6 +141,9 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
     }
     // The desktop view: both panels in the main frame's splitter.
     if (auto *mainFrame = qobject_cast<CZR_MainFrame *>(frame)) {
+        // The panels' tab controls paint with the skins' tab looks.
+        CPanelTabControl::SetSkinAppearance(TabAppearanceFromSkin);
+        CCtrlPageBar::SetBarAppearance(TabAppearanceFromSettings);
         m_desktopView = installDesktopView(m_manager.get(), mainFrame);
         if (m_desktopView)
             mainFrame->SetDesktopView(m_desktopView);
@@ -282,6 +301,14 @@ bool CDesktopManagerDocument::IsDesktopModified() const
 bool CDesktopManagerDocument::OnCommand(int id, int code)
 {
     return m_manager->OnCommand(unsigned(id), unsigned(code));
+}
+
+bool CDesktopManagerDocument::UpdateFrameTitle()
+{
+    if (!m_manager)
+        return false;
+    m_manager->UpdateTitle();
+    return true;
 }
 
 void CDesktopManagerDocument::OnApplicationClosing()

@@ -57,6 +57,7 @@ public:
     bool OnIdle(int) override { return false; }
     void OnDesktopReady(CZR_MainFrame *frame) override;
     void OnApplicationClosing() override;
+    bool UpdateFrameTitle() override;
 
     // The maker of the program's document, for DesktopAppEnvironment.
     static std::function<std::unique_ptr<IDesktopDocument>(CDesktopApp *app, CZR_MainFrame *frame)>

@@ -55,4 +55,7 @@ public:
     virtual void OnDesktopReady(CZR_MainFrame *frame) = 0;
     // The program has begun to close (its managers may ask whether it does).
     virtual void OnApplicationClosing() { }
+    // Writes the main frame's title (the desktop's name and the active
+    // panel); false when the document leaves that to the program.
+    virtual bool UpdateFrameTitle() { return false; }
 };

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr pf::Guid IID_IPreviewer { 0x545B3880, 0xA071, 0x11D4, 0xB3, 0x7F, 0x00, 0x80, 0xC6, 0xFF, 0x39,
-    0x28 };
 const QVersionNumber requiredQt(6, 4);
 
 QString versionText(const QVersionNumber &v)

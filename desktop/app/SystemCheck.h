@@ -15,14 +15,15 @@
 
 #include "platform/core/Guid.h"
 
+#include "desktop/panels/Previewer.h"
+
 #include <QString>
 #include <QStringList>
 
 class QWidget;
 
-// The previewer class of VrView.
-inline constexpr pf::Guid CLSID_Previewer { 0xCFF9F301, 0xA071, 0x11D4, 0xB3, 0x7F, 0x00, 0x80, 0xC6, 0xFF,
-    0x39, 0x28 };
+// The previewer class of VrView (the panels' previewer object).
+inline constexpr pf::Guid CLSID_Previewer = CLSID_PreviewerObject;
 
 class CSystemCheck
 {

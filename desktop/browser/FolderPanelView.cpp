@@ -18,9 +18,11 @@
 #include "platform/dnd/DataObject.h"
 #include "platform/dnd/DragDrop.h"
 #include "platform/shell/ICommDlgBrowser.h"
+#include "platform/shell/IPersistFolder.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/views/FolderModel.h"
+#include "platform/shell/ShellIids.h"
 #include "platform/shell/views/FolderView.h"
 #include "platform/shell/views/IListViewAccess.h"
 #include "platform/shell/views/IViewCommands.h"
@@ -975,6 +977,19 @@ bool CFolderPanelView::ExploreInPlace()
         return false;
     const IdList selected = m_engine->GetSelectedItemPidl(m_listFrame, m_view.get(), false);
     return !selected.isNull() && succeeded(BrowseObject(selected.data(), sbsp::SAMEBROWSER));
+}
+
+pf::Guid CFolderPanelView::HostedFolderClass() const
+{
+    Guid clsid {};
+    IPersistFolder *persist = nullptr;
+    if (m_folder
+        && succeeded(m_folder->QueryInterface(IID_IPersistFolder, reinterpret_cast<void **>(&persist)))) {
+        if (failed(persist->GetClassID(&clsid)))
+            clsid = Guid {};
+        persist->Release();
+    }
+    return clsid;
 }
 
 bool CFolderPanelView::GetOpenFolder(QString *folder)

@@ -67,6 +67,7 @@ public:
     bool AttachSection(CZRO_Section *section) override;
     void Close() override;
     void Activate(bool active, int pane) override;
+    pf::Guid HostedFolderClass() const override;
     QString GetLocationText() const override;
     void OnLinkChanged(bool reload) override;
     // The file list filters through the panel and hosts its filter bar.

@@ -400,16 +400,25 @@ HResult CShellBrowserEngine::ShowFolderDropDown(const u8 *root, const u8 *select
     return out->data() ? S_OK : E_FAIL;
 }
 
-HResult CShellBrowserEngine::ForwardToFirstPanel(i64, i64)
+HResult CShellBrowserEngine::ForwardToFirstPanel(i64 value1, i64 value2)
 {
-    // Deferred: the first panel's forwarding operation (the panels).
-    return E_FAIL;
+    // The first panel's new-window request without a requester: the new
+    // page's object goes to value 1, value 2 holds the request's flags.
+    if (!m_host)
+        return E_FAIL;
+    return m_host->ForwardNewWindow(
+        true, reinterpret_cast<IUnknown **>(value1), reinterpret_cast<u32 *>(value2));
 }
 
-HResult CShellBrowserEngine::ForwardToActivePanel(i64, i64, i64)
+HResult CShellBrowserEngine::ForwardToActivePanel(i64, i64 value2, i64 value3)
 {
-    // Deferred: the active panel's forwarding operation (the panels).
-    return E_FAIL;
+    // The current panel's request (the requester, the new page's object,
+    // the flags); value 1 names the requester, which the panel needs not.
+    if (!m_host)
+        return E_FAIL;
+    const HResult r = m_host->ForwardNewWindow(
+        false, reinterpret_cast<IUnknown **>(value2), reinterpret_cast<u32 *>(value3));
+    return r == S_OK ? S_OK : E_FAIL;
 }
 
 HResult CShellBrowserEngine::HasSection(const QString &category, const QString &guidText)

@@ -32,6 +32,16 @@ public:
     // The current panel shows the item (the menus' "Explore"); false when
     // there is no panel to show it.
     virtual bool BrowseCurrentPanelTo(const pf::u8 *list) { return false; }
+    // A hosted view asks for a new window (a pop-up or a link opened in a
+    // new window) in the first panel or in the current one: `out` receives
+    // the new page's object (a reference for the caller), `flags` goes in
+    // (bit 0x100: the user asked for it) and is cleared when refused.
+    // Answers 0 when the panel took the request, 1 when it refused, and a
+    // failure without such a panel.
+    virtual pf::HResult ForwardNewWindow(bool firstPanel, pf::IUnknown **out, pf::u32 *flags)
+    {
+        return pf::E_FAIL;
+    }
     // A service of the desktop asked for by interface id (the path
     // resolver, ...): S_OK with a reference for the caller, else
     // E_NOINTERFACE with a null result.

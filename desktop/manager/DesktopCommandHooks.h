@@ -41,7 +41,10 @@ struct DesktopCommandHooks
     std::function<void(bool on)> setFullScreen;
     std::function<bool()> isStatusBarVisible;
     std::function<void(bool show)> showStatusBar;
-    std::function<void()> updateTitle;
+    // The desktop's name (its file's title) and the main frame's title.
+    std::function<QString()> desktopName;
+    std::function<QString()> frameTitle;
+    std::function<void(const QString &title)> setFrameTitle;
     // ---- the application's desktop-file commands
     std::function<bool()> isReadOnly;
     std::function<void()> saveDesktop;

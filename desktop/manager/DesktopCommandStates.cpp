@@ -4,11 +4,14 @@
 // reach it through.
 
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/file/DesktopFileStorage.h"
+#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/manager/DesktopPanelCommandHost.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/objects/DesktopServices.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/states/ZRO_DesktopState.h"
@@ -339,9 +342,13 @@ CPageOptions *CDesktopPanelCommandHost::pageOptions() const
 
 IPanelCommandHost::PreviewSettings CDesktopPanelCommandHost::previewSettings() const
 {
-    // Deferred: the Desktop Manager's own preview settings (the Desktop
-    // Settings' preview options); their reset values until then.
-    return {};
+    // The panels preview their selection while auto-preview is on.
+    PreviewSettings settings;
+    settings.onSelect = autoPreview();
+    // Deferred: the delay, clear mode and the other preview options of the
+    // Desktop Settings' preview page (the options pages); their reset values
+    // until then.
+    return settings;
 }
 
 bool CDesktopPanelCommandHost::askQuestion(const QString &text, bool *dontAsk)
@@ -369,6 +376,45 @@ QWidget *CDesktopPanelCommandHost::previewerWindow() const
 {
     const auto &owner = m_manager->commandHooks().popupOwner;
     return owner ? owner() : nullptr;
+}
+
+const CZR_LinkLibraryHost::Application *CDesktopPanelCommandHost::linkLibraryApplication() const
+{
+    const DesktopServices *services = m_manager->services();
+    if (!services || !services->desktopContainer())
+        return nullptr;
+    CZR_LinkLibraryHost::Application &application = m_linkLibrary;
+    if (!application.desktopStorage) {
+        CZRO_DesktopManager *manager = m_manager;
+        application.desktopStorage = [manager]() -> pf::IStorage * {
+            const DesktopServices *current = manager->services();
+            CDesktopFileStorage *file = current ? current->desktopContainer() : nullptr;
+            if (file)
+                file->AddRef();
+            return file;
+        };
+        // The links library's tree is kept with the cabinets.
+        application.markChanged = [manager] {
+            if (CZRO_CabinetManager *cabinets = manager->GetCabinetManager())
+                cabinets->SetModified();
+        };
+    }
+    return &application;
+}
+
+CZRO_Skin *CDesktopPanelCommandHost::findSkin(const CGuid &guid, bool firstWhenNull) const
+{
+    return m_manager->FindSkin(guid, firstWhenNull);
+}
+
+void CDesktopPanelCommandHost::listPanelInSkin(CZRO_Skin *skin, ISkinPanel *panel, bool listed)
+{
+    if (!skin || !panel)
+        return;
+    if (listed)
+        skin->AddPanel(panel);
+    else
+        skin->RemovePanel(panel);
 }
 
 bool CDesktopPanelCommandHost::loadSiteIcons(CZR_Panel *, IPreviewer *)

@@ -312,8 +312,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             if (m_splitter)
                 m_splitter->SetPaneCaptions(!m_splitter->ShowsCaptions());
             RecordHistory(0x40000 + (m_splitter && m_splitter->ShowsCaptions() ? 1 : 0), nullptr, nullptr, 0);
-            if (ui.updateTitle)
-                ui.updateTitle();
+            UpdateTitle();
             return true;
         case 32817:
             if (ui.setFullScreen)

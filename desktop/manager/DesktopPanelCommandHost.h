@@ -56,6 +56,9 @@ public:
     QWidget *previewerWindow() const override;
     bool loadSiteIcons(CZR_Panel *panel, IPreviewer *previewer) override;
     ViewerValues viewerValues() const override;
+    const CZR_LinkLibraryHost::Application *linkLibraryApplication() const override;
+    CZRO_Skin *findSkin(const CGuid &guid, bool firstWhenNull) const override;
+    void listPanelInSkin(CZRO_Skin *skin, ISkinPanel *panel, bool listed) override;
     bool isPreviewLoading() const { return m_previewLoading; }
     bool sendMailLinks(MailLinkNode &root, int dialog) override;
 
@@ -75,4 +78,5 @@ private:
     std::function<bool()> m_busyTest;
     QStringList m_filterHistory;
     int m_mailIncludeComment = 1;
+    mutable CZR_LinkLibraryHost::Application m_linkLibrary;
 };

@@ -371,6 +371,16 @@ QString CZRO_DesktopManager::MakeTitle(const QString &desktopName) const
     return title;
 }
 
+void CZRO_DesktopManager::UpdateTitle()
+{
+    const DesktopCommandHooks &hooks = m_commandHooks;
+    if (!hooks.setFrameTitle)
+        return;
+    const QString title = MakeTitle(hooks.desktopName ? hooks.desktopName() : QString());
+    if (!hooks.frameTitle || hooks.frameTitle() != title)
+        hooks.setFrameTitle(title);
+}
+
 // ---- what the panels ask
 
 CZRO_Cabinet *CZRO_DesktopManager::panelCabinet(const CGuid &guid, bool firstWhenNull) const

@@ -225,6 +225,8 @@ public:
     virtual void ResetDesktop(CProgressSink *progress);
     // The main frame's title for the desktop's name.
     QString MakeTitle(const QString &desktopName) const;
+    // Writes MakeTitle into the main frame when it differs.
+    void UpdateTitle() override;
     // The text of the last layout notice (the swap's "Panels swap").
     QString lastLayoutText() const { return m_lastLayoutText; }
     CZR_PanelApp *panelAt(int index) const;

@@ -7,12 +7,17 @@
 //
 // Threading: the main thread only.
 
+#include "desktop/content/ZR_LinkLibraryHost.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class CGuid;
 class CZRO_BaseObject;
+class CZRO_Skin;
+class ISkinPanel;
 class CZR_Panel;
 class IPreviewer;
 QT_BEGIN_NAMESPACE
@@ -134,4 +139,13 @@ public:
     virtual void setPreviewLoading(bool) { }
     // The window previewers take as their frame (the main window's).
     virtual QWidget *previewerWindow() const { return nullptr; }
+    // The open desktop file's side of a links-library host (it lives as
+    // long as the host); null without a desktop file.
+    virtual const CZR_LinkLibraryHost::Application *linkLibraryApplication() const { return nullptr; }
+    // The panel-skin manager's skin with the id; the first skin for the
+    // null id with firstWhenNull; else null.
+    virtual CZRO_Skin *findSkin(const CGuid &, bool) const { return nullptr; }
+    // The skin lists the panel among those it is shown in (told of its
+    // changes), or no longer.
+    virtual void listPanelInSkin(CZRO_Skin *, ISkinPanel *, bool) { }
 };

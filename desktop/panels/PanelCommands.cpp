@@ -151,9 +151,7 @@ bool CZR_Panel::OnCommand(unsigned id, qintptr lParam)
     case 34657:
         if (previewTarget || !m_activeView || (m_menu.pane != ListPane && m_menu.pane != 0))
             return true;
-        // Deferred: the list of pages to choose which stay (the Close
-        // Page-Tabs dialog run by the file browser's view) for 34657.
-        m_activeView->CloseAllPages(id == 34656);
+        m_activeView->CloseAllPages(id == 34656, id == 34657);
         return true;
     case 34658: {
         if (previewTarget) {
@@ -412,8 +410,12 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         // current page (the links library's views).
         return true;
     case 34611:
-        m_settings.followCabinetSkin = !m_settings.followCabinetSkin;
-        // Deferred: the cabinet's skin applied again (the looks UI).
+        // Switched on, the panel takes the cabinet's skin again; switched
+        // off, it keeps the skin it shows.
+        if (m_settings.followCabinetSkin)
+            m_settings.followCabinetSkin = 0;
+        else
+            TakeCabinetSkin();
         return true;
     case 34616: {
         CZRO_BaseObject *cabinet = m_cabinet;

@@ -451,6 +451,35 @@ void CZR_Panel::OnPreviewPageBarEvent(int event, int index)
 
 // ---- titles and icons
 
+void CZR_Panel::FollowPageTexts(IPreviewer *previewer)
+{
+    if (!previewer)
+        return;
+    const PageList *list = &m_previewPages;
+    IPageBar *bar = m_previewPageBar;
+    if (FindPage(previewer, list) < 0) {
+        if (!m_pageView || m_pageView->FindPageOfObject(previewer) < 0)
+            return;
+        list = &m_pageView->pages();
+        bar = m_listPageBar && m_listPageBar->pages() == list ? m_listPageBar : nullptr;
+    }
+    QString title;
+    previewer->GetTitle(&title);
+    title = title.left(260);
+    if (title.isEmpty() && list == &m_previewPages)
+        title = pf::StringTable::text(IDS_PAGE_EMPTY);
+    const QString location = locationOf(previewer).left(260);
+    const QFileInfo info(previewer->GetPath());
+    if (previewer->GetContentKind() != 1 && info.exists())
+        SetPageTitleAndIcons(previewer, title, info.filePath(),
+            s_fileIcons ? s_fileIcons(info.filePath(), false) : QVariant(),
+            s_fileIcons ? s_fileIcons(info.filePath(), true) : QVariant(), list, bar);
+    else {
+        SetPageTitle(previewer, title, list, bar);
+        SetPageAddress(previewer, location, list, bar);
+    }
+}
+
 void CZR_Panel::SetPageTitle(
     const IPreviewer *previewer, const QString &title, const PageList *list, IPageBar *bar)
 {

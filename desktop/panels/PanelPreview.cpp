@@ -239,6 +239,19 @@ int CZR_Panel::OnNewWindow(unsigned flags, IPreviewer **out)
     return 1;
 }
 
+int CZR_Panel::ForwardNewWindow(pf::IUnknown **out, pf::u32 *flags)
+{
+    IPreviewer *page = nullptr;
+    const int r = OnNewWindow(flags ? *flags : 0, &page);
+    if (out)
+        *out = page;
+    else if (page)
+        page->Release();
+    if (r != 0 && flags)
+        *flags = 0;
+    return r;
+}
+
 pf::HResult CZR_Panel::PreviewerSite::AddressCompleted(IPreviewer *)
 {
     // Deferred: the focus taken back from the address bar's edit box while
@@ -248,6 +261,7 @@ pf::HResult CZR_Panel::PreviewerSite::AddressCompleted(IPreviewer *)
 
 pf::HResult CZR_Panel::PreviewerSite::SetTitle(IPreviewer *previewer)
 {
+    m_panel->FollowPageTexts(previewer);
     if (previewer && previewer == m_panel->m_activePreview) {
         if (m_panel->m_activePane == PreviewPane)
             m_panel->requestCaptionUpdate();

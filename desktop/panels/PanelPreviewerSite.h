@@ -23,6 +23,7 @@ public:
 
     pf::HResult SetAddress(IPreviewer *previewer, const QString &path) override
     {
+        m_panel->FollowPageTexts(previewer);
         return m_panel->OnLocationChanged(previewer, path);
     }
     pf::HResult AddressCompleted(IPreviewer *) override;

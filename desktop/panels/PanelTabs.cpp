@@ -1,5 +1,7 @@
 #include "desktop/panels/PanelTabs.h"
 
+#include "desktop/content/SkinSettings.h"
+
 int CPanelTabsModel::InsertRow(int position, const PanelTabItem &item, CZRO_BaseObject *drawer)
 {
     if (position < 0 || position > RowCount())
@@ -187,4 +189,10 @@ bool CPanelTabsModel::SelectTab(int row, int tab, bool notify)
     if (notify && m_owner)
         m_owner->OnTabChanged(this, row, tab);
     return true;
+}
+
+void CPanelTabsModel::SetSkinLook(const CSkinSettings *settings)
+{
+    m_hasSkinLook = settings != nullptr;
+    m_skinBitmaps = settings ? settings->bitmaps : std::array<CGuid, 5> {};
 }

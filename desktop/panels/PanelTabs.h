@@ -22,6 +22,7 @@ class QWidget;
 QT_END_NAMESPACE
 
 class CPanelTabsModel;
+class CSkinSettings;
 class CZRO_BaseObject;
 class CZR_PanelView;
 
@@ -99,6 +100,13 @@ public:
     virtual void ShowTabStrip(bool show) { m_tabStripShown = show; }
     virtual void SetRedraw(bool) { }
     virtual void SetEnabled(bool enabled) { m_enabled = enabled; }
+    // The skin's look of this pane's tab control (the settings stay the
+    // skin's); null gives the control's default look: no background, no
+    // tab bitmaps, default colours and fonts.
+    virtual void SetSkinLook(const CSkinSettings *settings);
+    bool hasSkinLook() const { return m_hasSkinLook; }
+    // The background bitmaps of the skin's look the control paints with.
+    const std::array<CGuid, 5> &skinBitmaps() const { return m_skinBitmaps; }
 
     int RowCount() const { return int(m_rows.size()); }
     int TabCount(int row) const { return validRow(row) ? int(m_rows[row].tabs.size()) : 0; }
@@ -127,4 +135,6 @@ protected:
     bool m_enabled = true;
     bool m_rowStripShown = true;
     bool m_tabStripShown = true;
+    bool m_hasSkinLook = false;
+    std::array<CGuid, 5> m_skinBitmaps {};
 };

@@ -20,6 +20,7 @@ class QWidget;
 QT_END_NAMESPACE
 
 class CPanelTabsModel;
+class CBackgroundSettings;
 class CZR_PanelView;
 
 struct SectionViewWindows
@@ -56,6 +57,8 @@ public:
     virtual QVariant kindIcon(int kind, bool large) const = 0;
     virtual void setPageCallback(Callback callback) = 0;
     // While set, SetPages does nothing.
+    // The bar's tab look (style, colours, bitmaps, font).
+    virtual void setBarLook(const CBackgroundSettings &) { }
     virtual void setFrozen(bool frozen) = 0;
 
 protected:
@@ -102,4 +105,7 @@ public:
     // The page bars (101 preview, 102 list) and the preview frame.
     virtual IPageBar *pageBar(int id) { return nullptr; }
     virtual IPreviewFrame *previewFrame() { return nullptr; }
+    // The user picks the pages (from page 1 on) to close; true on OK, with
+    // the chosen pages marked for closing.
+    virtual bool choosePagesToClose(const PageList &) { return false; }
 };

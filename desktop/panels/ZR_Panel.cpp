@@ -4,6 +4,7 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/PanelPreviewerSite.h"
 #include "desktop/panels/PanelWindows.h"
@@ -275,8 +276,16 @@ void CZR_Panel::CloseCabinet()
             m_cabinet->RemovePanel(this);
         m_cabinet = nullptr;
     }
-    // Deferred: the tab controls' and bars' default look once the panel
-    // skins paint them (the looks UI).
+    // Both tab controls go back to the default look; the panel keeps its
+    // skin (until Reset) but leaves the skin's list.
+    m_treeTabs->SetSkinLook(nullptr);
+    m_listTabs->SetSkinLook(nullptr);
+    if (CZRO_Skin *skin = m_skinListed ? shownSkin() : nullptr)
+        m_owner->commandHost()->listPanelInSkin(skin, this, false);
+    m_skinListed = false;
+    if (!m_closing)
+        ApplyPageBarLook(nullptr);
+    // Deferred: the filter bar's default look record (the filter bar).
 }
 
 int CZR_Panel::ShowCabinet(CZRO_Cabinet *cabinet, int row, int tab)
@@ -308,6 +317,10 @@ int CZR_Panel::ShowCabinet(CZRO_Cabinet *cabinet, int row, int tab)
         m_settings.cabinetGuid = cabinet->objectGuid();
         cabinet->AddPanel(this);
         BuildTabs();
+        if (m_settings.followCabinetSkin)
+            TakeCabinetSkin();
+        else
+            ApplySkin();
         m_treeTabs->SelectRow(row, false);
         m_listTabs->SelectRow(row, false);
         m_treeTabs->SetRedraw(true);
@@ -355,6 +368,12 @@ void CZR_Panel::OnLoaded()
             m_cabinet = cabinet;
             cabinet->AddPanel(this);
             BuildTabs();
+            // The cabinet's skin, or the panel's own stored one.
+            IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+            if (m_settings.followCabinetSkin)
+                TakeCabinetSkin();
+            else
+                ShowSkin(h ? h->findSkin(m_settings.skinGuid, true) : nullptr);
         }
         m_openViews.SetMaxCount(m_owner ? m_owner->maxOpenViews() : 0);
         m_treeTabs->ShowRowStrip(m_settings.treeRowStripShown != 0);
@@ -780,7 +799,10 @@ void CZR_Panel::OnObjectNotify(
     };
     switch (code) {
     case 1:
-        // Deferred: the cabinet's skin or per-pane looks (the looks UI).
+        if (m_settings.followCabinetSkin)
+            TakeCabinetSkin();
+        // Deferred: else the cabinet's per-pane look values for the three
+        // panes (the cabinet's look properties).
         UpdatePaneCaptions();
         break;
     case 6:
@@ -1019,6 +1041,8 @@ void CZR_Panel::UpdateViewCommandState()
 void CZR_Panel::Reset()
 {
     CloseCabinet();
+    m_hasSkin = false;
+    m_skinId = CGuid();
     m_settings.ResetSettings();
     ConfigurePreviewer();
 }

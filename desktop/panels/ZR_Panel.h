@@ -12,6 +12,7 @@
 // windows object. Threading: the main thread only.
 
 #include "desktop/content/ContentServices.h"
+#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/panels/PageRecord.h"
 #include "desktop/panels/PanelSettings.h"
 #include "desktop/panels/PanelTabs.h"
@@ -34,7 +35,7 @@ namespace pf::shell {
 class IShellFolder;
 }
 
-class CZR_Panel : public IPanelTabsOwner, public IContentViews
+class CZR_Panel : public IPanelTabsOwner, public IContentViews, public ISkinPanel
 {
 public:
     static constexpr int maxDrawers = 30;
@@ -207,6 +208,9 @@ public:
     void SetPageTitleAndIcons(const IPreviewer *previewer, const QString &title, const QString &address,
         const QVariant &icon1, const QVariant &icon2, const PageList *list, IPageBar *bar);
     void UpdatePageIcon(const IPreviewer *previewer, int kind, const PageList *list, IPageBar *bar);
+    // The page the previewer shows (preview pane or active view) takes its
+    // title and location again.
+    void FollowPageTexts(IPreviewer *previewer);
     // The site icons loaded for the previewer (taken by a page or dropped).
     void OnSiteIcons(IPreviewer *previewer, const QVariant &icon1, const QVariant &icon2);
     // 34651 favourites, 34652 bookmark folder, 34653 section; index -1 is
@@ -253,6 +257,9 @@ public:
     // Site answers (also reached through previewerSite()).
     int OnLocationChanged(IPreviewer *previewer, const QString &path);
     int OnNewWindow(unsigned flags, IPreviewer **out);
+    // A new-window request forwarded from a view the panel hosts: as
+    // OnNewWindow, with the flags cleared when it is refused (1).
+    int ForwardNewWindow(pf::IUnknown **out, pf::u32 *flags);
 
     virtual void Reset();
     virtual void Shutdown();
@@ -265,6 +272,20 @@ public:
 
     CZR_PanelSettings &settings() { return m_settings; }
     const CZR_PanelSettings &settings() const { return m_settings; }
+
+    // ---- the skin: its tab looks paint both tab controls
+    // Follows the cabinet's skin again (followCabinetSkin on) and applies it.
+    void TakeCabinetSkin();
+    // The panel shows the skin (null: none) and is listed in it.
+    void ShowSkin(CZRO_Skin *skin);
+    // The skin shown gives the tree tab control its first tab look and the
+    // list tab control its second; without one both take the default look.
+    void ApplySkin();
+    // Both page bars take the skin's page bar look (null: the default one).
+    void ApplyPageBarLook(const CZRO_Skin *skin);
+    // The skin shown, looked up again (null when none or gone).
+    CZRO_Skin *shownSkin() const;
+    int OnSkinNotify(int code, CZRO_Skin *skin) override;
 
 protected:
     CPageOptions *pageOptions() const;
@@ -312,6 +333,10 @@ protected:
     CZRO_Cabinet *m_cabinet = nullptr;
     CZR_PanelView *m_activeView = nullptr;
     bool m_closing = false;
+    // The skin shown, by its id: the skin manager may let skins go first.
+    CGuid m_skinId;
+    bool m_hasSkin = false;
+    bool m_skinListed = false; // in the skin's list of panels it is shown in
     bool m_startupPending = true;
     bool m_inModal = false;
     bool m_tabEventsBlocked = true;

@@ -152,10 +152,17 @@ void CZR_PanelApp::Clear(CProgressSink *)
     Reset();
 }
 
-int CZR_PanelApp::CountBitmapUsers(const CGuid &, int, int) const
+int CZR_PanelApp::CountBitmapUsers(const CGuid &bitmap, int, int) const
 {
-    // Deferred: the panel skins' tab bitmaps (the looks UI) count here.
-    return 0;
+    // The tab controls paint with the skin's background bitmaps.
+    int count = 0;
+    if (bitmap == CGuid())
+        return 0;
+    for (const CPanelTabsModel *tabs : { treeTabs(), listTabs() })
+        if (tabs && tabs->hasSkinLook())
+            for (const CGuid &used : tabs->skinBitmaps())
+                count += used == bitmap ? 1 : 0;
+    return count;
 }
 
 void CZR_PanelApp::SetHistorySize(int entries)

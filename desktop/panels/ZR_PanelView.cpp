@@ -1,8 +1,35 @@
 #include "desktop/panels/ZR_PanelView.h"
 
+#include "desktop/content/IDesktopSectionService.h"
+#include "desktop/content/IPathResolver.h"
+#include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/content/ZR_LinkLibraryHost.h"
+#include "desktop/content/ZR_PathResolver.h"
+#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
+#include "platform/shell/ArchiveClasses.h"
+#include "platform/shell/ItemIds.h"
+
+#include <new>
+
+namespace {
+
+// The folder classes of our own libraries: the links library's and the
+// archive folders'.
+bool isOwnLibraryClass(const pf::Guid &clsid)
+{
+    using namespace pf::shell;
+    for (const pf::Guid &own : { CLSID_LinksRoot, CLSID_ZipFolder, CLSID_ArjFolder, CLSID_TarFolder,
+             CLSID_RarFolder, CLSID_LhaFolder, CLSID_JarFolder, CLSID_EarFolder, CLSID_WarFolder })
+        if (clsid == own)
+            return true;
+    return false;
+}
+
+} // namespace
 
 CZR_PanelView::CZR_PanelView(CZR_Panel *panel)
     : m_panel(panel)
@@ -22,6 +49,46 @@ void CZR_PanelView::Release()
 {
     if (--m_refs == 0)
         delete this;
+}
+
+pf::HResult CZR_PanelView::QueryService(const pf::Guid &iid, void **out)
+{
+    if (!out)
+        return pf::E_INVALIDARG;
+    if (iid == IID_IPathResolver) {
+        CZR_PathResolver *resolver = GetPathResolver(true);
+        if (!resolver)
+            return pf::E_NOINTERFACE;
+        *out = static_cast<IPathResolver *>(resolver);
+        return pf::S_OK;
+    }
+    IPanelOwner *owner = m_panel ? m_panel->owner() : nullptr;
+    IPanelCommandHost *host = owner ? owner->commandHost() : nullptr;
+    if (iid == IID_IDesktopSectionService) {
+        CZRO_CabinetManager *cabinets = host ? host->cabinets() : nullptr;
+        if (!cabinets)
+            return pf::E_NOINTERFACE;
+        const pf::HResult r = cabinets->QueryInterface(iid, out);
+        return pf::failed(r) ? pf::E_NOINTERFACE : r;
+    }
+    if (iid == IID_ILinkLibraryHost) {
+        // Any other hosted view would get write access to the desktop file.
+        if (!isOwnLibraryClass(HostedFolderClass()))
+            return pf::E_NOINTERFACE;
+        const CZR_LinkLibraryHost::Application *application = host ? host->linkLibraryApplication() : nullptr;
+        if (!application)
+            return pf::E_NOINTERFACE;
+        CZR_LinkLibraryHost *linkHost = new (std::nothrow) CZR_LinkLibraryHost(application);
+        if (!linkHost)
+            return pf::E_NOINTERFACE;
+        const pf::HResult r = linkHost->QueryInterface(iid, out);
+        if (pf::failed(r)) {
+            delete linkHost;
+            *out = nullptr;
+        }
+        return r;
+    }
+    return pf::E_NOINTERFACE;
 }
 
 bool CZR_PanelView::AttachSection(CZRO_Section *section)
@@ -236,10 +303,20 @@ bool CZR_PanelView::ClosePage(int index)
     return true;
 }
 
-void CZR_PanelView::CloseAllPages(bool keepCurrent)
+void CZR_PanelView::CloseAllPages(bool keepCurrent, bool choose)
 {
+    for (int i = 1; i < int(m_pages.size()); ++i)
+        m_pages[i]->markedForClose = !(keepCurrent && i == m_currentPage);
+    if (choose) {
+        IPanelWindows *windows = m_panel ? m_panel->windows() : nullptr;
+        if (!windows || !windows->choosePagesToClose(m_pages)) {
+            for (CPageRecord *page : m_pages)
+                page->markedForClose = false;
+            return;
+        }
+    }
     for (int i = int(m_pages.size()) - 1; i >= 1; --i)
-        if (!(keepCurrent && i == m_currentPage))
+        if (i < int(m_pages.size()) && m_pages[i]->markedForClose)
             ClosePage(i);
 }
 

@@ -15,6 +15,8 @@
 #include "desktop/panels/PageRecord.h"
 #include "desktop/panels/PanelWindows.h"
 #include "platform/core/Types.h"
+#include "platform/core/Guid.h"
+#include "platform/core/HResult.h"
 
 #include <QString>
 
@@ -79,9 +81,10 @@ public:
     int AddPage(int position, IPreviewer *previewer);
     // Page 0 is never closed; false for an index out of range.
     bool ClosePage(int index);
-    // Closes every page but page 0 (and the current one when kept);
-    // `choose` and `ask` are the panel's business before it calls this.
-    void CloseAllPages(bool keepCurrent);
+    // Closes every page but page 0 (and the current one when kept); with
+    // `choose` the user picks them first (nothing closes on Cancel). The
+    // question before closing is the panel's business.
+    void CloseAllPages(bool keepCurrent, bool choose = false);
     // Makes the page current (through the page bar when it shows the view).
     int SelectPage(int index);
     // The page bar chose the page.
@@ -164,6 +167,16 @@ public:
     // The page bar is laid out again (the filter bar came or went).
     virtual void RelayoutPageBar() { }
 
+    // A desktop service asked for by what the view hosts (a folder's view,
+    // a previewer): the path resolver, the section service and the
+    // links-library host, S_OK with a reference for the caller.
+    // E_INVALIDARG for a null out; E_NOINTERFACE for anything else, out
+    // left as it was. The links-library host writes into the desktop file,
+    // so only our own libraries' folder views get it.
+    pf::HResult QueryService(const pf::Guid &iid, void **out);
+    // The class of the shell folder whose view the list pane hosts; the
+    // null id when it hosts none.
+    virtual pf::Guid HostedFolderClass() const { return {}; }
     // Tells the waiting panel that the view became ready (ViewReady).
     void setReadyListener(std::function<void()> listener) { m_readyListener = std::move(listener); }
 

@@ -69,6 +69,27 @@ CCtrlPageBar::CCtrlPageBar(QWidget *parent)
 
 CCtrlPageBar::~CCtrlPageBar() = default;
 
+namespace {
+
+CCtrlPageBar::BarAppearance &barAppearance()
+{
+    static CCtrlPageBar::BarAppearance convert;
+    return convert;
+}
+
+} // namespace
+
+void CCtrlPageBar::SetBarAppearance(BarAppearance convert)
+{
+    barAppearance() = std::move(convert);
+}
+
+void CCtrlPageBar::setBarLook(const CBackgroundSettings &look)
+{
+    if (barAppearance())
+        SetTabStyle(barAppearance()(look));
+}
+
 void CCtrlPageBar::SetPages(const PageList *pages, int current)
 {
     if (frozen)

@@ -38,6 +38,11 @@ public:
     QVariant kindIcon(int kind, bool large) const override;
     void setPageCallback(Callback callback) override { this->callback = std::move(callback); }
     void setFrozen(bool on) override { frozen = on; }
+    void setBarLook(const CBackgroundSettings &look) override;
+    // How a look record becomes the strip's appearance; the looks give it
+    // once (without it the bar keeps its look).
+    using BarAppearance = std::function<CtrlSftTabAppearance(const CBackgroundSettings &)>;
+    static void SetBarAppearance(BarAppearance convert);
     // The icon pair of a page kind, made once for the program.
     static QIcon GetPageKindIcon(int kind, bool large);
     // What a page tab dragged out offers: an Internet shortcut named after

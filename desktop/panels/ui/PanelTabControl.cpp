@@ -15,7 +15,30 @@ struct Mirroring
     int &m_depth;
 };
 
+CPanelTabControl::SkinAppearance &skinAppearance()
+{
+    static CPanelTabControl::SkinAppearance convert;
+    return convert;
+}
+
 } // namespace
+
+void CPanelTabControl::SetSkinAppearance(SkinAppearance convert)
+{
+    skinAppearance() = std::move(convert);
+}
+
+void CPanelTabControl::SetSkinLook(const CSkinSettings *settings)
+{
+    CPanelTabsModel::SetSkinLook(settings);
+    if (!m_control)
+        return;
+    // A fresh record: no background, no bitmaps, the default colours and fonts.
+    CtrlTab2DAppearance look;
+    if (settings && skinAppearance())
+        look = skinAppearance()(*settings);
+    m_control->SetAppearance(look, true, true);
+}
 
 CPanelTabControl::CPanelTabControl(int id, QWidget *parent)
     : m_control(new CCtrlPeTab2D(this))

@@ -9,7 +9,10 @@
 // Threading: the main thread only.
 
 #include "desktop/controls/CtrlPeTab2D.h"
+#include "desktop/controls/CtrlTab2D.h"
 #include "desktop/panels/PanelTabs.h"
+
+#include <functional>
 
 class CPanelTabControl : public CPanelTabsModel, public PeTab2DOwner
 {
@@ -38,6 +41,12 @@ public:
     void ShowTabStrip(bool show) override;
     void SetRedraw(bool on) override;
     void SetEnabled(bool enabled) override;
+    // The control takes the skin's look (keeping its styles and strips).
+    void SetSkinLook(const CSkinSettings *settings) override;
+    // How a skin's record becomes a tab control's look; the looks give it
+    // once (without it a skin leaves the default look).
+    using SkinAppearance = std::function<CtrlTab2DAppearance(const CSkinSettings &)>;
+    static void SetSkinAppearance(SkinAppearance convert);
 
     // ---- the control's callbacks
     void OnTabRowChanged(CCtrlPeTab2D *control, int row) override;

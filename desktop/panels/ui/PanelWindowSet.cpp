@@ -3,10 +3,13 @@
 #include "desktop/panels/ui/PanelDragDrop.h"
 
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
+#include "desktop/panels/ui/DlgClosePageTabs.h"
 #include "desktop/panels/ui/PanelTabControl.h"
 #include "desktop/panels/ui/StandInPreviewer.h"
 #include "desktop/panels/ui/WndPreviewFrame.h"
@@ -175,6 +178,14 @@ IPageBar *CPanelWindowSet::pageBar(int id)
 IPreviewFrame *CPanelWindowSet::previewFrame()
 {
     return m_previewFrame;
+}
+
+bool CPanelWindowSet::choosePagesToClose(const PageList &pages)
+{
+    IPanelCommandHost *host = m_panel && m_panel->owner() ? m_panel->owner()->commandHost() : nullptr;
+    QWidget *list = frame(1);
+    CDlgClosePageTabs dialog(list ? list->window() : nullptr, pages, host ? host->pageOptions() : nullptr);
+    return dialog.DoModal() == 1;
 }
 
 QWidget *CPanelWindowSet::previewerWindow() const

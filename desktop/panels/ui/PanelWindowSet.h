@@ -48,6 +48,7 @@ public:
     void destroySectionWindows(const SectionViewWindows &windows) override;
     IPageBar *pageBar(int id) override;
     IPreviewFrame *previewFrame() override;
+    bool choosePagesToClose(const PageList &pages) override;
 
     CCtrlPageBar *listPageBar() const { return m_listPageBar; }
     CCtrlPageBar *previewPageBar() const { return m_previewPageBar; }

@@ -272,4 +272,49 @@ TEST_F(EngineTest, QueryInterfaceGivesTwoIdentitiesOnOneCount)
     EXPECT_EQ(engine->AddRef(), 5u);
 }
 
+// Records the new-window requests the engine passes on to the panels.
+struct ForwardingHost : FakeHost
+{
+    pf::HResult ForwardNewWindow(bool firstPanel, pf::IUnknown **out, pf::u32 *flags) override
+    {
+        calls.push_back(
+            QStringLiteral("%1 %2").arg(firstPanel ? "first" : "current").arg(flags ? *flags : 0));
+        if (out)
+            *out = nullptr;
+        return answer;
+    }
+    QStringList calls;
+    pf::HResult answer = S_OK;
+};
+
+TEST_F(EngineTest, NewWindowRequestsGoToTheFirstOrTheCurrentPanel)
+{
+    makeEngine();
+    ForwardingHost forwarding;
+    engine->setHost(&forwarding);
+    pf::IUnknown *object = nullptr;
+    pf::u32 flags = 0x100;
+    const auto out = pf::i64(reinterpret_cast<quintptr>(&object));
+    const auto in = pf::i64(reinterpret_cast<quintptr>(&flags));
+    struct Case
+    {
+        pf::HResult panelAnswer;
+        pf::HResult first;
+        pf::HResult current;
+    };
+    // The first panel's answer passes unchanged; the current panel's is
+    // S_OK or E_FAIL.
+    for (const Case &c :
+        { Case { S_OK, S_OK, S_OK }, Case { S_FALSE, S_FALSE, E_FAIL }, Case { E_FAIL, E_FAIL, E_FAIL } }) {
+        forwarding.answer = c.panelAnswer;
+        EXPECT_EQ(engine->ForwardToFirstPanel(out, in), c.first);
+        EXPECT_EQ(engine->ForwardToActivePanel(0, out, in), c.current);
+    }
+    EXPECT_EQ(forwarding.calls.first(), QStringLiteral("first 256"));
+    EXPECT_EQ(forwarding.calls.at(1), QStringLiteral("current 256"));
+    engine->setHost(nullptr);
+    EXPECT_EQ(engine->ForwardToActivePanel(0, out, in), E_FAIL);
+    engine->setHost(&host);
+}
+
 } // namespace

@@ -509,3 +509,15 @@ TEST_F(DesktopCommands, Bench_UpdateOfAllBarButtons)
         buttons->size(), ms, double(times.back()) / 1e6);
     EXPECT_LT(ms, 10.0);
 }
+
+TEST_F(DesktopCommands, AutoPreview_DecidesWhetherThePanelsPreviewTheirSelection)
+{
+    IPanelCommandHost *host = dm->commandHost();
+    ASSERT_NE(host, nullptr);
+    const bool before = host->previewSettings().onSelect;
+    EXPECT_EQ(before, host->autoPreview());
+    EXPECT_TRUE(dm->OnCommand(32824, 0));
+    EXPECT_NE(host->previewSettings().onSelect, before);
+    EXPECT_TRUE(dm->OnCommand(32824, 0));
+    EXPECT_EQ(host->previewSettings().onSelect, before);
+}

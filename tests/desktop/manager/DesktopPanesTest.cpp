@@ -3,6 +3,7 @@
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
 
+#include "desktop/manager/DesktopCommandHooks.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/states/InternetCleanup.h"
@@ -362,4 +363,24 @@ TEST_F(PaneCommands, Title_WithAndWithoutCaptions)
     EXPECT_EQ(dm->MakeTitle(QStringLiteral("Mine")), QStringLiteral("Velunor Desktop - Mine"));
     splitter.captions = false;
     EXPECT_EQ(dm->MakeTitle(QStringLiteral("Mine")), QStringLiteral("Velunor Desktop - Mine : "));
+}
+
+TEST_F(PaneCommands, UpdateTitle_WritesTheFrameTitleOnlyWhenItChanges)
+{
+    QString frame;
+    QStringList written;
+    DesktopCommandHooks hooks;
+    hooks.desktopName = [] { return QStringLiteral("Work"); };
+    hooks.frameTitle = [&frame] { return frame; };
+    hooks.setFrameTitle = [&](const QString &title) {
+        frame = title;
+        written << title;
+    };
+    dm->setCommandHooks(hooks);
+    dm->UpdateTitle();
+    dm->UpdateTitle();
+    splitter.captions = false;
+    dm->UpdateTitle();
+    EXPECT_EQ(written, (QStringList { "Velunor Desktop - Work", "Velunor Desktop - Work : " }));
+    dm->setCommandHooks({});
 }

@@ -4,12 +4,21 @@
 
 #include "tests/desktop/panels/PanelFixture.h"
 
+#include "desktop/content/BackgroundSettings.h"
+#include "desktop/content/IDesktopSectionService.h"
+#include "desktop/content/IPathResolver.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZR_LinkLibraryHost.h"
+#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/Previewer.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/RefCounted.h"
+#include "platform/shell/ArchiveClasses.h"
+#include "platform/shell/ItemIds.h"
+#include "platform/storage/CompoundFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -156,11 +165,20 @@ public:
     }
     void setPageCallback(Callback c) override { callback = std::move(c); }
     void setFrozen(bool f) override { frozen = f; }
+    void setBarLook(const CBackgroundSettings &look) override
+    {
+        lookStyle = look.Style;
+        lookOption = look.StripValue5;
+        lookColor = look.ActiveBackColor;
+    }
 
     const PageList *list = nullptr;
     int index = -1;
     bool shown = true;
     bool frozen = false;
+    int lookStyle = -1;
+    int lookOption = -1;
+    int lookColor = 0;
     Callback callback;
     std::vector<int> refreshed;
 };
@@ -213,6 +231,22 @@ public:
         ++siteIconLoads;
         return true;
     }
+    CZRO_CabinetManager *cabinets() const override { return cabinetManager; }
+    CZRO_Skin *findSkin(const CGuid &guid, bool firstWhenNull) const override
+    {
+        for (CZRO_Skin *skin : skins)
+            if (skin->objectGuid() == guid)
+                return skin;
+        return firstWhenNull && guid == CGuid() && !skins.empty() ? skins.front() : nullptr;
+    }
+    void listPanelInSkin(CZRO_Skin *skin, ISkinPanel *panel, bool listed) override
+    {
+        if (listed)
+            skin->AddPanel(panel);
+        else
+            skin->RemovePanel(panel);
+    }
+    const CZR_LinkLibraryHost::Application *linkLibraryApplication() const override { return &linkLibrary; }
 
     QStringList messages;
     QStringList questions;
@@ -220,6 +254,9 @@ public:
     bool answerYes = true;
     bool tickDontAsk = false;
     int siteIconLoads = 0;
+    CZRO_CabinetManager *cabinetManager = nullptr;
+    std::vector<CZRO_Skin *> skins;
+    CZR_LinkLibraryHost::Application linkLibrary;
     PreviewSettings preview;
     std::unique_ptr<CPageOptions> options = std::make_unique<CPageOptions>();
 };
@@ -237,7 +274,9 @@ class SelectingView : public CZR_PanelView
 public:
     using CZR_PanelView::CZR_PanelView;
     QString GetSelectedItemPath() const override { return selected; }
+    pf::Guid HostedFolderClass() const override { return hostedClass; }
     static inline QString selected;
+    static inline pf::Guid hostedClass {};
 };
 
 class SelectingPanel : public CZR_PanelApp
@@ -262,6 +301,7 @@ protected:
         g_calls.clear();
         g_onOpen = nullptr;
         SelectingView::selected.clear();
+        SelectingView::hostedClass = pf::Guid {};
         owner.host = &host;
         cabinet = addCabinet(QStringLiteral("Work"), { { "A", "B" } });
         owner.cabinets = PanelTest::owner.cabinets;
@@ -358,6 +398,15 @@ TEST_F(PanelPages, Navigate_RefusesWhileTheLockedPagesFillTheMaximum)
     EXPECT_EQ(panel->OnNewWindow(0, &made), 1);
     EXPECT_EQ(made, nullptr);
     EXPECT_EQ(host.messages.size(), 2);
+    // So does one that a hosted view forwards; its flags come back cleared.
+    host.options->newPageFromPopupCommand = 1;
+    pf::IUnknown *object = reinterpret_cast<pf::IUnknown *>(1);
+    pf::u32 flags = 0x100;
+    EXPECT_EQ(panel->ForwardNewWindow(&object, &flags), 1);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(flags, 0u);
+    EXPECT_EQ(host.messages.size(), 3);
+    EXPECT_EQ(view()->GetPageCount(), pages);
 }
 
 TEST_F(PanelPages, UpdatePageIcon_KindsOfWebLockedAndBlankPages)
@@ -597,4 +646,130 @@ TEST_F(PanelPages, PageTabsOffAndBulkClosing_AskAsTheOptionsSay)
     EXPECT_TRUE(view()->ClosePage(2));
     EXPECT_EQ(view()->currentPage(), 1);
     EXPECT_FALSE(view()->ClosePage(0));
+}
+
+TEST_F(PanelPages, QueryService_GivesTheLinksHostOnlyToOurOwnLibrariesViews)
+{
+    CZRO_CabinetManager cabinets;
+    host.cabinetManager = &cabinets;
+    QTemporaryDir dir;
+    pf::IStorage *raw = nullptr;
+    ASSERT_TRUE(pf::succeeded(pf::createCompoundFile(dir.filePath(QStringLiteral("d.vrd")), 0x1012, &raw)));
+    const auto file = pf::ComPtr<pf::IStorage>::adopt(raw);
+    int changed = 0;
+    host.linkLibrary.desktopStorage = [&file]() -> pf::IStorage * {
+        file->AddRef();
+        return file.get();
+    };
+    host.linkLibrary.markChanged = [&changed] { ++changed; };
+
+    void *out = reinterpret_cast<void *>(0x1);
+    EXPECT_EQ(view()->QueryService(IID_IPathResolver, nullptr), pf::E_INVALIDARG);
+    const pf::Guid unknown { 0x12345678, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 };
+    EXPECT_EQ(view()->QueryService(unknown, &out), pf::E_NOINTERFACE);
+    EXPECT_EQ(out, reinterpret_cast<void *>(0x1)) << "an unknown service leaves out as it was";
+
+    out = nullptr;
+    ASSERT_EQ(view()->QueryService(IID_IPathResolver, &out), pf::S_OK);
+    static_cast<IPathResolver *>(out)->Release();
+    out = nullptr;
+    ASSERT_EQ(view()->QueryService(IID_IDesktopSectionService, &out), pf::S_OK);
+    EXPECT_EQ(out, static_cast<void *>(static_cast<IDesktopSectionService *>(cabinets.sectionService())));
+    static_cast<IDesktopSectionService *>(out)->Release();
+
+    // A file-system folder's view (or none) gets no links-library host.
+    for (const pf::Guid &foreign : { pf::Guid {}, pf::shell::CLSID_MyComputer, unknown }) {
+        SelectingView::hostedClass = foreign;
+        out = reinterpret_cast<void *>(0x1);
+        EXPECT_EQ(view()->QueryService(IID_ILinkLibraryHost, &out), pf::E_NOINTERFACE);
+        EXPECT_EQ(out, reinterpret_cast<void *>(0x1));
+    }
+    // The links library's view and an archive's do, over the desktop file.
+    for (const pf::Guid &own : { pf::shell::CLSID_LinksRoot, pf::shell::CLSID_ZipFolder }) {
+        SelectingView::hostedClass = own;
+        out = nullptr;
+        ASSERT_EQ(view()->QueryService(IID_ILinkLibraryHost, &out), pf::S_OK);
+        auto *links = static_cast<ILinkLibraryHost *>(out);
+        pf::IStream *stream = nullptr;
+        EXPECT_EQ(links->OpenDataStream(1, &stream), pf::S_OK);
+        if (stream)
+            stream->Release();
+        links->ReleaseStorage();
+        links->Release();
+    }
+    EXPECT_EQ(changed, 2) << "each host marks the desktop changed when it lets the file go";
+    host.cabinetManager = nullptr;
+}
+
+TEST_F(PanelPages, Skins_TheCabinetsSkinPaintsBothTabControls)
+{
+    CZRO_Skin first;
+    CZRO_Skin second;
+    first.setObjectGuid(contenttest::guidOf(901));
+    second.setObjectGuid(contenttest::guidOf(902));
+    const CGuid treeBack = contenttest::guidOf(911);
+    const CGuid listBack = contenttest::guidOf(912);
+    first.look().treeLook.settings.bitmaps[0] = treeBack;
+    first.look().listLook.settings.bitmaps[1] = listBack;
+    first.look().pageBarLook.ActiveBackColor = 0x123456;
+    first.look().pageBarLook.Style = 3;
+    panel->settings().pageBarTabStyle = 24;
+    panel->settings().pageBarStyleValue = 2;
+    host.skins = { &first, &second };
+    auto *app = static_cast<CZR_PanelApp *>(panel.get());
+    const auto listed = [](const CZRO_Skin &skin) { return int(skin.shownInPanels().size()); };
+
+    // A cabinet without a skin of its own shows the first skin.
+    panel->OnObjectNotify(cabinet, 1, cabinet, 0, 0);
+    ASSERT_TRUE(panel->treeTabs()->hasSkinLook());
+    EXPECT_EQ(panel->treeTabs()->skinBitmaps()[0], treeBack) << "the tree pane takes the first tab look";
+    EXPECT_EQ(panel->listTabs()->skinBitmaps()[1], listBack) << "the list pane the second";
+    EXPECT_EQ(listed(first), 1);
+    EXPECT_EQ(app->CountBitmapUsers(treeBack, 0, 0), 1);
+    EXPECT_EQ(app->CountBitmapUsers(CGuid(), 0, 0), 0);
+    for (const FakePageBar *bar : { &listBar, &previewBar }) {
+        EXPECT_EQ(bar->lookColor, 0x123456) << "both page bars take the skin's page bar look";
+        EXPECT_EQ(bar->lookStyle, 24) << "with the panel's own style";
+        EXPECT_EQ(bar->lookOption, 2);
+    }
+
+    // The cabinet names another skin: the panel moves over, listed once.
+    cabinet->setSkinGuid(second.objectGuid());
+    panel->OnObjectNotify(cabinet, 1, cabinet, 0, 0);
+    EXPECT_EQ(listed(first), 0);
+    EXPECT_EQ(listed(second), 1);
+    EXPECT_EQ(app->CountBitmapUsers(treeBack, 0, 0), 0);
+
+    // "Use Cabinet Skin" off: the panel keeps its skin; on again: it follows.
+    ASSERT_TRUE(panel->OnCommand(34611, 0));
+    cabinet->setSkinGuid(first.objectGuid());
+    panel->OnObjectNotify(cabinet, 1, cabinet, 0, 0);
+    EXPECT_EQ(listed(second), 1);
+    ASSERT_TRUE(panel->OnCommand(34611, 0));
+    EXPECT_EQ(listed(first), 1);
+    EXPECT_EQ(listed(second), 0);
+
+    // A change of the shown skin repaints; another skin's change does not.
+    const CGuid newBack = contenttest::guidOf(913);
+    first.look().treeLook.settings.bitmaps[0] = newBack;
+    second.NotifyPanels();
+    EXPECT_EQ(panel->treeTabs()->skinBitmaps()[0], treeBack);
+    first.NotifyPanels();
+    EXPECT_EQ(panel->treeTabs()->skinBitmaps()[0], newBack);
+
+    // Closing the cabinet gives the default look and leaves the skin's list.
+    panel->CloseCabinet();
+    EXPECT_FALSE(panel->treeTabs()->hasSkinLook());
+    EXPECT_FALSE(panel->listTabs()->hasSkinLook());
+    EXPECT_EQ(listed(first), 0);
+    EXPECT_EQ(app->CountBitmapUsers(newBack, 0, 0), 0);
+    EXPECT_EQ(listBar.lookColor, -1) << "the page bars keep their style but lose the skin's colours";
+    EXPECT_EQ(listBar.lookStyle, 24);
+
+    // Skins that went away leave the default look, nothing dangling.
+    host.skins.clear();
+    panel->ShowCabinet(cabinet, 0, 0);
+    EXPECT_FALSE(panel->treeTabs()->hasSkinLook());
+    EXPECT_EQ(panel->shownSkin(), nullptr);
+    panel->CloseCabinet();
 }

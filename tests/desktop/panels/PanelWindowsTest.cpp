@@ -17,6 +17,8 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/controls/CtrlPeTab2D.h"
+#include "desktop/looks/SkinFields.h"
+#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -24,6 +26,7 @@
 #include "desktop/panels/ui/CtrlPageBar.h"
 #include "desktop/panels/ui/DesktopSplitterWindow.h"
 #include "desktop/panels/ui/DlgClosePageTabs.h"
+#include "desktop/panels/ui/PanelTabControl.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
@@ -530,4 +533,120 @@ TEST_F(FolderSectionWindows, TheActiveFolderViewWritesTheMainStatusBar)
     other->setFocus();
     ASSERT_TRUE(waitUntil([&] { return dm->firstPanel()->activePane() == 0; }));
     EXPECT_TRUE(status->text(0).isEmpty()) << status->text(0).toStdString();
+// Files and addresses open as page tabs of the list pane; the preview pane
+// shows a file in the panel's own previewer and names it in its caption.
+// VR_SHOTS_DIR names a folder for a picture of the desktop.
+TEST_F(PanelWindows, PageTabsAndThePreviewPane_ShowWhatWasOpened)
+{
+    const QString file = m_dir.file(QStringLiteral("notes.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Velunor notes\nsecond line\n");
+    f.close();
+    // The second panel's list pane and the first panel's preview pane join
+    // the desktop view.
+    EXPECT_TRUE(dm->OnPaneCommand(33742 + 1 * 8 + 1 * 4 + 1));
+    EXPECT_TRUE(dm->OnPaneCommand(33742 + 2 * 8 + 0 * 4 + 2));
+    QApplication::processEvents();
+    CZR_PanelApp *panel = dm->firstPanel();
+    CZR_PanelView *view = panel->activeView();
+    ASSERT_TRUE(view && view->hasWindows());
+    EXPECT_TRUE(panel->GetViewWindow(2)->isVisible());
+    EXPECT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, file, CZR_Panel::ListPane), 1);
+    EXPECT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("https://example.org/news"),
+                  CZR_Panel::ListPane),
+        2);
+    auto *bar = panel->windows()->frame(1)->findChild<CCtrlPageBar *>(QStringLiteral("102"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->tabCount(), 3);
+    EXPECT_EQ(bar->strip()->GetTabText(1), QStringLiteral("notes.txt"));
+    EXPECT_EQ(bar->strip()->GetTabText(2), QStringLiteral("https://examp..."))
+        << "a title longer than the tab text is cut";
+    bar->SelectPage(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(view->pages()[1]->pageWnd->isVisible());
+    // The preview pane: its one page, locked, with the panel's previewer.
+    ASSERT_EQ(panel->previewPages().size(), 1u);
+    EXPECT_TRUE(panel->previewPages()[0]->locked);
+    IPreviewer *own = panel->ownPreviewer();
+    ASSERT_TRUE(own && own->viewerWindow());
+    EXPECT_EQ(own->viewerWindow()->objectName(), QStringLiteral("16384"));
+    own->Open(file);
+    panel->UpdatePaneCaptions();
+    EXPECT_TRUE(panel->GetViewWindow(2)->windowTitle().endsWith(QStringLiteral(" - ") + file))
+        << panel->GetViewWindow(2)->windowTitle().toStdString();
+    const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (!folder.isEmpty()) {
+        QApplication::processEvents();
+        EXPECT_TRUE(frame->grab().save(folder + QStringLiteral("/panels-page-tabs.png")));
+    }
+}
+
+TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
+{
+    CZR_PanelApp *panel = dm->firstPanel();
+    CZRO_Skin *skin = panel->shownSkin();
+    ASSERT_NE(skin, nullptr) << "the panel shows the cabinet's skin "
+                             << (dm->FindSkin(CGuid(), true) != nullptr)
+                             << panel->settings().followCabinetSkin << (dm->commandHost() != nullptr)
+                             << (dm->FindSkin(panel->cabinet()->skinGuid(), true) != nullptr);
+    auto &tree = skin->look().treeLook.settings;
+    auto &list = skin->look().listLook.settings;
+    tree.firstStrip[skinfield::strip::drawerBackColor] = 0x3366CC;
+    list.secondStrip[skinfield::second::sectionInactiveColor] = 0x66CC99;
+    skin->NotifyPanels();
+    const auto appearance = [](CPanelTabsModel *tabs) {
+        CtrlTab2DAppearance look;
+        static_cast<CPanelTabControl *>(tabs)->control()->GetAppearance(&look);
+        look.releaseRefs();
+        return look;
+    };
+    EXPECT_EQ(appearance(panel->treeTabs()).rowActiveColor, 0x3366CC);
+    EXPECT_EQ(appearance(panel->listTabs()).tabInactiveColor, 0x66CC99);
+    // The second panel shows the same skin and follows the change too.
+    EXPECT_EQ(appearance(dm->secondPanel()->treeTabs()).rowActiveColor, 0x3366CC);
+    const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (!folder.isEmpty()) {
+        QApplication::processEvents();
+        EXPECT_TRUE(frame->grab().save(folder + QStringLiteral("/panels-skin-tabs.png")));
+    }
+    panel->CloseCabinet();
+    EXPECT_EQ(appearance(panel->treeTabs()).rowActiveColor, -1) << "the default look once closed";
+}
+
+TEST_F(PanelWindows, CloseAllShowList_ClosesOnlyThePagesTheUserChecked)
+{
+    CZR_PanelApp *panel = dm->firstPanel();
+    CZR_PanelView *view = panel->activeView();
+    ASSERT_TRUE(view && view->hasWindows());
+    for (const char *address : { "https://example.org/a", "https://example.org/b", "https://example.org/c" })
+        ASSERT_GT(
+            panel->Navigate(CZR_Panel::NavigateAddress, QString::fromLatin1(address), CZR_Panel::ListPane),
+            0);
+    ASSERT_EQ(view->GetPageCount(), 4);
+    dm->pageOptions()->confirmCloseAll = 0;
+    // The dialog lists pages 1 to 3; the user checks the second one.
+    const auto answer = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<CDlgClosePageTabs *>(top)) {
+                    auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("2332"));
+                    list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+                    if (ok)
+                        dialog->findChild<QPushButton *>(QStringLiteral("1"))->click();
+                    else
+                        dialog->reject();
+                }
+        });
+    };
+    answer(false);
+    EXPECT_TRUE(panel->OnCommand(34657, 0));
+    EXPECT_EQ(view->GetPageCount(), 4) << "Cancel closes nothing";
+    answer(true);
+    EXPECT_TRUE(panel->OnCommand(34657, 0));
+    ASSERT_EQ(view->GetPageCount(), 3);
+    EXPECT_EQ(view->pages()[1]->address, QStringLiteral("https://example.org/a"));
+    EXPECT_EQ(view->pages()[2]->address, QStringLiteral("https://example.org/c"));
+    for (CPageRecord *page : view->pages())
+        EXPECT_FALSE(page->markedForClose);
 }

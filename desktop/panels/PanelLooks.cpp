@@ -1,0 +1,73 @@
+// The panel's skin: which one it shows and the tab looks it gives the two
+// tab controls. The skins live in the looks; the panel reaches them through
+// the Desktop Manager and reads only their look records.
+
+#include "desktop/content/BackgroundSettings.h"
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelWindows.h"
+#include "desktop/panels/ZR_Panel.h"
+
+CZRO_Skin *CZR_Panel::shownSkin() const
+{
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    return m_hasSkin && h ? h->findSkin(m_skinId, false) : nullptr;
+}
+
+void CZR_Panel::TakeCabinetSkin()
+{
+    m_settings.followCabinetSkin = 1;
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    ShowSkin(m_cabinet && h ? h->findSkin(m_cabinet->skinGuid(), true) : nullptr);
+    // Deferred: the frames' backgrounds by pane from the cabinet (the
+    // cabinet's per-pane background values).
+}
+
+void CZR_Panel::ShowSkin(CZRO_Skin *skin)
+{
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    if (CZRO_Skin *old = m_skinListed && h ? shownSkin() : nullptr)
+        h->listPanelInSkin(old, this, false);
+    m_skinListed = false;
+    m_hasSkin = skin != nullptr;
+    m_skinId = skin ? skin->objectGuid() : CGuid();
+    m_settings.skinGuid = m_skinId;
+    if (skin && h) {
+        h->listPanelInSkin(skin, this, true);
+        m_skinListed = true;
+    }
+    ApplySkin();
+}
+
+void CZR_Panel::ApplySkin()
+{
+    const CZRO_Skin *skin = shownSkin();
+    m_treeTabs->SetSkinLook(skin ? &skin->look().treeLook.settings : nullptr);
+    m_listTabs->SetSkinLook(skin ? &skin->look().listLook.settings : nullptr);
+    ApplyPageBarLook(skin);
+    // Deferred: the filter bar's look record from the skin (the filter bar).
+}
+
+void CZR_Panel::ApplyPageBarLook(const CZRO_Skin *skin)
+{
+    // The skin's page bar look, or the default colours and no bitmaps; the
+    // style and option words are always the panel's own.
+    CBackgroundSettings look;
+    if (skin)
+        look = skin->look().pageBarLook;
+    look.Style = m_settings.pageBarTabStyle;
+    look.StripValue5 = m_settings.pageBarStyleValue;
+    for (IPageBar *bar : { m_previewPageBar, m_listPageBar })
+        if (bar)
+            bar->setBarLook(look);
+    if (m_previewFrame)
+        m_previewFrame->Layout();
+}
+
+int CZR_Panel::OnSkinNotify(int code, CZRO_Skin *skin)
+{
+    if (code == skinChangedCode && skin && m_hasSkin && skin->objectGuid() == m_skinId)
+        ApplySkin();
+    return 0;
+}
