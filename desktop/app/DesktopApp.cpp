@@ -29,6 +29,7 @@
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/widgets/ShortcutPages.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
+#include "desktop/toolbars/widgets/UserCommandsPage.h"
 #include "desktop/wizard/DlgDefaultBrowser.h"
 #include "desktop/wizard/browser/DefaultBrowser.h"
 #include "platform/core/Exception.h"
@@ -94,6 +95,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     CSkinEditor::Register();
     RegisterShortcutPages();
     RegisterUrlHistoryPopup();
+    RegisterUserCommandsPage();
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             return dynamic_cast<CZRO_ShortcutManager *>(object)
