@@ -38,6 +38,9 @@ public:
     // they are).
     void SetCommand(const QString &command) override;
     void SetCommand(const QString &command, bool usePlaceholders);
+    // The command text as typed, with no folder or placeholder change (a
+    // command line being edited); SetCommand makes the final form.
+    void SetCommandText(const QString &command);
     // Frees the item list; a list naming an existing file or folder becomes
     // the command, any other item is kept as a copy. Null clears the item.
     int SetItem(pidl_t item, bool usePlaceholders);

@@ -333,8 +333,14 @@ void CDP_Toolbars_UserCommands::StoreEdits()
     tool->m_strArguments = m_strArguments;
     tool->m_strInitialDirectory = m_strInitialDir;
     const bool commandChanged = !itemOnly && m_strCommandLine != tool->GetCommand();
-    if (!m_commandLine->isReadOnly() && !itemOnly && commandChanged)
-        tool->SetCommand(m_strCommandLine, m_bResolveAliases);
+    if (!m_commandLine->isReadOnly() && !itemOnly && commandChanged) {
+        // While typing the text stays as it is; leaving the line makes a
+        // folder an item and contracts a path a placeholder covers.
+        if (m_bResolveAliases)
+            tool->SetCommand(m_strCommandLine, true);
+        else
+            tool->SetCommandText(m_strCommandLine);
+    }
     const bool dropDown = m_bDropDown && tool->IsFolder();
     const bool dropChanged = dropDown != tool->m_bDropDown;
     tool->m_bDropDown = dropDown;
@@ -546,11 +552,18 @@ bool CDP_Toolbars_UserCommands::HandlesTabKey()
 bool CDP_Toolbars_UserCommands::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_commandLine) {
-        if (event->type() == QEvent::FocusOut && m_pCurrentTool) {
+        // The completion list taking the focus is no leaving of the line.
+        if (event->type() == QEvent::FocusOut && m_pCurrentTool
+            && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
             // Leaving the command line expands an alias it starts with.
             {
                 const QScopedValueRollback<bool> resolve(m_bResolveAliases, true);
                 StoreEdits();
+                if (!isItemOnly(m_pCurrentTool) && !m_commandLine->isReadOnly()) {
+                    m_pCurrentTool->SetCommand(m_pCurrentTool->GetCommand(), true);
+                    if (isItemOnly(m_pCurrentTool) && m_manager)
+                        m_manager->OnUserToolChanged(5, m_pCurrentTool->m_uiCmdId);
+                }
             }
             if (!isItemOnly(m_pCurrentTool) && m_pCurrentTool->GetCommand() != m_commandLine->text()) {
                 const QScopedValueRollback<bool> updating(m_bUpdating, true);
