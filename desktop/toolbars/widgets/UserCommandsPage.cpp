@@ -4,7 +4,7 @@
 #include "desktop/controls/FileDialogEx.h"
 #include "desktop/controls/ShellAutoComplete.h"
 #include "desktop/toolbars/QXHUserTool.h"
-#include "desktop/toolbars/ToolbarPages.h"
+#include "desktop/toolbars/ToolbarPageMakers.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/shell/views/BrowseForFolder.h"
 #include "platform/ui/ControlId.h"

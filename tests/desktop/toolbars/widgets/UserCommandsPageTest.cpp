@@ -10,7 +10,7 @@
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "desktop/toolbars/QXHUserTool.h"
-#include "desktop/toolbars/ToolbarPages.h"
+#include "desktop/toolbars/ToolbarPageMakers.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/widgets/UserCommandsPage.h"
 #include "platform/ui/ControlId.h"

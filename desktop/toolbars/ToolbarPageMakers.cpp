@@ -1,4 +1,4 @@
-#include "desktop/toolbars/ToolbarPages.h"
+#include "desktop/toolbars/ToolbarPageMakers.h"
 
 #include <QHash>
 
