@@ -16,6 +16,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
+#include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "desktop/toolbars/widgets/AddressBarEdit.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
@@ -162,5 +163,11 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     // The keys reach the Desktop Manager before the focus widget.
     auto *filter = new CDesktopKeyFilter(manager, frame);
     qApp->installEventFilter(filter);
+    // The boxes' completion offers the typed addresses of the URL history
+    // while this desktop lives (its owner deletes the filter first).
+    CCtrlXPAddressBarEdit::setHistorySource([manager, alive = QPointer<CDesktopKeyFilter>(filter)] {
+        CUrlHistoryDropDown *history = alive ? manager->urlHistory() : nullptr;
+        return history ? history->entries() : QStringList();
+    });
     return filter;
 }

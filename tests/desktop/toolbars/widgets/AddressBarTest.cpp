@@ -7,6 +7,7 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "desktop/controls/ShellAutoComplete.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
@@ -208,4 +209,20 @@ TEST_F(AddressBarTest, StretchModeGivesTheBoxTheSpareWidth)
     bar->SetStretchMode(false);
     bar->OnSize(before + 900);
     EXPECT_EQ(bar->boxWidth(), wide);
+}
+
+TEST_F(AddressBarTest, CompletionOffersTheTypedAddresses)
+{
+    // The source is asked at each completion, so a box made before it was
+    // set offers it too; once cleared nothing of it is offered.
+    CCtrlXPAddressBarEdit::setHistorySource([] {
+        return QStringList { QStringLiteral("https://example.org/a"), QStringLiteral("ftp://other/") };
+    });
+    ASSERT_NE(box->completion(), nullptr);
+    pf::shell::Completer *completer = box->completion()->completer();
+    ASSERT_NE(completer, nullptr);
+    EXPECT_TRUE(completer->candidates(QStringLiteral("https://ex"))
+                    .contains(QStringLiteral("https://example.org/a")));
+    CCtrlXPAddressBarEdit::setHistorySource({});
+    EXPECT_TRUE(completer->candidates(QStringLiteral("https://ex")).isEmpty());
 }
