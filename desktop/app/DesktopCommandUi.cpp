@@ -8,6 +8,7 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/controls/DlgAbout.h"
 #include "desktop/controls/DlgOpenLocation.h"
@@ -85,6 +86,15 @@ void InstallAddressBarHooks(DesktopCommandHooks &hooks, QPointer<CZR_MainFrame> 
 }
 
 } // namespace
+
+QString ShowUrlHistoryUnder(CZRO_DesktopManager *manager, QWidget *anchor)
+{
+    CUrlHistoryDropDown *history = manager ? manager->urlHistory() : nullptr;
+    if (!history || !anchor)
+        return {};
+    const QRect box(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    return history->TrackPopup(anchor, box.left(), box.top(), box.right(), box.bottom());
+}
 
 CDesktopKeyFilter *InstallDesktopCommandUi(
     CZRO_DesktopManager *manager, CZR_MainFrame *frame, CDesktopApp *app)
@@ -169,5 +179,8 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         CUrlHistoryDropDown *history = alive ? manager->urlHistory() : nullptr;
         return history ? history->entries() : QStringList();
     });
+    contentServices().ui.urlHistory
+        = [manager, alive = QPointer<CDesktopKeyFilter>(filter)](
+              QWidget *anchor) { return alive ? ShowUrlHistoryUnder(manager, anchor) : QString(); };
     return filter;
 }
