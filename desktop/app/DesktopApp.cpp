@@ -30,6 +30,7 @@
 #include "desktop/toolbars/pages/ToolbarPages.h"
 #include "desktop/toolbars/widgets/ShortcutPages.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
+#include "desktop/toolbars/widgets/UserCommandsPage.h"
 #include "desktop/wizard/DlgDefaultBrowser.h"
 #include "desktop/wizard/browser/DefaultBrowser.h"
 #include "platform/core/Exception.h"
@@ -97,6 +98,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     RegisterShortcutPages();
     RegisterToolbarPages();
     RegisterUrlHistoryPopup();
+    RegisterUserCommandsPage();
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             return dynamic_cast<CZRO_ShortcutManager *>(object) || dynamic_cast<CZRO_ToolbarManager *>(object)

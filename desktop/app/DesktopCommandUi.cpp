@@ -9,6 +9,7 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/DropDownFrame.h"
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/controls/DlgAbout.h"
 #include "desktop/controls/DlgMessageDontShow.h"
@@ -22,6 +23,7 @@
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/requests/DesktopRequests.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
+#include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "desktop/toolbars/widgets/AddressBarEdit.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
@@ -95,6 +97,15 @@ void InstallAddressBarHooks(DesktopCommandHooks &hooks, QPointer<CZR_MainFrame> 
 }
 
 } // namespace
+
+QString ShowUrlHistoryUnder(CZRO_DesktopManager *manager, QWidget *anchor)
+{
+    CUrlHistoryDropDown *history = manager ? manager->urlHistory() : nullptr;
+    if (!history || !anchor)
+        return {};
+    const QRect box(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    return history->TrackPopup(anchor, box.left(), box.top(), box.right(), box.bottom());
+}
 
 CDesktopKeyFilter *InstallDesktopCommandUi(
     CZRO_DesktopManager *manager, CZR_MainFrame *frame, CDesktopApp *app)
@@ -225,5 +236,14 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     // The keys reach the Desktop Manager before the focus widget.
     auto *filter = new CDesktopKeyFilter(manager, frame);
     qApp->installEventFilter(filter);
+    // The boxes' completion offers the typed addresses of the URL history
+    // while this desktop lives (its owner deletes the filter first).
+    CCtrlXPAddressBarEdit::setHistorySource([manager, alive = QPointer<CDesktopKeyFilter>(filter)] {
+        CUrlHistoryDropDown *history = alive ? manager->urlHistory() : nullptr;
+        return history ? history->entries() : QStringList();
+    });
+    contentServices().ui.urlHistory
+        = [manager, alive = QPointer<CDesktopKeyFilter>(filter)](
+              QWidget *anchor) { return alive ? ShowUrlHistoryUnder(manager, anchor) : QString(); };
     return filter;
 }

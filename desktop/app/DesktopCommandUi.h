@@ -7,6 +7,13 @@ class CDesktopApp;
 class CDesktopKeyFilter;
 class CZR_MainFrame;
 class CZRO_DesktopManager;
+class QString;
+class QWidget;
 
 CDesktopKeyFilter *InstallDesktopCommandUi(
     CZRO_DesktopManager *manager, CZR_MainFrame *frame, CDesktopApp *app);
+
+// The manager's typed-URL history dropped down under a widget (the section
+// link page's address, the links import, the engine's windows); the
+// address chosen, empty when cancelled or without a history.
+QString ShowUrlHistoryUnder(CZRO_DesktopManager *manager, QWidget *anchor);

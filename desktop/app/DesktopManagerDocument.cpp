@@ -81,6 +81,10 @@ public:
                         view->RefreshHostedView();
         }
     }
+    QString ShowUrlHistory(QWidget *window) override
+    {
+        return ShowUrlHistoryUnder(m_document.m_manager.get(), window);
+    }
     // Deferred: the bar kit's menus built from the shell, marked stale here
     void InvalidateShellMenus() override { }
     bool HasSection(const QString &category, const QString &guidText) override

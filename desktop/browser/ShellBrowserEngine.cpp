@@ -124,7 +124,14 @@ HResult CShellBrowserEngine::ShowUrlHistory(QWidget *window, char *buffer, u32 s
         return E_FAIL;
     if (buffer && size)
         std::memset(buffer, 0, size);
-    // Deferred: the typed-URL history drop-down under the window (the toolbars' URL history).
+    const QByteArray chosen = m_host ? m_host->ShowUrlHistory(window).toUtf8() : QByteArray();
+    if (buffer && size && !chosen.isEmpty()) {
+        // Cut at a whole character so the buffer holds valid UTF-8.
+        int n = std::min<int>(chosen.size(), int(size) - 1);
+        while (n > 0 && n < chosen.size() && (uchar(chosen[n]) & 0xC0) == 0x80)
+            --n;
+        std::memcpy(buffer, chosen.constData(), size_t(n));
+    }
     return S_OK;
 }
 

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class QWidget;
+
 class IShellEngineHost
 {
 public:
@@ -29,6 +31,9 @@ public:
     // A pop-up menu of the engine is shown (on) or closed (off), so that
     // the desktop holds back what it does while one is open.
     virtual void MenuTracking(bool on) { }
+    // The typed-URL history dropped down under the window; the address
+    // chosen, empty when cancelled or without one.
+    virtual QString ShowUrlHistory(QWidget *window) { return {}; }
     // The current panel shows the item (the menus' "Explore"); false when
     // there is no panel to show it.
     virtual bool BrowseCurrentPanelTo(const pf::u8 *list) { return false; }

@@ -141,6 +141,9 @@ struct ContentUiHooks
     std::function<int(CZRO_Section *section, QWidget *parent)> checkLinkAvailability;
     // The Desktop Wizard's sheet over the Duzeved Oruzoza, run modally.
     std::function<void(CZRO_CabinetManager *cabinets, QWidget *parent)> desktopWizard;
+    // The typed-URL history dropped down under the widget (the address
+    // bar's); the address chosen, empty when cancelled or without one.
+    std::function<QString(QWidget *anchor)> urlHistory;
 };
 
 // The links library's calls the content makes; without a client every call

@@ -197,7 +197,10 @@ void CCtrlDropEditBase::keyPressEvent(QKeyEvent *event)
 void CCtrlDropEditBase::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    selectAll();
+    // A closing pop-up (a completion list) gives the focus back to an edit
+    // being typed in: its text stays as it is.
+    if (event->reason() != Qt::PopupFocusReason)
+        selectAll();
 }
 
 void CCtrlDropEditBase::changeEvent(QEvent *event)

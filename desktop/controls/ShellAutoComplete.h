@@ -21,8 +21,8 @@ public:
     CShellAutoComplete(const CShellAutoComplete &) = delete;
     CShellAutoComplete &operator=(const CShellAutoComplete &) = delete;
 
-    // The lists the history sources read; the owner sets them.
-    // Deferred: the address bar's typed-URL history (the toolbars' URL history) sets `history`.
+    // The lists the history sources read; the owner sets them (the address
+    // bar's boxes: the typed-URL history).
     std::function<QStringList()> history;
     std::function<QStringList()> recent;
 

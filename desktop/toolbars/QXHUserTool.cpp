@@ -178,9 +178,10 @@ void CQXHUserTool::SetCommand(const QString &command, bool usePlaceholders)
     m_resolved = IdList();
     if (command.isNull())
         return;
+    // A copy first: the text may be the tool's own command.
+    QString text = command;
     m_itemList = IdList();
     UserTool::SetCommand(QString());
-    QString text = command;
     if (usePlaceholders && text.startsWith(QLatin1Char('/'))) {
         // A plain path a placeholder covers is kept in its placeholder form.
         QString contracted;
@@ -192,6 +193,14 @@ void CQXHUserTool::SetCommand(const QString &command, bool usePlaceholders)
         m_itemList = PidlFromPath(text);
     else
         UserTool::SetCommand(text);
+    reloadIcon();
+}
+
+void CQXHUserTool::SetCommandText(const QString &command)
+{
+    m_resolved = IdList();
+    m_itemList = IdList();
+    UserTool::SetCommand(command);
     reloadIcon();
 }
 

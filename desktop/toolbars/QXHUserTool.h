@@ -38,6 +38,9 @@ public:
     // they are).
     void SetCommand(const QString &command) override;
     void SetCommand(const QString &command, bool usePlaceholders);
+    // The command text as typed, with no folder or placeholder change (a
+    // command line being edited); SetCommand makes the final form.
+    void SetCommandText(const QString &command);
     // Frees the item list; a list naming an existing file or folder becomes
     // the command, any other item is kept as a copy. Null clears the item.
     int SetItem(pidl_t item, bool usePlaceholders);
@@ -95,13 +98,13 @@ protected:
     std::unique_ptr<pf::ui::UserTool> makeTool() const override;
 };
 
+// The icon of a file's type (a folder's for a folder), by extension when
+// the file does not exist.
+QIcon ItemTypeIcon(const QString &path);
 // Whether a tool's path lies at or under a prefix: whole components only
 // ("/data" holds "/data" and "/data/x", not "/database"); a placeholder
 // prefix ("%NAME%") compares without case, "%" alone holds every
 // placeholder text.
-// The icon of a file's type (a folder's for a folder), by extension when
-// the file does not exist.
-QIcon ItemTypeIcon(const QString &path);
 bool IsUserToolPathUnder(const QString &prefix, const QString &path);
 // The path with the prefix replaced by another (whole components; runs of
 // "/" made one); the path itself when it does not lie under the prefix.

@@ -1,5 +1,6 @@
 #include "desktop/content/import/ZR_LinksImportContext.h"
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
 #include "desktop/content/import/WP_VRC_01_Start.h"
 #include "desktop/content/import/WP_VRC_02_VrLinkFile.h"
@@ -17,6 +18,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 Q_LOGGING_CATEGORY(lcLinksImport, "vr.desktop.content.import")
@@ -146,9 +149,20 @@ pf::HResult CZR_LinksImportContext::ShowAddressHistory(QWidget *window, char *bu
 {
     if (!window || !buffer || size == 0)
         return pf::E_FAIL;
-    // Deferred: the address history drop-down under the window (the toolbars' URL history).
     buffer[0] = '\0';
-    return pf::E_NOTIMPL;
+    const ContentUiHooks &ui = contentServices().ui;
+    if (!ui.urlHistory)
+        return pf::E_NOTIMPL;
+    const QByteArray chosen = ui.urlHistory(window).toUtf8();
+    if (chosen.isEmpty())
+        return pf::S_FALSE;
+    // Cut at a whole character so the buffer holds valid UTF-8.
+    int n = std::min<int>(chosen.size(), int(size) - 1);
+    while (n > 0 && n < chosen.size() && (uchar(chosen[n]) & 0xC0) == 0x80)
+        --n;
+    std::memcpy(buffer, chosen.constData(), size_t(n));
+    buffer[n] = '\0';
+    return pf::S_OK;
 }
 
 QString CZR_LinksImportContext::linkKey(bool portable, const char *sub)

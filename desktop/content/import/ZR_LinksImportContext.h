@@ -69,8 +69,9 @@ public:
     pf::HResult QueueChangeDispatch(const pf::u8 *list, pf::u32 flags) override;
     pf::HResult HasSection(const QString &category, const QString &guidText) override;
     // After the table: the address history under the window, the chosen
-    // address copied into the buffer (at most size - 1 bytes); E_FAIL for an
-    // unknown window.
+    // address copied into the buffer as UTF-8 (at most size - 1 bytes, cut
+    // at a whole character); S_FALSE when nothing was chosen, E_NOTIMPL
+    // without a history, E_FAIL for an unknown window.
     virtual pf::HResult ShowAddressHistory(QWidget *window, char *buffer, pf::u32 size);
     virtual pf::HResult ReservedLast();
 

@@ -330,8 +330,14 @@ void CPPSectionLink::onDrop()
             m_address->setText(file);
             CommitAddress();
         }
+    } else if (index == Web) {
+        const ContentUiHooks &ui = contentServices().ui;
+        const QString chosen = ui.urlHistory ? ui.urlHistory(m_address) : QString();
+        if (!chosen.isEmpty()) {
+            m_address->setText(chosen);
+            CommitAddress();
+        }
     }
-    // Deferred: the address history drops down for web links (the toolbars' URL history).
 }
 
 bool CPPSectionLink::Commit()

@@ -1,5 +1,7 @@
 #include "desktop/toolbars/widgets/AddressBarEdit.h"
 
+#include "desktop/content/ZR_PathResolver.h"
+#include "desktop/controls/ShellAutoComplete.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
 #include "platform/ui/bars/BarWidget.h"
 
@@ -13,6 +15,12 @@
 
 namespace {
 int g_focusedBoxes = 0;
+
+std::function<QStringList()> &historySource()
+{
+    static std::function<QStringList()> source;
+    return source;
+}
 constexpr int kGripWidth = 4;
 } // namespace
 
@@ -26,6 +34,17 @@ CCtrlXPAddressBarEdit::CCtrlXPAddressBarEdit(CQXH_AddressBar *bar, QWidget *pare
     setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     setAcceptDrops(false);
     setMouseTracking(true);
+    m_complete = std::make_unique<CShellAutoComplete>();
+    // Asked at each completion: the source changes with the desktop.
+    m_complete->history = [] { return historySource() ? historySource()() : QStringList(); };
+    m_complete->Attach(this, false, GetPathResolver());
+}
+
+CCtrlXPAddressBarEdit::~CCtrlXPAddressBarEdit() = default;
+
+void CCtrlXPAddressBarEdit::setHistorySource(std::function<QStringList()> source)
+{
+    historySource() = std::move(source);
 }
 
 bool CCtrlXPAddressBarEdit::addressHasFocus()

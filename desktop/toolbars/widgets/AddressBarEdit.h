@@ -16,9 +16,14 @@
 #include "desktop/controls/CtrlDropEdits.h"
 
 #include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
 
 class CQXH_AddressBar;
 class CQXH_AddressBarEditButton;
+class CShellAutoComplete;
 
 namespace pf::ui {
 class BarWidget;
@@ -29,6 +34,7 @@ class CCtrlXPAddressBarEdit : public CCtrlXPDropEditWithIcon
     Q_OBJECT
 public:
     explicit CCtrlXPAddressBarEdit(CQXH_AddressBar *bar, QWidget *parent = nullptr);
+    ~CCtrlXPAddressBarEdit() override;
 
     CQXH_AddressBar *bar() const { return m_bar; }
     void setBar(CQXH_AddressBar *bar) { m_bar = bar; }
@@ -42,6 +48,11 @@ public:
     bool hasIcon() const { return m_hasIcon; }
     // Whether some address box of the program has the focus.
     static bool addressHasFocus();
+    // The typed-URL history the completion of every box offers (with the
+    // file system and the placeholders), asked at each completion; none:
+    // no history. The desktop's owner clears it before the desktop goes.
+    static void setHistorySource(std::function<QStringList()> source);
+    CShellAutoComplete *completion() const { return m_complete.get(); }
 
 protected:
     void OnButtonClicked() override;
@@ -67,6 +78,7 @@ private:
     bool m_bTracking = false;
     bool m_hasIcon = false;
     QPoint m_dragStart { -1, -1 };
+    std::unique_ptr<CShellAutoComplete> m_complete;
 };
 
 class CAddressBarHost : public QObject

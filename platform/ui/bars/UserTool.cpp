@@ -85,6 +85,22 @@ bool UserToolsManager::removeTool(UserTool *tool)
     return false;
 }
 
+bool UserToolsManager::moveTool(UserTool *tool, int delta)
+{
+    for (std::size_t i = 0; i < m_tools.size(); ++i) {
+        if (m_tools[i].get() != tool)
+            continue;
+        const long long to = static_cast<long long>(i) + delta;
+        if (delta == 0 || to < 0 || to >= static_cast<long long>(m_tools.size()))
+            return false;
+        auto moved = std::move(m_tools[i]);
+        m_tools.erase(m_tools.begin() + static_cast<long>(i));
+        m_tools.insert(m_tools.begin() + static_cast<long>(to), std::move(moved));
+        return true;
+    }
+    return false;
+}
+
 bool UserToolsManager::invokeTool(u32 command)
 {
     UserTool *tool = findTool(command);

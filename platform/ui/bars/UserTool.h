@@ -53,6 +53,8 @@ public:
     // Takes over a tool (as read from a desktop file).
     void addTool(std::unique_ptr<UserTool> tool);
     bool removeTool(UserTool *tool);
+    // Moves a tool up (delta < 0) or down in the list; false at an end.
+    bool moveTool(UserTool *tool, int delta);
     void removeAll() { m_tools.clear(); }
     bool invokeTool(u32 command);
 

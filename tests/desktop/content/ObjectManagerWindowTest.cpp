@@ -58,6 +58,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -774,6 +775,21 @@ TEST_F(ObjectManagerWindow, LinkPage_TypesValidityAndCancel)
     window->dialog()->OnApply();
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(texts[0], pf::StringTable::text(IDS_LINK_SETTINGS_INVALID));
+    // The drop button of a web link drops the typed-URL history under the
+    // address; the address chosen is committed.
+    QWidget *anchor = nullptr;
+    const auto savedHistory = contentServices().ui.urlHistory;
+    contentServices().ui.urlHistory = [&](QWidget *w) {
+        anchor = w;
+        return QStringLiteral("https://example.org/h");
+    };
+    auto *drop = find<QToolButton>("4104_drop");
+    ASSERT_TRUE(drop && drop->isEnabled());
+    drop->click();
+    contentServices().ui.urlHistory = savedHistory;
+    EXPECT_EQ(anchor, address);
+    EXPECT_EQ(address->text(), QStringLiteral("https://example.org/h"));
+    EXPECT_EQ(section->link()->GetAddressOrPath(), QStringLiteral("https://example.org/h"));
     type->setCurrentIndex(CPPSectionLink::Container);
     QMetaObject::invokeMethod(type, "activated", Q_ARG(int, int(CPPSectionLink::Container)));
     EXPECT_EQ(section->link()->kind(), pf::u32(LinkKind::RssContainer));

@@ -5,6 +5,7 @@
 
 #include "tests/desktop/content/import/ImportWizardDriver.h"
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
 #include "desktop/content/import/ZR_LinksImportContext.h"
 #include "desktop/helpers/RegistryHelpers.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QWidget>
 
 using namespace importtest;
 using pf::ui::ModalRequest;
@@ -156,6 +158,26 @@ TEST_F(LinksImport, Context_AnswersTheHostTableAndHandsOutAHostOnTheStorage)
     EXPECT_EQ(context->ReservedLast(), pf::E_NOTIMPL);
     char buffer[8] = "x";
     EXPECT_EQ(context->ShowAddressHistory(nullptr, buffer, sizeof buffer), pf::E_FAIL);
+    {
+        // The typed-URL history under the window: the address as UTF-8, cut
+        // at a whole character; nothing chosen: S_FALSE; no history:
+        // E_NOTIMPL.
+        QWidget window;
+        const auto saved = contentServices().ui.urlHistory;
+        contentServices().ui.urlHistory = nullptr;
+        EXPECT_EQ(context->ShowAddressHistory(&window, buffer, sizeof buffer), pf::E_NOTIMPL);
+        QString answer = QStringLiteral("http://\u00e4b");
+        contentServices().ui.urlHistory = [&](QWidget *) { return answer; };
+        EXPECT_EQ(context->ShowAddressHistory(&window, buffer, sizeof buffer), pf::S_OK);
+        EXPECT_STREQ(buffer, "http://"); // "ä" takes two bytes, one is left
+        answer = QStringLiteral("ab");
+        EXPECT_EQ(context->ShowAddressHistory(&window, buffer, sizeof buffer), pf::S_OK);
+        EXPECT_STREQ(buffer, "ab");
+        answer.clear();
+        EXPECT_EQ(context->ShowAddressHistory(&window, buffer, sizeof buffer), pf::S_FALSE);
+        EXPECT_STREQ(buffer, "");
+        contentServices().ui.urlHistory = saved;
+    }
     // Not portable until the wizard says so.
     EXPECT_EQ(host->IsLocalInstall(), 1);
 

@@ -1,0 +1,143 @@
+// The address bar following the active panel: a burst of location changes
+// ends in one refresh 200 ms after the last, a file: URL shows as its path,
+// a web address has its own kind, an address typed over is shown again,
+// and a panel that is not the active one starts nothing.
+
+#include "tests/desktop/manager/ManagerTestSupport.h"
+
+#include "desktop/manager/DesktopCommandHooks.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace mgrtest;
+
+namespace {
+
+class LocationView : public CZR_PanelView
+{
+public:
+    using CZR_PanelView::CZR_PanelView;
+    QString location;
+    QString CurrentFolder(int) const override { return location; }
+};
+
+class ViewPanel : public CZR_PanelApp
+{
+public:
+    using CZR_PanelApp::CZR_PanelApp;
+    void showView(CZR_PanelView *view) { m_activeView = view; }
+};
+
+class AddressDesktop : public TestDesktopManager
+{
+public:
+    ViewPanel *panel(int i) const { return static_cast<ViewPanel *>(i == 0 ? firstPanel() : secondPanel()); }
+
+protected:
+    CZR_PanelApp *NewPanel(CShellBrowserEngine *engine) override { return new ViewPanel(this, engine); }
+};
+
+struct Shown
+{
+    QString text;
+    int kind;
+};
+
+class DesktopAddressBar : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dm = std::make_unique<AddressDesktop>();
+        ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
+        dm->ShowPanels();
+        view = std::make_unique<LocationView>(dm->panel(0));
+        dm->panel(0)->showView(view.get());
+        DesktopCommandHooks hooks = dm->commandHooks();
+        hooks.showAddress = [this](const QString &text, int kind) {
+            shown.push_back({ text, kind });
+            boxText = text;
+        };
+        hooks.addressText = [this] { return boxText; };
+        dm->setCommandHooks(hooks);
+        dm->OnActivatePanel(dm->panel(0));
+        waitForRefresh();
+        shown.clear();
+    }
+    void TearDown() override
+    {
+        dm->panel(0)->showView(nullptr);
+        view.reset();
+        dm.reset();
+    }
+    void waitForRefresh() { QTRY_VERIFY_WITH_TIMEOUT(!dm->isAddressBarTimerPending(), 2000); }
+
+    std::unique_ptr<AddressDesktop> dm;
+    std::unique_ptr<LocationView> view;
+    std::vector<Shown> shown;
+    QString boxText;
+};
+
+} // namespace
+
+TEST_F(DesktopAddressBar, BurstOfChangesEndsInOneRefreshAfterTheLast)
+{
+    ASSERT_EQ(dm->GetActivePanel(), dm->panel(0));
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 5; ++i) {
+        view->location = QStringLiteral("/data/%1").arg(i);
+        dm->StartAddressBarTimer(dm->panel(0));
+        EXPECT_TRUE(dm->isAddressBarTimerPending());
+        QTest::qWait(40);
+    }
+    EXPECT_TRUE(shown.empty()) << "nothing before the last change has waited 200 ms";
+    waitForRefresh();
+    EXPECT_GE(clock.elapsed(), 160 + 200 - 20);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("/data/4"));
+    EXPECT_EQ(shown[0].kind, 2);
+    // The same place again shows nothing new.
+    dm->StartAddressBarTimer(nullptr);
+    waitForRefresh();
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(DesktopAddressBar, KindsAndFileUrls)
+{
+    view->location = QStringLiteral("file:///home/me/My%20Docs");
+    dm->RefreshAddressBar();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("/home/me/My%20Docs"));
+    EXPECT_EQ(shown[0].kind, 2);
+    view->location = QStringLiteral("https://example.org/");
+    dm->RefreshAddressBar();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].kind, 3);
+    view->location.clear();
+    dm->RefreshAddressBar();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_TRUE(shown[2].text.isEmpty());
+    EXPECT_EQ(shown[2].kind, 1);
+}
+
+TEST_F(DesktopAddressBar, AddressTypedOverIsShownAgain)
+{
+    view->location = QStringLiteral("/srv");
+    dm->RefreshAddressBar();
+    ASSERT_EQ(shown.size(), 1u);
+    boxText = QStringLiteral("/sr");
+    dm->RefreshAddressBar();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].text, QStringLiteral("/srv"));
+}
+
+TEST_F(DesktopAddressBar, OtherPanelStartsNothing)
+{
+    ASSERT_NE(dm->panel(1), nullptr);
+    dm->StartAddressBarTimer(dm->panel(1));
+    EXPECT_FALSE(dm->isAddressBarTimerPending());
+}

@@ -1,0 +1,303 @@
+// User commands without a window: how a command starts what it names (a
+// program with its arguments split as a command line does, a document as
+// one file: URL whatever its name), the whole-component path walks used
+// when folders are renamed, and outside data dropped on a bar.
+
+#include "tests/support/GTestQt.h"
+
+#include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/pidl/PidlHelpers.h"
+#include "desktop/toolbars/QXHUserTool.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/ui/bars/BarKit.h"
+#include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/bars/ToolbarButton.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+using namespace pf::ui;
+
+namespace {
+
+struct Launch
+{
+    QString target, verb;
+    QStringList args;
+    QString dir;
+};
+
+struct Content : IToolbarContent
+{
+    QStringList warnings;
+    QStringList folders;
+    int saves = 0;
+    std::vector<Object> cabinets() const override { return {}; }
+    std::vector<Object> drawers(int) const override { return {}; }
+    std::vector<Object> sections(int, int) const override { return {}; }
+    bool fillPopup(Menu *, unsigned) override { return false; }
+    bool updateCommand(unsigned, bool *, bool *) override { return false; }
+    bool insertLink(int, const QString &, const QString &, const QString &, bool) override { return false; }
+    // No panel takes a file here, so documents reach the launcher.
+    bool openFileInPanel(const QString &) override { return false; }
+    bool openFolder(const QString &path) override
+    {
+        folders << path;
+        return true;
+    }
+    void showWarning(const QString &text, const QString &) override { warnings << text; }
+    void saveIfModified() override { ++saves; }
+};
+
+class UserCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
+        CZR_BMPManager::setCurrentStore(&bitmaps);
+        manager = std::make_unique<CZRO_ToolbarManager>();
+        manager->setContent(&content);
+        BarKit::instance().userTools()->removeAll();
+        CQXHUserTool::setLauncher([this](const QString &target, const QString &verb, const QStringList &args,
+                                      const QString &where) {
+            launches.push_back({ target, verb, args, where });
+            return 42;
+        });
+        savedAsk = CZRO_ToolbarManager::s_bAddUserCommandDialogOnDrop;
+        CZRO_ToolbarManager::s_bAddUserCommandDialogOnDrop = false;
+    }
+    void TearDown() override
+    {
+        CZRO_ToolbarManager::s_bAddUserCommandDialogOnDrop = savedAsk;
+        CQXHUserTool::setLauncher({});
+        BarKit::instance().userTools()->removeAll();
+        manager.reset();
+        CZR_BMPManager::setCurrentStore(nullptr);
+    }
+    QString makeFile(const QString &name, bool executable)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexit 0\n");
+        f.close();
+        if (executable)
+            f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+        return path;
+    }
+    CQXHUserTool *newTool(const QString &command, const QString &arguments = QString())
+    {
+        auto *tool = dynamic_cast<CQXHUserTool *>(BarKit::instance().userTools()->createNewTool());
+        EXPECT_NE(tool, nullptr);
+        if (tool) {
+            tool->m_strLabel = QStringLiteral("Tool");
+            tool->SetCommand(command, false);
+            tool->m_strArguments = arguments;
+        }
+        return tool;
+    }
+
+    QTemporaryDir dir;
+    CZR_BMPManager bitmaps;
+    Content content;
+    std::unique_ptr<CZRO_ToolbarManager> manager;
+    std::vector<Launch> launches;
+    bool savedAsk = true;
+};
+
+} // namespace
+
+TEST_F(UserCommandsTest, ProgramGetsItsArgumentsSplitLikeACommandLine)
+{
+    const QString program = makeFile(QStringLiteral("prog"), true);
+    // Double quotes group; anything else (';', single quotes) is plain text.
+    CQXHUserTool *tool = newTool(program, QStringLiteral("a \"b c\" d;e 'f'"));
+    ASSERT_NE(tool, nullptr);
+    tool->m_strInitialDirectory = dir.path();
+    ASSERT_TRUE(tool->Invoke());
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].target, program);
+    EXPECT_TRUE(launches[0].verb.isEmpty());
+    EXPECT_EQ(launches[0].args,
+        (QStringList {
+            QStringLiteral("a"), QStringLiteral("b c"), QStringLiteral("d;e"), QStringLiteral("'f'") }));
+    EXPECT_EQ(launches[0].dir, dir.path());
+    EXPECT_TRUE(content.warnings.isEmpty());
+}
+
+TEST_F(UserCommandsTest, DocumentWithAnOptionLikeNameGoesAsOneFileUrl)
+{
+    for (const QString &name :
+        { QStringLiteral("-x;rm y"), QStringLiteral("--help"), QStringLiteral("a&b|c.txt") }) {
+        launches.clear();
+        const QString doc = makeFile(name, false);
+        CQXHUserTool *tool = newTool(doc, QStringLiteral("--ignored"));
+        ASSERT_NE(tool, nullptr);
+        ASSERT_TRUE(tool->Invoke()) << name.toStdString();
+        ASSERT_EQ(launches.size(), 1u) << name.toStdString();
+        const QUrl url(launches[0].target);
+        EXPECT_EQ(url.scheme(), QStringLiteral("file")) << name.toStdString();
+        EXPECT_EQ(url.toLocalFile(), doc) << name.toStdString();
+        EXPECT_EQ(launches[0].verb, QStringLiteral("open"));
+        // A document has no program to take arguments.
+        EXPECT_TRUE(launches[0].args.isEmpty());
+        BarKit::instance().userTools()->removeAll();
+    }
+}
+
+TEST_F(UserCommandsTest, MissingFileIsReportedAndNotStarted)
+{
+    CQXHUserTool *tool = newTool(dir.filePath(QStringLiteral("gone")));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->Invoke());
+    EXPECT_TRUE(launches.empty());
+    ASSERT_EQ(content.warnings.size(), 1);
+    EXPECT_TRUE(content.warnings[0].contains(dir.filePath(QStringLiteral("gone"))));
+}
+
+TEST_F(UserCommandsTest, FolderCommandOpensTheFolderNotTheLauncher)
+{
+    CQXHUserTool *tool = newTool(dir.path());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->IsFolder());
+    EXPECT_TRUE(tool->Invoke());
+    EXPECT_TRUE(launches.empty());
+    EXPECT_EQ(content.folders, QStringList { dir.path() });
+}
+
+TEST(UserToolPaths, PrefixesMatchWholeComponents)
+{
+    const struct
+    {
+        const char *prefix, *path;
+        bool under;
+    } cases[] = {
+        { "/data", "/data", true },
+        { "/data", "/data/x", true },
+        { "/data", "/data/x/y.txt", true },
+        { "/data/", "/data/x", true },
+        { "/data", "/database", false },
+        { "/data", "/database/x", false },
+        { "/data", "/dat", false },
+        { "/data/x", "/data", false },
+        { "/", "/anything", true },
+        { "%HOME%", "%home%/docs", true },
+        { "%HOME%", "%HOMEPATH%/docs", false },
+        { "%", "%ANY%/x", true },
+        { "%", "/plain/x", false },
+        { "", "/data", false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsUserToolPathUnder(QString::fromLatin1(c.prefix), QString::fromLatin1(c.path)), c.under)
+            << c.prefix << " / " << c.path;
+}
+
+TEST(UserToolPaths, ReplacingAPrefixKeepsTheRest)
+{
+    const struct
+    {
+        const char *path, *prefix, *replacement, *out;
+    } cases[] = {
+        { "/data", "/data", "/store", "/store" },
+        { "/data/x/y", "/data", "/store", "/store/x/y" },
+        { "/data/x", "/data/", "/store/", "/store/x" },
+        { "/database/x", "/data", "/store", "/database/x" },
+        { "/other", "/data", "/store", "/other" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ReplaceUserToolPathPrefix(QString::fromLatin1(c.path), QString::fromLatin1(c.prefix),
+                      QString::fromLatin1(c.replacement)),
+            QString::fromLatin1(c.out))
+            << c.path;
+}
+
+TEST_F(UserCommandsTest, FolderDroppedTwiceMakesOneToolAndTwoButtons)
+{
+    ASSERT_EQ(manager->CreateBars(), 1);
+    ToolBar *bar = manager->barById(59455);
+    ASSERT_NE(bar, nullptr);
+    const int before = bar->GetCount();
+    CZRO_ToolbarManager::DroppedData drop;
+    drop.item = PidlFromPath(dir.path());
+    ASSERT_FALSE(drop.item.isNull());
+
+    auto first = manager->DropOnToolbar(drop);
+    ASSERT_NE(first, nullptr);
+    const unsigned id = first->m_id;
+    EXPECT_TRUE(BarKit::instance().userTools()->isToolCommand(id));
+    bar->InsertButton(std::move(first));
+    auto second = manager->DropOnToolbar(drop);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->m_id, id);
+    bar->InsertButton(std::move(second));
+
+    EXPECT_EQ(BarKit::instance().userTools()->tools().size(), 1u);
+    EXPECT_EQ(bar->GetCount(), before + 2);
+    EXPECT_EQ(manager->CountCommandButtons(id), 2);
+    auto *tool = dynamic_cast<CQXHUserTool *>(BarKit::instance().userTools()->findTool(id));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->IsFolder());
+    // Each drop ends with the desktop saved when it was changed.
+    EXPECT_EQ(content.saves, 2);
+}
+
+TEST_F(UserCommandsTest, DroppedAddressBecomesAWebLinkOnce)
+{
+    CZRO_ToolbarManager::DroppedData drop;
+    drop.address = QStringLiteral("https://example.org/a?b=c");
+    drop.title = QStringLiteral("Example");
+    auto first = manager->DropOnToolbar(drop);
+    ASSERT_NE(first, nullptr);
+    auto second = manager->DropOnToolbar(drop);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->m_id, second->m_id);
+    ASSERT_EQ(BarKit::instance().userTools()->tools().size(), 1u);
+    auto *tool = dynamic_cast<CQXHUserTool *>(BarKit::instance().userTools()->tools()[0].get());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->m_bWebLink);
+    EXPECT_EQ(tool->m_strLabel, QStringLiteral("Example"));
+    // Nothing usable: no button.
+    EXPECT_EQ(manager->DropOnToolbar({}), nullptr);
+}
+
+TEST_F(UserCommandsTest, CancelledDialogMakesNothing)
+{
+    CZRO_ToolbarManager::s_bAddUserCommandDialogOnDrop = true;
+    int asked = 0;
+    auto saved = CZRO_ToolbarManager::userCommandUi();
+    CZRO_ToolbarManager::UserCommandUi ui;
+    ui.addUserCommand = [&](CZRO_ToolbarManager::AddUserCommandRequest &) {
+        ++asked;
+        return false;
+    };
+    CZRO_ToolbarManager::setUserCommandUi(ui);
+    CZRO_ToolbarManager::DroppedData drop;
+    drop.item = PidlFromPath(dir.path());
+    EXPECT_EQ(manager->DropOnToolbar(drop), nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(BarKit::instance().userTools()->tools().empty());
+    CZRO_ToolbarManager::setUserCommandUi(saved);
+}
+
+TEST(UserToolsManagerOrder, MoveToolStopsAtTheEnds)
+{
+    UserToolsManager tools(100, 110);
+    UserTool *a = tools.createNewTool();
+    UserTool *b = tools.createNewTool();
+    UserTool *c = tools.createNewTool();
+    ASSERT_TRUE(a && b && c);
+    EXPECT_FALSE(tools.moveTool(a, -1));
+    EXPECT_FALSE(tools.moveTool(c, 1));
+    EXPECT_FALSE(tools.moveTool(b, 0));
+    EXPECT_TRUE(tools.moveTool(c, -2));
+    EXPECT_EQ(tools.tools()[0].get(), c);
+    EXPECT_EQ(tools.tools()[1].get(), a);
+    EXPECT_EQ(tools.tools()[2].get(), b);
+    EXPECT_TRUE(tools.moveTool(c, 1));
+    EXPECT_EQ(tools.tools()[1].get(), c);
+    EXPECT_FALSE(tools.moveTool(nullptr, 1));
+}

@@ -1,0 +1,228 @@
+// The address bar in a main window, driven through its box (found by its
+// control id 32823): Escape brings back the current address and icon, Enter
+// posts 32825 with the text kept selected and the icon dropped, Alt+Enter
+// asks for the drop-down, typing sets the typed mark, the box takes no
+// drops; the Go button comes and goes at position 2, and in stretch mode
+// the box takes the bar's spare width.
+
+#include "tests/support/GTestQt.h"
+
+#include "desktop/controls/ShellAutoComplete.h"
+#include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/objects/DesktopServices.h"
+#include "desktop/toolbars/QXH_AddressBar.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/toolbars/widgets/AddressBarEdit.h"
+#include "desktop/toolbars/widgets/MainFrameBars.h"
+#include "platform/ui/bars/BarWidget.h"
+#include "platform/ui/bars/ToolbarButton.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+using namespace pf::ui;
+
+namespace {
+
+struct Services : DesktopServices
+{
+    MessageHost *messageHost() const override { return nullptr; }
+    CProgressSink *progressSink() const override { return nullptr; }
+};
+
+struct Content : IToolbarContent
+{
+    std::vector<Object> cabinets() const override { return {}; }
+    std::vector<Object> drawers(int) const override { return {}; }
+    std::vector<Object> sections(int, int) const override { return {}; }
+    bool fillPopup(Menu *, unsigned) override { return false; }
+    bool updateCommand(unsigned, bool *, bool *) override { return false; }
+    bool insertLink(int, const QString &, const QString &, const QString &, bool) override { return false; }
+};
+
+QIcon redIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::red);
+    return QIcon(pixmap);
+}
+
+class AddressBarTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
+        CZR_BMPManager::setCurrentStore(&bitmaps);
+        frame = std::make_unique<QMainWindow>();
+        frame->resize(1000, 700);
+        frame->setStatusBar(new QStatusBar(frame.get()));
+        host = std::make_unique<CMainFrameBars>(frame.get());
+        host->frameCommand = [this](unsigned id) { frameCommands.push_back(id); };
+        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+        manager->setContent(&content);
+        manager->CreateBars();
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        bar = manager->addressBar();
+        ASSERT_NE(bar, nullptr);
+        QToolBar *c = frame->findChild<QToolBar *>(QStringLiteral("59451"));
+        ASSERT_NE(c, nullptr);
+        if (!c->isVisible())
+            host->invoke(32832);
+        QApplication::processEvents();
+        ASSERT_TRUE(c->isVisible());
+        box = frame->findChild<CCtrlXPAddressBarEdit *>(QStringLiteral("32823"));
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box, host->addressEdit());
+        bar->setCurrentAddress({ QStringLiteral("/home/user/docs"), redIcon(), 3 });
+        box->ShowAddress(bar->currentAddress().text, bar->currentAddress().icon);
+        box->setFocus();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        host.reset();
+        frame.reset();
+        CZR_BMPManager::setCurrentStore(nullptr);
+    }
+    int count(unsigned id) const { return int(std::count(frameCommands.begin(), frameCommands.end(), id)); }
+
+    CZR_BMPManager bitmaps;
+    Services services;
+    Content content;
+    std::unique_ptr<QMainWindow> frame;
+    std::unique_ptr<CMainFrameBars> host;
+    std::unique_ptr<CZRO_ToolbarManager> manager;
+    CQXH_AddressBar *bar = nullptr;
+    CCtrlXPAddressBarEdit *box = nullptr;
+    std::vector<unsigned> frameCommands;
+};
+
+} // namespace
+
+TEST_F(AddressBarTest, BoxLiesOverItsButton)
+{
+    EXPECT_TRUE(box->isVisible());
+    CQXH_AddressBarEditButton *button = bar->GetEditButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->m_rect.width(), bar->boxWidth());
+    EXPECT_TRUE(button->m_rect.contains(box->geometry().center()));
+    EXPECT_EQ(bar->GetButton(0)->m_text, QStringLiteral("A&ddress: "));
+    EXPECT_FALSE(bar->AllowShowTextLabels());
+}
+
+TEST_F(AddressBarTest, EscapeBringsBackTheCurrentAddressAndIcon)
+{
+    QTest::keyClicks(box, QStringLiteral("xyz"));
+    EXPECT_TRUE(box->isTyped());
+    EXPECT_NE(box->text(), bar->currentAddress().text);
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(box->text(), QStringLiteral("/home/user/docs"));
+    EXPECT_TRUE(box->hasIcon());
+    EXPECT_EQ(box->selectedText(), box->text());
+    EXPECT_TRUE(frameCommands.empty());
+}
+
+TEST_F(AddressBarTest, EnterPostsTheCommandAndKeepsTheTextSelected)
+{
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("/tmp/new place"));
+    QTest::keyClick(box, Qt::Key_Return);
+    // Posted, not sent from inside the key press.
+    EXPECT_EQ(count(32825), 0);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("/tmp/new place"));
+    EXPECT_FALSE(box->hasIcon());
+    QApplication::processEvents();
+    EXPECT_EQ(count(32825), 1);
+    EXPECT_EQ(box->text(), QStringLiteral("/tmp/new place"));
+}
+
+TEST_F(AddressBarTest, AltEnterAsksForTheDropDown)
+{
+    QTest::keyClick(box, Qt::Key_Return, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(count(32823), 1);
+    EXPECT_EQ(count(32825), 0);
+    EXPECT_TRUE(box->isDropped());
+    box->EndDropped();
+    EXPECT_FALSE(box->isDropped());
+}
+
+TEST_F(AddressBarTest, ControlKeysDoNotMarkTyping)
+{
+    box->setTyped(false);
+    QTest::keyClick(box, Qt::Key_Left);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(box->isTyped());
+    QTest::keyClick(box, Qt::Key_Q);
+    EXPECT_TRUE(box->isTyped());
+}
+
+TEST_F(AddressBarTest, BoxTakesNoDrops)
+{
+    QMimeData data;
+    data.setText(QStringLiteral("dropped"));
+    QDragEnterEvent enter(
+        box->rect().center(), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_EQ(box->text(), QStringLiteral("/home/user/docs"));
+}
+
+TEST_F(AddressBarTest, GoButtonComesAndGoesAtPositionTwo)
+{
+    ASSERT_TRUE(bar->isGoButtonShown());
+    const int shown = bar->GetCount();
+    ASSERT_GT(shown, 2);
+    EXPECT_EQ(bar->GetButton(2)->m_id, CQXH_AddressBar::goCommand);
+    EXPECT_EQ(bar->GetButton(2)->m_text, QStringLiteral("Go"));
+    host->invoke(32842);
+    EXPECT_FALSE(bar->isGoButtonShown());
+    EXPECT_EQ(bar->GetCount(), shown - 1);
+    for (int i = 0; i < bar->GetCount(); ++i)
+        EXPECT_NE(bar->GetButton(i)->m_id, CQXH_AddressBar::goCommand);
+    host->invoke(32842);
+    EXPECT_TRUE(bar->isGoButtonShown());
+    ASSERT_EQ(bar->GetCount(), shown);
+    EXPECT_EQ(bar->GetButton(2)->m_id, CQXH_AddressBar::goCommand);
+    // Go reaches the frame like the box's own commands.
+    host->invoke(CQXH_AddressBar::goCommand);
+    EXPECT_EQ(count(CQXH_AddressBar::goCommand), 1);
+}
+
+TEST_F(AddressBarTest, StretchModeGivesTheBoxTheSpareWidth)
+{
+    const int before = bar->boxWidth();
+    bar->SetStretchMode(true);
+    bar->OnSize(before + 600);
+    EXPECT_GT(bar->boxWidth(), before);
+    EXPECT_LE(bar->boxWidth(), before + 600);
+    const int wide = bar->boxWidth();
+    bar->SetStretchMode(false);
+    bar->OnSize(before + 900);
+    EXPECT_EQ(bar->boxWidth(), wide);
+}
+
+TEST_F(AddressBarTest, CompletionOffersTheTypedAddresses)
+{
+    // The source is asked at each completion, so a box made before it was
+    // set offers it too; once cleared nothing of it is offered.
+    CCtrlXPAddressBarEdit::setHistorySource([] {
+        return QStringList { QStringLiteral("https://example.org/a"), QStringLiteral("ftp://other/") };
+    });
+    ASSERT_NE(box->completion(), nullptr);
+    pf::shell::Completer *completer = box->completion()->completer();
+    ASSERT_NE(completer, nullptr);
+    EXPECT_TRUE(completer->candidates(QStringLiteral("https://ex"))
+                    .contains(QStringLiteral("https://example.org/a")));
+    CCtrlXPAddressBarEdit::setHistorySource({});
+    EXPECT_TRUE(completer->candidates(QStringLiteral("https://ex")).isEmpty());
+}
