@@ -630,6 +630,8 @@ void CZRO_ToolbarManager::setBarVisible(ToolBar *bar, bool visible)
         }
     }
     notifyBar(bar);
+    if (m_pages)
+        m_pages->barVisibilityChanged(bar, visible);
 }
 
 ToolBar *CZRO_ToolbarManager::CreateUserToolBar(const QString &name)

@@ -33,6 +33,8 @@ class CToolbarOptionsPageBase : public CCtrlTab2DDlgPage
 public:
     using CCtrlTab2DDlgPage::CCtrlTab2DDlgPage;
     CZRO_ToolbarManager *m_pManager = nullptr;
+    // Set while the pages leave the dialog: nothing is checked any more.
+    bool m_bGoingAway = false;
     // The controls from the copies (ready flag off meanwhile); false also
     // clears the changed mark and refreshes the dependent controls.
     void Reload(bool keepChanges);
@@ -126,7 +128,7 @@ public:
     // The width in 100..1600; with a message, an invalid one is said so and
     // the edit gets the focus with its text selected.
     bool ValidateWidth(bool showMessage);
-    bool CanDeactivate() override { return ValidateWidth(true); }
+    bool CanDeactivate() override { return m_bGoingAway || ValidateWidth(true); }
 
 protected:
     bool OnInitDialog() override;
