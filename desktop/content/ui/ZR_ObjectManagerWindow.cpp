@@ -414,6 +414,10 @@ void CZR_ObjectManagerWindow::switchTo(CZRO_BaseObject *object)
     m_editor = std::move(next);
     m_current = object;
     if (object && object == m_selectFirst && m_firstRow >= 0 && m_firstTab >= 0) {
+        // The asked-for tab also beats the one the pages remember when the
+        // dialog first shows.
+        m_dialog->InitialRow = m_firstRow;
+        m_dialog->InitialTab = m_firstTab;
         m_dialog->container()->SelectTab(m_firstRow, m_firstTab);
         m_firstRow = m_firstTab = -1;
         m_selectFirst = nullptr;
