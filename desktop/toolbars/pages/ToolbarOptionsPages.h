@@ -24,7 +24,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
+class QScrollBar;
 
 // What the five pages share: the manager, the copies, the guarded reload.
 class CToolbarOptionsPageBase : public CCtrlTab2DDlgPage
@@ -46,6 +46,7 @@ protected:
     QCheckBox *check(int id, const QString &text);
     QComboBox *combo(int id, const QStringList &items);
     QLabel *heading(int id, const QString &text);
+    QLabel *label(const QString &text, QWidget *buddy);
     // A change the user made: reported once the page is ready.
     void changed();
 };
@@ -136,7 +137,7 @@ protected:
 
 private:
     QLineEdit *m_width = nullptr;
-    QSpinBox *m_spin = nullptr;
+    QScrollBar *m_spin = nullptr;
     bool m_bSpinChanged = false;
     QCheckBox *m_go = nullptr, *m_cabinet = nullptr, *m_drawer = nullptr;
     QComboBox *m_position = nullptr;

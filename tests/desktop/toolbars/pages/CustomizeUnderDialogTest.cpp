@@ -11,8 +11,10 @@
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/DesktopServices.h"
+#include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/pages/CommandLibraryPages.h"
+#include "desktop/toolbars/pages/DlgButtonAppearance.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "platform/ui/ControlId.h"
@@ -65,6 +67,20 @@ bool dropOn(BarWidget *widget, QMimeData *data, QPoint at)
     return drop.isAccepted();
 }
 
+// The Toolbar Manager's pages in the window, as the program registers them.
+void registerEditor()
+{
+    static const bool registered = [] {
+        addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
+            return dynamic_cast<CZRO_ToolbarManager *>(object)
+                ? std::unique_ptr<CObjectEditor>(std::make_unique<CModelPagesEditor>(window, object))
+                : nullptr;
+        });
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 } // namespace
 
 TEST(CustomizeUnderDialog, ACommandDraggedFromTheGeneralPageLandsOnAToolbar)
@@ -86,15 +102,7 @@ TEST(CustomizeUnderDialog, ACommandDraggedFromTheGeneralPageLandsOnAToolbar)
     manager->CreateBars();
     frame.show();
     RegisterToolbarPages();
-    static const bool registered = [] {
-        addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
-            return dynamic_cast<CZRO_ToolbarManager *>(object)
-                ? std::unique_ptr<CObjectEditor>(std::make_unique<CModelPagesEditor>(window, object))
-                : nullptr;
-        });
-        return true;
-    }();
-    Q_UNUSED(registered);
+    registerEditor();
 
     ToolBar *commands = manager->barById(CZRO_ToolbarManager::idCommandsBar);
     const int before = commands->GetCount();
@@ -154,6 +162,62 @@ TEST(CustomizeUnderDialog, ACommandDraggedFromTheGeneralPageLandsOnAToolbar)
     EXPECT_TRUE(panes->isEnabled());
     EXPECT_FALSE(manager->IsCustomizing());
     EXPECT_EQ(ownerModalDepth(), 0);
+    manager.reset();
+    CZR_BMPManager::setCurrentStore(nullptr);
+    BarKit::reset();
+}
+
+// Pictures of every page in the Desktop Management window and of the
+// button appearance dialog, for looking at them (only when VR_SHOT_DIR
+// names a folder).
+TEST(CustomizeUnderDialog, Pictures_WhenAsked)
+{
+    const QString folder = qEnvironmentVariable("VR_SHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VR_SHOT_DIR not set";
+    BarKit::reset();
+    CZR_BMPManager bitmaps;
+    ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
+    CZR_BMPManager::setCurrentStore(&bitmaps);
+    QMainWindow frame;
+    frame.resize(1000, 700);
+    frame.setStatusBar(new QStatusBar(&frame));
+    frame.setCentralWidget(new QWidget(&frame));
+    CMainFrameBars host(&frame);
+    Services services;
+    Content content;
+    auto manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    manager->setContent(&content);
+    manager->CreateBars();
+    manager->CreateUserToolBar(QStringLiteral("My tools"));
+    frame.show();
+    RegisterToolbarPages();
+    registerEditor();
+    ModalResponderScope scope([&](const ModalRequest &r) {
+        auto *dialog = qobject_cast<CCtrlTab2DDlg *>(r.dialog);
+        if (!dialog)
+            return 0;
+        const int pages[][2]
+            = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 2, 0 }, { 2, 1 }, { 2, 2 }, { 2, 3 }, { 2, 4 } };
+        for (const auto &p : pages) {
+            dialog->container()->SelectTab(p[0], p[1]);
+            QTest::qWait(50);
+            dialog->grab().save(QStringLiteral("%1/page-%2-%3.png").arg(folder).arg(p[0]).arg(p[1]));
+        }
+        frame.grab().save(folder + QStringLiteral("/frame-under-dialog.png"));
+        dialog->reject();
+        return dialog->result();
+    });
+    auto *window = new CZR_ObjectManagerWindow(manager.get());
+    window->Open(&frame, manager.get(), 0, 0, QStringLiteral("Velunor Desktop Management"),
+        CZR_ObjectManagerWindow::TreeShown | CZR_ObjectManagerWindow::Modal);
+    delete window;
+    CQXHToolbarButton button(32818, BarKit::instance().images.defaultImageOf(32818), QStringLiteral("Back"));
+    button.m_showText = true;
+    CDlgButtonAppearance dlg(&button, &frame, false, manager.get());
+    dlg.show();
+    QTest::qWait(50);
+    dlg.grab().save(folder + QStringLiteral("/button-appearance.png"));
     manager.reset();
     CZR_BMPManager::setCurrentStore(nullptr);
     BarKit::reset();
