@@ -22,6 +22,7 @@
 #include "platform/ui/StringTable.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
@@ -98,6 +99,10 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     hooks.modalRunning
         = [] { return QApplication::activeModalWidget() != nullptr || pf::ui::ownerModalDepth() > 0; };
     hooks.popupOpen = [] { return QApplication::activePopupWidget() != nullptr; };
+    hooks.inDialogWindow = [](QObject *target) {
+        auto *widget = qobject_cast<QWidget *>(target);
+        return widget && qobject_cast<QDialog *>(widget->window()) != nullptr;
+    };
     hooks.openWithDesktop = [](const QString &target) { return pf::shell::openWithDesktop(target); };
     manager->setCommandHooks(std::move(hooks));
     // The keys reach the Desktop Manager before the focus widget.

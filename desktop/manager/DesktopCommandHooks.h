@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class QObject;
 class QWidget;
 namespace pf::ui {
 class Menu;
@@ -62,6 +63,9 @@ struct DesktopCommandHooks
     // Whether a modal dialog or a pop-up menu of the bar kit runs.
     std::function<bool()> modalRunning;
     std::function<bool()> popupOpen;
+    // Whether the key's target is in a dialog window, which keeps its keys
+    // (none: no target is).
+    std::function<bool(QObject *target)> inDialogWindow;
     // ---- the address bar's edit (none: empty text, nothing selected)
     std::function<QString()> addressText;
     std::function<void(const QString &text)> setAddressText;

@@ -194,6 +194,10 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
         s.setObjectManager(this);
     if (!(flags & Modal)) {
         d->setAttribute(Qt::WA_DeleteOnClose, false);
+        // OK or Cancel ends the window as a modeless dialog's destruction
+        // does on Windows: the Desktop Manager forgets it, and the desktop's
+        // commands run again.
+        connect(d, &QDialog::finished, this, [this] { Close(); });
         d->show();
         return nullptr;
     }
