@@ -1051,11 +1051,15 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
         case Act::Toolbars:
             BuildToolbarsMenu(popup, dynmenu::userToolbarCommandFirst);
             break;
-        case Act::ViewType:
-            // Deferred: the shell view's view items (shell-view menus); without
-            // a shell view the placeholder never shows.
-            emptyItem(id);
+        case Act::ViewType: {
+            // The shell view's view modes, else the list stays empty.
+            const int pos = FindMenuItemByCommand(popup, id);
+            if (pos >= 0 && AddShellViewModes(popup, pos + 1))
+                popup->deleteAt(pos);
+            else
+                emptyItem(id);
             break;
+        }
         case Act::UserList:
             // Deferred: the user-command, folder and Favorites lists (user
             // commands issue).
@@ -1081,8 +1085,12 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
             return r == 1;
     if (suppressed)
         return true;
-    // Deferred: the shell view's system groups 39348..39353 and the in-place
-    // sub-menus 39187..39218 (shell-view menus).
+    // The shell view's groups and the pop-ups of its own menus; 39353
+    // always goes empty.
+    for (unsigned placeholder = firstRecordPlaceholder; placeholder <= lastRecordPlaceholder; ++placeholder)
+        FillSystemPlaceholder(popup, placeholder);
+    for (unsigned placeholder = 39348; placeholder <= 39353; ++placeholder)
+        FillSystemPlaceholder(popup, placeholder);
     for (unsigned group = 39389; group <= 39392; ++group)
         ExpandWebGroup(popup, group);
     RemoveRedundantMenuSeparators(popup);

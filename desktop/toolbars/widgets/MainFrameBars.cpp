@@ -229,6 +229,11 @@ void CMainFrameBars::invoke(unsigned id)
         updateButtons();
         return;
     }
+    // The merged items of a shell view carry its own ids.
+    if (m_manager && m_manager->OnShellViewCommand(id)) {
+        updateButtons();
+        return;
+    }
     if (frameCommand)
         frameCommand(id);
     updateButtons();
@@ -330,4 +335,6 @@ void CMainFrameBars::showPopup(ToolbarButton *button, QPoint at)
     std::unique_ptr<QMenu> qmenu(makePopup(menu.get(), m_frame));
     qmenu->setObjectName(QStringLiteral("popup%1").arg(button->m_id));
     qmenu->exec(at);
+    if (m_manager)
+        m_manager->OnMenuLoopEnd();
 }
