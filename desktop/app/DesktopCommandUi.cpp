@@ -38,6 +38,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QDialog>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
@@ -208,6 +209,10 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     hooks.modalRunning
         = [] { return QApplication::activeModalWidget() != nullptr || pf::ui::ownerModalDepth() > 0; };
     hooks.popupOpen = [] { return QApplication::activePopupWidget() != nullptr; };
+    hooks.inDialogWindow = [](QObject *target) {
+        auto *widget = qobject_cast<QWidget *>(target);
+        return widget && qobject_cast<QDialog *>(widget->window()) != nullptr;
+    };
     hooks.openWithDesktop = [](const QString &target) { return pf::shell::openWithDesktop(target); };
     hooks.askQuestion = [f](const QString &text, bool *dontAsk) {
         CDlgMessageDontShow dialog(f);

@@ -153,6 +153,7 @@ public:
     void SetRedraw(bool on);
     void ShowRowStrip(bool show);
     void ShowTabStrip(bool show);
+    bool isTabStripShown() const { return m_bShowTabs; }
     bool SetRowStyle(int style);
     bool SetTabStyle(int style);
     bool SetRowStripStyle(int family, int side, int variant);

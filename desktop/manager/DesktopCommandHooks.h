@@ -16,6 +16,7 @@
 
 #include <functional>
 
+class QObject;
 class QWidget;
 struct MailLinkNode;
 namespace pf::ui {
@@ -79,6 +80,9 @@ struct DesktopCommandHooks
     std::function<bool()> popupOpen;
     // Whether the clipboard holds data of the MIME type (none: nothing).
     std::function<bool(const QString &mimeType)> clipboardOffers;
+    // Whether the key's target is in a dialog window, which keeps its keys
+    // (none: no target is).
+    std::function<bool(QObject *target)> inDialogWindow;
     // ---- the address bar's edit (none: empty text, nothing selected)
     std::function<QString()> addressText;
     std::function<void(const QString &text)> setAddressText;

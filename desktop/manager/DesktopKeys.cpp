@@ -170,6 +170,12 @@ bool CDesktopKeyFilter::eventFilter(QObject *watched, QEvent *event)
     // and gets the same answer.
     if (!m_manager || !ours || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);
+    // The keys of a dialog window are its own, as a modeless dialog's are
+    // on Windows: the Shortcut Manager's key field takes a combination the
+    // table holds.
+    const DesktopCommandHooks &ui = m_manager->commandHooks();
+    if (type != QEvent::ContextMenu && ui.inDialogWindow && ui.inDialogWindow(watched))
+        return QObject::eventFilter(watched, event);
     if (m_manager->PreTranslateMessage(event)) {
         // An accepted override keeps the key from the shortcuts: the key
         // press follows and is taken here.

@@ -3,6 +3,7 @@
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
+#include "strings/Customize.h"
 #include "strings/VrToolbars.h"
 
 #include <QFile>
@@ -220,6 +221,13 @@ std::unique_ptr<Menu> LoadMenuResource(int id)
         return composeMainMenu();
     case webPageMenu:
         return composeWebPageMenu();
+    case shellGroupMenu: {
+        auto menu = std::make_unique<Menu>();
+        for (int text : { IDS_SHELL_GROUP_FILE, IDS_SHELL_GROUP_EDIT, IDS_SHELL_GROUP_VIEW,
+                 IDS_SHELL_GROUP_TOOLS, IDS_SHELL_GROUP_HELP })
+            menu->append(mf::STRING, unsigned(text), pf::loadString(text));
+        return menu;
+    }
     default:
         return {};
     }

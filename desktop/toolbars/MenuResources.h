@@ -22,11 +22,14 @@ namespace menures {
 constexpr int commandMenu = 490;
 constexpr int mainMenu = 128;
 constexpr int webPageMenu = 737;
+// The texts of the menu groups offered to a shell view (File, Edit, View,
+// Tools, Help).
+constexpr int shellGroupMenu = 255;
 // The sub-menu commands that stand for the main menu's own pop-ups.
 constexpr unsigned firstMainSubMenu = 39358, lastMainSubMenu = 39366;
 
 std::unique_ptr<pf::ui::Menu> ParseMenuText(const QString &text, QString *error = nullptr);
-// One of the three menus above; null for another id.
+// One of the menus above; null for another id.
 std::unique_ptr<pf::ui::Menu> LoadMenuResource(int id);
 // The main menu's pop-up that a main sub-menu command stands for (its
 // position: 0, 1, 2, 3, 4, 5, 6, 8, 10); -1 for another command.

@@ -42,6 +42,12 @@ public:
     virtual bool isObjectManagerOpen() const { return false; }
     // Whether the active panel's current view shows a web page.
     virtual bool activeViewIsWebPage() const { return false; }
+    // The kind of the active panel's current view (0xD000 a preview,
+    // 0x9000 a file browser), 0 without an active panel.
+    virtual int activePanelViewKind() const { return 0; }
+    // Whether the active panel's file browser has a shell view ready to
+    // give its menu items.
+    virtual bool shellViewItemsAvailable() const { return false; }
     // The desktop states in the State Manager's order.
     virtual std::vector<State> states() const { return {}; }
     // A link dropped on the Section Bar: the active panel inserts it at the

@@ -16,6 +16,9 @@
 
 #include <vector>
 
+namespace pf::ui {
+class ToolBar;
+}
 class CCtrlTab2DDlg;
 class CCtrlTab2DDlgPage;
 
@@ -116,6 +119,8 @@ public:
     // The page's fields from the copies again; with keepChanges false its
     // changed mark goes too.
     virtual void reload(ToolbarPage kind, bool keepChanges) = 0;
+    // A bar was shown or hidden anywhere (the setup page's check box).
+    virtual void barVisibilityChanged(pf::ui::ToolBar *bar, bool visible) = 0;
     // The General page's command list after the user commands changed.
     virtual void fillCommands() = 0;
     // The focus is in the user-command editor or the toolbar list, where

@@ -644,6 +644,8 @@ void CZRO_ToolbarManager::setBarVisible(ToolBar *bar, bool visible)
         }
     }
     notifyBar(bar);
+    if (m_pages)
+        m_pages->barVisibilityChanged(bar, visible);
 }
 
 ToolBar *CZRO_ToolbarManager::CreateUserToolBar(const QString &name)
@@ -1067,11 +1069,15 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
         case Act::Toolbars:
             BuildToolbarsMenu(popup, dynmenu::userToolbarCommandFirst);
             break;
-        case Act::ViewType:
-            // Deferred: the shell view's view items (shell-view menus); without
-            // a shell view the placeholder never shows.
-            emptyItem(id);
+        case Act::ViewType: {
+            // The shell view's view modes, else the list stays empty.
+            const int pos = FindMenuItemByCommand(popup, id);
+            if (pos >= 0 && AddShellViewModes(popup, pos + 1))
+                popup->deleteAt(pos);
+            else
+                emptyItem(id);
             break;
+        }
         case Act::UserList:
             if (id == 38932) {
                 InsertUserCommands(popup, id);
@@ -1103,8 +1109,12 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
             return r == 1;
     if (suppressed)
         return true;
-    // Deferred: the shell view's system groups 39348..39353 and the in-place
-    // sub-menus 39187..39218 (shell-view menus).
+    // The shell view's groups and the pop-ups of its own menus; 39353
+    // always goes empty.
+    for (unsigned placeholder = firstRecordPlaceholder; placeholder <= lastRecordPlaceholder; ++placeholder)
+        FillSystemPlaceholder(popup, placeholder);
+    for (unsigned placeholder = 39348; placeholder <= 39353; ++placeholder)
+        FillSystemPlaceholder(popup, placeholder);
     for (unsigned group = 39389; group <= 39392; ++group)
         ExpandWebGroup(popup, group);
     RemoveRedundantMenuSeparators(popup);

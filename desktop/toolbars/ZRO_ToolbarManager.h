@@ -19,9 +19,11 @@
 #include "desktop/toolbars/ToolbarContent.h"
 #include "desktop/toolbars/ToolbarCustomize.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
+#include "platform/core/HResult.h"
 
 #include <QHash>
 #include <QIcon>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -35,6 +37,9 @@ class CQXHUserTool;
 class CQXHToolBar;
 class IToolbarFrame;
 
+namespace pf::shell {
+class IViewCommands;
+}
 namespace pf::ui {
 class Menu;
 class Rebar;
@@ -116,6 +121,43 @@ public:
     // A pop-up of the frame's own menus about to open: the lone state
     // placeholder gains "New State..." and "State Manager...".
     void OnInitMenuPopup(pf::ui::Menu *menu);
+    // ---- a shell view's menus merged into the bars' menus
+    // The shell view asks for the groups of a shared menu (InsertMenus),
+    // fills them, hands the menu over (SetMenu) and takes it back
+    // (RemoveMenus). Its own top-level menus become buttons at the end of
+    // the menu bar; its group items fill the placeholders 39348..39352 of
+    // the program's menus when they open.
+    struct ShellMenuRecord
+    {
+        pf::ui::Menu *menu = nullptr;
+        int position = 0;
+        bool initialised = false;
+    };
+    static constexpr unsigned firstRecordPlaceholder = 39187, lastRecordPlaceholder = 39218;
+    pf::HResult InsertMenus(pf::ui::Menu *shared, int widths[6]);
+    pf::HResult SetMenu(pf::ui::Menu *shared, QObject *viewWindow, pf::shell::IViewCommands *view);
+    pf::HResult RemoveMenus(pf::ui::Menu *shared);
+    void AddInPlaceMenuButtons();
+    void RemoveInPlaceMenuButtons();
+    void FillSystemPlaceholder(pf::ui::Menu *popup, unsigned placeholder);
+    // Copies the menu's items into the pop-up at the position; answers the
+    // menu's item count.
+    int InsertMenuIntoPopup(pf::ui::Menu *popup, pf::ui::Menu *menu, int position);
+    bool AddShellViewModes(pf::ui::Menu *popup, int position);
+    // Posts the view mode after the checked one; answers its id (0: none).
+    unsigned CycleShellViewMode();
+    void ResetMenuRecords(bool defer);
+    // A menu loop of the bars ended: the view hears of it, and the records
+    // of its pop-ups go.
+    void OnMenuLoopEnd();
+    // A command of the merged items (below 0x8000) goes to the shell view.
+    bool OnShellViewCommand(unsigned id);
+    // Where CycleShellViewMode posts (the main frame).
+    std::function<void(unsigned id)> postFrameCommand;
+    pf::ui::Menu *sharedMenu() const { return m_sharedMenu; }
+    const std::vector<ShellMenuRecord> &menuRecords() const { return m_menuRecords; }
+    int extraButtonCount() const { return m_extraButtons; }
+
     // The web group at the placeholder: the browser's commands while the
     // active view is a web page, else the placeholder only goes.
     void ExpandWebGroup(pf::ui::Menu *popup, unsigned placeholder);
@@ -353,4 +395,13 @@ private:
     bool m_bPagesGoingAway = false;
     bool m_bPagesChanged = false;
     bool m_bTabStripHidden = false;
+    // The merged shell-view menus.
+    void sendInitMenuPopup(pf::ui::Menu *menu, int position);
+    pf::ui::Menu *m_sharedMenu = nullptr;
+    QObject *m_viewWindow = nullptr;
+    pf::shell::IViewCommands *m_shellView = nullptr;
+    std::vector<ShellMenuRecord> m_menuRecords;
+    int m_extraButtons = 0;
+    pf::ui::Menu *m_currentGroup = nullptr;
+    bool m_recordsStale = false;
 };

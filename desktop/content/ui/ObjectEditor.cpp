@@ -215,6 +215,10 @@ void CObjectEditor::OnPageNotify(CCtrlTab2DDlgPage *, bool) { }
 void CModelPagesEditor::CreatePages(CCtrlTab2DDlg *dialog)
 {
     m_object->CreatePropertyPages(dialog, nullptr);
+    // A page shown while the pages went in was announced before this editor
+    // took over: the object hears of it now.
+    if (CCtrlTab2DDlgPage *shown = dialog ? dialog->GetActivePage() : nullptr)
+        m_object->OnPageNotify(dialog, shown, true);
 }
 
 void CModelPagesEditor::TakeOverPages(CObjectEditor *previous)

@@ -194,6 +194,10 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
         s.setObjectManager(this);
     if (!(flags & Modal)) {
         d->setAttribute(Qt::WA_DeleteOnClose, false);
+        // OK or Cancel ends the window as a modeless dialog's destruction
+        // does on Windows: the Desktop Manager forgets it, and the desktop's
+        // commands run again.
+        connect(d, &QDialog::finished, this, [this] { Close(); });
         d->show();
         return nullptr;
     }
@@ -414,6 +418,10 @@ void CZR_ObjectManagerWindow::switchTo(CZRO_BaseObject *object)
     m_editor = std::move(next);
     m_current = object;
     if (object && object == m_selectFirst && m_firstRow >= 0 && m_firstTab >= 0) {
+        // The asked-for tab also beats the one the pages remember when the
+        // dialog first shows.
+        m_dialog->InitialRow = m_firstRow;
+        m_dialog->InitialTab = m_firstTab;
         m_dialog->container()->SelectTab(m_firstRow, m_firstTab);
         m_firstRow = m_firstTab = -1;
         m_selectFirst = nullptr;

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolBar>
 
@@ -67,23 +68,29 @@ public:
 QToolBar *commandBar(QWidget *parent)
 {
     auto *bar = new QToolBar(parent);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->setIconSize(QSize(16, 15));
     return bar;
 }
 
-QAction *addCommand(QToolBar *bar, int id)
+QAction *addCommand(QToolBar *bar, int id, QStyle::StandardPixmap icon)
 {
     const QString text = loadString(id);
-    QAction *a = bar->addAction(text.section(QLatin1Char('\n'), 0, 0));
+    QAction *a = bar->addAction(bar->style()->standardIcon(icon), text.section(QLatin1Char('\n'), 0, 0));
     a->setObjectName(QString::number(id));
     a->setToolTip(text.section(QLatin1Char('\n'), 1));
     return a;
 }
 
-QLabel *heading(const QString &text, QWidget *parent, int id)
+// A heading names the control its access key leads to; without one the
+// marks are plain text.
+QLabel *heading(const QString &text, QWidget *parent, int id, QWidget *buddy = nullptr)
 {
-    auto *label = new QLabel(text, parent);
+    QString shown = text;
+    if (!buddy)
+        shown.remove(QLatin1Char('&'));
+    auto *label = new QLabel(shown, parent);
+    label->setBuddy(buddy);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, pal.color(QPalette::Highlight));
     label->setPalette(pal);
@@ -163,8 +170,8 @@ bool CDP_Toolbars_GeneralCommands::OnInitDialog()
     pf::ui::setControlId(m_categories, idCategories);
     pf::ui::setControlId(m_commands, idCommands);
     pf::ui::setControlId(m_description, idDescription);
-    grid->addWidget(heading(tr("&Categories:"), this, 4864), 0, 0);
-    grid->addWidget(heading(tr("Co&mmands:"), this, 4865), 0, 1);
+    grid->addWidget(heading(tr("&Categories:"), this, 4864, m_categories), 0, 0);
+    grid->addWidget(heading(tr("Co&mmands:"), this, 4865, m_commands), 0, 1);
     grid->addWidget(m_categories, 1, 0);
     grid->addWidget(m_commands, 1, 1);
     grid->addWidget(heading(tr("Description:"), this, 1750), 2, 0, 1, 2);
@@ -279,9 +286,9 @@ bool CDP_Toolbars_BasicCommands::OnInitDialog()
     pf::ui::setControlId(m_description, idDescription);
     QToolBar *addBar = commandBar(this);
     QToolBar *basicBar = commandBar(this);
-    m_add = addCommand(addBar, idAdd);
-    m_remove = addCommand(basicBar, idRemove);
-    m_reset = addCommand(basicBar, idReset);
+    m_add = addCommand(addBar, idAdd, QStyle::SP_ArrowRight);
+    m_remove = addCommand(basicBar, idRemove, QStyle::SP_TrashIcon);
+    m_reset = addCommand(basicBar, idReset, QStyle::SP_DialogResetButton);
     connect(m_add, &QAction::triggered, this, [this] {
         m_commands->setFocus();
         AddSelected();
@@ -292,14 +299,14 @@ bool CDP_Toolbars_BasicCommands::OnInitDialog()
     });
     connect(m_reset, &QAction::triggered, this, [this] { ResetToDefaults(); });
 
-    grid->addWidget(heading(tr("&Category"), this, 5042), 0, 0);
+    grid->addWidget(heading(tr("&Category"), this, 5042, m_category), 0, 0);
     grid->addWidget(m_category, 1, 0);
     auto *commandsHead = new QHBoxLayout;
-    commandsHead->addWidget(heading(tr("Co&mmands "), this, 5043));
+    commandsHead->addWidget(heading(tr("Co&mmands "), this, 5043, m_commands));
     commandsHead->addStretch();
     commandsHead->addWidget(addBar);
     auto *basicHead = new QHBoxLayout;
-    basicHead->addWidget(heading(tr("&Basic Commands"), this, 5047));
+    basicHead->addWidget(heading(tr("&Basic Commands"), this, 5047, m_basic));
     basicHead->addStretch();
     basicHead->addWidget(basicBar);
     grid->addLayout(commandsHead, 2, 0);

@@ -56,6 +56,23 @@ QLabel *heading(const QString &text, QWidget *parent, int id)
     return label;
 }
 
+// The frame the default image is painted in.
+class DefaultImageArea : public QFrame
+{
+public:
+    using QFrame::QFrame;
+    std::function<void(QPainter &, QRect)> paint;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QFrame::paintEvent(event);
+        QPainter p(this);
+        if (paint)
+            paint(p, contentsRect());
+    }
+};
+
 } // namespace
 
 std::function<bool(QWidget *, const QString &, CGuid *)> &CDlgButtonAppearance::imageChooser()
@@ -122,7 +139,9 @@ void CDlgButtonAppearance::build()
     m_description->setWordWrap(true);
     m_description->setMinimumHeight(36);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_defaultArea = new QLabel(this);
+    auto *area = new DefaultImageArea(this);
+    area->paint = [this](QPainter &p, QRect r) { paintDefaultImage(p, r); };
+    m_defaultArea = area;
     m_defaultArea->setFixedSize(40, 40);
     m_defaultArea->setFrameShape(QFrame::Panel);
     m_defaultArea->setFrameShadow(QFrame::Sunken);
@@ -297,18 +316,13 @@ void CDlgButtonAppearance::onOk()
     accept();
 }
 
-void CDlgButtonAppearance::paintEvent(QPaintEvent *event)
+void CDlgButtonAppearance::paintDefaultImage(QPainter &p, QRect area)
 {
-    QDialog::paintEvent(event);
-    if (!m_defaultArea)
-        return;
-    // The default image in the middle of its area.
+    // Shrunk to the toolbar image size and centred.
     const QSize size = BarKit::instance().imageSize;
-    const QRect area = m_defaultArea->geometry();
     const QPoint at(area.center().x() - size.width() / 2 + 1, area.center().y() - size.height() / 2 + 1);
-    QPainter p(this);
-    if (m_bStateHasIcon && m_pImages) {
-        // Deferred: a state's or a user tool's own icon painted here (the icon store's drawing into a
+    if (m_pTool || m_bStateHasIcon) {
+        // Deferred: a user tool's or a state's own icon painted here (the icon store's drawing into a
         // painter).
     } else if (m_nDefaultImage >= 0) {
         BarKit::instance().images.collection(pf::ui::CommandImages::Normal).draw(p, m_nDefaultImage, at);

@@ -18,6 +18,8 @@ class CImageStatic;
 class CZRO_ToolbarManager;
 class CZR_Images;
 class QComboBox;
+class QFrame;
+class QPainter;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -57,10 +59,8 @@ public:
     int displayMode() const { return m_nMode; }
     bool hasDefaultImage() const { return m_bHasDefaultImage; }
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
+    void paintDefaultImage(QPainter &p, QRect area);
     void build();
     void initialise();
     void applyRules();
@@ -89,7 +89,7 @@ private:
     QLineEdit *m_menuText = nullptr;
     QLineEdit *m_buttonText = nullptr;
     QLabel *m_description = nullptr;
-    QLabel *m_defaultArea = nullptr;
+    QFrame *m_defaultArea = nullptr;
     CImageStatic *m_userImage = nullptr;
     QRadioButton *m_useDefault = nullptr;
     QRadioButton *m_useUser = nullptr;

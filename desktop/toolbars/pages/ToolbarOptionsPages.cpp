@@ -19,7 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -71,6 +71,13 @@ void CToolbarOptionsPageBase::changed()
         OnDataChanged();
 }
 
+QLabel *CToolbarOptionsPageBase::label(const QString &text, QWidget *buddy)
+{
+    auto *l = new QLabel(text, this);
+    l->setBuddy(buddy);
+    return l;
+}
+
 QCheckBox *CToolbarOptionsPageBase::check(int id, const QString &text)
 {
     auto *box = new QCheckBox(text, this);
@@ -90,7 +97,12 @@ QComboBox *CToolbarOptionsPageBase::combo(int id, const QStringList &items)
 
 QLabel *CToolbarOptionsPageBase::heading(int id, const QString &text)
 {
-    auto *label = new QLabel(text, this);
+    // Headings take no focus: their access marks are shown as text.
+    QString shown = text;
+    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+        .remove(QLatin1Char('&'))
+        .replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    auto *label = new QLabel(shown, this);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, pal.color(QPalette::Highlight));
     label->setPalette(pal);
@@ -115,11 +127,11 @@ bool CDP_Toolbars_ToolbarOptions::OnInitDialog()
     m_shortcuts = check(4886, tr("S&how Shortcuts in Tooltips"));
     int row = 0;
     grid->addWidget(heading(4883, tr("Toolbar Style")), row++, 0, 1, 2);
-    grid->addWidget(new QLabel(tr("&Toolbar style:"), this), row, 0);
+    grid->addWidget(label(tr("&Toolbar style:"), m_style), row, 0);
     grid->addWidget(m_style, row++, 1);
-    grid->addWidget(new QLabel(tr("&Button icon size:"), this), row, 0);
+    grid->addWidget(label(tr("&Button icon size:"), m_size), row, 0);
     grid->addWidget(m_size, row++, 1);
-    grid->addWidget(new QLabel(tr("Button Image &Color:"), this), row, 0);
+    grid->addWidget(label(tr("Button Image &Color:"), m_color), row, 0);
     grid->addWidget(m_color, row++, 1);
     grid->addWidget(heading(4881, tr("Toolbar Button Tooltips")), row++, 0, 1, 2);
     grid->addWidget(m_tooltips, row++, 0, 1, 2);
@@ -195,7 +207,7 @@ bool CDP_Toolbars_Appearance::OnInitDialog()
     m_font->setText(tr("F&ont"));
     pf::ui::setControlId(m_font, 4908);
     AddToolTip(m_font, 4908);
-    m_sample = new QLabel(tr("T&ext sample"), this);
+    m_sample = new QLabel(tr("Text sample"), this);
     pf::ui::setControlId(m_sample, 4909);
     m_sample->setFrameShape(QFrame::StyledPanel);
     m_font->setBuddy(m_sample);
@@ -213,11 +225,11 @@ bool CDP_Toolbars_Appearance::OnInitDialog()
     int row = 0;
     grid->addWidget(heading(4901, tr("Toolbar Background")), row++, 0, 1, 3);
     grid->addWidget(m_useBackground, row++, 0, 1, 3);
-    grid->addWidget(new QLabel(tr("&Bitmap:"), this), row, 0);
+    grid->addWidget(label(tr("&Bitmap:"), m_background), row, 0);
     grid->addWidget(m_background, row++, 1, 1, 2);
     grid->addWidget(heading(4904, tr("&Toolbar Skin")), row++, 0, 1, 3);
     grid->addWidget(m_look, row, 0);
-    grid->addWidget(new QLabel(tr("Bit&map:"), this), row, 1);
+    grid->addWidget(label(tr("Bit&map:"), m_lookBitmap), row, 1);
     grid->addWidget(m_lookBitmap, row++, 2);
     grid->addWidget(m_skin, row++, 0);
     grid->addWidget(heading(4907, tr("Button && Menu Font and Highlight Text Colors")), row++, 0, 1, 3);
@@ -328,7 +340,7 @@ bool CDP_Toolbars_MenuOptions::OnInitDialog()
     AddToolTip(resetMenu, 4929);
     int row = 0;
     grid->addWidget(heading(4922, tr("Menu Appearance")), row++, 0, 1, 2);
-    grid->addWidget(new QLabel(tr("&Menu animation:"), this), row, 0);
+    grid->addWidget(label(tr("&Menu animation:"), m_animation), row, 0);
     grid->addWidget(m_animation, row++, 1);
     grid->addWidget(m_shadows, row++, 0, 1, 2);
     grid->addWidget(heading(4925, tr("Recently Used Commands")), row++, 0, 1, 2);
@@ -395,10 +407,12 @@ bool CDP_Toolbars_BarOptions::OnInitDialog()
     m_width->setValidator(new QIntValidator(0, 99999, m_width));
     pf::ui::setControlId(m_width, 4942);
     AddToolTip(m_width, 4942);
-    m_spin = new QSpinBox(this);
+    // The up-down control beside the edit: a scroll bar without a track.
+    m_spin = new QScrollBar(Qt::Vertical, this);
     m_spin->setRange(100, 1600);
-    m_spin->setFixedWidth(m_spin->sizeHint().height() + 8);
-    m_spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    m_spin->setInvertedAppearance(true);
+    m_spin->setInvertedControls(true);
+    m_spin->setFixedSize(16, m_width->sizeHint().height());
     pf::ui::setControlId(m_spin, 4943);
     m_go = check(4950, tr("Show \"Go\" button "));
     m_cabinet = check(4945, tr("&Disable instant selection"));
@@ -406,7 +420,7 @@ bool CDP_Toolbars_BarOptions::OnInitDialog()
     m_position = combo(4949, { tr("Left"), tr("Right") });
     int row = 0;
     grid->addWidget(heading(4941, tr("Address Bar")), row++, 0, 1, 3);
-    grid->addWidget(new QLabel(tr("&Address Bar Width:"), this), row, 0);
+    grid->addWidget(label(tr("&Address Bar Width:"), m_width), row, 0);
     grid->addWidget(m_width, row, 1);
     grid->addWidget(m_spin, row++, 2);
     grid->addWidget(m_go, row++, 0, 1, 3);
@@ -415,12 +429,12 @@ bool CDP_Toolbars_BarOptions::OnInitDialog()
     grid->addWidget(heading(4946, tr("Drawer Bar")), row++, 0, 1, 3);
     grid->addWidget(m_drawer, row++, 0, 1, 3);
     grid->addWidget(heading(4948, tr("Shortcut Bar")), row++, 0, 1, 3);
-    grid->addWidget(new QLabel(tr("&Position:"), this), row, 0);
+    grid->addWidget(label(tr("&Position:"), m_position), row, 0);
     grid->addWidget(m_position, row++, 1);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
     loadControls();
-    connect(m_spin, &QSpinBox::valueChanged, this, [this](int value) {
+    connect(m_spin, &QScrollBar::valueChanged, this, [this](int value) {
         if (!m_bReady)
             return;
         m_bSpinChanged = true;
@@ -505,7 +519,7 @@ bool CDP_Toolbars_LinkButtons::OnInitDialog()
     int row = 0;
     grid->addWidget(heading(4961, tr("Link Buttons")), row++, 0);
     grid->addWidget(
-        new QLabel(tr("&Select where to open folder from user defined commands"), this), row++, 0);
+        label(tr("&Select where to open folder from user defined commands"), m_openMode), row++, 0);
     grid->addWidget(m_openMode, row++, 0);
     auto *shift = new QLabel(
         tr("To open your folder in a separate window, click the folder while holding the Shift key down."),

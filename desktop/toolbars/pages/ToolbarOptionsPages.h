@@ -24,7 +24,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
+class QScrollBar;
 
 // What the five pages share: the manager, the copies, the guarded reload.
 class CToolbarOptionsPageBase : public CCtrlTab2DDlgPage
@@ -33,6 +33,8 @@ class CToolbarOptionsPageBase : public CCtrlTab2DDlgPage
 public:
     using CCtrlTab2DDlgPage::CCtrlTab2DDlgPage;
     CZRO_ToolbarManager *m_pManager = nullptr;
+    // Set while the pages leave the dialog: nothing is checked any more.
+    bool m_bGoingAway = false;
     // The controls from the copies (ready flag off meanwhile); false also
     // clears the changed mark and refreshes the dependent controls.
     void Reload(bool keepChanges);
@@ -44,6 +46,7 @@ protected:
     QCheckBox *check(int id, const QString &text);
     QComboBox *combo(int id, const QStringList &items);
     QLabel *heading(int id, const QString &text);
+    QLabel *label(const QString &text, QWidget *buddy);
     // A change the user made: reported once the page is ready.
     void changed();
 };
@@ -126,7 +129,7 @@ public:
     // The width in 100..1600; with a message, an invalid one is said so and
     // the edit gets the focus with its text selected.
     bool ValidateWidth(bool showMessage);
-    bool CanDeactivate() override { return ValidateWidth(true); }
+    bool CanDeactivate() override { return m_bGoingAway || ValidateWidth(true); }
 
 protected:
     bool OnInitDialog() override;
@@ -134,7 +137,7 @@ protected:
 
 private:
     QLineEdit *m_width = nullptr;
-    QSpinBox *m_spin = nullptr;
+    QScrollBar *m_spin = nullptr;
     bool m_bSpinChanged = false;
     QCheckBox *m_go = nullptr, *m_cabinet = nullptr, *m_drawer = nullptr;
     QComboBox *m_position = nullptr;

@@ -160,6 +160,12 @@ void CToolbarPages::reload(ToolbarPage kind, bool keepChanges)
         basic->Reload(keepChanges);
 }
 
+void CToolbarPages::barVisibilityChanged(pf::ui::ToolBar *bar, bool visible)
+{
+    if (CDP_Toolbars_Setup *setup = setupPage())
+        setup->OnBarVisibilityChanged(bar, visible);
+}
+
 void CToolbarPages::fillCommands()
 {
     if (CDP_Toolbars_GeneralCommands *general = generalPage())
@@ -174,6 +180,9 @@ bool CToolbarPages::focusOwnsDefaultKeys() const
 
 void CToolbarPages::removeFromDialog(CCtrlTab2DDlg *dialog)
 {
+    for (CCtrlTab2DDlgPage *p : m_pages)
+        if (auto *options = dynamic_cast<CToolbarOptionsPageBase *>(p))
+            options->m_bGoingAway = true;
     if (dialog) {
         if (CCtrlTab2DDlgPage *active = dialog->GetActivePage(); active && active->isCreated())
             active->DeactivatePage();

@@ -159,11 +159,15 @@ bool CDP_Toolbars_Setup::OnInitDialog()
     pal.setColor(QPalette::WindowText, pal.color(QPalette::Highlight));
     heading->setPalette(pal);
     auto *bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setIconSize(QSize(16, 15));
     const int ids[6] = { idNew, idDelete, idProperties, idReset, idResetAll, idResetText };
+    const QStyle::StandardPixmap icons[6]
+        = { QStyle::SP_FileDialogNewFolder, QStyle::SP_TrashIcon, QStyle::SP_FileDialogInfoView,
+              QStyle::SP_BrowserReload, QStyle::SP_DialogResetButton, QStyle::SP_FileDialogContentsView };
     for (int i = 0; i < 6; ++i) {
         const QString text = loadString(ids[i]);
-        m_actions[i] = bar->addAction(text.section(QLatin1Char('\n'), 0, 0));
+        m_actions[i] = bar->addAction(style()->standardIcon(icons[i]), text.section(QLatin1Char('\n'), 0, 0));
         m_actions[i]->setObjectName(QString::number(ids[i]));
         m_actions[i]->setToolTip(text.section(QLatin1Char('\n'), 1));
     }
@@ -190,6 +194,8 @@ bool CDP_Toolbars_Setup::OnInitDialog()
     m_list->setEditTriggers(QAbstractItemView::SelectedClicked);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    heading->setBuddy(m_list);
     m_list->installEventFilter(this);
     layout->addWidget(m_list, 1);
     connect(m_list, &QTreeWidget::currentItemChanged, this, [this] { onSelectionChanged(); });

@@ -247,6 +247,11 @@ void CMainFrameBars::invoke(unsigned id)
         updateButtons();
         return;
     }
+    // The merged items of a shell view carry its own ids.
+    if (m_manager && m_manager->OnShellViewCommand(id)) {
+        updateButtons();
+        return;
+    }
     if (frameCommand)
         frameCommand(id);
     updateButtons();
@@ -354,4 +359,5 @@ void CMainFrameBars::showPopup(ToolbarButton *button, QPoint at)
     qmenu->exec(at);
     if (m_manager)
         m_manager->ForgetMenuItems();
+        m_manager->OnMenuLoopEnd();
 }

@@ -4,6 +4,10 @@
 
 #include "platform/com/IUnknown.h"
 
+namespace pf::ui {
+class Menu;
+}
+
 namespace pf::shell {
 
 namespace viewcmd {
@@ -37,6 +41,17 @@ public:
     virtual bool isCommandEnabled(u32 id) = 0;
     // The current view mode's command, auto-arrange when on.
     virtual bool isCommandChecked(u32 id) = 0;
+
+    // The browser's menu loop over the menus the view merged into its
+    // shared menu: a loop starts or ends, and one of the view's pop-ups
+    // (at its position in the shared menu) is about to show, so the view
+    // brings its items up to date. A view that merges nothing ignores them.
+    virtual void menuLoop(bool entered) { Q_UNUSED(entered); }
+    virtual void initMenuPopup(pf::ui::Menu *menu, int position)
+    {
+        Q_UNUSED(menu);
+        Q_UNUSED(position);
+    }
 
 protected:
     ~IViewCommands() = default;

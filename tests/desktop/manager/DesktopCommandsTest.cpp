@@ -12,6 +12,7 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "desktop/web/MailLinks.h"
 #include "platform/registry/Registry.h"
@@ -251,6 +252,47 @@ TEST_F(DesktopCommands, Switch_RefusesEverythingWhileTheBarsAreCustomised)
     EXPECT_FALSE(dm->OnCommand(32792, 0));
     contentServices().setObjectManager(nullptr);
     EXPECT_TRUE(dm->OnCommand(32792, 0));
+}
+
+// The Toolbar Manager's four commands open the Desktop Management window
+// modally on its pages: Toolbar Manager and Customize Toolbars on the setup
+// page, Customize Commands on the General page, Customize User Commands on
+// the User Commands page.
+TEST_F(DesktopCommands, ToolbarCommands_OpenTheManagementWindowModallyOnTheToolbarManager)
+{
+    struct Shown
+    {
+        CZRO_BaseObject *select;
+        int row, tab;
+        unsigned flags;
+    };
+    std::vector<Shown> shown;
+    auto &show = contentServices().ui.showObjectManager;
+    const auto before = show;
+    show = [&](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *select, int row, int tab, const QString &,
+               unsigned flags) -> CZRO_BaseObject * {
+        shown.push_back({ select, row, tab, flags });
+        return nullptr;
+    };
+    for (unsigned id : { 32771u, 32788u, 32790u, 32791u }) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(dm->standInManagerOf(id), nullptr);
+        bool e = false, c = true;
+        dm->OnUpdateCommandUI(id, 0, &e, &c);
+        EXPECT_TRUE(e);
+        EXPECT_TRUE(dm->OnCommand(id, 0));
+    }
+    show = before;
+    ASSERT_EQ(shown.size(), 4u);
+    const int rows[4][2] = { { 1, 0 }, { 1, 0 }, { 1, 1 }, { 0, 0 } };
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i].select, dm->toolbarManager());
+        EXPECT_EQ(shown[i].row, rows[i][0]);
+        EXPECT_EQ(shown[i].tab, rows[i][1]);
+        EXPECT_TRUE(shown[i].flags & omflag::Modal);
+        EXPECT_TRUE(shown[i].flags & omflag::TreeShown);
+    }
 }
 
 TEST_F(DesktopCommands, States_OfTheDesktopWideCommands)

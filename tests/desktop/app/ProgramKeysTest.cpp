@@ -1,0 +1,371 @@
+// The desktop's default shortcuts sent to the program's windows as the
+// window system sends them (QTest::keyClick on the QWindow): each runs its
+// command exactly once with the focus in a panel or in a floating bar, none
+// runs while a pop-up menu of the bar kit or the Desktop Management window
+// is open, and a shortcut assigned there takes effect with Apply but not
+// with Cancel.
+
+#include "tests/support/GTestQt.h"
+
+#include "tests/desktop/app/ProgramFixture.h"
+
+#include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/ZR_MainFrame.h"
+#include "desktop/content/ui/ContentUi.h"
+#include "desktop/content/ui/ZR_ObjectManagerWindow.h"
+#include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/manager/IDesktopSplitter.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/toolbars/widgets/MainFrameBars.h"
+#include "desktop/toolbars/widgets/ShortcutKeyCtrl.h"
+#include "desktop/toolbars/widgets/ShortcutsPage.h"
+#include "platform/ui/Accelerator.h"
+#include "platform/ui/ControlId.h"
+#include "platform/ui/MenuPopup.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/ui/bars/BarWidget.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+using namespace pf::ui;
+
+namespace {
+
+struct Key
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+};
+
+// The key a window system sends for an accelerator of the table.
+Key keyOf(const Accelerator &a)
+{
+    Qt::KeyboardModifiers mods;
+    if (a.fVirt & Accelerator::Control)
+        mods |= Qt::ControlModifier;
+    if (a.fVirt & Accelerator::Shift)
+        mods |= Qt::ShiftModifier;
+    if (a.fVirt & Accelerator::Alt)
+        mods |= Qt::AltModifier;
+    if (a.key >= 'A' && a.key <= 'Z')
+        return { Qt::Key(Qt::Key_A + (a.key - 'A')), mods };
+    switch (a.key) {
+    case 0x25:
+        return { Qt::Key_Left, mods };
+    case 0x27:
+        return { Qt::Key_Right, mods };
+    case 0x24:
+        return { Qt::Key_Home, mods };
+    case 0x70:
+        return { Qt::Key_F1, mods };
+    case 0x74:
+        return { Qt::Key_F5, mods };
+    case 0x6B:
+        return { Qt::Key_Plus, mods | Qt::KeypadModifier };
+    case 0x6D:
+        return { Qt::Key_Minus, mods | Qt::KeypadModifier };
+    case 0x6A:
+        return { Qt::Key_Asterisk, mods | Qt::KeypadModifier };
+    default:
+        ADD_FAILURE() << "no key for " << a.key;
+        return { Qt::Key_unknown, mods };
+    }
+}
+
+QString nameOf(const Accelerator &a)
+{
+    const Key k = keyOf(a);
+    return QKeySequence(int(k.mods & ~Qt::KeypadModifier) | int(k.key)).toString()
+        + ((k.mods & Qt::KeypadModifier) ? QStringLiteral(" (keypad)") : QString());
+}
+
+class ProgramKeys : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        // As the program's start: menus pop up as QMenus, the content's
+        // windows (the Desktop Management window among them) are widgets.
+        pf::ui::installMenuTracker();
+        installContentUi();
+        // Every question the program asks on its own is answered No.
+        scope = std::make_unique<ModalResponderScope>(
+            [this](const ModalRequest &r) { return answer ? answer(r) : 0; });
+        DesktopAppEnvironment environment = quietEnvironment();
+        environment.instanceChannel = QStringLiteral("-");
+        environment.documentFactory = CDesktopManagerDocument::programFactory();
+        app = std::make_unique<CDesktopApp>(QStringList {}, nullptr, environment);
+        ASSERT_TRUE(app->InitInstance());
+        frame = app->mainFrame();
+        ASSERT_NE(frame, nullptr);
+        auto *doc = dynamic_cast<CDesktopManagerDocument *>(app->document());
+        ASSERT_NE(doc, nullptr);
+        dm = doc->manager();
+        // The commands the keys post to the frame are written down, not run.
+        DesktopCommandHooks hooks = dm->commandHooks();
+        hooks.postCommand = [this](unsigned id, qintptr) {
+            posted.push_back(id);
+            if (QApplication::activePopupWidget())
+                ++postedUnderPopup;
+        };
+        dm->setCommandHooks(std::move(hooks));
+        QApplication::setActiveWindow(frame);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    }
+    void TearDown() override
+    {
+        if (app)
+            app->CloseDesktop(true);
+        app.reset();
+        scope.reset();
+        ProgramFixture::TearDown();
+    }
+
+    static std::span<const Accelerator> defaults()
+    {
+        return { CZRO_DesktopManager::defaultShortcuts(), size_t(CZRO_DesktopManager::defaultShortcutCount) };
+    }
+
+    // Sends every default shortcut to the window; lists those that did not
+    // post their command exactly once (or, with `none`, posted anything).
+    QStringList sendDefaults(QWindow *window, bool none = false)
+    {
+        QStringList wrong;
+        for (const Accelerator &a : defaults()) {
+            posted.clear();
+            const Key k = keyOf(a);
+            QTest::keyClick(window, k.key, k.mods);
+            QCoreApplication::processEvents();
+            const std::vector<unsigned> expected
+                = none ? std::vector<unsigned> {} : std::vector<unsigned> { a.cmd };
+            if (posted != expected) {
+                QStringList ids;
+                for (unsigned id : posted)
+                    ids << QString::number(id);
+                wrong << QStringLiteral("%1 -> [%2]").arg(nameOf(a), ids.join(QLatin1Char(' ')));
+            }
+        }
+        return wrong;
+    }
+
+    // The test's answer to a dialog or box; 0 without one.
+    ModalResponder answer;
+    std::unique_ptr<ModalResponderScope> scope;
+    std::unique_ptr<CDesktopApp> app;
+    CZR_MainFrame *frame = nullptr;
+    CZRO_DesktopManager *dm = nullptr;
+    std::vector<unsigned> posted;
+    int postedUnderPopup = 0;
+};
+
+} // namespace
+
+TEST_F(ProgramKeys, TheProgramStartsWithTheDefaultTable)
+{
+    const std::vector<Accelerator> &table = dm->hotkeys().shortcuts();
+    ASSERT_EQ(table.size(), defaults().size());
+    for (size_t i = 0; i < table.size(); ++i)
+        EXPECT_EQ(table[i].cmd, defaults()[i].cmd);
+}
+
+TEST_F(ProgramKeys, EachDefaultRunsOnce_FocusInAPanel)
+{
+    IDesktopSplitter *splitter = dm->splitter();
+    ASSERT_NE(splitter, nullptr);
+    int cell = 0;
+    while (cell < 4 && !splitter->PaneWindow(cell))
+        ++cell;
+    ASSERT_LT(cell, 4);
+    ASSERT_TRUE(splitter->ActivatePane(cell));
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(splitter->PaneWindow(cell)->isAncestorOf(focus) || focus == splitter->PaneWindow(cell));
+    EXPECT_EQ(sendDefaults(frame->windowHandle()), QStringList {});
+}
+
+TEST_F(ProgramKeys, EachDefaultRunsOnce_InAFloatingBar)
+{
+    // Docking mode lets the bars float; one leaves the frame as Qt floats it.
+    CZRO_ToolbarManager *bars = dm->toolbarManager();
+    ASSERT_NE(bars, nullptr);
+    BarContainer *container = frame->bars()->container(CZRO_ToolbarManager::idCommandsBar);
+    ASSERT_NE(container, nullptr);
+    container->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    container->move(frame->geometry().bottomRight() + QPoint(20, 20));
+    container->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(container));
+    ASSERT_TRUE(container->isFloating());
+    QApplication::setActiveWindow(container);
+    ASSERT_NE(container->windowHandle(), frame->windowHandle());
+    EXPECT_EQ(sendDefaults(container->windowHandle()), QStringList {});
+}
+
+TEST_F(ProgramKeys, NoneRunsUnderAPopupMenuOfTheBars)
+{
+    BarContainer *menuBar = frame->bars()->container(CZRO_ToolbarManager::idMenuBar);
+    ASSERT_NE(menuBar, nullptr);
+    BarWidget *widget = menuBar->barWidget();
+    const QPoint first = widget->mapFromGlobal(widget->globalButtonRect(0).center());
+    QStringList wrong;
+    for (const Accelerator &a : defaults()) {
+        posted.clear();
+        postedUnderPopup = 0;
+        bool opened = false;
+        // The first menu of the menu bar, opened by a click; the key goes to
+        // the pop-up's window while it runs.
+        QTimer::singleShot(0, [&] {
+            auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            opened = popup != nullptr;
+            if (!popup)
+                return;
+            const Key k = keyOf(a);
+            QTest::keyClick(popup->windowHandle(), k.key, k.mods);
+            QCoreApplication::processEvents();
+            if (QApplication::activePopupWidget() == popup)
+                popup->close();
+        });
+        QTest::mouseClick(widget, Qt::LeftButton, {}, first);
+        ASSERT_TRUE(opened);
+        // Alt closes a menu first, as on Windows; the rest of the
+        // combination is then the frame's.
+        const bool alt = a.fVirt & Accelerator::Alt;
+        if (postedUnderPopup || (!alt && !posted.empty()))
+            wrong << nameOf(a);
+    }
+    EXPECT_EQ(wrong, QStringList {});
+}
+
+TEST_F(ProgramKeys, NoneRunsUnderTheToolbarManagersWindow)
+{
+    // The window runs modally with its own loop; the keys go to it and to
+    // the frame under it.
+    QStringList inDialog, inFrame;
+    bool ran = false;
+    answer = [&](const ModalRequest &r) {
+        auto *dialog = qobject_cast<CCtrlTab2DDlg *>(r.dialog);
+        if (!dialog || ran)
+            return 0;
+        ran = true;
+        inDialog = sendDefaults(dialog->windowHandle(), true);
+        inFrame = sendDefaults(frame->windowHandle(), true);
+        return 0;
+    };
+    frame->OnCommand(32771, 0);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(inDialog, QStringList {});
+    EXPECT_EQ(inFrame, QStringList {});
+    // After the window the keys are the frame's again.
+    answer = {};
+    EXPECT_EQ(sendDefaults(frame->windowHandle()), QStringList {});
+}
+
+TEST_F(ProgramKeys, KeysInTheShortcutManagersWindowAreItsOwn)
+{
+    frame->OnCommand(32779, 0);
+    auto *window = dynamic_cast<CZR_ObjectManagerWindow *>(dm->GetObjectManager());
+    ASSERT_NE(window, nullptr);
+    CCtrlTab2DDlg *dialog = window->dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    auto *page = dialog->findChild<CShortcutsPage *>();
+    ASSERT_NE(page, nullptr);
+    auto *field = findControl<CShortcutKeyCtrl>(page, CShortcutsPage::idKeyField);
+    ASSERT_NE(field, nullptr);
+    QApplication::setActiveWindow(dialog);
+    QTest::qWait(50); // the window's queued start
+    ASSERT_TRUE(page->SelectCommand(32803));
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    // A combination the table holds is typed into the key field.
+    EXPECT_EQ(sendDefaults(dialog->windowHandle(), true), QStringList {});
+    posted.clear();
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("Ctrl + S"));
+    EXPECT_TRUE(posted.empty());
+    window->Close();
+}
+
+namespace {
+
+// The Shortcut Manager's window, open on its Shortcuts page.
+struct ShortcutWindow
+{
+    CZR_ObjectManagerWindow *window = nullptr;
+    CCtrlTab2DDlg *dialog = nullptr;
+    CShortcutsPage *page = nullptr;
+    CShortcutKeyCtrl *field = nullptr;
+
+    bool open(CZR_MainFrame *frame, CZRO_DesktopManager *dm)
+    {
+        frame->OnCommand(32779, 0);
+        window = dynamic_cast<CZR_ObjectManagerWindow *>(dm->GetObjectManager());
+        dialog = window ? window->dialog() : nullptr;
+        page = dialog ? dialog->findChild<CShortcutsPage *>() : nullptr;
+        field = page ? findControl<CShortcutKeyCtrl>(page, CShortcutsPage::idKeyField) : nullptr;
+        if (!field || !QTest::qWaitForWindowExposed(dialog))
+            return false;
+        QApplication::setActiveWindow(dialog);
+        QTest::qWait(50); // the window's queued start
+        return true;
+    }
+    // Types the combination into the key field and assigns it to the
+    // command.
+    bool assign(pf::u16 command, Qt::Key key, Qt::KeyboardModifiers mods)
+    {
+        if (!page->SelectCommand(command))
+            return false;
+        field->setFocus();
+        QTest::keyClick(dialog->windowHandle(), key, mods);
+        page->OnKickIdle();
+        QAction *assign = page->findChild<QAction *>(QString::number(CShortcutsPage::idAssign));
+        if (!assign || !assign->isEnabled())
+            return false;
+        assign->trigger();
+        return page->HasChanges();
+    }
+    void click(int id) { findControl<QPushButton>(dialog, id)->click(); }
+};
+
+} // namespace
+
+TEST_F(ProgramKeys, AnAssignedShortcutRunsAfterApplyOrOk_NotAfterTheWindowIsCancelled)
+{
+    const auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    ShortcutWindow shortcuts;
+    ASSERT_TRUE(shortcuts.open(frame, dm));
+    ASSERT_TRUE(shortcuts.assign(32818, Qt::Key_Q, ctrlShift));
+    shortcuts.click(CCtrlTab2DDlg::idApply);
+    ASSERT_TRUE(shortcuts.assign(32818, Qt::Key_J, ctrlShift));
+    // The window with its tree has no Cancel button: its close box cancels.
+    ASSERT_FALSE(findControl<QPushButton>(shortcuts.dialog, CCtrlTab2DDlg::IDCANCEL)->isVisible());
+    shortcuts.dialog->close();
+    QTest::qWait(20);
+    ASSERT_EQ(dm->GetObjectManager(), nullptr) << "the window has gone";
+
+    QApplication::setActiveWindow(frame);
+    auto run = [&](Qt::Key key, Qt::KeyboardModifiers mods) {
+        posted.clear();
+        QTest::keyClick(frame->windowHandle(), key, mods);
+        return posted;
+    };
+    const std::vector<unsigned> back { 32818 };
+    EXPECT_EQ(run(Qt::Key_Q, ctrlShift), back) << "applied";
+    EXPECT_EQ(run(Qt::Key_J, ctrlShift), std::vector<unsigned> {}) << "cancelled";
+    EXPECT_EQ(run(Qt::Key_B, Qt::ControlModifier), back) << "the old one stays";
+
+    ASSERT_TRUE(shortcuts.open(frame, dm));
+    ASSERT_TRUE(shortcuts.assign(32818, Qt::Key_K, ctrlShift));
+    shortcuts.click(CCtrlTab2DDlg::IDOK);
+    QTest::qWait(20);
+    QApplication::setActiveWindow(frame);
+    EXPECT_EQ(run(Qt::Key_K, ctrlShift), back) << "OK applies";
+    EXPECT_EQ(run(Qt::Key_J, ctrlShift), std::vector<unsigned> {});
+}

@@ -1,0 +1,805 @@
+// The Toolbar Manager's customisation pages by control id: the setup
+// page's list, the command library pages, the option pages, the button
+// appearance dialog, and the customisation mode around them.
+
+#include "tests/support/GTestQt.h"
+
+#include "desktop/controls/CtrlColorPickerButton.h"
+#include "desktop/controls/CtrlTab2D.h"
+#include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/controls/MessageDialogBase.h"
+#include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/objects/DesktopServices.h"
+#include "desktop/toolbars/QXHMenuBar.h"
+#include "desktop/toolbars/QXHToolbarButton.h"
+#include "desktop/toolbars/QXHToolbarMenuButton.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/toolbars/pages/CommandLibraryPages.h"
+#include "desktop/toolbars/pages/DlgButtonAppearance.h"
+#include "desktop/toolbars/pages/ToolbarOptionsPages.h"
+#include "desktop/toolbars/pages/ToolbarPages.h"
+#include "desktop/toolbars/pages/ToolbarSetupPage.h"
+#include "desktop/toolbars/widgets/MainFrameBars.h"
+#include "platform/ui/ControlId.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
+#include "platform/ui/bars/BarKit.h"
+#include "platform/ui/bars/BarWidget.h"
+#include "platform/ui/bars/Look.h"
+#include "platform/ui/bars/ToolBar.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace pf::ui;
+
+namespace {
+
+struct Services : DesktopServices
+{
+    MessageHost *messageHost() const override { return nullptr; }
+    CProgressSink *progressSink() const override { return nullptr; }
+};
+
+struct Content : IToolbarContent
+{
+    std::vector<Object> cabinets() const override { return {}; }
+    std::vector<Object> drawers(int) const override { return {}; }
+    std::vector<Object> sections(int, int) const override { return {}; }
+    bool fillPopup(Menu *, unsigned) override { return false; }
+    bool updateCommand(unsigned, bool *, bool *) override { return false; }
+    bool insertLink(int, const QString &, const QString &, const QString &, bool) override { return false; }
+};
+
+// The manager's questions, answered and counted.
+struct Questions
+{
+    QStringList asked;
+    bool yes = true;
+    Questions()
+    {
+        CZRO_ToolbarManager::setQuestion([this](const QString &text, bool &) {
+            asked << text;
+            return yes;
+        });
+    }
+    ~Questions() { CZRO_ToolbarManager::setQuestion(nullptr); }
+};
+
+// Message boxes answered with OK, their texts kept.
+struct Boxes
+{
+    QStringList shown;
+    ModalResponderScope scope { [this](const ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::MessageBox) {
+            shown << r.text;
+            return 1;
+        }
+        return 0;
+    } };
+};
+
+class ToolbarPagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BarKit::reset();
+        CZRO_ToolbarManager::warnings() = {};
+        ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
+        CZR_BMPManager::setCurrentStore(&bitmaps);
+        frame = std::make_unique<QMainWindow>();
+        frame->resize(1000, 700);
+        frame->setStatusBar(new QStatusBar(frame.get()));
+        frame->setCentralWidget(new QWidget(frame.get()));
+        bars = std::make_unique<CMainFrameBars>(frame.get());
+        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+        manager->setContent(&content);
+        manager->CreateBars();
+        frame->show();
+        RegisterToolbarPages();
+    }
+    void TearDown() override
+    {
+        if (dialog)
+            manager->ReleasePropertyPages(dialog.get(), false);
+        dialog.reset();
+        manager.reset();
+        bars.reset();
+        frame.reset();
+        CZR_BMPManager::setCurrentStore(nullptr);
+        BarKit::reset();
+    }
+    // The pages in a properties dialog over the frame, with the manager's
+    // hooks as the Desktop Management window sets them.
+    void openDialog()
+    {
+        dialog = std::make_unique<CCtrlTab2DDlg>(frame.get());
+        dialog->PageActivateCallback = [this](void *, CCtrlTab2DDlgPage *page, bool on) {
+            manager->OnPageNotify(dialog.get(), page, on);
+        };
+        dialog->ModifiedCallback
+            = [this](void *, CCtrlTab2DDlgPage *page) { return manager->ApplyPage(page) ? 1 : 0; };
+        manager->CreatePropertyPages(dialog.get(), nullptr);
+        ASSERT_NE(manager->pages(), nullptr);
+        dialog->show();
+        QCoreApplication::processEvents();
+    }
+    CToolbarPages *pages() const { return static_cast<CToolbarPages *>(manager->pages()); }
+    void select(int row, int tab)
+    {
+        dialog->container()->SelectTab(row, tab);
+        QCoreApplication::processEvents();
+    }
+    template <class T> T *control(CCtrlTab2DDlgPage *page, int id) { return findControl<T>(page, id); }
+    QTreeWidgetItem *row(CDP_Toolbars_Setup *page, const QString &name)
+    {
+        const auto found = page->list()->findItems(name, Qt::MatchExactly, 0);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    QStringList names(CDP_Toolbars_Setup *page)
+    {
+        QStringList out;
+        for (int i = 0; i < page->list()->topLevelItemCount(); ++i)
+            out << page->list()->topLevelItem(i)->text(0);
+        return out;
+    }
+
+    CZR_BMPManager bitmaps;
+    Services services;
+    Content content;
+    std::unique_ptr<QMainWindow> frame;
+    std::unique_ptr<CMainFrameBars> bars;
+    std::unique_ptr<CZRO_ToolbarManager> manager;
+    std::unique_ptr<CCtrlTab2DDlg> dialog;
+};
+
+} // namespace
+
+// ---- the setup page
+
+TEST_F(ToolbarPagesTest, Setup_ListsEveryBarSortedWithTypesLabelsAndColours)
+{
+    openDialog();
+    CDP_Toolbars_Setup *page = pages()->setupPage();
+    ASSERT_TRUE(page->isCreated());
+    QStringList sorted = names(page);
+    QStringList expected = sorted;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sorted, expected);
+    QTreeWidgetItem *menu = row(page, manager->menuBar()->title());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->text(1), QStringLiteral("Menu"));
+    EXPECT_EQ(menu->text(2), QString()) << "the menu bar has no label cell";
+    QTreeWidgetItem *web = row(page, manager->barById(CZRO_ToolbarManager::idWebBrowserBar)->title());
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->text(1), QStringLiteral("Default"));
+    EXPECT_EQ(web->text(2), QStringLiteral("Off"));
+    EXPECT_EQ(web->foreground(0).color(), QColor(0, 0, 128));
+    EXPECT_EQ(row(page, manager->addressBar()->title())->text(2), QString());
+}
+
+TEST_F(ToolbarPagesTest, Setup_UntitledUserToolbarIsSortedUnderItsPlaceholderText)
+{
+    ToolBar *bar = manager->CreateUserToolBar(QString());
+    ASSERT_NE(bar, nullptr);
+    manager->CreateUserToolBar(QStringLiteral("Zzz"));
+    openDialog();
+    CDP_Toolbars_Setup *page = pages()->setupPage();
+    QTreeWidgetItem *item = row(page, QStringLiteral("<Untitled>"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(1), QStringLiteral("User"));
+    EXPECT_EQ(item->foreground(2).color(), QColor(0, 96, 0));
+    const QStringList all = names(page);
+    EXPECT_EQ(all.first(), QStringLiteral("<Untitled>")) << "'<' sorts before the letters";
+    EXPECT_EQ(all.last(), QStringLiteral("Zzz"));
+}
+
+TEST_F(ToolbarPagesTest, Setup_RenamingAFloatingToolbarRenamesItsFrameAndAClickRightAfterOpensNoEditor)
+{
+    ToolBar *bar = manager->CreateUserToolBar(QStringLiteral("Mine"));
+    bar->setFloating(true);
+    openDialog();
+    CDP_Toolbars_Setup *page = pages()->setupPage();
+    QTreeWidgetItem *item = row(page, QStringLiteral("Mine"));
+    ASSERT_NE(item, nullptr);
+    page->list()->setCurrentItem(item);
+    page->list()->editItem(item, 0);
+    auto *editor = page->list()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Renamed"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the view commits from a queued call
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(bar->title(), QStringLiteral("Renamed"));
+    BarContainer *frameOfBar = bars->container(bar->controlId());
+    ASSERT_NE(frameOfBar, nullptr);
+    EXPECT_EQ(frameOfBar->windowTitle(), QStringLiteral("Renamed"));
+    EXPECT_EQ(page->editStartGuard(), 20);
+    // The click that follows does not start a new edit, the next one does.
+    page->list()->editItem(item, 0);
+    EXPECT_EQ(page->list()->findChild<QLineEdit *>(), nullptr);
+    EXPECT_EQ(page->editStartGuard(), 0);
+    page->list()->editItem(item, 0);
+    EXPECT_NE(page->list()->findChild<QLineEdit *>(), nullptr);
+}
+
+TEST_F(ToolbarPagesTest, Setup_EmptyNameIsRefusedAndDefaultBarsKeepTheirNames)
+{
+    ToolBar *bar = manager->CreateUserToolBar(QStringLiteral("Mine"));
+    openDialog();
+    CDP_Toolbars_Setup *page = pages()->setupPage();
+    QTreeWidgetItem *item = row(page, QStringLiteral("Mine"));
+    page->list()->editItem(item, 0);
+    auto *editor = page->list()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the view commits from a queued call
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(bar->title(), QStringLiteral("Mine"));
+    EXPECT_EQ(item->text(0), QStringLiteral("Mine"));
+    page->OnKickIdle();
+    page->OnKickIdle();
+    for (int i = 0; i < 20; ++i)
+        page->OnKickIdle();
+    QTreeWidgetItem *web = row(page, manager->barById(CZRO_ToolbarManager::idWebBrowserBar)->title());
+    page->list()->editItem(web, 0);
+    EXPECT_EQ(page->list()->findChild<QLineEdit *>(), nullptr) << "default bars cannot be renamed";
+}
+
+TEST_F(ToolbarPagesTest, Setup_VisibilityFollowsTheBarAndTheCheckBoxOnce)
+{
+    openDialog();
+    CDP_Toolbars_Setup *page = pages()->setupPage();
+    ToolBar *web = manager->barById(CZRO_ToolbarManager::idWebBrowserBar);
+    QTreeWidgetItem *item = row(page, web->title());
+    ASSERT_EQ(item->checkState(0), Qt::Checked);
+    // Hidden elsewhere (a bar's context menu, a command): the row follows.
+    manager->setBarVisible(web, false);
+    EXPECT_EQ(item->checkState(0), Qt::Unchecked);
+    // Shown from the page: the bar follows, and the notice it causes does
+    // not touch the row a second time.
+    int changes = 0;
+    QObject::connect(page->list(), &QTreeWidget::itemChanged, [&] { ++changes; });
+    item->setCheckState(0, Qt::Checked);
+    EXPECT_TRUE(web->isVisible());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(item->checkState(0), Qt::Checked);
+}
+
+TEST_F(ToolbarPagesTest, Setup_StatusBarRowHasNoLabelAndDisablesItsCommands)
+{
+    openDialog();
+    CDP_Toolbars_Setup *page = pages()->setupPage();
+    QTreeWidgetItem *status = row(page, QStringLiteral("Status Bar"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(1), QStringLiteral("Status Bar"));
+    EXPECT_EQ(status->text(2), QString());
+    page->list()->setCurrentItem(status);
+    page->OnKickIdle();
+    for (int id : { 50061, 50062, 50063 }) {
+        QAction *a = page->findChild<QAction *>(QString::number(id));
+        ASSERT_NE(a, nullptr) << id;
+        EXPECT_FALSE(a->isEnabled()) << id;
+    }
+    EXPECT_TRUE(page->findChild<QAction *>(QStringLiteral("50064"))->isEnabled());
+    // Its check box hides the frame's status bar.
+    status->setCheckState(0, Qt::Unchecked);
+    EXPECT_TRUE(frame->statusBar()->isHidden());
+    // A default toolbar enables Properties and Reset, not Delete.
+    page->list()->setCurrentItem(row(page, manager->barById(CZRO_ToolbarManager::idViewsBar)->title()));
+    page->OnKickIdle();
+    EXPECT_FALSE(page->findChild<QAction *>(QStringLiteral("50061"))->isEnabled());
+    EXPECT_TRUE(page->findChild<QAction *>(QStringLiteral("50062"))->isEnabled());
+    EXPECT_TRUE(page->findChild<QAction *>(QStringLiteral("50063"))->isEnabled());
+}
+
+TEST_F(ToolbarPagesTest, Setup_NewAndDeleteByKeys)
+{
+    openDialog();
+    CDP_Toolbars_Setup *page = pages()->setupPage();
+    Questions questions;
+    ModalResponderScope scope([](const ModalRequest &r) {
+        if (auto *props = dynamic_cast<CDlgToolbarProperties *>(r.dialog)) {
+            auto *name = findControl<QLineEdit>(props, CDlgToolbarProperties::idName);
+            auto *ok = findControl<QPushButton>(props, CDlgToolbarProperties::idOk);
+            name->clear();
+            EXPECT_FALSE(ok->isEnabled()) << "no OK without a name";
+            name->setText(QStringLiteral("Tools of mine"));
+            EXPECT_TRUE(ok->isEnabled());
+            ok->click();
+            return props->result();
+        }
+        return 1; // the deletion's question
+    });
+    page->list()->setFocus();
+    QTest::keyClick(page->list(), Qt::Key_Insert);
+    ASSERT_EQ(manager->userToolbars().size(), 1u);
+    QTreeWidgetItem *item = page->list()->currentItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(0), QStringLiteral("Tools of mine"));
+    const int before = page->list()->topLevelItemCount();
+    QTest::keyClick(page->list(), Qt::Key_Delete);
+    EXPECT_TRUE(manager->userToolbars().empty());
+    EXPECT_EQ(page->list()->topLevelItemCount(), before - 1);
+    EXPECT_NE(page->list()->currentItem(), nullptr) << "the next row is selected";
+}
+
+// ---- the customisation mode and the reset operations
+
+TEST_F(ToolbarPagesTest, Mode_ToolbarsPageStartsItMenuPageEndsItClosingEndsItAlways)
+{
+    openDialog();
+    select(0, 0);
+    EXPECT_TRUE(manager->IsCustomizing());
+    EXPECT_FALSE(dialog->container()->isTabStripShown()) << "the lone tab's strip is hidden";
+    select(2, 2);
+    EXPECT_FALSE(manager->IsCustomizing());
+    EXPECT_TRUE(dialog->container()->isTabStripShown());
+    select(1, 0);
+    EXPECT_TRUE(manager->IsCustomizing()) << "the General page drags commands";
+    manager->ReleasePropertyPages(dialog.get(), false);
+    EXPECT_FALSE(manager->IsCustomizing());
+    EXPECT_EQ(manager->pages(), nullptr);
+    EXPECT_EQ(CZRO_ToolbarManager::rememberedRow(), 1);
+    EXPECT_EQ(CZRO_ToolbarManager::rememberedTab(), 0);
+}
+
+TEST_F(ToolbarPagesTest, Options_StyleChangeAsksOnceAndNotOnTheWayBack)
+{
+    openDialog();
+    select(2, 0);
+    CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::ToolbarOptions);
+    auto *style = control<QComboBox>(page, 4884);
+    ASSERT_EQ(style->currentIndex(), 2) << "rebar mode";
+    Questions questions;
+    style->setCurrentIndex(0);
+    EXPECT_EQ(questions.asked.size(), 1);
+    EXPECT_TRUE(questions.asked.value(0).startsWith(QStringLiteral("The toolbar style will be changed")));
+    EXPECT_FALSE(manager->m_bUseReBar);
+    style->setCurrentIndex(2);
+    EXPECT_EQ(questions.asked.size(), 1) << "back to the style in effect: no question";
+    EXPECT_TRUE(manager->m_bUseReBar);
+}
+
+TEST_F(ToolbarPagesTest, Options_RefusedStyleChangeShowsTheOldValueAgain)
+{
+    openDialog();
+    select(2, 0);
+    CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::ToolbarOptions);
+    auto *style = control<QComboBox>(page, 4884);
+    Questions questions;
+    questions.yes = false;
+    style->setCurrentIndex(0);
+    EXPECT_EQ(questions.asked.size(), 1);
+    EXPECT_TRUE(manager->m_bUseReBar);
+    EXPECT_EQ(style->currentIndex(), 2);
+}
+
+TEST_F(ToolbarPagesTest, Options_IconSizeAndLargeIconsTogetherAskOnce)
+{
+    openDialog();
+    select(2, 0);
+    CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::ToolbarOptions);
+    auto *size = control<QComboBox>(page, 4885);
+    Questions questions;
+    size->setCurrentIndex(3); // 22 x 20 Large: both at once
+    EXPECT_EQ(questions.asked.size(), 1);
+    EXPECT_TRUE(questions.asked.value(0).startsWith(QStringLiteral("The size change of Toolbar icons")));
+    EXPECT_TRUE(manager->m_bLargeImages);
+    EXPECT_TRUE(manager->m_bKitLargeIconsAtBuild);
+    EXPECT_TRUE(manager->AskReloadAfterChanges());
+}
+
+TEST_F(ToolbarPagesTest, Options_CancelPutsTheSnapshotBackAndReloadsThePages)
+{
+    openDialog();
+    select(2, 0);
+    CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::ToolbarOptions);
+    Questions questions;
+    control<QComboBox>(page, 4884)->setCurrentIndex(1); // Normal Look 2000
+    control<QCheckBox>(page, 4887)->click(); // tooltips off
+    EXPECT_FALSE(BarKit::instance().options.showTooltips) << "taken at once";
+    EXPECT_FALSE(control<QCheckBox>(page, 4886)->isEnabled());
+    manager->RestoreEditState(nullptr);
+    EXPECT_TRUE(BarKit::instance().options.showTooltips);
+    EXPECT_TRUE(manager->m_bUseReBar);
+    EXPECT_FALSE(Look::current().look2000());
+    EXPECT_EQ(control<QComboBox>(page, 4884)->currentIndex(), 2);
+    EXPECT_TRUE(control<QCheckBox>(page, 4887)->isChecked());
+    EXPECT_FALSE(page->m_bChanged);
+}
+
+TEST_F(ToolbarPagesTest, Reset_WebBrowserToolbarGetsItsSixButtonsWithoutLabels)
+{
+    ToolBar *web = manager->barById(CZRO_ToolbarManager::idWebBrowserBar);
+    web->RemoveButton(0);
+    web->GetButton(0)->m_showText = true;
+    Questions questions;
+    EXPECT_EQ(manager->ResetToolbar(web, false), 1);
+    ASSERT_EQ(questions.asked.size(), 1);
+    EXPECT_EQ(questions.asked[0],
+        QStringLiteral("All your changes will be lost! Do you really want to reset toolbar \"%1\"?")
+            .arg(web->title()));
+    int buttons = 0;
+    for (int i = 0; i < web->GetCount(); ++i) {
+        const ToolbarButton *b = web->GetButton(i);
+        if (b == web->customizeButton() || b->IsSeparator())
+            continue;
+        ++buttons;
+        EXPECT_FALSE(b->m_showText) << i;
+    }
+    EXPECT_EQ(buttons, 6);
+    // The object bars and the address bar cannot be reset; the menu asks
+    // with its own text.
+    EXPECT_EQ(manager->ResetToolbar(manager->addressBar(), true), 0);
+    EXPECT_EQ(manager->ResetToolbar(manager->sectionBar(), true), 0);
+    questions.yes = false;
+    EXPECT_EQ(manager->ResetToolbar(manager->menuBar(), false), 0);
+    EXPECT_TRUE(questions.asked.last().startsWith(
+        QStringLiteral("All your changes will be lost! Do you really want to reset the menu")));
+}
+
+TEST_F(ToolbarPagesTest, Reset_CountingTextsOfAnotherLanguageChangesNothing)
+{
+    ToolBar *views = manager->barById(CZRO_ToolbarManager::idViewsBar);
+    ToolBar *filters = manager->barById(CZRO_ToolbarManager::idFiltersBar);
+    views->GetButton(0)->m_text = QStringLiteral("Ansicht");
+    filters->GetButton(1)->m_text = QStringLiteral("Filtre");
+    int total = 0;
+    EXPECT_EQ(manager->ResetCommandTexts(true, &total, false), 2);
+    EXPECT_EQ(views->GetButton(0)->m_text, QStringLiteral("Ansicht"));
+    int all = 0;
+    for (ToolBar *bar : manager->bars())
+        for (int i = 0; i < bar->GetCount(); ++i)
+            if (!bar->GetButton(i)->IsSeparator() && bar->GetButton(i) != bar->customizeButton())
+                ++all;
+    EXPECT_GE(total, all) << "every button counts, menu items too";
+    Questions questions;
+    EXPECT_EQ(manager->ResetCommandTexts(false, nullptr, false), 2);
+    EXPECT_EQ(questions.asked.size(), 1);
+    EXPECT_NE(views->GetButton(0)->m_text, QStringLiteral("Ansicht"));
+    EXPECT_EQ(manager->ResetCommandTexts(true, nullptr, false), 0);
+}
+
+TEST_F(ToolbarPagesTest, Reset_CommandUsageAsksAndTheBoxSwitchesTheQuestionOff)
+{
+    BarKit::instance().usage.addCommandUsage(32818);
+    CZRO_ToolbarManager::setQuestion([](const QString &, bool &ask) {
+        ask = false; // the box ticked
+        return true;
+    });
+    EXPECT_EQ(manager->ResetCommandUsage(true), 1);
+    EXPECT_EQ(BarKit::instance().usage.usage(32818), 0u);
+    EXPECT_FALSE(CZRO_ToolbarManager::warnings().resetUsage);
+    int asked = 0;
+    CZRO_ToolbarManager::setQuestion([&](const QString &, bool &) {
+        ++asked;
+        return false;
+    });
+    EXPECT_EQ(manager->ResetCommandUsage(true), 1);
+    EXPECT_EQ(asked, 0);
+    CZRO_ToolbarManager::setQuestion(nullptr);
+}
+
+// ---- the command library
+
+TEST_F(ToolbarPagesTest, Basic_AddingZetaAlphaBetaListsThemAlphaBetaZeta)
+{
+    openDialog();
+    select(1, 1);
+    auto *page = pages()->basicPage();
+    manager->pageData().basicCommands.clear();
+    page->Reload(false);
+    // Three commands whose menu texts are only these words.
+    static const pf::StringTable::Entry words[]
+        = { { 40001, "p\nt\nZeta\nZ" }, { 40002, "p\nt\nalpha\na" }, { 40003, "p\nt\nBeta\nB" } };
+    pf::StringTable::registerTable(u"ZetaAlphaBeta", words, 3);
+    for (unsigned id : { 40001u, 40002u, 40003u })
+        manager->pageData().basicCommands.push_back(id);
+    page->Reload(false);
+    EXPECT_EQ(page->basicTexts(),
+        (QStringList { QStringLiteral("alpha"), QStringLiteral("Beta"), QStringLiteral("Zeta") }));
+    pf::StringTable::unregisterTable(u"ZetaAlphaBeta");
+}
+
+TEST_F(ToolbarPagesTest, Basic_InsertAddsOnceAndFocusTakesTheSelectionAlong)
+{
+    openDialog();
+    select(1, 1);
+    auto *page = pages()->basicPage();
+    auto *commands = control<QListWidget>(page, CDP_Toolbars_BasicCommands::idCommands);
+    auto *basic = control<QListWidget>(page, CDP_Toolbars_BasicCommands::idBasic);
+    ASSERT_GT(commands->count(), 0);
+    // A command not yet basic.
+    int row = -1;
+    for (int i = 0; i < commands->count() && row < 0; ++i) {
+        const unsigned id = commands->item(i)->data(Qt::UserRole).toUInt();
+        const auto &list = manager->pageData().basicCommands;
+        if (std::find(list.begin(), list.end(), id) == list.end())
+            row = i;
+    }
+    ASSERT_GE(row, 0);
+    commands->setFocus();
+    commands->setCurrentRow(row);
+    page->OnKickIdle();
+    QAction *add = page->findChild<QAction *>(QStringLiteral("51122"));
+    EXPECT_TRUE(add->isEnabled());
+    const int before = basic->count();
+    QTest::keyClick(commands, Qt::Key_Insert);
+    EXPECT_EQ(basic->count(), before + 1);
+    EXPECT_TRUE(page->m_bChanged);
+    page->OnKickIdle();
+    EXPECT_FALSE(add->isEnabled()) << "already a basic command";
+    EXPECT_FALSE(page->AddSelected());
+    EXPECT_EQ(basic->count(), before + 1);
+    // Away and back: the selection goes and comes back.
+    basic->setFocus();
+    EXPECT_TRUE(commands->selectedItems().isEmpty());
+    commands->setFocus();
+    ASSERT_EQ(commands->selectedItems().size(), 1);
+    EXPECT_EQ(commands->row(commands->selectedItems().first()), row);
+    // Apply takes the copy over, Cancel would have reloaded it.
+    manager->SaveEditState(0);
+    EXPECT_EQ(manager->m_lstBasicCommands.size(), manager->pageData().basicCommands.size());
+    EXPECT_FALSE(page->m_bChanged);
+}
+
+TEST_F(ToolbarPagesTest, General_AllCommandsAreSortedByLabelOtherCategoriesKeepTheirOrder)
+{
+    openDialog();
+    select(1, 0);
+    auto *page = pages()->generalPage();
+    auto *categories = control<QListWidget>(page, CDP_Toolbars_GeneralCommands::idCategories);
+    auto *commands = control<QListWidget>(page, CDP_Toolbars_GeneralCommands::idCommands);
+    ASSERT_GT(categories->count(), 1);
+    EXPECT_EQ(categories->item(categories->count() - 1)->text(), QStringLiteral("All Commands"));
+    const auto texts = [&] {
+        QList<QByteArray> out;
+        for (int i = 0; i < commands->count(); ++i)
+            out << commands->item(i)->text().toUtf8();
+        return out;
+    };
+    categories->setCurrentRow(categories->count() - 1);
+    QList<QByteArray> all = texts();
+    QList<QByteArray> sorted = all;
+    std::stable_sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(all, sorted);
+    categories->setCurrentRow(0);
+    const auto *buttons = manager->m_catalog.buttons(categories->item(0)->text());
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_EQ(commands->count(), int(buttons->size()));
+    for (int i = 0; i < commands->count(); ++i)
+        EXPECT_EQ(commands->item(i)->text(), (*buttons)[size_t(i)]->m_text) << i;
+    commands->setCurrentRow(0);
+    EXPECT_FALSE(control<QLabel>(page, CDP_Toolbars_GeneralCommands::idDescription)->text().isEmpty());
+}
+
+// ---- the option pages
+
+TEST_F(ToolbarPagesTest, Appearance_BackgroundNeedsRebarInEffectAndTheBitmapLookItsBitmap)
+{
+    manager->m_bUseReBar = false; // chosen, but the bars were built in rebar mode
+    manager->CreateBars();
+    openDialog();
+    select(2, 1);
+    CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::Appearance);
+    EXPECT_FALSE(control<QCheckBox>(page, 4902)->isEnabled());
+    manager->ReleasePropertyPages(dialog.get(), false);
+    dialog.reset();
+    manager->m_bUseReBar = true;
+    manager->CreateBars();
+    openDialog();
+    select(2, 1);
+    page = pages()->page(ToolbarPage::Appearance);
+    auto *use = control<QCheckBox>(page, 4902);
+    EXPECT_TRUE(use->isEnabled());
+    EXPECT_EQ(control<QComboBox>(page, 4903)->isEnabled(), use->isChecked());
+    auto *look = control<QComboBox>(page, 4905);
+    look->setCurrentIndex(6);
+    EXPECT_TRUE(control<QComboBox>(page, 4906)->isEnabled());
+    EXPECT_TRUE(page->m_bChanged);
+    look->setCurrentIndex(3);
+    EXPECT_FALSE(control<QComboBox>(page, 4906)->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(page, 1576)->isEnabled()) << "no skin file kind exists";
+}
+
+TEST_F(ToolbarPagesTest, Appearance_DefaultHighlightStoresTheSystemColourAndShowsAsDefault)
+{
+    openDialog();
+    select(2, 1);
+    CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::Appearance);
+    auto *colour = control<CCtrlColorPickerButton>(page, 4910);
+    ASSERT_NE(colour, nullptr);
+    colour->setColor(QColor(10, 20, 30));
+    EXPECT_EQ(manager->pageData().highlight, 10 | (20 << 8) | (30 << 16));
+    colour->chooseDefault();
+    const QColor system = page->palette().color(QPalette::Highlight);
+    EXPECT_EQ(manager->pageData().highlight, system.red() | (system.green() << 8) | (system.blue() << 16));
+    manager->SaveEditState(0);
+    manager->ReleasePropertyPages(dialog.get(), false);
+    dialog.reset();
+    openDialog();
+    select(2, 1);
+    EXPECT_TRUE(
+        control<CCtrlColorPickerButton>(pages()->page(ToolbarPage::Appearance), 4910)->isDefaultChosen());
+}
+
+TEST_F(ToolbarPagesTest, Menu_UncheckingRecentlyUsedDisablesTheDelayAtOnce)
+{
+    openDialog();
+    select(2, 2);
+    CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::MenuOptions);
+    auto *recent = control<QCheckBox>(page, 4926);
+    auto *delay = control<QCheckBox>(page, 4927);
+    ASSERT_TRUE(recent->isChecked());
+    EXPECT_TRUE(delay->isEnabled());
+    recent->click();
+    EXPECT_FALSE(delay->isEnabled());
+    EXPECT_TRUE(dialog->IsModified());
+    manager->SaveEditState(0);
+    EXPECT_FALSE(BarKit::instance().options.recentlyUsedMenus);
+}
+
+TEST_F(ToolbarPagesTest, Options_SelectingTheSameEntryAgainDoesNotMarkTheDialog)
+{
+    openDialog();
+    select(2, 2);
+    CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::MenuOptions);
+    auto *animation = control<QComboBox>(page, 4923);
+    emit animation->currentIndexChanged(animation->currentIndex());
+    EXPECT_FALSE(dialog->IsModified());
+    select(2, 4);
+    auto *open = control<QComboBox>(pages()->page(ToolbarPage::LinkButtons), 4962);
+    emit open->currentIndexChanged(open->currentIndex());
+    EXPECT_FALSE(dialog->IsModified());
+    open->setCurrentIndex(1);
+    EXPECT_TRUE(dialog->IsModified());
+    manager->SaveEditState(0);
+    EXPECT_TRUE(manager->m_bOpenFoldersInWindow);
+}
+
+struct WidthCase
+{
+    const char *text;
+    bool accepted;
+};
+
+class AddressWidth : public ToolbarPagesTest, public ::testing::WithParamInterface<WidthCase>
+{
+};
+
+TEST_P(AddressWidth, OutOfRangeKeepsThePageWithItsMessage)
+{
+    openDialog();
+    select(2, 3);
+    CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::BarOptions);
+    auto *edit = control<QLineEdit>(page, 4942);
+    Boxes boxes;
+    edit->setFocus();
+    edit->setText(QString::fromLatin1(GetParam().text));
+    select(2, 4);
+    int r = -1, t = -1;
+    dialog->GetActivePageIndex(&r, &t);
+    if (GetParam().accepted) {
+        EXPECT_EQ(t, 4);
+        EXPECT_TRUE(boxes.shown.isEmpty());
+    } else {
+        EXPECT_EQ(t, 3) << "the page is kept";
+        EXPECT_EQ(boxes.shown,
+            QStringList { QStringLiteral(
+                "Address Bar width should be between 100 and 1600. Please enter the correct value!") });
+        EXPECT_EQ(edit->selectedText(), edit->text());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ToolbarPages, AddressWidth,
+    ::testing::Values(WidthCase { "99", false }, WidthCase { "1601", false }, WidthCase { "100", true },
+        WidthCase { "1600", true }),
+    [](const auto &info) { return std::string("w") + info.param.text; });
+
+// ---- the button appearance dialog
+
+TEST_F(ToolbarPagesTest, Appearance_AMenuButtonCanOnlyChangeItsText)
+{
+    CQXHToolbarButton button(32818, 0, QStringLiteral("Back"));
+    CDlgButtonAppearance dlg(&button, frame.get(), true, manager.get());
+    EXPECT_FALSE(findControl<QComboBox>(&dlg, CDlgButtonAppearance::idDisplay)->isEnabled());
+    EXPECT_FALSE(findControl<QRadioButton>(&dlg, CDlgButtonAppearance::idUseDefault)->isEnabled());
+    EXPECT_FALSE(findControl<QRadioButton>(&dlg, CDlgButtonAppearance::idUseUser)->isEnabled());
+    EXPECT_FALSE(findControl<QPushButton>(&dlg, CDlgButtonAppearance::idChoose)->isEnabled());
+    EXPECT_TRUE(findControl<QLineEdit>(&dlg, CDlgButtonAppearance::idVisibleText)->isEnabled());
+}
+
+TEST_F(ToolbarPagesTest, Appearance_ATextBelowButtonIsNeverImageOnly)
+{
+    CQXHToolbarButton button(32818, 0, QStringLiteral("Back"));
+    button.m_textBelow = true;
+    button.m_showImage = true;
+    CDlgButtonAppearance dlg(&button, frame.get(), false, manager.get());
+    auto *display = findControl<QComboBox>(&dlg, CDlgButtonAppearance::idDisplay);
+    EXPECT_EQ(display->count(), 2);
+    EXPECT_EQ(display->itemText(0), QStringLiteral("Text only"));
+    EXPECT_EQ(display->currentText(), QStringLiteral("Image and Text"));
+    EXPECT_EQ(dlg.displayMode(), 2);
+}
+
+TEST_F(ToolbarPagesTest, Appearance_TheKeyNameAfterATabComesBack)
+{
+    CQXHToolbarButton button(32818, 0, QStringLiteral("Back\tCtrl+B"));
+    button.m_showText = true;
+    ModalResponderScope scope([](const ModalRequest &r) {
+        auto *text = findControl<QLineEdit>(r.dialog, CDlgButtonAppearance::idVisibleText);
+        EXPECT_EQ(text->text(), QStringLiteral("Back"));
+        text->setText(QStringLiteral("Go back"));
+        findControl<QPushButton>(r.dialog, CDlgButtonAppearance::idOk)->click();
+        return r.dialog->result();
+    });
+    CDlgButtonAppearance dlg(&button, frame.get(), false, manager.get());
+    EXPECT_EQ(dlg.DoModal(), CDlgButtonAppearance::idOk);
+    EXPECT_EQ(button.m_text, QStringLiteral("Go back\tCtrl+B"));
+}
+
+TEST_F(ToolbarPagesTest, Appearance_TextOnlyWithoutTextIsRefused)
+{
+    CQXHToolbarButton button(32818, 0, QStringLiteral("Back"));
+    QStringList boxes;
+    int dialogs = 0;
+    ModalResponderScope scope([&](const ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::MessageBox) {
+            boxes << r.text;
+            return 1;
+        }
+        ++dialogs;
+        auto *display = findControl<QComboBox>(r.dialog, CDlgButtonAppearance::idDisplay);
+        display->setCurrentIndex(1);
+        emit display->activated(1);
+        findControl<QLineEdit>(r.dialog, CDlgButtonAppearance::idVisibleText)->clear();
+        findControl<QPushButton>(r.dialog, CDlgButtonAppearance::idOk)->click();
+        EXPECT_TRUE(r.dialog->isVisible()) << "the dialog stays open";
+        findControl<QPushButton>(r.dialog, CDlgButtonAppearance::idCancel)->click();
+        return r.dialog->result();
+    });
+    CDlgButtonAppearance dlg(&button, frame.get(), false, manager.get());
+    EXPECT_EQ(dlg.DoModal(), CDlgButtonAppearance::idCancel);
+    EXPECT_EQ(boxes, QStringList { QStringLiteral("Please enter text!") });
+    EXPECT_EQ(button.m_text, QStringLiteral("Back"));
+    EXPECT_TRUE(button.m_showImage) << "Cancel changes nothing";
+}
+
+TEST_F(ToolbarPagesTest, Appearance_UserImageThenDefaultClearsTheIconOnOk)
+{
+    CQXHToolbarButton button(32818, BarKit::instance().images.defaultImageOf(32818), QStringLiteral("Back"));
+    const CGuid chosen(1); // a new unique identifier
+    CDlgButtonAppearance::imageChooser() = [chosen](QWidget *, const QString &title, CGuid *icon) {
+        EXPECT_EQ(title, QStringLiteral("Select Button Image"));
+        *icon = chosen;
+        return true;
+    };
+    ModalResponderScope scope([](const ModalRequest &r) {
+        findControl<QRadioButton>(r.dialog, CDlgButtonAppearance::idUseUser)->click();
+        auto *choose = findControl<QPushButton>(r.dialog, CDlgButtonAppearance::idChoose);
+        EXPECT_TRUE(choose->isEnabled());
+        choose->click();
+        findControl<QRadioButton>(r.dialog, CDlgButtonAppearance::idUseDefault)->click();
+        EXPECT_FALSE(choose->isEnabled());
+        findControl<QPushButton>(r.dialog, CDlgButtonAppearance::idOk)->click();
+        return r.dialog->result();
+    });
+    CDlgButtonAppearance dlg(&button, frame.get(), false, manager.get());
+    ASSERT_TRUE(dlg.hasDefaultImage());
+    EXPECT_EQ(dlg.DoModal(), CDlgButtonAppearance::idOk);
+    EXPECT_EQ(button.GetIconGuid(), CGuid());
+    CDlgButtonAppearance::imageChooser() = nullptr;
+}
