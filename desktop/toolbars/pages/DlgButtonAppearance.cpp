@@ -16,6 +16,7 @@
 #include "platform/ui/bars/ToolbarButton.h"
 #include "platform/ui/bars/UserTool.h"
 #include "strings/Customize.h"
+#include "strings/VrToolbars.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -357,7 +357,8 @@ void CMainFrameBars::showPopup(ToolbarButton *button, QPoint at)
     std::unique_ptr<QMenu> qmenu(makePopup(menu.get(), m_frame));
     qmenu->setObjectName(QStringLiteral("popup%1").arg(button->m_id));
     qmenu->exec(at);
-    if (m_manager)
+    if (m_manager) {
         m_manager->ForgetMenuItems();
         m_manager->OnMenuLoopEnd();
+    }
 }

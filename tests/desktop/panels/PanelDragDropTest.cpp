@@ -41,8 +41,8 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QScreen>
 #include <QTest>
@@ -643,158 +643,161 @@ TEST_F(PanelDrops, AFileDroppedOnTheListPageBarOpensInANewPage)
     EXPECT_EQ(view->currentPage(), before);
     EXPECT_TRUE(page->pageWnd->isVisibleTo(view->listWindow()));
     EXPECT_FALSE(view->pages().front()->pageWnd->isVisibleTo(view->listWindow()));
+}
 
-    // Drags out of the panes through Qt's own drag loop with test mouse events
-    // (under Xvfb: test_panel_drops_xvfb): the Desktop Manager's feedback chooses the cursor picture for
-    // the effect the target answers, outlines move in an overlay of the main
-    // frame that the mouse passes through, and everything goes at the end.
-    namespace {
+} // namespace
 
-    class AnsweringTarget final : public IDropTargetCallback
+// Drags out of the panes through Qt's own drag loop with test mouse events
+// (under Xvfb: test_panel_drops_xvfb): the Desktop Manager's feedback chooses the cursor picture for
+// the effect the target answers, outlines move in an overlay of the main
+// frame that the mouse passes through, and everything goes at the end.
+namespace {
+
+class AnsweringTarget final : public IDropTargetCallback
+{
+public:
+    HResult OnDragEnter(QWidget *, IDataObject *, u32, QPoint, u32 *effect) override
     {
-    public:
-        HResult OnDragEnter(QWidget *, IDataObject *, u32, QPoint, u32 *effect) override
-        {
-            *effect &= answer;
-            return pf::S_OK;
+        *effect &= answer;
+        return pf::S_OK;
+    }
+    void OnDragLeave(QWidget *) override { }
+    HResult OnDragOver(QWidget *, IDataObject *, u32, QPoint, u32 *effect) override
+    {
+        *effect &= answer;
+        if (loop)
+            pictures << loop->shownPicture();
+        if (loop && loop->overlay() && loop->overlay()->isVisible()) {
+            overlayShown = true;
+            outlineShift = loop->outlineShift();
         }
-        void OnDragLeave(QWidget *) override { }
-        HResult OnDragOver(QWidget *, IDataObject *, u32, QPoint, u32 *effect) override
-        {
-            *effect &= answer;
-            if (loop)
-                pictures << loop->shownPicture();
-            if (loop && loop->overlay() && loop->overlay()->isVisible()) {
-                overlayShown = true;
-                outlineShift = loop->outlineShift();
+        return pf::S_OK;
+    }
+    HResult OnDrop(QWidget *, IDataObject *, u32, QPoint, u32 *effect) override
+    {
+        ++drops;
+        *effect &= answer;
+        return pf::S_OK;
+    }
+    u32 answer = DROPEFFECT_COPY;
+    CPaneDragLoop *loop = nullptr;
+    QList<int> pictures;
+    bool overlayShown = false;
+    QPoint outlineShift;
+    int drops = 0;
+};
+
+class PaneDrags : public PanelDrops
+{
+protected:
+    void SetUp() override
+    {
+        PanelDrops::SetUp();
+        loop = dynamic_cast<CPaneDragLoop *>(dm->paneDragLoop());
+        ASSERT_TRUE(loop);
+        target = new QWidget(frame.get());
+        target->setGeometry(600, 300, 200, 150);
+        target->show();
+        dropTarget = new CCallbackDropTarget;
+        ASSERT_TRUE(dropTarget->Register(target, &answering));
+        answering.loop = loop;
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        dropTarget->Revoke();
+        PanelDrops::TearDown();
+    }
+    // The offscreen plugin's loop sees no test mouse events; an X server's does.
+    static bool realDragLoop() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+    // Moves the pointer over the target in steps and releases it there, once the loop runs.
+    void dropOnTargetWhenRunning()
+    {
+        loop->setLoopStarted([this] {
+            QWindow *w = frame->windowHandle();
+            const QPoint to = target->mapTo(frame.get(), QPoint(50, 50));
+            for (int step = 0; step <= 4; ++step) {
+                QTest::mouseMove(w, QPoint(100, 100) + (to - QPoint(100, 100)) * step / 4);
+                QApplication::processEvents();
             }
-            return pf::S_OK;
-        }
-        HResult OnDrop(QWidget *, IDataObject *, u32, QPoint, u32 *effect) override
-        {
-            ++drops;
-            *effect &= answer;
-            return pf::S_OK;
-        }
-        u32 answer = DROPEFFECT_COPY;
-        CPaneDragLoop *loop = nullptr;
-        QList<int> pictures;
-        bool overlayShown = false;
-        QPoint outlineShift;
-        int drops = 0;
-    };
-
-    class PaneDrags : public PanelDrops
-    {
-    protected:
-        void SetUp() override
-        {
-            PanelDrops::SetUp();
-            loop = dynamic_cast<CPaneDragLoop *>(dm->paneDragLoop());
-            ASSERT_TRUE(loop);
-            target = new QWidget(frame.get());
-            target->setGeometry(600, 300, 200, 150);
-            target->show();
-            dropTarget = new CCallbackDropTarget;
-            ASSERT_TRUE(dropTarget->Register(target, &answering));
-            answering.loop = loop;
-            QApplication::processEvents();
-        }
-        void TearDown() override
-        {
-            dropTarget->Revoke();
-            PanelDrops::TearDown();
-        }
-        // The offscreen plugin's loop sees no test mouse events; an X server's does.
-        static bool realDragLoop() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
-        // Moves the pointer over the target in steps and releases it there, once the loop runs.
-        void dropOnTargetWhenRunning()
-        {
-            loop->setLoopStarted([this] {
-                QWindow *w = frame->windowHandle();
-                const QPoint to = target->mapTo(frame.get(), QPoint(50, 50));
-                for (int step = 0; step <= 4; ++step) {
-                    QTest::mouseMove(w, QPoint(100, 100) + (to - QPoint(100, 100)) * step / 4);
-                    QApplication::processEvents();
-                }
-                // VR_PANE_DRAG_SHOT=<png> keeps the screen while the drag rests over the target.
-                if (const QString shot = qEnvironmentVariable("VR_PANE_DRAG_SHOT"); !shot.isEmpty()) {
-                    QTest::qWait(100);
-                    QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
-                }
-                QTest::mouseRelease(w, Qt::LeftButton, {}, to);
-            });
-        }
-        PaneDragRequest request()
-        {
-            auto *o = new DataObject;
-            o->setBlock(cf::TEXT, QByteArray("dragged\0", 8));
-            data = pf::ComPtr<IDataObject>(o);
-            PaneDragRequest r;
-            r.data = data.get();
-            r.okEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-            r.source = frame.get();
-            r.startPoint = frame->mapToGlobal(QPoint(100, 100));
-            QImage picture(40, 16, QImage::Format_ARGB32);
-            picture.fill(Qt::darkBlue);
-            r.image = picture;
-            r.hotSpot = QPoint(5, 5);
-            return r;
-        }
-        CPaneDragLoop *loop = nullptr;
-        QWidget *target = nullptr;
-        CCallbackDropTarget *dropTarget = nullptr;
-        AnsweringTarget answering;
-        pf::ComPtr<IDataObject> data;
-    };
-
-    TEST_F(PaneDrags, TheFeedbackShowsTheTargetsEffectAndTheDropIsDone)
-    {
-        if (!realDragLoop())
-            GTEST_SKIP() << "the offscreen plugin's drag loop takes no test mouse events: run under Xvfb";
-        QTest::mousePress(frame->windowHandle(), Qt::LeftButton, {}, QPoint(100, 100));
-        dropOnTargetWhenRunning();
-        PaneDragRequest r = request();
-        u32 effect = 0;
-        const HResult result = dm->RunPaneDrag(r, &effect);
-        EXPECT_EQ(result, DRAGDROP_S_DROP);
-        EXPECT_EQ(effect, DROPEFFECT_COPY);
-        EXPECT_EQ(answering.drops, 1);
-        // Over the target that answers copy the picture is C2, the copy picture.
-        ASSERT_FALSE(answering.pictures.isEmpty());
-        EXPECT_EQ(answering.pictures.last(), int(dragpicture::Copy));
-        // Everything of the drag is gone afterwards.
-        EXPECT_FALSE(dm->IsDragging());
-        EXPECT_EQ(loop->runningDrag(), nullptr);
+            // VR_PANE_DRAG_SHOT=<png> keeps the screen while the drag rests over the target.
+            if (const QString shot = qEnvironmentVariable("VR_PANE_DRAG_SHOT"); !shot.isEmpty()) {
+                QTest::qWait(100);
+                QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+            }
+            QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+        });
     }
-
-    TEST_F(PaneDrags, OutlinesMoveInAnOverlayThatTheMousePassesThrough)
+    PaneDragRequest request()
     {
-        PaneDragRequest r = request();
-        r.outlineMode = true;
-        u32 effect = 0;
-        // Without outlines nothing starts.
-        EXPECT_EQ(dm->RunPaneDrag(r, &effect), pf::E_FAIL);
-        EXPECT_FALSE(dm->IsDragging());
-
-        if (!realDragLoop())
-            GTEST_SKIP() << "the offscreen plugin's drag loop takes no test mouse events: run under Xvfb";
-        const QPoint origin = frame->mapToGlobal(QPoint(90, 90));
-        r.outlines << DragOutline { 0, QRect(origin, QSize(32, 40)),
-            QRect(origin + QPoint(0, 20), QSize(32, 2)) };
-        QTest::mousePress(frame->windowHandle(), Qt::LeftButton, {}, QPoint(100, 100));
-        dropOnTargetWhenRunning();
-        answering.answer = DROPEFFECT_MOVE;
-        EXPECT_EQ(dm->RunPaneDrag(r, &effect), DRAGDROP_S_DROP);
-        EXPECT_EQ(effect, DROPEFFECT_MOVE);
-        EXPECT_TRUE(answering.overlayShown);
-        // The outlines went the pointer's way, from the press point to the target.
-        EXPECT_EQ(answering.outlineShift, target->mapTo(frame.get(), QPoint(50, 50)) - QPoint(100, 100));
-        ASSERT_TRUE(loop->overlay());
-        EXPECT_TRUE(loop->overlay()->testAttribute(Qt::WA_TransparentForMouseEvents));
-        EXPECT_EQ(loop->overlay()->parentWidget(), frame.get());
-        EXPECT_FALSE(loop->overlay()->isVisible());
-        EXPECT_EQ(answering.pictures.last(), int(dragpicture::Move));
+        auto *o = new DataObject;
+        o->setBlock(cf::TEXT, QByteArray("dragged\0", 8));
+        data = pf::ComPtr<IDataObject>(o);
+        PaneDragRequest r;
+        r.data = data.get();
+        r.okEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        r.source = frame.get();
+        r.startPoint = frame->mapToGlobal(QPoint(100, 100));
+        QImage picture(40, 16, QImage::Format_ARGB32);
+        picture.fill(Qt::darkBlue);
+        r.image = picture;
+        r.hotSpot = QPoint(5, 5);
+        return r;
     }
+    CPaneDragLoop *loop = nullptr;
+    QWidget *target = nullptr;
+    CCallbackDropTarget *dropTarget = nullptr;
+    AnsweringTarget answering;
+    pf::ComPtr<IDataObject> data;
+};
 
-    } // namespace
+TEST_F(PaneDrags, TheFeedbackShowsTheTargetsEffectAndTheDropIsDone)
+{
+    if (!realDragLoop())
+        GTEST_SKIP() << "the offscreen plugin's drag loop takes no test mouse events: run under Xvfb";
+    QTest::mousePress(frame->windowHandle(), Qt::LeftButton, {}, QPoint(100, 100));
+    dropOnTargetWhenRunning();
+    PaneDragRequest r = request();
+    u32 effect = 0;
+    const HResult result = dm->RunPaneDrag(r, &effect);
+    EXPECT_EQ(result, DRAGDROP_S_DROP);
+    EXPECT_EQ(effect, DROPEFFECT_COPY);
+    EXPECT_EQ(answering.drops, 1);
+    // Over the target that answers copy the picture is C2, the copy picture.
+    ASSERT_FALSE(answering.pictures.isEmpty());
+    EXPECT_EQ(answering.pictures.last(), int(dragpicture::Copy));
+    // Everything of the drag is gone afterwards.
+    EXPECT_FALSE(dm->IsDragging());
+    EXPECT_EQ(loop->runningDrag(), nullptr);
+}
+
+TEST_F(PaneDrags, OutlinesMoveInAnOverlayThatTheMousePassesThrough)
+{
+    PaneDragRequest r = request();
+    r.outlineMode = true;
+    u32 effect = 0;
+    // Without outlines nothing starts.
+    EXPECT_EQ(dm->RunPaneDrag(r, &effect), pf::E_FAIL);
+    EXPECT_FALSE(dm->IsDragging());
+
+    if (!realDragLoop())
+        GTEST_SKIP() << "the offscreen plugin's drag loop takes no test mouse events: run under Xvfb";
+    const QPoint origin = frame->mapToGlobal(QPoint(90, 90));
+    r.outlines << DragOutline { 0, QRect(origin, QSize(32, 40)),
+        QRect(origin + QPoint(0, 20), QSize(32, 2)) };
+    QTest::mousePress(frame->windowHandle(), Qt::LeftButton, {}, QPoint(100, 100));
+    dropOnTargetWhenRunning();
+    answering.answer = DROPEFFECT_MOVE;
+    EXPECT_EQ(dm->RunPaneDrag(r, &effect), DRAGDROP_S_DROP);
+    EXPECT_EQ(effect, DROPEFFECT_MOVE);
+    EXPECT_TRUE(answering.overlayShown);
+    // The outlines went the pointer's way, from the press point to the target.
+    EXPECT_EQ(answering.outlineShift, target->mapTo(frame.get(), QPoint(50, 50)) - QPoint(100, 100));
+    ASSERT_TRUE(loop->overlay());
+    EXPECT_TRUE(loop->overlay()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(loop->overlay()->parentWidget(), frame.get());
+    EXPECT_FALSE(loop->overlay()->isVisible());
+    EXPECT_EQ(answering.pictures.last(), int(dragpicture::Move));
+}
+
+} // namespace

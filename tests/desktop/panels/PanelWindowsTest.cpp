@@ -533,6 +533,8 @@ TEST_F(FolderSectionWindows, TheActiveFolderViewWritesTheMainStatusBar)
     other->setFocus();
     ASSERT_TRUE(waitUntil([&] { return dm->firstPanel()->activePane() == 0; }));
     EXPECT_TRUE(status->text(0).isEmpty()) << status->text(0).toStdString();
+}
+
 // Files and addresses open as page tabs of the list pane; the preview pane
 // shows a file in the panel's own previewer and names it in its caption.
 // VR_SHOTS_DIR names a folder for a picture of the desktop.

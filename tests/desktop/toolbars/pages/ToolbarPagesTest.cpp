@@ -10,6 +10,7 @@
 #include "desktop/controls/MessageDialogBase.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/DesktopServices.h"
+#include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
