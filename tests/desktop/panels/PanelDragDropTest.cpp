@@ -786,6 +786,11 @@ TEST_F(PaneDrags, AFileDraggedOutOfTheListOntoATreeFolderLandsThere)
         }
         QTest::qWait(50);
         QTest::mouseMove(w, to);
+        // VR_TREE_DROP_SHOT=<png> keeps the screen while the file rests over the tree folder.
+        if (const QString shot = qEnvironmentVariable("VR_TREE_DROP_SHOT"); !shot.isEmpty()) {
+            QTest::qWait(100);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+        }
         QTest::mouseRelease(w, Qt::LeftButton, {}, to);
     });
     EXPECT_TRUE(view->BeginListDrag(row, QPoint()));
