@@ -155,6 +155,7 @@ public:
         const HResult r = m_owner->m_wrapper->DragEnter(data, keys, screen, effect);
         m_entered = succeeded(r);
         track(screen, allowed, effect);
+        m_lastEffect = *effect;
         return S_OK;
     }
     HResult DragOver(u32 keys, QPoint screen, u32 *effect) override
@@ -170,6 +171,7 @@ public:
         else
             *effect = DROPEFFECT_NONE;
         track(screen, allowed, effect);
+        m_lastEffect = *effect;
         return S_OK;
     }
     HResult DragLeave() override
@@ -204,14 +206,29 @@ public:
                 m_owner->repositionIcons(screen);
             *effect = DROPEFFECT_NONE;
         } else if (m_item) {
-            r = m_item->Drop(data, keys, screen, effect);
+            if (m_keys & MK_RBUTTON)
+                *effect = chooseDropEffectByMenu(m_owner->listWindow(), screen,
+                    *effect & (DROPEFFECT_COPY | DROPEFFECT_MOVE), m_lastEffect);
+            if (*effect)
+                r = m_item->Drop(data, keys, screen, effect);
+            else
+                m_item->DragLeave();
             m_item = {};
             m_itemIndex = -1;
             unmark(m_owner->m_mark);
             if (m_entered)
                 m_owner->m_wrapper->DragLeave();
         } else if (m_entered) {
-            r = m_owner->m_wrapper->Drop(data, keys, screen, effect);
+            // A plain drop on the folder itself asks first with the right button; the wrapper asks for its
+            // own.
+            const bool plain = !wrapper->isPrivateDrag() && wrapper->targetItem() < 0;
+            if (plain && (m_keys & MK_RBUTTON))
+                *effect = chooseDropEffectByMenu(m_owner->listWindow(), screen,
+                    *effect & (DROPEFFECT_COPY | DROPEFFECT_MOVE), m_lastEffect);
+            if (*effect || !plain)
+                r = wrapper->Drop(data, keys, screen, effect);
+            else
+                wrapper->DragLeave();
         } else {
             *effect = DROPEFFECT_NONE;
         }
@@ -286,6 +303,7 @@ private:
     bool m_entered = false;
     ComPtr<IDropTarget> m_item;
     int m_itemIndex = -1;
+    u32 m_lastEffect = 0;
 };
 
 CFolderListDrops::CFolderListDrops(
@@ -736,9 +754,17 @@ HResult CFolderTreeDrops::OnDrop(IDataObject *data, u32 keyState, QPoint screen,
         result = S_OK;
     } else if (m_node && m_target) {
         u32 e = allowed;
-        result = m_target->Drop(data, keyState, screen, &e);
-        *effect = e & allowed;
-        m_target = {}; // a drop ends the target's drag; no DragLeave after it
+        // The right button asks first; the chosen effect is the only one offered then.
+        if (m_keys & MK_RBUTTON)
+            e = chooseDropEffectByMenu(
+                m_tree, screen, allowed & (DROPEFFECT_COPY | DROPEFFECT_MOVE), m_effect);
+        if (e) {
+            result = m_target->Drop(data, keyState, screen, &e);
+            *effect = e & allowed;
+            m_target = {}; // a drop ends the target's drag; no DragLeave after it
+        } else {
+            *effect = DROPEFFECT_NONE;
+        }
     } else {
         *effect = DROPEFFECT_NONE;
     }

@@ -24,6 +24,23 @@
 
 namespace pf::dnd {
 
+namespace {
+// A folder among the sources that the target folder is, or lies below.
+bool folderIntoItself(const QStringList &files, const QString &folder)
+{
+    const QString target = QFileInfo(folder).canonicalFilePath();
+    for (const QString &f : files) {
+        const QFileInfo fi(f);
+        if (!fi.isDir() || fi.isSymLink())
+            continue;
+        const QString source = fi.canonicalFilePath();
+        if (!source.isEmpty() && (target == source || target.startsWith(source + QLatin1Char('/'))))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 bool putFilesOnClipboard(const QString &folder, const QList<QByteArray> &names, bool cut)
 {
     if (names.isEmpty())
@@ -45,6 +62,9 @@ std::function<fs::ReplaceAnswer(const QString &)> &replacePrompt()
 HResult transferFiles(
     const QStringList &files, const QString &folder, bool move, const TransferProgress &progress)
 {
+    // A folder copied or moved into itself would nest copies of itself.
+    if (folderIntoItself(files, folder))
+        return hresultFromWin32(win32::ERROR_INVALID_PARAMETER);
     qint64 total = 0;
     if (progress)
         for (const QString &source : files)
@@ -170,8 +190,9 @@ public:
     u32 Release() override { return release(); }
     HResult DragEnter(IDataObject *data, u32 keys, QPoint, u32 *effect) override
     {
-        m_accept = QFileInfo(m_folder).isDir() && QFileInfo(m_folder).isWritable()
-            && !droppedFiles(data).isEmpty();
+        const QStringList files = droppedFiles(data);
+        m_accept = QFileInfo(m_folder).isDir() && QFileInfo(m_folder).isWritable() && !files.isEmpty()
+            && !intoItself(files);
         *effect = answer(keys, *effect);
         return S_OK;
     }
@@ -188,7 +209,8 @@ public:
     HResult Drop(IDataObject *data, u32 keys, QPoint, u32 *effect) override
     {
         const QStringList files = droppedFiles(data);
-        *effect = files.isEmpty() ? DROPEFFECT_NONE : answer(keys, *effect);
+        // A folder never goes into itself or below itself.
+        *effect = files.isEmpty() || intoItself(files) ? DROPEFFECT_NONE : answer(keys, *effect);
         m_accept = false;
         if (!*effect)
             return S_OK;
@@ -198,6 +220,7 @@ public:
     }
 
 private:
+    bool intoItself(const QStringList &files) const { return folderIntoItself(files, m_folder); }
     u32 answer(u32 keys, u32 allowed) const
     {
         if (!m_accept)

@@ -1045,6 +1045,31 @@ TEST_F(FolderDrops, FilesDroppedOnTheListLandInItsFolderOrInTheSubfolderUnderThe
     EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("/b.txt")));
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/b.txt")));
 
+    // The right button asks first, on a subfolder as on the background.
+    QStringList shown;
+    u32 answer = 51064;
+    ui::setPopupTracker([&](const ui::Menu &menu, u32, int, int, QWidget *) -> u32 {
+        shown.clear();
+        for (int i = 0; i < menu.count(); ++i)
+            shown << menu.itemAt(i)->text;
+        return answer;
+    });
+    std::unique_ptr<QMimeData> four(filesMime({ outsideFile(QStringLiteral("d.txt")) }));
+    Dragging right { list(), four.get() };
+    right.buttons = Qt::RightButton;
+    right.enter(background());
+    right.move(rowPoint(QStringLiteral("sub")));
+    right.drop(rowPoint(QStringLiteral("sub")));
+    EXPECT_EQ(shown, QStringList({ "&Move Here", "C&opy Here", "", "&Cancel" }));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/sub/d.txt")));
+    answer = 51063;
+    right.enter(background());
+    right.move(background());
+    right.drop(background());
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/d.txt")));
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/d.txt")));
+    ui::setPopupTracker({});
+
     // A plain file under the pointer takes nothing: the folder does.
     std::unique_ptr<QMimeData> three(filesMime({ outsideFile(QStringLiteral("c.txt")) }));
     Dragging onFile { list(), three.get() };
@@ -1209,6 +1234,28 @@ TEST_F(TreeDrops, FilesDroppedOnATreeFolderLandOnDiskAndShiftMovesThem)
     EXPECT_EQ(m.drop(onLabel(docs)), Qt::MoveAction);
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/docs/b.txt")));
     EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("/b.txt")));
+
+    // The right button asks; Cancel drops nothing, "&Move Here" moves.
+    QStringList shown;
+    u32 answer = 51064;
+    ui::setPopupTracker([&](const ui::Menu &menu, u32, int, int, QWidget *) -> u32 {
+        shown.clear();
+        for (int i = 0; i < menu.count(); ++i)
+            shown << menu.itemAt(i)->text;
+        return answer;
+    });
+    std::unique_ptr<QMimeData> asked(filesMime({ outsideFile(QStringLiteral("c.txt")) }));
+    Dragging r { view->sectionTree(), asked.get() };
+    r.buttons = Qt::RightButton;
+    r.enter(onLabel(docs));
+    r.drop(onLabel(docs));
+    EXPECT_EQ(shown, QStringList({ "&Move Here", "C&opy Here", "", "&Cancel" }));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/docs/c.txt")));
+    answer = 51061;
+    r.enter(onLabel(docs));
+    r.drop(onLabel(docs));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/docs/c.txt")));
+    EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("/c.txt")));
 }
 
 TEST_F(TreeDrops, ArchiveItemsDroppedOnATreeFolderAreExtractedWithinTheAllowedEffects)

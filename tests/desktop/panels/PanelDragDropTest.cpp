@@ -8,9 +8,12 @@
 // main frame during a section drag with its insertion mark.
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/TestFiles.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/browser/BrowserTreeWnd.h"
+#include "desktop/browser/FolderPanelView.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -35,9 +38,13 @@
 #include "platform/dnd/ShellDataObjects.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/views/FolderModel.h"
+#include "platform/shell/views/FolderView.h"
 #include "platform/ui/Menu.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -769,6 +776,67 @@ TEST_F(PaneDrags, TheFeedbackShowsTheTargetsEffectAndTheDropIsDone)
     // Everything of the drag is gone afterwards.
     EXPECT_FALSE(dm->IsDragging());
     EXPECT_EQ(loop->runningDrag(), nullptr);
+}
+
+TEST_F(PaneDrags, AFileDraggedOutOfTheListOntoATreeFolderLandsThere)
+{
+    if (!realDragLoop())
+        GTEST_SKIP() << "the offscreen plugin's drag loop takes no test mouse events: run under Xvfb";
+    vrtest::TempDir dir;
+    QDir().mkpath(dir.path() + QStringLiteral("/sub"));
+    vrtest::writeFileBytes(dir.path() + QStringLiteral("/a.txt"), "data");
+    const pf::shell::IdList folder = pf::shell::listFromPath(QFile::encodeName(dir.path()));
+    ASSERT_TRUE(AddSectionFromItem(panel, 0, -1, folder.data(), false));
+    CFolderPanelView *view = nullptr;
+    pf::shell::FolderView *list = nullptr;
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        view = dynamic_cast<CFolderPanelView *>(panel->activeView());
+        list = view && view->shellView() ? static_cast<pf::shell::FolderView *>(view->shellView()) : nullptr;
+        if (list && !list->model()->isLoading() && list->model()->rowCount() == 2)
+            break;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    ASSERT_TRUE(list && view->treeDrops());
+    CCtrlBrowserTree *tree = view->sectionTree();
+    tree->Expand(tree->GetRootItem(), tve::EXPAND);
+    QApplication::processEvents();
+    const auto found
+        = tree->treeWindow()->findItems(QStringLiteral("sub"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty());
+    int row = -1;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        if (list->model()->row(r).name == QStringLiteral("a.txt"))
+            row = r;
+    ASSERT_GE(row, 0);
+    list->SelectItem(list->model()->row(row).item.data(),
+        pf::shell::svsi::SELECT | pf::shell::svsi::DESELECTOTHERS | pf::shell::svsi::FOCUSED);
+    auto *items = qobject_cast<QAbstractItemView *>(list->listWidget());
+    const QPoint from = items->viewport()->mapTo(frame.get(), list->itemRect(row).center());
+    CBrowserTreeWnd *wnd = tree->treeWindow();
+    const QRect subRect = wnd->visualItemRect(found.first());
+    const QPoint to = wnd->viewport()->mapTo(frame.get(), QPoint(subRect.left() + 30, subRect.center().y()));
+
+    QWindow *w = frame->windowHandle();
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    loop->setLoopStarted([&] {
+        for (int step = 0; step <= 6; ++step) {
+            QTest::mouseMove(w, from + (to - from) * step / 6);
+            QApplication::processEvents();
+        }
+        QTest::qWait(50);
+        QTest::mouseMove(w, to);
+        // VR_TREE_DROP_SHOT=<png> keeps the screen while the file rests over the tree folder.
+        if (const QString shot = qEnvironmentVariable("VR_TREE_DROP_SHOT"); !shot.isEmpty()) {
+            QTest::qWait(100);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+        }
+        QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+    });
+    EXPECT_TRUE(view->BeginListDrag(row, QPoint()));
+    loop->setLoopStarted({});
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/sub/a.txt")));
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/a.txt")));
 }
 
 TEST_F(PaneDrags, OutlinesMoveInAnOverlayThatTheMousePassesThrough)

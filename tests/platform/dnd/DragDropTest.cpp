@@ -305,6 +305,11 @@ TEST(ClipboardVerbs, CopyAndCutThenPasteIntoAnotherFolder)
     ASSERT_EQ(invoke(menuOf(a, QStringLiteral("note.txt")), "cut"), S_OK);
     ASSERT_EQ(invoke(menuOf(b, QString()), "paste"), S_OK);
     EXPECT_TRUE(QFileInfo::exists(a + QStringLiteral("/note.txt")));
+    // A folder pasted into its own subfolder is refused and nothing is made.
+    ASSERT_TRUE(QDir().mkpath(a + QStringLiteral("/sub")));
+    ASSERT_EQ(invoke(menuOf(dir.path(), QStringLiteral("a")), "copy"), S_OK);
+    EXPECT_TRUE(failed(invoke(menuOf(a + QStringLiteral("/sub"), QString()), "paste")));
+    EXPECT_FALSE(QFileInfo::exists(a + QStringLiteral("/sub/a")));
     shell::setVerbHooks({});
 }
 
@@ -346,6 +351,36 @@ TEST(ClipboardVerbs, FolderItemsTakeDroppedFiles)
     EXPECT_EQ(effect, DROPEFFECT_COPY);
     EXPECT_TRUE(QFileInfo::exists(dst + QStringLiteral("/one.txt")));
     EXPECT_TRUE(QFileInfo::exists(src + QStringLiteral("/one.txt")));
+
+    // A folder is never dropped into itself or below itself.
+    ASSERT_TRUE(QDir().mkpath(src + QStringLiteral("/inner")));
+    const shell::IdList srcList = shell::listFromPath(QFile::encodeName(src));
+    ComPtr<shell::IShellFolder> srcFolder;
+    ASSERT_EQ(shell::desktopFolder()->BindToObject(
+                  srcList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(srcFolder.put())),
+        S_OK);
+    const shell::IdList innerItem
+        = shell::listFromPath(QFile::encodeName(src + QStringLiteral("/inner"))).last();
+    const u8 *il = innerItem.data();
+    ComPtr<IDropTarget> inner;
+    ASSERT_EQ(
+        srcFolder->GetUIObjectOf(nullptr, 1, &il, IID_IDropTarget, reinterpret_cast<void **>(inner.put())),
+        S_OK);
+    auto *folderData = new DataObject;
+    ComPtr<IDataObject> holdFolder(folderData);
+    folderData->setBlock(cf::HDROP, uriListFromFiles({ src }));
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(inner->DragEnter(folderData, MK_LBUTTON, {}, &effect), S_OK);
+    EXPECT_EQ(effect, DROPEFFECT_NONE);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(inner->Drop(folderData, MK_LBUTTON, {}, &effect), S_OK);
+    EXPECT_EQ(effect, DROPEFFECT_NONE);
+    EXPECT_FALSE(QFileInfo::exists(src + QStringLiteral("/inner/src")));
+    // The same folder into a sibling is taken.
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(target->DragEnter(folderData, MK_LBUTTON, {}, &effect), S_OK);
+    EXPECT_EQ(effect, DROPEFFECT_COPY);
+    target->DragLeave();
 
     // Text alone is refused.
     auto *text = new DataObject;
