@@ -37,8 +37,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMimeData>
 #include <QDialog>
+#include <QMimeData>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
@@ -73,7 +73,10 @@ void InstallAddressBarHooks(DesktopCommandHooks &hooks, QPointer<CZR_MainFrame> 
     hooks.addressBarVisible = [edit] { return edit() && edit()->isVisible(); };
     hooks.addressHasFocus = [] { return CCtrlXPAddressBarEdit::addressHasFocus(); };
     hooks.addressEdit = [edit](QRect *box) -> QWidget * {
+        // A hidden bar's edit has no place to drop anything from.
         CCtrlXPAddressBarEdit *e = edit();
+        if (e && !e->isVisible())
+            return nullptr;
         if (e && box)
             *box = QRect(e->mapToGlobal(QPoint(0, 0)), e->size());
         return e;

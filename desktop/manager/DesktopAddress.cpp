@@ -15,8 +15,8 @@
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelPaths.h"
 #include "desktop/panels/ZR_PanelApp.h"
-#include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
@@ -223,10 +223,12 @@ void CZRO_DesktopManager::ShowAddressFolderDropDown()
     const CZR_PanelView *view = panel->activeView();
     const QString root = view ? view->LinkFolder() : QString();
     const QString current = view ? view->CurrentFolder(CZR_Panel::ListPane) : QString();
-    // Deferred: the drop-down hangs from the address bar's edit and redraws
-    // its drop button afterwards (the address bar); until then from the
-    // active panel's list pane.
-    QWidget *anchor = panel->GetViewWindow(1) ? panel->GetViewWindow(1) : panel->GetViewWindow(0);
+    // It hangs from the address bar's edit (whose caller redraws the drop
+    // button afterwards); without a shown address bar, from the list pane.
+    QRect box;
+    QWidget *anchor = m_commandHooks.addressEdit ? m_commandHooks.addressEdit(&box) : nullptr;
+    if (!anchor)
+        anchor = panel->GetViewWindow(1) ? panel->GetViewWindow(1) : panel->GetViewWindow(0);
     m_dropDownOpen = true;
     const QString chosen
         = m_commandHooks.folderDropDown(anchor, root, current, &m_dropDownWidth, &m_dropDownHeight);

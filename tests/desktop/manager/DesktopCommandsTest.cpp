@@ -469,6 +469,19 @@ TEST_F(DesktopCommands, FolderDropDown_OpensOnceKeepsItsSizeAndOpensTheChoice)
     dm->ShowAddressFolderDropDown();
     EXPECT_EQ(asked.size(), 2);
     EXPECT_TRUE(asked.last().endsWith(QStringLiteral("320x280")));
+
+    // With an address bar shown it hangs from the bar's edit.
+    int editStandIn = 0;
+    QWidget *const edit = reinterpret_cast<QWidget *>(&editStandIn);
+    QWidget *anchor = nullptr;
+    hooks.addressEdit = [edit](QRect *) { return edit; };
+    hooks.folderDropDown = [&](QWidget *at, const QString &, const QString &, int *, int *) {
+        anchor = at;
+        return QString();
+    };
+    dm->setCommandHooks(hooks);
+    dm->ShowAddressFolderDropDown();
+    EXPECT_EQ(anchor, edit);
 }
 
 TEST_F(DesktopCommands, PanelHost_MailsWhatTheDialogsConfirmAndKeepsTheCommentChoice)
