@@ -25,6 +25,21 @@ QWidget *CArchivePage::initialFocus()
     return w;
 }
 
+QToolButton *CArchivePage::toolButton(
+    int id, const QString &tip, const QKeySequence &key, std::function<void()> slot)
+{
+    auto *b = new QToolButton(this);
+    b->setObjectName(QString::number(id));
+    b->setAutoRaise(true);
+    b->setToolTip(tip);
+    b->setText(tip.left(tip.indexOf(QLatin1Char(' '))));
+    connect(b, &QToolButton::clicked, this, slot);
+    auto *s = new QShortcut(key, this);
+    s->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(s, &QShortcut::activated, this, slot);
+    return b;
+}
+
 QLabel *CArchivePage::heading(int id, const QString &text)
 {
     auto *l = new QLabel(text, this);

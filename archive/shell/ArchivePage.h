@@ -7,8 +7,11 @@
 
 #include "platform/ui/PropertySheet.h"
 
+#include <QKeySequence>
 #include <QPointer>
 #include <QToolButton>
+
+#include <functional>
 
 class QComboBox;
 class QGridLayout;
@@ -25,6 +28,9 @@ public:
     // A heading (the kit's separator static) with its id as objectName.
     QLabel *heading(int id, const QString &text);
     QLabel *label(int id, const QString &text);
+    // A flat tool button of a tool bar row (its id as objectName, its text
+    // the tip's first word) whose key works anywhere on the page.
+    QToolButton *toolButton(int id, const QString &tip, const QKeySequence &key, std::function<void()> slot);
     // The one-button Browse tool bar (40070).
     QToolButton *browseButton();
     // The "Target Directory" heading and, below it from column 1, the

@@ -68,16 +68,8 @@ void CPP_ZipComment::OnInitDialog()
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     top->addWidget(heading(1185, QStringLiteral("Comment:")), 1);
-    auto tool = [this, top](int id, const QString &tip, const QKeySequence &key, auto slot) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::number(id));
-        b->setAutoRaise(true);
-        b->setToolTip(tip);
-        b->setText(tip.left(tip.indexOf(QLatin1Char(' '))));
-        connect(b, &QToolButton::clicked, this, slot);
-        auto *s = new QShortcut(key, this);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, slot);
+    auto tool = [this, top](int id, const QString &tip, const QKeySequence &key, std::function<void()> slot) {
+        QToolButton *b = toolButton(id, tip, key, std::move(slot));
         top->addWidget(b);
         return b;
     };

@@ -43,6 +43,18 @@ void CFolderPanelView::forgetList()
     m_stateItem = 0;
 }
 
+CBrowserTreeUpkeep::NodeGoing CFolderPanelView::listLeaves(CBrowserTreeUpkeep &upkeep, bool *moved)
+{
+    return [this, &upkeep, moved](quintptr node) {
+        if (!listInBranch(node))
+            return;
+        // The selection moves to a folder that stays before the node goes.
+        forgetList();
+        upkeep.reselect(node);
+        *moved = true;
+    };
+}
+
 void CFolderPanelView::queueListUpdate()
 {
     if (m_listFrame)
@@ -103,14 +115,7 @@ void CFolderPanelView::ItemsRemoved(HTREEITEM parent, int count, const HTREEITEM
         return;
     }
     bool moved = false;
-    upkeep.itemsRemoved(parent, count, items, [&](quintptr node) {
-        if (!listInBranch(node))
-            return;
-        // The selection moves to a folder that stays before the node goes.
-        forgetList();
-        upkeep.reselect(node);
-        moved = true;
-    });
+    upkeep.itemsRemoved(parent, count, items, listLeaves(upkeep, &moved));
     if (moved)
         queueListUpdate();
 }
@@ -251,13 +256,7 @@ void CFolderPanelView::ItemsKept(HTREEITEM parent)
         return;
     CBrowserTreeUpkeep upkeep(m_engine, m_tree);
     bool moved = false;
-    upkeep.itemsKept(parent, [&](quintptr node) {
-        if (!listInBranch(node))
-            return;
-        forgetList();
-        upkeep.reselect(node);
-        moved = true;
-    });
+    upkeep.itemsKept(parent, listLeaves(upkeep, &moved));
     if (moved)
         queueListUpdate();
 }

@@ -13,6 +13,7 @@
 // lives. Threading: the main thread only.
 
 #include "desktop/browser/BrowserMenuView.h"
+#include "desktop/browser/BrowserTreeUpkeep.h"
 #include "desktop/browser/ChangeListener.h"
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderViewDrops.h"
@@ -246,6 +247,9 @@ private:
     void forgetList();
     // The list shows the tree's selection once the current notice is over.
     void queueListUpdate();
+    // Told of a node going: when the list shows it or something below it,
+    // the list lets go and the tree's selection moves to a folder that stays.
+    CBrowserTreeUpkeep::NodeGoing listLeaves(CBrowserTreeUpkeep &upkeep, bool *moved);
     // The section's own folder went: the tree empties and the panel moves
     // off the view's tab.
     void loseRoot();

@@ -1,5 +1,7 @@
 #include "desktop/panels/ui/PaneDragLoop.h"
 
+#include "desktop/panels/ui/TabDragSource.h"
+
 #include "platform/dnd/DragDrop.h"
 #include "platform/dnd/DragLook.h"
 
@@ -68,18 +70,7 @@ QPixmap drawPicture(int picture)
     pix.fill(Qt::transparent);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath arrow;
-    arrow.moveTo(1, 1);
-    arrow.lineTo(1, 17);
-    arrow.lineTo(5, 13);
-    arrow.lineTo(8, 19);
-    arrow.lineTo(10, 18);
-    arrow.lineTo(7, 12);
-    arrow.lineTo(12, 12);
-    arrow.closeSubpath();
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::white);
-    p.drawPath(arrow);
+    PaintDragArrow(p);
     const QRect badge(14, 16, 14, 14);
     if (picture >= dragpicture::Copy) {
         p.setBrush(QColor(255, 255, 224));

@@ -8,16 +8,8 @@
 
 using namespace pf::dnd;
 
-namespace {
-
-// An arrow with a small badge: a plus for copy, a curved arrow for link,
-// nothing for move, a barred circle for "none"; set 1 draws the badge boxed.
-QPixmap drawCursor(int id)
+void PaintDragArrow(QPainter &p)
 {
-    QPixmap pix(32, 32);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
     QPainterPath arrow;
     arrow.moveTo(1, 1);
     arrow.lineTo(1, 17);
@@ -30,6 +22,19 @@ QPixmap drawCursor(int id)
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::white);
     p.drawPath(arrow);
+}
+
+namespace {
+
+// An arrow with a small badge: a plus for copy, a curved arrow for link,
+// nothing for move, a barred circle for "none"; set 1 draws the badge boxed.
+QPixmap drawCursor(int id)
+{
+    QPixmap pix(32, 32);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    PaintDragArrow(p);
     const bool boxed = id >= 499;
     const QRect badge(14, 16, 14, 14);
     if (boxed) {

@@ -10,6 +10,12 @@
 #include <QMap>
 #include <QPixmap>
 
+class QPainter;
+
+// The arrow of the program's drag cursors, white with a black edge, its tip
+// at the top left of a 32 x 32 picture; the callers add their badges.
+void PaintDragArrow(QPainter &painter);
+
 class CTabDragSource final : public pf::dnd::IDropSource
 {
 public:
