@@ -30,6 +30,8 @@
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/PropertySheet.h"
 
+#include "ArchiveSheetFixtures.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,38 +50,15 @@ using namespace pf;
 
 namespace {
 
+using sheettest::Boxes;
+using sheettest::shoot;
+
 template <class T> T *child(QWidget *w, int id)
 {
     T *c = w->findChild<T *>(QString::number(id));
     EXPECT_TRUE(c) << id;
     return c;
 }
-
-void shoot(QWidget *w, const char *name)
-{
-    const QString folder = qEnvironmentVariable("VR_ARCHIVE_SHOTS");
-    if (folder.isEmpty() || !w)
-        return;
-    QApplication::processEvents();
-    w->grab().save(folder + QLatin1Char('/') + QLatin1String(name));
-}
-
-struct Boxes
-{
-    explicit Boxes(int answer = ui::IDYES)
-        : scope([this, answer](const ui::ModalRequest &r) {
-            if (r.kind == ui::ModalRequest::Kind::MessageBox) {
-                texts << r.text;
-                return answer;
-            }
-            return int(QDialog::Rejected);
-        })
-    {
-        InstallArchiveUi();
-    }
-    QStringList texts;
-    ui::ModalResponderScope scope;
-};
 
 const QString kHistory = QStringLiteral("Software\\Corvana\\Velunor Archive\\History\\TempPath");
 

@@ -25,6 +25,7 @@
 #include "platform/ui/PropertySheet.h"
 
 #include "ArchiveFolderFixtures.h"
+#include "ArchiveSheetFixtures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,20 +43,14 @@ using namespace pf;
 
 namespace {
 
+using sheettest::Boxes;
+using sheettest::shoot;
+
 template <class T> T *child(QWidget *w, int id)
 {
     T *c = w->findChild<T *>(QString::number(id));
     EXPECT_TRUE(c) << id;
     return c;
-}
-
-void shoot(QWidget *w, const char *name)
-{
-    const QString folder = qEnvironmentVariable("VR_ARCHIVE_SHOTS");
-    if (folder.isEmpty() || !w)
-        return;
-    QApplication::processEvents();
-    w->grab().save(folder + QLatin1Char('/') + QLatin1String(name));
 }
 
 int sh(const QString &dir, const QString &command, QByteArray *out = nullptr)
@@ -70,25 +65,6 @@ int python(const QString &dir, const QString &script, QByteArray *out = nullptr)
         = QStringLiteral("import os\nos.chdir(%1)\n").arg(QStringLiteral("'%1'").arg(dir)) + script;
     return vrtest::runTool(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), run }, out);
 }
-
-struct Boxes
-{
-    explicit Boxes(int answer = ui::IDOK)
-        : scope([this, answer](const ui::ModalRequest &r) {
-            if (r.kind == ui::ModalRequest::Kind::MessageBox) {
-                texts << r.text;
-                captions << r.caption;
-                return answer;
-            }
-            return int(QDialog::Rejected);
-        })
-    {
-        InstallArchiveUi();
-    }
-    QStringList texts;
-    QStringList captions;
-    ui::ModalResponderScope scope;
-};
 
 class Properties : public testing::Test
 {
@@ -156,7 +132,7 @@ TEST_P(ArchivePage, CountsCommentAndToolBar)
     QFile::copy(vrtest::dataFile(QStringLiteral("rar/plain.rar")), tmp.file(QStringLiteral("plain.rar")));
     const QString path = tmp.file(QLatin1String(r.file));
 
-    Boxes boxes;
+    Boxes boxes(ui::IDOK);
     ui::PropertySheet sheet(QStringLiteral("%1 Properties").arg(QLatin1String(r.file)), nullptr, true);
     CPP_ArchiveProperties *page = open(sheet, path);
     if (QLatin1String(r.name) == QLatin1String("WritableZip"))
@@ -206,7 +182,7 @@ TEST_F(Properties, ACommentSavedOnOkIsTheOneUnzipShows)
 {
     vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "a\n");
     ASSERT_EQ(sh(tmp.path(), QStringLiteral("zip -q x.zip a.txt")), 0);
-    Boxes boxes;
+    Boxes boxes(ui::IDOK);
     ui::PropertySheet sheet(QString(), nullptr, true);
     CPP_ArchiveProperties *page = open(sheet, tmp.file(QStringLiteral("x.zip")));
     auto *edit = child<QPlainTextEdit>(page, 1278);
@@ -233,7 +209,7 @@ TEST_F(Properties, LoadRestoreAndClear)
     vrtest::writeFileBytes(tmp.file(QStringLiteral("long.txt")), QByteArray(9000, 'l'));
     vrtest::writeFileBytes(tmp.file(QStringLiteral("empty.txt")), QByteArray());
     vrtest::writeFileBytes(tmp.file(QStringLiteral("bin.dat")), QByteArray("a\x02", 2));
-    Boxes boxes;
+    Boxes boxes(ui::IDOK);
     ui::PropertySheet sheet(QString(), nullptr, true);
     CPP_ArchiveProperties *page = open(sheet, tmp.file(QStringLiteral("x.zip")));
     auto *edit = child<QPlainTextEdit>(page, 1278);
@@ -261,7 +237,7 @@ TEST_F(Properties, ACommentThatCouldNotBeSavedStaysToBeAppliedAgain)
 {
     vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "a\n");
     ASSERT_EQ(sh(tmp.path(), QStringLiteral("zip -q x.zip a.txt")), 0);
-    Boxes boxes;
+    Boxes boxes(ui::IDOK);
     ui::PropertySheet sheet(QString(), nullptr, true);
     CPP_ArchiveProperties *page = open(sheet, tmp.file(QStringLiteral("x.zip")));
     child<QPlainTextEdit>(page, 1278)->setPlainText(QStringLiteral("new text"));
@@ -291,7 +267,7 @@ TEST_F(Properties, ClosingWhileTheCountRunsEndsTheWorker)
     ASSERT_EQ(sh(tmp.file(QStringLiteral("many")),
                   QStringLiteral("for i in $(seq 1 5000); do echo $i > f$i; done && zip -qr ../many.zip .")),
         0);
-    Boxes boxes;
+    Boxes boxes(ui::IDOK);
     auto *sheet = new ui::PropertySheet(QString(), nullptr, true);
     auto *page = new CPP_ArchiveProperties;
     page->m_strArchivePath = tmp.file(QStringLiteral("many.zip"));
@@ -392,7 +368,7 @@ TEST_F(ItemPage, AMixedBoxBecomesOrdinaryAndTheBitsGoBackToBothEntries)
 {
     ComPtr<CArchiveFolder> folder = archivetest::openFolder(tmp.file(QStringLiteral("t.zip")));
     ASSERT_TRUE(folder);
-    Boxes boxes;
+    Boxes boxes(ui::IDOK);
     ui::PropertySheet sheet(QStringLiteral("Properties"), nullptr, true);
     CPP_ArchItemProperties *page = open(sheet, folder.get(), { "b.txt", "c.txt" });
     shoot(&sheet, "archive-item-properties.png");
@@ -450,7 +426,7 @@ TEST_F(ItemPage, FoldersCountTheirContentsAndHaveNoBitsOfTheirOwn)
 {
     ComPtr<CArchiveFolder> folder = archivetest::openFolder(tmp.file(QStringLiteral("t.zip")));
     ASSERT_TRUE(folder);
-    Boxes boxes;
+    Boxes boxes(ui::IDOK);
     const SelectionRow rows[] = {
         { "OneFolder", { "d" }, "Contains:", "1 Files, 0 Folders", false, Qt::Unchecked },
         { "FileAndFolder", { "h.txt", "d" }, "Comp.Ratio:", "", true, Qt::Unchecked },
@@ -475,7 +451,7 @@ TEST_F(ItemPage, BoxesAreDisabledForRarAndReadOnlyZipItems)
     QFile::copy(vrtest::dataFile(QStringLiteral("rar/plain.rar")), tmp.file(QStringLiteral("p.rar")));
     QFile::copy(tmp.file(QStringLiteral("t.zip")), tmp.file(QStringLiteral("ro.zip")));
     QFile::setPermissions(tmp.file(QStringLiteral("ro.zip")), QFile::ReadOwner | QFile::ReadGroup);
-    Boxes boxes;
+    Boxes boxes(ui::IDOK);
     for (const char *file : { "p.rar", "ro.zip" }) {
         SCOPED_TRACE(file);
         ComPtr<CArchiveFolder> folder = archivetest::openFolder(tmp.file(QLatin1String(file)),
@@ -504,7 +480,7 @@ TEST_F(ItemPage, ADirectoryThatCannotBeWrittenIsReportedAndStaysChanged)
 {
     ComPtr<CArchiveFolder> folder = archivetest::openFolder(tmp.file(QStringLiteral("t.zip")));
     ASSERT_TRUE(folder);
-    Boxes boxes;
+    Boxes boxes(ui::IDOK);
     ui::PropertySheet sheet(QString(), nullptr, true);
     CPP_ArchItemProperties *page = open(sheet, folder.get(), { "c.txt" });
     child<QCheckBox>(page, 5034)->click();

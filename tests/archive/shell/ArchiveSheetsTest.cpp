@@ -29,6 +29,8 @@
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/PropertySheet.h"
 
+#include "ArchiveSheetFixtures.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,38 +50,13 @@ using namespace pf;
 
 namespace {
 
+using sheettest::Boxes;
+using sheettest::shoot;
+
 template <class T> T *child(QWidget *w, int id)
 {
     return w->findChild<T *>(QString::number(id));
 }
-
-void shoot(QWidget *w, const char *name)
-{
-    const QString folder = qEnvironmentVariable("VR_ARCHIVE_SHOTS");
-    if (folder.isEmpty() || !w)
-        return;
-    QApplication::processEvents();
-    w->grab().save(folder + QLatin1Char('/') + QLatin1String(name));
-}
-
-// Answers every box with `answer` and writes down its text.
-struct Boxes
-{
-    explicit Boxes(int answer = ui::IDYES)
-        : scope([this, answer](const ui::ModalRequest &r) {
-            if (r.kind == ui::ModalRequest::Kind::MessageBox) {
-                texts << r.text;
-                return answer;
-            }
-            return onDialog ? onDialog(r.dialog) : int(QDialog::Rejected);
-        })
-    {
-        InstallArchiveUi();
-    }
-    QStringList texts;
-    std::function<int(QDialog *)> onDialog;
-    ui::ModalResponderScope scope;
-};
 
 class Sheets : public testing::Test
 {

@@ -1,0 +1,50 @@
+#pragma once
+// What the tests of the archive library's sheets share: the message boxes
+// answered and written down, and pictures of a page when asked for.
+
+#include "archive/shell/ArchiveUiHooks.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+namespace sheettest {
+
+// VR_ARCHIVE_SHOTS=<folder> keeps a picture of the widget there.
+inline void shoot(QWidget *w, const char *name)
+{
+    const QString folder = qEnvironmentVariable("VR_ARCHIVE_SHOTS");
+    if (folder.isEmpty() || !w)
+        return;
+    QApplication::processEvents();
+    w->grab().save(folder + QLatin1Char('/') + QLatin1String(name));
+}
+
+// Answers every box with `answer` and writes down its text and caption;
+// other dialogs go to `onDialog` (rejected without one).
+struct Boxes
+{
+    explicit Boxes(int answer = pf::ui::IDYES)
+        : scope([this, answer](const pf::ui::ModalRequest &r) {
+            if (r.kind == pf::ui::ModalRequest::Kind::MessageBox) {
+                texts << r.text;
+                captions << r.caption;
+                return answer;
+            }
+            return onDialog ? onDialog(r.dialog) : int(QDialog::Rejected);
+        })
+    {
+        InstallArchiveUi();
+    }
+    QStringList texts;
+    QStringList captions;
+    std::function<int(QDialog *)> onDialog;
+    pf::ui::ModalResponderScope scope;
+};
+
+} // namespace sheettest
