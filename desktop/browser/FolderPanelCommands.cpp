@@ -15,11 +15,14 @@
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/views/FolderModel.h"
+#include "platform/shell/views/FolderView.h"
 #include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 
 using namespace pf;
@@ -296,4 +299,39 @@ bool CFolderPanelView::OnTreeKey(QKeyEvent *key)
     if (!node || !runOnNode(node, verb, m_treePane))
         QApplication::beep();
     return true;
+}
+
+QString CFolderPanelView::GetSelectedItemPath() const
+{
+    auto *view = dynamic_cast<FolderView *>(m_view.get());
+    if (!view || !m_folder)
+        return {};
+    const QList<int> rows = view->selectedRows();
+    if (rows.size() != 1)
+        return {};
+    const u8 *item = view->model()->row(rows.front()).item.data();
+    u32 attributes = sfgao::FILESYSTEM | sfgao::FOLDER | sfgao::LINK;
+    StrRet name;
+    if (!item || failed(m_folder->GetAttributesOf(1, &item, &attributes))
+        || failed(m_folder->GetDisplayNameOf(item, shgdn::FORPARSING, &name)))
+        return {};
+    const QString path = strRetToString(name, item).left(2048);
+    if (attributes & sfgao::LINK) {
+        // A link that leads nowhere is shown as itself; one to a folder not at all.
+        const QFileInfo target(QFileInfo(path).symLinkTarget());
+        if (target.filePath().isEmpty() || !target.exists())
+            return path;
+        return target.isDir() ? QString() : target.absoluteFilePath();
+    }
+    return (attributes & sfgao::FILESYSTEM) && !(attributes & sfgao::FOLDER) ? path : QString();
+}
+
+void CFolderPanelView::ListChanged()
+{
+    CZR_Panel *owner = panel();
+    if (!owner)
+        return;
+    owner->InvalidateCommandState();
+    if (owner->activeView() == this)
+        owner->UpdatePreview();
 }

@@ -70,6 +70,9 @@ public:
     void Activate(bool active, int pane) override;
     pf::Guid HostedFolderClass() const override;
     QString GetLocationText() const override;
+    // The one file selected in the list (a link's target file, or the link
+    // itself when it leads nowhere); empty for none, several or a folder.
+    QString GetSelectedItemPath() const override;
     void OnLinkChanged(bool reload) override;
     // The file list filters through the panel and hosts its filter bar.
     bool SupportsFiltering() const override { return true; }
@@ -162,7 +165,8 @@ public:
     bool ReapplyArchiveViewHook() override;
     void RememberViewMode() override;
     void MoveOffUnavailableFolder() override;
-    void ListChanged() override { }
+    // The list's selection changed: the panel's commands and preview follow.
+    void ListChanged() override;
 
     // IBrowserMenuView (the engine's item menus)
     void AddOwnMenuItems(HTREEITEM item, pf::ui::Menu *menu, pf::u32 firstId, pf::u32 lastId) override;

@@ -360,6 +360,41 @@ TEST_F(FolderPanel, TheSectionsOwnFolderGoing)
     engine->StopWatching(true);
 }
 
+// What the preview pane is given of the list's selection: the one file
+// selected, a link's target file (or the link when it leads nowhere);
+// nothing for a folder, a link to one, several items or none.
+TEST_F(FolderPanel, TheSelectedFileIsWhatThePreviewShows)
+{
+    mkdir(QStringLiteral("docs"));
+    write(QStringLiteral("a.txt"));
+    write(QStringLiteral("b.txt"));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/a.txt"), root + QStringLiteral("/to-a")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/gone.txt"), root + QStringLiteral("/to-nothing")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/docs"), root + QStringLiteral("/to-docs")));
+    open();
+    EXPECT_EQ(view->GetSelectedItemPath(), QString()) << "nothing selected";
+    const struct
+    {
+        const char *name;
+        QString path;
+    } cases[] = {
+        { "a.txt", root + QStringLiteral("/a.txt") },
+        { "docs", QString() },
+        { "to-a", root + QStringLiteral("/a.txt") },
+        { "to-nothing", root + QStringLiteral("/to-nothing") },
+        { "to-docs", QString() },
+    };
+    for (const auto &c : cases) {
+        select(QString::fromLatin1(c.name));
+        EXPECT_EQ(view->GetSelectedItemPath(), c.path) << c.name;
+    }
+    select(QStringLiteral("a.txt"));
+    const int b = names().indexOf(QStringLiteral("b.txt"));
+    ASSERT_GE(b, 0);
+    folderView()->SelectItem(folderView()->model()->row(b).item.data(), svsi::SELECT);
+    EXPECT_EQ(view->GetSelectedItemPath(), QString()) << "two files";
+}
+
 // The root row of the section's tree is named, the desktop's too (its
 // list is empty: the row once showed only its icon).
 TEST_F(FolderPanel, TheTreesRootRowShowsTheRootsName)

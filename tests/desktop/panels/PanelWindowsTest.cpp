@@ -21,6 +21,7 @@
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
+#include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
@@ -538,6 +539,32 @@ TEST_F(FolderSectionWindows, TheActiveFolderViewWritesTheMainStatusBar)
 // Files and addresses open as page tabs of the list pane; the preview pane
 // shows a file in the panel's own previewer and names it in its caption.
 // VR_SHOTS_DIR names a folder for a picture of the desktop.
+// With auto-preview on and the preview pane shown, a file chosen in a
+// folder section's list shows in the preview pane.
+TEST_F(FolderSectionWindows, TheFileChosenInTheListShowsInThePreviewPane)
+{
+    CFolderPanelView *view = nullptr;
+    pf::shell::FolderView *fv = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showFolderInTheList(&view, &fv));
+    EXPECT_TRUE(dm->OnPaneCommand(33742 + 2 * 8 + 0 * 4 + 2));
+    if (!dm->commandHost()->previewSettings().onSelect)
+        dm->OnCommand(32824, 0); // Auto-Preview
+    ASSERT_TRUE(dm->commandHost()->previewSettings().onSelect);
+    CZR_PanelApp *panel = dm->firstPanel();
+    IPreviewer *own = panel->ownPreviewer();
+    ASSERT_TRUE(own);
+    const int readme = fv->model()->rowOfName("readme.txt");
+    ASSERT_GE(readme, 0);
+    fv->SelectItem(fv->model()->row(readme).item.data(),
+        pf::shell::svsi::SELECT | pf::shell::svsi::DESELECTOTHERS | pf::shell::svsi::FOCUSED);
+    const QString expected = tree + QStringLiteral("/readme.txt");
+    QString shown;
+    EXPECT_TRUE(waitUntil([&] {
+        shown.clear();
+        return pf::succeeded(own->GetLocation(&shown)) && shown.endsWith(expected);
+    })) << shown.toStdString();
+}
+
 TEST_F(PanelWindows, PageTabsAndThePreviewPane_ShowWhatWasOpened)
 {
     const QString file = m_dir.file(QStringLiteral("notes.txt"));
