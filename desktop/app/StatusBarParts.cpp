@@ -3,6 +3,41 @@
 #include <QLabel>
 #include <QStatusBar>
 
+namespace {
+
+// A part asks for its width but gives way when the window is narrower, so
+// the parts never widen the main window.
+class PartLabel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    void setWantedWidth(int width)
+    {
+        m_wanted = width;
+        updateGeometry();
+    }
+    QSize sizeHint() const override
+    {
+        QSize size = QLabel::sizeHint();
+        if (m_wanted >= 0)
+            size.setWidth(m_wanted);
+        return size;
+    }
+    QSize minimumSizeHint() const override
+    {
+        // The part that takes the rest keeps its text whole.
+        QSize size = QLabel::minimumSizeHint();
+        if (m_wanted >= 0)
+            size.setWidth(0);
+        return size;
+    }
+
+private:
+    int m_wanted = -1;
+};
+
+} // namespace
+
 CStatusBarParts::CStatusBarParts(QStatusBar *bar)
     : m_bar(bar)
 {
@@ -45,7 +80,7 @@ void CStatusBarParts::setParts(const QList<int> &rightEdges)
         m_texts.removeLast();
     }
     while (m_labels.size() < edges.size()) {
-        auto *label = new QLabel(m_bar);
+        auto *label = new PartLabel(m_bar);
         label->setObjectName(QStringLiteral("part%1").arg(m_labels.size()));
         label->setTextFormat(Qt::PlainText);
         m_bar->addWidget(label);
@@ -54,15 +89,14 @@ void CStatusBarParts::setParts(const QList<int> &rightEdges)
     }
     int left = 0;
     for (int i = 0; i < edges.size(); ++i) {
-        QLabel *label = m_labels[i];
+        auto *label = static_cast<PartLabel *>(m_labels[i].data());
         if (!label)
             continue;
         const bool rest = edges[i] < 0 || i == edges.size() - 1;
         if (rest) {
-            label->setMinimumWidth(0);
-            label->setMaximumWidth(QWIDGETSIZE_MAX);
+            label->setWantedWidth(-1);
         } else {
-            label->setFixedWidth(std::max(0, edges[i] - left));
+            label->setWantedWidth(std::max(0, edges[i] - left));
             left = edges[i];
         }
         // The part that takes the rest stretches; the others keep their width.

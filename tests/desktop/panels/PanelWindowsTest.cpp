@@ -534,11 +534,17 @@ TEST_F(FolderSectionWindows, TheActiveFolderViewWritesTheMainStatusBar)
     other->setFocus();
     ASSERT_TRUE(waitUntil([&] { return dm->firstPanel()->activePane() == 0; }));
     EXPECT_TRUE(status->text(0).isEmpty()) << status->text(0).toStdString();
+
+    // A part wider than the window gives way: the window keeps its width
+    // and the last part its whole text.
+    status->setParts({ 5000, -1 });
+    status->setText(1, QStringLiteral("(Disk Free Space: 1.0 GB)"));
+    EXPECT_LT(frame->statusBar()->minimumSizeHint().width(), 1000);
+    auto *part1 = frame->statusBar()->findChild<QLabel *>(QStringLiteral("part1"));
+    ASSERT_NE(part1, nullptr);
+    EXPECT_GE(part1->minimumSizeHint().width(), part1->fontMetrics().horizontalAdvance(part1->text()));
 }
 
-// Files and addresses open as page tabs of the list pane; the preview pane
-// shows a file in the panel's own previewer and names it in its caption.
-// VR_SHOTS_DIR names a folder for a picture of the desktop.
 // With auto-preview on and the preview pane shown, a file chosen in a
 // folder section's list shows in the preview pane.
 TEST_F(FolderSectionWindows, TheFileChosenInTheListShowsInThePreviewPane)
@@ -565,6 +571,9 @@ TEST_F(FolderSectionWindows, TheFileChosenInTheListShowsInThePreviewPane)
     })) << shown.toStdString();
 }
 
+// Files and addresses open as page tabs of the list pane; the preview pane
+// shows a file in the panel's own previewer and names it in its caption.
+// VR_SHOTS_DIR names a folder for a picture of the desktop.
 TEST_F(PanelWindows, PageTabsAndThePreviewPane_ShowWhatWasOpened)
 {
     const QString file = m_dir.file(QStringLiteral("notes.txt"));
