@@ -26,6 +26,7 @@
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/requests/DesktopRequests.h"
+#include "desktop/search/ui/FilterPages.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/widgets/ShortcutPages.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
@@ -93,6 +94,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     InstallAliasManagerUi();
     CSkinEditor::Register();
     RegisterShortcutPages();
+    RegisterFilterPages();
     RegisterUrlHistoryPopup();
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
