@@ -19,6 +19,7 @@
 #include "desktop/content/aliases/AliasManagerUi.h"
 #include "desktop/content/ui/ObjectEditor.h"
 #include "desktop/content/ui/SkinEditor.h"
+#include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/MailSender.h"
 #include "desktop/file/DesktopPassword.h"
@@ -26,6 +27,7 @@
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/requests/DesktopRequests.h"
+#include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ui/FilterPages.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/widgets/ShortcutPages.h"
@@ -66,6 +68,42 @@ using namespace pf;
 using namespace pf::ui;
 
 namespace {
+
+// The Description page with the filter's own pages after it, which edit the
+// filter in place (nothing to apply from them).
+class CFilterEditor : public CObjectEditor
+{
+public:
+    using CObjectEditor::CObjectEditor;
+    void CreatePages(CCtrlTab2DDlg *dialog) override
+    {
+        CObjectEditor::CreatePages(dialog);
+        object()->CreatePropertyPages(dialog, nullptr);
+    }
+    void TakeOverPages(CObjectEditor *previous) override
+    {
+        previous->ReleasePages(dialog());
+        CreatePages(dialog());
+    }
+    void ReleasePages(CCtrlTab2DDlg *dialog) override
+    {
+        object()->ReleasePropertyPages(dialog, false);
+        CObjectEditor::ReleasePages(dialog);
+    }
+    bool ApplyPage(CCtrlTab2DDlgPage *page) override
+    {
+        if (!CObjectEditor::ApplyPage(page))
+            object()->SetModified();
+        return true;
+    }
+    bool SaveEditState() override { return CObjectEditor::SaveEditState() && object()->SaveEditState(0); }
+    void RestoreEditState() override
+    {
+        object()->RestoreEditState(window());
+        CObjectEditor::RestoreEditState();
+    }
+};
+
 CDesktopApp *g_app = nullptr;
 
 QSize screenSize()
@@ -100,6 +138,11 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             return dynamic_cast<CZRO_ShortcutManager *>(object)
                 ? std::unique_ptr<CObjectEditor>(std::make_unique<CModelPagesEditor>(window, object))
+                : nullptr;
+        });
+        addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
+            return dynamic_cast<CZRO_Filter *>(object)
+                ? std::unique_ptr<CObjectEditor>(std::make_unique<CFilterEditor>(window, object))
                 : nullptr;
         });
         return true;
