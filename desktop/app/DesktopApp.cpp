@@ -28,6 +28,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/requests/DesktopRequests.h"
 #include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ui/FilterPages.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/widgets/ShortcutPages.h"
@@ -69,8 +70,8 @@ using namespace pf::ui;
 
 namespace {
 
-// The Description page with the filter's own pages after it, which edit the
-// filter in place (nothing to apply from them).
+// A filter or filter group: the Description page with the object's own
+// pages after it, which edit it in place (nothing to apply from them).
 class CFilterEditor : public CObjectEditor
 {
 public:
@@ -141,7 +142,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
                 : nullptr;
         });
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
-            return dynamic_cast<CZRO_Filter *>(object)
+            return dynamic_cast<CZRO_Filter *>(object) || dynamic_cast<CZRO_FilterGroup *>(object)
                 ? std::unique_ptr<CObjectEditor>(std::make_unique<CFilterEditor>(window, object))
                 : nullptr;
         });

@@ -10,12 +10,16 @@
 #include "strings/VrDesktop.h"
 #include "strings/VrLooks.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using pf::StringTable;
@@ -174,9 +178,10 @@ CDP_FilterReferences::CDP_FilterReferences(QWidget *parent)
     : CCtrlTab2DDlgPage(IDD, parent)
 {
     auto *grid = new QGridLayout(this);
-    grid->addWidget(
-        new QLabel(QStringLiteral("This &Filter is used in the following Filter Groups"), this), 0, 0);
+    auto *label = new QLabel(QStringLiteral("This &Filter is used in the following Filter Groups"), this);
+    grid->addWidget(label, 0, 0);
     m_list = new QTreeWidget(this);
+    label->setBuddy(m_list);
     pf::ui::setControlId(m_list, IDC_LIST);
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels(
@@ -266,8 +271,273 @@ void CFilterPages::removeFromDialog(CCtrlTab2DDlg *dialog)
     m_inDialog = false;
 }
 
+// ---- a group's Filters page
+
+CDP_FilterGroup_Filters::CDP_FilterGroup_Filters(QWidget *parent)
+    : CCtrlTab2DDlgPage(IDD, parent)
+{
+    auto *grid = new QGridLayout(this);
+    auto *availableLabel = new QLabel(QStringLiteral("&Available filters"), this);
+    grid->addWidget(availableLabel, 0, 0);
+    m_available = new QListWidget(this);
+    availableLabel->setBuddy(m_available);
+    pf::ui::setControlId(m_available, IDC_AVAILABLE);
+    m_available->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_available->setToolTip(QStringLiteral("List of  unassigned Filters "));
+    grid->addWidget(m_available, 1, 0, 3, 1);
+    m_add = new QPushButton(QStringLiteral("&>>"), this);
+    pf::ui::setControlId(m_add, IDC_ADD);
+    m_add->setToolTip(QStringLiteral("Adds selected unassigned Filters to the Filter Group"));
+    m_remove = new QPushButton(QStringLiteral("&<<"), this);
+    pf::ui::setControlId(m_remove, IDC_REMOVE);
+    m_remove->setToolTip(QStringLiteral("Removes selected assigned Filters from Filter Group"));
+    grid->addWidget(m_add, 1, 1, Qt::AlignBottom);
+    grid->addWidget(m_remove, 2, 1, Qt::AlignTop);
+    auto *header = new QHBoxLayout;
+    auto *assignedLabel = new QLabel(QStringLiteral("A&ssigned filters"), this);
+    header->addWidget(assignedLabel, 1);
+    m_up = new QToolButton(this);
+    m_up->setArrowType(Qt::UpArrow);
+    m_up->setToolTip(QStringLiteral("Move Up"));
+    m_up->setAutoRaise(true);
+    m_down = new QToolButton(this);
+    m_down->setArrowType(Qt::DownArrow);
+    m_down->setToolTip(QStringLiteral("Move Down"));
+    m_down->setAutoRaise(true);
+    header->addWidget(m_up);
+    header->addWidget(m_down);
+    grid->addLayout(header, 0, 2);
+    m_assigned = new QListWidget(this);
+    assignedLabel->setBuddy(m_assigned);
+    pf::ui::setControlId(m_assigned, IDC_ASSIGNED);
+    m_assigned->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_assigned->setToolTip(QStringLiteral("List of assigned Filters"));
+    grid->addWidget(m_assigned, 1, 2, 3, 1);
+    grid->setRowStretch(3, 1);
+    connect(m_add, &QPushButton::clicked, this, &CDP_FilterGroup_Filters::OnAdd);
+    connect(m_remove, &QPushButton::clicked, this, &CDP_FilterGroup_Filters::OnRemove);
+    connect(m_up, &QToolButton::clicked, this, [this] { OnMove(-1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { OnMove(1); });
+    // A choice in one list clears the other's.
+    connect(m_available, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_filling && !m_available->selectedItems().isEmpty())
+            m_assigned->clearSelection();
+        OnKickIdle();
+    });
+    connect(m_assigned, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_filling && !m_assigned->selectedItems().isEmpty())
+            m_available->clearSelection();
+        OnKickIdle();
+    });
+    connect(m_available, &QListWidget::itemDoubleClicked, this, [this] { OnAdd(); });
+    connect(m_assigned, &QListWidget::itemDoubleClicked, this, [this] {
+        if (m_assigned->count() >= 2)
+            OnRemove();
+    });
+    m_available->installEventFilter(this);
+    m_assigned->installEventFilter(this);
+}
+
+void CDP_FilterGroup_Filters::SetGroup(CZRO_FilterGroup *group)
+{
+    m_group = group;
+    Refresh();
+}
+
+QListWidgetItem *CDP_FilterGroup_Filters::AddRow(QListWidget *list, const CGuid &guid)
+{
+    CZRO_Filter *filter = m_group && m_group->owner() ? m_group->owner()->FindFilter(guid) : nullptr;
+    auto *row = new QListWidgetItem(filter ? filter->GetDisplayName() : QString(), list);
+    row->setData(Qt::UserRole, guid.Format());
+    if (filter)
+        row->setToolTip(filter->GetTooltip());
+    return row;
+}
+
+void CDP_FilterGroup_Filters::FillAssigned()
+{
+    m_assigned->clear();
+    if (m_group)
+        for (const CGuid &guid : m_group->filterGuids())
+            AddRow(m_assigned, guid);
+}
+
+void CDP_FilterGroup_Filters::FillAvailable()
+{
+    m_available->clear();
+    CZRO_FilterManager *manager = m_group ? m_group->owner() : nullptr;
+    if (!manager)
+        return;
+    for (int i = 0; i < manager->filterCount(); ++i) {
+        const CGuid guid = manager->filterAt(i)->objectGuid();
+        if (!m_group->ContainsFilter(guid))
+            AddRow(m_available, guid);
+    }
+}
+
+void CDP_FilterGroup_Filters::Refresh()
+{
+    m_filling = true;
+    FillAssigned();
+    FillAvailable();
+    m_filling = false;
+    m_bReady = true;
+    OnKickIdle();
+}
+
+namespace {
+
+CGuid guidOf(const QListWidgetItem *row)
+{
+    return CGuid::ParseText(row->data(Qt::UserRole).toString()).value_or(CGuid());
+}
+
+QList<int> selectedRowsOf(const QListWidget *list)
+{
+    QList<int> rows;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            rows << i;
+    return rows;
+}
+
+} // namespace
+
+void CDP_FilterGroup_Filters::OnAdd()
+{
+    const QList<int> rows = selectedRowsOf(m_available);
+    if (!m_group || rows.isEmpty())
+        return;
+    m_filling = true;
+    m_assigned->clearSelection();
+    for (auto i = rows.size(); i-- > 0;) {
+        QListWidgetItem *row = m_available->item(rows[i]);
+        const CGuid guid = guidOf(row);
+        m_group->AddFilter(guid);
+        delete m_available->takeItem(rows[i]);
+    }
+    // The assigned list as the group holds it now.
+    FillAssigned();
+    for (int i = m_assigned->count() - int(rows.size()); i < m_assigned->count(); ++i)
+        if (i >= 0)
+            m_assigned->item(i)->setSelected(true);
+    m_filling = false;
+    m_available->setFocus();
+    OnDataChanged();
+    OnKickIdle();
+}
+
+void CDP_FilterGroup_Filters::OnRemove()
+{
+    const QList<int> rows = selectedRowsOf(m_assigned);
+    if (!m_group || m_assigned->count() < 2 || rows.isEmpty())
+        return;
+    std::vector<CGuid> removed;
+    for (auto i = rows.size(); i-- > 0;) {
+        const CGuid guid = guidOf(m_assigned->item(rows[i]));
+        removed.push_back(guid);
+        m_group->RemoveFilter(guid);
+    }
+    m_filling = true;
+    FillAssigned();
+    FillAvailable();
+    for (int i = 0; i < m_available->count(); ++i)
+        if (std::find(removed.begin(), removed.end(), guidOf(m_available->item(i))) != removed.end())
+            m_available->item(i)->setSelected(true);
+    m_filling = false;
+    m_assigned->setFocus();
+    OnDataChanged();
+    OnKickIdle();
+}
+
+bool CDP_FilterGroup_Filters::OnMove(int delta)
+{
+    const QList<int> rows = selectedRowsOf(m_assigned);
+    if (!m_group || rows.size() != 1 || !m_group->MoveFilter(rows.first(), delta)) {
+        QApplication::beep();
+        return false;
+    }
+    const int to = rows.first() + delta;
+    m_filling = true;
+    QListWidgetItem *row = m_assigned->takeItem(rows.first());
+    m_assigned->insertItem(to, row);
+    m_assigned->clearSelection();
+    row->setSelected(true);
+    m_assigned->setCurrentItem(row);
+    m_filling = false;
+    OnDataChanged();
+    OnKickIdle();
+    return true;
+}
+
+void CDP_FilterGroup_Filters::OnKickIdle()
+{
+    const QList<int> rows = selectedRowsOf(m_assigned);
+    m_up->setEnabled(rows.size() == 1 && rows.first() > 0);
+    m_down->setEnabled(rows.size() == 1 && rows.first() < m_assigned->count() - 1);
+    m_add->setEnabled(!m_available->selectedItems().isEmpty());
+    m_remove->setEnabled(!rows.isEmpty() && m_assigned->count() >= 2);
+}
+
+bool CDP_FilterGroup_Filters::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods
+            = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (watched == m_assigned && mods == Qt::AltModifier
+            && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            OnMove(key->key() == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+        if (mods == Qt::NoModifier && key->key() == Qt::Key_Space) {
+            if (watched == m_available)
+                OnAdd();
+            else
+                OnRemove();
+            return true;
+        }
+    }
+    return CCtrlTab2DDlgPage::eventFilter(watched, event);
+}
+
+CFilterGroupPages::CFilterGroupPages(CZRO_FilterGroup *group, CCtrlTab2DDlg *dialog)
+{
+    m_filters = new CDP_FilterGroup_Filters;
+    refresh(group);
+    if (!dialog)
+        return;
+    m_inDialog = true;
+    const int row = dialog->rowCount();
+    dialog->InsertRow(row, QStringLiteral("Settings"), QStringLiteral("Filter Group setup"));
+    dialog->InsertPage(row, 0, QStringLiteral("Filters"), QStringLiteral("Filter Group setup"), m_filters);
+}
+
+CFilterGroupPages::~CFilterGroupPages()
+{
+    if (!m_inDialog)
+        delete m_filters;
+}
+
+void CFilterGroupPages::refresh(CZRO_FilterGroup *group)
+{
+    m_filters->SetGroup(group);
+}
+
+void CFilterGroupPages::removeFromDialog(CCtrlTab2DDlg *dialog)
+{
+    if (!dialog || !m_inDialog)
+        return;
+    dialog->RemoveAllPages(true);
+    m_filters = nullptr;
+    m_inDialog = false;
+}
+
 void RegisterFilterPages()
 {
+    CZRO_FilterGroup::setPagesFactory([](CZRO_FilterGroup *group, CCtrlTab2DDlg *dialog) {
+        return std::unique_ptr<IFilterGroupPages>(std::make_unique<CFilterGroupPages>(group, dialog));
+    });
     CZRO_Filter::setPagesFactory([](CZRO_Filter *filter, CCtrlTab2DDlg *dialog) {
         return std::unique_ptr<IFilterPages>(std::make_unique<CFilterPages>(filter, dialog));
     });

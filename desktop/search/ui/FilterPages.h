@@ -10,8 +10,12 @@
 #include "desktop/controls/CtrlListEditor.h"
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterGroup.h"
 
 class QCheckBox;
+class QListWidget;
+class QPushButton;
+class QToolButton;
 class QTreeWidget;
 
 // One mask list: a masks check on every typed text, then the page hears.
@@ -105,6 +109,62 @@ private:
     CDP_FilterOptions *m_files = nullptr;
     CDP_FilterOptions *m_folders = nullptr;
     CDP_FilterReferences *m_references = nullptr;
+    bool m_inDialog = false;
+};
+
+// A group's Filters page: the filters it does not hold and, in its order,
+// the ones it does; ">>" and "<<" move the selected ones across, Move Up and
+// Move Down reorder one.
+class CDP_FilterGroup_Filters : public CCtrlTab2DDlgPage
+{
+    Q_OBJECT
+public:
+    enum { IDD = 178, IDC_AVAILABLE = 4081, IDC_ASSIGNED = 4082, IDC_ADD = 4083, IDC_REMOVE = 4084 };
+    explicit CDP_FilterGroup_Filters(QWidget *parent = nullptr);
+    void SetGroup(CZRO_FilterGroup *group);
+    void Refresh();
+    void OnAdd();
+    void OnRemove();
+    // false when nothing moved (the information beep sounds).
+    bool OnMove(int delta);
+    void OnKickIdle() override;
+
+    QListWidget *available() const { return m_available; }
+    QListWidget *assigned() const { return m_assigned; }
+    QPushButton *addButton() const { return m_add; }
+    QPushButton *removeButton() const { return m_remove; }
+    QToolButton *upButton() const { return m_up; }
+    QToolButton *downButton() const { return m_down; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FillAssigned();
+    void FillAvailable();
+    QListWidgetItem *AddRow(QListWidget *list, const CGuid &guid);
+
+    CZRO_FilterGroup *m_group = nullptr;
+    QListWidget *m_available = nullptr;
+    QListWidget *m_assigned = nullptr;
+    QPushButton *m_add = nullptr;
+    QPushButton *m_remove = nullptr;
+    QToolButton *m_up = nullptr;
+    QToolButton *m_down = nullptr;
+    bool m_filling = false;
+};
+
+class CFilterGroupPages : public IFilterGroupPages
+{
+public:
+    CFilterGroupPages(CZRO_FilterGroup *group, CCtrlTab2DDlg *dialog);
+    ~CFilterGroupPages() override;
+    void refresh(CZRO_FilterGroup *group) override;
+    void removeFromDialog(CCtrlTab2DDlg *dialog) override;
+    CDP_FilterGroup_Filters *filters() const { return m_filters; }
+
+private:
+    CDP_FilterGroup_Filters *m_filters = nullptr;
     bool m_inDialog = false;
 };
 

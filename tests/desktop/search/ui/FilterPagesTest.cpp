@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -148,4 +150,89 @@ TEST_F(FilterPages, ThePagesPassFromOneFilterToTheNextInTheDialog)
     pictures->ReleasePropertyPages(&dialog, false);
     EXPECT_FALSE(pictures->pages());
     EXPECT_EQ(dialog.rowCount(), 0);
+}
+
+namespace {
+
+struct GroupUser : IFilterUser
+{
+    int OnUsedObjectChanged(CZRO_BaseObject *, int code) override
+    {
+        codes.push_back(code);
+        return 0;
+    }
+    std::vector<int> codes;
+};
+
+QStringList rowsOf(const QListWidget *list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text() + (list->item(i)->isSelected() ? QStringLiteral("*") : QString());
+    return names;
+}
+
+} // namespace
+
+TEST_F(FilterPages, AGroupsFiltersMoveAcrossAndInOrderAndCancelPutsThemBack)
+{
+    for (const char *name : { "A", "B", "C" })
+        manager.AddFilter(QLatin1String(name));
+    CZRO_FilterGroup *group = manager.AddGroup(QStringLiteral("Mixed"));
+    GroupUser user;
+    group->AddUser(&user);
+    group->CreatePropertyPages(nullptr, nullptr);
+    CFilterGroupPages pages(group, nullptr);
+    CDP_FilterGroup_Filters *page = pages.filters();
+    EXPECT_EQ(rowsOf(page->assigned()), QStringList({ "All" }));
+    EXPECT_EQ(rowsOf(page->available()), QStringList({ "Texts", "A", "B", "C" }));
+    EXPECT_FALSE(page->removeButton()->isEnabled()) << "one filter: nothing to take out";
+
+    // Three at once go in from the last to the first and stay chosen.
+    for (int i = 1; i < 4; ++i)
+        page->available()->item(i)->setSelected(true);
+    page->OnAdd();
+    EXPECT_EQ(rowsOf(page->assigned()), QStringList({ "All", "C*", "B*", "A*" }));
+    EXPECT_EQ(rowsOf(page->available()), QStringList({ "Texts" })) << "never in both lists";
+    if (const QString dir = qEnvironmentVariable("VR_SHOT_DIR"); !dir.isEmpty()) {
+        page->resize(460, 280);
+        page->show();
+        QApplication::processEvents();
+        page->grab().save(dir + QStringLiteral("/filter-group-page.png"));
+        page->hide();
+    }
+
+    // The first one cannot move up; the last moves up one place.
+    page->assigned()->clearSelection();
+    page->assigned()->item(0)->setSelected(true);
+    EXPECT_FALSE(page->OnMove(-1));
+    page->assigned()->clearSelection();
+    page->assigned()->item(3)->setSelected(true);
+    EXPECT_TRUE(page->OnMove(-1));
+    EXPECT_EQ(rowsOf(page->assigned()), QStringList({ "All", "C", "A*", "B" }));
+    EXPECT_EQ(group->GetFilter(2)->GetName(), QStringLiteral("A"));
+
+    // Taking every filter out leaves the All filter.
+    page->assigned()->selectAll();
+    page->OnRemove();
+    EXPECT_EQ(group->filterCount(), 1);
+    EXPECT_TRUE(group->GetFilter(0)->isAllFilter());
+
+    // Cancel: the membership and order the pages started with.
+    group->RestoreEditState(nullptr);
+    EXPECT_EQ(rowsOf(page->assigned()), QStringList({ "All" }));
+    EXPECT_EQ(group->filterCount(), 1);
+
+    // Apply tells the panels that use the group.
+    page->available()->item(0)->setSelected(true);
+    page->OnAdd();
+    user.codes.clear();
+    group->SaveEditState(0);
+    EXPECT_EQ(user.codes, std::vector<int> { IFilterUser::GroupChanged });
+    group->ReleasePropertyPages(nullptr, false);
+    group->ReleaseUser(&user);
+
+    CZRO_FilterGroup templ(nullptr, true);
+    templ.CreatePropertyPages(nullptr, nullptr);
+    EXPECT_FALSE(templ.pages()) << "the template has only the General row";
 }
