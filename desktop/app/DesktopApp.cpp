@@ -17,9 +17,11 @@
 #include "desktop/app/SystemCheck.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/aliases/AliasManagerUi.h"
+#include "desktop/content/ui/DP_Object_Children.h"
 #include "desktop/content/ui/ObjectEditor.h"
 #include "desktop/content/ui/SkinEditor.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
+#include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/MailSender.h"
 #include "desktop/file/DesktopPassword.h"
@@ -29,6 +31,7 @@
 #include "desktop/requests/DesktopRequests.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
+#include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ui/FilterPages.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/widgets/ShortcutPages.h"
@@ -58,6 +61,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <csignal>
 #include <fcntl.h>
@@ -105,6 +109,31 @@ public:
     }
 };
 
+// The Filter Manager's one row, "General": the list of its filter and group
+// lists, either of which Enter or a double-click chooses in the tree.
+class CFilterManagerEditor : public CObjectEditor
+{
+public:
+    using CObjectEditor::CObjectEditor;
+    void CreatePages(CCtrlTab2DDlg *dialog) override
+    {
+        m_list = new CDP_Object_ChildList(object());
+        dialog->InsertRow(0, StringTable::text(IDS_PAGE_GENERAL), StringTable::text(IDS_PAGE_GENERAL_TIP));
+        dialog->InsertPage(
+            0, 0, StringTable::text(IDS_PAGE_GENERAL), StringTable::text(IDS_PAGE_GENERAL_TIP), m_list);
+    }
+    void ReleasePages(CCtrlTab2DDlg *dialog) override
+    {
+        m_list = nullptr;
+        CObjectEditor::ReleasePages(dialog);
+    }
+    void RestoreEditState() override { }
+    bool AllowDefaultReturn() override { return !(m_list && m_list->list() && m_list->list()->hasFocus()); }
+
+private:
+    CDP_Object_ChildList *m_list = nullptr;
+};
+
 CDesktopApp *g_app = nullptr;
 
 QSize screenSize()
@@ -142,6 +171,8 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
                 : nullptr;
         });
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
+            if (dynamic_cast<CZRO_FilterManager *>(object))
+                return std::unique_ptr<CObjectEditor>(std::make_unique<CFilterManagerEditor>(window, object));
             return dynamic_cast<CZRO_Filter *>(object) || dynamic_cast<CZRO_FilterGroup *>(object)
                 ? std::unique_ptr<CObjectEditor>(std::make_unique<CFilterEditor>(window, object))
                 : nullptr;
