@@ -482,3 +482,66 @@ QString CZRO_Filter::GetTitle() const
         return StringTable::text(IDS_FILTER_TEMPLATE);
     return StringTable::text(IDS_FILTER) + QLatin1String(": ") + CZRO_BaseObject::GetName();
 }
+
+// ---- the object-manager window's pages
+
+namespace {
+
+CZRO_Filter::PagesFactory &pagesFactory()
+{
+    static CZRO_Filter::PagesFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void CZRO_Filter::setPagesFactory(PagesFactory factory)
+{
+    pagesFactory() = std::move(factory);
+}
+
+void CZRO_Filter::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous)
+{
+    SaveEditState(0);
+    // Moving from one filter to the next, the pages stay in the dialog.
+    if (auto *before = dynamic_cast<CZRO_Filter *>(previous); before && before != this && before->m_pages) {
+        m_pages = std::move(before->m_pages);
+        before->ReleasePropertyPages(dialog, true);
+        m_pages->refresh(this);
+        return;
+    }
+    if (!m_pages && pagesFactory())
+        m_pages = pagesFactory()(this, dialog);
+}
+
+void CZRO_Filter::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved)
+{
+    m_saved.reset();
+    CZRO_BaseObject::ReleasePropertyPages(dialog, pagesRemoved);
+    if (!m_pages || pagesRemoved)
+        return;
+    m_pages->removeFromDialog(dialog);
+    m_pages.reset();
+}
+
+bool CZRO_Filter::SaveEditState(int)
+{
+    m_saved = EditState { { m_fileInclude, m_fileExclude, m_folderInclude, m_folderExclude }, m_showFolders,
+        m_filterShortcutTargets };
+    return true;
+}
+
+void CZRO_Filter::RestoreEditState(CZR_ObjectManager *manager)
+{
+    if (!m_saved)
+        return;
+    m_fileInclude = m_saved->lists[0];
+    m_fileExclude = m_saved->lists[1];
+    m_folderInclude = m_saved->lists[2];
+    m_folderExclude = m_saved->lists[3];
+    m_showFolders = m_saved->showFolders;
+    m_filterShortcutTargets = m_saved->filterShortcutTargets;
+    if (m_pages)
+        m_pages->refresh(this);
+    CZRO_BaseObject::RestoreEditState(manager);
+}

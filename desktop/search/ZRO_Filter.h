@@ -12,8 +12,13 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
+class CCtrlTab2DDlg;
+class CZRO_Filter;
 class CZRO_FilterGroup;
 class CZRO_FilterManager;
 
@@ -49,10 +54,27 @@ struct FilterItemFacts
     bool folderIsPlainFile = false;
 };
 
+// The filter's pages of the object-manager window (Files, Folders, and the
+// groups that use it); the UI makes them.
+class IFilterPages
+{
+public:
+    virtual ~IFilterPages() = default;
+    // The controls show the filter's values again (Cancel, another filter).
+    virtual void refresh(CZRO_Filter *filter) = 0;
+    // The groups' list again.
+    virtual void refreshReferences() = 0;
+    virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
+};
+
 class CZRO_Filter : public CZRO_BaseObject
 {
 public:
     static constexpr int maskBufferSize = 1040;
+    using PagesFactory
+        = std::function<std::unique_ptr<IFilterPages>(CZRO_Filter *filter, CCtrlTab2DDlg *dialog)>;
+    // The UI's maker of the pages (none in a program without windows).
+    static void setPagesFactory(PagesFactory factory);
 
     explicit CZRO_Filter(CZRO_BaseObject *parent = nullptr, bool isTemplate = false);
     ~CZRO_Filter() override;
@@ -130,6 +152,14 @@ public:
     // The All filter's fixed values and masks.
     void MakeAllFilter();
 
+    // ---- the object-manager window's pages. The pages edit the mask lists
+    // in place; Apply keeps the edits, Cancel puts the kept state back.
+    void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
+    void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved) override;
+    bool SaveEditState(int reserved) override;
+    void RestoreEditState(CZR_ObjectManager *manager) override;
+    IFilterPages *pages() const { return m_pages.get(); }
+
 private:
     CZRO_FilterManager *m_owner = nullptr;
     std::vector<IFilterUser *> m_users;
@@ -140,5 +170,13 @@ private:
     QStringList m_folderExclude;
     pf::u32 m_showFolders = 1;
     pf::u32 m_filterShortcutTargets = 0;
+    std::unique_ptr<IFilterPages> m_pages;
+    struct EditState
+    {
+        QStringList lists[4];
+        pf::u32 showFolders = 1;
+        pf::u32 filterShortcutTargets = 0;
+    };
+    std::optional<EditState> m_saved;
     bool m_template;
 };

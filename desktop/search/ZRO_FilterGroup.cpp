@@ -237,3 +237,85 @@ QString CZRO_FilterGroup::GetTitle() const
         return StringTable::text(IDS_FILTER_GROUP_TEMPLATE_NAME);
     return StringTable::text(IDS_FILTER_GROUP) + QLatin1String(": ") + CZRO_BaseObject::GetName();
 }
+
+bool CZRO_FilterGroup::MoveFilter(int index, int delta)
+{
+    const int other = index + delta;
+    if ((delta != -1 && delta != 1) || index < 0 || other < 0 || index >= filterCount()
+        || other >= filterCount())
+        return false;
+    std::swap(m_filters[size_t(index)], m_filters[size_t(other)]);
+    return true;
+}
+
+// ---- the object-manager window's page
+
+namespace {
+
+CZRO_FilterGroup::PagesFactory &pagesFactory()
+{
+    static CZRO_FilterGroup::PagesFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void CZRO_FilterGroup::setPagesFactory(PagesFactory factory)
+{
+    pagesFactory() = std::move(factory);
+}
+
+void CZRO_FilterGroup::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous)
+{
+    SaveEditState(0);
+    if (m_template)
+        return;
+    if (auto *before = dynamic_cast<CZRO_FilterGroup *>(previous);
+        before && before != this && before->m_pages) {
+        m_pages = std::move(before->m_pages);
+        before->ReleasePropertyPages(dialog, true);
+        m_pages->refresh(this);
+        return;
+    }
+    if (!m_pages && pagesFactory())
+        m_pages = pagesFactory()(this, dialog);
+}
+
+void CZRO_FilterGroup::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved)
+{
+    m_saved.reset();
+    CZRO_BaseObject::ReleasePropertyPages(dialog, pagesRemoved);
+    if (!m_pages || pagesRemoved)
+        return;
+    m_pages->removeFromDialog(dialog);
+    m_pages.reset();
+}
+
+bool CZRO_FilterGroup::SaveEditState(int)
+{
+    // The panels that use the group follow its new membership.
+    if (m_saved && *m_saved != m_filters)
+        NotifyUsers(IFilterUser::GroupChanged);
+    m_saved = m_filters;
+    return true;
+}
+
+void CZRO_FilterGroup::RestoreEditState(CZR_ObjectManager *manager)
+{
+    if (m_saved && *m_saved != m_filters) {
+        // Through the membership operations, so filters and users follow;
+        // adding first never leaves the group empty.
+        const std::vector<CGuid> saved = *m_saved;
+        for (const CGuid &guid : saved)
+            if (!ContainsFilter(guid))
+                AddFilter(guid);
+        const std::vector<CGuid> now = m_filters;
+        for (const CGuid &guid : now)
+            if (std::find(saved.begin(), saved.end(), guid) == saved.end())
+                RemoveFilter(guid);
+        m_filters = saved;
+        if (m_pages)
+            m_pages->refresh(this);
+    }
+    CZRO_BaseObject::RestoreEditState(manager);
+}

@@ -10,15 +10,34 @@
 
 #include "desktop/objects/ZRO_BaseObject.h"
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
+class CCtrlTab2DDlg;
 class CZRO_Filter;
+class CZRO_FilterGroup;
 class CZRO_FilterManager;
 class IFilterUser;
+
+// The group's Filters page of the object-manager window; the UI makes it.
+class IFilterGroupPages
+{
+public:
+    virtual ~IFilterGroupPages() = default;
+    virtual void refresh(CZRO_FilterGroup *group) = 0;
+    virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
+};
 
 class CZRO_FilterGroup : public CZRO_BaseObject
 {
 public:
+    using PagesFactory
+        = std::function<std::unique_ptr<IFilterGroupPages>(CZRO_FilterGroup *group, CCtrlTab2DDlg *dialog)>;
+    // The UI's maker of the page (none in a program without windows).
+    static void setPagesFactory(PagesFactory factory);
+
     explicit CZRO_FilterGroup(CZRO_BaseObject *parent = nullptr, bool isTemplate = false);
     ~CZRO_FilterGroup() override;
 
@@ -33,6 +52,9 @@ public:
     int IndexOfFilter(const CGuid &guid) const;
     bool ContainsFilter(const CGuid &guid) const { return IndexOfFilter(guid) >= 0; }
     CZRO_Filter *GetNextFilter(const CGuid &guid) const;
+    // Swaps the filter at the index with its neighbour (delta -1 or 1);
+    // false when there is none.
+    bool MoveFilter(int index, int delta);
     int filterCount() const { return int(m_filters.size()); }
     const std::vector<CGuid> &filterGuids() const { return m_filters; }
     // The masks of its filters but the All filter, joined and cleaned.
@@ -60,9 +82,19 @@ public:
     QString GetKindName() const override;
     QString GetTitle() const override;
 
+    // ---- the object-manager window's page. It edits the membership in
+    // place; Apply tells the users, Cancel puts the kept membership back.
+    void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
+    void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved) override;
+    bool SaveEditState(int reserved) override;
+    void RestoreEditState(CZR_ObjectManager *manager) override;
+    IFilterGroupPages *pages() const { return m_pages.get(); }
+
 private:
     CZRO_FilterManager *m_owner = nullptr;
     std::vector<CGuid> m_filters;
     std::vector<IFilterUser *> m_users;
     bool m_template;
+    std::unique_ptr<IFilterGroupPages> m_pages;
+    std::optional<std::vector<CGuid>> m_saved;
 };

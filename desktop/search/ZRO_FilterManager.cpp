@@ -5,6 +5,7 @@
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
+#include "platform/serial/Archive.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Filters.h"
@@ -52,7 +53,75 @@ CZRO_FilterManager::~CZRO_FilterManager()
     m_groups->DeleteAllChildren();
 }
 
-void CZRO_FilterManager::Serialize(pf::Archive &) { }
+namespace {
+
+constexpr pf::u8 storedVersion = 1;
+
+// The list's record: its base, then its included children.
+template <class Child>
+void serializeList(CZRO_BaseObject *list, pf::Archive &ar, int nameId, CZRO_FilterManager *owner)
+{
+    if (ar.IsStoring()) {
+        ar << storedVersion;
+        list->CZRO_BaseObject::Serialize(ar);
+        ar << pf::u32(list->CountIncludedChildren());
+        for (CZRO_BaseObject *child : list->children())
+            if (child->IsIncluded())
+                child->Serialize(ar);
+        return;
+    }
+    pf::u8 version = 0;
+    ar >> version;
+    if (version == 0)
+        return;
+    list->CZRO_BaseObject::Serialize(ar);
+    list->SetName(pf::StringTable::text(nameId), true);
+    pf::u32 count = 0;
+    ar >> count;
+    for (pf::u32 i = 0; i < count; ++i) {
+        auto child = std::make_unique<Child>(nullptr, false);
+        child->setOwner(owner);
+        child->Serialize(ar);
+        // A group that cannot be added lets its filters go as it is deleted.
+        if (!list->AttachChild(child.get(), false, false))
+            throw pf::UserException();
+        child.release();
+    }
+}
+
+} // namespace
+
+void CZRO_FilterList::Serialize(pf::Archive &ar)
+{
+    serializeList<CZRO_Filter>(this, ar, IDS_FILTERS, dynamic_cast<CZRO_FilterManager *>(parentObject()));
+}
+
+void CZRO_FilterGroupList::Serialize(pf::Archive &ar)
+{
+    serializeList<CZRO_FilterGroup>(
+        this, ar, IDS_FILTER_GROUPS, dynamic_cast<CZRO_FilterManager *>(parentObject()));
+}
+
+void CZRO_FilterManager::Serialize(pf::Archive &ar)
+{
+    if (ar.IsStoring()) {
+        ar << storedVersion;
+        CManagerObject::Serialize(ar);
+        m_filters->Serialize(ar);
+        m_groups->Serialize(ar);
+        return;
+    }
+    pf::u8 version = 0;
+    ar >> version;
+    if (version == 0)
+        return;
+    CManagerObject::Serialize(ar);
+    SetName(pf::StringTable::text(IDS_FILTER_MANAGER), true);
+    // The stream holds every filter, the All filter too.
+    Clear(nullptr);
+    m_filters->Serialize(ar);
+    m_groups->Serialize(ar);
+}
 
 void CZRO_FilterManager::Clear(CProgressSink *progress)
 {

@@ -24,6 +24,9 @@ public:
     static constexpr int maxFilters = 128;
     explicit CZRO_FilterList(CZRO_BaseObject *parent = nullptr);
     int GetImageIndex(bool) const override { return 14; }
+    // The filters that are included in the save; a filter that cannot be
+    // added (its GUID or name taken) aborts the load.
+    void Serialize(pf::Archive &ar) override;
 };
 
 class CZRO_FilterGroupList : public CZRO_BaseObject
@@ -32,6 +35,8 @@ public:
     static constexpr int maxGroups = 64;
     explicit CZRO_FilterGroupList(CZRO_BaseObject *parent = nullptr);
     int GetImageIndex(bool) const override { return 15; }
+    // As the filter list; a group read attaches itself to its filters.
+    void Serialize(pf::Archive &ar) override;
 };
 
 class CZRO_FilterManager : public CManagerObject
@@ -46,9 +51,8 @@ public:
     explicit CZRO_FilterManager(const DesktopServices *services = nullptr);
     ~CZRO_FilterManager() override;
 
-    // Deferred: the "ZR Filters" record of the filters and groups (the
-    // filters stream); until then nothing is stored and loading gives the
-    // All filter alone.
+    // The record of the "ZR Filters" stream: the manager, its filters, then
+    // its groups (which find their filters by GUID).
     void Serialize(pf::Archive &ar) override;
 
     // Empties the filter and filter-group lists, showing IDS_CLEANING_FILTERS.

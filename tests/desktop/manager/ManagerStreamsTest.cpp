@@ -244,8 +244,8 @@ TEST_F(ManagerStreams, LegacyFile_ReadsWithoutSumsAndMarksTheManagersForRewritin
                 ar << QString::fromLatin1(row.version);
                 // The records that begin with a version byte: version 0,
                 // nothing more.
-                for (const char *name :
-                    { "ZR Templates", "ZR Icons", "ZR Bitmaps", "ZR Panel Skins", "ZR Toolbars" }) {
+                for (const char *name : { "ZR Templates", "ZR Icons", "ZR Bitmaps", "ZR Panel Skins",
+                         "ZR Toolbars", "ZR Filters" }) {
                     if (QLatin1String(row.name) == QLatin1String(name))
                         ar << pf::u8(0);
                 }

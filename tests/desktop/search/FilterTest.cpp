@@ -260,6 +260,61 @@ TEST_F(FilterTest, Record_KeepsMasksOptionsAndANullGuidIsTheAllFilter)
     EXPECT_TRUE(back.filterShortcutTargets());
 }
 
+TEST_F(FilterTest, Stream_KeepsTheFiltersOrderAndTheGroupsAndLeavesOutWhatIsNotSaved)
+{
+    CZRO_Filter *texts = manager.AddFilter(QStringLiteral("Texts"));
+    texts->ParseMaskList(QStringLiteral("*.txt"), false, true);
+    CZRO_Filter *pictures = manager.AddFilter(QStringLiteral("Pictures"));
+    pictures->ParseMaskList(QStringLiteral("*.png;*.jpg"), false, true);
+    CZRO_Filter *scratch = manager.AddFilter(QStringLiteral("Scratch"));
+    scratch->SetIncluded(false, false);
+    CZRO_FilterGroup *group = manager.AddGroup(QStringLiteral("Media"));
+    group->AddFilter(pictures->objectGuid());
+    group->AddFilter(texts->objectGuid());
+    group->RemoveFilter(CGuid(-1));
+    const std::vector<CGuid> groupFilters = group->filterGuids();
+
+    pf::MemFile file;
+    {
+        pf::Archive out(&file, pf::Archive::store);
+        manager.Serialize(out);
+        out.Close();
+    }
+    const QByteArray bytes = file.data().toByteArray();
+
+    auto load = [](const QByteArray &data, CZRO_FilterManager &into) {
+        pf::MemFile in;
+        in.Write(data.constData(), pf::u32(data.size()));
+        in.Seek(0, pf::File::begin);
+        pf::Archive ar(&in, pf::Archive::load);
+        into.Serialize(ar);
+    };
+    CZRO_FilterManager back;
+    back.CreateDefaultFilter();
+    load(bytes, back);
+    ASSERT_EQ(back.filterCount(), 3) << "All, Texts, Pictures; Scratch was not saved";
+    EXPECT_TRUE(back.filterAt(0)->isAllFilter());
+    EXPECT_EQ(back.filterAt(1)->objectGuid(), texts->objectGuid());
+    EXPECT_EQ(back.filterAt(2)->GetName(), QStringLiteral("Pictures"));
+    EXPECT_EQ(back.filterAt(2)->fileIncludes(), pictures->fileIncludes());
+    ASSERT_EQ(back.groupCount(), 1);
+    CZRO_FilterGroup *media = back.groupAt(0);
+    EXPECT_EQ(media->filterGuids(), groupFilters);
+    EXPECT_TRUE(back.filterAt(2)->IsReferencedBy(media)) << "the group attached itself";
+    EXPECT_EQ(back.filterList()->GetName(), manager.filterList()->GetName());
+
+    // A stream naming one filter twice is refused as a whole.
+    CZRO_FilterManager twice;
+    pictures->setObjectGuid(texts->objectGuid());
+    pf::MemFile again;
+    {
+        pf::Archive out(&again, pf::Archive::store);
+        manager.Serialize(out);
+        out.Close();
+    }
+    EXPECT_THROW(load(again.data().toByteArray(), twice), pf::UserException);
+}
+
 TEST_F(FilterTest, Menus_MarkTheCurrentChoiceAndNameFiltersByTheirPlace)
 {
     pf::ui::Menu menu;
