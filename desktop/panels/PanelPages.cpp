@@ -97,6 +97,11 @@ void CZR_Panel::bindPageView(CZR_PanelView *view)
 
 void CZR_Panel::OnListPageBarEvent(int event, int index)
 {
+    if (event == 1 && m_listPageBar) {
+        const QPoint at = m_listPageBar->menuPoint();
+        ShowPageMenu(ListPane, index, at.x(), at.y());
+        return;
+    }
     if (event == 3 && m_pageView) {
         m_pageView->OnPageSelected(index);
         requestCaptionUpdate();
@@ -437,6 +442,11 @@ void CZR_Panel::releasePreviewPages()
 
 void CZR_Panel::OnPreviewPageBarEvent(int event, int index)
 {
+    if (event == 1 && m_previewPageBar) {
+        const QPoint at = m_previewPageBar->menuPoint();
+        ShowPageMenu(PreviewPane, index, at.x(), at.y());
+        return;
+    }
     if (event != 3 || index < 0 || index >= int(m_previewPages.size()))
         return;
     m_currentPreviewPage = index;

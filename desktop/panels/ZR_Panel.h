@@ -222,6 +222,9 @@ public:
     // Site answers (also reached through previewerSite()).
     int OnLocationChanged(IPreviewer *previewer, const QString &path);
     int OnNewWindow(unsigned flags, IPreviewer **out);
+    // The page tab context menu of the list or the preview pane at the
+    // screen point; false when none shows.
+    virtual bool ShowPageMenu(int pane, int index, int x, int y) { return false; }
     // A new-window request forwarded from a view the panel hosts: as
     // OnNewWindow, with the flags cleared when it is refused (1).
     int ForwardNewWindow(pf::IUnknown **out, pf::u32 *flags);

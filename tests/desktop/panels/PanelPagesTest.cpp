@@ -19,6 +19,7 @@
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/storage/CompoundFile.h"
+#include "platform/ui/Menu.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -165,6 +166,7 @@ public:
     }
     void setPageCallback(Callback c) override { callback = std::move(c); }
     void setFrozen(bool f) override { frozen = f; }
+    QPoint menuPoint() const override { return { 40, 50 }; }
     void setBarLook(const CBackgroundSettings &look) override
     {
         lookStyle = look.Style;
@@ -232,6 +234,12 @@ public:
         return true;
     }
     CZRO_CabinetManager *cabinets() const override { return cabinetManager; }
+    void showPopupMenu(const pf::ui::Menu &menu, int x, int y, int pane) override
+    {
+        shownMenu = menu.clone();
+        menuAt = QPoint(x, y);
+        menuPane = pane;
+    }
     CZRO_Skin *findSkin(const CGuid &guid, bool firstWhenNull) const override
     {
         for (CZRO_Skin *skin : skins)
@@ -255,6 +263,9 @@ public:
     bool tickDontAsk = false;
     int siteIconLoads = 0;
     CZRO_CabinetManager *cabinetManager = nullptr;
+    std::unique_ptr<pf::ui::Menu> shownMenu;
+    QPoint menuAt;
+    int menuPane = 0;
     std::vector<CZRO_Skin *> skins;
     CZR_LinkLibraryHost::Application linkLibrary;
     PreviewSettings preview;
@@ -772,4 +783,51 @@ TEST_F(PanelPages, Skins_TheCabinetsSkinPaintsBothTabControls)
     EXPECT_FALSE(panel->treeTabs()->hasSkinLook());
     EXPECT_EQ(panel->shownSkin(), nullptr);
     panel->CloseCabinet();
+}
+
+namespace {
+
+// The ids of a menu and its sub-menus, in order.
+QList<unsigned> menuIds(const pf::ui::Menu &menu)
+{
+    QList<unsigned> ids;
+    for (int i = 0; i < menu.count(); ++i) {
+        const pf::ui::Menu::Item *item = menu.itemAt(i);
+        if (item->subMenu)
+            ids += menuIds(*item->subMenu);
+        else if (!item->isSeparator())
+            ids << item->id;
+    }
+    return ids;
+}
+
+} // namespace
+
+TEST_F(PanelPages, PageMenu_OnAPageTabOfEitherPane)
+{
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("http://example.org/a"), 0), 1);
+    ASSERT_TRUE(listBar.callback);
+    listBar.callback(1, 1);
+    ASSERT_TRUE(host.shownMenu);
+    EXPECT_EQ(host.menuAt, QPoint(40, 50)) << "the menu shows where it was asked for";
+    EXPECT_EQ(host.menuPane, int(CZR_Panel::ListPane));
+    EXPECT_EQ(panel->menuContext().pageIndex, 1);
+    QList<unsigned> ids = menuIds(*host.shownMenu);
+    for (unsigned id : { 34647u, 34648u, 34649u, 34650u, 37623u, 37624u, 34658u, 34646u, 34645u, 34652u,
+             34653u, 34655u, 34656u, 34657u, 34659u, 34660u, 34654u, 34601u, 34612u })
+        EXPECT_TRUE(ids.contains(id)) << id;
+    EXPECT_TRUE(ids.contains(38155u) && ids.contains(38156u)) << "the list pane's two pages to select";
+    EXPECT_FALSE(ids.contains(38909u)) << "the placeholder gives way to the pages";
+
+    // The preview pane's own page lacks "Close Page-Tab", another page "Close Section View".
+    ASSERT_TRUE(previewBar.callback);
+    previewBar.callback(1, 0);
+    ids = menuIds(*host.shownMenu);
+    EXPECT_EQ(host.menuPane, int(CZR_Panel::PreviewPane));
+    EXPECT_FALSE(ids.contains(34654u));
+    EXPECT_TRUE(ids.contains(34601u));
+    previewBar.callback(1, 1);
+    ids = menuIds(*host.shownMenu);
+    EXPECT_TRUE(ids.contains(34654u));
+    EXPECT_FALSE(ids.contains(34601u));
 }
