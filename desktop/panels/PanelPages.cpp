@@ -345,6 +345,35 @@ void CZR_Panel::CloseAllPagesQuietly()
                 v->CloseAllPages(false);
 }
 
+int CZR_Panel::ClosePageShowing(const IPreviewer *previewer)
+{
+    if (!previewer)
+        return 0;
+    for (int r = m_treeTabs->RowCount() - 1; r >= 0; --r)
+        for (int t = m_treeTabs->TabCount(r) - 1; t >= 0; --t) {
+            CZR_PanelView *v = m_treeTabs->TabView(r, t);
+            const int page = v ? v->FindPageOfObject(previewer) : -1;
+            if (page <= 0)
+                continue;
+            CPageOptions *options = pageOptions();
+            if (options && options->confirmClosePage) {
+                IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+                bool dontAsk = false;
+                const QString title = v->pages()[std::size_t(page)]->title;
+                const bool yes = h
+                    && h->askQuestion(
+                        pf::StringTable::text(IDS_REMOVE_PAGE_TAB).replace(QLatin1String("%s"), title),
+                        &dontAsk);
+                if (dontAsk)
+                    options->confirmClosePage = 0;
+                if (!yes)
+                    return 0;
+            }
+            return v->ClosePage(page) ? 1 : 0;
+        }
+    return 0;
+}
+
 void CZR_Panel::StopAllPages()
 {
     for (CPageRecord *p : m_previewPages)
@@ -460,6 +489,18 @@ void CZR_Panel::OnPreviewPageBarEvent(int event, int index)
 }
 
 // ---- titles and icons
+
+bool CZR_Panel::SetPageFromPath(
+    const IPreviewer *previewer, const QString &path, const PageList *list, IPageBar *bar)
+{
+    if (!findRecord(previewer, list))
+        return false;
+    const QFileInfo info(path);
+    SetPageTitleAndIcons(previewer, info.completeBaseName(), path,
+        s_fileIcons ? s_fileIcons(path, false) : QVariant(),
+        s_fileIcons ? s_fileIcons(path, true) : QVariant(), list, bar);
+    return true;
+}
 
 void CZR_Panel::FollowPageTexts(IPreviewer *previewer)
 {

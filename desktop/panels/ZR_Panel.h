@@ -155,6 +155,10 @@ public:
     bool ArePageTabsOn() const;
     void CloseAllPageTabs(bool drawerOnly, bool ask);
     void CloseAllPagesQuietly();
+    // Closes the page (above page 0) of any section view that shows the
+    // previewer, asking first when the page options say so; the view's
+    // answer, 0 when no page shows it or the user said No.
+    int ClosePageShowing(const IPreviewer *previewer);
     void StopAllPages();
     int CountOpenPages() const;
     // Locked pages of the list (the preview pane's when null).
@@ -173,6 +177,11 @@ public:
     void SetPageTitleAndIcons(const IPreviewer *previewer, const QString &title, const QString &address,
         const QVariant &icon1, const QVariant &icon2, const PageList *list, IPageBar *bar);
     void UpdatePageIcon(const IPreviewer *previewer, int kind, const PageList *list, IPageBar *bar);
+    // The page showing the previewer opened a file: its title is the file's
+    // name without the extension, its address the path, its icons the
+    // file's. False when no page shows the previewer.
+    bool SetPageFromPath(
+        const IPreviewer *previewer, const QString &path, const PageList *list, IPageBar *bar);
     // The page the previewer shows (preview pane or active view) takes its
     // title and location again.
     void FollowPageTexts(IPreviewer *previewer);

@@ -831,3 +831,40 @@ TEST_F(PanelPages, PageMenu_OnAPageTabOfEitherPane)
     EXPECT_TRUE(ids.contains(34654u));
     EXPECT_FALSE(ids.contains(34601u));
 }
+
+TEST_F(PanelPages, ClosePageShowing_AsksFirstWhenThePageOptionsSaySo)
+{
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("http://example.org/a"), 0), 1);
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("http://example.org/b"), 0), 2);
+    FakePreviewer *second = pageAt(2);
+    ASSERT_TRUE(second);
+    second->title = QStringLiteral("Bee");
+    panel->FollowPageTexts(second);
+    host.options->confirmClosePage = 1;
+    host.answerYes = false;
+    EXPECT_EQ(panel->ClosePageShowing(second), 0) << "No keeps the page";
+    EXPECT_EQ(view()->GetPageCount(), 3);
+    ASSERT_EQ(host.questions.size(), 1);
+    EXPECT_EQ(host.questions[0], QStringLiteral("Remove Page-Tab:\n\"Bee\" ?"));
+    host.answerYes = true;
+    host.tickDontAsk = true;
+    EXPECT_EQ(panel->ClosePageShowing(second), 1);
+    EXPECT_EQ(view()->GetPageCount(), 2);
+    EXPECT_EQ(host.options->confirmClosePage, 0) << "the box turns the question off";
+    EXPECT_EQ(panel->ClosePageShowing(own()), 0) << "the preview pane's previewer is no page of a view";
+    EXPECT_EQ(panel->ClosePageShowing(nullptr), 0);
+}
+
+TEST_F(PanelPages, SetPageFromPath_TakesTheFileNameWithoutItsExtension)
+{
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("http://example.org/a"), 0), 1);
+    FakePreviewer *page = pageAt(1);
+    const QString path = QStringLiteral("/data/report.final.txt");
+    listBar.refreshed.clear();
+    EXPECT_TRUE(panel->SetPageFromPath(page, path, &view()->pages(), &listBar));
+    EXPECT_EQ(view()->pages()[1]->title, QStringLiteral("report.final"));
+    EXPECT_EQ(view()->pages()[1]->address, path);
+    EXPECT_FALSE(listBar.refreshed.empty()) << "the tab shows the new texts";
+    FakePreviewer stranger;
+    EXPECT_FALSE(panel->SetPageFromPath(&stranger, path, &view()->pages(), &listBar));
+}
