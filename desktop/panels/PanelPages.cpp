@@ -141,6 +141,43 @@ int CZR_Panel::FindPage(const IPreviewer *previewer, const PageList *list) const
     return -1;
 }
 
+int CZR_Panel::FindPageByWindow(const QWidget *window, const PageList *list) const
+{
+    const PageList &pages = list ? *list : m_previewPages;
+    if (!window)
+        return -1;
+    for (int i = int(pages.size()) - 1; i >= 0; --i)
+        if (IPreviewer *previewer = pages[std::size_t(i)]->link.previewer())
+            if (previewer->viewerWindow() == window)
+                return i;
+    return -1;
+}
+
+int CZR_Panel::OpenSearchPage(const QString &request, int pane)
+{
+    if (!m_settings.pageTabsEnabled)
+        SetPageTabsEnabled(true);
+    if (!ArePageTabsOn())
+        ShowPageTabs(true);
+    if (!m_settings.pageTabsEnabled)
+        return 0;
+    if (pane == 0)
+        pane = m_menu.pane ? m_menu.pane : m_activePane;
+    if (pane != TreePane && pane != ListPane)
+        return -1;
+    CZR_PanelView *view = m_activeView;
+    if (!view || !m_listPageBar || !view->hasWindows())
+        return -1;
+    CPageOptions *options = pageOptions();
+    if (CountLockedPages(&view->pages()) >= (options ? options->maxPageTabs : 10))
+        return showError(IDS_PAGE_TAB_LIMIT);
+    // Deferred: the Search Manager's search page object for the request, its
+    // window in the list pane and its page ("Search", "Velunor Desktop
+    // Search", the Search Manager's icons) (the desktop search pages).
+    qCInfo(lcDesktopCore).noquote() << "no search page shows" << request;
+    return -1;
+}
+
 CPageRecord *CZR_Panel::findRecord(const IPreviewer *previewer, const PageList *list, int *index) const
 {
     const PageList &pages = list ? *list : m_previewPages;

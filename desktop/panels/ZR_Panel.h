@@ -164,6 +164,11 @@ public:
     // Locked pages of the list (the preview pane's when null).
     int CountLockedPages(const PageList *list = nullptr) const;
     int FindPage(const IPreviewer *previewer, const PageList *list = nullptr) const;
+    // The last page whose previewer's window is the window; -1 for none.
+    int FindPageByWindow(const QWidget *window, const PageList *list = nullptr) const;
+    // A desktop-search page in the active section view (page tabs are
+    // turned on first): its index, or -1.
+    int OpenSearchPage(const QString &request, int pane);
     CPreviewerLink *GetPreviewPageLink(int index) const;
     CPreviewerLink *GetCurrentPageLink() const;
     int CreatePreviewPage(int position, IPreviewer *previewer);

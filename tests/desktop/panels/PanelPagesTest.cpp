@@ -66,7 +66,7 @@ public:
         return pf::S_OK;
     }
     bool CreateViewerWindow(QWidget *, int) override { return true; }
-    QWidget *viewerWindow() override { return nullptr; }
+    QWidget *viewerWindow() override { return window; }
     pf::HResult Open(const QString &path) override
     {
         g_calls << QStringLiteral("open ") + path;
@@ -122,6 +122,7 @@ public:
     bool HasWebBrowser() override { return browser; }
 
     IPreviewerSite *site = nullptr;
+    QWidget *window = nullptr; // compared only
     std::vector<int> features;
     QString location;
     QString title;
@@ -867,4 +868,25 @@ TEST_F(PanelPages, SetPageFromPath_TakesTheFileNameWithoutItsExtension)
     EXPECT_FALSE(listBar.refreshed.empty()) << "the tab shows the new texts";
     FakePreviewer stranger;
     EXPECT_FALSE(panel->SetPageFromPath(&stranger, path, &view()->pages(), &listBar));
+}
+
+TEST_F(PanelPages, FindPageByWindow_AndASearchPageTurnsThePageTabsOn)
+{
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("http://example.org/a"), 0), 1);
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("http://example.org/b"), 0), 2);
+    auto *first = reinterpret_cast<QWidget *>(quintptr(0x1000));
+    auto *second = reinterpret_cast<QWidget *>(quintptr(0x2000));
+    pageAt(1)->window = first;
+    pageAt(2)->window = second;
+    EXPECT_EQ(panel->FindPageByWindow(second, &view()->pages()), 2);
+    EXPECT_EQ(panel->FindPageByWindow(first, &view()->pages()), 1);
+    EXPECT_EQ(panel->FindPageByWindow(nullptr, &view()->pages()), -1);
+    EXPECT_EQ(panel->FindPageByWindow(first), -1) << "the preview pane's pages by default";
+
+    host.answerYes = true;
+    panel->SetPageTabsEnabled(false);
+    ASSERT_FALSE(panel->settings().pageTabsEnabled);
+    panel->OpenSearchPage(QStringLiteral("velunor"), 0);
+    EXPECT_TRUE(panel->settings().pageTabsEnabled) << "a search page turns the page tabs on first";
+    EXPECT_TRUE(panel->ArePageTabsOn());
 }
