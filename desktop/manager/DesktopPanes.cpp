@@ -419,8 +419,12 @@ bool CZRO_DesktopManager::IsActivePanel(const CZR_PanelApp *panel) const
 
 void CZRO_DesktopManager::OnActivatePanel(CZR_PanelApp *panel)
 {
-    if (panel && panel != m_activePanel)
+    if (panel && panel != m_activePanel) {
+        if (m_activePanel)
+            m_activePanel->OnPanelDeactivated();
         m_activePanel = panel;
+        panel->OnPanelActivated();
+    }
     RefreshObjectBars();
     UpdateTitle();
     SyncPreviewerFocus(true);

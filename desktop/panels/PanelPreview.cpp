@@ -239,6 +239,36 @@ int CZR_Panel::OnNewWindow(unsigned flags, IPreviewer **out)
     return 1;
 }
 
+void CZR_Panel::OnPanelActivated()
+{
+    // Deferred: the active section view activated with the panel (the file
+    // browser's view activation); the panes activate it meanwhile.
+    if (m_previewPaneShown && m_activePreview && m_activePane == PreviewPane)
+        m_activePreview->Activate(true);
+}
+
+void CZR_Panel::OnPanelDeactivated()
+{
+    if (m_previewPaneShown && m_activePreview)
+        m_activePreview->Activate(false);
+}
+
+bool CZR_Panel::AttachPreviewer(IPreviewer *object)
+{
+    if (!object)
+        return false;
+    object->AttachPreviewer(m_previewer.previewer());
+    return true;
+}
+
+void CZR_Panel::UpdatePreviewStatusWindow()
+{
+    if (m_activePane != PreviewPane || !m_activePreview)
+        return;
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    m_activePreview->BindFrame(h ? h->previewerWindow() : nullptr);
+}
+
 int CZR_Panel::ForwardNewWindow(pf::IUnknown **out, pf::u32 *flags)
 {
     IPreviewer *page = nullptr;

@@ -236,6 +236,15 @@ public:
     // Site answers (also reached through previewerSite()).
     int OnLocationChanged(IPreviewer *previewer, const QString &path);
     int OnNewWindow(unsigned flags, IPreviewer **out);
+    // The panel became (or stopped being) the Desktop Manager's active one:
+    // the preview pane's previewer follows while the pane is shown.
+    void OnPanelActivated();
+    void OnPanelDeactivated();
+    // Another object (a page's previewer) takes the panel's own previewer.
+    bool AttachPreviewer(IPreviewer *object);
+    // The previewer of the active preview pane takes the Desktop Manager's
+    // previewer window.
+    void UpdatePreviewStatusWindow();
     // The page tab context menu of the list or the preview pane at the
     // screen point; false when none shows.
     virtual bool ShowPageMenu(int pane, int index, int x, int y) { return false; }

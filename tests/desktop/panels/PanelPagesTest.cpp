@@ -116,7 +116,11 @@ public:
         return pf::S_OK;
     }
     pf::HResult BindFrame(QWidget *) override { return pf::S_OK; }
-    pf::HResult Activate(bool) override { return pf::S_OK; }
+    pf::HResult Activate(bool on) override
+    {
+        g_calls << (on ? QStringLiteral("activate") : QStringLiteral("deactivate"));
+        return pf::S_OK;
+    }
     pf::HResult RecordAddress(const QString &) override { return pf::S_OK; }
     pf::HResult AttachPreviewer(IPreviewer *) override { return pf::S_OK; }
     bool HasWebBrowser() override { return browser; }
@@ -889,4 +893,22 @@ TEST_F(PanelPages, FindPageByWindow_AndASearchPageTurnsThePageTabsOn)
     panel->OpenSearchPage(QStringLiteral("velunor"), 0);
     EXPECT_TRUE(panel->settings().pageTabsEnabled) << "a search page turns the page tabs on first";
     EXPECT_TRUE(panel->ArePageTabsOn());
+}
+
+TEST_F(PanelPages, PanelActivation_ThePreviewPanesPreviewerFollowsWhileThePaneIsShown)
+{
+    ASSERT_TRUE(own());
+    panel->setPreviewPaneShown(false);
+    g_calls.clear();
+    panel->OnPanelActivated();
+    panel->OnPanelDeactivated();
+    EXPECT_TRUE(g_calls.isEmpty()) << "a hidden preview pane's previewer is left alone";
+    panel->setPreviewPaneShown(true);
+    panel->OnPanelActivated();
+    EXPECT_TRUE(g_calls.isEmpty()) << "only while the preview pane is the active pane";
+    panel->OnPaneActivated(CZR_Panel::PreviewPane, true);
+    g_calls.clear();
+    panel->OnPanelActivated();
+    panel->OnPanelDeactivated();
+    EXPECT_EQ(g_calls, (QStringList { "activate", "deactivate" }));
 }
