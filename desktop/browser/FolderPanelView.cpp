@@ -10,6 +10,7 @@
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "platform/com/RefCounted.h"
+#include "platform/dnd/DataObject.h"
 #include "platform/shell/ICommDlgBrowser.h"
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/ItemIds.h"
@@ -574,6 +575,16 @@ bool CFolderPanelView::ExploreInPlace()
         return false;
     const IdList selected = m_engine->GetSelectedItemPidl(m_listFrame, m_view.get(), false);
     return !selected.isNull() && succeeded(BrowseObject(selected.data(), sbsp::SAMEBROWSER));
+}
+
+pf::HResult CFolderPanelView::GetSelectionDataObject(pf::dnd::IDataObject **out) const
+{
+    if (!out)
+        return E_INVALIDARG;
+    *out = nullptr;
+    if (!m_view)
+        return E_FAIL;
+    return m_view->GetItemObject(svgio::SELECTION, pf::dnd::IID_IDataObject, reinterpret_cast<void **>(out));
 }
 
 pf::Guid CFolderPanelView::HostedFolderClass() const

@@ -59,6 +59,7 @@ public:
     void Close() override;
     void Activate(bool active, int pane) override;
     pf::Guid HostedFolderClass() const override;
+    pf::HResult GetSelectionDataObject(pf::dnd::IDataObject **out) const override;
     QString GetLocationText() const override;
     void OnLinkChanged(bool reload) override;
 

@@ -253,6 +253,35 @@ void CZR_Panel::OnPanelDeactivated()
         m_activePreview->Activate(false);
 }
 
+void CZR_Panel::OnViewPathChanged(CZR_PanelView *view, const QString &)
+{
+    if (!view || view != m_activeView)
+        return;
+    m_statusText.clear();
+    requestCaptionUpdate();
+}
+
+void CZR_Panel::OnViewChanged(CZR_PanelView *view)
+{
+    if (view && view == m_activeView)
+        refreshCaptions();
+}
+
+pf::HResult CZR_Panel::GetListSelectionObject(pf::dnd::IDataObject **out) const
+{
+    if (!out)
+        return pf::E_INVALIDARG;
+    *out = nullptr;
+    if (!m_listPaneUsed || !m_activeView)
+        return pf::E_FAIL;
+    const pf::HResult hr = m_activeView->GetSelectionDataObject(out);
+    if (pf::failed(hr) || !*out) {
+        *out = nullptr;
+        return pf::E_FAIL;
+    }
+    return hr;
+}
+
 bool CZR_Panel::AttachPreviewer(IPreviewer *object)
 {
     if (!object)

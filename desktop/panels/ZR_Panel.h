@@ -30,6 +30,9 @@ class IPanelOwner;
 class IPanelWindows;
 class IPreviewFrame;
 class CPageOptions;
+namespace pf::dnd {
+class IDataObject;
+}
 
 class CZR_Panel : public IPanelTabsOwner, public IContentViews, public ISkinPanel
 {
@@ -240,6 +243,14 @@ public:
     // the preview pane's previewer follows while the pane is shown.
     void OnPanelActivated();
     void OnPanelDeactivated();
+    // A section view moved to another path, or changed otherwise: only the
+    // active view's changes reach the captions.
+    void OnViewPathChanged(CZR_PanelView *view, const QString &path);
+    void OnViewChanged(CZR_PanelView *view);
+    // The selection of the active view's list pane, when the list pane was
+    // the one used; E_FAIL with out cleared otherwise.
+    pf::HResult GetListSelectionObject(pf::dnd::IDataObject **out) const;
+    const QString &statusText() const { return m_statusText; }
     // Another object (a page's previewer) takes the panel's own previewer.
     bool AttachPreviewer(IPreviewer *object);
     // The previewer of the active preview pane takes the Desktop Manager's

@@ -156,6 +156,14 @@ void CZR_PanelView::Activate(bool active, int)
     m_active = active;
 }
 
+pf::HResult CZR_PanelView::GetSelectionDataObject(pf::dnd::IDataObject **out) const
+{
+    if (!out)
+        return pf::E_INVALIDARG;
+    *out = nullptr;
+    return pf::E_NOTIMPL;
+}
+
 QString CZR_PanelView::GetLocationText() const
 {
     const CZR_Link *link = m_section ? m_section->link() : nullptr;

@@ -23,6 +23,9 @@
 
 class CZR_Panel;
 class CZRO_Section;
+namespace pf::dnd {
+class IDataObject;
+}
 
 class CZR_PanelView
 {
@@ -57,6 +60,8 @@ public:
     bool isActive() const { return m_active; }
     // The path of the list pane's selected item (none in the stand-in).
     virtual QString GetSelectedItemPath() const { return {}; }
+    // The list pane's selected items as one data object (none in the stand-in).
+    virtual pf::HResult GetSelectionDataObject(pf::dnd::IDataObject **out) const;
     // The present item: the section's link text.
     virtual QString GetLocationText() const;
     QString sectionName() const;

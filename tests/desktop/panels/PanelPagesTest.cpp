@@ -16,6 +16,7 @@
 #include "desktop/panels/Previewer.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/RefCounted.h"
+#include "platform/dnd/DataObject.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/storage/CompoundFile.h"
@@ -284,12 +285,42 @@ public:
     IPanelCommandHost *host = nullptr;
 };
 
+// A data object that only counts its references.
+class CountedData final : public pf::dnd::IDataObject, public pf::RefCounted
+{
+public:
+    CountedData()
+        : RefCounted(1)
+    {
+    }
+    pf::HResult QueryInterface(const pf::Guid &, void **out) override
+    {
+        *out = nullptr;
+        return pf::E_NOINTERFACE;
+    }
+    pf::u32 AddRef() override { return addRef(); }
+    pf::u32 Release() override { return release(); }
+    pf::HResult GetData(const pf::dnd::FormatEtc &, QByteArray *) override { return pf::E_FAIL; }
+    pf::HResult QueryGetData(const pf::dnd::FormatEtc &) override { return pf::E_FAIL; }
+    pf::HResult SetData(const pf::dnd::FormatEtc &, const QByteArray &) override { return pf::E_FAIL; }
+    pf::HResult EnumFormatEtc(pf::u32, pf::dnd::IEnumFORMATETC **) override { return pf::E_FAIL; }
+};
+
 // A stand-in view whose list pane has a selected item.
 class SelectingView : public CZR_PanelView
 {
 public:
     using CZR_PanelView::CZR_PanelView;
     QString GetSelectedItemPath() const override { return selected; }
+    pf::HResult GetSelectionDataObject(pf::dnd::IDataObject **out) const override
+    {
+        *out = selection;
+        if (!selection)
+            return pf::E_FAIL;
+        selection->AddRef();
+        return pf::S_OK;
+    }
+    static inline pf::dnd::IDataObject *selection = nullptr;
     pf::Guid HostedFolderClass() const override { return hostedClass; }
     static inline QString selected;
     static inline pf::Guid hostedClass {};
@@ -317,6 +348,7 @@ protected:
         g_calls.clear();
         g_onOpen = nullptr;
         SelectingView::selected.clear();
+        SelectingView::selection = nullptr;
         SelectingView::hostedClass = pf::Guid {};
         owner.host = &host;
         cabinet = addCabinet(QStringLiteral("Work"), { { "A", "B" } });
@@ -893,6 +925,38 @@ TEST_F(PanelPages, FindPageByWindow_AndASearchPageTurnsThePageTabsOn)
     panel->OpenSearchPage(QStringLiteral("velunor"), 0);
     EXPECT_TRUE(panel->settings().pageTabsEnabled) << "a search page turns the page tabs on first";
     EXPECT_TRUE(panel->ArePageTabsOn());
+}
+
+// Only the active view's changes reach the captions, and the list pane's
+// selection is handed out only while the list pane was the one used.
+TEST_F(PanelPages, ViewChanges_AndTheListSelection_OfTheActiveViewOnly)
+{
+    CZR_PanelView *other = view();
+    ASSERT_TRUE(panel->treeTabs()->SelectTab(0, 1));
+    panel->OnPaneActivated(CZR_Panel::ListPane, true);
+    ASSERT_TRUE(view() && view() != other) << "the second section's view is the active one";
+    const int before = owner.captionChanges;
+    panel->OnViewPathChanged(other, QStringLiteral("/elsewhere"));
+    panel->OnViewPathChanged(nullptr, QStringLiteral("/elsewhere"));
+    EXPECT_EQ(owner.captionChanges, before) << "a view in the background changes no caption";
+    panel->OnViewPathChanged(view(), QStringLiteral("/here"));
+    EXPECT_EQ(owner.captionChanges, before + 1);
+    EXPECT_TRUE(panel->statusText().isEmpty());
+
+    CountedData data;
+    SelectingView::selection = &data;
+    pf::dnd::IDataObject *out = reinterpret_cast<pf::dnd::IDataObject *>(1);
+    panel->OnPaneActivated(CZR_Panel::ListPane, true);
+    ASSERT_EQ(panel->GetListSelectionObject(&out), pf::S_OK);
+    EXPECT_EQ(out, &data);
+    EXPECT_EQ(data.refCount(), 2u) << "the caller gets a reference of its own";
+    out->Release();
+    SelectingView::selection = nullptr;
+    out = reinterpret_cast<pf::dnd::IDataObject *>(1);
+    EXPECT_EQ(panel->GetListSelectionObject(&out), pf::E_FAIL) << "no selection";
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(panel->GetListSelectionObject(nullptr), pf::E_INVALIDARG);
+    EXPECT_EQ(data.refCount(), 1u);
 }
 
 TEST_F(PanelPages, PanelActivation_ThePreviewPanesPreviewerFollowsWhileThePaneIsShown)
