@@ -13,6 +13,9 @@
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 IPanelCommandHost::PreviewSettings settingsOf(IPanelCommandHost *h)
@@ -280,6 +283,41 @@ pf::HResult CZR_Panel::GetListSelectionObject(pf::dnd::IDataObject **out) const
         return pf::E_FAIL;
     }
     return hr;
+}
+
+int CZR_Panel::GetCurrentItemInfo(QString *text, QVariant *icon)
+{
+    text->clear();
+    *icon = QVariant();
+    // Names only: the extension picks the icon, the file need not exist.
+    const auto iconOf
+        = [](const QString &path) { return s_fileIcons ? s_fileIcons(path, false) : QVariant(); };
+    if (m_activePane == PreviewPane && m_activePreview && m_activePreview->GetContentKind() == 1) {
+        if (!m_previewPath.isEmpty()) {
+            *text = m_previewPath;
+            *icon = iconOf(QStringLiteral("x~x~x~x~x.htm"));
+        } else if (!m_pendingPreviewPath.isEmpty()) {
+            *text = m_pendingPreviewPath;
+            *icon = iconOf(m_pendingPreviewPath);
+        } else {
+            if (pf::failed(m_activePreview->GetLocation(text))) {
+                text->clear();
+                return ItemPlain;
+            }
+            *icon = iconOf(QStringLiteral("x~x~x~x~x.htm"));
+        }
+        return !m_previewPath.isEmpty() && QFileInfo::exists(m_previewPath) ? ItemPath : ItemAddress;
+    }
+    if (!m_activeView)
+        return ItemPlain;
+    if (!m_statusText.isEmpty() && QDir::isRelativePath(m_statusText)
+        && m_activeView->GetPageLink(m_activeView->currentPage())) {
+        *text = m_statusText;
+        *icon = iconOf(QStringLiteral("xxx.url"));
+        m_statusText.clear();
+        return ItemAddress;
+    }
+    return m_activeView->GetCurrentItemInfo(text, icon);
 }
 
 bool CZR_Panel::AttachPreviewer(IPreviewer *object)

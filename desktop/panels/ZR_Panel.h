@@ -251,6 +251,11 @@ public:
     // the one used; E_FAIL with out cleared otherwise.
     pf::HResult GetListSelectionObject(pf::dnd::IDataObject **out) const;
     const QString &statusText() const { return m_statusText; }
+    void setStatusText(const QString &text) { m_statusText = text; }
+    // What the address bar shows for the panel: the text and its small
+    // icon; 1 nothing special, 2 an existing path, 3 an address.
+    enum ItemInfoKind { ItemPlain = 1, ItemPath = 2, ItemAddress = 3 };
+    int GetCurrentItemInfo(QString *text, QVariant *icon);
     // Another object (a page's previewer) takes the panel's own previewer.
     bool AttachPreviewer(IPreviewer *object);
     // The previewer of the active preview pane takes the Desktop Manager's

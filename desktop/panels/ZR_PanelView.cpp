@@ -164,6 +164,13 @@ pf::HResult CZR_PanelView::GetSelectionDataObject(pf::dnd::IDataObject **out) co
     return pf::E_NOTIMPL;
 }
 
+int CZR_PanelView::GetCurrentItemInfo(QString *text, QVariant *icon) const
+{
+    *text = GetLocationText();
+    *icon = QVariant();
+    return 1;
+}
+
 QString CZR_PanelView::GetLocationText() const
 {
     const CZR_Link *link = m_section ? m_section->link() : nullptr;

@@ -18,6 +18,7 @@
 #include "platform/core/HResult.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -62,6 +63,9 @@ public:
     virtual QString GetSelectedItemPath() const { return {}; }
     // The list pane's selected items as one data object (none in the stand-in).
     virtual pf::HResult GetSelectionDataObject(pf::dnd::IDataObject **out) const;
+    // The address bar's text and icon for this view (CZR_Panel::ItemInfoKind);
+    // the stand-in gives its location text and nothing special.
+    virtual int GetCurrentItemInfo(QString *text, QVariant *icon) const;
     // The present item: the section's link text.
     virtual QString GetLocationText() const;
     QString sectionName() const;

@@ -959,6 +959,80 @@ TEST_F(PanelPages, ViewChanges_AndTheListSelection_OfTheActiveViewOnly)
     EXPECT_EQ(data.refCount(), 1u);
 }
 
+// The address bar's item: in the preview pane a web page's shown path, the
+// pending one, or the previewer's location; otherwise a relative status text
+// over a page, or what the view says.
+TEST_F(PanelPages, CurrentItemInfo_ForTheAddressBar)
+{
+    CZR_Panel::setFileIcons(
+        [](const QString &name, bool large) { return QVariant(large ? QString() : name); });
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shown.htm"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QString text;
+    QVariant icon;
+
+    // The list pane: the view answers, unless a relative status text stands
+    // over a page with a previewer (given once).
+    panel->setStatusText(QStringLiteral("next.html"));
+    EXPECT_EQ(panel->GetCurrentItemInfo(&text, &icon), CZR_Panel::ItemPlain) << "page 0 holds no previewer";
+    EXPECT_EQ(text, view()->GetLocationText());
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateBlank, QString(), 0), 1);
+    view()->SelectPage(1);
+    ASSERT_EQ(view()->currentPage(), 1);
+    panel->setStatusText(QStringLiteral("/abs/next.html"));
+    EXPECT_EQ(panel->GetCurrentItemInfo(&text, &icon), CZR_Panel::ItemPlain);
+    panel->setStatusText(QStringLiteral("next.html"));
+    EXPECT_EQ(panel->GetCurrentItemInfo(&text, &icon), CZR_Panel::ItemAddress);
+    EXPECT_EQ(text, QStringLiteral("next.html"));
+    EXPECT_EQ(icon.toString(), QStringLiteral("xxx.url"));
+    EXPECT_TRUE(panel->statusText().isEmpty());
+
+    // The preview pane showing a web page.
+    SelectingView::selected = QStringLiteral("/tmp/pending.txt");
+    ASSERT_TRUE(panel->UpdatePreview());
+    panel->OnPaneActivated(CZR_Panel::PreviewPane, true);
+    own()->kind = 1;
+    own()->location.clear();
+    EXPECT_EQ(panel->GetCurrentItemInfo(&text, &icon), CZR_Panel::ItemAddress);
+    EXPECT_EQ(text, QStringLiteral("/tmp/pending.txt"));
+    EXPECT_EQ(icon.toString(), QStringLiteral("/tmp/pending.txt"));
+    struct Case
+    {
+        const char *shown;
+        const char *location;
+        int kind;
+        QString text;
+        const char *icon;
+    };
+    const Case cases[] = {
+        { "", "", CZR_Panel::ItemPlain, QString(), "" },
+        { "", "http://example.org/", CZR_Panel::ItemAddress, QStringLiteral("http://example.org/"),
+            "x~x~x~x~x.htm" },
+        { "/no/such/page.htm", "", CZR_Panel::ItemAddress, QStringLiteral("/no/such/page.htm"),
+            "x~x~x~x~x.htm" },
+        { "file", "", CZR_Panel::ItemPath, file, "x~x~x~x~x.htm" },
+    };
+    for (const Case &c : cases) {
+        panel->OnPreviewTimer(&frame); // takes the pending path
+        const QString shown
+            = QLatin1String(c.shown) == QLatin1String("file") ? file : QString::fromLatin1(c.shown);
+        panel->OnLocationChanged(own(), shown);
+        own()->kind = 1;
+        own()->location = QString::fromLatin1(c.location);
+        EXPECT_EQ(panel->GetCurrentItemInfo(&text, &icon), c.kind) << c.shown << " " << c.location;
+        EXPECT_EQ(text, c.text) << c.shown;
+        EXPECT_EQ(icon.toString(), QString::fromLatin1(c.icon)) << c.shown;
+    }
+    // Not a web page: the view answers.
+    own()->kind = 0;
+    EXPECT_EQ(panel->GetCurrentItemInfo(&text, &icon), CZR_Panel::ItemPlain);
+    EXPECT_EQ(text, view()->GetLocationText());
+    CZR_Panel::setFileIcons(nullptr);
+}
+
 TEST_F(PanelPages, PanelActivation_ThePreviewPanesPreviewerFollowsWhileThePaneIsShown)
 {
     ASSERT_TRUE(own());
