@@ -21,8 +21,8 @@
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
-#include "platform/shell/views/FolderModel.h"
 #include "platform/shell/ShellIids.h"
+#include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
 #include "platform/shell/views/IListViewAccess.h"
 #include "platform/shell/views/IViewCommands.h"
@@ -977,6 +977,16 @@ bool CFolderPanelView::ExploreInPlace()
         return false;
     const IdList selected = m_engine->GetSelectedItemPidl(m_listFrame, m_view.get(), false);
     return !selected.isNull() && succeeded(BrowseObject(selected.data(), sbsp::SAMEBROWSER));
+}
+
+pf::HResult CFolderPanelView::GetSelectionDataObject(pf::dnd::IDataObject **out) const
+{
+    if (!out)
+        return E_INVALIDARG;
+    *out = nullptr;
+    if (!m_view)
+        return E_FAIL;
+    return m_view->GetItemObject(svgio::SELECTION, pf::dnd::IID_IDataObject, reinterpret_cast<void **>(out));
 }
 
 pf::Guid CFolderPanelView::HostedFolderClass() const

@@ -69,6 +69,7 @@ public:
     void Close() override;
     void Activate(bool active, int pane) override;
     pf::Guid HostedFolderClass() const override;
+    pf::HResult GetSelectionDataObject(pf::dnd::IDataObject **out) const override;
     QString GetLocationText() const override;
     // The one file selected in the list (a link's target file, or the link
     // itself when it leads nowhere); empty for none, several or a folder.

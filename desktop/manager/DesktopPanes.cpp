@@ -421,9 +421,12 @@ void CZRO_DesktopManager::OnActivatePanel(CZR_PanelApp *panel)
 {
     if (panel && panel != m_activePanel) {
         // The address bar goes with the focus from one panel to the other.
-        if (m_activePanel)
+        if (m_activePanel) {
             m_activePanel->BindAddressBar(false);
+            m_activePanel->OnPanelDeactivated();
+        }
         m_activePanel = panel;
+        panel->OnPanelActivated();
     }
     if (m_activePanel && !m_activePanel->BindAddressBar(true)) {
         m_addressShown.clear();

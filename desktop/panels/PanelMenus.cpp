@@ -104,6 +104,22 @@ std::vector<Row> backgroundRows(bool extended)
         { 0, "Select", selectRows(extended) } };
 }
 
+std::vector<Row> pageTabRows()
+{
+    return { { 0, "New Page-Tab", { { 34647, "Blank" }, { 34648, "Home" }, { 34649, "Current" } } },
+        { 0, "Select Page-Tab", { { 38909, "Select Page-Tab Dummy" } } },
+        { 34650, "Page-Tab Locked" }, separator,
+        { 37623, "Stop" }, { 37624, "Refresh" }, { 34658, "Clear" }, separator,
+        { 34646, "Page-Tabs Show/Hide" }, { 34645, "Page-Tabs Enable/Disable" }, separator,
+        { 0, "Add As", { { 34652, "Velunor Bookmark Folder" }, { 34653, "Velunor Desktop Section" } } },
+        separator,
+        { 0, "Close All", { { 34655, "Close All Page-Tabs" }, { 34656, "Close All Page-Tabs - Keep Current" },
+            { 34657, "Close All Page-Tabs - Show List" }, separator,
+            { 34659, "Close All Page-Tabs In Drawer" }, { 34660, "Close All Page-Tabs In Panel" } } },
+        { 34654, "Close Page-Tab" }, { 34601, "Close Section View" }, separator,
+        { 34612, "Desktop &Search" } };
+}
+
 std::vector<Row> previewRows()
 {
     return { { 34626, "View File" }, { 34633, "Clear Previewer" }, separator,
@@ -262,6 +278,41 @@ bool CZR_PanelApp::ShowPanelMenu(int pane, int hitKind, int index, int x, int y)
     if ((hitKind & ~0x1000) == 1)
         h->addDesktopItems(&menu, x, y);
     h->showPopupMenu(menu, x, y, m_menu.pane);
+    return true;
+}
+
+bool CZR_PanelApp::BuildPageMenu(int pane, int index, Menu *menu)
+{
+    IPanelCommandHost *h = host();
+    if (!menu || (h && h->isBlocked()) || (pane != ListPane && pane != PreviewPane))
+        return false;
+    m_menu = MenuContext {};
+    m_menu.pane = pane;
+    m_menu.pageIndex = index;
+    menu->clear();
+    addRows(menu, pageTabRows());
+    if (pane == PreviewPane)
+        menu->deleteCommand(index != 0 ? 34601 : 34654);
+    // The pages of the pane, to choose from.
+    for (int i = 0; i < menu->count(); ++i) {
+        Menu *sub = menu->itemAt(i)->subMenu.get();
+        if (sub && sub->count() == 1 && sub->itemAt(0)->id == 38909) {
+            FillPagesMenu(sub, 38155);
+            break;
+        }
+    }
+    return true;
+}
+
+bool CZR_PanelApp::ShowPageMenu(int pane, int index, int x, int y)
+{
+    IPanelCommandHost *h = host();
+    Menu menu;
+    if (!h || !BuildPageMenu(pane, index, &menu)) {
+        m_menu = MenuContext {};
+        return false;
+    }
+    h->showPopupMenu(menu, x, y, pane);
     return true;
 }
 

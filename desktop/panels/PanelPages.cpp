@@ -97,6 +97,11 @@ void CZR_Panel::bindPageView(CZR_PanelView *view)
 
 void CZR_Panel::OnListPageBarEvent(int event, int index)
 {
+    if (event == 1 && m_listPageBar) {
+        const QPoint at = m_listPageBar->menuPoint();
+        ShowPageMenu(ListPane, index, at.x(), at.y());
+        return;
+    }
     if (event == 3 && m_pageView) {
         m_pageView->OnPageSelected(index);
         requestCaptionUpdate();
@@ -133,6 +138,43 @@ int CZR_Panel::FindPage(const IPreviewer *previewer, const PageList *list) const
     for (int i = int(pages.size()) - 1; i >= 0; --i)
         if (pages[std::size_t(i)]->link.previewer() == previewer)
             return i;
+    return -1;
+}
+
+int CZR_Panel::FindPageByWindow(const QWidget *window, const PageList *list) const
+{
+    const PageList &pages = list ? *list : m_previewPages;
+    if (!window)
+        return -1;
+    for (int i = int(pages.size()) - 1; i >= 0; --i)
+        if (IPreviewer *previewer = pages[std::size_t(i)]->link.previewer())
+            if (previewer->viewerWindow() == window)
+                return i;
+    return -1;
+}
+
+int CZR_Panel::OpenSearchPage(const QString &request, int pane)
+{
+    if (!m_settings.pageTabsEnabled)
+        SetPageTabsEnabled(true);
+    if (!ArePageTabsOn())
+        ShowPageTabs(true);
+    if (!m_settings.pageTabsEnabled)
+        return 0;
+    if (pane == 0)
+        pane = m_menu.pane ? m_menu.pane : m_activePane;
+    if (pane != TreePane && pane != ListPane)
+        return -1;
+    CZR_PanelView *view = m_activeView;
+    if (!view || !m_listPageBar || !view->hasWindows())
+        return -1;
+    CPageOptions *options = pageOptions();
+    if (CountLockedPages(&view->pages()) >= (options ? options->maxPageTabs : 10))
+        return showError(IDS_PAGE_TAB_LIMIT);
+    // Deferred: the Search Manager's search page object for the request, its
+    // window in the list pane and its page ("Search", "Velunor Desktop
+    // Search", the Search Manager's icons) (the desktop search pages).
+    qCInfo(lcDesktopCore).noquote() << "no search page shows" << request;
     return -1;
 }
 
@@ -340,6 +382,35 @@ void CZR_Panel::CloseAllPagesQuietly()
                 v->CloseAllPages(false);
 }
 
+int CZR_Panel::ClosePageShowing(const IPreviewer *previewer)
+{
+    if (!previewer)
+        return 0;
+    for (int r = m_treeTabs->RowCount() - 1; r >= 0; --r)
+        for (int t = m_treeTabs->TabCount(r) - 1; t >= 0; --t) {
+            CZR_PanelView *v = m_treeTabs->TabView(r, t);
+            const int page = v ? v->FindPageOfObject(previewer) : -1;
+            if (page <= 0)
+                continue;
+            CPageOptions *options = pageOptions();
+            if (options && options->confirmClosePage) {
+                IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+                bool dontAsk = false;
+                const QString title = v->pages()[std::size_t(page)]->title;
+                const bool yes = h
+                    && h->askQuestion(
+                        pf::StringTable::text(IDS_REMOVE_PAGE_TAB).replace(QLatin1String("%s"), title),
+                        &dontAsk);
+                if (dontAsk)
+                    options->confirmClosePage = 0;
+                if (!yes)
+                    return 0;
+            }
+            return v->ClosePage(page) ? 1 : 0;
+        }
+    return 0;
+}
+
 void CZR_Panel::StopAllPages()
 {
     for (CPageRecord *p : m_previewPages)
@@ -437,6 +508,11 @@ void CZR_Panel::releasePreviewPages()
 
 void CZR_Panel::OnPreviewPageBarEvent(int event, int index)
 {
+    if (event == 1 && m_previewPageBar) {
+        const QPoint at = m_previewPageBar->menuPoint();
+        ShowPageMenu(PreviewPane, index, at.x(), at.y());
+        return;
+    }
     if (event != 3 || index < 0 || index >= int(m_previewPages.size()))
         return;
     m_currentPreviewPage = index;
@@ -450,6 +526,18 @@ void CZR_Panel::OnPreviewPageBarEvent(int event, int index)
 }
 
 // ---- titles and icons
+
+bool CZR_Panel::SetPageFromPath(
+    const IPreviewer *previewer, const QString &path, const PageList *list, IPageBar *bar)
+{
+    if (!findRecord(previewer, list))
+        return false;
+    const QFileInfo info(path);
+    SetPageTitleAndIcons(previewer, info.completeBaseName(), path,
+        s_fileIcons ? s_fileIcons(path, false) : QVariant(),
+        s_fileIcons ? s_fileIcons(path, true) : QVariant(), list, bar);
+    return true;
+}
 
 void CZR_Panel::FollowPageTexts(IPreviewer *previewer)
 {

@@ -13,6 +13,9 @@
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 IPanelCommandHost::PreviewSettings settingsOf(IPanelCommandHost *h)
@@ -237,6 +240,100 @@ int CZR_Panel::OnNewWindow(unsigned flags, IPreviewer **out)
     // Deferred: the web tools decide about the new window and make its target
     // (the web browsing tools' window creation); until then it is refused.
     return 1;
+}
+
+void CZR_Panel::OnPanelActivated()
+{
+    // Deferred: the active section view activated with the panel (the file
+    // browser's view activation); the panes activate it meanwhile.
+    if (m_previewPaneShown && m_activePreview && m_activePane == PreviewPane)
+        m_activePreview->Activate(true);
+}
+
+void CZR_Panel::OnPanelDeactivated()
+{
+    if (m_previewPaneShown && m_activePreview)
+        m_activePreview->Activate(false);
+}
+
+void CZR_Panel::OnViewPathChanged(CZR_PanelView *view, const QString &)
+{
+    if (!view || view != m_activeView)
+        return;
+    m_statusText.clear();
+    requestCaptionUpdate();
+}
+
+void CZR_Panel::OnViewChanged(CZR_PanelView *view)
+{
+    if (view && view == m_activeView)
+        refreshCaptions();
+}
+
+pf::HResult CZR_Panel::GetListSelectionObject(pf::dnd::IDataObject **out) const
+{
+    if (!out)
+        return pf::E_INVALIDARG;
+    *out = nullptr;
+    if (!m_listPaneUsed || !m_activeView)
+        return pf::E_FAIL;
+    const pf::HResult hr = m_activeView->GetSelectionDataObject(out);
+    if (pf::failed(hr) || !*out) {
+        *out = nullptr;
+        return pf::E_FAIL;
+    }
+    return hr;
+}
+
+int CZR_Panel::GetCurrentItemInfo(QString *text, QVariant *icon)
+{
+    text->clear();
+    *icon = QVariant();
+    // Names only: the extension picks the icon, the file need not exist.
+    const auto iconOf
+        = [](const QString &path) { return s_fileIcons ? s_fileIcons(path, false) : QVariant(); };
+    if (m_activePane == PreviewPane && m_activePreview && m_activePreview->GetContentKind() == 1) {
+        if (!m_previewPath.isEmpty()) {
+            *text = m_previewPath;
+            *icon = iconOf(QStringLiteral("x~x~x~x~x.htm"));
+        } else if (!m_pendingPreviewPath.isEmpty()) {
+            *text = m_pendingPreviewPath;
+            *icon = iconOf(m_pendingPreviewPath);
+        } else {
+            if (pf::failed(m_activePreview->GetLocation(text))) {
+                text->clear();
+                return ItemPlain;
+            }
+            *icon = iconOf(QStringLiteral("x~x~x~x~x.htm"));
+        }
+        return !m_previewPath.isEmpty() && QFileInfo::exists(m_previewPath) ? ItemPath : ItemAddress;
+    }
+    if (!m_activeView)
+        return ItemPlain;
+    if (!m_statusText.isEmpty() && QDir::isRelativePath(m_statusText)
+        && m_activeView->GetPageLink(m_activeView->currentPage())) {
+        *text = m_statusText;
+        *icon = iconOf(QStringLiteral("xxx.url"));
+        m_statusText.clear();
+        return ItemAddress;
+    }
+    return m_activeView->GetCurrentItemInfo(text, icon);
+}
+
+bool CZR_Panel::AttachPreviewer(IPreviewer *object)
+{
+    if (!object)
+        return false;
+    object->AttachPreviewer(m_previewer.previewer());
+    return true;
+}
+
+void CZR_Panel::UpdatePreviewStatusWindow()
+{
+    if (m_activePane != PreviewPane || !m_activePreview)
+        return;
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    m_activePreview->BindFrame(h ? h->previewerWindow() : nullptr);
 }
 
 int CZR_Panel::ForwardNewWindow(pf::IUnknown **out, pf::u32 *flags)

@@ -10,6 +10,7 @@
 
 #include "desktop/panels/PageRecord.h"
 
+#include <QPoint>
 #include <QString>
 #include <QVariant>
 
@@ -59,6 +60,9 @@ public:
     // While set, SetPages does nothing.
     // The bar's tab look (style, colours, bitmaps, font).
     virtual void setBarLook(const CBackgroundSettings &) { }
+    // Where the last context menu was asked for (screen coordinates); the
+    // callback's code 1 follows it.
+    virtual QPoint menuPoint() const { return {}; }
     virtual void setFrozen(bool frozen) = 0;
 
 protected:

@@ -30,6 +30,9 @@ class IPanelOwner;
 class IPanelWindows;
 class IPreviewFrame;
 class CPageOptions;
+namespace pf::dnd {
+class IDataObject;
+}
 
 namespace pf::shell {
 class IShellFolder;
@@ -190,11 +193,20 @@ public:
     bool ArePageTabsOn() const;
     void CloseAllPageTabs(bool drawerOnly, bool ask);
     void CloseAllPagesQuietly();
+    // Closes the page (above page 0) of any section view that shows the
+    // previewer, asking first when the page options say so; the view's
+    // answer, 0 when no page shows it or the user said No.
+    int ClosePageShowing(const IPreviewer *previewer);
     void StopAllPages();
     int CountOpenPages() const;
     // Locked pages of the list (the preview pane's when null).
     int CountLockedPages(const PageList *list = nullptr) const;
     int FindPage(const IPreviewer *previewer, const PageList *list = nullptr) const;
+    // The last page whose previewer's window is the window; -1 for none.
+    int FindPageByWindow(const QWidget *window, const PageList *list = nullptr) const;
+    // A desktop-search page in the active section view (page tabs are
+    // turned on first): its index, or -1.
+    int OpenSearchPage(const QString &request, int pane);
     CPreviewerLink *GetPreviewPageLink(int index) const;
     CPreviewerLink *GetCurrentPageLink() const;
     int CreatePreviewPage(int position, IPreviewer *previewer);
@@ -208,6 +220,11 @@ public:
     void SetPageTitleAndIcons(const IPreviewer *previewer, const QString &title, const QString &address,
         const QVariant &icon1, const QVariant &icon2, const PageList *list, IPageBar *bar);
     void UpdatePageIcon(const IPreviewer *previewer, int kind, const PageList *list, IPageBar *bar);
+    // The page showing the previewer opened a file: its title is the file's
+    // name without the extension, its address the path, its icons the
+    // file's. False when no page shows the previewer.
+    bool SetPageFromPath(
+        const IPreviewer *previewer, const QString &path, const PageList *list, IPageBar *bar);
     // The page the previewer shows (preview pane or active view) takes its
     // title and location again.
     void FollowPageTexts(IPreviewer *previewer);
@@ -257,6 +274,31 @@ public:
     // Site answers (also reached through previewerSite()).
     int OnLocationChanged(IPreviewer *previewer, const QString &path);
     int OnNewWindow(unsigned flags, IPreviewer **out);
+    // The panel became (or stopped being) the Desktop Manager's active one:
+    // the preview pane's previewer follows while the pane is shown.
+    void OnPanelActivated();
+    void OnPanelDeactivated();
+    // A section view moved to another path, or changed otherwise: only the
+    // active view's changes reach the captions.
+    void OnViewPathChanged(CZR_PanelView *view, const QString &path);
+    void OnViewChanged(CZR_PanelView *view);
+    // The selection of the active view's list pane, when the list pane was
+    // the one used; E_FAIL with out cleared otherwise.
+    pf::HResult GetListSelectionObject(pf::dnd::IDataObject **out) const;
+    const QString &statusText() const { return m_statusText; }
+    void setStatusText(const QString &text) { m_statusText = text; }
+    // What the address bar shows for the panel: the text and its small
+    // icon; 1 nothing special, 2 an existing path, 3 an address.
+    enum ItemInfoKind { ItemPlain = 1, ItemPath = 2, ItemAddress = 3 };
+    int GetCurrentItemInfo(QString *text, QVariant *icon);
+    // Another object (a page's previewer) takes the panel's own previewer.
+    bool AttachPreviewer(IPreviewer *object);
+    // The previewer of the active preview pane takes the Desktop Manager's
+    // previewer window.
+    void UpdatePreviewStatusWindow();
+    // The page tab context menu of the list or the preview pane at the
+    // screen point; false when none shows.
+    virtual bool ShowPageMenu(int pane, int index, int x, int y) { return false; }
     // A new-window request forwarded from a view the panel hosts: as
     // OnNewWindow, with the flags cleared when it is refused (1).
     int ForwardNewWindow(pf::IUnknown **out, pf::u32 *flags);

@@ -168,6 +168,10 @@ public:
     // index: false when no menu opens. `menu` receives the submenu.
     bool BuildPanelMenu(int pane, int hitKind, int index, pf::ui::Menu *menu);
     bool ShowPanelMenu(int pane, int hitKind, int index, int x, int y);
+    bool ShowPageMenu(int pane, int index, int x, int y) override;
+    // The page tab menu for a page of the pane (the preview pane's page 0
+    // lacks "Close Page-Tab", its other pages "Close Section View").
+    bool BuildPageMenu(int pane, int index, pf::ui::Menu *menu);
     void FillDrawersMenu(pf::ui::Menu *menu, unsigned first, unsigned end);
     void FillSectionsMenu(pf::ui::Menu *menu, unsigned first, unsigned end, int drawer);
     void FillDrawerSectionsMenu(pf::ui::Menu *menu, unsigned first, unsigned end, CZRO_Cabinet *cabinet);

@@ -160,6 +160,21 @@ void CZR_PanelView::Activate(bool active, int)
     m_active = active;
 }
 
+pf::HResult CZR_PanelView::GetSelectionDataObject(pf::dnd::IDataObject **out) const
+{
+    if (!out)
+        return pf::E_INVALIDARG;
+    *out = nullptr;
+    return pf::E_NOTIMPL;
+}
+
+int CZR_PanelView::GetCurrentItemInfo(QString *text, QVariant *icon) const
+{
+    *text = GetLocationText();
+    *icon = QVariant();
+    return 1;
+}
+
 QString CZR_PanelView::GetLocationText() const
 {
     const CZR_Link *link = m_section ? m_section->link() : nullptr;

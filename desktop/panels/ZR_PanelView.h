@@ -14,11 +14,12 @@
 
 #include "desktop/panels/PageRecord.h"
 #include "desktop/panels/PanelWindows.h"
-#include "platform/core/Types.h"
 #include "platform/core/Guid.h"
 #include "platform/core/HResult.h"
+#include "platform/core/Types.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -67,6 +68,11 @@ public:
     bool isActive() const { return m_active; }
     // The path of the list pane's selected item (none in the stand-in).
     virtual QString GetSelectedItemPath() const { return {}; }
+    // The list pane's selected items as one data object (none in the stand-in).
+    virtual pf::HResult GetSelectionDataObject(pf::dnd::IDataObject **out) const;
+    // The address bar's text and icon for this view (CZR_Panel::ItemInfoKind);
+    // the stand-in gives its location text and nothing special.
+    virtual int GetCurrentItemInfo(QString *text, QVariant *icon) const;
     // The present item: the section's link text.
     virtual QString GetLocationText() const;
     QString sectionName() const;

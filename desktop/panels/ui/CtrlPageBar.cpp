@@ -6,6 +6,7 @@
 #include "platform/dnd/ForeignData.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QIcon>
 #include <QMimeData>
@@ -277,6 +278,15 @@ bool CCtrlPageBar::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == m_strip && event->type() == QEvent::MouseButtonRelease) {
         m_pressTab = -1;
+    } else if (watched == m_strip && event->type() == QEvent::ContextMenu) {
+        // The owner shows the page tab's menu (code 1).
+        auto *menu = static_cast<QContextMenuEvent *>(event);
+        const int tab = m_strip->tabAt(menu->pos());
+        if (tab >= 0 && callback) {
+            m_menuPoint = menu->globalPos();
+            callback(1, tab);
+            return true;
+        }
     }
     return CCtrlTabBar::eventFilter(watched, event);
 }

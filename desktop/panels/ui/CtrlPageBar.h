@@ -39,6 +39,7 @@ public:
     void setPageCallback(Callback callback) override { this->callback = std::move(callback); }
     void setFrozen(bool on) override { frozen = on; }
     void setBarLook(const CBackgroundSettings &look) override;
+    QPoint menuPoint() const override { return m_menuPoint; }
     // How a look record becomes the strip's appearance; the looks give it
     // once (without it the bar keeps its look).
     using BarAppearance = std::function<CtrlSftTabAppearance(const CBackgroundSettings &)>;
@@ -66,4 +67,5 @@ private:
     std::vector<QWidget *> m_windows;
     QPoint m_pressPos;
     int m_pressTab = -1;
+    QPoint m_menuPoint;
 };

@@ -29,6 +29,7 @@
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ClipboardVerbs.h"
 #include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/DataObject.h"
 #include "platform/dnd/ShellDataObjects.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/views/FolderModel.h"
@@ -1415,3 +1416,26 @@ TEST_F(TreeDrops, RestingNearTheBottomEdgeScrollsTheTreeEveryThirdCall)
     d.leave();
 }
 } // namespace
+// The list's selection comes out as one data object that names the selected
+// files; nothing selected gives none.
+TEST_F(FolderPanel, TheListsSelectionIsOneDataObject)
+{
+    write(QStringLiteral("a.txt"));
+    write(QStringLiteral("b.txt"));
+    pf::dnd::installShellDataObjects();
+    open();
+    pf::dnd::IDataObject *data = reinterpret_cast<pf::dnd::IDataObject *>(1);
+    folderView()->SelectItem(nullptr, svsi::DESELECTOTHERS);
+    EXPECT_TRUE(failed(view->GetSelectionDataObject(&data)));
+    EXPECT_EQ(data, nullptr);
+
+    select(QStringLiteral("b.txt"));
+    ASSERT_TRUE(succeeded(view->GetSelectionDataObject(&data)));
+    ASSERT_NE(data, nullptr);
+    QByteArray uris;
+    EXPECT_TRUE(succeeded(data->GetData(pf::dnd::formatEtcFor(pf::dnd::cf::HDROP), &uris)));
+    EXPECT_TRUE(uris.contains("b.txt"));
+    EXPECT_FALSE(uris.contains("a.txt"));
+    data->Release();
+    EXPECT_EQ(view->GetSelectionDataObject(nullptr), E_INVALIDARG);
+}

@@ -16,9 +16,11 @@
 #include "desktop/panels/Previewer.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/RefCounted.h"
+#include "platform/dnd/DataObject.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/storage/CompoundFile.h"
+#include "platform/ui/Menu.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -65,7 +67,7 @@ public:
         return pf::S_OK;
     }
     bool CreateViewerWindow(QWidget *, int) override { return true; }
-    QWidget *viewerWindow() override { return nullptr; }
+    QWidget *viewerWindow() override { return window; }
     pf::HResult Open(const QString &path) override
     {
         g_calls << QStringLiteral("open ") + path;
@@ -115,12 +117,17 @@ public:
         return pf::S_OK;
     }
     pf::HResult BindFrame(QWidget *) override { return pf::S_OK; }
-    pf::HResult Activate(bool) override { return pf::S_OK; }
+    pf::HResult Activate(bool on) override
+    {
+        g_calls << (on ? QStringLiteral("activate") : QStringLiteral("deactivate"));
+        return pf::S_OK;
+    }
     pf::HResult RecordAddress(const QString &) override { return pf::S_OK; }
     pf::HResult AttachPreviewer(IPreviewer *) override { return pf::S_OK; }
     bool HasWebBrowser() override { return browser; }
 
     IPreviewerSite *site = nullptr;
+    QWidget *window = nullptr; // compared only
     std::vector<int> features;
     QString location;
     QString title;
@@ -165,6 +172,7 @@ public:
     }
     void setPageCallback(Callback c) override { callback = std::move(c); }
     void setFrozen(bool f) override { frozen = f; }
+    QPoint menuPoint() const override { return { 40, 50 }; }
     void setBarLook(const CBackgroundSettings &look) override
     {
         lookStyle = look.Style;
@@ -232,6 +240,12 @@ public:
         return true;
     }
     CZRO_CabinetManager *cabinets() const override { return cabinetManager; }
+    void showPopupMenu(const pf::ui::Menu &menu, int x, int y, int pane) override
+    {
+        shownMenu = menu.clone();
+        menuAt = QPoint(x, y);
+        menuPane = pane;
+    }
     CZRO_Skin *findSkin(const CGuid &guid, bool firstWhenNull) const override
     {
         for (CZRO_Skin *skin : skins)
@@ -255,6 +269,9 @@ public:
     bool tickDontAsk = false;
     int siteIconLoads = 0;
     CZRO_CabinetManager *cabinetManager = nullptr;
+    std::unique_ptr<pf::ui::Menu> shownMenu;
+    QPoint menuAt;
+    int menuPane = 0;
     std::vector<CZRO_Skin *> skins;
     CZR_LinkLibraryHost::Application linkLibrary;
     PreviewSettings preview;
@@ -268,12 +285,42 @@ public:
     IPanelCommandHost *host = nullptr;
 };
 
+// A data object that only counts its references.
+class CountedData final : public pf::dnd::IDataObject, public pf::RefCounted
+{
+public:
+    CountedData()
+        : RefCounted(1)
+    {
+    }
+    pf::HResult QueryInterface(const pf::Guid &, void **out) override
+    {
+        *out = nullptr;
+        return pf::E_NOINTERFACE;
+    }
+    pf::u32 AddRef() override { return addRef(); }
+    pf::u32 Release() override { return release(); }
+    pf::HResult GetData(const pf::dnd::FormatEtc &, QByteArray *) override { return pf::E_FAIL; }
+    pf::HResult QueryGetData(const pf::dnd::FormatEtc &) override { return pf::E_FAIL; }
+    pf::HResult SetData(const pf::dnd::FormatEtc &, const QByteArray &) override { return pf::E_FAIL; }
+    pf::HResult EnumFormatEtc(pf::u32, pf::dnd::IEnumFORMATETC **) override { return pf::E_FAIL; }
+};
+
 // A stand-in view whose list pane has a selected item.
 class SelectingView : public CZR_PanelView
 {
 public:
     using CZR_PanelView::CZR_PanelView;
     QString GetSelectedItemPath() const override { return selected; }
+    pf::HResult GetSelectionDataObject(pf::dnd::IDataObject **out) const override
+    {
+        *out = selection;
+        if (!selection)
+            return pf::E_FAIL;
+        selection->AddRef();
+        return pf::S_OK;
+    }
+    static inline pf::dnd::IDataObject *selection = nullptr;
     pf::Guid HostedFolderClass() const override { return hostedClass; }
     static inline QString selected;
     static inline pf::Guid hostedClass {};
@@ -301,6 +348,7 @@ protected:
         g_calls.clear();
         g_onOpen = nullptr;
         SelectingView::selected.clear();
+        SelectingView::selection = nullptr;
         SelectingView::hostedClass = pf::Guid {};
         owner.host = &host;
         cabinet = addCabinet(QStringLiteral("Work"), { { "A", "B" } });
@@ -772,4 +820,233 @@ TEST_F(PanelPages, Skins_TheCabinetsSkinPaintsBothTabControls)
     EXPECT_FALSE(panel->treeTabs()->hasSkinLook());
     EXPECT_EQ(panel->shownSkin(), nullptr);
     panel->CloseCabinet();
+}
+
+namespace {
+
+// The ids of a menu and its sub-menus, in order.
+QList<unsigned> menuIds(const pf::ui::Menu &menu)
+{
+    QList<unsigned> ids;
+    for (int i = 0; i < menu.count(); ++i) {
+        const pf::ui::Menu::Item *item = menu.itemAt(i);
+        if (item->subMenu)
+            ids += menuIds(*item->subMenu);
+        else if (!item->isSeparator())
+            ids << item->id;
+    }
+    return ids;
+}
+
+} // namespace
+
+TEST_F(PanelPages, PageMenu_OnAPageTabOfEitherPane)
+{
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("http://example.org/a"), 0), 1);
+    ASSERT_TRUE(listBar.callback);
+    listBar.callback(1, 1);
+    ASSERT_TRUE(host.shownMenu);
+    EXPECT_EQ(host.menuAt, QPoint(40, 50)) << "the menu shows where it was asked for";
+    EXPECT_EQ(host.menuPane, int(CZR_Panel::ListPane));
+    EXPECT_EQ(panel->menuContext().pageIndex, 1);
+    QList<unsigned> ids = menuIds(*host.shownMenu);
+    for (unsigned id : { 34647u, 34648u, 34649u, 34650u, 37623u, 37624u, 34658u, 34646u, 34645u, 34652u,
+             34653u, 34655u, 34656u, 34657u, 34659u, 34660u, 34654u, 34601u, 34612u })
+        EXPECT_TRUE(ids.contains(id)) << id;
+    EXPECT_TRUE(ids.contains(38155u) && ids.contains(38156u)) << "the list pane's two pages to select";
+    EXPECT_FALSE(ids.contains(38909u)) << "the placeholder gives way to the pages";
+
+    // The preview pane's own page lacks "Close Page-Tab", another page "Close Section View".
+    ASSERT_TRUE(previewBar.callback);
+    previewBar.callback(1, 0);
+    ids = menuIds(*host.shownMenu);
+    EXPECT_EQ(host.menuPane, int(CZR_Panel::PreviewPane));
+    EXPECT_FALSE(ids.contains(34654u));
+    EXPECT_TRUE(ids.contains(34601u));
+    previewBar.callback(1, 1);
+    ids = menuIds(*host.shownMenu);
+    EXPECT_TRUE(ids.contains(34654u));
+    EXPECT_FALSE(ids.contains(34601u));
+}
+
+TEST_F(PanelPages, ClosePageShowing_AsksFirstWhenThePageOptionsSaySo)
+{
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("http://example.org/a"), 0), 1);
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("http://example.org/b"), 0), 2);
+    FakePreviewer *second = pageAt(2);
+    ASSERT_TRUE(second);
+    second->title = QStringLiteral("Bee");
+    panel->FollowPageTexts(second);
+    host.options->confirmClosePage = 1;
+    host.answerYes = false;
+    EXPECT_EQ(panel->ClosePageShowing(second), 0) << "No keeps the page";
+    EXPECT_EQ(view()->GetPageCount(), 3);
+    ASSERT_EQ(host.questions.size(), 1);
+    EXPECT_EQ(host.questions[0], QStringLiteral("Remove Page-Tab:\n\"Bee\" ?"));
+    host.answerYes = true;
+    host.tickDontAsk = true;
+    EXPECT_EQ(panel->ClosePageShowing(second), 1);
+    EXPECT_EQ(view()->GetPageCount(), 2);
+    EXPECT_EQ(host.options->confirmClosePage, 0) << "the box turns the question off";
+    EXPECT_EQ(panel->ClosePageShowing(own()), 0) << "the preview pane's previewer is no page of a view";
+    EXPECT_EQ(panel->ClosePageShowing(nullptr), 0);
+}
+
+TEST_F(PanelPages, SetPageFromPath_TakesTheFileNameWithoutItsExtension)
+{
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("http://example.org/a"), 0), 1);
+    FakePreviewer *page = pageAt(1);
+    const QString path = QStringLiteral("/data/report.final.txt");
+    listBar.refreshed.clear();
+    EXPECT_TRUE(panel->SetPageFromPath(page, path, &view()->pages(), &listBar));
+    EXPECT_EQ(view()->pages()[1]->title, QStringLiteral("report.final"));
+    EXPECT_EQ(view()->pages()[1]->address, path);
+    EXPECT_FALSE(listBar.refreshed.empty()) << "the tab shows the new texts";
+    FakePreviewer stranger;
+    EXPECT_FALSE(panel->SetPageFromPath(&stranger, path, &view()->pages(), &listBar));
+}
+
+TEST_F(PanelPages, FindPageByWindow_AndASearchPageTurnsThePageTabsOn)
+{
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("http://example.org/a"), 0), 1);
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("http://example.org/b"), 0), 2);
+    auto *first = reinterpret_cast<QWidget *>(quintptr(0x1000));
+    auto *second = reinterpret_cast<QWidget *>(quintptr(0x2000));
+    pageAt(1)->window = first;
+    pageAt(2)->window = second;
+    EXPECT_EQ(panel->FindPageByWindow(second, &view()->pages()), 2);
+    EXPECT_EQ(panel->FindPageByWindow(first, &view()->pages()), 1);
+    EXPECT_EQ(panel->FindPageByWindow(nullptr, &view()->pages()), -1);
+    EXPECT_EQ(panel->FindPageByWindow(first), -1) << "the preview pane's pages by default";
+
+    host.answerYes = true;
+    panel->SetPageTabsEnabled(false);
+    ASSERT_FALSE(panel->settings().pageTabsEnabled);
+    panel->OpenSearchPage(QStringLiteral("velunor"), 0);
+    EXPECT_TRUE(panel->settings().pageTabsEnabled) << "a search page turns the page tabs on first";
+    EXPECT_TRUE(panel->ArePageTabsOn());
+}
+
+// Only the active view's changes reach the captions, and the list pane's
+// selection is handed out only while the list pane was the one used.
+TEST_F(PanelPages, ViewChanges_AndTheListSelection_OfTheActiveViewOnly)
+{
+    CZR_PanelView *other = view();
+    ASSERT_TRUE(panel->treeTabs()->SelectTab(0, 1));
+    panel->OnPaneActivated(CZR_Panel::ListPane, true);
+    ASSERT_TRUE(view() && view() != other) << "the second section's view is the active one";
+    const int before = owner.captionChanges;
+    panel->OnViewPathChanged(other, QStringLiteral("/elsewhere"));
+    panel->OnViewPathChanged(nullptr, QStringLiteral("/elsewhere"));
+    EXPECT_EQ(owner.captionChanges, before) << "a view in the background changes no caption";
+    panel->OnViewPathChanged(view(), QStringLiteral("/here"));
+    EXPECT_EQ(owner.captionChanges, before + 1);
+    EXPECT_TRUE(panel->statusText().isEmpty());
+
+    CountedData data;
+    SelectingView::selection = &data;
+    pf::dnd::IDataObject *out = reinterpret_cast<pf::dnd::IDataObject *>(1);
+    panel->OnPaneActivated(CZR_Panel::ListPane, true);
+    ASSERT_EQ(panel->GetListSelectionObject(&out), pf::S_OK);
+    EXPECT_EQ(out, &data);
+    EXPECT_EQ(data.refCount(), 2u) << "the caller gets a reference of its own";
+    out->Release();
+    SelectingView::selection = nullptr;
+    out = reinterpret_cast<pf::dnd::IDataObject *>(1);
+    EXPECT_EQ(panel->GetListSelectionObject(&out), pf::E_FAIL) << "no selection";
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(panel->GetListSelectionObject(nullptr), pf::E_INVALIDARG);
+    EXPECT_EQ(data.refCount(), 1u);
+}
+
+// The address bar's item: in the preview pane a web page's shown path, the
+// pending one, or the previewer's location; otherwise a relative status text
+// over a page, or what the view says.
+TEST_F(PanelPages, CurrentItemInfo_ForTheAddressBar)
+{
+    CZR_Panel::setFileIcons(
+        [](const QString &name, bool large) { return QVariant(large ? QString() : name); });
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shown.htm"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QString text;
+    QVariant icon;
+
+    // The list pane: the view answers, unless a relative status text stands
+    // over a page with a previewer (given once).
+    panel->setStatusText(QStringLiteral("next.html"));
+    EXPECT_EQ(panel->GetCurrentItemInfo(&text, &icon), CZR_Panel::ItemPlain) << "page 0 holds no previewer";
+    EXPECT_EQ(text, view()->GetLocationText());
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateBlank, QString(), 0), 1);
+    view()->SelectPage(1);
+    ASSERT_EQ(view()->currentPage(), 1);
+    panel->setStatusText(QStringLiteral("/abs/next.html"));
+    EXPECT_EQ(panel->GetCurrentItemInfo(&text, &icon), CZR_Panel::ItemPlain);
+    panel->setStatusText(QStringLiteral("next.html"));
+    EXPECT_EQ(panel->GetCurrentItemInfo(&text, &icon), CZR_Panel::ItemAddress);
+    EXPECT_EQ(text, QStringLiteral("next.html"));
+    EXPECT_EQ(icon.toString(), QStringLiteral("xxx.url"));
+    EXPECT_TRUE(panel->statusText().isEmpty());
+
+    // The preview pane showing a web page.
+    SelectingView::selected = QStringLiteral("/tmp/pending.txt");
+    ASSERT_TRUE(panel->UpdatePreview());
+    panel->OnPaneActivated(CZR_Panel::PreviewPane, true);
+    own()->kind = 1;
+    own()->location.clear();
+    EXPECT_EQ(panel->GetCurrentItemInfo(&text, &icon), CZR_Panel::ItemAddress);
+    EXPECT_EQ(text, QStringLiteral("/tmp/pending.txt"));
+    EXPECT_EQ(icon.toString(), QStringLiteral("/tmp/pending.txt"));
+    struct Case
+    {
+        const char *shown;
+        const char *location;
+        int kind;
+        QString text;
+        const char *icon;
+    };
+    const Case cases[] = {
+        { "", "", CZR_Panel::ItemPlain, QString(), "" },
+        { "", "http://example.org/", CZR_Panel::ItemAddress, QStringLiteral("http://example.org/"),
+            "x~x~x~x~x.htm" },
+        { "/no/such/page.htm", "", CZR_Panel::ItemAddress, QStringLiteral("/no/such/page.htm"),
+            "x~x~x~x~x.htm" },
+        { "file", "", CZR_Panel::ItemPath, file, "x~x~x~x~x.htm" },
+    };
+    for (const Case &c : cases) {
+        panel->OnPreviewTimer(&frame); // takes the pending path
+        const QString shown
+            = QLatin1String(c.shown) == QLatin1String("file") ? file : QString::fromLatin1(c.shown);
+        panel->OnLocationChanged(own(), shown);
+        own()->kind = 1;
+        own()->location = QString::fromLatin1(c.location);
+        EXPECT_EQ(panel->GetCurrentItemInfo(&text, &icon), c.kind) << c.shown << " " << c.location;
+        EXPECT_EQ(text, c.text) << c.shown;
+        EXPECT_EQ(icon.toString(), QString::fromLatin1(c.icon)) << c.shown;
+    }
+    // Not a web page: the view answers.
+    own()->kind = 0;
+    EXPECT_EQ(panel->GetCurrentItemInfo(&text, &icon), CZR_Panel::ItemPlain);
+    EXPECT_EQ(text, view()->GetLocationText());
+    CZR_Panel::setFileIcons(nullptr);
+}
+
+TEST_F(PanelPages, PanelActivation_ThePreviewPanesPreviewerFollowsWhileThePaneIsShown)
+{
+    ASSERT_TRUE(own());
+    panel->setPreviewPaneShown(false);
+    g_calls.clear();
+    panel->OnPanelActivated();
+    panel->OnPanelDeactivated();
+    EXPECT_TRUE(g_calls.isEmpty()) << "a hidden preview pane's previewer is left alone";
+    panel->setPreviewPaneShown(true);
+    panel->OnPanelActivated();
+    EXPECT_TRUE(g_calls.isEmpty()) << "only while the preview pane is the active pane";
+    panel->OnPaneActivated(CZR_Panel::PreviewPane, true);
+    g_calls.clear();
+    panel->OnPanelActivated();
+    panel->OnPanelDeactivated();
+    EXPECT_EQ(g_calls, (QStringList { "activate", "deactivate" }));
 }

@@ -688,3 +688,29 @@ TEST_F(PanelWindows, CloseAllShowList_ClosesOnlyThePagesTheUserChecked)
     for (CPageRecord *page : view->pages())
         EXPECT_FALSE(page->markedForClose);
 }
+
+TEST_F(PanelWindows, PageTabMenu_ARightClickOnAPageTabOffersItsCommands)
+{
+    CZR_PanelApp *panel = dm->firstPanel();
+    CZR_PanelView *view = panel->activeView();
+    ASSERT_TRUE(view && view->hasWindows());
+    auto *bar = panel->windows()->frame(1)->findChild<CCtrlPageBar *>(QStringLiteral("102"));
+    ASSERT_TRUE(bar);
+    QWidget *strip = bar->strip();
+    QPoint onTab(-1, -1);
+    for (int x = 0; x < strip->width() && onTab.x() < 0; ++x)
+        if (bar->strip()->tabAt(QPoint(x, strip->height() / 2)) == 0)
+            onTab = QPoint(x + 2, strip->height() / 2);
+    ASSERT_GE(onTab.x(), 0) << "no page tab in the bar";
+    std::vector<int> ids;
+    pf::ui::setPopupTracker([&ids](const pf::ui::Menu &menu, pf::u32, int, int, QWidget *) -> pf::u32 {
+        ids = commandIds(menu);
+        return 34647; // New Page-Tab: Blank
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, onTab, strip->mapToGlobal(onTab));
+    QApplication::sendEvent(strip, &event);
+    pf::ui::setPopupTracker({});
+    for (unsigned id : { 34650u, 34646u, 34645u, 34654u, 34601u, 34612u })
+        EXPECT_TRUE(holds(ids, id)) << id;
+    EXPECT_EQ(view->GetPageCount(), 2) << "the chosen command opened a blank page";
+}
