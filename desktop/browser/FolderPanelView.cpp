@@ -1200,8 +1200,13 @@ bool CFolderPanelView::ReapplyArchiveViewHook()
 
 void CFolderPanelView::RememberViewMode()
 {
-    if (m_view)
-        m_view->GetCurrentInfo(&m_settings);
+    if (!m_view)
+        return;
+    const FolderSettings before = m_settings;
+    m_view->GetCurrentInfo(&m_settings);
+    if (CZR_Panel *owner = panel();
+        owner && isActive() && (m_settings.viewMode != before.viewMode || m_settings.flags != before.flags))
+        owner->OnViewModeChanged(m_settings.viewMode, m_settings.flags);
 }
 
 void CFolderPanelView::MoveOffUnavailableFolder()
@@ -1300,11 +1305,10 @@ bool CFolderPanelView::GetPaneFolderState(int pane, u32 mask, PaneFolderState *s
     state->attributes = m_engine->GetItemAttributes(item) & mask;
     const u8 *list = m_engine->GetItemPidl(item);
     state->desktop = list && isListEnd(list);
-    // Deferred: the start folder and the additions an archive accepts (the
-    // file browser's start-folder tree and archive writing).
+    // Deferred: the start folder (the file browser's start-folder tree).
     state->startFolder = false;
     state->archive = m_engine->IsArchiveItem(item);
-    state->archiveAcceptsAdditions = false;
+    state->archiveAcceptsAdditions = state->archive && m_engine->CanModifyArchive(item);
     return true;
 }
 

@@ -74,6 +74,13 @@ public:
     // The one file selected in the list (a link's target file, or the link
     // itself when it leads nowhere); empty for none, several or a folder.
     QString GetSelectedItemPath() const override;
+    // The address bar's item: a page's address, a file section's file, or
+    // the list's folder by its address-bar name, with a small icon.
+    int GetCurrentItemInfo(QString *text, QVariant *icon) const override;
+    bool GetFolderSettings(pf::u32 *mode, pf::u32 *flags) const override;
+    bool ApplyViewState(pf::u32 mode, pf::u32 flags) override;
+    // An archive that can be written, or a file-system folder.
+    bool CanCreateFolderHere() const override;
     void OnLinkChanged(bool reload) override;
     // The file list filters through the panel and hosts its filter bar.
     bool SupportsFiltering() const override { return true; }
@@ -262,6 +269,7 @@ private:
     // list's folder); 0 when none.
     HTREEITEM paneFolderItem(int pane) const;
     void installKeys();
+    QVariant itemIcon(HTREEITEM item) const;
     // The tree's selected node unless it is the root; 0 otherwise.
     quintptr selectedNonRoot() const;
     // Runs the verb on the node's item through the engine's item menus,

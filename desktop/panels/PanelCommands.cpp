@@ -776,14 +776,17 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     case 34571:
         return set(viewCommandState().canShowProperties);
     case 34573:
+        // Deferred: the shell view's Undo item of the active file view (the
+        // Toolbar Manager's merged shell-view menus).
+        return set(false);
     case 34575:
+        return set(m_listPaneUsed && m_activeView && m_activeView->CanCreateFolderHere());
     case 34576:
     case 34577:
     case 34578:
     case 34579:
-        // Deferred: New Folder and the view modes (the file browser's view
-        // mode and folder-making answers).
-        return set(false);
+        // Deferred: a view's own web page greys the modes (the web browsing tools' shell view).
+        return set(m_activeView != nullptr, GetViewMode(true) == int(id - 34575));
     case 34574:
         return set(m_listPaneUsed && m_activeView && !m_activeView->CurrentFolder(ListPane).isEmpty());
     case 34581:

@@ -620,14 +620,18 @@ bool CZR_Panel::OnRowChanging(CPanelTabsModel *tabs, int row)
         return true;
     m_rowChangePending = true;
     setBothEnabled(false);
+    if (m_activeView && m_listPaneUsed)
+        SaveViewState();
     FlagScope internal(m_selectingInternally, true);
     int tab = tabs->RowCurTab(row);
     bool usable = tab >= 0 && CreateTabView(row, tab);
     if (usable) {
-        const CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+        CZR_PanelView *view = m_treeTabs->TabView(row, tab);
         usable = view && view->CanShowContent();
         if (!usable)
             m_treeTabs->TabView(row, tab)->CloseContent();
+        else
+            TakeSharedViewMode(view);
     }
     if (!usable) {
         tab = FirstAvailableTab(row);
@@ -666,11 +670,15 @@ bool CZR_Panel::OnTabChanging(CPanelTabsModel *, int row, int tab, bool silent)
         setBothEnabled(false);
     }
     const int tabsBefore = m_treeTabs->TabCount(row);
+    if (m_activeView && m_listPaneUsed)
+        SaveViewState();
     bool result = false;
     if (CreateTabView(row, tab)) {
         CZR_PanelView *view = m_treeTabs->TabView(row, tab);
         if (view && view->CanShowContent()) {
             result = true;
+            if (!silent)
+                TakeSharedViewMode(view);
         } else if (view) {
             view->CloseContent();
             if (!m_startupPending)
@@ -1002,6 +1010,51 @@ void CZR_Panel::OnPaneActivated(int pane, bool activated)
         if (m_owner)
             m_owner->panelActivated(this, false);
     }
+}
+
+int CZR_Panel::GetViewMode(bool refresh)
+{
+    if (refresh) {
+        if (!m_listPaneUsed || !m_activeView)
+            return 0;
+        pf::u32 mode = 0;
+        pf::u32 flags = 0;
+        if (!m_activeView->GetFolderSettings(&mode, &flags))
+            return 0;
+        m_settings.viewMode = pf::i32(mode);
+        m_settings.viewFlags = pf::i32(flags);
+    }
+    return m_settings.viewMode;
+}
+
+void CZR_Panel::TakeSharedViewMode(CZR_PanelView *view)
+{
+    if (view && m_settings.shareViewMode)
+        view->ApplyViewState(pf::u32(m_settings.viewMode), pf::u32(m_settings.viewFlags));
+    // Deferred: the links-library view's state (the links library's view).
+}
+
+void CZR_Panel::SaveViewState()
+{
+    pf::u32 mode = 0;
+    pf::u32 flags = 0;
+    if (m_activeView && m_activeView->GetFolderSettings(&mode, &flags)) {
+        m_settings.viewMode = pf::i32(mode);
+        m_settings.viewFlags = pf::i32(flags);
+    }
+    // Deferred: the links-library view's state (the links library's view).
+}
+
+void CZR_Panel::OnViewModeChanged(pf::u32 mode, pf::u32 flags)
+{
+    if (pf::i32(mode) != m_settings.viewMode && m_owner) {
+        static constexpr int names[] = { IDS_VIEW_MODE_LARGE_ICONS, IDS_VIEW_MODE_SMALL_ICONS,
+            IDS_VIEW_MODE_LIST, IDS_VIEW_MODE_DETAILS, IDS_VIEW_MODE_THUMBNAILS };
+        m_owner->panelStatus(
+            this, 0x80000, mode >= 1 && mode <= 5 ? pf::StringTable::text(names[mode - 1]) : QString());
+    }
+    m_settings.viewMode = pf::i32(mode);
+    m_settings.viewFlags = pf::i32(flags);
 }
 
 const CZR_Panel::ViewCommandState &CZR_Panel::viewCommandState()

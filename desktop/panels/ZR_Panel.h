@@ -149,6 +149,17 @@ public:
         bool isStartFolder = false;
     };
     const ViewCommandState &viewCommandState();
+    // The list's view mode as last known (the settings' viewMode); with
+    // `refresh`, read from the active view first once the list pane was
+    // used (0 when no view can answer).
+    int GetViewMode(bool refresh);
+    // Keeps the active view's folder settings in the panel's settings.
+    void SaveViewState();
+    // A section view's list changed its mode: the new mode's name goes to
+    // the status display when the mode differs.
+    void OnViewModeChanged(pf::u32 mode, pf::u32 flags);
+    // With shareViewMode the view takes the panel's view mode and flags.
+    void TakeSharedViewMode(CZR_PanelView *view);
     void UpdateViewCommandState();
     void InvalidateCommandState() { m_commandStateValid = false; }
     bool isCommandStateValid() const { return m_commandStateValid; }

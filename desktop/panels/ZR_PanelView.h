@@ -131,6 +131,14 @@ public:
     virtual bool GoSectionHome();
     virtual bool SelectRootFolder();
     virtual bool HasTreePane() const { return false; }
+    // The list's view mode (1 large icons .. 5 thumbnails) and flags; false
+    // when the view shows no folder list.
+    virtual bool GetFolderSettings(pf::u32 *mode, pf::u32 *flags) const { return false; }
+    // Whether a new folder can be made in the folder the list shows.
+    virtual bool CanCreateFolderHere() const { return false; }
+    // The list takes the panel's view mode and flags (the settings shared
+    // between sections); false when it cannot.
+    virtual bool ApplyViewState(pf::u32 mode, pf::u32 flags) { return false; }
     // The item selected in the pane (0x9000 the tree's folder, 0xA000 the
     // list's item) as an absolute list, with its data object when it has
     // one (one reference, else null); false when nothing is selected.

@@ -9,6 +9,7 @@
 #include "tests/support/ByteStream.h"
 #include "tests/support/TestFiles.h"
 
+#include "desktop/browser/BrowserPrompts.h"
 #include "desktop/browser/BrowserStatusBar.h"
 #include "desktop/browser/BrowserTreeWnd.h"
 #include "desktop/browser/CtrlBrowserTree.h"
@@ -23,6 +24,7 @@
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ui/StandInPreviewer.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ui/CtrlFilterBar.h"
@@ -81,7 +83,10 @@ public:
     int panelNumber(const CZR_Panel *) const override { return 1; }
     void panelActivated(CZR_Panel *, bool) override { }
     bool isActivePanel(const CZR_Panel *) const override { return true; }
-    void panelStatus(CZR_Panel *, int, const QString &) override { }
+    void panelStatus(CZR_Panel *, int code, const QString &text) override
+    {
+        statuses.emplace_back(code, text);
+    }
     void panelCaptionsChanged(CZR_Panel *) override { }
     int maxOpenViews() const override { return 0; }
     HResult openPanelStream(CZR_Panel *, const QString &key, u32 mode, pf::IStream **out) override
@@ -96,6 +101,7 @@ public:
     IPanelCommandHost *commandHost() const override { return host; }
     std::map<QString, QByteArray> streams;
     QStringList opens;
+    std::vector<std::pair<int, QString>> statuses;
     IPanelCommandHost *host = nullptr;
 };
 
@@ -1438,4 +1444,94 @@ TEST_F(FolderPanel, TheListsSelectionIsOneDataObject)
     EXPECT_FALSE(uris.contains("a.txt"));
     data->Release();
     EXPECT_EQ(view->GetSelectionDataObject(nullptr), E_INVALIDARG);
+}
+
+// The address bar's item: the list's folder by its address-bar name, a page
+// of its own by its address, a file's page as a path even when its "file:"
+// address is percent-encoded, a web page as an address.
+TEST_F(FolderPanel, TheAddressBarItemIsThePagesAddressOrTheListsFolder)
+{
+    write(QStringLiteral("a b.txt"));
+    mkdir(QStringLiteral("docs"));
+    open();
+    InstallBrowserIconSource(engine.get());
+    QString text;
+    QVariant icon;
+    EXPECT_EQ(view->GetCurrentItemInfo(&text, &icon), 2);
+    EXPECT_EQ(text, root);
+    EXPECT_TRUE(icon.isValid());
+    ASSERT_TRUE(view->BrowseToFolder(root + QStringLiteral("/docs"), 7));
+    ASSERT_TRUE(loaded(root + QStringLiteral("/docs")));
+    EXPECT_EQ(view->GetCurrentItemInfo(&text, &icon), 2);
+    EXPECT_EQ(text, root + QStringLiteral("/docs"));
+
+    struct Page
+    {
+        QString shown;
+        bool file;
+        int kind;
+        QString text;
+    };
+    const QString file = root + QStringLiteral("/a b.txt");
+    for (const Page &c : { Page { file, true, 2, file },
+             Page {
+                 QStringLiteral("https://example.org/x"), false, 3, QStringLiteral("https://example.org/x") },
+             Page { root + QStringLiteral("/gone.txt"), true, 3, root + QStringLiteral("/gone.txt") } }) {
+        auto *previewer = new CStandInPreviewer;
+        previewer->AddRef();
+        if (c.file)
+            previewer->Open(c.shown);
+        else
+            previewer->Navigate(c.shown);
+        const int index = view->AddPage(-1, previewer);
+        previewer->Release();
+        ASSERT_GT(index, 0);
+        view->SelectPage(index);
+        ASSERT_EQ(view->currentPage(), index);
+        EXPECT_EQ(view->GetCurrentItemInfo(&text, &icon), c.kind) << c.shown.toStdString();
+        EXPECT_EQ(text, c.text);
+        EXPECT_TRUE(icon.isValid()) << c.shown.toStdString();
+    }
+    view->SelectPage(0);
+    EXPECT_EQ(view->GetCurrentItemInfo(&text, &icon), 2);
+    EXPECT_EQ(text, root + QStringLiteral("/docs"));
+}
+
+// The list's view mode: a change the user makes is the panel's and its name
+// goes to the status display; the panel's mode is given to a list; new
+// folders go into file-system folders.
+TEST_F(FolderPanel, TheListsViewModeIsThePanelsAndShownByName)
+{
+    StreamOwner owner;
+    CZR_Panel panel(&owner);
+    open(&panel);
+    view->Activate(true, CFolderPanelView::ListPaneId);
+    EXPECT_TRUE(view->CanCreateFolderHere());
+    u32 mode = 0;
+    u32 flags = 0;
+    ASSERT_TRUE(view->GetFolderSettings(&mode, &flags));
+    panel.settings().viewMode = int(mode);
+
+    for (const auto &[verb, number, name] :
+        { std::tuple { "ViewList", 3, "List" }, std::tuple { "ViewSmallIcons", 2, "Small Icons" } }) {
+        owner.statuses.clear();
+        ASSERT_TRUE(view->InvokeVerb(CFolderPanelView::ListPaneId, QString::fromLatin1(verb)));
+        EXPECT_TRUE(waitUntil([&] { return panel.settings().viewMode == number; })) << verb;
+        ASSERT_FALSE(owner.statuses.empty()) << verb;
+        EXPECT_EQ(owner.statuses.back(), std::make_pair(0x80000, QString::fromLatin1(name)));
+    }
+    // The same mode again says nothing.
+    owner.statuses.clear();
+    ASSERT_TRUE(view->InvokeVerb(CFolderPanelView::ListPaneId, QStringLiteral("ViewSmallIcons")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(owner.statuses.empty());
+
+    ASSERT_TRUE(view->ApplyViewState(3, flags));
+    ASSERT_TRUE(view->GetFolderSettings(&mode, nullptr));
+    EXPECT_EQ(mode, 3u);
+    EXPECT_EQ(panel.settings().viewMode, 3);
+    view->Activate(false, CFolderPanelView::ListPaneId);
+    view->Close();
+    view->Release();
+    view = nullptr;
 }

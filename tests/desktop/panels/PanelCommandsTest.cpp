@@ -143,6 +143,26 @@ public:
         *attributes = pf::u32(selection) & mask;
         return true;
     }
+    bool GetFolderSettings(pf::u32 *m, pf::u32 *f) const override
+    {
+        if (mode == 0)
+            return false;
+        *m = mode;
+        *f = flags;
+        return true;
+    }
+    bool ApplyViewState(pf::u32 m, pf::u32 f) override
+    {
+        applied.emplace_back(m, f);
+        mode = m;
+        flags = f;
+        return true;
+    }
+    bool CanCreateFolderHere() const override { return canMakeFolder; }
+    pf::u32 mode = 0;
+    pf::u32 flags = 0;
+    bool canMakeFolder = false;
+    std::vector<std::pair<pf::u32, pf::u32>> applied;
     bool hasFolder = false;
     PaneFolderState folder;
     qint64 selection = -1;
@@ -487,6 +507,52 @@ TEST_F(PanelCommands, States_EditCommandsFollowTheViewsShellStateAndTheClipboard
     EXPECT_EQ(view->askedPane, int(CZR_Panel::TreePane));
     panel->SelectTab(0, 1, true, true);
     EXPECT_FALSE(panel->isCommandStateValid());
+}
+
+// New Folder and the four view modes follow the active view: New Folder
+// once the list pane was used and the view can make one there, the mode
+// that the view reports checked; a section switched to takes the mode of
+// the one left while the panel shares it.
+TEST_F(PanelCommands, States_ViewModesAndNewFolderFollowTheActiveView)
+{
+    panel->SelectTab(0, 0, true, true);
+    FolderView *view = viewAt(0, 0);
+    ASSERT_EQ(panel->activeView(), view);
+    view->mode = 2;
+    view->canMakeFolder = true;
+    auto state = [&](unsigned id) {
+        bool e = false, k = false;
+        panel->UpdateCommandState(id, &e, &k);
+        return std::make_pair(e, k);
+    };
+    EXPECT_FALSE(state(34575).first) << "the list pane was not used";
+    EXPECT_EQ(panel->GetViewMode(true), 0);
+    EXPECT_EQ(state(34577), std::make_pair(true, false));
+
+    panel->OnPaneActivated(CZR_Panel::ListPane, true);
+    EXPECT_TRUE(state(34575).first);
+    const std::pair<bool, bool> modes[] = { state(34576), state(34577), state(34578), state(34579) };
+    EXPECT_EQ(modes[0], std::make_pair(true, false));
+    EXPECT_EQ(modes[1], std::make_pair(true, true));
+    EXPECT_EQ(modes[2], std::make_pair(true, false));
+    EXPECT_EQ(modes[3], std::make_pair(true, false));
+    view->canMakeFolder = false;
+    EXPECT_FALSE(state(34575).first);
+
+    view->mode = 4;
+    view->flags = 1;
+    panel->settings().shareViewMode = 1;
+    panel->SelectTab(0, 1, true, true);
+    FolderView *next = viewAt(0, 1);
+    ASSERT_EQ(panel->activeView(), next);
+    EXPECT_EQ(next->applied, (std::vector<std::pair<pf::u32, pf::u32>> { { 4u, 1u } }));
+
+    panel->settings().shareViewMode = 0;
+    next->mode = 3;
+    view->applied.clear();
+    panel->SelectTab(0, 0, true, true);
+    EXPECT_TRUE(view->applied.empty());
+    EXPECT_EQ(panel->settings().viewMode, 3) << "the mode of the section left is kept";
 }
 
 TEST_F(PanelCommands, States_FollowTheContext)

@@ -1,0 +1,138 @@
+// What a folder panel view reports about its list: the address bar's text
+// and icon, the list's view mode, and whether a folder can be made where
+// the list stands.
+
+#include "desktop/browser/FolderPanelView.h"
+
+#include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/browser/WndBrowserFrame.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
+#include "desktop/panels/PageRecord.h"
+#include "desktop/panels/ZR_Panel.h"
+#include "platform/shell/FileIcons.h"
+#include "platform/shell/ShellTypes.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QUrl>
+
+using namespace pf;
+using namespace pf::shell;
+
+namespace {
+
+QVariant smallIconOf(const QString &path, bool byNameOnly)
+{
+    FileInfo info;
+    const u32 flags = shgfi::SYSICONINDEX | shgfi::SMALLICON | (byNameOnly ? shgfi::USEFILEATTRIBUTES : 0);
+    if (!FileIcons::instance().fileInfo(path, false, flags, &info) || info.iconIndex < 0)
+        return {};
+    return QVariant::fromValue(FileIcons::instance().icon(info.iconIndex));
+}
+
+// An address that is no path shows the icon of an internet shortcut.
+QVariant addressIcon()
+{
+    return smallIconOf(QStringLiteral("xxx.url"), true);
+}
+
+// A "file:" address as the local path it names; other texts as they are.
+QString localForm(const QString &text)
+{
+    if (!text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return text;
+    const QString path = QUrl(text).toLocalFile();
+    return path.isEmpty() ? text : path;
+}
+
+} // namespace
+
+QVariant CFolderPanelView::itemIcon(HTREEITEM item) const
+{
+    const int index = m_engine ? m_engine->GetItemIconIndex(item, false) : -1;
+    return index < 0 ? QVariant() : QVariant::fromValue(FileIcons::instance().icon(index));
+}
+
+int CFolderPanelView::GetCurrentItemInfo(QString *text, QVariant *icon) const
+{
+    text->clear();
+    *icon = QVariant();
+    if (!m_engine || !m_listItem)
+        return 1;
+    const CZR_Link *link = section() ? section()->link() : nullptr;
+    const bool libraryLink = link && (link->kind() & LinkKind::LinkLibraryMask) != 0;
+    if (currentPage() == 0 && m_treeKind == SectionTree && libraryLink) {
+        QString name;
+        if (m_engine->GetItemName(m_listItem, shgdn::NORMAL, &name) && !name.isEmpty()) {
+            *text = name;
+            *icon = itemIcon(m_listItem);
+            return 2;
+        }
+    } else if (currentPage() > 0 && currentPage() < GetPageCount()) {
+        // A page of its own: its address, a path as a path.
+        const CPageRecord *page = pages()[size_t(currentPage())];
+        *text = localForm(page->address);
+        if (page->pageType == 2) {
+            // Deferred: the Desktop Manager's page image list (its search-page icon).
+            return 4;
+        }
+        if (!text->isEmpty() && QFileInfo::exists(*text)) {
+            *icon = smallIconOf(*text, false);
+            return 2;
+        }
+        *icon = addressIcon();
+        return 3;
+    }
+    // Deferred: a links view in play mode and a hosted preview view give their previewer's location
+    // (the links library's views and the web browsing tools' shell view).
+    if (link && (link->kind() & (LinkKind::File | LinkKind::AliasFile))) {
+        *text = link->targetText();
+        const bool exists = !text->isEmpty() && QFileInfo::exists(*text);
+        const bool shortcut = text->endsWith(QLatin1String(".url"), Qt::CaseInsensitive);
+        *icon = exists || shortcut ? smallIconOf(*text, !exists) : addressIcon();
+        return exists ? 2 : 3;
+    }
+    QString name;
+    if (!m_engine->GetItemAddressName(m_listItem, &name))
+        return 1;
+    *text = name;
+    *icon = itemIcon(m_listItem);
+    return 2;
+}
+
+bool CFolderPanelView::GetFolderSettings(u32 *mode, u32 *flags) const
+{
+    FolderSettings fs = m_settings;
+    if (m_view && failed(m_view->GetCurrentInfo(&fs)))
+        return false;
+    if (!m_view && !m_listFrame)
+        return false;
+    if (mode)
+        *mode = fs.viewMode;
+    if (flags)
+        *flags = fs.flags;
+    return true;
+}
+
+bool CFolderPanelView::ApplyViewState(u32 mode, u32 flags)
+{
+    if (!m_view) {
+        // The next list is made in that mode.
+        m_settings.viewMode = mode;
+        m_settings.flags = flags;
+        return true;
+    }
+    return SetViewMode(mode, flags);
+}
+
+bool CFolderPanelView::CanCreateFolderHere() const
+{
+    if (!m_engine || !m_listItem)
+        return false;
+    if (m_engine->IsArchiveItem(m_listItem))
+        return m_engine->CanModifyArchive(m_listItem);
+    const u32 attributes = m_engine->GetItemAttributes(m_listItem);
+    // Deferred: a links folder can hold new folders too (the links library's folders).
+    return (attributes & sfgao::FOLDER) && (attributes & sfgao::FILESYSTEM);
+}
