@@ -14,6 +14,11 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/widgets/AddressBarEdit.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
+#include "platform/com/ComPtr.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/DataObject.h"
+#include "platform/dnd/ForeignData.h"
 #include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/ToolbarButton.h"
 
@@ -21,6 +26,7 @@
 #include <QDragEnterEvent>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QTest>
@@ -225,4 +231,65 @@ TEST_F(AddressBarTest, CompletionOffersTheTypedAddresses)
                     .contains(QStringLiteral("https://example.org/a")));
     CCtrlXPAddressBarEdit::setHistorySource({});
     EXPECT_TRUE(completer->candidates(QStringLiteral("https://ex")).isEmpty());
+}
+
+TEST_F(AddressBarTest, IconDragGoesToTheDesktopOnceThePointerLeavesTheSquare)
+{
+    int drags = 0;
+    QWidget *source = nullptr;
+    CCtrlXPAddressBarEdit::setDragCallback([&](QWidget *w) {
+        ++drags;
+        source = w;
+    });
+    const QPoint icon(8, box->height() / 2);
+    QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, icon);
+    QMouseEvent near(QEvent::MouseMove, QPointF(icon + QPoint(3, 3)),
+        box->mapToGlobal(QPointF(icon + QPoint(3, 3))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &near);
+    EXPECT_EQ(drags, 0) << "still inside the 6 x 6 square";
+    QMouseEvent away(QEvent::MouseMove, QPointF(icon + QPoint(4, 0)),
+        box->mapToGlobal(QPointF(icon + QPoint(4, 0))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &away);
+    EXPECT_EQ(drags, 1);
+    EXPECT_EQ(source, box);
+    QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, icon + QPoint(4, 0));
+    // A press on the text starts none.
+    QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() / 2, box->height() / 2));
+    QMouseEvent textMove(QEvent::MouseMove, QPointF(box->width() / 2 + 20, box->height() / 2),
+        box->mapToGlobal(QPointF(box->width() / 2 + 20, box->height() / 2)), Qt::NoButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(box, &textMove);
+    EXPECT_EQ(drags, 1);
+    QTest::mouseRelease(box, Qt::LeftButton);
+    CCtrlXPAddressBarEdit::setDragCallback({});
+}
+
+TEST(AddressShortcutData, WebAddressBecomesANamedInternetShortcut)
+{
+    const struct
+    {
+        const char *title, *name;
+    } cases[] = {
+        { "News: a/b", "News  a b.url" },
+        { "<x>|\"y\"?*\\", " x   y    .url" },
+        { "", "https   example.org a.url" },
+    };
+    for (const auto &c : cases) {
+        auto data = pf::ComPtr<pf::dnd::IDataObject>(
+            MakeAddressShortcutData(QStringLiteral("https://example.org/a"), QString::fromUtf8(c.title)));
+        ASSERT_TRUE(data);
+        QByteArray contents, group;
+        ASSERT_TRUE(pf::dnd::GetDataObjectData(
+            data.get(), pf::dnd::registerFormat(QStringLiteral("FileContents")), &contents));
+        ASSERT_TRUE(pf::dnd::GetDataObjectData(
+            data.get(), pf::dnd::registerFormat(QStringLiteral("FileGroupDescriptor")), &group));
+        EXPECT_EQ(contents,
+            QByteArray("[DEFAULT]\r\nBASEURL=https://example.org/a\r\n[InternetShortcut]\r\nURL=https://"
+                       "example.org/a\r\n"));
+        QString url;
+        EXPECT_TRUE(pf::dnd::internetShortcutUrl(contents, &url, 260));
+        EXPECT_EQ(url, QStringLiteral("https://example.org/a"));
+        EXPECT_EQ(group.size(), pf::dnd::kFileGroupDescriptorSize);
+        EXPECT_EQ(pf::dnd::fileDescriptorNames(group), QStringList { QString::fromUtf8(c.name) }) << c.title;
+    }
 }
