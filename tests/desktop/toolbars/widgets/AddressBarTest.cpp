@@ -10,6 +10,7 @@
 #include "desktop/controls/ShellAutoComplete.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/DesktopServices.h"
+#include "desktop/toolbars/QXHUserCmdDropDownMenuButton.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/widgets/AddressBarEdit.h"
@@ -292,4 +293,35 @@ TEST(AddressShortcutData, WebAddressBecomesANamedInternetShortcut)
         EXPECT_EQ(group.size(), pf::dnd::kFileGroupDescriptorSize);
         EXPECT_EQ(pf::dnd::fileDescriptorNames(group), QStringList { QString::fromUtf8(c.name) }) << c.title;
     }
+}
+
+TEST(SplitMenuButton, TheArrowOpensThePopupAndTheRestRunsTheCommand)
+{
+    CZR_BMPManager bitmaps;
+    ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
+    CZR_BMPManager::setCurrentStore(&bitmaps);
+    {
+        CQXHToolBar bar;
+        bar.setControlId(59460);
+        bar.InsertButton(std::make_unique<CQXHUserCmdDropDownMenuButton>(
+            32870, QStringLiteral("Folder"), nullptr, true, false, false));
+        const QSize size = bar.AdjustLayout();
+        BarWidget widget(&bar);
+        widget.resize(size + QSize(10, 4));
+        widget.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        std::vector<unsigned> commands;
+        int popups = 0;
+        QObject::connect(&widget, &BarWidget::commandInvoked, [&](unsigned id) { commands.push_back(id); });
+        QObject::connect(&widget, &BarWidget::popupRequested, [&](ToolbarButton *, QPoint) { ++popups; });
+        const QRect r = bar.GetButton(0)->m_rect;
+        ASSERT_FALSE(r.isEmpty());
+        QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(r.right() - 3, r.center().y()));
+        EXPECT_EQ(popups, 1);
+        EXPECT_TRUE(commands.empty());
+        QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(r.left() + 4, r.center().y()));
+        EXPECT_EQ(popups, 1);
+        EXPECT_EQ(commands, std::vector<unsigned> { 32870 });
+    }
+    CZR_BMPManager::setCurrentStore(nullptr);
 }
