@@ -193,13 +193,19 @@ bool CDP_Toolbars_UserCommands::OnInitDialog()
     m_initialDir = new QLineEdit(this);
     pf::ui::setControlId(m_initialDir, idInitialDir);
 
-    grid->addWidget(new QLabel(tr("&Command:"), this), 2, 0);
+    // Each label's access key moves to its field.
+    const auto label = [this](const QString &text, QWidget *field) {
+        auto *l = new QLabel(text, this);
+        l->setBuddy(field);
+        return l;
+    };
+    grid->addWidget(label(tr("&Command:"), m_commandLine), 2, 0);
     grid->addWidget(m_commandLine, 2, 1);
     grid->addWidget(m_menuButton, 2, 2);
     grid->addWidget(m_dropDownBox, 3, 1, 1, 2);
-    grid->addWidget(new QLabel(tr("&Arguments:"), this), 4, 0);
+    grid->addWidget(label(tr("&Arguments:"), m_arguments), 4, 0);
     grid->addWidget(m_arguments, 4, 1, 1, 2);
-    grid->addWidget(new QLabel(tr("&Initial directory:"), this), 5, 0);
+    grid->addWidget(label(tr("&Initial directory:"), m_initialDir), 5, 0);
     grid->addWidget(m_initialDir, 5, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
