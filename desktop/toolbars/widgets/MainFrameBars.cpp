@@ -17,6 +17,7 @@
 #include "strings/VrDesktop.h"
 #include "strings/VrToolbars.h"
 
+#include <QCursor>
 #include <QMainWindow>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -354,4 +355,16 @@ void CMainFrameBars::showPopup(ToolbarButton *button, QPoint at)
     qmenu->exec(at);
     if (m_manager)
         m_manager->ForgetMenuItems();
+    // The pop-up had the mouse: no leave event tells the bar that its
+    // button is hot no more. (The button may be gone; only its address is
+    // compared.)
+    for (BarContainer *c : std::as_const(m_containers)) {
+        ToolBar *bar = c->model();
+        if (bar && bar->ButtonToIndex(button) >= 0) {
+            const QPoint cursor = c->barWidget()->mapFromGlobal(QCursor::pos());
+            if (bar->HitTest(cursor) != bar->ButtonToIndex(button))
+                bar->SetHotButton(-1);
+            c->barWidget()->update();
+        }
+    }
 }
