@@ -301,3 +301,22 @@ TEST(UserToolsManagerOrder, MoveToolStopsAtTheEnds)
     EXPECT_EQ(tools.tools()[1].get(), c);
     EXPECT_FALSE(tools.moveTool(nullptr, 1));
 }
+
+TEST_F(UserCommandsTest, TooltipsNameWhatACommandOpensAndWhereGoGoes)
+{
+    CQXHUserTool *folder = newTool(dir.path());
+    CQXHUserTool *program = newTool(QStringLiteral("/usr/bin/env"), QStringLiteral("-i"));
+    ASSERT_TRUE(folder && program);
+    QString tip;
+    EXPECT_TRUE(manager->GetCommandTooltip(ToolbarButton(folder->m_uiCmdId, -1), &tip));
+    EXPECT_EQ(tip, dir.path());
+    EXPECT_TRUE(manager->GetCommandTooltip(ToolbarButton(program->m_uiCmdId, -1), &tip));
+    EXPECT_EQ(tip, QStringLiteral("/usr/bin/env"));
+    // A user-command id without a tool has no tooltip of its own.
+    EXPECT_FALSE(manager->GetCommandTooltip(ToolbarButton(program->m_uiCmdId + 1, -1), &tip));
+    manager->m_addressText = [] { return QStringLiteral("/srv/a b"); };
+    EXPECT_TRUE(manager->GetCommandTooltip(ToolbarButton(32809, -1), &tip));
+    EXPECT_EQ(tip, QStringLiteral("Go to \"/srv/a b\""));
+    manager->m_addressText = nullptr;
+    EXPECT_FALSE(manager->GetCommandTooltip(ToolbarButton(32769, -1), &tip));
+}
