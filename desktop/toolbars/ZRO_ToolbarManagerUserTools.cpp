@@ -639,7 +639,7 @@ std::unique_ptr<ToolbarButton> CZRO_ToolbarManager::DropOnToolbar(const DroppedD
         request.commandText = loadString(IDS_OPEN_OBJECT_QUOTED).replace(QStringLiteral("%s"), path);
         request.dropDownAllowed = IsPidlFolder(drop.item.data());
         request.dropDown = request.dropDownAllowed;
-        request.icon = IsPidlFolder(drop.item.data()) ? QIcon::fromTheme(QStringLiteral("folder"))
+        request.icon = IsPidlFolder(drop.item.data()) ? FolderIcon()
                                                       : ItemTypeIcon(path);
     } else {
         if (drop.address.isEmpty())

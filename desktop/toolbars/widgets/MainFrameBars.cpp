@@ -1,6 +1,7 @@
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 
 #include "desktop/toolbars/QXHMenuBar.h"
+#include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/widgets/AddressBarEdit.h"
@@ -290,9 +291,16 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
             qmenu->addSeparator();
             continue;
         }
+        // An entry of a folder list shows its item's icon.
+        const bool listEntry = it->data && (it->id == 32858 || it->id == 37680);
+        const pidl_t listed = listEntry && m_manager ? m_manager->menuItem(it->data) : nullptr;
+        const QIcon itemIcon
+            = listed ? (IsPidlFolder(listed) ? FolderIcon() : ItemTypeIcon(GetPidlPath(listed))) : QIcon();
         if (it->subMenu) {
             QMenu *sub = qmenu->addMenu(it->text);
             sub->setObjectName(it->id ? QString::number(it->id) : QString());
+            if (!itemIcon.isNull())
+                sub->setIcon(itemIcon);
             Menu *model = it->subMenu.get();
             connect(sub, &QMenu::aboutToShow, this, [this, sub, model] {
                 if (m_manager) {
@@ -306,6 +314,8 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
         }
         QAction *a = qmenu->addAction(it->text);
         a->setObjectName(QString::number(it->id));
+        if (!itemIcon.isNull())
+            a->setIcon(itemIcon);
         a->setData(it->id);
         bool enabled = !(it->flags & (mf::GRAYED | mf::DISABLED));
         bool checked = it->flags & mf::CHECKED;
