@@ -213,6 +213,12 @@ TEST_F(AddressBarTest, StretchModeGivesTheBoxTheSpareWidth)
     EXPECT_GT(bar->boxWidth(), before);
     EXPECT_LE(bar->boxWidth(), before + 600);
     const int wide = bar->boxWidth();
+    // Widening the frame widens the box by the same amount.
+    bar->OnSize(before + 650);
+    EXPECT_EQ(bar->boxWidth(), wide + 50);
+    EXPECT_EQ(bar->GetEditButton()->width(), wide + 50);
+    bar->OnSize(before + 600);
+    EXPECT_EQ(bar->boxWidth(), wide);
     bar->SetStretchMode(false);
     bar->OnSize(before + 900);
     EXPECT_EQ(bar->boxWidth(), wide);
