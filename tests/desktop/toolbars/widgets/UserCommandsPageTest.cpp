@@ -196,6 +196,36 @@ TEST_F(UserCommandsPageTest, NameOfBlanksBringsTheOldNameBack)
     list->editItem(list->item(1));
     nameInPlace(QStringLiteral("Notes"));
     EXPECT_EQ(fileTool->m_strLabel, QStringLiteral("Notes"));
+    // A leading blank is the user's: it stays.
+    list->editItem(list->item(1));
+    nameInPlace(QStringLiteral(" Notes"));
+    EXPECT_EQ(fileTool->m_strLabel, QStringLiteral(" Notes"));
+}
+
+TEST_F(UserCommandsPageTest, FailedCheckKeepsTheSelectionAndTheFocusOnTheCommandLine)
+{
+    // The user answers that the command is to be corrected.
+    const bool savedWarn = CZRO_ToolbarManager::s_bWarnIncorrectUserCommand;
+    CZRO_ToolbarManager::s_bWarnIncorrectUserCommand = true;
+    int asked = 0;
+    CZRO_ToolbarManager::UserCommandUi ui;
+    ui.askYesNo = [&](const QString &, const QString &, bool *) {
+        ++asked;
+        return true;
+    };
+    CZRO_ToolbarManager::setUserCommandUi(ui);
+    list->setCurrentRow(1);
+    commandLine->setFocus();
+    commandLine->selectAll();
+    QTest::keyClicks(commandLine, dir.filePath(QStringLiteral("missing")));
+    list->setCurrentRow(0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(list->currentRow(), 1) << "the selection stays on the row being corrected";
+    EXPECT_EQ(static_cast<CDP_Toolbars_UserCommands *>(page.get())->currentTool(), fileTool);
+    page->OnKickIdle();
+    EXPECT_TRUE(commandLine->hasFocus());
+    EXPECT_FALSE(page->CanDeactivate()) << "the page is not left either";
+    CZRO_ToolbarManager::s_bWarnIncorrectUserCommand = savedWarn;
 }
 
 TEST_F(UserCommandsPageTest, UnnamedNewRowGoesAwayWithoutATool)
