@@ -133,6 +133,7 @@ public:
     void setBarVisible(pf::ui::ToolBar *bar, bool visible);
     const pf::ui::Menu *mainMenu() const { return m_mainMenu.get(); }
     void setCustomizeBar(pf::ui::ToolBar *bar) { m_pCustomizeBar = bar; }
+    pf::ui::ToolBar *customizeBar() const { return m_pCustomizeBar; }
     bool toolbarUpdatePending() const { return !m_bToolbarUpdateDone; }
     // The lookups the reader runs through.
     bool LoadBarLayout(pf::Archive &ar);
@@ -210,6 +211,13 @@ public:
         bool shift = false;
     };
     std::unique_ptr<pf::ui::ToolbarButton> DropOnToolbar(const DroppedData &drop);
+    // A right click on a bar (null: the bars' area beside them) at a point
+    // in the bar's coordinates: Handled when a menu was shown or nothing is
+    // to be, ToolbarsMenu when the frame is to show the Toolbars pop-up
+    // (38916) with the bar as the one the pop-up is about.
+    enum class ContextMenuResult { Handled, ToolbarsMenu };
+    ContextMenuResult OnToolbarContextMenu(
+        pf::ui::ToolBar *bar, QPoint barPoint, QPoint globalPos, bool shift);
     // Told after each change of the user commands (the open General
     // Commands page follows); the box text the Go button's tooltip names.
     std::function<void()> m_userCommandsChanged;

@@ -639,8 +639,7 @@ std::unique_ptr<ToolbarButton> CZRO_ToolbarManager::DropOnToolbar(const DroppedD
         request.commandText = loadString(IDS_OPEN_OBJECT_QUOTED).replace(QStringLiteral("%s"), path);
         request.dropDownAllowed = IsPidlFolder(drop.item.data());
         request.dropDown = request.dropDownAllowed;
-        request.icon = IsPidlFolder(drop.item.data()) ? FolderIcon()
-                                                      : ItemTypeIcon(path);
+        request.icon = IsPidlFolder(drop.item.data()) ? FolderIcon() : ItemTypeIcon(path);
     } else {
         if (drop.address.isEmpty())
             return nullptr;
@@ -679,4 +678,31 @@ std::unique_ptr<ToolbarButton> CZRO_ToolbarManager::DropOnToolbar(const DroppedD
     button->m_showText = true;
     button->m_showImage = true;
     return button;
+}
+
+// ---- the bars' right-click menu
+
+CZRO_ToolbarManager::ContextMenuResult CZRO_ToolbarManager::OnToolbarContextMenu(
+    ToolBar *bar, QPoint barPoint, QPoint globalPos, bool shift)
+{
+    if (BarKit::instance().isCustomizeMode()) {
+        // Deferred: the button menu of the customisation mode (menu 584:
+        // reset, delete, appearance, image/text, start group) (the
+        // customisation operations); the object bars show nothing there.
+        return ContextMenuResult::Handled;
+    }
+    const int id = bar ? bar->controlId() : 0;
+    if ((id == idCabinetBar || id == idDrawerBar || id == idSectionBar) && !shift) {
+        // The label comes first: a button's object is its position - 1.
+        const int hit = bar->HitTest(barPoint);
+        const ToolbarButton *b = bar->GetButton(hit);
+        const bool onObject = b && hit > 0 && !b->IsSeparator() && b != bar->customizeButton();
+        const int kind = !onObject ? 1 : id == idCabinetBar ? 1 : id == idDrawerBar ? 2 : 4;
+        if (m_content)
+            m_content->showObjectMenu(kind, onObject ? hit - 1 : -1, globalPos);
+        return ContextMenuResult::Handled;
+    }
+    // Deferred: a user command's own shell context menu with Shift held
+    // and in open folder lists (the shell context menus).
+    return ContextMenuResult::ToolbarsMenu;
 }

@@ -18,6 +18,7 @@
 #include "strings/VrDesktop.h"
 #include "strings/VrToolbars.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QMainWindow>
 #include <QMenu>
@@ -41,6 +42,8 @@ CMainFrameBars::CMainFrameBars(QMainWindow *frame)
     });
     CZRO_ToolbarManager::setFrame(this);
     InstallUserCommandUi(frame);
+    // The frame's own toolbar menu never shows: the bars have theirs.
+    frame->installEventFilter(this);
     if (CZRO_ToolbarManager *manager = CZRO_ToolbarManager::current())
         managerCreated(manager);
 }
@@ -377,4 +380,47 @@ void CMainFrameBars::showPopup(ToolbarButton *button, QPoint at)
             c->barWidget()->update();
         }
     }
+}
+
+bool CMainFrameBars::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_frame || event->type() != QEvent::ContextMenu)
+        return QObject::eventFilter(watched, event);
+    auto *menu = static_cast<QContextMenuEvent *>(event);
+    // A right click no child took: on a bar, or in the bars' area.
+    QWidget *child = m_frame->childAt(menu->pos());
+    BarContainer *container = nullptr;
+    for (QWidget *w = child; w && w != m_frame && !container; w = w->parentWidget())
+        container = qobject_cast<BarContainer *>(w);
+    if (!container) {
+        const QWidget *central = m_frame->centralWidget();
+        const bool inBarsArea = !child || child == m_frame || qobject_cast<QMainWindow *>(child);
+        if (!inBarsArea || (central && central->geometry().contains(menu->pos())))
+            return false;
+    }
+    showBarContextMenu(
+        container ? container->model() : nullptr, menu->globalPos(), menu->modifiers() & Qt::ShiftModifier);
+    return true;
+}
+
+void CMainFrameBars::showBarContextMenu(ToolBar *bar, QPoint globalPos, bool shift)
+{
+    if (!m_manager)
+        return;
+    BarContainer *c = bar ? m_containers.value(bar->controlId()) : nullptr;
+    const QPoint barPoint = c ? c->barWidget()->mapFromGlobal(globalPos) : QPoint();
+    if (m_manager->OnToolbarContextMenu(bar, barPoint, globalPos, shift)
+        != CZRO_ToolbarManager::ContextMenuResult::ToolbarsMenu)
+        return;
+    // The Toolbars pop-up about this bar, without the recently-used cut.
+    BarKit &kit = BarKit::instance();
+    const QScopedValueRollback<bool> allCommands(kit.options.recentlyUsedMenus, false);
+    m_manager->setCustomizeBar(bar);
+    Menu model;
+    model.append(mf::STRING, 38916, QStringLiteral("Toolbars Dummy Item"));
+    std::unique_ptr<QMenu> qmenu(makePopup(&model, m_frame));
+    qmenu->setObjectName(QStringLiteral("barsContextMenu"));
+    qmenu->exec(globalPos);
+    if (m_manager)
+        m_manager->setCustomizeBar(nullptr);
 }

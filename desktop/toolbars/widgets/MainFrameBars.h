@@ -63,6 +63,12 @@ public:
     CCtrlXPAddressBarEdit *addressEdit() const;
     // The command-UI update of every visible button.
     void updateButtons();
+    // A right click at the screen point on a bar (null: the bars' area).
+    void showBarContextMenu(pf::ui::ToolBar *bar, QPoint globalPos, bool shift);
+
+protected:
+    // Right clicks on the bars and the area around them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void addContainer(pf::ui::ToolBar *bar);

@@ -24,13 +24,16 @@
 #include "platform/ui/bars/ToolbarButton.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace pf::ui;
@@ -45,6 +48,12 @@ struct Services : DesktopServices
 
 struct Content : IToolbarContent
 {
+    std::vector<std::pair<int, int>> objectMenus;
+    bool showObjectMenu(int kind, int index, QPoint) override
+    {
+        objectMenus.emplace_back(kind, index);
+        return true;
+    }
     std::vector<Object> cabinets() const override { return {}; }
     std::vector<Object> drawers(int) const override { return {}; }
     std::vector<Object> sections(int, int) const override { return {}; }
@@ -330,4 +339,51 @@ TEST(SplitMenuButton, TheArrowOpensThePopupAndTheRestRunsTheCommand)
         EXPECT_EQ(commands, std::vector<unsigned> { 32870 });
     }
     CZR_BMPManager::setCurrentStore(nullptr);
+}
+
+TEST_F(AddressBarTest, RightClickOnTheBarOffersTheToolbarsMenuWithTheGoSwitch)
+{
+    QStringList shown;
+    bool goChecked = false;
+    QTimer::singleShot(0, [&] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        for (QAction *a : popup->actions()) {
+            if (a->isSeparator())
+                continue;
+            shown << a->objectName();
+            if (a->objectName() == QStringLiteral("32842"))
+                goChecked = a->isChecked();
+        }
+        popup->close();
+    });
+    QWidget *barWidget = frame->findChild<QToolBar *>(QStringLiteral("59451"))->findChild<BarWidget *>();
+    ASSERT_NE(barWidget, nullptr);
+    const QPoint at(barWidget->width() - 2, barWidget->height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, barWidget->mapToGlobal(at));
+    QApplication::sendEvent(barWidget, &event);
+    EXPECT_TRUE(event.isAccepted());
+    EXPECT_TRUE(shown.contains(QStringLiteral("32832"))) << shown.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("32842"))) << "the address bar's own switch";
+    EXPECT_TRUE(goChecked);
+    EXPECT_FALSE(shown.contains(QStringLiteral("32828"))) << "no text labels on the address bar";
+    EXPECT_EQ(manager->customizeBar(), nullptr) << "only while the menu is open";
+}
+
+TEST_F(AddressBarTest, RightClickOnAnObjectBarAsksThePanelForItsMenu)
+{
+    ToolBar *drawers = manager->barById(CZRO_ToolbarManager::idDrawerBar);
+    ASSERT_NE(drawers, nullptr);
+    host->showBarContextMenu(drawers, QPoint(-100, -100), false);
+    ASSERT_EQ(content.objectMenus.size(), 1u);
+    EXPECT_EQ(content.objectMenus[0], (std::pair<int, int>(1, -1)))
+        << "the label or no button: the cabinet level";
+    // With Shift the Toolbars pop-up comes instead.
+    QTimer::singleShot(0, [] {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    host->showBarContextMenu(drawers, QPoint(-100, -100), true);
+    EXPECT_EQ(content.objectMenus.size(), 1u);
 }
