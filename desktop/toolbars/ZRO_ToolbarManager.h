@@ -216,8 +216,10 @@ public:
     // to be, ToolbarsMenu when the frame is to show the Toolbars pop-up
     // (38916) with the bar as the one the pop-up is about.
     enum class ContextMenuResult { Handled, ToolbarsMenu };
+    // `owner` is the window the shell context menu of a user command (Shift
+    // held) belongs to.
     ContextMenuResult OnToolbarContextMenu(
-        pf::ui::ToolBar *bar, QPoint barPoint, QPoint globalPos, bool shift);
+        pf::ui::ToolBar *bar, QPoint barPoint, QPoint globalPos, bool shift, QWidget *owner = nullptr);
     // Told after each change of the user commands (the open General
     // Commands page follows); the box text the Go button's tooltip names.
     std::function<void()> m_userCommandsChanged;

@@ -4,6 +4,7 @@
 // user-command and folder lists, and the walks over the commands' paths
 // that path aliases ask for.
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
@@ -683,7 +684,7 @@ std::unique_ptr<ToolbarButton> CZRO_ToolbarManager::DropOnToolbar(const DroppedD
 // ---- the bars' right-click menu
 
 CZRO_ToolbarManager::ContextMenuResult CZRO_ToolbarManager::OnToolbarContextMenu(
-    ToolBar *bar, QPoint barPoint, QPoint globalPos, bool shift)
+    ToolBar *bar, QPoint barPoint, QPoint globalPos, bool shift, QWidget *owner)
 {
     if (BarKit::instance().isCustomizeMode()) {
         // Deferred: the button menu of the customisation mode (menu 584:
@@ -702,7 +703,21 @@ CZRO_ToolbarManager::ContextMenuResult CZRO_ToolbarManager::OnToolbarContextMenu
             m_content->showObjectMenu(kind, onObject ? hit - 1 : -1, globalPos);
         return ContextMenuResult::Handled;
     }
-    // Deferred: a user command's own shell context menu with Shift held
-    // and in open folder lists (the shell context menus).
+    if (bar && shift) {
+        // Shift on a user command: the shell context menu of its item.
+        const auto *button
+            = dynamic_cast<const CQXHUserCmdDropDownMenuButton *>(bar->GetButton(bar->HitTest(barPoint)));
+        UserToolsManager *tools = BarKit::instance().userTools();
+        CQXHUserTool *tool = button && tools ? toolOf(tools->findTool(button->m_id)) : nullptr;
+        pidl_t item = tool ? tool->GetItem() : nullptr;
+        if (!item && button)
+            item = button->item();
+        if (item) {
+            contentServices().shell->TrackItemContextMenu(owner, item, globalPos.x(), globalPos.y());
+            return ContextMenuResult::Handled;
+        }
+    }
+    // Deferred: a user command's shell context menu inside an open folder
+    // list (the pop-up menus' right button).
     return ContextMenuResult::ToolbarsMenu;
 }

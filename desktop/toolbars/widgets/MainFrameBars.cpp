@@ -409,7 +409,7 @@ void CMainFrameBars::showBarContextMenu(ToolBar *bar, QPoint globalPos, bool shi
         return;
     BarContainer *c = bar ? m_containers.value(bar->controlId()) : nullptr;
     const QPoint barPoint = c ? c->barWidget()->mapFromGlobal(globalPos) : QPoint();
-    if (m_manager->OnToolbarContextMenu(bar, barPoint, globalPos, shift)
+    if (m_manager->OnToolbarContextMenu(bar, barPoint, globalPos, shift, m_frame)
         != CZRO_ToolbarManager::ContextMenuResult::ToolbarsMenu)
         return;
     // The Toolbars pop-up about this bar, without the recently-used cut.

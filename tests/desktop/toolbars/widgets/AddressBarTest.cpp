@@ -7,10 +7,13 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/controls/ShellAutoComplete.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/DesktopServices.h"
+#include "desktop/pidl/PidlHelpers.h"
 #include "desktop/toolbars/QXHUserCmdDropDownMenuButton.h"
+#include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/widgets/AddressBarEdit.h"
@@ -20,6 +23,7 @@
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/DataObject.h"
 #include "platform/dnd/ForeignData.h"
+#include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/ToolbarButton.h"
 
@@ -32,6 +36,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -386,4 +391,42 @@ TEST_F(AddressBarTest, RightClickOnAnObjectBarAsksThePanelForItsMenu)
     });
     host->showBarContextMenu(drawers, QPoint(-100, -100), true);
     EXPECT_EQ(content.objectMenus.size(), 1u);
+}
+
+TEST_F(AddressBarTest, ShiftRightClickOnAUserCommandShowsItsItemsShellMenu)
+{
+    struct RecordingShell : CContentShell
+    {
+        QStringList tracked;
+        QWidget *owner = nullptr;
+        bool TrackItemContextMenu(QWidget *window, const pf::u8 *list, int, int) override
+        {
+            owner = window;
+            tracked << GetPidlPath(list);
+            return true;
+        }
+    } shell;
+    CContentShell *saved = contentServices().shell;
+    contentServices().shell = &shell;
+    QTemporaryDir dir;
+    auto *tool = dynamic_cast<CQXHUserTool *>(BarKit::instance().userTools()->createNewTool());
+    ASSERT_NE(tool, nullptr);
+    tool->m_strLabel = QStringLiteral("Dir");
+    tool->SetCommand(dir.path(), false);
+    ToolBar *bar = manager->barById(59455);
+    ASSERT_NE(bar, nullptr);
+    const int at
+        = bar->InsertButton(manager->CreateUserCommandButton(tool->m_uiCmdId, QStringLiteral("Dir")));
+    ASSERT_GE(at, 0);
+    bar->AdjustLayout();
+    bar->notifyChanged();
+    QApplication::processEvents();
+    auto *widget = frame->findChild<QToolBar *>(QStringLiteral("59455"))->findChild<BarWidget *>();
+    ASSERT_NE(widget, nullptr);
+    const QPoint global = widget->globalButtonRect(at).center();
+    host->showBarContextMenu(bar, global, true);
+    EXPECT_EQ(shell.tracked, QStringList { dir.path() });
+    EXPECT_EQ(shell.owner, frame.get());
+    contentServices().shell = saved;
+    BarKit::instance().userTools()->removeAll();
 }
