@@ -561,7 +561,9 @@ bool CDP_Toolbars_UserCommands::eventFilter(QObject *watched, QEvent *event)
         // The completion list taking the focus is no leaving of the line.
         if (event->type() == QEvent::FocusOut && m_pCurrentTool
             && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-            // Leaving the command line expands an alias it starts with.
+            // Leaving the command line stores it in its final form: a path a
+            // placeholder covers in the placeholder's form, a folder as its
+            // item; the line then shows what the tool holds.
             {
                 const QScopedValueRollback<bool> resolve(m_bResolveAliases, true);
                 StoreEdits();
@@ -573,13 +575,7 @@ bool CDP_Toolbars_UserCommands::eventFilter(QObject *watched, QEvent *event)
             }
             if (!isItemOnly(m_pCurrentTool) && m_pCurrentTool->GetCommand() != m_commandLine->text()) {
                 const QScopedValueRollback<bool> updating(m_bUpdating, true);
-                QString expanded;
-                CZR_PathResolver *resolver = GetPathResolver();
-                if (resolver && m_pCurrentTool->isPlaceholderText()
-                    && resolver->ExpandPath(m_pCurrentTool->GetCommand(), &expanded, 2048) == pf::S_OK)
-                    m_commandLine->setText(expanded);
-                else
-                    m_commandLine->setText(displayText(m_pCurrentTool));
+                m_commandLine->setText(displayText(m_pCurrentTool));
             }
             if (isItemOnly(m_pCurrentTool)) {
                 const QScopedValueRollback<bool> updating(m_bUpdating, true);
