@@ -46,6 +46,9 @@ TEST(UrlHistoryPopup, EnterChoosesTheHoveredEntryAndEscapeNothing)
     EXPECT_FALSE(list->topLevelItem(1)->icon(0).isNull());
 
     QTimer::singleShot(0, &popup, [&] {
+        // Through another row first: a move to where the cursor already is
+        // (left there by an earlier test) is no move.
+        QTest::mouseMove(list->viewport(), list->visualItemRect(list->topLevelItem(1)).center());
         QTest::mouseMove(list->viewport(), list->visualItemRect(list->topLevelItem(2)).center());
         QTest::keyClick(list, Qt::Key_Return);
     });
