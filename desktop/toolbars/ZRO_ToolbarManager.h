@@ -220,6 +220,10 @@ public:
     // held) belongs to.
     ContextMenuResult OnToolbarContextMenu(
         pf::ui::ToolBar *bar, QPoint barPoint, QPoint globalPos, bool shift, QWidget *owner = nullptr);
+    // A right click on an entry of an open pop-up: for a user command or a
+    // folder list's entry (not a Favorites one) the shell context menu of
+    // its item; false when the entry has none.
+    bool OnMenuEntryContextMenu(unsigned id, quintptr key, QPoint globalPos, QWidget *owner);
     // Told after each change of the user commands (the open General
     // Commands page follows); the box text the Go button's tooltip names.
     std::function<void()> m_userCommandsChanged;

@@ -717,7 +717,24 @@ CZRO_ToolbarManager::ContextMenuResult CZRO_ToolbarManager::OnToolbarContextMenu
             return ContextMenuResult::Handled;
         }
     }
-    // Deferred: a user command's shell context menu inside an open folder
-    // list (the pop-up menus' right button).
     return ContextMenuResult::ToolbarsMenu;
+}
+
+bool CZRO_ToolbarManager::OnMenuEntryContextMenu(unsigned id, quintptr key, QPoint globalPos, QWidget *owner)
+{
+    IdList item;
+    if (id == kOpenItemCommand && key) {
+        if (pidl_t listed = menuItem(key))
+            item = PidlCopy(listed);
+    } else if (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast) {
+        UserToolsManager *tools = BarKit::instance().userTools();
+        if (CQXHUserTool *tool = tools ? toolOf(tools->findTool(id)) : nullptr)
+            if (pidl_t own = tool->GetItem())
+                item = PidlCopy(own);
+    }
+    if (item.isNull() || !contentServices().shell)
+        return false;
+    // A copy: closing the pop-up lets the frame forget the list's items.
+    contentServices().shell->TrackItemContextMenu(owner, item.data(), globalPos.x(), globalPos.y());
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 
+#include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
@@ -22,11 +23,17 @@
 #include <QCursor>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QStatusBar>
 
 using namespace pf::ui;
 using pf::loadString;
+
+namespace {
+// The folder-list key of a pop-up entry (0: none).
+const char *const kEntryKey = "entryKey";
+} // namespace
 
 CMainFrameBars::CMainFrameBars(QMainWindow *frame)
     : QObject(frame)
@@ -288,6 +295,9 @@ void CMainFrameBars::updateButtons()
 void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
 {
     qmenu->clear();
+    // Right clicks on its entries come to the frame's filter.
+    qmenu->removeEventFilter(this);
+    qmenu->installEventFilter(this);
     for (int pos = 0; pos < menu->count(); ++pos) {
         Menu::Item *it = menu->itemAt(pos);
         if (it->isSeparator()) {
@@ -302,6 +312,8 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
         if (it->subMenu) {
             QMenu *sub = qmenu->addMenu(it->text);
             sub->setObjectName(it->id ? QString::number(it->id) : QString());
+            sub->menuAction()->setData(it->id);
+            sub->menuAction()->setProperty(kEntryKey, QVariant::fromValue<quintptr>(it->data));
             if (!itemIcon.isNull())
                 sub->setIcon(itemIcon);
             Menu *model = it->subMenu.get();
@@ -320,6 +332,7 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
         if (!itemIcon.isNull())
             a->setIcon(itemIcon);
         a->setData(it->id);
+        a->setProperty(kEntryKey, QVariant::fromValue<quintptr>(it->data));
         bool enabled = !(it->flags & (mf::GRAYED | mf::DISABLED));
         bool checked = it->flags & mf::CHECKED;
         if (m_manager && enabled && it->id >= 0x8000) {
@@ -382,8 +395,36 @@ void CMainFrameBars::showPopup(ToolbarButton *button, QPoint at)
     }
 }
 
+bool CMainFrameBars::menuEntryContextMenu(QMenu *menu, QPoint globalPos)
+{
+    QAction *entry = menu && m_manager ? menu->actionAt(menu->mapFromGlobal(globalPos)) : nullptr;
+    if (!entry || entry->isSeparator())
+        return false;
+    bool ok = false;
+    const unsigned id = entry->data().toUInt(&ok);
+    if (!ok)
+        return false;
+    const quintptr key = entry->property(kEntryKey).value<quintptr>();
+    if (id == 37680 || (id != 32858 && (id < dynmenu::userCommandFirst || id > dynmenu::userCommandLast)))
+        return false;
+    // The open menus stop first; the shell menu is then shown alone.
+    QList<QPointer<QMenu>> open;
+    for (QWidget *w = menu; auto *m = qobject_cast<QMenu *>(w); w = w->parentWidget())
+        open << m;
+    for (const QPointer<QMenu> &m : std::as_const(open))
+        if (m)
+            m->hide();
+    return m_manager->OnMenuEntryContextMenu(id, key, globalPos, m_frame);
+}
+
 bool CMainFrameBars::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ContextMenu && watched != m_frame) {
+        auto *menu = qobject_cast<QMenu *>(watched);
+        if (menu && menuEntryContextMenu(menu, static_cast<QContextMenuEvent *>(event)->globalPos()))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
     if (watched != m_frame || event->type() != QEvent::ContextMenu)
         return QObject::eventFilter(watched, event);
     auto *menu = static_cast<QContextMenuEvent *>(event);

@@ -75,6 +75,9 @@ private:
     void arrange();
     void showPopup(pf::ui::ToolbarButton *button, QPoint at);
     void fillMenu(QMenu *qmenu, pf::ui::Menu *menu);
+    // A right click at the screen point in an open pop-up: true when the
+    // entry there showed its item's shell context menu.
+    bool menuEntryContextMenu(QMenu *menu, QPoint globalPos);
 
     QMainWindow *m_frame;
     CZRO_ToolbarManager *m_manager = nullptr;

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
@@ -427,6 +428,74 @@ TEST_F(AddressBarTest, ShiftRightClickOnAUserCommandShowsItsItemsShellMenu)
     host->showBarContextMenu(bar, global, true);
     EXPECT_EQ(shell.tracked, QStringList { dir.path() });
     EXPECT_EQ(shell.owner, frame.get());
+    contentServices().shell = saved;
+    BarKit::instance().userTools()->removeAll();
+}
+
+TEST_F(AddressBarTest, RightClickInAnOpenFolderListShowsTheEntrysShellMenu)
+{
+    struct RecordingShell : CContentShell
+    {
+        QStringList tracked;
+        bool menuOpen = true;
+        bool TrackItemContextMenu(QWidget *, const pf::u8 *list, int, int) override
+        {
+            menuOpen = QApplication::activePopupWidget() != nullptr;
+            tracked << GetPidlPath(list);
+            return true;
+        }
+    } shell;
+    CContentShell *saved = contentServices().shell;
+    contentServices().shell = &shell;
+    QTemporaryDir dir;
+    const QString note = dir.filePath(QStringLiteral("note.txt"));
+    {
+        QFile f(note);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    auto *tool = dynamic_cast<CQXHUserTool *>(BarKit::instance().userTools()->createNewTool());
+    ASSERT_NE(tool, nullptr);
+    tool->m_strLabel = QStringLiteral("Dir");
+    tool->SetCommand(dir.path(), false);
+    tool->m_bDropDown = true;
+    ToolBar *bar = manager->barById(59455);
+    ASSERT_NE(bar, nullptr);
+    const int at
+        = bar->InsertButton(manager->CreateUserCommandButton(tool->m_uiCmdId, QStringLiteral("Dir")));
+    ASSERT_GE(at, 0);
+    bar->AdjustLayout();
+    bar->notifyChanged();
+    QApplication::processEvents();
+    auto *widget = frame->findChild<QToolBar *>(QStringLiteral("59455"))->findChild<BarWidget *>();
+    ASSERT_NE(widget, nullptr);
+    QStringList entries;
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        QAction *entry = nullptr;
+        for (QAction *a : popup->actions()) {
+            entries << a->text();
+            if (a->text() == QStringLiteral("note.txt"))
+                entry = a;
+        }
+        if (!entry) {
+            popup->close();
+            return;
+        }
+        const QPoint inside = popup->actionGeometry(entry).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, inside, popup->mapToGlobal(inside));
+        QApplication::sendEvent(popup, &event);
+        closed = !popup->isVisible();
+        if (!closed)
+            popup->close();
+    });
+    emit widget->popupRequested(bar->GetButton(at), widget->globalButtonRect(at).bottomLeft());
+    EXPECT_TRUE(entries.contains(QStringLiteral("note.txt"))) << entries.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(shell.tracked, QStringList { note });
+    EXPECT_FALSE(shell.menuOpen) << "the list stops before the shell menu shows";
+    EXPECT_TRUE(closed);
     contentServices().shell = saved;
     BarKit::instance().userTools()->removeAll();
 }
