@@ -224,6 +224,9 @@ public:
     // folder list's entry (not a Favorites one) the shell context menu of
     // its item; false when the entry has none.
     bool OnMenuEntryContextMenu(unsigned id, quintptr key, QPoint globalPos, QWidget *owner);
+    // An open pop-up's entry with this command is a user command's button
+    // (a user command or a folder list's entry, Favorites aside).
+    static bool IsUserCommandEntry(unsigned id);
     // Told after each change of the user commands (the open General
     // Commands page follows); the box text the Go button's tooltip names.
     std::function<void()> m_userCommandsChanged;

@@ -720,6 +720,11 @@ CZRO_ToolbarManager::ContextMenuResult CZRO_ToolbarManager::OnToolbarContextMenu
     return ContextMenuResult::ToolbarsMenu;
 }
 
+bool CZRO_ToolbarManager::IsUserCommandEntry(unsigned id)
+{
+    return id == kOpenItemCommand || (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast);
+}
+
 bool CZRO_ToolbarManager::OnMenuEntryContextMenu(unsigned id, quintptr key, QPoint globalPos, QWidget *owner)
 {
     IdList item;

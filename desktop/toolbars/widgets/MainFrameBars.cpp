@@ -1,6 +1,5 @@
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 
-#include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
@@ -405,7 +404,7 @@ bool CMainFrameBars::menuEntryContextMenu(QMenu *menu, QPoint globalPos)
     if (!ok)
         return false;
     const quintptr key = entry->property(kEntryKey).value<quintptr>();
-    if (id == 37680 || (id != 32858 && (id < dynmenu::userCommandFirst || id > dynmenu::userCommandLast)))
+    if (!CZRO_ToolbarManager::IsUserCommandEntry(id))
         return false;
     // The open menus stop first; the shell menu is then shown alone.
     QList<QPointer<QMenu>> open;
