@@ -16,11 +16,14 @@
 #include "desktop/controls/DlgOpenLocation.h"
 #include "desktop/controls/DlgSendLinks.h"
 #include "desktop/controls/DlgTipOfTheDay.h"
+#include "desktop/controls/DropTargets.h"
 #include "desktop/controls/MailSender.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/manager/DesktopKeyFilter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
+#include "desktop/pidl/PidlHelpers.h"
 #include "desktop/requests/DesktopRequests.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/UrlHistoryDropDown.h"
@@ -28,6 +31,9 @@
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
 #include "desktop/web/MailLinks.h"
+#include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/DataObject.h"
+#include "platform/dnd/DragDrop.h"
 #include "platform/shell/Execute.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
@@ -37,7 +43,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
 #include <QStatusBar>
@@ -109,6 +117,43 @@ QString ShowUrlHistoryUnder(CZRO_DesktopManager *manager, QWidget *anchor)
         return {};
     const QRect box(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
     return history->TrackPopup(anchor, box.left(), box.top(), box.right(), box.bottom());
+}
+
+void StartAddressDrag(CZRO_DesktopManager *manager, QWidget *source)
+{
+    CZR_PanelApp *panel = manager ? manager->GetActivePanel() : nullptr;
+    if (!panel)
+        return;
+    QString location;
+    CZRO_DesktopManager::PanelLocation(panel, &location);
+    pf::ComPtr<pf::dnd::IDataObject> data;
+    switch (manager->locationKind()) {
+    case 2: {
+        if (location.startsWith(QLatin1String("file:///")))
+            location = location.mid(8).prepend(QLatin1Char('/'));
+        const IdList item = PidlFromPath(location);
+        if (item.isNull())
+            return;
+        data = pf::ComPtr<pf::dnd::IDataObject>::adopt(GetPidlDataObject(item.data()));
+        break;
+    }
+    case 3: {
+        const CZR_PanelView *view = panel->activeView();
+        data = pf::ComPtr<pf::dnd::IDataObject>(
+            MakeAddressShortcutData(location, view ? view->sectionName() : QString()));
+        break;
+    }
+    default:
+        return;
+    }
+    if (!data)
+        return;
+    auto dropSource = pf::ComPtr<CCtrlDropSource>(new CCtrlDropSource);
+    const Qt::MouseButton button
+        = QGuiApplication::mouseButtons() & Qt::RightButton ? Qt::RightButton : Qt::LeftButton;
+    dropSource->OnBeginDrag(QCursor::pos(), button);
+    pf::u32 effect = 0;
+    pf::dnd::DoDragDrop(data.get(), dropSource.get(), pf::dnd::DROPEFFECT_LINK, &effect, source);
 }
 
 CDesktopKeyFilter *InstallDesktopCommandUi(
@@ -250,6 +295,11 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         CUrlHistoryDropDown *history = alive ? manager->urlHistory() : nullptr;
         return history ? history->entries() : QStringList();
     });
+    CCtrlXPAddressBarEdit::setDragCallback(
+        [manager, alive = QPointer<CDesktopKeyFilter>(filter)](QWidget *source) {
+            if (alive)
+                StartAddressDrag(manager, source);
+        });
     contentServices().ui.urlHistory
         = [manager, alive = QPointer<CDesktopKeyFilter>(filter)](
               QWidget *anchor) { return alive ? ShowUrlHistoryUnder(manager, anchor) : QString(); };

@@ -17,3 +17,8 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
 // link page's address, the links import, the engine's windows); the
 // address chosen, empty when cancelled or without a history.
 QString ShowUrlHistoryUnder(CZRO_DesktopManager *manager, QWidget *anchor);
+
+// The active panel's location dragged out of the address bar as a link: a
+// shell item as its folder gives it, a web address as an Internet
+// shortcut; nothing for other locations or without an active panel.
+void StartAddressDrag(CZRO_DesktopManager *manager, QWidget *source);

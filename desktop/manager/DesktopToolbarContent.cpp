@@ -98,6 +98,12 @@ void CDesktopToolbarContent::RefreshObjectBars()
     bars->BuildSectionsMenuButton(-1, hasCabinet ? activeDrawerIndex() : -1);
 }
 
+bool CDesktopToolbarContent::showObjectMenu(int kind, int index, QPoint globalPos)
+{
+    CZR_PanelApp *panel = m_manager->GetActivePanel();
+    return panel && panel->ShowPanelMenu(0, kind, index, globalPos.x(), globalPos.y());
+}
+
 bool CDesktopToolbarContent::openFolder(const QString &path)
 {
     if (path.isEmpty() || !m_manager->GetActivePanel())

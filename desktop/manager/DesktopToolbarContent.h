@@ -29,6 +29,7 @@ public:
     bool insertLink(int position, const QString &address, const QString &title, const QString &script,
         bool copy) override;
     bool openFolder(const QString &path) override;
+    bool showObjectMenu(int kind, int index, QPoint globalPos) override;
     bool openFileInPanel(const QString &path) override;
     bool openLinkText(const QString &link, const QString &parameters) override;
     int isProgram(const QString &path) const override;

@@ -49,7 +49,7 @@ public:
     bool OpenPopupOnRight() const override { return !m_commands.empty(); }
     bool OnClick(bool delayed) override;
     // Where on the button the last click landed (the arrow zone decides).
-    void setClickPoint(QPoint point) { m_clickPoint = point; }
+    void setClickPoint(QPoint point) override { m_clickPoint = point; }
 
     bool m_bKeepItemText = false;
     bool m_bNoDrag = false;

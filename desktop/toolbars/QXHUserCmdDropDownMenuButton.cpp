@@ -65,7 +65,7 @@ void CQXHUserCmdDropDownMenuButton::lookUpImage()
     m_icon = QIcon();
     if (!m_itemList.isNull()) {
         const QString path = GetPidlPath(m_itemList.data());
-        m_icon = IsPidlFolder(m_itemList.data()) ? QIcon::fromTheme(QStringLiteral("folder"))
+        m_icon = IsPidlFolder(m_itemList.data()) ? FolderIcon()
                                                  : ItemTypeIcon(path);
     }
     if (!m_drawer) {

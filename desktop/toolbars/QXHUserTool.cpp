@@ -56,24 +56,48 @@ bool isProgram(const QString &path)
     return info.isFile() && info.isExecutable();
 }
 
+std::function<QIcon(const QString &, bool)> &iconFallback()
+{
+    static std::function<QIcon(const QString &, bool)> fallback;
+    return fallback;
+}
+
 QIcon defaultToolIcon()
 {
-    return QIcon::fromTheme(QStringLiteral("application-x-executable"));
+    QIcon icon = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+    if (icon.isNull() && iconFallback())
+        icon = iconFallback()(QString(), false);
+    return icon;
 }
 
 } // namespace
+
+void SetItemIconFallback(std::function<QIcon(const QString &path, bool folder)> fallback)
+{
+    iconFallback() = std::move(fallback);
+}
+
+QIcon FolderIcon()
+{
+    QIcon icon = QIcon::fromTheme(QStringLiteral("folder"));
+    if (icon.isNull() && iconFallback())
+        icon = iconFallback()(QString(), true);
+    return icon;
+}
 
 QIcon ItemTypeIcon(const QString &path)
 {
     static const QMimeDatabase db;
     const QFileInfo info(path);
     if (info.isDir())
-        return QIcon::fromTheme(QStringLiteral("folder"));
+        return FolderIcon();
     const QMimeType type
         = info.exists() ? db.mimeTypeForFile(info) : db.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     QIcon icon = QIcon::fromTheme(type.iconName());
     if (icon.isNull())
         icon = QIcon::fromTheme(type.genericIconName());
+    if (icon.isNull() && iconFallback())
+        icon = iconFallback()(path, false);
     return icon;
 }
 
@@ -119,9 +143,7 @@ QIcon CQXHUserTool::SetToolIcon()
     QString path;
     if (!m_itemList.isNull()) {
         path = GetPidlPath(m_itemList.data());
-        m_icon = path.isEmpty()
-            ? (IsPidlFolder(m_itemList.data()) ? QIcon::fromTheme(QStringLiteral("folder")) : QIcon())
-            : typeIcon(path);
+        m_icon = path.isEmpty() ? (IsPidlFolder(m_itemList.data()) ? FolderIcon() : QIcon()) : typeIcon(path);
     } else if (isPlaceholderText()) {
         pidl_t resolved = GetResolvedItem();
         path = resolved ? GetPidlPath(resolved) : QString();

@@ -101,6 +101,11 @@ protected:
 // The icon of a file's type (a folder's for a folder), by extension when
 // the file does not exist.
 QIcon ItemTypeIcon(const QString &path);
+// The theme's folder icon, else the fallback's.
+QIcon FolderIcon();
+// Where icons come from when the icon theme has none (the UI's file icons;
+// an empty path asks for a plain file's or a program's icon).
+void SetItemIconFallback(std::function<QIcon(const QString &path, bool folder)> fallback);
 // Whether a tool's path lies at or under a prefix: whole components only
 // ("/data" holds "/data" and "/data/x", not "/database"); a placeholder
 // prefix ("%NAME%") compares without case, "%" alone holds every

@@ -5,6 +5,7 @@
 
 #include "desktop/text/Guid.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <vector>
@@ -59,6 +60,10 @@ public:
     // ---- what user commands ask of the Desktop Manager (no answer: false)
     // A folder opened in the desktop (the active panel browses to it).
     virtual bool openFolder(const QString &path) { return false; }
+    // The active panel's context menu of a cabinet (kind 1), drawer (2) or
+    // section (4), index -1 for none, at the screen point; false when no
+    // menu opened.
+    virtual bool showObjectMenu(int kind, int index, QPoint globalPos) { return false; }
     // A file offered to the active panel by the open-files policy.
     virtual bool openFileInPanel(const QString &path) { return false; }
     // A web link with its parameters (the Desktop Manager's OpenLinkText).

@@ -240,6 +240,7 @@ public:
     void setBarVisible(pf::ui::ToolBar *bar, bool visible);
     const pf::ui::Menu *mainMenu() const { return m_mainMenu.get(); }
     void setCustomizeBar(pf::ui::ToolBar *bar) { m_pCustomizeBar = bar; }
+    pf::ui::ToolBar *customizeBar() const { return m_pCustomizeBar; }
     bool toolbarUpdatePending() const { return !m_bToolbarUpdateDone; }
     // The lookups the reader runs through.
     bool LoadBarLayout(pf::Archive &ar);
@@ -317,6 +318,22 @@ public:
         bool shift = false;
     };
     std::unique_ptr<pf::ui::ToolbarButton> DropOnToolbar(const DroppedData &drop);
+    // A right click on a bar (null: the bars' area beside them) at a point
+    // in the bar's coordinates: Handled when a menu was shown or nothing is
+    // to be, ToolbarsMenu when the frame is to show the Toolbars pop-up
+    // (38916) with the bar as the one the pop-up is about.
+    enum class ContextMenuResult { Handled, ToolbarsMenu };
+    // `owner` is the window the shell context menu of a user command (Shift
+    // held) belongs to.
+    ContextMenuResult OnToolbarContextMenu(
+        pf::ui::ToolBar *bar, QPoint barPoint, QPoint globalPos, bool shift, QWidget *owner = nullptr);
+    // A right click on an entry of an open pop-up: for a user command or a
+    // folder list's entry (not a Favorites one) the shell context menu of
+    // its item; false when the entry has none.
+    bool OnMenuEntryContextMenu(unsigned id, quintptr key, QPoint globalPos, QWidget *owner);
+    // An open pop-up's entry with this command is a user command's button
+    // (a user command or a folder list's entry, Favorites aside).
+    static bool IsUserCommandEntry(unsigned id);
     // Told after each change of the user commands (the open General
     // Commands page follows); the box text the Go button's tooltip names.
     std::function<void()> m_userCommandsChanged;

@@ -4,6 +4,7 @@
 // user-command and folder lists, and the walks over the commands' paths
 // that path aliases ask for.
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
@@ -639,8 +640,7 @@ std::unique_ptr<ToolbarButton> CZRO_ToolbarManager::DropOnToolbar(const DroppedD
         request.commandText = loadString(IDS_OPEN_OBJECT_QUOTED).replace(QStringLiteral("%s"), path);
         request.dropDownAllowed = IsPidlFolder(drop.item.data());
         request.dropDown = request.dropDownAllowed;
-        request.icon = IsPidlFolder(drop.item.data()) ? QIcon::fromTheme(QStringLiteral("folder"))
-                                                      : ItemTypeIcon(path);
+        request.icon = IsPidlFolder(drop.item.data()) ? FolderIcon() : ItemTypeIcon(path);
     } else {
         if (drop.address.isEmpty())
             return nullptr;
@@ -679,4 +679,67 @@ std::unique_ptr<ToolbarButton> CZRO_ToolbarManager::DropOnToolbar(const DroppedD
     button->m_showText = true;
     button->m_showImage = true;
     return button;
+}
+
+// ---- the bars' right-click menu
+
+CZRO_ToolbarManager::ContextMenuResult CZRO_ToolbarManager::OnToolbarContextMenu(
+    ToolBar *bar, QPoint barPoint, QPoint globalPos, bool shift, QWidget *owner)
+{
+    if (BarKit::instance().isCustomizeMode()) {
+        // Deferred: the button menu of the customisation mode (menu 584:
+        // reset, delete, appearance, image/text, start group) (the
+        // customisation operations); the object bars show nothing there.
+        return ContextMenuResult::Handled;
+    }
+    const int id = bar ? bar->controlId() : 0;
+    if ((id == idCabinetBar || id == idDrawerBar || id == idSectionBar) && !shift) {
+        // The label comes first: a button's object is its position - 1.
+        const int hit = bar->HitTest(barPoint);
+        const ToolbarButton *b = bar->GetButton(hit);
+        const bool onObject = b && hit > 0 && !b->IsSeparator() && b != bar->customizeButton();
+        const int kind = !onObject ? 1 : id == idCabinetBar ? 1 : id == idDrawerBar ? 2 : 4;
+        if (m_content)
+            m_content->showObjectMenu(kind, onObject ? hit - 1 : -1, globalPos);
+        return ContextMenuResult::Handled;
+    }
+    if (bar && shift) {
+        // Shift on a user command: the shell context menu of its item.
+        const auto *button
+            = dynamic_cast<const CQXHUserCmdDropDownMenuButton *>(bar->GetButton(bar->HitTest(barPoint)));
+        UserToolsManager *tools = BarKit::instance().userTools();
+        CQXHUserTool *tool = button && tools ? toolOf(tools->findTool(button->m_id)) : nullptr;
+        pidl_t item = tool ? tool->GetItem() : nullptr;
+        if (!item && button)
+            item = button->item();
+        if (item) {
+            contentServices().shell->TrackItemContextMenu(owner, item, globalPos.x(), globalPos.y());
+            return ContextMenuResult::Handled;
+        }
+    }
+    return ContextMenuResult::ToolbarsMenu;
+}
+
+bool CZRO_ToolbarManager::IsUserCommandEntry(unsigned id)
+{
+    return id == kOpenItemCommand || (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast);
+}
+
+bool CZRO_ToolbarManager::OnMenuEntryContextMenu(unsigned id, quintptr key, QPoint globalPos, QWidget *owner)
+{
+    IdList item;
+    if (id == kOpenItemCommand && key) {
+        if (pidl_t listed = menuItem(key))
+            item = PidlCopy(listed);
+    } else if (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast) {
+        UserToolsManager *tools = BarKit::instance().userTools();
+        if (CQXHUserTool *tool = tools ? toolOf(tools->findTool(id)) : nullptr)
+            if (pidl_t own = tool->GetItem())
+                item = PidlCopy(own);
+    }
+    if (item.isNull() || !contentServices().shell)
+        return false;
+    // A copy: closing the pop-up lets the frame forget the list's items.
+    contentServices().shell->TrackItemContextMenu(owner, item.data(), globalPos.x(), globalPos.y());
+    return true;
 }

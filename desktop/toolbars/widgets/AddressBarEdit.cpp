@@ -3,6 +3,9 @@
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/controls/ShellAutoComplete.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataObject.h"
+#include "platform/dnd/ForeignData.h"
 #include "platform/ui/bars/BarWidget.h"
 
 #include <QApplication>
@@ -20,6 +23,12 @@ std::function<QStringList()> &historySource()
 {
     static std::function<QStringList()> source;
     return source;
+}
+
+std::function<void(QWidget *)> &dragCallback()
+{
+    static std::function<void(QWidget *)> callback;
+    return callback;
 }
 constexpr int kGripWidth = 4;
 } // namespace
@@ -45,6 +54,24 @@ CCtrlXPAddressBarEdit::~CCtrlXPAddressBarEdit() = default;
 void CCtrlXPAddressBarEdit::setHistorySource(std::function<QStringList()> source)
 {
     historySource() = std::move(source);
+}
+
+void CCtrlXPAddressBarEdit::setDragCallback(std::function<void(QWidget *source)> callback)
+{
+    dragCallback() = std::move(callback);
+}
+
+pf::dnd::DataObject *MakeAddressShortcutData(const QString &address, const QString &title)
+{
+    auto *data = new pf::dnd::DataObject;
+    const QByteArray url = address.toUtf8();
+    const QByteArray contents = QByteArrayLiteral("[DEFAULT]\r\nBASEURL=") + url
+        + QByteArrayLiteral("\r\n[InternetShortcut]\r\nURL=") + url + QByteArrayLiteral("\r\n");
+    const QString name = pf::dnd::shortcutFileName(title.isEmpty() ? address : title).left(259);
+    data->setBlock(pf::dnd::registerFormat(QStringLiteral("FileContents")), contents, 0);
+    data->setBlock(pf::dnd::registerFormat(QStringLiteral("FileGroupDescriptor")),
+        pf::dnd::makeFileGroupDescriptor(name, pf::u32(contents.size())));
+    return data;
 }
 
 bool CCtrlXPAddressBarEdit::addressHasFocus()
@@ -168,7 +195,10 @@ void CCtrlXPAddressBarEdit::mouseMoveEvent(QMouseEvent *event)
         const QPoint d = event->position().toPoint() - m_dragStart;
         if (std::abs(d.x()) > 3 || std::abs(d.y()) > 3) {
             m_dragStart = QPoint(-1, -1);
-            startTextDrag();
+            if (dragCallback())
+                dragCallback()(this);
+            else
+                startTextDrag();
         }
         return;
     }

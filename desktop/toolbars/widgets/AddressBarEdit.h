@@ -25,6 +25,10 @@ class CQXH_AddressBar;
 class CQXH_AddressBarEditButton;
 class CShellAutoComplete;
 
+namespace pf::dnd {
+class DataObject;
+}
+
 namespace pf::ui {
 class BarWidget;
 }
@@ -53,6 +57,9 @@ public:
     // no history. The desktop's owner clears it before the desktop goes.
     static void setHistorySource(std::function<QStringList()> source);
     CShellAutoComplete *completion() const { return m_complete.get(); }
+    // What a drag out of the icon does (the desktop drags the active
+    // panel's location); without one the box's text is dragged as text.
+    static void setDragCallback(std::function<void(QWidget *source)> callback);
 
 protected:
     void OnButtonClicked() override;
@@ -80,6 +87,12 @@ private:
     QPoint m_dragStart { -1, -1 };
     std::unique_ptr<CShellAutoComplete> m_complete;
 };
+
+// A web address dragged out of the bar: an Internet shortcut named after
+// the title ("FileContents" with BASEURL and URL, one "FileGroupDescriptor"
+// item of that size whose name has \ / : * ? " < > | as blanks and ".url"
+// at the end). A new object (count 0: the caller's ComPtr holds it).
+pf::dnd::DataObject *MakeAddressShortcutData(const QString &address, const QString &title);
 
 class CAddressBarHost : public QObject
 {

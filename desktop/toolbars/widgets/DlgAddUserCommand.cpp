@@ -1,6 +1,7 @@
 #include "desktop/toolbars/widgets/DlgAddUserCommand.h"
 
 #include "desktop/controls/DlgWarningQuestion.h"
+#include "desktop/toolbars/QXHUserTool.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
@@ -10,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +99,15 @@ void CDlgAddUserCommand::accept()
 
 void InstallUserCommandUi(QWidget *owner)
 {
+    // Without an icon theme the commands show the style's file icons.
+    SetItemIconFallback([](const QString &path, bool folder) {
+        static QFileIconProvider provider;
+        if (folder)
+            return provider.icon(QFileIconProvider::Folder);
+        const QFileInfo info(path);
+        return !path.isEmpty() && info.exists() ? provider.icon(info)
+                                                : provider.icon(QFileIconProvider::File);
+    });
     QPointer<QWidget> window(owner);
     CZRO_ToolbarManager::UserCommandUi ui;
     ui.askYesNo = [window](const QString &text, const QString &caption, bool *dontShow) {

@@ -1,6 +1,7 @@
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 
 #include "desktop/toolbars/QXHMenuBar.h"
+#include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/widgets/AddressBarEdit.h"
@@ -17,13 +18,21 @@
 #include "strings/VrDesktop.h"
 #include "strings/VrToolbars.h"
 
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QStatusBar>
 
 using namespace pf::ui;
 using pf::loadString;
+
+namespace {
+// The folder-list key of a pop-up entry (0: none).
+const char *const kEntryKey = "entryKey";
+} // namespace
 
 CMainFrameBars::CMainFrameBars(QMainWindow *frame)
     : QObject(frame)
@@ -39,6 +48,8 @@ CMainFrameBars::CMainFrameBars(QMainWindow *frame)
     });
     CZRO_ToolbarManager::setFrame(this);
     InstallUserCommandUi(frame);
+    // The frame's own toolbar menu never shows: the bars have theirs.
+    frame->installEventFilter(this);
     if (CZRO_ToolbarManager *manager = CZRO_ToolbarManager::current())
         managerCreated(manager);
 }
@@ -288,15 +299,27 @@ void CMainFrameBars::updateButtons()
 void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
 {
     qmenu->clear();
+    // Right clicks on its entries come to the frame's filter.
+    qmenu->removeEventFilter(this);
+    qmenu->installEventFilter(this);
     for (int pos = 0; pos < menu->count(); ++pos) {
         Menu::Item *it = menu->itemAt(pos);
         if (it->isSeparator()) {
             qmenu->addSeparator();
             continue;
         }
+        // An entry of a folder list shows its item's icon.
+        const bool listEntry = it->data && (it->id == 32858 || it->id == 37680);
+        const pidl_t listed = listEntry && m_manager ? m_manager->menuItem(it->data) : nullptr;
+        const QIcon itemIcon
+            = listed ? (IsPidlFolder(listed) ? FolderIcon() : ItemTypeIcon(GetPidlPath(listed))) : QIcon();
         if (it->subMenu) {
             QMenu *sub = qmenu->addMenu(it->text);
             sub->setObjectName(it->id ? QString::number(it->id) : QString());
+            sub->menuAction()->setData(it->id);
+            sub->menuAction()->setProperty(kEntryKey, QVariant::fromValue<quintptr>(it->data));
+            if (!itemIcon.isNull())
+                sub->setIcon(itemIcon);
             Menu *model = it->subMenu.get();
             connect(sub, &QMenu::aboutToShow, this, [this, sub, model] {
                 if (m_manager) {
@@ -310,7 +333,10 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
         }
         QAction *a = qmenu->addAction(it->text);
         a->setObjectName(QString::number(it->id));
+        if (!itemIcon.isNull())
+            a->setIcon(itemIcon);
         a->setData(it->id);
+        a->setProperty(kEntryKey, QVariant::fromValue<quintptr>(it->data));
         bool enabled = !(it->flags & (mf::GRAYED | mf::DISABLED));
         bool checked = it->flags & mf::CHECKED;
         if (m_manager && enabled && it->id >= 0x8000) {
@@ -361,4 +387,87 @@ void CMainFrameBars::showPopup(ToolbarButton *button, QPoint at)
         m_manager->ForgetMenuItems();
         m_manager->OnMenuLoopEnd();
     }
+    // The pop-up had the mouse: no leave event tells the bar that its
+    // button is hot no more. (The button may be gone; only its address is
+    // compared.)
+    for (BarContainer *c : std::as_const(m_containers)) {
+        ToolBar *bar = c->model();
+        if (bar && bar->ButtonToIndex(button) >= 0) {
+            const QPoint cursor = c->barWidget()->mapFromGlobal(QCursor::pos());
+            if (bar->HitTest(cursor) != bar->ButtonToIndex(button))
+                bar->SetHotButton(-1);
+            c->barWidget()->update();
+        }
+    }
+}
+
+bool CMainFrameBars::menuEntryContextMenu(QMenu *menu, QPoint globalPos)
+{
+    QAction *entry = menu && m_manager ? menu->actionAt(menu->mapFromGlobal(globalPos)) : nullptr;
+    if (!entry || entry->isSeparator())
+        return false;
+    bool ok = false;
+    const unsigned id = entry->data().toUInt(&ok);
+    if (!ok)
+        return false;
+    const quintptr key = entry->property(kEntryKey).value<quintptr>();
+    if (!CZRO_ToolbarManager::IsUserCommandEntry(id))
+        return false;
+    // The open menus stop first; the shell menu is then shown alone.
+    QList<QPointer<QMenu>> open;
+    for (QWidget *w = menu; auto *m = qobject_cast<QMenu *>(w); w = w->parentWidget())
+        open << m;
+    for (const QPointer<QMenu> &m : std::as_const(open))
+        if (m)
+            m->hide();
+    return m_manager->OnMenuEntryContextMenu(id, key, globalPos, m_frame);
+}
+
+bool CMainFrameBars::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ContextMenu && watched != m_frame) {
+        auto *menu = qobject_cast<QMenu *>(watched);
+        if (menu && menuEntryContextMenu(menu, static_cast<QContextMenuEvent *>(event)->globalPos()))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+    if (watched != m_frame || event->type() != QEvent::ContextMenu)
+        return QObject::eventFilter(watched, event);
+    auto *menu = static_cast<QContextMenuEvent *>(event);
+    // A right click no child took: on a bar, or in the bars' area.
+    QWidget *child = m_frame->childAt(menu->pos());
+    BarContainer *container = nullptr;
+    for (QWidget *w = child; w && w != m_frame && !container; w = w->parentWidget())
+        container = qobject_cast<BarContainer *>(w);
+    if (!container) {
+        const QWidget *central = m_frame->centralWidget();
+        const bool inBarsArea = !child || child == m_frame || qobject_cast<QMainWindow *>(child);
+        if (!inBarsArea || (central && central->geometry().contains(menu->pos())))
+            return false;
+    }
+    showBarContextMenu(
+        container ? container->model() : nullptr, menu->globalPos(), menu->modifiers() & Qt::ShiftModifier);
+    return true;
+}
+
+void CMainFrameBars::showBarContextMenu(ToolBar *bar, QPoint globalPos, bool shift)
+{
+    if (!m_manager)
+        return;
+    BarContainer *c = bar ? m_containers.value(bar->controlId()) : nullptr;
+    const QPoint barPoint = c ? c->barWidget()->mapFromGlobal(globalPos) : QPoint();
+    if (m_manager->OnToolbarContextMenu(bar, barPoint, globalPos, shift, m_frame)
+        != CZRO_ToolbarManager::ContextMenuResult::ToolbarsMenu)
+        return;
+    // The Toolbars pop-up about this bar, without the recently-used cut.
+    BarKit &kit = BarKit::instance();
+    const QScopedValueRollback<bool> allCommands(kit.options.recentlyUsedMenus, false);
+    m_manager->setCustomizeBar(bar);
+    Menu model;
+    model.append(mf::STRING, 38916, QStringLiteral("Toolbars Dummy Item"));
+    std::unique_ptr<QMenu> qmenu(makePopup(&model, m_frame));
+    qmenu->setObjectName(QStringLiteral("barsContextMenu"));
+    qmenu->exec(globalPos);
+    if (m_manager)
+        m_manager->setCustomizeBar(nullptr);
 }

@@ -63,12 +63,21 @@ public:
     CCtrlXPAddressBarEdit *addressEdit() const;
     // The command-UI update of every visible button.
     void updateButtons();
+    // A right click at the screen point on a bar (null: the bars' area).
+    void showBarContextMenu(pf::ui::ToolBar *bar, QPoint globalPos, bool shift);
+
+protected:
+    // Right clicks on the bars and the area around them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void addContainer(pf::ui::ToolBar *bar);
     void arrange();
     void showPopup(pf::ui::ToolbarButton *button, QPoint at);
     void fillMenu(QMenu *qmenu, pf::ui::Menu *menu);
+    // A right click at the screen point in an open pop-up: true when the
+    // entry there showed its item's shell context menu.
+    bool menuEntryContextMenu(QMenu *menu, QPoint globalPos);
 
     QMainWindow *m_frame;
     CZRO_ToolbarManager *m_manager = nullptr;

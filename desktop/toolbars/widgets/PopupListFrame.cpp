@@ -108,7 +108,7 @@ void PopupListFrame::keyPressEvent(QKeyEvent *event)
 void PopupListFrame::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (width() < minimumListWidth || height() < minimumListHeight) {
+    if (minimumOnEveryResize && (width() < minimumListWidth || height() < minimumListHeight)) {
         QRect r = geometry();
         OnSizing(BottomRight, r, minimumListWidth, minimumListHeight);
         resize(r.size());

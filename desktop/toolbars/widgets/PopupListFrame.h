@@ -41,6 +41,9 @@ public:
 
     int minimumListWidth = 200;
     int minimumListHeight = 100;
+    // Whether every resize (the frame's own sizing too) keeps the minimum;
+    // off, only the user's resizing is bound by it.
+    bool minimumOnEveryResize = true;
 
     bool isLoopRunning() const { return m_loop.isRunning(); }
     // Ends the loop with the result (nothing when it is not running).

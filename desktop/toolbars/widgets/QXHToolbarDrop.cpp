@@ -150,6 +150,7 @@ void CQXHToolbarDrop::dragMove(ToolBar *bar, QDragMoveEvent *event)
 void CQXHToolbarDrop::dragLeave(ToolBar *bar)
 {
     bar->setInsertIndex(-1);
+    bar->SetHotButton(-1);
     bar->notifyChanged();
     endTemporaryMode();
 }
@@ -159,6 +160,9 @@ void CQXHToolbarDrop::drop(ToolBar *bar, QDropEvent *event)
     const QMimeData *data = event->mimeData();
     const int index = bar->insertIndex();
     bar->setInsertIndex(-1);
+    // No leave event follows a drop: the button last under the drag is
+    // hot no more.
+    bar->SetHotButton(-1);
     CZRO_ToolbarManager *manager = CZRO_ToolbarManager::current();
     if (index < 0) {
         endTemporaryMode();

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLayout>
 #include <QScreen>
 #include <QTreeWidget>
 
@@ -24,6 +25,11 @@ CUrlHistoryPopup::CUrlHistoryPopup(const QStringList &entries, QWidget *parent)
 {
     minimumListWidth = 200;
     minimumListHeight = 100;
+    // The height fits the entries (one row: its height and 4 pixels): the
+    // list's own minimum must not hold the frame up.
+    minimumOnEveryResize = false;
+    m_list->setMinimumHeight(1);
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
     pf::ui::setControlId(m_list, idList);
     m_list->setHeaderHidden(true);
     m_list->setColumnCount(1);

@@ -193,13 +193,19 @@ bool CDP_Toolbars_UserCommands::OnInitDialog()
     m_initialDir = new QLineEdit(this);
     pf::ui::setControlId(m_initialDir, idInitialDir);
 
-    grid->addWidget(new QLabel(tr("&Command:"), this), 2, 0);
+    // Each label's access key moves to its field.
+    const auto label = [this](const QString &text, QWidget *field) {
+        auto *l = new QLabel(text, this);
+        l->setBuddy(field);
+        return l;
+    };
+    grid->addWidget(label(tr("&Command:"), m_commandLine), 2, 0);
     grid->addWidget(m_commandLine, 2, 1);
     grid->addWidget(m_menuButton, 2, 2);
     grid->addWidget(m_dropDownBox, 3, 1, 1, 2);
-    grid->addWidget(new QLabel(tr("&Arguments:"), this), 4, 0);
+    grid->addWidget(label(tr("&Arguments:"), m_arguments), 4, 0);
     grid->addWidget(m_arguments, 4, 1, 1, 2);
-    grid->addWidget(new QLabel(tr("&Initial directory:"), this), 5, 0);
+    grid->addWidget(label(tr("&Initial directory:"), m_initialDir), 5, 0);
     grid->addWidget(m_initialDir, 5, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
@@ -555,7 +561,9 @@ bool CDP_Toolbars_UserCommands::eventFilter(QObject *watched, QEvent *event)
         // The completion list taking the focus is no leaving of the line.
         if (event->type() == QEvent::FocusOut && m_pCurrentTool
             && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-            // Leaving the command line expands an alias it starts with.
+            // Leaving the command line stores it in its final form: a path a
+            // placeholder covers in the placeholder's form, a folder as its
+            // item; the line then shows what the tool holds.
             {
                 const QScopedValueRollback<bool> resolve(m_bResolveAliases, true);
                 StoreEdits();
@@ -567,13 +575,7 @@ bool CDP_Toolbars_UserCommands::eventFilter(QObject *watched, QEvent *event)
             }
             if (!isItemOnly(m_pCurrentTool) && m_pCurrentTool->GetCommand() != m_commandLine->text()) {
                 const QScopedValueRollback<bool> updating(m_bUpdating, true);
-                QString expanded;
-                CZR_PathResolver *resolver = GetPathResolver();
-                if (resolver && m_pCurrentTool->isPlaceholderText()
-                    && resolver->ExpandPath(m_pCurrentTool->GetCommand(), &expanded, 2048) == pf::S_OK)
-                    m_commandLine->setText(expanded);
-                else
-                    m_commandLine->setText(displayText(m_pCurrentTool));
+                m_commandLine->setText(displayText(m_pCurrentTool));
             }
             if (isItemOnly(m_pCurrentTool)) {
                 const QScopedValueRollback<bool> updating(m_bUpdating, true);

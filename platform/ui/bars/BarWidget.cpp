@@ -98,7 +98,8 @@ void BarWidget::mousePressEvent(QMouseEvent *event)
     if (!b || b->IsDisabled())
         return;
     if (b->IsMenuButton()) {
-        b->m_rect = b->m_rect; // the click point decides split buttons
+        // The click point decides split buttons.
+        b->setClickPoint(event->position().toPoint());
         if (b->OnClick(false)) {
             update();
             emit popupRequested(b, mapToGlobal(QPoint(b->m_rect.left(), b->m_rect.bottom() + 1)));

@@ -48,6 +48,9 @@ public:
     // A click on the button; true when the button handled it (a menu
     // opened), false to let the bar run the command.
     virtual bool OnClick(bool delayed);
+    // Where on the bar the press that leads to OnClick landed (a split
+    // button's arrow zone decides); nothing by default.
+    virtual void setClickPoint(QPoint point) { }
     virtual bool IsMenuButton() const { return false; }
     virtual void OnCancelMode() { }
     // Called after the button was dropped by an Alt-drag.

@@ -12,10 +12,10 @@
 #include "platform/dnd/DragDrop.h"
 #include "platform/dnd/ShellDataObjects.h"
 #include "platform/shell/IShellBrowser.h"
-#include "tests/support/StubShellBrowser.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/Menu.h"
+#include "tests/support/StubShellBrowser.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,6 +25,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTreeWidgetItemIterator>
+
+#include <cstring>
 
 using namespace pf;
 using namespace pf::shell;
@@ -477,3 +479,34 @@ TEST_F(BrowserTree, Picture_TreeInAPageControl)
 }
 
 } // namespace
+
+TEST(EngineUrlHistory, TheHostsChoiceArrivesAsUtf8CutAtAWholeCharacter)
+{
+    struct HistoryHost : FakeHost
+    {
+        QString answer;
+        QWidget *asked = nullptr;
+        QString ShowUrlHistory(QWidget *window) override
+        {
+            asked = window;
+            return answer;
+        }
+    } host;
+    auto engine = pf::ComPtr<CShellBrowserEngine>(new CShellBrowserEngine);
+    QWidget window;
+    char buffer[9];
+    std::memset(buffer, 'x', sizeof buffer);
+    // No host: an empty answer.
+    EXPECT_EQ(engine->ShowUrlHistory(&window, buffer, sizeof buffer), pf::S_OK);
+    EXPECT_STREQ(buffer, "");
+    engine->setHost(&host);
+    host.answer = QStringLiteral("http://\u00e4");
+    EXPECT_EQ(engine->ShowUrlHistory(&window, buffer, sizeof buffer), pf::S_OK);
+    EXPECT_EQ(host.asked, &window);
+    EXPECT_STREQ(buffer, "http://") << "the two-byte character does not fit the last byte";
+    host.answer = QStringLiteral("ab");
+    EXPECT_EQ(engine->ShowUrlHistory(&window, buffer, sizeof buffer), pf::S_OK);
+    EXPECT_STREQ(buffer, "ab");
+    EXPECT_EQ(engine->ShowUrlHistory(nullptr, buffer, sizeof buffer), pf::E_FAIL);
+    engine->setHost(nullptr);
+}

@@ -12,6 +12,7 @@
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarButton.h"
+#include "platform/ui/bars/ToolbarMenuButton.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,7 @@ struct Content : IToolbarContent
 {
     QStringList warnings;
     QStringList folders;
+    QStringList links;
     int saves = 0;
     std::vector<Object> cabinets() const override { return {}; }
     std::vector<Object> drawers(int) const override { return {}; }
@@ -45,6 +47,11 @@ struct Content : IToolbarContent
     bool openFolder(const QString &path) override
     {
         folders << path;
+        return true;
+    }
+    bool openLinkText(const QString &link, const QString &parameters) override
+    {
+        links << link + QLatin1Char('|') + parameters;
         return true;
     }
     void showWarning(const QString &text, const QString &) override { warnings << text; }
@@ -300,4 +307,129 @@ TEST(UserToolsManagerOrder, MoveToolStopsAtTheEnds)
     EXPECT_TRUE(tools.moveTool(c, 1));
     EXPECT_EQ(tools.tools()[1].get(), c);
     EXPECT_FALSE(tools.moveTool(nullptr, 1));
+}
+
+TEST_F(UserCommandsTest, TooltipsNameWhatACommandOpensAndWhereGoGoes)
+{
+    CQXHUserTool *folder = newTool(dir.path());
+    CQXHUserTool *program = newTool(QStringLiteral("/usr/bin/env"), QStringLiteral("-i"));
+    ASSERT_TRUE(folder && program);
+    QString tip;
+    EXPECT_TRUE(manager->GetCommandTooltip(ToolbarButton(folder->m_uiCmdId, -1), &tip));
+    EXPECT_EQ(tip, dir.path());
+    EXPECT_TRUE(manager->GetCommandTooltip(ToolbarButton(program->m_uiCmdId, -1), &tip));
+    EXPECT_EQ(tip, QStringLiteral("/usr/bin/env"));
+    // A user-command id without a tool has no tooltip of its own.
+    EXPECT_FALSE(manager->GetCommandTooltip(ToolbarButton(program->m_uiCmdId + 1, -1), &tip));
+    manager->m_addressText = [] { return QStringLiteral("/srv/a b"); };
+    EXPECT_TRUE(manager->GetCommandTooltip(ToolbarButton(32809, -1), &tip));
+    EXPECT_EQ(tip, QStringLiteral("Go to \"/srv/a b\""));
+    manager->m_addressText = nullptr;
+    EXPECT_FALSE(manager->GetCommandTooltip(ToolbarButton(32769, -1), &tip));
+}
+
+TEST_F(UserCommandsTest, UnknownPlaceholderIsReportedAndStartsNothing)
+{
+    CQXHUserTool *tool = newTool(QStringLiteral("%NO_SUCH_PLACE%/tool"));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->isPlaceholderText());
+    EXPECT_TRUE(tool->Invoke());
+    EXPECT_TRUE(launches.empty());
+    ASSERT_EQ(content.warnings.size(), 1);
+    EXPECT_EQ(
+        content.warnings[0], QStringLiteral("Invalid path with percent variable:\n\"%NO_SUCH_PLACE%/tool\""));
+}
+
+TEST_F(UserCommandsTest, WebLinkGoesToTheDesktopsLinkHandlingWithItsArguments)
+{
+    CQXHUserTool *tool = newTool(QStringLiteral("https://example.org/search"), QStringLiteral("q=1"));
+    ASSERT_NE(tool, nullptr);
+    tool->m_bWebLink = true;
+    EXPECT_TRUE(tool->Invoke());
+    EXPECT_TRUE(launches.empty());
+    EXPECT_EQ(content.links, QStringList { QStringLiteral("https://example.org/search|q=1") });
+}
+
+TEST_F(UserCommandsTest, MovedPrefixRewritesWholeComponentsOnly)
+{
+    CQXHUserTool *inside = newTool(QStringLiteral("/nonexistent-data/Docs/a.txt"));
+    CQXHUserTool *exact = newTool(QStringLiteral("/nonexistent-data"));
+    CQXHUserTool *lookalike = newTool(QStringLiteral("/nonexistent-database/x"));
+    ASSERT_TRUE(inside && exact && lookalike);
+    const QString target = QStringLiteral("/nonexistent-stuff");
+    EXPECT_EQ(manager->RenameUserToolPaths(QStringLiteral("/nonexistent-data"), nullptr), 2)
+        << "counting only";
+    EXPECT_EQ(inside->GetCommand(), QStringLiteral("/nonexistent-data/Docs/a.txt"));
+    EXPECT_EQ(manager->RenameUserToolPaths(QStringLiteral("/nonexistent-data"), &target), 2);
+    EXPECT_EQ(inside->GetCommand(), QStringLiteral("/nonexistent-stuff/Docs/a.txt"));
+    EXPECT_EQ(exact->GetCommand(), QStringLiteral("/nonexistent-stuff"));
+    EXPECT_EQ(lookalike->GetCommand(), QStringLiteral("/nonexistent-database/x"));
+}
+
+TEST_F(UserCommandsTest, BareProgramNameOnTheSearchPathIsValid)
+{
+    CQXHUserTool *tool = newTool(QStringLiteral("sh"));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(manager->ValidateUserCommand(tool));
+    EXPECT_FALSE(tool->m_bWebLink);
+    // A bare word nothing finds is taken for a web address.
+    CQXHUserTool *word = newTool(QStringLiteral("no-such-program-here"));
+    ASSERT_NE(word, nullptr);
+    EXPECT_TRUE(manager->ValidateUserCommand(word));
+    EXPECT_TRUE(word->m_bWebLink);
+}
+
+TEST_F(UserCommandsTest, DroppedAddressAsksOnlyWithShiftWhenTheSettingIsOff)
+{
+    int asked = 0;
+    auto saved = CZRO_ToolbarManager::userCommandUi();
+    CZRO_ToolbarManager::UserCommandUi ui;
+    ui.addUserCommand = [&](CZRO_ToolbarManager::AddUserCommandRequest &request) {
+        ++asked;
+        EXPECT_EQ(request.commandText, QStringLiteral("Open site \"Example\""));
+        EXPECT_FALSE(request.dropDownAllowed);
+        return true;
+    };
+    CZRO_ToolbarManager::setUserCommandUi(ui);
+    CZRO_ToolbarManager::DroppedData drop;
+    drop.address = QStringLiteral("https://example.org/");
+    drop.title = QStringLiteral("Example");
+    EXPECT_NE(manager->DropOnToolbar(drop), nullptr);
+    EXPECT_EQ(asked, 0);
+    drop.shift = true;
+    EXPECT_NE(manager->DropOnToolbar(drop), nullptr);
+    EXPECT_EQ(asked, 1);
+    CZRO_ToolbarManager::setUserCommandUi(saved);
+}
+
+TEST_F(UserCommandsTest, DropDownSwitchGivesEveryButtonThePlaceholderPopupAndTakesItAway)
+{
+    ASSERT_EQ(manager->CreateBars(), 1);
+    CQXHUserTool *tool = newTool(dir.path());
+    ASSERT_NE(tool, nullptr);
+    ToolBar *first = manager->barById(59455);
+    ToolBar *second = manager->barById(59454);
+    ASSERT_TRUE(first && second);
+    first->InsertButton(manager->CreateUserCommandButton(tool->m_uiCmdId, QStringLiteral("Tool")));
+    second->InsertButton(manager->CreateUserCommandButton(tool->m_uiCmdId, QStringLiteral("Tool")));
+    auto buttonsOf = [&] {
+        std::vector<ToolbarMenuButton *> out;
+        for (ToolBar *bar : { first, second })
+            for (int i = 0; i < bar->GetCount(); ++i)
+                if (bar->GetButton(i)->m_id == tool->m_uiCmdId)
+                    out.push_back(dynamic_cast<ToolbarMenuButton *>(bar->GetButton(i)));
+        return out;
+    };
+    ASSERT_EQ(buttonsOf().size(), 2u);
+    for (ToolbarMenuButton *b : buttonsOf())
+        ASSERT_TRUE(b && b->commands().empty());
+    tool->m_bDropDown = true;
+    manager->OnUserToolChanged(5, tool->m_uiCmdId);
+    for (ToolbarMenuButton *b : buttonsOf())
+        EXPECT_FALSE(b->commands().empty());
+    tool->m_bDropDown = false;
+    manager->OnUserToolChanged(5, tool->m_uiCmdId);
+    ASSERT_EQ(buttonsOf().size(), 2u) << "the buttons stay";
+    for (ToolbarMenuButton *b : buttonsOf())
+        EXPECT_TRUE(b->commands().empty());
 }

@@ -7,23 +7,39 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/controls/ShellAutoComplete.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/DesktopServices.h"
+#include "desktop/pidl/PidlHelpers.h"
+#include "desktop/toolbars/QXHUserCmdDropDownMenuButton.h"
+#include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/widgets/AddressBarEdit.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
+#include "platform/com/ComPtr.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/DataObject.h"
+#include "platform/dnd/ForeignData.h"
+#include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/ToolbarButton.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace pf::ui;
@@ -38,6 +54,12 @@ struct Services : DesktopServices
 
 struct Content : IToolbarContent
 {
+    std::vector<std::pair<int, int>> objectMenus;
+    bool showObjectMenu(int kind, int index, QPoint) override
+    {
+        objectMenus.emplace_back(kind, index);
+        return true;
+    }
     std::vector<Object> cabinets() const override { return {}; }
     std::vector<Object> drawers(int) const override { return {}; }
     std::vector<Object> sections(int, int) const override { return {}; }
@@ -206,6 +228,12 @@ TEST_F(AddressBarTest, StretchModeGivesTheBoxTheSpareWidth)
     EXPECT_GT(bar->boxWidth(), before);
     EXPECT_LE(bar->boxWidth(), before + 600);
     const int wide = bar->boxWidth();
+    // Widening the frame widens the box by the same amount.
+    bar->OnSize(before + 650);
+    EXPECT_EQ(bar->boxWidth(), wide + 50);
+    EXPECT_EQ(bar->GetEditButton()->width(), wide + 50);
+    bar->OnSize(before + 600);
+    EXPECT_EQ(bar->boxWidth(), wide);
     bar->SetStretchMode(false);
     bar->OnSize(before + 900);
     EXPECT_EQ(bar->boxWidth(), wide);
@@ -225,4 +253,249 @@ TEST_F(AddressBarTest, CompletionOffersTheTypedAddresses)
                     .contains(QStringLiteral("https://example.org/a")));
     CCtrlXPAddressBarEdit::setHistorySource({});
     EXPECT_TRUE(completer->candidates(QStringLiteral("https://ex")).isEmpty());
+}
+
+TEST_F(AddressBarTest, IconDragGoesToTheDesktopOnceThePointerLeavesTheSquare)
+{
+    int drags = 0;
+    QWidget *source = nullptr;
+    CCtrlXPAddressBarEdit::setDragCallback([&](QWidget *w) {
+        ++drags;
+        source = w;
+    });
+    const QPoint icon(8, box->height() / 2);
+    QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, icon);
+    QMouseEvent near(QEvent::MouseMove, QPointF(icon + QPoint(3, 3)),
+        box->mapToGlobal(QPointF(icon + QPoint(3, 3))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &near);
+    EXPECT_EQ(drags, 0) << "still inside the 6 x 6 square";
+    QMouseEvent away(QEvent::MouseMove, QPointF(icon + QPoint(4, 0)),
+        box->mapToGlobal(QPointF(icon + QPoint(4, 0))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &away);
+    EXPECT_EQ(drags, 1);
+    EXPECT_EQ(source, box);
+    QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, icon + QPoint(4, 0));
+    // A press on the text starts none.
+    QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() / 2, box->height() / 2));
+    QMouseEvent textMove(QEvent::MouseMove, QPointF(box->width() / 2 + 20, box->height() / 2),
+        box->mapToGlobal(QPointF(box->width() / 2 + 20, box->height() / 2)), Qt::NoButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(box, &textMove);
+    EXPECT_EQ(drags, 1);
+    QTest::mouseRelease(box, Qt::LeftButton);
+    CCtrlXPAddressBarEdit::setDragCallback({});
+}
+
+TEST(AddressShortcutData, WebAddressBecomesANamedInternetShortcut)
+{
+    const struct
+    {
+        const char *title, *name;
+    } cases[] = {
+        { "News: a/b", "News  a b.url" },
+        { "<x>|\"y\"?*\\", " x   y    .url" },
+        { "", "https   example.org a.url" },
+    };
+    for (const auto &c : cases) {
+        auto data = pf::ComPtr<pf::dnd::IDataObject>(
+            MakeAddressShortcutData(QStringLiteral("https://example.org/a"), QString::fromUtf8(c.title)));
+        ASSERT_TRUE(data);
+        QByteArray contents, group;
+        ASSERT_TRUE(pf::dnd::GetDataObjectData(
+            data.get(), pf::dnd::registerFormat(QStringLiteral("FileContents")), &contents));
+        ASSERT_TRUE(pf::dnd::GetDataObjectData(
+            data.get(), pf::dnd::registerFormat(QStringLiteral("FileGroupDescriptor")), &group));
+        EXPECT_EQ(contents,
+            QByteArray("[DEFAULT]\r\nBASEURL=https://example.org/a\r\n[InternetShortcut]\r\nURL=https://"
+                       "example.org/a\r\n"));
+        QString url;
+        EXPECT_TRUE(pf::dnd::internetShortcutUrl(contents, &url, 260));
+        EXPECT_EQ(url, QStringLiteral("https://example.org/a"));
+        EXPECT_EQ(group.size(), pf::dnd::kFileGroupDescriptorSize);
+        EXPECT_EQ(pf::dnd::fileDescriptorNames(group), QStringList { QString::fromUtf8(c.name) }) << c.title;
+    }
+}
+
+TEST(SplitMenuButton, TheArrowOpensThePopupAndTheRestRunsTheCommand)
+{
+    CZR_BMPManager bitmaps;
+    ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
+    CZR_BMPManager::setCurrentStore(&bitmaps);
+    {
+        CQXHToolBar bar;
+        bar.setControlId(59460);
+        bar.InsertButton(std::make_unique<CQXHUserCmdDropDownMenuButton>(
+            32870, QStringLiteral("Folder"), nullptr, true, false, false));
+        const QSize size = bar.AdjustLayout();
+        BarWidget widget(&bar);
+        widget.resize(size + QSize(10, 4));
+        widget.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        std::vector<unsigned> commands;
+        int popups = 0;
+        QObject::connect(&widget, &BarWidget::commandInvoked, [&](unsigned id) { commands.push_back(id); });
+        QObject::connect(&widget, &BarWidget::popupRequested, [&](ToolbarButton *, QPoint) { ++popups; });
+        const QRect r = bar.GetButton(0)->m_rect;
+        ASSERT_FALSE(r.isEmpty());
+        QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(r.right() - 3, r.center().y()));
+        EXPECT_EQ(popups, 1);
+        EXPECT_TRUE(commands.empty());
+        QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(r.left() + 4, r.center().y()));
+        EXPECT_EQ(popups, 1);
+        EXPECT_EQ(commands, std::vector<unsigned> { 32870 });
+    }
+    CZR_BMPManager::setCurrentStore(nullptr);
+}
+
+TEST_F(AddressBarTest, RightClickOnTheBarOffersTheToolbarsMenuWithTheGoSwitch)
+{
+    QStringList shown;
+    bool goChecked = false;
+    QTimer::singleShot(0, [&] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        for (QAction *a : popup->actions()) {
+            if (a->isSeparator())
+                continue;
+            shown << a->objectName();
+            if (a->objectName() == QStringLiteral("32842"))
+                goChecked = a->isChecked();
+        }
+        popup->close();
+    });
+    QWidget *barWidget = frame->findChild<QToolBar *>(QStringLiteral("59451"))->findChild<BarWidget *>();
+    ASSERT_NE(barWidget, nullptr);
+    const QPoint at(barWidget->width() - 2, barWidget->height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, barWidget->mapToGlobal(at));
+    QApplication::sendEvent(barWidget, &event);
+    EXPECT_TRUE(event.isAccepted());
+    EXPECT_TRUE(shown.contains(QStringLiteral("32832"))) << shown.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("32842"))) << "the address bar's own switch";
+    EXPECT_TRUE(goChecked);
+    EXPECT_FALSE(shown.contains(QStringLiteral("32828"))) << "no text labels on the address bar";
+    EXPECT_EQ(manager->customizeBar(), nullptr) << "only while the menu is open";
+}
+
+TEST_F(AddressBarTest, RightClickOnAnObjectBarAsksThePanelForItsMenu)
+{
+    ToolBar *drawers = manager->barById(CZRO_ToolbarManager::idDrawerBar);
+    ASSERT_NE(drawers, nullptr);
+    host->showBarContextMenu(drawers, QPoint(-100, -100), false);
+    ASSERT_EQ(content.objectMenus.size(), 1u);
+    EXPECT_EQ(content.objectMenus[0], (std::pair<int, int>(1, -1)))
+        << "the label or no button: the cabinet level";
+    // With Shift the Toolbars pop-up comes instead.
+    QTimer::singleShot(0, [] {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    host->showBarContextMenu(drawers, QPoint(-100, -100), true);
+    EXPECT_EQ(content.objectMenus.size(), 1u);
+}
+
+TEST_F(AddressBarTest, ShiftRightClickOnAUserCommandShowsItsItemsShellMenu)
+{
+    struct RecordingShell : CContentShell
+    {
+        QStringList tracked;
+        QWidget *owner = nullptr;
+        bool TrackItemContextMenu(QWidget *window, const pf::u8 *list, int, int) override
+        {
+            owner = window;
+            tracked << GetPidlPath(list);
+            return true;
+        }
+    } shell;
+    CContentShell *saved = contentServices().shell;
+    contentServices().shell = &shell;
+    QTemporaryDir dir;
+    auto *tool = dynamic_cast<CQXHUserTool *>(BarKit::instance().userTools()->createNewTool());
+    ASSERT_NE(tool, nullptr);
+    tool->m_strLabel = QStringLiteral("Dir");
+    tool->SetCommand(dir.path(), false);
+    ToolBar *bar = manager->barById(59455);
+    ASSERT_NE(bar, nullptr);
+    const int at
+        = bar->InsertButton(manager->CreateUserCommandButton(tool->m_uiCmdId, QStringLiteral("Dir")));
+    ASSERT_GE(at, 0);
+    bar->AdjustLayout();
+    bar->notifyChanged();
+    QApplication::processEvents();
+    auto *widget = frame->findChild<QToolBar *>(QStringLiteral("59455"))->findChild<BarWidget *>();
+    ASSERT_NE(widget, nullptr);
+    const QPoint global = widget->globalButtonRect(at).center();
+    host->showBarContextMenu(bar, global, true);
+    EXPECT_EQ(shell.tracked, QStringList { dir.path() });
+    EXPECT_EQ(shell.owner, frame.get());
+    contentServices().shell = saved;
+    BarKit::instance().userTools()->removeAll();
+}
+
+TEST_F(AddressBarTest, RightClickInAnOpenFolderListShowsTheEntrysShellMenu)
+{
+    struct RecordingShell : CContentShell
+    {
+        QStringList tracked;
+        bool menuOpen = true;
+        bool TrackItemContextMenu(QWidget *, const pf::u8 *list, int, int) override
+        {
+            menuOpen = QApplication::activePopupWidget() != nullptr;
+            tracked << GetPidlPath(list);
+            return true;
+        }
+    } shell;
+    CContentShell *saved = contentServices().shell;
+    contentServices().shell = &shell;
+    QTemporaryDir dir;
+    const QString note = dir.filePath(QStringLiteral("note.txt"));
+    {
+        QFile f(note);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    auto *tool = dynamic_cast<CQXHUserTool *>(BarKit::instance().userTools()->createNewTool());
+    ASSERT_NE(tool, nullptr);
+    tool->m_strLabel = QStringLiteral("Dir");
+    tool->SetCommand(dir.path(), false);
+    tool->m_bDropDown = true;
+    ToolBar *bar = manager->barById(59455);
+    ASSERT_NE(bar, nullptr);
+    const int at
+        = bar->InsertButton(manager->CreateUserCommandButton(tool->m_uiCmdId, QStringLiteral("Dir")));
+    ASSERT_GE(at, 0);
+    bar->AdjustLayout();
+    bar->notifyChanged();
+    QApplication::processEvents();
+    auto *widget = frame->findChild<QToolBar *>(QStringLiteral("59455"))->findChild<BarWidget *>();
+    ASSERT_NE(widget, nullptr);
+    QStringList entries;
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        QAction *entry = nullptr;
+        for (QAction *a : popup->actions()) {
+            entries << a->text();
+            if (a->text() == QStringLiteral("note.txt"))
+                entry = a;
+        }
+        if (!entry) {
+            popup->close();
+            return;
+        }
+        const QPoint inside = popup->actionGeometry(entry).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, inside, popup->mapToGlobal(inside));
+        QApplication::sendEvent(popup, &event);
+        closed = !popup->isVisible();
+        if (!closed)
+            popup->close();
+    });
+    emit widget->popupRequested(bar->GetButton(at), widget->globalButtonRect(at).bottomLeft());
+    EXPECT_TRUE(entries.contains(QStringLiteral("note.txt"))) << entries.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(shell.tracked, QStringList { note });
+    EXPECT_FALSE(shell.menuOpen) << "the list stops before the shell menu shows";
+    EXPECT_TRUE(closed);
+    contentServices().shell = saved;
+    BarKit::instance().userTools()->removeAll();
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/ControlId.h"
 #include "tests/support/GTestQt.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 #include <QTimer>
@@ -45,12 +46,33 @@ TEST(UrlHistoryPopup, EnterChoosesTheHoveredEntryAndEscapeNothing)
     EXPECT_FALSE(list->topLevelItem(1)->icon(0).isNull());
 
     QTimer::singleShot(0, &popup, [&] {
+        // Through another row first: a move to where the cursor already is
+        // (left there by an earlier test) is no move.
+        QTest::mouseMove(list->viewport(), list->visualItemRect(list->topLevelItem(1)).center());
         QTest::mouseMove(list->viewport(), list->visualItemRect(list->topLevelItem(2)).center());
         QTest::keyClick(list, Qt::Key_Return);
     });
     EXPECT_EQ(popup.Track(QRect(50, 50, 400, 22)), QStringLiteral("http://c.org/"));
     QTimer::singleShot(0, &popup, [&] { QTest::keyClick(list, Qt::Key_Escape); });
     EXPECT_EQ(popup.Track(QRect(50, 50, 400, 22)), QString());
+}
+
+TEST(UrlHistoryPopup, OneEntryGivesARowHighPopupThatTheListFills)
+{
+    CUrlHistoryPopup popup({ QStringLiteral("http://a.org/") });
+    auto *list = pf::ui::findControl<QTreeWidget>(&popup, CUrlHistoryPopup::idList);
+    ASSERT_NE(list, nullptr);
+    int shownHeight = 0, listHeight = 0;
+    QTimer::singleShot(0, &popup, [&] {
+        QApplication::processEvents();
+        shownHeight = popup.height();
+        listHeight = list->height();
+        QTest::keyClick(list, Qt::Key_Escape);
+    });
+    popup.Track(QRect(50, 50, 400, 22));
+    const int row = std::max(list->sizeHintForRow(0), 18);
+    EXPECT_EQ(shownHeight, row + 4) << "the 100-pixel minimum binds the user's resizing only";
+    EXPECT_EQ(listHeight, shownHeight - 2) << "no empty strip under the list";
 }
 
 } // namespace

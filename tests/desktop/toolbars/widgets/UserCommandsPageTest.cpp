@@ -6,6 +6,8 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "desktop/content/ContentServices.h"
+#include "desktop/content/ZR_PathResolver.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/pidl/PidlHelpers.h"
@@ -13,6 +15,7 @@
 #include "desktop/toolbars/ToolbarPageMakers.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/widgets/UserCommandsPage.h"
+#include "platform/shell/SpecialFolders.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/bars/BarKit.h"
 #include "strings/VrToolbars.h"
@@ -20,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -196,6 +200,36 @@ TEST_F(UserCommandsPageTest, NameOfBlanksBringsTheOldNameBack)
     list->editItem(list->item(1));
     nameInPlace(QStringLiteral("Notes"));
     EXPECT_EQ(fileTool->m_strLabel, QStringLiteral("Notes"));
+    // A leading blank is the user's: it stays.
+    list->editItem(list->item(1));
+    nameInPlace(QStringLiteral(" Notes"));
+    EXPECT_EQ(fileTool->m_strLabel, QStringLiteral(" Notes"));
+}
+
+TEST_F(UserCommandsPageTest, FailedCheckKeepsTheSelectionAndTheFocusOnTheCommandLine)
+{
+    // The user answers that the command is to be corrected.
+    const bool savedWarn = CZRO_ToolbarManager::s_bWarnIncorrectUserCommand;
+    CZRO_ToolbarManager::s_bWarnIncorrectUserCommand = true;
+    int asked = 0;
+    CZRO_ToolbarManager::UserCommandUi ui;
+    ui.askYesNo = [&](const QString &, const QString &, bool *) {
+        ++asked;
+        return true;
+    };
+    CZRO_ToolbarManager::setUserCommandUi(ui);
+    list->setCurrentRow(1);
+    commandLine->setFocus();
+    commandLine->selectAll();
+    QTest::keyClicks(commandLine, dir.filePath(QStringLiteral("missing")));
+    list->setCurrentRow(0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(list->currentRow(), 1) << "the selection stays on the row being corrected";
+    EXPECT_EQ(static_cast<CDP_Toolbars_UserCommands *>(page.get())->currentTool(), fileTool);
+    page->OnKickIdle();
+    EXPECT_TRUE(commandLine->hasFocus());
+    EXPECT_FALSE(page->CanDeactivate()) << "the page is not left either";
+    CZRO_ToolbarManager::s_bWarnIncorrectUserCommand = savedWarn;
 }
 
 TEST_F(UserCommandsPageTest, UnnamedNewRowGoesAwayWithoutATool)
@@ -247,4 +281,30 @@ TEST_F(UserCommandsPageTest, ClearCommandLineFreesTheCommand)
     EXPECT_FALSE(commandLine->isReadOnly());
     EXPECT_TRUE(item->itemList().isNull());
     EXPECT_TRUE(item->GetCommand().isEmpty());
+}
+
+TEST_F(UserCommandsPageTest, LeavingTheCommandLineShowsThePlaceholderFormTheToolKeeps)
+{
+    const ContentServices saved = contentServices();
+    contentServices().desktopLoading = [] { return false; };
+    const QString docs = pf::shell::specialFolderPath(5, true);
+    ASSERT_FALSE(docs.isEmpty());
+    QDir().mkpath(docs);
+    GetPathResolver()->InitFolderTable();
+    const QString typed = docs + QStringLiteral("/none.txt");
+    QString contracted;
+    ASSERT_EQ(GetPathResolver()->ExpandPath(typed, &contracted, 2048), pf::S_OK);
+    ASSERT_TRUE(contracted.startsWith(QLatin1Char('%'))) << qPrintable(contracted);
+
+    list->setCurrentRow(1);
+    commandLine->setFocus();
+    commandLine->selectAll();
+    QTest::keyClicks(commandLine, typed);
+    // While typing the text stays as typed.
+    EXPECT_EQ(fileTool->GetCommand(), typed);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(commandLine, &out);
+    EXPECT_EQ(fileTool->GetCommand(), contracted);
+    EXPECT_EQ(commandLine->text(), contracted);
+    contentServices() = saved;
 }
