@@ -16,6 +16,7 @@
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -306,22 +307,32 @@ bool CZR_PanelView::ClosePage(int index)
 {
     if (index <= 0 || index >= int(m_pages.size()))
         return false;
-    if (index == m_currentPage)
-        SelectPage(index + 1 < int(m_pages.size()) ? index + 1 : index - 1);
     CPageRecord *page = m_pages[std::size_t(index)];
-    if (page->locked) {
-        page->locked = false;
-        setPageLimitMaximum(m_pageLimit.maxCount() + 1);
-    } else {
-        dropFromLimits(page);
+    if (index == m_currentPage) {
+        // Selecting touches the neighbour into its list; the page is looked
+        // for again in case that closed it already.
+        page->AddRef();
+        SelectPage(index + 1 < int(m_pages.size()) ? index + 1 : index - 1);
+        const auto at = std::find(m_pages.begin(), m_pages.end(), page);
+        page->Release();
+        if (at == m_pages.end())
+            return true;
+        index = int(at - m_pages.begin());
     }
-    // Deferred: the Desktop Manager forgets the page's previewer (it keeps
-    // none until the previewer library); a search page tells the Search
-    // Manager that it goes (the search pages).
+    // Out of the array first: a limit list given its pages back below
+    // must not take this one.
     page->closeCallback = nullptr;
     m_pages.erase(m_pages.begin() + index);
     if (m_currentPage > index)
         --m_currentPage;
+    dropFromLimits(page);
+    if (page->locked) {
+        page->locked = false;
+        setPageLimitMaximum(m_pageLimit.maxCount() + 1);
+    }
+    // Deferred: the Desktop Manager forgets the page's previewer (it keeps
+    // none until the previewer library); a search page tells the Search
+    // Manager that it goes (the search pages).
     refreshBar();
     page->pageWnd = nullptr;
     // The previewer takes its window with it.

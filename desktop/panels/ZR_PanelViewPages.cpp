@@ -146,8 +146,10 @@ void CZR_PanelView::setLocked(int index, bool locked)
         page->locked = true;
         setPageLimitMaximum(m_pageLimit.maxCount() - 1);
     } else {
-        page->locked = false;
+        // The maximum first: a list given its pages back leaves this one
+        // alone while it is still locked.
         setPageLimitMaximum(m_pageLimit.maxCount() + 1);
+        page->locked = false;
         touchPage(page);
     }
     const int shown = FindPageOfObject(page->link.previewer());
