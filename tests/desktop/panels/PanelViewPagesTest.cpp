@@ -166,11 +166,12 @@ TEST_F(ViewPages, Limits_AFullListClosesThePageShownLeastRecently)
     EXPECT_EQ(view->pageLimit().maxCount(), 9) << "page 0 does not count";
     open(1, 9);
     ASSERT_EQ(view->GetPageCount(), 10);
-    // Page 1 is shown, so page 2 is now the one shown least recently.
+    // Page 1 was shown, so page 2 is now the one shown least recently.
     bar->SelectPage(1);
+    bar->SelectPage(0);
     open(10, 10);
     EXPECT_EQ(shown(), (std::vector<int> { 0, 1, 3, 4, 5, 6, 7, 8, 9, 10 }));
-    EXPECT_EQ(view->currentPage(), 0 + 1);
+    EXPECT_EQ(view->currentPage(), 0);
     EXPECT_EQ(bar->tabCount(), 10);
     EXPECT_TRUE(listsMatchThePages());
     // The current page is never the one to go, even when it was opened first.
@@ -277,16 +278,19 @@ TEST_F(ViewPages, ApplyPageLimits_BelowTheLockedPagesUnlocksAllButPageZero)
 
 TEST_F(ViewPages, Limits_AllTabsLockedAndOneUnlockedAgainKeepTheMaximum)
 {
-    // Four tabs: pages 1 and 2 locked, page 3 open; three allowed then.
-    options->maxPageTabs = 4;
+    // Five tabs: pages 1 and 2 locked, pages 3 and 4 open.
+    options->maxPageTabs = 5;
     view->ApplyPageLimits();
-    open(1, 3);
+    open(1, 4);
     ASSERT_TRUE(view->LockPage(1, 1));
     ASSERT_TRUE(view->LockPage(2, 1));
     // The maximum down to the locked pages: no unlocked page is allowed.
     options->maxPageTabs = 3;
     view->ApplyPageLimits();
     EXPECT_EQ(view->pageLimit().maxCount(), 0);
+    // A page closed meanwhile leaves the desktop-wide list as well.
+    ASSERT_TRUE(view->ClosePage(4));
+    EXPECT_EQ(options->openPages.pages(), (std::list<CPageEntry *> { view->pages()[3] }));
     // Unlocking one gives room for one unlocked page again: page 3 goes
     // rather than stay unbounded.
     ASSERT_TRUE(view->LockPage(1, 0));
