@@ -126,6 +126,9 @@ public:
     // page's that has one. With blankOnly only a page showing "about:blank"
     // qualifies.
     CPreviewerLink *GetPagePreviewer(int index, bool blankOnly) const;
+    // Takes a search page (not page 0) out of the view for the caller to
+    // host elsewhere; null for any other page.
+    pf::IUnknown *DetachSearchPage(int index);
     // A page with a previewer shows "about:blank" with no icons.
     bool BlankPage(int index);
     // The close request of a limit list: the page goes unless it is page 0

@@ -216,6 +216,15 @@ void CZR_PanelView::OnPageEntryClose(CPageRecord *entry)
     ClosePage(int(at - m_pages.begin()));
 }
 
+pf::IUnknown *CZR_PanelView::DetachSearchPage(int index)
+{
+    if (index <= 0 || index >= int(m_pages.size()) || m_pages[std::size_t(index)]->pageType != 2)
+        return nullptr;
+    // Deferred: a search page leaving its frame for another view (the
+    // Search Manager's search pages); no view holds one until then.
+    return nullptr;
+}
+
 // ---- look-ups and blanking
 
 CPreviewerLink *CZR_PanelView::GetPagePreviewer(int index, bool blankOnly) const

@@ -16,9 +16,12 @@
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuPopup.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -147,6 +150,19 @@ protected:
         if (sorted(options->openPages.pages()) != unlocked)
             return ::testing::AssertionFailure() << "the desktop-wide list differs from the unlocked pages";
         return ::testing::AssertionSuccess();
+    }
+
+    // A point of the page bar's strip over the tab; x -1 for none.
+    QPoint pointOverTab(int index) const
+    {
+        CCtrlSftTab *strip = bar->strip();
+        for (int x = 0; x < strip->width(); ++x) {
+            int tab = -1;
+            strip->TestHit(QPoint(x, strip->height() / 2), &tab);
+            if (tab == index)
+                return QPoint(x + 3, strip->height() / 2);
+        }
+        return QPoint(-1, -1);
     }
 
     std::unique_ptr<CZR_MainFrame> frame;
@@ -402,13 +418,7 @@ TEST_F(ViewPages, PageMenu_OverATabOfTheListPaneBar)
     });
     // A right click on the second tab.
     CCtrlSftTab *strip = bar->strip();
-    QPoint at(-1, -1);
-    for (int x = 0; x < strip->width() && at.x() < 0; ++x) {
-        int tab = -1;
-        strip->TestHit(QPoint(x, strip->height() / 2), &tab);
-        if (tab == 2)
-            at = QPoint(x + 3, strip->height() / 2);
-    }
+    const QPoint at = pointOverTab(2);
     ASSERT_GE(at.x(), 0) << "no point over the third tab";
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, strip->mapToGlobal(at));
     QApplication::sendEvent(strip, &event);
@@ -456,4 +466,37 @@ TEST_F(ViewPages, PageMenu_OverATabOfTheListPaneBar)
     EXPECT_TRUE(view->pages()[2]->locked);
     EXPECT_FALSE(view->pages()[1]->locked);
     EXPECT_EQ(view->currentPage(), 0);
+}
+
+TEST_F(ViewPages, PageMenu_SavesAPictureWhenAsked)
+{
+    const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS_DIR not set";
+    open(1, 3);
+    ASSERT_TRUE(view->LockPage(2, 1));
+    bar->SelectPage(3);
+    QApplication::processEvents();
+    pf::ui::installMenuTracker();
+    const QPoint at = pointOverTab(2);
+    ASSERT_GE(at.x(), 0);
+    bool saved = false;
+    // Once the menu shows and has been painted: the screen, then the menu
+    // closed (nothing chosen).
+    QTimer poll;
+    int shownTimes = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup || !popup->isVisible() || ++shownTimes < 5)
+            return;
+        poll.stop();
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            saved = screen->grabWindow(0).save(folder + QStringLiteral("/pages-page-tab-menu.png"));
+        popup->close();
+    });
+    poll.start(100);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->strip()->mapToGlobal(at));
+    QApplication::sendEvent(bar->strip(), &event);
+    pf::ui::setPopupTracker({});
+    EXPECT_TRUE(saved);
 }
