@@ -367,9 +367,15 @@ void CZR_PanelView::CloseAllPages(bool keepCurrent, bool choose, bool ask)
             return;
         }
     }
-    for (int i = int(m_pages.size()) - 1; i >= 1; --i)
-        if (i < int(m_pages.size()) && m_pages[i]->markedForClose)
-            ClosePage(i);
+    // The last marked page each time: a close can give a limit list its
+    // pages back, and that list may close others on the way.
+    for (;;) {
+        int last = int(m_pages.size()) - 1;
+        while (last >= 1 && !m_pages[std::size_t(last)]->markedForClose)
+            --last;
+        if (last < 1 || !ClosePage(last))
+            break;
+    }
 }
 
 int CZR_PanelView::SelectPage(int index)
