@@ -500,3 +500,28 @@ TEST_F(ViewPages, PageMenu_SavesAPictureWhenAsked)
     pf::ui::setPopupTracker({});
     EXPECT_TRUE(saved);
 }
+
+TEST_F(ViewPages, Limits_TheDesktopWideListReachesBothPanels)
+{
+    CZR_PanelApp *second = dm->secondPanel();
+    ASSERT_NE(second, nullptr);
+    // The second panel's list pane joins the desktop view.
+    EXPECT_TRUE(dm->OnPaneCommand(33742 + 1 * 8 + 1 * 4 + 1));
+    QApplication::processEvents();
+    CZR_PanelView *other = second->activeView();
+    ASSERT_TRUE(other && other->hasWindows());
+    options->openPages.SetMaxCount(5);
+    open(1, 3);
+    for (int n = 4; n <= 6; ++n)
+        ASSERT_GT(second->Navigate(CZR_Panel::NavigateAddress, address(n), CZR_Panel::ListPane), 0);
+    // Six pages of both panels in a list of five: the first panel's oldest went.
+    EXPECT_EQ(shown(), (std::vector<int> { 0, 2, 3 }));
+    EXPECT_EQ(other->GetPageCount(), 4);
+    EXPECT_EQ(options->openPages.pages().size(), 5u);
+    // Locked pages leave the desktop-wide list too.
+    ASSERT_TRUE(other->LockPage(1, 1));
+    EXPECT_EQ(options->openPages.pages().size(), 4u);
+    other->CloseAllPages(false);
+    view->CloseAllPages(false);
+    EXPECT_TRUE(options->openPages.pages().empty());
+}
