@@ -239,6 +239,9 @@ private:
     // ---- page limits
     void createPageLimits();
     CPageLimitList &limitOf(const CPageRecord *page);
+    // The page options' desktop-wide list; null without options.
+    CPageLimitList *desktopLimit() const;
+    void touchInto(CPageRecord *page);
     // Touches the page into its list; the current page is touched first, so
     // a full list never closes the page shown.
     void touchPage(CPageRecord *page);
@@ -252,7 +255,6 @@ private:
     std::function<void()> m_readyListener;
     CPageLimitList m_pageLimit { 0 };
     CPageLimitList m_searchLimit { 0 };
-    CPageLimitList *m_desktopLimit = nullptr; // the page options' list
     bool m_limitsMade = false;
     PageList m_pages;
     int m_currentPage = -1;

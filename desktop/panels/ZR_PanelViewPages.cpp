@@ -70,9 +70,9 @@ void CZR_PanelView::createPageLimits()
     if (m_limitsMade)
         return;
     m_limitsMade = true;
-    CPageOptions *options = optionsOf(m_panel);
-    m_desktopLimit = options ? &options->openPages : nullptr;
-    m_pageLimit.Create(m_desktopLimit);
+    // Not chained through the list itself: the desktop-wide list goes with
+    // the page options, which may end before the view lets its pages go.
+    m_pageLimit.Create(nullptr);
     // Page 0 is always locked: it does not count.
     m_pageLimit.SetMaxCount(std::max(0, maxPageTabs() - 1));
     m_searchLimit.Create(nullptr);
@@ -92,6 +92,23 @@ CPageLimitList &CZR_PanelView::limitOf(const CPageRecord *page)
     return page->pageType == 2 ? m_searchLimit : m_pageLimit;
 }
 
+CPageLimitList *CZR_PanelView::desktopLimit() const
+{
+    CPageOptions *options = optionsOf(m_panel);
+    return options ? &options->openPages : nullptr;
+}
+
+void CZR_PanelView::touchInto(CPageRecord *page)
+{
+    CPageLimitList &list = limitOf(page);
+    list.Touch(page);
+    // The page list is chained to the desktop-wide one, as long as it has
+    // a maximum.
+    if (&list == &m_pageLimit && list.maxCount() != 0)
+        if (CPageLimitList *desktop = desktopLimit())
+            desktop->Touch(page);
+}
+
 void CZR_PanelView::touchPage(CPageRecord *page)
 {
     if (!page || page->locked)
@@ -101,19 +118,24 @@ void CZR_PanelView::touchPage(CPageRecord *page)
     if (m_currentPage > 0 && m_currentPage < int(m_pages.size())) {
         CPageRecord *current = m_pages[std::size_t(m_currentPage)];
         if (current != page && !current->locked)
-            limitOf(current).Touch(current);
+            touchInto(current);
     }
-    limitOf(page).Touch(page);
+    // The page may have gone meanwhile: the desktop-wide list can close
+    // the current page too.
+    if (std::find(m_pages.begin(), m_pages.end(), page) != m_pages.end())
+        touchInto(page);
 }
 
 void CZR_PanelView::dropFromLimits(CPageRecord *page)
 {
     CPageLimitList &list = limitOf(page);
     list.Remove(page);
-    // A list without a maximum passes no removal on: the desktop-wide list
-    // must still forget the page, or it would ask a closed page to close.
-    if (&list == &m_pageLimit && m_desktopLimit)
-        m_desktopLimit->Remove(page);
+    // Even while the page list has no maximum (and so left its pages) the
+    // desktop-wide list must forget the page, or it would ask a closed
+    // page to close.
+    if (&list == &m_pageLimit)
+        if (CPageLimitList *desktop = desktopLimit())
+            desktop->Remove(page);
 }
 
 void CZR_PanelView::setPageLimitMaximum(int maximum)
