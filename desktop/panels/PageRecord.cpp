@@ -2,6 +2,11 @@
 
 #include <QFileInfo>
 
+pf::HResult CPageRecord::QueryInterface(const pf::Guid &iid, void **out)
+{
+    return pf::queryInterfaceTable(this, iid, out, {});
+}
+
 bool CPageRecord::RequestClose()
 {
     if (!closeCallback)

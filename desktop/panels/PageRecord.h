@@ -7,6 +7,7 @@
 //
 // Threading: the main thread only.
 
+#include "desktop/helpers/PageLimitList.h"
 #include "desktop/panels/Previewer.h"
 
 #include <QString>
@@ -19,22 +20,31 @@ QT_BEGIN_NAMESPACE
 class QWidget;
 QT_END_NAMESPACE
 
-class CPageRecord
+// An entry of the page limit lists too: a list that is full asks its least
+// recently used record to close (Close runs the close callback).
+class CPageRecord final : public CPageEntry
 {
 public:
     CPageRecord() = default;
     CPageRecord(const CPageRecord &) = delete;
     CPageRecord &operator=(const CPageRecord &) = delete;
 
-    void AddRef() { ++m_refs; }
-    void Release()
+    // IUnknown only.
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
+    pf::u32 AddRef() override { return pf::u32(++m_refs); }
+    pf::u32 Release() override
     {
-        if (--m_refs == 0)
+        const int left = --m_refs;
+        if (left == 0)
             delete this;
+        return pf::u32(left);
     }
+    void Close() override { RequestClose(); }
     // Calls the close callback; false without one.
     bool RequestClose();
 
+    // 1 a preview page (the section's own page 0 too), 2 a search page, 3 a
+    // folder page of the links library.
     int pageType = 1;
     QString title;
     QString address;

@@ -151,7 +151,8 @@ bool CZR_Panel::OnCommand(unsigned id, qintptr lParam)
     case 34657:
         if (previewTarget || !m_activeView || (m_menu.pane != ListPane && m_menu.pane != 0))
             return true;
-        m_activeView->CloseAllPages(id == 34656, id == 34657);
+        // The list replaces the question.
+        m_activeView->CloseAllPages(id == 34656, id == 34657, id != 34657);
         return true;
     case 34658: {
         if (previewTarget) {
@@ -162,9 +163,7 @@ bool CZR_Panel::OnCommand(unsigned id, qintptr lParam)
         }
         if (!m_activeView)
             return true;
-        const int page = m_menu.pageIndex >= 0 ? m_menu.pageIndex : m_activeView->currentPage();
-        if (CPreviewerLink *link = m_activeView->GetPageLink(page))
-            link->previewer()->Navigate(QStringLiteral("about:blank"));
+        m_activeView->BlankPage(m_menu.pageIndex >= 0 ? m_menu.pageIndex : m_activeView->currentPage());
         return true;
     }
     case 34659:

@@ -73,8 +73,14 @@ void CZR_Panel::AttachPageWindows(IPageBar *listBar, IPageBar *previewBar, IPrev
     m_listPageBar = listBar;
     m_previewPageBar = previewBar;
     m_previewFrame = frame;
-    if (m_listPageBar)
+    if (m_listPageBar) {
         m_listPageBar->setPageCallback([this](int code, int index) { OnListPageBarEvent(code, index); });
+        // The page-tab menu is the shown view's.
+        m_listPageBar->setMenuCallback([this](int index, int x, int y) {
+            if (m_pageView && m_listPageBar->pages() == &m_pageView->pages())
+                m_pageView->ShowPageMenu(x, y, index);
+        });
+    }
     if (m_previewPageBar)
         m_previewPageBar->setPageCallback(
             [this](int code, int index) { OnPreviewPageBarEvent(code, index); });

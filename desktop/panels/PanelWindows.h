@@ -57,6 +57,10 @@ public:
     // for other kinds.
     virtual QVariant kindIcon(int kind, bool large) const = 0;
     virtual void setPageCallback(Callback callback) = 0;
+    // A context menu asked for over the tab `index` (-1: none) at the
+    // screen point.
+    using MenuCallback = std::function<void(int index, int x, int y)>;
+    virtual void setMenuCallback(MenuCallback) { }
     // While set, SetPages does nothing.
     // The bar's tab look (style, colours, bitmaps, font).
     virtual void setBarLook(const CBackgroundSettings &) { }

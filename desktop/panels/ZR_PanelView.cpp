@@ -7,12 +7,16 @@
 #include "desktop/content/ZR_Link.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
 #include "desktop/content/ZR_PathResolver.h"
+#include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/ItemIds.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Commands.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -93,6 +97,7 @@ pf::HResult CZR_PanelView::QueryService(const pf::Guid &iid, void **out)
 
 bool CZR_PanelView::AttachSection(CZRO_Section *section)
 {
+    createPageLimits();
     m_section = section;
     return section != nullptr;
 }
@@ -245,6 +250,8 @@ void CZR_PanelView::makeFirstPage()
     page->locked = true;
     m_pages.push_back(page);
     m_currentPage = 0;
+    createPageLimits();
+    setPageLimitMaximum(maxPageTabs() - 1);
     refreshBar();
 }
 
@@ -256,6 +263,8 @@ void CZR_PanelView::releasePages()
     pages.swap(m_pages);
     m_currentPage = -1;
     for (CPageRecord *page : pages) {
+        dropFromLimits(page);
+        page->closeCallback = nullptr;
         page->pageWnd = nullptr;
         page->link.Release();
         page->Release();
@@ -285,17 +294,26 @@ int CZR_PanelView::AddPage(int position, IPreviewer *previewer)
         page->Release();
         return -1;
     }
+    page->closeCallback = [this](CPageRecord *entry) { OnPageEntryClose(entry); };
     if (!previewer->viewerWindow())
         previewer->CreateViewerWindow(m_windows.list, 0x4000);
     // The previewer makes its window hidden: the page bar shows it.
     page->pageWnd = previewer->viewerWindow();
     previewer->GetTitle(&page->title);
+    page->title = page->title.left(260);
+    if (page->title.isEmpty())
+        page->title = pf::StringTable::text(IDS_PAGE_BLANK);
+    // The page bar's preview icon until the page has icons of its own.
+    page->iconKind = 1;
     previewer->GetLocation(&page->address);
     if (position < 0 || position > int(m_pages.size()))
         position = int(m_pages.size());
     m_pages.insert(m_pages.begin() + position, page);
     if (m_currentPage >= position)
         ++m_currentPage;
+    refreshBar();
+    // A full list closes the page shown least recently.
+    touchPage(page);
     refreshBar();
     return FindPageOfObject(previewer);
 }
@@ -304,12 +322,32 @@ bool CZR_PanelView::ClosePage(int index)
 {
     if (index <= 0 || index >= int(m_pages.size()))
         return false;
-    if (index == m_currentPage)
-        SelectPage(index + 1 < int(m_pages.size()) ? index + 1 : index - 1);
     CPageRecord *page = m_pages[std::size_t(index)];
+    if (index == m_currentPage) {
+        // Selecting touches the neighbour into its list; the page is looked
+        // for again in case that closed it already.
+        page->AddRef();
+        SelectPage(index + 1 < int(m_pages.size()) ? index + 1 : index - 1);
+        const auto at = std::find(m_pages.begin(), m_pages.end(), page);
+        page->Release();
+        if (at == m_pages.end())
+            return true;
+        index = int(at - m_pages.begin());
+    }
+    // Out of the array first: a limit list given its pages back below
+    // must not take this one.
+    page->closeCallback = nullptr;
     m_pages.erase(m_pages.begin() + index);
     if (m_currentPage > index)
         --m_currentPage;
+    dropFromLimits(page);
+    if (page->locked) {
+        page->locked = false;
+        setPageLimitMaximum(m_pageLimit.maxCount() + 1);
+    }
+    // Deferred: the Desktop Manager forgets the page's previewer (it keeps
+    // none until the previewer library); a search page tells the Search
+    // Manager that it goes (the search pages).
     refreshBar();
     page->pageWnd = nullptr;
     // The previewer takes its window with it.
@@ -318,8 +356,22 @@ bool CZR_PanelView::ClosePage(int index)
     return true;
 }
 
-void CZR_PanelView::CloseAllPages(bool keepCurrent, bool choose)
+void CZR_PanelView::CloseAllPages(bool keepCurrent, bool choose, bool ask)
 {
+    if (ask && !choose) {
+        IPanelOwner *owner = m_panel ? m_panel->owner() : nullptr;
+        IPanelCommandHost *host = owner ? owner->commandHost() : nullptr;
+        CPageOptions *options = host ? host->pageOptions() : nullptr;
+        if (!options || options->confirmCloseAll) {
+            bool dontAsk = false;
+            const bool yes
+                = host && host->askQuestion(pf::StringTable::text(IDS_REMOVE_ALL_PAGE_TABS), &dontAsk);
+            if (dontAsk && options)
+                options->confirmCloseAll = 0;
+            if (!yes)
+                return;
+        }
+    }
     for (int i = 1; i < int(m_pages.size()); ++i)
         m_pages[i]->markedForClose = !(keepCurrent && i == m_currentPage);
     if (choose) {
@@ -330,9 +382,15 @@ void CZR_PanelView::CloseAllPages(bool keepCurrent, bool choose)
             return;
         }
     }
-    for (int i = int(m_pages.size()) - 1; i >= 1; --i)
-        if (i < int(m_pages.size()) && m_pages[i]->markedForClose)
-            ClosePage(i);
+    // The last marked page each time: a close can give a limit list its
+    // pages back, and that list may close others on the way.
+    for (;;) {
+        int last = int(m_pages.size()) - 1;
+        while (last >= 1 && !m_pages[std::size_t(last)]->markedForClose)
+            --last;
+        if (last < 1 || !ClosePage(last))
+            break;
+    }
 }
 
 int CZR_PanelView::SelectPage(int index)
@@ -352,21 +410,25 @@ void CZR_PanelView::OnPageSelected(int index)
         return;
     // The page bar shows and hides the pages' windows.
     m_currentPage = index;
+    touchPage(m_pages[std::size_t(index)]);
 }
 
 bool CZR_PanelView::LockPage(int index, int state)
 {
-    if (index == -1)
-        index = m_currentPage;
+    if (index == -1) {
+        const CZR_Panel::MenuContext *menu = m_panel ? &m_panel->menuContext() : nullptr;
+        index = menu && menu->pane == CZR_Panel::ListPane && menu->pageIndex >= 0 ? menu->pageIndex
+                                                                                  : m_currentPage;
+    }
     if (index < 1 || index >= int(m_pages.size()))
         return false;
     CPageRecord *page = m_pages[std::size_t(index)];
+    if (page->pageType == 2)
+        return false;
     const bool locked = state == -1 ? !page->locked : state != 0;
     if (locked == page->locked)
         return false;
-    page->locked = locked;
-    if (m_pageBar && m_pageBar->pages() == &m_pages)
-        m_pageBar->RefreshTab(index);
+    setLocked(index, locked);
     return true;
 }
 

@@ -27,6 +27,9 @@ class CZR_Panel;
 class CZRO_Section;
 class IFilterBar;
 namespace pf {
+namespace ui {
+class Menu;
+}
 namespace dnd {
 class IDataObject;
 }
@@ -88,14 +91,17 @@ public:
     // Page 0 is never closed; false for an index out of range.
     bool ClosePage(int index);
     // Closes every page but page 0 (and the current one when kept); with
-    // `choose` the user picks them first (nothing closes on Cancel). The
-    // question before closing is the panel's business.
-    void CloseAllPages(bool keepCurrent, bool choose = false);
+    // `choose` the user picks them first (nothing closes on Cancel). With
+    // `ask` (and not `choose`) the user is asked first when the page options
+    // say so.
+    void CloseAllPages(bool keepCurrent, bool choose = false, bool ask = false);
     // Makes the page current (through the page bar when it shows the view).
     int SelectPage(int index);
     // The page bar chose the page.
     void OnPageSelected(int index);
-    // index -1: the current page; state -1 toggles. Page 0 stays locked.
+    // index -1: the page the panel's page menu was opened on, else the
+    // current page; state -1 toggles. Page 0 stays locked; search pages
+    // cannot be locked. A locked page leaves its limit list.
     bool LockPage(int index, int state);
     void StopAllPages();
     // The last page shown by the previewer; -1 for none.
@@ -104,6 +110,42 @@ public:
     // The page of the previewer takes the icons (owned, kind 7).
     bool SetPageIcons(const IPreviewer *previewer, const QVariant &smallIcon, const QVariant &largeIcon);
     void RefreshPageTitles();
+    // ---- the limits on open pages (ZR_PanelViewPages.cpp). Pages other
+    // than page 0 stand in one of two least-recently-used lists: search
+    // pages in the search list, the others in the page list, which is
+    // chained to the desktop-wide list of the page options. A page touched
+    // into a full list closes the least recently shown one; locked pages
+    // stand in neither.
+    const CPageLimitList &pageLimit() const { return m_pageLimit; }
+    const CPageLimitList &searchLimit() const { return m_searchLimit; }
+    // The page options changed: with fewer tabs allowed than pages locked,
+    // every page but page 0 is unlocked; the page list allows the maximum
+    // less the locked pages.
+    void ApplyPageLimits();
+    // How many search pages stay open at once.
+    void SetSearchPageLimit(int count);
+    // Page 0 counts.
+    int LockedPageCount() const;
+    // The pages besides page 0.
+    int OtherPageCount() const;
+    // The previewer of the page; for -1 the current page's, else the first
+    // page's that has one. With blankOnly only a page showing "about:blank"
+    // qualifies.
+    CPreviewerLink *GetPagePreviewer(int index, bool blankOnly) const;
+    // Takes a search page (not page 0) out of the view for the caller to
+    // host elsewhere; null for any other page.
+    pf::IUnknown *DetachSearchPage(int index);
+    // A page with a previewer shows "about:blank" with no icons.
+    bool BlankPage(int index);
+    // The close request of a limit list: the page goes unless it is page 0
+    // or locked.
+    void OnPageEntryClose(CPageRecord *entry);
+    // The page-tab menu over page `index` (-1: none) at the screen point;
+    // the panel runs the command chosen.
+    void ShowPageMenu(int x, int y, int index);
+    // The page-tab menu as it is shown (its page list not filled in).
+    static void BuildPageMenu(pf::ui::Menu *menu);
+
     // The list pane's page bar shows this view's pages (null: no more).
     void AttachPageBar(IPageBar *bar);
     IPageBar *pageBar() const { return m_pageBar; }
@@ -208,8 +250,26 @@ private:
     void makeFirstPage();
     void releasePages();
     void refreshBar();
+    // ---- page limits
+    void createPageLimits();
+    CPageLimitList &limitOf(const CPageRecord *page);
+    // The page options' desktop-wide list; null without options.
+    CPageLimitList *desktopLimit() const;
+    void touchInto(CPageRecord *page);
+    // Touches the page into its list; the current page is touched first, so
+    // a full list never closes the page shown.
+    void touchPage(CPageRecord *page);
+    void dropFromLimits(CPageRecord *page);
+    // A maximum of 0 lets the list forget its pages; a maximum again
+    // touches the unlocked ones back in.
+    void setPageLimitMaximum(int maximum);
+    void setLocked(int index, bool locked);
+    int maxPageTabs() const;
 
     std::function<void()> m_readyListener;
+    CPageLimitList m_pageLimit { 0 };
+    CPageLimitList m_searchLimit { 0 };
+    bool m_limitsMade = false;
     PageList m_pages;
     int m_currentPage = -1;
     IPageBar *m_pageBar = nullptr;

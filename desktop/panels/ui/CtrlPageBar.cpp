@@ -91,6 +91,17 @@ void CCtrlPageBar::setBarLook(const CBackgroundSettings &look)
         SetTabStyle(barAppearance()(look));
 }
 
+void CCtrlPageBar::setMenuCallback(MenuCallback menu)
+{
+    if (!menu) {
+        m_pfnContextMenu = nullptr;
+        return;
+    }
+    m_pfnContextMenu = [menu = std::move(menu)](void *, int, int tab, pf::u32 point) {
+        menu(tab, pf::i16(point & 0xFFFF), pf::i16(point >> 16));
+    };
+}
+
 void CCtrlPageBar::SetPages(const PageList *pages, int current)
 {
     if (frozen)

@@ -37,6 +37,7 @@ public:
     void setBarShown(bool shown) override;
     QVariant kindIcon(int kind, bool large) const override;
     void setPageCallback(Callback callback) override { this->callback = std::move(callback); }
+    void setMenuCallback(MenuCallback callback) override;
     void setFrozen(bool on) override { frozen = on; }
     void setBarLook(const CBackgroundSettings &look) override;
     QPoint menuPoint() const override { return m_menuPoint; }

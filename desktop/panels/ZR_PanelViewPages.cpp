@@ -1,0 +1,327 @@
+// A section view's page tabs beyond adding and closing one: the two
+// least-recently-used limits on open pages, locking, blanking, the look-ups
+// and the page-tab menu of the list pane's page bar.
+
+#include "desktop/panels/PageOptions.h"
+#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
+#include "platform/ui/Menu.h"
+
+#include <algorithm>
+
+namespace mf = pf::ui::mf;
+
+namespace {
+
+// The search pages kept at once while the Search Manager has no count of
+// its own (its default).
+constexpr int defaultSearchPages = 4;
+constexpr int defaultPageTabs = 10;
+
+IPanelCommandHost *hostOf(const CZR_Panel *panel)
+{
+    IPanelOwner *owner = panel ? panel->owner() : nullptr;
+    return owner ? owner->commandHost() : nullptr;
+}
+
+CPageOptions *optionsOf(const CZR_Panel *panel)
+{
+    IPanelCommandHost *host = hostOf(panel);
+    return host ? host->pageOptions() : nullptr;
+}
+
+bool showsBlank(IPreviewer *previewer)
+{
+    QString location;
+    return previewer && pf::succeeded(previewer->GetLocation(&location))
+        && location.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0;
+}
+
+struct MenuRow
+{
+    unsigned id = 0; // 0 without sub-menu: a separator
+    const char *text = nullptr;
+    std::vector<MenuRow> sub {};
+};
+
+void addRows(pf::ui::Menu *menu, const std::vector<MenuRow> &rows)
+{
+    for (const MenuRow &row : rows) {
+        if (!row.sub.empty()) {
+            auto sub = std::make_unique<pf::ui::Menu>();
+            addRows(sub.get(), row.sub);
+            menu->append(mf::POPUP, 0, QString::fromUtf8(row.text), std::move(sub));
+        } else if (row.id == 0) {
+            menu->appendSeparator();
+        } else {
+            menu->append(mf::STRING, row.id, QString::fromUtf8(row.text));
+        }
+    }
+}
+
+} // namespace
+
+// ---- the limits
+
+void CZR_PanelView::createPageLimits()
+{
+    if (m_limitsMade)
+        return;
+    m_limitsMade = true;
+    // Not chained through the list itself: the desktop-wide list goes with
+    // the page options, which may end before the view lets its pages go.
+    m_pageLimit.Create(nullptr);
+    // Page 0 is always locked: it does not count.
+    m_pageLimit.SetMaxCount(std::max(0, maxPageTabs() - 1));
+    m_searchLimit.Create(nullptr);
+    // Deferred: the Search Manager's simultaneous search count (the search
+    // subsystem's record); its default until then.
+    m_searchLimit.SetMaxCount(defaultSearchPages);
+}
+
+int CZR_PanelView::maxPageTabs() const
+{
+    const CPageOptions *options = optionsOf(m_panel);
+    return options ? options->maxPageTabs : defaultPageTabs;
+}
+
+CPageLimitList &CZR_PanelView::limitOf(const CPageRecord *page)
+{
+    return page->pageType == 2 ? m_searchLimit : m_pageLimit;
+}
+
+CPageLimitList *CZR_PanelView::desktopLimit() const
+{
+    CPageOptions *options = optionsOf(m_panel);
+    return options ? &options->openPages : nullptr;
+}
+
+void CZR_PanelView::touchInto(CPageRecord *page)
+{
+    CPageLimitList &list = limitOf(page);
+    list.Touch(page);
+    // The page list is chained to the desktop-wide one, as long as it has
+    // a maximum.
+    if (&list == &m_pageLimit && list.maxCount() != 0)
+        if (CPageLimitList *desktop = desktopLimit())
+            desktop->Touch(page);
+}
+
+void CZR_PanelView::touchPage(CPageRecord *page)
+{
+    if (!page || page->locked)
+        return;
+    // The page shown is the one shown last: touched first, a full list
+    // never closes it for the new one.
+    if (m_currentPage > 0 && m_currentPage < int(m_pages.size())) {
+        CPageRecord *current = m_pages[std::size_t(m_currentPage)];
+        if (current != page && !current->locked)
+            touchInto(current);
+    }
+    // The page may have gone meanwhile: the desktop-wide list can close
+    // the current page too.
+    if (std::find(m_pages.begin(), m_pages.end(), page) != m_pages.end())
+        touchInto(page);
+}
+
+void CZR_PanelView::dropFromLimits(CPageRecord *page)
+{
+    CPageLimitList &list = limitOf(page);
+    list.Remove(page);
+    // Even while the page list has no maximum (and so left its pages) the
+    // desktop-wide list must forget the page, or it would ask a closed
+    // page to close.
+    if (&list == &m_pageLimit)
+        if (CPageLimitList *desktop = desktopLimit())
+            desktop->Remove(page);
+}
+
+void CZR_PanelView::setPageLimitMaximum(int maximum)
+{
+    maximum = std::max(0, maximum);
+    const bool wasOff = m_pageLimit.maxCount() == 0;
+    m_pageLimit.SetMaxCount(maximum);
+    if (!wasOff || maximum == 0)
+        return;
+    // A list without a maximum let its pages go: the unlocked ones come
+    // back in tab order, the current one last.
+    std::vector<CPageRecord *> pages;
+    for (std::size_t i = 1; i < m_pages.size(); ++i)
+        if (!m_pages[i]->locked && m_pages[i]->pageType != 2) {
+            m_pages[i]->AddRef();
+            pages.push_back(m_pages[i]);
+        }
+    for (CPageRecord *page : pages) {
+        if (std::find(m_pages.begin(), m_pages.end(), page) != m_pages.end() && !page->locked)
+            touchPage(page);
+        page->Release();
+    }
+}
+
+void CZR_PanelView::setLocked(int index, bool locked)
+{
+    CPageRecord *page = m_pages[std::size_t(index)];
+    if (locked) {
+        dropFromLimits(page);
+        page->locked = true;
+        setPageLimitMaximum(m_pageLimit.maxCount() - 1);
+    } else {
+        // The maximum first: a list given its pages back leaves this one
+        // alone while it is still locked.
+        setPageLimitMaximum(m_pageLimit.maxCount() + 1);
+        page->locked = false;
+        touchPage(page);
+    }
+    const int shown = FindPageOfObject(page->link.previewer());
+    IPageBar *bar = m_pageBar && m_pageBar->pages() == &m_pages ? m_pageBar : nullptr;
+    if (m_panel && page->link.previewer() && shown >= 0)
+        m_panel->UpdatePageIcon(page->link.previewer(), locked ? 8 : 7, &m_pages, bar);
+    else if (bar) {
+        const auto at = std::find(m_pages.begin(), m_pages.end(), page);
+        if (at != m_pages.end())
+            bar->RefreshTab(int(at - m_pages.begin()));
+    }
+}
+
+void CZR_PanelView::ApplyPageLimits()
+{
+    createPageLimits();
+    const int tabs = maxPageTabs();
+    std::vector<CPageRecord *> unlocked;
+    if (tabs < LockedPageCount()) {
+        for (std::size_t i = 1; i < m_pages.size(); ++i)
+            if (m_pages[i]->locked) {
+                m_pages[i]->locked = false;
+                m_pages[i]->AddRef();
+                unlocked.push_back(m_pages[i]);
+            }
+    }
+    setPageLimitMaximum(tabs - LockedPageCount());
+    IPageBar *bar = m_pageBar && m_pageBar->pages() == &m_pages ? m_pageBar : nullptr;
+    // The pages unlocked join the list; a full list closes the oldest.
+    for (CPageRecord *page : unlocked) {
+        if (std::find(m_pages.begin(), m_pages.end(), page) != m_pages.end()) {
+            touchPage(page);
+            if (m_panel && page->link.previewer() && FindPageOfObject(page->link.previewer()) >= 0)
+                m_panel->UpdatePageIcon(page->link.previewer(), 7, &m_pages, bar);
+        }
+        page->Release();
+    }
+    refreshBar();
+    // Deferred: the search limit taken again from the Search Manager's
+    // simultaneous search count (the search subsystem's record).
+}
+
+void CZR_PanelView::SetSearchPageLimit(int count)
+{
+    createPageLimits();
+    m_searchLimit.SetMaxCount(std::max(0, count));
+}
+
+int CZR_PanelView::LockedPageCount() const
+{
+    return int(std::count_if(m_pages.begin(), m_pages.end(), [](const CPageRecord *p) { return p->locked; }));
+}
+
+int CZR_PanelView::OtherPageCount() const
+{
+    return std::max(0, int(m_pages.size()) - 1);
+}
+
+void CZR_PanelView::OnPageEntryClose(CPageRecord *entry)
+{
+    const auto at = std::find(m_pages.begin(), m_pages.end(), entry);
+    if (at == m_pages.end() || at == m_pages.begin() || entry->locked)
+        return;
+    ClosePage(int(at - m_pages.begin()));
+}
+
+pf::IUnknown *CZR_PanelView::DetachSearchPage(int index)
+{
+    if (index <= 0 || index >= int(m_pages.size()) || m_pages[std::size_t(index)]->pageType != 2)
+        return nullptr;
+    // Deferred: a search page leaving its frame for another view (the
+    // Search Manager's search pages); no view holds one until then.
+    return nullptr;
+}
+
+// ---- look-ups and blanking
+
+CPreviewerLink *CZR_PanelView::GetPagePreviewer(int index, bool blankOnly) const
+{
+    const auto qualifies = [&](int i) {
+        CPreviewerLink *link = GetPageLink(i);
+        return link && (!blankOnly || showsBlank(link->previewer())) ? link : nullptr;
+    };
+    if (index >= 0)
+        return qualifies(index);
+    if (CPreviewerLink *link = qualifies(m_currentPage))
+        return link;
+    for (int i = 0; i < int(m_pages.size()); ++i)
+        if (CPreviewerLink *link = qualifies(i))
+            return link;
+    return nullptr;
+}
+
+bool CZR_PanelView::BlankPage(int index)
+{
+    CPreviewerLink *link = GetPageLink(index);
+    if (!link)
+        return false;
+    CPageRecord *page = m_pages[std::size_t(index)];
+    page->smallIcon = QVariant();
+    page->largeIcon = QVariant();
+    page->iconsOwned = false;
+    page->iconKind = 0;
+    if (m_pageBar && m_pageBar->pages() == &m_pages)
+        m_pageBar->RefreshTab(index);
+    link->previewer()->Navigate(QStringLiteral("about:blank"));
+    return true;
+}
+
+// ---- the page-tab menu
+
+void CZR_PanelView::BuildPageMenu(pf::ui::Menu *menu)
+{
+    // clang-format off
+    static const std::vector<MenuRow> rows = {
+        { 0, "New Page-Tab", { { 34647, "Blank" }, { 34648, "Home" }, { 34649, "Current" } } },
+        { 0, "Select Page-Tab", { { 38909, "Page-Tab Dummy Item" } } },
+        { 34650, "Page-Tab Locked" }, {},
+        { 37623, "Stop" }, { 37624, "Refresh" }, { 34658, "Clear" }, {},
+        { 34646, "Page-Tabs Show/Hide" }, { 34645, "Page-Tabs Enable/Disable" }, {},
+        { 0, "Add As", { { 34652, "Velunor Bookmark Folder" }, { 34653, "Velunor Desktop Section" } } }, {},
+        { 0, "Close All", { { 34655, "Close All Page-Tabs" }, { 34656, "Close All Page-Tabs - Keep Current" },
+            { 34657, "Close All Page-Tabs - Show List" }, {}, { 34659, "Close All Page-Tabs In Drawer" },
+            { 34660, "Close All Page-Tabs In Panel" } } },
+        { 34654, "Close Page-Tab" }, { 34601, "Close Section View" }, {},
+        { 34612, "Desktop &Search" } };
+    // clang-format on
+    if (!menu)
+        return;
+    menu->clear();
+    addRows(menu, rows);
+}
+
+void CZR_PanelView::ShowPageMenu(int x, int y, int index)
+{
+    IPanelCommandHost *host = hostOf(m_panel);
+    if (!host)
+        return;
+    // A pop-up of the bars that is still open ends on the click that asked
+    // for this one: Qt's pop-ups close on a click outside them.
+    pf::ui::Menu menu;
+    BuildPageMenu(&menu);
+    CZR_Panel::MenuContext &context = m_panel->menuContext();
+    context.pane = CZR_Panel::ListPane;
+    context.pageIndex = index;
+    if (auto *app = dynamic_cast<CZR_PanelApp *>(m_panel)) {
+        pf::ui::Menu *holder = nullptr;
+        int at = -1;
+        if (menu.findCommand(38909, &holder, &at))
+            app->FillPlaceholder(holder, 38909);
+    }
+    host->showPopupMenu(menu, x, y, CZR_Panel::ListPane);
+}
