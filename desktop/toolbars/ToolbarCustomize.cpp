@@ -438,8 +438,12 @@ bool CZRO_ToolbarManager::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage 
 bool CZRO_ToolbarManager::SetCustomizeMode(bool on, bool full)
 {
     BarKit &kit = BarKit::instance();
-    // Deferred: the in-place menu buttons of a shell view taken off the menu bar and put back (shell-view
-    // menus).
+    // A shell view's menus are no bar buttons to customise: off while the
+    // mode is on, back after it.
+    if (on && full)
+        RemoveInPlaceMenuButtons();
+    else if (!on && m_extraButtons == 0)
+        AddInPlaceMenuButtons();
     if (full)
         kit.setCustomizeMode(on);
     if (const auto &hook = customizeHook())
