@@ -100,6 +100,7 @@ void CZRO_ToolbarManager::AddInPlaceMenuButtons()
         Menu::Item *item = m_sharedMenu->itemAt(pos);
         if (isGroup(item->id) || item->isSeparator())
             continue;
+        std::unique_ptr<ToolbarButton> button;
         if (item->subMenu) {
             const size_t record = m_menuRecords.size();
             if (firstRecordPlaceholder + record > lastRecordPlaceholder)
@@ -107,12 +108,16 @@ void CZRO_ToolbarManager::AddInPlaceMenuButtons()
             Menu popup;
             popup.append(mf::STRING, unsigned(firstRecordPlaceholder + record),
                 QStringLiteral("Sys Extra Dummy Item"));
-            bar->InsertButton(
-                std::make_unique<CQXHToolbarMenuButton>(ToolbarButton::noCommand, &popup, -1, item->text));
+            button
+                = std::make_unique<CQXHToolbarMenuButton>(ToolbarButton::noCommand, &popup, -1, item->text);
             m_menuRecords.push_back({ item->subMenu.get(), pos, false });
         } else {
-            bar->InsertButton(std::make_unique<CQXHToolbarButton>(item->id, -1, item->text));
+            button = std::make_unique<CQXHToolbarButton>(item->id, -1, item->text);
         }
+        // Text only, as the menu bar's own menus.
+        button->m_showText = true;
+        button->m_showImage = false;
+        bar->InsertButton(std::move(button));
         ++m_extraButtons;
     }
     if (bar->isVisible() && (had || m_extraButtons > 0)) {

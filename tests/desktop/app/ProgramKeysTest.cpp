@@ -449,3 +449,31 @@ TEST_F(ProgramKeys, CtrlZInTheShortcutManagersTreeUndoesWhatApplyDidNotTake)
     ui.popupMenu = previous;
     shortcuts.window->Close();
 }
+
+// The Shortcut Manager's window in the program and the frame with a shell
+// view's own menu on its menu bar, for looking at them (only when
+// VR_SHOT_DIR names a folder).
+TEST_F(ProgramKeys, Pictures_WhenAsked)
+{
+    const QString folder = qEnvironmentVariable("VR_SHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VR_SHOT_DIR not set";
+    ShortcutWindow shortcuts;
+    ASSERT_TRUE(shortcuts.open(frame, dm));
+    ASSERT_TRUE(shortcuts.page->SelectCommand(32803));
+    shortcuts.dialog->grab().save(folder + QStringLiteral("/program-shortcut-manager.png"));
+    shortcuts.window->Close();
+
+    Menu shared;
+    int widths[6] = {};
+    CZRO_ToolbarManager *bars = dm->toolbarManager();
+    ASSERT_EQ(bars->InsertMenus(&shared, widths), pf::S_OK);
+    auto own = std::make_unique<Menu>();
+    own->append(mf::STRING, 0x7001, QStringLiteral("Extract &All"));
+    shared.insert(3, mf::POPUP, 0, QStringLiteral("&Archive"), std::move(own));
+    QObject window;
+    bars->SetMenu(&shared, &window, nullptr);
+    QTest::qWait(50);
+    frame->grab().save(folder + QStringLiteral("/program-merged-menu.png"));
+    bars->RemoveMenus(&shared);
+}

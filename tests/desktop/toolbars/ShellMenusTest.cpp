@@ -180,8 +180,10 @@ TEST_F(ShellMenus, TheGroupsOfferedAreTheFiveWithTheirTextsAndWidths)
 
 TEST_F(ShellMenus, TheViewsOwnMenuIsAButtonUntilTheViewGoes)
 {
+    const int narrow = bar->AdjustLayout().width();
     mergeView();
     ASSERT_EQ(bar->GetCount(), before + 1);
+    EXPECT_GT(bar->AdjustLayout().width(), narrow + 20) << "its text shows";
     EXPECT_EQ(manager->extraButtonCount(), 1);
     int last = bar->GetCount() - 1;
     if (bar->GetButton(last) == bar->customizeButton())
