@@ -176,9 +176,6 @@ void CZRO_ToolbarManager::FillSystemPlaceholder(Menu *popup, unsigned placeholde
 {
     if (!popup || popup->positionOf(placeholder) < 0)
         return;
-    // Deferred: the open desktop's answers for its active panel's view kind
-    // and shell view (the panels' views); until then its content answers
-    // none and the placeholders go empty in the program.
     const int kind = m_content ? m_content->activePanelViewKind() : 0;
     const bool available = m_sharedMenu && m_content && m_content->shellViewItemsAvailable();
     auto group = [this](u32 id) -> Menu * {

@@ -5,6 +5,7 @@
 // is open, and a shortcut assigned there takes effect with Apply but not
 // with Cancel. The Shortcut Manager's window: its single-page rows without
 // a tab strip, the tab it reopens on, and Ctrl+Z and the menu of its tree.
+// A shell view's own menu on the menu bar.
 
 #include "tests/support/GTestQt.h"
 
@@ -13,6 +14,7 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/browser/ShellMenuHost.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ui/ContentUi.h"
 #include "desktop/content/ui/ObjectEditor.h"
@@ -27,12 +29,15 @@
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "desktop/toolbars/widgets/ShortcutKeyCtrl.h"
 #include "desktop/toolbars/widgets/ShortcutsPage.h"
+#include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Accelerator.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/bars/BarWidget.h"
+#include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/bars/ToolbarButton.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -476,4 +481,70 @@ TEST_F(ProgramKeys, Pictures_WhenAsked)
     QTest::qWait(50);
     frame->grab().save(folder + QStringLiteral("/program-merged-menu.png"));
     bars->RemoveMenus(&shared);
+}
+
+namespace {
+
+// A shell view's side of the merged menus: its one command is written down.
+class MergingView final : public pf::shell::IViewCommands
+{
+public:
+    pf::HResult QueryInterface(const pf::Guid &, void **) override { return pf::E_NOINTERFACE; }
+    pf::u32 AddRef() override { return 1; }
+    pf::u32 Release() override { return 1; }
+    pf::HResult execCommand(pf::u32 id) override
+    {
+        run.push_back(id);
+        return pf::S_OK;
+    }
+    bool isCommandEnabled(pf::u32) override { return true; }
+    bool isCommandChecked(pf::u32) override { return false; }
+    std::vector<pf::u32> run;
+};
+
+} // namespace
+
+TEST_F(ProgramKeys, AShellViewsOwnMenuOpensFromTheMenuBarAndItsItemRunsInTheView)
+{
+    // As a panel's shell view merges: through the program's host.
+    const ShellMenuHost &host = ShellMenuHost::instance();
+    ASSERT_TRUE(host.insertMenus && host.setMenu && host.removeMenus);
+    Menu shared;
+    int widths[6] = {};
+    ASSERT_EQ(host.insertMenus(&shared, widths), pf::S_OK);
+    auto own = std::make_unique<Menu>();
+    own->append(mf::STRING, 0x7001, QStringLiteral("Extract &All"));
+    shared.insert(3, mf::POPUP, 0, QStringLiteral("&Archive"), std::move(own));
+    QObject window;
+    MergingView view;
+    ASSERT_EQ(host.setMenu(&shared, &window, &view), pf::S_OK);
+
+    BarContainer *menuBar = frame->bars()->container(CZRO_ToolbarManager::idMenuBar);
+    ASSERT_NE(menuBar, nullptr);
+    BarWidget *widget = menuBar->barWidget();
+    pf::ui::ToolBar *model = widget->model();
+    int last = model->GetCount() - 1;
+    if (model->GetButton(last) == model->customizeButton())
+        --last;
+    ASSERT_EQ(model->GetButton(last)->m_text, QStringLiteral("&Archive"));
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        for (QAction *action : popup->actions())
+            texts << action->text();
+        if (!popup->actions().isEmpty())
+            popup->actions().first()->trigger();
+        popup->close();
+    });
+    QTest::mouseClick(
+        widget, Qt::LeftButton, {}, widget->mapFromGlobal(widget->globalButtonRect(last).center()));
+    EXPECT_EQ(texts, QStringList { QStringLiteral("Extract &All") });
+    EXPECT_EQ(view.run, std::vector<pf::u32> { 0x7001 });
+    EXPECT_TRUE(posted.empty()) << "not the frame's";
+
+    host.setMenu(nullptr, nullptr, nullptr);
+    host.removeMenus(&shared);
+    EXPECT_NE(model->GetButton(model->GetCount() - 1)->m_text, QStringLiteral("&Archive"));
 }
