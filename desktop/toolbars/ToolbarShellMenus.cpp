@@ -159,7 +159,7 @@ void CZRO_ToolbarManager::ResetMenuRecords(bool defer)
 
 void CZRO_ToolbarManager::OnMenuLoopEnd()
 {
-    if (m_currentGroup && m_shellView)
+    if (m_shellView)
         m_shellView->menuLoop(false);
     m_currentGroup = nullptr;
     // The records of the pop-ups of this loop go with it.

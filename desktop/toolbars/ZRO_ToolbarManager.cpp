@@ -990,12 +990,16 @@ void CZRO_ToolbarManager::ExpandWebGroup(Menu *popup, unsigned placeholder)
 
 bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
 {
-    // Deferred: ending the in-place menu state of the menu bar and telling
-    // the shell view's menu handler (shell-view menus).
-    if (!popup)
+    // The menu loop ended.
+    if (!popup) {
+        OnMenuLoopEnd();
         return true;
-    // Deferred: offering the pop-up to both panels first (commands issue),
-    // and putting the in-place menu buttons back (shell-view menus).
+    }
+    // Deferred: offering the pop-up to both panels first (commands issue).
+    // The shell view's menus come back to the menu bar once customising
+    // has ended.
+    if (m_sharedMenu && m_extraButtons == 0 && !BarKit::instance().isCustomizeMode())
+        AddInPlaceMenuButtons();
     const bool suppressed = BarKit::instance().isCustomizeMode() || m_pagesOpen
         || (m_content && m_content->isObjectManagerOpen());
     auto present = [popup](unsigned first, unsigned last) -> unsigned {
@@ -1052,12 +1056,20 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
             BuildToolbarsMenu(popup, dynmenu::userToolbarCommandFirst);
             break;
         case Act::ViewType: {
-            // The shell view's view modes, else the list stays empty.
-            const int pos = FindMenuItemByCommand(popup, id);
-            if (pos >= 0 && AddShellViewModes(popup, pos + 1))
-                popup->deleteAt(pos);
-            else
+            // With a shell view: its view modes, else the four of the
+            // program; without one the list stays empty.
+            if (!m_shellView) {
                 emptyItem(id);
+                break;
+            }
+            popup->clear();
+            if (!AddShellViewModes(popup, 0)) {
+                popup->clear();
+                // Deferred: the main panel's current view mode checked (the
+                // panels' views).
+                for (unsigned mode : { 34576u, 34577u, 34578u, 34579u })
+                    popup->append(mf::STRING, mode, commandPart(mode, 2));
+            }
             break;
         }
         case Act::UserList:
@@ -1085,14 +1097,16 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
             return r == 1;
     if (suppressed)
         return true;
-    // The shell view's groups and the pop-ups of its own menus; 39353
-    // always goes empty.
-    for (unsigned placeholder = firstRecordPlaceholder; placeholder <= lastRecordPlaceholder; ++placeholder)
-        FillSystemPlaceholder(popup, placeholder);
+    // The shell view's groups (39353 always goes empty), the web groups,
+    // then a pop-up of the shell view's own menus.
     for (unsigned placeholder = 39348; placeholder <= 39353; ++placeholder)
         FillSystemPlaceholder(popup, placeholder);
     for (unsigned group = 39389; group <= 39392; ++group)
         ExpandWebGroup(popup, group);
+    if (const unsigned record = present(firstRecordPlaceholder, lastRecordPlaceholder)) {
+        FillSystemPlaceholder(popup, record);
+        return true;
+    }
     RemoveRedundantMenuSeparators(popup);
     return true;
 }

@@ -336,5 +336,5 @@ void CMainFrameBars::showPopup(ToolbarButton *button, QPoint at)
     qmenu->setObjectName(QStringLiteral("popup%1").arg(button->m_id));
     qmenu->exec(at);
     if (m_manager)
-        m_manager->OnMenuLoopEnd();
+        m_manager->OnShowPopupMenu(nullptr); // the loop has ended
 }

@@ -316,4 +316,14 @@ TEST_F(ShellMenus, TheViewTypeListTakesTheViewsModes)
         (QStringList { QStringLiteral("Mode 28713"), QStringLiteral("Mode 28714"),
             QStringLiteral("Mode 28715"), QStringLiteral("Mode 28716") }));
     EXPECT_TRUE(modes.itemAt(2)->flags & mf::CHECKED);
+
+    // A view without modes of its own: the program's four.
+    Menu *view = shared.subMenu(shared.positionOf(menugroup::VIEW));
+    view->clear();
+    Menu own;
+    own.append(mf::STRING, 38930, QStringLiteral("< view types >"));
+    manager->OnShowPopupMenu(&own);
+    EXPECT_EQ(textsOf(own),
+        (QStringList { QStringLiteral("Lar&ge Icons"), QStringLiteral("S&mall Icons"),
+            QStringLiteral("&List"), QStringLiteral("&Details") }));
 }
