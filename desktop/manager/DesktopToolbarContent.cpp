@@ -118,6 +118,9 @@ int CDesktopToolbarContent::activePanelViewKind() const
     return folderView(panel) ? 0x9000 : 1;
 }
 
+// Deferred: the selection's shell context menu as the File items
+// (buildSelectionMenu, invokeSelectionCommand; the panels' selection menus
+// and the engine's running of their commands).
 bool CDesktopToolbarContent::shellViewItemsAvailable() const
 {
     const CZR_PanelView *view = folderView(m_manager->GetActivePanel());

@@ -48,6 +48,22 @@ public:
     // Whether the active panel's file browser has a shell view ready to
     // give its menu items.
     virtual bool shellViewItemsAvailable() const { return false; }
+    // The shell's context menu of the active panel's selection, its command
+    // ids within first..last, into the pop-up; false when there is none.
+    // The content keeps what it needs to run a command until the release.
+    virtual bool buildSelectionMenu(pf::ui::Menu *popup, unsigned first, unsigned last)
+    {
+        Q_UNUSED(popup);
+        Q_UNUSED(first);
+        Q_UNUSED(last);
+        return false;
+    }
+    virtual bool invokeSelectionCommand(unsigned id)
+    {
+        Q_UNUSED(id);
+        return false;
+    }
+    virtual void releaseSelectionMenu() { }
     // The desktop states in the State Manager's order.
     virtual std::vector<State> states() const { return {}; }
     // A link dropped on the Section Bar: the active panel inserts it at the

@@ -146,6 +146,13 @@ public:
     // A menu loop of the bars ended: the view hears of it, and the records
     // of its pop-ups go.
     void OnMenuLoopEnd();
+    // The File placeholder's shell context menu of the selection.
+    bool BuildShellFileMenu();
+    void ReleaseShellFileMenu();
+    bool InvokeShellFileCommand(unsigned id);
+    pf::ui::Menu *shellFileMenu() const { return m_shellFileMenu.get(); }
+    unsigned shellIdFirst() const { return m_shellFirst; }
+    unsigned shellIdLast() const { return m_shellLast; }
     // A command of the merged items (below 0x8000) goes to the shell view.
     bool OnShellViewCommand(unsigned id);
     // Where CycleShellViewMode posts (the main frame).
@@ -320,4 +327,6 @@ private:
     int m_extraButtons = 0;
     pf::ui::Menu *m_currentGroup = nullptr;
     bool m_recordsStale = false;
+    std::unique_ptr<pf::ui::Menu> m_shellFileMenu;
+    unsigned m_shellFirst = 0, m_shellLast = 0x7FFF;
 };

@@ -34,6 +34,33 @@ struct Content : IToolbarContent
 {
     int kind = 0x9000;
     bool ready = true;
+    // The selection's context menu: two items and a sub-menu at the start
+    // of the range it is given.
+    bool selection = false;
+    unsigned first = 0, last = 0;
+    std::vector<unsigned> invoked;
+    int released = 0;
+    bool buildSelectionMenu(Menu *popup, unsigned from, unsigned to) override
+    {
+        if (!selection)
+            return false;
+        first = from;
+        last = to;
+        popup->append(mf::STRING, from, QStringLiteral("&Open"));
+        popup->appendSeparator();
+        popup->appendSeparator();
+        auto send = std::make_unique<Menu>();
+        send->append(mf::STRING, from + 2, QStringLiteral("Mail Recipient"));
+        popup->append(mf::POPUP, 0, QStringLiteral("Se&nd To"), std::move(send));
+        popup->append(mf::STRING, from + 1, QStringLiteral("P&roperties"));
+        return true;
+    }
+    bool invokeSelectionCommand(unsigned id) override
+    {
+        invoked.push_back(id);
+        return true;
+    }
+    void releaseSelectionMenu() override { ++released; }
     std::vector<Object> cabinets() const override { return {}; }
     std::vector<Object> drawers(int) const override { return {}; }
     std::vector<Object> sections(int, int) const override { return {}; }
@@ -78,6 +105,7 @@ public:
         auto groupOf = [&](pf::u32 id) { return shared.subMenu(shared.positionOf(id)); };
         Menu *file = groupOf(menugroup::FILE);
         file->append(mf::STRING, 28688, QStringLiteral("&Open"));
+        file->append(mf::STRING, 0x7020, QStringLiteral("E&xtract To..."));
         Menu *edit = groupOf(menugroup::EDIT);
         edit->append(mf::STRING, 28698, QStringLiteral("&Paste"));
         edit->append(mf::STRING, 28699, QStringLiteral("&Undo"), {});
@@ -326,4 +354,40 @@ TEST_F(ShellMenus, TheViewTypeListTakesTheViewsModes)
     EXPECT_EQ(textsOf(own),
         (QStringList { QStringLiteral("Lar&ge Icons"), QStringLiteral("S&mall Icons"),
             QStringLiteral("&List"), QStringLiteral("&Details") }));
+}
+
+TEST_F(ShellMenus, TheFileItemsAreTheSelectionsContextMenuInTheLongestFreeIds)
+{
+    content.selection = true;
+    mergeView();
+    const std::unique_ptr<Menu> file = open(39348);
+    EXPECT_EQ(textsOf(*file),
+        (QStringList { QStringLiteral("Before"), QStringLiteral("&Open"), QStringLiteral("-"),
+            QStringLiteral("Se&nd To"), QStringLiteral("P&roperties"), QStringLiteral("After") }))
+        << "one separator of the two";
+    // The view's ids run from 0x7001; below them the longest gap.
+    EXPECT_EQ(content.first, 0u);
+    EXPECT_EQ(content.last, 0x7000u);
+    EXPECT_EQ(manager->shellIdFirst(), 0u);
+    EXPECT_EQ(manager->shellIdLast(), 0x7000u);
+    // The view's own File items it replaces are gone from the group.
+    Menu *group = shared.subMenu(shared.positionOf(menugroup::FILE));
+    EXPECT_EQ(textsOf(*group), QStringList { QStringLiteral("E&xtract To...") });
+    // Its sub-menu opens through its record, without the view.
+    view.calls.clear();
+    Menu *send = file->subMenu(3);
+    ASSERT_NE(send, nullptr);
+    manager->OnShowPopupMenu(send);
+    EXPECT_EQ(textsOf(*send), QStringList { QStringLiteral("Mail Recipient") });
+    EXPECT_TRUE(view.calls.isEmpty());
+    // Its commands run through the shell, the view's own through the view.
+    EXPECT_TRUE(manager->OnShellViewCommand(content.first + 1));
+    EXPECT_EQ(content.invoked, std::vector<unsigned> { content.first + 1 });
+    EXPECT_TRUE(view.run.empty());
+    EXPECT_TRUE(manager->OnShellViewCommand(0x7002));
+    EXPECT_EQ(view.run, std::vector<pf::u32> { 0x7002 });
+    // The loop's end lets it go.
+    manager->OnShowPopupMenu(nullptr);
+    EXPECT_EQ(content.released, 1);
+    EXPECT_EQ(manager->shellFileMenu(), nullptr);
 }
