@@ -383,6 +383,26 @@ unsigned CZRO_ToolbarManager::CycleShellViewMode()
     return 0;
 }
 
+void CZRO_ToolbarManager::ShowAllMenuCommands()
+{
+    BarKit &kit = BarKit::instance();
+    m_recentSaved = kit.options.recentlyUsedMenus ? 1 : 0;
+    kit.options.recentlyUsedMenus = false;
+}
+
+void CZRO_ToolbarManager::RestoreMenuCommands()
+{
+    if (BarKit::instance().isCustomizeMode())
+        return;
+    m_pCustomizeBar = nullptr;
+    if (m_recentSaved != -1) {
+        BarKit::instance().options.recentlyUsedMenus = m_recentSaved != 0;
+        m_recentSaved = -1;
+    }
+    if (m_recordsStale)
+        ResetMenuRecords(false);
+}
+
 bool CZRO_ToolbarManager::OnShellViewCommand(unsigned id)
 {
     if (m_shellFileMenu && id >= m_shellFirst && id <= m_shellLast)

@@ -153,6 +153,11 @@ public:
     pf::ui::Menu *shellFileMenu() const { return m_shellFileMenu.get(); }
     unsigned shellIdFirst() const { return m_shellFirst; }
     unsigned shellIdLast() const { return m_shellLast; }
+    // Before a context menu: every command shows (the kit's recently-used
+    // option saved and switched off); after the loop: the option back, the
+    // bar of the context menu forgotten, stale records reset.
+    void ShowAllMenuCommands();
+    void RestoreMenuCommands();
     // A command of the merged items (below 0x8000) goes to the shell view.
     bool OnShellViewCommand(unsigned id);
     // Where CycleShellViewMode posts (the main frame).
@@ -329,4 +334,5 @@ private:
     bool m_recordsStale = false;
     std::unique_ptr<pf::ui::Menu> m_shellFileMenu;
     unsigned m_shellFirst = 0, m_shellLast = 0x7FFF;
+    int m_recentSaved = -1;
 };

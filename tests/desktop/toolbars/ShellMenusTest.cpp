@@ -391,3 +391,26 @@ TEST_F(ShellMenus, TheFileItemsAreTheSelectionsContextMenuInTheLongestFreeIds)
     EXPECT_EQ(content.released, 1);
     EXPECT_EQ(manager->shellFileMenu(), nullptr);
 }
+
+TEST_F(ShellMenus, AContextMenuShowsEveryCommandAndTheOptionComesBack)
+{
+    BarKit &kit = BarKit::instance();
+    kit.options.recentlyUsedMenus = true;
+    manager->ShowAllMenuCommands();
+    EXPECT_FALSE(kit.options.recentlyUsedMenus);
+    manager->RestoreMenuCommands();
+    EXPECT_TRUE(kit.options.recentlyUsedMenus);
+    kit.options.recentlyUsedMenus = false;
+    manager->RestoreMenuCommands();
+    EXPECT_FALSE(kit.options.recentlyUsedMenus) << "nothing saved: nothing given back";
+
+    // Records marked stale go at the restore.
+    mergeView();
+    const std::unique_ptr<Menu> edit = open(39349);
+    ASSERT_EQ(manager->menuRecords().size(), 2u);
+    manager->ResetMenuRecords(true);
+    EXPECT_EQ(manager->menuRecords().size(), 2u) << "only marked";
+    manager->RestoreMenuCommands();
+    EXPECT_EQ(manager->menuRecords().size(), 1u);
+    kit.options.recentlyUsedMenus = true;
+}
