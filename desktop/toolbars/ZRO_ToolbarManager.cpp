@@ -550,6 +550,8 @@ int CZRO_ToolbarManager::CreateBars()
     m_bBarsChanged = false;
     if (g_frame)
         g_frame->barsCreated(this);
+    // A shell view's menus merged before the rebuild.
+    AddInPlaceMenuButtons();
     return 1;
 }
 
@@ -578,6 +580,9 @@ void CZRO_ToolbarManager::removeBars()
     if (m_pMenuBar)
         m_pMenuBar->forgetMenus();
     m_pMenuBar = nullptr;
+    // The shell view's menu buttons go with the bar.
+    m_extraButtons = 0;
+    m_menuRecords.clear();
     m_pCommandsBar = m_pFiltersBar = m_pNavigationBar = m_pNavigationMiniBar = m_pViewsBar = m_pWebBrowserBar
         = nullptr;
     m_pAddressBar = m_pSectionBar = m_pDrawerBar = m_pCabinetBar = m_pCustomizeBar = nullptr;
@@ -1115,6 +1120,10 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
 
 void CZRO_ToolbarManager::SaveBarLayout(pf::Archive &ar)
 {
+    // A shell view's menu buttons are no part of the menu bar's record.
+    const bool merged = m_extraButtons > 0;
+    if (merged)
+        RemoveInPlaceMenuButtons();
     // Fixed toolbars, in the order the kit knows them.
     for (ToolBar *bar : BarKit::instance().allToolbars()) {
         const int id = bar->controlId();
@@ -1150,6 +1159,8 @@ void CZRO_ToolbarManager::SaveBarLayout(pf::Archive &ar)
     if (m_pReBar)
         rebars.push_back(m_pReBar.get());
     SerializeRebarLayout(ar, rebars);
+    if (merged)
+        AddInPlaceMenuButtons();
 }
 
 bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar)

@@ -11,6 +11,8 @@
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/MemFile.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
@@ -413,4 +415,26 @@ TEST_F(ShellMenus, AContextMenuShowsEveryCommandAndTheOptionComesBack)
     manager->RestoreMenuCommands();
     EXPECT_EQ(manager->menuRecords().size(), 1u);
     kit.options.recentlyUsedMenus = true;
+}
+
+TEST_F(ShellMenus, TheButtonsSurviveARebuildAndStayOutOfTheSavedLayout)
+{
+    auto layout = [this] {
+        pf::MemFile file;
+        pf::Archive ar(&file, pf::Archive::store);
+        manager->SaveBarLayout(ar);
+        ar.Close();
+        return file.Detach();
+    };
+    const QByteArray plain = layout();
+    mergeView();
+    EXPECT_EQ(layout(), plain) << "the view's menu is not saved with the bar";
+    EXPECT_EQ(manager->menuBar()->GetCount(), before + 1) << "and is back after the save";
+
+    manager->CreateBars();
+    bar = manager->menuBar();
+    EXPECT_EQ(bar->GetCount(), before + 1) << "once, on the new menu bar";
+    EXPECT_EQ(manager->extraButtonCount(), 1);
+    manager->RemoveMenus(&shared);
+    EXPECT_EQ(bar->GetCount(), before) << "the bar's own buttons stay";
 }
