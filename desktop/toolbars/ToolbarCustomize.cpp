@@ -374,8 +374,7 @@ bool CZRO_ToolbarManager::SaveEditState(int)
         }
         if (d.drawerNoInstantSelect != m_bDrawerNoInstantSelect) {
             m_bDrawerNoInstantSelect = d.drawerNoInstantSelect;
-            // Deferred: the Drawer Bar rebuilt for the active panel's cabinet (the Desktop Manager's active
-            // panel).
+            BuildDrawersMenuButton(-1); // the active panel's cabinet
         }
         // The Shortcut Bar slot is never filled: only its position is kept.
         m_nShortcutBarPosition = d.shortcutBarPosition;

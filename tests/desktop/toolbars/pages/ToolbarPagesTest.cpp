@@ -53,8 +53,13 @@ struct Services : DesktopServices
 
 struct Content : IToolbarContent
 {
+    mutable std::vector<int> drawersAsked;
     std::vector<Object> cabinets() const override { return {}; }
-    std::vector<Object> drawers(int) const override { return {}; }
+    std::vector<Object> drawers(int cabinet) const override
+    {
+        drawersAsked.push_back(cabinet);
+        return {};
+    }
     std::vector<Object> sections(int, int) const override { return {}; }
     bool fillPopup(Menu *, unsigned) override { return false; }
     bool updateCommand(unsigned, bool *, bool *) override { return false; }
@@ -650,6 +655,20 @@ TEST_F(ToolbarPagesTest, Menu_UncheckingRecentlyUsedDisablesTheDelayAtOnce)
     EXPECT_TRUE(dialog->IsModified());
     manager->SaveEditState(0);
     EXPECT_FALSE(BarKit::instance().options.recentlyUsedMenus);
+}
+
+TEST_F(ToolbarPagesTest, Bars_TheDrawersInstantSelectionRebuildsTheDrawerBarForTheActivePanel)
+{
+    openDialog();
+    select(2, 3);
+    CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::BarOptions);
+    auto *drawer = control<QCheckBox>(page, 4947);
+    ASSERT_NE(drawer, nullptr);
+    content.drawersAsked.clear();
+    drawer->click();
+    manager->SaveEditState(0);
+    EXPECT_TRUE(manager->m_bDrawerNoInstantSelect);
+    EXPECT_EQ(content.drawersAsked, std::vector<int> { -1 }) << "the active panel's cabinet";
 }
 
 TEST_F(ToolbarPagesTest, Options_SelectingTheSameEntryAgainDoesNotMarkTheDialog)
