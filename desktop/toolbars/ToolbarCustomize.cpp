@@ -7,6 +7,7 @@
 
 #include "desktop/content/SkinSettings.h"
 #include "desktop/file/MessageHost.h"
+#include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolBar.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/Look.h"
+#include "platform/ui/bars/Rebar.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarMenuButton.h"
 #include "strings/Customize.h"
@@ -336,8 +338,8 @@ bool CZRO_ToolbarManager::SaveEditState(int)
     if (pageChanged(ToolbarPage::Appearance)) {
         if (!(d.background == m_guidToolbarBackground))
             replaceBitmapGuid(m_guidToolbarBackground, d.background);
-        // Deferred: the background bitmap drawn behind the rebar's bands (the bar kit's band backgrounds).
         m_bToolbarBackground = d.useBackground;
+        ApplyRebarBackground();
         const bool lookChanged = d.look != m_nMenuLook;
         const bool bitmapChanged = !(d.lookBitmap == m_guidMenuBackground);
         if (bitmapChanged)
@@ -686,4 +688,19 @@ int CZRO_ToolbarManager::ResetCommandUsage(bool confirm)
         return 0;
     BarKit::instance().usage.reset();
     return 1;
+}
+
+void CZRO_ToolbarManager::ApplyRebarBackground()
+{
+    if (!m_bReBarActive || !m_pReBar)
+        return;
+    QImage image;
+    if (CZR_BMPManager *store = CZR_BMPManager::currentStore(); store && m_bToolbarBackground)
+        image = store->GetBitmap(m_guidToolbarBackground);
+    for (const Rebar::Band &band : m_pReBar->bands()) {
+        if (ToolBar *bar = barById(band.childId)) {
+            bar->setBandBackground(image);
+            notifyBar(bar);
+        }
+    }
 }

@@ -538,6 +538,7 @@ int CZRO_ToolbarManager::CreateBars()
 
     if (m_bReBarActive) {
         buildRebar();
+        ApplyRebarBackground();
     } else {
         m_pReBar.reset();
         for (ToolBar *bar : bars())

@@ -153,6 +153,9 @@ public:
     pf::ui::Menu *shellFileMenu() const { return m_shellFileMenu.get(); }
     unsigned shellIdFirst() const { return m_shellFirst; }
     unsigned shellIdLast() const { return m_shellLast; }
+    // Rebar mode: every band shows the background picture when it is on,
+    // else none.
+    void ApplyRebarBackground();
     // Before a context menu: every command shows (the kit's recently-used
     // option saved and switched off); after the loop: the option back, the
     // bar of the context menu forgotten, stale records reset.

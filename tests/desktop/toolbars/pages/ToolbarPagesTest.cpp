@@ -26,6 +26,7 @@
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/Look.h"
+#include "platform/ui/bars/Rebar.h"
 #include "platform/ui/bars/ToolBar.h"
 
 #include <QAction>
@@ -618,6 +619,36 @@ TEST_F(ToolbarPagesTest, Appearance_BackgroundNeedsRebarInEffectAndTheBitmapLook
     look->setCurrentIndex(3);
     EXPECT_FALSE(control<QComboBox>(page, 4906)->isEnabled());
     EXPECT_FALSE(control<QPushButton>(page, 1576)->isEnabled()) << "no skin file kind exists";
+}
+
+TEST_F(ToolbarPagesTest, Appearance_TheBackgroundPictureGoesBehindEveryBandAndAwayAgain)
+{
+    manager->m_bUseReBar = true;
+    manager->CreateBars();
+    ASSERT_NE(manager->rebar(), nullptr);
+    openDialog();
+    select(2, 1);
+    CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::Appearance);
+    auto *use = control<QCheckBox>(page, 4902);
+    auto *picture = control<QComboBox>(page, 4903);
+    ASSERT_TRUE(use->isEnabled());
+    ASSERT_GT(picture->count(), 0);
+    manager->pageData().background = bitmaps.GetBitmapGuid(0);
+    if (!use->isChecked())
+        use->click();
+    manager->SaveEditState(0);
+    ASSERT_TRUE(manager->m_bToolbarBackground);
+    std::vector<ToolBar *> banded;
+    for (const Rebar::Band &band : manager->rebar()->bands())
+        if (ToolBar *bar = manager->barById(band.childId))
+            banded.push_back(bar);
+    ASSERT_FALSE(banded.empty());
+    for (ToolBar *bar : banded)
+        EXPECT_FALSE(bar->bandBackground().isNull()) << bar->controlId();
+    use->click();
+    manager->SaveEditState(0);
+    for (ToolBar *bar : banded)
+        EXPECT_TRUE(bar->bandBackground().isNull()) << bar->controlId();
 }
 
 TEST_F(ToolbarPagesTest, Appearance_DefaultHighlightStoresTheSystemColourAndShowsAsDefault)
