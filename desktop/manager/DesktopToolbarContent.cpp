@@ -119,8 +119,9 @@ int CDesktopToolbarContent::activePanelViewKind() const
 }
 
 // Deferred: the selection's shell context menu as the File items
-// (buildSelectionMenu, invokeSelectionCommand; the panels' selection menus
-// and the engine's running of their commands).
+// (buildSelectionMenu, invokeSelectionCommand, initSelectionSubMenu through
+// the menu's IContextMenu2; the panels' selection menus and the engine's
+// running of their commands).
 bool CDesktopToolbarContent::shellViewItemsAvailable() const
 {
     const CZR_PanelView *view = folderView(m_manager->GetActivePanel());

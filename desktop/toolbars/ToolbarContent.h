@@ -64,6 +64,14 @@ public:
         return false;
     }
     virtual void releaseSelectionMenu() { }
+    // A sub-menu of the selection's menu about to open, at `position` in
+    // its parent: the shell fills it when its menu can (IContextMenu2);
+    // without that form it opens as it is.
+    virtual void initSelectionSubMenu(pf::ui::Menu *menu, int position)
+    {
+        Q_UNUSED(menu);
+        Q_UNUSED(position);
+    }
     // The desktop states in the State Manager's order.
     virtual std::vector<State> states() const { return {}; }
     // A link dropped on the Section Bar: the active panel inserts it at the

@@ -270,8 +270,8 @@ void CZRO_ToolbarManager::FillSystemPlaceholder(Menu *popup, unsigned placeholde
                 m_menuRecords.push_back({ source, position, true });
             }
         } else if (shellFile) {
-            // Deferred: the shell's own initialisation of a sub-menu of the
-            // selection's menu (IContextMenu2; the shell engine's menus).
+            if (m_content)
+                m_content->initSelectionSubMenu(source, m_menuRecords[size_t(record)].position);
         } else if (m_currentGroup != source) {
             m_currentGroup = source;
             sendInitMenuPopup(source, m_menuRecords[size_t(record)].position);

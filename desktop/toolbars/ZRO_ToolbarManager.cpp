@@ -931,7 +931,15 @@ void CZRO_ToolbarManager::BuildToolbarsMenu(Menu *popup, unsigned first)
 
 void CZRO_ToolbarManager::OnInitMenuPopup(Menu *menu)
 {
-    // Deferred: a shell context menu's own pop-ups (shell-view menus).
+    // One of the selection's shell menus: the shell fills its own pop-ups.
+    if (Menu *parent = menu && m_shellFileMenu ? FindParentMenu(m_shellFileMenu.get(), menu) : nullptr) {
+        int position = 0;
+        while (position < parent->count() && parent->subMenu(position) != menu)
+            ++position;
+        if (m_content)
+            m_content->initSelectionSubMenu(menu, position);
+        return;
+    }
     if (!menu || menu->count() != 1 || menu->itemAt(0)->id != 38918)
         return;
     menu->appendSeparator();

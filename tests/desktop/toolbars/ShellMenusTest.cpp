@@ -63,6 +63,9 @@ struct Content : IToolbarContent
         return true;
     }
     void releaseSelectionMenu() override { ++released; }
+    // The sub-menus the shell was asked to fill, with their positions.
+    std::vector<std::pair<Menu *, int>> initialised;
+    void initSelectionSubMenu(Menu *menu, int position) override { initialised.emplace_back(menu, position); }
     std::vector<Object> cabinets() const override { return {}; }
     std::vector<Object> drawers(int) const override { return {}; }
     std::vector<Object> sections(int, int) const override { return {}; }
@@ -379,9 +382,23 @@ TEST_F(ShellMenus, TheFileItemsAreTheSelectionsContextMenuInTheLongestFreeIds)
     view.calls.clear();
     Menu *send = file->subMenu(3);
     ASSERT_NE(send, nullptr);
+    EXPECT_TRUE(content.initialised.empty());
     manager->OnShowPopupMenu(send);
     EXPECT_EQ(textsOf(*send), QStringList { QStringLiteral("Mail Recipient") });
     EXPECT_TRUE(view.calls.isEmpty());
+    // The shell was asked to fill its own sub-menu (the third item of its
+    // menu, its separators tidied), once.
+    Menu *shellSend = manager->shellFileMenu()->subMenu(2);
+    ASSERT_EQ(content.initialised.size(), 1u);
+    EXPECT_EQ(content.initialised[0].first, shellSend);
+    EXPECT_EQ(content.initialised[0].second, 2);
+    // The frame's pop-up notice for that menu goes to the shell too; a
+    // program menu does not.
+    manager->OnInitMenuPopup(shellSend);
+    ASSERT_EQ(content.initialised.size(), 2u);
+    EXPECT_EQ(content.initialised[1], std::make_pair(shellSend, 2));
+    manager->OnInitMenuPopup(file.get());
+    EXPECT_EQ(content.initialised.size(), 2u);
     // Its commands run through the shell, the view's own through the view.
     EXPECT_TRUE(manager->OnShellViewCommand(content.first + 1));
     EXPECT_EQ(content.invoked, std::vector<unsigned> { content.first + 1 });
