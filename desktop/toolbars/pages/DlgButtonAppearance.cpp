@@ -321,9 +321,15 @@ void CDlgButtonAppearance::paintDefaultImage(QPainter &p, QRect area)
     // Shrunk to the toolbar image size and centred.
     const QSize size = BarKit::instance().imageSize;
     const QPoint at(area.center().x() - size.width() / 2 + 1, area.center().y() - size.height() / 2 + 1);
-    if (m_pTool || m_bStateHasIcon) {
-        // Deferred: a user tool's or a state's own icon painted here (the icon store's drawing into a
-        // painter).
+    if (m_pTool) {
+        // Deferred: a user tool's own icon painted here (the user tools' icons).
+    } else if (m_bStateHasIcon) {
+        // The state's icon from the desktop's store, in the bars' icon size.
+        const bool large = size.width() > 16;
+        const int side = large ? 32 : 16;
+        if (IObjectIconStore *store = CZRO_BaseObject::iconStore())
+            store->DrawIcon(&p, m_stateIcon, area.center().x() - side / 2 + 1,
+                area.center().y() - side / 2 + 1, IObjectIconStore::drawTransparent, large, false);
     } else if (m_nDefaultImage >= 0) {
         BarKit::instance().images.collection(pf::ui::CommandImages::Normal).draw(p, m_nDefaultImage, at);
     }

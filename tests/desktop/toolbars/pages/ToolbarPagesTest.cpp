@@ -9,7 +9,9 @@
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/MessageDialogBase.h"
 #include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/looks/ZR_Images.h"
 #include "desktop/objects/DesktopServices.h"
+#include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
@@ -62,6 +64,8 @@ struct Content : IToolbarContent
         return {};
     }
     std::vector<Object> sections(int, int) const override { return {}; }
+    std::vector<State> stateList;
+    std::vector<State> states() const override { return stateList; }
     bool fillPopup(Menu *, unsigned) override { return false; }
     bool updateCommand(unsigned, bool *, bool *) override { return false; }
     bool insertLink(int, const QString &, const QString &, const QString &, bool) override { return false; }
@@ -852,4 +856,34 @@ TEST_F(ToolbarPagesTest, Appearance_UserImageThenDefaultClearsTheIconOnOk)
     EXPECT_EQ(dlg.DoModal(), CDlgButtonAppearance::idOk);
     EXPECT_EQ(button.GetIconGuid(), CGuid());
     CDlgButtonAppearance::imageChooser() = nullptr;
+}
+
+// A state with its own icon shows that icon as the default image, centred in
+// the default-image area.
+TEST_F(ToolbarPagesTest, Appearance_AStatesOwnIconIsItsDefaultImage)
+{
+    CZR_Images store;
+    ASSERT_TRUE(store.Create(16, 16, 32, 32, 33, 0, 10));
+    const CGuid icon(pf::Guid::fromWords(0x4321, 0x11, 0x22, 0x33));
+    QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
+    small.fill(Qt::red);
+    large.fill(Qt::blue);
+    ASSERT_TRUE(store.AddIcon(icon, small, large, nullptr, false));
+    CZRO_BaseObject::SetIconStoreAccessor([&store] { return &store; });
+    content.stateList = { { 32996, QStringLiteral("Work"), QString(), icon },
+        { 32997, QStringLiteral("Plain"), QString(), CGuid() } };
+    auto centre = [&](unsigned command) {
+        CQXHToolbarButton button(command, -1, QStringLiteral("State"));
+        CDlgButtonAppearance dlg(&button, frame.get(), false, manager.get());
+        if (command == 32996) {
+            EXPECT_TRUE(dlg.hasDefaultImage());
+        }
+        auto *area = findControl<QWidget>(&dlg, CDlgButtonAppearance::idDefaultImage);
+        return area ? area->grab().toImage().pixelColor(20, 20) : QColor();
+    };
+    EXPECT_EQ(centre(32996), QColor(Qt::red)) << "the small icon with small bar images";
+    EXPECT_NE(centre(32997), QColor(Qt::red)) << "a state without an icon paints none";
+    BarKit::instance().imageSize = QSize(32, 32);
+    EXPECT_EQ(centre(32996), QColor(Qt::blue)) << "the large one with large bar images";
+    CZRO_BaseObject::SetIconStoreAccessor({});
 }
