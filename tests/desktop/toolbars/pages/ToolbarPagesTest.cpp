@@ -887,3 +887,27 @@ TEST_F(ToolbarPagesTest, Appearance_AStatesOwnIconIsItsDefaultImage)
     EXPECT_EQ(centre(32996), QColor(Qt::blue)) << "the large one with large bar images";
     CZRO_BaseObject::SetIconStoreAccessor({});
 }
+
+// A locked button's image is its bar's own: the button paints itself there,
+// image only, and keeps its own display flags.
+TEST_F(ToolbarPagesTest, Appearance_ALockedButtonPaintsItsOwnImage)
+{
+    const unsigned command = 40000; // no default image of its own
+    ASSERT_LT(BarKit::instance().images.defaultImageOf(command), 0);
+    auto area = [&](ToolbarButton &button) {
+        CDlgButtonAppearance dlg(&button, frame.get(), false, manager.get());
+        auto *widget = findControl<QWidget>(&dlg, CDlgButtonAppearance::idDefaultImage);
+        return widget ? widget->grab().toImage() : QImage();
+    };
+    ToolbarButton plain(command, 3, QStringLiteral("Plain"));
+    ToolbarButton locked(command, 3, QStringLiteral("Locked"), false, true);
+    locked.m_showText = true;
+    const QImage unlockedArea = area(plain), lockedArea = area(locked);
+    ASSERT_FALSE(lockedArea.isNull());
+    EXPECT_NE(lockedArea, unlockedArea) << "the locked button drew its image";
+    EXPECT_TRUE(locked.m_showText);
+    EXPECT_TRUE(locked.m_showImage);
+    // Nothing but the image: the same picture whatever its text.
+    locked.m_text = QStringLiteral("A much longer text than before");
+    EXPECT_EQ(area(locked), lockedArea);
+}
