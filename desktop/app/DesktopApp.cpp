@@ -171,9 +171,11 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     RegisterUserCommandsPage();
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
-            return dynamic_cast<CZRO_ShortcutManager *>(object) || dynamic_cast<CZRO_ToolbarManager *>(object)
-                ? std::unique_ptr<CObjectEditor>(std::make_unique<CModelPagesEditor>(window, object))
-                : nullptr;
+            if (!dynamic_cast<CZRO_ShortcutManager *>(object) && !dynamic_cast<CZRO_ToolbarManager *>(object))
+                return std::unique_ptr<CObjectEditor>();
+            auto editor = std::make_unique<CModelPagesEditor>(window, object);
+            editor->setUndoMenu(true);
+            return std::unique_ptr<CObjectEditor>(std::move(editor));
         });
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             if (dynamic_cast<CZRO_FilterManager *>(object))

@@ -9,6 +9,7 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/DropDownFrame.h"
+#include "desktop/browser/ShellMenuHost.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/controls/DlgAbout.h"
@@ -27,6 +28,7 @@
 #include "desktop/requests/DesktopRequests.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/UrlHistoryDropDown.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/widgets/AddressBarEdit.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
@@ -286,6 +288,25 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     };
     InstallAddressBarHooks(hooks, f);
     manager->setCommandHooks(std::move(hooks));
+    // The panels' shell views merge their menus into the bars' menus, those
+    // of the desktop open when they call.
+    auto bars = [] {
+        CZRO_DesktopManager *current = GetDesktopManager();
+        return current ? current->toolbarManager() : nullptr;
+    };
+    ShellMenuHost &menus = ShellMenuHost::instance();
+    menus.insertMenus = [bars](pf::ui::Menu *shared, int widths[6]) {
+        CZRO_ToolbarManager *toolbars = bars();
+        return toolbars ? toolbars->InsertMenus(shared, widths) : pf::E_FAIL;
+    };
+    menus.setMenu = [bars](pf::ui::Menu *shared, QObject *window, pf::shell::IViewCommands *view) {
+        CZRO_ToolbarManager *toolbars = bars();
+        return toolbars ? toolbars->SetMenu(shared, window, view) : pf::E_FAIL;
+    };
+    menus.removeMenus = [bars](pf::ui::Menu *shared) {
+        CZRO_ToolbarManager *toolbars = bars();
+        return toolbars ? toolbars->RemoveMenus(shared) : pf::E_FAIL;
+    };
     // The keys reach the Desktop Manager before the focus widget.
     auto *filter = new CDesktopKeyFilter(manager, frame);
     qApp->installEventFilter(filter);

@@ -3,6 +3,7 @@
 #include "desktop/browser/BrowserStatusBar.h"
 #include "desktop/browser/BrowserTreeWnd.h"
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/browser/ShellMenuHost.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndPageCtrl.h"
 #include "desktop/content/ZRO_Section.h"
@@ -72,10 +73,35 @@ public:
         *window = m_view ? reinterpret_cast<QWidget *>(m_view->listFrame()) : nullptr;
         return S_OK;
     }
-    // Deferred: the shell view's menu items merged into the desktop's menus (the panel commands).
-    HResult InsertMenusSB(pf::ui::Menu *, int[6]) override { return E_NOTIMPL; }
-    HResult SetMenuSB(pf::ui::Menu *, QWidget *) override { return E_NOTIMPL; }
-    HResult RemoveMenusSB(pf::ui::Menu *) override { return E_NOTIMPL; }
+    // The shell view's menus merge into the desktop's menus through the
+    // program's host.
+    HResult InsertMenusSB(pf::ui::Menu *shared, int widths[6]) override
+    {
+        const ShellMenuHost &host = ShellMenuHost::instance();
+        return m_view && host.insertMenus ? host.insertMenus(shared, widths) : E_NOTIMPL;
+    }
+    HResult SetMenuSB(pf::ui::Menu *shared, QWidget *window) override
+    {
+        const ShellMenuHost &host = ShellMenuHost::instance();
+        if (!host.setMenu)
+            return E_NOTIMPL;
+        // The view lives while its menus are merged: it takes them away
+        // before it goes.
+        IViewCommands *commands = nullptr;
+        if (IShellView *view = m_view && shared ? m_view->shellView() : nullptr) {
+            void *out = nullptr;
+            if (succeeded(view->QueryInterface(IID_IViewCommands, &out)) && out) {
+                commands = static_cast<IViewCommands *>(out);
+                commands->Release();
+            }
+        }
+        return host.setMenu(shared, window, commands);
+    }
+    HResult RemoveMenusSB(pf::ui::Menu *shared) override
+    {
+        const ShellMenuHost &host = ShellMenuHost::instance();
+        return host.removeMenus ? host.removeMenus(shared) : E_NOTIMPL;
+    }
     HResult SetStatusTextSB(const QString &) override { return E_NOTIMPL; }
     HResult BrowseObject(const u8 *list, u32 flags) override
     {

@@ -6,6 +6,7 @@
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/panels/PanelNewObjects.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 
 namespace {
@@ -151,4 +152,33 @@ bool CDesktopToolbarContent::offerPopupToPanels(pf::ui::Menu *popup)
         if (panel && panel->OnShowPopupMenu(popup))
             return true;
     return false;
+}
+
+namespace {
+// The active panel's view shows a folder in its list pane.
+const CZR_PanelView *folderView(const CZR_PanelApp *panel)
+{
+    const CZR_PanelView *view = panel ? panel->activeView() : nullptr;
+    return view && !view->CurrentFolder(CZR_Panel::ListPane).isEmpty() ? view : nullptr;
+}
+} // namespace
+
+int CDesktopToolbarContent::activePanelViewKind() const
+{
+    const CZR_PanelApp *panel = m_manager->GetActivePanel();
+    if (!panel)
+        return 0;
+    // Deferred: the preview and web views' own kind (0xD000) (the panels'
+    // views); any view that is no folder counts as another kind.
+    return folderView(panel) ? 0x9000 : 1;
+}
+
+// Deferred: the selection's shell context menu as the File items
+// (buildSelectionMenu, invokeSelectionCommand, initSelectionSubMenu through
+// the menu's IContextMenu2; the panels' selection menus and the engine's
+// running of their commands).
+bool CDesktopToolbarContent::shellViewItemsAvailable() const
+{
+    const CZR_PanelView *view = folderView(m_manager->GetActivePanel());
+    return view && view->IsViewReady();
 }

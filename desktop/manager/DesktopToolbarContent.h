@@ -26,6 +26,8 @@ public:
     bool fillPopup(pf::ui::Menu *popup, unsigned placeholder) override;
     bool updateCommand(unsigned id, bool *enabled, bool *checked) override;
     bool isObjectManagerOpen() const override;
+    int activePanelViewKind() const override;
+    bool shellViewItemsAvailable() const override;
     bool insertLink(int position, const QString &address, const QString &title, const QString &script,
         bool copy) override;
     bool openFolder(const QString &path) override;

@@ -380,6 +380,7 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
             [this](pf::u8 fVirt, pf::u16 key, pf::u16 cmd) { return ReleaseKeyBinding(fVirt, key, cmd); });
         check(m_hotkeys.Init(mainFrame, defaultTable, defaultShortcutCount),
             IDS_ERROR_CREATING_SHORTKEYS_OBJECT_PROGRAM);
+        m_hotkeys.BuildAccelerators(true);
         m_stateHistory = new CZRO_StateHistory;
         check(m_stateHistory->Attach(this), IDS_ERROR_CREATING_HISTORY_OBJECT_PROGRAM);
         m_urlHistory = new CUrlHistoryDropDown;
@@ -661,8 +662,12 @@ int CZRO_DesktopManager::ClearManagers(unsigned flags, CProgressSink *progress)
         m_stateManager->Clear(progress);
     if ((flags & ClearToolbars) && m_toolbarManager)
         m_toolbarManager->Clear(progress);
-    if (flags & ClearShortcuts)
+    if (flags & ClearShortcuts) {
+        // In force at once, as after a load: a Cancel before any key or
+        // Apply goes back to them.
         m_hotkeys.SetShortcuts(defaultTable, defaultShortcutCount);
+        m_hotkeys.BuildAccelerators(true);
+    }
     if ((flags & ClearGraphics) && m_graphicsManager)
         m_graphicsManager->Clear(progress);
     for (CGuid &id : m_builtInIcons)

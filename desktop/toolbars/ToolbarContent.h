@@ -49,6 +49,30 @@ public:
     // Whether the active panel's file browser has a shell view ready to
     // give its menu items.
     virtual bool shellViewItemsAvailable() const { return false; }
+    // The shell's context menu of the active panel's selection, its command
+    // ids within first..last, into the pop-up; false when there is none.
+    // The content keeps what it needs to run a command until the release.
+    virtual bool buildSelectionMenu(pf::ui::Menu *popup, unsigned first, unsigned last)
+    {
+        Q_UNUSED(popup);
+        Q_UNUSED(first);
+        Q_UNUSED(last);
+        return false;
+    }
+    virtual bool invokeSelectionCommand(unsigned id)
+    {
+        Q_UNUSED(id);
+        return false;
+    }
+    virtual void releaseSelectionMenu() { }
+    // A sub-menu of the selection's menu about to open, at `position` in
+    // its parent: the shell fills it when its menu can (IContextMenu2);
+    // without that form it opens as it is.
+    virtual void initSelectionSubMenu(pf::ui::Menu *menu, int position)
+    {
+        Q_UNUSED(menu);
+        Q_UNUSED(position);
+    }
     // The desktop states in the State Manager's order.
     virtual std::vector<State> states() const { return {}; }
     // A link dropped on the Section Bar: the active panel inserts it at the

@@ -7,6 +7,7 @@
 
 #include "desktop/content/SkinSettings.h"
 #include "desktop/file/MessageHost.h"
+#include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolBar.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/Look.h"
+#include "platform/ui/bars/Rebar.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarMenuButton.h"
 #include "strings/Customize.h"
@@ -336,8 +338,8 @@ bool CZRO_ToolbarManager::SaveEditState(int)
     if (pageChanged(ToolbarPage::Appearance)) {
         if (!(d.background == m_guidToolbarBackground))
             replaceBitmapGuid(m_guidToolbarBackground, d.background);
-        // Deferred: the background bitmap drawn behind the rebar's bands (the bar kit's band backgrounds).
         m_bToolbarBackground = d.useBackground;
+        ApplyRebarBackground();
         const bool lookChanged = d.look != m_nMenuLook;
         const bool bitmapChanged = !(d.lookBitmap == m_guidMenuBackground);
         if (bitmapChanged)
@@ -374,8 +376,7 @@ bool CZRO_ToolbarManager::SaveEditState(int)
         }
         if (d.drawerNoInstantSelect != m_bDrawerNoInstantSelect) {
             m_bDrawerNoInstantSelect = d.drawerNoInstantSelect;
-            // Deferred: the Drawer Bar rebuilt for the active panel's cabinet (the Desktop Manager's active
-            // panel).
+            BuildDrawersMenuButton(-1); // the active panel's cabinet
         }
         // The Shortcut Bar slot is never filled: only its position is kept.
         m_nShortcutBarPosition = d.shortcutBarPosition;
@@ -438,8 +439,12 @@ bool CZRO_ToolbarManager::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage 
 bool CZRO_ToolbarManager::SetCustomizeMode(bool on, bool full)
 {
     BarKit &kit = BarKit::instance();
-    // Deferred: the in-place menu buttons of a shell view taken off the menu bar and put back (shell-view
-    // menus).
+    // A shell view's menus are no bar buttons to customise: off while the
+    // mode is on, back after it.
+    if (on && full)
+        RemoveInPlaceMenuButtons();
+    else if (!on && m_extraButtons == 0)
+        AddInPlaceMenuButtons();
     if (full)
         kit.setCustomizeMode(on);
     if (const auto &hook = customizeHook())
@@ -683,4 +688,19 @@ int CZRO_ToolbarManager::ResetCommandUsage(bool confirm)
         return 0;
     BarKit::instance().usage.reset();
     return 1;
+}
+
+void CZRO_ToolbarManager::ApplyRebarBackground()
+{
+    if (!m_bReBarActive || !m_pReBar)
+        return;
+    QImage image;
+    if (CZR_BMPManager *store = CZR_BMPManager::currentStore(); store && m_bToolbarBackground)
+        image = store->GetBitmap(m_guidToolbarBackground);
+    for (const Rebar::Band &band : m_pReBar->bands()) {
+        if (ToolBar *bar = barById(band.childId)) {
+            bar->setBandBackground(image);
+            notifyBar(bar);
+        }
+    }
 }

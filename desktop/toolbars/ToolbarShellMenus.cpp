@@ -13,6 +13,7 @@
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuUtilities.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/ToolBar.h"
 
@@ -100,6 +101,7 @@ void CZRO_ToolbarManager::AddInPlaceMenuButtons()
         Menu::Item *item = m_sharedMenu->itemAt(pos);
         if (isGroup(item->id) || item->isSeparator())
             continue;
+        std::unique_ptr<ToolbarButton> button;
         if (item->subMenu) {
             const size_t record = m_menuRecords.size();
             if (firstRecordPlaceholder + record > lastRecordPlaceholder)
@@ -107,12 +109,16 @@ void CZRO_ToolbarManager::AddInPlaceMenuButtons()
             Menu popup;
             popup.append(mf::STRING, unsigned(firstRecordPlaceholder + record),
                 QStringLiteral("Sys Extra Dummy Item"));
-            bar->InsertButton(
-                std::make_unique<CQXHToolbarMenuButton>(ToolbarButton::noCommand, &popup, -1, item->text));
+            button
+                = std::make_unique<CQXHToolbarMenuButton>(ToolbarButton::noCommand, &popup, -1, item->text);
             m_menuRecords.push_back({ item->subMenu.get(), pos, false });
         } else {
-            bar->InsertButton(std::make_unique<CQXHToolbarButton>(item->id, -1, item->text));
+            button = std::make_unique<CQXHToolbarButton>(item->id, -1, item->text);
         }
+        // Text only, as the menu bar's own menus.
+        button->m_showText = true;
+        button->m_showImage = false;
+        bar->InsertButton(std::move(button));
         ++m_extraButtons;
     }
     if (bar->isVisible() && (had || m_extraButtons > 0)) {
@@ -148,13 +154,54 @@ void CZRO_ToolbarManager::ResetMenuRecords(bool defer)
     if (m_menuRecords.size() > size_t(m_extraButtons))
         m_menuRecords.resize(size_t(m_extraButtons));
     m_currentGroup = nullptr;
-    // Deferred: releasing the shell's context menu of the selection (the
-    // panels' selection menus).
+    ReleaseShellFileMenu();
+}
+
+bool CZRO_ToolbarManager::BuildShellFileMenu()
+{
+    const int filePos = m_sharedMenu ? m_sharedMenu->positionOf(menugroup::FILE) : -1;
+    Menu *file = filePos >= 0 ? m_sharedMenu->subMenu(filePos) : nullptr;
+    if (!file)
+        return false;
+    if (m_shellFileMenu) {
+        ReleaseShellFileMenu();
+    } else {
+        // The view's own File items that the selection's menu replaces.
+        for (u32 id : { 28688u, 28689u, 28690u, 28691u })
+            file->deleteCommand(id);
+    }
+    u32 first = 0, last = 0x7FFF;
+    FindFreeCommandRange(m_sharedMenu, &first, &last);
+    m_shellFirst = first;
+    m_shellLast = last;
+    if (!m_content || m_content->activePanelViewKind() == 0 || last < first)
+        return false;
+    auto popup = std::make_unique<Menu>();
+    if (!m_content->buildSelectionMenu(popup.get(), first, last))
+        return false;
+    RemoveRedundantMenuSeparators(popup.get());
+    m_shellFileMenu = std::move(popup);
+    return true;
+}
+
+void CZRO_ToolbarManager::ReleaseShellFileMenu()
+{
+    if (m_shellFileMenu && m_content)
+        m_content->releaseSelectionMenu();
+    m_shellFileMenu.reset();
+    m_shellFirst = 0;
+    m_shellLast = 0x7FFF;
+    m_recordsStale = false;
+}
+
+bool CZRO_ToolbarManager::InvokeShellFileCommand(unsigned id)
+{
+    return m_shellFileMenu && m_content && m_content->invokeSelectionCommand(id);
 }
 
 void CZRO_ToolbarManager::OnMenuLoopEnd()
 {
-    if (m_currentGroup && m_shellView)
+    if (m_shellView)
         m_shellView->menuLoop(false);
     m_currentGroup = nullptr;
     // The records of the pop-ups of this loop go with it.
@@ -184,12 +231,13 @@ void CZRO_ToolbarManager::FillSystemPlaceholder(Menu *popup, unsigned placeholde
             if (index < m_menuRecords.size())
                 source = m_menuRecords[index].menu;
         } else if (placeholder == fileItems) {
-            // Deferred: the shell's context menu of the selection in place
-            // of the File group, the view's own File items 28688..28691
-            // taken out (the panels' selection menus).
-            if (available || kind == fileBrowserView)
-                source = group(menugroup::FILE);
-            groupMenu = true;
+            // The shell's context menu of the selection, else the File group.
+            if (available || kind == fileBrowserView) {
+                if (!m_shellFileMenu)
+                    BuildShellFileMenu();
+                source = m_shellFileMenu ? m_shellFileMenu.get() : group(menugroup::FILE);
+                groupMenu = !m_shellFileMenu;
+            }
         } else if (placeholder >= editItems && placeholder <= helpItems && available) {
             source = group(groupIds[placeholder - fileItems]);
             groupMenu = true;
@@ -200,7 +248,13 @@ void CZRO_ToolbarManager::FillSystemPlaceholder(Menu *popup, unsigned placeholde
         int record = int(m_menuRecords.size()) - 1;
         while (record >= 0 && m_menuRecords[size_t(record)].menu != source)
             --record;
-        if (record < 0) {
+        // The selection's menu and its sub-menus are the shell's, not the
+        // view's.
+        const bool shellFile = m_shellFileMenu
+            && (source == m_shellFileMenu.get() || FindParentMenu(m_shellFileMenu.get(), source));
+        if (record < 0 && source == m_shellFileMenu.get()) {
+            m_menuRecords.push_back({ source, 0, true });
+        } else if (record < 0) {
             if (m_viewWindow || m_shellView) {
                 if (groupMenu && m_shellView) {
                     if (m_currentGroup && m_currentGroup != source)
@@ -215,6 +269,9 @@ void CZRO_ToolbarManager::FillSystemPlaceholder(Menu *popup, unsigned placeholde
                 sendInitMenuPopup(source, position);
                 m_menuRecords.push_back({ source, position, true });
             }
+        } else if (shellFile) {
+            if (m_content)
+                m_content->initSelectionSubMenu(source, m_menuRecords[size_t(record)].position);
         } else if (m_currentGroup != source) {
             m_currentGroup = source;
             sendInitMenuPopup(source, m_menuRecords[size_t(record)].position);
@@ -326,8 +383,30 @@ unsigned CZRO_ToolbarManager::CycleShellViewMode()
     return 0;
 }
 
+void CZRO_ToolbarManager::ShowAllMenuCommands()
+{
+    BarKit &kit = BarKit::instance();
+    m_recentSaved = kit.options.recentlyUsedMenus ? 1 : 0;
+    kit.options.recentlyUsedMenus = false;
+}
+
+void CZRO_ToolbarManager::RestoreMenuCommands()
+{
+    if (BarKit::instance().isCustomizeMode())
+        return;
+    m_pCustomizeBar = nullptr;
+    if (m_recentSaved != -1) {
+        BarKit::instance().options.recentlyUsedMenus = m_recentSaved != 0;
+        m_recentSaved = -1;
+    }
+    if (m_recordsStale)
+        ResetMenuRecords(false);
+}
+
 bool CZRO_ToolbarManager::OnShellViewCommand(unsigned id)
 {
+    if (m_shellFileMenu && id >= m_shellFirst && id <= m_shellLast)
+        return InvokeShellFileCommand(id);
     if (id >= 0x8000 || !m_sharedMenu || !m_shellView)
         return false;
     m_shellView->execCommand(id);

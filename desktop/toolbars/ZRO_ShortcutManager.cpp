@@ -87,7 +87,32 @@ void CZRO_ShortcutManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseO
     } catch (const std::exception &e) {
         qCWarning(lcShortcutManager) << "the shortcut pages could not be made:" << e.what();
         m_pages.reset();
+        return;
     }
+    if (!dialog || !m_pages)
+        return;
+    // The tab shown when the pages were last released comes back.
+    int row = -1, tab = -1;
+    m_pages->activeTab(dialog, &row, &tab);
+    const bool valid = s_rememberedRow >= 0 && s_rememberedTab >= 0;
+    if (row == s_rememberedRow && tab == s_rememberedTab) {
+        if (valid) {
+            if (CCtrlTab2DDlgPage *shown = m_pages->activePage(dialog))
+                OnPageNotify(dialog, shown, true);
+        } else {
+            m_pages->openOnTab(dialog, 0, 0);
+        }
+    } else if (valid) {
+        m_pages->openOnTab(dialog, s_rememberedRow, s_rememberedTab);
+    }
+}
+
+bool CZRO_ShortcutManager::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated)
+{
+    if (m_busy || !m_pages || !m_pages->isOwnPage(page))
+        return CManagerObject::OnPageNotify(dialog, page, activated);
+    m_pages->showTabStrip(dialog, !activated);
+    return true;
 }
 
 bool CZRO_ShortcutManager::SaveEditState(int)
@@ -144,6 +169,8 @@ void CZRO_ShortcutManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool page
     SaveEditState(0);
     if (pagesRemoved)
         return;
+    if (CCtrlTab2DDlgPage *shown = dialog ? m_pages->activePage(dialog) : nullptr)
+        OnPageNotify(dialog, shown, false);
     m_busy = true;
     m_pages->removeFromDialog(dialog);
     m_pages.reset();

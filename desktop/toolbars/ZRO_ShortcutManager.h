@@ -36,6 +36,34 @@ public:
     virtual bool focusInDescription() const = 0;
     // The pages leave the dialog.
     virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
+    // Whether the page is one of the two.
+    virtual bool isOwnPage(CCtrlTab2DDlgPage *page) const
+    {
+        Q_UNUSED(page);
+        return false;
+    }
+    // The dialog's tab strip (each row holds one page) and its tabs.
+    virtual void showTabStrip(CCtrlTab2DDlg *dialog, bool show)
+    {
+        Q_UNUSED(dialog);
+        Q_UNUSED(show);
+    }
+    virtual void activeTab(CCtrlTab2DDlg *dialog, int *row, int *tab) const
+    {
+        Q_UNUSED(dialog);
+        *row = *tab = -1;
+    }
+    virtual CCtrlTab2DDlgPage *activePage(CCtrlTab2DDlg *dialog) const
+    {
+        Q_UNUSED(dialog);
+        return nullptr;
+    }
+    virtual void openOnTab(CCtrlTab2DDlg *dialog, int row, int tab)
+    {
+        Q_UNUSED(dialog);
+        Q_UNUSED(row);
+        Q_UNUSED(tab);
+    }
 };
 
 class CZRO_ShortcutManager : public CManagerObject
@@ -67,6 +95,8 @@ public:
     bool ApplyPage(CCtrlTab2DDlgPage *page) override;
     void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved) override;
     void RestoreEditState(CZR_ObjectManager *manager) override;
+    // Its own pages hide the dialog's tab strip while they show.
+    bool OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated) override;
 
     bool IsFocusInKeyField() const;
     bool isBusy() const { return m_busy; }

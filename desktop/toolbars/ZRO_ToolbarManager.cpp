@@ -552,6 +552,7 @@ int CZRO_ToolbarManager::CreateBars()
 
     if (m_bReBarActive) {
         buildRebar();
+        ApplyRebarBackground();
     } else {
         m_pReBar.reset();
         for (ToolBar *bar : bars())
@@ -564,6 +565,8 @@ int CZRO_ToolbarManager::CreateBars()
     m_bBarsChanged = false;
     if (g_frame)
         g_frame->barsCreated(this);
+    // A shell view's menus merged before the rebuild.
+    AddInPlaceMenuButtons();
     return 1;
 }
 
@@ -592,6 +595,9 @@ void CZRO_ToolbarManager::removeBars()
     if (m_pMenuBar)
         m_pMenuBar->forgetMenus();
     m_pMenuBar = nullptr;
+    // The shell view's menu buttons go with the bar.
+    m_extraButtons = 0;
+    m_menuRecords.clear();
     m_pCommandsBar = m_pFiltersBar = m_pNavigationBar = m_pNavigationMiniBar = m_pViewsBar = m_pWebBrowserBar
         = nullptr;
     m_pAddressBar = m_pSectionBar = m_pDrawerBar = m_pCabinetBar = m_pCustomizeBar = nullptr;
@@ -942,7 +948,15 @@ void CZRO_ToolbarManager::BuildToolbarsMenu(Menu *popup, unsigned first)
 
 void CZRO_ToolbarManager::OnInitMenuPopup(Menu *menu)
 {
-    // Deferred: a shell context menu's own pop-ups (shell-view menus).
+    // One of the selection's shell menus: the shell fills its own pop-ups.
+    if (Menu *parent = menu && m_shellFileMenu ? FindParentMenu(m_shellFileMenu.get(), menu) : nullptr) {
+        int position = 0;
+        while (position < parent->count() && parent->subMenu(position) != menu)
+            ++position;
+        if (m_content)
+            m_content->initSelectionSubMenu(menu, position);
+        return;
+    }
     if (!menu || menu->count() != 1 || menu->itemAt(0)->id != 38918)
         return;
     menu->appendSeparator();
@@ -1007,13 +1021,17 @@ void CZRO_ToolbarManager::ExpandWebGroup(Menu *popup, unsigned placeholder)
 
 bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
 {
-    // Deferred: ending the in-place menu state of the menu bar and telling
-    // the shell view's menu handler (shell-view menus).
-    if (!popup)
+    // The menu loop ended.
+    if (!popup) {
+        OnMenuLoopEnd();
         return true;
+    }
     if (m_content && m_content->offerPopupToPanels(popup))
         return true;
-    // Deferred: putting the in-place menu buttons back (shell-view menus).
+    // The shell view's menus come back to the menu bar once customising
+    // has ended.
+    if (m_sharedMenu && m_extraButtons == 0 && !BarKit::instance().isCustomizeMode())
+        AddInPlaceMenuButtons();
     const bool suppressed = BarKit::instance().isCustomizeMode() || m_pagesOpen
         || (m_content && m_content->isObjectManagerOpen());
     auto present = [popup](unsigned first, unsigned last) -> unsigned {
@@ -1070,12 +1088,20 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
             BuildToolbarsMenu(popup, dynmenu::userToolbarCommandFirst);
             break;
         case Act::ViewType: {
-            // The shell view's view modes, else the list stays empty.
-            const int pos = FindMenuItemByCommand(popup, id);
-            if (pos >= 0 && AddShellViewModes(popup, pos + 1))
-                popup->deleteAt(pos);
-            else
+            // With a shell view: its view modes, else the four of the
+            // program; without one the list stays empty.
+            if (!m_shellView) {
                 emptyItem(id);
+                break;
+            }
+            popup->clear();
+            if (!AddShellViewModes(popup, 0)) {
+                popup->clear();
+                // Deferred: the main panel's current view mode checked (the
+                // panels' views).
+                for (unsigned mode : { 34576u, 34577u, 34578u, 34579u })
+                    popup->append(mf::STRING, mode, commandPart(mode, 2));
+            }
             break;
         }
         case Act::UserList:
@@ -1109,14 +1135,16 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
             return r == 1;
     if (suppressed)
         return true;
-    // The shell view's groups and the pop-ups of its own menus; 39353
-    // always goes empty.
-    for (unsigned placeholder = firstRecordPlaceholder; placeholder <= lastRecordPlaceholder; ++placeholder)
-        FillSystemPlaceholder(popup, placeholder);
+    // The shell view's groups (39353 always goes empty), the web groups,
+    // then a pop-up of the shell view's own menus.
     for (unsigned placeholder = 39348; placeholder <= 39353; ++placeholder)
         FillSystemPlaceholder(popup, placeholder);
     for (unsigned group = 39389; group <= 39392; ++group)
         ExpandWebGroup(popup, group);
+    if (const unsigned record = present(firstRecordPlaceholder, lastRecordPlaceholder)) {
+        FillSystemPlaceholder(popup, record);
+        return true;
+    }
     RemoveRedundantMenuSeparators(popup);
     return true;
 }
@@ -1125,6 +1153,10 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
 
 void CZRO_ToolbarManager::SaveBarLayout(pf::Archive &ar)
 {
+    // A shell view's menu buttons are no part of the menu bar's record.
+    const bool merged = m_extraButtons > 0;
+    if (merged)
+        RemoveInPlaceMenuButtons();
     // Fixed toolbars, in the order the kit knows them.
     for (ToolBar *bar : BarKit::instance().allToolbars()) {
         const int id = bar->controlId();
@@ -1160,6 +1192,8 @@ void CZRO_ToolbarManager::SaveBarLayout(pf::Archive &ar)
     if (m_pReBar)
         rebars.push_back(m_pReBar.get());
     SerializeRebarLayout(ar, rebars);
+    if (merged)
+        AddInPlaceMenuButtons();
 }
 
 bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar)

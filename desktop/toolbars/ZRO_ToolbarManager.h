@@ -150,6 +150,21 @@ public:
     // A menu loop of the bars ended: the view hears of it, and the records
     // of its pop-ups go.
     void OnMenuLoopEnd();
+    // The File placeholder's shell context menu of the selection.
+    bool BuildShellFileMenu();
+    void ReleaseShellFileMenu();
+    bool InvokeShellFileCommand(unsigned id);
+    pf::ui::Menu *shellFileMenu() const { return m_shellFileMenu.get(); }
+    unsigned shellIdFirst() const { return m_shellFirst; }
+    unsigned shellIdLast() const { return m_shellLast; }
+    // Rebar mode: every band shows the background picture when it is on,
+    // else none.
+    void ApplyRebarBackground();
+    // Before a context menu: every command shows (the kit's recently-used
+    // option saved and switched off); after the loop: the option back, the
+    // bar of the context menu forgotten, stale records reset.
+    void ShowAllMenuCommands();
+    void RestoreMenuCommands();
     // A command of the merged items (below 0x8000) goes to the shell view.
     bool OnShellViewCommand(unsigned id);
     // Where CycleShellViewMode posts (the main frame).
@@ -421,4 +436,7 @@ private:
     int m_extraButtons = 0;
     pf::ui::Menu *m_currentGroup = nullptr;
     bool m_recordsStale = false;
+    std::unique_ptr<pf::ui::Menu> m_shellFileMenu;
+    unsigned m_shellFirst = 0, m_shellLast = 0x7FFF;
+    int m_recentSaved = -1;
 };

@@ -1,11 +1,15 @@
 #include "desktop/content/ui/ObjectEditor.h"
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ui/ContentEditors.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/objects/ZRO_BaseObject.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/VirtualKeys.h"
 #include "strings/VrDesktop.h"
 
 #include <vector>
@@ -212,6 +216,10 @@ void CObjectEditor::OnPageNotify(CCtrlTab2DDlgPage *, bool) { }
 
 // ---- an object with pages of its own
 
+namespace {
+constexpr pf::u32 undoCommand = 51037;
+}
+
 void CModelPagesEditor::CreatePages(CCtrlTab2DDlg *dialog)
 {
     m_object->CreatePropertyPages(dialog, nullptr);
@@ -262,6 +270,30 @@ void CModelPagesEditor::OnPageNotify(CCtrlTab2DDlgPage *page, bool activated)
 {
     if (CCtrlTab2DDlg *d = dialog())
         m_object->OnPageNotify(d, page, activated);
+}
+
+bool CModelPagesEditor::OnObjectKey(unsigned message, unsigned key, bool ctrl, bool shift)
+{
+    if (!m_undoMenu || message != pf::ui::WM_KEYDOWN || key != 'Z' || !ctrl || shift)
+        return false;
+    if (!undoChanges())
+        pf::ui::messageBeep(pf::ui::MB_OK);
+    return true;
+}
+
+void CModelPagesEditor::ShowContextMenu(QWidget *owner, QPoint global)
+{
+    const ContentUiHooks &ui = contentServices().ui;
+    if (!m_undoMenu || !ui.popupMenu)
+        return;
+    pf::ui::Menu menu;
+    const bool modified = dialog() && dialog()->IsModified();
+    menu.append(modified ? pf::ui::mf::STRING : pf::ui::mf::GRAYED, undoCommand,
+        pf::StringTable::text(IDS_MENU_UNDO_CHANGES));
+    // Deferred: the main frame told of the menu before and after it (the
+    // Desktop Manager's frame messages).
+    if (ui.popupMenu(owner, menu, global.x(), global.y()) == undoCommand)
+        undoChanges();
 }
 
 std::unique_ptr<CObjectEditor> editorFor(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object)

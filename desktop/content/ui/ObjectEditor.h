@@ -92,6 +92,14 @@ public:
     bool AllowDefaultReturn() override;
     bool AllowDefaultEscape() override;
     void OnPageNotify(CCtrlTab2DDlgPage *page, bool activated) override;
+    // Ctrl+Z and the tree menu's one item undo the pages' changes (the
+    // Toolbar and Shortcut Managers); Ctrl+Z beeps when there are none.
+    void setUndoMenu(bool on) { m_undoMenu = on; }
+    bool OnObjectKey(unsigned message, unsigned key, bool ctrl, bool shift) override;
+    void ShowContextMenu(QWidget *owner, QPoint global) override;
+
+private:
+    bool m_undoMenu = false;
 };
 
 std::unique_ptr<CObjectEditor> editorFor(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object);

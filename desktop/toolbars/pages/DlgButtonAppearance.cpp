@@ -13,6 +13,7 @@
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
+#include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarButton.h"
 #include "platform/ui/bars/UserTool.h"
 #include "strings/Customize.h"
@@ -322,9 +323,31 @@ void CDlgButtonAppearance::paintDefaultImage(QPainter &p, QRect area)
     // Shrunk to the toolbar image size and centred.
     const QSize size = BarKit::instance().imageSize;
     const QPoint at(area.center().x() - size.width() / 2 + 1, area.center().y() - size.height() / 2 + 1);
-    if (m_pTool || m_bStateHasIcon) {
-        // Deferred: a user tool's or a state's own icon painted here (the icon store's drawing into a
-        // painter).
+    if (m_pTool) {
+        // Deferred: a user tool's own icon painted here (the user tools' icons).
+    } else if (m_bStateHasIcon) {
+        // The state's icon from the desktop's store, in the bars' icon size.
+        const bool large = size.width() > 16;
+        const int side = large ? 32 : 16;
+        if (IObjectIconStore *store = CZRO_BaseObject::iconStore())
+            store->DrawIcon(&p, m_stateIcon, area.center().x() - side / 2 + 1,
+                area.center().y() - side / 2 + 1, IObjectIconStore::drawTransparent, large, false);
+    } else if (m_pButton->m_locked) {
+        // Its image is its bar's own: the button draws itself, image only.
+        const bool showText = m_pButton->m_showText, showImage = m_pButton->m_showImage;
+        m_pButton->m_showText = false;
+        m_pButton->m_showImage = true;
+        const pf::ui::ToolBar *bar = m_pButton->parentBar();
+        const pf::ui::ImageCollection *images = bar
+            ? bar->imagesFor(*m_pButton, false)
+            : &BarKit::instance().images.collection(pf::ui::CommandImages::Normal);
+        const QSize cell = size + QSize(6, 6);
+        m_pButton->OnDraw(p,
+            QRect(QPoint(area.center().x() - cell.width() / 2 + 1, area.center().y() - cell.height() / 2 + 1),
+                cell),
+            images, true, false, false, false, false);
+        m_pButton->m_showText = showText;
+        m_pButton->m_showImage = showImage;
     } else if (m_nDefaultImage >= 0) {
         BarKit::instance().images.collection(pf::ui::CommandImages::Normal).draw(p, m_nDefaultImage, at);
     }

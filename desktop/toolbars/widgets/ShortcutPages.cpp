@@ -30,7 +30,6 @@ CShortcutPages::CShortcutPages(CZRO_ShortcutManager *manager, CCtrlTab2DDlg *dia
         if (CCtrlTab2DDlgCont *tabs = dialog->container())
             tabs->SelectTab(first, 0);
     };
-    // Deferred: reopening on the tab last shown (the properties dialog's row and tab selection).
 }
 
 CShortcutPages::~CShortcutPages() = default;
@@ -93,6 +92,41 @@ void CShortcutPages::removeFromDialog(CCtrlTab2DDlg *dialog)
     }
     m_shortcuts = nullptr;
     m_assigned = nullptr;
+}
+
+bool CShortcutPages::isOwnPage(CCtrlTab2DDlgPage *page) const
+{
+    return page
+        && (page == static_cast<CCtrlTab2DDlgPage *>(m_shortcuts)
+            || page == static_cast<CCtrlTab2DDlgPage *>(m_assigned));
+}
+
+void CShortcutPages::showTabStrip(CCtrlTab2DDlg *dialog, bool show)
+{
+    if (dialog && dialog->container())
+        dialog->container()->ShowTabStrip(show);
+}
+
+void CShortcutPages::activeTab(CCtrlTab2DDlg *dialog, int *row, int *tab) const
+{
+    *row = *tab = -1;
+    if (dialog)
+        dialog->GetActivePageIndex(row, tab);
+}
+
+CCtrlTab2DDlgPage *CShortcutPages::activePage(CCtrlTab2DDlg *dialog) const
+{
+    return dialog ? dialog->GetActivePage() : nullptr;
+}
+
+void CShortcutPages::openOnTab(CCtrlTab2DDlg *dialog, int row, int tab)
+{
+    if (!dialog)
+        return;
+    dialog->InitialRow = row;
+    dialog->InitialTab = tab;
+    if (dialog->isVisible() && dialog->container() && row < dialog->rowCount())
+        dialog->container()->SelectTab(row, tab);
 }
 
 void RegisterShortcutPages()

@@ -26,6 +26,11 @@ public:
     bool focusInKeyField() const override;
     bool focusInDescription() const override;
     void removeFromDialog(CCtrlTab2DDlg *dialog) override;
+    bool isOwnPage(CCtrlTab2DDlgPage *page) const override;
+    void showTabStrip(CCtrlTab2DDlg *dialog, bool show) override;
+    void openOnTab(CCtrlTab2DDlg *dialog, int row, int tab) override;
+    void activeTab(CCtrlTab2DDlg *dialog, int *row, int *tab) const override;
+    CCtrlTab2DDlgPage *activePage(CCtrlTab2DDlg *dialog) const override;
 
     CShortcutsPage *shortcutsPage() const { return m_shortcuts; }
     CAssignedShortcutsPage *assignedPage() const { return m_assigned; }

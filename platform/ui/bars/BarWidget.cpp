@@ -71,7 +71,7 @@ void BarWidget::paintEvent(QPaintEvent *event)
         return;
     }
     // Past the model's own size the bar's background goes on.
-    Look::current().fillBarBackground(p, m_model->lookBar(), rect(), event->rect(), false);
+    m_model->FillBackground(p, rect(), event->rect());
     m_model->DoPaint(p, event->rect());
 }
 

@@ -318,11 +318,30 @@ void ToolBar::drawButton(QPainter &p, ToolbarButton &button, int index, const Im
         button.IsDisabled() && !customize);
 }
 
+void ToolBar::FillBackground(QPainter &p, QRect client, QRect clip) const
+{
+    if (m_bandBackground.isNull()) {
+        Look::current().fillBarBackground(p, lookBar(), client, clip, false);
+        return;
+    }
+    // Tiled from the frame's corner, so the bands' pictures line up.
+    p.save();
+    p.setClipRect(clip.intersected(client));
+    const QPoint origin = lookBar().frameOrigin;
+    const int w = m_bandBackground.width(), h = m_bandBackground.height();
+    const int startX = client.left() - (((client.left() - origin.x()) % w) + w) % w;
+    const int startY = client.top() - (((client.top() - origin.y()) % h) + h) % h;
+    for (int y = startY; y < client.bottom() + 1; y += h)
+        for (int x = startX; x < client.right() + 1; x += w)
+            p.drawImage(QPoint(x, y), m_bandBackground);
+    p.restore();
+}
+
 void ToolBar::DoPaint(QPainter &p, QRect clip)
 {
     Look &look = Look::current();
     const QRect client(QPoint(0, 0), m_size);
-    look.fillBarBackground(p, lookBar(), client, clip, false);
+    FillBackground(p, client, clip);
     for (int i = 0; i < GetCount(); ++i) {
         ToolbarButton &b = *m_buttons[size_t(i)];
         if (!b.m_visible || !b.m_rect.intersects(clip))

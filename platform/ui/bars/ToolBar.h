@@ -16,6 +16,7 @@
 #include "platform/serial/Serializable.h"
 #include "platform/ui/bars/Look.h"
 
+#include <QImage>
 #include <QRect>
 #include <QString>
 
@@ -105,6 +106,13 @@ public:
 
     // Paints the bar into `p` (client coordinates, clip rectangle).
     virtual void DoPaint(QPainter &p, QRect clip);
+    // The picture a rebar band shows behind the bar, tiled from the frame's
+    // corner; null: the look's own background.
+    void setBandBackground(const QImage &image) { m_bandBackground = image; }
+    const QImage &bandBackground() const { return m_bandBackground; }
+    // The bar's background in `client` within `clip`: the band's picture,
+    // else the look's.
+    void FillBackground(QPainter &p, QRect client, QRect clip) const;
     LookBar lookBar() const;
     // The collection buttons draw with.
     virtual const ImageCollection *imagesFor(const ToolbarButton &button, bool highlight) const;
@@ -117,6 +125,7 @@ protected:
     bool isHighlighted(int index) const;
 
     std::vector<std::unique_ptr<ToolbarButton>> m_buttons;
+    QImage m_bandBackground;
     ToolbarButton *m_customize = nullptr;
     int m_controlId = 0;
     QString m_title;

@@ -3,7 +3,9 @@
 // command exactly once with the focus in a panel or in a floating bar, none
 // runs while a pop-up menu of the bar kit or the Desktop Management window
 // is open, and a shortcut assigned there takes effect with Apply but not
-// with Cancel.
+// with Cancel. The Shortcut Manager's window: its single-page rows without
+// a tab strip, the tab it reopens on, and Ctrl+Z and the menu of its tree.
+// A shell view's own menu on the menu bar.
 
 #include "tests/support/GTestQt.h"
 
@@ -12,26 +14,37 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/browser/ShellMenuHost.h"
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ui/ContentUi.h"
+#include "desktop/content/ui/ObjectEditor.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/toolbars/HotkeyTable.h"
+#include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/toolbars/widgets/AssignedShortcutsPage.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "desktop/toolbars/widgets/ShortcutKeyCtrl.h"
 #include "desktop/toolbars/widgets/ShortcutsPage.h"
+#include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Accelerator.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/bars/BarWidget.h"
+#include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/bars/ToolbarButton.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWindow>
 
 using namespace pf::ui;
@@ -313,8 +326,12 @@ struct ShortcutWindow
         if (!field || !QTest::qWaitForWindowExposed(dialog))
             return false;
         QApplication::setActiveWindow(dialog);
-        QTest::qWait(50); // the window's queued start
-        return true;
+        // The window's queued start, and the tree's selection settled (a
+        // switch releases the pages, which keeps their changes).
+        QTest::qWait(50);
+        for (int i = 0; i < 100 && window->selectionTimer()->isActive(); ++i)
+            QTest::qWait(10);
+        return !window->selectionTimer()->isActive();
     }
     // Types the combination into the key field and assigns it to the
     // command.
@@ -368,4 +385,166 @@ TEST_F(ProgramKeys, AnAssignedShortcutRunsAfterApplyOrOk_NotAfterTheWindowIsCanc
     QApplication::setActiveWindow(frame);
     EXPECT_EQ(run(Qt::Key_K, ctrlShift), back) << "OK applies";
     EXPECT_EQ(run(Qt::Key_J, ctrlShift), std::vector<unsigned> {});
+}
+
+TEST_F(ProgramKeys, TheShortcutManagersWindowHidesItsTabStripAndReopensOnTheTabLastShown)
+{
+    ShortcutWindow shortcuts;
+    ASSERT_TRUE(shortcuts.open(frame, dm));
+    CCtrlTab2DDlgCont *tabs = shortcuts.dialog->container();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_FALSE(tabs->isTabStripShown()) << "each row holds one page";
+    auto *reserved = shortcuts.dialog->findChild<CAssignedShortcutsPage *>();
+    ASSERT_NE(reserved, nullptr);
+    int row = -1, tab = -1;
+    shortcuts.dialog->GetActivePageIndex(&row, &tab);
+    ASSERT_TRUE(tabs->SelectTab(row + 1, 0));
+    EXPECT_EQ(shortcuts.dialog->GetActivePage(), reserved);
+    EXPECT_FALSE(tabs->isTabStripShown());
+
+    // Away to the desktop's own node and back.
+    CZRO_BaseObject *manager = shortcuts.window->currentObject();
+    shortcuts.window->SelectObject(dm, false);
+    shortcuts.window->SwitchToSelection();
+    ASSERT_EQ(shortcuts.window->currentObject(), dm);
+    EXPECT_TRUE(tabs->isTabStripShown()) << "the other pages have their tabs";
+    shortcuts.window->SelectObject(manager, false);
+    shortcuts.window->SwitchToSelection();
+    ASSERT_EQ(shortcuts.window->currentObject(), manager);
+    EXPECT_NE(qobject_cast<CAssignedShortcutsPage *>(shortcuts.dialog->GetActivePage()), nullptr)
+        << "the Reserved Shortcuts page again";
+    EXPECT_FALSE(tabs->isTabStripShown());
+    shortcuts.window->Close();
+    CZRO_ShortcutManager::setRemembered(-1, -1);
+}
+
+TEST_F(ProgramKeys, CtrlZInTheShortcutManagersTreeUndoesWhatApplyDidNotTake)
+{
+    const auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    ShortcutWindow shortcuts;
+    ASSERT_TRUE(shortcuts.open(frame, dm));
+    CHotkeyTable &table = dm->hotkeys();
+    constexpr pf::u8 ctrlShiftKey = Accelerator::VirtKey | Accelerator::Control | Accelerator::Shift;
+    ASSERT_TRUE(shortcuts.assign(32818, Qt::Key_Q, ctrlShift));
+    EXPECT_EQ(table.FindCommand(ctrlShiftKey, 'Q'), 32818);
+    QPushButton *undo = findControl<QPushButton>(shortcuts.dialog, CCtrlTab2DDlg::idUndo);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_TRUE(shortcuts.dialog->IsModified());
+
+    // The tree's menu offers the one item while there is something to undo.
+    std::vector<pf::u32> flags;
+    ContentUiHooks &ui = contentServices().ui;
+    const auto previous = ui.popupMenu;
+    ui.popupMenu = [&](QWidget *, const Menu &menu, int, int) -> pf::u32 {
+        for (int i = 0; i < menu.count(); ++i)
+            flags.push_back(menu.itemAt(i)->flags & mf::GRAYED);
+        return 0;
+    };
+    shortcuts.window->editor()->ShowContextMenu(shortcuts.window->tree(), QPoint(10, 10));
+    EXPECT_EQ(flags, std::vector<pf::u32> { 0 });
+
+    shortcuts.window->tree()->setFocus();
+    QTest::keyClick(shortcuts.dialog->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(table.FindCommand(ctrlShiftKey, 'Q'), 0) << "undone";
+    EXPECT_FALSE(shortcuts.dialog->IsModified());
+    EXPECT_FALSE(undo->isEnabled());
+    flags.clear();
+    shortcuts.window->editor()->ShowContextMenu(shortcuts.window->tree(), QPoint(10, 10));
+    EXPECT_EQ(flags, std::vector<pf::u32> { mf::GRAYED }) << "nothing left to undo";
+    ui.popupMenu = previous;
+    shortcuts.window->Close();
+}
+
+// The Shortcut Manager's window in the program and the frame with a shell
+// view's own menu on its menu bar, for looking at them (only when
+// VR_SHOT_DIR names a folder).
+TEST_F(ProgramKeys, Pictures_WhenAsked)
+{
+    const QString folder = qEnvironmentVariable("VR_SHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VR_SHOT_DIR not set";
+    ShortcutWindow shortcuts;
+    ASSERT_TRUE(shortcuts.open(frame, dm));
+    ASSERT_TRUE(shortcuts.page->SelectCommand(32803));
+    shortcuts.dialog->grab().save(folder + QStringLiteral("/program-shortcut-manager.png"));
+    shortcuts.window->Close();
+
+    Menu shared;
+    int widths[6] = {};
+    CZRO_ToolbarManager *bars = dm->toolbarManager();
+    ASSERT_EQ(bars->InsertMenus(&shared, widths), pf::S_OK);
+    auto own = std::make_unique<Menu>();
+    own->append(mf::STRING, 0x7001, QStringLiteral("Extract &All"));
+    shared.insert(3, mf::POPUP, 0, QStringLiteral("&Archive"), std::move(own));
+    QObject window;
+    bars->SetMenu(&shared, &window, nullptr);
+    QTest::qWait(50);
+    frame->grab().save(folder + QStringLiteral("/program-merged-menu.png"));
+    bars->RemoveMenus(&shared);
+}
+
+namespace {
+
+// A shell view's side of the merged menus: its one command is written down.
+class MergingView final : public pf::shell::IViewCommands
+{
+public:
+    pf::HResult QueryInterface(const pf::Guid &, void **) override { return pf::E_NOINTERFACE; }
+    pf::u32 AddRef() override { return 1; }
+    pf::u32 Release() override { return 1; }
+    pf::HResult execCommand(pf::u32 id) override
+    {
+        run.push_back(id);
+        return pf::S_OK;
+    }
+    bool isCommandEnabled(pf::u32) override { return true; }
+    bool isCommandChecked(pf::u32) override { return false; }
+    std::vector<pf::u32> run;
+};
+
+} // namespace
+
+TEST_F(ProgramKeys, AShellViewsOwnMenuOpensFromTheMenuBarAndItsItemRunsInTheView)
+{
+    // As a panel's shell view merges: through the program's host.
+    const ShellMenuHost &host = ShellMenuHost::instance();
+    ASSERT_TRUE(host.insertMenus && host.setMenu && host.removeMenus);
+    Menu shared;
+    int widths[6] = {};
+    ASSERT_EQ(host.insertMenus(&shared, widths), pf::S_OK);
+    auto own = std::make_unique<Menu>();
+    own->append(mf::STRING, 0x7001, QStringLiteral("Extract &All"));
+    shared.insert(3, mf::POPUP, 0, QStringLiteral("&Archive"), std::move(own));
+    QObject window;
+    MergingView view;
+    ASSERT_EQ(host.setMenu(&shared, &window, &view), pf::S_OK);
+
+    BarContainer *menuBar = frame->bars()->container(CZRO_ToolbarManager::idMenuBar);
+    ASSERT_NE(menuBar, nullptr);
+    BarWidget *widget = menuBar->barWidget();
+    pf::ui::ToolBar *model = widget->model();
+    int last = model->GetCount() - 1;
+    if (model->GetButton(last) == model->customizeButton())
+        --last;
+    ASSERT_EQ(model->GetButton(last)->m_text, QStringLiteral("&Archive"));
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        for (QAction *action : popup->actions())
+            texts << action->text();
+        if (!popup->actions().isEmpty())
+            popup->actions().first()->trigger();
+        popup->close();
+    });
+    QTest::mouseClick(
+        widget, Qt::LeftButton, {}, widget->mapFromGlobal(widget->globalButtonRect(last).center()));
+    EXPECT_EQ(texts, QStringList { QStringLiteral("Extract &All") });
+    EXPECT_EQ(view.run, std::vector<pf::u32> { 0x7001 });
+    EXPECT_TRUE(posted.empty()) << "not the frame's";
+
+    host.setMenu(nullptr, nullptr, nullptr);
+    host.removeMenus(&shared);
+    EXPECT_NE(model->GetButton(model->GetCount() - 1)->m_text, QStringLiteral("&Archive"));
 }

@@ -11,6 +11,8 @@
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/MemFile.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
@@ -34,6 +36,36 @@ struct Content : IToolbarContent
 {
     int kind = 0x9000;
     bool ready = true;
+    // The selection's context menu: two items and a sub-menu at the start
+    // of the range it is given.
+    bool selection = false;
+    unsigned first = 0, last = 0;
+    std::vector<unsigned> invoked;
+    int released = 0;
+    bool buildSelectionMenu(Menu *popup, unsigned from, unsigned to) override
+    {
+        if (!selection)
+            return false;
+        first = from;
+        last = to;
+        popup->append(mf::STRING, from, QStringLiteral("&Open"));
+        popup->appendSeparator();
+        popup->appendSeparator();
+        auto send = std::make_unique<Menu>();
+        send->append(mf::STRING, from + 2, QStringLiteral("Mail Recipient"));
+        popup->append(mf::POPUP, 0, QStringLiteral("Se&nd To"), std::move(send));
+        popup->append(mf::STRING, from + 1, QStringLiteral("P&roperties"));
+        return true;
+    }
+    bool invokeSelectionCommand(unsigned id) override
+    {
+        invoked.push_back(id);
+        return true;
+    }
+    void releaseSelectionMenu() override { ++released; }
+    // The sub-menus the shell was asked to fill, with their positions.
+    std::vector<std::pair<Menu *, int>> initialised;
+    void initSelectionSubMenu(Menu *menu, int position) override { initialised.emplace_back(menu, position); }
     std::vector<Object> cabinets() const override { return {}; }
     std::vector<Object> drawers(int) const override { return {}; }
     std::vector<Object> sections(int, int) const override { return {}; }
@@ -78,6 +110,7 @@ public:
         auto groupOf = [&](pf::u32 id) { return shared.subMenu(shared.positionOf(id)); };
         Menu *file = groupOf(menugroup::FILE);
         file->append(mf::STRING, 28688, QStringLiteral("&Open"));
+        file->append(mf::STRING, 0x7020, QStringLiteral("E&xtract To..."));
         Menu *edit = groupOf(menugroup::EDIT);
         edit->append(mf::STRING, 28698, QStringLiteral("&Paste"));
         edit->append(mf::STRING, 28699, QStringLiteral("&Undo"), {});
@@ -180,8 +213,10 @@ TEST_F(ShellMenus, TheGroupsOfferedAreTheFiveWithTheirTextsAndWidths)
 
 TEST_F(ShellMenus, TheViewsOwnMenuIsAButtonUntilTheViewGoes)
 {
+    const int narrow = bar->AdjustLayout().width();
     mergeView();
     ASSERT_EQ(bar->GetCount(), before + 1);
+    EXPECT_GT(bar->AdjustLayout().width(), narrow + 20) << "its text shows";
     EXPECT_EQ(manager->extraButtonCount(), 1);
     int last = bar->GetCount() - 1;
     if (bar->GetButton(last) == bar->customizeButton())
@@ -314,4 +349,109 @@ TEST_F(ShellMenus, TheViewTypeListTakesTheViewsModes)
         (QStringList { QStringLiteral("Mode 28713"), QStringLiteral("Mode 28714"),
             QStringLiteral("Mode 28715"), QStringLiteral("Mode 28716") }));
     EXPECT_TRUE(modes.itemAt(2)->flags & mf::CHECKED);
+
+    // A view without modes of its own: the program's four.
+    Menu *view = shared.subMenu(shared.positionOf(menugroup::VIEW));
+    view->clear();
+    Menu own;
+    own.append(mf::STRING, 38930, QStringLiteral("< view types >"));
+    manager->OnShowPopupMenu(&own);
+    EXPECT_EQ(textsOf(own),
+        (QStringList { QStringLiteral("Lar&ge Icons"), QStringLiteral("S&mall Icons"),
+            QStringLiteral("&List"), QStringLiteral("&Details") }));
+}
+
+TEST_F(ShellMenus, TheFileItemsAreTheSelectionsContextMenuInTheLongestFreeIds)
+{
+    content.selection = true;
+    mergeView();
+    const std::unique_ptr<Menu> file = open(39348);
+    EXPECT_EQ(textsOf(*file),
+        (QStringList { QStringLiteral("Before"), QStringLiteral("&Open"), QStringLiteral("-"),
+            QStringLiteral("Se&nd To"), QStringLiteral("P&roperties"), QStringLiteral("After") }))
+        << "one separator of the two";
+    // The view's ids run from 0x7001; below them the longest gap.
+    EXPECT_EQ(content.first, 0u);
+    EXPECT_EQ(content.last, 0x7000u);
+    EXPECT_EQ(manager->shellIdFirst(), 0u);
+    EXPECT_EQ(manager->shellIdLast(), 0x7000u);
+    // The view's own File items it replaces are gone from the group.
+    Menu *group = shared.subMenu(shared.positionOf(menugroup::FILE));
+    EXPECT_EQ(textsOf(*group), QStringList { QStringLiteral("E&xtract To...") });
+    // Its sub-menu opens through its record, without the view.
+    view.calls.clear();
+    Menu *send = file->subMenu(3);
+    ASSERT_NE(send, nullptr);
+    EXPECT_TRUE(content.initialised.empty());
+    manager->OnShowPopupMenu(send);
+    EXPECT_EQ(textsOf(*send), QStringList { QStringLiteral("Mail Recipient") });
+    EXPECT_TRUE(view.calls.isEmpty());
+    // The shell was asked to fill its own sub-menu (the third item of its
+    // menu, its separators tidied), once.
+    Menu *shellSend = manager->shellFileMenu()->subMenu(2);
+    ASSERT_EQ(content.initialised.size(), 1u);
+    EXPECT_EQ(content.initialised[0].first, shellSend);
+    EXPECT_EQ(content.initialised[0].second, 2);
+    // The frame's pop-up notice for that menu goes to the shell too; a
+    // program menu does not.
+    manager->OnInitMenuPopup(shellSend);
+    ASSERT_EQ(content.initialised.size(), 2u);
+    EXPECT_EQ(content.initialised[1], std::make_pair(shellSend, 2));
+    manager->OnInitMenuPopup(file.get());
+    EXPECT_EQ(content.initialised.size(), 2u);
+    // Its commands run through the shell, the view's own through the view.
+    EXPECT_TRUE(manager->OnShellViewCommand(content.first + 1));
+    EXPECT_EQ(content.invoked, std::vector<unsigned> { content.first + 1 });
+    EXPECT_TRUE(view.run.empty());
+    EXPECT_TRUE(manager->OnShellViewCommand(0x7002));
+    EXPECT_EQ(view.run, std::vector<pf::u32> { 0x7002 });
+    // The loop's end lets it go.
+    manager->OnShowPopupMenu(nullptr);
+    EXPECT_EQ(content.released, 1);
+    EXPECT_EQ(manager->shellFileMenu(), nullptr);
+}
+
+TEST_F(ShellMenus, AContextMenuShowsEveryCommandAndTheOptionComesBack)
+{
+    BarKit &kit = BarKit::instance();
+    kit.options.recentlyUsedMenus = true;
+    manager->ShowAllMenuCommands();
+    EXPECT_FALSE(kit.options.recentlyUsedMenus);
+    manager->RestoreMenuCommands();
+    EXPECT_TRUE(kit.options.recentlyUsedMenus);
+    kit.options.recentlyUsedMenus = false;
+    manager->RestoreMenuCommands();
+    EXPECT_FALSE(kit.options.recentlyUsedMenus) << "nothing saved: nothing given back";
+
+    // Records marked stale go at the restore.
+    mergeView();
+    const std::unique_ptr<Menu> edit = open(39349);
+    ASSERT_EQ(manager->menuRecords().size(), 2u);
+    manager->ResetMenuRecords(true);
+    EXPECT_EQ(manager->menuRecords().size(), 2u) << "only marked";
+    manager->RestoreMenuCommands();
+    EXPECT_EQ(manager->menuRecords().size(), 1u);
+    kit.options.recentlyUsedMenus = true;
+}
+
+TEST_F(ShellMenus, TheButtonsSurviveARebuildAndStayOutOfTheSavedLayout)
+{
+    auto layout = [this] {
+        pf::MemFile file;
+        pf::Archive ar(&file, pf::Archive::store);
+        manager->SaveBarLayout(ar);
+        ar.Close();
+        return file.Detach();
+    };
+    const QByteArray plain = layout();
+    mergeView();
+    EXPECT_EQ(layout(), plain) << "the view's menu is not saved with the bar";
+    EXPECT_EQ(manager->menuBar()->GetCount(), before + 1) << "and is back after the save";
+
+    manager->CreateBars();
+    bar = manager->menuBar();
+    EXPECT_EQ(bar->GetCount(), before + 1) << "once, on the new menu bar";
+    EXPECT_EQ(manager->extraButtonCount(), 1);
+    manager->RemoveMenus(&shared);
+    EXPECT_EQ(bar->GetCount(), before) << "the bar's own buttons stay";
 }

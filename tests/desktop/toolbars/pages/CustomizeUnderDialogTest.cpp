@@ -218,6 +218,13 @@ TEST(CustomizeUnderDialog, Pictures_WhenAsked)
     dlg.show();
     QTest::qWait(50);
     dlg.grab().save(folder + QStringLiteral("/button-appearance.png"));
+    dlg.close();
+    // The bands' background picture in rebar mode.
+    manager->m_bToolbarBackground = true;
+    manager->m_guidToolbarBackground = bitmaps.GetBitmapGuid(0);
+    manager->ApplyRebarBackground();
+    QTest::qWait(50);
+    frame.grab().save(folder + QStringLiteral("/frame-band-background.png"));
     manager.reset();
     CZR_BMPManager::setCurrentStore(nullptr);
     BarKit::reset();

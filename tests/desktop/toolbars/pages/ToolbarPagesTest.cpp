@@ -9,11 +9,13 @@
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/MessageDialogBase.h"
 #include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/looks/ZR_Images.h"
 #include "desktop/objects/DesktopServices.h"
-#include "desktop/toolbars/QXH_AddressBar.h"
+#include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
+#include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/pages/CommandLibraryPages.h"
 #include "desktop/toolbars/pages/DlgButtonAppearance.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/Look.h"
+#include "platform/ui/bars/Rebar.h"
 #include "platform/ui/bars/ToolBar.h"
 
 #include <QAction>
@@ -54,9 +57,16 @@ struct Services : DesktopServices
 
 struct Content : IToolbarContent
 {
+    mutable std::vector<int> drawersAsked;
     std::vector<Object> cabinets() const override { return {}; }
-    std::vector<Object> drawers(int) const override { return {}; }
+    std::vector<Object> drawers(int cabinet) const override
+    {
+        drawersAsked.push_back(cabinet);
+        return {};
+    }
     std::vector<Object> sections(int, int) const override { return {}; }
+    std::vector<State> stateList;
+    std::vector<State> states() const override { return stateList; }
     bool fillPopup(Menu *, unsigned) override { return false; }
     bool updateCommand(unsigned, bool *, bool *) override { return false; }
     bool insertLink(int, const QString &, const QString &, const QString &, bool) override { return false; }
@@ -616,6 +626,36 @@ TEST_F(ToolbarPagesTest, Appearance_BackgroundNeedsRebarInEffectAndTheBitmapLook
     EXPECT_FALSE(control<QPushButton>(page, 1576)->isEnabled()) << "no skin file kind exists";
 }
 
+TEST_F(ToolbarPagesTest, Appearance_TheBackgroundPictureGoesBehindEveryBandAndAwayAgain)
+{
+    manager->m_bUseReBar = true;
+    manager->CreateBars();
+    ASSERT_NE(manager->rebar(), nullptr);
+    openDialog();
+    select(2, 1);
+    CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::Appearance);
+    auto *use = control<QCheckBox>(page, 4902);
+    auto *picture = control<QComboBox>(page, 4903);
+    ASSERT_TRUE(use->isEnabled());
+    ASSERT_GT(picture->count(), 0);
+    manager->pageData().background = bitmaps.GetBitmapGuid(0);
+    if (!use->isChecked())
+        use->click();
+    manager->SaveEditState(0);
+    ASSERT_TRUE(manager->m_bToolbarBackground);
+    std::vector<ToolBar *> banded;
+    for (const Rebar::Band &band : manager->rebar()->bands())
+        if (ToolBar *bar = manager->barById(band.childId))
+            banded.push_back(bar);
+    ASSERT_FALSE(banded.empty());
+    for (ToolBar *bar : banded)
+        EXPECT_FALSE(bar->bandBackground().isNull()) << bar->controlId();
+    use->click();
+    manager->SaveEditState(0);
+    for (ToolBar *bar : banded)
+        EXPECT_TRUE(bar->bandBackground().isNull()) << bar->controlId();
+}
+
 TEST_F(ToolbarPagesTest, Appearance_DefaultHighlightStoresTheSystemColourAndShowsAsDefault)
 {
     openDialog();
@@ -651,6 +691,20 @@ TEST_F(ToolbarPagesTest, Menu_UncheckingRecentlyUsedDisablesTheDelayAtOnce)
     EXPECT_TRUE(dialog->IsModified());
     manager->SaveEditState(0);
     EXPECT_FALSE(BarKit::instance().options.recentlyUsedMenus);
+}
+
+TEST_F(ToolbarPagesTest, Bars_TheDrawersInstantSelectionRebuildsTheDrawerBarForTheActivePanel)
+{
+    openDialog();
+    select(2, 3);
+    CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::BarOptions);
+    auto *drawer = control<QCheckBox>(page, 4947);
+    ASSERT_NE(drawer, nullptr);
+    content.drawersAsked.clear();
+    drawer->click();
+    manager->SaveEditState(0);
+    EXPECT_TRUE(manager->m_bDrawerNoInstantSelect);
+    EXPECT_EQ(content.drawersAsked, std::vector<int> { -1 }) << "the active panel's cabinet";
 }
 
 TEST_F(ToolbarPagesTest, Options_SelectingTheSameEntryAgainDoesNotMarkTheDialog)
@@ -803,4 +857,58 @@ TEST_F(ToolbarPagesTest, Appearance_UserImageThenDefaultClearsTheIconOnOk)
     EXPECT_EQ(dlg.DoModal(), CDlgButtonAppearance::idOk);
     EXPECT_EQ(button.GetIconGuid(), CGuid());
     CDlgButtonAppearance::imageChooser() = nullptr;
+}
+
+// A state with its own icon shows that icon as the default image, centred in
+// the default-image area.
+TEST_F(ToolbarPagesTest, Appearance_AStatesOwnIconIsItsDefaultImage)
+{
+    CZR_Images store;
+    ASSERT_TRUE(store.Create(16, 16, 32, 32, 33, 0, 10));
+    const CGuid icon(pf::Guid::fromWords(0x4321, 0x11, 0x22, 0x33));
+    QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
+    small.fill(Qt::red);
+    large.fill(Qt::blue);
+    ASSERT_TRUE(store.AddIcon(icon, small, large, nullptr, false));
+    CZRO_BaseObject::SetIconStoreAccessor([&store] { return &store; });
+    content.stateList = { { 32996, QStringLiteral("Work"), QString(), icon },
+        { 32997, QStringLiteral("Plain"), QString(), CGuid() } };
+    auto centre = [&](unsigned command) {
+        CQXHToolbarButton button(command, -1, QStringLiteral("State"));
+        CDlgButtonAppearance dlg(&button, frame.get(), false, manager.get());
+        if (command == 32996) {
+            EXPECT_TRUE(dlg.hasDefaultImage());
+        }
+        auto *area = findControl<QWidget>(&dlg, CDlgButtonAppearance::idDefaultImage);
+        return area ? area->grab().toImage().pixelColor(20, 20) : QColor();
+    };
+    EXPECT_EQ(centre(32996), QColor(Qt::red)) << "the small icon with small bar images";
+    EXPECT_NE(centre(32997), QColor(Qt::red)) << "a state without an icon paints none";
+    BarKit::instance().imageSize = QSize(32, 32);
+    EXPECT_EQ(centre(32996), QColor(Qt::blue)) << "the large one with large bar images";
+    CZRO_BaseObject::SetIconStoreAccessor({});
+}
+
+// A locked button's image is its bar's own: the button paints itself there,
+// image only, and keeps its own display flags.
+TEST_F(ToolbarPagesTest, Appearance_ALockedButtonPaintsItsOwnImage)
+{
+    const unsigned command = 40000; // no default image of its own
+    ASSERT_LT(BarKit::instance().images.defaultImageOf(command), 0);
+    auto area = [&](ToolbarButton &button) {
+        CDlgButtonAppearance dlg(&button, frame.get(), false, manager.get());
+        auto *widget = findControl<QWidget>(&dlg, CDlgButtonAppearance::idDefaultImage);
+        return widget ? widget->grab().toImage() : QImage();
+    };
+    ToolbarButton plain(command, 3, QStringLiteral("Plain"));
+    ToolbarButton locked(command, 3, QStringLiteral("Locked"), false, true);
+    locked.m_showText = true;
+    const QImage unlockedArea = area(plain), lockedArea = area(locked);
+    ASSERT_FALSE(lockedArea.isNull());
+    EXPECT_NE(lockedArea, unlockedArea) << "the locked button drew its image";
+    EXPECT_TRUE(locked.m_showText);
+    EXPECT_TRUE(locked.m_showImage);
+    // Nothing but the image: the same picture whatever its text.
+    locked.m_text = QStringLiteral("A much longer text than before");
+    EXPECT_EQ(area(locked), lockedArea);
 }
