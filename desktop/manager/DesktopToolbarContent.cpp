@@ -163,6 +163,12 @@ const CZR_PanelView *folderView(const CZR_PanelApp *panel)
 }
 } // namespace
 
+int CDesktopToolbarContent::activePanelViewMode() const
+{
+    CZR_PanelApp *panel = m_manager->GetActivePanel();
+    return panel ? panel->GetViewMode(true) : 0;
+}
+
 int CDesktopToolbarContent::activePanelViewKind() const
 {
     const CZR_PanelApp *panel = m_manager->GetActivePanel();

@@ -27,6 +27,7 @@ public:
     bool updateCommand(unsigned id, bool *enabled, bool *checked) override;
     bool isObjectManagerOpen() const override;
     int activePanelViewKind() const override;
+    int activePanelViewMode() const override;
     bool shellViewItemsAvailable() const override;
     bool insertLink(int position, const QString &address, const QString &title, const QString &script,
         bool copy) override;

@@ -46,6 +46,9 @@ public:
     // The kind of the active panel's current view (0xD000 a preview,
     // 0x9000 a file browser), 0 without an active panel.
     virtual int activePanelViewKind() const { return 0; }
+    // The view mode of the active panel's list (1 large icons .. 4 details),
+    // 0 when it has none.
+    virtual int activePanelViewMode() const { return 0; }
     // Whether the active panel's file browser has a shell view ready to
     // give its menu items.
     virtual bool shellViewItemsAvailable() const { return false; }

@@ -1097,10 +1097,11 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
             popup->clear();
             if (!AddShellViewModes(popup, 0)) {
                 popup->clear();
-                // Deferred: the main panel's current view mode checked (the
-                // panels' views).
+                // The active panel's mode carries the check.
+                const int current = m_content ? m_content->activePanelViewMode() : 0;
                 for (unsigned mode : { 34576u, 34577u, 34578u, 34579u })
-                    popup->append(mf::STRING, mode, commandPart(mode, 2));
+                    popup->append(mf::STRING | (int(mode - 34575) == current ? mf::CHECKED : 0), mode,
+                        commandPart(mode, 2));
             }
             break;
         }

@@ -294,6 +294,9 @@ void CZRO_ToolbarManager::OnUserToolChanged(int kind, unsigned id)
     default:
         break;
     }
+    // The open General Commands page lists the commands as they are now.
+    if (m_pages)
+        m_pages->fillCommands();
     if (m_userCommandsChanged)
         m_userCommandsChanged();
 }

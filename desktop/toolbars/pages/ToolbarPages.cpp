@@ -3,6 +3,7 @@
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/DlgWarningQuestion.h"
+#include "desktop/toolbars/ToolbarPageMakers.h"
 #include "desktop/toolbars/pages/CommandLibraryPages.h"
 #include "desktop/toolbars/pages/ToolbarOptionsPages.h"
 #include "desktop/toolbars/pages/ToolbarSetupPage.h"
@@ -66,7 +67,7 @@ CToolbarPages::CToolbarPages(CZRO_ToolbarManager *manager, CCtrlTab2DDlg *dialog
     m_pages[idx(ToolbarPage::MenuOptions)] = menu;
     m_pages[idx(ToolbarPage::BarOptions)] = barsPage;
     m_pages[idx(ToolbarPage::LinkButtons)] = links;
-    // Deferred: the User Commands page between General and Basic Commands (the user commands page).
+    m_pages[idx(ToolbarPage::UserCommands)] = MakeToolbarPage(614, manager);
     if (!dialog)
         return;
     const int first = dialog->rowCount();
@@ -79,7 +80,10 @@ CToolbarPages::CToolbarPages(CZRO_ToolbarManager *manager, CCtrlTab2DDlg *dialog
     add(first, 0, IDS_TAB_TOOLBARS, IDS_TAB_TOOLBARS_DESC, ToolbarPage::Toolbars);
     row(first + 1, IDS_TAB_COMMANDS, IDS_TAB_COMMANDS_DESC);
     add(first + 1, 0, IDS_TAB_GENERAL, IDS_TAB_GENERAL_DESC, ToolbarPage::GeneralCommands);
-    add(first + 1, 1, IDS_TAB_BASIC, IDS_TAB_BASIC_DESC, ToolbarPage::BasicCommands);
+    const bool user = m_pages[idx(ToolbarPage::UserCommands)] != nullptr;
+    if (user)
+        add(first + 1, 1, IDS_TAB_USER_COMMANDS, IDS_TAB_USER_COMMANDS_DESC, ToolbarPage::UserCommands);
+    add(first + 1, user ? 2 : 1, IDS_TAB_BASIC, IDS_TAB_BASIC_DESC, ToolbarPage::BasicCommands);
     row(first + 2, IDS_TAB_OPTIONS, IDS_TAB_OPTIONS_DESC);
     add(first + 2, 0, IDS_TAB_TOOLBAR, IDS_TAB_TOOLBAR_DESC, ToolbarPage::ToolbarOptions);
     add(first + 2, 1, IDS_TAB_APPEARANCE, IDS_TAB_APPEARANCE_DESC, ToolbarPage::Appearance);

@@ -36,6 +36,7 @@ struct Content : IToolbarContent
 {
     int kind = 0x9000;
     bool ready = true;
+    int mode = 0;
     // The selection's context menu: two items and a sub-menu at the start
     // of the range it is given.
     bool selection = false;
@@ -73,6 +74,7 @@ struct Content : IToolbarContent
     bool updateCommand(unsigned, bool *, bool *) override { return false; }
     bool insertLink(int, const QString &, const QString &, const QString &, bool) override { return false; }
     int activePanelViewKind() const override { return kind; }
+    int activePanelViewMode() const override { return mode; }
     bool shellViewItemsAvailable() const override { return ready; }
 };
 
@@ -359,6 +361,16 @@ TEST_F(ShellMenus, TheViewTypeListTakesTheViewsModes)
     EXPECT_EQ(textsOf(own),
         (QStringList { QStringLiteral("Lar&ge Icons"), QStringLiteral("S&mall Icons"),
             QStringLiteral("&List"), QStringLiteral("&Details") }));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(own.itemAt(i)->flags & mf::CHECKED) << "the panel has no mode";
+    // The active panel's mode is checked.
+    content.mode = 3;
+    Menu checked;
+    checked.append(mf::STRING, 38930, QStringLiteral("< view types >"));
+    manager->OnShowPopupMenu(&checked);
+    ASSERT_EQ(checked.count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ((checked.itemAt(i)->flags & mf::CHECKED) != 0, i == 2) << i;
 }
 
 TEST_F(ShellMenus, TheFileItemsAreTheSelectionsContextMenuInTheLongestFreeIds)

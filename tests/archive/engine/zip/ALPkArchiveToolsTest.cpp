@@ -162,8 +162,12 @@ TEST(ZipWithTools, EncryptedEngineArchive_DecryptsWithThePasswordOnly)
         EXPECT_EQ(hexData(m), i.data) << i.name.toStdString();
     }
     const QJsonObject wrong = pythonRead(zip, "wrong");
-    EXPECT_TRUE(wrong.value(QStringLiteral("error")).toString().contains(QStringLiteral("password")))
-        << wrong.value(QStringLiteral("error")).toString().toStdString();
+    // One wrong password in 256 passes the header's check byte; the data
+    // then fails to inflate or its CRC.
+    const QString error = wrong.value(QStringLiteral("error")).toString();
+    EXPECT_TRUE(error.contains(QStringLiteral("password")) || error.contains(QStringLiteral("CRC"))
+        || error.contains(QStringLiteral("Error -3")))
+        << error.toStdString();
 }
 
 namespace {

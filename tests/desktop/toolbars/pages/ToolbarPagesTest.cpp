@@ -16,6 +16,7 @@
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
+#include "desktop/toolbars/ToolbarPageMakers.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/pages/CommandLibraryPages.h"
 #include "desktop/toolbars/pages/DlgButtonAppearance.h"
@@ -23,6 +24,7 @@
 #include "desktop/toolbars/pages/ToolbarPages.h"
 #include "desktop/toolbars/pages/ToolbarSetupPage.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
+#include "desktop/toolbars/widgets/UserCommandsPage.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
@@ -505,6 +507,32 @@ TEST_F(ToolbarPagesTest, Reset_CommandUsageAsksAndTheBoxSwitchesTheQuestionOff)
 }
 
 // ---- the command library
+
+// The Commands row: General, then User Commands when the program has that
+// page, then Basic Commands.
+TEST_F(ToolbarPagesTest, Commands_UserCommandsStandBetweenGeneralAndBasic)
+{
+    for (const bool withUserPage : { true, false }) {
+        SCOPED_TRACE(withUserPage ? "with the page" : "without it");
+        if (withUserPage)
+            RegisterUserCommandsPage();
+        else
+            SetToolbarPageMaker(614, nullptr);
+        openDialog();
+        CCtrlTab2DDlgPage *user = pages()->page(ToolbarPage::UserCommands);
+        EXPECT_EQ(user != nullptr, withUserPage);
+        select(1, 0);
+        EXPECT_EQ(dialog->GetActivePage(), pages()->page(ToolbarPage::GeneralCommands));
+        select(1, 1);
+        EXPECT_EQ(dialog->GetActivePage(), withUserPage ? user : pages()->page(ToolbarPage::BasicCommands));
+        if (withUserPage) {
+            select(1, 2);
+            EXPECT_EQ(dialog->GetActivePage(), pages()->page(ToolbarPage::BasicCommands));
+        }
+        manager->ReleasePropertyPages(dialog.get(), false);
+        dialog.reset();
+    }
+}
 
 TEST_F(ToolbarPagesTest, Basic_AddingZetaAlphaBetaListsThemAlphaBetaZeta)
 {
