@@ -7,7 +7,6 @@
 #include "desktop/panels/ZR_Panel.h"
 #include "platform/shell/ShellTypes.h"
 
-
 #include <functional>
 
 using pf::shell::IdList;

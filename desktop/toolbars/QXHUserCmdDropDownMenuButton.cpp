@@ -65,8 +65,7 @@ void CQXHUserCmdDropDownMenuButton::lookUpImage()
     m_icon = QIcon();
     if (!m_itemList.isNull()) {
         const QString path = GetPidlPath(m_itemList.data());
-        m_icon = IsPidlFolder(m_itemList.data()) ? FolderIcon()
-                                                 : ItemTypeIcon(path);
+        m_icon = IsPidlFolder(m_itemList.data()) ? FolderIcon() : ItemTypeIcon(path);
     }
     if (!m_drawer) {
         m_drawer = [this](QPainter &p, QRect cell, int, bool disabled, bool) {

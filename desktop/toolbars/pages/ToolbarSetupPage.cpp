@@ -1,7 +1,7 @@
 #include "desktop/toolbars/pages/ToolbarSetupPage.h"
 
-#include "desktop/toolbars/ToolbarFrame.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
+#include "desktop/toolbars/ToolbarFrame.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"

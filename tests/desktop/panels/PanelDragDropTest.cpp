@@ -48,8 +48,8 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
-#include <QLabel>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMimeData>
 #include <QScreen>
 #include <QTest>
