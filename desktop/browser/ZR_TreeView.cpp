@@ -273,21 +273,8 @@ void CZR_TreeView::ItemUpdated(HTREEITEM item, const pf::u8 *)
 
 void CZR_TreeView::ItemsAdded(HTREEITEM parent, int count, const AddedItem *items)
 {
-    if (!m_treeFilled || count <= 0)
-        return;
-    const quintptr node = nodeOf(parent);
-    if (!node)
-        return;
-    // A folder never opened only shows that it has something now.
-    if (!m_tree->IsExpandedOnce(node)) {
-        m_tree->SetItemHasChildren(node, true);
-        m_tree->RefreshItem(node);
-        return;
-    }
-    for (int i = 0; i < count; ++i)
-        if (!m_tree->FindItemByData(quintptr(items[i].item), node))
-            m_tree->InsertCallbackItem(node, items[i].item, items[i].hasSubfolders != 0, tvi::LAST);
-    sortChildren(node);
+    if (m_treeFilled && m_tree)
+        CBrowserTreeUpkeep(m_engine, m_tree).itemsAdded(parent, count, items);
 }
 
 bool CZR_TreeView::rootLiesUnder(const pf::u8 *const *lists, const HTREEITEM *items, int count) const

@@ -460,15 +460,20 @@ int CZRO_Filter::GetImageIndex(bool) const
     return 16;
 }
 
+QString FilterObjectDescription(const CZRO_BaseObject &object, int stringId)
+{
+    const QString display = object.GetDisplayName();
+    QString text = StringTable::text(stringId).replace(QLatin1String("%s"), display);
+    if (!object.comment().isEmpty())
+        text += QLatin1String(" - ") + object.comment();
+    else if (!object.GetTooltip().isEmpty() && object.GetTooltip() != display)
+        text += QLatin1String(" - ") + object.GetTooltip();
+    return text;
+}
+
 QString CZRO_Filter::GetDescription() const
 {
-    const QString display = GetDisplayName();
-    QString text = StringTable::text(IDS_SELECT_FILTER).replace(QLatin1String("%s"), display);
-    if (!comment().isEmpty())
-        text += QLatin1String(" - ") + comment();
-    else if (!GetTooltip().isEmpty() && GetTooltip() != display)
-        text += QLatin1String(" - ") + GetTooltip();
-    return text;
+    return FilterObjectDescription(*this, IDS_SELECT_FILTER);
 }
 
 QString CZRO_Filter::GetKindName() const

@@ -67,6 +67,10 @@ public:
     virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
 };
 
+// The status text of a filter or group: the string's "%s" made its display
+// name, followed by its comment, or else its tooltip when that says more.
+QString FilterObjectDescription(const CZRO_BaseObject &object, int stringId);
+
 class CZRO_Filter : public CZRO_BaseObject
 {
 public:

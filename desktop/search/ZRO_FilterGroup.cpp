@@ -217,13 +217,7 @@ int CZRO_FilterGroup::GetImageIndex(bool) const
 
 QString CZRO_FilterGroup::GetDescription() const
 {
-    const QString display = GetDisplayName();
-    QString text = StringTable::text(IDS_SELECT_FILTER_GROUP).replace(QLatin1String("%s"), display);
-    if (!comment().isEmpty())
-        text += QLatin1String(" - ") + comment();
-    else if (!GetTooltip().isEmpty() && GetTooltip() != display)
-        text += QLatin1String(" - ") + GetTooltip();
-    return text;
+    return FilterObjectDescription(*this, IDS_SELECT_FILTER_GROUP);
 }
 
 QString CZRO_FilterGroup::GetKindName() const
