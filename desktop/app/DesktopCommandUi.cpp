@@ -273,6 +273,13 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
             *dontAsk = dialog.m_bDontShow;
         return yes;
     };
+    hooks.dontShowMessage = [f](const QString &text) {
+        CDlgMessageDontShow dialog(f);
+        dialog.m_strMessage = text;
+        dialog.SetOptions(0, false, IDS_VELUNOR_DESKTOP_WARNING);
+        dialog.DoModal();
+        return !dialog.m_bDontShow;
+    };
     hooks.handOverPage = [app](const QString &text, bool toLinks) {
         pf::ipc::InstanceManager *instance = app ? app->instanceManager() : nullptr;
         if (!instance)

@@ -20,6 +20,7 @@
 #include "desktop/content/ui/ObjectEditor.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/controls/DlgMessageDontShow.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/toolbars/HotkeyTable.h"
@@ -40,6 +41,7 @@
 #include "platform/ui/bars/ToolbarButton.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -547,4 +549,34 @@ TEST_F(ProgramKeys, AShellViewsOwnMenuOpensFromTheMenuBarAndItsItemRunsInTheView
     host.setMenu(nullptr, nullptr, nullptr);
     host.removeMenus(&shared);
     EXPECT_NE(model->GetButton(model->GetCount() - 1)->m_text, QStringLiteral("&Archive"));
+}
+
+// The program's notices with a "Don't show" box: an information with OK
+// alone; ticking the box answers that the notice is not to come again.
+TEST_F(ProgramKeys, NoticesWithADontShowBoxSayWhenTheBoxWasTicked)
+{
+    const auto &notice = dm->commandHooks().dontShowMessage;
+    ASSERT_TRUE(notice);
+    for (const bool tick : { false, true }) {
+        QString shown;
+        bool hasNo = true;
+        answer = [&](const ModalRequest &r) {
+            auto *dialog = dynamic_cast<CDlgMessageDontShow *>(r.dialog);
+            if (!dialog)
+                return 0;
+            shown = dialog->m_strMessage;
+            auto *no = dialog->findChild<QPushButton *>(QStringLiteral("1324"));
+            hasNo = no && !no->isHidden();
+            auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("1323"));
+            EXPECT_TRUE(box && !box->isHidden());
+            if (box)
+                box->setChecked(tick);
+            dialog->findChild<QPushButton *>(QStringLiteral("1"))->click();
+            return dialog->result();
+        };
+        EXPECT_EQ(notice(QStringLiteral("Nothing to filter here.")), !tick);
+        EXPECT_EQ(shown, QStringLiteral("Nothing to filter here."));
+        EXPECT_FALSE(hasNo) << "an information has OK alone";
+    }
+    answer = nullptr;
 }
