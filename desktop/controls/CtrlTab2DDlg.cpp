@@ -401,7 +401,23 @@ void CCtrlTab2DDlg::RecalcLayout()
 bool CCtrlTab2DDlg::OnInitDialog()
 {
     m_bBusy = true;
+    // Qt placed the window at its first, smaller size: a window nobody
+    // placed is centred over its owner at its real size, and every window
+    // is kept on the owner's screen.
+    const bool placed = testAttribute(Qt::WA_Moved);
     SetSize(DialogWidth, DialogHeight, false);
+    QRect g = frameGeometry();
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!placed && owner)
+        g.moveCenter(owner->frameGeometry().center());
+    if (const QScreen *screen = owner ? owner->screen() : this->screen()) {
+        const QRect area = screen->availableGeometry();
+        g.moveRight(std::min(g.right(), area.right()));
+        g.moveBottom(std::min(g.bottom(), area.bottom()));
+        g.moveLeft(std::max(g.left(), area.left()));
+        g.moveTop(std::max(g.top(), area.top()));
+    }
+    move(g.topLeft());
     if (!Caption.isEmpty())
         setWindowTitle(Caption);
     m_separator = new QFrame(this);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -382,3 +383,34 @@ TEST(CtrlTab2DDlg, ARefusingPageKeepsItselfCurrent)
 }
 
 } // namespace
+
+// The window takes its full size before it is placed: centred over its
+// owner, and pulled back onto the screen where the owner sits near an edge.
+TEST(CtrlTab2DDlg, OpensCentredOverItsOwnerAndOnTheScreen)
+{
+    QWidget owner;
+    owner.setGeometry(100, 100, 400, 300);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    const QRect area = owner.screen()->availableGeometry();
+    {
+        CCtrlTab2DDlg dlg(&owner);
+        dlg.InsertRow(-1, QStringLiteral("Row"), {});
+        dlg.InsertPage(0, -1, QStringLiteral("Page"), {}, new CCtrlTab2DDlgPage);
+        dlg.DialogWidth = 300;
+        dlg.DialogHeight = 200;
+        dlg.show();
+        EXPECT_EQ(dlg.size(), QSize(300, 200));
+        EXPECT_LE((dlg.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2);
+    }
+    owner.move(area.right() - 150, area.bottom() - 100);
+    CCtrlTab2DDlg dlg(&owner);
+    dlg.InsertRow(-1, QStringLiteral("Row"), {});
+    dlg.InsertPage(0, -1, QStringLiteral("Page"), {}, new CCtrlTab2DDlgPage);
+    dlg.DialogWidth = std::min(500, area.width());
+    dlg.DialogHeight = std::min(400, area.height());
+    dlg.show();
+    EXPECT_TRUE(area.contains(dlg.frameGeometry()))
+        << "frame " << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y() << " in " << area.width()
+        << "x" << area.height();
+}
