@@ -96,6 +96,11 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
         return set(false);
     case 39370:
         return set(false);
+    case 34564:
+    case 34565:
+    case 34566:
+        // No network drives to map or disconnect here.
+        return set(false);
     default:
         break;
     }

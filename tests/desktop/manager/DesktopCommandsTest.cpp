@@ -314,6 +314,8 @@ TEST_F(DesktopCommands, States_OfTheDesktopWideCommands)
         { "full screen checked", 32817, DesktopCommandHooks::Normal, true, true, true },
         { "the Find list's commands have no meaning here", 32822, DesktopCommandHooks::Normal, false, false,
             false },
+        { "no network drive to map", 34564, DesktopCommandHooks::Normal, false, false, false },
+        { "nor one to disconnect", 34565, DesktopCommandHooks::Normal, false, false, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
