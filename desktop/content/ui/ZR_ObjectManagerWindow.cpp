@@ -12,6 +12,7 @@
 #include "strings/ContentPages.h"
 #include "strings/VrDesktop.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +29,18 @@
 #include <algorithm>
 
 namespace {
+
+// The focus is in a list's or tree's in-place editor.
+bool inItemEditor()
+{
+    QWidget *focus = QApplication::focusWidget();
+    for (QWidget *w = focus; w; w = w->parentWidget()) {
+        auto *view = qobject_cast<QAbstractItemView *>(w->parentWidget());
+        if (view && w == view->viewport())
+            return focus != view;
+    }
+    return false;
+}
 
 constexpr int objectRole = Qt::UserRole;
 constexpr int filledRole = Qt::UserRole + 1;
@@ -773,6 +786,9 @@ bool CZR_ObjectManagerWindow::messageHook(QEvent *event, QWidget *page)
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     // Inside the pages the shown object says whether the default button
     // or Cancel may have the key; outside them the window's flags do.
+    // Enter and Esc in a list's in-place editor end the edit, not the window.
+    if (inItemEditor())
+        return false;
     if (enter && mods == Qt::NoModifier
         && (inPage ? m_editor && m_editor->AllowDefaultReturn() : m_enterCloses)) {
         pressOk();

@@ -51,6 +51,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -489,6 +490,30 @@ TEST_F(ObjectManagerWindow, ReturnKey_CommentTakesIt_NameFieldPressesOk)
     QTest::keyClick(name, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_FALSE(window->dialog() && window->dialog()->isVisible()) << "OK ended the window";
+}
+
+// Enter and Esc in a list's in-place editor end the edit; the window stays.
+TEST_F(ObjectManagerWindow, ReturnKey_AListsInPlaceEditorKeepsTheWindow)
+{
+    open();
+    select(cabinets()->cabinetAt(0));
+    QWidget *page = find<QLineEdit>("4001")->parentWidget();
+    auto *list = new QListWidget(page);
+    auto *row = new QListWidgetItem(QStringLiteral("old"), list);
+    row->setFlags(row->flags() | Qt::ItemIsEditable);
+    list->show();
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Escape }) {
+        list->setFocus();
+        list->editItem(row);
+        QApplication::processEvents();
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->setText(key == Qt::Key_Return ? QStringLiteral("new") : QStringLiteral("dropped"));
+        QTest::keyClick(editor, key);
+        QApplication::processEvents();
+        ASSERT_TRUE(window->dialog() && window->dialog()->isVisible()) << int(key);
+    }
+    EXPECT_EQ(row->text(), QStringLiteral("new"));
 }
 
 TEST_F(ObjectManagerWindow, CancelOfAModifiedDialog_RestoresTheObject)
