@@ -91,9 +91,7 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     case 32830:
         return set(true, ui.isStatusBarVisible && ui.isStatusBarVisible());
     case 34573:
-        // Deferred: the shell view's Undo item of the active file view (the
-        // file browser's shell-view menus).
-        return set(false);
+        return set(m_toolbarManager && m_toolbarManager->IsUndoAvailable());
     case 39370:
         return set(false);
     case 34564:

@@ -774,10 +774,6 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         return set(viewCommandState().canDelete);
     case 34571:
         return set(viewCommandState().canShowProperties);
-    case 34573:
-        // Deferred: the shell view's Undo item of the active file view (the
-        // Toolbar Manager's merged shell-view menus).
-        return set(false);
     case 34575:
         return set(m_listPaneUsed && m_activeView && m_activeView->CanCreateFolderHere());
     case 34576:

@@ -208,6 +208,19 @@ void CZRO_ToolbarManager::OnMenuLoopEnd()
     ResetMenuRecords(false);
 }
 
+bool CZRO_ToolbarManager::IsUndoAvailable()
+{
+    const int editPos = m_sharedMenu ? m_sharedMenu->positionOf(menugroup::EDIT) : -1;
+    Menu *edit = editPos >= 0 ? m_sharedMenu->subMenu(editPos) : nullptr;
+    if (!edit || edit->positionOf(pf::shell::viewcmd::UNDO) < 0)
+        return false;
+    // Asked at every update, not only after the menu was set: an undo comes
+    // and goes with each rename, new folder or deletion.
+    sendInitMenuPopup(edit, editPos);
+    const Menu::Item *undo = edit->itemAt(edit->positionOf(pf::shell::viewcmd::UNDO));
+    return undo && !(undo->flags & (mf::GRAYED | mf::DISABLED));
+}
+
 void CZRO_ToolbarManager::sendInitMenuPopup(Menu *menu, int position)
 {
     if (m_shellView)

@@ -170,6 +170,9 @@ public:
     // Where CycleShellViewMode posts (the main frame).
     std::function<void(unsigned id)> postFrameCommand;
     pf::ui::Menu *sharedMenu() const { return m_sharedMenu; }
+    // Whether the active file view's Undo (its Edit group's item 28699)
+    // can run; the view brings the group up to date first.
+    bool IsUndoAvailable();
     const std::vector<ShellMenuRecord> &menuRecords() const { return m_menuRecords; }
     int extraButtonCount() const { return m_extraButtons; }
 

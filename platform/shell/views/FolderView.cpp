@@ -329,6 +329,7 @@ HResult FolderView::DestroyViewWindow()
 {
     if (!m_window)
         return S_FALSE;
+    unmergeMenus();
     QStackedWidget *w = m_window;
     m_window = nullptr;
     // The window goes later, but nothing of it may reach this view any more.
@@ -435,9 +436,77 @@ HResult FolderView::UIActivate(u32 state)
     if (state != 0) {
         if (m_browser)
             m_browser->OnViewWindowActive(this);
+        mergeMenus();
         updateStatus();
+    } else {
+        unmergeMenus();
     }
     return S_OK;
+}
+
+void FolderView::mergeMenus()
+{
+    if (m_sharedMenu || !m_browser || !m_window)
+        return;
+    auto shared = std::make_unique<pf::ui::Menu>();
+    int widths[6] = {};
+    if (m_browser->InsertMenusSB(shared.get(), widths) != S_OK)
+        return;
+    struct Entry
+    {
+        u32 id;
+        const char *text;
+    };
+    const auto fill = [&](u32 group, std::initializer_list<Entry> entries) {
+        pf::ui::Menu *menu = shared->subMenu(shared->positionOf(group));
+        if (!menu)
+            return;
+        for (const Entry &e : entries) {
+            if (e.id == 0)
+                menu->appendSeparator();
+            else
+                menu->append(pf::ui::mf::STRING, e.id, QString::fromLatin1(e.text));
+        }
+    };
+    fill(menugroup::FILE,
+        { { viewcmd::NEW_FOLDER, "New &Folder" }, { 0, nullptr }, { viewcmd::PROPERTIES, "P&roperties" } });
+    fill(menugroup::EDIT, { { viewcmd::UNDO, "&Undo" }, { 0, nullptr }, { viewcmd::PASTE, "&Paste" } });
+    fill(menugroup::VIEW,
+        { { viewcmd::ICONS, "Lar&ge Icons" }, { viewcmd::SMALL_ICONS, "S&mall Icons" },
+            { viewcmd::LIST, "&List" }, { viewcmd::DETAILS, "&Details" },
+            { viewcmd::THUMBNAILS, "T&humbnails" }, { 0, nullptr },
+            { viewcmd::AUTO_ARRANGE, "&Auto Arrange" } });
+    m_sharedMenu = std::move(shared);
+    for (int i = 0; i < m_sharedMenu->count(); ++i)
+        initMenuPopup(m_sharedMenu->subMenu(i), i);
+    if (m_browser->SetMenuSB(m_sharedMenu.get(), m_window) != S_OK)
+        unmergeMenus();
+}
+
+void FolderView::unmergeMenus()
+{
+    if (!m_sharedMenu)
+        return;
+    const std::unique_ptr<pf::ui::Menu> shared = std::move(m_sharedMenu);
+    if (m_browser) {
+        m_browser->SetMenuSB(nullptr, m_window);
+        m_browser->RemoveMenusSB(shared.get());
+    }
+}
+
+void FolderView::initMenuPopup(pf::ui::Menu *menu, int)
+{
+    if (!menu)
+        return;
+    using namespace pf::ui;
+    for (int i = 0; i < menu->count(); ++i) {
+        const Menu::Item *item = menu->itemAt(i);
+        if (!item || item->isSeparator() || item->id > viewcmd::LAST_ITEM_VERB)
+            continue;
+        const u32 id = item->id;
+        menu->setFlags(id, mf::GRAYED | mf::CHECKED,
+            (isCommandEnabled(id) ? 0 : mf::GRAYED) | (isCommandChecked(id) ? mf::CHECKED : 0));
+    }
 }
 
 HResult FolderView::Refresh()

@@ -64,6 +64,7 @@ public:
     HResult execCommand(u32 id) override;
     bool isCommandEnabled(u32 id) override;
     bool isCommandChecked(u32 id) override;
+    void initMenuPopup(pf::ui::Menu *menu, int position) override;
 
     // IListViewAccess
     QWidget *listWidget() override;
@@ -119,11 +120,17 @@ private:
     void saveSelection();
     void restoreSelection();
     void editWhenShown(const QByteArray &name);
+    // While active the view's commands stand in the browser's menus: File
+    // (new folder, properties), Edit (undo, paste) and View (the modes,
+    // auto-arrange).
+    void mergeMenus();
+    void unmergeMenus();
     std::vector<const u8 *> selectionItems() const;
 
     ComPtr<IShellFolder> m_folder;
     IdList m_absolute;
     IShellBrowser *m_browser = nullptr; // the host outlives its view window
+    std::unique_ptr<pf::ui::Menu> m_sharedMenu; // handed to the browser while active
     ComPtr<ICommDlgBrowser> m_commDlg;
     QPointer<QStackedWidget> m_window;
     // Context of every connection and timer that calls this view.

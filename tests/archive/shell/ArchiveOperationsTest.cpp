@@ -437,7 +437,18 @@ TEST_P(ExtractPassword, AnswersDecideWhatIsWritten)
 {
     const PasswordRow &row = GetParam();
     const QString zip = path("enc.zip");
-    ASSERT_TRUE(sh(src, QStringLiteral("zip -q -P pw1 '%1' a.txt docs/readme.txt").arg(zip)));
+    // One wrong password in 256 passes a member's check byte; the rows
+    // assume "bad" is refused by both, so the archive is made until it is.
+    bool refused = false;
+    for (int attempt = 0; attempt < 20 && !refused; ++attempt) {
+        QFile::remove(zip);
+        ASSERT_TRUE(sh(src, QStringLiteral("zip -q -P pw1 '%1' a.txt docs/readme.txt").arg(zip)));
+        refused = sh(src,
+            QStringLiteral(
+                "test \"$(unzip -t -P bad '%1' 2>&1 | grep -c 'skipping:.*incorrect password')\" = 2")
+                .arg(zip));
+    }
+    ASSERT_TRUE(refused);
     const QString out = path("out");
     CExtractOperation op;
     ASSERT_EQ(op.SetupExtract(zip, nullptr, {}, 1, {}, out, false), 1);

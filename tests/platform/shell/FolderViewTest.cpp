@@ -14,6 +14,7 @@
 #include "platform/shell/views/ViewState.h"
 #include "platform/storage/IStream.h"
 #include "platform/storage/StorageTypes.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "tests/support/ByteStream.h"
@@ -101,6 +102,26 @@ public:
         return S_OK;
     }
     IBrowserStatusBar *statusBar() override { return this; }
+    // The menu groups a browser offers; the menu the view hands over.
+    HResult InsertMenusSB(pf::ui::Menu *menu, int *) override
+    {
+        for (u32 group :
+            { menugroup::FILE, menugroup::EDIT, menugroup::VIEW, menugroup::TOOLS, menugroup::HELP })
+            menu->append(pf::ui::mf::POPUP, group, QString::number(group), std::make_unique<pf::ui::Menu>());
+        return S_OK;
+    }
+    HResult SetMenuSB(pf::ui::Menu *menu, QWidget *) override
+    {
+        merged = menu;
+        return S_OK;
+    }
+    HResult RemoveMenusSB(pf::ui::Menu *) override
+    {
+        ++removed;
+        return S_OK;
+    }
+    pf::ui::Menu *merged = nullptr;
+    int removed = 0;
     void setText(int part, const QString &t) override
     {
         if (part == 0)
@@ -417,6 +438,41 @@ TEST_F(FolderViewFixture, NewFolder_NumberedEditedAndUndone)
     ASSERT_EQ(view->execCommand(viewcmd::UNDO), S_OK);
     EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("New Folder (2)"))));
     ASSERT_TRUE(waitUntil([&] { return names(view.get()) == QStringList({ "New Folder" }); }));
+}
+
+// While active the view's commands stand in the browser's menu groups,
+// their states brought up to date when a group opens; deactivated, the view
+// takes its menus back.
+TEST_F(FolderViewFixture, Menus_MergedWhileActiveWithTheirStates)
+{
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "x");
+    auto view = open(tmp.path());
+    ASSERT_EQ(view->UIActivate(2), S_OK);
+    pf::ui::Menu *shared = browser->merged;
+    ASSERT_NE(shared, nullptr);
+    auto group = [&](u32 id) { return shared->subMenu(shared->positionOf(id)); };
+    auto flags = [&](u32 groupId, u32 id) {
+        pf::ui::Menu *m = group(groupId);
+        const int pos = m ? m->positionOf(id) : -1;
+        return pos < 0 ? u32(-1) : m->itemAt(pos)->flags;
+    };
+    EXPECT_NE(flags(menugroup::FILE, viewcmd::NEW_FOLDER), u32(-1));
+    EXPECT_TRUE(flags(menugroup::EDIT, viewcmd::UNDO) & pf::ui::mf::GRAYED) << "nothing to undo yet";
+    view->execCommand(viewcmd::LIST);
+    view->initMenuPopup(group(menugroup::VIEW), shared->positionOf(menugroup::VIEW));
+    EXPECT_TRUE(flags(menugroup::VIEW, viewcmd::LIST) & pf::ui::mf::CHECKED);
+    EXPECT_FALSE(flags(menugroup::VIEW, viewcmd::DETAILS) & pf::ui::mf::CHECKED);
+
+    FolderModel *m = view->model();
+    ASSERT_TRUE(m->setData(m->index(0, 0), QStringLiteral("b.txt"), Qt::EditRole));
+    view->initMenuPopup(group(menugroup::EDIT), shared->positionOf(menugroup::EDIT));
+    EXPECT_FALSE(flags(menugroup::EDIT, viewcmd::UNDO) & pf::ui::mf::GRAYED) << "the rename can be undone";
+
+    ASSERT_EQ(view->UIActivate(1), S_OK);
+    EXPECT_EQ(browser->merged, shared) << "merged once";
+    ASSERT_EQ(view->UIActivate(0), S_OK);
+    EXPECT_EQ(browser->merged, nullptr);
+    EXPECT_EQ(browser->removed, 1);
 }
 
 TEST_F(FolderViewFixture, Rename_RefusesBadNamesAndUndoes)
