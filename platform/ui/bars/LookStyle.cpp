@@ -92,7 +92,9 @@ void LookStyle::drawControl(
             if (selected)
                 look.highlightMenuItem(*painter, button, item->rect, text);
             copy.state &= ~State_Selected;
-            for (QPalette::ColorRole role : { QPalette::Button, QPalette::Window, QPalette::Base })
+            // Base stays: the base style fills a check box with it, and an
+            // empty brush paints a checked box solid black.
+            for (QPalette::ColorRole role : { QPalette::Button, QPalette::Window })
                 copy.palette.setBrush(role, Qt::NoBrush);
             if (item->state & State_Enabled)
                 for (QPalette::ColorRole role :

@@ -643,3 +643,45 @@ TEST(ToolbarLooksShots, SavesOneSheetPerLook)
     }
     Look::setCurrent(nullptr);
 }
+
+// ---- menus drawn by the look's style
+
+namespace {
+
+// Dark pixels in the leftmost 28 pixels of an item's row: where the check goes.
+int darkPixelsBesideItem(const QImage &image, QRect row)
+{
+    int dark = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x < row.left() + 28 && x < image.width(); ++x)
+            if (QColor(image.pixel(x, y)).lightness() < 80)
+                ++dark;
+    return dark;
+}
+
+} // namespace
+
+TEST(LookStyleMenus, ACheckedItemShowsACheckMarkNotASolidBox)
+{
+    for (int index : { 0, 1, toolbarlooks::lastIndex }) {
+        SCOPED_TRACE(index);
+        Look::setCurrent(toolbarlooks::MakeLook(index, CGuid(-1), 90, false));
+        LookStyle::installLookStyle();
+        QMenu menu;
+        QAction *on = menu.addAction(QStringLiteral("Checked"));
+        on->setCheckable(true);
+        on->setChecked(true);
+        QAction *off = menu.addAction(QStringLiteral("Unchecked"));
+        off->setCheckable(true);
+        menu.ensurePolished();
+        menu.resize(menu.sizeHint());
+        const QImage image = menu.grab().toImage();
+        const int checked = darkPixelsBesideItem(image, menu.actionGeometry(on));
+        const int unchecked = darkPixelsBesideItem(image, menu.actionGeometry(off));
+        // A mark is a few strokes; a filled box is its whole square.
+        EXPECT_GT(checked, unchecked);
+        EXPECT_LT(checked - unchecked, 90);
+    }
+    Look::setCurrent(nullptr);
+    LookStyle::installLookStyle();
+}
