@@ -55,6 +55,16 @@ QSize BarWidget::sizeHint() const
     return m_model ? m_model->layoutSize().expandedTo(QSize(8, 8)) : QSize(8, 8);
 }
 
+QSize BarWidget::minimumSizeHint() const
+{
+    // Room for a few buttons along the bar; across it the whole height.
+    constexpr int kSqueezed = 120;
+    const QSize full = sizeHint();
+    const bool vertical = m_model && !m_model->isHorizontal();
+    return vertical ? QSize(full.width(), qMin(full.height(), kSqueezed))
+                    : QSize(qMin(full.width(), kSqueezed), full.height());
+}
+
 QRect BarWidget::globalButtonRect(int index) const
 {
     const ToolbarButton *b = m_model ? m_model->GetButton(index) : nullptr;

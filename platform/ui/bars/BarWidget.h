@@ -45,7 +45,9 @@ public:
     // Lays the model out again and repaints.
     void relayout();
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // A long bar may be squeezed (its last buttons cut off) so that it never
+    // holds the window wider than the screen.
+    QSize minimumSizeHint() const override;
     // The button's rectangle in global coordinates.
     QRect globalButtonRect(int index) const;
 

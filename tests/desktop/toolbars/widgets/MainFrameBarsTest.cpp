@@ -285,3 +285,23 @@ TEST_F(MainFrameBarsTest, DragRulesAndTheSectionBarLink)
     EXPECT_EQ(commands->GetCount(), before + 1);
     BarKit::instance().setCustomizeMode(false);
 }
+
+TEST_F(MainFrameBarsTest, ALongBarDoesNotWidenTheWindowPastItsSize)
+{
+    ToolBar *bar = nullptr;
+    for (ToolBar *b : manager->bars())
+        if (b->controlId() == 59453)
+            bar = b;
+    ASSERT_NE(bar, nullptr);
+    for (int i = 0; i < 150; ++i)
+        bar->InsertButton(std::make_unique<ToolbarButton>(40000 + i, 0, QStringLiteral("Command %1").arg(i)));
+    QToolBar *c = container(59453);
+    ASSERT_NE(c, nullptr);
+    c->findChild<BarWidget *>()->relayout();
+    ASSERT_GT(c->findChild<BarWidget *>()->sizeHint().width(), 2000);
+    QCoreApplication::processEvents();
+    frame->resize(900, 700);
+    QCoreApplication::processEvents();
+    EXPECT_LT(frame->minimumSizeHint().width(), 900);
+    EXPECT_EQ(frame->width(), 900);
+}
