@@ -26,6 +26,10 @@ namespace {
 
 using namespace StreamResult;
 
+// More URL history slots than anyone keeps: a larger count is a damaged
+// record, and taking it would reserve gigabytes of empty entries.
+constexpr pf::i32 kMostUrlHistoryEntries = 1000;
+
 } // namespace
 
 void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *progress)
@@ -69,7 +73,10 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
             ar >> d.options[0] >> d.historyOptions >> historyEnabled >> historySize >> urlHistorySize;
             m_historyEnabled = historyEnabled != 0;
             m_historySize = historySize;
-            m_urlHistorySize = urlHistorySize;
+            if (urlHistorySize >= 0 && urlHistorySize <= kMostUrlHistoryEntries)
+                m_urlHistorySize = urlHistorySize;
+            else
+                qCWarning(lcDesktopCore) << "URL history size" << urlHistorySize << "ignored";
             if (m_urlHistory)
                 m_urlHistory->SetMaxCount(m_urlHistorySize);
             ar >> d.stateHistoryBlockVersion;

@@ -25,6 +25,7 @@
 #include "platform/serial/MemFile.h"
 #include "platform/ui/StringTable.h"
 
+#include <QtEndian>
 #include <algorithm>
 
 using namespace mgrtest;
@@ -406,6 +407,32 @@ TEST(DesktopManagerStaticData, RoundTripsAndFixesFiveValues)
     EXPECT_EQ(other->staticData().advancedOptions[1], 81);
     EXPECT_EQ(other->staticData().panelP7, 14);
     EXPECT_EQ(other->staticData().browserB6b, 1);
+}
+
+TEST(DesktopManagerStaticData, AHugeUrlHistorySizeIsIgnored)
+{
+    auto dm = makeDesktop();
+    pf::MemFile file;
+    {
+        pf::Archive ar(&file, pf::Archive::store);
+        dm->SerializeStaticData(ar, nullptr);
+        ar.Close();
+    }
+    QByteArray bytes = file.Detach();
+    // Version, 12 values, then the option, history options, history switch,
+    // history size and the URL history size.
+    constexpr int at = 1 + 4 * 16;
+    ASSERT_EQ(qFromLittleEndian<pf::i32>(bytes.constData() + at), 30);
+    for (pf::i32 size : { 0x7FFFFFFF, 1001, -5, 45 }) {
+        SCOPED_TRACE(size);
+        qToLittleEndian<pf::i32>(size, bytes.data() + at);
+        auto other = makeDesktop();
+        pf::MemFile in;
+        in.Attach(bytes);
+        pf::Archive ar(&in, pf::Archive::load);
+        other->SerializeStaticData(ar, nullptr);
+        EXPECT_EQ(other->urlHistorySize(), size == 45 ? 45 : 30);
+    }
 }
 
 struct AliasCase
