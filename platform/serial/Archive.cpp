@@ -5,6 +5,7 @@
 #include "platform/serial/SerialLogging_p.h"
 #include "platform/serial/Serializable.h"
 
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <algorithm>
@@ -382,8 +383,14 @@ QString Archive::ReadString()
     bool utf16 = false;
     const u8 b = readScalar<u8>();
     const u32 length = b < 0xFF ? b : readLengthAfterMarker(&utf16);
-    if (!utf16)
-        return cp::fromSystem(readBytes(length));
+    if (!utf16) {
+        const QByteArray bytes = readBytes(length);
+        // A text that begins with U+FEFF keeps it: the decoder would take it
+        // for a byte-order mark and the text would shrink at every load.
+        if (cp::isValidUtf8(bytes))
+            return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(bytes);
+        return cp::fromSystem(bytes);
+    }
     const QByteArray raw = readBytes(u64(length) * 2);
     QString s(qsizetype(length), Qt::Uninitialized);
     for (u32 i = 0; i < length; ++i)

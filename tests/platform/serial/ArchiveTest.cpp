@@ -296,6 +296,24 @@ TEST(Archive, String_CountsBytesOfTheSystemCodePage)
     EXPECT_EQ(ar.ReadString(), QStringLiteral("Grü€"));
 }
 
+TEST(Archive, String_BeginningWithU_FEFF_ReadsBackWhole)
+{
+    // From the UTF-16 form, then through the stored (UTF-8) form twice.
+    MemFile f;
+    f.Attach(hex("FF FE FF 03 FF FE 41 00 42 00"));
+    Archive in(&f, Archive::load);
+    const QString text = in.ReadString();
+    ASSERT_EQ(text, QString(QChar(0xFEFF)) + QStringLiteral("AB"));
+    QString again = text;
+    for (int round = 0; round < 2; ++round) {
+        MemFile g;
+        g.Attach(stored([&](Archive &ar) { ar << again; }));
+        Archive ar(&g, Archive::load);
+        again = ar.ReadString();
+    }
+    EXPECT_EQ(again, text);
+}
+
 TEST(Archive, Utf16Form_IsReadInEveryLengthForm)
 {
     struct Row
