@@ -6,6 +6,7 @@
 // list and on the section tree.
 
 #include "tests/desktop/browser/EngineFixture.h"
+#include "tests/desktop/browser/FakeLinksFolder.h"
 #include "tests/support/ByteStream.h"
 #include "tests/support/TestFiles.h"
 
@@ -15,8 +16,10 @@
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/FolderViewDrops.h"
+#include "desktop/browser/LinksPageHost.h"
 #include "desktop/browser/PanelTrees.h"
 #include "desktop/browser/WndBrowserFrame.h"
+#include "desktop/browser/WndFrameWithMenu.h"
 #include "desktop/browser/WndPageCtrl.h"
 #include "desktop/browser/ZR_TreeView.h"
 #include "desktop/content/ZRO_Section.h"
@@ -47,6 +50,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -1534,4 +1538,185 @@ TEST_F(FolderPanel, TheListsViewModeIsThePanelsAndShownByName)
     view->Close();
     view->Release();
     view = nullptr;
+}
+
+// ---- links folder pages
+
+namespace {
+
+class LinksPages : public FolderPanel
+{
+protected:
+    // A links folder whose views show a label with the count of links.
+    linkstest::FakeLinksFolder *makeFolder(int links, bool windows = true)
+    {
+        std::function<QWidget *(QWidget *)> make;
+        if (windows)
+            make = [links](QWidget *parent) {
+                auto *label = new QLabel(QStringLiteral("%1 links").arg(links), parent);
+                label->setObjectName(QStringLiteral("links-view"));
+                return label;
+            };
+        return new linkstest::FakeLinksFolder(&counts, make, links);
+    }
+    CWnd_FrameWithMenu *frameOf(int index) const
+    {
+        return dynamic_cast<CWnd_FrameWithMenu *>(view->pages()[std::size_t(index)]->pageWnd);
+    }
+    void TearDown() override
+    {
+        FolderPanel::TearDown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(counts.viewsAlive, 0);
+        EXPECT_EQ(counts.foldersAlive, 0);
+    }
+    linkstest::Counts counts;
+};
+
+} // namespace
+
+TEST_F(LinksPages, ALinksFolderGetsAPageWithItsOwnHostBesideTheFolderPage)
+{
+    write(QStringLiteral("a.txt"));
+    open();
+    auto *folder = makeFolder(3);
+    const int index
+        = view->AddLinksPage(-1, folder, nullptr, QString(), QStringLiteral("links://news"), {}, {});
+    folder->Release();
+    ASSERT_EQ(index, 1);
+    const CPageRecord *page = view->pages()[1];
+    EXPECT_EQ(page->pageType, 3);
+    EXPECT_EQ(page->title, QStringLiteral("Blank"));
+    EXPECT_EQ(page->address, QStringLiteral("links://news"));
+    EXPECT_EQ(page->iconKind, 7);
+    EXPECT_FALSE(page->iconsOwned);
+    CWnd_FrameWithMenu *frame = frameOf(1);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->parentWidget(), view->listFrame());
+    CLinksPageHost *host = frame->linksHost();
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(frame->adoptedWindow(), nullptr);
+    EXPECT_EQ(frame->adoptedWindow()->objectName(), QStringLiteral("links-view"));
+    EXPECT_EQ(view->FindPageByView(host->view()), 1);
+    EXPECT_EQ(view->FindPageByView(view->shellView()), -1);
+    // The view's window is the frame; it asks the host, not the folder view.
+    auto *links = static_cast<linkstest::FakeLinksView *>(host->view());
+    EXPECT_EQ(links->browser(), static_cast<IShellBrowser *>(host));
+    QWidget *window = nullptr;
+    EXPECT_EQ(host->GetWindow(&window), S_OK);
+    EXPECT_EQ(window, frame);
+
+    // Titles are cut to 260 characters; a page before the current one
+    // moves the current one up.
+    view->SelectPage(1);
+    auto *second = makeFolder(5);
+    EXPECT_EQ(view->AddLinksPage(1, second, nullptr, QString(300, QLatin1Char('t')), QString(), {}, {}), 1);
+    second->Release();
+    EXPECT_EQ(view->pages()[1]->title.size(), 260);
+    EXPECT_EQ(view->currentPage(), 2);
+    EXPECT_EQ(view->FindPageByView(host->view()), 2);
+
+    // A folder whose view cannot make its window gets no page.
+    auto *broken = makeFolder(1, false);
+    EXPECT_EQ(view->AddLinksPage(-1, broken, nullptr, QStringLiteral("x"), QString(), {}, {}), -1);
+    broken->Release();
+    EXPECT_EQ(view->GetPageCount(), 3);
+    EXPECT_EQ(view->AddLinksPage(-1, nullptr, nullptr, QStringLiteral("x"), QString(), {}, {}), -1);
+}
+
+TEST_F(LinksPages, TheShownPageHasTheListPanesStatusBar)
+{
+    write(QStringLiteral("a.txt"));
+    write(QStringLiteral("b.txt"));
+    open();
+    CBrowserStatusBar *bar = view->listFrame()->statusBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->text(0) == QStringLiteral("2 object(s)"); }));
+    auto *folder = makeFolder(3);
+    auto *other = makeFolder(8);
+    ASSERT_EQ(view->AddLinksPage(-1, folder, nullptr, QStringLiteral("News"), QString(), {}, {}), 1);
+    ASSERT_EQ(view->AddLinksPage(-1, other, nullptr, QStringLiteral("Music"), QString(), {}, {}), 2);
+    folder->Release();
+    other->Release();
+    CLinksPageHost *news = frameOf(1)->linksHost();
+    CLinksPageHost *music = frameOf(2)->linksHost();
+    EXPECT_EQ(news->statusBar(), nullptr);
+
+    struct Step
+    {
+        int page;
+        CLinksPageHost *holder; // which host has the bar then (none: the folder page)
+        QString text;
+        int parts;
+    };
+    const Step steps[] = {
+        { 1, news, QStringLiteral("3 link(s)"), 1 },
+        { 2, music, QStringLiteral("8 link(s)"), 1 },
+        { 0, nullptr, QStringLiteral("2 object(s)"), 2 },
+        { 1, news, QStringLiteral("3 link(s)"), 1 },
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.page);
+        view->SelectPage(s.page);
+        ASSERT_EQ(view->currentPage(), s.page);
+        EXPECT_EQ(news->statusBar(), s.holder == news ? bar : nullptr);
+        EXPECT_EQ(music->statusBar(), s.holder == music ? bar : nullptr);
+        EXPECT_EQ(bar->text(0), s.text);
+        EXPECT_EQ(bar->parts().size(), s.parts);
+        EXPECT_FALSE(bar->isSimple());
+        EXPECT_EQ(view->AttachStatusWindow(), s.holder ? 0 : 1);
+    }
+    // The page's frame shares the list's rectangle.
+    EXPECT_EQ(frameOf(1)->geometry(), view->listFrame()->GetContentRect());
+}
+
+TEST_F(LinksPages, ClosingThePageClosesItsFrameAndLetsViewAndFolderGo)
+{
+    open();
+    auto *folder = makeFolder(3);
+    ASSERT_EQ(view->AddLinksPage(-1, folder, nullptr, QStringLiteral("News"), QString(), {}, {}), 1);
+    folder->Release();
+    QPointer<CWnd_FrameWithMenu> frame = frameOf(1);
+    view->SelectPage(1);
+    CBrowserStatusBar *bar = view->listFrame()->statusBar();
+    EXPECT_EQ(bar->text(0), QStringLiteral("3 link(s)"));
+    EXPECT_EQ(counts.viewsAlive, 1);
+
+    ASSERT_TRUE(view->ClosePage(1));
+    EXPECT_EQ(view->GetPageCount(), 1);
+    EXPECT_EQ(view->currentPage(), 0);
+    EXPECT_EQ(counts.windowsDestroyed, 1);
+    // The host and with it view and folder are gone; the frame follows.
+    EXPECT_EQ(counts.viewsAlive, 0);
+    EXPECT_EQ(counts.foldersAlive, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+    // The list pane keeps its status bar; the folder page writes again.
+    EXPECT_EQ(view->listFrame()->statusBar(), bar);
+    EXPECT_TRUE(waitUntil([&] { return bar->text(0) == QStringLiteral("0 object(s)"); }))
+        << bar->text(0).toStdString();
+
+    // Pages still open when the view goes close with it.
+    auto *again = makeFolder(4);
+    ASSERT_EQ(view->AddLinksPage(-1, again, nullptr, QStringLiteral("Again"), QString(), {}, {}), 1);
+    again->Release();
+    EXPECT_EQ(counts.viewsAlive, 1);
+}
+
+TEST_F(LinksPages, ALinksViewsNewWindowRequestReachesThePanel)
+{
+    open();
+    auto *folder = makeFolder(3);
+    ASSERT_EQ(view->AddLinksPage(-1, folder, nullptr, QStringLiteral("News"), QString(), {}, {}), 1);
+    folder->Release();
+    CLinksPageHost *host = frameOf(1)->linksHost();
+    void *out = nullptr;
+    ASSERT_EQ(host->QueryInterface(IID_IHostBrowser, &out), S_OK);
+    auto *part = static_cast<IHostBrowser *>(out);
+    // No panel here: the owning view refuses, and says so.
+    IUnknown *page = nullptr;
+    u32 flags = 0;
+    EXPECT_EQ(part->ForwardToFirstPanel(i64(&page), i64(&flags)), E_FAIL);
+    // The owning view answers the links views' host questions itself.
+    EXPECT_EQ(view->hostBrowser()->QueryService(IID_IShellBrowser, &out), E_NOINTERFACE);
+    part->Release();
 }
