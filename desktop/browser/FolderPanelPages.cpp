@@ -91,8 +91,15 @@ void CFolderPanelView::PageClosing(CPageRecord *page)
 void CFolderPanelView::OnPageSelected(int index)
 {
     CZR_PanelView::OnPageSelected(index);
-    if (index >= 0 && index < GetPageCount() && currentPage() == index)
-        AttachStatusWindow();
+    if (index < 0 || index >= GetPageCount() || currentPage() != index)
+        return;
+    // A page bar of the list pane shows the page's window itself; without
+    // one the view does.
+    if (!pageBar() || pageBar()->pages() != &pages())
+        for (int i = 0; i < GetPageCount(); ++i)
+            if (QWidget *window = pages()[std::size_t(i)]->pageWnd)
+                window->setVisible(i == index);
+    AttachStatusWindow();
 }
 
 int CFolderPanelView::AttachStatusWindow()

@@ -55,6 +55,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QtEndian>
 
 #include <dlfcn.h>
@@ -1664,9 +1665,43 @@ TEST_F(LinksPages, TheShownPageHasTheListPanesStatusBar)
         EXPECT_EQ(bar->parts().size(), s.parts);
         EXPECT_FALSE(bar->isSimple());
         EXPECT_EQ(view->AttachStatusWindow(), s.holder ? 0 : 1);
+        // Without a page bar the view shows the page's window, only that.
+        for (int i = 0; i < view->GetPageCount(); ++i)
+            EXPECT_EQ(view->pages()[std::size_t(i)]->pageWnd->isVisible(), i == s.page) << i;
     }
     // The page's frame shares the list's rectangle.
     EXPECT_EQ(frameOf(1)->geometry(), view->listFrame()->GetContentRect());
+    // VR_LINKS_PAGE_SHOT=<png> keeps a picture of the links page shown, with
+    // the list pane's status text in a line under the panes.
+    if (const QString shot = qEnvironmentVariable("VR_LINKS_PAGE_SHOT"); !shot.isEmpty()) {
+        struct Line final : IBrowserStatusBar
+        {
+            QLabel *label = nullptr;
+            void setText(int part, const QString &text) override
+            {
+                if (part == 0)
+                    label->setText(text);
+            }
+            void setParts(const QList<int> &) override { }
+            void setSimple(bool) override { }
+        } line;
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        host.setParent(&window);
+        column->addWidget(&host, 1);
+        line.label = new QLabel(&window);
+        line.label->setFrameShape(QFrame::StyledPanel);
+        column->addWidget(line.label);
+        window.resize(800, 530);
+        window.show();
+        bar->setMirror(&line, 800);
+        view->SelectPage(0);
+        view->SelectPage(2);
+        QApplication::processEvents();
+        window.grab().save(shot);
+        bar->setMirror(nullptr, 0);
+        host.setParent(nullptr);
+    }
 }
 
 TEST_F(LinksPages, ClosingThePageClosesItsFrameAndLetsViewAndFolderGo)
