@@ -1232,20 +1232,27 @@ bool CFolderPanelView::BeginListDrag(int, const QPoint &)
         && !dnd::DataObjectHasFormat(
             dnd::registerFormat(QStringLiteral("Velunor Archive IDList Array")), raw))
         AddListDragOffsets(data.get(), rows, start);
+    // The focused item and the view's answer to the drag (the view may be
+    // replaced while the drag runs: the one told is the one told the end).
+    const ComPtr<IShellView> shown = m_view;
+    m_listDrag.Begin(shown.get(), access);
     if (m_listDrops)
-        m_listDrops->beginOwnDrag(rows, start, m_listDrops->listOrigin());
+        m_listDrops->beginOwnDrag(rows, start, m_listDrops->listOrigin(), m_listDrag.dragMode());
     u32 effect = 0;
-    if (failed(host->RunPaneDrag(drag, &effect)) && drag.outlineMode) {
+    HResult r = host->RunPaneDrag(drag, &effect);
+    if (failed(r) && drag.outlineMode) {
         // Nothing to outline: the picture of the items instead.
         drag.outlineMode = false;
         drag.outlines.clear();
         QPoint hot;
         drag.image = access->dragImage(rows, &hot).toImage();
         drag.hotSpot = hot;
-        host->RunPaneDrag(drag, &effect);
+        r = host->RunPaneDrag(drag, &effect);
     }
     if (m_listDrops)
         m_listDrops->endOwnDrag();
+    IListViewAccess *now = m_view == shown && m_hook ? m_hook->access() : nullptr;
+    m_listDrag.End(shown.get(), now, r != dnd::DRAGDROP_S_DROP);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderViewDrops.h"
 #include "desktop/browser/IHostBrowser.h"
+#include "desktop/browser/ListDragState.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ShellListHook.h"
 #include "desktop/browser/ZR_TreeView.h"
@@ -335,6 +336,7 @@ private:
     QPointer<CCtrlBrowserTree> m_shared[5];
     pf::ComPtr<CFolderTreeDrops> m_sharedDrops[5];
     CZR_TreeView *m_childView = nullptr; // not owned
+    CListDragState m_listDrag; // while items are dragged out of the list
 };
 
 // Panels show sections that link a folder through CFolderPanelView (and

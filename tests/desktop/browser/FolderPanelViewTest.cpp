@@ -39,6 +39,7 @@
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
+#include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Browser.h"
@@ -1754,4 +1755,109 @@ TEST_F(LinksPages, ALinksViewsNewWindowRequestReachesThePanel)
     // The owning view answers the links views' host questions itself.
     EXPECT_EQ(view->hostBrowser()->QueryService(IID_IShellBrowser, &out), E_NOINTERFACE);
     part->Release();
+}
+
+// ---- drags out of the list and scrolling the tree
+
+TEST_F(FolderDrops, ADragTheViewKeepsInsideMovesTheIconsWhateverKeysAreDown)
+{
+    write(QStringLiteral("a.txt"));
+    write(QStringLiteral("b.txt"));
+    open();
+    ASSERT_TRUE(view->SetViewMode(1, 0));
+    ASSERT_TRUE(waitUntil([&] { return view->listDrops() && names().size() == 2; }));
+    FolderView *fv = folderView();
+    const int a = names().indexOf(QStringLiteral("a.txt"));
+    fv->SelectItem(fv->model()->row(a).item.data(), svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED);
+    auto *v = qobject_cast<QAbstractItemView *>(list());
+    struct Row
+    {
+        const char *name;
+        Qt::KeyboardModifiers mods;
+        u32 mode;
+        bool moves;
+    };
+    const Row rows[] = {
+        { "no keys", Qt::NoModifier, 0, true },
+        { "Shift", Qt::ShiftModifier, 0, false },
+        { "Ctrl", Qt::ControlModifier, 0, false },
+        { "Shift, kept inside the view", Qt::ShiftModifier, IViewCommands::kHostDragInside, true },
+        { "Ctrl, kept inside the view", Qt::ControlModifier, IViewCommands::kHostDragInside, true },
+        { "Shift, another answer", Qt::ShiftModifier, 1, false },
+    };
+    const QPoint home = fv->itemPosition(a);
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        // Each drag starts from the icon's first place.
+        fv->setItemPosition(a, home);
+        const QPoint before = fv->itemPosition(a);
+        ASSERT_EQ(before, home);
+        const QPoint start = before + QPoint(5, 5);
+        const QPoint end = start + QPoint(200, 30);
+        view->listDrops()->beginOwnDrag({ a }, start, view->listDrops()->listOrigin(), r.mode);
+        std::unique_ptr<QMimeData> files(filesMime({ root + QStringLiteral("/a.txt") }));
+        Dragging d { list(), files.get() };
+        d.mods = r.mods;
+        d.enter(v->viewport()->mapTo(list(), start));
+        d.move(v->viewport()->mapTo(list(), end));
+        EXPECT_EQ(d.drop(v->viewport()->mapTo(list(), end)), Qt::IgnoreAction);
+        view->listDrops()->endOwnDrag();
+        EXPECT_EQ(fv->itemPosition(a), r.moves ? before + (end - start) : before);
+        EXPECT_EQ(QDir(root).entryList(QDir::Files).size(), 2);
+    }
+}
+
+TEST_F(TreeDrops, AScrollDuringTheProgramsOwnDragSaysSoInItsEffect)
+{
+    for (int i = 0; i < 60; ++i)
+        mkdir(QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')));
+    open();
+    view->sectionTree()->Expand(view->sectionTree()->GetRootItem(), tve::EXPAND);
+    QApplication::processEvents();
+    QScrollBar *bar = wnd()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    dnd::IDropTarget *target = dnd::registeredDropTarget(view->sectionTree());
+    ASSERT_NE(target, nullptr);
+    auto data = ComPtr<dnd::IDataObject>::adopt(
+        dnd::makeFileSystemDataObject(QFile::encodeName(outside), { "a.txt" }));
+    const QPoint nearBottom = wnd()->viewport()->mapToGlobal(QPoint(60, wnd()->viewport()->height() - 3));
+    for (const bool shown : { false, true }) {
+        SCOPED_TRACE(shown ? "drag picture shown" : "no drag picture");
+        CFolderTreeDrops::Options o;
+        o.dragDisplayShown = [shown] { return shown; };
+        view->treeDrops()->setOptions(o);
+        bar->setValue(0);
+        u32 effect = dnd::DROPEFFECT_COPY | dnd::DROPEFFECT_MOVE;
+        target->DragEnter(data.get(), dnd::MK_LBUTTON, nearBottom, &effect);
+        EXPECT_EQ(effect & dnd::DROPEFFECT_SCROLL, 0u);
+        // The pointer rests: the third call scrolls one line, the calls
+        // between do not.
+        std::vector<bool> flagged;
+        std::vector<bool> scrolled;
+        for (int call = 0; call < 6; ++call) {
+            const int before = bar->value();
+            effect = dnd::DROPEFFECT_COPY | dnd::DROPEFFECT_MOVE;
+            target->DragOver(dnd::MK_LBUTTON, nearBottom, &effect);
+            flagged.push_back((effect & dnd::DROPEFFECT_SCROLL) != 0);
+            scrolled.push_back(bar->value() != before);
+            // The rest of the effect is the folder's answer.
+            EXPECT_NE(effect & ~dnd::DROPEFFECT_SCROLL, 0u);
+        }
+        EXPECT_EQ(scrolled, std::vector<bool>({ false, false, true, false, false, true }));
+        EXPECT_EQ(flagged, shown ? scrolled : std::vector<bool>(6, false));
+        target->DragLeave();
+    }
+    // At the end nothing scrolls and nothing is flagged.
+    CFolderTreeDrops::Options o;
+    o.dragDisplayShown = [] { return true; };
+    view->treeDrops()->setOptions(o);
+    bar->setValue(bar->maximum());
+    u32 effect = dnd::DROPEFFECT_COPY;
+    target->DragEnter(data.get(), dnd::MK_LBUTTON, nearBottom, &effect);
+    for (int call = 0; call < 4; ++call) {
+        effect = dnd::DROPEFFECT_COPY;
+        target->DragOver(dnd::MK_LBUTTON, nearBottom, &effect);
+        EXPECT_EQ(effect & dnd::DROPEFFECT_SCROLL, 0u) << call;
+    }
+    target->DragLeave();
 }
