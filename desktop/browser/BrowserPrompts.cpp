@@ -2,9 +2,44 @@
 
 #include "desktop/browser/DlgRename.h"
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/content/ui/ContentUi.h"
 #include "desktop/controls/SmallPrompts.h"
+#include "desktop/looks/ZR_Images.h"
+#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/text/Guid.h"
 #include "platform/shell/FileIcons.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
+#include "strings/ContentPages.h"
+
+namespace {
+
+// The desktop's icon store for the links library's items: the index of an
+// icon, or the user's choice in "Select Image" (S_FALSE when cancelled),
+// with the store's two image lists.
+pf::HResult storeIcon(
+    QWidget *window, void **largeList, void **smallList, pf::Guid *iconId, pf::i32 *index, bool choose)
+{
+    auto *store = dynamic_cast<CZR_Images *>(CZRO_BaseObject::iconStore());
+    if (!store)
+        return pf::E_FAIL;
+    CGuid id(iconId ? *iconId : pf::Guid());
+    pf::HResult result = pf::S_OK;
+    if (choose) {
+        if (!chooseIcon(window, pf::StringTable::text(IDS_SELECT_IMAGE_TITLE), &id))
+            result = pf::HResult(1); // S_FALSE: the chooser was cancelled
+    } else if (store->GetImageIndex(id) < 0) {
+        return pf::E_FAIL;
+    }
+    *index = store->GetImageIndex(id);
+    if (iconId)
+        *iconId = id.toGuid();
+    *largeList = store->GetImageList(false);
+    *smallList = store->GetImageList(true);
+    return result;
+}
+
+} // namespace
 
 void InstallBrowserPrompts(CShellBrowserEngine *engine)
 {
@@ -27,6 +62,7 @@ void InstallBrowserPrompts(CShellBrowserEngine *engine)
             return QString();
         return dlg.m_strName;
     });
+    engine->setStoreIcon(storeIcon);
 }
 
 void InstallBrowserIconSource(CShellBrowserEngine *engine)

@@ -1,7 +1,9 @@
 #pragma once
 // The dialogs the engine's menus and view verbs open, installed on the
 // engine by the widget layer: the "Rename" dialog of item menus and the
-// "Create New Folder" dialog of the list views; and the icons of its items.
+// "Create New Folder" dialog of the list views; the desktop's icon store
+// and its "Select Image" chooser for the links library's items; and the
+// icons of its items.
 
 class CShellBrowserEngine;
 

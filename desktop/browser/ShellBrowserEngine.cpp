@@ -346,8 +346,8 @@ HResult CShellBrowserEngine::GetStoreIcon(
 {
     if (!largeList || !smallList || !index || (!choose && !iconId) || (choose && !window))
         return E_FAIL;
-    // Deferred: the icon store and its "Select Image" chooser (the image store of the looks subsystem).
-    return E_FAIL;
+    // The store and its chooser are the widget layer's.
+    return m_storeIcon ? m_storeIcon(window, largeList, smallList, iconId, index, choose) : E_FAIL;
 }
 
 HResult CShellBrowserEngine::GetPreviewer(QWidget *, IUnknown **previewer)

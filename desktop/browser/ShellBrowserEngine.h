@@ -374,6 +374,10 @@ public:
     using FolderDropDown = std::function<pf::shell::IdList(const pf::u8 *root, const pf::u8 *select,
         QWidget *window, const QRectLike &rect, int height, pf::u32 flags)>;
     void setFolderDropDown(FolderDropDown dropDown) { m_folderDropDown = std::move(dropDown); }
+    // The icon store's answer to GetStoreIcon (its arguments already
+    // checked), given by the widget layer.
+    using StoreIcon = std::function<pf::HResult(QWidget *, void **, void **, pf::Guid *, pf::i32 *, bool)>;
+    void setStoreIcon(StoreIcon storeIcon) { m_storeIcon = std::move(storeIcon); }
     // The menu's interfaces while it is shown (owner windows forward to them).
     pf::shell::IContextMenu *currentContextMenu() const { return m_menuCM.get(); }
 
@@ -559,4 +563,5 @@ private:
     NewFolderPrompt m_newFolderPrompt;
     RenamePrompt m_renamePrompt;
     FolderDropDown m_folderDropDown;
+    StoreIcon m_storeIcon;
 };

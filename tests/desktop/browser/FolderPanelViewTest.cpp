@@ -23,6 +23,10 @@
 #include "desktop/browser/WndPageCtrl.h"
 #include "desktop/browser/ZR_TreeView.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ui/ContentUi.h"
+#include "desktop/looks/ZR_Images.h"
+#include "desktop/objects/IObjectIconStore.h"
+#include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
@@ -31,6 +35,7 @@
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ui/CtrlFilterBar.h"
+#include "desktop/text/Guid.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ClipboardVerbs.h"
 #include "platform/dnd/DataHelpers.h"
@@ -1860,4 +1865,93 @@ TEST_F(TreeDrops, AScrollDuringTheProgramsOwnDragSaysSoInItsEffect)
         EXPECT_EQ(effect & dnd::DROPEFFECT_SCROLL, 0u) << call;
     }
     target->DragLeave();
+}
+
+// ---- the icon store for the links library's items
+
+TEST_F(FolderPanel, TheIconStoreGivesAnIconsIndexOrTheUsersChoice)
+{
+    makeEngine();
+    InstallBrowserPrompts(engine.get());
+    CZR_Images store;
+    ASSERT_TRUE(store.Create(16, 16, 32, 32, 33, 0, 10));
+    const auto imageId = [](int n) { return CGuid(pf::Guid::fromWords(pf::u32(n), 0x11, 0x22, 0x33)); };
+    for (int i = 1; i <= 3; ++i) {
+        QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
+        small.fill(Qt::red);
+        large.fill(Qt::blue);
+        ASSERT_TRUE(store.AddIcon(imageId(i), small, large, nullptr, false));
+    }
+    CZRO_BaseObject::SetIconStoreAccessor([&store]() -> IObjectIconStore * { return &store; });
+    QStringList asked;
+    CGuid answer;
+    bool picks = true;
+    setIconChooser([&](QWidget *, const QString &title, CGuid *icon) {
+        asked << title + QLatin1Char(' ') + QString::number(store.GetImageIndex(*icon));
+        if (picks)
+            *icon = answer;
+        return picks;
+    });
+    struct Row
+    {
+        const char *name;
+        int id; // 0 none given, -1 one the store does not hold
+        bool choose;
+        bool window;
+        int chosen; // the user's pick, 0 cancels
+        HResult result;
+        int index; // -2: the index left as it was
+        int idAfter; // the identifier given back (-2: left as it was)
+    };
+    const Row rows[] = {
+        { "an icon of the store", 2, false, false, 0, S_OK, -1, 2 },
+        { "an icon it does not hold", -1, false, false, 0, E_FAIL, -2, -2 },
+        { "no icon and no choice", 0, false, false, 0, E_FAIL, -2, -2 },
+        { "the user picks one", 1, true, true, 3, S_OK, -1, 3 },
+        { "the user picks for no icon", 0, true, true, 2, S_OK, -1, -2 },
+        { "the user cancels", 1, true, true, 0, HResult(1), -1, 1 },
+        { "a choice needs a window", 1, true, false, 3, E_FAIL, -2, -2 },
+    };
+    QWidget window;
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        asked.clear();
+        picks = r.chosen != 0;
+        answer = imageId(r.chosen);
+        const CGuid given = r.id > 0 ? imageId(r.id) : imageId(99);
+        pf::Guid id = given.toGuid();
+        i32 index = 1234;
+        void *large = nullptr;
+        void *small = nullptr;
+        EXPECT_EQ(engine->GetStoreIcon(
+                      r.window ? &window : nullptr, &large, &small, r.id ? &id : nullptr, &index, r.choose),
+            r.result);
+        const CGuid expectedId = r.idAfter == -2 ? given : imageId(r.idAfter);
+        if (r.id) {
+            EXPECT_EQ(CGuid(id), expectedId);
+        }
+        if (r.index == -2) {
+            EXPECT_EQ(index, 1234);
+            EXPECT_EQ(large, nullptr);
+            continue;
+        }
+        const int expected
+            = r.choose && r.chosen ? store.GetImageIndex(imageId(r.chosen)) : store.GetImageIndex(expectedId);
+        EXPECT_EQ(index, expected);
+        EXPECT_EQ(large, store.GetImageList(false));
+        EXPECT_EQ(small, store.GetImageList(true));
+        if (r.choose) {
+            EXPECT_EQ(asked,
+                QStringList { QStringLiteral("Select Image %1")
+                                  .arg(r.id > 0 ? store.GetImageIndex(imageId(r.id)) : -1) });
+        }
+    }
+    // Without a store there is nothing to give.
+    CZRO_BaseObject::SetIconStoreAccessor({});
+    pf::Guid id = imageId(1).toGuid();
+    i32 index = 0;
+    void *large = nullptr;
+    void *small = nullptr;
+    EXPECT_EQ(engine->GetStoreIcon(nullptr, &large, &small, &id, &index, false), E_FAIL);
+    setIconChooser({});
 }
