@@ -1431,8 +1431,7 @@ bool CFolderPanelView::GetPaneFolderState(int pane, u32 mask, PaneFolderState *s
     state->attributes = m_engine->GetItemAttributes(item) & mask;
     const u8 *list = m_engine->GetItemPidl(item);
     state->desktop = list && isListEnd(list);
-    // Deferred: the start folder (the file browser's start-folder tree).
-    state->startFolder = false;
+    state->startFolder = m_engine->IsStartFolder(list);
     state->archive = m_engine->IsArchiveItem(item);
     state->archiveAcceptsAdditions = state->archive && m_engine->CanModifyArchive(item);
     return true;

@@ -284,6 +284,10 @@ public:
     bool CheckFolderAccess(QWidget *window, const pf::u8 *list, int kind);
     bool IsUnderHistoryOrFavorites(const pf::u8 *list) const;
     bool IsUnderLinksRoot(const pf::u8 *list) const;
+    // The start folder is the links library's root folder (none when the
+    // library is not there).
+    const pf::shell::IdList &StartFolderPidl() const { return m_listLinksRoot; }
+    bool IsStartFolder(const pf::u8 *list) const;
     static bool IsPidlUnder(const pf::u8 *parent, const pf::u8 *list);
     bool IsDeletedItem(HTREEITEM item) const { return m_deleted.contains(item); }
     bool IsLeafOrVirtualItem(HTREEITEM item) const;
