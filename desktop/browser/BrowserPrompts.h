@@ -8,5 +8,9 @@
 class CShellBrowserEngine;
 
 void InstallBrowserPrompts(CShellBrowserEngine *engine);
-// The engine's icon indexes are those of the program's file icons.
+// The engine's icon indexes are those of the program's file icons: files
+// by their extension alone, archive folders and ZIP files by the archive
+// library's icons (a folder's and the file's own without them).
 void InstallBrowserIconSource(CShellBrowserEngine *engine);
+// The index InstallBrowserIconSource gives the engine for an item.
+int browserIconIndex(const unsigned char *list, bool open, int kind);

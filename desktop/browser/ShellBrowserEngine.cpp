@@ -218,7 +218,8 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
                 QString());
         return false;
     }
-    // Deferred: the shared system image lists and the icon-index cache (the widget layer's icon source).
+    // The system image lists and the icons of items by kind are the widget
+    // layer's (its icon source); ZIP icons are cached here once asked.
     bindArchiveLibrary();
     m_archiveClassUsable = zipClassUsable();
     m_archivesShown = !m_extensions.isEmpty() && m_archiveClassUsable;

@@ -18,6 +18,7 @@
 #include "desktop/browser/FolderViewDrops.h"
 #include "desktop/browser/LinksPageHost.h"
 #include "desktop/browser/PanelTrees.h"
+#include "desktop/browser/ShellItemData.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndFrameWithMenu.h"
 #include "desktop/browser/WndPageCtrl.h"
@@ -41,6 +42,7 @@
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/DataObject.h"
 #include "platform/dnd/ShellDataObjects.h"
+#include "platform/shell/FileIcons.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
@@ -1954,4 +1956,62 @@ TEST_F(FolderPanel, TheIconStoreGivesAnIconsIndexOrTheUsersChoice)
     void *small = nullptr;
     EXPECT_EQ(engine->GetStoreIcon(nullptr, &large, &small, &id, &index, false), E_FAIL);
     setIconChooser({});
+}
+
+// ---- icons of the engine's items
+
+TEST_F(FolderPanel, ItemIconsComeByKindFromTheExtensionOrTheArchiveLibrarysIcons)
+{
+    write(QStringLiteral("notes.txt"), "\x89PNG\r\n\x1a\n");
+    write(QStringLiteral("pack.zip"), "PK");
+    FileIcons &icons = FileIcons::instance();
+    const auto byName = [&](const QString &name) {
+        FileInfo fi;
+        EXPECT_TRUE(icons.fileInfo(
+            name, false, shgfi::USEFILEATTRIBUTES | shgfi::SYSICONINDEX | shgfi::SMALLICON, &fi));
+        return fi.iconIndex;
+    };
+    const IdList text = listOf(root + QStringLiteral("/notes.txt"));
+    const IdList zip = listOf(root + QStringLiteral("/pack.zip"));
+    const IdList folder = listOf(root);
+    FileInfo own, folderOwn;
+    ASSERT_TRUE(icons.fileInfo(zip.data(), shgfi::SYSICONINDEX | shgfi::SMALLICON, &own));
+    ASSERT_TRUE(icons.fileInfo(folder.data(), shgfi::SYSICONINDEX | shgfi::SMALLICON, &folderOwn));
+    const QString archiveLibrary = QStringLiteral("VrArchive");
+    // Before the archive library gave its icons: a folder's and the file's own.
+    const bool registeredBefore = icons.cachedImageIndex(archiveLibrary, 4) >= 0;
+    if (!registeredBefore) {
+        EXPECT_EQ(browserIconIndex(zip.data(), false, KindArchiveSubfolder), icons.closedFolderIndex());
+        EXPECT_EQ(browserIconIndex(zip.data(), true, KindArchiveSubfolder), icons.openFolderIndex());
+        EXPECT_EQ(browserIconIndex(zip.data(), false, KindZip), own.iconIndex);
+    }
+    for (int i = 2; i <= 5; ++i)
+        icons.registerModuleIcon(archiveLibrary, i, icons.icon(icons.documentIndex()));
+    struct Row
+    {
+        const char *name;
+        const u8 *list;
+        bool open;
+        int kind;
+        int index;
+    };
+    const Row rows[] = {
+        // The extension decides, not what the file holds.
+        { "a text file holding a picture", text.data(), false, KindFile, byName(QStringLiteral("x.txt")) },
+        { "a file without a path", IdList::empty().data(), false, KindFile,
+            byName(QStringLiteral("xxx.~~~")) },
+        { "an archive folder", zip.data(), false, KindArchiveSubfolder,
+            icons.cachedImageIndex(archiveLibrary, 4) },
+        { "an open archive folder", zip.data(), true, KindArchiveSubfolder,
+            icons.cachedImageIndex(archiveLibrary, 5) },
+        { "a ZIP file", zip.data(), false, KindZip, icons.cachedImageIndex(archiveLibrary, 2) },
+        { "an open ZIP file", zip.data(), true, KindZip, icons.cachedImageIndex(archiveLibrary, 3) },
+        { "a folder: its own", folder.data(), false, KindFileSystemFolder, folderOwn.iconIndex },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_GE(r.index, 0);
+        EXPECT_EQ(browserIconIndex(r.list, r.open, r.kind), r.index);
+    }
+    EXPECT_NE(byName(QStringLiteral("x.txt")), byName(QStringLiteral("x.png")));
 }
