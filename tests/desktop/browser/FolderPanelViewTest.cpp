@@ -32,6 +32,7 @@
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ui/CtrlPageBar.h"
 #include "desktop/panels/ui/StandInPreviewer.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterManager.h"
@@ -2014,4 +2015,41 @@ TEST_F(FolderPanel, ItemIconsComeByKindFromTheExtensionOrTheArchiveLibrarysIcons
         EXPECT_EQ(browserIconIndex(r.list, r.open, r.kind), r.index);
     }
     EXPECT_NE(byName(QStringLiteral("x.txt")), byName(QStringLiteral("x.png")));
+}
+
+TEST_F(LinksPages, ThePageBarShowsOnePageOfTheListPaneAtATime)
+{
+    write(QStringLiteral("a.txt"));
+    open();
+    CCtrlPageBar bar;
+    bar.setPageCallback([this](int code, int index) {
+        if (code == 3)
+            view->OnPageSelected(index);
+    });
+    view->AttachPageBar(&bar);
+    auto *folder = makeFolder(3);
+    ASSERT_EQ(view->AddLinksPage(-1, folder, nullptr, QStringLiteral("News"), QString(), {}, {}), 1);
+    folder->Release();
+    auto *previewer = new CStandInPreviewer;
+    previewer->AddRef();
+    previewer->Open(root + QStringLiteral("/a.txt"));
+    ASSERT_EQ(view->AddPage(-1, previewer), 2);
+    previewer->Release();
+    ASSERT_EQ(bar.tabCount(), 3);
+    CWndBrowserFrame *list = view->listFrame();
+    for (const int page : { 1, 2, 0, 1 }) {
+        SCOPED_TRACE(page);
+        view->SelectPage(page);
+        ASSERT_EQ(view->currentPage(), page);
+        // The list pane itself stays; inside it only the chosen page shows.
+        EXPECT_TRUE(list->isVisible());
+        for (int i = 0; i < view->GetPageCount(); ++i) {
+            QWidget *window = view->pages()[std::size_t(i)]->pageWnd;
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->isVisible(), i == page) << i;
+            EXPECT_EQ(window->parentWidget(), list) << i;
+        }
+        EXPECT_EQ(frameOf(1)->linksHost()->statusBar() != nullptr, page == 1);
+    }
+    view->AttachPageBar(nullptr);
 }
