@@ -1678,8 +1678,13 @@ TEST_F(LinksPages, TheShownPageHasTheListPanesStatusBar)
         for (int i = 0; i < view->GetPageCount(); ++i)
             EXPECT_EQ(view->pages()[std::size_t(i)]->pageWnd->isVisible(), i == s.page) << i;
     }
-    // The page's frame shares the list's rectangle.
+    // The page's frame shares the list's rectangle, also when the pane is
+    // resized, and its view fills it.
     EXPECT_EQ(frameOf(1)->geometry(), view->listFrame()->GetContentRect());
+    host.resize(900, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(frameOf(1)->geometry(), view->listFrame()->GetContentRect());
+    EXPECT_EQ(frameOf(1)->adoptedWindow()->geometry(), frameOf(1)->rect());
     // VR_LINKS_PAGE_SHOT=<png> keeps a picture of the links page shown, with
     // the list pane's status text in a line under the panes.
     if (const QString shot = qEnvironmentVariable("VR_LINKS_PAGE_SHOT"); !shot.isEmpty()) {
