@@ -7,7 +7,7 @@ int CLinksPageHost::Init(IShellFolder *folder, IShellView *view, IHostBrowser *o
 {
     m_folder = ComPtr<IShellFolder>(folder);
     m_view = ComPtr<IShellView>(view);
-    m_ownerView = ownerView;
+    m_ownerView = ComPtr<IHostBrowser>(ownerView);
     m_frame = frame;
     return 1;
 }

@@ -26,9 +26,9 @@ public:
     CLinksPageHost(const CLinksPageHost &) = delete;
     CLinksPageHost &operator=(const CLinksPageHost &) = delete;
 
-    // Keeps a reference to the folder and to the view; `ownerView` is the
-    // owning view's host-browser part (may be none); `frame` the content
-    // frame. Answers 1.
+    // Keeps a reference to the folder, the view and `ownerView`, the owning
+    // view's host-browser part (may be none); `frame` is the content frame.
+    // Answers 1.
     int Init(pf::shell::IShellFolder *folder, pf::shell::IShellView *view, IHostBrowser *ownerView,
         QWidget *frame);
 
@@ -97,7 +97,7 @@ private:
     pf::u32 m_refs = 0;
     pf::ComPtr<pf::shell::IShellFolder> m_folder;
     pf::ComPtr<pf::shell::IShellView> m_view;
-    IHostBrowser *m_ownerView = nullptr;
+    pf::ComPtr<IHostBrowser> m_ownerView; // answers nothing once its view is gone
     QWidget *m_frame = nullptr;
     pf::shell::IBrowserStatusBar *m_status = nullptr;
     QPointer<QObject> m_statusHolder;

@@ -48,8 +48,10 @@ public:
         *out = nullptr;
         return E_NOINTERFACE;
     }
-    u32 AddRef() override { return 1; }
-    u32 Release() override { return 1; }
+    // Counted only: the test owns the object.
+    u32 AddRef() override { return u32(++refs); }
+    u32 Release() override { return u32(--refs); }
+    int refs = 0;
     HResult ItemChanged(u8 *list) override
     {
         shellFree(list);
@@ -165,6 +167,9 @@ TEST_F(LinksPageHost, TheLastReleaseLetsTheViewAndTheFolderGo)
     folder = nullptr;
     EXPECT_EQ(counts.viewsAlive, 1);
     EXPECT_EQ(counts.foldersAlive, 1);
+    // The owning view's part is held too: a links view may keep the host
+    // longer than the page.
+    EXPECT_EQ(owner.refs, 1);
     EXPECT_EQ(host->AddRef(), 2u);
     EXPECT_EQ(host->Release(), 1u);
     EXPECT_EQ(counts.viewsAlive, 1);
@@ -172,6 +177,7 @@ TEST_F(LinksPageHost, TheLastReleaseLetsTheViewAndTheFolderGo)
     host = nullptr;
     EXPECT_EQ(counts.viewsAlive, 0);
     EXPECT_EQ(counts.foldersAlive, 0);
+    EXPECT_EQ(owner.refs, 0);
 }
 
 TEST_F(LinksPageHost, ItsWindowIsTheContentFrame)
