@@ -1,10 +1,16 @@
 #pragma once
 // The dialogs the engine's menus and view verbs open, installed on the
 // engine by the widget layer: the "Rename" dialog of item menus and the
-// "Create New Folder" dialog of the list views; and the icons of its items.
+// "Create New Folder" dialog of the list views; the desktop's icon store
+// and its "Select Image" chooser for the links library's items; and the
+// icons of its items.
 
 class CShellBrowserEngine;
 
 void InstallBrowserPrompts(CShellBrowserEngine *engine);
-// The engine's icon indexes are those of the program's file icons.
+// The engine's icon indexes are those of the program's file icons: files
+// by their extension alone, archive folders and ZIP files by the archive
+// library's icons (a folder's and the file's own without them).
 void InstallBrowserIconSource(CShellBrowserEngine *engine);
+// The index InstallBrowserIconSource gives the engine for an item.
+int browserIconIndex(const unsigned char *list, bool open, int kind);

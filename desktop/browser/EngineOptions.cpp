@@ -327,6 +327,11 @@ bool CShellBrowserEngine::IsUnderHistoryOrFavorites(const u8 *list) const
     return false;
 }
 
+bool CShellBrowserEngine::IsStartFolder(const u8 *list) const
+{
+    return list && !m_listLinksRoot.isNull() && IdList::copyOf(list) == m_listLinksRoot;
+}
+
 bool CShellBrowserEngine::IsUnderLinksRoot(const u8 *list) const
 {
     if (m_listLinksRoot.isNull() || !list || listCount(list) < m_listLinksRoot.count())

@@ -47,7 +47,10 @@ using namespace pf::shell;
 
 // The host the shell view talks to. It outlives the view it serves when the
 // shell view keeps a reference; it answers nothing once the view is gone.
-class CFolderViewHost final : public IShellBrowser, public ICommDlgBrowser, public RefCounted
+class CFolderViewHost final : public IShellBrowser,
+                              public ICommDlgBrowser,
+                              public IHostBrowser,
+                              public RefCounted
 {
 public:
     explicit CFolderViewHost(CFolderPanelView *view)
@@ -61,7 +64,9 @@ public:
     {
         return queryInterfaceTable(static_cast<IShellBrowser *>(this), iid, out,
             { interfaceEntry<IShellBrowser>(IID_IShellBrowser, this),
-                interfaceEntry<ICommDlgBrowser>(IID_ICommDlgBrowser, this) });
+                interfaceEntry<ICommDlgBrowser>(IID_ICommDlgBrowser, this),
+                interfaceEntry<IHostBrowser>(IID_IHostBrowser, this),
+                interfaceEntry<IHostBrowser>(IID_IHostBrowser2, this) });
     }
     u32 AddRef() override { return addRef(); }
     u32 Release() override { return release(); }
@@ -147,7 +152,89 @@ public:
         return !m_view || m_view->IncludeItem(item) ? S_OK : S_FALSE;
     }
 
+    // IHostBrowser, for the views of links folder pages: the engine's
+    // answers, the view's own services, and new windows through the panel.
+    HResult ItemChanged(u8 *list) override
+    {
+        if (!engine()) {
+            shellFree(list);
+            return E_FAIL;
+        }
+        return engine()->ItemChanged(list);
+    }
+    HResult OnChangeNotify(u32 event, const u8 *list1, const u8 *list2) override
+    {
+        return engine() ? engine()->OnChangeNotify(event, list1, list2) : E_FAIL;
+    }
+    // Deferred: a hosted links view's new preview taken into the folder page (the previewer library's
+    // preview sets).
+    HResult Reserved() override { return E_NOTIMPL; }
+    HResult GetStoreIcon(
+        QWidget *window, void **largeList, void **smallList, Guid *iconId, i32 *index, bool choose) override
+    {
+        return engine() ? engine()->GetStoreIcon(window, largeList, smallList, iconId, index, choose)
+                        : E_FAIL;
+    }
+    HResult GetPreviewer(QWidget *window, IUnknown **previewer) override
+    {
+        if (engine())
+            return engine()->GetPreviewer(window, previewer);
+        if (previewer)
+            *previewer = nullptr;
+        return E_FAIL;
+    }
+    HResult RegisterPreviewer(IUnknown *previewer) override
+    {
+        return engine() ? engine()->RegisterPreviewer(previewer) : E_FAIL;
+    }
+    HResult GetLocationText(char *buffer, u32 size) override
+    {
+        return engine() ? engine()->GetLocationText(buffer, size) : E_FAIL;
+    }
+    HResult IsLocalInstall() override { return engine() ? engine()->IsLocalInstall() : HResult(1); }
+    HResult QueryService(const Guid &iid, void **out) override
+    {
+        if (!out)
+            return E_INVALIDARG;
+        *out = nullptr;
+        return m_view ? m_view->QueryService(iid, out) : E_NOINTERFACE;
+    }
+    HResult ShowFolderDropDown(const u8 *root, const u8 *select, QWidget *window, const QRectLike &rect,
+        int height, u32 flags, IdList *out) override
+    {
+        return engine() ? engine()->ShowFolderDropDown(root, select, window, rect, height, flags, out)
+                        : E_FAIL;
+    }
+    // A links view wants a new window: the panel opens it as a page.
+    HResult ForwardToFirstPanel(i64 value1, i64 value2) override
+    {
+        CZR_Panel *owner = m_view ? m_view->panel() : nullptr;
+        if (!owner)
+            return E_FAIL;
+        return HResult(
+            owner->ForwardNewWindow(reinterpret_cast<IUnknown **>(value1), reinterpret_cast<u32 *>(value2)));
+    }
+    HResult ForwardToActivePanel(i64, i64 value2, i64 value3) override
+    {
+        CZR_Panel *owner = m_view ? m_view->panel() : nullptr;
+        if (!owner)
+            return E_FAIL;
+        return owner->ForwardNewWindow(reinterpret_cast<IUnknown **>(value2), reinterpret_cast<u32 *>(value3))
+                == 0
+            ? S_OK
+            : E_FAIL;
+    }
+    HResult QueueChangeDispatch(const u8 *list, u32 flags) override
+    {
+        return engine() ? engine()->QueueChangeDispatch(list, flags) : E_FAIL;
+    }
+    HResult HasSection(const QString &category, const QString &guidText) override
+    {
+        return engine() ? engine()->HasSection(category, guidText) : E_FAIL;
+    }
+
 private:
+    CShellBrowserEngine *engine() const { return m_view ? m_view->m_engine : nullptr; }
     CFolderPanelView *m_view;
 };
 
@@ -159,6 +246,11 @@ IBrowserStatusBar *CFolderViewHost::statusBar()
     if (!frame->statusBar())
         frame->ResetStatusBar();
     return frame->statusBar();
+}
+
+IHostBrowser *CFolderPanelView::hostBrowser() const
+{
+    return m_host;
 }
 
 CFolderPanelView::CFolderPanelView(CZR_Panel *panel, CShellBrowserEngine *engine, u32 flags)
@@ -590,7 +682,8 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
         if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()); app && app->activeView() == this)
             app->LendTrees(this, 0);
     });
-    return { pages, frame };
+    // Page 0 is the shell view's host; the other pages stand beside it.
+    return { pages, frame, frame->hostChild() };
 }
 
 void CFolderPanelView::ContentWindowsClosing()
@@ -1139,20 +1232,27 @@ bool CFolderPanelView::BeginListDrag(int, const QPoint &)
         && !dnd::DataObjectHasFormat(
             dnd::registerFormat(QStringLiteral("Velunor Archive IDList Array")), raw))
         AddListDragOffsets(data.get(), rows, start);
+    // The focused item and the view's answer to the drag (the view may be
+    // replaced while the drag runs: the one told is the one told the end).
+    const ComPtr<IShellView> shown = m_view;
+    m_listDrag.Begin(shown.get(), access);
     if (m_listDrops)
-        m_listDrops->beginOwnDrag(rows, start, m_listDrops->listOrigin());
+        m_listDrops->beginOwnDrag(rows, start, m_listDrops->listOrigin(), m_listDrag.dragMode());
     u32 effect = 0;
-    if (failed(host->RunPaneDrag(drag, &effect)) && drag.outlineMode) {
+    HResult r = host->RunPaneDrag(drag, &effect);
+    if (failed(r) && drag.outlineMode) {
         // Nothing to outline: the picture of the items instead.
         drag.outlineMode = false;
         drag.outlines.clear();
         QPoint hot;
         drag.image = access->dragImage(rows, &hot).toImage();
         drag.hotSpot = hot;
-        host->RunPaneDrag(drag, &effect);
+        r = host->RunPaneDrag(drag, &effect);
     }
     if (m_listDrops)
         m_listDrops->endOwnDrag();
+    IListViewAccess *now = m_view == shown && m_hook ? m_hook->access() : nullptr;
+    m_listDrag.End(shown.get(), now, r != dnd::DRAGDROP_S_DROP);
     return true;
 }
 
@@ -1331,8 +1431,7 @@ bool CFolderPanelView::GetPaneFolderState(int pane, u32 mask, PaneFolderState *s
     state->attributes = m_engine->GetItemAttributes(item) & mask;
     const u8 *list = m_engine->GetItemPidl(item);
     state->desktop = list && isListEnd(list);
-    // Deferred: the start folder (the file browser's start-folder tree).
-    state->startFolder = false;
+    state->startFolder = m_engine->IsStartFolder(list);
     state->archive = m_engine->IsArchiveItem(item);
     state->archiveAcceptsAdditions = state->archive && m_engine->CanModifyArchive(item);
     return true;

@@ -17,6 +17,8 @@
 #include "desktop/browser/ChangeListener.h"
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderViewDrops.h"
+#include "desktop/browser/IHostBrowser.h"
+#include "desktop/browser/ListDragState.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ShellListHook.h"
 #include "desktop/browser/ZR_TreeView.h"
@@ -133,6 +135,25 @@ public:
     void AttachStatusBar();
     void DetachStatusBar();
 
+    // ---- links folder pages of the list pane (FolderPanelPages.cpp)
+    // Deferred: the caller of AddLinksPage, a links view opening one of its folders as a page (the links
+    // library).
+    // A page showing the links folder through `view` (made by the folder
+    // when null) in a content frame of its own with its own host; an empty
+    // title is "Blank"; the icons are the page's own (not owned). Its
+    // index, or -1 when the view cannot be made.
+    int AddLinksPage(int index, pf::shell::IShellFolder *folder, pf::shell::IShellView *view,
+        const QString &title, const QString &location, const QVariant &largeIcon, const QVariant &smallIcon);
+    // The links folder page hosting the view, from the last page; -1 none.
+    int FindPageByView(const pf::shell::IShellView *view) const;
+    // Hands the list pane's status bar to what the current page shows:
+    // 1 when the folder page (or a preview) has it, 0 when a links page's
+    // host took it or there is no status window.
+    int AttachStatusWindow();
+    void OnPageSelected(int index) override;
+    // The view's host-browser part (what links views and pages ask of it).
+    IHostBrowser *hostBrowser() const;
+
     // The panel's shared trees as further pages of the tree pane, in the
     // order desktop, start folder, history, favourites, cabinets (null ones
     // left out); the tree of `kind` (2 to 6) comes to the front. Detach
@@ -240,6 +261,8 @@ public:
 protected:
     SectionViewWindows MakeContentWindows() override;
     void ContentWindowsClosing() override;
+    // A links page's frame closes (and with it its host).
+    void PageClosing(CPageRecord *page) override;
 
 private:
     friend class CFolderViewHost;
@@ -313,6 +336,7 @@ private:
     QPointer<CCtrlBrowserTree> m_shared[5];
     pf::ComPtr<CFolderTreeDrops> m_sharedDrops[5];
     CZR_TreeView *m_childView = nullptr; // not owned
+    CListDragState m_listDrag; // while items are dragged out of the list
 };
 
 // Panels show sections that link a folder through CFolderPanelView (and

@@ -6,8 +6,10 @@
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/DragDrop.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/views/IListViewAccess.h"
+#include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/PanelDrops.h"
@@ -202,7 +204,7 @@ public:
             leaveItem();
             if (m_entered)
                 m_owner->m_wrapper->DragLeave();
-            if (!(keys & (MK_SHIFT | MK_CONTROL)))
+            if (!(keys & (MK_SHIFT | MK_CONTROL)) || m_owner->m_dragMode == IViewCommands::kHostDragInside)
                 m_owner->repositionIcons(screen);
             *effect = DROPEFFECT_NONE;
         } else if (m_item) {
@@ -419,9 +421,10 @@ u32 CFolderListDrops::chooseDropMenu(QPoint point, u32 allowed, u32 defaultEffec
     return chooseDropEffectByMenu(listWindow(), point, allowed, defaultEffect);
 }
 
-void CFolderListDrops::beginOwnDrag(const QList<int> &items, QPoint startPoint, QPoint origin)
+void CFolderListDrops::beginOwnDrag(const QList<int> &items, QPoint startPoint, QPoint origin, u32 dragMode)
 {
     m_ownDrag = true;
+    m_dragMode = dragMode;
     m_dragItems = items;
     m_dragStart = startPoint;
     m_dragOrigin = origin;
@@ -575,7 +578,7 @@ void CFolderTreeDrops::enterNode(quintptr node, IDataObject *data, u32 *effect)
     m_effect = *effect;
 }
 
-int CFolderTreeDrops::OnDragScroll(u32, QPoint screen, u32 *)
+int CFolderTreeDrops::OnDragScroll(u32, QPoint screen, u32 *effect)
 {
     if (busy())
         return 0;
@@ -599,17 +602,21 @@ int CFolderTreeDrops::OnDragScroll(u32, QPoint screen, u32 *)
         rowHeight = qMax(rowHeight, wnd->visualItemRect(wnd->topLevelItem(0)).height());
     const int band = 2 * rowHeight;
     QScrollBar *v = wnd->verticalScrollBar();
+    QScrollBar *h = wnd->horizontalScrollBar();
+    const int before = v->value() + h->value();
     if (local.y() < area.top() + band && v->value() > v->minimum())
         v->triggerAction(QAbstractSlider::SliderSingleStepSub);
     else if (local.y() >= area.bottom() - band && v->value() < v->maximum())
         v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    QScrollBar *h = wnd->horizontalScrollBar();
     if (local.x() < area.left() + band && h->value() > h->minimum())
         h->triggerAction(QAbstractSlider::SliderSingleStepSub);
     else if (local.x() >= area.right() - band && h->value() < h->maximum())
         h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     // Two more calls pass before the next line.
     m_scrollDelay = 2;
+    const bool shown = m_options.dragDisplayShown ? m_options.dragDisplayShown() : isOwnDragRunning();
+    if (effect && shown && v->value() + h->value() != before)
+        *effect |= DROPEFFECT_SCROLL;
     return 0;
 }
 
@@ -709,6 +716,9 @@ void CFolderTreeDrops::clear()
     m_keys = 0;
     m_hitIconOrButton = false;
     m_lastPoint = QPoint(-1, -1);
+    // The next drag's rest counts anew.
+    m_scrollPoint = QPoint(-1, -1);
+    m_scrollDelay = 0;
     m_hoverExpand = 1;
 }
 

@@ -66,7 +66,9 @@ public:
     // the list's viewport) and the scroll origin then. A drop back on the
     // list's background moves the icons by the pointer's offset; nothing
     // is transferred onto itself. Ended by endOwnDrag.
-    void beginOwnDrag(const QList<int> &items, QPoint startPoint, QPoint origin);
+    // `dragMode` is what the hosted view answered when told of the drag: a
+    // drag it keeps inside itself moves the icons whatever keys are down.
+    void beginOwnDrag(const QList<int> &items, QPoint startPoint, QPoint origin, pf::u32 dragMode = 0);
     void endOwnDrag() { m_ownDrag = false; }
     bool ownDrag() const { return m_ownDrag; }
     // The scroll origin of the list (its contents' offset).
@@ -106,6 +108,7 @@ private:
     QList<int> m_dragItems;
     QPoint m_dragStart;
     QPoint m_dragOrigin;
+    pf::u32 m_dragMode = 0;
 };
 
 class CFolderTreeDrops final : public CFolderPanelViewBase, public pf::RefCounted
@@ -118,6 +121,9 @@ public:
         std::function<bool()> busy;
         // Steady milliseconds (tests set their own).
         std::function<qint64()> clock;
+        // Whether the program's own drag picture is shown (a scroll then
+        // says so in its effect); unset: while a drag of this program runs.
+        std::function<bool()> dragDisplayShown;
     };
 
     CFolderTreeDrops(CCtrlBrowserTree *tree, CShellBrowserEngine *engine);

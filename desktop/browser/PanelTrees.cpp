@@ -105,7 +105,11 @@ void CPanelTrees::fillRoot(int slot)
         csidl = pf::shell::csidl::FAVORITES;
     if (csidl < 0)
         return;
-    const pf::shell::IdList root = m_engine->GetSpecialFolderPidl(csidl);
+    // The start folder tree shows the links library's root; without the
+    // library, the desktop.
+    const pf::shell::IdList start
+        = bit == StartFolderTree ? m_engine->StartFolderPidl() : pf::shell::IdList();
+    const pf::shell::IdList root = !start.isNull() ? start : m_engine->GetSpecialFolderPidl(csidl);
     if (!root.isNull())
         m_engine->AddBrowserRoot(tree, root.data());
 }

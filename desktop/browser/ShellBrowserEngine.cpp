@@ -218,7 +218,8 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
                 QString());
         return false;
     }
-    // Deferred: the shared system image lists and the icon-index cache (the widget layer's icon source).
+    // The system image lists and the icons of items by kind are the widget
+    // layer's (its icon source); ZIP icons are cached here once asked.
     bindArchiveLibrary();
     m_archiveClassUsable = zipClassUsable();
     m_archivesShown = !m_extensions.isEmpty() && m_archiveClassUsable;
@@ -346,8 +347,8 @@ HResult CShellBrowserEngine::GetStoreIcon(
 {
     if (!largeList || !smallList || !index || (!choose && !iconId) || (choose && !window))
         return E_FAIL;
-    // Deferred: the icon store and its "Select Image" chooser (the image store of the looks subsystem).
-    return E_FAIL;
+    // The store and its chooser are the widget layer's.
+    return m_storeIcon ? m_storeIcon(window, largeList, smallList, iconId, index, choose) : E_FAIL;
 }
 
 HResult CShellBrowserEngine::GetPreviewer(QWidget *, IUnknown **previewer)

@@ -284,6 +284,10 @@ public:
     bool CheckFolderAccess(QWidget *window, const pf::u8 *list, int kind);
     bool IsUnderHistoryOrFavorites(const pf::u8 *list) const;
     bool IsUnderLinksRoot(const pf::u8 *list) const;
+    // The start folder is the links library's root folder (none when the
+    // library is not there).
+    const pf::shell::IdList &StartFolderPidl() const { return m_listLinksRoot; }
+    bool IsStartFolder(const pf::u8 *list) const;
     static bool IsPidlUnder(const pf::u8 *parent, const pf::u8 *list);
     bool IsDeletedItem(HTREEITEM item) const { return m_deleted.contains(item); }
     bool IsLeafOrVirtualItem(HTREEITEM item) const;
@@ -374,6 +378,10 @@ public:
     using FolderDropDown = std::function<pf::shell::IdList(const pf::u8 *root, const pf::u8 *select,
         QWidget *window, const QRectLike &rect, int height, pf::u32 flags)>;
     void setFolderDropDown(FolderDropDown dropDown) { m_folderDropDown = std::move(dropDown); }
+    // The icon store's answer to GetStoreIcon (its arguments already
+    // checked), given by the widget layer.
+    using StoreIcon = std::function<pf::HResult(QWidget *, void **, void **, pf::Guid *, pf::i32 *, bool)>;
+    void setStoreIcon(StoreIcon storeIcon) { m_storeIcon = std::move(storeIcon); }
     // The menu's interfaces while it is shown (owner windows forward to them).
     pf::shell::IContextMenu *currentContextMenu() const { return m_menuCM.get(); }
 
@@ -559,4 +567,5 @@ private:
     NewFolderPrompt m_newFolderPrompt;
     RenamePrompt m_renamePrompt;
     FolderDropDown m_folderDropDown;
+    StoreIcon m_storeIcon;
 };

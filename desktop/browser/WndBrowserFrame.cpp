@@ -54,6 +54,8 @@ void CWndBrowserFrame::SetBar(QWidget *bar)
         m_bar->hide();
     m_bar = bar;
     if (bar) {
+        if (!m_bars.contains(bar))
+            m_bars.append(bar);
         bar->setParent(this);
         bar->show();
     }
@@ -98,8 +100,12 @@ void CWndBrowserFrame::Layout()
         m_bar->setGeometry(r.left(), r.bottom() - h + 1, r.width(), h);
         r.setBottom(r.bottom() - h);
     }
-    if (m_host) {
-        m_host->setGeometry(r);
-        m_host->show();
+    // The host and the pages beside it (whichever the page bar shows) share
+    // the rest.
+    m_bars.removeAll(nullptr);
+    for (QObject *child : children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (w && !w->isWindow() && !m_bars.contains(w))
+            w->setGeometry(r);
     }
 }

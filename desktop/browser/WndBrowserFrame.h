@@ -1,7 +1,8 @@
 #pragma once
 // CWndBrowserFrame: the list pane of a folder panel view. Its content is a
 // host child in which the shell view of the current folder lives, with one
-// docked bar (the page bar of the view's page tabs) along the bottom.
+// docked bar (the filter bar) along the bottom. The content windows of the
+// view's other pages are children too and share the host's rectangle.
 //
 // Threading: the main thread only.
 
@@ -32,5 +33,6 @@ private:
     // menu).
     QWidget *m_host = nullptr;
     QPointer<QWidget> m_bar;
+    QList<QPointer<QWidget>> m_bars; // every bar docked so far
     QPointer<QWidget> m_viewWindow;
 };

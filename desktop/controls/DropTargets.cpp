@@ -52,7 +52,11 @@ HResult CDropTargetImpl::DragEnter(IDataObject *data, u32 keyState, QPoint scree
     m_data = data;
     if (m_owner->OnDragScroll(keyState, screen, effect) < 0)
         return S_OK;
-    return m_owner->OnDragEnter(m_data, keyState, screen, effect);
+    const u32 scrolled = *effect & DROPEFFECT_SCROLL;
+    *effect &= ~DROPEFFECT_SCROLL;
+    const HResult r = m_owner->OnDragEnter(m_data, keyState, screen, effect);
+    *effect |= scrolled;
+    return r;
 }
 
 HResult CDropTargetImpl::DragOver(u32 keyState, QPoint screen, u32 *effect)
@@ -61,7 +65,11 @@ HResult CDropTargetImpl::DragOver(u32 keyState, QPoint screen, u32 *effect)
         return E_FAIL;
     if (m_owner->OnDragScroll(keyState, screen, effect) < 0)
         return S_OK;
-    return m_owner->OnDragOver(m_data, keyState, screen, effect);
+    const u32 scrolled = *effect & DROPEFFECT_SCROLL;
+    *effect &= ~DROPEFFECT_SCROLL;
+    const HResult r = m_owner->OnDragOver(m_data, keyState, screen, effect);
+    *effect |= scrolled;
+    return r;
 }
 
 HResult CDropTargetImpl::DragLeave()

@@ -25,6 +25,8 @@ public:
     virtual void AddRef() = 0;
     virtual void Release() = 0;
     // Scrolls near the edges; negative: the drag is handled, the effect stays.
+    // A scroll may add DROPEFFECT_SCROLL to the effect, which the answer of
+    // the DragEnter or DragOver that follows keeps.
     virtual int OnDragScroll(u32 keyState, QPoint screen, u32 *effect) = 0;
     virtual HResult OnDragEnter(pf::dnd::IDataObject *data, u32 keyState, QPoint screen, u32 *effect) = 0;
     virtual HResult OnDragOver(pf::dnd::IDataObject *data, u32 keyState, QPoint screen, u32 *effect) = 0;

@@ -265,6 +265,7 @@ void CZR_PanelView::releasePages()
     for (CPageRecord *page : pages) {
         dropFromLimits(page);
         page->closeCallback = nullptr;
+        PageClosing(page);
         page->pageWnd = nullptr;
         page->link.Release();
         page->Release();
@@ -349,6 +350,7 @@ bool CZR_PanelView::ClosePage(int index)
     // none until the previewer library); a search page tells the Search
     // Manager that it goes (the search pages).
     refreshBar();
+    PageClosing(page);
     page->pageWnd = nullptr;
     // The previewer takes its window with it.
     page->link.Release();

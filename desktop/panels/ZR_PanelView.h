@@ -98,7 +98,7 @@ public:
     // Makes the page current (through the page bar when it shows the view).
     int SelectPage(int index);
     // The page bar chose the page.
-    void OnPageSelected(int index);
+    virtual void OnPageSelected(int index);
     // index -1: the page the panel's page menu was opened on, else the
     // current page; state -1 toggles. Page 0 stays locked; search pages
     // cannot be locked. A locked page leaves its limit list.
@@ -245,6 +245,12 @@ protected:
     CZR_Panel *panel() const { return m_panel; }
     // The view finished a navigation: whoever waits for it hears of it.
     void ViewReady();
+    // A page made by the view itself (one reference handed over) at the
+    // position (-1: the end), touched into its limit list; its index, or
+    // -1 when a full list closed it at once.
+    int InsertPage(int position, CPageRecord *page);
+    // The page leaves the view (its window is still set).
+    virtual void PageClosing(CPageRecord *) { }
 
 private:
     void makeFirstPage();

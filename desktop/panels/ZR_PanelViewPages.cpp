@@ -230,6 +230,29 @@ int CZR_PanelView::OtherPageCount() const
     return std::max(0, int(m_pages.size()) - 1);
 }
 
+int CZR_PanelView::InsertPage(int position, CPageRecord *page)
+{
+    if (!page)
+        return -1;
+    if (!m_open) {
+        page->Release();
+        return -1;
+    }
+    createPageLimits();
+    page->closeCallback = [this](CPageRecord *entry) { OnPageEntryClose(entry); };
+    if (position < 0 || position > int(m_pages.size()))
+        position = int(m_pages.size());
+    m_pages.insert(m_pages.begin() + position, page);
+    if (m_currentPage >= position)
+        ++m_currentPage;
+    refreshBar();
+    // A full list closes the page shown least recently.
+    touchPage(page);
+    refreshBar();
+    const auto at = std::find(m_pages.begin(), m_pages.end(), page);
+    return at == m_pages.end() ? -1 : int(at - m_pages.begin());
+}
+
 void CZR_PanelView::OnPageEntryClose(CPageRecord *entry)
 {
     const auto at = std::find(m_pages.begin(), m_pages.end(), entry);

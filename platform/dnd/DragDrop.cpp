@@ -289,6 +289,22 @@ Qt::DropAction actionOf(u32 effect)
     return Qt::IgnoreAction;
 }
 
+namespace {
+
+// Drags of this program nest only through a drop menu's own loop.
+int &ownDragDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+} // namespace
+
+bool isOwnDragRunning()
+{
+    return ownDragDepth() > 0;
+}
+
 HResult DoDragDrop(IDataObject *data, IDropSource *source, u32 okEffects, u32 *effect, QWidget *dragSource)
 {
     return DoDragDrop(data, source, okEffects, effect, dragSource, DragLook {});
@@ -323,8 +339,10 @@ HResult DoDragDrop(IDataObject *data, IDropSource *source, u32 okEffects, u32 *e
     IDropSource *outer = runningSource();
     runningSource() = src.get();
     lastDragPoint().reset();
+    ++ownDragDepth();
     const Qt::DropAction done = drag->exec(
         actionsOf(okEffects), actionOf(okEffects & DROPEFFECT_MOVE ? DROPEFFECT_MOVE : okEffects));
+    --ownDragDepth();
     runningSource() = outer;
     lastDragPoint().reset();
     // The drag object goes later; the source's reference must not outlive this call.

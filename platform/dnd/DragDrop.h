@@ -71,6 +71,9 @@ IDropTarget *registeredDropTarget(QWidget *widget);
 // (screen co-ordinates); none once it left them.
 std::optional<QPoint> dragPointerPosition();
 
+// Whether a drag of this program (DoDragDrop) is running.
+bool isOwnDragRunning();
+
 // Whether a drag rests over the widget and its DragOver is being repeated.
 bool isDragOverRepeating(QWidget *widget);
 

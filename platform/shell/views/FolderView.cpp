@@ -437,6 +437,8 @@ HResult FolderView::UIActivate(u32 state)
         if (m_browser)
             m_browser->OnViewWindowActive(this);
         mergeMenus();
+        // The status bar may have served another view meanwhile.
+        m_statusParts = false;
         updateStatus();
     } else {
         unmergeMenus();

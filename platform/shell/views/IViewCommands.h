@@ -53,6 +53,16 @@ public:
         Q_UNUSED(position);
     }
 
+    // The host starts a drag of its own over the view (true) or ends it.
+    // A view that keeps such a drag inside itself answers kHostDragInside
+    // at the start; the others 0.
+    static constexpr u32 kHostDragInside = 0x20000001;
+    virtual u32 hostDrag(bool starting)
+    {
+        Q_UNUSED(starting);
+        return 0;
+    }
+
 protected:
     ~IViewCommands() = default;
 };

@@ -2,6 +2,7 @@
 // records, the drain, the access cache, FTP addresses.
 #include "tests/desktop/browser/EngineFixture.h"
 
+#include "platform/registry/RegistryKey.h"
 #include "platform/shell/ShellTypes.h"
 
 using namespace pf;
@@ -318,3 +319,38 @@ TEST_F(EngineTest, NewWindowRequestsGoToTheFirstOrTheCurrentPanel)
 }
 
 } // namespace
+
+// The start folder is the links library's root item: a registered plug-in
+// of the desktop named "Velunor Bookmark"; none without one.
+TEST_F(EngineTest, TheStartFolderIsTheLinksLibrarysRoot)
+{
+    for (const bool registered : { false, true }) {
+        SCOPED_TRACE(registered ? "registered" : "not registered");
+        if (registered) {
+            const Guid plugin(0x12345678, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
+            RegistryKey key;
+            ASSERT_EQ(registry->createKey(RegistryRoot::CurrentUser,
+                          QStringLiteral(
+                              "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace\\")
+                              + plugin.toRegistryString(),
+                          &key),
+                0u);
+            ASSERT_EQ(registry->createKey(RegistryRoot::ClassesRoot,
+                          QStringLiteral("CLSID\\") + plugin.toRegistryString(), &key),
+                0u);
+            ASSERT_EQ(key.setString(QString(), QStringLiteral("Velunor Bookmark")), 0u);
+        }
+        makeEngine();
+        const IdList start = engine->StartFolderPidl();
+        EXPECT_EQ(start.isNull(), !registered);
+        if (registered) {
+            EXPECT_TRUE(rootItemClass(start.data()));
+            EXPECT_TRUE(engine->IsStartFolder(start.data()));
+            EXPECT_TRUE(engine->IsUnderLinksRoot(start.data()));
+        }
+        EXPECT_FALSE(engine->IsStartFolder(IdList::empty().data()));
+        EXPECT_FALSE(engine->IsStartFolder(listOf(root).data()));
+        EXPECT_FALSE(engine->IsStartFolder(nullptr));
+        engine.reset();
+    }
+}

@@ -6,6 +6,7 @@
 // list and on the section tree.
 
 #include "tests/desktop/browser/EngineFixture.h"
+#include "tests/desktop/browser/FakeLinksFolder.h"
 #include "tests/support/ByteStream.h"
 #include "tests/support/TestFiles.h"
 
@@ -15,27 +16,38 @@
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/FolderViewDrops.h"
+#include "desktop/browser/LinksPageHost.h"
 #include "desktop/browser/PanelTrees.h"
+#include "desktop/browser/ShellItemData.h"
 #include "desktop/browser/WndBrowserFrame.h"
+#include "desktop/browser/WndFrameWithMenu.h"
 #include "desktop/browser/WndPageCtrl.h"
 #include "desktop/browser/ZR_TreeView.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ui/ContentUi.h"
+#include "desktop/looks/ZR_Images.h"
+#include "desktop/objects/IObjectIconStore.h"
+#include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ui/CtrlPageBar.h"
 #include "desktop/panels/ui/StandInPreviewer.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ui/CtrlFilterBar.h"
+#include "desktop/text/Guid.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ClipboardVerbs.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/DataObject.h"
 #include "platform/dnd/ShellDataObjects.h"
+#include "platform/shell/FileIcons.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
+#include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Browser.h"
@@ -47,10 +59,12 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QtEndian>
 
 #include <dlfcn.h>
@@ -1534,4 +1548,513 @@ TEST_F(FolderPanel, TheListsViewModeIsThePanelsAndShownByName)
     view->Close();
     view->Release();
     view = nullptr;
+}
+
+// ---- links folder pages
+
+namespace {
+
+class LinksPages : public FolderPanel
+{
+protected:
+    // A links folder whose views show a label with the count of links.
+    linkstest::FakeLinksFolder *makeFolder(int links, bool windows = true)
+    {
+        std::function<QWidget *(QWidget *)> make;
+        if (windows)
+            make = [links](QWidget *parent) {
+                auto *label = new QLabel(QStringLiteral("%1 links").arg(links), parent);
+                label->setObjectName(QStringLiteral("links-view"));
+                return label;
+            };
+        return new linkstest::FakeLinksFolder(&counts, make, links);
+    }
+    CWnd_FrameWithMenu *frameOf(int index) const
+    {
+        return dynamic_cast<CWnd_FrameWithMenu *>(view->pages()[std::size_t(index)]->pageWnd);
+    }
+    void TearDown() override
+    {
+        FolderPanel::TearDown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(counts.viewsAlive, 0);
+        EXPECT_EQ(counts.foldersAlive, 0);
+    }
+    linkstest::Counts counts;
+};
+
+} // namespace
+
+TEST_F(LinksPages, ALinksFolderGetsAPageWithItsOwnHostBesideTheFolderPage)
+{
+    write(QStringLiteral("a.txt"));
+    open();
+    auto *folder = makeFolder(3);
+    const int index
+        = view->AddLinksPage(-1, folder, nullptr, QString(), QStringLiteral("links://news"), {}, {});
+    folder->Release();
+    ASSERT_EQ(index, 1);
+    const CPageRecord *page = view->pages()[1];
+    EXPECT_EQ(page->pageType, 3);
+    EXPECT_EQ(page->title, QStringLiteral("Blank"));
+    EXPECT_EQ(page->address, QStringLiteral("links://news"));
+    EXPECT_EQ(page->iconKind, 7);
+    EXPECT_FALSE(page->iconsOwned);
+    CWnd_FrameWithMenu *frame = frameOf(1);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->parentWidget(), view->listFrame());
+    CLinksPageHost *host = frame->linksHost();
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(frame->adoptedWindow(), nullptr);
+    EXPECT_EQ(frame->adoptedWindow()->objectName(), QStringLiteral("links-view"));
+    EXPECT_EQ(view->FindPageByView(host->view()), 1);
+    EXPECT_EQ(view->FindPageByView(view->shellView()), -1);
+    // The view's window is the frame; it asks the host, not the folder view.
+    auto *links = static_cast<linkstest::FakeLinksView *>(host->view());
+    EXPECT_EQ(links->browser(), static_cast<IShellBrowser *>(host));
+    QWidget *window = nullptr;
+    EXPECT_EQ(host->GetWindow(&window), S_OK);
+    EXPECT_EQ(window, frame);
+
+    // Titles are cut to 260 characters; a page before the current one
+    // moves the current one up.
+    view->SelectPage(1);
+    auto *second = makeFolder(5);
+    EXPECT_EQ(view->AddLinksPage(1, second, nullptr, QString(300, QLatin1Char('t')), QString(), {}, {}), 1);
+    second->Release();
+    EXPECT_EQ(view->pages()[1]->title.size(), 260);
+    EXPECT_EQ(view->currentPage(), 2);
+    EXPECT_EQ(view->FindPageByView(host->view()), 2);
+
+    // A folder whose view cannot make its window gets no page.
+    auto *broken = makeFolder(1, false);
+    EXPECT_EQ(view->AddLinksPage(-1, broken, nullptr, QStringLiteral("x"), QString(), {}, {}), -1);
+    broken->Release();
+    EXPECT_EQ(view->GetPageCount(), 3);
+    EXPECT_EQ(view->AddLinksPage(-1, nullptr, nullptr, QStringLiteral("x"), QString(), {}, {}), -1);
+}
+
+TEST_F(LinksPages, TheShownPageHasTheListPanesStatusBar)
+{
+    write(QStringLiteral("a.txt"));
+    write(QStringLiteral("b.txt"));
+    open();
+    CBrowserStatusBar *bar = view->listFrame()->statusBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->text(0) == QStringLiteral("2 object(s)"); }));
+    auto *folder = makeFolder(3);
+    auto *other = makeFolder(8);
+    ASSERT_EQ(view->AddLinksPage(-1, folder, nullptr, QStringLiteral("News"), QString(), {}, {}), 1);
+    ASSERT_EQ(view->AddLinksPage(-1, other, nullptr, QStringLiteral("Music"), QString(), {}, {}), 2);
+    folder->Release();
+    other->Release();
+    CLinksPageHost *news = frameOf(1)->linksHost();
+    CLinksPageHost *music = frameOf(2)->linksHost();
+    EXPECT_EQ(news->statusBar(), nullptr);
+
+    struct Step
+    {
+        int page;
+        CLinksPageHost *holder; // which host has the bar then (none: the folder page)
+        QString text;
+        int parts;
+    };
+    const Step steps[] = {
+        { 1, news, QStringLiteral("3 link(s)"), 1 },
+        { 2, music, QStringLiteral("8 link(s)"), 1 },
+        { 0, nullptr, QStringLiteral("2 object(s)"), 2 },
+        { 1, news, QStringLiteral("3 link(s)"), 1 },
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.page);
+        view->SelectPage(s.page);
+        ASSERT_EQ(view->currentPage(), s.page);
+        EXPECT_EQ(news->statusBar(), s.holder == news ? bar : nullptr);
+        EXPECT_EQ(music->statusBar(), s.holder == music ? bar : nullptr);
+        EXPECT_EQ(bar->text(0), s.text);
+        EXPECT_EQ(bar->parts().size(), s.parts);
+        EXPECT_FALSE(bar->isSimple());
+        EXPECT_EQ(view->AttachStatusWindow(), s.holder ? 0 : 1);
+        // Without a page bar the view shows the page's window, only that.
+        for (int i = 0; i < view->GetPageCount(); ++i)
+            EXPECT_EQ(view->pages()[std::size_t(i)]->pageWnd->isVisible(), i == s.page) << i;
+    }
+    // The page's frame shares the list's rectangle, also when the pane is
+    // resized, and its view fills it.
+    EXPECT_EQ(frameOf(1)->geometry(), view->listFrame()->GetContentRect());
+    host.resize(900, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(frameOf(1)->geometry(), view->listFrame()->GetContentRect());
+    EXPECT_EQ(frameOf(1)->adoptedWindow()->geometry(), frameOf(1)->rect());
+    // VR_LINKS_PAGE_SHOT=<png> keeps a picture of the links page shown, with
+    // the list pane's status text in a line under the panes.
+    if (const QString shot = qEnvironmentVariable("VR_LINKS_PAGE_SHOT"); !shot.isEmpty()) {
+        struct Line final : IBrowserStatusBar
+        {
+            QLabel *label = nullptr;
+            void setText(int part, const QString &text) override
+            {
+                if (part == 0)
+                    label->setText(text);
+            }
+            void setParts(const QList<int> &) override { }
+            void setSimple(bool) override { }
+        } line;
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        host.setParent(&window);
+        column->addWidget(&host, 1);
+        line.label = new QLabel(&window);
+        line.label->setFrameShape(QFrame::StyledPanel);
+        column->addWidget(line.label);
+        window.resize(800, 530);
+        window.show();
+        bar->setMirror(&line, 800);
+        view->SelectPage(0);
+        view->SelectPage(2);
+        QApplication::processEvents();
+        window.grab().save(shot);
+        bar->setMirror(nullptr, 0);
+        host.setParent(nullptr);
+    }
+}
+
+TEST_F(LinksPages, ClosingThePageClosesItsFrameAndLetsViewAndFolderGo)
+{
+    open();
+    auto *folder = makeFolder(3);
+    ASSERT_EQ(view->AddLinksPage(-1, folder, nullptr, QStringLiteral("News"), QString(), {}, {}), 1);
+    folder->Release();
+    QPointer<CWnd_FrameWithMenu> frame = frameOf(1);
+    view->SelectPage(1);
+    CBrowserStatusBar *bar = view->listFrame()->statusBar();
+    EXPECT_EQ(bar->text(0), QStringLiteral("3 link(s)"));
+    EXPECT_EQ(counts.viewsAlive, 1);
+
+    ASSERT_TRUE(view->ClosePage(1));
+    EXPECT_EQ(view->GetPageCount(), 1);
+    EXPECT_EQ(view->currentPage(), 0);
+    EXPECT_EQ(counts.windowsDestroyed, 1);
+    // The host and with it view and folder are gone; the frame follows.
+    EXPECT_EQ(counts.viewsAlive, 0);
+    EXPECT_EQ(counts.foldersAlive, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+    // The list pane keeps its status bar; the folder page writes again.
+    EXPECT_EQ(view->listFrame()->statusBar(), bar);
+    EXPECT_TRUE(waitUntil([&] { return bar->text(0) == QStringLiteral("0 object(s)"); }))
+        << bar->text(0).toStdString();
+
+    // Pages still open when the view goes close with it.
+    auto *again = makeFolder(4);
+    ASSERT_EQ(view->AddLinksPage(-1, again, nullptr, QStringLiteral("Again"), QString(), {}, {}), 1);
+    again->Release();
+    EXPECT_EQ(counts.viewsAlive, 1);
+}
+
+TEST_F(LinksPages, ALinksViewsNewWindowRequestReachesThePanel)
+{
+    open();
+    auto *folder = makeFolder(3);
+    ASSERT_EQ(view->AddLinksPage(-1, folder, nullptr, QStringLiteral("News"), QString(), {}, {}), 1);
+    folder->Release();
+    CLinksPageHost *host = frameOf(1)->linksHost();
+    void *out = nullptr;
+    ASSERT_EQ(host->QueryInterface(IID_IHostBrowser, &out), S_OK);
+    auto *part = static_cast<IHostBrowser *>(out);
+    // No panel here: the owning view refuses, and says so.
+    IUnknown *page = nullptr;
+    u32 flags = 0;
+    EXPECT_EQ(part->ForwardToFirstPanel(i64(&page), i64(&flags)), E_FAIL);
+    // The owning view answers the links views' host questions itself.
+    EXPECT_EQ(view->hostBrowser()->QueryService(IID_IShellBrowser, &out), E_NOINTERFACE);
+    part->Release();
+}
+
+// ---- drags out of the list and scrolling the tree
+
+TEST_F(FolderDrops, ADragTheViewKeepsInsideMovesTheIconsWhateverKeysAreDown)
+{
+    write(QStringLiteral("a.txt"));
+    write(QStringLiteral("b.txt"));
+    open();
+    ASSERT_TRUE(view->SetViewMode(1, 0));
+    ASSERT_TRUE(waitUntil([&] { return view->listDrops() && names().size() == 2; }));
+    FolderView *fv = folderView();
+    const int a = names().indexOf(QStringLiteral("a.txt"));
+    fv->SelectItem(fv->model()->row(a).item.data(), svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED);
+    auto *v = qobject_cast<QAbstractItemView *>(list());
+    struct Row
+    {
+        const char *name;
+        Qt::KeyboardModifiers mods;
+        u32 mode;
+        bool moves;
+    };
+    const Row rows[] = {
+        { "no keys", Qt::NoModifier, 0, true },
+        { "Shift", Qt::ShiftModifier, 0, false },
+        { "Ctrl", Qt::ControlModifier, 0, false },
+        { "Shift, kept inside the view", Qt::ShiftModifier, IViewCommands::kHostDragInside, true },
+        { "Ctrl, kept inside the view", Qt::ControlModifier, IViewCommands::kHostDragInside, true },
+        { "Shift, another answer", Qt::ShiftModifier, 1, false },
+    };
+    const QPoint home = fv->itemPosition(a);
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        // Each drag starts from the icon's first place.
+        fv->setItemPosition(a, home);
+        const QPoint before = fv->itemPosition(a);
+        ASSERT_EQ(before, home);
+        const QPoint start = before + QPoint(5, 5);
+        const QPoint end = start + QPoint(200, 30);
+        view->listDrops()->beginOwnDrag({ a }, start, view->listDrops()->listOrigin(), r.mode);
+        std::unique_ptr<QMimeData> files(filesMime({ root + QStringLiteral("/a.txt") }));
+        Dragging d { list(), files.get() };
+        d.mods = r.mods;
+        d.enter(v->viewport()->mapTo(list(), start));
+        d.move(v->viewport()->mapTo(list(), end));
+        EXPECT_EQ(d.drop(v->viewport()->mapTo(list(), end)), Qt::IgnoreAction);
+        view->listDrops()->endOwnDrag();
+        EXPECT_EQ(fv->itemPosition(a), r.moves ? before + (end - start) : before);
+        EXPECT_EQ(QDir(root).entryList(QDir::Files).size(), 2);
+    }
+}
+
+TEST_F(TreeDrops, AScrollDuringTheProgramsOwnDragSaysSoInItsEffect)
+{
+    for (int i = 0; i < 60; ++i)
+        mkdir(QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')));
+    open();
+    view->sectionTree()->Expand(view->sectionTree()->GetRootItem(), tve::EXPAND);
+    QApplication::processEvents();
+    QScrollBar *bar = wnd()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    dnd::IDropTarget *target = dnd::registeredDropTarget(view->sectionTree());
+    ASSERT_NE(target, nullptr);
+    auto data = ComPtr<dnd::IDataObject>::adopt(
+        dnd::makeFileSystemDataObject(QFile::encodeName(outside), { "a.txt" }));
+    const QPoint nearBottom = wnd()->viewport()->mapToGlobal(QPoint(60, wnd()->viewport()->height() - 3));
+    for (const bool shown : { false, true }) {
+        SCOPED_TRACE(shown ? "drag picture shown" : "no drag picture");
+        CFolderTreeDrops::Options o;
+        o.dragDisplayShown = [shown] { return shown; };
+        view->treeDrops()->setOptions(o);
+        bar->setValue(0);
+        u32 effect = dnd::DROPEFFECT_COPY | dnd::DROPEFFECT_MOVE;
+        target->DragEnter(data.get(), dnd::MK_LBUTTON, nearBottom, &effect);
+        EXPECT_EQ(effect & dnd::DROPEFFECT_SCROLL, 0u);
+        // The pointer rests: the third call scrolls one line, the calls
+        // between do not.
+        std::vector<bool> flagged;
+        std::vector<bool> scrolled;
+        for (int call = 0; call < 6; ++call) {
+            const int before = bar->value();
+            effect = dnd::DROPEFFECT_COPY | dnd::DROPEFFECT_MOVE;
+            target->DragOver(dnd::MK_LBUTTON, nearBottom, &effect);
+            flagged.push_back((effect & dnd::DROPEFFECT_SCROLL) != 0);
+            scrolled.push_back(bar->value() != before);
+            // The rest of the effect is the folder's answer.
+            EXPECT_NE(effect & ~dnd::DROPEFFECT_SCROLL, 0u);
+        }
+        EXPECT_EQ(scrolled, std::vector<bool>({ false, false, true, false, false, true }));
+        EXPECT_EQ(flagged, shown ? scrolled : std::vector<bool>(6, false));
+        target->DragLeave();
+    }
+    // At the end nothing scrolls and nothing is flagged.
+    CFolderTreeDrops::Options o;
+    o.dragDisplayShown = [] { return true; };
+    view->treeDrops()->setOptions(o);
+    bar->setValue(bar->maximum());
+    u32 effect = dnd::DROPEFFECT_COPY;
+    target->DragEnter(data.get(), dnd::MK_LBUTTON, nearBottom, &effect);
+    for (int call = 0; call < 4; ++call) {
+        effect = dnd::DROPEFFECT_COPY;
+        target->DragOver(dnd::MK_LBUTTON, nearBottom, &effect);
+        EXPECT_EQ(effect & dnd::DROPEFFECT_SCROLL, 0u) << call;
+    }
+    target->DragLeave();
+}
+
+// ---- the icon store for the links library's items
+
+TEST_F(FolderPanel, TheIconStoreGivesAnIconsIndexOrTheUsersChoice)
+{
+    makeEngine();
+    InstallBrowserPrompts(engine.get());
+    CZR_Images store;
+    ASSERT_TRUE(store.Create(16, 16, 32, 32, 33, 0, 10));
+    const auto imageId = [](int n) { return CGuid(pf::Guid::fromWords(pf::u32(n), 0x11, 0x22, 0x33)); };
+    for (int i = 1; i <= 3; ++i) {
+        QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
+        small.fill(Qt::red);
+        large.fill(Qt::blue);
+        ASSERT_TRUE(store.AddIcon(imageId(i), small, large, nullptr, false));
+    }
+    CZRO_BaseObject::SetIconStoreAccessor([&store]() -> IObjectIconStore * { return &store; });
+    QStringList asked;
+    CGuid answer;
+    bool picks = true;
+    setIconChooser([&](QWidget *, const QString &title, CGuid *icon) {
+        asked << title + QLatin1Char(' ') + QString::number(store.GetImageIndex(*icon));
+        if (picks)
+            *icon = answer;
+        return picks;
+    });
+    struct Row
+    {
+        const char *name;
+        int id; // 0 none given, -1 one the store does not hold
+        bool choose;
+        bool window;
+        int chosen; // the user's pick, 0 cancels
+        HResult result;
+        int index; // -2: the index left as it was
+        int idAfter; // the identifier given back (-2: left as it was)
+    };
+    const Row rows[] = {
+        { "an icon of the store", 2, false, false, 0, S_OK, -1, 2 },
+        { "an icon it does not hold", -1, false, false, 0, E_FAIL, -2, -2 },
+        { "no icon and no choice", 0, false, false, 0, E_FAIL, -2, -2 },
+        { "the user picks one", 1, true, true, 3, S_OK, -1, 3 },
+        { "the user picks for no icon", 0, true, true, 2, S_OK, -1, -2 },
+        { "the user cancels", 1, true, true, 0, HResult(1), -1, 1 },
+        { "a choice needs a window", 1, true, false, 3, E_FAIL, -2, -2 },
+    };
+    QWidget window;
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        asked.clear();
+        picks = r.chosen != 0;
+        answer = imageId(r.chosen);
+        const CGuid given = r.id > 0 ? imageId(r.id) : imageId(99);
+        pf::Guid id = given.toGuid();
+        i32 index = 1234;
+        void *large = nullptr;
+        void *small = nullptr;
+        EXPECT_EQ(engine->GetStoreIcon(
+                      r.window ? &window : nullptr, &large, &small, r.id ? &id : nullptr, &index, r.choose),
+            r.result);
+        const CGuid expectedId = r.idAfter == -2 ? given : imageId(r.idAfter);
+        if (r.id) {
+            EXPECT_EQ(CGuid(id), expectedId);
+        }
+        if (r.index == -2) {
+            EXPECT_EQ(index, 1234);
+            EXPECT_EQ(large, nullptr);
+            continue;
+        }
+        const int expected
+            = r.choose && r.chosen ? store.GetImageIndex(imageId(r.chosen)) : store.GetImageIndex(expectedId);
+        EXPECT_EQ(index, expected);
+        EXPECT_EQ(large, store.GetImageList(false));
+        EXPECT_EQ(small, store.GetImageList(true));
+        if (r.choose) {
+            EXPECT_EQ(asked,
+                QStringList { QStringLiteral("Select Image %1")
+                                  .arg(r.id > 0 ? store.GetImageIndex(imageId(r.id)) : -1) });
+        }
+    }
+    // Without a store there is nothing to give.
+    CZRO_BaseObject::SetIconStoreAccessor({});
+    pf::Guid id = imageId(1).toGuid();
+    i32 index = 0;
+    void *large = nullptr;
+    void *small = nullptr;
+    EXPECT_EQ(engine->GetStoreIcon(nullptr, &large, &small, &id, &index, false), E_FAIL);
+    setIconChooser({});
+}
+
+// ---- icons of the engine's items
+
+TEST_F(FolderPanel, ItemIconsComeByKindFromTheExtensionOrTheArchiveLibrarysIcons)
+{
+    write(QStringLiteral("notes.txt"), "\x89PNG\r\n\x1a\n");
+    write(QStringLiteral("pack.zip"), "PK");
+    FileIcons &icons = FileIcons::instance();
+    const auto byName = [&](const QString &name) {
+        FileInfo fi;
+        EXPECT_TRUE(icons.fileInfo(
+            name, false, shgfi::USEFILEATTRIBUTES | shgfi::SYSICONINDEX | shgfi::SMALLICON, &fi));
+        return fi.iconIndex;
+    };
+    const IdList text = listOf(root + QStringLiteral("/notes.txt"));
+    const IdList zip = listOf(root + QStringLiteral("/pack.zip"));
+    const IdList folder = listOf(root);
+    FileInfo own, folderOwn;
+    ASSERT_TRUE(icons.fileInfo(zip.data(), shgfi::SYSICONINDEX | shgfi::SMALLICON, &own));
+    ASSERT_TRUE(icons.fileInfo(folder.data(), shgfi::SYSICONINDEX | shgfi::SMALLICON, &folderOwn));
+    const QString archiveLibrary = QStringLiteral("VrArchive");
+    // Before the archive library gave its icons: a folder's and the file's own.
+    const bool registeredBefore = icons.cachedImageIndex(archiveLibrary, 4) >= 0;
+    if (!registeredBefore) {
+        EXPECT_EQ(browserIconIndex(zip.data(), false, KindArchiveSubfolder), icons.closedFolderIndex());
+        EXPECT_EQ(browserIconIndex(zip.data(), true, KindArchiveSubfolder), icons.openFolderIndex());
+        EXPECT_EQ(browserIconIndex(zip.data(), false, KindZip), own.iconIndex);
+    }
+    for (int i = 2; i <= 5; ++i)
+        icons.registerModuleIcon(archiveLibrary, i, icons.icon(icons.documentIndex()));
+    struct Row
+    {
+        const char *name;
+        const u8 *list;
+        bool open;
+        int kind;
+        int index;
+    };
+    const Row rows[] = {
+        // The extension decides, not what the file holds.
+        { "a text file holding a picture", text.data(), false, KindFile, byName(QStringLiteral("x.txt")) },
+        { "a file without a path", IdList::empty().data(), false, KindFile,
+            byName(QStringLiteral("xxx.~~~")) },
+        { "an archive folder", zip.data(), false, KindArchiveSubfolder,
+            icons.cachedImageIndex(archiveLibrary, 4) },
+        { "an open archive folder", zip.data(), true, KindArchiveSubfolder,
+            icons.cachedImageIndex(archiveLibrary, 5) },
+        { "a ZIP file", zip.data(), false, KindZip, icons.cachedImageIndex(archiveLibrary, 2) },
+        { "an open ZIP file", zip.data(), true, KindZip, icons.cachedImageIndex(archiveLibrary, 3) },
+        { "a folder: its own", folder.data(), false, KindFileSystemFolder, folderOwn.iconIndex },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_GE(r.index, 0);
+        EXPECT_EQ(browserIconIndex(r.list, r.open, r.kind), r.index);
+    }
+    EXPECT_NE(byName(QStringLiteral("x.txt")), byName(QStringLiteral("x.png")));
+}
+
+TEST_F(LinksPages, ThePageBarShowsOnePageOfTheListPaneAtATime)
+{
+    write(QStringLiteral("a.txt"));
+    open();
+    CCtrlPageBar bar;
+    bar.setPageCallback([this](int code, int index) {
+        if (code == 3)
+            view->OnPageSelected(index);
+    });
+    view->AttachPageBar(&bar);
+    auto *folder = makeFolder(3);
+    ASSERT_EQ(view->AddLinksPage(-1, folder, nullptr, QStringLiteral("News"), QString(), {}, {}), 1);
+    folder->Release();
+    auto *previewer = new CStandInPreviewer;
+    previewer->AddRef();
+    previewer->Open(root + QStringLiteral("/a.txt"));
+    ASSERT_EQ(view->AddPage(-1, previewer), 2);
+    previewer->Release();
+    ASSERT_EQ(bar.tabCount(), 3);
+    CWndBrowserFrame *list = view->listFrame();
+    for (const int page : { 1, 2, 0, 1 }) {
+        SCOPED_TRACE(page);
+        view->SelectPage(page);
+        ASSERT_EQ(view->currentPage(), page);
+        // The list pane itself stays; inside it only the chosen page shows.
+        EXPECT_TRUE(list->isVisible());
+        for (int i = 0; i < view->GetPageCount(); ++i) {
+            QWidget *window = view->pages()[std::size_t(i)]->pageWnd;
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->isVisible(), i == page) << i;
+            EXPECT_EQ(window->parentWidget(), list) << i;
+        }
+        EXPECT_EQ(frameOf(1)->linksHost()->statusBar() != nullptr, page == 1);
+    }
+    view->AttachPageBar(nullptr);
 }
