@@ -457,7 +457,7 @@ TEST_F(FolderSectionWindows, TheSectionShowsItsFolderTreeAndList)
 // The menus' and bars' commands reach the folder a section shows: the view
 // button cycles the list's modes, View Details sets one, Delete trashes the
 // selected file, a double click enters a folder in both panes and
-// Backspace comes back.
+// Backspace comes back, F2 renames a folder on the disk.
 TEST_F(FolderSectionWindows, CommandsAndKeysActOnTheFolderShown)
 {
     CFolderPanelView *view = nullptr;
@@ -508,6 +508,30 @@ TEST_F(FolderSectionWindows, CommandsAndKeysActOnTheFolderShown)
             break;
     }
     ASSERT_TRUE(waitUntil([&] { return view->folderPath() == tree; }));
+
+    // F2 renames the selected folder on the disk.
+    fv = static_cast<pf::shell::FolderView *>(view->shellView());
+    ASSERT_TRUE(
+        waitUntil([&] { return !fv->model()->isLoading() && fv->model()->rowOfName("Pictures") >= 0; }));
+    fv->SelectItem(fv->model()->row(fv->model()->rowOfName("Pictures")).item.data(),
+        pf::shell::svsi::SELECT | pf::shell::svsi::DESELECTOTHERS | pf::shell::svsi::FOCUSED);
+    fv->listWidget()->setFocus();
+    for (QEvent::Type type : { QEvent::ShortcutOverride, QEvent::KeyPress }) {
+        QKeyEvent e(type, Qt::Key_F2, Qt::NoModifier);
+        if (QApplication::sendEvent(fv->listWidget(), &e) && e.isAccepted())
+            break;
+    }
+    ASSERT_TRUE(waitUntil([&] { return fv->isEditing(); }));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Photos"));
+    for (QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
+        QKeyEvent e(type, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(editor, &e);
+    }
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(tree + QStringLiteral("/Photos")); }));
+    EXPECT_FALSE(QFileInfo::exists(tree + QStringLiteral("/Pictures")));
+    EXPECT_TRUE(QFileInfo::exists(tree + QStringLiteral("/Photos/Holiday")));
 }
 
 // While a folder section is the active view, the main window's status bar
