@@ -67,6 +67,9 @@ public:
     pf::HResult execCommand(pf::u32 id) override;
     bool isCommandEnabled(pf::u32 id) override;
     bool isCommandChecked(pf::u32 id) override;
+    // The host's own drag over the view stays inside it: its icons move.
+    pf::u32 hostDrag(bool starting) override;
+    bool isHostDragging() const { return m_hostDrag; }
 
     // IListViewAccess
     QWidget *listWidget() override;
@@ -181,6 +184,7 @@ private:
     int m_dropItem = -1;
     QPoint m_lastDragPoint { -1, -1 };
     int m_scrollDelay = 0;
+    bool m_hostDrag = false;
     bool m_inClipboardChain = false;
     const void *m_cutClipboard = nullptr;
     void selectAll(bool invert);

@@ -228,8 +228,20 @@ void CArchiveShellView::EndDropHighlight()
     m_lastDragPoint = QPoint(-1, -1);
 }
 
+u32 CArchiveShellView::hostDrag(bool starting)
+{
+    m_hostDrag = starting;
+    return starting ? kHostDragInside : 0;
+}
+
 HResult CArchiveShellView::DropOnItem(QPoint screen)
 {
+    if (m_dropItem < 0 && m_dropTarget && m_hostDrag && (m_dropTarget->keyState() & dnd::MK_RBUTTON)) {
+        // The host's right-button drag onto the view's own background: a
+        // move that the host carries out; nothing is added to the archive.
+        m_dropTarget->setLastEffect(dnd::DROPEFFECT_MOVE);
+        return E_PENDING;
+    }
     if (m_dropItem < 0 || !m_model || !m_dropTarget)
         return S_OK; // the drop goes into the view's folder
     const u8 *item = m_model->item(m_dropItem);

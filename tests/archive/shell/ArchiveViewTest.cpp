@@ -434,6 +434,52 @@ TEST_F(ArchiveViewTest, ADragOverAFolderHighlightsItAndTheDropLandsInIt)
     EXPECT_FALSE(listing.contains("\ndropped.txt")) << "not into the folder the view shows";
 }
 
+// The host's own drag over the view (its icons): a right-button drop on the
+// view's background is a move the host carries out, nothing is added; a
+// left-button one, or one after the host's drag ended, drops as before.
+TEST_F(ArchiveViewTest, TheHostsOwnRightButtonDragOnTheBackgroundAddsNothing)
+{
+    ASSERT_TRUE(sh(src, QStringLiteral("zip -qr ../g.zip small.txt docs")));
+    const QString zip = tmp.file(QStringLiteral("g.zip"));
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("icon.txt")), "icon\n");
+    Shown s;
+    show(s, zip, 4);
+    ASSERT_TRUE(s.list);
+    QApplication::processEvents();
+    auto *target = static_cast<CArchiveDropTarget *>(pf::dnd::registeredDropTarget(s.window));
+    ASSERT_TRUE(target);
+    const QPoint background
+        = s.list->viewport()->mapToGlobal(s.list->viewport()->rect().bottomRight() - QPoint(5, 5));
+    auto listing = [&] {
+        QByteArray out;
+        vrtest::runTool(QStringLiteral("unzip"), { QStringLiteral("-Z1"), zip }, &out);
+        return out;
+    };
+    auto *data = new pf::dnd::DataObject;
+    data->AddRef();
+    data->setBlock(
+        pf::dnd::cf::HDROP, QUrl::fromLocalFile(tmp.file(QStringLiteral("icon.txt"))).toEncoded() + "\r\n");
+    const u32 both = pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_MOVE;
+    auto drop = [&](u32 keys, u32 *effect) {
+        *effect = both;
+        EXPECT_EQ(target->DragEnter(data, keys, background, effect), S_OK);
+        *effect = both;
+        return target->Drop(data, keys, background, effect);
+    };
+
+    EXPECT_EQ(s.archiveView()->hostDrag(true), 0x20000001u);
+    u32 effect = 0;
+    EXPECT_EQ(drop(pf::dnd::MK_RBUTTON, &effect), S_OK);
+    EXPECT_EQ(effect, pf::dnd::DROPEFFECT_MOVE);
+    EXPECT_FALSE(listing().contains("icon.txt")) << listing().constData();
+    EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("icon.txt"))));
+    EXPECT_EQ(s.archiveView()->hostDrag(false), 0u);
+
+    EXPECT_EQ(drop(pf::dnd::MK_LBUTTON, &effect), S_OK);
+    EXPECT_TRUE(listing().contains("icon.txt")) << listing().constData();
+    data->Release();
+}
+
 TEST_F(ArchiveViewTest, CutMarksLastUntilTheClipboardChanges)
 {
     ASSERT_TRUE(sh(src, QStringLiteral("zip -qr ../c.zip small.txt big.bin mid.dat")));
