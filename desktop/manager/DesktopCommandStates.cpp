@@ -381,6 +381,12 @@ QWidget *CDesktopPanelCommandHost::previewerWindow() const
     return owner ? owner() : nullptr;
 }
 
+bool CDesktopPanelCommandHost::addressBarHasFocus() const
+{
+    const auto &focused = m_manager->commandHooks().addressHasFocus;
+    return focused && focused();
+}
+
 const CZR_LinkLibraryHost::Application *CDesktopPanelCommandHost::linkLibraryApplication() const
 {
     const DesktopServices *services = m_manager->services();

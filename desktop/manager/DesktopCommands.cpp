@@ -378,8 +378,8 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         case 32849:
         case 32850:
             if (CZR_PanelApp *panel = GetActivePanel()) {
-                // Deferred: keeping the current view and the list of views to
-                // choose from (the Close Section Views dialog's choice).
+                // Deferred: the question before closing, with its switch (the
+                // program-wide option switches of the desktop options).
                 const int row = panel->treeTabs()->CurRow();
                 if (id == 32848) {
                     for (int r = 0; r < panel->treeTabs()->RowCount(); ++r)
@@ -392,8 +392,8 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
                             if (r != row || t != current)
                                 panel->CloseSectionViews(r, t);
                 } else {
-                    // Deferred: the list of views to choose from (the Close
-                    // Section Views list dialog).
+                    // Deferred: the views of both panels to choose from (the
+                    // Panel Views dialog of the desktop states and options).
                     qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
                     return false;
                 }

@@ -139,6 +139,8 @@ public:
     virtual void setPreviewLoading(bool) { }
     // The window previewers take as their frame (the main window's).
     virtual QWidget *previewerWindow() const { return nullptr; }
+    // The address bar's edit box holds the focus.
+    virtual bool addressBarHasFocus() const { return false; }
     // The open desktop file's side of a links-library host (it lives as
     // long as the host); null without a desktop file.
     virtual const CZR_LinkLibraryHost::Application *linkLibraryApplication() const { return nullptr; }

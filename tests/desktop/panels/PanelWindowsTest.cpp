@@ -28,6 +28,8 @@
 #include "desktop/panels/ui/DesktopSplitterWindow.h"
 #include "desktop/panels/ui/DlgClosePageTabs.h"
 #include "desktop/panels/ui/PanelTabControl.h"
+#include "desktop/toolbars/widgets/AddressBarEdit.h"
+#include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
@@ -713,4 +715,50 @@ TEST_F(PanelWindows, PageTabMenu_ARightClickOnAPageTabOffersItsCommands)
     for (unsigned id : { 34650u, 34646u, 34645u, 34654u, 34601u, 34612u })
         EXPECT_TRUE(holds(ids, id)) << id;
     EXPECT_EQ(view->GetPageCount(), 2) << "the chosen command opened a blank page";
+}
+
+// An address typed for the preview pane: once its viewer has taken over,
+// the keys go back to the pane, not to the address bar's edit box; an
+// address typed for the list leaves the box as it is.
+TEST_F(PanelWindows, AddressCompleted_TheFocusGoesBackToThePreviewPaneItCameFrom)
+{
+    EXPECT_TRUE(dm->OnPaneCommand(33742 + 2 * 8 + 0 * 4 + 2));
+    QApplication::processEvents();
+    frame->activateWindow();
+    CZR_PanelApp *panel = dm->firstPanel();
+    QWidget *preview = panel->GetViewWindow(2);
+    ASSERT_TRUE(preview && preview->isVisible());
+    QWidget *edit = frame->bars() ? frame->bars()->addressEdit() : nullptr;
+    ASSERT_TRUE(edit);
+    // What the program's command hooks answer (the fixture runs without them).
+    DesktopCommandHooks hooks = dm->commandHooks();
+    hooks.addressHasFocus = [] { return CCtrlXPAddressBarEdit::addressHasFocus(); };
+    dm->setCommandHooks(std::move(hooks));
+    const auto waitUntil = [](auto pred) {
+        QDeadlineTimer deadline(5000);
+        while (!pred() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        return pred();
+    };
+    const auto focusInside = [](QWidget *w) {
+        QWidget *f = QApplication::focusWidget();
+        return f && (f == w || w->isAncestorOf(f));
+    };
+    struct Case
+    {
+        int pane;
+        bool backToPreview;
+    };
+    for (const Case c : { Case { CZR_Panel::PreviewPane, true }, Case { CZR_Panel::ListPane, false } }) {
+        panel->windows()->focusPane(c.pane);
+        ASSERT_TRUE(waitUntil([&] { return panel->activePane() == c.pane; })) << c.pane;
+        edit->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return panel->activePane() == 0; })) << c.pane;
+        ASSERT_TRUE(dm->commandHost()->addressBarHasFocus());
+        panel->previewerSite()->AddressCompleted(panel->ownPreviewer());
+        QApplication::processEvents();
+        EXPECT_EQ(focusInside(preview), c.backToPreview) << c.pane;
+        EXPECT_EQ(focusInside(edit), !c.backToPreview) << c.pane;
+        EXPECT_EQ(panel->activePane() == CZR_Panel::PreviewPane, c.backToPreview) << c.pane;
+    }
 }
