@@ -83,10 +83,11 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     case 32824:
         return set(true, baseSetting(AutoPreview) != 0);
     case 32812:
+        return set(m_skinManager != nullptr);
     case 32822:
     case 32850:
-        // Not carried out yet (a new skin from the menu, the network's
-        // computer search, the list of views to close).
+        // Not carried out yet (the network's computer search, the list of
+        // views to close).
         return set(false);
     case 32830:
         return set(true, ui.isStatusBarVisible && ui.isStatusBarVisible());

@@ -10,6 +10,7 @@
 #include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 #include "strings/Filters.h"
+#include "strings/VrDesktop.h"
 
 #include <algorithm>
 
@@ -299,10 +301,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             return true;
         }
         case 32812:
-            // Deferred: a new skin made by the Skin Manager from the menu (the
-            // skin pages' New command).
-            qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
-            return false;
+            return NewSkinCommand();
         case 32814:
             for (CZR_PanelApp *panel : { m_firstPanel, m_secondPanel })
                 if (panel)
@@ -458,6 +457,20 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         return panel && panel->OnCommand(id, code);
     }
     return false;
+}
+
+bool CZRO_DesktopManager::NewSkinCommand()
+{
+    CZRO_Skin *made = m_skinManager ? m_skinManager->NewSkin(INSERT_LAST, nullptr) : nullptr;
+    if (!made) {
+        qCInfo(lcDesktopCore) << "no new skin was made";
+        return false;
+    }
+    SetModified();
+    ++m_modalCount;
+    ShowObjectManager(nullptr, made, -1, -1, false, false, IDS_CREATE_NEW_SKIN);
+    --m_modalCount;
+    return true;
 }
 
 bool CZRO_DesktopManager::NewFilterCommand(bool group)

@@ -4,6 +4,7 @@
 #include "tests/desktop/manager/ManagerTestSupport.h"
 
 #include "desktop/content/ContentServices.h"
+#include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/manager/DesktopPanelCommandHost.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -241,6 +242,46 @@ TEST_F(DesktopCommands, FilterCommands_OpenTheWindowsAndMakeFilters)
     bool e = false, c = true;
     dm->OnUpdateCommandUI(34609, 0, &e, &c);
     EXPECT_TRUE(e);
+}
+
+// "New Skin..." makes a skin from the template at the end of the skins and
+// shows it in the Desktop Management window under its own title.
+TEST_F(DesktopCommands, NewSkin_MakesATemplateSkinAndShowsIt)
+{
+    struct Shown
+    {
+        CZRO_BaseObject *select;
+        QString title;
+    };
+    std::vector<Shown> shown;
+    auto &show = contentServices().ui.showObjectManager;
+    const auto before = show;
+    show = [&](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *select, int, int, const QString &title,
+               unsigned) -> CZRO_BaseObject * {
+        shown.push_back({ select, title });
+        return nullptr;
+    };
+    CZRO_SkinManager *skins = dm->skinManager();
+    ASSERT_TRUE(skins);
+    bool e = false, c = true;
+    dm->OnUpdateCommandUI(32812, 0, &e, &c);
+    EXPECT_TRUE(e);
+    EXPECT_FALSE(c);
+    const int count = skins->GetChildCount();
+    dm->ClearModified(true);
+    EXPECT_TRUE(dm->OnCommand(32812, 0));
+    EXPECT_TRUE(dm->OnCommand(32812, 0));
+    show = before;
+    ASSERT_EQ(skins->GetChildCount(), count + 2);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].select, skins->GetChildAt(count));
+    EXPECT_EQ(shown[1].select, skins->GetChildAt(count + 1));
+    EXPECT_TRUE(shown[0].title.endsWith(QStringLiteral(" - Create New Skin")))
+        << shown[0].title.toStdString();
+    EXPECT_NE(shown[0].select->objectGuid(), shown[1].select->objectGuid());
+    EXPECT_NE(shown[0].select->GetName(), shown[1].select->GetName())
+        << "each new skin gets a name of its own";
+    EXPECT_TRUE(dm->IsModified(true));
 }
 
 TEST_F(DesktopCommands, Switch_RefusesEverythingWhileTheBarsAreCustomised)
