@@ -300,8 +300,20 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
                 ui.postSystemCommand(DesktopCommandHooks::scRestore);
             return true;
         }
-        case 32812:
-            return NewSkinCommand();
+        case 32812: {
+            // A copy of the skin template at the end of the skins, shown in
+            // the Desktop Management window.
+            CZRO_Skin *made = m_skinManager ? m_skinManager->NewSkin(INSERT_LAST, nullptr) : nullptr;
+            if (!made) {
+                qCInfo(lcDesktopCore) << "no new skin was made";
+                return false;
+            }
+            SetModified();
+            ++m_modalCount;
+            ShowObjectManager(nullptr, made, -1, -1, false, false, IDS_CREATE_NEW_SKIN);
+            --m_modalCount;
+            return true;
+        }
         case 32814:
             for (CZR_PanelApp *panel : { m_firstPanel, m_secondPanel })
                 if (panel)
@@ -457,20 +469,6 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         return panel && panel->OnCommand(id, code);
     }
     return false;
-}
-
-bool CZRO_DesktopManager::NewSkinCommand()
-{
-    CZRO_Skin *made = m_skinManager ? m_skinManager->NewSkin(INSERT_LAST, nullptr) : nullptr;
-    if (!made) {
-        qCInfo(lcDesktopCore) << "no new skin was made";
-        return false;
-    }
-    SetModified();
-    ++m_modalCount;
-    ShowObjectManager(nullptr, made, -1, -1, false, false, IDS_CREATE_NEW_SKIN);
-    --m_modalCount;
-    return true;
 }
 
 bool CZRO_DesktopManager::NewFilterCommand(bool group)

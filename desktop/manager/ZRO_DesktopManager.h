@@ -174,9 +174,6 @@ public:
     // shown in the Desktop Management window; false when the list is full
     // (after its message).
     bool NewFilterCommand(bool group);
-    // "New Skin...": a copy of the skin template at the end of the skins,
-    // shown in the Desktop Management window.
-    bool NewSkinCommand();
     CZRO_BaseObject *ShowObjectManager(CZRO_BaseObject *root, CZRO_BaseObject *select, int row, int tab,
         bool treeShown, bool modal, int titleId);
     bool HasGeneralPage() const override;
