@@ -162,6 +162,8 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
         showMessage(text, title, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
     };
     contentServices().desktopLoading = [this] { return m_session.isLoading(); };
+    contentServices().modalScope = [this](bool open) { open ? m_session.enter() : m_session.leave(); };
+    contentServices().saveIfModified = [this] { SaveDesktopIfModified(1); };
     InstallAliasManagerUi();
     CSkinEditor::Register();
     RegisterShortcutPages();
@@ -211,8 +213,11 @@ CDesktopApp::~CDesktopApp()
         CloseDesktop(true);
     delete m_pMainFrame.data();
     m_messageHost.reset();
-    if (g_app == this)
+    if (g_app == this) {
         g_app = nullptr;
+        contentServices().modalScope = {};
+        contentServices().saveIfModified = {};
+    }
 }
 
 CDesktopApp *CDesktopApp::instance()

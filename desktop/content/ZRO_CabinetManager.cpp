@@ -726,8 +726,14 @@ void CZRO_CabinetManager::RunDesktopWizard(const CGuid &cabinet, QWidget *parent
     m_wizardSelection[0] = cabinet;
     m_wizardSelection[1] = CGuid();
     m_wizardSelection[2] = CGuid();
-    // Deferred: the busy counters around the run (main frame's idle handling).
-    if (contentServices().ui.desktopWizard)
-        contentServices().ui.desktopWizard(this, parent);
-    // Deferred: save if modified afterwards (the desktop program's autosave).
+    const ContentServices &services = contentServices();
+    if (services.modalScope)
+        services.modalScope(true);
+    if (services.ui.desktopWizard)
+        services.ui.desktopWizard(this, parent);
+    if (services.modalScope)
+        services.modalScope(false);
+    // What the wizard made is kept at once, finished or cancelled.
+    if (services.saveIfModified)
+        services.saveIfModified();
 }

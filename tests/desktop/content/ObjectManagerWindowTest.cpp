@@ -1540,12 +1540,17 @@ TEST_F(ObjectManagerWindow, LinkModification_RetryRemoveAndCancel)
     bool removeEnabled = true;
     bool stayedOnRetry = false;
     std::function<int(CDlg_LinkModification *)> act;
+    // The program holds its idle work while the dialog shows.
+    int modalDepth = 0;
+    int depthWhileShown = -1;
+    contentServices().modalScope = [&modalDepth](bool open) { modalDepth += open ? 1 : -1; };
     const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
         if (dynamic_cast<CDlgWarningQuestion *>(r.dialog))
             return int(CDlgWarningQuestion::IDOK); // "Delete %s?"
         auto *d = dynamic_cast<CDlg_LinkModification *>(r.dialog);
         if (!d)
             return int(QDialog::Rejected);
+        depthWhileShown = modalDepth;
         text = d->findChild<QLabel *>(QStringLiteral("1110"))->text();
         removeEnabled = d->findChild<QPushButton *>(QStringLiteral("1018"))->isEnabled();
         return act(d);
@@ -1566,6 +1571,8 @@ TEST_F(ObjectManagerWindow, LinkModification_RetryRemoveAndCancel)
         << text.toStdString();
     EXPECT_TRUE(text.startsWith(QStringLiteral("Cabinet:  \"")));
     EXPECT_TRUE(removeEnabled) << "the drawer has another section";
+    EXPECT_EQ(depthWhileShown, 1);
+    EXPECT_EQ(modalDepth, 0);
 
     QDir(folder).removeRecursively();
     act = [](CDlg_LinkModification *) { return int(CDlg_LinkModification::Cancel); };
@@ -1584,6 +1591,8 @@ TEST_F(ObjectManagerWindow, LinkModification_RetryRemoveAndCancel)
     EXPECT_EQ(only->CheckLinkAvailability(nullptr), 0);
     EXPECT_FALSE(removeEnabled);
     EXPECT_EQ(lonely->children().size(), 1u) << "even when asked, the only section stays";
+    EXPECT_EQ(modalDepth, 0);
+    contentServices().modalScope = {};
 }
 // The Desktop Manager's own row lists its managers; Enter on one chooses
 // it in the tree.
