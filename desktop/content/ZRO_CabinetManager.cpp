@@ -12,6 +12,8 @@
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
 
+#include <set>
+
 namespace {
 
 constexpr pf::u32 takeFlag = 0x1;
@@ -406,11 +408,31 @@ bool CZRO_CabinetManager::SectionExists(const QString &category, const QString &
 
 // ---- notices
 
+namespace {
+std::set<const CZRO_BaseObject *> &heldObjects()
+{
+    static std::set<const CZRO_BaseObject *> held;
+    return held;
+}
+} // namespace
+
+void CZRO_CabinetManager::SetNotificationHold(const CZRO_BaseObject *object, bool hold)
+{
+    if (hold)
+        heldObjects().insert(object);
+    else
+        heldObjects().erase(object);
+}
+
+bool CZRO_CabinetManager::HasNotificationHold(const CZRO_BaseObject *object)
+{
+    return heldObjects().count(object) != 0;
+}
+
 void CZRO_CabinetManager::OnChildModified(CZRO_BaseObject *child)
 {
     CZRO_BaseObject::OnChildModified(child);
-    // Deferred: the panels' notification hold while a new object's properties dialog is open.
-    if (!m_notifyEnabled || !child)
+    if (!m_notifyEnabled || !child || HasNotificationHold(child))
         return;
     switch (child->GetTypeCode()) {
     case ObjectType::Section:

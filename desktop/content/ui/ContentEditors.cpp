@@ -1069,25 +1069,15 @@ private:
 
 } // namespace
 
-namespace {
-std::set<const CZRO_BaseObject *> &beingCreated()
-{
-    static std::set<const CZRO_BaseObject *> objects;
-    return objects;
-}
-} // namespace
-
+// The mark of a new object is its notification hold.
 void setBeingCreated(const CZRO_BaseObject *object, bool creating)
 {
-    if (creating)
-        beingCreated().insert(object);
-    else
-        beingCreated().erase(object);
+    CZRO_CabinetManager::SetNotificationHold(object, creating);
 }
 
 bool isBeingCreated(const CZRO_BaseObject *object)
 {
-    return beingCreated().count(object) != 0;
+    return CZRO_CabinetManager::HasNotificationHold(object);
 }
 
 bool runMoveCopy(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object, unsigned copyFlags)
