@@ -378,8 +378,8 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
             h->saveIfModified();
         return false;
     case 34600:
-        // Deferred: the shell properties of the link's target (the
-        // properties dialog of the shell layer's verbs).
+        if (view && section && section->link())
+            section->link()->ShowProperties(GetViewWindow(1));
         return true;
     case 34601:
         if (row >= 0 && view)

@@ -9,6 +9,7 @@
 #include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelPaths.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/ui/Menu.h"
 
@@ -418,6 +419,41 @@ TEST_F(PanelCommands, Commands_ActOnTheMenusContextAndReachTheHost)
     EXPECT_EQ(CZR_PanelApp::loginIndexOfCommand(38219), 0);
     EXPECT_EQ(CZR_PanelApp::loginIndexOfCommand(38250), 31);
     EXPECT_FALSE(panel->OnCommand(34572, 0)) << "Find has no meaning here";
+}
+
+// Show Link Properties: the shell's "properties" verb on the target of the
+// section the menu was opened on.
+TEST_F(PanelCommands, ShowLinkProperties_RunsThePropertiesVerbOnTheContextSectionsTarget)
+{
+    struct VerbShell final : CContentShell
+    {
+        bool InvokeVerb(QWidget *, const pf::u8 *list, const QByteArray &verb) override
+        {
+            invoked << QFile::decodeName(pf::shell::pathOfList(list).value_or(QByteArray()))
+                    + QLatin1Char(' ') + QString::fromLatin1(verb);
+            return true;
+        }
+        QStringList invoked;
+    } shell;
+    CContentShell *saved = contentServices().shell;
+    contentServices().shell = &shell;
+    link(cabinet, 1, 1, "data/docs");
+    link(cabinet, 1, 2, "data/pics");
+    showAgain();
+    // A section never opened has no view: nothing to show.
+    panel->ShowCabinet(cabinet, 1, 2);
+    panel->menuContext().sectionIndex = 1;
+    EXPECT_TRUE(panel->OnCommand(34600, 0));
+    panel->OnMenuClosed();
+    EXPECT_TRUE(shell.invoked.isEmpty());
+    panel->SelectTab(1, 1, true, true);
+    panel->SelectTab(1, 2, true, true);
+    panel->menuContext().sectionIndex = 1;
+    EXPECT_TRUE(panel->OnCommand(34600, 0));
+    panel->OnMenuClosed();
+    contentServices().shell = saved;
+    EXPECT_EQ(shell.invoked, QStringList { path("data/docs") + QStringLiteral(" properties") })
+        << "the section under the menu, not the current one";
 }
 
 TEST_F(PanelCommands, CabinetList_WhileTheEngineIsBusy_RunsWhenItsJobsEnd)
