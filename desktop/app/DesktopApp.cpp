@@ -491,8 +491,7 @@ bool CDesktopApp::startInstance()
     // Deferred: the offer to become the default browser (askDefaultBrowser)
     // is made once the web tools can show a web page; until then no offer and
     // no association.
-    // Deferred: the archive views file (VRAViews.zrv in the data folder) opens
-    // with the archive viewer's views.
+    m_strViewsFile = QDir(m_strDataFolder).filePath(QStringLiteral("VRAViews.zrv"));
     m_bStarting = true;
     if (!BuildDesktop(mask)) {
         CloseDesktop(true);
