@@ -388,6 +388,15 @@ bool CDesktopPanelCommandHost::addressBarHasFocus() const
     return focused && focused();
 }
 
+void CDesktopPanelCommandHost::raiseMainWindow()
+{
+    const DesktopCommandHooks &ui = m_manager->commandHooks();
+    if (ui.frameState && ui.frameState() == DesktopCommandHooks::Minimised && ui.postSystemCommand)
+        ui.postSystemCommand(DesktopCommandHooks::scRestore);
+    if (ui.raiseFrame)
+        ui.raiseFrame();
+}
+
 const CZR_LinkLibraryHost::Application *CDesktopPanelCommandHost::linkLibraryApplication() const
 {
     const DesktopServices *services = m_manager->services();

@@ -55,6 +55,7 @@ public:
     void setPreviewLoading(bool loading) override { m_previewLoading = loading; }
     QWidget *previewerWindow() const override;
     bool addressBarHasFocus() const override;
+    void raiseMainWindow() override;
     bool loadSiteIcons(CZR_Panel *panel, IPreviewer *previewer) override;
     ViewerValues viewerValues() const override;
     const CZR_LinkLibraryHost::Application *linkLibraryApplication() const override;

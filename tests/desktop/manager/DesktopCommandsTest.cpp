@@ -284,6 +284,27 @@ TEST_F(DesktopCommands, NewSkin_MakesATemplateSkinAndShowsIt)
     EXPECT_TRUE(dm->IsModified(true));
 }
 
+// A folder opened for another program: only a minimised main window is
+// restored before it comes to the top.
+TEST_F(DesktopCommands, RaiseMainWindow_RestoresOnlyAMinimisedWindow)
+{
+    for (const int state : { int(DesktopCommandHooks::Minimised), int(DesktopCommandHooks::Normal),
+             int(DesktopCommandHooks::Maximised) }) {
+        systemCommands.clear();
+        DesktopCommandHooks hooks = dm->commandHooks();
+        hooks.frameState = [state] { return state; };
+        int raised = 0;
+        hooks.raiseFrame = [&raised] { ++raised; };
+        dm->setCommandHooks(std::move(hooks));
+        dm->commandHost()->raiseMainWindow();
+        EXPECT_EQ(raised, 1) << state;
+        EXPECT_EQ(systemCommands,
+            state == DesktopCommandHooks::Minimised ? std::vector<unsigned> { DesktopCommandHooks::scRestore }
+                                                    : std::vector<unsigned> {})
+            << state;
+    }
+}
+
 TEST_F(DesktopCommands, Switch_RefusesEverythingWhileTheBarsAreCustomised)
 {
     // The Desktop Management window's open state is the content's; the bars'

@@ -53,6 +53,8 @@ public:
             call();
     }
     bool isEngineBusy() const override { return busy; }
+    void raiseMainWindow() override { ++raised; }
+    int raised = 0;
     bool engineSelectFolder(const QString &folder) override { return QFileInfo(folder).isDir(); }
     void engineRefreshFolder(const QString &folder) override { refreshed << folder; }
     int messageBox(const QString &text, const QString &, unsigned) override
@@ -344,6 +346,7 @@ TEST_F(PanelCommands, OpenFolderAndWait_WaitsForTheReadyNoticeWithABound)
     CZR_PanelView *view = panel->OpenFolderAndWait(path("data/pics"));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->CurrentFolder(CZR_Panel::ListPane), path("data/pics"));
+    EXPECT_EQ(host.raised, 1) << "the main window comes to the top with the folder shown";
 
     FolderView::s_neverReady = true;
     CZR_PanelApp::setViewWaitLimit(50);
@@ -351,6 +354,7 @@ TEST_F(PanelCommands, OpenFolderAndWait_WaitsForTheReadyNoticeWithABound)
     clock.start();
     EXPECT_EQ(panel->OpenFolderAndWait(path("data/docs")), nullptr) << "a view that never gets ready";
     EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(host.raised, 1) << "nothing shown, nothing raised";
 }
 
 TEST_F(PanelCommands, ShowObject_SwitchesToItsPlaceAndIgnoresOtherKinds)
