@@ -17,6 +17,7 @@
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/pidl/PidlHelpers.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
@@ -34,6 +35,8 @@
 #include "strings/Commands.h"
 #include "strings/Filters.h"
 #include "strings/VrDesktop.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -197,6 +200,30 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
     --m_modalCount;
     return 1;
 }
+
+namespace {
+// What a favourite opens: its parsing name, a shortcut's or an Internet
+// shortcut's target instead of the shortcut itself.
+QString favoriteTarget(pidl_t item)
+{
+    pf::shell::IShellFolder *folder = nullptr;
+    pf::shell::IdList last;
+    if (!PidlBindToParent(item, &folder, &last))
+        return {};
+    QString text = GetFolderItemName(folder, last.data(), pf::shell::shgdn::FORPARSING);
+    const pf::u32 attributes
+        = GetPidlAttributesOf(item, pf::shell::sfgao::FOLDER | pf::shell::sfgao::FILESYSTEM);
+    const QFileInfo file(text);
+    if ((attributes & pf::shell::sfgao::FOLDER) && !(attributes & pf::shell::sfgao::FILESYSTEM))
+        text = GetShortcutTargetName(folder, last.data());
+    else if (file.isFile() && file.suffix().compare(QLatin1String("url"), Qt::CaseInsensitive) == 0)
+        text = ReadInternetShortcutUrl(text);
+    else if (file.isFile() && file.suffix().compare(QLatin1String("lnk"), Qt::CaseInsensitive) == 0)
+        text = ResolveShortcutPath(text);
+    folder->Release();
+    return text;
+}
+} // namespace
 
 bool CZRO_DesktopManager::OnStateCommand(unsigned id)
 {
@@ -444,8 +471,13 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             return false;
         }
         if (id == 37680) {
-            // Deferred: the favourite last chosen in a Favorites menu (the
-            // Toolbar Manager's Favorites lists).
+            // The favourite last chosen in a Favorites menu, in the active
+            // panel.
+            pidl_t item = m_toolbarManager ? m_toolbarManager->itemToOpen() : nullptr;
+            CZR_PanelApp *panel = GetActivePanel();
+            const QString text = item && panel ? favoriteTarget(item) : QString();
+            if (!text.isEmpty())
+                panel->OpenLink(text, GetPanelOpenFlags(), 1, -1);
             return true;
         }
         if (inRange(id, 38251, 38282)) {

@@ -18,6 +18,9 @@
 #include "desktop/web/MailLinks.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/shell/ShellTypes.h"
+#include "platform/shell/SpecialFolders.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/bars/ToolbarButton.h"
 
 #include <QDir>
@@ -242,6 +245,53 @@ TEST_F(DesktopCommands, FilterCommands_OpenTheWindowsAndMakeFilters)
     bool e = false, c = true;
     dm->OnUpdateCommandUI(34609, 0, &e, &c);
     EXPECT_TRUE(e);
+}
+
+// The favourite chosen last in a Favorites menu opens in the active panel:
+// an Internet shortcut as its address, a folder or a file as its path; with
+// none chosen nothing opens.
+TEST_F(DesktopCommands, Favorite_TheOneChosenLastOpensInTheActivePanel)
+{
+    QTemporaryDir favorites;
+    ASSERT_TRUE(favorites.isValid());
+    const QString folder = favorites.filePath(QStringLiteral("Projects"));
+    QDir().mkpath(folder);
+    const QString file = favorites.filePath(QStringLiteral("notes.txt"));
+    for (const auto &[name, text] : { std::pair { file, QByteArray("notes") },
+             std::pair { favorites.filePath(QStringLiteral("Site.url")),
+                 QByteArray("[InternetShortcut]\r\nURL=http://example.org/fav\r\n") } }) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    pf::shell::setSpecialFolderPath(pf::shell::csidl::FAVORITES, favorites.path());
+    CZRO_ToolbarManager *bars = dm->toolbarManager();
+    ASSERT_TRUE(bars);
+    RecordingPanel *panel = dm->panel();
+    EXPECT_TRUE(dm->OnCommand(37680, 0));
+    EXPECT_TRUE(panel->opened.empty()) << "nothing chosen yet";
+    pf::ui::Menu menu;
+    menu.append(pf::ui::mf::STRING, 37679, QStringLiteral("Favorites Dummy"));
+    ASSERT_TRUE(bars->BuildFavoritesMenu(&menu, 37679, 37680));
+    QHash<QString, QString> opened;
+    for (int i = 0; i < menu.count(); ++i) {
+        const auto *entry = menu.itemAt(i);
+        if (entry->id != 37680)
+            continue;
+        panel->opened.clear();
+        bars->SetItemToOpen(entry->data);
+        EXPECT_TRUE(dm->OnCommand(37680, 0));
+        ASSERT_EQ(panel->opened.size(), 1u) << entry->text.toStdString();
+        EXPECT_EQ(panel->opened[0].mode, 1);
+        opened.insert(entry->text, panel->opened[0].text);
+    }
+    pf::shell::setSpecialFolderPath(pf::shell::csidl::FAVORITES, QString());
+    EXPECT_EQ(opened.size(), 3) << QStringList(opened.keys()).join(QLatin1Char('|')).toStdString();
+    const QString site
+        = opened.contains(QStringLiteral("Site")) ? QStringLiteral("Site") : QStringLiteral("Site.url");
+    EXPECT_EQ(opened.value(site), QStringLiteral("http://example.org/fav"));
+    EXPECT_EQ(opened.value(QStringLiteral("Projects")), folder);
+    EXPECT_EQ(opened.value(QStringLiteral("notes.txt")), file);
 }
 
 // "New Skin..." makes a skin from the template at the end of the skins and
