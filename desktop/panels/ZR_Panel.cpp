@@ -283,9 +283,10 @@ void CZR_Panel::CloseCabinet()
     if (CZRO_Skin *skin = m_skinListed ? shownSkin() : nullptr)
         m_owner->commandHost()->listPanelInSkin(skin, this, false);
     m_skinListed = false;
-    if (!m_closing)
+    if (!m_closing) {
         ApplyPageBarLook(nullptr);
-    // Deferred: the filter bar's default look record (the filter bar).
+        ApplyFilterBarLook(nullptr);
+    }
 }
 
 int CZR_Panel::ShowCabinet(CZRO_Cabinet *cabinet, int row, int tab)

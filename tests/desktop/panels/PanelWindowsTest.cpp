@@ -17,6 +17,7 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/controls/CtrlPeTab2D.h"
+#include "desktop/controls/CtrlTabBar.h"
 #include "desktop/looks/SkinFields.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -28,6 +29,7 @@
 #include "desktop/panels/ui/DesktopSplitterWindow.h"
 #include "desktop/panels/ui/DlgClosePageTabs.h"
 #include "desktop/panels/ui/PanelTabControl.h"
+#include "desktop/search/FilterBar.h"
 #include "desktop/toolbars/widgets/AddressBarEdit.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -634,6 +636,8 @@ TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
     auto &list = skin->look().listLook.settings;
     tree.firstStrip[skinfield::strip::drawerBackColor] = 0x3366CC;
     list.secondStrip[skinfield::second::sectionInactiveColor] = 0x66CC99;
+    skin->look().filterBarLook.ActiveBackColor = 0x123456;
+    skin->look().filterBarLook.Style = 3; // the panel's own style word wins
     skin->NotifyPanels();
     const auto appearance = [](CPanelTabsModel *tabs) {
         CtrlTab2DAppearance look;
@@ -645,6 +649,11 @@ TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
     EXPECT_EQ(appearance(panel->listTabs()).tabInactiveColor, 0x66CC99);
     // The second panel shows the same skin and follows the change too.
     EXPECT_EQ(appearance(dm->secondPanel()->treeTabs()).rowActiveColor, 0x3366CC);
+    // The filter bar takes the skin's filter bar look with the panel's style.
+    auto *filterBar = dynamic_cast<CCtrlTabBar *>(panel->filterBar());
+    ASSERT_TRUE(filterBar);
+    EXPECT_EQ(filterBar->appearance().activeColor, 0x123456);
+    EXPECT_EQ(filterBar->appearance().style, panel->settings().filterBarTabStyle);
     const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
     if (!folder.isEmpty()) {
         QApplication::processEvents();
@@ -652,6 +661,7 @@ TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
     }
     panel->CloseCabinet();
     EXPECT_EQ(appearance(panel->treeTabs()).rowActiveColor, -1) << "the default look once closed";
+    EXPECT_EQ(filterBar->appearance().activeColor, -1);
 }
 
 TEST_F(PanelWindows, CloseAllShowList_ClosesOnlyThePagesTheUserChecked)
