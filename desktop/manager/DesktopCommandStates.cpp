@@ -388,6 +388,12 @@ bool CDesktopPanelCommandHost::addressBarHasFocus() const
     return focused && focused();
 }
 
+void CDesktopPanelCommandHost::paneLooksChanged(CZR_Panel *panel)
+{
+    if (auto *app = dynamic_cast<CZR_PanelApp *>(panel))
+        m_manager->ApplyPaneLooks(app);
+}
+
 void CDesktopPanelCommandHost::raiseMainWindow()
 {
     const DesktopCommandHooks &ui = m_manager->commandHooks();

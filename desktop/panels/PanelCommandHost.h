@@ -144,6 +144,9 @@ public:
     // The main window restored when minimised and brought to the top,
     // neither moved, sized nor activated.
     virtual void raiseMainWindow() { }
+    // The panel's skin changed: its panes' captions in the desktop view
+    // follow.
+    virtual void paneLooksChanged(CZR_Panel *) { }
     // The open desktop file's side of a links-library host (it lives as
     // long as the host); null without a desktop file.
     virtual const CZR_LinkLibraryHost::Application *linkLibraryApplication() const { return nullptr; }

@@ -15,6 +15,13 @@ CZRO_Skin *CZR_Panel::shownSkin() const
     return m_hasSkin && h ? h->findSkin(m_skinId, false) : nullptr;
 }
 
+bool CZR_Panel::GetSkinCaptionLook(
+    int view, bool *painted, const CCaptionLook **pair, bool *autoHeight, int *height) const
+{
+    const CZRO_Skin *skin = shownSkin();
+    return skin && skin->GetCaptionLook(view, painted, pair, autoHeight, height);
+}
+
 void CZR_Panel::TakeCabinetSkin()
 {
     m_settings.followCabinetSkin = 1;
@@ -47,6 +54,8 @@ void CZR_Panel::ApplySkin()
     m_listTabs->SetSkinLook(skin ? &skin->look().listLook.settings : nullptr);
     ApplyPageBarLook(skin);
     ApplyFilterBarLook(skin);
+    if (IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr)
+        h->paneLooksChanged(this);
 }
 
 void CZR_Panel::ApplyFilterBarLook(const CZRO_Skin *skin)

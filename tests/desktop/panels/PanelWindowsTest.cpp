@@ -654,6 +654,26 @@ TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
     ASSERT_TRUE(filterBar);
     EXPECT_EQ(filterBar->appearance().activeColor, 0x123456);
     EXPECT_EQ(filterBar->appearance().style, panel->settings().filterBarTabStyle);
+    // The panes' captions in the desktop view paint with the skin's caption
+    // looks, and go plain when the skin says so.
+    auto *splitter = dynamic_cast<CDesktopSplitterWindow *>(dm->splitter());
+    ASSERT_TRUE(splitter);
+    int treeCell = -1;
+    for (int cell = 0; cell < 4; ++cell)
+        if (splitter->PaneWindow(cell) && splitter->PaneWindow(cell) == panel->GetViewWindow(0))
+            treeCell = cell;
+    ASSERT_GE(treeCell, 0);
+    skin->look().sameCaptionForAllViews = 1;
+    skin->look().allViewsCaptionPainted = 1;
+    skin->look().allViewsCaption[0].backColor = 0x00AA00;
+    skin->look().allViewsCaption[1].backColor = 0x0000BB;
+    skin->NotifyPanels();
+    EXPECT_TRUE(splitter->usesLook(treeCell));
+    EXPECT_EQ(splitter->look(treeCell, true).background, 0x00AA00u);
+    EXPECT_EQ(splitter->look(treeCell, false).background, 0x0000BBu);
+    skin->look().allViewsCaptionPainted = 0;
+    skin->NotifyPanels();
+    EXPECT_FALSE(splitter->usesLook(treeCell));
     const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
     if (!folder.isEmpty()) {
         QApplication::processEvents();
