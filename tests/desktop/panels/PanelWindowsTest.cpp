@@ -671,6 +671,10 @@ TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
     EXPECT_TRUE(splitter->usesLook(treeCell));
     EXPECT_EQ(splitter->look(treeCell, true).background, 0x00AA00u);
     EXPECT_EQ(splitter->look(treeCell, false).background, 0x0000BBu);
+    if (const QString shots = qEnvironmentVariable("VR_SHOTS_DIR"); !shots.isEmpty()) {
+        QApplication::processEvents();
+        EXPECT_TRUE(frame->grab().save(shots + QStringLiteral("/panels-skin-captions.png")));
+    }
     skin->look().allViewsCaptionPainted = 0;
     skin->NotifyPanels();
     EXPECT_FALSE(splitter->usesLook(treeCell));
