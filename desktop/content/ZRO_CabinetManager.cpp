@@ -741,8 +741,7 @@ pf::HResult CZRO_CabinetManager::SectionService::AddSection(
     return pf::S_OK;
 }
 
-// Deferred: its caller at the first start (the main frame's start flow); the
-// Desktop Manager's command 32846 calls it.
+// The Desktop Manager's command 32846 calls it.
 void CZRO_CabinetManager::RunDesktopWizard(const CGuid &cabinet, QWidget *parent)
 {
     m_wizardSelection[0] = cabinet;
