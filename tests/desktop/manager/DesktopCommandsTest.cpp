@@ -4,6 +4,7 @@
 #include "tests/desktop/manager/ManagerTestSupport.h"
 
 #include "desktop/content/ContentServices.h"
+#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/manager/DesktopPanelCommandHost.h"
 #include "desktop/manager/IDesktopSplitter.h"
@@ -331,6 +332,14 @@ TEST_F(DesktopCommands, NewSkin_MakesATemplateSkinAndShowsIt)
     EXPECT_NE(shown[0].select->objectGuid(), shown[1].select->objectGuid());
     EXPECT_NE(shown[0].select->GetName(), shown[1].select->GetName())
         << "each new skin gets a name of its own";
+    // Both are copies of the Template Manager's skin template, made ordinary.
+    for (const Shown &s : shown) {
+        EXPECT_TRUE(s.select->GetName().startsWith(QStringLiteral("New Skin")))
+            << s.select->GetName().toStdString();
+        auto *skin = dynamic_cast<CZRO_Skin *>(s.select);
+        ASSERT_TRUE(skin);
+        EXPECT_FALSE(skin->IsTemplate());
+    }
     EXPECT_TRUE(dm->IsModified(true));
 }
 
