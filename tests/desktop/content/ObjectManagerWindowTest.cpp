@@ -574,6 +574,31 @@ TEST_F(ObjectManagerWindow, CtrlT_Narrows240_BranchWindowHasCancelOnly)
     branch.Close();
 }
 
+// The tree pane is there only while it is shown: opened without it, the
+// pages take its place, and Ctrl+T brings it back beside them and hides it
+// again.
+TEST_F(ObjectManagerWindow, TreePane_HiddenAtTheStartAndByCtrlT_LeavesThePagesUncovered)
+{
+    open(0);
+    CCtrlTab2DDlg *d = window->dialog();
+    QWidget *pane = d->leftHost();
+    QWidget *pages = d->container();
+    ASSERT_TRUE(pane && pages);
+    auto covered = [&] { return pane->isVisible() && pane->geometry().intersects(pages->geometry()); };
+    EXPECT_FALSE(window->treeShown());
+    EXPECT_FALSE(pane->isVisible()) << "opened without the tree";
+    EXPECT_FALSE(window->tree()->isVisible());
+    EXPECT_FALSE(covered());
+    for (const bool shown : { true, false }) {
+        QTest::keyClick(d, Qt::Key_T, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(window->treeShown(), shown);
+        EXPECT_EQ(pane->isVisible(), shown);
+        EXPECT_EQ(window->tree()->isVisible(), shown);
+        EXPECT_FALSE(covered()) << "tree shown " << shown;
+    }
+}
+
 // The drop-down tree: the whole tree with the current object chosen, a
 // double click moves the window there; its place follows the free space.
 TEST_F(ObjectManagerWindow, DropDownTree_DoubleClickSelects_PlacedWhereItFits)
