@@ -814,7 +814,7 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     case 34599:
         return set(m_cabinet && m_cabinet->CanRestoreSection());
     case 34600:
-        return set(false);
+        return set(section && section->link() && section->link()->HasPropertiesVerb());
     case 34601:
         return set(view && view->hasWindows());
     case 34602: {

@@ -437,6 +437,13 @@ TEST_F(PanelCommands, ShowLinkProperties_RunsThePropertiesVerbOnTheContextSectio
                     + QLatin1Char(' ') + QString::fromLatin1(verb);
             return true;
         }
+        // Only the documents folder offers the verb.
+        bool HasVerb(const pf::u8 *list, const QByteArray &verb) override
+        {
+            return verb == "properties"
+                && QFile::decodeName(pf::shell::pathOfList(list).value_or(QByteArray()))
+                       .endsWith(QLatin1String("docs"));
+        }
         QStringList invoked;
     } shell;
     CContentShell *saved = contentServices().shell;
@@ -444,14 +451,24 @@ TEST_F(PanelCommands, ShowLinkProperties_RunsThePropertiesVerbOnTheContextSectio
     link(cabinet, 1, 1, "data/docs");
     link(cabinet, 1, 2, "data/pics");
     showAgain();
+    auto offered = [&](int index) {
+        panel->menuContext().sectionIndex = index;
+        bool e = false, k = false;
+        panel->UpdateCommandState(34600, &e, &k);
+        panel->OnMenuClosed();
+        return e;
+    };
     // A section never opened has no view: nothing to show.
     panel->ShowCabinet(cabinet, 1, 2);
+    EXPECT_FALSE(offered(1)) << "no view";
     panel->menuContext().sectionIndex = 1;
     EXPECT_TRUE(panel->OnCommand(34600, 0));
     panel->OnMenuClosed();
     EXPECT_TRUE(shell.invoked.isEmpty());
     panel->SelectTab(1, 1, true, true);
     panel->SelectTab(1, 2, true, true);
+    EXPECT_TRUE(offered(1)) << "the documents offer the verb";
+    EXPECT_FALSE(offered(2)) << "the pictures do not";
     panel->menuContext().sectionIndex = 1;
     EXPECT_TRUE(panel->OnCommand(34600, 0));
     panel->OnMenuClosed();
