@@ -1,6 +1,7 @@
 #include "desktop/manager/ZRO_DesktopManagerBase.h"
 
 #include "desktop/file/ProgressSink.h"
+#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -416,7 +417,10 @@ void CZRO_DesktopManagerBase::ApplyPaneLooks(CZR_PanelApp *panel)
         const CCaptionLook *pair = nullptr;
         bool autoHeight = true;
         int height = 17;
-        if (!panel->GetSkinCaptionLook(view, &painted, &pair, &autoHeight, &height))
+        // The caption look of the pane (0 tree, 1 list, 2 preview) from the
+        // skin the panel shows; plain without one.
+        const CZRO_Skin *skin = panel->shownSkin();
+        if (!skin || !skin->GetCaptionLook(view, &painted, &pair, &autoHeight, &height))
             painted = false;
         splitter->SetPaneLook(window, painted, pair, autoHeight, height);
     }

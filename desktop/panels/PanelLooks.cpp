@@ -15,13 +15,6 @@ CZRO_Skin *CZR_Panel::shownSkin() const
     return m_hasSkin && h ? h->findSkin(m_skinId, false) : nullptr;
 }
 
-bool CZR_Panel::GetSkinCaptionLook(
-    int view, bool *painted, const CCaptionLook **pair, bool *autoHeight, int *height) const
-{
-    const CZRO_Skin *skin = shownSkin();
-    return skin && skin->GetCaptionLook(view, painted, pair, autoHeight, height);
-}
-
 void CZR_Panel::TakeCabinetSkin()
 {
     m_settings.followCabinetSkin = 1;

@@ -30,7 +30,6 @@ class IPanelOwner;
 class IPanelWindows;
 class IPreviewFrame;
 class CPageOptions;
-struct CCaptionLook;
 namespace pf::dnd {
 class IDataObject;
 }
@@ -341,11 +340,6 @@ public:
     void ApplyFilterBarLook(const CZRO_Skin *skin);
     // The skin shown, looked up again (null when none or gone).
     CZRO_Skin *shownSkin() const;
-    // The caption look of a pane (0 tree, 1 list, 2 preview) from the skin
-    // shown: painted, the active and inactive records, the height; false
-    // without a skin.
-    bool GetSkinCaptionLook(
-        int view, bool *painted, const CCaptionLook **pair, bool *autoHeight, int *height) const;
     int OnSkinNotify(int code, CZRO_Skin *skin) override;
 
 protected:
