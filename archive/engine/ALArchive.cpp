@@ -392,7 +392,8 @@ int ALArchive::CreateExe(ALEntryList &list)
         return r;
     if (m_status < 0)
         return failClose(m_status);
-    // Deferred: the shell's notice of the new file (archive shell layer).
+    // The shell hears of the new file from the caller: the engine, shared
+    // with the self-extractor, knows no shell.
     return r;
 }
 
@@ -443,7 +444,8 @@ int ALArchive::CreateZIPExe(ALEntryList &list)
         m_status = m_storage->m_status;
         return failClose(m_status);
     }
-    // Deferred: the shell's notice of the new file (archive shell layer).
+    // The shell hears of the new file from the caller: the engine, shared
+    // with the self-extractor, knows no shell.
     return m_jobCount;
 }
 

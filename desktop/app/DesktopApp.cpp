@@ -162,6 +162,8 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
         showMessage(text, title, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
     };
     contentServices().desktopLoading = [this] { return m_session.isLoading(); };
+    contentServices().modalScope = [this](bool open) { open ? m_session.enter() : m_session.leave(); };
+    contentServices().saveIfModified = [this] { SaveDesktopIfModified(1); };
     InstallAliasManagerUi();
     CSkinEditor::Register();
     RegisterShortcutPages();
@@ -211,8 +213,11 @@ CDesktopApp::~CDesktopApp()
         CloseDesktop(true);
     delete m_pMainFrame.data();
     m_messageHost.reset();
-    if (g_app == this)
+    if (g_app == this) {
         g_app = nullptr;
+        contentServices().modalScope = {};
+        contentServices().saveIfModified = {};
+    }
 }
 
 CDesktopApp *CDesktopApp::instance()
@@ -486,8 +491,7 @@ bool CDesktopApp::startInstance()
     // Deferred: the offer to become the default browser (askDefaultBrowser)
     // is made once the web tools can show a web page; until then no offer and
     // no association.
-    // Deferred: the archive views file (VRAViews.zrv in the data folder) opens
-    // with the archive viewer's views.
+    m_strViewsFile = QDir(m_strDataFolder).filePath(QStringLiteral("VRAViews.zrv"));
     m_bStarting = true;
     if (!BuildDesktop(mask)) {
         CloseDesktop(true);

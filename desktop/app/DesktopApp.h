@@ -133,6 +133,9 @@ public:
 
     // Settings locations.
     QString GetDataFolder() const;
+    // The archive viewer's views ("VRAViews.zrv" in the data folder), set at
+    // start-up.
+    const QString &viewsFile() const { return m_strViewsFile; }
     bool ReadPortableIni(const QString &path);
     void SetTemplatesPath(const QString &path);
 
@@ -282,6 +285,7 @@ private:
     bool m_bDocumentGiven = false;
     bool m_bDesktopShown = false;
     QString m_strDataFolder;
+    QString m_strViewsFile;
     bool m_bClosed = false;
     bool m_bCloseConfirmed = false;
     bool m_bBusy = false;

@@ -181,6 +181,12 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
                 f->showNormal();
         });
     };
+    hooks.raiseFrame = [f] {
+        QTimer::singleShot(0, f, [f] {
+            if (f)
+                f->raise();
+        });
+    };
     hooks.frameState = [f] {
         return !f              ? 0
             : f->isMinimized() ? int(DesktopCommandHooks::Minimised)

@@ -203,6 +203,11 @@ struct ContentServices
     std::function<bool()> desktopLoading;
     // The toolbars follow the cabinets.
     std::function<void()> rebuildToolbars;
+    // A modal window of the content opens (true) or has closed: the
+    // program holds its idle work meanwhile.
+    std::function<void(bool)> modalScope;
+    // The desktop saved as the autosave would, when it changed.
+    std::function<void()> saveIfModified;
     // The cabinet the active panel shows with its current drawer and
     // section indexes; false without an active panel.
     std::function<bool(CZRO_Cabinet *&cabinet, int &drawer, int &section)> currentPlace;

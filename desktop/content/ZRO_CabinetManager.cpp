@@ -12,6 +12,8 @@
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
 
+#include <set>
+
 namespace {
 
 constexpr pf::u32 takeFlag = 0x1;
@@ -406,11 +408,31 @@ bool CZRO_CabinetManager::SectionExists(const QString &category, const QString &
 
 // ---- notices
 
+namespace {
+std::set<const CZRO_BaseObject *> &heldObjects()
+{
+    static std::set<const CZRO_BaseObject *> held;
+    return held;
+}
+} // namespace
+
+void CZRO_CabinetManager::SetNotificationHold(const CZRO_BaseObject *object, bool hold)
+{
+    if (hold)
+        heldObjects().insert(object);
+    else
+        heldObjects().erase(object);
+}
+
+bool CZRO_CabinetManager::HasNotificationHold(const CZRO_BaseObject *object)
+{
+    return heldObjects().count(object) != 0;
+}
+
 void CZRO_CabinetManager::OnChildModified(CZRO_BaseObject *child)
 {
     CZRO_BaseObject::OnChildModified(child);
-    // Deferred: the panels' notification hold while a new object's properties dialog is open.
-    if (!m_notifyEnabled || !child)
+    if (!m_notifyEnabled || !child || HasNotificationHold(child))
         return;
     switch (child->GetTypeCode()) {
     case ObjectType::Section:
@@ -719,15 +741,20 @@ pf::HResult CZRO_CabinetManager::SectionService::AddSection(
     return pf::S_OK;
 }
 
-// Deferred: its caller at the first start (the main frame's start flow); the
-// Desktop Manager's command 32846 calls it.
+// The Desktop Manager's command 32846 calls it.
 void CZRO_CabinetManager::RunDesktopWizard(const CGuid &cabinet, QWidget *parent)
 {
     m_wizardSelection[0] = cabinet;
     m_wizardSelection[1] = CGuid();
     m_wizardSelection[2] = CGuid();
-    // Deferred: the busy counters around the run (main frame's idle handling).
-    if (contentServices().ui.desktopWizard)
-        contentServices().ui.desktopWizard(this, parent);
-    // Deferred: save if modified afterwards (the desktop program's autosave).
+    const ContentServices &services = contentServices();
+    if (services.modalScope)
+        services.modalScope(true);
+    if (services.ui.desktopWizard)
+        services.ui.desktopWizard(this, parent);
+    if (services.modalScope)
+        services.modalScope(false);
+    // What the wizard made is kept at once, finished or cancelled.
+    if (services.saveIfModified)
+        services.saveIfModified();
 }

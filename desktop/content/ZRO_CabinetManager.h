@@ -128,6 +128,10 @@ public:
     // The Desktop Wizard over the cabinet: the drawers it makes go there. The
     // sheet's own result is not used; what it made stays made.
     void RunDesktopWizard(const CGuid &cabinet, QWidget *parent = nullptr);
+    // A new object whose properties dialog is open, not yet kept: its
+    // changes raise no notices (the views have not heard of it yet).
+    static void SetNotificationHold(const CZRO_BaseObject *object, bool hold);
+    static bool HasNotificationHold(const CZRO_BaseObject *object);
     // The wizard's state for one run: the cabinet, the drawer last made
     // (null until one is) and the section row to select again.
     const CGuid &wizardCabinet() const { return m_wizardSelection[0]; }

@@ -1,6 +1,7 @@
 #include "desktop/controls/CtrlPeSplitter.h"
 
 #include "desktop/controls/CaptionGradient.h"
+#include "desktop/looks/SkinLook.h"
 #include "platform/ui/LogFontQt.h"
 
 #include <QEvent>
@@ -18,6 +19,23 @@ void CCtrlPeSplitter::clearCaches()
 {
     for (Slot &s : m_slots)
         s.cached = nullptr;
+}
+
+CaptionLook CaptionLookFromSkin(const CCaptionLook &c)
+{
+    CaptionLook l;
+    pf::ui::LogFont::fromBytes(
+        QByteArrayView(reinterpret_cast<const char *>(c.font.data()), qsizetype(c.font.size())), &l.font);
+    l.background = pf::u32(c.backColor);
+    l.textColor = pf::u32(c.textColor);
+    l.gradient = c.gradient;
+    l.algorithm = c.gradientAlgorithm;
+    l.alignment = c.gradientStart;
+    l.ellipsis = c.ellipsis;
+    l.horizontal = c.horzAlign;
+    l.vertical = c.vertAlign;
+    l.shades = c.shades;
+    return l;
 }
 
 void CCtrlPeSplitter::SetPaneLook(QWidget *window, bool useLook, const CaptionLook *looks)

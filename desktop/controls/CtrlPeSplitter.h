@@ -25,6 +25,11 @@ struct CaptionLook
     pf::i32 shades = 0; // 0: 64
 };
 
+struct CCaptionLook;
+
+// The splitter's record of a caption state from a skin's caption record.
+CaptionLook CaptionLookFromSkin(const CCaptionLook &skinLook);
+
 class CCtrlPeSplitter : public CCtrlSplitter
 {
     Q_OBJECT

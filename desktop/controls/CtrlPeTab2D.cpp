@@ -2,7 +2,12 @@
 
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "desktop/controls/DropTargets.h"
+#include "desktop/objects/IObjectIconStore.h"
+#include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/ui/ControlId.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <QTimer>
 
@@ -186,6 +191,34 @@ bool CCtrlViewHolder::SetAppearance(const CtrlTab2DAppearance &appearance)
     return GetControl() && m_control->SetAppearance(appearance);
 }
 
+namespace {
+// The current desktop's picture of an object icon, small and large; null
+// when there is no store or it holds no such icon.
+QIcon storeIcon(const CGuid &id)
+{
+    IObjectIconStore *store = CZRO_BaseObject::iconStore();
+    if (!store)
+        return {};
+    QIcon icon;
+    for (const bool large : { false, true }) {
+        const int side = large ? 32 : 16;
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        store->DrawIcon(&painter, id, 0, 0, IObjectIconStore::drawTransparent, large, false);
+        painter.end();
+        // An icon the store does not hold leaves the picture empty.
+        bool drawn = false;
+        for (int y = 0; y < side && !drawn; ++y)
+            for (int x = 0; x < side && !drawn; ++x)
+                drawn = qAlpha(image.pixel(x, y)) != 0;
+        if (drawn)
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+} // namespace
+
 CtrlTabInfo CCtrlViewHolder::convert(const HolderTabDesc &d) const
 {
     CtrlTabInfo info;
@@ -197,9 +230,7 @@ CtrlTabInfo CCtrlViewHolder::convert(const HolderTabDesc &d) const
     info.userData = d.userData;
     if (d.mask & CtrlTabInfo::Image) {
         info.imageKind = 4;
-        info.icon = d.icon;
-        // Deferred: an icon id without a handle is drawn from the current
-        // desktop's icon store (the skins and images subsystem).
+        info.icon = d.icon.isNull() && d.iconId != CGuid() ? storeIcon(d.iconId) : d.icon;
     }
     return info;
 }

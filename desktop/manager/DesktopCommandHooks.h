@@ -38,6 +38,9 @@ struct DesktopCommandHooks
     std::function<void(unsigned id, qintptr lParam)> postCommand;
     std::function<void(unsigned systemCommand)> postSystemCommand;
     std::function<int()> frameState;
+    // The frame brought to the top (after the posted system commands),
+    // neither moved, sized nor activated.
+    std::function<void()> raiseFrame;
     std::function<bool()> isFullScreen;
     std::function<void(bool on)> setFullScreen;
     std::function<bool()> isStatusBarVisible;

@@ -83,10 +83,11 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     case 32824:
         return set(true, baseSetting(AutoPreview) != 0);
     case 32812:
+        return set(m_skinManager != nullptr);
     case 32822:
     case 32850:
-        // Not carried out yet (a new skin from the menu, the network's
-        // computer search, the list of views to close).
+        // Not carried out yet (the network's computer search, the list of
+        // views to close).
         return set(false);
     case 32830:
         return set(true, ui.isStatusBarVisible && ui.isStatusBarVisible());
@@ -379,6 +380,27 @@ QWidget *CDesktopPanelCommandHost::previewerWindow() const
 {
     const auto &owner = m_manager->commandHooks().popupOwner;
     return owner ? owner() : nullptr;
+}
+
+bool CDesktopPanelCommandHost::addressBarHasFocus() const
+{
+    const auto &focused = m_manager->commandHooks().addressHasFocus;
+    return focused && focused();
+}
+
+void CDesktopPanelCommandHost::paneLooksChanged(CZR_Panel *panel)
+{
+    if (auto *app = dynamic_cast<CZR_PanelApp *>(panel))
+        m_manager->ApplyPaneLooks(app);
+}
+
+void CDesktopPanelCommandHost::raiseMainWindow()
+{
+    const DesktopCommandHooks &ui = m_manager->commandHooks();
+    if (ui.frameState && ui.frameState() == DesktopCommandHooks::Minimised && ui.postSystemCommand)
+        ui.postSystemCommand(DesktopCommandHooks::scRestore);
+    if (ui.raiseFrame)
+        ui.raiseFrame();
 }
 
 const CZR_LinkLibraryHost::Application *CDesktopPanelCommandHost::linkLibraryApplication() const

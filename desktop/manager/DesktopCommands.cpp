@@ -10,12 +10,14 @@
 #include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/pidl/PidlHelpers.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
@@ -32,6 +34,9 @@
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 #include "strings/Filters.h"
+#include "strings/VrDesktop.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -196,6 +201,30 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
     return 1;
 }
 
+namespace {
+// What a favourite opens: its parsing name, a shortcut's or an Internet
+// shortcut's target instead of the shortcut itself.
+QString favoriteTarget(pidl_t item)
+{
+    pf::shell::IShellFolder *folder = nullptr;
+    pf::shell::IdList last;
+    if (!PidlBindToParent(item, &folder, &last))
+        return {};
+    QString text = GetFolderItemName(folder, last.data(), pf::shell::shgdn::FORPARSING);
+    const pf::u32 attributes
+        = GetPidlAttributesOf(item, pf::shell::sfgao::FOLDER | pf::shell::sfgao::FILESYSTEM);
+    const QFileInfo file(text);
+    if ((attributes & pf::shell::sfgao::FOLDER) && !(attributes & pf::shell::sfgao::FILESYSTEM))
+        text = GetShortcutTargetName(folder, last.data());
+    else if (file.isFile() && file.suffix().compare(QLatin1String("url"), Qt::CaseInsensitive) == 0)
+        text = ReadInternetShortcutUrl(text);
+    else if (file.isFile() && file.suffix().compare(QLatin1String("lnk"), Qt::CaseInsensitive) == 0)
+        text = ResolveShortcutPath(text);
+    folder->Release();
+    return text;
+}
+} // namespace
+
 bool CZRO_DesktopManager::OnStateCommand(unsigned id)
 {
     runStandIn(id);
@@ -298,11 +327,23 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
                 ui.postSystemCommand(DesktopCommandHooks::scRestore);
             return true;
         }
-        case 32812:
-            // Deferred: a new skin made by the Skin Manager from the menu (the
-            // skin pages' New command).
-            qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
-            return false;
+        case 32812: {
+            // A copy of the Template Manager's skin template at the end of
+            // the skins, shown in the Desktop Management window.
+            const auto *pattern = m_templateManager
+                ? dynamic_cast<const CZRO_Skin *>(m_templateManager->skinTemplate())
+                : nullptr;
+            CZRO_Skin *made = m_skinManager ? m_skinManager->NewSkin(INSERT_LAST, pattern) : nullptr;
+            if (!made) {
+                qCInfo(lcDesktopCore) << "no new skin was made";
+                return false;
+            }
+            SetModified();
+            ++m_modalCount;
+            ShowObjectManager(nullptr, made, -1, -1, false, false, IDS_CREATE_NEW_SKIN);
+            --m_modalCount;
+            return true;
+        }
         case 32814:
             for (CZR_PanelApp *panel : { m_firstPanel, m_secondPanel })
                 if (panel)
@@ -378,8 +419,8 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         case 32849:
         case 32850:
             if (CZR_PanelApp *panel = GetActivePanel()) {
-                // Deferred: keeping the current view and the list of views to
-                // choose from (the Close Section Views dialog's choice).
+                // Deferred: the question before closing, with its switch (the
+                // program-wide option switches of the desktop options).
                 const int row = panel->treeTabs()->CurRow();
                 if (id == 32848) {
                     for (int r = 0; r < panel->treeTabs()->RowCount(); ++r)
@@ -392,8 +433,8 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
                             if (r != row || t != current)
                                 panel->CloseSectionViews(r, t);
                 } else {
-                    // Deferred: the list of views to choose from (the Close
-                    // Section Views list dialog).
+                    // Deferred: the views of both panels to choose from (the
+                    // Panel Views dialog of the desktop states and options).
                     qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
                     return false;
                 }
@@ -433,8 +474,13 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             return false;
         }
         if (id == 37680) {
-            // Deferred: the favourite last chosen in a Favorites menu (the
-            // Toolbar Manager's Favorites lists).
+            // The favourite last chosen in a Favorites menu, in the active
+            // panel.
+            pidl_t item = m_toolbarManager ? m_toolbarManager->itemToOpen() : nullptr;
+            CZR_PanelApp *panel = GetActivePanel();
+            const QString text = item && panel ? favoriteTarget(item) : QString();
+            if (!text.isEmpty())
+                panel->OpenLink(text, GetPanelOpenFlags(), 1, -1);
             return true;
         }
         if (inRange(id, 38251, 38282)) {

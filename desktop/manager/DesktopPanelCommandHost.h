@@ -54,6 +54,9 @@ public:
     bool isClosing() const override;
     void setPreviewLoading(bool loading) override { m_previewLoading = loading; }
     QWidget *previewerWindow() const override;
+    bool addressBarHasFocus() const override;
+    void raiseMainWindow() override;
+    void paneLooksChanged(CZR_Panel *panel) override;
     bool loadSiteIcons(CZR_Panel *panel, IPreviewer *previewer) override;
     ViewerValues viewerValues() const override;
     const CZR_LinkLibraryHost::Application *linkLibraryApplication() const override;

@@ -102,6 +102,7 @@ bool CZRO_DesktopManager::addPaneAtCorner(int corner, int panelIndex, int view)
         m_splitter->AddPane(corner, panel->GetViewWindow(view));
     m_paneTable[corner] = PaneEntry { pf::u16(view), pf::i16(panelIndex) };
     panel->RefreshPlacement();
+    ApplyPaneLooks(panel);
     layoutChanged();
     return true;
 }
@@ -123,6 +124,7 @@ bool CZRO_DesktopManager::changePaneView(int pane, int panelIndex, int view)
     if (CZR_PanelApp *oldPanel = panelAt(old.panel))
         oldPanel->ReleaseView(old.view);
     m_paneTable[pane] = PaneEntry { pf::u16(view), pf::i16(panelIndex) };
+    ApplyPaneLooks(panel);
     layoutChanged();
     return true;
 }
@@ -284,6 +286,8 @@ void CZRO_DesktopManager::ApplyPaneLayout()
         m_firstPanel->RefreshPlacement();
     if (m_secondPanel)
         m_secondPanel->RefreshPlacement();
+    ApplyPaneLooks(m_firstPanel);
+    ApplyPaneLooks(m_secondPanel);
     const int cell = focusedPanel >= 0 ? m_paneTable.FindCell(focusedPanel, focusedView) : -1;
     if (cell >= 0)
         m_splitter->ActivatePane(cell);

@@ -12,6 +12,8 @@ QT_BEGIN_NAMESPACE
 class QWidget;
 QT_END_NAMESPACE
 
+struct CCaptionLook;
+
 namespace pf {
 class Archive;
 }
@@ -46,6 +48,12 @@ public:
     virtual bool ShowsCaptions() const = 0;
     // Shows or hides the pane captions and lays the panes out again.
     virtual void SetPaneCaptions(bool) { }
+    // The caption of the cell holding the window: painted from the skin's
+    // pair (active first) or the plain caption, and its height (its own or
+    // the common one).
+    virtual void SetPaneLook(QWidget *, bool painted, const CCaptionLook *pair, bool autoHeight, int height)
+    {
+    }
     // Whether the cell's window shows and takes the focus (Ctrl+Tab).
     virtual bool PaneTakesFocus(int cell) const { return PaneWindow(cell) != nullptr; }
     // The splitter's layout record.

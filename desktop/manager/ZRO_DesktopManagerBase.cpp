@@ -1,7 +1,10 @@
 #include "desktop/manager/ZRO_DesktopManagerBase.h"
 
 #include "desktop/file/ProgressSink.h"
+#include "desktop/looks/ZRO_Skin.h"
+#include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ProfileSettings.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "platform/dnd/DragDrop.h"
 #include "platform/registry/Profile.h"
@@ -396,10 +399,31 @@ pf::HResult CZRO_DesktopManagerBase::SetSharedMenu(CZR_PanelApp *, pf::ui::Menu 
 }
 void CZRO_DesktopManagerBase::StartAddressBarTimer(CZR_PanelApp *) { }
 void CZRO_DesktopManagerBase::IgnoredPanelNotice(int) { }
-void CZRO_DesktopManagerBase::ApplyPaneLooks(CZR_PanelApp *)
+void CZRO_DesktopManagerBase::ApplyPaneLooks(CZR_PanelApp *panel)
 {
-    // Deferred: the pane looks of the desktop view's splitter (the desktop
-    // view issue).
+    // The splitter is the derived manager's (the program's desktop view).
+    const auto *self = dynamic_cast<const CZRO_DesktopManager *>(this);
+    IDesktopSplitter *splitter = self ? self->splitter() : nullptr;
+    if (!splitter || !panel)
+        return;
+    for (int view = 0; view < 3; ++view) {
+        QWidget *window = panel->GetViewWindow(view);
+        bool shown = false;
+        for (int cell = 0; cell < 4 && !shown; ++cell)
+            shown = window && splitter->PaneWindow(cell) == window;
+        if (!shown)
+            continue;
+        bool painted = false;
+        const CCaptionLook *pair = nullptr;
+        bool autoHeight = true;
+        int height = 17;
+        // The caption look of the pane (0 tree, 1 list, 2 preview) from the
+        // skin the panel shows; plain without one.
+        const CZRO_Skin *skin = panel->shownSkin();
+        if (!skin || !skin->GetCaptionLook(view, &painted, &pair, &autoHeight, &height))
+            painted = false;
+        splitter->SetPaneLook(window, painted, pair, autoHeight, height);
+    }
 }
 void CZRO_DesktopManagerBase::OnActivatePanel(CZR_PanelApp *) { }
 

@@ -139,6 +139,14 @@ public:
     virtual void setPreviewLoading(bool) { }
     // The window previewers take as their frame (the main window's).
     virtual QWidget *previewerWindow() const { return nullptr; }
+    // The address bar's edit box holds the focus.
+    virtual bool addressBarHasFocus() const { return false; }
+    // The main window restored when minimised and brought to the top,
+    // neither moved, sized nor activated.
+    virtual void raiseMainWindow() { }
+    // The panel's skin changed: its panes' captions in the desktop view
+    // follow.
+    virtual void paneLooksChanged(CZR_Panel *) { }
     // The open desktop file's side of a links-library host (it lives as
     // long as the host); null without a desktop file.
     virtual const CZR_LinkLibraryHost::Application *linkLibraryApplication() const { return nullptr; }

@@ -378,8 +378,8 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
             h->saveIfModified();
         return false;
     case 34600:
-        // Deferred: the shell properties of the link's target (the
-        // properties dialog of the shell layer's verbs).
+        if (view && section && section->link())
+            section->link()->ShowProperties(GetViewWindow(1));
         return true;
     case 34601:
         if (row >= 0 && view)
@@ -814,7 +814,7 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     case 34599:
         return set(m_cabinet && m_cabinet->CanRestoreSection());
     case 34600:
-        return set(false);
+        return set(section && section->link() && section->link()->HasPropertiesVerb());
     case 34601:
         return set(view && view->hasWindows());
     case 34602: {

@@ -186,8 +186,8 @@ CZR_PanelView *CZR_PanelApp::OpenFolderAndWait(const QString &folder)
             return nullptr;
         }
     }
-    // Deferred: the main window restored and raised without activating it
-    // (the main frame's window placement).
+    if (h)
+        h->raiseMainWindow();
     return view;
 }
 

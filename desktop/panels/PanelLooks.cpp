@@ -46,7 +46,22 @@ void CZR_Panel::ApplySkin()
     m_treeTabs->SetSkinLook(skin ? &skin->look().treeLook.settings : nullptr);
     m_listTabs->SetSkinLook(skin ? &skin->look().listLook.settings : nullptr);
     ApplyPageBarLook(skin);
-    // Deferred: the filter bar's look record from the skin (the filter bar).
+    ApplyFilterBarLook(skin);
+    if (IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr)
+        h->paneLooksChanged(this);
+}
+
+void CZR_Panel::ApplyFilterBarLook(const CZRO_Skin *skin)
+{
+    // As the page bars: the skin's record with the panel's own style and
+    // option words.
+    CBackgroundSettings look;
+    if (skin)
+        look = skin->look().filterBarLook;
+    look.Style = m_settings.filterBarTabStyle;
+    look.StripValue5 = m_settings.filterBarStyleValue;
+    if (m_windows)
+        m_windows->setFilterBarLook(look);
 }
 
 void CZR_Panel::ApplyPageBarLook(const CZRO_Skin *skin)

@@ -546,7 +546,7 @@ bool CZR_PanelApp::FillPlaceholder(Menu *menu, unsigned id)
 
 bool CZR_PanelApp::OnShowPopupMenu(pf::ui::Menu *)
 {
-    // Deferred: the page tabs' own pop-ups (the panel's page tabs); the
-    // bars fill every other pop-up.
+    // Deferred: a web page's own menu filled into the pop-up opened from it
+    // (the web browsing tools' page menus); the bars fill every other pop-up.
     return false;
 }

@@ -57,10 +57,18 @@ bool confirmedInObjectManager(CZRO_BaseObject *object, int title)
     if (!contentServices().ui.showObjectManager)
         return true;
     CZRO_BaseObject *top = contentServices().cabinets;
-    return contentServices().ui.showObjectManager(contentServices().mainWindow, top, object, -1, -1,
-               pf::StringTable::text(title),
-               omflag::TreeShown | omflag::Modal | omflag::EnterCloses | omflag::EscapeCancels)
+    // A new drawer or section is marked while its dialog is open: what the
+    // user edits there reaches no view before the object is kept.
+    const bool hold = !dynamic_cast<CZRO_Cabinet *>(object);
+    if (hold)
+        CZRO_CabinetManager::SetNotificationHold(object, true);
+    const bool kept = contentServices().ui.showObjectManager(contentServices().mainWindow, top, object, -1,
+                          -1, pf::StringTable::text(title),
+                          omflag::TreeShown | omflag::Modal | omflag::EnterCloses | omflag::EscapeCancels)
         != nullptr;
+    if (hold)
+        CZRO_CabinetManager::SetNotificationHold(object, false);
+    return kept;
 }
 
 // The new section shown in the object manager; false when the user cancelled

@@ -244,14 +244,18 @@ int CZR_Panel::OnNewWindow(unsigned flags, IPreviewer **out)
 
 void CZR_Panel::OnPanelActivated()
 {
-    // Deferred: the active section view activated with the panel (the file
-    // browser's view activation); the panes activate it meanwhile.
+    // A pane taking the focus has activated the view already; a panel made
+    // active without one (a command, a swap) activates it here, once.
+    if (m_activeView && m_activePane && !m_activeView->isActive())
+        m_activeView->Activate(true, m_activePane);
     if (m_previewPaneShown && m_activePreview && m_activePane == PreviewPane)
         m_activePreview->Activate(true);
 }
 
 void CZR_Panel::OnPanelDeactivated()
 {
+    if (m_activeView && m_activeView->isActive())
+        m_activeView->Activate(false, m_activePane);
     if (m_previewPaneShown && m_activePreview)
         m_activePreview->Activate(false);
 }
@@ -351,8 +355,18 @@ int CZR_Panel::ForwardNewWindow(pf::IUnknown **out, pf::u32 *flags)
 
 pf::HResult CZR_Panel::PreviewerSite::AddressCompleted(IPreviewer *)
 {
-    // Deferred: the focus taken back from the address bar's edit box while
-    // the preview pane is active (the address bar).
+    // The viewer took over after an address typed for the preview pane: the
+    // keys go back to the pane instead of the edit box.
+    // The edit box took the focus from the preview pane: the pane is left
+    // (no active pane) while the bar stays bound to it.
+    CZR_Panel *panel = m_panel;
+    const bool previewActive
+        = panel->m_activePane == PreviewPane || (panel->m_activePane == 0 && panel->m_addressBarOnPreview);
+    if (!previewActive || !panel->m_windows)
+        return pf::S_OK;
+    IPanelCommandHost *h = panel->m_owner ? panel->m_owner->commandHost() : nullptr;
+    if (h && h->addressBarHasFocus())
+        panel->m_windows->focusPane(PreviewPane);
     return pf::S_OK;
 }
 

@@ -116,4 +116,6 @@ public:
     // The user picks the pages (from page 1 on) to close; true on OK, with
     // the chosen pages marked for closing.
     virtual bool choosePagesToClose(const PageList &) { return false; }
+    // The filter bar's tab look (style, colours, bitmaps, font).
+    virtual void setFilterBarLook(const CBackgroundSettings &) { }
 };

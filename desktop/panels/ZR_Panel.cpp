@@ -283,9 +283,10 @@ void CZR_Panel::CloseCabinet()
     if (CZRO_Skin *skin = m_skinListed ? shownSkin() : nullptr)
         m_owner->commandHost()->listPanelInSkin(skin, this, false);
     m_skinListed = false;
-    if (!m_closing)
+    if (!m_closing) {
         ApplyPageBarLook(nullptr);
-    // Deferred: the filter bar's default look record (the filter bar).
+        ApplyFilterBarLook(nullptr);
+    }
 }
 
 int CZR_Panel::ShowCabinet(CZRO_Cabinet *cabinet, int row, int tab)
@@ -771,15 +772,20 @@ void CZR_Panel::OnRowChosen(CPanelTabsModel *tabs, int row)
 
 bool CZR_Panel::ResolveUnavailableSection(int row, int tab)
 {
-    // Deferred: the section's unavailable-link dialog (OK, Customize,
-    // Delete) of the content editing window; until then the section stays
-    // greyed and the next available tab is chosen.
     if (m_treeTabs->RowCurTab(row) == tab) {
         const int next = NextAvailableTab(row, tab);
         if (next >= 0)
             SelectTab(row, next, true, false);
     }
-    return false;
+    CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+    CZRO_Section *section = view ? view->section() : nullptr;
+    if (!section)
+        return false;
+    view->CloseContent();
+    // The user tries again, mends the link or removes the section (the
+    // view goes with it then: nothing of it is touched afterwards).
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    return section->CheckLinkAvailability(h ? h->previewerWindow() : nullptr) == 1;
 }
 
 // ---- change notices

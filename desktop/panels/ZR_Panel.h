@@ -334,8 +334,10 @@ public:
     // The skin shown gives the tree tab control its first tab look and the
     // list tab control its second; without one both take the default look.
     void ApplySkin();
-    // Both page bars take the skin's page bar look (null: the default one).
+    // Both page bars take the skin's page bar look, the filter bar its
+    // filter bar look (null: the default one).
     void ApplyPageBarLook(const CZRO_Skin *skin);
+    void ApplyFilterBarLook(const CZRO_Skin *skin);
     // The skin shown, looked up again (null when none or gone).
     CZRO_Skin *shownSkin() const;
     int OnSkinNotify(int code, CZRO_Skin *skin) override;

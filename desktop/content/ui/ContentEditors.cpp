@@ -283,8 +283,8 @@ protected:
     {
         m_savedTabs = tabLooksOf(m_object);
         m_tabs->SetEditable(m_object->hasTabSettings());
-        // Deferred: the default colours, font and placement of the cabinet skin's drawer and section tabs
-        // (the skin's tab strip record, which the two-level tab control's defaults fill).
+        // The pickers' default entries keep the system colours: the object's
+        // page is given no skin values, only the skin's name for them.
         const QString skin = pf::StringTable::text(IDS_TABS_CABINET_SKIN);
         const QString names[3] = { skin, skin, skin };
         m_tabs->SetDefaultNames(names);
@@ -1069,25 +1069,15 @@ private:
 
 } // namespace
 
-namespace {
-std::set<const CZRO_BaseObject *> &beingCreated()
-{
-    static std::set<const CZRO_BaseObject *> objects;
-    return objects;
-}
-} // namespace
-
+// The mark of a new object is its notification hold.
 void setBeingCreated(const CZRO_BaseObject *object, bool creating)
 {
-    if (creating)
-        beingCreated().insert(object);
-    else
-        beingCreated().erase(object);
+    CZRO_CabinetManager::SetNotificationHold(object, creating);
 }
 
 bool isBeingCreated(const CZRO_BaseObject *object)
 {
-    return beingCreated().count(object) != 0;
+    return CZRO_CabinetManager::HasNotificationHold(object);
 }
 
 bool runMoveCopy(CZR_ObjectManagerWindow *window, CZRO_BaseObject *object, unsigned copyFlags)

@@ -107,10 +107,13 @@ int checkLinkAvailability(CZRO_Section *section, QWidget *parent)
     CZRO_Drawer *drawer = section->drawer();
     const bool only = drawer && drawer->children().size() == 1;
     QPointer<QWidget> focused = QApplication::focusWidget();
-    // Deferred: the Desktop Manager's busy counter is raised while the dialog shows (the main frame's idle
-    // work).
+    const ContentServices &services = contentServices();
+    if (services.modalScope)
+        services.modalScope(true);
     CDlg_LinkModification dialog(section, linkUnavailableText(section), only, parent);
     const int result = dialog.DoModal();
+    if (services.modalScope)
+        services.modalScope(false);
     int answer = 0;
     switch (result) {
     case CDlg_LinkModification::Reachable:

@@ -300,6 +300,7 @@ bool CZR_ObjectManagerWindow::initDialog()
         m_tree->setFocus();
     } else {
         m_dialog->ShowLeftHost = false;
+        m_dialog->leftHost()->hide();
         m_dialog->RecalcLayout();
         m_dialog->SetFocusArea(5);
     }
@@ -842,6 +843,7 @@ void CZR_ObjectManagerWindow::toolbarCommand(int id)
     const QSize size = m_dialog->size();
     m_dialog->SetSize(size.width() + (m_treeShown ? treePaneWidth : -treePaneWidth), size.height(), true);
     m_dialog->ShowLeftHost = m_treeShown;
+    m_dialog->leftHost()->setVisible(m_treeShown);
     m_dialog->RecalcLayout();
     for (QAction *a : m_toolbar->actions())
         if (a->objectName() == QString::number(toggleTreeCommand))

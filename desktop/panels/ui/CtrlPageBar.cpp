@@ -85,10 +85,17 @@ void CCtrlPageBar::SetBarAppearance(BarAppearance convert)
     barAppearance() = std::move(convert);
 }
 
+bool CCtrlPageBar::ApplyBarLook(CCtrlTabBar *bar, const CBackgroundSettings &look)
+{
+    if (!bar || !barAppearance())
+        return false;
+    bar->SetTabStyle(barAppearance()(look));
+    return true;
+}
+
 void CCtrlPageBar::setBarLook(const CBackgroundSettings &look)
 {
-    if (barAppearance())
-        SetTabStyle(barAppearance()(look));
+    ApplyBarLook(this, look);
 }
 
 void CCtrlPageBar::setMenuCallback(MenuCallback menu)

@@ -45,6 +45,9 @@ public:
     // once (without it the bar keeps its look).
     using BarAppearance = std::function<CtrlSftTabAppearance(const CBackgroundSettings &)>;
     static void SetBarAppearance(BarAppearance convert);
+    // Any tab bar (the filter bar too) takes a look record so; false while
+    // the looks have given no converter.
+    static bool ApplyBarLook(CCtrlTabBar *bar, const CBackgroundSettings &look);
     // The icon pair of a page kind, made once for the program.
     static QIcon GetPageKindIcon(int kind, bool large);
     // What a page tab dragged out offers: an Internet shortcut named after

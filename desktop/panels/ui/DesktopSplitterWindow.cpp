@@ -1,5 +1,6 @@
 #include "desktop/panels/ui/DesktopSplitterWindow.h"
 
+#include "desktop/looks/SkinLook.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ui/PanelContextMenus.h"
@@ -142,6 +143,29 @@ CDesktopSplitterWindow *installDesktopView(CZRO_DesktopManager *manager, QWidget
         }
     manager->ApplyPaneLayout();
     return splitter;
+}
+
+void CDesktopSplitterWindow::SetPaneLook(
+    QWidget *window, bool painted, const CCaptionLook *pair, bool autoHeight, int height)
+{
+    const int cell = PaneFromWindow(window);
+    if (cell < 0)
+        return;
+    if (painted && pair) {
+        // The splitter takes the inactive record first.
+        const CaptionLook looks[2] = { CaptionLookFromSkin(pair[1]), CaptionLookFromSkin(pair[0]) };
+        CCtrlPeSplitter::SetPaneLook(window, true, looks);
+    } else {
+        CCtrlPeSplitter::SetPaneLook(window, false, nullptr);
+    }
+    if (auto &pane = panes[size_t(cell)]) {
+        pane->followsCommonHeight = autoHeight;
+        pane->ownCaptionHeight = height;
+        if (!autoHeight)
+            pane->captionHeight = height;
+    }
+    UpdateCaptionHeight();
+    RecalcLayout();
 }
 
 bool CDesktopSplitterWindow::PaneTakesFocus(int cell) const

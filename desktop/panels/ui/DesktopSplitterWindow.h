@@ -44,6 +44,8 @@ public:
         RecalcLayout();
     }
     bool PaneTakesFocus(int cell) const override;
+    void SetPaneLook(
+        QWidget *window, bool painted, const CCaptionLook *pair, bool autoHeight, int height) override;
     void Serialize(pf::Archive &ar) override { CCtrlSplitter::Serialize(ar); }
     void TakeLayout(const SplitterState &state) override;
 

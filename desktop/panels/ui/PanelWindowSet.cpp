@@ -180,6 +180,12 @@ IPreviewFrame *CPanelWindowSet::previewFrame()
     return m_previewFrame;
 }
 
+void CPanelWindowSet::setFilterBarLook(const CBackgroundSettings &look)
+{
+    if (m_filterBarAlive)
+        CCtrlPageBar::ApplyBarLook(m_filterBar, look);
+}
+
 bool CPanelWindowSet::choosePagesToClose(const PageList &pages)
 {
     IPanelCommandHost *host = m_panel && m_panel->owner() ? m_panel->owner()->commandHost() : nullptr;

@@ -49,6 +49,7 @@ public:
     IPageBar *pageBar(int id) override;
     IPreviewFrame *previewFrame() override;
     bool choosePagesToClose(const PageList &pages) override;
+    void setFilterBarLook(const CBackgroundSettings &look) override;
 
     CCtrlPageBar *listPageBar() const { return m_listPageBar; }
     CCtrlPageBar *previewPageBar() const { return m_previewPageBar; }

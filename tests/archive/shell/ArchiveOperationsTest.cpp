@@ -17,8 +17,12 @@
 #include "archive/shell/DeleteOperation.h"
 #include "archive/shell/ExtractOperation.h"
 #include "archive/shell/IArchiveProgressSink.h"
+#include "platform/shell/Shell.h"
+#include "platform/shell/notify/ChangeBus.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -271,6 +275,16 @@ TEST_F(AddToNew, SelfExtractorIsListedByUnzip)
     ASSERT_EQ(op.SetupCompress(1, bytesList({ src + QStringLiteral("/docs") }), QString(), exe, 0, QString(),
                   0, false, false, false, 0, true, QString(), true),
         1);
+    // The shell hears of the new program file.
+    QObject context;
+    QStringList created;
+    const pf::u32 token = pf::shell::ChangeBus::instance().subscribe(
+        &context,
+        [&](pf::u32, const pf::shell::IdList &a, const pf::shell::IdList &) {
+            if (const auto p = pf::shell::pathOfList(a.data()))
+                created << QFileInfo(QString::fromUtf8(*p)).absoluteFilePath();
+        },
+        pf::shell::shcne::CREATE, pf::shell::IdList::empty(), true);
     ScriptedSink sink;
     run(op, sink);
     ASSERT_GE(op.jobResult(), 0) << boxes.texts.join(QLatin1Char('|')).toStdString();
@@ -278,6 +292,12 @@ TEST_F(AddToNew, SelfExtractorIsListedByUnzip)
     EXPECT_EQ(vrtest::runTool(QStringLiteral("unzip"), { QStringLiteral("-l"), exe }, &out), 0)
         << out.toStdString();
     EXPECT_TRUE(out.contains("docs/readme.txt")) << out.toStdString();
+    QDeadlineTimer deadline(5000);
+    while (!created.contains(QFileInfo(exe).absoluteFilePath()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    pf::shell::ChangeBus::instance().unsubscribe(token);
+    EXPECT_TRUE(created.contains(QFileInfo(exe).absoluteFilePath()))
+        << created.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(AddToNew, AddingToAMissingArchiveEndsSilently)

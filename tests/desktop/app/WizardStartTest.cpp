@@ -256,6 +256,19 @@ TEST_F(WizardStart, StartMakesNoDefaultBrowserOfferWhileNoWebPageCanBeShown)
     EXPECT_EQ(questions, 0);
 }
 
+TEST_F(WizardStart, TheArchiveViewsFileLiesInTheDataFolderOnceStarted)
+{
+    const ModalResponderScope scope(answers([](Sheet &) {}));
+    TestDocument *doc = nullptr;
+    DesktopAppEnvironment env = environment();
+    env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
+    auto app = makeApp(&doc, std::move(env));
+    EXPECT_TRUE(app->viewsFile().isEmpty());
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(app->viewsFile(), QDir(app->GetDataFolder()).filePath(QStringLiteral("VRAViews.zrv")));
+    app->CloseDesktop(true);
+}
+
 TEST_F(WizardStart, NewDesktopDialog_StartsInTheDataFolderWithAFreeName)
 {
     const QString documents = m_dir.file(QStringLiteral("Documents"));

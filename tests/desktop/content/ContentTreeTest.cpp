@@ -112,6 +112,40 @@ TEST_F(ContentTree, Limits_RefuseWithTheirWarningsOnlyWhenAWindowIsNamed)
     EXPECT_EQ(d->children().size(), 30u);
 }
 
+// A new object whose properties dialog is open is held: its edits raise no
+// notices until the hold is cleared; others go on being heard.
+TEST_F(ContentTree, Notices_HeldForANewObjectWhileItsDialogIsOpen)
+{
+    CZRO_Cabinet *c = cabinet(0);
+    CZRO_Drawer *d = c->drawerAt(0);
+    CZRO_Section *made = addSection(d, QStringLiteral("Made"));
+    CZRO_Section *other = addSection(d, QStringLiteral("Other"));
+    const auto codesFor = [this](CZRO_BaseObject *object) {
+        std::vector<int> out;
+        for (const Notice &n : panel.notices)
+            if ((n.code == 13 && n.argument1 == qintptr(object)) || (n.code == 8 && n.object == object))
+                out.push_back(n.code);
+        return out;
+    };
+    struct Case
+    {
+        CZRO_BaseObject *object;
+        int code;
+    };
+    for (const Case &k : { Case { made, 13 }, Case { d, 8 } }) {
+        CZRO_CabinetManager::SetNotificationHold(k.object, true);
+        panel.notices.clear();
+        k.object->SetName(k.object->GetName() + QStringLiteral(" renamed"), true);
+        other->SetName(QStringLiteral("Other ") + QString::number(k.code), true);
+        EXPECT_TRUE(codesFor(k.object).empty()) << k.code;
+        EXPECT_EQ(codesFor(other), (std::vector<int> { 13 })) << "a section not held is heard";
+        CZRO_CabinetManager::SetNotificationHold(k.object, false);
+        panel.notices.clear();
+        k.object->SetName(k.object->GetName() + QStringLiteral(" again"), true);
+        EXPECT_EQ(codesFor(k.object), (std::vector<int> { k.code }));
+    }
+}
+
 TEST_F(ContentTree, Notices_OfSectionAndDrawerMoves)
 {
     CZRO_Cabinet *c = cabinet(0);

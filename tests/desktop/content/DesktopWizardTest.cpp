@@ -138,6 +138,23 @@ TEST_F(DesktopWizard, DrawerIsMadeWhenTheNewDrawerPageIsLeft)
     EXPECT_TRUE(boxes.isEmpty());
 }
 
+// The program holds its idle work while the sheet shows, and keeps what the
+// wizard made at once afterwards, whether it was finished or cancelled.
+TEST_F(DesktopWizard, RunsInsideTheModalScopeAndSavesAfterwards)
+{
+    QStringList events;
+    contentServices().modalScope = [&events](bool open) { events << (open ? "open" : "closed"); };
+    contentServices().saveIfModified = [&events] { events << "save"; };
+    run([&](CWP_PropertySheetEx *sheet) {
+        events << "sheet";
+        makeDrawer(sheet, QStringLiteral("Kept"));
+    });
+    contentServices().modalScope = {};
+    contentServices().saveIfModified = {};
+    EXPECT_EQ(events, (QStringList { "open", "sheet", "closed", "save" }));
+    EXPECT_TRUE(drawerNamed(QStringLiteral("Kept"))) << "a cancelled wizard keeps its drawer";
+}
+
 TEST_F(DesktopWizard, RefusedDrawerNamesKeepThePage)
 {
     const QString existing = cabinet->children().front()->GetName();

@@ -574,6 +574,31 @@ TEST_F(ObjectManagerWindow, CtrlT_Narrows240_BranchWindowHasCancelOnly)
     branch.Close();
 }
 
+// The tree pane is there only while it is shown: opened without it, the
+// pages take its place, and Ctrl+T brings it back beside them and hides it
+// again.
+TEST_F(ObjectManagerWindow, TreePane_HiddenAtTheStartAndByCtrlT_LeavesThePagesUncovered)
+{
+    open(0);
+    CCtrlTab2DDlg *d = window->dialog();
+    QWidget *pane = d->leftHost();
+    QWidget *pages = d->container();
+    ASSERT_TRUE(pane && pages);
+    auto covered = [&] { return pane->isVisible() && pane->geometry().intersects(pages->geometry()); };
+    EXPECT_FALSE(window->treeShown());
+    EXPECT_FALSE(pane->isVisible()) << "opened without the tree";
+    EXPECT_FALSE(window->tree()->isVisible());
+    EXPECT_FALSE(covered());
+    for (const bool shown : { true, false }) {
+        QTest::keyClick(d, Qt::Key_T, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(window->treeShown(), shown);
+        EXPECT_EQ(pane->isVisible(), shown);
+        EXPECT_EQ(window->tree()->isVisible(), shown);
+        EXPECT_FALSE(covered()) << "tree shown " << shown;
+    }
+}
+
 // The drop-down tree: the whole tree with the current object chosen, a
 // double click moves the window there; its place follows the free space.
 TEST_F(ObjectManagerWindow, DropDownTree_DoubleClickSelects_PlacedWhereItFits)
@@ -1540,12 +1565,17 @@ TEST_F(ObjectManagerWindow, LinkModification_RetryRemoveAndCancel)
     bool removeEnabled = true;
     bool stayedOnRetry = false;
     std::function<int(CDlg_LinkModification *)> act;
+    // The program holds its idle work while the dialog shows.
+    int modalDepth = 0;
+    int depthWhileShown = -1;
+    contentServices().modalScope = [&modalDepth](bool open) { modalDepth += open ? 1 : -1; };
     const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
         if (dynamic_cast<CDlgWarningQuestion *>(r.dialog))
             return int(CDlgWarningQuestion::IDOK); // "Delete %s?"
         auto *d = dynamic_cast<CDlg_LinkModification *>(r.dialog);
         if (!d)
             return int(QDialog::Rejected);
+        depthWhileShown = modalDepth;
         text = d->findChild<QLabel *>(QStringLiteral("1110"))->text();
         removeEnabled = d->findChild<QPushButton *>(QStringLiteral("1018"))->isEnabled();
         return act(d);
@@ -1566,6 +1596,8 @@ TEST_F(ObjectManagerWindow, LinkModification_RetryRemoveAndCancel)
         << text.toStdString();
     EXPECT_TRUE(text.startsWith(QStringLiteral("Cabinet:  \"")));
     EXPECT_TRUE(removeEnabled) << "the drawer has another section";
+    EXPECT_EQ(depthWhileShown, 1);
+    EXPECT_EQ(modalDepth, 0);
 
     QDir(folder).removeRecursively();
     act = [](CDlg_LinkModification *) { return int(CDlg_LinkModification::Cancel); };
@@ -1584,6 +1616,8 @@ TEST_F(ObjectManagerWindow, LinkModification_RetryRemoveAndCancel)
     EXPECT_EQ(only->CheckLinkAvailability(nullptr), 0);
     EXPECT_FALSE(removeEnabled);
     EXPECT_EQ(lonely->children().size(), 1u) << "even when asked, the only section stays";
+    EXPECT_EQ(modalDepth, 0);
+    contentServices().modalScope = {};
 }
 // The Desktop Manager's own row lists its managers; Enter on one chooses
 // it in the tree.

@@ -2,10 +2,13 @@
 
 #include "desktop/controls/CtrlPeTab2D.h"
 #include "desktop/controls/CtrlTabBar.h"
+#include "desktop/objects/IObjectIconStore.h"
+#include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/ui/ControlId.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -134,6 +137,75 @@ TEST(CtrlPeTab2D, ThePanelDecidesAndHearsChanges)
     owner.prepare = true;
     QTest::mouseClick(rows, Qt::LeftButton, {}, rows->tabRect(1).center());
     EXPECT_EQ(c->GetCurRow(), 1);
+}
+
+namespace {
+// A store that holds one icon: a red square, green when large.
+class OneIconStore final : public IObjectIconStore
+{
+public:
+    int AddIconRef(const CGuid &) override { return -1; }
+    int ReleaseIconRef(const CGuid &) override { return 0; }
+    void DrawIcon(QPainter *painter, const CGuid &guid, int x, int y, unsigned, bool large, bool) override
+    {
+        if (guid == held)
+            painter->fillRect(x, y, large ? 32 : 16, large ? 32 : 16, large ? Qt::green : Qt::red);
+    }
+    CGuid held { pf::Guid(0x1234, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10) };
+};
+} // namespace
+
+// A tab given an object icon by its id (no picture of its own) shows the
+// current desktop's picture of it; a picture given wins, an id the store
+// does not know (or no store) leaves the tab without one.
+TEST(CCtrlViewHolder, AnIconIdIsDrawnFromTheDesktopsIconStore)
+{
+    OneIconStore store;
+    IObjectIconStore *current = &store;
+    CZRO_BaseObject::SetIconStoreAccessor([&current] { return current; });
+    CCtrlViewHolder holder(nullptr, false);
+    ASSERT_EQ(holder.SetKind(1), 1);
+    QWidget parent;
+    ASSERT_TRUE(holder.Create(&parent, QRect(0, 0, 400, 300), 5));
+    QPixmap own(16, 16);
+    own.fill(Qt::blue);
+    struct Case
+    {
+        const char *what;
+        bool known;
+        bool withPicture;
+        bool withStore;
+        QColor small; // invalid: no picture
+    };
+    const Case cases[] = {
+        { "known id", true, false, true, Qt::red },
+        { "picture given", true, true, true, Qt::blue },
+        { "unknown id", false, false, true, QColor() },
+        { "no store", true, false, false, QColor() },
+    };
+    for (const Case &c : cases) {
+        current = c.withStore ? &store : nullptr;
+        HolderTabDesc row;
+        row.mask = CtrlTabInfo::Text | CtrlTabInfo::Image;
+        row.text = QString::fromLatin1(c.what);
+        row.iconId = c.known ? store.held : CGuid(pf::Guid(0x9999, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1));
+        if (c.withPicture)
+            row.icon = QIcon(own);
+        const int at = holder.InsertRow(-1, row);
+        ASSERT_GE(at, 0) << c.what;
+        const QIcon shown = holder.GetControl()->rowStrip()->tabPicture(at);
+        EXPECT_EQ(shown.isNull(), !c.small.isValid()) << c.what;
+        if (c.small.isValid()) {
+            EXPECT_EQ(shown.pixmap(16, 16).toImage().pixelColor(8, 8), c.small) << c.what;
+        }
+    }
+    current = &store;
+    HolderTabDesc row;
+    row.mask = CtrlTabInfo::Text | CtrlTabInfo::Image;
+    row.iconId = store.held;
+    const QIcon both = holder.GetControl()->rowStrip()->tabPicture(holder.InsertRow(-1, row));
+    EXPECT_EQ(both.pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::green)) << "the large picture too";
+    CZRO_BaseObject::SetIconStoreAccessor({});
 }
 
 TEST(CCtrlViewHolder, AnAutoDeleteHolderGoesWithItsControl)

@@ -4,6 +4,8 @@
 #include "tests/desktop/manager/ManagerTestSupport.h"
 
 #include "desktop/content/ContentServices.h"
+#include "desktop/looks/ZRO_Skin.h"
+#include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/manager/DesktopPanelCommandHost.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -17,6 +19,9 @@
 #include "desktop/web/MailLinks.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/shell/ShellTypes.h"
+#include "platform/shell/SpecialFolders.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/bars/ToolbarButton.h"
 
 #include <QDir>
@@ -241,6 +246,122 @@ TEST_F(DesktopCommands, FilterCommands_OpenTheWindowsAndMakeFilters)
     bool e = false, c = true;
     dm->OnUpdateCommandUI(34609, 0, &e, &c);
     EXPECT_TRUE(e);
+}
+
+// The favourite chosen last in a Favorites menu opens in the active panel:
+// an Internet shortcut as its address, a folder or a file as its path; with
+// none chosen nothing opens.
+TEST_F(DesktopCommands, Favorite_TheOneChosenLastOpensInTheActivePanel)
+{
+    QTemporaryDir favorites;
+    ASSERT_TRUE(favorites.isValid());
+    const QString folder = favorites.filePath(QStringLiteral("Projects"));
+    QDir().mkpath(folder);
+    const QString file = favorites.filePath(QStringLiteral("notes.txt"));
+    for (const auto &[name, text] : { std::pair { file, QByteArray("notes") },
+             std::pair { favorites.filePath(QStringLiteral("Site.url")),
+                 QByteArray("[InternetShortcut]\r\nURL=http://example.org/fav\r\n") } }) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    pf::shell::setSpecialFolderPath(pf::shell::csidl::FAVORITES, favorites.path());
+    CZRO_ToolbarManager *bars = dm->toolbarManager();
+    ASSERT_TRUE(bars);
+    RecordingPanel *panel = dm->panel();
+    EXPECT_TRUE(dm->OnCommand(37680, 0));
+    EXPECT_TRUE(panel->opened.empty()) << "nothing chosen yet";
+    pf::ui::Menu menu;
+    menu.append(pf::ui::mf::STRING, 37679, QStringLiteral("Favorites Dummy"));
+    ASSERT_TRUE(bars->BuildFavoritesMenu(&menu, 37679, 37680));
+    QHash<QString, QString> opened;
+    for (int i = 0; i < menu.count(); ++i) {
+        const auto *entry = menu.itemAt(i);
+        if (entry->id != 37680)
+            continue;
+        panel->opened.clear();
+        bars->SetItemToOpen(entry->data);
+        EXPECT_TRUE(dm->OnCommand(37680, 0));
+        ASSERT_EQ(panel->opened.size(), 1u) << entry->text.toStdString();
+        EXPECT_EQ(panel->opened[0].mode, 1);
+        opened.insert(entry->text, panel->opened[0].text);
+    }
+    pf::shell::setSpecialFolderPath(pf::shell::csidl::FAVORITES, QString());
+    EXPECT_EQ(opened.size(), 3) << QStringList(opened.keys()).join(QLatin1Char('|')).toStdString();
+    const QString site
+        = opened.contains(QStringLiteral("Site")) ? QStringLiteral("Site") : QStringLiteral("Site.url");
+    EXPECT_EQ(opened.value(site), QStringLiteral("http://example.org/fav"));
+    EXPECT_EQ(opened.value(QStringLiteral("Projects")), folder);
+    EXPECT_EQ(opened.value(QStringLiteral("notes.txt")), file);
+}
+
+// "New Skin..." makes a skin from the template at the end of the skins and
+// shows it in the Desktop Management window under its own title.
+TEST_F(DesktopCommands, NewSkin_MakesATemplateSkinAndShowsIt)
+{
+    struct Shown
+    {
+        CZRO_BaseObject *select;
+        QString title;
+    };
+    std::vector<Shown> shown;
+    auto &show = contentServices().ui.showObjectManager;
+    const auto before = show;
+    show = [&](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *select, int, int, const QString &title,
+               unsigned) -> CZRO_BaseObject * {
+        shown.push_back({ select, title });
+        return nullptr;
+    };
+    CZRO_SkinManager *skins = dm->skinManager();
+    ASSERT_TRUE(skins);
+    bool e = false, c = true;
+    dm->OnUpdateCommandUI(32812, 0, &e, &c);
+    EXPECT_TRUE(e);
+    EXPECT_FALSE(c);
+    const int count = skins->GetChildCount();
+    dm->ClearModified(true);
+    EXPECT_TRUE(dm->OnCommand(32812, 0));
+    EXPECT_TRUE(dm->OnCommand(32812, 0));
+    show = before;
+    ASSERT_EQ(skins->GetChildCount(), count + 2);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].select, skins->GetChildAt(count));
+    EXPECT_EQ(shown[1].select, skins->GetChildAt(count + 1));
+    EXPECT_TRUE(shown[0].title.endsWith(QStringLiteral(" - Create New Skin")))
+        << shown[0].title.toStdString();
+    EXPECT_NE(shown[0].select->objectGuid(), shown[1].select->objectGuid());
+    EXPECT_NE(shown[0].select->GetName(), shown[1].select->GetName())
+        << "each new skin gets a name of its own";
+    // Both are copies of the Template Manager's skin template, made ordinary.
+    for (const Shown &s : shown) {
+        EXPECT_TRUE(s.select->GetName().startsWith(QStringLiteral("New Skin")))
+            << s.select->GetName().toStdString();
+        auto *skin = dynamic_cast<CZRO_Skin *>(s.select);
+        ASSERT_TRUE(skin);
+        EXPECT_FALSE(skin->IsTemplate());
+    }
+    EXPECT_TRUE(dm->IsModified(true));
+}
+
+// A folder opened for another program: only a minimised main window is
+// restored before it comes to the top.
+TEST_F(DesktopCommands, RaiseMainWindow_RestoresOnlyAMinimisedWindow)
+{
+    for (const int state : { int(DesktopCommandHooks::Minimised), int(DesktopCommandHooks::Normal),
+             int(DesktopCommandHooks::Maximised) }) {
+        systemCommands.clear();
+        DesktopCommandHooks hooks = dm->commandHooks();
+        hooks.frameState = [state] { return state; };
+        int raised = 0;
+        hooks.raiseFrame = [&raised] { ++raised; };
+        dm->setCommandHooks(std::move(hooks));
+        dm->commandHost()->raiseMainWindow();
+        EXPECT_EQ(raised, 1) << state;
+        EXPECT_EQ(systemCommands,
+            state == DesktopCommandHooks::Minimised ? std::vector<unsigned> { DesktopCommandHooks::scRestore }
+                                                    : std::vector<unsigned> {})
+            << state;
+    }
 }
 
 TEST_F(DesktopCommands, Switch_RefusesEverythingWhileTheBarsAreCustomised)

@@ -9,6 +9,7 @@
 #include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelPaths.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/ui/Menu.h"
 
@@ -52,6 +53,8 @@ public:
             call();
     }
     bool isEngineBusy() const override { return busy; }
+    void raiseMainWindow() override { ++raised; }
+    int raised = 0;
     bool engineSelectFolder(const QString &folder) override { return QFileInfo(folder).isDir(); }
     void engineRefreshFolder(const QString &folder) override { refreshed << folder; }
     int messageBox(const QString &text, const QString &, unsigned) override
@@ -343,6 +346,7 @@ TEST_F(PanelCommands, OpenFolderAndWait_WaitsForTheReadyNoticeWithABound)
     CZR_PanelView *view = panel->OpenFolderAndWait(path("data/pics"));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->CurrentFolder(CZR_Panel::ListPane), path("data/pics"));
+    EXPECT_EQ(host.raised, 1) << "the main window comes to the top with the folder shown";
 
     FolderView::s_neverReady = true;
     CZR_PanelApp::setViewWaitLimit(50);
@@ -350,6 +354,7 @@ TEST_F(PanelCommands, OpenFolderAndWait_WaitsForTheReadyNoticeWithABound)
     clock.start();
     EXPECT_EQ(panel->OpenFolderAndWait(path("data/docs")), nullptr) << "a view that never gets ready";
     EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(host.raised, 1) << "nothing shown, nothing raised";
 }
 
 TEST_F(PanelCommands, ShowObject_SwitchesToItsPlaceAndIgnoresOtherKinds)
@@ -418,6 +423,58 @@ TEST_F(PanelCommands, Commands_ActOnTheMenusContextAndReachTheHost)
     EXPECT_EQ(CZR_PanelApp::loginIndexOfCommand(38219), 0);
     EXPECT_EQ(CZR_PanelApp::loginIndexOfCommand(38250), 31);
     EXPECT_FALSE(panel->OnCommand(34572, 0)) << "Find has no meaning here";
+}
+
+// Show Link Properties: the shell's "properties" verb on the target of the
+// section the menu was opened on.
+TEST_F(PanelCommands, ShowLinkProperties_RunsThePropertiesVerbOnTheContextSectionsTarget)
+{
+    struct VerbShell final : CContentShell
+    {
+        bool InvokeVerb(QWidget *, const pf::u8 *list, const QByteArray &verb) override
+        {
+            invoked << QFile::decodeName(pf::shell::pathOfList(list).value_or(QByteArray()))
+                    + QLatin1Char(' ') + QString::fromLatin1(verb);
+            return true;
+        }
+        // Only the documents folder offers the verb.
+        bool HasVerb(const pf::u8 *list, const QByteArray &verb) override
+        {
+            return verb == "properties"
+                && QFile::decodeName(pf::shell::pathOfList(list).value_or(QByteArray()))
+                       .endsWith(QLatin1String("docs"));
+        }
+        QStringList invoked;
+    } shell;
+    CContentShell *saved = contentServices().shell;
+    contentServices().shell = &shell;
+    link(cabinet, 1, 1, "data/docs");
+    link(cabinet, 1, 2, "data/pics");
+    showAgain();
+    auto offered = [&](int index) {
+        panel->menuContext().sectionIndex = index;
+        bool e = false, k = false;
+        panel->UpdateCommandState(34600, &e, &k);
+        panel->OnMenuClosed();
+        return e;
+    };
+    // A section never opened has no view: nothing to show.
+    panel->ShowCabinet(cabinet, 1, 2);
+    EXPECT_FALSE(offered(1)) << "no view";
+    panel->menuContext().sectionIndex = 1;
+    EXPECT_TRUE(panel->OnCommand(34600, 0));
+    panel->OnMenuClosed();
+    EXPECT_TRUE(shell.invoked.isEmpty());
+    panel->SelectTab(1, 1, true, true);
+    panel->SelectTab(1, 2, true, true);
+    EXPECT_TRUE(offered(1)) << "the documents offer the verb";
+    EXPECT_FALSE(offered(2)) << "the pictures do not";
+    panel->menuContext().sectionIndex = 1;
+    EXPECT_TRUE(panel->OnCommand(34600, 0));
+    panel->OnMenuClosed();
+    contentServices().shell = saved;
+    EXPECT_EQ(shell.invoked, QStringList { path("data/docs") + QStringLiteral(" properties") })
+        << "the section under the menu, not the current one";
 }
 
 TEST_F(PanelCommands, CabinetList_WhileTheEngineIsBusy_RunsWhenItsJobsEnd)

@@ -410,6 +410,7 @@ protected:
                                                      int, int, const QString &title, unsigned) {
             titles << title;
             shownObject = select;
+            heldWhileShown = CZRO_CabinetManager::HasNotificationHold(select);
             return confirm ? select : nullptr;
         };
     }
@@ -421,8 +422,30 @@ protected:
     decltype(ContentUiHooks::showObjectManager) saved;
     QStringList titles;
     CZRO_BaseObject *shownObject = nullptr;
+    bool heldWhileShown = false;
     bool confirm = false;
 };
+
+// While its dialog is open a new drawer or section is held (its edits reach
+// no view yet); once kept it is not held any more.
+TEST_F(PanelNewObjects, ANewDrawerOrSectionIsHeldOnlyWhileItsDialogIsOpen)
+{
+    confirm = true;
+    struct Case
+    {
+        unsigned command;
+        bool held;
+    };
+    for (const Case c : { Case { 34592, true }, Case { 34595, true }, Case { 34591, false } }) {
+        heldWhileShown = !c.held;
+        shownObject = nullptr;
+        panel->menuContext().drawerIndex = 0;
+        EXPECT_TRUE(panel->OnCommand(c.command, 0)) << c.command;
+        ASSERT_TRUE(shownObject) << c.command;
+        EXPECT_EQ(heldWhileShown, c.held) << c.command;
+        EXPECT_FALSE(CZRO_CabinetManager::HasNotificationHold(shownObject)) << c.command;
+    }
+}
 
 TEST_F(PanelNewObjects, CancelledNewDrawerAndCabinetLeaveNoTrace)
 {

@@ -4,6 +4,7 @@
 
 #include "tests/desktop/panels/PanelFixture.h"
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/panels/ViewLimitList.h"
 
 using namespace paneltest;
@@ -252,6 +253,48 @@ TEST_F(PanelModel, Protocol_RefusesWhilePendingAndGreysUnavailable)
     EXPECT_FALSE(panel->OnTabChanging(tree, 0, 2, false));
     EXPECT_FALSE(panel->OnRowChanging(tree, 2));
     panel->EnableTabEvents(true);
+}
+
+// A section that cannot show asks the user through its unavailable-link
+// dialog: mended, it is shown; given up or removed, it is not (and a removed
+// section's view is not touched again).
+TEST_F(PanelModel, UnavailableSection_TheUsersAnswerDecides)
+{
+    CZRO_Section *dead = addSection(drawer(0), QStringLiteral("Dead!"));
+    panel->OnObjectNotify(cabinet, 12, drawer(0), qintptr(dead), CZR_Panel::referenceEnd);
+    const int deadTab = 3;
+    enum Answer { GiveUp, Mend, Remove };
+    Answer answer = GiveUp;
+    QList<CZRO_Section *> asked;
+    auto &ask = contentServices().ui.checkLinkAvailability;
+    const auto saved = ask;
+    ask = [&](CZRO_Section *section, QWidget *) {
+        asked << section;
+        if (answer == Mend) {
+            section->SetWebLink(QStringLiteral("http://example.org/mended"), {}, {}, CGuid(), true);
+            return 1;
+        }
+        if (answer == Remove) {
+            CZRO_Drawer *d = section->drawer();
+            d->RemoveChild(section, false);
+            panel->OnObjectNotify(cabinet, 16, d, qintptr(section), 0);
+            CZRO_BaseObject::deleteOwned(section);
+        }
+        return 0;
+    };
+    EXPECT_FALSE(panel->ActivateSection(0, deadTab));
+    EXPECT_EQ(asked, QList<CZRO_Section *> { dead });
+    answer = Mend;
+    EXPECT_TRUE(panel->ActivateSection(0, deadTab));
+    EXPECT_TRUE(panel->treeTabs()->IsTabEnabled(0, deadTab));
+    // Another section without a link, removed by the user.
+    CZRO_Section *gone = addSection(drawer(0), QStringLiteral("Gone!"));
+    panel->OnObjectNotify(cabinet, 12, drawer(0), qintptr(gone), CZR_Panel::referenceEnd);
+    const int tabs = panel->treeTabs()->TabCount(0);
+    answer = Remove;
+    EXPECT_FALSE(panel->ActivateSection(0, tabs - 1));
+    EXPECT_EQ(panel->treeTabs()->TabCount(0), tabs - 1);
+    ask = saved;
 }
 
 TEST_F(PanelModel, OpenViews_TheFourthSectionClosesTheOldest)

@@ -322,6 +322,12 @@ public:
     }
     static inline pf::dnd::IDataObject *selection = nullptr;
     pf::Guid HostedFolderClass() const override { return hostedClass; }
+    void Activate(bool active, int pane) override
+    {
+        activations << (active ? pane : -pane);
+        CZR_PanelView::Activate(active, pane);
+    }
+    static inline QList<int> activations;
     static inline QString selected;
     static inline pf::Guid hostedClass {};
 };
@@ -1049,4 +1055,27 @@ TEST_F(PanelPages, PanelActivation_ThePreviewPanesPreviewerFollowsWhileThePaneIs
     panel->OnPanelActivated();
     panel->OnPanelDeactivated();
     EXPECT_EQ(g_calls, (QStringList { "activate", "deactivate" }));
+}
+
+TEST_F(PanelPages, PanelActivation_TheActiveSectionViewFollowsOnceAndOnlyWithAPane)
+{
+    const int list = CZR_Panel::ListPane;
+    ASSERT_TRUE(view()->isActive()) << "the list pane's focus activated it";
+    SelectingView::activations.clear();
+    panel->OnPanelActivated();
+    EXPECT_TRUE(SelectingView::activations.isEmpty()) << "an active view is not activated twice";
+    panel->OnPanelDeactivated();
+    EXPECT_FALSE(view()->isActive());
+    panel->OnPanelDeactivated();
+    panel->OnPanelActivated();
+    EXPECT_TRUE(view()->isActive());
+    EXPECT_EQ(SelectingView::activations, (QList<int> { -list, list }));
+
+    // The pane gone (the focus left the panel): the view stays inactive.
+    panel->OnPaneActivated(CZR_Panel::ListPane, false);
+    ASSERT_FALSE(view()->isActive());
+    SelectingView::activations.clear();
+    panel->OnPanelActivated();
+    EXPECT_FALSE(view()->isActive());
+    EXPECT_TRUE(SelectingView::activations.isEmpty());
 }

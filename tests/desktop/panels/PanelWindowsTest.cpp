@@ -17,6 +17,7 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/controls/CtrlPeTab2D.h"
+#include "desktop/controls/CtrlTabBar.h"
 #include "desktop/looks/SkinFields.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -28,6 +29,9 @@
 #include "desktop/panels/ui/DesktopSplitterWindow.h"
 #include "desktop/panels/ui/DlgClosePageTabs.h"
 #include "desktop/panels/ui/PanelTabControl.h"
+#include "desktop/search/FilterBar.h"
+#include "desktop/toolbars/widgets/AddressBarEdit.h"
+#include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
@@ -656,6 +660,8 @@ TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
     auto &list = skin->look().listLook.settings;
     tree.firstStrip[skinfield::strip::drawerBackColor] = 0x3366CC;
     list.secondStrip[skinfield::second::sectionInactiveColor] = 0x66CC99;
+    skin->look().filterBarLook.ActiveBackColor = 0x123456;
+    skin->look().filterBarLook.Style = 3; // the panel's own style word wins
     skin->NotifyPanels();
     const auto appearance = [](CPanelTabsModel *tabs) {
         CtrlTab2DAppearance look;
@@ -667,6 +673,35 @@ TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
     EXPECT_EQ(appearance(panel->listTabs()).tabInactiveColor, 0x66CC99);
     // The second panel shows the same skin and follows the change too.
     EXPECT_EQ(appearance(dm->secondPanel()->treeTabs()).rowActiveColor, 0x3366CC);
+    // The filter bar takes the skin's filter bar look with the panel's style.
+    auto *filterBar = dynamic_cast<CCtrlTabBar *>(panel->filterBar());
+    ASSERT_TRUE(filterBar);
+    EXPECT_EQ(filterBar->appearance().activeColor, 0x123456);
+    EXPECT_EQ(filterBar->appearance().style, panel->settings().filterBarTabStyle);
+    // The panes' captions in the desktop view paint with the skin's caption
+    // looks, and go plain when the skin says so.
+    auto *splitter = dynamic_cast<CDesktopSplitterWindow *>(dm->splitter());
+    ASSERT_TRUE(splitter);
+    int treeCell = -1;
+    for (int cell = 0; cell < 4; ++cell)
+        if (splitter->PaneWindow(cell) && splitter->PaneWindow(cell) == panel->GetViewWindow(0))
+            treeCell = cell;
+    ASSERT_GE(treeCell, 0);
+    skin->look().sameCaptionForAllViews = 1;
+    skin->look().allViewsCaptionPainted = 1;
+    skin->look().allViewsCaption[0].backColor = 0x00AA00;
+    skin->look().allViewsCaption[1].backColor = 0x0000BB;
+    skin->NotifyPanels();
+    EXPECT_TRUE(splitter->usesLook(treeCell));
+    EXPECT_EQ(splitter->look(treeCell, true).background, 0x00AA00u);
+    EXPECT_EQ(splitter->look(treeCell, false).background, 0x0000BBu);
+    if (const QString shots = qEnvironmentVariable("VR_SHOTS_DIR"); !shots.isEmpty()) {
+        QApplication::processEvents();
+        EXPECT_TRUE(frame->grab().save(shots + QStringLiteral("/panels-skin-captions.png")));
+    }
+    skin->look().allViewsCaptionPainted = 0;
+    skin->NotifyPanels();
+    EXPECT_FALSE(splitter->usesLook(treeCell));
     const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
     if (!folder.isEmpty()) {
         QApplication::processEvents();
@@ -674,6 +709,7 @@ TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
     }
     panel->CloseCabinet();
     EXPECT_EQ(appearance(panel->treeTabs()).rowActiveColor, -1) << "the default look once closed";
+    EXPECT_EQ(filterBar->appearance().activeColor, -1);
 }
 
 TEST_F(PanelWindows, CloseAllShowList_ClosesOnlyThePagesTheUserChecked)
@@ -737,4 +773,50 @@ TEST_F(PanelWindows, PageTabMenu_ARightClickOnAPageTabOffersItsCommands)
     for (unsigned id : { 34650u, 34646u, 34645u, 34654u, 34601u, 34612u })
         EXPECT_TRUE(holds(ids, id)) << id;
     EXPECT_EQ(view->GetPageCount(), 2) << "the chosen command opened a blank page";
+}
+
+// An address typed for the preview pane: once its viewer has taken over,
+// the keys go back to the pane, not to the address bar's edit box; an
+// address typed for the list leaves the box as it is.
+TEST_F(PanelWindows, AddressCompleted_TheFocusGoesBackToThePreviewPaneItCameFrom)
+{
+    EXPECT_TRUE(dm->OnPaneCommand(33742 + 2 * 8 + 0 * 4 + 2));
+    QApplication::processEvents();
+    frame->activateWindow();
+    CZR_PanelApp *panel = dm->firstPanel();
+    QWidget *preview = panel->GetViewWindow(2);
+    ASSERT_TRUE(preview && preview->isVisible());
+    QWidget *edit = frame->bars() ? frame->bars()->addressEdit() : nullptr;
+    ASSERT_TRUE(edit);
+    // What the program's command hooks answer (the fixture runs without them).
+    DesktopCommandHooks hooks = dm->commandHooks();
+    hooks.addressHasFocus = [] { return CCtrlXPAddressBarEdit::addressHasFocus(); };
+    dm->setCommandHooks(std::move(hooks));
+    const auto waitUntil = [](auto pred) {
+        QDeadlineTimer deadline(5000);
+        while (!pred() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        return pred();
+    };
+    const auto focusInside = [](QWidget *w) {
+        QWidget *f = QApplication::focusWidget();
+        return f && (f == w || w->isAncestorOf(f));
+    };
+    struct Case
+    {
+        int pane;
+        bool backToPreview;
+    };
+    for (const Case c : { Case { CZR_Panel::PreviewPane, true }, Case { CZR_Panel::ListPane, false } }) {
+        panel->windows()->focusPane(c.pane);
+        ASSERT_TRUE(waitUntil([&] { return panel->activePane() == c.pane; })) << c.pane;
+        edit->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return panel->activePane() == 0; })) << c.pane;
+        ASSERT_TRUE(dm->commandHost()->addressBarHasFocus());
+        panel->previewerSite()->AddressCompleted(panel->ownPreviewer());
+        QApplication::processEvents();
+        EXPECT_EQ(focusInside(preview), c.backToPreview) << c.pane;
+        EXPECT_EQ(focusInside(edit), !c.backToPreview) << c.pane;
+        EXPECT_EQ(panel->activePane() == CZR_Panel::PreviewPane, c.backToPreview) << c.pane;
+    }
 }
