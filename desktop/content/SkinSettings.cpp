@@ -135,7 +135,10 @@ void CSkinSettings::Serialize(pf::Archive &ar)
 
 CSkinData::CSkinData()
 {
-    // Deferred: the two-level tab control's default appearance fills the settings.
+    // Left unset: every holder gives the settings their values before use (a
+    // skin look its new-skin strips, a stored record its own), and the
+    // two-level tab control whose appearance they mirror is a widget this
+    // headless library cannot make.
 }
 
 CSkinData::CSkinData(const CSkinData *source)

@@ -50,7 +50,8 @@ CZRO_LinkManager::~CZRO_LinkManager()
 
 bool CZRO_LinkManager::Init(CZRO_BaseObject *desktopManager)
 {
-    // Deferred: the manager's own link icons (feed, query) come with the image lists.
+    // Deferred: the manager's own link icons (feed, query) with the feed and news-query links (links library
+    // and feeds).
     return AttachToParent(desktopManager);
 }
 
