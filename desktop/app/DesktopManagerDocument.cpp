@@ -30,6 +30,7 @@
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/MessageHost.h"
+#include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/looks/ui/SampleTabHost.h"
 #include "desktop/manager/DesktopKeyFilter.h"
@@ -287,6 +288,10 @@ void CDesktopManagerDocument::ResetDesktopSettings(bool keepLayout)
 bool CDesktopManagerDocument::ResetToEmptyDesktop()
 {
     m_manager->ClearManagers(clearAll, nullptr);
+    // The empty desktop has the default skin a new Desktop Manager starts
+    // with: without it no skin is listed and no look is ever painted.
+    if (CZRO_SkinManager *skins = m_manager->skinManager())
+        skins->EnsureDefaultSkin(nullptr);
     if (CZRO_CabinetManager *cabinets = m_manager->GetCabinetManager())
         cabinets->CreateDefaultCabinet();
     return true;

@@ -179,6 +179,18 @@ TEST_F(ManagerHooks, Resets_LeaveTheDefaultCabinet)
     }
 }
 
+TEST_F(ManagerHooks, EmptyDesktop_HoldsTheDefaultSkin)
+{
+    CDesktopManagerDocument doc(nullptr, nullptr);
+    CZRO_SkinManager *skins = doc.manager()->skinManager();
+    ASSERT_NE(skins, nullptr);
+    ASSERT_TRUE(doc.ResetToEmptyDesktop());
+    ASSERT_EQ(skins->children().size(), 1u);
+    EXPECT_EQ(skins->children().front()->GetName(), pf::loadString(52162));
+    ASSERT_TRUE(doc.ResetToEmptyDesktop());
+    EXPECT_EQ(skins->children().size(), 1u);
+}
+
 TEST_F(ManagerHooks, SavedDesktop_NothingCountsAsChanged)
 {
     CDesktopManagerDocument doc(nullptr, nullptr);
