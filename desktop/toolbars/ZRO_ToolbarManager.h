@@ -220,6 +220,27 @@ public:
     bool SetCustomizeMode(bool on, bool full);
     int ResetButton(pf::ui::ToolBar *bar, int index);
     int RestoreButtonText(pf::ui::ToolBar *bar, pf::ui::ToolbarButton *button);
+    // The Button Appearance dialog for a button of the bar (the widget
+    // target installs it); after OK the bar is laid out again. False when
+    // cancelled or when no dialog is installed.
+    bool EditButtonAppearance(pf::ui::ToolBar *bar, pf::ui::ToolbarButton *button, QWidget *parent = nullptr);
+    using ButtonAppearanceEditor = std::function<bool(
+        pf::ui::ToolbarButton *button, bool inMenu, QWidget *parent, CZRO_ToolbarManager *manager)>;
+    static void setButtonAppearanceEditor(ButtonAppearanceEditor editor);
+    // The customisation mode's button menu (584) and its commands.
+    enum ButtonMenuCommand : unsigned {
+        idButtonMenuReset = 51127,
+        idButtonMenuDelete = 51128,
+        idButtonMenuAppearance = 51129,
+        idButtonMenuImage = 51130,
+        idButtonMenuText = 51131,
+        idButtonMenuImageAndText = 51132,
+        idButtonMenuStartGroup = 51133,
+    };
+    static constexpr int buttonMenu = 584;
+    // A right click in the customisation mode: the button under the point
+    // becomes the selected one and its menu runs (object bars: none).
+    void OnCustomizeButtonMenu(pf::ui::ToolBar *bar, QPoint barPoint, QPoint globalPos, QWidget *owner);
     int ResetToolbar(pf::ui::ToolBar *bar, bool noConfirm);
     int ResetAllToolbars(bool noConfirm);
     int ResetCommandTexts(bool countOnly, int *count, bool noConfirm);

@@ -95,6 +95,14 @@ void BarWidget::mousePressEvent(QMouseEvent *event)
         return QWidget::mousePressEvent(event);
     const int index = m_model->HitTest(event->position().toPoint());
     ToolbarButton *b = m_model->GetButton(index);
+    if (BarKit::instance().isCustomizeMode() && !m_model->isLocked()) {
+        // Customising: a click selects the button, it runs nothing.
+        if (b && !b->IsSeparator() && b != m_model->customizeButton()) {
+            m_model->setSelectedIndex(index);
+            update();
+        }
+        return;
+    }
     if (!b || b->IsDisabled())
         return;
     if (b->IsMenuButton()) {

@@ -15,6 +15,7 @@
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
+#include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ToolbarPageMakers.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
@@ -939,4 +940,38 @@ TEST_F(ToolbarPagesTest, Appearance_ALockedButtonPaintsItsOwnImage)
     // Nothing but the image: the same picture whatever its text.
     locked.m_text = QStringLiteral("A much longer text than before");
     EXPECT_EQ(area(locked), lockedArea);
+}
+
+// A user command's default image is the tool's own icon, in the bars' icon
+// size.
+TEST_F(ToolbarPagesTest, Appearance_AUserCommandShowsItsToolsIcon)
+{
+    SetItemIconFallback([](const QString &, bool) {
+        QPixmap red(32, 32);
+        red.fill(Qt::red);
+        return QIcon(red);
+    });
+    CQXHUserTool *tool = manager->NewUserTool();
+    ASSERT_NE(tool, nullptr);
+    tool->m_bWebLink = true;
+    tool->SetCommand(QStringLiteral("https://example.org/"), false);
+    tool->SetToolIcon();
+    ToolbarButton button(tool->m_uiCmdId, -1, QStringLiteral("Example"));
+    // The centre, and a point only a 32-pixel icon reaches.
+    auto colours = [&] {
+        CDlgButtonAppearance dlg(&button, frame.get(), false, manager.get());
+        EXPECT_TRUE(dlg.hasDefaultImage());
+        auto *area = findControl<QWidget>(&dlg, CDlgButtonAppearance::idDefaultImage);
+        const QImage picture = area->grab().toImage();
+        const QPoint centre = area->contentsRect().center();
+        return std::pair(picture.pixelColor(centre), picture.pixelColor(centre + QPoint(12, 12)));
+    };
+    auto [small, outside] = colours();
+    EXPECT_EQ(small, QColor(Qt::red));
+    EXPECT_NE(outside, QColor(Qt::red)) << "16 pixels with small bar images";
+    BarKit::instance().imageSize = QSize(32, 32);
+    auto [large, reached] = colours();
+    EXPECT_EQ(large, QColor(Qt::red));
+    EXPECT_EQ(reached, QColor(Qt::red)) << "32 pixels with large ones";
+    SetItemIconFallback(nullptr);
 }
