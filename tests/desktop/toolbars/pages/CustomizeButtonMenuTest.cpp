@@ -9,25 +9,31 @@
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
+#include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/pages/DlgButtonAppearance.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuPopup.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarButton.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTest>
+#include <QTimer>
 
 #include <set>
 
@@ -363,4 +369,42 @@ TEST_F(CustomizeButtonMenu, AMissingImageOrTextOpensTheDialog)
         EXPECT_EQ(b->m_showText, c.showText);
         EXPECT_EQ(beeps, c.beeps);
     }
+}
+
+// Pictures of the menu over the bars and of the appearance dialog of a user
+// command, for a look by eye (run under a real display with VR_SHOT_DIR).
+TEST_F(CustomizeButtonMenu, Pictures_WhenAsked)
+{
+    const QString folder = qEnvironmentVariable("VR_SHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VR_SHOT_DIR not set";
+    installMenuTracker();
+    const int index = indexOfFirstPlainButton();
+    ASSERT_GT(index, 0);
+    QTimer::singleShot(300, [&] {
+        frame->screen()->grabWindow(0).save(folder + QStringLiteral("/customize-button-menu.png"));
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    BarWidget *widget = host->container(bar->controlId())->barWidget();
+    const QPoint at = bar->GetButton(index)->m_rect.center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QCoreApplication::sendEvent(widget, &event);
+
+    SetItemIconFallback([](const QString &, bool folder) {
+        return QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+    });
+    CQXHUserTool *tool = manager->NewUserTool();
+    ASSERT_NE(tool, nullptr);
+    tool->m_strLabel = QStringLiteral("Notes");
+    tool->SetCommand(QStringLiteral("/usr/share/doc/notes.txt"), false);
+    tool->SetToolIcon();
+    ToolbarButton button(tool->m_uiCmdId, -1, QStringLiteral("Notes"));
+    button.m_showText = true;
+    CDlgButtonAppearance dlg(&button, frame.get(), false, manager.get());
+    dlg.show();
+    QTest::qWait(100);
+    dlg.grab().save(folder + QStringLiteral("/button-appearance-user-command.png"));
+    dlg.close();
+    SetItemIconFallback(nullptr);
 }
