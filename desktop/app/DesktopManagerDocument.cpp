@@ -40,6 +40,7 @@
 #include <QPointer>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -80,6 +81,11 @@ public:
                     if (auto *view = dynamic_cast<CFolderPanelView *>(tabs->TabView(row, tab)))
                         view->RefreshHostedView();
         }
+    }
+    void MenuTracking(bool on) override
+    {
+        if (CZRO_DesktopManager *manager = m_document.m_manager.get())
+            manager->NotifyPopupMenu(on);
     }
     QString ShowUrlHistory(QWidget *window) override
     {
@@ -143,6 +149,12 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
         m_paneDrags = std::make_unique<CPaneDragLoop>(frame);
         m_manager->setPaneDragLoop(m_paneDrags.get());
     }
+    // The frame's private messages: it counts the context menus open.
+    m_manager->setFrameMessageHandler([this](unsigned message, quintptr wParam, qintptr) -> qintptr {
+        if (message == CZRO_DesktopManager::frameMenuNotice)
+            m_contextMenus = wParam ? m_contextMenus + 1 : std::max(0, m_contextMenus - 1);
+        return 0;
+    });
     // The desktop view: both panels in the main frame's splitter.
     if (auto *mainFrame = qobject_cast<CZR_MainFrame *>(frame)) {
         // The panels' tab controls paint with the skins' tab looks.

@@ -42,6 +42,7 @@
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
 #include "platform/core/Exception.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
@@ -209,6 +210,11 @@ CZRO_DesktopManager::CZRO_DesktopManager(
     m_name = pf::StringTable::text(IDS_DESKTOP_MANAGER);
     ResetDesktopSettings(false);
     s_current = this;
+    // The menus' notice goes to whichever manager is current.
+    pf::ui::setPopupMenuNotice([](bool open) {
+        if (s_current)
+            s_current->NotifyPopupMenu(open);
+    });
     // Desktop objects count their icons in the store of the open desktop (or
     // of an import while one reads).
     CZRO_BaseObject::SetIconStoreAccessor(
@@ -713,6 +719,16 @@ CGuid CZRO_DesktopManager::reservedIconId(int code)
     for (int i = 0; i < 4; ++i)
         bytes[i] = pf::u8(word >> (8 * i));
     return CGuid(pf::Guid::fromBytes(bytes));
+}
+
+qintptr CZRO_DesktopManager::SendToMainFrame(unsigned message, quintptr wParam, qintptr lParam)
+{
+    return m_frameMessage ? m_frameMessage(message, wParam, lParam) : 0;
+}
+
+void CZRO_DesktopManager::NotifyPopupMenu(bool open)
+{
+    SendToMainFrame(frameMenuNotice, open ? 1 : 0, 0);
 }
 
 bool CZRO_DesktopManager::ReleaseKeyBinding(pf::u8 fVirt, pf::u16 key, pf::u16 cmd)

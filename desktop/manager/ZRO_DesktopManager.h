@@ -238,6 +238,15 @@ public:
     bool OnCommand(unsigned id, unsigned code) override;
     bool OnStateCommand(unsigned id);
     void setCommandHooks(DesktopCommandHooks hooks) { m_commandHooks = std::move(hooks); }
+    // The main frame's private messages (the app installs the frame's
+    // handler); without a handler the answer is 0.
+    static constexpr unsigned frameMenuNotice = 1033; // WM_USER + 9
+    using FrameMessageHandler = std::function<qintptr(unsigned message, quintptr wParam, qintptr lParam)>;
+    void setFrameMessageHandler(FrameMessageHandler handler) { m_frameMessage = std::move(handler); }
+    qintptr SendToMainFrame(unsigned message, quintptr wParam, qintptr lParam);
+    // Told before (true) and after (false) a context menu is tracked; the
+    // program-wide notice of the menus comes here for the current manager.
+    void NotifyPopupMenu(bool open);
     const DesktopCommandHooks &commandHooks() const { return m_commandHooks; }
     // The enabled and checked state of a command from 0x8000 on (the button
     // style's bits for the ids the table leaves to it).
@@ -522,6 +531,7 @@ private:
     void runStandIn(unsigned id);
     int showManagerWindow(unsigned id);
     DesktopCommandHooks m_commandHooks;
+    FrameMessageHandler m_frameMessage;
     mutable std::unique_ptr<CDesktopPanelCommandHost> m_panelHost;
     int m_modalCount = 0;
     bool m_openingAddress = false;
