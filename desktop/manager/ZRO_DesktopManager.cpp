@@ -571,6 +571,13 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         must(m_shortcutManager->Attach(this));
         m_linkTools = new CZR_LinkToolList(firstLinkToolCommand, lastLinkToolCommand);
         must(m_linkTools->Attach(this));
+        m_linkTools->countButtons = [this](int command) {
+            return m_toolbarManager ? m_toolbarManager->CountCommandButtons(unsigned(command)) : 0;
+        };
+        m_linkTools->removeButtons = [this](int command) {
+            if (m_toolbarManager)
+                m_toolbarManager->RemoveCommandFromToolbars(unsigned(command));
+        };
         if (m_linkManager)
             m_linkManager->setToolList(m_linkTools);
         m_exportImportManager = new CZRO_ExportImportManager(m_services);

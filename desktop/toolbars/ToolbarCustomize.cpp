@@ -14,6 +14,7 @@
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
 #include "desktop/toolbars/ToolbarFrame.h"
+#include "platform/registry/Profile.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarMenuButton.h"
 #include "strings/Customize.h"
+#include "strings/VrDesktop.h"
 
 #include <QLoggingCategory>
 
@@ -910,6 +912,38 @@ int CZRO_ToolbarManager::ResetCommandTexts(bool countOnly, int *count, bool noCo
             relayout(bar);
     }
     return differences;
+}
+
+bool CZRO_ToolbarManager::CheckToolbarLanguage()
+{
+    pf::Profile &profile = pf::Profile::program();
+    const QString section = QStringLiteral("Settings"), entry = QStringLiteral("Check TB Language");
+    if (profile.GetProfileInt(section, entry, 1) == 0)
+        return false;
+    int total = 0;
+    const int mismatches = ResetCommandTexts(true, &total, true);
+    if (total >= 2 * mismatches)
+        return false;
+    bool ask = true;
+    askQuestion(loadString(IDS_TOOLBARS_MENUS_DESKTOP_WERE_PROBABLY), ask);
+    if (!ask)
+        profile.WriteProfileInt(section, entry, 0);
+    return true;
+}
+
+int CZRO_ToolbarManager::OfferToolbarUpdate()
+{
+    if (m_bToolbarUpdateDone)
+        return 0;
+    bool ask = true;
+    const bool yes = askQuestion(loadString(IDS_TOOLBAR_UPDATE_OFFER), ask);
+    if (yes || !ask)
+        m_bToolbarUpdateDone = true;
+    if (!yes)
+        return 0;
+    ResetAllToolbars(true);
+    ResetCommandTexts(false, nullptr, true);
+    return 1;
 }
 
 int CZRO_ToolbarManager::ResetCommandUsage(bool confirm)

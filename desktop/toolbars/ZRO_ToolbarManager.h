@@ -246,6 +246,12 @@ public:
     int ResetCommandTexts(bool countOnly, int *count, bool noConfirm);
     int ResetMenuButtonTexts(pf::ui::ToolbarMenuButton *button, bool countOnly, int *count);
     int ResetCommandUsage(bool confirm);
+    // After a desktop was loaded, in this order: a notice when the bars'
+    // texts are mostly of another language (while "Check TB Language" is
+    // on; true when it showed), and the one-time offer to update bars of an
+    // older record (1 when they were reset).
+    bool CheckToolbarLanguage();
+    int OfferToolbarUpdate();
     bool AskReloadAfterChanges();
     // Whether a bar can be reset (the six default toolbars and the menu bar).
     bool CanResetBar(const pf::ui::ToolBar *bar) const;

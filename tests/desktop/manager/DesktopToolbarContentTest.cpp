@@ -7,6 +7,7 @@
 
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_LinkToolList.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
@@ -74,4 +75,34 @@ TEST(DesktopToolbarContent, ObjectBarsShowTheActivePanelsCabinet)
     dm->RefreshObjectBars();
     EXPECT_EQ(commandsOf(drawers), (std::vector<unsigned> { 0 }));
     EXPECT_EQ(commandsOf(sections), (std::vector<unsigned> { 0 }));
+}
+
+// A link tool's command on the bars: its buttons are counted (menu buttons'
+// lists included) and go with the tool; other buttons stay.
+TEST(DesktopToolbarContent, ALinkToolsButtonsAreCountedAndGoWithIt)
+{
+    auto dm = makeDesktop();
+    CZRO_ToolbarManager *bars = dm->toolbarManager();
+    ASSERT_EQ(bars->CreateBars(), 1);
+    CZR_LinkToolList *tools = dm->linkTools();
+    ASSERT_NE(tools, nullptr);
+    CZR_LinkTool *tool = tools->AddTool();
+    CZR_LinkTool *other = tools->AddTool();
+    ASSERT_TRUE(tool && other);
+    const auto command = unsigned(tool->command);
+    pf::ui::ToolBar *commands = bars->barById(CZRO_ToolbarManager::idCommandsBar);
+    pf::ui::ToolBar *views = bars->barById(CZRO_ToolbarManager::idViewsBar);
+    const int before = commands->GetCount();
+    commands->InsertButton(std::make_unique<pf::ui::ToolbarButton>(command, -1, QStringLiteral("Tool")), 1);
+    views->InsertButton(std::make_unique<pf::ui::ToolbarButton>(command, -1, QStringLiteral("Tool")), 0);
+    commands->InsertButton(
+        std::make_unique<pf::ui::ToolbarButton>(unsigned(other->command), -1, QStringLiteral("Other")), 0);
+    ASSERT_TRUE(tools->countButtons);
+    EXPECT_EQ(tools->countButtons(tool->command), 2);
+    EXPECT_EQ(tools->countButtons(other->command), 1);
+
+    ASSERT_TRUE(tools->RemoveTool(tool));
+    EXPECT_EQ(bars->CountCommandButtons(command), 0);
+    EXPECT_EQ(commands->GetCount(), before + 1) << "the other tool's button stays";
+    EXPECT_EQ(commands->GetButton(0)->m_id, unsigned(other->command));
 }
