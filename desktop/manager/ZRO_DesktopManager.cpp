@@ -563,6 +563,11 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         if (!m_toolbarContent)
             m_toolbarContent = std::make_unique<CDesktopToolbarContent>(this);
         m_toolbarManager->setContent(m_toolbarContent.get());
+        // A shell view's command posted to the frame, as its menus run them.
+        m_toolbarManager->postFrameCommand = [this](unsigned id) {
+            if (m_commandHooks.postCommand)
+                m_commandHooks.postCommand(id, 0);
+        };
         m_shortcutManager = new CZRO_ShortcutManager(m_services);
         m_shortcutManager->setHotkeys(&m_hotkeys, [this] {
             // Deferred: the State Manager's state shortcuts around the reset (desktop states issue).
@@ -892,6 +897,8 @@ void CZRO_DesktopManager::ResetDesktopSettings(bool keepLayout)
     }
     m_urlPopupWidth = 200;
     m_urlPopupHeight = 250;
+    m_dropDownWidth = 200;
+    m_dropDownHeight = 250;
     m_objectManagerValues[0] = m_objectManagerValues[1] = -1;
     m_objectManagerMode = 1;
     m_rememberMode = 0;

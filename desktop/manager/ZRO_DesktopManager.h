@@ -294,6 +294,11 @@ public:
     void ShowAddressFolderDropDown();
     bool isFolderDropDownOpen() const { return m_dropDownOpen; }
     QSize folderDropDownSize() const { return QSize(m_dropDownWidth, m_dropDownHeight); }
+    void setFolderDropDownSize(QSize size)
+    {
+        m_dropDownWidth = size.width();
+        m_dropDownHeight = size.height();
+    }
     void ShowHelp();
     void ShowTipOfTheDay(bool forced);
     bool ShowControlBar(bool show);
@@ -540,7 +545,7 @@ private:
     QString m_addressShown;
     int m_openFilesPolicy = 1;
     bool m_dropDownOpen = false;
-    // Deferred: the drop-down's size kept in the Desktop Manager's record.
+    // The folder drop-down's last size (in the Desktop Manager's record).
     int m_dropDownWidth = 200;
     int m_dropDownHeight = 250;
     mutable int m_extendedMenu = -1;

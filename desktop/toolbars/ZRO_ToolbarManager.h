@@ -147,6 +147,7 @@ public:
     // Posts the view mode after the checked one; answers its id (0: none).
     unsigned CycleShellViewMode();
     void ResetMenuRecords(bool defer);
+    bool menuRecordsStale() const { return m_recordsStale; }
     // A menu loop of the bars ended: the view hears of it, and the records
     // of its pop-ups go.
     void OnMenuLoopEnd();
