@@ -174,17 +174,23 @@ int CDesktopToolbarContent::activePanelViewKind() const
     const CZR_PanelApp *panel = m_manager->GetActivePanel();
     if (!panel)
         return 0;
-    // Deferred: the preview and web views' own kind (0xD000) (the panels'
-    // views); any view that is no folder counts as another kind.
+    // Deferred: which panel views are of the kind 0xD000 (the panels'
+    // numbering of their views); any view that is no folder is another kind.
     return folderView(panel) ? 0x9000 : 1;
 }
 
 // Deferred: the selection's shell context menu as the File items
 // (buildSelectionMenu, invokeSelectionCommand, initSelectionSubMenu through
-// the menu's IContextMenu2; the panels' selection menus and the engine's
-// running of their commands).
+// the menu's IContextMenu2) waits for the panel's BuildSelectionContextMenu
+// and the engine's InvokeContextMenuCommand.
 bool CDesktopToolbarContent::shellViewItemsAvailable() const
 {
     const CZR_PanelView *view = folderView(m_manager->GetActivePanel());
     return view && view->IsViewReady();
+}
+
+std::vector<IToolbarContent::State> CDesktopToolbarContent::states() const
+{
+    // Deferred: the desktop states with their commands, names and icons (the State Manager).
+    return {};
 }

@@ -29,6 +29,7 @@ public:
     int activePanelViewKind() const override;
     int activePanelViewMode() const override;
     bool shellViewItemsAvailable() const override;
+    std::vector<State> states() const override;
     bool insertLink(int position, const QString &address, const QString &title, const QString &script,
         bool copy) override;
     bool openFolder(const QString &path) override;
