@@ -190,6 +190,24 @@ TEST_F(CustomizeButtonMenu, TheMenuHoldsItsItemsInOrderAndTheClickSelectsTheButt
     QTest::mouseClick(widget, Qt::LeftButton, {}, bar->GetButton(0)->m_rect.center());
     EXPECT_EQ(bar->selectedIndex(), 0);
     EXPECT_EQ(ran, 0u);
+    // A menu of the menu bar still opens (its items are worked on there).
+    ToolBar *menus = manager->barById(M::idMenuBar);
+    ASSERT_NE(menus, nullptr);
+    BarWidget *menuWidget = host->container(M::idMenuBar)->barWidget();
+    QCoreApplication::processEvents();
+    int opened = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            ++opened;
+            popup->close();
+        }
+    });
+    closer.start(20);
+    QTest::mouseClick(menuWidget, Qt::LeftButton, {}, menus->GetButton(0)->m_rect.center());
+    QTRY_COMPARE_WITH_TIMEOUT(opened, 1, 2000);
+    closer.stop();
+    EXPECT_EQ(menus->selectedIndex(), 0);
 }
 
 TEST_F(CustomizeButtonMenu, TheObjectBarsShowNothing)
