@@ -18,6 +18,10 @@
 #include "desktop/content/ui/ContentEditors.h"
 #include "desktop/content/ui/ContentUi.h"
 #include "desktop/content/ui/ObjectEditor.h"
+#include "desktop/content/ui/SkinEditor.h"
+#include "desktop/content/ui/SkinManagerEditor.h"
+#include "desktop/looks/ZRO_Skin.h"
+#include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
@@ -131,6 +135,22 @@ TEST_F(MenuNotice, EveryKindOfContextMenuIsCountedByTheFrameWhileItIsUp)
                 auto editor = contentEditorFor(nullptr, d->GetCabinetManager());
                 ASSERT_NE(editor, nullptr);
                 editor->ShowContextMenu(f, at);
+            } },
+        { "the Skin Manager's menu",
+            [at](MenuNotice &, CZR_MainFrame *f, CZRO_DesktopManager *d, CDesktopManagerDocument *,
+                const QString &) {
+                CSkinManagerEditor editor(nullptr, d->skinManager());
+                editor.ShowContextMenu(f, at);
+            } },
+        { "a skin's menu",
+            [at](MenuNotice &, CZR_MainFrame *f, CZRO_DesktopManager *d, CDesktopManagerDocument *,
+                const QString &) {
+                ASSERT_TRUE(d->skinManager()->EnsureDefaultSkin(d));
+                ASSERT_FALSE(d->skinManager()->children().empty());
+                auto *skin = dynamic_cast<CZRO_Skin *>(d->skinManager()->children().front());
+                ASSERT_NE(skin, nullptr);
+                CSkinEditor editor(nullptr, skin);
+                editor.ShowContextMenu(f, at);
             } },
         { "the shell's menu of an item",
             [at](MenuNotice &, CZR_MainFrame *f, CZRO_DesktopManager *, CDesktopManagerDocument *doc,
