@@ -155,6 +155,19 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
             m_contextMenus = wParam ? m_contextMenus + 1 : std::max(0, m_contextMenus - 1);
         return 0;
     });
+    // The File menu's shell items: the selection's menu of a panel's folder
+    // view, its commands run by the engine over that view.
+    QPointer<QWidget> owner(frame);
+    m_manager->setPanelShellMenus({ [](CZR_PanelView *view) -> pf::shell::IShellView * {
+                                       auto *folder = dynamic_cast<CFolderPanelView *>(view);
+                                       return folder ? folder->shellView() : nullptr;
+                                   },
+        [this, owner](
+            CZR_PanelView *view, pf::shell::IContextMenu *menu, unsigned id, unsigned first, unsigned last) {
+            auto *folder = dynamic_cast<CFolderPanelView *>(view);
+            return m_engine && folder && owner
+                && m_engine->RunMenuCommand(folder, owner.data(), menu, id, first, last, {}, false);
+        } });
     // The desktop view: both panels in the main frame's splitter.
     if (auto *mainFrame = qobject_cast<CZR_MainFrame *>(frame)) {
         // The panels' tab controls paint with the skins' tab looks.

@@ -71,6 +71,11 @@ class CZRO_TemplateManager;
 class CZRO_ToolbarManager;
 
 class QTimer;
+class CZR_PanelView;
+namespace pf::shell {
+class IContextMenu;
+class IShellView;
+} // namespace pf::shell
 
 class CZRO_DesktopManager : public CZRO_DesktopManagerBase, public IPanelOwner
 {
@@ -248,6 +253,19 @@ public:
     // program-wide notice of the menus comes here for the current manager.
     void NotifyPopupMenu(bool open);
     const DesktopCommandHooks &commandHooks() const { return m_commandHooks; }
+    // The shell side of a panel view's file list, which only the app's views
+    // know: the list's shell view (null when the view has none), and the
+    // running of a command chosen from a shell menu built in first..last
+    // for that view.
+    struct PanelShellMenus
+    {
+        std::function<pf::shell::IShellView *(CZR_PanelView *view)> shellView;
+        std::function<bool(
+            CZR_PanelView *view, pf::shell::IContextMenu *menu, unsigned id, unsigned first, unsigned last)>
+            runCommand;
+    };
+    void setPanelShellMenus(PanelShellMenus menus) { m_panelShellMenus = std::move(menus); }
+    const PanelShellMenus &panelShellMenus() const { return m_panelShellMenus; }
     // The enabled and checked state of a command from 0x8000 on (the button
     // style's bits for the ids the table leaves to it).
     void OnUpdateCommandUI(unsigned id, unsigned style, bool *enabled, bool *checked);
@@ -537,6 +555,7 @@ private:
     int showManagerWindow(unsigned id);
     DesktopCommandHooks m_commandHooks;
     FrameMessageHandler m_frameMessage;
+    PanelShellMenus m_panelShellMenus;
     mutable std::unique_ptr<CDesktopPanelCommandHost> m_panelHost;
     int m_modalCount = 0;
     bool m_openingAddress = false;
