@@ -41,6 +41,7 @@
 #include <QPointer>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -81,6 +82,11 @@ public:
                     if (auto *view = dynamic_cast<CFolderPanelView *>(tabs->TabView(row, tab)))
                         view->RefreshHostedView();
         }
+    }
+    void MenuTracking(bool on) override
+    {
+        if (CZRO_DesktopManager *manager = m_document.m_manager.get())
+            manager->NotifyPopupMenu(on);
     }
     QString ShowUrlHistory(QWidget *window) override
     {
@@ -144,6 +150,25 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
         m_paneDrags = std::make_unique<CPaneDragLoop>(frame);
         m_manager->setPaneDragLoop(m_paneDrags.get());
     }
+    // The frame's private messages: it counts the context menus open.
+    m_manager->setFrameMessageHandler([this](unsigned message, quintptr wParam, qintptr) -> qintptr {
+        if (message == CZRO_DesktopManager::frameMenuNotice)
+            m_contextMenus = wParam ? m_contextMenus + 1 : std::max(0, m_contextMenus - 1);
+        return 0;
+    });
+    // The File menu's shell items: the selection's menu of a panel's folder
+    // view, its commands run by the engine over that view.
+    QPointer<QWidget> owner(frame);
+    m_manager->setPanelShellMenus({ [](CZR_PanelView *view) -> pf::shell::IShellView * {
+                                       auto *folder = dynamic_cast<CFolderPanelView *>(view);
+                                       return folder ? folder->shellView() : nullptr;
+                                   },
+        [this, owner](
+            CZR_PanelView *view, pf::shell::IContextMenu *menu, unsigned id, unsigned first, unsigned last) {
+            auto *folder = dynamic_cast<CFolderPanelView *>(view);
+            return m_engine && folder && owner
+                && m_engine->RunMenuCommand(folder, owner.data(), menu, id, first, last, {}, false);
+        } });
     // The desktop view: both panels in the main frame's splitter.
     if (auto *mainFrame = qobject_cast<CZR_MainFrame *>(frame)) {
         // The panels' tab controls paint with the skins' tab looks.

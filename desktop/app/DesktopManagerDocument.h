@@ -37,6 +37,8 @@ public:
 
     CZRO_DesktopManager *manager() const { return m_manager.get(); }
     CShellBrowserEngine *engine() const { return m_engine.get(); }
+    // Whether a context menu is tracked (the frame's menu notice).
+    bool contextMenuOpen() const { return m_contextMenus > 0; }
 
     int StreamData(pf::u32 bit, pf::IStorage *root, bool loading, bool verify) override;
     void ResetData(pf::u32 bit) override;
@@ -75,4 +77,5 @@ private:
     QPointer<CDesktopSplitterWindow> m_desktopView;
     QPointer<CDesktopKeyFilter> m_keyFilter;
     std::unique_ptr<CPaneDragLoop> m_paneDrags;
+    int m_contextMenus = 0;
 };

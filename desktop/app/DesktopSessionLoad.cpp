@@ -12,6 +12,7 @@
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/manager/DesktopStreamTable.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/core/SystemError.h"
 #include "platform/registry/Profile.h"
 #include "platform/storage/IStorage.h"
@@ -326,9 +327,16 @@ bool CDesktopSession::OpenDesktopFile(
     }
     m_host.setBusy(false);
     // The panes were shown and the active one focused by OnDesktopReady above.
-    // Deferred: the toolbars' language check (the Toolbar Manager).
     if (m_host.mainFrame())
         m_host.mainFrame()->show();
+    // The loaded bars: a word when their texts are of another language, and
+    // the update an older record's bars are offered once.
+    if (result == 1) {
+        if (CZRO_ToolbarManager *bars = CZRO_ToolbarManager::current()) {
+            bars->CheckToolbarLanguage();
+            bars->OfferToolbarUpdate();
+        }
+    }
     m_host.destroyMonitor(created);
     m_host.updateTitle();
     return true;

@@ -105,6 +105,7 @@ u32 chooseDropEffectByMenu(QWidget *owner, QPoint screen, u32 allowed, u32 defau
     else if (defaultEffect == DROPEFFECT_COPY && (allowed & DROPEFFECT_COPY))
         menu.setDefaultItem(kMenuCopy);
     // Returns the command; the right button may choose.
+    const ui::PopupMenuNotice notice;
     const u32 chosen = ui::trackPopupMenu(menu, 0x0100 | 0x0002, screen.x(), screen.y(), owner);
     return chosen == kMenuMove ? DROPEFFECT_MOVE : chosen == kMenuCopy ? DROPEFFECT_COPY : DROPEFFECT_NONE;
 }

@@ -93,8 +93,11 @@ bool CZR_LinkToolList::RemoveTool(CZR_LinkTool *tool)
     for (auto it = m_tools.begin(); it != m_tools.end(); ++it) {
         if (it->get() != tool)
             continue;
+        const int command = (*it)->command;
         m_tools.erase(it);
-        // Deferred: the toolbar buttons that carry the tool's command go with it (toolbars).
+        // The buttons that run the tool's command go with it.
+        if (removeButtons)
+            removeButtons(command);
         return true;
     }
     return false;

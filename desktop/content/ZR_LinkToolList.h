@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,11 @@ public:
     const std::vector<std::unique_ptr<CZR_LinkTool>> &tools() const { return m_tools; }
     int firstCommand() const { return m_first; }
     int lastCommand() const { return m_last; }
+
+    // What the toolbars answer about a tool's command (the Desktop Manager
+    // sets them): its buttons counted, and taken off every toolbar.
+    std::function<int(int command)> countButtons;
+    std::function<void(int command)> removeButtons;
 
 private:
     std::vector<std::unique_ptr<CZR_LinkTool>> m_tools;

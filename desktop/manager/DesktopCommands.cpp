@@ -466,6 +466,9 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
     }
     if (inRange(id, 34561, 38282)) {
         if (id == 34574) {
+            // A merged shell view steps through its own view modes.
+            if (m_toolbarManager && m_toolbarManager->CycleShellViewMode())
+                return true;
             CZR_PanelApp *panel = commandPanel();
             return panel && panel->OnCommand(id, code);
         }

@@ -51,7 +51,8 @@ void CZRO_DesktopManager::Serialize(pf::Archive &ar)
         CZRO_DesktopManagerBase::Serialize(ar);
         ar << pf::i32(optionWord(1));
         m_paneTable.Write(ar);
-        ar << pf::i32(optionWord(2)) << pf::i32(m_urlPopupWidth) << pf::i32(m_urlPopupHeight);
+        // The folder drop-down keeps the size the user gave it.
+        ar << pf::i32(optionWord(2)) << pf::i32(m_dropDownWidth) << pf::i32(m_dropDownHeight);
         // The caption painter keeps the active caption first; its record
         // writes the later (inactive) one first.
         m_frameCaptions[1].WritePainterLayout(ar);
@@ -89,8 +90,8 @@ void CZRO_DesktopManager::Serialize(pf::Archive &ar)
             setOptionWord(1, readInt());
             m_paneTable.Read(ar);
             setOptionWord(2, readInt());
-            m_urlPopupWidth = readInt();
-            m_urlPopupHeight = readInt();
+            m_dropDownWidth = readInt();
+            m_dropDownHeight = readInt();
             m_frameCaptions[1].ReadPainterLayout(ar);
             m_frameCaptions[0].ReadPainterLayout(ar);
             m_askBeforeSaving = readInt() != 0;

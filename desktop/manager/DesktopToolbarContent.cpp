@@ -8,6 +8,7 @@
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/shell/IShellView.h"
 
 namespace {
 
@@ -174,17 +175,75 @@ int CDesktopToolbarContent::activePanelViewKind() const
     const CZR_PanelApp *panel = m_manager->GetActivePanel();
     if (!panel)
         return 0;
-    // Deferred: the preview and web views' own kind (0xD000) (the panels'
-    // views); any view that is no folder counts as another kind.
+    // Deferred: which panel views are of the kind 0xD000 (the panels'
+    // numbering of their views); any view that is no folder is another kind.
     return folderView(panel) ? 0x9000 : 1;
 }
 
-// Deferred: the selection's shell context menu as the File items
-// (buildSelectionMenu, invokeSelectionCommand, initSelectionSubMenu through
-// the menu's IContextMenu2; the panels' selection menus and the engine's
-// running of their commands).
 bool CDesktopToolbarContent::shellViewItemsAvailable() const
 {
     const CZR_PanelView *view = folderView(m_manager->GetActivePanel());
     return view && view->IsViewReady();
+}
+
+bool CDesktopToolbarContent::buildSelectionMenu(pf::ui::Menu *popup, unsigned first, unsigned last)
+{
+    releaseSelectionMenu();
+    const CZRO_DesktopManager::PanelShellMenus &shell = m_manager->panelShellMenus();
+    auto *view = const_cast<CZR_PanelView *>(folderView(m_manager->GetActivePanel()));
+    pf::shell::IShellView *shellView = view && shell.shellView ? shell.shellView(view) : nullptr;
+    if (!popup || !shellView || last < first)
+        return false;
+    pf::shell::IContextMenu *raw = nullptr;
+    if (pf::failed(shellView->GetItemObject(
+            pf::shell::svgio::SELECTION, pf::shell::IID_IContextMenu, reinterpret_cast<void **>(&raw)))
+        || !raw)
+        return false;
+    auto menu = pf::ComPtr<pf::shell::IContextMenu>::adopt(raw);
+    if (pf::failed(menu->QueryContextMenu(popup, 0, first, last, pf::shell::cmf::NORMAL)))
+        return false;
+    m_selectionView = view;
+    m_selectionMenu = menu;
+    menu.queryInterface(pf::shell::IID_IContextMenu2, m_selectionMenu2);
+    m_selectionFirst = first;
+    m_selectionLast = last;
+    return true;
+}
+
+bool CDesktopToolbarContent::invokeSelectionCommand(unsigned id)
+{
+    if (!m_selectionMenu || id < m_selectionFirst || id > m_selectionLast)
+        return false;
+    // The view the menu was built for must still be the active one.
+    if (folderView(m_manager->GetActivePanel()) != m_selectionView)
+        return false;
+    const CZRO_DesktopManager::PanelShellMenus &shell = m_manager->panelShellMenus();
+    if (shell.runCommand)
+        return shell.runCommand(
+            m_selectionView, m_selectionMenu.get(), id, m_selectionFirst, m_selectionLast);
+    pf::shell::CmInvokeCommandInfo info;
+    info.verbOffset = id - m_selectionFirst;
+    info.show = 1;
+    return pf::succeeded(m_selectionMenu->InvokeCommand(info));
+}
+
+void CDesktopToolbarContent::releaseSelectionMenu()
+{
+    m_selectionView = nullptr;
+    m_selectionMenu = {};
+    m_selectionMenu2 = {};
+    m_selectionFirst = m_selectionLast = 0;
+}
+
+void CDesktopToolbarContent::initSelectionSubMenu(pf::ui::Menu *menu, int position)
+{
+    constexpr pf::u32 initMenuPopup = 0x0117; // WM_INITMENUPOPUP
+    if (m_selectionMenu2 && menu)
+        m_selectionMenu2->HandleMenuMsg(initMenuPopup, quintptr(menu), position);
+}
+
+std::vector<IToolbarContent::State> CDesktopToolbarContent::states() const
+{
+    // Deferred: the desktop states with their commands, names and icons (the State Manager).
+    return {};
 }

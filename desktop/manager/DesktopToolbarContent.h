@@ -8,9 +8,12 @@
 // Threading: the main thread only.
 
 #include "desktop/toolbars/ToolbarContent.h"
+#include "platform/com/ComPtr.h"
+#include "platform/shell/IContextMenu.h"
 
 class CZRO_BaseObject;
 class CZRO_DesktopManager;
+class CZR_PanelView;
 
 class CDesktopToolbarContent : public IToolbarContent
 {
@@ -29,6 +32,11 @@ public:
     int activePanelViewKind() const override;
     int activePanelViewMode() const override;
     bool shellViewItemsAvailable() const override;
+    bool buildSelectionMenu(pf::ui::Menu *popup, unsigned first, unsigned last) override;
+    bool invokeSelectionCommand(unsigned id) override;
+    void releaseSelectionMenu() override;
+    void initSelectionSubMenu(pf::ui::Menu *menu, int position) override;
+    std::vector<State> states() const override;
     bool insertLink(int position, const QString &address, const QString &title, const QString &script,
         bool copy) override;
     bool openFolder(const QString &path) override;
@@ -51,4 +59,11 @@ private:
     int activeDrawerIndex() const;
 
     CZRO_DesktopManager *m_manager;
+    // The selection's shell menu while the File menu holds it: the view it
+    // was built for, the menu, its second form and its id range.
+    CZR_PanelView *m_selectionView = nullptr;
+    pf::ComPtr<pf::shell::IContextMenu> m_selectionMenu;
+    pf::ComPtr<pf::shell::IContextMenu2> m_selectionMenu2;
+    unsigned m_selectionFirst = 0;
+    unsigned m_selectionLast = 0;
 };

@@ -42,6 +42,7 @@
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
 #include "platform/core/Exception.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
@@ -209,6 +210,11 @@ CZRO_DesktopManager::CZRO_DesktopManager(
     m_name = pf::StringTable::text(IDS_DESKTOP_MANAGER);
     ResetDesktopSettings(false);
     s_current = this;
+    // The menus' notice goes to whichever manager is current.
+    pf::ui::setPopupMenuNotice([](bool open) {
+        if (s_current)
+            s_current->NotifyPopupMenu(open);
+    });
     // Desktop objects count their icons in the store of the open desktop (or
     // of an import while one reads).
     CZRO_BaseObject::SetIconStoreAccessor(
@@ -557,6 +563,11 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         if (!m_toolbarContent)
             m_toolbarContent = std::make_unique<CDesktopToolbarContent>(this);
         m_toolbarManager->setContent(m_toolbarContent.get());
+        // A shell view's command posted to the frame, as its menus run them.
+        m_toolbarManager->postFrameCommand = [this](unsigned id) {
+            if (m_commandHooks.postCommand)
+                m_commandHooks.postCommand(id, 0);
+        };
         m_shortcutManager = new CZRO_ShortcutManager(m_services);
         m_shortcutManager->setHotkeys(&m_hotkeys, [this] {
             // Deferred: the State Manager's state shortcuts around the reset (desktop states issue).
@@ -565,6 +576,13 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         must(m_shortcutManager->Attach(this));
         m_linkTools = new CZR_LinkToolList(firstLinkToolCommand, lastLinkToolCommand);
         must(m_linkTools->Attach(this));
+        m_linkTools->countButtons = [this](int command) {
+            return m_toolbarManager ? m_toolbarManager->CountCommandButtons(unsigned(command)) : 0;
+        };
+        m_linkTools->removeButtons = [this](int command) {
+            if (m_toolbarManager)
+                m_toolbarManager->RemoveCommandFromToolbars(unsigned(command));
+        };
         if (m_linkManager)
             m_linkManager->setToolList(m_linkTools);
         m_exportImportManager = new CZRO_ExportImportManager(m_services);
@@ -713,6 +731,16 @@ CGuid CZRO_DesktopManager::reservedIconId(int code)
     for (int i = 0; i < 4; ++i)
         bytes[i] = pf::u8(word >> (8 * i));
     return CGuid(pf::Guid::fromBytes(bytes));
+}
+
+qintptr CZRO_DesktopManager::SendToMainFrame(unsigned message, quintptr wParam, qintptr lParam)
+{
+    return m_frameMessage ? m_frameMessage(message, wParam, lParam) : 0;
+}
+
+void CZRO_DesktopManager::NotifyPopupMenu(bool open)
+{
+    SendToMainFrame(frameMenuNotice, open ? 1 : 0, 0);
 }
 
 bool CZRO_DesktopManager::ReleaseKeyBinding(pf::u8 fVirt, pf::u16 key, pf::u16 cmd)
@@ -869,6 +897,8 @@ void CZRO_DesktopManager::ResetDesktopSettings(bool keepLayout)
     }
     m_urlPopupWidth = 200;
     m_urlPopupHeight = 250;
+    m_dropDownWidth = 200;
+    m_dropDownHeight = 250;
     m_objectManagerValues[0] = m_objectManagerValues[1] = -1;
     m_objectManagerMode = 1;
     m_rememberMode = 0;

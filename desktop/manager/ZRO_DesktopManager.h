@@ -71,6 +71,11 @@ class CZRO_TemplateManager;
 class CZRO_ToolbarManager;
 
 class QTimer;
+class CZR_PanelView;
+namespace pf::shell {
+class IContextMenu;
+class IShellView;
+} // namespace pf::shell
 
 class CZRO_DesktopManager : public CZRO_DesktopManagerBase, public IPanelOwner
 {
@@ -238,7 +243,29 @@ public:
     bool OnCommand(unsigned id, unsigned code) override;
     bool OnStateCommand(unsigned id);
     void setCommandHooks(DesktopCommandHooks hooks) { m_commandHooks = std::move(hooks); }
+    // The main frame's private messages (the app installs the frame's
+    // handler); without a handler the answer is 0.
+    static constexpr unsigned frameMenuNotice = 1033; // WM_USER + 9
+    using FrameMessageHandler = std::function<qintptr(unsigned message, quintptr wParam, qintptr lParam)>;
+    void setFrameMessageHandler(FrameMessageHandler handler) { m_frameMessage = std::move(handler); }
+    qintptr SendToMainFrame(unsigned message, quintptr wParam, qintptr lParam);
+    // Told before (true) and after (false) a context menu is tracked; the
+    // program-wide notice of the menus comes here for the current manager.
+    void NotifyPopupMenu(bool open);
     const DesktopCommandHooks &commandHooks() const { return m_commandHooks; }
+    // The shell side of a panel view's file list, which only the app's views
+    // know: the list's shell view (null when the view has none), and the
+    // running of a command chosen from a shell menu built in first..last
+    // for that view.
+    struct PanelShellMenus
+    {
+        std::function<pf::shell::IShellView *(CZR_PanelView *view)> shellView;
+        std::function<bool(
+            CZR_PanelView *view, pf::shell::IContextMenu *menu, unsigned id, unsigned first, unsigned last)>
+            runCommand;
+    };
+    void setPanelShellMenus(PanelShellMenus menus) { m_panelShellMenus = std::move(menus); }
+    const PanelShellMenus &panelShellMenus() const { return m_panelShellMenus; }
     // The enabled and checked state of a command from 0x8000 on (the button
     // style's bits for the ids the table leaves to it).
     void OnUpdateCommandUI(unsigned id, unsigned style, bool *enabled, bool *checked);
@@ -285,6 +312,11 @@ public:
     void ShowAddressFolderDropDown();
     bool isFolderDropDownOpen() const { return m_dropDownOpen; }
     QSize folderDropDownSize() const { return QSize(m_dropDownWidth, m_dropDownHeight); }
+    void setFolderDropDownSize(QSize size)
+    {
+        m_dropDownWidth = size.width();
+        m_dropDownHeight = size.height();
+    }
     void ShowHelp();
     void ShowTipOfTheDay(bool forced);
     bool ShowControlBar(bool show);
@@ -522,6 +554,8 @@ private:
     void runStandIn(unsigned id);
     int showManagerWindow(unsigned id);
     DesktopCommandHooks m_commandHooks;
+    FrameMessageHandler m_frameMessage;
+    PanelShellMenus m_panelShellMenus;
     mutable std::unique_ptr<CDesktopPanelCommandHost> m_panelHost;
     int m_modalCount = 0;
     bool m_openingAddress = false;
@@ -530,7 +564,7 @@ private:
     QString m_addressShown;
     int m_openFilesPolicy = 1;
     bool m_dropDownOpen = false;
-    // Deferred: the drop-down's size kept in the Desktop Manager's record.
+    // The folder drop-down's last size (in the Desktop Manager's record).
     int m_dropDownWidth = 200;
     int m_dropDownHeight = 250;
     mutable int m_extendedMenu = -1;

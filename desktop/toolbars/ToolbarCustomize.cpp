@@ -14,6 +14,8 @@
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
 #include "desktop/toolbars/ToolbarFrame.h"
+#include "platform/registry/Profile.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/Look.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarMenuButton.h"
 #include "strings/Customize.h"
+#include "strings/VrDesktop.h"
 
 #include <QLoggingCategory>
 
@@ -69,6 +72,41 @@ void relayout(ToolBar *bar)
     if (IToolbarFrame *frame = CZRO_ToolbarManager::frame())
         frame->barChanged(bar);
     bar->notifyChanged();
+}
+
+CZRO_ToolbarManager::ButtonAppearanceEditor &appearanceEditor()
+{
+    static CZRO_ToolbarManager::ButtonAppearanceEditor editor;
+    return editor;
+}
+
+bool isStateCommand(pf::u32 id)
+{
+    return id >= 32996 && id <= 33123;
+}
+
+bool isUserCommand(pf::u32 id)
+{
+    return id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast;
+}
+
+CGuid iconGuidOf(const ToolbarButton *b)
+{
+    if (auto *own = dynamic_cast<const CQXHToolbarButton *>(b))
+        return own->GetIconGuid();
+    if (auto *menu = dynamic_cast<const CQXHToolbarMenuButton *>(b))
+        return menu->GetIconGuid();
+    return {};
+}
+
+// Something to show as the image: a kit image, an icon of the store, or the
+// icon a user command draws itself.
+bool hasAnImage(const ToolbarButton *b)
+{
+    if (isUserCommand(b->m_id) && BarKit::instance().userTools()
+        && BarKit::instance().userTools()->findTool(b->m_id))
+        return true;
+    return b->GetImage() >= 0 || !(iconGuidOf(b) == CGuid());
 }
 
 std::function<void()> &beepHook()
@@ -555,6 +593,201 @@ int CZRO_ToolbarManager::ResetButton(ToolBar *bar, int index)
     return 1;
 }
 
+void CZRO_ToolbarManager::setButtonAppearanceEditor(ButtonAppearanceEditor editor)
+{
+    appearanceEditor() = std::move(editor);
+}
+
+bool CZRO_ToolbarManager::EditButtonAppearance(ToolBar *bar, ToolbarButton *button, QWidget *parent)
+{
+    const ButtonAppearanceEditor &editor = appearanceEditor();
+    if (!bar || !button || !editor)
+        return false;
+    if (!editor(button, bar->IsPopupMenuBar(), parent, this))
+        return false;
+    relayout(bar);
+    return true;
+}
+
+void CZRO_ToolbarManager::OnCustomizeButtonMenu(
+    ToolBar *bar, QPoint barPoint, QPoint globalPos, QWidget *owner)
+{
+    const int barId = bar->controlId();
+    if (barId == idCabinetBar || barId == idDrawerBar || barId == idSectionBar)
+        return;
+    // The right button selects, as the left one does in this mode.
+    const int hit = bar->HitTest(barPoint);
+    ToolbarButton *under = bar->GetButton(hit);
+    if (under && under != bar->customizeButton() && !under->IsSeparator()) {
+        bar->setSelectedIndex(hit);
+        bar->notifyChanged();
+    }
+    const int index = bar->selectedIndex();
+    ToolbarButton *b = bar->GetButton(index);
+    if (!b || b == bar->customizeButton() || b->IsSeparator())
+        return;
+
+    const IToolbarContent::State *state = nullptr;
+    std::vector<IToolbarContent::State> states;
+    auto *stateButton = dynamic_cast<CQXHToolbarZRButton *>(b);
+    if (stateButton && isStateCommand(b->m_id) && m_content) {
+        states = m_content->states();
+        for (const IToolbarContent::State &s : states)
+            if (s.command == b->m_id)
+                state = &s;
+    }
+
+    Menu menu;
+    static constexpr unsigned items[] = { idButtonMenuReset, idButtonMenuDelete, 0, idButtonMenuAppearance,
+        idButtonMenuImage, idButtonMenuText, idButtonMenuImageAndText, 0, idButtonMenuStartGroup };
+    for (unsigned id : items) {
+        if (id == 0)
+            menu.appendSeparator();
+        else
+            menu.append(mf::STRING, id, loadString(int(id)));
+    }
+    const auto disable = [&menu](unsigned id) { menu.setFlags(id, mf::GRAYED, mf::GRAYED); };
+    const auto check = [&menu](unsigned id) { menu.setFlags(id, mf::CHECKED, mf::CHECKED); };
+
+    if (b->m_locked || b->m_id == 0 || b->m_id == ToolbarButton::noCommand)
+        disable(idButtonMenuReset);
+    if (b->m_id >= 39348 && b->m_id <= 39357) {
+        disable(idButtonMenuReset);
+        disable(idButtonMenuAppearance);
+    }
+    bool imageless = false;
+    if (stateButton && !(state && !(state->icon == CGuid()))
+        && (!b->m_showImage || stateButton->GetIconGuid() == CGuid())) {
+        imageless = true;
+        disable(idButtonMenuImage);
+        disable(idButtonMenuText);
+        disable(idButtonMenuImageAndText);
+    }
+    // A text-below button shows its text whenever the bar lies horizontally.
+    const bool textShown = b->m_showText || (b->m_textBelow && bar->isHorizontal());
+    if (textShown && b->m_showImage && !imageless)
+        check(idButtonMenuImageAndText);
+    else if (textShown)
+        check(idButtonMenuText);
+    else
+        check(idButtonMenuImage);
+    if (b->m_textBelow && bar->isHorizontal())
+        disable(idButtonMenuImage);
+    if (bar->IsPopupMenuBar()) {
+        disable(idButtonMenuImage);
+        disable(idButtonMenuText);
+        disable(idButtonMenuImageAndText);
+    }
+    const ToolbarButton *before = bar->GetButton(index - 1);
+    if (index == 0)
+        disable(idButtonMenuStartGroup);
+    else if (before && before->IsSeparator())
+        check(idButtonMenuStartGroup);
+
+    const pf::u32 chosen
+        = trackPopupMenu(menu, tpm::RIGHTBUTTON | tpm::RETURNCMD, globalPos.x(), globalPos.y(), owner);
+    // The menu ran its own loop: the button may be gone.
+    b = bar->GetButton(index);
+    if (!chosen || !b)
+        return;
+
+    const CGuid stateIcon = state ? state->icon : CGuid();
+    const QString stateName = state ? state->name : QString();
+    // Without an image the dialog opens; cancelling it takes the button's
+    // previous appearance back.
+    const bool oldText = b->m_showText, oldImage = b->m_showImage;
+    const QString oldLabel = b->m_text;
+    const auto imageOrDialog = [&](ToolbarButton *button) {
+        if (hasAnImage(button) || EditButtonAppearance(bar, button, owner))
+            return;
+        button->m_showText = oldText;
+        button->m_showImage = oldImage;
+        button->m_text = oldLabel;
+    };
+    switch (chosen) {
+    case idButtonMenuReset:
+        if (stateButton) {
+            if (state) {
+                stateButton->SetIconGuid(stateIcon);
+                stateButton->m_text = stateName;
+            }
+            stateButton->m_showImage = true;
+            stateButton->m_showText = true;
+        } else {
+            ResetButton(bar, index);
+        }
+        break;
+    case idButtonMenuDelete:
+        bar->RemoveButton(index);
+        bar->setSelectedIndex(-1);
+        break;
+    case idButtonMenuAppearance:
+        EditButtonAppearance(bar, b, owner);
+        break;
+    case idButtonMenuImage:
+        if (stateButton) {
+            if (state && stateButton->GetIconGuid() == CGuid())
+                stateButton->SetIconGuid(stateIcon);
+            b->m_showImage = true;
+            b->m_showText = false;
+            break;
+        }
+        b->m_showImage = true;
+        b->m_showText = false;
+        imageOrDialog(b);
+        break;
+    case idButtonMenuText:
+        if (stateButton) {
+            if (b->m_text.isEmpty())
+                b->m_text = stateName;
+            b->m_showText = true;
+            b->m_showImage = false;
+            break;
+        }
+        if (b->m_text.isEmpty())
+            RestoreButtonText(bar, b);
+        b->m_showText = true;
+        b->m_showImage = false;
+        if (b->m_text.isEmpty())
+            EditButtonAppearance(bar, b, owner);
+        if (b->m_text.isEmpty()) {
+            beep();
+            b->m_showText = false;
+            b->m_showImage = true;
+        }
+        break;
+    case idButtonMenuImageAndText:
+        if (stateButton) {
+            if (state && stateButton->GetIconGuid() == CGuid())
+                stateButton->SetIconGuid(stateIcon);
+            if (b->m_text.isEmpty())
+                b->m_text = stateName;
+            b->m_showImage = true;
+            b->m_showText = true;
+            break;
+        }
+        if (b->m_text.isEmpty())
+            RestoreButtonText(bar, b);
+        b->m_showImage = true;
+        b->m_showText = true;
+        imageOrDialog(b);
+        break;
+    case idButtonMenuStartGroup:
+        if (before && before->IsSeparator()) {
+            bar->RemoveButton(index - 1);
+            bar->setSelectedIndex(index - 1);
+        } else {
+            bar->InsertSeparator(index);
+            bar->setSelectedIndex(index + 1);
+        }
+        break;
+    default:
+        return;
+    }
+    SetModified();
+    relayout(bar);
+}
+
 int CZRO_ToolbarManager::ResetToolbar(ToolBar *bar, bool noConfirm)
 {
     if (!bar)
@@ -679,6 +912,38 @@ int CZRO_ToolbarManager::ResetCommandTexts(bool countOnly, int *count, bool noCo
             relayout(bar);
     }
     return differences;
+}
+
+bool CZRO_ToolbarManager::CheckToolbarLanguage()
+{
+    pf::Profile &profile = pf::Profile::program();
+    const QString section = QStringLiteral("Settings"), entry = QStringLiteral("Check TB Language");
+    if (profile.GetProfileInt(section, entry, 1) == 0)
+        return false;
+    int total = 0;
+    const int mismatches = ResetCommandTexts(true, &total, true);
+    if (total >= 2 * mismatches)
+        return false;
+    bool ask = true;
+    askQuestion(loadString(IDS_TOOLBARS_MENUS_DESKTOP_WERE_PROBABLY), ask);
+    if (!ask)
+        profile.WriteProfileInt(section, entry, 0);
+    return true;
+}
+
+int CZRO_ToolbarManager::OfferToolbarUpdate()
+{
+    if (m_bToolbarUpdateDone)
+        return 0;
+    bool ask = true;
+    const bool yes = askQuestion(loadString(IDS_TOOLBAR_UPDATE_OFFER), ask);
+    if (yes || !ask)
+        m_bToolbarUpdateDone = true;
+    if (!yes)
+        return 0;
+    ResetAllToolbars(true);
+    ResetCommandTexts(false, nullptr, true);
+    return 1;
 }
 
 int CZRO_ToolbarManager::ResetCommandUsage(bool confirm)

@@ -147,6 +147,7 @@ public:
     // Posts the view mode after the checked one; answers its id (0: none).
     unsigned CycleShellViewMode();
     void ResetMenuRecords(bool defer);
+    bool menuRecordsStale() const { return m_recordsStale; }
     // A menu loop of the bars ended: the view hears of it, and the records
     // of its pop-ups go.
     void OnMenuLoopEnd();
@@ -220,11 +221,38 @@ public:
     bool SetCustomizeMode(bool on, bool full);
     int ResetButton(pf::ui::ToolBar *bar, int index);
     int RestoreButtonText(pf::ui::ToolBar *bar, pf::ui::ToolbarButton *button);
+    // The Button Appearance dialog for a button of the bar (the widget
+    // target installs it); after OK the bar is laid out again. False when
+    // cancelled or when no dialog is installed.
+    bool EditButtonAppearance(pf::ui::ToolBar *bar, pf::ui::ToolbarButton *button, QWidget *parent = nullptr);
+    using ButtonAppearanceEditor = std::function<bool(
+        pf::ui::ToolbarButton *button, bool inMenu, QWidget *parent, CZRO_ToolbarManager *manager)>;
+    static void setButtonAppearanceEditor(ButtonAppearanceEditor editor);
+    // The customisation mode's button menu (584) and its commands.
+    enum ButtonMenuCommand : unsigned {
+        idButtonMenuReset = 51127,
+        idButtonMenuDelete = 51128,
+        idButtonMenuAppearance = 51129,
+        idButtonMenuImage = 51130,
+        idButtonMenuText = 51131,
+        idButtonMenuImageAndText = 51132,
+        idButtonMenuStartGroup = 51133,
+    };
+    static constexpr int buttonMenu = 584;
+    // A right click in the customisation mode: the button under the point
+    // becomes the selected one and its menu runs (object bars: none).
+    void OnCustomizeButtonMenu(pf::ui::ToolBar *bar, QPoint barPoint, QPoint globalPos, QWidget *owner);
     int ResetToolbar(pf::ui::ToolBar *bar, bool noConfirm);
     int ResetAllToolbars(bool noConfirm);
     int ResetCommandTexts(bool countOnly, int *count, bool noConfirm);
     int ResetMenuButtonTexts(pf::ui::ToolbarMenuButton *button, bool countOnly, int *count);
     int ResetCommandUsage(bool confirm);
+    // After a desktop was loaded, in this order: a notice when the bars'
+    // texts are mostly of another language (while "Check TB Language" is
+    // on; true when it showed), and the one-time offer to update bars of an
+    // older record (1 when they were reset).
+    bool CheckToolbarLanguage();
+    int OfferToolbarUpdate();
     bool AskReloadAfterChanges();
     // Whether a bar can be reset (the six default toolbars and the menu bar).
     bool CanResetBar(const pf::ui::ToolBar *bar) const;

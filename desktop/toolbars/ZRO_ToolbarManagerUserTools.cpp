@@ -690,9 +690,8 @@ CZRO_ToolbarManager::ContextMenuResult CZRO_ToolbarManager::OnToolbarContextMenu
     ToolBar *bar, QPoint barPoint, QPoint globalPos, bool shift, QWidget *owner)
 {
     if (BarKit::instance().isCustomizeMode()) {
-        // Deferred: the button menu of the customisation mode (menu 584:
-        // reset, delete, appearance, image/text, start group) (the
-        // customisation operations); the object bars show nothing there.
+        if (bar)
+            OnCustomizeButtonMenu(bar, barPoint, globalPos, owner);
         return ContextMenuResult::Handled;
     }
     const int id = bar ? bar->controlId() : 0;

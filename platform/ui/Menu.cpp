@@ -194,4 +194,23 @@ u32 trackPopupMenu(const Menu &menu, u32 flags, int x, int y, QWidget *owner)
     return tracker() ? tracker()(menu, flags, x, y, owner) : 0;
 }
 
+namespace {
+std::function<void(bool)> &popupNotice()
+{
+    static std::function<void(bool)> notice;
+    return notice;
+}
+} // namespace
+
+void setPopupMenuNotice(std::function<void(bool open)> notice)
+{
+    popupNotice() = std::move(notice);
+}
+
+void notifyPopupMenu(bool open)
+{
+    if (const auto &notice = popupNotice())
+        notice(open);
+}
+
 } // namespace pf::ui

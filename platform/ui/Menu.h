@@ -116,4 +116,18 @@ void setPopupTracker(PopupTracker tracker);
 // The chosen command's id, 0 when the menu was dismissed.
 u32 trackPopupMenu(const Menu &menu, u32 flags, int x, int y, QWidget *owner);
 
+// Who hears that a context menu is tracked (true before, false after): the
+// open desktop tells its main frame. Without a listener nothing happens.
+void setPopupMenuNotice(std::function<void(bool open)> notice);
+void notifyPopupMenu(bool open);
+// Brackets a tracked context menu with the notice, early returns included.
+class PopupMenuNotice
+{
+public:
+    PopupMenuNotice() { notifyPopupMenu(true); }
+    ~PopupMenuNotice() { notifyPopupMenu(false); }
+    PopupMenuNotice(const PopupMenuNotice &) = delete;
+    PopupMenuNotice &operator=(const PopupMenuNotice &) = delete;
+};
+
 } // namespace pf::ui

@@ -290,9 +290,12 @@ void CModelPagesEditor::ShowContextMenu(QWidget *owner, QPoint global)
     const bool modified = dialog() && dialog()->IsModified();
     menu.append(modified ? pf::ui::mf::STRING : pf::ui::mf::GRAYED, undoCommand,
         pf::StringTable::text(IDS_MENU_UNDO_CHANGES));
-    // Deferred: the main frame told of the menu before and after it (the
-    // Desktop Manager's frame messages).
-    if (ui.popupMenu(owner, menu, global.x(), global.y()) == undoCommand)
+    pf::u32 chosen = 0;
+    {
+        const pf::ui::PopupMenuNotice notice;
+        chosen = ui.popupMenu(owner, menu, global.x(), global.y());
+    }
+    if (chosen == undoCommand)
         undoChanges();
 }
 

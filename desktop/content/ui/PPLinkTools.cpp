@@ -110,8 +110,9 @@ void CPPLinkTools::FillList()
     m_list->clear();
     for (const auto &tool : m_tools->tools()) {
         CZR_Link *link = tool->link();
-        // Deferred: the Usage column counts the toolbar buttons with the tool's command (the toolbars).
-        const int usage = countButtons ? countButtons(tool->command) : 0;
+        // Usage: the toolbar buttons with the tool's command.
+        const auto &count = countButtons ? countButtons : m_tools->countButtons;
+        const int usage = count ? count(tool->command) : 0;
         auto *item = new QTreeWidgetItem(m_list,
             { tool->name, link ? link->GetDisplayPath(false, false) : QString(), QString::number(usage),
                 QString() });

@@ -642,7 +642,11 @@ void CSkinEditor::ShowContextMenu(QWidget *owner, QPoint global)
     CCtrlTab2DDlg *d = pagesDialog();
     add(CmdUndo, IDS_MENU_UNDO_CHANGES, d && d->IsModified());
     const ContentUiHooks &ui = contentServices().ui;
-    const pf::u32 chosen = ui.popupMenu ? ui.popupMenu(owner, menu, global.x(), global.y()) : 0;
+    pf::u32 chosen = 0;
+    {
+        const PopupMenuNotice notice;
+        chosen = ui.popupMenu ? ui.popupMenu(owner, menu, global.x(), global.y()) : 0;
+    }
     if (chosen)
         runCommand(chosen);
 }

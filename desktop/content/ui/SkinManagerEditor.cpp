@@ -29,6 +29,7 @@ void addItem(Menu &menu, pf::u32 id, int text, bool enabled)
 pf::u32 track(QWidget *owner, const Menu &menu, QPoint at)
 {
     const ContentUiHooks &ui = contentServices().ui;
+    const pf::ui::PopupMenuNotice notice;
     return ui.popupMenu ? ui.popupMenu(owner, menu, at.x(), at.y()) : 0;
 }
 

@@ -6,6 +6,7 @@
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
+#include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "platform/ui/ControlId.h"
@@ -324,7 +325,8 @@ void CDlgButtonAppearance::paintDefaultImage(QPainter &p, QRect area)
     const QSize size = BarKit::instance().imageSize;
     const QPoint at(area.center().x() - size.width() / 2 + 1, area.center().y() - size.height() / 2 + 1);
     if (m_pTool) {
-        // Deferred: a user tool's own icon painted here (the user tools' icons).
+        if (auto *tool = dynamic_cast<CQXHUserTool *>(m_pTool))
+            tool->DrawIcon(p, area, size.width() > 16);
     } else if (m_bStateHasIcon) {
         // The state's icon from the desktop's store, in the bars' icon size.
         const bool large = size.width() > 16;

@@ -1,5 +1,7 @@
 #include "desktop/toolbars/pages/ToolbarPages.h"
 
+#include "desktop/toolbars/pages/DlgButtonAppearance.h"
+
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/DlgWarningQuestion.h"
@@ -246,6 +248,11 @@ void RegisterToolbarPages()
         return answer == CDlgWarningQuestion::IDOK;
     });
     CZRO_ToolbarManager::setBeepHook([] { pf::ui::messageBeep(pf::ui::MB_ICONASTERISK); });
+    CZRO_ToolbarManager::setButtonAppearanceEditor([](pf::ui::ToolbarButton *button, bool inMenu,
+                                                       QWidget *parent, CZRO_ToolbarManager *manager) {
+        CDlgButtonAppearance dialog(button, parent ? parent : QApplication::activeWindow(), inMenu, manager);
+        return dialog.DoModal() == CDlgButtonAppearance::idOk;
+    });
     CZRO_ToolbarManager::setCustomizeModeHook([](bool on) {
         QMainWindow *frame = mainWindowOf(CZRO_ToolbarManager::current());
         SetFrameCustomizeMode(frame, pf::ui::ownerModalDialog(), on);

@@ -460,14 +460,15 @@ void CMainFrameBars::showBarContextMenu(ToolBar *bar, QPoint globalPos, bool shi
         != CZRO_ToolbarManager::ContextMenuResult::ToolbarsMenu)
         return;
     // The Toolbars pop-up about this bar, without the recently-used cut.
-    BarKit &kit = BarKit::instance();
-    const QScopedValueRollback<bool> allCommands(kit.options.recentlyUsedMenus, false);
+    m_manager->ShowAllMenuCommands();
     m_manager->setCustomizeBar(bar);
     Menu model;
     model.append(mf::STRING, 38916, QStringLiteral("Toolbars Dummy Item"));
     std::unique_ptr<QMenu> qmenu(makePopup(&model, m_frame));
     qmenu->setObjectName(QStringLiteral("barsContextMenu"));
     qmenu->exec(globalPos);
-    if (m_manager)
+    if (m_manager) {
+        m_manager->RestoreMenuCommands();
         m_manager->setCustomizeBar(nullptr);
+    }
 }

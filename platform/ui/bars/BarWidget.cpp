@@ -105,7 +105,18 @@ void BarWidget::mousePressEvent(QMouseEvent *event)
         return QWidget::mousePressEvent(event);
     const int index = m_model->HitTest(event->position().toPoint());
     ToolbarButton *b = m_model->GetButton(index);
-    if (!b || b->IsDisabled())
+    const bool customizing = BarKit::instance().isCustomizeMode() && !m_model->isLocked();
+    if (customizing) {
+        // Customising: a click selects the button and runs nothing; a menu
+        // still opens, so that its items can be worked on.
+        if (b && !b->IsSeparator() && b != m_model->customizeButton()) {
+            m_model->setSelectedIndex(index);
+            update();
+        }
+        if (!b || !b->IsMenuButton())
+            return;
+    }
+    if (!b || (b->IsDisabled() && !customizing))
         return;
     if (b->IsMenuButton()) {
         // The click point decides split buttons.
@@ -118,6 +129,8 @@ void BarWidget::mousePressEvent(QMouseEvent *event)
             return;
         }
     }
+    if (customizing)
+        return;
     m_pressed = index;
     m_model->setPressedIndex(index);
     update();

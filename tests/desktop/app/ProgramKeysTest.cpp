@@ -26,6 +26,7 @@
 #include "desktop/toolbars/HotkeyTable.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/toolbars/widgets/AddressBarEdit.h"
 #include "desktop/toolbars/widgets/AssignedShortcutsPage.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "desktop/toolbars/widgets/ShortcutKeyCtrl.h"
@@ -221,6 +222,57 @@ TEST_F(ProgramKeys, EachDefaultRunsOnce_InAFloatingBar)
     QApplication::setActiveWindow(container);
     ASSERT_NE(container->windowHandle(), frame->windowHandle());
     EXPECT_EQ(sendDefaults(container->windowHandle()), QStringList {});
+}
+
+TEST_F(ProgramKeys, EachDefaultRunsOnce_FocusInTheAddressBox)
+{
+    CCtrlXPAddressBarEdit *box = frame->bars()->addressEdit();
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(sendDefaults(frame->windowHandle()), QStringList {});
+}
+
+// The keys an edit box lives by stay the box's: they edit the text and run
+// no command.
+TEST_F(ProgramKeys, TheAddressBoxKeepsItsEditingKeys)
+{
+    CCtrlXPAddressBarEdit *box = frame->bars()->addressEdit();
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QWindow *window = frame->windowHandle();
+    const auto send = [&](Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(window, key, mods);
+        QCoreApplication::processEvents();
+    };
+    posted.clear();
+    box->clear();
+    for (Qt::Key key : { Qt::Key_A, Qt::Key_B, Qt::Key_C })
+        send(key);
+    EXPECT_EQ(box->text(), QStringLiteral("abc"));
+    send(Qt::Key_Home);
+    EXPECT_EQ(box->cursorPosition(), 0);
+    send(Qt::Key_Delete);
+    EXPECT_EQ(box->text(), QStringLiteral("bc"));
+    send(Qt::Key_End);
+    EXPECT_EQ(box->cursorPosition(), 2);
+    send(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("bc"));
+    send(Qt::Key_C, Qt::ControlModifier);
+    send(Qt::Key_End);
+    send(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("bcbc"));
+    send(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("bc"));
+    send(Qt::Key_A, Qt::ControlModifier);
+    send(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QString());
+    send(Qt::Key_Left, Qt::ShiftModifier);
+    send(Qt::Key_Backspace);
+    EXPECT_EQ(posted, std::vector<unsigned> {});
 }
 
 TEST_F(ProgramKeys, NoneRunsUnderAPopupMenuOfTheBars)

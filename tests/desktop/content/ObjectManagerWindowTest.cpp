@@ -1546,6 +1546,26 @@ TEST_F(ObjectManagerWindow, LinkTools_NewCancelLimitDeleteMoveAndProperties)
     EXPECT_FALSE(page->Execute(CPPLinkTools::New));
     EXPECT_EQ(boxes, QStringList { QStringLiteral("All 128 Link Tools are used!") });
 }
+// The Usage column: the buttons the toolbars count for each tool.
+TEST_F(ObjectManagerWindow, LinkTools_UsageCountsTheToolbarButtons)
+{
+    CZR_LinkToolList *tools = dm->linkTools();
+    ASSERT_TRUE(tools);
+    CZR_LinkTool *first = tools->AddTool();
+    CZR_LinkTool *second = tools->AddTool();
+    ASSERT_TRUE(first && second);
+    const int firstCommand = first->command;
+    tools->countButtons = [firstCommand](int command) { return command == firstCommand ? 3 : 0; };
+    open();
+    select(dm->linkManager());
+    auto *page = window->dialog()->findChild<CPPLinkTools *>();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->list()->topLevelItemCount(), 2);
+    EXPECT_EQ(page->list()->topLevelItem(0)->text(2), QStringLiteral("3"));
+    EXPECT_EQ(page->list()->topLevelItem(1)->text(2), QStringLiteral("0"));
+    tools->countButtons = {};
+}
+
 // Link Modification: the text names the place, "&Remove Section" is grey
 // for an only section, Retry stays while the target is missing and ends the
 // check with 1 once it is back; Remove deletes a section that has

@@ -19,8 +19,12 @@
 #include "desktop/web/MailLinks.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/MemFile.h"
+#include "platform/shell/IShellBrowser.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
+#include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/bars/ToolbarButton.h"
 
@@ -566,6 +570,81 @@ TEST_F(DesktopCommands, PanelHost_RunsCabinetCommandsWhenTheEngineIsIdle)
     EXPECT_EQ(runs, 1);
     host->RunEngineIdleCalls();
     EXPECT_EQ(runs, 1) << "each call runs once";
+}
+
+// A view with four view modes in its View group, the checked one its mode.
+class ModesView final : public pf::shell::IViewCommands
+{
+public:
+    pf::HResult QueryInterface(const pf::Guid &, void **) override { return pf::E_NOINTERFACE; }
+    pf::u32 AddRef() override { return 1; }
+    pf::u32 Release() override { return 1; }
+    pf::HResult execCommand(pf::u32) override { return pf::S_OK; }
+    bool isCommandEnabled(pf::u32) override { return true; }
+    bool isCommandChecked(pf::u32 id) override { return id == mode; }
+    void initMenuPopup(pf::ui::Menu *menu, int) override
+    {
+        for (int i = 0; i < menu->count(); ++i)
+            if (menu->itemAt(i)->id >= 28713 && menu->itemAt(i)->id <= 28716)
+                menu->itemAt(i)->flags = menu->itemAt(i)->id == mode ? pf::ui::mf::CHECKED : 0;
+    }
+    pf::u32 mode = 28714;
+};
+
+// "Change View type" with a merged shell view posts the view's next mode
+// to the frame; without one the panel steps its own view.
+TEST_F(DesktopCommands, ChangeViewType_AMergedViewGetsItsNextModePosted)
+{
+    CZRO_ToolbarManager *bars = dm->toolbarManager();
+    ASSERT_NE(bars, nullptr);
+    posted.clear();
+    EXPECT_TRUE(dm->OnCommand(34574, 0));
+    EXPECT_TRUE(posted.empty()) << "nothing merged: the panel's own stepping";
+
+    pf::ui::Menu shared;
+    int widths[6] = {};
+    ASSERT_EQ(bars->InsertMenus(&shared, widths), pf::S_OK);
+    pf::ui::Menu *view = shared.subMenu(shared.positionOf(pf::shell::menugroup::VIEW));
+    ASSERT_NE(view, nullptr);
+    for (pf::u32 id = 28713; id <= 28716; ++id)
+        view->append(pf::ui::mf::STRING, id, QStringLiteral("Mode %1").arg(id));
+    QObject window;
+    ModesView modes;
+    ASSERT_EQ(bars->SetMenu(&shared, &window, &modes), pf::S_OK);
+    EXPECT_TRUE(dm->OnCommand(34574, 0));
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].first, 28715u);
+    bars->RemoveMenus(&shared);
+}
+
+// The folder drop-down's size goes with the desktop: the Desktop Manager's
+// record keeps it, and a new desktop starts from 200 x 250 again.
+TEST_F(DesktopCommands, FolderDropDown_ItsSizeIsKeptInTheRecord)
+{
+    DesktopCommandHooks hooks = dm->commandHooks();
+    hooks.folderDropDown = [](QWidget *, const QString &, const QString &, int *width, int *height) {
+        *width = 333;
+        *height = 222;
+        return QString();
+    };
+    dm->setCommandHooks(hooks);
+    dm->ShowAddressFolderDropDown();
+    ASSERT_EQ(dm->folderDropDownSize(), QSize(333, 222));
+    pf::MemFile out;
+    {
+        pf::Archive ar(&out, pf::Archive::store);
+        dm->Serialize(ar);
+        ar.Close();
+    }
+    auto other = makeDesktop();
+    ASSERT_EQ(other->folderDropDownSize(), QSize(200, 250));
+    pf::MemFile in;
+    in.Attach(out.Detach());
+    pf::Archive ar(&in, pf::Archive::load);
+    other->Serialize(ar);
+    EXPECT_EQ(other->folderDropDownSize(), QSize(333, 222));
+    other->ResetDesktopSettings(false);
+    EXPECT_EQ(other->folderDropDownSize(), QSize(200, 250));
 }
 
 TEST_F(DesktopCommands, FolderDropDown_OpensOnceKeepsItsSizeAndOpensTheChoice)

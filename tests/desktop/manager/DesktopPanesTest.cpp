@@ -124,7 +124,7 @@ protected:
         dm->setOptionWord(4, 1);
         dm->paneTable().entries
             = { PaneEntry { 0, 0 }, PaneEntry { 1, 1 }, PaneEntry { 0, 1 }, PaneEntry { 1, 0 } };
-        dm->SetUrlHistorySize(320, 240);
+        dm->setFolderDropDownSize(QSize(320, 240));
         dm->frameCaptions()[0].gradientStart = 2;
         dm->frameCaptions()[0].gradientAlgorithm = 1;
         dm->setAskBeforeSaving(false);

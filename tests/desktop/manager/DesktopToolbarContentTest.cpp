@@ -7,11 +7,23 @@
 
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_LinkToolList.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/com/RefCounted.h"
+#include "platform/shell/IContextMenu.h"
+#include "platform/shell/IShellFolder.h"
+#include "platform/shell/IShellView.h"
+#include "platform/shell/Shell.h"
+#include "platform/shell/views/IViewCommands.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarButton.h"
+#include "tests/support/TestFiles.h"
+
+#include <QTemporaryDir>
 
 using namespace mgrtest;
 
@@ -74,4 +86,279 @@ TEST(DesktopToolbarContent, ObjectBarsShowTheActivePanelsCabinet)
     dm->RefreshObjectBars();
     EXPECT_EQ(commandsOf(drawers), (std::vector<unsigned> { 0 }));
     EXPECT_EQ(commandsOf(sections), (std::vector<unsigned> { 0 }));
+}
+
+// A link tool's command on the bars: its buttons are counted (menu buttons'
+// lists included) and go with the tool; other buttons stay.
+TEST(DesktopToolbarContent, ALinkToolsButtonsAreCountedAndGoWithIt)
+{
+    auto dm = makeDesktop();
+    CZRO_ToolbarManager *bars = dm->toolbarManager();
+    ASSERT_EQ(bars->CreateBars(), 1);
+    CZR_LinkToolList *tools = dm->linkTools();
+    ASSERT_NE(tools, nullptr);
+    CZR_LinkTool *tool = tools->AddTool();
+    CZR_LinkTool *other = tools->AddTool();
+    ASSERT_TRUE(tool && other);
+    const auto command = unsigned(tool->command);
+    pf::ui::ToolBar *commands = bars->barById(CZRO_ToolbarManager::idCommandsBar);
+    pf::ui::ToolBar *views = bars->barById(CZRO_ToolbarManager::idViewsBar);
+    const int before = commands->GetCount();
+    commands->InsertButton(std::make_unique<pf::ui::ToolbarButton>(command, -1, QStringLiteral("Tool")), 1);
+    views->InsertButton(std::make_unique<pf::ui::ToolbarButton>(command, -1, QStringLiteral("Tool")), 0);
+    commands->InsertButton(
+        std::make_unique<pf::ui::ToolbarButton>(unsigned(other->command), -1, QStringLiteral("Other")), 0);
+    ASSERT_TRUE(tools->countButtons);
+    EXPECT_EQ(tools->countButtons(tool->command), 2);
+    EXPECT_EQ(tools->countButtons(other->command), 1);
+
+    ASSERT_TRUE(tools->RemoveTool(tool));
+    EXPECT_EQ(bars->CountCommandButtons(command), 0);
+    EXPECT_EQ(commands->GetCount(), before + 1) << "the other tool's button stays";
+    EXPECT_EQ(commands->GetButton(0)->m_id, unsigned(other->command));
+}
+
+namespace {
+
+// A panel view showing a folder, and a panel whose view the test sets.
+class FolderStandIn : public CZR_PanelView
+{
+public:
+    using CZR_PanelView::CZR_PanelView;
+    QString folder;
+    QString CurrentFolder(int) const override { return folder; }
+};
+
+class ViewPanel : public CZR_PanelApp
+{
+public:
+    using CZR_PanelApp::CZR_PanelApp;
+    void showView(CZR_PanelView *view) { m_activeView = view; }
+};
+
+class ViewDesktop : public TestDesktopManager
+{
+public:
+    ViewPanel *panel() const { return static_cast<ViewPanel *>(firstPanel()); }
+
+protected:
+    CZR_PanelApp *NewPanel(CShellBrowserEngine *engine) override { return new ViewPanel(this, engine); }
+};
+
+// A shell view whose selection is one file of a real folder: its menu is
+// the file system's own.
+class SelectionView final : public pf::shell::IShellView, public pf::RefCounted
+{
+public:
+    SelectionView(pf::shell::IShellFolder *folder, pf::shell::IdList item)
+        : RefCounted(0)
+        , m_folder(folder)
+        , m_item(std::move(item))
+    {
+    }
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
+    {
+        return pf::queryInterfaceTable(
+            this, iid, out, { pf::interfaceEntry<pf::shell::IShellView>(pf::shell::IID_IShellView, this) });
+    }
+    pf::u32 AddRef() override { return addRef(); }
+    pf::u32 Release() override { return release(); }
+    pf::HResult GetWindow(QWidget **) override { return pf::E_NOTIMPL; }
+    pf::HResult TranslateAccelerator(QKeyEvent *) override { return pf::E_NOTIMPL; }
+    pf::HResult UIActivate(pf::u32) override { return pf::E_NOTIMPL; }
+    pf::HResult Refresh() override { return pf::E_NOTIMPL; }
+    pf::HResult CreateViewWindow(pf::shell::IShellView *, const pf::shell::FolderSettings &,
+        pf::shell::IShellBrowser *, const QRect &, QWidget **) override
+    {
+        return pf::E_NOTIMPL;
+    }
+    pf::HResult DestroyViewWindow() override { return pf::E_NOTIMPL; }
+    pf::HResult GetCurrentInfo(pf::shell::FolderSettings *) override { return pf::E_NOTIMPL; }
+    pf::HResult SaveViewState() override { return pf::E_NOTIMPL; }
+    pf::HResult SelectItem(const pf::u8 *, pf::u32) override { return pf::E_NOTIMPL; }
+    pf::HResult GetItemObject(pf::u32 svgio, const pf::Guid &iid, void **out) override
+    {
+        *out = nullptr;
+        if (svgio != pf::shell::svgio::SELECTION || m_item.isNull())
+            return pf::E_FAIL;
+        const pf::u8 *list = m_item.data();
+        return m_folder->GetUIObjectOf(nullptr, 1, &list, iid, out);
+    }
+
+private:
+    pf::ComPtr<pf::shell::IShellFolder> m_folder;
+    pf::shell::IdList m_item;
+};
+
+// Whether the menu or one of its pop-ups holds the command id.
+bool holds(const pf::ui::Menu &menu, unsigned id)
+{
+    for (int i = 0; i < menu.count(); ++i) {
+        const pf::ui::Menu::Item *item = menu.itemAt(i);
+        if ((!item->isSeparator() && item->id == id) || (item->subMenu && holds(*item->subMenu, id)))
+            return true;
+    }
+    return false;
+}
+
+class NoCommands final : public pf::shell::IViewCommands
+{
+public:
+    pf::HResult QueryInterface(const pf::Guid &, void **) override { return pf::E_NOINTERFACE; }
+    pf::u32 AddRef() override { return 1; }
+    pf::u32 Release() override { return 1; }
+    pf::HResult execCommand(pf::u32) override { return pf::S_OK; }
+    bool isCommandEnabled(pf::u32) override { return true; }
+    bool isCommandChecked(pf::u32) override { return false; }
+    void initMenuPopup(pf::ui::Menu *, int) override { }
+};
+
+class SelectionFileMenu : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        vrtest::writeFileBytes(dir.filePath(QStringLiteral("f.txt")), "x");
+        pf::shell::IShellFolder *desktop = pf::shell::desktopFolder();
+        pf::shell::IdList parent;
+        ASSERT_EQ(desktop->ParseDisplayName(nullptr, dir.path(), nullptr, &parent, nullptr), pf::S_OK);
+        ASSERT_EQ(desktop->BindToObject(
+                      parent.data(), pf::shell::IID_IShellFolder, reinterpret_cast<void **>(folder.put())),
+            pf::S_OK);
+        pf::shell::IdList item;
+        ASSERT_EQ(
+            folder->ParseDisplayName(nullptr, QStringLiteral("f.txt"), nullptr, &item, nullptr), pf::S_OK);
+        shellView = pf::ComPtr<pf::shell::IShellView>(new SelectionView(folder.get(), std::move(item)));
+
+        before = pf::shell::verbHooks();
+        pf::shell::VerbHooks hooks = before;
+        hooks.putOnClipboard = [this](const QString &, const QList<QByteArray> &names, bool cut) {
+            copied.push_back({ names, cut });
+            return true;
+        };
+        pf::shell::setVerbHooks(hooks);
+
+        dm = std::make_unique<ViewDesktop>();
+        ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
+        dm->ShowPanels();
+        view = std::make_unique<FolderStandIn>(dm->panel());
+        view->folder = dir.path();
+        dm->panel()->showView(view.get());
+        dm->OnActivatePanel(dm->panel());
+        dm->setPanelShellMenus({ [this](CZR_PanelView *v) -> pf::shell::IShellView * {
+                                    return v == view.get() && withShellView ? shellView.get() : nullptr;
+                                },
+            {} });
+        bars = dm->toolbarManager();
+        int widths[6] = {};
+        ASSERT_EQ(bars->InsertMenus(&shared, widths), pf::S_OK);
+        ASSERT_EQ(bars->SetMenu(&shared, &window, &commands), pf::S_OK);
+    }
+    void TearDown() override
+    {
+        if (bars) {
+            bars->ReleaseShellFileMenu();
+            bars->SetMenu(nullptr, nullptr, nullptr);
+            bars->RemoveMenus(&shared);
+        }
+        if (dm)
+            dm->panel()->showView(nullptr);
+        view.reset();
+        dm.reset();
+        pf::shell::setVerbHooks(before);
+    }
+    // The id of the item with this text in the File menu's shell items; 0.
+    unsigned itemId(const QString &text) const
+    {
+        const pf::ui::Menu *menu = bars->shellFileMenu();
+        for (int i = 0; menu && i < menu->count(); ++i)
+            if (menu->itemAt(i)->text == text)
+                return menu->itemAt(i)->id;
+        return 0;
+    }
+
+    struct Copied
+    {
+        QList<QByteArray> names;
+        bool cut;
+    };
+    QTemporaryDir dir;
+    pf::ComPtr<pf::shell::IShellFolder> folder;
+    pf::ComPtr<pf::shell::IShellView> shellView;
+    pf::shell::VerbHooks before;
+    std::vector<Copied> copied;
+    std::unique_ptr<ViewDesktop> dm;
+    std::unique_ptr<FolderStandIn> view;
+    bool withShellView = true;
+    CZRO_ToolbarManager *bars = nullptr;
+    pf::ui::Menu shared;
+    QObject window;
+    NoCommands commands;
+};
+
+} // namespace
+
+// The selection's own menu, in the free range below 0x8000: what is chosen
+// runs on the selected file, through the app's runner when it has one.
+TEST_F(SelectionFileMenu, TheFileMenuShowsTheSelectionsMenuAndRunsItsCommands)
+{
+    ASSERT_TRUE(bars->BuildShellFileMenu());
+    const pf::ui::Menu *menu = bars->shellFileMenu();
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < menu->count(); ++i) {
+        const pf::ui::Menu::Item *item = menu->itemAt(i);
+        if (item->isSeparator())
+            continue;
+        EXPECT_LT(item->id, 0x8000u);
+        EXPECT_FALSE(holds(shared, item->id)) << "an id of the frame's menu: " << item->id;
+    }
+    const unsigned copy = itemId(QStringLiteral("&Copy"));
+    ASSERT_NE(copy, 0u);
+    EXPECT_NE(itemId(QStringLiteral("&Delete")), 0u);
+    EXPECT_TRUE(bars->InvokeShellFileCommand(copy));
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_EQ(copied[0].names, QList<QByteArray> { QByteArrayLiteral("f.txt") });
+    EXPECT_FALSE(copied[0].cut);
+
+    // With the app's runner: the view, the menu and its range go there.
+    std::vector<unsigned> run;
+    CZRO_DesktopManager::PanelShellMenus withRunner = dm->panelShellMenus();
+    withRunner.runCommand
+        = [this, &run](CZR_PanelView *v, pf::shell::IContextMenu *cm, unsigned id, unsigned first, unsigned) {
+              EXPECT_EQ(v, view.get());
+              EXPECT_NE(cm, nullptr);
+              run.push_back(id - first);
+              return true;
+          };
+    dm->setPanelShellMenus(withRunner);
+    ASSERT_TRUE(bars->BuildShellFileMenu());
+    const unsigned cut = itemId(QStringLiteral("Cu&t"));
+    ASSERT_NE(cut, 0u);
+    EXPECT_TRUE(bars->InvokeShellFileCommand(cut));
+    ASSERT_EQ(run.size(), 1u);
+    EXPECT_EQ(copied.size(), 1u) << "the runner ran it, not the menu itself";
+}
+
+// No menu, or a command refused, when the selection's menu cannot be had or
+// no longer belongs to what the panel shows.
+TEST_F(SelectionFileMenu, NothingRunsWithoutTheSelectionsMenu)
+{
+    withShellView = false;
+    EXPECT_FALSE(bars->BuildShellFileMenu()) << "a view without a shell view";
+    EXPECT_EQ(bars->shellFileMenu(), nullptr);
+
+    withShellView = true;
+    ASSERT_TRUE(bars->BuildShellFileMenu());
+    const unsigned copy = itemId(QStringLiteral("&Copy"));
+    ASSERT_NE(copy, 0u);
+    // Another view in the panel: the old menu's commands are refused.
+    FolderStandIn other(dm->panel());
+    other.folder = dir.path();
+    dm->panel()->showView(&other);
+    EXPECT_FALSE(bars->InvokeShellFileCommand(copy));
+    dm->panel()->showView(view.get());
+    // Let go of: refused too.
+    bars->ReleaseShellFileMenu();
+    EXPECT_FALSE(bars->InvokeShellFileCommand(copy));
+    EXPECT_TRUE(copied.empty());
 }

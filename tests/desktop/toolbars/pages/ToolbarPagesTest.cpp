@@ -15,6 +15,7 @@
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
+#include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ToolbarPageMakers.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
@@ -25,6 +26,9 @@
 #include "desktop/toolbars/pages/ToolbarSetupPage.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "desktop/toolbars/widgets/UserCommandsPage.h"
+#include "platform/registry/Profile.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/MemFile.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
@@ -939,4 +943,147 @@ TEST_F(ToolbarPagesTest, Appearance_ALockedButtonPaintsItsOwnImage)
     // Nothing but the image: the same picture whatever its text.
     locked.m_text = QStringLiteral("A much longer text than before");
     EXPECT_EQ(area(locked), lockedArea);
+}
+
+// A user command's default image is the tool's own icon, in the bars' icon
+// size.
+TEST_F(ToolbarPagesTest, Appearance_AUserCommandShowsItsToolsIcon)
+{
+    SetItemIconFallback([](const QString &, bool) {
+        QPixmap red(32, 32);
+        red.fill(Qt::red);
+        return QIcon(red);
+    });
+    CQXHUserTool *tool = manager->NewUserTool();
+    ASSERT_NE(tool, nullptr);
+    tool->m_bWebLink = true;
+    tool->SetCommand(QStringLiteral("https://example.org/"), false);
+    tool->SetToolIcon();
+    ToolbarButton button(tool->m_uiCmdId, -1, QStringLiteral("Example"));
+    // The centre, and a point only a 32-pixel icon reaches.
+    auto colours = [&] {
+        CDlgButtonAppearance dlg(&button, frame.get(), false, manager.get());
+        EXPECT_TRUE(dlg.hasDefaultImage());
+        auto *area = findControl<QWidget>(&dlg, CDlgButtonAppearance::idDefaultImage);
+        const QImage picture = area->grab().toImage();
+        const QPoint centre = area->contentsRect().center();
+        return std::pair(picture.pixelColor(centre), picture.pixelColor(centre + QPoint(12, 12)));
+    };
+    auto [small, outside] = colours();
+    EXPECT_EQ(small, QColor(Qt::red));
+    EXPECT_NE(outside, QColor(Qt::red)) << "16 pixels with small bar images";
+    BarKit::instance().imageSize = QSize(32, 32);
+    auto [large, reached] = colours();
+    EXPECT_EQ(large, QColor(Qt::red));
+    EXPECT_EQ(reached, QColor(Qt::red)) << "32 pixels with large ones";
+    SetItemIconFallback(nullptr);
+}
+
+// ---- after a desktop was loaded
+
+// The bars' texts against the program's language: a word only when fewer
+// than half the buttons carry the program's texts, and only while the
+// setting is on; ticking the box turns the setting off.
+TEST_F(ToolbarPagesTest, Loaded_TheLanguageNoticeNeedsMostTextsForeign)
+{
+    pf::Profile &profile = pf::Profile::program();
+    const QString section = QStringLiteral("Settings"), entry = QStringLiteral("Check TB Language");
+    ToolBar *commands = manager->barById(CZRO_ToolbarManager::idCommandsBar);
+    // Every text of a bar, the menu buttons' lists included.
+    std::function<void(ToolbarButton *)> rename = [&rename](ToolbarButton *b) {
+        b->m_text = QStringLiteral("Fremd");
+        if (auto *menu = dynamic_cast<ToolbarMenuButton *>(b))
+            for (auto &item : menu->commands())
+                rename(item.get());
+    };
+    const auto foreign = [&](bool all) {
+        for (ToolBar *bar : BarKit::instance().allToolbars())
+            for (int i = 0; i < bar->GetCount(); ++i)
+                if (all || bar == commands)
+                    rename(bar->GetButton(i));
+    };
+    struct Case
+    {
+        const char *name;
+        int setting;
+        bool allForeign, someForeign, tickBox, shown;
+        int settingAfter;
+    };
+    const Case cases[] = {
+        { "the program's texts", 1, false, false, false, false, 1 },
+        { "one bar foreign", 1, false, true, false, false, 1 },
+        { "all foreign", 1, true, false, false, true, 1 },
+        { "all foreign, box ticked", 1, true, false, true, true, 0 },
+        { "all foreign, setting off", 0, true, false, false, false, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->ResetAllToolbars(true);
+        manager->ResetCommandTexts(false, nullptr, true);
+        if (c.allForeign || c.someForeign)
+            foreign(c.allForeign);
+        profile.WriteProfileInt(section, entry, c.setting);
+        QStringList asked;
+        CZRO_ToolbarManager::setQuestion([&](const QString &text, bool &ask) {
+            asked << text;
+            ask = !c.tickBox;
+            return true;
+        });
+        EXPECT_EQ(manager->CheckToolbarLanguage(), c.shown);
+        EXPECT_EQ(asked.size(), c.shown ? 1 : 0);
+        if (c.shown) {
+            EXPECT_TRUE(asked.first().startsWith(QStringLiteral("Toolbars and menus in this desktop")));
+        }
+        EXPECT_EQ(profile.GetProfileInt(section, entry, 1), c.settingAfter);
+        EXPECT_EQ(commands->GetButton(1)->m_text == QStringLiteral("Fremd"), c.allForeign || c.someForeign)
+            << "the check changes no text";
+    }
+    CZRO_ToolbarManager::setQuestion(nullptr);
+    profile.WriteProfileInt(section, entry, 1);
+}
+
+// Bars of an older record are offered their update once: Yes resets them,
+// No with the box ticked stops the offer, No alone offers it again.
+TEST_F(ToolbarPagesTest, Loaded_AnOlderRecordsBarsAreOfferedTheUpdate)
+{
+    struct Case
+    {
+        const char *name;
+        bool yes, tickBox;
+        int result;
+        bool pendingAfter, reset;
+    };
+    const Case cases[] = {
+        { "yes", true, false, 1, false, true },
+        { "no", false, false, 0, true, false },
+        { "no, box ticked", false, true, 0, false, false },
+    };
+    ToolBar *commands = manager->barById(CZRO_ToolbarManager::idCommandsBar);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A version 0 record: nothing but its version, the update pending.
+        pf::MemFile file;
+        file.Attach(QByteArray(1, '\0'));
+        pf::Archive in(&file, pf::Archive::load);
+        manager->Serialize(in);
+        ASSERT_TRUE(manager->toolbarUpdatePending());
+        const int count = commands->GetCount();
+        commands->RemoveButton(1);
+        int asked = 0;
+        CZRO_ToolbarManager::setQuestion([&](const QString &text, bool &ask) {
+            ++asked;
+            EXPECT_TRUE(text.startsWith(QStringLiteral("We have added new commands")));
+            ask = !c.tickBox;
+            return c.yes;
+        });
+        EXPECT_EQ(manager->OfferToolbarUpdate(), c.result);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(manager->toolbarUpdatePending(), c.pendingAfter);
+        EXPECT_EQ(commands->GetCount() == count, c.reset);
+        // Offered once: a second call asks nothing more once it was done.
+        asked = 0;
+        manager->OfferToolbarUpdate();
+        EXPECT_EQ(asked, c.pendingAfter ? 1 : 0);
+    }
+    CZRO_ToolbarManager::setQuestion(nullptr);
 }

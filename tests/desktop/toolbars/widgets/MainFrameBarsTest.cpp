@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace pf::ui;
@@ -304,4 +305,38 @@ TEST_F(MainFrameBarsTest, ALongBarDoesNotWidenTheWindowPastItsSize)
     QCoreApplication::processEvents();
     EXPECT_LT(frame->minimumSizeHint().width(), 900);
     EXPECT_EQ(frame->width(), 900);
+}
+
+// The Toolbars pop-up of a right click shows every command and is about
+// the bar under the mouse while it is open; afterwards the kit's
+// recently-used option and the bar are given back, and the records that
+// went stale meanwhile are reset.
+TEST_F(MainFrameBarsTest, TheBarsPopupShowsAllCommandsWhileItIsOpen)
+{
+    BarKit &kit = BarKit::instance();
+    ToolBar *bar = manager->barById(59455);
+    ASSERT_NE(bar, nullptr);
+    for (const bool recent : { true, false }) {
+        SCOPED_TRACE(recent);
+        kit.options.recentlyUsedMenus = recent;
+        bool seen = false, recentWhileOpen = true;
+        ToolBar *about = nullptr;
+        QTimer::singleShot(0, [&] {
+            QWidget *popup = QApplication::activePopupWidget();
+            seen = popup && popup->objectName() == QStringLiteral("barsContextMenu");
+            recentWhileOpen = kit.options.recentlyUsedMenus;
+            about = manager->customizeBar();
+            manager->ResetMenuRecords(true);
+            if (popup)
+                popup->close();
+        });
+        host->showBarContextMenu(bar, frame->mapToGlobal(QPoint(20, 20)), false);
+        EXPECT_TRUE(seen);
+        EXPECT_FALSE(recentWhileOpen);
+        EXPECT_EQ(about, bar);
+        EXPECT_EQ(kit.options.recentlyUsedMenus, recent);
+        EXPECT_EQ(manager->customizeBar(), nullptr);
+        EXPECT_FALSE(manager->menuRecordsStale());
+    }
+    kit.options.recentlyUsedMenus = false;
 }
