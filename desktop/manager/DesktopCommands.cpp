@@ -330,10 +330,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         case 32812: {
             // A copy of the Template Manager's skin template at the end of
             // the skins, shown in the Desktop Management window.
-            const auto *pattern = m_templateManager
-                ? dynamic_cast<const CZRO_Skin *>(m_templateManager->skinTemplate())
-                : nullptr;
-            CZRO_Skin *made = m_skinManager ? m_skinManager->NewSkin(INSERT_LAST, pattern) : nullptr;
+            CZRO_Skin *made = m_skinManager ? m_skinManager->NewSkin(INSERT_LAST, nullptr) : nullptr;
             if (!made) {
                 qCInfo(lcDesktopCore) << "no new skin was made";
                 return false;

@@ -471,11 +471,14 @@ bool CZRO_DesktopManager::RecreateManager(int kind)
                 return false;
             break;
         case RecreateTemplates:
+            if (m_skinManager)
+                m_skinManager->SetSkinTemplate(nullptr);
             clearAndDrop(m_templateManager);
             m_templateManager = new CZRO_TemplateManager;
             contentServices().templates = m_templateManager;
             if (!m_templateManager->Init(this, this))
                 return false;
+            bindSkinTemplate();
             break;
         default:
             return false;
@@ -505,6 +508,14 @@ void CZRO_DesktopManager::dropToolAndWebManagers()
     dropOwned(m_rssManager);
     dropOwned(m_searchManager);
     dropPlain(m_internetCleanup);
+}
+
+// New skins made without a source copy the Template Manager's skin template.
+void CZRO_DesktopManager::bindSkinTemplate()
+{
+    if (m_skinManager)
+        m_skinManager->SetSkinTemplate(
+            m_templateManager ? dynamic_cast<const CZRO_Skin *>(m_templateManager->skinTemplate()) : nullptr);
 }
 
 void CZRO_DesktopManager::deleteDesktopObjects()
@@ -553,6 +564,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         m_templateManager = new CZRO_TemplateManager(m_services);
         contentServices().templates = m_templateManager;
         must(m_templateManager->Init(this, this));
+        bindSkinTemplate();
         m_cabinetManager = NewCabinetManager();
         contentServices().cabinets = m_cabinetManager;
         must(m_cabinetManager->AttachToParent(this) || m_cabinetManager->parentObject() == this);

@@ -465,6 +465,7 @@ protected:
 
 private:
     void deleteDesktopObjects();
+    void bindSkinTemplate();
     // Gives the content objects the desktop's skins, window and options.
     void bindContentServices();
     // The alias file and the conversion options, once the managers exist.

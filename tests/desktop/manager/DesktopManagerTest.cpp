@@ -10,6 +10,7 @@
 #include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/file/DesktopStreamMask.h"
+#include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
@@ -610,4 +611,22 @@ TEST(DesktopManager, PartsNotRead_AreResetOrRecreated)
     EXPECT_EQ(dm->rssManager()->resetCalls(), feeds + 1);
     dm->ResetStream(streammask::ExportImport);
     dm->ResetStream(streammask::PopupManager);
+}
+
+// A skin made without a source copies the Template Manager's skin template
+// ("New Skin"), also after the templates were made again.
+TEST(DesktopManagerSkins, ANewSkinWithoutASourceCopiesTheSkinTemplate)
+{
+    auto dm = makeDesktop();
+    ASSERT_NE(dm->skinManager(), nullptr);
+    for (bool recreated : { false, true }) {
+        SCOPED_TRACE(recreated);
+        if (recreated) {
+            ASSERT_TRUE(dm->RecreateManager(CZRO_DesktopManager::RecreateTemplates));
+        }
+        CZRO_Skin *made = dm->skinManager()->NewSkin(INSERT_LAST, nullptr);
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(made->GetName().startsWith(pf::loadString(52167))) << made->GetName().toStdString();
+        EXPECT_FALSE(made->IsTemplate());
+    }
 }
