@@ -295,7 +295,6 @@ int CZR_PanelView::AddPage(int position, IPreviewer *previewer)
         page->Release();
         return -1;
     }
-    page->closeCallback = [this](CPageRecord *entry) { OnPageEntryClose(entry); };
     if (!previewer->viewerWindow())
         previewer->CreateViewerWindow(m_windows.list, 0x4000);
     // The previewer makes its window hidden: the page bar shows it.
@@ -307,16 +306,7 @@ int CZR_PanelView::AddPage(int position, IPreviewer *previewer)
     // The page bar's preview icon until the page has icons of its own.
     page->iconKind = 1;
     previewer->GetLocation(&page->address);
-    if (position < 0 || position > int(m_pages.size()))
-        position = int(m_pages.size());
-    m_pages.insert(m_pages.begin() + position, page);
-    if (m_currentPage >= position)
-        ++m_currentPage;
-    refreshBar();
-    // A full list closes the page shown least recently.
-    touchPage(page);
-    refreshBar();
-    return FindPageOfObject(previewer);
+    return InsertPage(position, page);
 }
 
 bool CZR_PanelView::ClosePage(int index)

@@ -292,3 +292,12 @@ std::unique_ptr<Menu> CQXHHistoryMenuButton::CreateMenu() const
 {
     return nullptr;
 }
+
+CGuid ToolbarButtonIconGuid(const ToolbarButton *button)
+{
+    if (auto *own = dynamic_cast<const CQXHToolbarButton *>(button))
+        return own->GetIconGuid();
+    if (auto *menu = dynamic_cast<const CQXHToolbarMenuButton *>(button))
+        return menu->GetIconGuid();
+    return {};
+}

@@ -83,3 +83,6 @@ public:
 // Removes every item of the command list (any depth) with that command.
 void RemoveCommandFromMenuButton(pf::ui::ToolbarMenuButton *button, unsigned id);
 int CountCommandInMenuButton(const pf::ui::ToolbarMenuButton *button, unsigned id);
+
+// The desktop icon a button of ours (plain or menu) shows; none for others.
+CGuid ToolbarButtonIconGuid(const pf::ui::ToolbarButton *button);

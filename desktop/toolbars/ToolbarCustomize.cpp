@@ -90,15 +90,6 @@ bool isUserCommand(pf::u32 id)
     return id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast;
 }
 
-CGuid iconGuidOf(const ToolbarButton *b)
-{
-    if (auto *own = dynamic_cast<const CQXHToolbarButton *>(b))
-        return own->GetIconGuid();
-    if (auto *menu = dynamic_cast<const CQXHToolbarMenuButton *>(b))
-        return menu->GetIconGuid();
-    return {};
-}
-
 // Something to show as the image: a kit image, an icon of the store, or the
 // icon a user command draws itself.
 bool hasAnImage(const ToolbarButton *b)
@@ -106,7 +97,7 @@ bool hasAnImage(const ToolbarButton *b)
     if (isUserCommand(b->m_id) && BarKit::instance().userTools()
         && BarKit::instance().userTools()->findTool(b->m_id))
         return true;
-    return b->GetImage() >= 0 || !(iconGuidOf(b) == CGuid());
+    return b->GetImage() >= 0 || !(ToolbarButtonIconGuid(b) == CGuid());
 }
 
 std::function<void()> &beepHook()

@@ -23,24 +23,6 @@ constexpr int treeHostId = 100;
 constexpr int listHostId = 101;
 constexpr int webSampleId = 1;
 
-// The splitter's record of a caption state from a skin's.
-CaptionLook paneLookOf(const CCaptionLook &c)
-{
-    CaptionLook l;
-    pf::ui::LogFont::fromBytes(
-        QByteArrayView(reinterpret_cast<const char *>(c.font.data()), qsizetype(c.font.size())), &l.font);
-    l.background = pf::u32(c.backColor);
-    l.textColor = pf::u32(c.textColor);
-    l.gradient = c.gradient;
-    l.algorithm = c.gradientAlgorithm;
-    l.alignment = c.gradientStart;
-    l.ellipsis = c.ellipsis;
-    l.horizontal = c.horzAlign;
-    l.vertical = c.vertAlign;
-    l.shades = c.shades;
-    return l;
-}
-
 // The frame a view border style (0..4) gives a sample page.
 void setBorder(QWidget *window, int style)
 {
@@ -312,7 +294,7 @@ void CDlgSkinSample::applyCaption(int kind)
     const SkinSampleCaption &c = sameCaption ? captions[0] : captions[size_t(kind + 1)];
     if (c.pair) {
         // The splitter takes the inactive record first.
-        const CaptionLook looks[2] = { paneLookOf(c.pair[1]), paneLookOf(c.pair[0]) };
+        const CaptionLook looks[2] = { CaptionLookFromSkin(c.pair[1]), CaptionLookFromSkin(c.pair[0]) };
         m_pSplitter->SetPaneLook(m_pViewFrame, c.painted, looks);
     } else {
         m_pSplitter->SetPaneLook(m_pViewFrame, false, nullptr);

@@ -40,15 +40,6 @@ bool isStateCommand(unsigned id)
     return id >= 32996 && id <= 33123;
 }
 
-CGuid iconGuidOf(const ToolbarButton *b)
-{
-    if (auto *own = dynamic_cast<const CQXHToolbarButton *>(b))
-        return own->GetIconGuid();
-    if (auto *menu = dynamic_cast<const CQXHToolbarMenuButton *>(b))
-        return menu->GetIconGuid();
-    return {};
-}
-
 QLabel *heading(const QString &text, QWidget *parent, int id)
 {
     auto *label = new QLabel(text, parent);
@@ -262,7 +253,7 @@ void CDlgButtonAppearance::initialise()
     } else {
         m_display->setCurrentIndex(m_nMode);
     }
-    m_guidUser = iconGuidOf(m_pButton);
+    m_guidUser = ToolbarButtonIconGuid(m_pButton);
     m_nImageChoice = m_guidUser == CGuid() && m_bHasDefaultImage ? 0 : 1;
     m_userImage->SetImage(m_guidUser, m_nImageChoice == 0);
     m_text->setText(m_strText);

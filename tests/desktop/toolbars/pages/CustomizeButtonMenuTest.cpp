@@ -6,6 +6,8 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "tests/desktop/toolbars/pages/BarsFrameFixture.h"
+
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
@@ -42,24 +44,6 @@ using M = CZRO_ToolbarManager;
 
 namespace {
 
-struct Services : DesktopServices
-{
-    MessageHost *messageHost() const override { return nullptr; }
-    CProgressSink *progressSink() const override { return nullptr; }
-};
-
-struct Content : IToolbarContent
-{
-    std::vector<Object> cabinets() const override { return {}; }
-    std::vector<Object> drawers(int) const override { return {}; }
-    std::vector<Object> sections(int, int) const override { return {}; }
-    std::vector<State> stateList;
-    std::vector<State> states() const override { return stateList; }
-    bool fillPopup(Menu *, unsigned) override { return false; }
-    bool updateCommand(unsigned, bool *, bool *) override { return false; }
-    bool insertLink(int, const QString &, const QString &, const QString &, bool) override { return false; }
-};
-
 // What the tracker saw of the menu.
 struct Shown
 {
@@ -68,24 +52,12 @@ struct Shown
     std::set<unsigned> grayed, checked;
 };
 
-class CustomizeButtonMenu : public ::testing::Test
+class CustomizeButtonMenu : public barstest::BarsFrameFixture
 {
 protected:
     void SetUp() override
     {
-        BarKit::reset();
-        CZRO_ToolbarManager::warnings() = {};
-        ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
-        CZR_BMPManager::setCurrentStore(&bitmaps);
-        frame = std::make_unique<QMainWindow>();
-        frame->resize(1000, 700);
-        frame->setStatusBar(new QStatusBar(frame.get()));
-        frame->setCentralWidget(new QWidget(frame.get()));
-        host = std::make_unique<CMainFrameBars>(frame.get());
-        manager = std::make_unique<CZRO_ToolbarManager>(&services);
-        manager->setContent(&content);
-        manager->CreateBars();
-        frame->show();
+        BarsFrameFixture::SetUp();
         RegisterToolbarPages();
         CZRO_ToolbarManager::setBeepHook([this] { ++beeps; });
         setPopupTracker([this](const Menu &menu, pf::u32, int, int, QWidget *) {
@@ -113,11 +85,7 @@ protected:
         BarKit::instance().setCustomizeMode(false);
         setPopupTracker(nullptr);
         CZRO_ToolbarManager::setBeepHook(nullptr);
-        manager.reset();
-        host.reset();
-        frame.reset();
-        CZR_BMPManager::setCurrentStore(nullptr);
-        BarKit::reset();
+        BarsFrameFixture::TearDown();
     }
     // A bar button of the program's own class at `index` (replacing what
     // is there), with its image and text as given.
@@ -135,7 +103,7 @@ protected:
     void rightClick(ToolBar *target, int index, unsigned chosen)
     {
         choose = chosen;
-        BarWidget *widget = host->container(target->controlId())->barWidget();
+        BarWidget *widget = bars->container(target->controlId())->barWidget();
         QCoreApplication::processEvents();
         const QRect rect = target->GetButton(index)->m_rect;
         if (rect.isEmpty()) {
@@ -158,12 +126,6 @@ protected:
         return -1;
     }
 
-    CZR_BMPManager bitmaps;
-    Services services;
-    Content content;
-    std::unique_ptr<QMainWindow> frame;
-    std::unique_ptr<CMainFrameBars> host;
-    std::unique_ptr<CZRO_ToolbarManager> manager;
     ToolBar *bar = nullptr;
     Shown shown;
     unsigned choose = 0;
@@ -185,7 +147,7 @@ TEST_F(CustomizeButtonMenu, TheMenuHoldsItsItemsInOrderAndTheClickSelectsTheButt
     EXPECT_EQ(bar->selectedIndex(), index);
     // A left click selects as well, and runs nothing while customising.
     unsigned ran = 0;
-    BarWidget *widget = host->container(bar->controlId())->barWidget();
+    BarWidget *widget = bars->container(bar->controlId())->barWidget();
     QObject::connect(widget, &BarWidget::commandInvoked, [&ran](unsigned id) { ran = id; });
     QTest::mouseClick(widget, Qt::LeftButton, {}, bar->GetButton(0)->m_rect.center());
     EXPECT_EQ(bar->selectedIndex(), 0);
@@ -193,7 +155,7 @@ TEST_F(CustomizeButtonMenu, TheMenuHoldsItsItemsInOrderAndTheClickSelectsTheButt
     // A menu of the menu bar still opens (its items are worked on there).
     ToolBar *menus = manager->barById(M::idMenuBar);
     ASSERT_NE(menus, nullptr);
-    BarWidget *menuWidget = host->container(M::idMenuBar)->barWidget();
+    BarWidget *menuWidget = bars->container(M::idMenuBar)->barWidget();
     QCoreApplication::processEvents();
     int opened = 0;
     QTimer closer;
@@ -404,7 +366,7 @@ TEST_F(CustomizeButtonMenu, Pictures_WhenAsked)
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
     });
-    BarWidget *widget = host->container(bar->controlId())->barWidget();
+    BarWidget *widget = bars->container(bar->controlId())->barWidget();
     const QPoint at = bar->GetButton(index)->m_rect.center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
     QCoreApplication::sendEvent(widget, &event);

@@ -5,6 +5,8 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "tests/desktop/toolbars/pages/BarsFrameFixture.h"
+
 #include "desktop/content/ui/ObjectEditor.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2D.h"
@@ -35,21 +37,8 @@ using namespace pf::ui;
 
 namespace {
 
-struct Services : DesktopServices
-{
-    MessageHost *messageHost() const override { return nullptr; }
-    CProgressSink *progressSink() const override { return nullptr; }
-};
-
-struct Content : IToolbarContent
-{
-    std::vector<Object> cabinets() const override { return {}; }
-    std::vector<Object> drawers(int) const override { return {}; }
-    std::vector<Object> sections(int, int) const override { return {}; }
-    bool fillPopup(Menu *, unsigned) override { return false; }
-    bool updateCommand(unsigned, bool *, bool *) override { return false; }
-    bool insertLink(int, const QString &, const QString &, const QString &, bool) override { return false; }
-};
+using barstest::Content;
+using barstest::Services;
 
 // Drags the mime data over the bar widget and drops it at the point.
 bool dropOn(BarWidget *widget, QMimeData *data, QPoint at)

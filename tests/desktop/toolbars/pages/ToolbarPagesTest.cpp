@@ -4,6 +4,8 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "tests/desktop/toolbars/pages/BarsFrameFixture.h"
+
 #include "desktop/controls/CtrlColorPickerButton.h"
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
@@ -55,29 +57,6 @@ using namespace pf::ui;
 
 namespace {
 
-struct Services : DesktopServices
-{
-    MessageHost *messageHost() const override { return nullptr; }
-    CProgressSink *progressSink() const override { return nullptr; }
-};
-
-struct Content : IToolbarContent
-{
-    mutable std::vector<int> drawersAsked;
-    std::vector<Object> cabinets() const override { return {}; }
-    std::vector<Object> drawers(int cabinet) const override
-    {
-        drawersAsked.push_back(cabinet);
-        return {};
-    }
-    std::vector<Object> sections(int, int) const override { return {}; }
-    std::vector<State> stateList;
-    std::vector<State> states() const override { return stateList; }
-    bool fillPopup(Menu *, unsigned) override { return false; }
-    bool updateCommand(unsigned, bool *, bool *) override { return false; }
-    bool insertLink(int, const QString &, const QString &, const QString &, bool) override { return false; }
-};
-
 // The manager's questions, answered and counted.
 struct Questions
 {
@@ -106,24 +85,12 @@ struct Boxes
     } };
 };
 
-class ToolbarPagesTest : public ::testing::Test
+class ToolbarPagesTest : public barstest::BarsFrameFixture
 {
 protected:
     void SetUp() override
     {
-        BarKit::reset();
-        CZRO_ToolbarManager::warnings() = {};
-        ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
-        CZR_BMPManager::setCurrentStore(&bitmaps);
-        frame = std::make_unique<QMainWindow>();
-        frame->resize(1000, 700);
-        frame->setStatusBar(new QStatusBar(frame.get()));
-        frame->setCentralWidget(new QWidget(frame.get()));
-        bars = std::make_unique<CMainFrameBars>(frame.get());
-        manager = std::make_unique<CZRO_ToolbarManager>(&services);
-        manager->setContent(&content);
-        manager->CreateBars();
-        frame->show();
+        BarsFrameFixture::SetUp();
         RegisterToolbarPages();
     }
     void TearDown() override
@@ -131,11 +98,7 @@ protected:
         if (dialog)
             manager->ReleasePropertyPages(dialog.get(), false);
         dialog.reset();
-        manager.reset();
-        bars.reset();
-        frame.reset();
-        CZR_BMPManager::setCurrentStore(nullptr);
-        BarKit::reset();
+        BarsFrameFixture::TearDown();
     }
     // The pages in a properties dialog over the frame, with the manager's
     // hooks as the Desktop Management window sets them.
@@ -172,12 +135,6 @@ protected:
         return out;
     }
 
-    CZR_BMPManager bitmaps;
-    Services services;
-    Content content;
-    std::unique_ptr<QMainWindow> frame;
-    std::unique_ptr<CMainFrameBars> bars;
-    std::unique_ptr<CZRO_ToolbarManager> manager;
     std::unique_ptr<CCtrlTab2DDlg> dialog;
 };
 
