@@ -11,9 +11,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CDlgClosePageTabs::CDlgClosePageTabs(QWidget *parent, const PageList &pages, CPageOptions *options)
     : QDialog(parent)
@@ -103,6 +106,17 @@ void CDlgClosePageTabs::SetAllChecked(bool checked)
     for (int i = 0; i < m_list->topLevelItemCount(); ++i)
         m_list->topLevelItem(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
     updateOk();
+}
+
+void CDlgClosePageTabs::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The name takes a third of the list, the address the rest but for a
+    // scroll bar's width.
+    const int width = m_list->viewport()->width();
+    m_list->setColumnWidth(0, width / 3);
+    m_list->setColumnWidth(
+        1, std::max(0, width - width / 3 - style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
 }
 
 void CDlgClosePageTabs::keyPressEvent(QKeyEvent *event)

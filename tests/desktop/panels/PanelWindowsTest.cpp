@@ -414,6 +414,13 @@ TEST_F(PanelWindows, ClosePageTabs_OkOnlyWhileARowIsCheckedAndMarksOnOk)
     EXPECT_TRUE(pages[2]->markedForClose);
     {
         CDlgClosePageTabs dlg(frame.get(), pages, &options);
+        dlg.show();
+        QApplication::processEvents();
+        // The name column a third of the list, the address the rest.
+        auto *list = dlg.findChild<QTreeWidget *>(QStringLiteral("2332"));
+        const int width = list->viewport()->width();
+        EXPECT_NEAR(list->columnWidth(0), width / 3, 1);
+        EXPECT_GT(list->columnWidth(1), width / 2);
         dlg.SetAllChecked(true);
         dlg.reject();
     }
