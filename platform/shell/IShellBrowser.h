@@ -6,6 +6,7 @@
 #include "platform/shell/IdList.h"
 #include "platform/shell/ShellIids.h"
 
+#include <QList>
 #include <QString>
 
 class QWidget;
