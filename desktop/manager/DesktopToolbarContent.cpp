@@ -2,11 +2,13 @@
 
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Section.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/panels/PanelNewObjects.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/shell/IShellView.h"
 
@@ -61,6 +63,20 @@ std::vector<IToolbarContent::Object> CDesktopToolbarContent::sections(int cabine
 {
     const CZRO_BaseObject *c = cabinetAt(cabinet);
     return objectsOf(c && drawer >= 0 ? c->GetChildAt(drawer) : nullptr);
+}
+
+QString CDesktopToolbarContent::objectTooltip(unsigned command) const
+{
+    const CZRO_BaseObject *object = nullptr;
+    if (command >= dynmenu::cabinetFirst && command <= dynmenu::cabinetLast) {
+        object = cabinetAt(int(command - dynmenu::cabinetFirst));
+    } else if (command >= dynmenu::drawerFirst && command <= dynmenu::drawerLast) {
+        const CZRO_BaseObject *cabinet = cabinetAt(-1);
+        object = cabinet ? cabinet->GetChildAt(int(command - dynmenu::drawerFirst)) : nullptr;
+    } else if (const CZR_PanelApp *panel = m_manager->GetActivePanel()) {
+        object = panel->GetSectionOfCommand(command);
+    }
+    return object ? object->GetTooltip() : QString();
 }
 
 bool CDesktopToolbarContent::fillPopup(pf::ui::Menu *popup, unsigned placeholder)

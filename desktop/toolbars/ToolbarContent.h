@@ -76,6 +76,10 @@ public:
         Q_UNUSED(menu);
         Q_UNUSED(position);
     }
+    // The tooltip of the cabinet, drawer or section a bar command names
+    // (cabinets of the desktop, drawers and sections of the active panel's
+    // cabinet); empty when the command names none.
+    virtual QString objectTooltip(unsigned command) const { return {}; }
     // The desktop states in the State Manager's order.
     virtual std::vector<State> states() const { return {}; }
     // A link dropped on the Section Bar: the active panel inserts it at the

@@ -604,6 +604,15 @@ bool CZRO_ToolbarManager::GetCommandTooltip(const ToolbarButton &button, QString
             *text = GetPidlName(item, 0x8000);
         return !text->isEmpty();
     }
+    if ((id >= dynmenu::cabinetFirst && id <= dynmenu::cabinetLast)
+        || (id >= dynmenu::drawerFirst && id <= dynmenu::drawerLast)
+        || (id >= dynmenu::sectionFirst && id <= dynmenu::sectionLast)) {
+        *text = m_content ? m_content->objectTooltip(id) : QString();
+        return !text->isEmpty();
+    }
+    // Deferred: a state button's tooltip or "Select State" text (the State
+    // Manager's states) and the hang-up text of the dial-up button (the
+    // dial-up connection manager).
     if (id == 32809) {
         QString box;
         if (m_addressText)

@@ -150,17 +150,34 @@ void BarWidget::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
+QString BarWidget::tooltipOf(int index) const
+{
+    const ToolbarButton *b = m_model ? m_model->GetButton(index) : nullptr;
+    if (!b || b->IsSeparator())
+        return {};
+    const bool command = b->m_id != 0 && b->m_id != ToolbarButton::noCommand;
+    QString tip;
+    const bool own = m_model->GetButtonTooltip(*b, &tip);
+    // A command string holds prompt, tooltip, menu text and label: the tip
+    // is its second part alone.
+    if (!own && command)
+        tip = commandSubString(loadString(int(b->m_id)), 1).left(80);
+    if (tip.isEmpty())
+        tip = QString(b->m_text).remove(QLatin1Char('&'));
+    const BarKit &kit = BarKit::instance();
+    if (!tip.isEmpty() && command && kit.options.showShortcutKeys) {
+        const QString key = kit.keyboard.keyTextOf(b->m_id);
+        if (!key.isEmpty())
+            tip += QStringLiteral(" (%1)").arg(key);
+    }
+    return tip;
+}
+
 bool BarWidget::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && m_model && BarKit::instance().options.showTooltips) {
         auto *help = static_cast<QHelpEvent *>(event);
-        const ToolbarButton *b = m_model->GetButton(m_model->HitTest(help->pos()));
-        QString tip;
-        const bool own = b && m_model->GetButtonTooltip(*b, &tip);
-        if (!own && b && b->m_id != 0 && b->m_id != ToolbarButton::noCommand)
-            tip = commandTooltip(loadString(int(b->m_id)));
-        if (b && tip.isEmpty())
-            tip = QString(b->m_text).remove(QLatin1Char('&'));
+        const QString tip = tooltipOf(m_model->HitTest(help->pos()));
         if (tip.isEmpty())
             QToolTip::hideText();
         else

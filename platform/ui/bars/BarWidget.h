@@ -50,6 +50,10 @@ public:
     QSize minimumSizeHint() const override;
     // The button's rectangle in global coordinates.
     QRect globalButtonRect(int index) const;
+    // What the tip over the button at `index` says: the bar's own text, else
+    // the tooltip part of the command's string, else the label; the key
+    // follows in brackets when the kit shows keys in tips.
+    QString tooltipOf(int index) const;
 
 signals:
     void commandInvoked(unsigned id);

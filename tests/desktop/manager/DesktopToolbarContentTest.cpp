@@ -88,6 +88,58 @@ TEST(DesktopToolbarContent, ObjectBarsShowTheActivePanelsCabinet)
     EXPECT_EQ(commandsOf(sections), (std::vector<unsigned> { 0 }));
 }
 
+// The tips over object-bar buttons are the objects' own tooltips: cabinets
+// of the desktop, drawers and sections of the active panel's cabinet; a
+// command past the lists leaves the kit's own text. A name set with its tooltip following it gives both.
+TEST(DesktopToolbarContent, ObjectButtonsTipsAreTheObjectsTooltips)
+{
+    auto dm = makeDesktop();
+    dm->makeCabinets({ QStringLiteral("Work"), QStringLiteral("Home") });
+    addDrawers(dm->cabinet(0), { 4, 2, 5 });
+    addDrawers(dm->cabinet(1), { 1 });
+    dm->cabinet(1)->SetTooltip(QStringLiteral("Private things"));
+    dm->cabinet(0)->GetChildAt(1)->SetTooltip(QStringLiteral("The second drawer"));
+    dm->cabinet(0)->GetChildAt(2)->GetChildAt(0)->SetTooltip(QStringLiteral("Where it starts"));
+    CZRO_ToolbarManager *bars = dm->toolbarManager();
+    ASSERT_EQ(bars->CreateBars(), 1);
+    CZR_PanelApp *panel = dm->panelAt(0);
+    ASSERT_NE(panel, nullptr);
+    panel->ShowCabinet(dm->cabinet(0), 2, 0);
+    dm->OnActivatePanel(panel);
+
+    struct Row
+    {
+        unsigned command;
+        const char *tip; // null: no text of the manager's own
+    };
+    const Row rows[] = {
+        { 34810, "Private things" },
+        { 34809, "Work" },
+        { 34811, nullptr },
+        { 35066, "The second drawer" },
+        { 35068, nullptr },
+        // The third drawer's first section comes after the 4 + 2 before it.
+        { 35101, "Where it starts" },
+        { 35095, "S0" },
+        { 35200, nullptr },
+        { 32818, nullptr },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.command);
+        pf::ui::ToolbarButton button(r.command, 0, QStringLiteral("label"));
+        QString tip;
+        EXPECT_EQ(bars->GetCommandTooltip(button, &tip), r.tip != nullptr) << tip.toStdString();
+        if (r.tip) {
+            EXPECT_EQ(tip, QString::fromUtf8(r.tip));
+        }
+    }
+    // Without an active panel no drawer or section is named.
+    panel->CloseCabinet();
+    pf::ui::ToolbarButton drawer(35066, 0, QStringLiteral("label"));
+    QString tip;
+    EXPECT_FALSE(bars->GetCommandTooltip(drawer, &tip));
+}
+
 // A link tool's command on the bars: its buttons are counted (menu buttons'
 // lists included) and go with the tool; other buttons stay.
 TEST(DesktopToolbarContent, ALinkToolsButtonsAreCountedAndGoWithIt)

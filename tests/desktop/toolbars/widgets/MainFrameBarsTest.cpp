@@ -307,6 +307,51 @@ TEST_F(MainFrameBarsTest, ALongBarDoesNotWidenTheWindowPastItsSize)
     EXPECT_EQ(frame->width(), 900);
 }
 
+// A button's tip is the tooltip part of its command's string (prompt,
+// tooltip, menu text, label), the key after it while the kit shows keys in
+// tips, the label when the command has no string.
+TEST_F(MainFrameBarsTest, AButtonsTipIsItsCommandsTooltipWithItsKey)
+{
+    BarKit &kit = BarKit::instance();
+    BarWidget *widget = nullptr;
+    int back = -1, unknown = -1;
+    for (ToolBar *bar : manager->bars()) {
+        for (int i = 0; i < bar->GetCount() && back < 0; ++i)
+            if (bar->GetButton(i)->m_id == 32818) {
+                back = i;
+                widget = container(bar->controlId())->findChild<BarWidget *>();
+                bar->InsertButton(std::make_unique<ToolbarButton>(40999, 0, QStringLiteral("&Own Label")));
+                for (int j = 0; j < bar->GetCount(); ++j)
+                    if (bar->GetButton(j)->m_id == 40999)
+                        unknown = j;
+            }
+    }
+    ASSERT_GE(back, 0);
+    ASSERT_NE(widget, nullptr);
+    widget->relayout();
+    const bool keys = kit.options.showShortcutKeys;
+    kit.keyboard.installTable({ { pf::ui::Accelerator::VirtKey | pf::ui::Accelerator::Alt, 0x25, 32818 } });
+    struct Row
+    {
+        bool showKeys;
+        int index;
+        QString tip;
+    };
+    const Row rows[] = {
+        { false, back, QStringLiteral("Back") },
+        { true, back, QStringLiteral("Back (Alt+Left)") },
+        { true, unknown, QStringLiteral("Own Label") },
+        { true, -1, QString() },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.index);
+        kit.options.showShortcutKeys = r.showKeys;
+        EXPECT_EQ(widget->tooltipOf(r.index), r.tip);
+    }
+    kit.keyboard.removeTable();
+    kit.options.showShortcutKeys = keys;
+}
+
 // The Toolbars pop-up of a right click shows every command and is about
 // the bar under the mouse while it is open; afterwards the kit's
 // recently-used option and the bar are given back, and the records that
