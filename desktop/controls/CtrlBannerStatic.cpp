@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 CCtrlBannerStatic::CCtrlBannerStatic(QWidget *parent)
     : QWidget(parent)
     , m_colorBackground(palette().color(QPalette::Base))
@@ -34,6 +36,7 @@ void CCtrlBannerStatic::SetContent(std::uint32_t background, int bitmapId, bool 
         m_lines[i].color = colorFromRef(colors[i]);
         m_lines[i].font = fonts[i] ? *fonts[i] : font();
     }
+    updateGeometry();
     update();
 }
 
@@ -42,7 +45,30 @@ void CCtrlBannerStatic::SetIcon(const QIcon &icon, bool imageRight)
     m_icon = icon;
     m_bShowIcon = !icon.isNull();
     m_bImageRight = imageRight;
+    updateGeometry();
     update();
+}
+
+QSize CCtrlBannerStatic::sizeHint() const
+{
+    int text = 0;
+    int block = 0;
+    for (const Line &l : m_lines) {
+        if (l.text.isEmpty())
+            continue;
+        const QFontMetrics metrics(l.font);
+        text = std::max(text, metrics.horizontalAdvance(l.text));
+        block += metrics.height() + 2;
+    }
+    // The lines start 10 pixels in and keep 5 from the far edge (see the
+    // painting below).
+    int picture = 0;
+    if (m_bShowIcon)
+        picture = 52;
+    else if (m_bShowBitmap)
+        picture = m_bitmap.width() + 20;
+    const QSize wanted(picture + 10 + text + 5 + 1, std::max(block + 8, m_bShowIcon ? 40 : 0));
+    return wanted.expandedTo(minimumSize());
 }
 
 void CCtrlBannerStatic::paintEvent(QPaintEvent *)

@@ -27,6 +27,9 @@ public:
     QString line(int i) const { return m_lines[size_t(i)].text; }
     // Where each line was painted last (empty lines have an empty rect).
     QRect lineRect(int i) const { return m_lines[size_t(i)].rect; }
+    // Wide enough for the longest line beside the picture, so a layout never
+    // has to cut a line short.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *) override;

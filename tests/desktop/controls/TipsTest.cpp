@@ -1,5 +1,6 @@
 #include "tests/support/GTestQt.h"
 
+#include "desktop/controls/CtrlBannerStatic.h"
 #include "desktop/controls/CtrlHtmlStatic.h"
 #include "desktop/controls/CtrlSymbolButton.h"
 #include "desktop/controls/DlgAbout.h"
@@ -244,6 +245,27 @@ TEST(AboutDialog, VersionSupportAndSystemCheck)
         << CDlgAbout::VersionText().toStdString();
     EXPECT_TRUE(CDlgAbout::VersionText().contains(QStringLiteral("Version:  5")))
         << CDlgAbout::VersionText().toStdString();
+}
+
+// The banner asks for the width of its longest line: the shown dialog paints
+// the product line whole (it was cut to the banner's smallest width).
+TEST(AboutDialog, TheProductLineIsNotCutOff)
+{
+    pf::Profile::program().WriteProfileString(
+        QStringLiteral("Settings"), QStringLiteral("Edition"), QStringLiteral("Professional Edition"));
+    CDlgAbout dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto *banner = findControl<CCtrlBannerStatic>(&dlg, CDlgAbout::IDC_VERSION);
+    ASSERT_NE(banner, nullptr);
+    banner->repaint();
+    const QString line = banner->line(0);
+    EXPECT_TRUE(line.endsWith(QStringLiteral("Professional Edition"))) << line.toStdString();
+    QFont title = banner->font();
+    title.setPixelSize(18);
+    title.setWeight(QFont::Black);
+    EXPECT_GE(banner->lineRect(0).width(), QFontMetrics(title).horizontalAdvance(line));
+    pf::Profile::program().deleteEntry(QStringLiteral("Settings"), QStringLiteral("Edition"));
 }
 
 } // namespace
