@@ -253,6 +253,11 @@ void CPanelWindowSet::onFocusChanged(QWidget *old, QWidget *now)
     const int to = paneOf(now);
     if (from == to)
         return;
+    // The focus going to another window (a dialog, another program) leaves
+    // the pane active, as a window's active view stays while the window is
+    // inactive: coming back to it then changes nothing either.
+    if (from && !to && (!now || now->window() != old->window()))
+        return;
     if (from)
         m_panel->OnPaneActivated(from, false);
     if (to)

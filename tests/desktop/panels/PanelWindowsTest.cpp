@@ -43,6 +43,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -562,6 +563,25 @@ TEST_F(FolderSectionWindows, TheActiveFolderViewWritesTheMainStatusBar)
     auto *part0 = frame->statusBar()->findChild<QLabel *>(QStringLiteral("part0"));
     ASSERT_NE(part0, nullptr);
     EXPECT_EQ(part0->text(), QStringLiteral("4 object(s)"));
+
+    // A dialog takes the focus and gives it back: the pane stays active and
+    // the status stays (it was emptied and not written again).
+    const int pane = dm->firstPanel()->activePane();
+    ASSERT_NE(pane, 0);
+    {
+        QDialog dialog(frame.get());
+        auto *box = new QLineEdit(&dialog);
+        dialog.show();
+        dialog.activateWindow();
+        box->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == box; }));
+        EXPECT_EQ(dm->firstPanel()->activePane(), pane);
+        EXPECT_EQ(status->text(0), QStringLiteral("4 object(s)"));
+    }
+    frame->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == fv->listWidget(); }));
+    EXPECT_EQ(dm->firstPanel()->activePane(), pane);
+    EXPECT_EQ(status->text(0), QStringLiteral("4 object(s)"));
 
     // The focus leaves the panes (for a box of the bars, say).
     auto *other = new QLineEdit(frame.get());
