@@ -331,7 +331,9 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
             fillMenu(sub, model);
             continue;
         }
-        QAction *a = qmenu->addAction(it->text);
+        // The key goes after a tab, where the menu draws it as a text; no
+        // shortcut is bound (the frame's key filter runs the commands).
+        QAction *a = qmenu->addAction(BarKit::instance().keyboard.menuItemText(it->text, it->id));
         a->setObjectName(QString::number(it->id));
         if (!itemIcon.isNull())
             a->setIcon(itemIcon);

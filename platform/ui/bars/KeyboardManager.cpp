@@ -37,4 +37,15 @@ QString KeyboardManager::keyTextOf(u32 command) const
     return text;
 }
 
+QString KeyboardManager::menuItemText(const QString &text, u32 command) const
+{
+    if (command >= 0xF000 && command <= 0xF1EF)
+        return text;
+    QString shown = text.section(QLatin1Char('\t'), 0, 0);
+    const QString key = keyTextOf(command);
+    if (!key.isEmpty())
+        shown += QLatin1Char('\t') + key;
+    return shown;
+}
+
 } // namespace pf::ui

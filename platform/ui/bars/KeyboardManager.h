@@ -32,6 +32,9 @@ public:
     // The text of the command's first entry in the menus' form, empty when
     // the command has none (or there is no table).
     QString keyTextOf(u32 command) const;
+    // A menu entry's text as the pop-up shows it: cut at its first tab, with
+    // the command's key text after a tab. System commands keep their text.
+    QString menuItemText(const QString &text, u32 command) const;
     void dropCachedTexts() { m_texts.clear(); }
 
 private:

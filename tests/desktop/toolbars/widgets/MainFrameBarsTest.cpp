@@ -229,6 +229,48 @@ TEST_F(MainFrameBarsTest, ToolbarsPopupShowsCheckMarks)
     EXPECT_TRUE(container(59455)->isVisible());
 }
 
+// A pop-up's entries show the key of their command after a tab, where the
+// menu draws it, and bind no shortcut: a key press reaches only the frame's
+// filter.
+TEST_F(MainFrameBarsTest, MenuEntriesShowTheKeysOfTheTable)
+{
+    BarKit &kit = BarKit::instance();
+    kit.keyboard.installTable({ { Accelerator::VirtKey | Accelerator::Control, 0x53, 40001 },
+        { Accelerator::VirtKey | Accelerator::Control | Accelerator::Shift, 0x4B, 40002 },
+        { Accelerator::VirtKey | Accelerator::Alt, 0x73, 0xF060 } });
+    Menu model;
+    model.append(mf::STRING, 40001, QStringLiteral("&Save"));
+    model.append(mf::STRING, 40002, QStringLiteral("New &Cabinet\tCtrl+N"));
+    model.append(mf::STRING, 40003, QStringLiteral("Old key\tF9"));
+    model.append(mf::STRING, 0xF060, QStringLiteral("&Close\tAlt+F4"));
+    std::unique_ptr<QMenu> popup(host->makePopup(&model, frame.get()));
+    struct Row
+    {
+        unsigned id;
+        QString text;
+    };
+    const Row rows[] = {
+        { 40001, QStringLiteral("&Save\tCtrl+S") },
+        { 40002, QStringLiteral("New &Cabinet\tShift+Ctrl+K") },
+        { 40003, QStringLiteral("Old key") },
+        { 0xF060, QStringLiteral("&Close\tAlt+F4") },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.id);
+        auto *a = popup->findChild<QAction *>(QString::number(r.id));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), r.text);
+        EXPECT_TRUE(a->shortcut().isEmpty());
+    }
+    // A new table drops the cached texts.
+    kit.keyboard.installTable({ { Accelerator::VirtKey | Accelerator::Control, 0x51, 40003 } });
+    popup.reset(host->makePopup(&model, frame.get()));
+    EXPECT_EQ(popup->findChild<QAction *>(QStringLiteral("40001"))->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(
+        popup->findChild<QAction *>(QStringLiteral("40003"))->text(), QStringLiteral("Old key\tCtrl+Q"));
+    kit.keyboard.removeTable();
+}
+
 TEST_F(MainFrameBarsTest, DragRulesAndTheSectionBarLink)
 {
     CQXHToolbarDrop drop;
