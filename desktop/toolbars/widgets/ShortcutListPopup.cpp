@@ -185,6 +185,9 @@ QString CShortcutListPopup::Wrapped(const QString &text, int width)
 bool CShortcutListPopup::PickInto(CShortcutKeyCtrl *field, CHotkeyTable *table, QSize &size, QWidget *parent)
 {
     const int width = field->width();
+    // The first opening gives "Used for" room of its own beside the key
+    // column: a narrow key field would leave it a sliver under a scroll bar.
+    const int firstWidth = std::max(width, kFirstWidth);
     CShortcutListPopup popup(
         table, [](pf::u16 cmd) { return CShortcutsPage::QuotedCommandName(cmd); },
         [](pf::u16 cmd) {
@@ -192,7 +195,7 @@ bool CShortcutListPopup::PickInto(CShortcutKeyCtrl *field, CHotkeyTable *table, 
             GetCommandDescription(cmd, text);
             return text;
         },
-        size.isValid() ? size.width() : width, size.isValid() ? size.height() : 200, width, 100, true,
+        size.isValid() ? size.width() : firstWidth, size.isValid() ? size.height() : 200, width, 100, true,
         parent);
     pf::u8 flags = field->flags();
     pf::u16 key = field->key();

@@ -20,6 +20,9 @@ class CShortcutListPopup : public PopupListFrame
     Q_OBJECT
 public:
     static constexpr int idList = 1000;
+    // The width of a first pick: the key column (150) and as much again
+    // for what the key is used for.
+    static constexpr int kFirstWidth = 400;
     // The quoted name of a command ("Command \"Save Desktop\""); empty when
     // it has none.
     using CommandName = std::function<QString(pf::u16 cmd)>;

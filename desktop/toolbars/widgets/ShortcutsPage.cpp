@@ -13,6 +13,7 @@
 #include "strings/VrToolbars.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -140,25 +141,30 @@ bool CShortcutsPage::OnInitDialog()
     m_keyBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_keyBar->setMinimumWidth(m_keyBar->sizeHint().width());
 
-    int row = 0;
-    grid->addWidget(new QLabel(tr("Category"), this), row, 0);
-    grid->addWidget(new QLabel(tr("Assignments"), this), row++, 1);
-    grid->addWidget(m_categories, row, 0);
-    grid->addWidget(m_assignments, row, 1, 3, 1);
-    grid->addWidget(m_listBar, row++, 2, 3, 1, Qt::AlignTop);
-    grid->addWidget(new QLabel(tr("Commands "), this), row++, 0);
-    grid->addWidget(m_commands, row++, 0, 4, 1);
-    grid->addWidget(new QLabel(tr("Enter new Shortcut"), this), row++, 1);
+    // Two columns that fill from the top: the command's choice on the left,
+    // its keys on the right; the description runs under both.
+    auto *left = new QVBoxLayout;
+    left->addWidget(new QLabel(tr("Category"), this));
+    left->addWidget(m_categories);
+    left->addWidget(new QLabel(tr("Commands "), this));
+    left->addWidget(m_commands, 1);
+    auto *right = new QGridLayout;
+    right->addWidget(new QLabel(tr("Assignments"), this), 0, 0);
+    right->addWidget(m_assignments, 1, 0);
+    right->addWidget(m_listBar, 1, 1, Qt::AlignTop);
+    right->addWidget(new QLabel(tr("Enter new Shortcut"), this), 2, 0);
     auto *keyRow = new QHBoxLayout;
     keyRow->addWidget(m_keyField, 1);
     keyRow->addWidget(m_keyBar);
-    grid->addLayout(keyRow, row++, 1, 1, 2);
-    grid->addWidget(new QLabel(tr("Currently Assigned To "), this), row++, 1);
-    grid->addWidget(m_assignedTo, row - 1 + 1, 1, 1, 2);
-    ++row;
-    grid->addWidget(new QLabel(tr("Description "), this), row++, 0, 1, 3);
-    grid->addWidget(m_description, row++, 0, 1, 3);
-    grid->setRowStretch(4, 1);
+    right->addLayout(keyRow, 3, 0, 1, 2);
+    right->addWidget(new QLabel(tr("Currently Assigned To "), this), 4, 0, 1, 2);
+    right->addWidget(m_assignedTo, 5, 0, 1, 2);
+    right->setRowStretch(1, 1);
+    grid->addLayout(left, 0, 0);
+    grid->addLayout(right, 0, 1);
+    grid->addWidget(new QLabel(tr("Description "), this), 1, 0, 1, 2);
+    grid->addWidget(m_description, 2, 0, 1, 2);
+    grid->setRowStretch(0, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 

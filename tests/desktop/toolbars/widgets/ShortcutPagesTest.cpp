@@ -12,6 +12,7 @@
 #include "tests/support/GTestQt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -307,6 +308,39 @@ TEST(ShortcutListPopup, ShowsTheFieldsCombinationAndEscapeChoosesNothing)
     EXPECT_EQ(popup.TrackPopup(flags, key, nullptr, QRect(10, 10, 150, 20)), 1);
     EXPECT_EQ(flags, V | C);
     EXPECT_EQ(key, 0x26);
+}
+
+// A first pick from a narrow key field still shows what each key is used
+// for; the size the user leaves it at is the next pick's.
+TEST_F(ShortcutPages, APickFromANarrowFieldShowsBothColumns)
+{
+    keyField()->setFixedWidth(120);
+    QApplication::processEvents();
+    QSize kept;
+    struct Seen
+    {
+        int width = 0, usedFor = 0, viewport = 0;
+    } seen;
+    auto look = [&seen](int resizeTo) {
+        QTimer::singleShot(0, [&seen, resizeTo] {
+            auto *popup = qobject_cast<CShortcutListPopup *>(QApplication::activePopupWidget());
+            ASSERT_NE(popup, nullptr);
+            auto *list = findControl<QTreeWidget>(popup, CShortcutListPopup::idList);
+            seen = { popup->width(), list->columnWidth(1), list->viewport()->width() };
+            if (resizeTo)
+                popup->resize(resizeTo, popup->height());
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+    };
+    look(520);
+    EXPECT_FALSE(CShortcutListPopup::PickInto(keyField(), &table, kept, &host));
+    EXPECT_GE(seen.width, CShortcutListPopup::kFirstWidth);
+    EXPECT_GE(seen.usedFor, 150);
+    EXPECT_LE(150 + seen.usedFor, seen.viewport);
+    EXPECT_EQ(kept.width(), 520);
+    look(0);
+    CShortcutListPopup::PickInto(keyField(), &table, kept, &host);
+    EXPECT_EQ(seen.width, 520);
 }
 
 class AssignedPage : public ShortcutPages
