@@ -79,6 +79,13 @@ QString CDesktopToolbarContent::objectTooltip(unsigned command) const
     return object ? object->GetTooltip() : QString();
 }
 
+CGuid CDesktopToolbarContent::sectionIcon(unsigned command) const
+{
+    const CZR_PanelApp *panel = m_manager->GetActivePanel();
+    const CZRO_BaseObject *section = panel ? panel->GetSectionOfCommand(command) : nullptr;
+    return section ? section->GetIconGuid() : CGuid();
+}
+
 bool CDesktopToolbarContent::fillPopup(pf::ui::Menu *popup, unsigned placeholder)
 {
     return m_manager->FillPopup(popup, placeholder);

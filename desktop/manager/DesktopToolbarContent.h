@@ -26,6 +26,7 @@ public:
     std::vector<Object> cabinets() const override;
     std::vector<Object> drawers(int cabinet) const override;
     QString objectTooltip(unsigned command) const override;
+    CGuid sectionIcon(unsigned command) const override;
     std::vector<Object> sections(int cabinet, int drawer) const override;
     bool fillPopup(pf::ui::Menu *popup, unsigned placeholder) override;
     bool updateCommand(unsigned id, bool *enabled, bool *checked) override;

@@ -80,6 +80,9 @@ public:
     // (cabinets of the desktop, drawers and sections of the active panel's
     // cabinet); empty when the command names none.
     virtual QString objectTooltip(unsigned command) const { return {}; }
+    // The icon of the section the active panel's cabinet maps to the
+    // command; null when there is none.
+    virtual CGuid sectionIcon(unsigned command) const { return {}; }
     // The desktop states in the State Manager's order.
     virtual std::vector<State> states() const { return {}; }
     // A link dropped on the Section Bar: the active panel inserts it at the

@@ -345,6 +345,9 @@ public:
     bool BuildFolderMenu(pf::ui::Menu *popup, unsigned placeholder, pidl_t folder);
     bool BuildFavoritesMenu(pf::ui::Menu *popup, unsigned placeholder, unsigned itemCommand);
     bool GetCommandTooltip(const pf::ui::ToolbarButton &button, QString *text) const;
+    // The image a pop-up's entry shows for a command the kit has no image
+    // of: a user tool's icon, a state's or a section's; none for others.
+    QIcon MenuImage(unsigned id) const;
     // The entries of generated folder lists carry a key in their item
     // data; choosing one makes its item the one commands 32858 and 37680
     // open. The frame forgets the keys when its pop-up has closed.

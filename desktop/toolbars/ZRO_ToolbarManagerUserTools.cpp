@@ -6,6 +6,8 @@
 
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZR_PathResolver.h"
+#include "desktop/objects/IObjectIconStore.h"
+#include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHUserCmdDropDownMenuButton.h"
@@ -26,7 +28,10 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLoggingCategory>
+#include <QPainter>
+#include <QPixmap>
 #include <QUrl>
 
 #include <algorithm>
@@ -621,6 +626,35 @@ bool CZRO_ToolbarManager::GetCommandTooltip(const ToolbarButton &button, QString
         return true;
     }
     return false;
+}
+
+QIcon CZRO_ToolbarManager::MenuImage(unsigned id) const
+{
+    if (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast) {
+        UserToolsManager *tools = BarKit::instance().userTools();
+        CQXHUserTool *tool = tools ? toolOf(tools->findTool(id)) : nullptr;
+        if (!tool)
+            return {};
+        return tool->icon().isNull() ? tool->SetToolIcon() : tool->icon();
+    }
+    CGuid guid;
+    if (id >= dynmenu::stateFirst && id <= dynmenu::stateLast && m_content) {
+        for (const IToolbarContent::State &state : m_content->states())
+            if (state.command == id)
+                guid = state.icon;
+    } else if (id >= dynmenu::sectionFirst && id <= dynmenu::sectionLast && m_content) {
+        guid = m_content->sectionIcon(id);
+    }
+    IObjectIconStore *store = CZRO_BaseObject::iconStore();
+    if (guid == CGuid() || !store)
+        return {};
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        store->DrawIcon(&p, guid, 0, 0, IObjectIconStore::drawTransparent, false, false);
+    }
+    return QIcon(QPixmap::fromImage(image));
 }
 
 // ---- drops

@@ -335,8 +335,9 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
         // shortcut is bound (the frame's key filter runs the commands).
         QAction *a = qmenu->addAction(BarKit::instance().keyboard.menuItemText(it->text, it->id));
         a->setObjectName(QString::number(it->id));
-        if (!itemIcon.isNull())
-            a->setIcon(itemIcon);
+        const QIcon icon = !itemIcon.isNull() ? itemIcon : m_manager ? m_manager->MenuImage(it->id) : QIcon();
+        if (!icon.isNull())
+            a->setIcon(icon);
         a->setData(it->id);
         a->setProperty(kEntryKey, QVariant::fromValue<quintptr>(it->data));
         bool enabled = !(it->flags & (mf::GRAYED | mf::DISABLED));

@@ -6,6 +6,8 @@
 #include "tests/support/GTestQt.h"
 
 #include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/objects/IObjectIconStore.h"
+#include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
@@ -16,6 +18,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -56,7 +62,37 @@ struct Content : IToolbarContent
     }
     void showWarning(const QString &text, const QString &) override { warnings << text; }
     void saveIfModified() override { ++saves; }
+    std::vector<State> states() const override { return stateList; }
+    CGuid sectionIcon(unsigned command) const override { return command == 35100 ? sectionGuid : CGuid(); }
+    std::vector<State> stateList;
+    CGuid sectionGuid;
 };
+
+// Paints each icon it holds as a square of its own colour.
+struct ColourIcons : IObjectIconStore
+{
+    QHash<pf::Guid, QColor> colours;
+    ColourIcons()
+    {
+        CZRO_BaseObject::SetIconStoreAccessor([this] { return this; });
+    }
+    ~ColourIcons() { CZRO_BaseObject::SetIconStoreAccessor({}); }
+    int AddIconRef(const CGuid &) override { return -1; }
+    int ReleaseIconRef(const CGuid &) override { return 0; }
+    void DrawIcon(QPainter *p, const CGuid &guid, int x, int y, unsigned, bool large, bool) override
+    {
+        if (colours.contains(guid.toGuid()))
+            p->fillRect(x, y, large ? 32 : 16, large ? 32 : 16, colours.value(guid.toGuid()));
+    }
+};
+
+CGuid guidOf(pf::u8 first)
+{
+    pf::u8 bytes[16];
+    for (int i = 0; i < 16; ++i)
+        bytes[i] = pf::u8(first + i);
+    return CGuid(pf::Guid::fromBytes(bytes));
+}
 
 class UserCommandsTest : public ::testing::Test
 {
@@ -326,6 +362,54 @@ TEST_F(UserCommandsTest, TooltipsNameWhatACommandOpensAndWhereGoGoes)
     EXPECT_EQ(tip, QStringLiteral("Go to \"/srv/a b\""));
     manager->m_addressText = nullptr;
     EXPECT_FALSE(manager->GetCommandTooltip(ToolbarButton(32769, -1), &tip));
+}
+
+// Pop-up entries without a kit image: a user tool shows its icon, a state
+// and a section the icon-store icon of their object, anything else none.
+TEST_F(UserCommandsTest, MenuEntriesShowTheirObjectsIcons)
+{
+    ColourIcons icons;
+    icons.colours.insert(guidOf(1).toGuid(), Qt::red);
+    icons.colours.insert(guidOf(40).toGuid(), Qt::blue);
+    content.stateList = { { 32997, QStringLiteral("Work"), QString(), guidOf(1) },
+        { 32998, QStringLiteral("Plain"), QString(), CGuid() } };
+    content.sectionGuid = guidOf(40);
+    // Folders look green wherever the icon theme has none.
+    SetItemIconFallback([](const QString &, bool isFolder) {
+        QPixmap green(16, 16);
+        green.fill(isFolder ? Qt::green : Qt::gray);
+        return QIcon(green);
+    });
+    CQXHUserTool *folder = newTool(dir.path());
+    ASSERT_NE(folder, nullptr);
+    auto centre = [this](unsigned id) {
+        const QIcon icon = manager->MenuImage(id);
+        return icon.isNull() ? QColor() : icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+    };
+    // The tool's own icon (the theme's folder where there is one).
+    if (QIcon::fromTheme(QStringLiteral("folder")).isNull())
+        EXPECT_EQ(centre(folder->m_uiCmdId), QColor(Qt::green));
+    else
+        EXPECT_FALSE(manager->MenuImage(folder->m_uiCmdId).isNull());
+    const struct
+    {
+        unsigned id;
+        QColor colour;
+    } rows[] = {
+        { 32997, Qt::red }, // a state with an icon
+        { 32998, QColor() }, // a state without one
+        { 32999, QColor() }, // no such state
+        { 35100, Qt::blue }, // the active cabinet's section
+        { 35101, QColor() }, // no section for the command
+        { folder->m_uiCmdId + 1, QColor() }, // a user-command id without a tool
+        { 37621, QColor() },
+        { 32803, QColor() },
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.id);
+        EXPECT_EQ(centre(r.id), r.colour);
+    }
+    SetItemIconFallback({});
 }
 
 TEST_F(UserCommandsTest, UnknownPlaceholderIsReportedAndStartsNothing)
