@@ -13,6 +13,7 @@
 #include "desktop/toolbars/QXHToolBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
+#include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ToolbarFrame.h"
 #include "platform/registry/Profile.h"
 #include "platform/ui/Menu.h"
@@ -396,7 +397,13 @@ bool CZRO_ToolbarManager::SaveEditState(int)
         clear(ToolbarPage::MenuOptions);
     }
     if (pageChanged(ToolbarPage::BarOptions)) {
-        m_bShowGoButton = d.showGoButton;
+        if (d.showGoButton != m_bShowGoButton) {
+            m_bShowGoButton = d.showGoButton;
+            if (CQXH_AddressBar *address = addressBar()) {
+                address->ShowGoButton(m_bShowGoButton);
+                notifyBar(address);
+            }
+        }
         int width = d.addressWidth;
         SetAddressBarWidth(width);
         if (d.cabinetNoInstantSelect != m_bCabinetNoInstantSelect) {

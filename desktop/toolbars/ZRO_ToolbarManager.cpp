@@ -727,6 +727,11 @@ bool CZRO_ToolbarManager::SetAddressBarWidth(int &width)
     if (width == m_nAddressWidth)
         return false;
     m_nAddressWidth = width;
+    // Stored first: the box reports its new width back through here.
+    if (CQXH_AddressBar *address = addressBar()) {
+        address->SetBoxWidth(width);
+        notifyBar(address);
+    }
     if (m_pReBar) {
         const int band = m_pReBar->findBand(idAddressBar);
         if (band >= 0)

@@ -696,6 +696,40 @@ TEST_F(ToolbarPagesTest, Bars_TheDrawersInstantSelectionRebuildsTheDrawerBarForT
     EXPECT_EQ(content.drawersAsked, std::vector<int> { -1 }) << "the active panel's cabinet";
 }
 
+// What the Bars page applies reaches the address bar itself: its box takes
+// the width and its Go button goes and comes back at its place.
+TEST_F(ToolbarPagesTest, Bars_TheAddressBarTakesItsWidthAndGoButton)
+{
+    openDialog();
+    select(2, 3);
+    CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::BarOptions);
+    auto *edit = control<QLineEdit>(page, 4942);
+    auto *go = control<QCheckBox>(page, 4950);
+    ASSERT_TRUE(edit && go);
+    CQXH_AddressBar *address = manager->addressBar();
+    ASSERT_NE(address, nullptr);
+    auto goAt = [address](int position) {
+        const pf::ui::ToolbarButton *b = address->GetButton(position);
+        return b && b->m_id == CQXH_AddressBar::goCommand;
+    };
+    ASSERT_TRUE(goAt(2));
+    edit->setFocus();
+    edit->setText(QStringLiteral("500"));
+    go->click();
+    select(2, 4);
+    manager->SaveEditState(0);
+    EXPECT_EQ(manager->m_nAddressWidth, 500);
+    EXPECT_EQ(address->boxWidth(), 500);
+    EXPECT_EQ(address->GetEditButton()->OnCalculateSize(QSize(), true).width(), 500);
+    EXPECT_FALSE(manager->m_bShowGoButton);
+    EXPECT_FALSE(goAt(2));
+    select(2, 3);
+    go->click();
+    manager->SaveEditState(0);
+    EXPECT_TRUE(goAt(2));
+    EXPECT_EQ(address->GetButton(2)->m_text, QStringLiteral("Go"));
+}
+
 TEST_F(ToolbarPagesTest, Options_SelectingTheSameEntryAgainDoesNotMarkTheDialog)
 {
     openDialog();
