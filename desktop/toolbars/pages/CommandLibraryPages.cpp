@@ -379,9 +379,33 @@ void CDP_Toolbars_BasicCommands::fillCommands()
     m_description->clear();
 }
 
+namespace {
+
+// A menu text as a list shows it: the access marks go, "&&" stays one "&".
+QString shownMenuText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&'))
+                out += QLatin1Char('&');
+            else
+                continue;
+            ++i;
+            continue;
+        }
+        out += text.at(i);
+    }
+    return out;
+}
+
+} // namespace
+
 void CDP_Toolbars_BasicCommands::insertSorted(unsigned id)
 {
-    const QString text = pf::commandSubString(loadString(int(id)), 2);
+    // Sorted as shown: "&Back" among the B's, not before every letter.
+    const QString text = shownMenuText(pf::commandSubString(loadString(int(id)), 2));
     int row = 0;
     for (int i = m_basic->count() - 1; i >= 0; --i) {
         if (QString::compare(text, m_basic->item(i)->text(), Qt::CaseInsensitive) >= 0) {

@@ -495,6 +495,23 @@ TEST_F(ToolbarPagesTest, Commands_UserCommandsStandBetweenGeneralAndBasic)
     }
 }
 
+// Menu texts carry access marks; the list shows and sorts them without.
+TEST_F(ToolbarPagesTest, Basic_MenuTextsShowWithoutTheirAccessMarks)
+{
+    openDialog();
+    select(1, 1);
+    auto *page = pages()->basicPage();
+    static const pf::StringTable::Entry words[] = { { 40001, "p\nt\n&Back\nB" },
+        { 40002, "p\nt\nAbout...\na" }, { 40003, "p\nt\nSave && E&xit\nS" }, { 40004, "p\nt\nC&opy\nC" } };
+    pf::StringTable::registerTable(u"AccessMarks", words, 4);
+    manager->pageData().basicCommands = { 40001, 40002, 40003, 40004 };
+    page->Reload(false);
+    EXPECT_EQ(page->basicTexts(),
+        (QStringList { QStringLiteral("About..."), QStringLiteral("Back"), QStringLiteral("Copy"),
+            QStringLiteral("Save & Exit") }));
+    pf::StringTable::unregisterTable(u"AccessMarks");
+}
+
 TEST_F(ToolbarPagesTest, Basic_AddingZetaAlphaBetaListsThemAlphaBetaZeta)
 {
     openDialog();
