@@ -388,11 +388,10 @@ QString shownMenuText(const QString &text)
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i) == QLatin1Char('&')) {
-            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&'))
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&')) {
                 out += QLatin1Char('&');
-            else
-                continue;
-            ++i;
+                ++i;
+            }
             continue;
         }
         out += text.at(i);
