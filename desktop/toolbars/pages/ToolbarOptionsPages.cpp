@@ -529,6 +529,14 @@ bool CDP_Toolbars_LinkButtons::OnInitDialog()
     grid->addWidget(m_noAutoSelect, row++, 0);
     grid->addWidget(heading(4964, tr("Dropdown Commands Menu")), row++, 0);
     grid->addWidget(m_subfolders, row++, 0);
+    // What the switch does to the folder lists' sub-menu arrows.
+    for (const QString &text :
+        { tr("Checked: a folder shows a sub-menu arrow only when it holds at least one item."),
+            tr("Not checked: every folder shows an arrow; the lists open faster.") }) {
+        auto *explain = new QLabel(text, this);
+        explain->setWordWrap(true);
+        grid->addWidget(explain, row++, 0);
+    }
     grid->setRowStretch(row, 1);
     loadControls();
     connect(m_openMode, &QComboBox::currentIndexChanged, this, [this](int index) {
