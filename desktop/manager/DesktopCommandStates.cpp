@@ -39,7 +39,16 @@ bool isPanelStateCommand(unsigned id)
         || inRange(id, 34585, 34588) || inRange(id, 34591, 34605) || id == 34607 || inRange(id, 34609, 34619)
         || inRange(id, 34622, 34626) || id == 34633 || id == 34642 || id == 34643 || inRange(id, 34645, 34660)
         || id == 39378 || id == 39380 || id == 39381 || inRange(id, 39383, 39385) || inRange(id, 34741, 34781)
-        || inRange(id, 34809, 34936) || inRange(id, 35065, 37300) || inRange(id, 37621, 38026);
+        || inRange(id, 34809, 34936) || inRange(id, 35065, 37300)
+        || inRange(id, 37621, 38026)
+        // Internet Home: the panel greys it while it cannot be carried out.
+        || id == 34608;
+}
+
+// The three mail commands, built with their dialogs and the mail sender.
+bool isMailCommand(unsigned id)
+{
+    return inRange(id, 34613, 34615);
 }
 
 constexpr unsigned styleDisabled = 0x40000;
@@ -57,7 +66,10 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     };
     const bool fullScreen = ui.isFullScreen && ui.isFullScreen();
     const int frame = ui.frameState ? ui.frameState() : DesktopCommandHooks::Normal;
-    if (CManagerObject *manager = standInManagerOf(id)) {
+    // The mail commands stand in for the web tools only without the
+    // program's mail dialogs and sender.
+    const bool mails = isMailCommand(id) && ui.mailLinksDialog && ui.sendMail;
+    if (CManagerObject *manager = mails ? nullptr : standInManagerOf(id)) {
         // A row whose subsystem is not built: disabled until it can run.
         return set(manager->CanRunCommand(id));
     }
@@ -105,7 +117,7 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     }
     if (inRange(id, 33413, 33476))
         return set(!(style & styleDisabled), (style & styleCheckable) && (style & styleChecked));
-    if (inRange(id, 34782, 34808) || id == 37680 || inRange(id, 38410, 38537))
+    if (inRange(id, 34782, 34808) || inRange(id, 38410, 38537))
         return set(false);
     if (isPanelStateCommand(id)) {
         CZR_PanelApp *panel = commandPanel();
@@ -560,6 +572,12 @@ bool CDesktopPanelCommandHost::clipboardOffers(const QString &mimeType) const
 {
     const auto &offers = m_manager->commandHooks().clipboardOffers;
     return offers && offers(mimeType);
+}
+
+bool CDesktopPanelCommandHost::canSendMailLinks() const
+{
+    const DesktopCommandHooks &hooks = m_manager->commandHooks();
+    return hooks.mailLinksDialog && hooks.sendMail;
 }
 
 bool CDesktopPanelCommandHost::sendMailLinks(MailLinkNode &root, int dialog)
