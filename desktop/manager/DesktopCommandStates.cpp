@@ -22,6 +22,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
+#include "strings/VrToolbars.h"
 
 #include <QFileInfo>
 
@@ -485,8 +486,52 @@ QString CDesktopPanelCommandHost::commandText(unsigned id) const
 
 namespace {
 
+// The placeholders of the generated lists (cabinets, drawers, sections,
+// filters, states, page tabs, logins).
+bool isListPlaceholder(unsigned id)
+{
+    return inRange(id, 38907, 38929) || inRange(id, 38934, 39186);
+}
+
+// Fills the generated lists of a menu before it shows, as the program's own
+// pop-up menus do when they open. A filler replaces the whole (sub-)menu
+// that holds its placeholder; a list nobody can give yet leaves a greyed
+// "Empty" rather than its placeholder's text.
+using FilledLists = std::vector<std::pair<const pf::ui::Menu *, unsigned>>;
+
+void fillLists(CZRO_DesktopManager *manager, pf::ui::Menu *menu, int depth, FilledLists *filled)
+{
+    namespace mf = pf::ui::mf;
+    // Cabinets hold drawers, drawers sections: a few levels at most.
+    if (depth > 6)
+        return;
+    for (int i = 0; i < menu->count(); ++i) {
+        pf::ui::Menu::Item *item = menu->itemAt(i);
+        if (item->subMenu) {
+            fillLists(manager, item->subMenu.get(), depth + 1, filled);
+            continue;
+        }
+        if (!isListPlaceholder(item->id))
+            continue;
+        const unsigned placeholder = item->id;
+        const bool done = manager->FillPopup(menu, placeholder);
+        // A filler that kept its placeholder must not be asked again.
+        for (int pos = menu->positionOf(placeholder); pos >= 0; pos = menu->positionOf(placeholder))
+            menu->deleteAt(pos);
+        if (done) {
+            filled->emplace_back(menu, placeholder);
+            fillLists(manager, menu, depth + 1, filled);
+            break;
+        }
+        --i;
+    }
+    if (menu->count() == 0)
+        menu->append(mf::STRING | mf::GRAYED, 1, pf::StringTable::text(IDS_EMPTY));
+}
+
 // The update-UI of every command of a menu before it shows, as the
-// program's menus get it: greyed and checked marks.
+// program's menus get it: greyed and checked marks. An item its menu made
+// greyed (an "Empty" list) stays greyed.
 void markStates(CZRO_DesktopManager *manager, pf::ui::Menu *menu)
 {
     namespace mf = pf::ui::mf;
@@ -500,6 +545,8 @@ void markStates(CZRO_DesktopManager *manager, pf::ui::Menu *menu)
             continue;
         bool enabled = true, checked = false;
         manager->OnUpdateCommandUI(item->id, 0, &enabled, &checked);
+        if (item->flags & mf::GRAYED)
+            enabled = false;
         item->flags = (item->flags & ~(mf::GRAYED | mf::CHECKED)) | (enabled ? 0 : mf::GRAYED)
             | (checked ? mf::CHECKED : 0);
     }
@@ -511,9 +558,30 @@ void CDesktopPanelCommandHost::showPopupMenu(const pf::ui::Menu &built, int x, i
 {
     const DesktopCommandHooks &ui = m_manager->commandHooks();
     const std::unique_ptr<pf::ui::Menu> menu = built.clone();
+    // Filling a list of another cabinet's drawers makes that cabinet the
+    // menu's; the one whose sub-menu the user opens is, as when each list is
+    // filled as it opens.
+    CZR_PanelApp *panels[] = { m_manager->firstPanel(), m_manager->secondPanel() };
+    CZRO_Cabinet *menuCabinets[2] = {};
+    for (int i = 0; i < 2; ++i)
+        menuCabinets[i] = panels[i] ? panels[i]->menuContext().cabinet : nullptr;
+    FilledLists filled;
+    fillLists(m_manager, menu.get(), 0, &filled);
+    for (int i = 0; i < 2; ++i)
+        if (panels[i])
+            panels[i]->menuContext().cabinet = menuCabinets[i];
     markStates(m_manager, menu.get());
+    CZRO_DesktopManager *manager = m_manager;
+    pf::ui::SubMenuOpening before = pf::ui::setSubMenuOpening([manager, &filled](const pf::ui::Menu &sub) {
+        for (const auto &[list, placeholder] : filled)
+            if (list == &sub) {
+                pf::ui::Menu again;
+                manager->FillPopup(&again, placeholder);
+            }
+    });
     const pf::u32 id = pf::ui::trackPopupMenu(
         *menu, pf::ui::tpm::RETURNCMD, x, y, ui.popupOwner ? ui.popupOwner() : nullptr);
+    pf::ui::setSubMenuOpening(std::move(before));
     if (id) {
         if (ui.runMenuCommand)
             ui.runMenuCommand(id);
