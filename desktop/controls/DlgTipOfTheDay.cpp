@@ -168,8 +168,9 @@ void CDlgTipOfTheDay::open()
             show(tip);
         }
     } else {
-        m_text
-            = QStringLiteral("Tips file missing:\r\n\r\n%1").arg(QDir::toNativeSeparators(m_path).toUpper());
+        // The path as it stands: file names are case-sensitive here, an
+        // upper-cased path names no file.
+        m_text = QStringLiteral("Tips file missing:\r\n\r\n%1").arg(QDir::toNativeSeparators(m_path));
         m_tip->SetText(m_text);
         m_next->setEnabled(false);
         m_prev->setEnabled(false);

@@ -22,6 +22,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
+#include "strings/VrToolbars.h"
 
 #include <QFileInfo>
 
@@ -39,7 +40,16 @@ bool isPanelStateCommand(unsigned id)
         || inRange(id, 34585, 34588) || inRange(id, 34591, 34605) || id == 34607 || inRange(id, 34609, 34619)
         || inRange(id, 34622, 34626) || id == 34633 || id == 34642 || id == 34643 || inRange(id, 34645, 34660)
         || id == 39378 || id == 39380 || id == 39381 || inRange(id, 39383, 39385) || inRange(id, 34741, 34781)
-        || inRange(id, 34809, 34936) || inRange(id, 35065, 37300) || inRange(id, 37621, 38026);
+        || inRange(id, 34809, 34936) || inRange(id, 35065, 37300)
+        || inRange(id, 37621, 38026)
+        // Internet Home: the panel greys it while it cannot be carried out.
+        || id == 34608;
+}
+
+// The three mail commands, built with their dialogs and the mail sender.
+bool isMailCommand(unsigned id)
+{
+    return inRange(id, 34613, 34615);
 }
 
 constexpr unsigned styleDisabled = 0x40000;
@@ -57,7 +67,10 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     };
     const bool fullScreen = ui.isFullScreen && ui.isFullScreen();
     const int frame = ui.frameState ? ui.frameState() : DesktopCommandHooks::Normal;
-    if (CManagerObject *manager = standInManagerOf(id)) {
+    // The mail commands stand in for the web tools only without the
+    // program's mail dialogs and sender.
+    const bool mails = isMailCommand(id) && ui.mailLinksDialog && ui.sendMail;
+    if (CManagerObject *manager = mails ? nullptr : standInManagerOf(id)) {
         // A row whose subsystem is not built: disabled until it can run.
         return set(manager->CanRunCommand(id));
     }
@@ -105,7 +118,7 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     }
     if (inRange(id, 33413, 33476))
         return set(!(style & styleDisabled), (style & styleCheckable) && (style & styleChecked));
-    if (inRange(id, 34782, 34808) || id == 37680 || inRange(id, 38410, 38537))
+    if (inRange(id, 34782, 34808) || inRange(id, 38410, 38537))
         return set(false);
     if (isPanelStateCommand(id)) {
         CZR_PanelApp *panel = commandPanel();
@@ -473,8 +486,52 @@ QString CDesktopPanelCommandHost::commandText(unsigned id) const
 
 namespace {
 
+// The placeholders of the generated lists (cabinets, drawers, sections,
+// filters, states, page tabs, logins).
+bool isListPlaceholder(unsigned id)
+{
+    return inRange(id, 38907, 38929) || inRange(id, 38934, 39186);
+}
+
+// Fills the generated lists of a menu before it shows, as the program's own
+// pop-up menus do when they open. A filler replaces the whole (sub-)menu
+// that holds its placeholder; a list nobody can give yet leaves a greyed
+// "Empty" rather than its placeholder's text.
+using FilledLists = std::vector<std::pair<const pf::ui::Menu *, unsigned>>;
+
+void fillLists(CZRO_DesktopManager *manager, pf::ui::Menu *menu, int depth, FilledLists *filled)
+{
+    namespace mf = pf::ui::mf;
+    // Cabinets hold drawers, drawers sections: a few levels at most.
+    if (depth > 6)
+        return;
+    for (int i = 0; i < menu->count(); ++i) {
+        pf::ui::Menu::Item *item = menu->itemAt(i);
+        if (item->subMenu) {
+            fillLists(manager, item->subMenu.get(), depth + 1, filled);
+            continue;
+        }
+        if (!isListPlaceholder(item->id))
+            continue;
+        const unsigned placeholder = item->id;
+        const bool done = manager->FillPopup(menu, placeholder);
+        // A filler that kept its placeholder must not be asked again.
+        for (int pos = menu->positionOf(placeholder); pos >= 0; pos = menu->positionOf(placeholder))
+            menu->deleteAt(pos);
+        if (done) {
+            filled->emplace_back(menu, placeholder);
+            fillLists(manager, menu, depth + 1, filled);
+            break;
+        }
+        --i;
+    }
+    if (menu->count() == 0)
+        menu->append(mf::STRING | mf::GRAYED, 1, pf::StringTable::text(IDS_EMPTY));
+}
+
 // The update-UI of every command of a menu before it shows, as the
-// program's menus get it: greyed and checked marks.
+// program's menus get it: greyed and checked marks. An item its menu made
+// greyed (an "Empty" list) stays greyed.
 void markStates(CZRO_DesktopManager *manager, pf::ui::Menu *menu)
 {
     namespace mf = pf::ui::mf;
@@ -488,6 +545,8 @@ void markStates(CZRO_DesktopManager *manager, pf::ui::Menu *menu)
             continue;
         bool enabled = true, checked = false;
         manager->OnUpdateCommandUI(item->id, 0, &enabled, &checked);
+        if (item->flags & mf::GRAYED)
+            enabled = false;
         item->flags = (item->flags & ~(mf::GRAYED | mf::CHECKED)) | (enabled ? 0 : mf::GRAYED)
             | (checked ? mf::CHECKED : 0);
     }
@@ -499,9 +558,30 @@ void CDesktopPanelCommandHost::showPopupMenu(const pf::ui::Menu &built, int x, i
 {
     const DesktopCommandHooks &ui = m_manager->commandHooks();
     const std::unique_ptr<pf::ui::Menu> menu = built.clone();
+    // Filling a list of another cabinet's drawers makes that cabinet the
+    // menu's; the one whose sub-menu the user opens is, as when each list is
+    // filled as it opens.
+    CZR_PanelApp *panels[] = { m_manager->firstPanel(), m_manager->secondPanel() };
+    CZRO_Cabinet *menuCabinets[2] = {};
+    for (int i = 0; i < 2; ++i)
+        menuCabinets[i] = panels[i] ? panels[i]->menuContext().cabinet : nullptr;
+    FilledLists filled;
+    fillLists(m_manager, menu.get(), 0, &filled);
+    for (int i = 0; i < 2; ++i)
+        if (panels[i])
+            panels[i]->menuContext().cabinet = menuCabinets[i];
     markStates(m_manager, menu.get());
+    CZRO_DesktopManager *manager = m_manager;
+    pf::ui::SubMenuOpening before = pf::ui::setSubMenuOpening([manager, &filled](const pf::ui::Menu &sub) {
+        for (const auto &[list, placeholder] : filled)
+            if (list == &sub) {
+                pf::ui::Menu again;
+                manager->FillPopup(&again, placeholder);
+            }
+    });
     const pf::u32 id = pf::ui::trackPopupMenu(
         *menu, pf::ui::tpm::RETURNCMD, x, y, ui.popupOwner ? ui.popupOwner() : nullptr);
+    pf::ui::setSubMenuOpening(std::move(before));
     if (id) {
         if (ui.runMenuCommand)
             ui.runMenuCommand(id);
@@ -560,6 +640,12 @@ bool CDesktopPanelCommandHost::clipboardOffers(const QString &mimeType) const
 {
     const auto &offers = m_manager->commandHooks().clipboardOffers;
     return offers && offers(mimeType);
+}
+
+bool CDesktopPanelCommandHost::canSendMailLinks() const
+{
+    const DesktopCommandHooks &hooks = m_manager->commandHooks();
+    return hooks.mailLinksDialog && hooks.sendMail;
 }
 
 bool CDesktopPanelCommandHost::sendMailLinks(MailLinkNode &root, int dialog)

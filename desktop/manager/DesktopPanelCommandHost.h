@@ -64,6 +64,7 @@ public:
     void listPanelInSkin(CZRO_Skin *skin, ISkinPanel *panel, bool listed) override;
     bool isPreviewLoading() const { return m_previewLoading; }
     bool sendMailLinks(MailLinkNode &root, int dialog) override;
+    bool canSendMailLinks() const override;
 
     bool isSilent() const { return m_silent; }
     // Whether comments go into the mails; 1 at start, never stored.

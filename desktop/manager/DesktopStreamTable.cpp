@@ -140,7 +140,13 @@ int filters(const DesktopStreamRow &row, DesktopStreamCall &call)
         manager->Clear(progress);
         manager->CreateDefaultFilter();
     };
-    return run(call, rules);
+    const int result = run(call, rules);
+    // The built-in filter "All" is always there, also after a record that
+    // does not hold it (a desktop made from an empty template): without it
+    // the panels' filter bars show no tab and nothing can be filtered.
+    if (call.load && !manager->hasDefaultFilter())
+        manager->CreateDefaultFilter();
+    return result;
 }
 
 int hotkeys(const DesktopStreamRow &row, DesktopStreamCall &call)

@@ -89,6 +89,8 @@ public:
     // over the records, which the user's choices mark, then the mail; false
     // when it cannot.
     virtual bool sendMailLinks(MailLinkNode &, int) { return false; }
+    // Whether that sender and its dialogs are there.
+    virtual bool canSendMailLinks() const { return false; }
     virtual bool canManagerCommand(unsigned) const { return false; }
     // Whether the clipboard holds data of the MIME type.
     virtual bool clipboardOffers(const QString &) const { return false; }

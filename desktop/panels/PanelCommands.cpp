@@ -407,7 +407,8 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
     case 34608:
         // Deferred: the home page of the links library's root in the view's
         // current page (the links library's views).
-        return true;
+        qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
+        return false;
     case 34611:
         // Switched on, the panel takes the cabinet's skin again; switched
         // off, it keeps the skin it shows.
@@ -752,6 +753,8 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     };
     if (isWithoutMeaning(id))
         return set(false);
+    if (inRange(id, 34613, 34615))
+        return set(h && (h->canSendMailLinks() || h->canManagerCommand(id)));
     if (isManagerCommand(id))
         return set(h && h->canManagerCommand(id));
     if (UpdateFilterCommandState(id, enabled, checked))
@@ -943,11 +946,11 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     if (inRange(id, 37771, 38026))
         return set(true);
     if (inRange(id, 37621, 37770)) {
-        static constexpr unsigned always[] = { 37626, 37627, 37662, 37673, 37680 };
-        const bool on = std::find(std::begin(always), std::end(always), id) != std::end(always);
-        // Deferred: the previewer's own answer for the page's commands (the
-        // previewer library); without a previewer they are disabled.
-        return set(on);
+        // The Favorites submenu and its entries work without a web browser.
+        // Deferred: Web Search, Internet Properties, Organize Favorites and
+        // the previewer's own answer for the page's commands (the previewer
+        // library); with no web browser to carry them out they are disabled.
+        return set(id == 37627 || id == 37680);
     }
 }
 

@@ -213,4 +213,25 @@ void notifyPopupMenu(bool open)
         notice(open);
 }
 
+namespace {
+SubMenuOpening &subMenuOpening()
+{
+    static SubMenuOpening listener;
+    return listener;
+}
+} // namespace
+
+SubMenuOpening setSubMenuOpening(SubMenuOpening listener)
+{
+    SubMenuOpening previous = std::move(subMenuOpening());
+    subMenuOpening() = std::move(listener);
+    return previous;
+}
+
+void notifySubMenuOpening(const Menu &subMenu)
+{
+    if (const auto &listener = subMenuOpening())
+        listener(subMenu);
+}
+
 } // namespace pf::ui

@@ -116,6 +116,13 @@ void setPopupTracker(PopupTracker tracker);
 // The chosen command's id, 0 when the menu was dismissed.
 u32 trackPopupMenu(const Menu &menu, u32 flags, int x, int y, QWidget *owner);
 
+// Who hears that a sub-menu of a tracked menu opens, with that sub-menu's
+// model (the panels' lists of another cabinet's drawers act on the cabinet
+// whose sub-menu the user opened). Returns the previous listener.
+using SubMenuOpening = std::function<void(const Menu &subMenu)>;
+SubMenuOpening setSubMenuOpening(SubMenuOpening listener);
+void notifySubMenuOpening(const Menu &subMenu);
+
 // Who hears that a context menu is tracked (true before, false after): the
 // open desktop tells its main frame. Without a listener nothing happens.
 void setPopupMenuNotice(std::function<void(bool open)> notice);

@@ -21,6 +21,13 @@ void fill(QMenu *target, const Menu &menu)
             QMenu *sub = target->addMenu(item->text);
             fill(sub, *item->subMenu);
             sub->setEnabled(!(item->flags & (mf::GRAYED | mf::DISABLED)));
+            if (item->flags & mf::CHECKED) {
+                // The current cabinet of a list of cabinets with their drawers.
+                sub->menuAction()->setCheckable(true);
+                sub->menuAction()->setChecked(true);
+            }
+            const Menu *model = item->subMenu.get();
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [model] { notifySubMenuOpening(*model); });
             continue;
         }
         QAction *a = target->addAction(item->text);

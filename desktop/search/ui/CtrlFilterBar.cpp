@@ -61,6 +61,9 @@ CCtrlFilterBar::CCtrlFilterBar(QWidget *home)
     setObjectName(QStringLiteral("filterBar"));
     setFocusPolicy(Qt::StrongFocus);
     m_nBand = 0;
+    // A right click on the bar or on one of its tabs asks for the bar's menu,
+    // as its menu button does.
+    m_pfnContextMenu = [this](void *, int, int tab, pf::u32 point) { send(1, tab, qintptr(point)); };
     m_strip->setObjectName(QStringLiteral("100"));
     m_strip->setNoticeHandler([this](pf::ui::TabStrip *, int code, int index, int) {
         // The user chose a tab.

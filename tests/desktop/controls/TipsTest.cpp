@@ -109,7 +109,8 @@ TEST_F(Tips, AMissingFileSaysSoAndWritesNothing)
     QFile::remove(dir.path() + QStringLiteral("/Tips.txt"));
     const Seen s = run();
     EXPECT_TRUE(s.text.startsWith(QStringLiteral("Tips file missing:\r\n\r\n")));
-    EXPECT_TRUE(s.text.endsWith((dir.path() + QStringLiteral("/TIPS.TXT")).toUpper()));
+    // The path as it is on the disk, not upper-cased (it would name no file).
+    EXPECT_TRUE(s.text.endsWith(dir.path() + QStringLiteral("/Tips.txt"))) << s.text.toStdString();
     EXPECT_FALSE(s.arrows);
     EXPECT_EQ(tipNo(), -1);
 }

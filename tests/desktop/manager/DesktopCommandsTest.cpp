@@ -182,6 +182,50 @@ TEST_F(DesktopCommands, Switch_StandInsAnswerFalseAndTheirItemsAreDisabled)
     }
 }
 
+// What the web tools' missing browser cannot carry out is greyed; what
+// works without it (the favourites, the mail with the program's dialogs and
+// sender) is not.
+TEST_F(DesktopCommands, States_WebCommandsWithoutABrowserAndTheMailCommands)
+{
+    auto state = [&](unsigned id) {
+        bool e = false, c = true;
+        dm->OnUpdateCommandUI(id, 0, &e, &c);
+        return e;
+    };
+    struct Row
+    {
+        unsigned id;
+        bool enabled;
+    };
+    const Row rows[] = {
+        { 37680, true }, // a favourite of the Favorites menu
+        { 37627, true }, // the Favorites submenu
+        { 37626, false }, // Web Search
+        { 37662, false }, // Internet Properties...
+        { 37673, false }, // Organize Favorites...
+        { 34608, false }, // Internet Home
+        { 34613, false }, // the mail commands without dialogs and sender
+        { 34614, false },
+        { 34615, false },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(state(row.id), row.enabled);
+    }
+    EXPECT_FALSE(dm->OnCommand(34608, 0)) << "not carried out: not handled";
+
+    DesktopCommandHooks hooks = dm->commandHooks();
+    hooks.mailLinksDialog = [](MailLinkNode &, int, int) { return -1; };
+    dm->setCommandHooks(hooks);
+    EXPECT_FALSE(state(34613)) << "a dialog without a sender sends nothing";
+    hooks.sendMail = [](const QString &, const QString &) { return true; };
+    dm->setCommandHooks(hooks);
+    for (unsigned id : { 34613u, 34614u, 34615u }) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(state(id));
+    }
+}
+
 // The Shortcut Manager has its pages: both of its commands open the
 // Desktop Management window on it, the customising one on its first page.
 TEST_F(DesktopCommands, ShortcutCommands_OpenTheManagementWindowOnTheShortcutManager)

@@ -478,6 +478,26 @@ TEST_F(ManagerStreams, ForeignVersion_ResetsTheManager)
     EXPECT_TRUE(dm->filterManager()->hasDefaultFilter());
 }
 
+// A Filters record that holds no filter at all (as a desktop made from an
+// empty template has) loads with the built-in "All" filter, which the
+// panels' filter bars show.
+TEST_F(ManagerStreams, RecordWithoutTheAllFilter_LoadsWithIt)
+{
+    {
+        auto saved = makeDesktop();
+        saved->filterManager()->Clear(nullptr);
+        ASSERT_FALSE(saved->filterManager()->hasDefaultFilter());
+        DesktopFile file(path(), true);
+        ASSERT_EQ(streamAll(*saved, file.get(), false, false), 1);
+    }
+    auto dm = makeDesktop();
+    dm->filterManager()->Clear(nullptr);
+    DesktopFile file(path(), false);
+    EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), true, true, nullptr), 1);
+    EXPECT_TRUE(dm->filterManager()->hasDefaultFilter());
+    EXPECT_EQ(dm->filterManager()->filterCount(), 1);
+}
+
 TEST_F(ManagerStreams, CancelledLoad_IsMinusThreeAndResetsTheManager)
 {
     saveThree();

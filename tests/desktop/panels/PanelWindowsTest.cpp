@@ -294,6 +294,77 @@ TEST_F(PanelWindows, ContextMenus_OfTheSectionAndDrawerTabs)
     EXPECT_FALSE(holds(drawer, 34597u));
 }
 
+namespace {
+
+// The texts of a menu and its sub-menus, depth first.
+void menuTexts(const pf::ui::Menu &menu, QStringList *texts)
+{
+    for (int i = 0; i < menu.count(); ++i) {
+        const pf::ui::Menu::Item *item = menu.itemAt(i);
+        *texts << item->text;
+        if (item->subMenu)
+            menuTexts(*item->subMenu, texts);
+    }
+}
+
+// The sub-menu of `menu` (or deeper) whose item has that text.
+const pf::ui::Menu *subMenuOf(const pf::ui::Menu &menu, const QString &text)
+{
+    for (int i = 0; i < menu.count(); ++i) {
+        const pf::ui::Menu::Item *item = menu.itemAt(i);
+        if (!item->subMenu)
+            continue;
+        if (item->text == text)
+            return item->subMenu.get();
+        if (const pf::ui::Menu *found = subMenuOf(*item->subMenu, text))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The background menu shows its lists, not their placeholders: the cabinets
+// with their drawers and sections, the drawers, a greyed "Empty" for the
+// states. A section chosen from another cabinet's list opens in the cabinet
+// whose sub-menu the user went through, not in the last one listed.
+TEST_F(PanelWindows, ContextMenu_ListsAreFilledAndActOnTheCabinetOpened)
+{
+    CZR_PanelApp *panel = dm->firstPanel();
+    ASSERT_TRUE(panel && panel->cabinet());
+    ASSERT_EQ(panel->cabinet()->GetName(), QStringLiteral("Projects"));
+    QStringList texts;
+    pf::u32 choose = 0;
+    const pf::ui::Menu *openedCabinet = nullptr;
+    pf::ui::setPopupTracker([&](const pf::ui::Menu &menu, pf::u32, int, int, QWidget *) -> pf::u32 {
+        texts.clear();
+        menuTexts(menu, &texts);
+        // The user goes through Select Cabinet > Reading > its second drawer.
+        const pf::ui::Menu *cabinets = subMenuOf(menu, QStringLiteral("Select Cabinet"));
+        openedCabinet = cabinets ? subMenuOf(*cabinets, QStringLiteral("Reading")) : nullptr;
+        if (openedCabinet)
+            pf::ui::notifySubMenuOpening(*openedCabinet);
+        return choose;
+    });
+    EXPECT_TRUE(panel->ShowPanelMenu(0xA000, 1, -1, 10, 10));
+    for (const QString &t : texts)
+        EXPECT_FALSE(t.contains(QLatin1String("Dummy"))) << t.toStdString();
+    for (const char *t : { "Projects", "Reading", "Music", "Reading drawer 2", "Projects drawer 1", "Empty" })
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(t))) << t;
+    ASSERT_TRUE(openedCabinet);
+
+    // Reading's second drawer, its third section: the sections of the menu's
+    // cabinet count over its drawers (4 in the first).
+    choose = 36277 + 4 + 2;
+    EXPECT_TRUE(panel->ShowPanelMenu(0xA000, 1, -1, 10, 10));
+    pf::ui::setPopupTracker({});
+    QApplication::processEvents();
+    ASSERT_TRUE(panel->cabinet());
+    EXPECT_EQ(panel->cabinet()->GetName(), QStringLiteral("Reading"));
+    EXPECT_EQ(panel->treeTabs()->CurRow(), 1);
+    EXPECT_EQ(panel->treeTabs()->CurTab(), 2);
+}
+
 // VR_SHOTS_DIR names a folder for a picture of a section tab's menu.
 TEST_F(PanelWindows, ContextMenu_SavesAPictureWhenAsked)
 {

@@ -6,7 +6,9 @@
 #include "desktop/search/ui/CtrlFilterBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
@@ -130,6 +132,40 @@ TEST_F(FilterBarTest, Tabs_FollowTheRecordsAndAChoiceIsSent)
     bar->RemoveAllTabs();
     EXPECT_EQ(bar->currentTab(), -1);
     EXPECT_EQ(bar->strip()->count(), 0);
+}
+
+// A right click on a tab, or on the strip beside the tabs, asks for the
+// filter bar's menu: code 1 with that tab (or -1) and the screen point.
+TEST_F(FilterBarTest, RightClick_AsksForTheMenuOfTheTabUnderIt)
+{
+    bar->InsertTab(-1, { QStringLiteral("Texts"), {}, 7, false }, true, true);
+    bar->InsertTab(-1, { QStringLiteral("Pictures"), {}, 9, true }, false, true);
+    QApplication::processEvents();
+    CCtrlSftTab *strip = bar->strip();
+    ASSERT_EQ(strip->count(), 2);
+    struct Case
+    {
+        const char *label;
+        QPoint at;
+        qintptr tab;
+    };
+    const Case cases[] = {
+        { "first tab", strip->tabRect(0).center(), 0 },
+        { "second tab", strip->tabRect(1).center(), 1 },
+        { "beside the tabs", QPoint(strip->width() - 3, strip->height() / 2), -1 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        events.clear();
+        const QPoint global = strip->mapToGlobal(c.at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, c.at, global);
+        QApplication::sendEvent(strip, &menu);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].code, 1);
+        EXPECT_EQ(events[0].value, c.tab);
+        EXPECT_EQ(qint16(events[0].extra & 0xFFFF), global.x());
+        EXPECT_EQ(qint16((events[0].extra >> 16) & 0xFFFF), global.y());
+    }
 }
 
 TEST_F(FilterBarTest, HideBar_GoesBackHome)
