@@ -276,8 +276,11 @@ void FolderView::buildWidgets(QWidget *parent)
     for (int c = 0; c < m_state.widths.size() && c < FolderModel::ColumnCount; ++c)
         if (m_state.widths[c] > 0)
             m_details->header()->resizeSection(c, m_state.widths[c]);
-    if (m_state.widths.isEmpty())
-        m_details->header()->resizeSection(0, 240);
+    if (m_state.widths.isEmpty()) {
+        // Wide enough for the usual type descriptions ("plain text document").
+        m_details->header()->resizeSection(FolderModel::NameColumn, 240);
+        m_details->header()->resizeSection(FolderModel::TypeColumn, 180);
+    }
     QObject::connect(m_selection, &QItemSelectionModel::selectionChanged, m_guard.get(), [this] {
         if (m_commDlg)
             m_commDlg->OnStateChange(this, cdbosc::SELCHANGE);
