@@ -541,6 +541,54 @@ TEST_F(FolderViewFixture, Rename_RefusesBadNamesAndUndoes)
     EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("b.txt"))));
 }
 
+// After an in-place rename the item is still the selection under its new
+// name, wherever it sorts to, so Delete right after applies to it.
+TEST_F(FolderViewFixture, Rename_KeepsTheRenamedItemSelected)
+{
+    const struct
+    {
+        const char *from, *to;
+        u32 mode;
+    } cases[] = {
+        { "b.txt", "z.txt", 1 }, // moves to the end
+        { "m.txt", "c.txt", 4 }, // keeps its place, details
+        { "z.txt", "a0.txt", 3 }, // moves to the front, list
+    };
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "x");
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("b.txt")), "x");
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("m.txt")), "x");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.to);
+        auto view = open(tmp.path(), c.mode);
+        FolderModel *m = view->model();
+        const QString from = QString::fromLatin1(c.from), to = QString::fromLatin1(c.to);
+        ASSERT_TRUE(view->editLabel(names(view.get()).indexOf(from)));
+        ASSERT_TRUE(m->setData(m->index(names(view.get()).indexOf(from), 0), to, Qt::EditRole));
+        ASSERT_TRUE(
+            waitUntil([&] { return names(view.get()).contains(to) && !names(view.get()).contains(from); }));
+        EXPECT_TRUE(waitUntil([&] {
+            const QList<int> sel = view->selectedRows();
+            return sel.size() == 1 && m->row(sel.first()).name == to;
+        }));
+        EXPECT_EQ(browser->status, QStringLiteral("1 object(s) selected"));
+        view->DestroyViewWindow();
+    }
+    // Delete goes to the renamed file.
+    auto view = open(tmp.path());
+    FolderModel *m = view->model();
+    const int r = names(view.get()).indexOf(QStringLiteral("a.txt"));
+    ASSERT_TRUE(view->editLabel(r));
+    ASSERT_TRUE(m->setData(m->index(r, 0), QStringLiteral("gone.txt"), Qt::EditRole));
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<int> sel = view->selectedRows();
+        return sel.size() == 1 && m->row(sel.first()).name == QLatin1String("gone.txt");
+    }));
+    ASSERT_TRUE(
+        view->handleKey(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier).get()));
+    EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("gone.txt"))));
+    EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("a0.txt"))));
+}
+
 TEST_F(FolderViewFixture, Keys_F2DeleteSelectAllAndUndoOfTrash)
 {
     vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "x");
