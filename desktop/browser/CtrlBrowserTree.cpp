@@ -6,10 +6,14 @@
 #include "platform/shell/ShellTypes.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QSignalBlocker>
 
 namespace {
 constexpr int RetryMs = 50;
@@ -608,8 +612,22 @@ void CCtrlBrowserTree::createWindow()
     QObject::connect(m_wnd, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         CBrowserTreeNode *node = nodeOfWindowItem(m_wnd->itemAt(at));
         const QPoint global = m_wnd->viewport()->mapToGlobal(at);
+        // The node stays marked while its menu is open (it is not selected).
+        QPersistentModelIndex marked;
+        if (node && node != m_caret) {
+            marked = m_wnd->indexAt(at);
+            const QSignalBlocker block(m_wnd);
+            QColor mark = m_wnd->palette().color(QPalette::Highlight);
+            mark.setAlpha(90);
+            m_wnd->model()->setData(marked, QBrush(mark), Qt::BackgroundRole);
+        }
+        const QPointer<CCtrlBrowserTree> self(this);
         if (m_owner)
             m_owner->ShowTreeItemMenu(handleOf(node), global.x(), global.y());
+        if (self && m_wnd && marked.isValid()) {
+            const QSignalBlocker block(m_wnd);
+            m_wnd->model()->setData(marked, QVariant(), Qt::BackgroundRole);
+        }
     });
     m_wnd->installEventFilter(this);
     m_wnd->viewport()->installEventFilter(this);
@@ -719,6 +737,12 @@ bool CCtrlBrowserTree::eventFilter(QObject *watched, QEvent *event)
             m_pressAt = mouse->position().toPoint();
             m_pressed
                 = mouse->button() == Qt::LeftButton ? nodeOfWindowItem(m_wnd->itemAt(m_pressAt)) : nullptr;
+            // The right button opens the node's menu without selecting it:
+            // the folder shown stays as it is.
+            if (mouse->button() == Qt::RightButton) {
+                m_wnd->setFocus(Qt::MouseFocusReason);
+                return true;
+            }
         }
         break;
     case QEvent::MouseMove:

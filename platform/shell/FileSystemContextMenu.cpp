@@ -119,6 +119,9 @@ HResult FileSystemContextMenu::QueryContextMenu(
         if (!(flags & cmf::DEFAULTONLY)) {
             if (hooks.putOnClipboard)
                 verbs.append({ VerbCount, Cut, Copy });
+            // One folder takes a paste into itself.
+            if (hooks.paste && folders && m_names.size() == 1)
+                verbs.append(Paste);
             verbs.append({ VerbCount, Delete });
             if ((flags & cmf::CANRENAME) && m_names.size() == 1)
                 verbs.append(Rename);

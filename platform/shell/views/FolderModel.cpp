@@ -232,8 +232,8 @@ bool rowLess(const FolderRow &a, const FolderRow &b, int column, Qt::SortOrder o
         c = a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
         break;
     case FolderModel::TypeColumn:
-        if (a.type != b.type)
-            c = QString::compare(folderType(a.type).comment, folderType(b.type).comment, Qt::CaseInsensitive);
+        if (a.type != b.type || folderType(a.type).comment.isEmpty())
+            c = QString::compare(rowTypeText(a), rowTypeText(b), Qt::CaseInsensitive);
         break;
     case FolderModel::ModifiedColumn:
         c = a.modified < b.modified ? -1 : a.modified > b.modified ? 1 : 0;
@@ -268,6 +268,18 @@ void rankByPlace(std::vector<FolderRow> &rows, Qt::SortOrder order)
 const FolderType &folderType(u16 index)
 {
     return TypeTable::instance().at(index);
+}
+
+QString rowTypeText(const FolderRow &row)
+{
+    const QString &comment = folderType(row.type).comment;
+    if (!comment.isEmpty() || row.folder)
+        return comment;
+    // A type nobody describes is named by its extension, as file managers do.
+    const qsizetype dot = row.name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot == row.name.size() - 1)
+        return QStringLiteral("File");
+    return row.name.mid(dot + 1).toUpper() + QStringLiteral(" File");
 }
 
 FolderModel::FolderModel(IShellFolder *folder, IdList absolute, QObject *parent)
@@ -657,7 +669,7 @@ QVariant FolderModel::data(const QModelIndex &index, int role) const
         case SizeColumn:
             return sizeText(r.size);
         case TypeColumn:
-            return folderType(r.type).comment;
+            return rowTypeText(r);
         case ModifiedColumn:
             return r.modified
                 ? QLocale().toString(QDateTime::fromMSecsSinceEpoch(r.modified), QLocale::ShortFormat)

@@ -58,6 +58,9 @@ struct FolderType
     QString iconName;
 };
 const FolderType &folderType(u16 index);
+// The Type column's text of a row: its type's description, else "EXT File"
+// (or "File" without an extension).
+QString rowTypeText(const FolderRow &row);
 
 class FolderModel : public QAbstractTableModel
 {

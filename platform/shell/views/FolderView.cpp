@@ -276,8 +276,11 @@ void FolderView::buildWidgets(QWidget *parent)
     for (int c = 0; c < m_state.widths.size() && c < FolderModel::ColumnCount; ++c)
         if (m_state.widths[c] > 0)
             m_details->header()->resizeSection(c, m_state.widths[c]);
-    if (m_state.widths.isEmpty())
-        m_details->header()->resizeSection(0, 240);
+    if (m_state.widths.isEmpty()) {
+        // Wide enough for the usual type descriptions ("plain text document").
+        m_details->header()->resizeSection(FolderModel::NameColumn, 240);
+        m_details->header()->resizeSection(FolderModel::TypeColumn, 180);
+    }
     QObject::connect(m_selection, &QItemSelectionModel::selectionChanged, m_guard.get(), [this] {
         if (m_commDlg)
             m_commDlg->OnStateChange(this, cdbosc::SELCHANGE);
@@ -287,7 +290,10 @@ void FolderView::buildWidgets(QWidget *parent)
     });
     QObject::connect(
         m_model, &QAbstractItemModel::modelAboutToBeReset, m_guard.get(), [this] { saveSelection(); });
-    QObject::connect(m_model, &QAbstractItemModel::modelReset, m_guard.get(), [this] { restoreSelection(); });
+    QObject::connect(m_model, &QAbstractItemModel::modelReset, m_guard.get(), [this] {
+        restoreSelection();
+        selectPendingRow(0, m_model->rowCount() - 1);
+    });
     QObject::connect(m_model, &FolderModel::loadFinished, m_guard.get(), [this] { updateStatus(); });
     QObject::connect(m_model, &FolderModel::folderGone, m_guard.get(), [this] {
         // Move off a folder that is gone, to its nearest parent that is there.
@@ -299,6 +305,7 @@ void FolderView::buildWidgets(QWidget *parent)
             if (m_events)
                 for (int r = first; r <= last; ++r)
                     m_events->onItemInserted(r);
+            selectPendingRow(first, last);
             if (!m_editPending.isEmpty()) {
                 const int row = m_model->rowOfName(m_editPending);
                 if (row >= first && row <= last) {
@@ -993,8 +1000,9 @@ bool FolderView::renameRow(int row, const QString &name)
         m_undo.kind = Undo::Rename;
         m_undo.from = QByteArray(a->name.data(), a->name.size());
         m_undo.to = b ? QByteArray(b->name.data(), b->name.size()) : QFile::encodeName(name);
-        m_keptSelection
-            = { QByteArray(reinterpret_cast<const char *>(newItem.data()), qsizetype(newItem.size())) };
+        // The renamed item stays selected under its new name, so that the
+        // next key (Delete, Enter, F2) still applies to it.
+        m_selectPending = m_undo.to;
     }
     // The change notice brings the new row; read both names now.
     m_model->noteChanged(m_absolute.concat(oldItem));
@@ -1002,6 +1010,20 @@ bool FolderView::renameRow(int row, const QString &name)
         m_model->noteChanged(m_absolute.concat(newItem));
     m_model->flushChanges();
     return true;
+}
+
+void FolderView::selectPendingRow(int first, int last)
+{
+    if (m_selectPending.isEmpty() || !m_selection)
+        return;
+    const int row = m_model->rowOfName(m_selectPending);
+    if (row < first || row > last || row < 0)
+        return;
+    m_selectPending.clear();
+    const QModelIndex at = m_model->index(row, 0);
+    m_selection->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (QAbstractItemView *v = current())
+        v->scrollTo(at);
 }
 
 bool FolderView::editLabel(int item)

@@ -148,6 +148,9 @@ private:
     QByteArray m_keptCurrent;
     int m_keptScroll = 0;
     QByteArray m_editPending;
+    // The new name of the row renamed here: selected when its row arrives.
+    QByteArray m_selectPending;
+    void selectPendingRow(int first, int last);
 };
 
 } // namespace pf::shell

@@ -19,14 +19,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QTreeWidgetItemIterator>
 
 #include <cstring>
+#include <functional>
 
 using namespace pf;
 using namespace pf::shell;
@@ -406,6 +409,63 @@ TEST_F(BrowserTree, KeyboardSelectionWaitsAndFocusLossAppliesIt)
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(w, &out);
     EXPECT_EQ(owner.updates, QList<int> { 2 });
+}
+
+// The right button opens the menu of the node under it: the node is marked
+// while the menu is open, but the selection, and so the folder the list
+// shows, stays where it was.
+TEST_F(BrowserTree, ARightClickShowsTheNodesMenuWithoutSelectingIt)
+{
+    mkdir(QStringLiteral("a"));
+    mkdir(QStringLiteral("b"));
+    makeEngine();
+    struct MenuOwner : TreeOwner
+    {
+        std::function<void(quintptr)> onMenu;
+        void ShowTreeItemMenu(quintptr node, int, int) override
+        {
+            menus << node;
+            if (onMenu)
+                onMenu(node);
+        }
+        QList<quintptr> menus;
+    } owner;
+    QWidget host;
+    host.resize(200, 300);
+    CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
+    tree.resize(200, 300);
+    const IdList list = listOf(root);
+    ASSERT_TRUE(engine->AddBrowserRoot(&tree, list.data()));
+    host.show();
+    QTreeWidget *w = tree.treeWindow();
+    ASSERT_NE(w, nullptr);
+    const quintptr a = childNamed(tree, tree.GetRootItem(), QStringLiteral("a"));
+    const quintptr b = childNamed(tree, tree.GetRootItem(), QStringLiteral("b"));
+    ASSERT_TRUE(a && b);
+    tree.SelectItem(a);
+    owner.updates.clear();
+    QTreeWidgetItem *bItem = nullptr;
+    for (QTreeWidgetItemIterator it(w); *it; ++it)
+        if ((*it)->text(0) == QStringLiteral("b"))
+            bItem = *it;
+    ASSERT_NE(bItem, nullptr);
+    bool markedDuringMenu = false;
+    owner.onMenu = [&](quintptr) { markedDuringMenu = bItem->background(0).style() != Qt::NoBrush; };
+    const QPoint at = w->visualItemRect(bItem).center();
+    QTest::mouseClick(w->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+    if (owner.menus.isEmpty()) { // no window system behind the press: the menu key
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, w->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(w->viewport(), &menu);
+    }
+    ASSERT_EQ(owner.menus, QList<quintptr> { b });
+    EXPECT_TRUE(markedDuringMenu);
+    EXPECT_EQ(bItem->background(0).style(), Qt::NoBrush) << "the mark goes with the menu";
+    EXPECT_EQ(tree.GetCaret(), a);
+    EXPECT_TRUE(owner.updates.isEmpty()) << "the list is not sent elsewhere";
+    // The left button still selects.
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(tree.GetCaret(), b);
 }
 
 // A node cut to the clipboard is greyed until the clipboard holds something

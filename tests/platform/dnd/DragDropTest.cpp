@@ -537,3 +537,31 @@ TEST_P(TransferPrompt, AnswersHoldAcrossTheFiles)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TransferPrompt, testing::ValuesIn(kPromptRows), vrtest::RowName());
+
+// A folder's own menu offers Paste (files, a file, the background do not
+// change), and pasting there lands in that folder.
+TEST(ClipboardVerbs, AFolderItemTakesAPasteIntoItself)
+{
+    vrtest::TempDir dir;
+    const QString sub = dir.path() + QStringLiteral("/sub");
+    ASSERT_TRUE(QDir().mkpath(sub));
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/other")));
+    vrtest::writeFileBytes(dir.path() + QStringLiteral("/note.txt"), "hello");
+    installClipboardVerbs();
+    const auto hasPaste = [&](const QString &name) {
+        pf::ui::Menu m;
+        menuOf(dir.path(), name)->QueryContextMenu(&m, 0, 1, 0x7FFF, 0);
+        for (int i = 0; i < m.count(); ++i)
+            if (m.itemAt(i)->text == QLatin1String("&Paste"))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(hasPaste(QStringLiteral("sub")));
+    EXPECT_FALSE(hasPaste(QStringLiteral("note.txt")));
+    EXPECT_TRUE(hasPaste(QString()));
+    ASSERT_EQ(invoke(menuOf(dir.path(), QStringLiteral("note.txt")), "copy"), S_OK);
+    ASSERT_EQ(invoke(menuOf(dir.path(), QStringLiteral("sub")), "paste"), S_OK);
+    EXPECT_EQ(vrtest::fileBytes(sub + QStringLiteral("/note.txt")), "hello");
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/other/note.txt")));
+    shell::setVerbHooks({});
+}

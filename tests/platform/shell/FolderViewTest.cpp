@@ -26,6 +26,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -257,6 +258,53 @@ TEST_F(FolderViewFixture, Sort_EveryColumnPutsFoldersFirst)
     EXPECT_EQ(names(view.get()), QStringList({ "Alpha", "zeta", "a.txt", "B.png", "c.html" }));
     m->sort(FolderModel::SizeColumn, Qt::AscendingOrder);
     EXPECT_EQ(names(view.get()).mid(2), QStringList({ "c.html", "B.png", "a.txt" }));
+}
+
+// A file whose type nobody describes still says what it is in the Type
+// column, and the details view shows the usual descriptions whole.
+TEST_F(FolderViewFixture, TypeColumn_NamesUnknownTypesAndIsWideEnough)
+{
+    const struct
+    {
+        const char *name;
+        const char *type;
+    } cases[] = {
+        { "blob.qqzz", "QQZZ File" },
+        { "Mixed.QzQ", "QZQ File" },
+        { "noext", "File" },
+        { "trailing.", "File" },
+    };
+    for (const auto &c : cases)
+        vrtest::writeFileBytes(tmp.file(QString::fromLatin1(c.name)), "x");
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("notes.txt")), "hello\n");
+    auto view = open(tmp.path());
+    FolderModel *m = view->model();
+    for (const auto &c : cases) {
+        const int r = names(view.get()).indexOf(QString::fromLatin1(c.name));
+        ASSERT_GE(r, 0) << c.name;
+        EXPECT_EQ(m->data(m->index(r, FolderModel::TypeColumn), Qt::DisplayRole).toString(),
+            QString::fromLatin1(c.type))
+            << c.name;
+    }
+    // Sorting by type orders these texts like any other.
+    m->sort(FolderModel::TypeColumn, Qt::AscendingOrder);
+    QStringList types;
+    for (int r = 0; r < m->rowCount(); ++r)
+        types.append(m->data(m->index(r, FolderModel::TypeColumn), Qt::DisplayRole).toString());
+    QStringList sorted = types;
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(types, sorted);
+
+    // Details with no saved widths: the text file's type is not cut off.
+    view->execCommand(viewcmd::DETAILS);
+    auto *details = qobject_cast<QTreeView *>(view->listWidget());
+    ASSERT_TRUE(details);
+    const int txt = names(view.get()).indexOf(QStringLiteral("notes.txt"));
+    const QString txtType = m->data(m->index(txt, FolderModel::TypeColumn), Qt::DisplayRole).toString();
+    ASSERT_FALSE(txtType.isEmpty());
+    EXPECT_GE(details->header()->sectionSize(FolderModel::TypeColumn),
+        details->fontMetrics().horizontalAdvance(txtType) + 12);
 }
 
 TEST_F(FolderViewFixture, IncludeObject_HidesWhatTheBrowserRefuses)
@@ -491,6 +539,54 @@ TEST_F(FolderViewFixture, Rename_RefusesBadNamesAndUndoes)
     ASSERT_EQ(view->execCommand(viewcmd::UNDO), S_OK);
     EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("a.txt"))));
     EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("b.txt"))));
+}
+
+// After an in-place rename the item is still the selection under its new
+// name, wherever it sorts to, so Delete right after applies to it.
+TEST_F(FolderViewFixture, Rename_KeepsTheRenamedItemSelected)
+{
+    const struct
+    {
+        const char *from, *to;
+        u32 mode;
+    } cases[] = {
+        { "b.txt", "z.txt", 1 }, // moves to the end
+        { "m.txt", "c.txt", 4 }, // keeps its place, details
+        { "z.txt", "a0.txt", 3 }, // moves to the front, list
+    };
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "x");
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("b.txt")), "x");
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("m.txt")), "x");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.to);
+        auto view = open(tmp.path(), c.mode);
+        FolderModel *m = view->model();
+        const QString from = QString::fromLatin1(c.from), to = QString::fromLatin1(c.to);
+        ASSERT_TRUE(view->editLabel(names(view.get()).indexOf(from)));
+        ASSERT_TRUE(m->setData(m->index(names(view.get()).indexOf(from), 0), to, Qt::EditRole));
+        ASSERT_TRUE(
+            waitUntil([&] { return names(view.get()).contains(to) && !names(view.get()).contains(from); }));
+        EXPECT_TRUE(waitUntil([&] {
+            const QList<int> sel = view->selectedRows();
+            return sel.size() == 1 && m->row(sel.first()).name == to;
+        }));
+        EXPECT_EQ(browser->status, QStringLiteral("1 object(s) selected"));
+        view->DestroyViewWindow();
+    }
+    // Delete goes to the renamed file.
+    auto view = open(tmp.path());
+    FolderModel *m = view->model();
+    const int r = names(view.get()).indexOf(QStringLiteral("a.txt"));
+    ASSERT_TRUE(view->editLabel(r));
+    ASSERT_TRUE(m->setData(m->index(r, 0), QStringLiteral("gone.txt"), Qt::EditRole));
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<int> sel = view->selectedRows();
+        return sel.size() == 1 && m->row(sel.first()).name == QLatin1String("gone.txt");
+    }));
+    ASSERT_TRUE(
+        view->handleKey(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier).get()));
+    EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("gone.txt"))));
+    EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("a0.txt"))));
 }
 
 TEST_F(FolderViewFixture, Keys_F2DeleteSelectAllAndUndoOfTrash)
