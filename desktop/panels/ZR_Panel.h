@@ -121,6 +121,9 @@ public:
     // ---- panes
     // The frame of view 0, 1 or 2; null headless or for another index.
     QWidget *GetViewWindow(int view) const;
+    // "TreeView", "ListView" or "PreView" for pane kind 0, 1 or 2; empty
+    // for another kind.
+    static QString GetPaneTypeName(int type);
     // The cell of the view left the desktop view.
     virtual void ReleaseView(int view);
     virtual void RefreshPlacement() { }

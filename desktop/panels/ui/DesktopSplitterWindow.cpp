@@ -168,6 +168,18 @@ void CDesktopSplitterWindow::SetPaneLook(
     RecalcLayout();
 }
 
+int CDesktopSplitterWindow::CellAtPoint(int x, int y) const
+{
+    const QPoint client = mapFromGlobal(QPoint(x, y)) - QPoint(NcBorderX, NcBorderY);
+    const int code = HitTest(client.x(), client.y());
+    // Panes and their captions carry the cell in the low four bits; bars,
+    // the status band and the outside do not count.
+    if (code < 0)
+        return -1;
+    const int cell = code & 0xF;
+    return cell <= 3 ? cell : -1;
+}
+
 bool CDesktopSplitterWindow::PaneTakesFocus(int cell) const
 {
     QWidget *window = PaneWindow(cell);

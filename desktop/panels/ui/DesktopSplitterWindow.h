@@ -43,6 +43,7 @@ public:
         ShowCaptions = on ? 1 : 0;
         RecalcLayout();
     }
+    int CellAtPoint(int x, int y) const override;
     bool PaneTakesFocus(int cell) const override;
     void SetPaneLook(
         QWidget *window, bool painted, const CCaptionLook *pair, bool autoHeight, int height) override;
