@@ -39,6 +39,12 @@ QWidget *CZRO_DesktopManager::paneWindowOf(const PaneEntry &entry) const
     return panel ? panel->GetViewWindow(entry.view) : nullptr;
 }
 
+QWidget *CZRO_DesktopManager::showPaneWindow(const PaneEntry &entry)
+{
+    CZR_PanelApp *panel = entry.occupied() ? panelAt(entry.panel) : nullptr;
+    return panel ? panel->GetPaneWnd(entry.view, true) : nullptr;
+}
+
 void CZRO_DesktopManager::layoutChanged(const QString &text)
 {
     RecordHistory(layoutNotice, nullptr, nullptr, 0);
@@ -192,8 +198,9 @@ bool CZRO_DesktopManager::addPaneAtCorner(int corner, int panelIndex, int view)
     if (!panel || view > 2 || corner > 3 || m_paneTable[corner].occupied()
         || m_paneTable.FindCell(panelIndex, view) >= 0)
         return false;
+    QWidget *window = panel->GetPaneWnd(view, true);
     if (m_splitter)
-        m_splitter->AddPane(corner, panel->GetViewWindow(view));
+        m_splitter->AddPane(corner, window);
     m_paneTable[corner] = PaneEntry { pf::u16(view), pf::i16(panelIndex) };
     panel->RefreshPlacement();
     ApplyPaneLooks(panel);
@@ -208,10 +215,11 @@ bool CZRO_DesktopManager::changePaneView(int pane, int panelIndex, int view)
         || m_paneTable.FindCell(panelIndex, view) >= 0)
         return false;
     const PaneEntry old = m_paneTable[pane];
+    QWidget *window = panel->GetPaneWnd(view, true);
     if (m_splitter) {
         m_splitter->RefreshFocusTracking();
         const bool wasActive = m_splitter->ActivePane() == pane;
-        m_splitter->ReplacePane(pane, panel->GetViewWindow(view));
+        m_splitter->ReplacePane(pane, window);
         if (wasActive)
             m_splitter->ActivatePane(pane);
     }
@@ -375,7 +383,12 @@ void CZRO_DesktopManager::ApplyPaneLayout()
             m_splitter->RemovePane(cell);
     for (int cell = 0; cell < 4; ++cell)
         if (m_paneTable[cell].occupied())
-            m_splitter->AddPane(cell, paneWindowOf(m_paneTable[cell]));
+            m_splitter->AddPane(cell, showPaneWindow(m_paneTable[cell]));
+    // A preview pane no cell shows previews nothing.
+    for (int p = 0; p < 2; ++p)
+        if (CZR_PanelApp *panel = panelAt(p);
+            panel && m_paneTable.FindCell(p, 2) < 0 && panel->isPreviewPaneShown())
+            panel->HidePane(2);
     if (m_firstPanel)
         m_firstPanel->RefreshPlacement();
     if (m_secondPanel)

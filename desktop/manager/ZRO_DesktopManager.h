@@ -479,6 +479,8 @@ private:
     void showCreateError(int textId);
     void SortManagers();
     QWidget *paneWindowOf(const PaneEntry &entry) const;
+    // The entry's window as a cell takes it (a preview pane previews again).
+    QWidget *showPaneWindow(const PaneEntry &entry);
     void layoutChanged(const QString &text = {});
     bool hidePane(int pane);
     bool addPaneAtCorner(int corner, int panel, int view);

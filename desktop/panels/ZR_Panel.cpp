@@ -974,6 +974,8 @@ void CZR_Panel::ReleaseView(int view)
         m_treePaneUsed = false;
     else if (view == 1)
         m_listPaneUsed = false;
+    else if (view == 2)
+        HidePane(2);
 }
 
 QString CZR_Panel::GetPaneCaption(int, bool) const

@@ -6,6 +6,7 @@
 #include "desktop/manager/DesktopCommandHooks.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/panels/PageOptions.h"
+#include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/InternetCleanup.h"
 #include "platform/serial/MemFile.h"
 #include "platform/ui/Menu.h"
@@ -551,3 +552,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitterViewMenuExpand,
         ExpandTextCase { "left_column", { A, E, C, E }, true, "VVVV" },
         ExpandTextCase { "right_column", { E, B, E, D }, true, "VVVV" }),
     [](const ::testing::TestParamInfo<ExpandTextCase> &info) { return std::string(info.param.name); });
+
+TEST_F(PaneCommands, PreviewPanes_PreviewOnlyWhileACellShowsThem)
+{
+    CZR_PanelApp *first = dm->firstPanel();
+    CZR_PanelApp *second = dm->secondPanel();
+    ASSERT_TRUE(first && second);
+    // The new layout shows no preview pane.
+    dm->ApplyPaneLayout();
+    EXPECT_FALSE(first->isPreviewPaneShown());
+    EXPECT_FALSE(second->isPreviewPaneShown());
+    // Add at corner 1 the first panel's preview pane, then hide it again.
+    EXPECT_TRUE(dm->OnPaneCommand(33742 + 8 * 1 + 4 * 0 + 2));
+    EXPECT_TRUE(first->isPreviewPaneShown());
+    EXPECT_FALSE(second->isPreviewPaneShown());
+    EXPECT_TRUE(dm->OnPaneCommand(33733 + 1));
+    EXPECT_FALSE(first->isPreviewPaneShown());
+    // Changing a cell to the second panel's preview and away from it.
+    EXPECT_TRUE(dm->OnPaneCommand(33807 + 8 * 3 + 4 * 1 + 2));
+    EXPECT_TRUE(second->isPreviewPaneShown());
+    EXPECT_TRUE(dm->OnPaneCommand(33807 + 8 * 3 + 4 * 0 + 1));
+    EXPECT_FALSE(second->isPreviewPaneShown());
+}
