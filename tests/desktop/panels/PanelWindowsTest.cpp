@@ -430,6 +430,57 @@ TEST_F(PanelWindows, ClosePageTabs_OkOnlyWhileARowIsCheckedAndMarksOnOk)
         p->Release();
 }
 
+TEST_F(PanelWindows, ClosePageTabs_KeysWorkWhileTheListHasTheFocus)
+{
+    PageList pages;
+    for (int i = 0; i < 4; ++i) {
+        auto *p = new CPageRecord;
+        p->title = QStringLiteral("Page %1").arg(i);
+        pages.push_back(p);
+    }
+    struct Case
+    {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char *text;
+        // The rows' checks before and after ('x' checked), the current row 1.
+        const char *before, *after;
+    };
+    const Case cases[] = {
+        { "num plus checks all", Qt::Key_Plus, Qt::KeypadModifier, "+", "-x-", "xxx" },
+        { "num minus unchecks all", Qt::Key_Minus, Qt::KeypadModifier, "-", "x-x", "---" },
+        { "space toggles the current row", Qt::Key_Space, Qt::NoModifier, " ", "---", "-x-" },
+        { "space unchecks it again", Qt::Key_Space, Qt::NoModifier, " ", "xxx", "x-x" },
+        { "plus of the main keys does nothing", Qt::Key_Plus, Qt::NoModifier, "+", "---", "---" },
+        { "ctrl+alt is left alone", Qt::Key_Plus, Qt::KeypadModifier | Qt::ControlModifier | Qt::AltModifier,
+            "", "---", "---" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CDlgClosePageTabs dlg(frame.get(), pages, nullptr);
+        dlg.show();
+        auto *list = dlg.findChild<QTreeWidget *>(QStringLiteral("2332"));
+        auto *ok = dlg.findChild<QPushButton *>(QStringLiteral("1"));
+        ASSERT_TRUE(list && ok);
+        for (int row = 0; row < 3; ++row)
+            list->topLevelItem(row)->setCheckState(0, c.before[row] == 'x' ? Qt::Checked : Qt::Unchecked);
+        list->setCurrentItem(list->topLevelItem(1));
+        list->setFocus();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.mods, QString::fromLatin1(c.text));
+        QApplication::sendEvent(list, &press);
+        QString after;
+        for (int row = 0; row < 3; ++row)
+            after += list->topLevelItem(row)->checkState(0) == Qt::Checked ? QLatin1Char('x')
+                                                                           : QLatin1Char('-');
+        EXPECT_EQ(after, QString::fromLatin1(c.after));
+        EXPECT_EQ(ok->isEnabled(), after.contains(QLatin1Char('x'))) << "OK follows the checks";
+        dlg.reject();
+    }
+    for (CPageRecord *p : pages)
+        p->Release();
+}
+
 TEST_F(FolderSectionWindows, TheSectionShowsItsFolderTreeAndList)
 {
     CFolderPanelView *view = folderView();
