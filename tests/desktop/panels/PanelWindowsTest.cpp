@@ -52,6 +52,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -788,6 +789,61 @@ TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
     panel->CloseCabinet();
     EXPECT_EQ(appearance(panel->treeTabs()).rowActiveColor, -1) << "the default look once closed";
     EXPECT_EQ(filterBar->appearance().activeColor, -1);
+}
+
+namespace {
+
+// Presses and releases the left button over the caption button `kind`
+// (hitMaximize, hitClose) of a cell; false when the caption shows none.
+bool clickCaptionButton(CDesktopSplitterWindow *view, int cell, int kind)
+{
+    const QPoint nc(view->NcBorderX, view->NcBorderY);
+    for (int y = 0; y < view->height(); ++y)
+        for (int x = view->width() - 1; x >= 0; --x) {
+            if (view->HitTest(x, y) != kind + cell)
+                continue;
+            const QPointF at = QPointF(QPoint(x, y) + nc);
+            const QPointF global = QPointF(view->mapToGlobal(at.toPoint()));
+            QMouseEvent press(
+                QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &press);
+            QMouseEvent release(
+                QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &release);
+            QApplication::processEvents();
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+TEST_F(PanelWindows, CaptionButtons_MaximizeRestoreAndCloseWithoutLosingAPanelsWindow)
+{
+    auto *view = frame->findChild<CDesktopSplitterWindow *>(QStringLiteral("59648"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->PaneWindow(0) && view->PaneWindow(3));
+    const QPointer<QWidget> tree = view->PaneWindow(0);
+    const QPointer<QWidget> list = view->PaneWindow(3);
+    // Maximize and restore take effect.
+    ASSERT_TRUE(clickCaptionButton(view, 0, SplitterState::hitMaximize));
+    EXPECT_EQ(view->MaximizedPane(), 0);
+    ASSERT_TRUE(clickCaptionButton(view, 0, SplitterState::hitMaximize));
+    EXPECT_EQ(view->MaximizedPane(), -1);
+    // Closing a pane hides its view; the window stays the panel's.
+    ASSERT_TRUE(clickCaptionButton(view, 3, SplitterState::hitClose));
+    EXPECT_FALSE(dm->paneTable()[3].occupied());
+    EXPECT_EQ(view->PaneWindow(3), nullptr);
+    ASSERT_FALSE(list.isNull()) << "the list pane's frame is not destroyed";
+    EXPECT_EQ(dm->firstPanel()->GetViewWindow(1), list.data());
+    // The last pane's close button is refused.
+    ASSERT_TRUE(clickCaptionButton(view, 0, SplitterState::hitClose));
+    EXPECT_TRUE(dm->paneTable()[0].occupied());
+    ASSERT_FALSE(tree.isNull());
+    EXPECT_EQ(view->PaneWindow(0), tree.data());
+    // And the list comes back into a cell.
+    EXPECT_TRUE(dm->OnPaneCommand(33742 + 8 * 3 + 4 * 0 + 1));
+    EXPECT_EQ(view->PaneWindow(3), list.data());
 }
 
 TEST_F(PanelWindows, CloseAllShowList_ClosesOnlyThePagesTheUserChecked)
