@@ -118,6 +118,11 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     }
     if (inRange(id, 33413, 33476))
         return set(!(style & styleDisabled), (style & styleCheckable) && (style & styleChecked));
+    if (inRange(id, 33733, 33741)) {
+        // The last view stays in the desktop view.
+        const int cell = int(id - 33733);
+        return set(cell < 4 && m_paneTable[cell].occupied() && m_paneTable.OccupiedCount() >= 2);
+    }
     if (inRange(id, 34782, 34808) || inRange(id, 38410, 38537))
         return set(false);
     if (isPanelStateCommand(id)) {

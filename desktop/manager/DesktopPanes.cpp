@@ -10,7 +10,9 @@
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/InternetCleanup.h"
 #include "platform/serial/Archive.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/bars/BarKit.h"
 #include "strings/VrDesktop.h"
 
 namespace {
@@ -37,10 +39,108 @@ QWidget *CZRO_DesktopManager::paneWindowOf(const PaneEntry &entry) const
     return panel ? panel->GetViewWindow(entry.view) : nullptr;
 }
 
+QWidget *CZRO_DesktopManager::showPaneWindow(const PaneEntry &entry)
+{
+    CZR_PanelApp *panel = entry.occupied() ? panelAt(entry.panel) : nullptr;
+    return panel ? panel->GetPaneWnd(entry.view, true) : nullptr;
+}
+
 void CZRO_DesktopManager::layoutChanged(const QString &text)
 {
     RecordHistory(layoutNotice, nullptr, nullptr, 0);
     m_lastLayoutText = text;
+}
+
+int CZRO_DesktopManager::CellAtPoint(int x, int y) const
+{
+    return m_splitter ? m_splitter->CellAtPoint(x, y) : -1;
+}
+
+namespace {
+
+// The expand item's text for the cell the menu was opened on, empty when
+// the layout gives it none; `keep` is the splitter's keep-proportions switch.
+int expandTextFor(const CDesktopPaneTable &table, int cell, bool keep)
+{
+    const int horz = IDS_MENU_EXPAND_VIEW_HORZ, vert = IDS_MENU_EXPAND_VIEW_VERT;
+    auto on = [&](int pane) { return table[pane].occupied(); };
+    const int occupied = table.OccupiedCount();
+    if (occupied == 3) {
+        int empty = 0;
+        while (on(empty))
+            ++empty;
+        // The cells that get H with kept proportions, and those that get V
+        // without, for each empty cell.
+        static constexpr int withKeep[4][2] = { { 1, 3 }, { 0, 2 }, { 1, 3 }, { 0, 2 } };
+        static constexpr int withoutKeep[4][2] = { { 2, 3 }, { 2, 3 }, { 0, 1 }, { 0, 1 } };
+        const int(&cells)[2] = keep ? withKeep[empty] : withoutKeep[empty];
+        return cell == cells[0] || cell == cells[1] ? (keep ? horz : vert) : 0;
+    }
+    if (occupied != 2)
+        return 0;
+    if ((on(LT) && on(RB)) || (on(RT) && on(LB)))
+        return keep ? horz : vert;
+    if (on(LT) && on(RT))
+        return horz;
+    if (on(LB) && on(RB))
+        return horz;
+    return vert; // a left or right column
+}
+
+} // namespace
+
+void CZRO_DesktopManager::BuildSplitterViewMenu(pf::ui::Menu *menu, int x, int y)
+{
+    namespace mf = pf::ui::mf;
+    using pf::ui::Menu;
+    const int cell = CellAtPoint(x, y);
+    if (!menu || cell < 0 || cell > 3)
+        return;
+    pf::ui::BarKit &kit = pf::ui::BarKit::instance();
+    auto known = [&kit](unsigned id) {
+        if (!kit.isBasicCommand(id))
+            kit.addBasicCommand(id);
+        return id;
+    };
+    const int panels = m_secondPanel ? 2 : 1;
+    auto viewText = [](int panel, int kind) {
+        QString number = pf::StringTable::text(IDS_PANEL_NUMBER);
+        number.replace(QLatin1String("%d"), QString::number(panel + 1));
+        return number + QLatin1Char(' ') + CZR_Panel::GetPaneTypeName(kind);
+    };
+    // One item for each panel view no cell shows.
+    auto fillViews = [&](Menu *into, unsigned first, int place) {
+        for (int panel = 0; panel < panels; ++panel)
+            for (int kind = 0; kind < 3; ++kind)
+                if (m_paneTable.FindCell(panel, kind) < 0)
+                    into->append(mf::STRING, known(first + unsigned(8 * place + 4 * panel + kind)),
+                        viewText(panel, kind));
+    };
+    auto change = std::make_unique<Menu>();
+    fillViews(change.get(), firstChange, cell);
+    const bool changeEmpty = change->count() == 0;
+
+    auto add = std::make_unique<Menu>();
+    static constexpr int cornerTexts[] = { IDS_MENU_CORNER_LEFT_TOP, IDS_MENU_CORNER_RIGHT_TOP,
+        IDS_MENU_CORNER_LEFT_BOTTOM, IDS_MENU_CORNER_RIGHT_BOTTOM };
+    for (int corner = 0; corner < 4; ++corner) {
+        auto views = std::make_unique<Menu>();
+        fillViews(views.get(), firstAdd, corner);
+        add->append(mf::POPUP | (m_paneTable[corner].occupied() ? mf::GRAYED : 0), 0xFFFF,
+            pf::StringTable::text(cornerTexts[corner]), std::move(views));
+    }
+    const int occupied = m_paneTable.OccupiedCount();
+
+    menu->insert(0, mf::SEPARATOR, 0, QString());
+    menu->insert(0, mf::POPUP | (changeEmpty ? mf::GRAYED : 0), 0xFFFF,
+        pf::StringTable::text(IDS_MENU_CHANGE_VIEW_TO), std::move(change));
+    menu->insert(1, mf::POPUP | (occupied == 4 ? mf::GRAYED : 0), 0xFFFF,
+        pf::StringTable::text(IDS_MENU_ADD_VIEW_AT_CORNER), std::move(add));
+    menu->insert(2, occupied >= 2 ? mf::STRING : mf::GRAYED, known(firstHide + unsigned(cell)),
+        pf::StringTable::text(IDS_MENU_HIDE_THIS_VIEW));
+    const bool keep = m_splitter ? m_splitter->KeepProportions() : m_splitterState.KeepProportions != 0;
+    if (const int text = expandTextFor(m_paneTable, cell, keep))
+        menu->insert(3, mf::STRING, known(firstExpand + unsigned(cell)), pf::StringTable::text(text));
 }
 
 bool CZRO_DesktopManager::OnPaneCommand(unsigned id)
@@ -98,8 +198,9 @@ bool CZRO_DesktopManager::addPaneAtCorner(int corner, int panelIndex, int view)
     if (!panel || view > 2 || corner > 3 || m_paneTable[corner].occupied()
         || m_paneTable.FindCell(panelIndex, view) >= 0)
         return false;
+    QWidget *window = panel->GetPaneWnd(view, true);
     if (m_splitter)
-        m_splitter->AddPane(corner, panel->GetViewWindow(view));
+        m_splitter->AddPane(corner, window);
     m_paneTable[corner] = PaneEntry { pf::u16(view), pf::i16(panelIndex) };
     panel->RefreshPlacement();
     ApplyPaneLooks(panel);
@@ -114,10 +215,11 @@ bool CZRO_DesktopManager::changePaneView(int pane, int panelIndex, int view)
         || m_paneTable.FindCell(panelIndex, view) >= 0)
         return false;
     const PaneEntry old = m_paneTable[pane];
+    QWidget *window = panel->GetPaneWnd(view, true);
     if (m_splitter) {
         m_splitter->RefreshFocusTracking();
         const bool wasActive = m_splitter->ActivePane() == pane;
-        m_splitter->ReplacePane(pane, panel->GetViewWindow(view));
+        m_splitter->ReplacePane(pane, window);
         if (wasActive)
             m_splitter->ActivatePane(pane);
     }
@@ -281,7 +383,12 @@ void CZRO_DesktopManager::ApplyPaneLayout()
             m_splitter->RemovePane(cell);
     for (int cell = 0; cell < 4; ++cell)
         if (m_paneTable[cell].occupied())
-            m_splitter->AddPane(cell, paneWindowOf(m_paneTable[cell]));
+            m_splitter->AddPane(cell, showPaneWindow(m_paneTable[cell]));
+    // A preview pane no cell shows previews nothing.
+    for (int p = 0; p < 2; ++p)
+        if (CZR_PanelApp *panel = panelAt(p);
+            panel && m_paneTable.FindCell(p, 2) < 0 && panel->isPreviewPaneShown())
+            panel->HidePane(2);
     if (m_firstPanel)
         m_firstPanel->RefreshPlacement();
     if (m_secondPanel)

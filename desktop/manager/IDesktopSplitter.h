@@ -54,6 +54,9 @@ public:
     virtual void SetPaneLook(QWidget *, bool painted, const CCaptionLook *pair, bool autoHeight, int height)
     {
     }
+    // The cell under a screen point: a pane or its caption; -1 over a bar or
+    // outside the panes.
+    virtual int CellAtPoint(int x, int y) const { return -1; }
     // Whether the cell's window shows and takes the focus (Ctrl+Tab).
     virtual bool PaneTakesFocus(int cell) const { return PaneWindow(cell) != nullptr; }
     // The splitter's layout record.

@@ -235,6 +235,11 @@ public:
     // The text of the last layout notice (the swap's "Panels swap").
     QString lastLayoutText() const { return m_lastLayoutText; }
     CZR_PanelApp *panelAt(int index) const;
+    // The splitter cell under a screen point, -1 for none.
+    int CellAtPoint(int x, int y) const;
+    // Puts "Change View to", "Add View at Corner", "Hide this View" and the
+    // expand item for the cell under the point at the top of the menu.
+    void BuildSplitterViewMenu(pf::ui::Menu *menu, int x, int y) override;
 
     // ---- commands (DesktopCommands.cpp, DesktopCommandStates.cpp,
     // DesktopAddress.cpp, DesktopKeys.cpp)
@@ -474,6 +479,8 @@ private:
     void showCreateError(int textId);
     void SortManagers();
     QWidget *paneWindowOf(const PaneEntry &entry) const;
+    // The entry's window as a cell takes it (a preview pane previews again).
+    QWidget *showPaneWindow(const PaneEntry &entry);
     void layoutChanged(const QString &text = {});
     bool hidePane(int pane);
     bool addPaneAtCorner(int corner, int panel, int view);

@@ -384,6 +384,7 @@ bool CZRO_DesktopManagerBase::IsUrlHistoryOpen() const
     return false;
 }
 void CZRO_DesktopManagerBase::SetSelecting(bool) { }
+// The items need the pane table, which the Desktop Manager keeps.
 void CZRO_DesktopManagerBase::BuildSplitterViewMenu(pf::ui::Menu *, int, int) { }
 pf::HResult CZRO_DesktopManagerBase::InsertSharedMenus(pf::ui::Menu *, pf::i32 *)
 {

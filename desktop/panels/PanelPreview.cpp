@@ -182,6 +182,49 @@ void CZR_Panel::ClearPreview()
     requestCaptionUpdate();
 }
 
+QWidget *CZR_Panel::GetPaneWnd(int view, bool show)
+{
+    if (show && view == 2 && !m_previewPaneShown) {
+        IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+        const IPanelCommandHost::PreviewSettings s = settingsOf(h);
+        m_previewPaneShown = true;
+        if (m_activePreview)
+            m_activePreview->Activate(true);
+        if (s.onSelect) {
+            if (!UpdatePreview() && !s.keepContent)
+                ClearPreview();
+        } else if (!s.keepContent) {
+            ClearPreview();
+        }
+    }
+    // The splitter shows the frame when it takes it into a cell.
+    return GetViewWindow(view);
+}
+
+bool CZR_Panel::HidePane(int view)
+{
+    if (view == 0 || view == 1)
+        return true;
+    if (view != 2)
+        return false;
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    if (m_activePreview && !settingsOf(h).keepContent)
+        m_activePreview->Open(QString());
+    if (m_windows)
+        m_windows->setFrameTitle(2, QString());
+    m_pendingPreviewPath.clear();
+    if (m_previewFrame)
+        m_previewFrame->StopTimer();
+    if (m_boundPreview) {
+        m_boundPreview->BindFrame(nullptr);
+        m_boundPreview = nullptr;
+    }
+    m_previewPaneShown = false;
+    if (m_activePreview)
+        m_activePreview->Activate(false);
+    return true;
+}
+
 bool CZR_Panel::BindPreviewFrame()
 {
     if (m_activePane != PreviewPane || !m_activePreview || m_activePreview == m_boundPreview)

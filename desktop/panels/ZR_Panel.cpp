@@ -962,12 +962,20 @@ QWidget *CZR_Panel::GetViewWindow(int view) const
     return m_windows && view >= 0 && view <= 2 ? m_windows->frame(view) : nullptr;
 }
 
+QString CZR_Panel::GetPaneTypeName(int type)
+{
+    static constexpr int ids[] = { IDS_PANE_TREEVIEW, IDS_PANE_LISTVIEW, IDS_PANE_PREVIEW };
+    return type >= 0 && type <= 2 ? pf::StringTable::text(ids[type]) : QString();
+}
+
 void CZR_Panel::ReleaseView(int view)
 {
     if (view == 0)
         m_treePaneUsed = false;
     else if (view == 1)
         m_listPaneUsed = false;
+    else if (view == 2)
+        HidePane(2);
 }
 
 QString CZR_Panel::GetPaneCaption(int, bool) const

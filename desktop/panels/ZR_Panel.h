@@ -121,6 +121,16 @@ public:
     // ---- panes
     // The frame of view 0, 1 or 2; null headless or for another index.
     QWidget *GetViewWindow(int view) const;
+    // "TreeView", "ListView" or "PreView" for pane kind 0, 1 or 2; empty
+    // for another kind.
+    static QString GetPaneTypeName(int type);
+    // The frame of view 0, 1 or 2 for a cell of the desktop view; with
+    // `show` a preview pane not shown yet starts previewing again.
+    QWidget *GetPaneWnd(int view, bool show);
+    // The preview pane (2) lets go of its previewer's binding, its pending
+    // item and (unless it keeps its content) its document; 0 and 1 only
+    // leave their cells. False for another index.
+    bool HidePane(int view);
     // The cell of the view left the desktop view.
     virtual void ReleaseView(int view);
     virtual void RefreshPlacement() { }

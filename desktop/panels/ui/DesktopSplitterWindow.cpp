@@ -123,6 +123,24 @@ void CDesktopSplitterWindow::TakeLayout(const SplitterState &s)
     UpdateLayout();
 }
 
+int desktopNotifyAnswer(CZRO_DesktopManager *manager, const SplitterNotify &n)
+{
+    switch (n.code) {
+    case SplitterNotify::closePane:
+    case SplitterNotify::maximized:
+    case SplitterNotify::restored:
+    case SplitterNotify::panesSwapped:
+    case SplitterNotify::barsMoved:
+        // The Desktop Manager answers true for "done, go on"; the splitter
+        // takes a nonzero answer as a refusal. A close it answers false
+        // for is its own (it hid the pane, or keeps the last one), so the
+        // splitter never destroys a panel's window.
+        return manager->OnSplitterNotify(n.code, n.value1, n.value2, n.cell >= 0 ? n.cell : -1) ? 0 : 1;
+    default:
+        return 0;
+    }
+}
+
 CDesktopSplitterWindow *installDesktopView(CZRO_DesktopManager *manager, QWidget *parent)
 {
     if (!manager || !manager->firstPanel())
@@ -132,10 +150,8 @@ CDesktopSplitterWindow *installDesktopView(CZRO_DesktopManager *manager, QWidget
     splitter->TakeLayout(manager->splitterState());
     manager->setSplitter(splitter);
     splitter->m_manager = manager;
-    splitter->setNotifyHandler([manager](const SplitterNotify &n) {
-        const int cell = n.cell >= 0 ? n.cell : -1;
-        return manager->OnSplitterNotify(n.code, n.value1, n.value2, cell) ? 1 : 0;
-    });
+    splitter->setNotifyHandler(
+        [manager](const SplitterNotify &n) { return desktopNotifyAnswer(manager, n); });
     for (CZR_PanelApp *panel : { manager->firstPanel(), manager->secondPanel() })
         if (panel) {
             panel->AttachWindows(std::make_unique<CPanelWindowSet>(panel, splitter));
@@ -166,6 +182,18 @@ void CDesktopSplitterWindow::SetPaneLook(
     }
     UpdateCaptionHeight();
     RecalcLayout();
+}
+
+int CDesktopSplitterWindow::CellAtPoint(int x, int y) const
+{
+    const QPoint client = mapFromGlobal(QPoint(x, y)) - QPoint(NcBorderX, NcBorderY);
+    const int code = HitTest(client.x(), client.y());
+    // Panes and their captions carry the cell in the low four bits; bars,
+    // the status band and the outside do not count.
+    if (code < 0)
+        return -1;
+    const int cell = code & 0xF;
+    return cell <= 3 ? cell : -1;
 }
 
 bool CDesktopSplitterWindow::PaneTakesFocus(int cell) const

@@ -43,6 +43,7 @@ public:
         ShowCaptions = on ? 1 : 0;
         RecalcLayout();
     }
+    int CellAtPoint(int x, int y) const override;
     bool PaneTakesFocus(int cell) const override;
     void SetPaneLook(
         QWidget *window, bool painted, const CCaptionLook *pair, bool autoHeight, int height) override;
@@ -57,3 +58,8 @@ private:
 // Makes the desktop view in the parent, gives both panels their windows and
 // puts the pane table into the cells. The splitter, or null without panels.
 CDesktopSplitterWindow *installDesktopView(CZRO_DesktopManager *manager, QWidget *parent);
+
+// The splitter's answer to one of its notices, from the Desktop Manager's:
+// 0 lets the splitter go on, nonzero refuses. Only the close, maximize,
+// restore, swap and bar notices are the Desktop Manager's; the others go on.
+int desktopNotifyAnswer(CZRO_DesktopManager *manager, const SplitterNotify &notify);

@@ -59,6 +59,7 @@ CDlgClosePageTabs::CDlgClosePageTabs(QWidget *parent, const PageList &pages, CPa
         item->setData(0, Qt::UserRole, qulonglong(i));
     }
     connect(m_list, &QTreeWidget::itemChanged, this, [this] { updateOk(); });
+    m_list->installEventFilter(this);
     layout->addWidget(m_list, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -119,23 +120,40 @@ void CDlgClosePageTabs::showEvent(QShowEvent *event)
         1, std::max(0, width - width / 3 - style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
 }
 
-void CDlgClosePageTabs::keyPressEvent(QKeyEvent *event)
+bool CDlgClosePageTabs::handleKey(QKeyEvent *event)
 {
-    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    // Ctrl+Alt without Shift is AltGr on many keyboards: left alone.
+    if ((mods & Qt::ControlModifier) && (mods & Qt::AltModifier) && !(mods & Qt::ShiftModifier))
+        return false;
+    const bool keypad = mods & Qt::KeypadModifier;
     if (keypad && event->key() == Qt::Key_Plus) {
         SetAllChecked(true);
-        return;
+        return true;
     }
     if (keypad && event->key() == Qt::Key_Minus) {
         SetAllChecked(false);
-        return;
+        return true;
     }
     if (event->key() == Qt::Key_Space) {
         if (QTreeWidgetItem *item = m_list->currentItem())
             item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return false;
+}
+
+bool CDlgClosePageTabs::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void CDlgClosePageTabs::keyPressEvent(QKeyEvent *event)
+{
+    if (!handleKey(event))
+        QDialog::keyPressEvent(event);
 }
 
 void CDlgClosePageTabs::onOk()

@@ -30,10 +30,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The list has the focus: its keys are looked at before it types them
+    // into its item search.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void updateOk();
+    // Num +, Num - and Space (not with Ctrl and Alt alone); true when used.
+    bool handleKey(QKeyEvent *event);
     void onOk();
     int checkedCount() const;
 

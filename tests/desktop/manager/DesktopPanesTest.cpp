@@ -6,8 +6,10 @@
 #include "desktop/manager/DesktopCommandHooks.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/panels/PageOptions.h"
+#include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/InternetCleanup.h"
 #include "platform/serial/MemFile.h"
+#include "platform/ui/Menu.h"
 
 #include <QtEndian>
 
@@ -383,4 +385,192 @@ TEST_F(PaneCommands, UpdateTitle_WritesTheFrameTitleOnlyWhenItChanges)
     dm->UpdateTitle();
     EXPECT_EQ(written, (QStringList { "Velunor Desktop - Work", "Velunor Desktop - Work : " }));
     dm->setCommandHooks({});
+}
+
+namespace {
+
+namespace mf = pf::ui::mf;
+using pf::ui::Menu;
+
+// "id text" for each command ("text" for a pop-up), "[grey]" marking greyed ones; a pop-up's items
+// follow in braces.
+QString describe(const Menu &menu)
+{
+    QStringList parts;
+    for (int i = 0; i < menu.count(); ++i) {
+        const Menu::Item *item = menu.itemAt(i);
+        if (item->isSeparator()) {
+            parts << QStringLiteral("-");
+            continue;
+        }
+        // A pop-up's own id is the menu's business.
+        QString part = item->subMenu ? item->text : QStringLiteral("%1 %2").arg(item->id).arg(item->text);
+        if (item->flags & mf::GRAYED)
+            part += QStringLiteral(" [grey]");
+        if (item->subMenu)
+            part += QStringLiteral(" {%1}").arg(describe(*item->subMenu));
+        parts << part;
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+TEST_F(PaneCommands, SplitterViewMenu_OffersTheViewsNoCellShows)
+{
+    // The new layout: the first panel's tree top left, its list bottom right.
+    splitter.hitCell = 0;
+    Menu menu;
+    menu.append(mf::STRING, 34590, QStringLiteral("New Section..."));
+    dm->BuildSplitterViewMenu(&menu, 10, 10);
+    const QString views = QStringLiteral("%1 #1 PreView; %2 #2 TreeView; %3 #2 ListView; %4 #2 PreView");
+    auto ids = [&](unsigned first, int place) {
+        const unsigned base = first + unsigned(8 * place);
+        return views.arg(base + 2).arg(base + 4).arg(base + 5).arg(base + 6);
+    };
+    const QString want = QStringLiteral("&Change View to {%1}; "
+                                        "&Add View at Corner {&Left-Top [grey] {%2}; "
+                                        "Right-&Top {%3}; Left-&Bottom {%4}; "
+                                        "&Right-Bottom [grey] {%5}}; "
+                                        "33733 &Hide this View; 33872 &Expand View Horizontally; -; "
+                                        "34590 New Section...")
+                             .arg(ids(33807, 0), ids(33742, 0), ids(33742, 1), ids(33742, 2), ids(33742, 3));
+    EXPECT_EQ(describe(menu), want);
+
+    // Each offered command does what its item says.
+    EXPECT_TRUE(dm->OnPaneCommand(33742 + 8 * 1 + 4 * 1 + 0));
+    EXPECT_EQ(dm->paneTable()[1], C);
+    EXPECT_TRUE(dm->OnPaneCommand(33807 + 8 * 0 + 4 * 0 + 2));
+    EXPECT_EQ(dm->paneTable()[0], (PaneEntry { 2, 0 }));
+}
+
+TEST_F(PaneCommands, SplitterViewMenu_GreysWhatCannotRun)
+{
+    struct Case
+    {
+        const char *name;
+        Table table;
+        int cell;
+        bool changeGrey, addGrey, hideGrey;
+    };
+    const Case cases[] = {
+        { "all cells full", { A, B, C, D }, 2, false, true, false },
+        { "one cell", { A, E, E, E }, 0, false, false, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dm->paneTable().entries = c.table;
+        splitter.hitCell = c.cell;
+        Menu menu;
+        dm->BuildSplitterViewMenu(&menu, 0, 0);
+        ASSERT_GE(menu.count(), 4);
+        EXPECT_EQ((menu.itemAt(0)->flags & mf::GRAYED) != 0, c.changeGrey);
+        EXPECT_EQ((menu.itemAt(1)->flags & mf::GRAYED) != 0, c.addGrey);
+        EXPECT_EQ(menu.itemAt(2)->id, 33733u + unsigned(c.cell));
+        EXPECT_EQ((menu.itemAt(2)->flags & mf::GRAYED) != 0, c.hideGrey);
+        EXPECT_TRUE(menu.itemAt(3)->isSeparator()) << "no expand item for one or four cells";
+        // The menus' state update keeps the greying of the hide item.
+        bool enabled = false, checked = true;
+        dm->OnUpdateCommandUI(33733 + unsigned(c.cell), 0, &enabled, &checked);
+        EXPECT_EQ(enabled, !c.hideGrey);
+    }
+    // With two panels of three views each and four cells, two views stay
+    // to change to; with both shown nowhere else the list is never empty.
+    dm->paneTable().entries = { A, B, C, D };
+    Menu menu;
+    dm->BuildSplitterViewMenu(&menu, 0, 0);
+    EXPECT_EQ(menu.itemAt(0)->subMenu->count(), 2);
+
+    // Over a splitter bar nothing is added.
+    splitter.hitCell = -1;
+    Menu empty;
+    dm->BuildSplitterViewMenu(&empty, 0, 0);
+    EXPECT_EQ(empty.count(), 0);
+}
+
+namespace {
+
+struct ExpandTextCase
+{
+    const char *name;
+    Table table;
+    bool keep;
+    // The expand item's text for cells 0 to 3: H, V or - for none.
+    const char *texts;
+};
+
+class SplitterViewMenuExpand : public ::testing::TestWithParam<ExpandTextCase>
+{
+protected:
+    void SetUp() override
+    {
+        dm = makeDesktop();
+        dm->setSplitter(&splitter);
+    }
+    void TearDown() override { dm->setSplitter(nullptr); }
+    std::unique_ptr<TestDesktopManager> dm;
+    FakeSplitter splitter;
+};
+
+} // namespace
+
+TEST_P(SplitterViewMenuExpand, TextFollowsTheLayoutAndTheSwitch)
+{
+    const ExpandTextCase &c = GetParam();
+    dm->paneTable().entries = c.table;
+    splitter.keep = c.keep;
+    for (int cell = 0; cell < 4; ++cell) {
+        SCOPED_TRACE(cell);
+        splitter.hitCell = cell;
+        Menu menu;
+        dm->BuildSplitterViewMenu(&menu, 0, 0);
+        const Menu::Item *item = menu.itemAt(3);
+        QString got = QStringLiteral("-");
+        if (item && !item->isSeparator()) {
+            EXPECT_EQ(item->id, 33872u + unsigned(cell));
+            got = item->text == QStringLiteral("&Expand View Horizontally") ? QStringLiteral("H")
+                : item->text == QStringLiteral("&Expand View Vertically")   ? QStringLiteral("V")
+                                                                            : item->text;
+        }
+        EXPECT_EQ(got, QString(QChar::fromLatin1(c.texts[cell])));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplitterViewMenuExpand,
+    ::testing::Values(ExpandTextCase { "three_empty_0_keep", { E, B, C, D }, true, "-H-H" },
+        ExpandTextCase { "three_empty_0_free", { E, B, C, D }, false, "--VV" },
+        ExpandTextCase { "three_empty_1_keep", { A, E, C, D }, true, "H-H-" },
+        ExpandTextCase { "three_empty_1_free", { A, E, C, D }, false, "--VV" },
+        ExpandTextCase { "three_empty_2_keep", { A, B, E, D }, true, "-H-H" },
+        ExpandTextCase { "three_empty_2_free", { A, B, E, D }, false, "VV--" },
+        ExpandTextCase { "three_empty_3_keep", { A, B, C, E }, true, "H-H-" },
+        ExpandTextCase { "three_empty_3_free", { A, B, C, E }, false, "VV--" },
+        ExpandTextCase { "diagonal_keep", { A, E, E, D }, true, "HHHH" },
+        ExpandTextCase { "anti_diagonal_free", { E, B, C, E }, false, "VVVV" },
+        ExpandTextCase { "top_row", { A, B, E, E }, false, "HHHH" },
+        ExpandTextCase { "bottom_row", { E, E, C, D }, true, "HHHH" },
+        ExpandTextCase { "left_column", { A, E, C, E }, true, "VVVV" },
+        ExpandTextCase { "right_column", { E, B, E, D }, true, "VVVV" }),
+    [](const ::testing::TestParamInfo<ExpandTextCase> &info) { return std::string(info.param.name); });
+
+TEST_F(PaneCommands, PreviewPanes_PreviewOnlyWhileACellShowsThem)
+{
+    CZR_PanelApp *first = dm->firstPanel();
+    CZR_PanelApp *second = dm->secondPanel();
+    ASSERT_TRUE(first && second);
+    // The new layout shows no preview pane.
+    dm->ApplyPaneLayout();
+    EXPECT_FALSE(first->isPreviewPaneShown());
+    EXPECT_FALSE(second->isPreviewPaneShown());
+    // Add at corner 1 the first panel's preview pane, then hide it again.
+    EXPECT_TRUE(dm->OnPaneCommand(33742 + 8 * 1 + 4 * 0 + 2));
+    EXPECT_TRUE(first->isPreviewPaneShown());
+    EXPECT_FALSE(second->isPreviewPaneShown());
+    EXPECT_TRUE(dm->OnPaneCommand(33733 + 1));
+    EXPECT_FALSE(first->isPreviewPaneShown());
+    // Changing a cell to the second panel's preview and away from it.
+    EXPECT_TRUE(dm->OnPaneCommand(33807 + 8 * 3 + 4 * 1 + 2));
+    EXPECT_TRUE(second->isPreviewPaneShown());
+    EXPECT_TRUE(dm->OnPaneCommand(33807 + 8 * 3 + 4 * 0 + 1));
+    EXPECT_FALSE(second->isPreviewPaneShown());
 }

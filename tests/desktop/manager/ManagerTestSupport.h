@@ -330,12 +330,15 @@ public:
     void SetRedraw(bool) override { }
     void Redraw() override { ++redraws; }
     bool ShowsCaptions() const override { return captions; }
+    int CellAtPoint(int, int) const override { return hitCell; }
     void Serialize(pf::Archive &) override { }
     void TakeLayout(const SplitterState &) override { }
 
     std::array<bool, 4> filled {};
     std::array<QWidget *, 4> windows {};
     int active = -1, maximized = -1, activations = 0, redraws = 0;
+    // What the hit test answers for any point.
+    int hitCell = 0;
     bool keep = true, captions = true;
 };
 

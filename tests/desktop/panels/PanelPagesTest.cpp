@@ -1079,3 +1079,43 @@ TEST_F(PanelPages, PanelActivation_TheActiveSectionViewFollowsOnceAndOnlyWithAPa
     EXPECT_FALSE(view()->isActive());
     EXPECT_TRUE(SelectingView::activations.isEmpty());
 }
+
+TEST_F(PanelPages, PreviewPane_HiddenItPreviewsNothingShownAgainItPreviewsTheSelection)
+{
+    ASSERT_TRUE(own());
+    SelectingView::selected = QStringLiteral("/tmp/a.txt");
+    ASSERT_TRUE(panel->UpdatePreview());
+    ASSERT_TRUE(frame.running);
+    g_calls.clear();
+    EXPECT_FALSE(panel->HidePane(5));
+    // Leaving its cell, the preview pane drops what waited and its previewer
+    // is deactivated; with the content kept the document stays.
+    EXPECT_TRUE(panel->HidePane(2));
+    EXPECT_FALSE(panel->isPreviewPaneShown());
+    EXPECT_TRUE(panel->pendingPreviewPath().isEmpty());
+    EXPECT_FALSE(frame.running);
+    EXPECT_EQ(g_calls, (QStringList { "deactivate" }));
+    // Hidden, a new selection is not previewed.
+    EXPECT_FALSE(panel->UpdatePreview());
+    panel->OnPreviewTimer(&frame);
+    EXPECT_FALSE(g_calls.contains(QStringLiteral("open /tmp/a.txt")));
+    // Without kept content the document is emptied.
+    panel->GetPaneWnd(2, true);
+    host.preview.keepContent = false;
+    g_calls.clear();
+    panel->ReleaseView(2);
+    EXPECT_FALSE(panel->isPreviewPaneShown());
+    EXPECT_EQ(g_calls, (QStringList { "open ", "deactivate" }));
+    // Back in a cell: activated, and the selection waits for the timer.
+    g_calls.clear();
+    SelectingView::selected = QStringLiteral("/tmp/b.txt");
+    panel->GetPaneWnd(2, true);
+    EXPECT_TRUE(panel->isPreviewPaneShown());
+    EXPECT_EQ(g_calls.value(0), QStringLiteral("activate"));
+    EXPECT_EQ(panel->pendingPreviewPath(), QStringLiteral("/tmp/b.txt"));
+    EXPECT_TRUE(frame.running);
+    // Shown already, it only hands out its frame.
+    g_calls.clear();
+    panel->GetPaneWnd(2, true);
+    EXPECT_TRUE(g_calls.isEmpty());
+}

@@ -52,6 +52,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -501,6 +502,57 @@ TEST_F(PanelWindows, ClosePageTabs_OkOnlyWhileARowIsCheckedAndMarksOnOk)
         p->Release();
 }
 
+TEST_F(PanelWindows, ClosePageTabs_KeysWorkWhileTheListHasTheFocus)
+{
+    PageList pages;
+    for (int i = 0; i < 4; ++i) {
+        auto *p = new CPageRecord;
+        p->title = QStringLiteral("Page %1").arg(i);
+        pages.push_back(p);
+    }
+    struct Case
+    {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char *text;
+        // The rows' checks before and after ('x' checked), the current row 1.
+        const char *before, *after;
+    };
+    const Case cases[] = {
+        { "num plus checks all", Qt::Key_Plus, Qt::KeypadModifier, "+", "-x-", "xxx" },
+        { "num minus unchecks all", Qt::Key_Minus, Qt::KeypadModifier, "-", "x-x", "---" },
+        { "space toggles the current row", Qt::Key_Space, Qt::NoModifier, " ", "---", "-x-" },
+        { "space unchecks it again", Qt::Key_Space, Qt::NoModifier, " ", "xxx", "x-x" },
+        { "plus of the main keys does nothing", Qt::Key_Plus, Qt::NoModifier, "+", "---", "---" },
+        { "ctrl+alt is left alone", Qt::Key_Plus, Qt::KeypadModifier | Qt::ControlModifier | Qt::AltModifier,
+            "", "---", "---" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CDlgClosePageTabs dlg(frame.get(), pages, nullptr);
+        dlg.show();
+        auto *list = dlg.findChild<QTreeWidget *>(QStringLiteral("2332"));
+        auto *ok = dlg.findChild<QPushButton *>(QStringLiteral("1"));
+        ASSERT_TRUE(list && ok);
+        for (int row = 0; row < 3; ++row)
+            list->topLevelItem(row)->setCheckState(0, c.before[row] == 'x' ? Qt::Checked : Qt::Unchecked);
+        list->setCurrentItem(list->topLevelItem(1));
+        list->setFocus();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.mods, QString::fromLatin1(c.text));
+        QApplication::sendEvent(list, &press);
+        QString after;
+        for (int row = 0; row < 3; ++row)
+            after += list->topLevelItem(row)->checkState(0) == Qt::Checked ? QLatin1Char('x')
+                                                                           : QLatin1Char('-');
+        EXPECT_EQ(after, QString::fromLatin1(c.after));
+        EXPECT_EQ(ok->isEnabled(), after.contains(QLatin1Char('x'))) << "OK follows the checks";
+        dlg.reject();
+    }
+    for (CPageRecord *p : pages)
+        p->Release();
+}
+
 TEST_F(FolderSectionWindows, TheSectionShowsItsFolderTreeAndList)
 {
     CFolderPanelView *view = folderView();
@@ -808,6 +860,61 @@ TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
     panel->CloseCabinet();
     EXPECT_EQ(appearance(panel->treeTabs()).rowActiveColor, -1) << "the default look once closed";
     EXPECT_EQ(filterBar->appearance().activeColor, -1);
+}
+
+namespace {
+
+// Presses and releases the left button over the caption button `kind`
+// (hitMaximize, hitClose) of a cell; false when the caption shows none.
+bool clickCaptionButton(CDesktopSplitterWindow *view, int cell, int kind)
+{
+    const QPoint nc(view->NcBorderX, view->NcBorderY);
+    for (int y = 0; y < view->height(); ++y)
+        for (int x = view->width() - 1; x >= 0; --x) {
+            if (view->HitTest(x, y) != kind + cell)
+                continue;
+            const QPointF at = QPointF(QPoint(x, y) + nc);
+            const QPointF global = QPointF(view->mapToGlobal(at.toPoint()));
+            QMouseEvent press(
+                QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &press);
+            QMouseEvent release(
+                QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &release);
+            QApplication::processEvents();
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+TEST_F(PanelWindows, CaptionButtons_MaximizeRestoreAndCloseWithoutLosingAPanelsWindow)
+{
+    auto *view = frame->findChild<CDesktopSplitterWindow *>(QStringLiteral("59648"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->PaneWindow(0) && view->PaneWindow(3));
+    const QPointer<QWidget> tree = view->PaneWindow(0);
+    const QPointer<QWidget> list = view->PaneWindow(3);
+    // Maximize and restore take effect.
+    ASSERT_TRUE(clickCaptionButton(view, 0, SplitterState::hitMaximize));
+    EXPECT_EQ(view->MaximizedPane(), 0);
+    ASSERT_TRUE(clickCaptionButton(view, 0, SplitterState::hitMaximize));
+    EXPECT_EQ(view->MaximizedPane(), -1);
+    // Closing a pane hides its view; the window stays the panel's.
+    ASSERT_TRUE(clickCaptionButton(view, 3, SplitterState::hitClose));
+    EXPECT_FALSE(dm->paneTable()[3].occupied());
+    EXPECT_EQ(view->PaneWindow(3), nullptr);
+    ASSERT_FALSE(list.isNull()) << "the list pane's frame is not destroyed";
+    EXPECT_EQ(dm->firstPanel()->GetViewWindow(1), list.data());
+    // The last pane's close button is refused.
+    ASSERT_TRUE(clickCaptionButton(view, 0, SplitterState::hitClose));
+    EXPECT_TRUE(dm->paneTable()[0].occupied());
+    ASSERT_FALSE(tree.isNull());
+    EXPECT_EQ(view->PaneWindow(0), tree.data());
+    // And the list comes back into a cell.
+    EXPECT_TRUE(dm->OnPaneCommand(33742 + 8 * 3 + 4 * 0 + 1));
+    EXPECT_EQ(view->PaneWindow(3), list.data());
 }
 
 TEST_F(PanelWindows, CloseAllShowList_ClosesOnlyThePagesTheUserChecked)
