@@ -417,6 +417,8 @@ void FolderView::setMode(u32 mode)
         if (auto *d = dynamic_cast<FixedSizeDelegate *>(m_list->itemDelegate()))
             d->fixed = fixed;
         m_list->setMovement(m_state.autoArrange || mode > 2 ? QListView::Static : QListView::Free);
+        // Qt ties dragging to free movement; our drags start from every mode.
+        m_list->setDragEnabled(true);
         m_list->setResizeMode(QListView::Adjust);
         m_window->setCurrentWidget(m_list);
     }
