@@ -42,8 +42,10 @@
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/Menu.h"
 
+#include "platform/ui/tabs/TabStrip.h"
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -51,6 +53,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -405,6 +408,45 @@ QPoint insertionPoint(CCtrlPeTab2D *control, int area, int tab, int insert)
                 return QPoint(x, y);
         }
     return {};
+}
+
+// A right press on a tab may start a drag, so the tab's menu (which X asks
+// for at the press) opens at the release, once; a left click shows none.
+TEST_F(PanelDrops, ARightClickOnATabOpensItsMenuAtTheRelease)
+{
+    int shown = 0;
+    pf::ui::setPopupTracker([&](const pf::ui::Menu &, pf::u32, int, int, QWidget *) {
+        ++shown;
+        return 0u;
+    });
+    const QPoint onTab = pointOf(4, 1);
+    QWidget *strip = control->childAt(onTab);
+    ASSERT_TRUE(qobject_cast<pf::ui::TabStrip *>(strip));
+    const QPoint at = strip->mapFrom(control, onTab);
+    const auto mouse = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, strip->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(strip, &e);
+    };
+    const auto menuEvent = [&] {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, strip->mapToGlobal(at));
+        QApplication::sendEvent(strip, &e);
+    };
+    mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton);
+    menuEvent();
+    QApplication::processEvents();
+    EXPECT_EQ(shown, 0) << "held while the button is down";
+    mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(shown, 1);
+    // A menu from the keyboard is not held.
+    QContextMenuEvent keys(QContextMenuEvent::Keyboard, at, strip->mapToGlobal(at));
+    QApplication::sendEvent(strip, &keys);
+    EXPECT_EQ(shown, 2);
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(shown, 2);
+    pf::ui::setPopupTracker({});
 }
 
 // A drawer tab dropped before the first drawer of its own cabinet moves

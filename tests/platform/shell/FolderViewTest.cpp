@@ -22,6 +22,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
@@ -915,7 +916,12 @@ TEST_F(FolderViewFixture, PressAndMoveOnAnItemBeginsItsDrag)
         bool onItemActivate(int) override { return true; }
         void onSelectionChanged() override { }
         void onViewModeChanged() override { }
-        bool onContextMenu(const QPoint &) override { return false; }
+        int menus = 0;
+        bool onContextMenu(const QPoint &) override
+        {
+            ++menus;
+            return true;
+        }
         void onItemInserted(int) override { }
         void onItemDeleted(int) override { }
         void onItemChanged(int) override { }
@@ -942,5 +948,29 @@ TEST_F(FolderViewFixture, PressAndMoveOnAnItemBeginsItsDrag)
             send(QEvent::MouseMove, at + QPoint(step * 10, step * 4), Qt::LeftButton);
         send(QEvent::MouseButtonRelease, at + QPoint(40, 16), Qt::NoButton);
         EXPECT_EQ(events.drags, QList<int> { 1 }) << mode;
+        // The right button drags too; the menu X asks for at its press waits
+        // for the release and is dropped when a drag began.
+        events.drags.clear();
+        events.menus = 0;
+        const auto right = [&](QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, p, port->mapToGlobal(p), Qt::RightButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(port, &e);
+        };
+        const auto menuAt = [&](QPoint p) {
+            QContextMenuEvent e(QContextMenuEvent::Mouse, p, port->mapToGlobal(p));
+            QApplication::sendEvent(port, &e);
+        };
+        right(QEvent::MouseButtonPress, at, Qt::RightButton);
+        menuAt(at);
+        EXPECT_EQ(events.menus, 0) << mode;
+        right(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        EXPECT_EQ(events.menus, 1) << mode << " a click shows the menu at its release";
+        right(QEvent::MouseButtonPress, at, Qt::RightButton);
+        menuAt(at);
+        for (int step = 1; step <= 4; ++step)
+            right(QEvent::MouseMove, at + QPoint(step * 10, step * 4), Qt::RightButton);
+        right(QEvent::MouseButtonRelease, at + QPoint(40, 16), Qt::NoButton);
+        EXPECT_EQ(events.drags, QList<int> { 1 }) << mode;
+        EXPECT_EQ(events.menus, 1) << mode << " no menu after a drag";
     }
 }
