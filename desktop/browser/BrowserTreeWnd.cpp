@@ -113,14 +113,16 @@ QPixmap CBrowserTreeWnd::CreateDragImage(quintptr item)
     if (!w)
         return {};
     const QRect r = visualItemRect(w);
-    QPixmap pm(r.size().expandedTo(QSize(1, 1)));
+    const QSize is = iconSize().isValid() ? iconSize() : QSize(16, 16);
+    const QFontMetrics fm(font());
+    // The node's icon and label, not the rest of its row.
+    const int width = std::min(r.width(), is.width() + 4 + fm.horizontalAdvance(w->text(0)) + 2);
+    QPixmap pm(QSize(width, r.height()).expandedTo(QSize(1, 1)));
     pm.fill(palette().color(QPalette::Base));
     QPainter p(&pm);
     p.setFont(font());
-    const QSize is = iconSize().isValid() ? iconSize() : QSize(16, 16);
     p.drawPixmap(0, (r.height() - is.height()) / 2, w->icon(0).pixmap(is));
-    QRect label(is.width() + 4, 0, r.width() - is.width() - 4, r.height());
-    const QFontMetrics fm(font());
+    QRect label(is.width() + 4, 0, width - is.width() - 4, r.height());
     if (w == currentItem()) {
         QRect t = label;
         t.setWidth(std::min(label.width(), fm.horizontalAdvance(w->text(0)) + 2));

@@ -1299,11 +1299,11 @@ bool CFolderPanelView::BeginTreeDrag(quintptr node, const QPoint &point)
     drag.sourceKind = 1;
     drag.data = data.get();
     drag.okEffects = dnd::DROPEFFECT_COPY | dnd::DROPEFFECT_MOVE | dnd::DROPEFFECT_LINK;
-    // The picture: the node's row as the tree draws it.
-    if (QTreeWidget *wnd = m_tree->treeWindow())
+    // The picture: the node's icon and label.
+    if (CBrowserTreeWnd *wnd = m_tree->treeWindow())
         if (QTreeWidgetItem *row = wnd->itemAt(point)) {
             const QRect r = wnd->visualItemRect(row);
-            drag.image = wnd->viewport()->grab(r).toImage();
+            drag.image = wnd->CreateDragImage(CBrowserTreeWnd::handleOf(row)).toImage();
             drag.hotSpot = QPoint(std::max(0, point.x() - r.left()), std::max(0, point.y() - r.top()));
             drag.source = wnd;
             drag.startPoint = wnd->viewport()->mapToGlobal(point);

@@ -338,8 +338,9 @@ QString CZRO_Cabinet::GetTitle() const
 int CZRO_Cabinet::MoveChild(CZRO_BaseObject *child, int delta)
 {
     const int moved = CZRO_BaseObject::MoveChild(child, delta);
+    // The views are told the drawer's new place, not how far it went.
     if (moved && !m_template)
-        NotifyViews(11, child, 0, moved);
+        NotifyViews(11, child, 0, IndexOfChild(child));
     return moved;
 }
 

@@ -155,8 +155,9 @@ QString CZRO_Drawer::GetTitle() const
 int CZRO_Drawer::MoveChild(CZRO_BaseObject *child, int delta)
 {
     const int moved = CZRO_BaseObject::MoveChild(child, delta);
+    // The views are told the section's new place, not how far it went.
     if (moved && !m_template)
-        NotifyViews(18, qintptr(child), moved);
+        NotifyViews(18, qintptr(child), IndexOfChild(child));
     return moved;
 }
 

@@ -62,9 +62,12 @@ bool confirmedInObjectManager(CZRO_BaseObject *object, int title)
     const bool hold = !dynamic_cast<CZRO_Cabinet *>(object);
     if (hold)
         CZRO_CabinetManager::SetNotificationHold(object, true);
+    // Over the cabinets (not the whole desktop) the window is fixed: it has
+    // Cancel, and no Apply or Undo that would keep half an object.
     const bool kept = contentServices().ui.showObjectManager(contentServices().mainWindow, top, object, -1,
                           -1, pf::StringTable::text(title),
-                          omflag::TreeShown | omflag::Modal | omflag::EnterCloses | omflag::EscapeCancels)
+                          omflag::TreeShown | omflag::Modal | omflag::EnterCloses | omflag::EscapeCancels
+                              | omflag::TreeFixed)
         != nullptr;
     if (hold)
         CZRO_CabinetManager::SetNotificationHold(object, false);
@@ -175,6 +178,9 @@ CZRO_Section *AddSectionFromItem(CZR_Panel *panel, int drawer, int position, con
         section->AutoRenameTooltip(true);
         selectNewSection(panel, target, section);
     }
+    // Nobody confirmed it in a window, so the desktop is saved as the autosave would.
+    if (section && !dialog && contentServices().saveIfModified)
+        contentServices().saveIfModified();
     return section;
 }
 

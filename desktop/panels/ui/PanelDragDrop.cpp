@@ -27,6 +27,7 @@
 #include "strings/PanelDrops.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -159,7 +160,8 @@ bool CPanelTabDragDrop::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         m_pressStrip = nullptr;
-        if (mouse->button() != Qt::LeftButton)
+        m_menuHeld = false;
+        if (mouse->button() != Qt::LeftButton && mouse->button() != Qt::RightButton)
             break;
         auto *control = qobject_cast<CCtrlPeTab2D *>(strip->parentWidget());
         if (!control)
@@ -173,24 +175,52 @@ bool CPanelTabDragDrop::eventFilter(QObject *watched, QEvent *event)
         m_pressAt = mouse->position().toPoint();
         m_pressIndex = tab;
         m_pressKind = area == HitDrawerTab ? 2 : 1;
+        m_pressButton = mouse->button();
         break;
+    }
+    case QEvent::ContextMenu: {
+        auto *menu = static_cast<QContextMenuEvent *>(event);
+        // Held while the right button may still start a drag; shown at the release.
+        if (m_menuReplay || menu->reason() != QContextMenuEvent::Mouse || m_pressStrip != strip
+            || m_pressButton != Qt::RightButton)
+            break;
+        m_menuHeld = true;
+        m_menuAt = menu->pos();
+        m_menuGlobal = menu->globalPos();
+        return true;
     }
     case QEvent::MouseMove: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (m_pressStrip != strip || !(mouse->buttons() & Qt::LeftButton))
+        if (m_pressStrip != strip || !(mouse->buttons() & m_pressButton))
             break;
         const QPoint d = mouse->position().toPoint() - m_pressAt;
         // The drag begins once the pointer leaves the square around the press.
         if (qAbs(d.x()) <= kStartSquare && qAbs(d.y()) <= kStartSquare)
             break;
         const int index = m_pressIndex, kind = m_pressKind;
+        m_menuHeld = false;
         BeginTabDrag(index, kind);
         m_pressStrip = nullptr;
         return true;
     }
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
+        const bool show = m_menuHeld && m_pressStrip == strip;
         m_pressStrip = nullptr;
+        m_menuHeld = false;
+        if (show) {
+            // No drag came of it: the menu the press asked for, once the release is handled.
+            QTimer::singleShot(
+                0, this, [this, held = QPointer<QWidget>(strip), at = m_menuAt, global = m_menuGlobal] {
+                    if (!held)
+                        return;
+                    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, global);
+                    m_menuReplay = true;
+                    QApplication::sendEvent(held, &menu);
+                    m_menuReplay = false;
+                });
+        }
         break;
+    }
     default:
         break;
     }

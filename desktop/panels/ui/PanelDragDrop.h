@@ -118,6 +118,13 @@ private:
     QPoint m_pressAt;
     int m_pressIndex = -1;
     int m_pressKind = 0;
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+    // A right press opens the tab's menu only when it ends without a drag
+    // (X sends the menu event at the press): the held menu's points.
+    bool m_menuHeld = false;
+    bool m_menuReplay = false;
+    QPoint m_menuAt;
+    QPoint m_menuGlobal;
 };
 
 // Drops on a page bar: a file, a web address or links-library items open

@@ -75,13 +75,40 @@ public:
     bool editing() const override { return this->state() == QAbstractItemView::EditingState; }
 
 protected:
-    void startDrag(Qt::DropActions) override { m_owner->onStartDrag(m_rightDrag); }
+    void startDrag(Qt::DropActions) override
+    {
+        m_heldMenu = false;
+        m_owner->onStartDrag(m_rightDrag);
+    }
     void mousePressEvent(QMouseEvent *e) override
     {
         m_rightDrag = e->button() == Qt::RightButton;
+        m_rightDown = m_rightDrag;
+        m_heldMenu = false;
         Base::mousePressEvent(e);
     }
-    void contextMenuEvent(QContextMenuEvent *e) override { m_owner->showContextMenu(e->globalPos()); }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        Base::mouseReleaseEvent(e);
+        if (e->button() != Qt::RightButton)
+            return;
+        m_rightDown = false;
+        if (m_heldMenu) {
+            m_heldMenu = false;
+            m_owner->showContextMenu(m_menuAt);
+        }
+    }
+    // X asks for the menu at the right press; the press may still become a
+    // drag of the selection, so the menu waits for the release.
+    void contextMenuEvent(QContextMenuEvent *e) override
+    {
+        if (e->reason() == QContextMenuEvent::Mouse && m_rightDown) {
+            m_heldMenu = true;
+            m_menuAt = e->globalPos();
+            return;
+        }
+        m_owner->showContextMenu(e->globalPos());
+    }
     void keyPressEvent(QKeyEvent *e) override
     {
         if (this->state() != QAbstractItemView::EditingState && m_owner->handleKey(e))
@@ -92,6 +119,9 @@ protected:
 private:
     FolderView *m_owner;
     bool m_rightDrag = false;
+    bool m_rightDown = false;
+    bool m_heldMenu = false;
+    QPoint m_menuAt;
 };
 
 class InnerListView final : public InnerList<QListView>
@@ -424,6 +454,8 @@ void FolderView::setMode(u32 mode)
         if (auto *d = dynamic_cast<FixedSizeDelegate *>(m_list->itemDelegate()))
             d->fixed = fixed;
         m_list->setMovement(m_state.autoArrange || mode > 2 ? QListView::Static : QListView::Free);
+        // Qt ties dragging to free movement; our drags start from every mode.
+        m_list->setDragEnabled(true);
         m_list->setResizeMode(QListView::Adjust);
         m_window->setCurrentWidget(m_list);
     }

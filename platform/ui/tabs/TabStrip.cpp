@@ -281,8 +281,13 @@ void TabStrip::setTabPicture(int index, const QIcon &icon, int placement)
 {
     if (index < 0 || index >= int(m_extra.size()))
         return;
+    const bool resized = m_extra[index].icon.isNull() != icon.isNull();
     m_extra[index].icon = icon;
     m_extra[index].placement = PlacementForStyle(m_info.style, placement);
+    // A picture changes the tab's width; the bar lays its tabs out again only
+    // for its own changes, and the text is one.
+    if (resized)
+        setTabText(index, tabText(index));
     updateGeometry();
     update();
 }

@@ -79,6 +79,32 @@ TEST(BrowserTreeWnd, ShowsTheNodesAndAsksForCallbackTexts)
     EXPECT_EQ(wnd.topLevelItemCount(), 0);
 }
 
+// A dragged node's picture is its icon and label, not its whole row (which
+// reaches across the pane and would cover whatever lies beside it).
+TEST(BrowserTreeWnd, ADraggedNodesPictureIsItsIconAndLabel)
+{
+    CBrowserTreeWnd wnd;
+    wnd.resize(600, 200);
+    CBrowserTreeNode root;
+    root.expanded = 1;
+    for (const char *name : { "sub", "a longer folder name" })
+        root.AddChild(new CBrowserTreeNode(QString::fromLatin1(name)));
+    root.InsertIntoWindow(&wnd);
+    wnd.show();
+    QApplication::processEvents();
+    const QFontMetrics fm(wnd.font());
+    for (int i = 0; i < 2; ++i) {
+        QTreeWidgetItem *item = wnd.topLevelItem(i);
+        const QRect row = wnd.visualItemRect(item);
+        const QPixmap picture = wnd.CreateDragImage(CBrowserTreeWnd::handleOf(item));
+        EXPECT_EQ(picture.height(), row.height()) << i;
+        EXPECT_GE(picture.width(), fm.horizontalAdvance(item->text(0))) << i;
+        EXPECT_LT(picture.width(), fm.horizontalAdvance(item->text(0)) + 60) << i;
+        EXPECT_LT(picture.width(), row.width() / 2) << i;
+    }
+    root.RemoveFromWindow(&wnd);
+}
+
 // A browser for the views under test: counts what reaches it.
 class Browser final : public vrtest::StubShellBrowser
 {

@@ -42,8 +42,10 @@
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/Menu.h"
 
+#include "platform/ui/tabs/TabStrip.h"
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -51,6 +53,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -394,6 +397,102 @@ TEST_F(PanelDrops, SectionDragShowsItsInsertionMark)
     EXPECT_EQ(namesOf(drawer(0)), (QStringList { "S1.1", "S1.2", "S1.3", "S1.4" }));
 }
 
+// A point on tab `tab` of hit area `area` whose insertion position is `insert`.
+QPoint insertionPoint(CCtrlPeTab2D *control, int area, int tab, int insert)
+{
+    for (int y = 0; y < control->height(); ++y)
+        for (int x = 0; x < control->width(); ++x) {
+            int t = -1, a = 0, dropArea = 0;
+            control->HitTest(QPoint(x, y), &t, &a);
+            if ((a & ~4096) == area && t == tab && control->GetDropIndex(QPoint(x, y), &dropArea) == insert)
+                return QPoint(x, y);
+        }
+    return {};
+}
+
+// A right press on a tab may start a drag, so the tab's menu (which X asks
+// for at the press) opens at the release, once; a left click shows none.
+TEST_F(PanelDrops, ARightClickOnATabOpensItsMenuAtTheRelease)
+{
+    int shown = 0;
+    pf::ui::setPopupTracker([&](const pf::ui::Menu &, pf::u32, int, int, QWidget *) {
+        ++shown;
+        return 0u;
+    });
+    const QPoint onTab = pointOf(4, 1);
+    QWidget *strip = control->childAt(onTab);
+    ASSERT_TRUE(qobject_cast<pf::ui::TabStrip *>(strip));
+    const QPoint at = strip->mapFrom(control, onTab);
+    const auto mouse = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, strip->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(strip, &e);
+    };
+    const auto menuEvent = [&] {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, strip->mapToGlobal(at));
+        QApplication::sendEvent(strip, &e);
+    };
+    mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton);
+    menuEvent();
+    QApplication::processEvents();
+    EXPECT_EQ(shown, 0) << "held while the button is down";
+    mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(shown, 1);
+    // A menu from the keyboard is not held.
+    QContextMenuEvent keys(QContextMenuEvent::Keyboard, at, strip->mapToGlobal(at));
+    QApplication::sendEvent(strip, &keys);
+    EXPECT_EQ(shown, 2);
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(shown, 2);
+    pf::ui::setPopupTracker({});
+}
+
+// A drawer tab dropped before the first drawer of its own cabinet moves
+// there, and the tabs follow; dropped at its own place it is copied.
+TEST_F(PanelDrops, DrawerTabDroppedBeforeTheFirstMovesAndAtItsOwnPlaceCopies)
+{
+    const QPoint before = insertionPoint(control, 2, 0, 0);
+    ASSERT_FALSE(before.isNull());
+    CPanelTabDragDrop::beginDragStateForTest(cabinet, drawer(1), nullptr);
+    std::unique_ptr<QMimeData> mime(tabDragData());
+    dragTo(control, mime.get(), before);
+    EXPECT_EQ(lastMoveAction, Qt::MoveAction);
+    ASSERT_EQ(cabinet->children().size(), 2u);
+    EXPECT_EQ(drawer(0)->GetName(), QStringLiteral("Drawer 2"));
+    EXPECT_EQ(drawer(1)->GetName(), QStringLiteral("Drawer 1"));
+    // The tabs follow the move.
+    EXPECT_EQ(panel->treeTabs()->RowDrawer(0), drawer(0));
+    EXPECT_EQ(panel->treeTabs()->RowDrawer(1), drawer(1));
+    EXPECT_EQ(panel->listTabs()->RowDrawer(0), drawer(0));
+    // Now first: dropped before itself it is copied.
+    CPanelTabDragDrop::beginDragStateForTest(cabinet, drawer(0), nullptr);
+    dragTo(control, mime.get(), before);
+    EXPECT_EQ(lastMoveAction, Qt::CopyAction);
+    EXPECT_EQ(cabinet->children().size(), 3u);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(panel->treeTabs()->RowDrawer(row), drawer(row)) << row;
+}
+
+// A section tab moved within its own drawer: the tab goes where the mark was,
+// in both tab controls.
+TEST_F(PanelDrops, SectionTabMovedWithinItsDrawerMovesItsTab)
+{
+    const QPoint beforeFourth = insertionPoint(control, 4, 3, 3);
+    ASSERT_FALSE(beforeFourth.isNull());
+    CPanelTabDragDrop::beginDragStateForTest(cabinet, nullptr, drawer(0)->sectionAt(1));
+    std::unique_ptr<QMimeData> mime(tabDragData());
+    dragTo(control, mime.get(), beforeFourth);
+    EXPECT_EQ(lastMoveAction, Qt::MoveAction);
+    EXPECT_EQ(namesOf(drawer(0)), (QStringList { "S1.1", "S1.3", "S1.2", "S1.4" }));
+    for (int tab = 0; tab < 4; ++tab) {
+        ASSERT_TRUE(panel->treeTabs()->TabView(0, tab) && panel->listTabs()->TabView(0, tab));
+        EXPECT_EQ(panel->treeTabs()->TabView(0, tab)->section(), drawer(0)->sectionAt(tab)) << tab;
+        EXPECT_EQ(panel->listTabs()->TabView(0, tab)->section(), drawer(0)->sectionAt(tab)) << tab;
+    }
+}
+
 } // namespace
 
 // New cabinets, drawers and sections by the panel's commands: each opens the
@@ -407,8 +506,9 @@ protected:
         PanelDrops::SetUp();
         saved = contentServices().ui.showObjectManager;
         contentServices().ui.showObjectManager = [this](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *select,
-                                                     int, int, const QString &title, unsigned) {
+                                                     int, int, const QString &title, unsigned flags) {
             titles << title;
+            shownFlags = flags;
             shownObject = select;
             heldWhileShown = CZRO_CabinetManager::HasNotificationHold(select);
             return confirm ? select : nullptr;
@@ -424,6 +524,7 @@ protected:
     CZRO_BaseObject *shownObject = nullptr;
     bool heldWhileShown = false;
     bool confirm = false;
+    unsigned shownFlags = 0;
 };
 
 // While its dialog is open a new drawer or section is held (its edits reach
@@ -444,6 +545,9 @@ TEST_F(PanelNewObjects, ANewDrawerOrSectionIsHeldOnlyWhileItsDialogIsOpen)
         ASSERT_TRUE(shownObject) << c.command;
         EXPECT_EQ(heldWhileShown, c.held) << c.command;
         EXPECT_FALSE(CZRO_CabinetManager::HasNotificationHold(shownObject)) << c.command;
+        // A window over the cabinets only: it offers Cancel, and no Apply that keeps a half-made object.
+        EXPECT_TRUE(shownFlags & omflag::TreeFixed) << c.command;
+        EXPECT_TRUE(shownFlags & omflag::Modal) << c.command;
     }
 }
 
@@ -584,6 +688,56 @@ TEST_F(PanelNewObjects, OnlyAFileInsideAnArchiveIsRefusedAsASectionLink)
     EXPECT_EQ(drawer(0)->children().size(), 5u);
     contentServices().shell = savedShell;
     contentServices().warn = savedWarn;
+    QFile::remove(file);
+}
+
+// A section made from an item without a window is saved at once, as the
+// autosave would; one the user confirms in a window, or one made from an
+// address, is not.
+TEST_F(PanelNewObjects, ASectionFromAnItemWithoutAWindowIsSaved)
+{
+    auto savedSave = contentServices().saveIfModified;
+    int saves = 0;
+    contentServices().saveIfModified = [&] { ++saves; };
+    const QString file = QDir::tempPath()
+        + QStringLiteral("/vr-saved-section-%1.txt").arg(QCoreApplication::applicationPid());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const pf::shell::IdList item = pf::shell::listFromPath(QFile::encodeName(file));
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> make;
+        int saves;
+    };
+    const Case cases[] = {
+        { "item, no window", [&] { return AddSectionFromItem(panel, 0, -1, item.data(), false) != nullptr; },
+            1 },
+        { "item, confirmed in the window",
+            [&] {
+                confirm = true;
+                return AddSectionFromItem(panel, 0, -1, item.data(), true) != nullptr;
+            },
+            1 },
+        { "item, cancelled",
+            [&] {
+                confirm = false;
+                return AddSectionFromItem(panel, 0, -1, item.data(), true) == nullptr;
+            },
+            1 },
+        { "address, no window",
+            [&] {
+                return AddSectionFromUrl(panel, 0, -1, QStringLiteral("https://a.b/"), {}, {}, 0, false)
+                    != nullptr;
+            },
+            1 },
+    };
+    for (const Case &c : cases) {
+        EXPECT_TRUE(c.make()) << c.name;
+        EXPECT_EQ(saves, c.saves) << c.name;
+    }
+    contentServices().saveIfModified = savedSave;
     QFile::remove(file);
 }
 

@@ -22,6 +22,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -985,3 +987,86 @@ TEST_F(Chooser, NewFolderIsNumberedAndRenamedInPlace)
 }
 
 } // namespace
+
+// A press on an item and a move past the start distance begin a drag of the
+// selection in every view mode (Qt switches dragging off with fixed icon
+// places).
+TEST_F(FolderViewFixture, PressAndMoveOnAnItemBeginsItsDrag)
+{
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "x");
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("b.txt")), "x");
+    auto view = open(tmp.path());
+    IListViewAccess *access = nullptr;
+    ASSERT_EQ(view->QueryInterface(IID_IListViewAccess, reinterpret_cast<void **>(&access)), S_OK);
+    auto held = ComPtr<IListViewAccess>::adopt(access);
+    struct Events : IListViewEvents
+    {
+        QList<int> drags;
+        bool onBeginDrag(int i, bool) override
+        {
+            drags << i;
+            return true;
+        }
+        bool onBeginLabelEdit(int) override { return false; }
+        bool onEndLabelEdit(int, const QString &) override { return true; }
+        bool onItemActivate(int) override { return true; }
+        void onSelectionChanged() override { }
+        void onViewModeChanged() override { }
+        int menus = 0;
+        bool onContextMenu(const QPoint &) override
+        {
+            ++menus;
+            return true;
+        }
+        void onItemInserted(int) override { }
+        void onItemDeleted(int) override { }
+        void onItemChanged(int) override { }
+    } events;
+    access->setEvents(&events);
+    for (const u32 mode : { viewcmd::ICONS, viewcmd::SMALL_ICONS, viewcmd::LIST, viewcmd::DETAILS }) {
+        view->execCommand(mode);
+        QWidget *top = access->listWidget();
+        ASSERT_TRUE(top);
+        top->window()->resize(400, 300);
+        top->window()->show();
+        QApplication::processEvents();
+        auto *list = qobject_cast<QAbstractItemView *>(top);
+        ASSERT_TRUE(list);
+        events.drags.clear();
+        const QPoint at = access->itemRect(1).center();
+        QWidget *port = list->viewport();
+        const auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, p, port->mapToGlobal(p), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(port, &e);
+        };
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step)
+            send(QEvent::MouseMove, at + QPoint(step * 10, step * 4), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at + QPoint(40, 16), Qt::NoButton);
+        EXPECT_EQ(events.drags, QList<int> { 1 }) << mode;
+        // The right button drags too; the menu X asks for at its press waits
+        // for the release and is dropped when a drag began.
+        events.drags.clear();
+        events.menus = 0;
+        const auto right = [&](QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, p, port->mapToGlobal(p), Qt::RightButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(port, &e);
+        };
+        const auto menuAt = [&](QPoint p) {
+            QContextMenuEvent e(QContextMenuEvent::Mouse, p, port->mapToGlobal(p));
+            QApplication::sendEvent(port, &e);
+        };
+        right(QEvent::MouseButtonPress, at, Qt::RightButton);
+        menuAt(at);
+        EXPECT_EQ(events.menus, 0) << mode;
+        right(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        EXPECT_EQ(events.menus, 1) << mode << " a click shows the menu at its release";
+        right(QEvent::MouseButtonPress, at, Qt::RightButton);
+        menuAt(at);
+        for (int step = 1; step <= 4; ++step)
+            right(QEvent::MouseMove, at + QPoint(step * 10, step * 4), Qt::RightButton);
+        right(QEvent::MouseButtonRelease, at + QPoint(40, 16), Qt::NoButton);
+        EXPECT_EQ(events.drags, QList<int> { 1 }) << mode;
+        EXPECT_EQ(events.menus, 1) << mode << " no menu after a drag";
+    }
+}

@@ -171,4 +171,13 @@ TEST(TabStrip, TabWidthsFollowTextsInsertsAndTheFont)
     big.setPointSizeF(big.pointSizeF() * 2);
     f.strip.setFont(big);
     EXPECT_GT(f.strip.tabRect(1).width(), renamed + 40);
+    // A picture given after the text widens the tab at once, so the text
+    // is not cut (a page's icon comes once its file is known).
+    const int plain = f.strip.tabRect(1).width();
+    QPixmap dot(16, 16);
+    dot.fill(Qt::red);
+    f.strip.setTabPicture(1, QIcon(dot), 0);
+    EXPECT_EQ(f.strip.tabRect(1).width(), plain + 20);
+    f.strip.setTabPicture(1, QIcon(), 0);
+    EXPECT_EQ(f.strip.tabRect(1).width(), plain);
 }
