@@ -14,6 +14,7 @@
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/zip/ALPkArchive.h"
 #include "archive/shell/ArchiveContentPage.h"
+#include "archive/shell/ArchiveExtractPage.h"
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveShellExt.h"
 #include "archive/shell/ArchiveUiHooks.h"
@@ -173,6 +174,61 @@ TEST_F(Sheets, DecompressPageProposesTheTargetAndTheConvertedName)
         volume->setEditText(QLatin1String(typed));
         emit volume->lineEdit()->editingFinished();
         EXPECT_EQ(volume->currentText(), QLatin1String(shown)) << typed;
+    }
+}
+
+// Every control a page names for a tip says what it is for: a missing text
+// left the control without any tip.
+TEST_F(Sheets, EveryNamedControlHasATip)
+{
+    ALEntryList list;
+    struct Case
+    {
+        const char *page;
+        std::function<CArchivePage *()> make;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        { "decompress",
+            [&] {
+                auto *p = new CPP_ZipDecompress;
+                p->m_strDirectory = QStringLiteral("/a");
+                p->m_strArchiveName = QStringLiteral("b.zip");
+                p->m_pEntries = &list;
+                return p;
+            },
+            { 4043, 4044, 4045, 4049, 4052, 4054, 4057, 4058, 4060 } },
+        { "compress",
+            [] {
+                auto *p = new CPP_ZipCompress;
+                p->m_strDefaultDirectory = QDir::tempPath();
+                p->m_strArchiveName = QStringLiteral("b.zip");
+                p->m_pCommentPage = nullptr;
+                return p;
+            },
+            { 4083, 4084, 4085, 4097, 4087, 4088, 4091, 4092, 4094, 4095, 4096 } },
+        { "extract",
+            [&] {
+                auto *p = new CPP_ArchiveExtract;
+                p->m_strDirectory = QStringLiteral("/a");
+                p->m_strArchiveName = QStringLiteral("b.zip");
+                p->m_pEntries = &list;
+                return p;
+            },
+            { 5063, 5064, 5068, 5070 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        ui::PropertySheet sheet(QStringLiteral("Velunor Archive"));
+        CArchivePage *page = c.make();
+        sheet.AddPage(page);
+        sheet.show();
+        for (int id : c.ids) {
+            auto *w = child<QWidget>(page, id);
+            ASSERT_TRUE(w) << id;
+            EXPECT_FALSE(w->toolTip().isEmpty()) << id;
+        }
+        sheet.close();
     }
 }
 
