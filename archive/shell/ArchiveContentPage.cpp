@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using pf::loadString;
 using pf::u32;
 
@@ -132,9 +134,6 @@ void CPP_ArchiveContext::OnInitDialog()
     m_list->setHeaderLabels({ loadString(IDS_COL_FILE_NAME), loadString(IDS_COL_SIZE),
         loadString(IDS_COL_TYPE), loadString(IDS_COL_MODIFIED), loadString(IDS_COL_RATIO),
         loadString(IDS_COL_METHOD), loadString(IDS_COL_ATTRIBUTES) });
-    const int widths[] = { 120, 60, 110, 108, 70, 80, 65 };
-    for (int i = 0; i < 7; ++i)
-        m_list->setColumnWidth(i, widths[i]);
     m_list->header()->setSortIndicatorShown(true);
     m_list->header()->setSectionsClickable(true);
     layout->addWidget(m_list, 1);
@@ -165,9 +164,11 @@ void CPP_ArchiveContext::fill()
             const QByteArray name(e->m_storage->m_name.GetSafeName());
             auto *row = new EntryRow(e, ArchiveItem::fromEntry(*e, QByteArrayView(name)), &m_nSortColumn);
             row->setText(0, QString::fromUtf8(name));
+            // A folder row shows its type only.
             for (int c = 1; c < 7; ++c) {
                 QString t;
-                CArchiveFolder::ItemColumnText(row->item(), c, folderType, &t);
+                if (!row->folder() || c == 2)
+                    CArchiveFolder::ItemColumnText(row->item(), c, folderType, &t);
                 row->setText(c, t);
             }
             row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
@@ -190,6 +191,16 @@ void CPP_ArchiveContext::fill()
         m_bAscending = true;
     }
     sort();
+    // The columns are at least as wide as their titles and texts need, so
+    // dates and titles are not cut; a long name may take up to half the list.
+    const int widths[] = { 120, 60, 110, 108, 70, 80, 65 };
+    for (int c = 0; c < 7; ++c) {
+        m_list->resizeColumnToContents(c);
+        int w = std::max(widths[c], m_list->columnWidth(c));
+        if (c == 0)
+            w = std::min(w, std::max(widths[0], 2 * widths[0] + widths[1]));
+        m_list->setColumnWidth(c, w);
+    }
     if (m_list->topLevelItemCount())
         m_list->setCurrentItem(m_list->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
     updateStatus();

@@ -37,6 +37,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -453,6 +454,17 @@ TEST_F(Sheets, ContentPageCountsGroupsAndNeedsASelection)
     EXPECT_EQ(rows->topLevelItem(1)->text(1), QStringLiteral("3 KB"));
     EXPECT_EQ(rows->topLevelItem(2)->text(1), QStringLiteral("1 KB"));
     EXPECT_EQ(rows->topLevelItem(3)->text(1), QStringLiteral("0 bytes"));
+    for (int c : { 1, 3, 4, 5, 6 })
+        EXPECT_TRUE(rows->topLevelItem(0)->text(c).isEmpty()) << "a folder row shows its type only: " << c;
+    EXPECT_FALSE(rows->topLevelItem(0)->text(2).isEmpty());
+    // No title or text is cut.
+    for (int c = 0; c < 7; ++c) {
+        const QFontMetrics fm(rows->font());
+        EXPECT_GE(rows->columnWidth(c), rows->header()->sectionSizeHint(c)) << c;
+        for (int r = 0; r < rows->topLevelItemCount(); ++r)
+            EXPECT_GE(rows->columnWidth(c), fm.horizontalAdvance(rows->topLevelItem(r)->text(c)))
+                << c << ' ' << r;
+    }
     page->SortBy(1);
     EXPECT_EQ(rows->topLevelItem(0)->text(0), QStringLiteral("zdir/"));
     EXPECT_EQ(rows->topLevelItem(1)->text(0), QStringLiteral("empty.txt"));
