@@ -400,6 +400,11 @@ TEST_F(ViewPage, SystemIsStoredAsMinusOneAndOpenViewsAreRecoloured)
     sheet.AddPage(page);
     sheet.show();
     shoot(&sheet, "archive-preferences-view.png");
+    sheet.resize(sheet.width() + 200, sheet.height());
+    QApplication::processEvents();
+    for (int id : { 5050, 5051, 5052, 5056, 5057, 5058 })
+        EXPECT_EQ(child<QWidget>(page, id)->width(), child<QWidget>(page, 5049)->width())
+            << id << ": the pickers are alike";
     const QColor window_ = QApplication::palette().color(QPalette::Base);
     auto *arj = child<ui::ColorPickerButton>(page, 5050);
     EXPECT_EQ(arj->color(), window_) << "a stored -1 shows the window colour";
