@@ -178,9 +178,9 @@ TEST_F(Sheets, DecompressPageProposesTheTargetAndTheConvertedName)
     }
 }
 
-// Every control a page names for a tip says what it is for: a missing text
-// left the control without any tip.
-TEST_F(Sheets, EveryNamedControlHasATip)
+// Every control a page names for a tip says what it is for (a missing text
+// left the control without any tip), and the icon is the archive type's.
+TEST_F(Sheets, EveryNamedControlHasATipAndTheIconIsTheArchiveTypes)
 {
     ALEntryList list;
     struct Case
@@ -188,6 +188,7 @@ TEST_F(Sheets, EveryNamedControlHasATip)
         const char *page;
         std::function<CArchivePage *()> make;
         std::vector<int> ids;
+        int icon; // the archive type's icon, or 0
     };
     const Case cases[] = {
         { "decompress",
@@ -198,7 +199,7 @@ TEST_F(Sheets, EveryNamedControlHasATip)
                 p->m_pEntries = &list;
                 return p;
             },
-            { 4043, 4044, 4045, 4049, 4052, 4054, 4057, 4058, 4060 } },
+            { 4043, 4044, 4045, 4049, 4052, 4054, 4057, 4058, 4060 }, 4041 },
         { "compress",
             [] {
                 auto *p = new CPP_ZipCompress;
@@ -207,7 +208,7 @@ TEST_F(Sheets, EveryNamedControlHasATip)
                 p->m_pCommentPage = nullptr;
                 return p;
             },
-            { 4083, 4084, 4085, 4097, 4087, 4088, 4091, 4092, 4094, 4095, 4096 } },
+            { 4083, 4084, 4085, 4097, 4087, 4088, 4091, 4092, 4094, 4095, 4096 }, 0 },
         { "extract",
             [&] {
                 auto *p = new CPP_ArchiveExtract;
@@ -216,7 +217,7 @@ TEST_F(Sheets, EveryNamedControlHasATip)
                 p->m_pEntries = &list;
                 return p;
             },
-            { 5063, 5064, 5068, 5070 } },
+            { 5063, 5064, 5068, 5070 }, 5061 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.page);
@@ -228,6 +229,12 @@ TEST_F(Sheets, EveryNamedControlHasATip)
             auto *w = child<QWidget>(page, id);
             ASSERT_TRUE(w) << id;
             EXPECT_FALSE(w->toolTip().isEmpty()) << id;
+        }
+        if (c.icon) {
+            // The archive's own type icon, not one picture for every type.
+            auto *icon = child<QLabel>(page, c.icon);
+            ASSERT_TRUE(icon);
+            EXPECT_EQ(icon->pixmap().toImage(), ArchiveTypePixmap(QStringLiteral("b.zip")).toImage());
         }
         sheet.close();
     }
