@@ -502,6 +502,12 @@ TEST_F(Preferences, AboutShowsTwoTitleLinesAndTheAddressesOfTheSettings)
     EXPECT_TRUE(title.contains(QRegularExpression(QStringLiteral("  Version:  1\\.1,    Build:  \\d"))))
         << title.toStdString();
     EXPECT_FALSE(title.contains(QStringLiteral("from"))) << "nothing of the third line";
+    for (int id : { 1181, 1182, 1183 }) {
+        auto *legal = child<QLabel>(page, id);
+        ASSERT_TRUE(legal) << id << ": the notice and the warning";
+        EXPECT_FALSE(legal->text().isEmpty()) << id;
+    }
+    EXPECT_EQ(child<QLabel>(page, 1181)->text().count(QLatin1Char('\n')), 1) << "the notice has two lines";
     EXPECT_TRUE(child<QLabel>(page, 1267)->text().contains(QStringLiteral("https://archive.example.org/")));
 }
 
