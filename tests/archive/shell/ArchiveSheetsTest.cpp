@@ -24,6 +24,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/registry/Registry.h"
+#include "platform/shell/FileIcons.h"
 #include "platform/shell/views/BrowseForFolder.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
@@ -36,6 +37,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -463,6 +465,13 @@ TEST_F(Sheets, ContentPageCountsGroupsAndNeedsASelection)
     EXPECT_EQ(rows->topLevelItem(3)->text(1), QStringLiteral("0 bytes"));
     for (int c : { 1, 3, 4, 5, 6 })
         EXPECT_TRUE(rows->topLevelItem(0)->text(c).isEmpty()) << "a folder row shows its type only: " << c;
+    // Icons as the file manager shows the names.
+    auto &icons = shell::FileIcons::instance();
+    EXPECT_EQ(rows->topLevelItem(0)->icon(0).cacheKey(), icons.icon(icons.closedFolderIndex()).cacheKey());
+    shell::FileInfo text;
+    icons.fileInfo(
+        QStringLiteral("x.txt"), false, shell::shgfi::ICON | shell::shgfi::USEFILEATTRIBUTES, &text);
+    EXPECT_EQ(rows->topLevelItem(1)->icon(0).cacheKey(), text.icon.cacheKey());
     EXPECT_FALSE(rows->topLevelItem(0)->text(2).isEmpty());
     // No title or text is cut.
     for (int c = 0; c < 7; ++c) {
@@ -490,6 +499,36 @@ TEST_F(Sheets, ContentPageCountsGroupsAndNeedsASelection)
     page->OnCommand(40069);
     EXPECT_EQ(list.GetMarkedCount(), 3);
     EXPECT_EQ(page->selectedText(), QStringLiteral("Selected: 3 files, 100 bytes"));
+}
+
+// Thousands of entries open and switch their selection in linear time: the
+// rows were selected one by one, which grew with the square of the count
+// (seconds for an archive of 5000 files).
+TEST_F(Sheets, ContentPageOfThousandsOfEntriesGrowsLinearly)
+{
+    auto timeFor = [](int count) {
+        ALEntryList list;
+        for (int i = 0; i < count; ++i) {
+            auto *s = new ALFile(QStringLiteral("dir/f%1.txt").arg(i).toUtf8().constData(), 4096);
+            s->SetSize(100);
+            new ALEntry(list, s, nullptr, nullptr);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        ui::PropertySheet sheet { QString() };
+        auto *page = new CPP_ArchiveContext;
+        page->m_pEntries = &list;
+        sheet.AddPage(page);
+        sheet.show();
+        page->OnCommand(40069);
+        page->OnCommand(40069);
+        EXPECT_EQ(list.GetMarkedCount(), count);
+        return timer.elapsed();
+    };
+    timeFor(200); // warm up
+    const qint64 small = std::max<qint64>(timeFor(1000), 5);
+    const qint64 large = timeFor(8000);
+    EXPECT_LT(large, small * 24) << small << " ms for 1000 entries, " << large << " ms for 8000";
 }
 
 // The extension object through its interfaces, with data objects made here.
