@@ -402,6 +402,32 @@ TEST_F(Sheets, CommentPageLoadsAtMost8191BytesAndRefusesBinaryFiles)
             { QStringLiteral("File: \"%1\" is not a text file\nIts contents can not be used as a comment!")
                     .arg(tmp.file(QStringLiteral("bin.dat"))) }));
     EXPECT_EQ(page->comment().size(), 8191) << "the comment stays";
+
+    // A comment file's code page: UTF-8 when it is, else the DOS code page
+    // of comment files such as FILE_ID.DIZ (they read as U+FFFD before).
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        { "UTF-8",
+            QByteArray("Gr\xc3\xbc\xc3\x9f"
+                       "e"),
+            QString::fromUtf8("Gr\u00fc\u00dfe") },
+        { "CP437",
+            QByteArray("\x8e"
+                       "rger \xc9\xcd\xbb"),
+            QString::fromUtf8("\u00c4rger \u2554\u2550\u2557") },
+        { "UTF-8 cut in a character", QByteArray(8190, 'x') + "\xc3\xbc", QString(8190, QLatin1Char('x')) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        vrtest::writeFileBytes(tmp.file(QStringLiteral("c.txt")), c.bytes);
+        ASSERT_TRUE(page->LoadFile(tmp.file(QStringLiteral("c.txt"))));
+        EXPECT_EQ(page->comment(), c.text);
+    }
 }
 
 TEST_F(Sheets, CommentSavedIntoAnArchiveAsUnzipShowsIt)
