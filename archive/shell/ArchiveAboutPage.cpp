@@ -70,6 +70,13 @@ void CPP_About::OnInitDialog()
     p.setColor(QPalette::Window, p.color(QPalette::Base));
     title->setPalette(p);
     layout->addWidget(title);
+    // The maker's notice and the legal warning in its two parts.
+    for (const auto &[id, text] : { std::pair { 1181, IDS_ABOUT_NOTICE },
+             std::pair { 1183, IDS_ABOUT_WARNING1 }, std::pair { 1182, IDS_ABOUT_WARNING2 } }) {
+        auto *l = label(id, loadString(text));
+        l->setWordWrap(true);
+        layout->addWidget(l);
+    }
     auto *link = label(1267, QString());
     const QString web = WebAddress();
     link->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(web.toHtmlEscaped()));

@@ -7,6 +7,7 @@
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveItemId.h"
 #include "archive/shell/ZipCommentPage.h"
+#include "platform/shell/FileIcons.h"
 #include "platform/shell/FileTypes.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/StringTable.h"
@@ -20,10 +21,11 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using pf::loadString;
 using pf::u32;
@@ -89,6 +91,18 @@ private:
     const int *m_sortColumn; // the page's
 };
 
+// The file manager's icon of a name (as a normal file of that name) or of a
+// folder.
+QIcon entryIcon(const QString &name, bool folder)
+{
+    pf::shell::FileIcons &icons = pf::shell::FileIcons::instance();
+    if (folder)
+        return icons.icon(icons.closedFolderIndex());
+    pf::shell::FileInfo info;
+    icons.fileInfo(name, false, pf::shell::shgfi::ICON | pf::shell::shgfi::USEFILEATTRIBUTES, &info);
+    return info.icon;
+}
+
 } // namespace
 
 CPP_ArchiveContext::CPP_ArchiveContext()
@@ -132,9 +146,6 @@ void CPP_ArchiveContext::OnInitDialog()
     m_list->setHeaderLabels({ loadString(IDS_COL_FILE_NAME), loadString(IDS_COL_SIZE),
         loadString(IDS_COL_TYPE), loadString(IDS_COL_MODIFIED), loadString(IDS_COL_RATIO),
         loadString(IDS_COL_METHOD), loadString(IDS_COL_ATTRIBUTES) });
-    const int widths[] = { 120, 60, 110, 108, 70, 80, 65 };
-    for (int i = 0; i < 7; ++i)
-        m_list->setColumnWidth(i, widths[i]);
     m_list->header()->setSortIndicatorShown(true);
     m_list->header()->setSectionsClickable(true);
     layout->addWidget(m_list, 1);
@@ -160,39 +171,74 @@ void CPP_ArchiveContext::fill()
     m_nTotalBytes = m_nSelectedBytes = 0;
     m_nSelectedCount = 0;
     const QString folderType = pf::shell::typeNameOfName(QStringLiteral("folder"), true);
+    // Rows go in at once and are selected by one range list: row by row, a
+    // list of thousands of entries took seconds.
+    QList<QTreeWidgetItem *> rows;
     if (m_pEntries) {
         for (ALEntry *e = m_pEntries->GetFirstEntry(); e; e = e->GetNextEntry()) {
             const QByteArray name(e->m_storage->m_name.GetSafeName());
             auto *row = new EntryRow(e, ArchiveItem::fromEntry(*e, QByteArrayView(name)), &m_nSortColumn);
             row->setText(0, QString::fromUtf8(name));
+            // A folder row shows its type only.
             for (int c = 1; c < 7; ++c) {
                 QString t;
-                CArchiveFolder::ItemColumnText(row->item(), c, folderType, &t);
+                if (!row->folder() || c == 2)
+                    CArchiveFolder::ItemColumnText(row->item(), c, folderType, &t);
                 row->setText(c, t);
             }
             row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
             row->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
-            row->setIcon(0, style()->standardIcon(row->folder() ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
-            m_list->addTopLevelItem(row);
+            row->setIcon(0, entryIcon(QString::fromUtf8(name), row->folder()));
+            rows.append(row);
             // Every row counts as selected until the selection first changes.
             ++m_nSelectedCount;
             if (!row->folder()) {
                 m_nTotalBytes += ArchiveItem::size(row->item());
                 m_nSelectedBytes += ArchiveItem::size(row->item());
             }
-            if (e->GetMark())
-                row->setSelected(true);
         }
     }
-    m_bFilling = false;
+    m_list->addTopLevelItems(rows);
     if (m_nSortColumn < 0) {
         m_nSortColumn = 0;
         m_bAscending = true;
     }
     sort();
+    selectRows([](QTreeWidgetItem *row) { return static_cast<EntryRow *>(row)->entry()->GetMark() != 0; });
+    m_bFilling = false;
+    // The columns are at least as wide as their titles and texts need, so
+    // dates and titles are not cut; a long name may take up to half the list.
+    const int widths[] = { 120, 60, 110, 108, 70, 80, 65 };
+    for (int c = 0; c < 7; ++c) {
+        m_list->resizeColumnToContents(c);
+        int w = std::max(widths[c], m_list->columnWidth(c));
+        if (c == 0)
+            w = std::min(w, std::max(widths[0], 2 * widths[0] + widths[1]));
+        m_list->setColumnWidth(c, w);
+    }
     if (m_list->topLevelItemCount())
         m_list->setCurrentItem(m_list->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
     updateStatus();
+}
+
+void CPP_ArchiveContext::selectRows(const std::function<bool(QTreeWidgetItem *)> &wanted)
+{
+    QItemSelection selection;
+    QAbstractItemModel *model = m_list->model();
+    const int count = m_list->topLevelItemCount();
+    for (int i = 0; i < count;) {
+        if (!wanted(m_list->topLevelItem(i))) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end + 1 < count && wanted(m_list->topLevelItem(end + 1)))
+            ++end;
+        selection.append(
+            QItemSelectionRange(model->index(i, 0), model->index(end, model->columnCount() - 1)));
+        i = end + 1;
+    }
+    m_list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void CPP_ArchiveContext::sort()
@@ -241,9 +287,7 @@ void CPP_ArchiveContext::OnCommand(int id)
     } else if (id == 40068) {
         m_list->clearSelection();
     } else if (id == 40069) {
-        const QSignalBlocker block(m_list);
-        for (int i = 0; i < m_list->topLevelItemCount(); ++i)
-            m_list->topLevelItem(i)->setSelected(!m_list->topLevelItem(i)->isSelected());
+        selectRows([](QTreeWidgetItem *row) { return !row->isSelected(); });
     }
     onSelectionChanged();
     m_list->setFocus();

@@ -5,7 +5,9 @@
 // first change of the selection).
 
 #include "archive/shell/ArchivePage.h"
+
 #include "platform/core/Types.h"
+#include <functional>
 
 class ALEntry;
 class ALEntryList;
@@ -40,6 +42,8 @@ public:
 private:
     void fill();
     void sort();
+    // Selects exactly the rows `wanted` answers for, as one range list.
+    void selectRows(const std::function<bool(QTreeWidgetItem *)> &wanted);
     void onSelectionChanged();
     void updateStatus();
 

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 
 using pf::loadString;
 
@@ -37,7 +36,7 @@ void CPP_ArchiveExtract::OnInitDialog()
     auto *grid = new QGridLayout(this);
     int row = 0;
     auto *icon = label(5061, QString());
-    icon->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
+    icon->setPixmap(ArchiveTypePixmap(m_strArchiveName));
     grid->addWidget(icon, row, 0, 2, 1);
     grid->addWidget(
         heading(5062, m_nMultiVolume ? loadString(IDS_MULTIVOLUME_HEADING) : QStringLiteral("Archive File")),

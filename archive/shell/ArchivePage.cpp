@@ -1,5 +1,6 @@
 #include "archive/shell/ArchivePage.h"
 
+#include "platform/shell/FileIcons.h"
 #include "platform/ui/StringTable.h"
 
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QShortcut>
 #include <QToolButton>
 
@@ -16,6 +18,14 @@ QString ArchiveControlTip(int id)
     const QString text = pf::loadString(id);
     const qsizetype nl = text.indexOf(QLatin1Char('\n'));
     return (nl < 0 ? text : text.mid(nl + 1)).left(80);
+}
+
+QPixmap ArchiveTypePixmap(const QString &archiveName)
+{
+    pf::shell::FileInfo info;
+    pf::shell::FileIcons::instance().fileInfo(
+        archiveName, false, pf::shell::shgfi::ICON | pf::shell::shgfi::USEFILEATTRIBUTES, &info);
+    return info.icon.pixmap(32, 32);
 }
 
 QWidget *CArchivePage::initialFocus()

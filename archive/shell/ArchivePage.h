@@ -16,6 +16,7 @@
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QPixmap;
 class QToolButton;
 
 class CArchivePage : public pf::ui::PropertyPage
@@ -52,3 +53,7 @@ private:
 
 // The tip of a control: the text after the first line break of its string.
 QString ArchiveControlTip(int id);
+
+// The 32-pixel icon of an archive's type, as the file manager shows files of
+// that name.
+QPixmap ArchiveTypePixmap(const QString &archiveName);

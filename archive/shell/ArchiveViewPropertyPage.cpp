@@ -84,7 +84,7 @@ void CPP_ArchiveViewProperty::OnInitDialog()
     auto *grid = new QGridLayout(this);
     int row = 0;
     grid->addWidget(
-        heading(5048, QStringLiteral("Archive File Background Color in Listview")), row++, 0, 1, 5);
+        heading(5048, QStringLiteral("Archive File Background Color in Listview")), row++, 0, 1, 6);
     for (size_t i = 0; i < rows.size(); ++i) {
         auto *picker = new ui::ColorPickerButton(this, 40, 4, windowColour(), QSize(18, 18),
             loadString(IDS_COLOR_SYSTEM), loadString(IDS_COLOR_CUSTOM));
@@ -108,7 +108,7 @@ void CPP_ArchiveViewProperty::OnInitDialog()
     }
     row += 2;
     grid->addWidget(
-        heading(5053, QStringLiteral("Default Action for Files within Archives")), row++, 0, 1, 5);
+        heading(5053, QStringLiteral("Default Action for Files within Archives")), row++, 0, 1, 6);
     m_extract = new QRadioButton(QStringLiteral("&Extract compressed file"), this);
     m_extract->setObjectName(QStringLiteral("5055"));
     m_open = new QRadioButton(QStringLiteral("&Open compressed file"), this);
@@ -129,7 +129,8 @@ void CPP_ArchiveViewProperty::OnInitDialog()
             }
         });
     grid->setColumnMinimumWidth(0, 12);
-    grid->setColumnStretch(4, 1);
+    // The room to spare goes right of the pickers, which stay alike.
+    grid->setColumnStretch(5, 1);
     grid->setRowStretch(row, 1);
     addToolTips({ 5049, 5050, 5051, 5052, 5056, 5057, 5058, 5055, 5054 });
 }

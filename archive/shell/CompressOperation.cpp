@@ -518,6 +518,7 @@ int CCompressOperation::ConvertRoutine()
         return IDCANCEL;
     QString target = m_archiveFile;
     QString aside;
+    const QByteArray commentBytes = EncodeArchiveComment(m_comment);
     QString failure;
     if (m_selfExtracting) {
         if (m_multiVolume)
@@ -526,6 +527,10 @@ int CCompressOperation::ConvertRoutine()
         const QByteArray dst = QFile::encodeName(target);
         m_result = Job([&] {
             ALPkArchive archive(src.constData());
+            // The copy is written with this archive object's comment: without
+            // it the converted archive lost the comment.
+            if (!commentBytes.isEmpty())
+                archive.SetComment(commentBytes.constData());
             const int r = m_multiVolume
                 ? archive.ConvertToMultivolume(dst.constData(), int(m_volumeSize), 1, mon)
                 : archive.ConvertToExe(dst.constData(), mon);
@@ -549,6 +554,8 @@ int CCompressOperation::ConvertRoutine()
         const QByteArray dst = QFile::encodeName(target);
         m_result = Job([&] {
             ALPkArchive archive(src.constData());
+            if (!commentBytes.isEmpty())
+                archive.SetComment(commentBytes.constData());
             const int r = archive.ConvertToMultivolume(dst.constData(), int(m_volumeSize), 0, mon);
             if (r < 0)
                 failure = ArchiveOps::statusText(archive);

@@ -2,6 +2,7 @@
 
 #include "archive/engine/ALEntryList.h"
 #include "archive/engine/zip/ALPkArchive.h"
+#include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveOperationHelpers_p.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "platform/ui/MessageBox.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QStringDecoder>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -158,8 +160,33 @@ bool ReadCommentFile(QWidget *owner, const QString &path, QString *comment)
             loadString(IDS_TITLE_ERROR), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
         return false;
     }
-    *comment = QString::fromUtf8(bytes);
+    *comment = DecodeCommentFile(bytes, !file.atEnd());
     return true;
+}
+
+QString DecodeCommentFile(QByteArray bytes, bool cut)
+{
+    auto isUtf8 = [](QByteArrayView b) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        (void)utf8(b);
+        return !utf8.hasError();
+    };
+    // A cut inside a character of a UTF-8 file drops that character rather
+    // than reading the whole file in the other code page.
+    if (cut) {
+        for (int k = 1; k <= 3 && k <= bytes.size(); ++k) {
+            const uchar c = uchar(bytes.at(bytes.size() - k));
+            if ((c & 0xC0) == 0x80)
+                continue;
+            const int need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            if (c >= 0xC0 && need > k && isUtf8(QByteArrayView(bytes).first(bytes.size() - k)))
+                bytes.chop(k);
+            break;
+        }
+    }
+    // As an archive's comment: UTF-8 when it is, else the DOS code page of
+    // the comment files that come with archives.
+    return DecodeArchiveComment(bytes);
 }
 
 bool SaveZipComment(QWidget *owner, const QString &archivePath, const QString &comment)

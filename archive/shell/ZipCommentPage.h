@@ -16,6 +16,8 @@ bool IsCommentText(QByteArrayView bytes);
 // A comment file's first 8191 bytes when they are text; false, with the
 // message shown over `owner`, when the file cannot be read or is no text.
 bool ReadCommentFile(QWidget *owner, const QString &path, QString *comment);
+// The text of a comment file's bytes (`cut`: the file went on after them).
+QString DecodeCommentFile(QByteArray bytes, bool cut);
 // Writes a ZIP archive's comment (CP437 when it fits, else UTF-8); false,
 // with the engine's status text shown over `owner`, when it failed.
 bool SaveZipComment(QWidget *owner, const QString &archivePath, const QString &comment);

@@ -156,7 +156,7 @@ void CPP_ZipDecompress::OnInitDialog()
     auto *grid = new QGridLayout(this);
     int row = 0;
     auto *icon = label(4041, QString());
-    icon->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
+    icon->setPixmap(ArchiveTypePixmap(m_strArchiveName));
     grid->addWidget(icon, row, 0, 2, 1);
     grid->addWidget(
         heading(4042,

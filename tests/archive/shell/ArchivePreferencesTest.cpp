@@ -400,6 +400,11 @@ TEST_F(ViewPage, SystemIsStoredAsMinusOneAndOpenViewsAreRecoloured)
     sheet.AddPage(page);
     sheet.show();
     shoot(&sheet, "archive-preferences-view.png");
+    sheet.resize(sheet.width() + 200, sheet.height());
+    QApplication::processEvents();
+    for (int id : { 5050, 5051, 5052, 5056, 5057, 5058 })
+        EXPECT_EQ(child<QWidget>(page, id)->width(), child<QWidget>(page, 5049)->width())
+            << id << ": the pickers are alike";
     const QColor window_ = QApplication::palette().color(QPalette::Base);
     auto *arj = child<ui::ColorPickerButton>(page, 5050);
     EXPECT_EQ(arj->color(), window_) << "a stored -1 shows the window colour";
@@ -497,6 +502,12 @@ TEST_F(Preferences, AboutShowsTwoTitleLinesAndTheAddressesOfTheSettings)
     EXPECT_TRUE(title.contains(QRegularExpression(QStringLiteral("  Version:  1\\.1,    Build:  \\d"))))
         << title.toStdString();
     EXPECT_FALSE(title.contains(QStringLiteral("from"))) << "nothing of the third line";
+    for (int id : { 1181, 1182, 1183 }) {
+        auto *legal = child<QLabel>(page, id);
+        ASSERT_TRUE(legal) << id << ": the notice and the warning";
+        EXPECT_FALSE(legal->text().isEmpty()) << id;
+    }
+    EXPECT_EQ(child<QLabel>(page, 1181)->text().count(QLatin1Char('\n')), 1) << "the notice has two lines";
     EXPECT_TRUE(child<QLabel>(page, 1267)->text().contains(QStringLiteral("https://archive.example.org/")));
 }
 

@@ -14,6 +14,7 @@
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/zip/ALPkArchive.h"
 #include "archive/shell/ArchiveContentPage.h"
+#include "archive/shell/ArchiveExtractPage.h"
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveShellExt.h"
 #include "archive/shell/ArchiveUiHooks.h"
@@ -23,6 +24,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/registry/Registry.h"
+#include "platform/shell/FileIcons.h"
 #include "platform/shell/views/BrowseForFolder.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
@@ -35,7 +37,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -173,6 +177,68 @@ TEST_F(Sheets, DecompressPageProposesTheTargetAndTheConvertedName)
         volume->setEditText(QLatin1String(typed));
         emit volume->lineEdit()->editingFinished();
         EXPECT_EQ(volume->currentText(), QLatin1String(shown)) << typed;
+    }
+}
+
+// Every control a page names for a tip says what it is for (a missing text
+// left the control without any tip), and the icon is the archive type's.
+TEST_F(Sheets, EveryNamedControlHasATipAndTheIconIsTheArchiveTypes)
+{
+    ALEntryList list;
+    struct Case
+    {
+        const char *page;
+        std::function<CArchivePage *()> make;
+        std::vector<int> ids;
+        int icon; // the archive type's icon, or 0
+    };
+    const Case cases[] = {
+        { "decompress",
+            [&] {
+                auto *p = new CPP_ZipDecompress;
+                p->m_strDirectory = QStringLiteral("/a");
+                p->m_strArchiveName = QStringLiteral("b.zip");
+                p->m_pEntries = &list;
+                return p;
+            },
+            { 4043, 4044, 4045, 4049, 4052, 4054, 4057, 4058, 4060 }, 4041 },
+        { "compress",
+            [] {
+                auto *p = new CPP_ZipCompress;
+                p->m_strDefaultDirectory = QDir::tempPath();
+                p->m_strArchiveName = QStringLiteral("b.zip");
+                p->m_pCommentPage = nullptr;
+                return p;
+            },
+            { 4083, 4084, 4085, 4097, 4087, 4088, 4091, 4092, 4094, 4095, 4096 }, 0 },
+        { "extract",
+            [&] {
+                auto *p = new CPP_ArchiveExtract;
+                p->m_strDirectory = QStringLiteral("/a");
+                p->m_strArchiveName = QStringLiteral("b.zip");
+                p->m_pEntries = &list;
+                return p;
+            },
+            { 5063, 5064, 5068, 5070 }, 5061 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        ui::PropertySheet sheet(QStringLiteral("Velunor Archive"));
+        CArchivePage *page = c.make();
+        sheet.AddPage(page);
+        sheet.show();
+        for (int id : c.ids) {
+            auto *w = child<QWidget>(page, id);
+            ASSERT_TRUE(w) << id;
+            EXPECT_FALSE(w->toolTip().isEmpty()) << id;
+        }
+        if (c.icon) {
+            // The archive's own type icon, not one picture for every type.
+            auto *icon = child<QLabel>(page, c.icon);
+            ASSERT_TRUE(icon);
+            EXPECT_EQ(icon->pixmap().toImage(), ArchiveTypePixmap(QStringLiteral("b.zip")).toImage());
+        }
+        sheet.close();
     }
 }
 
@@ -336,6 +402,32 @@ TEST_F(Sheets, CommentPageLoadsAtMost8191BytesAndRefusesBinaryFiles)
             { QStringLiteral("File: \"%1\" is not a text file\nIts contents can not be used as a comment!")
                     .arg(tmp.file(QStringLiteral("bin.dat"))) }));
     EXPECT_EQ(page->comment().size(), 8191) << "the comment stays";
+
+    // A comment file's code page: UTF-8 when it is, else the DOS code page
+    // of comment files such as FILE_ID.DIZ (they read as U+FFFD before).
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        { "UTF-8",
+            QByteArray("Gr\xc3\xbc\xc3\x9f"
+                       "e"),
+            QString::fromUtf8("Gr\u00fc\u00dfe") },
+        { "CP437",
+            QByteArray("\x8e"
+                       "rger \xc9\xcd\xbb"),
+            QString::fromUtf8("\u00c4rger \u2554\u2550\u2557") },
+        { "UTF-8 cut in a character", QByteArray(8190, 'x') + "\xc3\xbc", QString(8190, QLatin1Char('x')) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        vrtest::writeFileBytes(tmp.file(QStringLiteral("c.txt")), c.bytes);
+        ASSERT_TRUE(page->LoadFile(tmp.file(QStringLiteral("c.txt"))));
+        EXPECT_EQ(page->comment(), c.text);
+    }
 }
 
 TEST_F(Sheets, CommentSavedIntoAnArchiveAsUnzipShowsIt)
@@ -397,6 +489,24 @@ TEST_F(Sheets, ContentPageCountsGroupsAndNeedsASelection)
     EXPECT_EQ(rows->topLevelItem(1)->text(1), QStringLiteral("3 KB"));
     EXPECT_EQ(rows->topLevelItem(2)->text(1), QStringLiteral("1 KB"));
     EXPECT_EQ(rows->topLevelItem(3)->text(1), QStringLiteral("0 bytes"));
+    for (int c : { 1, 3, 4, 5, 6 })
+        EXPECT_TRUE(rows->topLevelItem(0)->text(c).isEmpty()) << "a folder row shows its type only: " << c;
+    // Icons as the file manager shows the names.
+    auto &icons = shell::FileIcons::instance();
+    EXPECT_EQ(rows->topLevelItem(0)->icon(0).cacheKey(), icons.icon(icons.closedFolderIndex()).cacheKey());
+    shell::FileInfo text;
+    icons.fileInfo(
+        QStringLiteral("x.txt"), false, shell::shgfi::ICON | shell::shgfi::USEFILEATTRIBUTES, &text);
+    EXPECT_EQ(rows->topLevelItem(1)->icon(0).cacheKey(), text.icon.cacheKey());
+    EXPECT_FALSE(rows->topLevelItem(0)->text(2).isEmpty());
+    // No title or text is cut.
+    for (int c = 0; c < 7; ++c) {
+        const QFontMetrics fm(rows->font());
+        EXPECT_GE(rows->columnWidth(c), rows->header()->sectionSizeHint(c)) << c;
+        for (int r = 0; r < rows->topLevelItemCount(); ++r)
+            EXPECT_GE(rows->columnWidth(c), fm.horizontalAdvance(rows->topLevelItem(r)->text(c)))
+                << c << ' ' << r;
+    }
     page->SortBy(1);
     EXPECT_EQ(rows->topLevelItem(0)->text(0), QStringLiteral("zdir/"));
     EXPECT_EQ(rows->topLevelItem(1)->text(0), QStringLiteral("empty.txt"));
@@ -415,6 +525,36 @@ TEST_F(Sheets, ContentPageCountsGroupsAndNeedsASelection)
     page->OnCommand(40069);
     EXPECT_EQ(list.GetMarkedCount(), 3);
     EXPECT_EQ(page->selectedText(), QStringLiteral("Selected: 3 files, 100 bytes"));
+}
+
+// Thousands of entries open and switch their selection in linear time: the
+// rows were selected one by one, which grew with the square of the count
+// (seconds for an archive of 5000 files).
+TEST_F(Sheets, ContentPageOfThousandsOfEntriesGrowsLinearly)
+{
+    auto timeFor = [](int count) {
+        ALEntryList list;
+        for (int i = 0; i < count; ++i) {
+            auto *s = new ALFile(QStringLiteral("dir/f%1.txt").arg(i).toUtf8().constData(), 4096);
+            s->SetSize(100);
+            new ALEntry(list, s, nullptr, nullptr);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        ui::PropertySheet sheet { QString() };
+        auto *page = new CPP_ArchiveContext;
+        page->m_pEntries = &list;
+        sheet.AddPage(page);
+        sheet.show();
+        page->OnCommand(40069);
+        page->OnCommand(40069);
+        EXPECT_EQ(list.GetMarkedCount(), count);
+        return timer.elapsed();
+    };
+    timeFor(200); // warm up
+    const qint64 small = std::max<qint64>(timeFor(1000), 5);
+    const qint64 large = timeFor(8000);
+    EXPECT_LT(large, small * 24) << small << " ms for 1000 entries, " << large << " ms for 8000";
 }
 
 // The extension object through its interfaces, with data objects made here.

@@ -279,6 +279,44 @@ TEST_F(Tool, ConvertMakesVolumesZipMergesAndASelfExtractorUnzipLists)
     EXPECT_TRUE(out.contains("docs/a.txt")) << out.toStdString();
 }
 
+// The converted archive keeps the comment the sheet's comment page holds
+// (the conversion wrote none).
+TEST_F(Tool, ConvertKeepsTheArchiveComment)
+{
+    ASSERT_EQ(sh(tmp.path(), QStringLiteral("echo 'kept note' | zip -qz x.zip")), 0);
+    struct Row
+    {
+        int kind;
+        const char *name;
+        const char *merge; // shell step that makes a file unzip -z reads
+        const char *read;
+    };
+    const Row rows[] = {
+        { 0, "vol.zip", "zip -q -s 0 vol.zip --out vol-merged.zip", "vol-merged.zip" },
+        { 1, "self.exe", "true", "self.exe" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        SheetAnswer answer([&](ui::PropertySheet *sheet) {
+            auto *action = control<QComboBox>(sheet, 4045);
+            action->setCurrentIndex(1);
+            emit action->activated(1);
+            auto *kind = control<QComboBox>(sheet, 4052);
+            kind->setCurrentIndex(row.kind);
+            emit kind->activated(row.kind);
+            control<QLineEdit>(sheet, 4057)->setText(QLatin1String(row.name));
+            control<QComboBox>(sheet, 4060)->setEditText(tmp.path());
+        });
+        EXPECT_EQ(invoke({ tmp.file(QStringLiteral("x.zip")) }, 7), S_OK);
+        ASSERT_EQ(sh(tmp.path(), QLatin1String(row.merge)), 0);
+        QByteArray out;
+        EXPECT_EQ(vrtest::runTool(QStringLiteral("unzip"),
+                      { QStringLiteral("-z"), tmp.file(QLatin1String(row.read)) }, &out),
+            0);
+        EXPECT_TRUE(out.contains("kept note")) << out.toStdString();
+    }
+}
+
 TEST_F(Tool, PropertiesExitStatuses)
 {
     vrtest::writeFileBytes(tmp.file(QStringLiteral("note.txt")), "n\n");
