@@ -607,15 +607,30 @@ CPageBarDropTarget::~CPageBarDropTarget()
         m_target->Revoke();
 }
 
-int CPageBarDropTarget::pageAt(QPoint screen) const
+int CPageBarDropTarget::pageAt(QPoint screen, int *hitKind) const
 {
     CCtrlSftTab *strip = m_bar ? m_bar->strip() : nullptr;
+    if (hitKind)
+        *hitKind = HitElsewhere;
     if (!strip)
         return -1;
     int t = -1;
-    if (strip->TestHit(strip->mapFromGlobal(screen), &t) != pf::ui::TabStrip::hitTab)
+    switch (strip->TestHit(strip->mapFromGlobal(screen), &t)) {
+    case pf::ui::TabStrip::hitTab:
+        if (hitKind)
+            *hitKind = HitSectionTab;
+        return t;
+    case pf::ui::TabStrip::hitScrollFirst:
+        if (hitKind)
+            *hitKind = HitPageScrollBack;
         return -1;
-    return t;
+    case pf::ui::TabStrip::hitScrollSecond:
+        if (hitKind)
+            *hitKind = HitPageScrollOn;
+        return -1;
+    default:
+        return -1;
+    }
 }
 
 HResult CPageBarDropTarget::OnDragEnter(
@@ -635,14 +650,21 @@ void CPageBarDropTarget::OnDragLeave(QWidget *)
 HResult CPageBarDropTarget::OnDragOver(QWidget *, IDataObject *data, u32 keyState, QPoint screen, u32 *effect)
 {
     const u32 allowed = *effect;
-    const int page = pageAt(screen);
+    *effect = DROPEFFECT_NONE;
+    if (busy && busy())
+        return pf::S_OK;
+    int kind = HitElsewhere;
+    const int page = pageAt(screen, &kind);
     *effect = PageBarAcceptsData(data) ? PageBarDropEffect(page >= 0, allowed, keyState) : DROPEFFECT_NONE;
-    // Resting over a page tab selects it once.
+    // Resting over a page tab selects it once; over a scroll arrow the bar
+    // steps once.
     const QPoint local = m_bar ? m_bar->mapFromGlobal(screen) : screen;
-    const CTabHoverTracker::Step step = m_hover.Over(page, page >= 0 ? HitSectionTab : HitElsewhere,
-        local.x(), local.y(), m_clock(), hoverDelayMs, Dragged::Outside, -1, -2, [](int) { return true; });
+    const CTabHoverTracker::Step step = m_hover.Over(page, kind, local.x(), local.y(), m_clock(),
+        hoverDelayMs, Dragged::Outside, -1, -2, [](int) { return true; });
     if (step.action == CTabHoverTracker::Action::SelectSection && m_bar)
         m_bar->SelectPage(step.index);
+    if (step.action == CTabHoverTracker::Action::ScrollStrip && m_bar && m_bar->strip())
+        m_bar->strip()->ScrollByOne(step.hitKind == HitPageScrollOn);
     return pf::S_OK;
 }
 
@@ -659,9 +681,13 @@ void CPageBarDropTarget::open(IDataObject *data, bool newPage, int page)
     QByteArray block;
     QList<LinkFolderItem> items;
     if (GetDataObjectData(data, contents, &block) && readLinkFolderContents(block, &items)) {
+        // Deferred: a link's further texts (referrer, posted data) go to the page's previewer in a
+        // navigation record (the previewer library); until then the address alone opens.
+        // Deferred: headlines and their document written into a new page (the links library's
+        // "VrLink:HeadlinesFormat").
         for (const LinkFolderItem &item : items)
             if (item.kind == linkkind::Link && !item.location.isEmpty())
-                m_open(item.location, newPage, page);
+                m_open(ExpandDroppedAddress(item.location), newPage, page);
         return;
     }
     const pf::shell::IdList item = GetDroppedItemPidl(data);
@@ -673,7 +699,7 @@ HResult CPageBarDropTarget::OnDrop(QWidget *, IDataObject *data, u32 keyState, Q
 {
     const u32 allowed = *effect;
     *effect = DROPEFFECT_NONE;
-    if (!PageBarAcceptsData(data))
+    if ((busy && busy()) || !PageBarAcceptsData(data))
         return pf::S_OK;
     const int page = pageAt(screen);
     const bool ctrl = keyState & MK_CONTROL;

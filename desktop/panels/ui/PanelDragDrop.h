@@ -60,11 +60,14 @@ public:
     // Settings of the Desktop Manager the drops read.
     struct Options
     {
+        // Deferred: the hover delay, the end-of-drawer option and the
+        // Customize-after-a-drop option from the Desktop Settings (the options dialog).
         int hoverDelayMs = tabdrop::kDefaultHoverDelayMs;
         bool sectionsAtEnd = true;
         bool customizeDroppedSection = false;
         std::function<bool()> busy;
         // The page the drag began on (script links point there).
+        // Deferred: recorded when a page's drag begins (the web browsing tools).
         std::function<QString()> dragPageAddress;
     };
     Options &options() { return m_options; }
@@ -150,10 +153,15 @@ public:
     void setPageOpener(PageOpener opener) { m_open = std::move(opener); }
     void setMenuRunner(CPanelTabDragDrop::MenuRunner runner) { m_menu = std::move(runner); }
     void setClock(std::function<pf::i64()> clock) { m_clock = std::move(clock); }
+    // Deferred: the Desktop Manager's hover delay from the Desktop Settings (the options dialog).
     int hoverDelayMs = tabdrop::kDefaultHoverDelayMs;
+    // While the desktop is busy a page bar takes nothing.
+    std::function<bool()> busy;
 
 private:
-    int pageAt(QPoint screen) const;
+    // The page tab under the point (-1 none) and the hit kind: a page tab,
+    // a scroll arrow or elsewhere.
+    int pageAt(QPoint screen, int *hitKind = nullptr) const;
     void open(pf::dnd::IDataObject *data, bool newPage, int page);
 
     QPointer<CCtrlPageBar> m_bar;

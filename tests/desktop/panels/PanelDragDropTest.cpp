@@ -378,6 +378,15 @@ TEST_F(PanelDrops, AFileOnTheListPageBarOpensAPageAndAFolderIsRefused)
     EXPECT_EQ(dragTo(bar, inner.get(), empty, Qt::LeftButton, Qt::NoModifier, false), Qt::IgnoreAction);
     leave(bar);
     EXPECT_EQ(opened.size(), 1);
+    // While the desktop file is read neither the page bar nor the tabs take anything.
+    auto savedLoading = contentServices().desktopLoading;
+    contentServices().desktopLoading = [] { return true; };
+    EXPECT_EQ(dragTo(bar, file.get(), empty), Qt::IgnoreAction);
+    EXPECT_EQ(opened.size(), 1);
+    std::unique_ptr<QMimeData> address(ownText("http://a.b/"));
+    EXPECT_EQ(dragTo(control, address.get(), pointOf(2, 1)), Qt::IgnoreAction);
+    EXPECT_EQ(drawer(1)->children().size(), 4u);
+    contentServices().desktopLoading = savedLoading;
 }
 
 TEST_F(PanelDrops, SectionDragShowsItsInsertionMark)
