@@ -8,8 +8,10 @@
 #include "desktop/content/ZR_Link.h"
 #include "desktop/controls/CtrlPeTab2D.h"
 #include "desktop/controls/CtrlSftTab.h"
+#include "desktop/manager/ZRO_DesktopManagerBase.h"
 #include "desktop/panels/DroppedLinks.h"
 #include "desktop/panels/PanelNewObjects.h"
+#include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
@@ -313,11 +315,40 @@ HResult CPanelTabDragDrop::OnDragEnter(
     }
     CPanelTabControl *tabs = tabsOf(window);
     m_pane = tabs == m_treeTabs ? CZR_Panel::TreePane : tabs == m_listTabs ? CZR_Panel::ListPane : 0;
+    if (m_pane)
+        tellDesktopManager(true);
     return OnDragOver(window, data, keyState, screen, effect);
+}
+
+int CPanelTabDragDrop::TabDropKind::DropKindFor(int)
+{
+    const tabdrop::CTabHoverTracker &h = m_owner->m_hover;
+    CPanelTabsModel *tabs = m_owner->m_treeTabs;
+    return GetTabHoverFeedback(h.hitKind(), h.index(), tabs->CurRow(), tabs->CurTab(), h.armed());
+}
+
+void CPanelTabDragDrop::tellDesktopManager(bool target)
+{
+    auto *dm = dynamic_cast<CZRO_DesktopManagerBase *>(m_panel->owner());
+    if (!dm)
+        return;
+    if (target)
+        dm->SetDragDropKind(&m_dropKind);
+    else if (dm->dragFeedback().dropTarget() == &m_dropKind)
+        dm->ClearDropTarget(nullptr);
+}
+
+void CPanelTabDragDrop::endPaneDragPicture()
+{
+    auto *dm = dynamic_cast<CZRO_DesktopManagerBase *>(m_panel->owner());
+    if (dm && dm->IsDragging())
+        dm->HideDragImage();
 }
 
 void CPanelTabDragDrop::clearHover()
 {
+    if (m_pane)
+        tellDesktopManager(false);
     m_hover.Reset();
     if (CCtrlPeTab2D *control = controlOfPane()) {
         control->ShowDropMarker(-1, false);
@@ -562,6 +593,8 @@ void CPanelTabDragDrop::dropOutside(IDataObject *data, u32 keyState, int kind, i
 {
     if (!m_panel->cabinet())
         return;
+    // A window may open for the new section: the pane drag's picture goes first.
+    endPaneDragPicture();
     const int drawer = kind == HitDrawerTab ? index : m_treeTabs->CurRow();
     int position = -1;
     if (kind == HitSectionTab)

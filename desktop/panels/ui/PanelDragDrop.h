@@ -15,6 +15,7 @@
 // Threading: the main thread only.
 
 #include "desktop/controls/DropTargets.h"
+#include "desktop/manager/DragFeedback.h"
 #include "desktop/panels/TabDropRules.h"
 #include "platform/shell/IdList.h"
 
@@ -104,8 +105,27 @@ private:
     void dropOutside(pf::dnd::IDataObject *data, u32 keyState, int kind, int index);
     u32 runMenu(const pf::ui::Menu &menu, QPoint screen);
     bool busy() const { return m_options.busy && m_options.busy(); }
+    // The Desktop Manager's own drags out of the panes: this panel is their
+    // drop target while one is over the tabs (true), or no more.
+    void tellDesktopManager(bool target);
+    void endPaneDragPicture();
+
+    // The picture the Desktop Manager's pane drag shows over the tabs.
+    class TabDropKind final : public IDragDropKind
+    {
+    public:
+        explicit TabDropKind(CPanelTabDragDrop *owner)
+            : m_owner(owner)
+        {
+        }
+        int DropKindFor(int dragSourceKind) override;
+
+    private:
+        CPanelTabDragDrop *m_owner;
+    };
 
     CZR_Panel *m_panel;
+    TabDropKind m_dropKind { this };
     CPanelTabControl *m_treeTabs;
     CPanelTabControl *m_listTabs;
     pf::ComPtr<CCallbackDropTarget> m_targets[2];

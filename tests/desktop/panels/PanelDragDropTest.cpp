@@ -311,6 +311,49 @@ TEST_F(PanelDrops, AddressOnADrawerTabMakesItsFirstSectionWithTheEndOptionOff)
     EXPECT_EQ(panel->treeTabs()->TabCount(1), 5);
 }
 
+// While something is dragged over the tabs the panel is the Desktop
+// Manager's drop target: its pane drags show the tabs' picture (6 where
+// resting switches, 5 over another section tab); a drop that makes a section
+// ends the pane drag's picture first.
+TEST_F(PanelDrops, PaneDragsOverTheTabsShowTheTabsPictureAndADropEndsIt)
+{
+    CDragFeedback &feedback = dm->dragFeedback();
+    std::unique_ptr<QMimeData> mime(ownText("http://a.b/"));
+    struct Row
+    {
+        int area, tab, picture;
+    };
+    ASSERT_EQ(panel->treeTabs()->CurTab(), 0);
+    for (const Row r : { Row { 2, 1, 6 }, Row { 4, 2, 5 }, Row { 4, 0, 6 } }) {
+        dragTo(control, mime.get(), pointOf(r.area, r.tab), Qt::LeftButton, Qt::NoModifier, false,
+            Qt::CopyAction | Qt::LinkAction);
+        ASSERT_TRUE(feedback.dropTarget()) << r.area << " " << r.tab;
+        EXPECT_EQ(feedback.dropTarget()->DropKindFor(0), r.picture) << r.area << " " << r.tab;
+        leave(control);
+        EXPECT_FALSE(feedback.dropTarget());
+    }
+    struct Picture final : IDragPicture
+    {
+        int hidden = 0;
+        void setPicture(int) override { }
+        void showAt(const QPoint &) override { }
+        void hide() override { ++hidden; }
+        void restoreCursor() override { }
+    } picture;
+    IDragPicture *saved = feedback.picture();
+    feedback.setPicture(&picture);
+    ASSERT_TRUE(feedback.Begin(CDragFeedback::ListDrag, 0, false, {}));
+    feedback.GiveDragFeedback(DROPEFFECT_COPY, true, QPoint(5, 5));
+    ASSERT_TRUE(feedback.isShown());
+    dragTo(control, mime.get(), pointOf(2, 1), Qt::LeftButton, Qt::NoModifier, true,
+        Qt::CopyAction | Qt::LinkAction);
+    EXPECT_EQ(drawer(1)->children().size(), 5u);
+    EXPECT_FALSE(feedback.isShown());
+    EXPECT_EQ(picture.hidden, 1);
+    feedback.End();
+    feedback.setPicture(saved);
+}
+
 TEST_F(PanelDrops, AnotherInstancesTabDragIsRefused)
 {
     // What a second program's tab drag offers: its own process's format.
