@@ -13,6 +13,7 @@
 namespace {
 CZR_PanelApp::SectionViewMaker s_sectionViewMaker = nullptr;
 CZR_PanelApp::TreesMaker s_treesMaker = nullptr;
+// Deferred: the tree setting read from the Desktop Settings (the options dialog); until then no trees.
 pf::u32 s_treeSetting = 0;
 } // namespace
 
