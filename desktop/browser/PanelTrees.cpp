@@ -4,6 +4,7 @@
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/content/ContentServices.h"
+#include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -124,6 +125,127 @@ bool CPanelTrees::FillObjectTree()
         return false;
     fillObjects(tree, m_cabinets, tvi::ROOT);
     return true;
+}
+
+quintptr CPanelTrees::nodeOf(const CZRO_BaseObject *object, quintptr start) const
+{
+    CCtrlBrowserTree *tree = m_trees[4];
+    if (!tree || !object)
+        return 0;
+    if (object == m_cabinets)
+        return tvi::ROOT;
+    return tree->FindItemByData(quintptr(object), start);
+}
+
+void CPanelTrees::removeNode(const CZRO_BaseObject *object)
+{
+    CCtrlBrowserTree *tree = m_trees[4];
+    const quintptr node = nodeOf(object);
+    if (!tree || !node || node == tvi::ROOT)
+        return;
+    const quintptr parent = tree->GetParentItem(node);
+    tree->DeleteItem(node);
+    if (parent && parent != tvi::ROOT && !tree->GetChildItem(parent))
+        tree->SetItemHasChildren(parent, false);
+}
+
+void CPanelTrees::placeNode(CZRO_BaseObject *object)
+{
+    CCtrlBrowserTree *tree = m_trees[4];
+    CZRO_BaseObject *parent = object ? object->parentObject() : nullptr;
+    if (!tree || !parent || GetObjectTreeKind(object) < 0)
+        return;
+    const quintptr parentNode = nodeOf(parent);
+    if (!parentNode)
+        return;
+    // What the old node showed: expanded, the selection in its branch.
+    const quintptr old = nodeOf(object, parentNode);
+    bool expanded = false, selected = false, selectedInside = false;
+    if (old) {
+        expanded = tree->IsExpanded(old);
+        const quintptr caret = tree->GetCaret();
+        selected = caret == old;
+        selectedInside = caret && !selected && tree->IsItemInBranch(caret, old);
+        tree->DeleteItem(old);
+    }
+    // After the sibling before it that the tree shows, else first.
+    quintptr after = tvi::FIRST;
+    for (CZRO_BaseObject *sibling : parent->children()) {
+        if (sibling == object)
+            break;
+        if (const quintptr n = GetObjectTreeKind(sibling) >= 0 ? nodeOf(sibling, parentNode) : 0)
+            after = n;
+    }
+    const quintptr node = tree->InsertItemText(object->GetDisplayName(), object->GetImageIndex(false),
+        object->GetImageIndex(true), quintptr(object), object->children().empty() ? 0 : 1, parentNode, after);
+    if (!node)
+        return;
+    fillObjects(tree, object, node);
+    if (parentNode != tvi::ROOT)
+        tree->SetItemHasChildren(parentNode, true);
+    if (expanded)
+        tree->Expand(node, tve::EXPAND);
+    if (selected || selectedInside)
+        tree->SelectItem(node);
+}
+
+void CPanelTrees::refillChildren(CZRO_BaseObject *object)
+{
+    CCtrlBrowserTree *tree = m_trees[4];
+    const quintptr node = nodeOf(object);
+    if (!tree || !node)
+        return;
+    if (node == tvi::ROOT) {
+        FillObjectTree();
+        return;
+    }
+    const bool expanded = tree->IsExpanded(node);
+    while (const quintptr child = tree->GetChildItem(node))
+        tree->DeleteItem(child);
+    fillObjects(tree, object, node);
+    tree->SetItemHasChildren(node, !object->children().empty());
+    if (expanded)
+        tree->Expand(node, tve::EXPAND);
+}
+
+void CPanelTrees::OnObjectTreeChange(
+    CZRO_BaseObject *cabinet, int code, CZRO_BaseObject *object, qintptr other, qintptr)
+{
+    if (!m_trees[4])
+        return;
+    // The second object a cabinet's notice names (a section of a drawer).
+    auto *second = reinterpret_cast<CZRO_BaseObject *>(other);
+    switch (code) {
+    case 1: // a cabinet's properties
+    case 8: // a drawer's
+    case 2: // a cabinet inserted
+    case 7: // a drawer inserted
+    case 4: // a cabinet moved
+    case 11: // a drawer moved
+        placeNode(object);
+        break;
+    case 12: // a section inserted into the drawer
+    case 13: // a section changed
+    case 18: // a section moved in its drawer
+        if (second && nodeOf(object))
+            placeNode(second);
+        break;
+    case 3: // a cabinet removed
+    case 9: // a drawer removed
+        removeNode(object);
+        break;
+    case 16: // a section removed from the drawer
+        removeNode(second);
+        break;
+    case 5: // a cabinet's drawers again
+        refillChildren(object ? object : cabinet);
+        break;
+    case 6: // the contents rearranged
+        refillChildren(cabinet ? cabinet : m_cabinets);
+        break;
+    default:
+        break;
+    }
 }
 
 void CPanelTrees::UpdateTrees(pf::u32 setting)
@@ -288,6 +410,12 @@ void CPanelTreesSet::TakeBackTrees()
             t->hide();
             t->setParent(m_treeFrame.get());
         }
+}
+
+void CPanelTreesSet::OnObjectTreeChange(
+    CZRO_Cabinet *cabinet, int code, CZRO_BaseObject *object, qintptr other, qintptr count)
+{
+    m_trees.OnObjectTreeChange(cabinet, code, object, other, count);
 }
 
 void CPanelTreesSet::ViewGoing(CZR_PanelView *view)

@@ -51,6 +51,12 @@ public:
     CCtrlBrowserTree *tree(Bit bit) const;
     // Empties the object tree and fills it with the cabinets again.
     bool FillObjectTree();
+    // Keeps the object tree in step with a change notice of the desktop's
+    // objects: the cabinets' own (codes 1 to 6, `cabinet` none or the one
+    // concerned) and a cabinet's (7 and above): nodes are refreshed,
+    // inserted, removed and moved to the object's place.
+    void OnObjectTreeChange(
+        CZRO_BaseObject *cabinet, int code, CZRO_BaseObject *object, qintptr other, qintptr count);
 
     // The object tree's menu for a node: by the object's type (Duzeved
     // Oruzoza, cabinet, drawer, section), "&Expand Node" on a collapsed
@@ -62,6 +68,13 @@ public:
 private:
     CCtrlBrowserTree *make(int slot);
     void fillRoot(int slot);
+    // The object's node below `start` (the whole tree for the root), 0 none.
+    quintptr nodeOf(const CZRO_BaseObject *object, quintptr start = 0) const;
+    // Makes the object's node again at its place among its siblings, with
+    // its branch, expansion and selection; a new object gets its node.
+    void placeNode(CZRO_BaseObject *object);
+    void removeNode(const CZRO_BaseObject *object);
+    void refillChildren(CZRO_BaseObject *object);
 
     CShellBrowserEngine *m_engine;
     QPointer<QWidget> m_parent;
@@ -87,6 +100,8 @@ public:
     void TakeBackTrees() override;
     CZR_PanelView *treeHostView() const override { return m_host; }
     void ViewGoing(CZR_PanelView *view) override;
+    void OnObjectTreeChange(
+        CZRO_Cabinet *cabinet, int code, CZRO_BaseObject *object, qintptr other, qintptr count) override;
 
     CPanelTrees &trees() { return m_trees; }
     CZR_PanelTreesView *contentView() const { return m_contentView.get(); }

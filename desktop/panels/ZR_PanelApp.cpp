@@ -32,6 +32,14 @@ pf::u32 CZR_PanelApp::treeSetting()
     return s_treeSetting;
 }
 
+void CZR_PanelApp::OnObjectNotify(
+    CZRO_Cabinet *cabinet, int code, CZRO_BaseObject *object, qintptr other, qintptr count)
+{
+    if (m_panelTrees)
+        m_panelTrees->OnObjectTreeChange(cabinet, code, object, other, count);
+    CZR_Panel::OnObjectNotify(cabinet, code, object, other, count);
+}
+
 void CZR_PanelApp::UpdateTrees()
 {
     if (!m_panelTrees && s_treeSetting && s_treesMaker && m_engine)

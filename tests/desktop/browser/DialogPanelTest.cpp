@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <functional>
+
 using namespace enginetest;
 
 namespace {
@@ -325,6 +327,105 @@ TEST_F(PanelTrees, ObjectTreeMenuOffersCollapseOnlyOnAnExpandedNode)
     EXPECT_EQ(CPanelTrees::GetObjectTreeKind(cabinet), 1);
     EXPECT_EQ(CPanelTrees::GetObjectTreeKind(drawer->sectionAt(0)), 3);
     EXPECT_EQ(CPanelTrees::GetObjectTreeKind(nullptr), -1);
+}
+
+// The object tree follows the desktop's change notices (with the arguments
+// the cabinets and drawers send): names, insertions, moves and removals,
+// an expanded and selected node staying so.
+TEST_F(PanelTrees, TheObjectTreeFollowsTheDesktopsChanges)
+{
+    CPanelTrees trees(engine.get(), &host, &cabinets);
+    trees.UpdateTrees(CPanelTrees::ObjectTree);
+    CCtrlBrowserTree *tree = trees.tree(CPanelTrees::ObjectTree);
+    ASSERT_TRUE(tree);
+    std::function<QString(quintptr)> shape = [&](quintptr first) {
+        QStringList names;
+        for (quintptr n = first; n; n = tree->GetNextSiblingItem(n)) {
+            const quintptr child = tree->GetChildItem(n);
+            names << tree->GetItemText(n) + (child ? QStringLiteral("(%1)").arg(shape(child)) : QString());
+        }
+        return names.join(QLatin1Char(','));
+    };
+    const auto all = [&] { return shape(tree->GetRootItem()); };
+    ASSERT_EQ(all(), QStringLiteral("Work(Drawer(Section))"));
+    CZRO_Section *section = drawer->sectionAt(0);
+    auto *second = new CZRO_Drawer(cabinet);
+    second->SetName(QStringLiteral("D2"), true);
+    CZRO_Section *s2 = nullptr;
+    auto *home = new CZRO_Cabinet;
+    home->SetName(QStringLiteral("Home"), true);
+    struct Step
+    {
+        const char *name;
+        std::function<void()> change;
+        QString shape;
+    };
+    const Step steps[] = {
+        { "drawer inserted", [&] { trees.OnObjectTreeChange(cabinet, 7, second, qintptr(drawer), 0); },
+            QStringLiteral("Work(Drawer(Section),D2)") },
+        { "section inserted",
+            [&] {
+                s2 = new CZRO_Section(second);
+                s2->SetName(QStringLiteral("S2"), true);
+                trees.OnObjectTreeChange(cabinet, 12, second, qintptr(s2), qintptr(INSERT_LAST));
+            },
+            QStringLiteral("Work(Drawer(Section),D2(S2))") },
+        { "section renamed",
+            [&] {
+                section->SetName(QStringLiteral("Renamed"), true);
+                trees.OnObjectTreeChange(cabinet, 13, drawer, qintptr(section), 0);
+            },
+            QStringLiteral("Work(Drawer(Renamed),D2(S2))") },
+        { "drawer moved first",
+            [&] {
+                cabinet->CZRO_BaseObject::MoveChild(second, -1);
+                trees.OnObjectTreeChange(cabinet, 11, second, 0, 0);
+            },
+            QStringLiteral("Work(D2(S2),Drawer(Renamed))") },
+        { "section removed",
+            [&] {
+                second->RemoveChild(s2, false);
+                trees.OnObjectTreeChange(cabinet, 16, second, qintptr(s2), 0);
+                CZRO_BaseObject::deleteOwned(s2);
+            },
+            QStringLiteral("Work(D2,Drawer(Renamed))") },
+        { "cabinet inserted",
+            [&] {
+                cabinets.AddChild(home, INSERT_LAST);
+                trees.OnObjectTreeChange(home, 2, home, qintptr(INSERT_LAST), 0);
+            },
+            QStringLiteral("Work(D2,Drawer(Renamed)),Home") },
+        { "cabinet removed",
+            [&] {
+                trees.OnObjectTreeChange(home, 3, home, 0, 0);
+                cabinets.RemoveChild(home, false);
+                CZRO_BaseObject::deleteOwned(home);
+            },
+            QStringLiteral("Work(D2,Drawer(Renamed))") },
+        { "drawer removed",
+            [&] {
+                trees.OnObjectTreeChange(cabinet, 9, second, 0, 0);
+                cabinet->RemoveChild(second, false);
+                CZRO_BaseObject::deleteOwned(second);
+            },
+            QStringLiteral("Work(Drawer(Renamed))") },
+    };
+    for (const Step &step : steps) {
+        step.change();
+        EXPECT_EQ(all(), step.shape) << step.name;
+    }
+    // A renamed drawer that was expanded and selected stays so.
+    const quintptr node = tree->FindItemByData(quintptr(drawer), 0);
+    ASSERT_TRUE(node);
+    tree->Expand(node, tve::EXPAND);
+    tree->SelectItem(node);
+    drawer->SetName(QStringLiteral("Kept"), true);
+    trees.OnObjectTreeChange(cabinet, 8, drawer, 0, 0);
+    const quintptr again = tree->FindItemByData(quintptr(drawer), 0);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(tree->GetItemText(again), QStringLiteral("Kept"));
+    EXPECT_TRUE(tree->IsExpanded(again));
+    EXPECT_EQ(tree->GetCaret(), again);
 }
 
 } // namespace
