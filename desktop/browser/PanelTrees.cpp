@@ -6,12 +6,21 @@
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
 #include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
+#include "strings/Commands.h"
 #include "strings/PanelDrops.h"
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -302,6 +311,111 @@ bool CPanelTrees::ObjectTreeMenu(const CZRO_BaseObject *object, bool expanded, p
     return true;
 }
 
+CZRO_BaseObject *CPanelTrees::objectOf(quintptr node) const
+{
+    if (!node || !m_trees[4] || !m_cabinets)
+        return nullptr;
+    // The nodes keep the objects as their data; the walk finds the one.
+    std::function<CZRO_BaseObject *(CZRO_BaseObject *)> find = [&](CZRO_BaseObject *parent) {
+        for (CZRO_BaseObject *child : parent->children()) {
+            if (GetObjectTreeKind(child) < 0)
+                continue;
+            if (nodeOf(child) == node)
+                return child;
+            if (CZRO_BaseObject *inner = find(child))
+                return inner;
+        }
+        return static_cast<CZRO_BaseObject *>(nullptr);
+    };
+    return find(m_cabinets);
+}
+
+void CPanelTrees::ShowObjectTreeMenu(quintptr node, int x, int y, CZR_PanelApp *panel)
+{
+    CCtrlBrowserTree *tree = m_trees[4];
+    CZRO_BaseObject *object = objectOf(node);
+    pf::ui::Menu menu;
+    if (!tree || !object || !ObjectTreeMenu(object, tree->IsExpanded(node), &menu))
+        return;
+    const pf::ui::PopupMenuNotice notice;
+    RunObjectTreeCommand(pf::ui::trackPopupMenu(menu, 258, x, y, tree), node, panel);
+}
+
+void CPanelTrees::RunObjectTreeCommand(unsigned id, quintptr node, CZR_PanelApp *panel)
+{
+    CCtrlBrowserTree *tree = m_trees[4];
+    CZRO_BaseObject *object = objectOf(node);
+    if (!tree || !object)
+        return;
+    switch (id) {
+    case 51087: { // Customize
+        IPanelCommandHost *host = panel && panel->owner() ? panel->owner()->commandHost() : nullptr;
+        if (!host)
+            return;
+        const int kind = GetObjectTreeKind(object);
+        const int title = kind == 3 ? IDS_CUSTOMIZE_SECTION
+            : kind == 2             ? IDS_CUSTOMIZE_DRAWER
+            : kind == 1             ? IDS_CUSTOMIZE_CABINET
+                                    : 0;
+        host->showObjectManager(host->root(IPanelCommandHost::CabinetsRoot), object, -1, -1, title);
+        break;
+    }
+    case 51323: // Switch To
+        if (panel)
+            panel->ShowObject(object);
+        break;
+    case 51326: // Show Content
+        ShowContent(panel, object);
+        break;
+    case 51327:
+        tree->Expand(node, tve::EXPAND);
+        break;
+    case 51328:
+        tree->Expand(node, tve::COLLAPSE);
+        break;
+    default:
+        break;
+    }
+}
+
+void CPanelTrees::ShowContent(CZR_PanelApp *panel, CZRO_BaseObject *object)
+{
+    auto *section = dynamic_cast<CZRO_Section *>(object);
+    CZR_Link *link = section ? section->link() : nullptr;
+    IPanelCommandHost *host = panel && panel->owner() ? panel->owner()->commandHost() : nullptr;
+    if (!link || !panel)
+        return;
+    const int search = host ? host->searchOptions() : 0x1F;
+    pf::u32 kind = link->kind();
+    const pf::shell::IdList list = link->GetItemIdList(false, false);
+    // A kind not known yet (or a plain item) is taken from the target.
+    if (kind == 0 || kind == LinkKind::VirtualItem)
+        kind = !list.isNull() ? GetLinkTypeFromPidl(list.data())
+                              : GetLinkTypeFromPath(link->GetAddressOrPath());
+    constexpr pf::u32 folders = LinkKind::VirtualFolder | LinkKind::Folder | LinkKind::AliasVirtualFolder
+        | LinkKind::AliasFolder | LinkKind::AliasArchiveFile | LinkKind::AliasArchiveItem
+        | LinkKind::ArchiveFile | LinkKind::ArchiveItem;
+    if (kind & folders) {
+        const auto path = list.isNull() ? std::nullopt : pf::shell::pathOfList(list.data());
+        if (path)
+            panel->LocateFolder(QString::fromUtf8(*path), search, CZR_PanelApp::browseDefault);
+        // Deferred: folders outside the file system located by their item list (the links library's
+        // and the archive shell's folders); the panel locates paths only.
+        return;
+    }
+    if (kind & (LinkKind::File | LinkKind::AliasFile)) {
+        const QString path = link->GetDisplayPath(true, false);
+        if (!path.isEmpty())
+            panel->OpenPath(path, search, 5, false);
+        return;
+    }
+    if (kind & LinkKind::Web) {
+        const QString address = link->GetAddressOrPath();
+        if (!address.isEmpty())
+            panel->OpenPath(address, search, 5, false);
+    }
+}
+
 // ---- the trees of a main-window panel
 
 // The owner of the lent folder trees: a choice there shows the folder in the
@@ -332,11 +446,29 @@ private:
     QPointer<CCtrlBrowserTree> m_tree;
 };
 
+// The owner of the object tree: its context menu.
+class CPanelTreesSet::ObjectTreeOwner : public IBrowserTreeOwner
+{
+public:
+    explicit ObjectTreeOwner(CPanelTreesSet *set)
+        : m_set(set)
+    {
+    }
+    void ShowTreeItemMenu(quintptr node, int x, int y) override
+    {
+        m_set->m_trees.ShowObjectTreeMenu(node, x, y, m_set->m_panel);
+    }
+
+private:
+    CPanelTreesSet *m_set;
+};
+
 CPanelTreesSet::CPanelTreesSet(CZR_Panel *panel, CShellBrowserEngine *engine, CZRO_BaseObject *cabinets)
     : m_engine(engine)
     , m_treeFrame(std::make_unique<QWidget>())
     , m_trees(engine, m_treeFrame.get(), cabinets)
     , m_contentView(std::make_unique<CZR_PanelTreesView>(panel, engine))
+    , m_panel(dynamic_cast<CZR_PanelApp *>(panel))
 {
     // The trees wait here, never shown, while no view has them.
     m_treeFrame->setObjectName(QStringLiteral("treeFrame"));
@@ -356,6 +488,11 @@ void CPanelTreesSet::handTreesToContentView()
         m_trees.tree(CPanelTrees::DesktopTree), m_trees.tree(CPanelTrees::HistoryTree),
         m_trees.tree(CPanelTrees::FavoritesTree));
     m_owners.clear();
+    if (CCtrlBrowserTree *objects = m_trees.tree(CPanelTrees::ObjectTree)) {
+        if (!m_objectOwner)
+            m_objectOwner = std::make_unique<ObjectTreeOwner>(this);
+        objects->SetOwner(m_objectOwner.get());
+    }
     for (CPanelTrees::Bit bit : { CPanelTrees::DesktopTree, CPanelTrees::StartFolderTree,
              CPanelTrees::HistoryTree, CPanelTrees::FavoritesTree })
         if (CCtrlBrowserTree *t = m_trees.tree(bit)) {

@@ -25,6 +25,7 @@ class CCtrlBrowserTree;
 class CShellBrowserEngine;
 class CZRO_BaseObject;
 class CZR_Panel;
+class CZR_PanelApp;
 
 namespace pf::ui {
 class Menu;
@@ -64,6 +65,16 @@ public:
     static bool ObjectTreeMenu(const CZRO_BaseObject *object, bool expanded, pf::ui::Menu *menu);
     // -1 other types, 0 the Duzeved Oruzoza, 1 a cabinet, 2 a drawer, 3 a section.
     static int GetObjectTreeKind(const CZRO_BaseObject *object);
+    // The object tree's context menu for a node at the screen point, and
+    // its choice: Customize, Switch To and Show Content through the panel
+    // (none: only the tree's own), expand or collapse the node.
+    void ShowObjectTreeMenu(quintptr node, int x, int y, CZR_PanelApp *panel);
+    void RunObjectTreeCommand(unsigned id, quintptr node, CZR_PanelApp *panel);
+    // The object a node of the object tree shows (null none).
+    CZRO_BaseObject *objectOf(quintptr node) const;
+    // A section's link target opened by the panel: a folder in the file
+    // browser, a file or an address as a page. Nothing for other objects.
+    static void ShowContent(CZR_PanelApp *panel, CZRO_BaseObject *object);
 
 private:
     CCtrlBrowserTree *make(int slot);
@@ -108,6 +119,7 @@ public:
 
 private:
     class FolderTreeOwner;
+    class ObjectTreeOwner;
     void handTreesToContentView();
 
     CShellBrowserEngine *m_engine;
@@ -115,6 +127,8 @@ private:
     CPanelTrees m_trees;
     std::unique_ptr<CZR_PanelTreesView> m_contentView;
     std::vector<std::unique_ptr<FolderTreeOwner>> m_owners;
+    std::unique_ptr<ObjectTreeOwner> m_objectOwner;
+    CZR_PanelApp *m_panel = nullptr;
     CZR_PanelView *m_host = nullptr;
     int m_savedValue = 0;
 };

@@ -329,6 +329,53 @@ TEST_F(PanelTrees, ObjectTreeMenuOffersCollapseOnlyOnAnExpandedNode)
     EXPECT_EQ(CPanelTrees::GetObjectTreeKind(nullptr), -1);
 }
 
+// The object tree's menu on a node: the offered items follow the node's
+// state, expand and collapse act on the tree, and without a panel the
+// panel's commands do nothing (the tree stays as it was).
+TEST_F(PanelTrees, TheObjectTreesMenuActsOnItsNode)
+{
+    CPanelTrees trees(engine.get(), &host, &cabinets);
+    trees.UpdateTrees(CPanelTrees::ObjectTree);
+    CCtrlBrowserTree *tree = trees.tree(CPanelTrees::ObjectTree);
+    ASSERT_TRUE(tree);
+    const quintptr node = tree->FindItemByData(quintptr(drawer), 0);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(trees.objectOf(node), drawer);
+    EXPECT_EQ(trees.objectOf(0), nullptr);
+    QList<int> offered;
+    pf::u32 answer = 0;
+    pf::ui::setPopupTracker([&](const pf::ui::Menu &menu, pf::u32, int, int, QWidget *) -> pf::u32 {
+        offered.clear();
+        for (int i = 0; i < menu.count(); ++i)
+            offered << int(menu.itemAt(i)->id);
+        return answer;
+    });
+    struct Case
+    {
+        pf::u32 choice;
+        QList<int> offered;
+        bool expandedAfter;
+    };
+    const Case cases[] = {
+        { 51327, { 51087, 51323, 51327 }, true }, // Expand on a closed node
+        { 51087, { 51087, 51323, 51328 }, true }, // Customize: no panel, nothing
+        { 51323, { 51087, 51323, 51328 }, true }, // Switch To: no panel, nothing
+        { 51328, { 51087, 51323, 51328 }, false }, // Collapse on an open node
+        { 0, { 51087, 51323, 51327 }, false }, // Dismissed
+    };
+    for (const Case &c : cases) {
+        answer = c.choice;
+        trees.ShowObjectTreeMenu(node, 10, 10, nullptr);
+        EXPECT_EQ(offered, c.offered) << c.choice;
+        EXPECT_EQ(tree->IsExpanded(node), c.expandedAfter) << c.choice;
+    }
+    // A node that is not the tree's shows no menu.
+    offered = { -1 };
+    trees.ShowObjectTreeMenu(node + 1000, 10, 10, nullptr);
+    EXPECT_EQ(offered, (QList<int> { -1 }));
+    pf::ui::setPopupTracker(nullptr);
+}
+
 // The object tree follows the desktop's change notices (with the arguments
 // the cabinets and drawers send): names, insertions, moves and removals,
 // an expanded and selected node staying so.
