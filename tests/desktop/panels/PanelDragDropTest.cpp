@@ -14,6 +14,7 @@
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/BrowserTreeWnd.h"
 #include "desktop/browser/FolderPanelView.h"
+#include "desktop/browser/PanelTrees.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -601,6 +602,57 @@ TEST_F(PanelNewObjects, ANewDrawerOrSectionIsHeldOnlyWhileItsDialogIsOpen)
         EXPECT_TRUE(shownFlags & omflag::TreeFixed) << c.command;
         EXPECT_TRUE(shownFlags & omflag::Modal) << c.command;
     }
+}
+
+// The object tree's menu commands act on the panel: Customize opens the
+// object's window with its title, Switch To shows the section, Show Content
+// opens a file section's file as a page of the shown section.
+TEST_F(PanelNewObjects, TheObjectTreesCommandsActOnThePanel)
+{
+    QWidget host;
+    CPanelTrees trees(nullptr, &host, dm->GetCabinetManager());
+    trees.UpdateTrees(CPanelTrees::ObjectTree);
+    CCtrlBrowserTree *tree = trees.tree(CPanelTrees::ObjectTree);
+    ASSERT_TRUE(tree);
+    const QString file = m_dir.file(QStringLiteral("shown.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("shown\n");
+    f.close();
+    auto *target = static_cast<CZRO_Section *>(drawer(1)->GetChildAt(2));
+    const pf::shell::IdList list = pf::shell::listFromPath(file.toUtf8());
+    ASSERT_FALSE(list.isNull());
+    ASSERT_TRUE(target->SetLinkFromPidl(list.data(), false));
+    const auto nodeOf = [&](CZRO_BaseObject *o) { return tree->FindItemByData(quintptr(o), 0); };
+    struct Case
+    {
+        CZRO_BaseObject *object;
+        QString title;
+    };
+    for (const Case &c : { Case { cabinet, QStringLiteral("Customize Cabinet") },
+             Case { drawer(0), QStringLiteral("Customize Drawer") },
+             Case { target, QStringLiteral("Customize Section") } }) {
+        titles.clear();
+        shownObject = nullptr;
+        ASSERT_TRUE(nodeOf(c.object));
+        trees.RunObjectTreeCommand(51087, nodeOf(c.object), panel);
+        EXPECT_EQ(shownObject, c.object) << c.title.toStdString();
+        ASSERT_EQ(titles.size(), 1);
+        EXPECT_TRUE(titles.front().contains(c.title)) << titles.front().toStdString();
+    }
+    trees.RunObjectTreeCommand(51323, nodeOf(target), panel);
+    QApplication::processEvents();
+    ASSERT_TRUE(panel->activeView());
+    EXPECT_EQ(panel->activeView()->section(), target);
+    CZR_PanelView *view = panel->activeView();
+    const int before = view->GetPageCount();
+    trees.RunObjectTreeCommand(51326, nodeOf(target), panel);
+    QApplication::processEvents();
+    ASSERT_EQ(view->GetPageCount(), before + 1);
+    EXPECT_EQ(view->pages().back()->address, file);
+    // Show Content of a drawer opens nothing.
+    trees.RunObjectTreeCommand(51326, nodeOf(drawer(0)), panel);
+    EXPECT_EQ(view->GetPageCount(), before + 1);
 }
 
 TEST_F(PanelNewObjects, CancelledNewDrawerAndCabinetLeaveNoTrace)
