@@ -386,12 +386,9 @@ void CPanelTrees::ShowContent(CZR_PanelApp *panel, CZRO_BaseObject *object)
     if (!link || !panel)
         return;
     const int search = host ? host->searchOptions() : 0x1F;
-    pf::u32 kind = link->kind();
+    // A kind not known yet (or a plain item) is taken from the target and kept.
+    const pf::u32 kind = link->resolvedKind();
     const pf::shell::IdList list = link->GetItemIdList(false, false);
-    // A kind not known yet (or a plain item) is taken from the target.
-    if (kind == 0 || kind == LinkKind::VirtualItem)
-        kind = !list.isNull() ? GetLinkTypeFromPidl(list.data())
-                              : GetLinkTypeFromPath(link->GetAddressOrPath());
     constexpr pf::u32 folders = LinkKind::VirtualFolder | LinkKind::Folder | LinkKind::AliasVirtualFolder
         | LinkKind::AliasFolder | LinkKind::AliasArchiveFile | LinkKind::AliasArchiveItem
         | LinkKind::ArchiveFile | LinkKind::ArchiveItem;
@@ -447,6 +444,8 @@ private:
 };
 
 // The owner of the object tree: its context menu.
+// Deferred: the double click's Show Content or Switch To, chosen by the program-wide double-click setting
+// (the options dialog); until then a double click expands or collapses the node.
 class CPanelTreesSet::ObjectTreeOwner : public IBrowserTreeOwner
 {
 public:
@@ -488,6 +487,8 @@ void CPanelTreesSet::handTreesToContentView()
         m_trees.tree(CPanelTrees::DesktopTree), m_trees.tree(CPanelTrees::HistoryTree),
         m_trees.tree(CPanelTrees::FavoritesTree));
     m_owners.clear();
+    // Deferred: the section views that show a going or renamed folder let it go (setNodeGoing,
+    // setItemShown) once the file browser's views offer their load cancel and unload steps.
     if (CCtrlBrowserTree *objects = m_trees.tree(CPanelTrees::ObjectTree)) {
         if (!m_objectOwner)
             m_objectOwner = std::make_unique<ObjectTreeOwner>(this);

@@ -653,6 +653,15 @@ TEST_F(PanelNewObjects, TheObjectTreesCommandsActOnThePanel)
     // Show Content of a drawer opens nothing.
     trees.RunObjectTreeCommand(51326, nodeOf(drawer(0)), panel);
     EXPECT_EQ(view->GetPageCount(), before + 1);
+    // A folder section's folder is located: the panel shows it.
+    const QString folder = m_dir.file(QStringLiteral("located"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto *folderSection = static_cast<CZRO_Section *>(drawer(0)->GetChildAt(3));
+    const pf::shell::IdList folderList = pf::shell::listFromPath(folder.toUtf8());
+    ASSERT_TRUE(folderSection->SetLinkFromPidl(folderList.data(), false));
+    trees.RunObjectTreeCommand(51326, nodeOf(folderSection), panel);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->GetCurrentLocation(), folder);
 }
 
 TEST_F(PanelNewObjects, CancelledNewDrawerAndCabinetLeaveNoTrace)
