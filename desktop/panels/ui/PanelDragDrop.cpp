@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -606,6 +607,13 @@ void CPanelTabDragDrop::dropOutside(IDataObject *data, u32 keyState, int kind, i
     if (!item.isNull()) {
         // A file-system item is taken by its path again, so it is the disk's own list.
         if (const auto path = pf::shell::pathOfList(item.data())) {
+            // A file the links library takes as a feed becomes a text link with its path.
+            const QString text = QString::fromUtf8(*path);
+            CContentLinkLibrary *library = contentServices().linkLibrary;
+            if (library && QFileInfo(text).isFile() && library->ClassifyAddress(text) == 2) {
+                AddSectionFromUrl(m_panel, drawer, position, text, QString(), QString(), 0, dialog);
+                return;
+            }
             const pf::shell::IdList parsed = pf::shell::listFromPath(*path);
             if (!parsed.isNull())
                 item = parsed;

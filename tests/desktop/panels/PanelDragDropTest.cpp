@@ -312,6 +312,47 @@ TEST_F(PanelDrops, AddressOnADrawerTabMakesItsFirstSectionWithTheEndOptionOff)
     EXPECT_EQ(panel->treeTabs()->TabCount(1), 5);
 }
 
+// A dropped file that the links library takes as a feed becomes a section
+// with a text link of its path; other files (and with no library, every
+// file) become item sections.
+TEST_F(PanelDrops, AFeedFileDroppedOnATabMakesATextLinkSection)
+{
+    struct FeedLibrary : CContentLinkLibrary
+    {
+        int ClassifyAddress(const QString &address) override { return address.endsWith(".feed") ? 2 : 1; }
+    };
+    FeedLibrary library;
+    CContentLinkLibrary *saved = contentServices().linkLibrary;
+    const QString folder = m_dir.file(QStringLiteral("feeds"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char *name : { "news.feed", "plain.txt", "other.feed" }) {
+        QFile f(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    struct Case
+    {
+        const char *file;
+        bool withLibrary;
+        bool textLink;
+    };
+    for (const Case c : { Case { "news.feed", true, true }, Case { "plain.txt", true, false },
+             Case { "other.feed", false, false } }) {
+        contentServices().linkLibrary = c.withLibrary ? &library : saved;
+        const auto before = drawer(1)->children().size();
+        std::unique_ptr<QMimeData> mime(fileData(folder, QString::fromLatin1(c.file)));
+        dragTo(control, mime.get(), pointOf(2, 1));
+        ASSERT_EQ(drawer(1)->children().size(), before + 1) << c.file;
+        auto *made = drawer(1)->sectionAt(int(before));
+        ASSERT_TRUE(made && made->link()) << c.file;
+        // The text link's kind is the library's; an item's is a plain file's.
+        EXPECT_EQ(made->link()->kind(), c.textLink ? pf::u32(LinkKind::RssFeed) : pf::u32(LinkKind::File))
+            << c.file << c.withLibrary;
+        EXPECT_EQ(made->link()->GetAddressOrPath().endsWith(QLatin1String(c.file)), true) << c.file;
+    }
+    contentServices().linkLibrary = saved;
+}
+
 // While something is dragged over the tabs the panel is the Desktop
 // Manager's drop target: its pane drags show the tabs' picture (6 where
 // resting switches, 5 over another section tab); a drop that makes a section
