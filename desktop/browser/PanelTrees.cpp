@@ -478,6 +478,11 @@ CPanelTreesSet::~CPanelTreesSet()
 {
     TakeBackTrees();
     m_contentView->Detach();
+    // The owners go before the trees: no tree may call them on its way out.
+    for (CPanelTrees::Bit bit : { CPanelTrees::DesktopTree, CPanelTrees::StartFolderTree,
+             CPanelTrees::HistoryTree, CPanelTrees::FavoritesTree, CPanelTrees::ObjectTree })
+        if (CCtrlBrowserTree *t = m_trees.tree(bit))
+            t->SetOwner(nullptr);
 }
 
 void CPanelTreesSet::handTreesToContentView()
