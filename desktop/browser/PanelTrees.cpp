@@ -4,13 +4,23 @@
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/content/ContentServices.h"
+#include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
 #include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
+#include "strings/Commands.h"
 #include "strings/PanelDrops.h"
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -126,6 +136,127 @@ bool CPanelTrees::FillObjectTree()
     return true;
 }
 
+quintptr CPanelTrees::nodeOf(const CZRO_BaseObject *object, quintptr start) const
+{
+    CCtrlBrowserTree *tree = m_trees[4];
+    if (!tree || !object)
+        return 0;
+    if (object == m_cabinets)
+        return tvi::ROOT;
+    return tree->FindItemByData(quintptr(object), start);
+}
+
+void CPanelTrees::removeNode(const CZRO_BaseObject *object)
+{
+    CCtrlBrowserTree *tree = m_trees[4];
+    const quintptr node = nodeOf(object);
+    if (!tree || !node || node == tvi::ROOT)
+        return;
+    const quintptr parent = tree->GetParentItem(node);
+    tree->DeleteItem(node);
+    if (parent && parent != tvi::ROOT && !tree->GetChildItem(parent))
+        tree->SetItemHasChildren(parent, false);
+}
+
+void CPanelTrees::placeNode(CZRO_BaseObject *object)
+{
+    CCtrlBrowserTree *tree = m_trees[4];
+    CZRO_BaseObject *parent = object ? object->parentObject() : nullptr;
+    if (!tree || !parent || GetObjectTreeKind(object) < 0)
+        return;
+    const quintptr parentNode = nodeOf(parent);
+    if (!parentNode)
+        return;
+    // What the old node showed: expanded, the selection in its branch.
+    const quintptr old = nodeOf(object, parentNode);
+    bool expanded = false, selected = false, selectedInside = false;
+    if (old) {
+        expanded = tree->IsExpanded(old);
+        const quintptr caret = tree->GetCaret();
+        selected = caret == old;
+        selectedInside = caret && !selected && tree->IsItemInBranch(caret, old);
+        tree->DeleteItem(old);
+    }
+    // After the sibling before it that the tree shows, else first.
+    quintptr after = tvi::FIRST;
+    for (CZRO_BaseObject *sibling : parent->children()) {
+        if (sibling == object)
+            break;
+        if (const quintptr n = GetObjectTreeKind(sibling) >= 0 ? nodeOf(sibling, parentNode) : 0)
+            after = n;
+    }
+    const quintptr node = tree->InsertItemText(object->GetDisplayName(), object->GetImageIndex(false),
+        object->GetImageIndex(true), quintptr(object), object->children().empty() ? 0 : 1, parentNode, after);
+    if (!node)
+        return;
+    fillObjects(tree, object, node);
+    if (parentNode != tvi::ROOT)
+        tree->SetItemHasChildren(parentNode, true);
+    if (expanded)
+        tree->Expand(node, tve::EXPAND);
+    if (selected || selectedInside)
+        tree->SelectItem(node);
+}
+
+void CPanelTrees::refillChildren(CZRO_BaseObject *object)
+{
+    CCtrlBrowserTree *tree = m_trees[4];
+    const quintptr node = nodeOf(object);
+    if (!tree || !node)
+        return;
+    if (node == tvi::ROOT) {
+        FillObjectTree();
+        return;
+    }
+    const bool expanded = tree->IsExpanded(node);
+    while (const quintptr child = tree->GetChildItem(node))
+        tree->DeleteItem(child);
+    fillObjects(tree, object, node);
+    tree->SetItemHasChildren(node, !object->children().empty());
+    if (expanded)
+        tree->Expand(node, tve::EXPAND);
+}
+
+void CPanelTrees::OnObjectTreeChange(
+    CZRO_BaseObject *cabinet, int code, CZRO_BaseObject *object, qintptr other, qintptr)
+{
+    if (!m_trees[4])
+        return;
+    // The second object a cabinet's notice names (a section of a drawer).
+    auto *second = reinterpret_cast<CZRO_BaseObject *>(other);
+    switch (code) {
+    case 1: // a cabinet's properties
+    case 8: // a drawer's
+    case 2: // a cabinet inserted
+    case 7: // a drawer inserted
+    case 4: // a cabinet moved
+    case 11: // a drawer moved
+        placeNode(object);
+        break;
+    case 12: // a section inserted into the drawer
+    case 13: // a section changed
+    case 18: // a section moved in its drawer
+        if (second && nodeOf(object))
+            placeNode(second);
+        break;
+    case 3: // a cabinet removed
+    case 9: // a drawer removed
+        removeNode(object);
+        break;
+    case 16: // a section removed from the drawer
+        removeNode(second);
+        break;
+    case 5: // a cabinet's drawers again
+        refillChildren(object ? object : cabinet);
+        break;
+    case 6: // the contents rearranged
+        refillChildren(cabinet ? cabinet : m_cabinets);
+        break;
+    default:
+        break;
+    }
+}
+
 void CPanelTrees::UpdateTrees(pf::u32 setting)
 {
     if (GetTreeBits() == setting)
@@ -180,6 +311,108 @@ bool CPanelTrees::ObjectTreeMenu(const CZRO_BaseObject *object, bool expanded, p
     return true;
 }
 
+CZRO_BaseObject *CPanelTrees::objectOf(quintptr node) const
+{
+    if (!node || !m_trees[4] || !m_cabinets)
+        return nullptr;
+    // The nodes keep the objects as their data; the walk finds the one.
+    std::function<CZRO_BaseObject *(CZRO_BaseObject *)> find = [&](CZRO_BaseObject *parent) {
+        for (CZRO_BaseObject *child : parent->children()) {
+            if (GetObjectTreeKind(child) < 0)
+                continue;
+            if (nodeOf(child) == node)
+                return child;
+            if (CZRO_BaseObject *inner = find(child))
+                return inner;
+        }
+        return static_cast<CZRO_BaseObject *>(nullptr);
+    };
+    return find(m_cabinets);
+}
+
+void CPanelTrees::ShowObjectTreeMenu(quintptr node, int x, int y, CZR_PanelApp *panel)
+{
+    CCtrlBrowserTree *tree = m_trees[4];
+    CZRO_BaseObject *object = objectOf(node);
+    pf::ui::Menu menu;
+    if (!tree || !object || !ObjectTreeMenu(object, tree->IsExpanded(node), &menu))
+        return;
+    const pf::ui::PopupMenuNotice notice;
+    RunObjectTreeCommand(pf::ui::trackPopupMenu(menu, 258, x, y, tree), node, panel);
+}
+
+void CPanelTrees::RunObjectTreeCommand(unsigned id, quintptr node, CZR_PanelApp *panel)
+{
+    CCtrlBrowserTree *tree = m_trees[4];
+    CZRO_BaseObject *object = objectOf(node);
+    if (!tree || !object)
+        return;
+    switch (id) {
+    case 51087: { // Customize
+        IPanelCommandHost *host = panel && panel->owner() ? panel->owner()->commandHost() : nullptr;
+        if (!host)
+            return;
+        const int kind = GetObjectTreeKind(object);
+        const int title = kind == 3 ? IDS_CUSTOMIZE_SECTION
+            : kind == 2             ? IDS_CUSTOMIZE_DRAWER
+            : kind == 1             ? IDS_CUSTOMIZE_CABINET
+                                    : 0;
+        host->showObjectManager(host->root(IPanelCommandHost::CabinetsRoot), object, -1, -1, title);
+        break;
+    }
+    case 51323: // Switch To
+        if (panel)
+            panel->ShowObject(object);
+        break;
+    case 51326: // Show Content
+        ShowContent(panel, object);
+        break;
+    case 51327:
+        tree->Expand(node, tve::EXPAND);
+        break;
+    case 51328:
+        tree->Expand(node, tve::COLLAPSE);
+        break;
+    default:
+        break;
+    }
+}
+
+void CPanelTrees::ShowContent(CZR_PanelApp *panel, CZRO_BaseObject *object)
+{
+    auto *section = dynamic_cast<CZRO_Section *>(object);
+    CZR_Link *link = section ? section->link() : nullptr;
+    IPanelCommandHost *host = panel && panel->owner() ? panel->owner()->commandHost() : nullptr;
+    if (!link || !panel)
+        return;
+    const int search = host ? host->searchOptions() : 0x1F;
+    // A kind not known yet (or a plain item) is taken from the target and kept.
+    const pf::u32 kind = link->resolvedKind();
+    const pf::shell::IdList list = link->GetItemIdList(false, false);
+    constexpr pf::u32 folders = LinkKind::VirtualFolder | LinkKind::Folder | LinkKind::AliasVirtualFolder
+        | LinkKind::AliasFolder | LinkKind::AliasArchiveFile | LinkKind::AliasArchiveItem
+        | LinkKind::ArchiveFile | LinkKind::ArchiveItem;
+    if (kind & folders) {
+        const auto path = list.isNull() ? std::nullopt : pf::shell::pathOfList(list.data());
+        if (path)
+            panel->LocateFolder(QString::fromUtf8(*path), search, CZR_PanelApp::browseDefault);
+        // Deferred: folders outside the file system located by their item list (the links library's
+        // and the archive shell's folders); the panel locates paths only.
+        return;
+    }
+    if (kind & (LinkKind::File | LinkKind::AliasFile)) {
+        const QString path = link->GetDisplayPath(true, false);
+        if (!path.isEmpty())
+            panel->OpenPath(path, search, 5, false);
+        return;
+    }
+    if (kind & LinkKind::Web) {
+        const QString address = link->GetAddressOrPath();
+        if (!address.isEmpty())
+            panel->OpenPath(address, search, 5, false);
+    }
+}
+
 // ---- the trees of a main-window panel
 
 // The owner of the lent folder trees: a choice there shows the folder in the
@@ -210,11 +443,31 @@ private:
     QPointer<CCtrlBrowserTree> m_tree;
 };
 
+// The owner of the object tree: its context menu.
+// Deferred: the double click's Show Content or Switch To, chosen by the program-wide double-click setting
+// (the options dialog); until then a double click expands or collapses the node.
+class CPanelTreesSet::ObjectTreeOwner : public IBrowserTreeOwner
+{
+public:
+    explicit ObjectTreeOwner(CPanelTreesSet *set)
+        : m_set(set)
+    {
+    }
+    void ShowTreeItemMenu(quintptr node, int x, int y) override
+    {
+        m_set->m_trees.ShowObjectTreeMenu(node, x, y, m_set->m_panel);
+    }
+
+private:
+    CPanelTreesSet *m_set;
+};
+
 CPanelTreesSet::CPanelTreesSet(CZR_Panel *panel, CShellBrowserEngine *engine, CZRO_BaseObject *cabinets)
     : m_engine(engine)
     , m_treeFrame(std::make_unique<QWidget>())
     , m_trees(engine, m_treeFrame.get(), cabinets)
     , m_contentView(std::make_unique<CZR_PanelTreesView>(panel, engine))
+    , m_panel(dynamic_cast<CZR_PanelApp *>(panel))
 {
     // The trees wait here, never shown, while no view has them.
     m_treeFrame->setObjectName(QStringLiteral("treeFrame"));
@@ -225,6 +478,11 @@ CPanelTreesSet::~CPanelTreesSet()
 {
     TakeBackTrees();
     m_contentView->Detach();
+    // The owners go before the trees: no tree may call them on its way out.
+    for (CPanelTrees::Bit bit : { CPanelTrees::DesktopTree, CPanelTrees::StartFolderTree,
+             CPanelTrees::HistoryTree, CPanelTrees::FavoritesTree, CPanelTrees::ObjectTree })
+        if (CCtrlBrowserTree *t = m_trees.tree(bit))
+            t->SetOwner(nullptr);
 }
 
 void CPanelTreesSet::handTreesToContentView()
@@ -234,6 +492,13 @@ void CPanelTreesSet::handTreesToContentView()
         m_trees.tree(CPanelTrees::DesktopTree), m_trees.tree(CPanelTrees::HistoryTree),
         m_trees.tree(CPanelTrees::FavoritesTree));
     m_owners.clear();
+    // Deferred: the section views that show a going or renamed folder let it go (setNodeGoing,
+    // setItemShown) once the file browser's views offer their load cancel and unload steps.
+    if (CCtrlBrowserTree *objects = m_trees.tree(CPanelTrees::ObjectTree)) {
+        if (!m_objectOwner)
+            m_objectOwner = std::make_unique<ObjectTreeOwner>(this);
+        objects->SetOwner(m_objectOwner.get());
+    }
     for (CPanelTrees::Bit bit : { CPanelTrees::DesktopTree, CPanelTrees::StartFolderTree,
              CPanelTrees::HistoryTree, CPanelTrees::FavoritesTree })
         if (CCtrlBrowserTree *t = m_trees.tree(bit)) {
@@ -288,6 +553,12 @@ void CPanelTreesSet::TakeBackTrees()
             t->hide();
             t->setParent(m_treeFrame.get());
         }
+}
+
+void CPanelTreesSet::OnObjectTreeChange(
+    CZRO_Cabinet *cabinet, int code, CZRO_BaseObject *object, qintptr other, qintptr count)
+{
+    m_trees.OnObjectTreeChange(cabinet, code, object, other, count);
 }
 
 void CPanelTreesSet::ViewGoing(CZR_PanelView *view)

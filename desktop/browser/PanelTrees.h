@@ -25,6 +25,7 @@ class CCtrlBrowserTree;
 class CShellBrowserEngine;
 class CZRO_BaseObject;
 class CZR_Panel;
+class CZR_PanelApp;
 
 namespace pf::ui {
 class Menu;
@@ -51,6 +52,12 @@ public:
     CCtrlBrowserTree *tree(Bit bit) const;
     // Empties the object tree and fills it with the cabinets again.
     bool FillObjectTree();
+    // Keeps the object tree in step with a change notice of the desktop's
+    // objects: the cabinets' own (codes 1 to 6, `cabinet` none or the one
+    // concerned) and a cabinet's (7 and above): nodes are refreshed,
+    // inserted, removed and moved to the object's place.
+    void OnObjectTreeChange(
+        CZRO_BaseObject *cabinet, int code, CZRO_BaseObject *object, qintptr other, qintptr count);
 
     // The object tree's menu for a node: by the object's type (Duzeved
     // Oruzoza, cabinet, drawer, section), "&Expand Node" on a collapsed
@@ -58,10 +65,27 @@ public:
     static bool ObjectTreeMenu(const CZRO_BaseObject *object, bool expanded, pf::ui::Menu *menu);
     // -1 other types, 0 the Duzeved Oruzoza, 1 a cabinet, 2 a drawer, 3 a section.
     static int GetObjectTreeKind(const CZRO_BaseObject *object);
+    // The object tree's context menu for a node at the screen point, and
+    // its choice: Customize, Switch To and Show Content through the panel
+    // (none: only the tree's own), expand or collapse the node.
+    void ShowObjectTreeMenu(quintptr node, int x, int y, CZR_PanelApp *panel);
+    void RunObjectTreeCommand(unsigned id, quintptr node, CZR_PanelApp *panel);
+    // The object a node of the object tree shows (null none).
+    CZRO_BaseObject *objectOf(quintptr node) const;
+    // A section's link target opened by the panel: a folder in the file
+    // browser, a file or an address as a page. Nothing for other objects.
+    static void ShowContent(CZR_PanelApp *panel, CZRO_BaseObject *object);
 
 private:
     CCtrlBrowserTree *make(int slot);
     void fillRoot(int slot);
+    // The object's node below `start` (the whole tree for the root), 0 none.
+    quintptr nodeOf(const CZRO_BaseObject *object, quintptr start = 0) const;
+    // Makes the object's node again at its place among its siblings, with
+    // its branch, expansion and selection; a new object gets its node.
+    void placeNode(CZRO_BaseObject *object);
+    void removeNode(const CZRO_BaseObject *object);
+    void refillChildren(CZRO_BaseObject *object);
 
     CShellBrowserEngine *m_engine;
     QPointer<QWidget> m_parent;
@@ -87,12 +111,15 @@ public:
     void TakeBackTrees() override;
     CZR_PanelView *treeHostView() const override { return m_host; }
     void ViewGoing(CZR_PanelView *view) override;
+    void OnObjectTreeChange(
+        CZRO_Cabinet *cabinet, int code, CZRO_BaseObject *object, qintptr other, qintptr count) override;
 
     CPanelTrees &trees() { return m_trees; }
     CZR_PanelTreesView *contentView() const { return m_contentView.get(); }
 
 private:
     class FolderTreeOwner;
+    class ObjectTreeOwner;
     void handTreesToContentView();
 
     CShellBrowserEngine *m_engine;
@@ -100,6 +127,8 @@ private:
     CPanelTrees m_trees;
     std::unique_ptr<CZR_PanelTreesView> m_contentView;
     std::vector<std::unique_ptr<FolderTreeOwner>> m_owners;
+    std::unique_ptr<ObjectTreeOwner> m_objectOwner;
+    CZR_PanelApp *m_panel = nullptr;
     CZR_PanelView *m_host = nullptr;
     int m_savedValue = 0;
 };

@@ -106,6 +106,7 @@ public:
     bool outlineMode() const { return m_outlineMode; }
     const QList<DragOutline> &outlines() const { return m_outlines; }
     int lastDropKind() const { return m_lastDropKind; }
+    IDragDropKind *dropTarget() const { return m_target; }
     pf::u32 lastEffect() const { return m_lastEffect; }
 
 private:

@@ -1,6 +1,7 @@
 #include "desktop/panels/DroppedLinks.h"
 
 #include "desktop/content/LinkFolderContents.h"
+#include "desktop/content/ZR_PathResolver.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/shell/Shell.h"
@@ -120,4 +121,13 @@ pf::u32 PageBarDropEffect(bool overPageTab, pf::u32 allowed, pf::u32 keyState)
     if (allowed & DROPEFFECT_COPY)
         return (keyState & MK_CONTROL) ? DROPEFFECT_LINK : DROPEFFECT_COPY;
     return DROPEFFECT_LINK;
+}
+
+QString ExpandDroppedAddress(const QString &address)
+{
+    constexpr int kMaxExpanded = 2048;
+    if (!address.startsWith(QLatin1Char('%')) || GetPathResolver()->IsPlainPath(address))
+        return address;
+    QString real;
+    return GetPathResolver()->ExpandPath(address, &real, kMaxExpanded) == pf::S_OK ? real : address;
 }

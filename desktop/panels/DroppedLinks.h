@@ -28,3 +28,8 @@ bool PageBarAcceptsData(pf::dnd::IDataObject *data);
 // The effect over a page bar: off a page tab link; on one copy (Ctrl: link)
 // when the source allows copy, else link.
 pf::u32 PageBarDropEffect(bool overPageTab, pf::u32 allowed, pf::u32 keyState);
+
+// A dropped link's address as a page opens it: one that starts with a path
+// placeholder ("%PERSONAL%/a.html") becomes the real path (up to 2,048
+// characters); any other address, or a placeholder without a folder, stays.
+QString ExpandDroppedAddress(const QString &address);

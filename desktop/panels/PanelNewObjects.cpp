@@ -308,6 +308,9 @@ bool CZR_PanelApp::AddPageAsSection(const QString &text, pf::i64 first, pf::i64 
         (*drop)(data.get(), keys & shift);
         return true;
     }
+    // Deferred: a shortcut outside the file system becomes a text-link section of its target path (the
+    // links library's shortcut items), and the dialog also follows the desktop's option for new sections
+    // from drops (the options dialog); until then every item is a section of its own and Shift asks.
     AddSectionFromItem(this, -1, -1, item.data(), keys & shift);
     return true;
 }

@@ -8,7 +8,11 @@
 
 #include "platform/core/Types.h"
 
+#include <QtGlobal>
+
 class CZR_PanelView;
+class CZRO_BaseObject;
+class CZRO_Cabinet;
 
 class IPanelTrees
 {
@@ -27,4 +31,11 @@ public:
     virtual CZR_PanelView *treeHostView() const = 0;
     // A section view is going: the trees leave it first.
     virtual void ViewGoing(CZR_PanelView *view) = 0;
+    // A change notice of the desktop's objects (the panel's own arguments:
+    // the cabinet, or none for the cabinets themselves): the object tree
+    // follows it.
+    virtual void OnObjectTreeChange(
+        CZRO_Cabinet *cabinet, int code, CZRO_BaseObject *object, qintptr other, qintptr count)
+    {
+    }
 };

@@ -191,6 +191,13 @@ CTabHoverTracker::Step CTabHoverTracker::rested(
         m_time = now + kRestDoneTicks;
         return step;
     }
+    if (m_kind == HitPageScrollBack || m_kind == HitPageScrollOn) {
+        // A page bar steps once per rest: the next step waits for a move.
+        if (now - m_time < kScrollRepeatTicks)
+            return step;
+        m_time = now + kRestDoneTicks;
+        return { Action::ScrollStrip, -1, m_kind };
+    }
     if (isScrollHit(m_kind)) {
         if (now - m_time < kScrollRepeatTicks)
             return step;

@@ -29,6 +29,9 @@ enum HitKind : int {
     HitRowScrollOn = 512,
     HitTabScrollBack = 1024,
     HitTabScrollOn = 2048,
+    // A page bar's scroll arrows.
+    HitPageScrollBack = -3,
+    HitPageScrollOn = -2,
 };
 
 constexpr bool isScrollHit(int kind)

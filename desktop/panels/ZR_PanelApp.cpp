@@ -13,6 +13,7 @@
 namespace {
 CZR_PanelApp::SectionViewMaker s_sectionViewMaker = nullptr;
 CZR_PanelApp::TreesMaker s_treesMaker = nullptr;
+// Deferred: the tree setting read from the Desktop Settings (the options dialog); until then no trees.
 pf::u32 s_treeSetting = 0;
 } // namespace
 
@@ -29,6 +30,14 @@ void CZR_PanelApp::setTreeSetting(pf::u32 bits)
 pf::u32 CZR_PanelApp::treeSetting()
 {
     return s_treeSetting;
+}
+
+void CZR_PanelApp::OnObjectNotify(
+    CZRO_Cabinet *cabinet, int code, CZRO_BaseObject *object, qintptr other, qintptr count)
+{
+    if (m_panelTrees)
+        m_panelTrees->OnObjectTreeChange(cabinet, code, object, other, count);
+    CZR_Panel::OnObjectNotify(cabinet, code, object, other, count);
 }
 
 void CZR_PanelApp::UpdateTrees()

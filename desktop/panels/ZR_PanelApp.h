@@ -93,6 +93,9 @@ public:
     // The section view's windows go: it gives the trees back first.
     void TreesViewGoing(CZR_PanelView *view);
     IPanelTrees *panelTrees() const { return m_panelTrees.get(); }
+    // The object tree takes every notice first (also of other cabinets).
+    void OnObjectNotify(
+        CZRO_Cabinet *cabinet, int code, CZRO_BaseObject *object, qintptr other, qintptr count) override;
     void OnLoaded() override;
 
     // The caption of view 0 (tree), 1 (list) or 2 (preview); full gives

@@ -8,8 +8,10 @@
 #include "desktop/content/ZR_Link.h"
 #include "desktop/controls/CtrlPeTab2D.h"
 #include "desktop/controls/CtrlSftTab.h"
+#include "desktop/manager/ZRO_DesktopManagerBase.h"
 #include "desktop/panels/DroppedLinks.h"
 #include "desktop/panels/PanelNewObjects.h"
+#include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
@@ -28,6 +30,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -313,11 +316,40 @@ HResult CPanelTabDragDrop::OnDragEnter(
     }
     CPanelTabControl *tabs = tabsOf(window);
     m_pane = tabs == m_treeTabs ? CZR_Panel::TreePane : tabs == m_listTabs ? CZR_Panel::ListPane : 0;
+    if (m_pane)
+        tellDesktopManager(true);
     return OnDragOver(window, data, keyState, screen, effect);
+}
+
+int CPanelTabDragDrop::TabDropKind::DropKindFor(int)
+{
+    const tabdrop::CTabHoverTracker &h = m_owner->m_hover;
+    CPanelTabsModel *tabs = m_owner->m_treeTabs;
+    return GetTabHoverFeedback(h.hitKind(), h.index(), tabs->CurRow(), tabs->CurTab(), h.armed());
+}
+
+void CPanelTabDragDrop::tellDesktopManager(bool target)
+{
+    auto *dm = dynamic_cast<CZRO_DesktopManagerBase *>(m_panel->owner());
+    if (!dm)
+        return;
+    if (target)
+        dm->SetDragDropKind(&m_dropKind);
+    else if (dm->dragFeedback().dropTarget() == &m_dropKind)
+        dm->ClearDropTarget(nullptr);
+}
+
+void CPanelTabDragDrop::endPaneDragPicture()
+{
+    auto *dm = dynamic_cast<CZRO_DesktopManagerBase *>(m_panel->owner());
+    if (dm && dm->IsDragging())
+        dm->HideDragImage();
 }
 
 void CPanelTabDragDrop::clearHover()
 {
+    if (m_pane)
+        tellDesktopManager(false);
     m_hover.Reset();
     if (CCtrlPeTab2D *control = controlOfPane()) {
         control->ShowDropMarker(-1, false);
@@ -562,6 +594,8 @@ void CPanelTabDragDrop::dropOutside(IDataObject *data, u32 keyState, int kind, i
 {
     if (!m_panel->cabinet())
         return;
+    // A window may open for the new section: the pane drag's picture goes first.
+    endPaneDragPicture();
     const int drawer = kind == HitDrawerTab ? index : m_treeTabs->CurRow();
     int position = -1;
     if (kind == HitSectionTab)
@@ -573,6 +607,13 @@ void CPanelTabDragDrop::dropOutside(IDataObject *data, u32 keyState, int kind, i
     if (!item.isNull()) {
         // A file-system item is taken by its path again, so it is the disk's own list.
         if (const auto path = pf::shell::pathOfList(item.data())) {
+            // A file the links library takes as a feed becomes a text link with its path.
+            const QString text = QString::fromUtf8(*path);
+            CContentLinkLibrary *library = contentServices().linkLibrary;
+            if (library && QFileInfo(text).isFile() && library->ClassifyAddress(text) == 2) {
+                AddSectionFromUrl(m_panel, drawer, position, text, QString(), QString(), 0, dialog);
+                return;
+            }
             const pf::shell::IdList parsed = pf::shell::listFromPath(*path);
             if (!parsed.isNull())
                 item = parsed;
@@ -607,15 +648,30 @@ CPageBarDropTarget::~CPageBarDropTarget()
         m_target->Revoke();
 }
 
-int CPageBarDropTarget::pageAt(QPoint screen) const
+int CPageBarDropTarget::pageAt(QPoint screen, int *hitKind) const
 {
     CCtrlSftTab *strip = m_bar ? m_bar->strip() : nullptr;
+    if (hitKind)
+        *hitKind = HitElsewhere;
     if (!strip)
         return -1;
     int t = -1;
-    if (strip->TestHit(strip->mapFromGlobal(screen), &t) != pf::ui::TabStrip::hitTab)
+    switch (strip->TestHit(strip->mapFromGlobal(screen), &t)) {
+    case pf::ui::TabStrip::hitTab:
+        if (hitKind)
+            *hitKind = HitSectionTab;
+        return t;
+    case pf::ui::TabStrip::hitScrollFirst:
+        if (hitKind)
+            *hitKind = HitPageScrollBack;
         return -1;
-    return t;
+    case pf::ui::TabStrip::hitScrollSecond:
+        if (hitKind)
+            *hitKind = HitPageScrollOn;
+        return -1;
+    default:
+        return -1;
+    }
 }
 
 HResult CPageBarDropTarget::OnDragEnter(
@@ -635,14 +691,21 @@ void CPageBarDropTarget::OnDragLeave(QWidget *)
 HResult CPageBarDropTarget::OnDragOver(QWidget *, IDataObject *data, u32 keyState, QPoint screen, u32 *effect)
 {
     const u32 allowed = *effect;
-    const int page = pageAt(screen);
+    *effect = DROPEFFECT_NONE;
+    if (busy && busy())
+        return pf::S_OK;
+    int kind = HitElsewhere;
+    const int page = pageAt(screen, &kind);
     *effect = PageBarAcceptsData(data) ? PageBarDropEffect(page >= 0, allowed, keyState) : DROPEFFECT_NONE;
-    // Resting over a page tab selects it once.
+    // Resting over a page tab selects it once; over a scroll arrow the bar
+    // steps once.
     const QPoint local = m_bar ? m_bar->mapFromGlobal(screen) : screen;
-    const CTabHoverTracker::Step step = m_hover.Over(page, page >= 0 ? HitSectionTab : HitElsewhere,
-        local.x(), local.y(), m_clock(), hoverDelayMs, Dragged::Outside, -1, -2, [](int) { return true; });
+    const CTabHoverTracker::Step step = m_hover.Over(page, kind, local.x(), local.y(), m_clock(),
+        hoverDelayMs, Dragged::Outside, -1, -2, [](int) { return true; });
     if (step.action == CTabHoverTracker::Action::SelectSection && m_bar)
         m_bar->SelectPage(step.index);
+    if (step.action == CTabHoverTracker::Action::ScrollStrip && m_bar && m_bar->strip())
+        m_bar->strip()->ScrollByOne(step.hitKind == HitPageScrollOn);
     return pf::S_OK;
 }
 
@@ -659,9 +722,13 @@ void CPageBarDropTarget::open(IDataObject *data, bool newPage, int page)
     QByteArray block;
     QList<LinkFolderItem> items;
     if (GetDataObjectData(data, contents, &block) && readLinkFolderContents(block, &items)) {
+        // Deferred: a link's further texts (referrer, posted data) go to the page's previewer in a
+        // navigation record (the previewer library); until then the address alone opens.
+        // Deferred: headlines and their document written into a new page (the links library's
+        // "VrLink:HeadlinesFormat").
         for (const LinkFolderItem &item : items)
             if (item.kind == linkkind::Link && !item.location.isEmpty())
-                m_open(item.location, newPage, page);
+                m_open(ExpandDroppedAddress(item.location), newPage, page);
         return;
     }
     const pf::shell::IdList item = GetDroppedItemPidl(data);
@@ -673,7 +740,7 @@ HResult CPageBarDropTarget::OnDrop(QWidget *, IDataObject *data, u32 keyState, Q
 {
     const u32 allowed = *effect;
     *effect = DROPEFFECT_NONE;
-    if (!PageBarAcceptsData(data))
+    if ((busy && busy()) || !PageBarAcceptsData(data))
         return pf::S_OK;
     const int page = pageAt(screen);
     const bool ctrl = keyState & MK_CONTROL;

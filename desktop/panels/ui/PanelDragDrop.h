@@ -15,6 +15,7 @@
 // Threading: the main thread only.
 
 #include "desktop/controls/DropTargets.h"
+#include "desktop/manager/DragFeedback.h"
 #include "desktop/panels/TabDropRules.h"
 #include "platform/shell/IdList.h"
 
@@ -60,11 +61,14 @@ public:
     // Settings of the Desktop Manager the drops read.
     struct Options
     {
+        // Deferred: the hover delay, the end-of-drawer option and the
+        // Customize-after-a-drop option from the Desktop Settings (the options dialog).
         int hoverDelayMs = tabdrop::kDefaultHoverDelayMs;
         bool sectionsAtEnd = true;
         bool customizeDroppedSection = false;
         std::function<bool()> busy;
         // The page the drag began on (script links point there).
+        // Deferred: recorded when a page's drag begins (the web browsing tools).
         std::function<QString()> dragPageAddress;
     };
     Options &options() { return m_options; }
@@ -101,8 +105,27 @@ private:
     void dropOutside(pf::dnd::IDataObject *data, u32 keyState, int kind, int index);
     u32 runMenu(const pf::ui::Menu &menu, QPoint screen);
     bool busy() const { return m_options.busy && m_options.busy(); }
+    // The Desktop Manager's own drags out of the panes: this panel is their
+    // drop target while one is over the tabs (true), or no more.
+    void tellDesktopManager(bool target);
+    void endPaneDragPicture();
+
+    // The picture the Desktop Manager's pane drag shows over the tabs.
+    class TabDropKind final : public IDragDropKind
+    {
+    public:
+        explicit TabDropKind(CPanelTabDragDrop *owner)
+            : m_owner(owner)
+        {
+        }
+        int DropKindFor(int dragSourceKind) override;
+
+    private:
+        CPanelTabDragDrop *m_owner;
+    };
 
     CZR_Panel *m_panel;
+    TabDropKind m_dropKind { this };
     CPanelTabControl *m_treeTabs;
     CPanelTabControl *m_listTabs;
     pf::ComPtr<CCallbackDropTarget> m_targets[2];
@@ -150,10 +173,15 @@ public:
     void setPageOpener(PageOpener opener) { m_open = std::move(opener); }
     void setMenuRunner(CPanelTabDragDrop::MenuRunner runner) { m_menu = std::move(runner); }
     void setClock(std::function<pf::i64()> clock) { m_clock = std::move(clock); }
+    // Deferred: the Desktop Manager's hover delay from the Desktop Settings (the options dialog).
     int hoverDelayMs = tabdrop::kDefaultHoverDelayMs;
+    // While the desktop is busy a page bar takes nothing.
+    std::function<bool()> busy;
 
 private:
-    int pageAt(QPoint screen) const;
+    // The page tab under the point (-1 none) and the hit kind: a page tab,
+    // a scroll arrow or elsewhere.
+    int pageAt(QPoint screen, int *hitKind = nullptr) const;
     void open(pf::dnd::IDataObject *data, bool newPage, int page);
 
     QPointer<CCtrlPageBar> m_bar;

@@ -1,4 +1,5 @@
 #include "desktop/panels/ui/PanelWindowSet.h"
+#include "desktop/content/ContentServices.h"
 
 #include "desktop/panels/ui/PanelDragDrop.h"
 
@@ -128,6 +129,12 @@ CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
         [this](const QString &target, bool newPage, int page) { return openDropped(target, newPage, page); });
     m_previewPageDrops->setPageOpener(
         [this](const QString &target, bool newPage, int page) { return openDropped(target, newPage, page); });
+    // Nothing is dropped while the desktop file is read.
+    const auto loading
+        = [] { return contentServices().desktopLoading && contentServices().desktopLoading(); };
+    m_tabDrops->options().busy = loading;
+    m_listPageDrops->busy = loading;
+    m_previewPageDrops->busy = loading;
 
     m_focusConnection = QObject::connect(
         qApp, &QApplication::focusChanged, [this](QWidget *old, QWidget *now) { onFocusChanged(old, now); });

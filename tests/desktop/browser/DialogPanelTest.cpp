@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <functional>
+
 using namespace enginetest;
 
 namespace {
@@ -325,6 +327,152 @@ TEST_F(PanelTrees, ObjectTreeMenuOffersCollapseOnlyOnAnExpandedNode)
     EXPECT_EQ(CPanelTrees::GetObjectTreeKind(cabinet), 1);
     EXPECT_EQ(CPanelTrees::GetObjectTreeKind(drawer->sectionAt(0)), 3);
     EXPECT_EQ(CPanelTrees::GetObjectTreeKind(nullptr), -1);
+}
+
+// The object tree's menu on a node: the offered items follow the node's
+// state, expand and collapse act on the tree, and without a panel the
+// panel's commands do nothing (the tree stays as it was).
+TEST_F(PanelTrees, TheObjectTreesMenuActsOnItsNode)
+{
+    CPanelTrees trees(engine.get(), &host, &cabinets);
+    trees.UpdateTrees(CPanelTrees::ObjectTree);
+    CCtrlBrowserTree *tree = trees.tree(CPanelTrees::ObjectTree);
+    ASSERT_TRUE(tree);
+    const quintptr node = tree->FindItemByData(quintptr(drawer), 0);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(trees.objectOf(node), drawer);
+    EXPECT_EQ(trees.objectOf(0), nullptr);
+    QList<int> offered;
+    pf::u32 answer = 0;
+    pf::ui::setPopupTracker([&](const pf::ui::Menu &menu, pf::u32, int, int, QWidget *) -> pf::u32 {
+        offered.clear();
+        for (int i = 0; i < menu.count(); ++i)
+            offered << int(menu.itemAt(i)->id);
+        return answer;
+    });
+    struct Case
+    {
+        pf::u32 choice;
+        QList<int> offered;
+        bool expandedAfter;
+    };
+    const Case cases[] = {
+        { 51327, { 51087, 51323, 51327 }, true }, // Expand on a closed node
+        { 51087, { 51087, 51323, 51328 }, true }, // Customize: no panel, nothing
+        { 51323, { 51087, 51323, 51328 }, true }, // Switch To: no panel, nothing
+        { 51328, { 51087, 51323, 51328 }, false }, // Collapse on an open node
+        { 0, { 51087, 51323, 51327 }, false }, // Dismissed
+    };
+    for (const Case &c : cases) {
+        answer = c.choice;
+        trees.ShowObjectTreeMenu(node, 10, 10, nullptr);
+        EXPECT_EQ(offered, c.offered) << c.choice;
+        EXPECT_EQ(tree->IsExpanded(node), c.expandedAfter) << c.choice;
+    }
+    // A node that is not the tree's shows no menu.
+    offered = { -1 };
+    trees.ShowObjectTreeMenu(node + 1000, 10, 10, nullptr);
+    EXPECT_EQ(offered, (QList<int> { -1 }));
+    pf::ui::setPopupTracker(nullptr);
+}
+
+// The object tree follows the desktop's change notices (with the arguments
+// the cabinets and drawers send): names, insertions, moves and removals,
+// an expanded and selected node staying so.
+TEST_F(PanelTrees, TheObjectTreeFollowsTheDesktopsChanges)
+{
+    CPanelTrees trees(engine.get(), &host, &cabinets);
+    trees.UpdateTrees(CPanelTrees::ObjectTree);
+    CCtrlBrowserTree *tree = trees.tree(CPanelTrees::ObjectTree);
+    ASSERT_TRUE(tree);
+    std::function<QString(quintptr)> shape = [&](quintptr first) {
+        QStringList names;
+        for (quintptr n = first; n; n = tree->GetNextSiblingItem(n)) {
+            const quintptr child = tree->GetChildItem(n);
+            names << tree->GetItemText(n) + (child ? QStringLiteral("(%1)").arg(shape(child)) : QString());
+        }
+        return names.join(QLatin1Char(','));
+    };
+    const auto all = [&] { return shape(tree->GetRootItem()); };
+    ASSERT_EQ(all(), QStringLiteral("Work(Drawer(Section))"));
+    CZRO_Section *section = drawer->sectionAt(0);
+    auto *second = new CZRO_Drawer(cabinet);
+    second->SetName(QStringLiteral("D2"), true);
+    CZRO_Section *s2 = nullptr;
+    auto *home = new CZRO_Cabinet;
+    home->SetName(QStringLiteral("Home"), true);
+    struct Step
+    {
+        const char *name;
+        std::function<void()> change;
+        QString shape;
+    };
+    const Step steps[] = {
+        { "drawer inserted", [&] { trees.OnObjectTreeChange(cabinet, 7, second, qintptr(drawer), 0); },
+            QStringLiteral("Work(Drawer(Section),D2)") },
+        { "section inserted",
+            [&] {
+                s2 = new CZRO_Section(second);
+                s2->SetName(QStringLiteral("S2"), true);
+                trees.OnObjectTreeChange(cabinet, 12, second, qintptr(s2), qintptr(INSERT_LAST));
+            },
+            QStringLiteral("Work(Drawer(Section),D2(S2))") },
+        { "section renamed",
+            [&] {
+                section->SetName(QStringLiteral("Renamed"), true);
+                trees.OnObjectTreeChange(cabinet, 13, drawer, qintptr(section), 0);
+            },
+            QStringLiteral("Work(Drawer(Renamed),D2(S2))") },
+        { "drawer moved first",
+            [&] {
+                cabinet->CZRO_BaseObject::MoveChild(second, -1);
+                trees.OnObjectTreeChange(cabinet, 11, second, 0, 0);
+            },
+            QStringLiteral("Work(D2(S2),Drawer(Renamed))") },
+        { "section removed",
+            [&] {
+                second->RemoveChild(s2, false);
+                trees.OnObjectTreeChange(cabinet, 16, second, qintptr(s2), 0);
+                CZRO_BaseObject::deleteOwned(s2);
+            },
+            QStringLiteral("Work(D2,Drawer(Renamed))") },
+        { "cabinet inserted",
+            [&] {
+                cabinets.AddChild(home, INSERT_LAST);
+                trees.OnObjectTreeChange(home, 2, home, qintptr(INSERT_LAST), 0);
+            },
+            QStringLiteral("Work(D2,Drawer(Renamed)),Home") },
+        { "cabinet removed",
+            [&] {
+                trees.OnObjectTreeChange(home, 3, home, 0, 0);
+                cabinets.RemoveChild(home, false);
+                CZRO_BaseObject::deleteOwned(home);
+            },
+            QStringLiteral("Work(D2,Drawer(Renamed))") },
+        { "drawer removed",
+            [&] {
+                trees.OnObjectTreeChange(cabinet, 9, second, 0, 0);
+                cabinet->RemoveChild(second, false);
+                CZRO_BaseObject::deleteOwned(second);
+            },
+            QStringLiteral("Work(Drawer(Renamed))") },
+    };
+    for (const Step &step : steps) {
+        step.change();
+        EXPECT_EQ(all(), step.shape) << step.name;
+    }
+    // A renamed drawer that was expanded and selected stays so.
+    const quintptr node = tree->FindItemByData(quintptr(drawer), 0);
+    ASSERT_TRUE(node);
+    tree->Expand(node, tve::EXPAND);
+    tree->SelectItem(node);
+    drawer->SetName(QStringLiteral("Kept"), true);
+    trees.OnObjectTreeChange(cabinet, 8, drawer, 0, 0);
+    const quintptr again = tree->FindItemByData(quintptr(drawer), 0);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(tree->GetItemText(again), QStringLiteral("Kept"));
+    EXPECT_TRUE(tree->IsExpanded(again));
+    EXPECT_EQ(tree->GetCaret(), again);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/BrowserTreeWnd.h"
 #include "desktop/browser/FolderPanelView.h"
+#include "desktop/browser/PanelTrees.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -311,6 +312,90 @@ TEST_F(PanelDrops, AddressOnADrawerTabMakesItsFirstSectionWithTheEndOptionOff)
     EXPECT_EQ(panel->treeTabs()->TabCount(1), 5);
 }
 
+// A dropped file that the links library takes as a feed becomes a section
+// with a text link of its path; other files (and with no library, every
+// file) become item sections.
+TEST_F(PanelDrops, AFeedFileDroppedOnATabMakesATextLinkSection)
+{
+    struct FeedLibrary : CContentLinkLibrary
+    {
+        int ClassifyAddress(const QString &address) override { return address.endsWith(".feed") ? 2 : 1; }
+    };
+    FeedLibrary library;
+    CContentLinkLibrary *saved = contentServices().linkLibrary;
+    const QString folder = m_dir.file(QStringLiteral("feeds"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char *name : { "news.feed", "plain.txt", "other.feed" }) {
+        QFile f(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    struct Case
+    {
+        const char *file;
+        bool withLibrary;
+        bool textLink;
+    };
+    for (const Case c : { Case { "news.feed", true, true }, Case { "plain.txt", true, false },
+             Case { "other.feed", false, false } }) {
+        contentServices().linkLibrary = c.withLibrary ? &library : saved;
+        const auto before = drawer(1)->children().size();
+        std::unique_ptr<QMimeData> mime(fileData(folder, QString::fromLatin1(c.file)));
+        dragTo(control, mime.get(), pointOf(2, 1));
+        ASSERT_EQ(drawer(1)->children().size(), before + 1) << c.file;
+        auto *made = drawer(1)->sectionAt(int(before));
+        ASSERT_TRUE(made && made->link()) << c.file;
+        // The text link's kind is the library's; an item's is a plain file's.
+        EXPECT_EQ(made->link()->kind(), c.textLink ? pf::u32(LinkKind::RssFeed) : pf::u32(LinkKind::File))
+            << c.file << c.withLibrary;
+        EXPECT_EQ(made->link()->GetAddressOrPath().endsWith(QLatin1String(c.file)), true) << c.file;
+    }
+    contentServices().linkLibrary = saved;
+}
+
+// While something is dragged over the tabs the panel is the Desktop
+// Manager's drop target: its pane drags show the tabs' picture (6 where
+// resting switches, 5 over another section tab); a drop that makes a section
+// ends the pane drag's picture first.
+TEST_F(PanelDrops, PaneDragsOverTheTabsShowTheTabsPictureAndADropEndsIt)
+{
+    CDragFeedback &feedback = dm->dragFeedback();
+    std::unique_ptr<QMimeData> mime(ownText("http://a.b/"));
+    struct Row
+    {
+        int area, tab, picture;
+    };
+    ASSERT_EQ(panel->treeTabs()->CurTab(), 0);
+    for (const Row r : { Row { 2, 1, 6 }, Row { 4, 2, 5 }, Row { 4, 0, 6 } }) {
+        dragTo(control, mime.get(), pointOf(r.area, r.tab), Qt::LeftButton, Qt::NoModifier, false,
+            Qt::CopyAction | Qt::LinkAction);
+        ASSERT_TRUE(feedback.dropTarget()) << r.area << " " << r.tab;
+        EXPECT_EQ(feedback.dropTarget()->DropKindFor(0), r.picture) << r.area << " " << r.tab;
+        leave(control);
+        EXPECT_FALSE(feedback.dropTarget());
+    }
+    struct Picture final : IDragPicture
+    {
+        int hidden = 0;
+        void setPicture(int) override { }
+        void showAt(const QPoint &) override { }
+        void hide() override { ++hidden; }
+        void restoreCursor() override { }
+    } picture;
+    IDragPicture *saved = feedback.picture();
+    feedback.setPicture(&picture);
+    ASSERT_TRUE(feedback.Begin(CDragFeedback::ListDrag, 0, false, {}));
+    feedback.GiveDragFeedback(DROPEFFECT_COPY, true, QPoint(5, 5));
+    ASSERT_TRUE(feedback.isShown());
+    dragTo(control, mime.get(), pointOf(2, 1), Qt::LeftButton, Qt::NoModifier, true,
+        Qt::CopyAction | Qt::LinkAction);
+    EXPECT_EQ(drawer(1)->children().size(), 5u);
+    EXPECT_FALSE(feedback.isShown());
+    EXPECT_EQ(picture.hidden, 1);
+    feedback.End();
+    feedback.setPicture(saved);
+}
+
 TEST_F(PanelDrops, AnotherInstancesTabDragIsRefused)
 {
     // What a second program's tab drag offers: its own process's format.
@@ -378,6 +463,15 @@ TEST_F(PanelDrops, AFileOnTheListPageBarOpensAPageAndAFolderIsRefused)
     EXPECT_EQ(dragTo(bar, inner.get(), empty, Qt::LeftButton, Qt::NoModifier, false), Qt::IgnoreAction);
     leave(bar);
     EXPECT_EQ(opened.size(), 1);
+    // While the desktop file is read neither the page bar nor the tabs take anything.
+    auto savedLoading = contentServices().desktopLoading;
+    contentServices().desktopLoading = [] { return true; };
+    EXPECT_EQ(dragTo(bar, file.get(), empty), Qt::IgnoreAction);
+    EXPECT_EQ(opened.size(), 1);
+    std::unique_ptr<QMimeData> address(ownText("http://a.b/"));
+    EXPECT_EQ(dragTo(control, address.get(), pointOf(2, 1)), Qt::IgnoreAction);
+    EXPECT_EQ(drawer(1)->children().size(), 4u);
+    contentServices().desktopLoading = savedLoading;
 }
 
 TEST_F(PanelDrops, SectionDragShowsItsInsertionMark)
@@ -549,6 +643,66 @@ TEST_F(PanelNewObjects, ANewDrawerOrSectionIsHeldOnlyWhileItsDialogIsOpen)
         EXPECT_TRUE(shownFlags & omflag::TreeFixed) << c.command;
         EXPECT_TRUE(shownFlags & omflag::Modal) << c.command;
     }
+}
+
+// The object tree's menu commands act on the panel: Customize opens the
+// object's window with its title, Switch To shows the section, Show Content
+// opens a file section's file as a page of the shown section.
+TEST_F(PanelNewObjects, TheObjectTreesCommandsActOnThePanel)
+{
+    QWidget host;
+    CPanelTrees trees(nullptr, &host, dm->GetCabinetManager());
+    trees.UpdateTrees(CPanelTrees::ObjectTree);
+    CCtrlBrowserTree *tree = trees.tree(CPanelTrees::ObjectTree);
+    ASSERT_TRUE(tree);
+    const QString file = m_dir.file(QStringLiteral("shown.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("shown\n");
+    f.close();
+    auto *target = static_cast<CZRO_Section *>(drawer(1)->GetChildAt(2));
+    const pf::shell::IdList list = pf::shell::listFromPath(file.toUtf8());
+    ASSERT_FALSE(list.isNull());
+    ASSERT_TRUE(target->SetLinkFromPidl(list.data(), false));
+    const auto nodeOf = [&](CZRO_BaseObject *o) { return tree->FindItemByData(quintptr(o), 0); };
+    struct Case
+    {
+        CZRO_BaseObject *object;
+        QString title;
+    };
+    for (const Case &c : { Case { cabinet, QStringLiteral("Customize Cabinet") },
+             Case { drawer(0), QStringLiteral("Customize Drawer") },
+             Case { target, QStringLiteral("Customize Section") } }) {
+        titles.clear();
+        shownObject = nullptr;
+        ASSERT_TRUE(nodeOf(c.object));
+        trees.RunObjectTreeCommand(51087, nodeOf(c.object), panel);
+        EXPECT_EQ(shownObject, c.object) << c.title.toStdString();
+        ASSERT_EQ(titles.size(), 1);
+        EXPECT_TRUE(titles.front().contains(c.title)) << titles.front().toStdString();
+    }
+    trees.RunObjectTreeCommand(51323, nodeOf(target), panel);
+    QApplication::processEvents();
+    ASSERT_TRUE(panel->activeView());
+    EXPECT_EQ(panel->activeView()->section(), target);
+    CZR_PanelView *view = panel->activeView();
+    const int before = view->GetPageCount();
+    trees.RunObjectTreeCommand(51326, nodeOf(target), panel);
+    QApplication::processEvents();
+    ASSERT_EQ(view->GetPageCount(), before + 1);
+    EXPECT_EQ(view->pages().back()->address, file);
+    // Show Content of a drawer opens nothing.
+    trees.RunObjectTreeCommand(51326, nodeOf(drawer(0)), panel);
+    EXPECT_EQ(view->GetPageCount(), before + 1);
+    // A folder section's folder is located: the panel shows it.
+    const QString folder = m_dir.file(QStringLiteral("located"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto *folderSection = static_cast<CZRO_Section *>(drawer(0)->GetChildAt(3));
+    const pf::shell::IdList folderList = pf::shell::listFromPath(folder.toUtf8());
+    ASSERT_TRUE(folderSection->SetLinkFromPidl(folderList.data(), false));
+    trees.RunObjectTreeCommand(51326, nodeOf(folderSection), panel);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->GetCurrentLocation(), folder);
 }
 
 TEST_F(PanelNewObjects, CancelledNewDrawerAndCabinetLeaveNoTrace)

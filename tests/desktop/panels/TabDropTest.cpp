@@ -365,6 +365,18 @@ TEST_F(DropData, DroppedLinkText_ShortcutsScriptsAndText)
     EXPECT_FALSE(GetDroppedLinkText(files("notes.txt").get(), noTitle, QString(), &title, &address, &script));
 }
 
+// A links-library link dropped on a page bar opens its real path when its
+// address starts with a placeholder; other addresses open as they are.
+TEST(DroppedAddress, PlaceholdersBecomeRealPaths)
+{
+    const QString real = ExpandDroppedAddress(QStringLiteral("%TMP%/page.html"));
+    EXPECT_FALSE(real.startsWith(QLatin1Char('%'))) << real.toStdString();
+    EXPECT_TRUE(real.endsWith(QLatin1String("/page.html"))) << real.toStdString();
+    for (const QString &kept : { QStringLiteral("http://a.b/%TMP%"), QStringLiteral("/tmp/x.html"),
+             QStringLiteral("%NO SUCH PLACE%/x.html"), QStringLiteral("%") })
+        EXPECT_EQ(ExpandDroppedAddress(kept), kept) << kept.toStdString();
+}
+
 // ---- the hover picture, the cursors and the hover timing
 
 TEST(TabHoverFeedback, PictureByPlace)
@@ -485,6 +497,28 @@ TEST(TabHover, ScrollButtonScrollsEveryHalfSecond)
                        .action
             == CTabHoverTracker::Action::ScrollStrip;
     EXPECT_EQ(scrolls, 5);
+}
+
+// A page bar's scroll arrow steps once per rest of half a second; the next
+// step waits until the pointer moved.
+TEST(TabHover, PageBarScrollArrowStepsOncePerRest)
+{
+    auto allow = [](int) { return true; };
+    for (const int arrow : { int(HitPageScrollBack), int(HitPageScrollOn) }) {
+        CTabHoverTracker t;
+        const pf::i64 now = 1000 * ms;
+        const auto at = [&](int x, pf::i64 when) {
+            return t.Over(-1, arrow, x, 5, when, 500, Dragged::Outside, -1, -2, allow);
+        };
+        at(300, now);
+        EXPECT_EQ(at(300, now + 499 * ms).action, CTabHoverTracker::Action::None) << arrow;
+        const CTabHoverTracker::Step step = at(300, now + 500 * ms);
+        EXPECT_EQ(step.action, CTabHoverTracker::Action::ScrollStrip) << arrow;
+        EXPECT_EQ(step.hitKind, arrow);
+        EXPECT_EQ(at(300, now + 5000 * ms).action, CTabHoverTracker::Action::None) << arrow << " resting on";
+        at(301, now + 5000 * ms);
+        EXPECT_EQ(at(301, now + 5500 * ms).action, CTabHoverTracker::Action::ScrollStrip) << arrow;
+    }
 }
 
 // ---- the links library's folder contents
