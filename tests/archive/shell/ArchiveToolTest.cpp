@@ -136,6 +136,27 @@ TEST_F(Tool, ExitStatusesAndTheCommandsWithoutASheet)
         vrtest::runTool(tool(), { QStringLiteral("extract-here"), tmp.file(QStringLiteral("nothing.zip")) }),
         1);
 
+    // Commands the file manager's menu would not offer say why, and no sheet
+    // opens (it would wait here).
+    struct Refused
+    {
+        const char *command;
+        const char *file;
+        const char *says;
+    };
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("notes.txt")), "text\n");
+    for (const Refused &r : { Refused { "extract", "notes.txt", "not an archive" },
+             Refused { "convert", "notes.txt", "not an archive" },
+             Refused { "extract-here", "notes.txt", "not an archive" },
+             Refused { "add", "x.zip", "is a ZIP archive" } }) {
+        SCOPED_TRACE(r.command);
+        QByteArray err;
+        EXPECT_EQ(vrtest::runTool(tool(), { QLatin1String(r.command), tmp.file(QLatin1String(r.file)) },
+                      nullptr, &err, {}, 20000),
+            1);
+        EXPECT_TRUE(err.contains(r.says)) << err.toStdString();
+    }
+
     // Everything beside the archive, byte-exact against unzip -p.
     QDir().mkpath(tmp.file(QStringLiteral("here")));
     QFile::copy(tmp.file(QStringLiteral("x.zip")), tmp.file(QStringLiteral("here/x.zip")));
