@@ -117,6 +117,7 @@ void CPP_Preferences::OnInitDialog()
     m_path->setObjectName(QStringLiteral("4003"));
     m_path->setEditable(true);
     m_path->setInsertPolicy(QComboBox::NoInsert);
+    fitPathBox(m_path);
     pathLabel->setBuddy(m_path);
     line->addWidget(m_path, 1);
     line->addWidget(browseButton());

@@ -110,6 +110,7 @@ void CPP_ZipCompress::OnInitDialog()
     m_directory->setObjectName(QStringLiteral("4083"));
     m_directory->setEditable(true);
     m_directory->setInsertPolicy(QComboBox::NoInsert);
+    fitPathBox(m_directory);
     grid->addWidget(m_directory, row++, 1, 1, 2);
     grid->addWidget(label(1183, QStringLiteral("Archive &Name:")), row, 0);
     auto *nameRow = new QHBoxLayout;

@@ -163,9 +163,9 @@ void CPP_ZipDecompress::OnInitDialog()
             m_nMultiVolume ? loadString(IDS_MULTIVOLUME_HEADING) : QStringLiteral("Archive File Parameters")),
         row++, 1, 1, 3);
     grid->addWidget(label(1182, QStringLiteral("Directory:")), row, 1);
-    grid->addWidget(label(4043, m_strDirectory), row++, 2, 1, 2);
+    grid->addWidget(pathLabel(4043, m_strDirectory), row++, 2, 1, 2);
     grid->addWidget(label(1183, QStringLiteral("Archive File Name:")), row, 1);
-    grid->addWidget(label(4044, m_strArchiveName), row++, 2, 1, 2);
+    grid->addWidget(pathLabel(4044, m_strArchiveName), row++, 2, 1, 2);
     grid->addWidget(label(1181, QStringLiteral("&Action")), row, 1);
     m_action = new QComboBox(this);
     m_action->setObjectName(QStringLiteral("4045"));

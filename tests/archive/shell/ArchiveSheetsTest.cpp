@@ -24,6 +24,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
 #include "platform/shell/FileIcons.h"
 #include "platform/shell/views/BrowseForFolder.h"
 #include "platform/ui/Menu.h"
@@ -238,6 +239,50 @@ TEST_F(Sheets, EveryNamedControlHasATipAndTheIconIsTheArchiveTypes)
             ASSERT_TRUE(icon);
             EXPECT_EQ(icon->pixmap().toImage(), ArchiveTypePixmap(QStringLiteral("b.zip")).toImage());
         }
+        sheet.close();
+    }
+}
+
+// A deep folder and a long archive name wrap: the sheet stayed as wide as
+// the path, its buttons past the screen's edge.
+TEST_F(Sheets, LongPathsDoNotWidenTheSheets)
+{
+    const QString deep = QStringLiteral("/tmp/") + QString(60, QLatin1Char('a')) + QLatin1Char('/')
+        + QString(60, QLatin1Char('b')) + QLatin1Char('/') + QString(60, QLatin1Char('c'));
+    const QString name = QStringLiteral("a-rather-long-archive-name-for-testing-the-layout-of-the-page.zip");
+    ALEntryList list;
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        {
+            RegistryKey key;
+            ASSERT_EQ(Registry::program().createKey(RegistryRoot::CurrentUser,
+                          QStringLiteral("Software\\Corvana\\Velunor Archive\\History\\Decompress"), &key),
+                0);
+            key.setString(QStringLiteral("0"), deep + QStringLiteral("/older"));
+        }
+        ui::PropertySheet sheet(QStringLiteral("Velunor Archive"));
+        CArchivePage *page = nullptr;
+        if (kind == 0) {
+            auto *p = new CPP_ZipDecompress;
+            p->m_strDirectory = deep;
+            p->m_strArchiveName = name;
+            p->m_pEntries = &list;
+            page = p;
+        } else if (kind == 1) {
+            auto *p = new CPP_ArchiveExtract;
+            p->m_strDirectory = deep;
+            p->m_strArchiveName = name;
+            p->m_pEntries = &list;
+            page = p;
+        } else {
+            auto *p = new CPP_ZipCompress;
+            p->m_strDefaultDirectory = deep;
+            p->m_strArchiveName = name;
+            page = p;
+        }
+        sheet.AddPage(page);
+        sheet.show();
+        EXPECT_LT(sheet.width(), 700);
         sheet.close();
     }
 }
