@@ -338,6 +338,25 @@ TEST_F(Tool, ConvertKeepsTheArchiveComment)
     }
 }
 
+// A set split by Info-ZIP (and by our conversion) names its volumes
+// name.z01, name.z02, ...: extraction looked for name.zip.z01 and failed.
+TEST_F(Tool, SplitSetsOfInfoZipExtractByteExact)
+{
+    QByteArray noise(300 * 1024, '\0');
+    for (char &c : noise)
+        c = char(QRandomGenerator::global()->generate());
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("src/noise.bin")), noise);
+    ASSERT_EQ(
+        sh(tmp.file(QStringLiteral("src")), QStringLiteral("zip -q -s 100k -r ../split.zip noise.bin docs")),
+        0);
+    ASSERT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("split.z01"))));
+    EXPECT_EQ(vrtest::runTool(
+                  tool(), { QStringLiteral("extract-to-folder"), tmp.file(QStringLiteral("split.zip")) }),
+        0);
+    EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("split/noise.bin"))), noise);
+    EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("split/docs/a.txt"))), QByteArray("alpha\n"));
+}
+
 TEST_F(Tool, PropertiesExitStatuses)
 {
     vrtest::writeFileBytes(tmp.file(QStringLiteral("note.txt")), "n\n");
