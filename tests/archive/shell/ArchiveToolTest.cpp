@@ -357,6 +357,18 @@ TEST_F(Tool, SplitSetsOfInfoZipExtractByteExact)
     EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("split/docs/a.txt"))), QByteArray("alpha\n"));
 }
 
+// Cancel in the question about a file on disk ends the command as
+// canceled (vrarchive's exit status 1), not as done.
+TEST_F(Tool, CancelInTheReplaceQuestionIsNoSuccess)
+{
+    QDir().mkpath(tmp.file(QStringLiteral("here")));
+    QFile::copy(tmp.file(QStringLiteral("x.zip")), tmp.file(QStringLiteral("here/x.zip")));
+    EXPECT_EQ(invoke({ tmp.file(QStringLiteral("here/x.zip")) }, 5), S_OK);
+    SheetAnswer cancel([](ui::PropertySheet *) {}); // every other dialog is canceled
+    EXPECT_EQ(invoke({ tmp.file(QStringLiteral("here/x.zip")) }, 5), S_FALSE);
+    EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("here/top.txt"))), QByteArray("top\n"));
+}
+
 TEST_F(Tool, PropertiesExitStatuses)
 {
     vrtest::writeFileBytes(tmp.file(QStringLiteral("note.txt")), "n\n");
