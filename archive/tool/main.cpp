@@ -112,7 +112,9 @@ int main(int argc, char **argv)
         const QFileInfo fi(a);
         if (!fi.exists())
             return fail(QStringLiteral("%1 does not exist").arg(a));
-        urls << QUrl::fromLocalFile(fi.absoluteFilePath());
+        // "folder/" is the folder itself: with the slash kept its archive
+        // was a hidden ".zip" inside it.
+        urls << QUrl::fromLocalFile(QDir::cleanPath(fi.absoluteFilePath()));
     }
     if (verb->offset == 8 && urls.isEmpty())
         urls << QUrl::fromLocalFile(QDir::currentPath());

@@ -184,6 +184,12 @@ TEST_F(Tool, ExitStatusesAndTheCommandsWithoutASheet)
         QStringLiteral("unzip"), { QStringLiteral("-Z1"), tmp.file(QStringLiteral("src/top.zip")) }, &list);
     EXPECT_TRUE(list.contains("top.txt")) << list.toStdString();
     EXPECT_TRUE(list.contains("docs/a.txt")) << list.toStdString();
+    // A folder typed with its trailing slash is the folder.
+    EXPECT_EQ(vrtest::runTool(tool(), { QStringLiteral("add"), tmp.file(QStringLiteral("src/docs/")) }), 0);
+    EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("src/docs/.zip"))));
+    EXPECT_EQ(vrtest::runTool(QStringLiteral("unzip"),
+                  { QStringLiteral("-tq"), tmp.file(QStringLiteral("src/docs.zip")) }),
+        0);
 }
 
 TEST_F(Tool, CompressSheetWritesAnArchiveUnzipAccepts)
