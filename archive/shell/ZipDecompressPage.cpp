@@ -48,6 +48,9 @@ ArchiveTargetCheck ResolveArchiveTarget(const QString &archiveDirectory, const Q
     QString target = typed;
     if (target.isEmpty())
         return { ArchiveTargetCheck::Kind::Empty, target };
+    // "~" and "~/..." stand for the home folder, as everywhere else on the desktop.
+    if (target == QLatin1String("~") || target.startsWith(QLatin1String("~/")))
+        target = QDir::homePath() + target.mid(1);
     if (target.startsWith(QLatin1String("./")))
         target = archiveDirectory + target.mid(1);
     if (target.startsWith(QLatin1String("../"))) {

@@ -95,6 +95,11 @@ const TargetRow kTargetRows[] = {
     { "ExistingFolder", "a", "@/a/d", ArchiveTargetCheck::Kind::Existing, "@/a/d" },
     { "ColonRefused", "a", "x:y", ArchiveTargetCheck::Kind::Incorrect, "x:y" },
     { "DotsInsideRefused", "a", "@/a/../b", ArchiveTargetCheck::Kind::Incorrect, "@/a/../b" },
+    // The home folder of these rows is "@/h".
+    { "TildeSlashIsBelowHome", "a", "~/x", ArchiveTargetCheck::Kind::Missing, "@/h/x" },
+    { "TildeAloneIsHome", "a", "~", ArchiveTargetCheck::Kind::Existing, "@/h" },
+    { "TildeInsideANameIsAName", "a", "x~", ArchiveTargetCheck::Kind::Missing, "@/a/x~" },
+    { "TildeUserIsAName", "a", "~u", ArchiveTargetCheck::Kind::Missing, "@/a/~u" },
 };
 
 class TargetRules : public Sheets, public testing::WithParamInterface<TargetRow>
@@ -105,8 +110,12 @@ TEST_P(TargetRules, Resolve)
 {
     const TargetRow &r = GetParam();
     QDir().mkpath(tmp.file(QStringLiteral("a/d")));
+    QDir().mkpath(tmp.file(QStringLiteral("h")));
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", tmp.file(QStringLiteral("h")).toUtf8());
     auto at = [&](const char *t) { return QString::fromUtf8(t).replace(QLatin1Char('@'), tmp.path()); };
     const ArchiveTargetCheck c = ResolveArchiveTarget(tmp.file(QLatin1String(r.archiveDir)), at(r.typed));
+    qputenv("HOME", home);
     EXPECT_EQ(c.kind, r.kind);
     EXPECT_EQ(c.target, at(r.resolved));
 }
