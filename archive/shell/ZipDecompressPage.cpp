@@ -43,14 +43,20 @@ QString withoutExtension(const QString &name)
 
 } // namespace
 
+QString ExpandHomeFolder(const QString &path)
+{
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + path.mid(1);
+    return path;
+}
+
 ArchiveTargetCheck ResolveArchiveTarget(const QString &archiveDirectory, const QString &typed)
 {
     QString target = typed;
     if (target.isEmpty())
         return { ArchiveTargetCheck::Kind::Empty, target };
-    // "~" and "~/..." stand for the home folder, as everywhere else on the desktop.
-    if (target == QLatin1String("~") || target.startsWith(QLatin1String("~/")))
-        target = QDir::homePath() + target.mid(1);
+    // "~" stands for the home folder, as everywhere else on the desktop.
+    target = ExpandHomeFolder(target);
     if (target.startsWith(QLatin1String("./")))
         target = archiveDirectory + target.mid(1);
     if (target.startsWith(QLatin1String("../"))) {

@@ -419,6 +419,53 @@ TEST_F(Sheets, CompressPageSwitchesTheExtensionAndRefusesWhatIsWrong)
     sheet.close();
 }
 
+TEST_F(Sheets, CompressDirectoryTypedWithATildeIsInTheHomeFolder)
+{
+    // Typed "~" made a folder named "~" in the current folder and wrote the archive there.
+    QDir().mkpath(tmp.file(QStringLiteral("h/sub")));
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("h/old.zip")), "PK");
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("src.txt")), "x");
+    struct HomeScope
+    {
+        QByteArray previous = qgetenv("HOME");
+        ~HomeScope() { qputenv("HOME", previous); }
+    } home;
+    qputenv("HOME", tmp.file(QStringLiteral("h")).toUtf8());
+    struct Row
+    {
+        const char *typed, *name;
+        const char *asked; // the existing archive's question names this path; null: none
+        const char *directory; // the page's directory after OK
+    };
+    const Row rows[] = {
+        { "~", "old.zip", "h/old.zip", nullptr },
+        { "~", "new.zip", nullptr, "h" },
+        { "~/sub", "new.zip", nullptr, "h/sub" },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(std::string(r.typed) + " " + r.name);
+        Boxes boxes(ui::IDNO);
+        ui::PropertySheet sheet(QStringLiteral("Velunor Archive"));
+        auto *page = new CPP_ZipCompress;
+        page->m_strDefaultDirectory = tmp.path();
+        page->m_strArchiveName = QLatin1String(r.name);
+        page->m_files = { tmp.file(QStringLiteral("src.txt")) };
+        sheet.AddPage(page);
+        sheet.show();
+        child<QComboBox>(page, 4083)->setEditText(QLatin1String(r.typed));
+        sheet.PressButton(ui::IDOK);
+        if (r.asked) {
+            EXPECT_EQ(boxes.texts.size(), 1);
+            EXPECT_TRUE(boxes.texts.join(QLatin1Char('|')).contains(tmp.file(QLatin1String(r.asked))));
+            EXPECT_TRUE(sheet.isVisible());
+        } else {
+            EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(page->m_strDirectory, tmp.file(QLatin1String(r.directory)));
+        }
+        sheet.close();
+    }
+}
+
 TEST(CommentText, TextTestAndCodePages)
 {
     EXPECT_TRUE(IsCommentText(QByteArray("a\tb\nc\r\x1a", 7)));
