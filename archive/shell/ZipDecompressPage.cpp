@@ -116,7 +116,7 @@ bool CheckArchiveTarget(QWidget *owner, const QString &archiveDirectory, QString
 QString BrowseArchiveTarget(QWidget *owner, const QString &start)
 {
     // The nearest level of the path that is a folder.
-    QString dir = start;
+    QString dir = ExpandHomeFolder(start);
     while (!dir.isEmpty() && !QFileInfo(dir).isDir() && dir != QLatin1String("/")) {
         const qsizetype slash = dir.lastIndexOf(QLatin1Char('/'));
         dir = slash <= 0 ? (slash == 0 ? QStringLiteral("/") : QString()) : dir.left(slash);

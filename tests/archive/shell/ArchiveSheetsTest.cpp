@@ -325,6 +325,14 @@ TEST_F(Sheets, DecompressBrowseUsesTheFolderChooserFromTheNearestExistingFolder)
     EXPECT_EQ(title, QStringLiteral("Select folder for decompressed files:"));
     EXPECT_EQ(status, tmp.path()) << "the nearest existing parent";
     EXPECT_EQ(target->currentText(), tmp.file(QStringLiteral("out")));
+    // A typed "~/..." starts in the home folder.
+    QDir().mkpath(tmp.file(QStringLiteral("h")));
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", tmp.file(QStringLiteral("h")).toUtf8());
+    target->setEditText(QStringLiteral("~/not-there"));
+    child<QToolButton>(page, 40070)->click();
+    qputenv("HOME", home);
+    EXPECT_EQ(status, tmp.file(QStringLiteral("h")));
 }
 
 TEST_F(Sheets, ARarArchiveCannotBeConvertedAndAsksForThePasswordOnlyWhenEncrypted)
