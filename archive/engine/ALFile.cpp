@@ -400,6 +400,29 @@ int ALFile::SeekVolume(int disk, long position)
     return Seek(position);
 }
 
+void ALFile::findVolumeToRead(bool isLast, const char *name)
+{
+    if (!m_spanMode || isLast || m_spanWriting)
+        return;
+    auto exists = [this](const ALName &volume) {
+        const char *n = volume.GetSafeName();
+        struct stat st
+        {
+        };
+        return ::stat((m_readOnly ? alDiskPath(n) : alDiskPath(prefixedName(n))).c_str(), &st) == 0;
+    };
+    if (exists(m_volumeFileName))
+        return;
+    // Info-ZIP and our own conversion write name.z01; the set's other
+    // volumes then follow the same form.
+    m_ignoreExtension = !m_ignoreExtension;
+    const ALName other = GetVolumeName(0, name);
+    if (exists(other))
+        m_volumeFileName = other;
+    else
+        m_ignoreExtension = !m_ignoreExtension;
+}
+
 int ALFile::ChangeVolume(int disk)
 {
     if (!m_spanMode && m_currentDisk == -1)
@@ -409,6 +432,7 @@ int ALFile::ChangeVolume(int disk)
     closeHandle();
     m_currentDisk = disk;
     m_volumeFileName = GetVolumeName(disk == static_cast<int>(m_lastDisk), nullptr);
+    findVolumeToRead(disk == static_cast<int>(m_lastDisk), nullptr);
     const int r = OpenVolume();
     m_currentDisk = disk; // Open starts every volume afresh; the number stays.
     if (r == 0 && disk == static_cast<int>(m_lastDisk) && m_selfExtractingCodeSize > 0)
@@ -436,6 +460,7 @@ int ALFile::NextVolume(const char *name)
     m_volumeSize = static_cast<long>(m_requestedVolumeSize);
     if (m_spanWriting)
         return CreateVolume();
+    findVolumeToRead(m_currentDisk == static_cast<int>(m_lastDisk), name);
     const int r = OpenVolume();
     m_currentDisk = disk + 1;
     return r;

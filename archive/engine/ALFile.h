@@ -56,6 +56,9 @@ private:
     int createPath(const char *path);
     int readFileInfo(const char *path);
     void closeHandle();
+    // Reading a set: a volume missing under its name is looked for under the
+    // other naming (name.z01 for name.zip.z01, and back).
+    void findVolumeToRead(bool isLast, const char *name);
     int renameFiles(const char *source, const char *target, int deleteFirst, bool checkSame);
 
     int m_handle = -1;

@@ -42,9 +42,9 @@ void CPP_ArchiveExtract::OnInitDialog()
         heading(5062, m_nMultiVolume ? loadString(IDS_MULTIVOLUME_HEADING) : QStringLiteral("Archive File")),
         row++, 1, 1, 2);
     grid->addWidget(label(1182, QStringLiteral("Directory:")), row, 1);
-    grid->addWidget(label(5063, m_strDirectory), row++, 2);
+    grid->addWidget(pathLabel(5063, m_strDirectory), row++, 2);
     grid->addWidget(label(1183, QStringLiteral("Archive Name:")), row, 1);
-    grid->addWidget(label(5064, m_strArchiveName), row++, 2);
+    grid->addWidget(pathLabel(5064, m_strArchiveName), row++, 2);
     grid->addWidget(heading(5065, QStringLiteral("Password")), row++, 0, 1, 3);
     auto *info = label(5066,
         QStringLiteral(

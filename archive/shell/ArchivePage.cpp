@@ -71,6 +71,29 @@ QLabel *CArchivePage::label(int id, const QString &text)
     return l;
 }
 
+QLabel *CArchivePage::pathLabel(int id, const QString &path)
+{
+    // Break opportunities after the separators, so a long path wraps
+    // instead of widening the sheet past the screen.
+    QString shown;
+    shown.reserve(path.size() * 2);
+    for (const QChar c : path) {
+        shown += c;
+        if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.'))
+            shown += QChar(0x200B);
+    }
+    auto *l = label(id, shown);
+    l->setWordWrap(true);
+    return l;
+}
+
+void CArchivePage::fitPathBox(QComboBox *box)
+{
+    // Long folders in the box or its history do not widen the sheet.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(24);
+}
+
 QToolButton *CArchivePage::browseButton()
 {
     auto *b = new QToolButton(this);
@@ -94,6 +117,7 @@ QComboBox *CArchivePage::addTargetRow(QGridLayout *grid, int &row, int headingId
     box->setObjectName(QString::number(boxId));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    fitPathBox(box);
     line->addWidget(box, 1);
     line->addWidget(browseButton());
     grid->addLayout(line, row++, 1, 1, columns - 1);

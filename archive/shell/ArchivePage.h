@@ -29,6 +29,10 @@ public:
     // A heading (the kit's separator static) with its id as objectName.
     QLabel *heading(int id, const QString &text);
     QLabel *label(int id, const QString &text);
+    // A label for a folder or file name that wraps at its separators.
+    QLabel *pathLabel(int id, const QString &path);
+    // An editable folder box whose contents never widen the sheet.
+    static void fitPathBox(QComboBox *box);
     // A flat tool button of a tool bar row (its id as objectName, its text
     // the tip's first word) whose key works anywhere on the page.
     QToolButton *toolButton(int id, const QString &tip, const QKeySequence &key, std::function<void()> slot);

@@ -117,6 +117,7 @@ void CPP_Preferences::OnInitDialog()
     m_path->setObjectName(QStringLiteral("4003"));
     m_path->setEditable(true);
     m_path->setInsertPolicy(QComboBox::NoInsert);
+    fitPathBox(m_path);
     pathLabel->setBuddy(m_path);
     line->addWidget(m_path, 1);
     line->addWidget(browseButton());
@@ -260,7 +261,12 @@ bool CPP_Preferences::OnKillActive()
     if (!m_path)
         return true;
     readValues();
-    const QString text = comboText(m_path);
+    // "~" and "~/..." are the home folder; the box shows (and Apply stores) the full path.
+    const QString text = ExpandHomeFolder(comboText(m_path));
+    if (text != comboText(m_path)) {
+        m_path->setEditText(text);
+        m_strTempPath = text;
+    }
     if (text.isEmpty()) {
         archiveMessageBox(this, loadString(IDS_PREF_TEMP_EMPTY), loadString(IDS_TITLE_WARNING),
             ui::MB_OK | ui::MB_ICONWARNING);

@@ -135,6 +135,14 @@ QList<QByteArray> sourcesOf(dnd::IDataObject *data, int *kind)
     return sources;
 }
 
+// The operation ran to its end: no failure, and no Cancel on its way (a
+// Cancel in one of its questions stops it with a result that is no error).
+template <class Operation> bool completed(const Operation &op)
+{
+    const CArchiveMonitor *monitor = op.monitor();
+    return op.jobResult() >= 0 && !op.cancelRequested() && !(monitor && !monitor->m_continue);
+}
+
 } // namespace
 
 CArchiveShellExt::CArchiveShellExt()
@@ -597,7 +605,7 @@ bool CArchiveShellExt::CompressRun(const QString &targetDirectory, const QString
     if (!op.SetupCompress(kind, sources, targetDirectory, archiveName, flags, password, method, fullPath,
             move, multiVolume, volumeSize, selfExtracting, comment, false))
         return false;
-    return RunArchiveOperation(owner(), op) == ui::IDOK && op.jobResult() >= 0;
+    return RunArchiveOperation(owner(), op) == ui::IDOK && completed(op);
 }
 
 bool CArchiveShellExt::ExtractRun(const QString &destination, ALEntryList *list, const QString &password)
@@ -624,7 +632,7 @@ bool CArchiveShellExt::ExtractRun(const QString &destination, ALEntryList *list,
     } else if (!op.SetupExtract(m_selectedPath, nullptr, QString(), 0, QByteArray(), destination, false)) {
         return false;
     }
-    return RunArchiveOperation(owner(), op) == ui::IDOK && op.jobResult() >= 0;
+    return RunArchiveOperation(owner(), op) == ui::IDOK && completed(op);
 }
 
 bool CArchiveShellExt::ConvertRun(QWidget *ownerWindow, const QString &targetDirectory,
@@ -663,7 +671,7 @@ bool CArchiveShellExt::ConvertRun(QWidget *ownerWindow, const QString &targetDir
     CCompressOperation op;
     if (!op.SetupConvert(source, target, deleteSource, multiVolume, selfExtracting, volumeSize, comment))
         return true;
-    return RunArchiveOperation(ownerWindow, op) != ui::IDNO && op.jobResult() >= 0;
+    return RunArchiveOperation(ownerWindow, op) != ui::IDNO && completed(op);
 }
 
 bool CArchiveShellExt::DecompressSheet(QWidget *ownerWindow, int action)

@@ -7,6 +7,7 @@
 #include "archive/shell/ArchiveShellExt.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/ZipCommentPage.h"
+#include "archive/shell/ZipDecompressPage.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
@@ -110,6 +111,7 @@ void CPP_ZipCompress::OnInitDialog()
     m_directory->setObjectName(QStringLiteral("4083"));
     m_directory->setEditable(true);
     m_directory->setInsertPolicy(QComboBox::NoInsert);
+    fitPathBox(m_directory);
     grid->addWidget(m_directory, row++, 1, 1, 2);
     grid->addWidget(label(1183, QStringLiteral("Archive &Name:")), row, 0);
     auto *nameRow = new QHBoxLayout;
@@ -190,7 +192,7 @@ void CPP_ZipCompress::OnInitDialog()
     UpdateControls();
 
     auto directoryDone = [this] {
-        m_strDirectory = comboText(m_directory);
+        m_strDirectory = ExpandHomeFolder(comboText(m_directory));
         ComputeArchiveExists();
         ReadComment();
         UpdateControls();
@@ -322,7 +324,7 @@ void CPP_ZipCompress::UpdateControls()
 void CPP_ZipCompress::OnBrowse()
 {
     readValues();
-    m_strDirectory = comboText(m_directory);
+    m_strDirectory = ExpandHomeFolder(comboText(m_directory));
     const QString file
         = OpenArchiveFileDialog(this, m_nSelfExtracting, m_strArchiveName, directoryOrDefault());
     if (file.isEmpty())
@@ -348,7 +350,7 @@ bool CPP_ZipCompress::OnApply(bool closing)
     if (!closing)
         return CArchivePage::OnApply(closing);
     readValues();
-    m_strDirectory = comboText(m_directory);
+    m_strDirectory = ExpandHomeFolder(comboText(m_directory));
     const QString title = loadString(IDS_TITLE_WARNING);
     if (!m_strDirectory.isEmpty() && !Path_IsValidDirectoryName(m_strDirectory.toUtf8().constData())) {
         m_directory->lineEdit()->selectAll();

@@ -43,11 +43,20 @@ QString withoutExtension(const QString &name)
 
 } // namespace
 
+QString ExpandHomeFolder(const QString &path)
+{
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + path.mid(1);
+    return path;
+}
+
 ArchiveTargetCheck ResolveArchiveTarget(const QString &archiveDirectory, const QString &typed)
 {
     QString target = typed;
     if (target.isEmpty())
         return { ArchiveTargetCheck::Kind::Empty, target };
+    // "~" stands for the home folder, as everywhere else on the desktop.
+    target = ExpandHomeFolder(target);
     if (target.startsWith(QLatin1String("./")))
         target = archiveDirectory + target.mid(1);
     if (target.startsWith(QLatin1String("../"))) {
@@ -107,7 +116,7 @@ bool CheckArchiveTarget(QWidget *owner, const QString &archiveDirectory, QString
 QString BrowseArchiveTarget(QWidget *owner, const QString &start)
 {
     // The nearest level of the path that is a folder.
-    QString dir = start;
+    QString dir = ExpandHomeFolder(start);
     while (!dir.isEmpty() && !QFileInfo(dir).isDir() && dir != QLatin1String("/")) {
         const qsizetype slash = dir.lastIndexOf(QLatin1Char('/'));
         dir = slash <= 0 ? (slash == 0 ? QStringLiteral("/") : QString()) : dir.left(slash);
@@ -163,9 +172,9 @@ void CPP_ZipDecompress::OnInitDialog()
             m_nMultiVolume ? loadString(IDS_MULTIVOLUME_HEADING) : QStringLiteral("Archive File Parameters")),
         row++, 1, 1, 3);
     grid->addWidget(label(1182, QStringLiteral("Directory:")), row, 1);
-    grid->addWidget(label(4043, m_strDirectory), row++, 2, 1, 2);
+    grid->addWidget(pathLabel(4043, m_strDirectory), row++, 2, 1, 2);
     grid->addWidget(label(1183, QStringLiteral("Archive File Name:")), row, 1);
-    grid->addWidget(label(4044, m_strArchiveName), row++, 2, 1, 2);
+    grid->addWidget(pathLabel(4044, m_strArchiveName), row++, 2, 1, 2);
     grid->addWidget(label(1181, QStringLiteral("&Action")), row, 1);
     m_action = new QComboBox(this);
     m_action->setObjectName(QStringLiteral("4045"));

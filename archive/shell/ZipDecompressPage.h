@@ -23,6 +23,8 @@ struct ArchiveTargetCheck
     Kind kind;
     QString target; // resolved against the archive's folder
 };
+// "~" and "~/..." as the home folder and what is below it; other text unchanged.
+QString ExpandHomeFolder(const QString &path);
 ArchiveTargetCheck ResolveArchiveTarget(const QString &archiveDirectory, const QString &target);
 // The whole check with its questions; `target` becomes the resolved path.
 bool CheckArchiveTarget(QWidget *owner, const QString &archiveDirectory, QString &target);

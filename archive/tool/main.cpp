@@ -19,6 +19,7 @@
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IShellExtInit.h"
 #include "platform/shell/IShellPropSheetExt.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PropertySheet.h"
 
@@ -44,6 +45,17 @@ int fail(const QString &text)
 {
     QTextStream(stderr) << "vrarchive: " << text << '\n';
     return 1;
+}
+
+// The archive types whose directory the library reads, by extension.
+bool readsType(const QString &path)
+{
+    static const char *const exts[]
+        = { ".zip", ".jar", ".ear", ".war", ".arj", ".rar", ".tar", ".lzh", ".lha" };
+    for (const char *e : exts)
+        if (path.endsWith(QLatin1String(e), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 template <class T> T *createHandler(Module &library, const Guid &iid)
@@ -100,7 +112,9 @@ int main(int argc, char **argv)
         const QFileInfo fi(a);
         if (!fi.exists())
             return fail(QStringLiteral("%1 does not exist").arg(a));
-        urls << QUrl::fromLocalFile(fi.absoluteFilePath());
+        // "folder/" is the folder itself: with the slash kept its archive
+        // was a hidden ".zip" inside it.
+        urls << QUrl::fromLocalFile(QDir::cleanPath(fi.absoluteFilePath()));
     }
     if (verb->offset == 8 && urls.isEmpty())
         urls << QUrl::fromLocalFile(QDir::currentPath());
@@ -135,6 +149,28 @@ int main(int argc, char **argv)
         void *p = nullptr;
         if (succeeded(init->QueryInterface(shell::IID_IContextMenu, &p)) && p) {
             auto *menu = static_cast<shell::IContextMenu *>(p);
+            // "add" runs only where the file manager's menu offers it (on a
+            // ZIP file it had no archive name), the extract commands only on
+            // a type the library reads (on any other file the sheet came up
+            // empty and OK did nothing).
+            QString refusal;
+            if (verb->offset == 2) {
+                constexpr u32 first = 1000;
+                ui::Menu offered;
+                menu->QueryContextMenu(&offered, 0, first, first + 100, 0);
+                ui::Menu *at = nullptr;
+                int pos = 0;
+                if (!offered.findCommand(first + 2, &at, &pos))
+                    refusal
+                        = QStringLiteral("%1 is a ZIP archive; \"compress\" puts it into another archive");
+            } else if (verb->archive && !readsType(args.first())) {
+                refusal = QStringLiteral("%1 is not an archive of a type it reads");
+            }
+            if (!refusal.isEmpty()) {
+                menu->Release();
+                init->Release();
+                return fail(refusal.arg(args.first()));
+            }
             shell::CmInvokeCommandInfo info;
             info.verbOffset = verb->offset;
             r = menu->InvokeCommand(info);

@@ -110,6 +110,7 @@ struct TempPathRow
     bool leaves; // the page may be left
     const char *box; // the warning shown, null for none
     bool systemOn; // "Use System Temporary Path" afterwards
+    const char *stored = nullptr; // the path stored on OK ("@" as above); null: as typed
 };
 
 const TempPathRow kTempPathRows[] = {
@@ -120,6 +121,10 @@ const TempPathRow kTempPathRows[] = {
     { "AFileIsNoFolder", "@/file.txt", false,
         "Specified temporary path doesn't exist or syntax error. Enter proper path", false },
     { "ExistingFolder", "@/views", true, nullptr, false },
+    // The home folder of these rows is "@".
+    { "TildeIsTheHomeFolder", "~/views", true, nullptr, false, "@/views" },
+    { "TildeOfAMissingFolder", "~/nothing", false,
+        "Specified temporary path doesn't exist or syntax error. Enter proper path", false },
 };
 
 class TempPathRules : public Preferences, public testing::WithParamInterface<TempPathRow>
@@ -131,6 +136,12 @@ TEST_P(TempPathRules, LeavingThePage)
     const TempPathRow &r = GetParam();
     QDir().mkpath(tmp.file(QStringLiteral("views")));
     vrtest::writeFileBytes(tmp.file(QStringLiteral("file.txt")), "x");
+    struct HomeScope
+    {
+        QByteArray previous = qgetenv("HOME");
+        ~HomeScope() { qputenv("HOME", previous); }
+    } home;
+    qputenv("HOME", tmp.path().toUtf8());
     Boxes boxes(ui::IDOK);
     ui::PropertySheet sheet(QStringLiteral("Velunor Archive Preferences"), nullptr, true);
     auto *page = new CPP_Preferences;
@@ -153,8 +164,12 @@ TEST_P(TempPathRules, LeavingThePage)
     if (!r.leaves)
         return;
     sheet.PressButton(ui::IDOK);
-    EXPECT_EQ(CArchiveSettings().GetPreviewTempPath(), r.systemOn ? CPP_Preferences::SystemTempPath() : typed)
+    const QString stored
+        = r.stored ? QString::fromUtf8(r.stored).replace(QLatin1Char('@'), tmp.path()) : typed;
+    EXPECT_EQ(
+        CArchiveSettings().GetPreviewTempPath(), r.systemOn ? CPP_Preferences::SystemTempPath() : stored)
         << "the folder shown is the one stored";
+    EXPECT_EQ(path->currentText(), CArchiveSettings().GetPreviewTempPath());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TempPathRules, testing::ValuesIn(kTempPathRows), vrtest::RowName());

@@ -24,6 +24,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
 #include "platform/shell/FileIcons.h"
 #include "platform/shell/views/BrowseForFolder.h"
 #include "platform/ui/Menu.h"
@@ -94,6 +95,11 @@ const TargetRow kTargetRows[] = {
     { "ExistingFolder", "a", "@/a/d", ArchiveTargetCheck::Kind::Existing, "@/a/d" },
     { "ColonRefused", "a", "x:y", ArchiveTargetCheck::Kind::Incorrect, "x:y" },
     { "DotsInsideRefused", "a", "@/a/../b", ArchiveTargetCheck::Kind::Incorrect, "@/a/../b" },
+    // The home folder of these rows is "@/h".
+    { "TildeSlashIsBelowHome", "a", "~/x", ArchiveTargetCheck::Kind::Missing, "@/h/x" },
+    { "TildeAloneIsHome", "a", "~", ArchiveTargetCheck::Kind::Existing, "@/h" },
+    { "TildeInsideANameIsAName", "a", "x~", ArchiveTargetCheck::Kind::Missing, "@/a/x~" },
+    { "TildeUserIsAName", "a", "~u", ArchiveTargetCheck::Kind::Missing, "@/a/~u" },
 };
 
 class TargetRules : public Sheets, public testing::WithParamInterface<TargetRow>
@@ -104,8 +110,12 @@ TEST_P(TargetRules, Resolve)
 {
     const TargetRow &r = GetParam();
     QDir().mkpath(tmp.file(QStringLiteral("a/d")));
+    QDir().mkpath(tmp.file(QStringLiteral("h")));
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", tmp.file(QStringLiteral("h")).toUtf8());
     auto at = [&](const char *t) { return QString::fromUtf8(t).replace(QLatin1Char('@'), tmp.path()); };
     const ArchiveTargetCheck c = ResolveArchiveTarget(tmp.file(QLatin1String(r.archiveDir)), at(r.typed));
+    qputenv("HOME", home);
     EXPECT_EQ(c.kind, r.kind);
     EXPECT_EQ(c.target, at(r.resolved));
 }
@@ -242,6 +252,50 @@ TEST_F(Sheets, EveryNamedControlHasATipAndTheIconIsTheArchiveTypes)
     }
 }
 
+// A deep folder and a long archive name wrap: the sheet stayed as wide as
+// the path, its buttons past the screen's edge.
+TEST_F(Sheets, LongPathsDoNotWidenTheSheets)
+{
+    const QString deep = QStringLiteral("/tmp/") + QString(60, QLatin1Char('a')) + QLatin1Char('/')
+        + QString(60, QLatin1Char('b')) + QLatin1Char('/') + QString(60, QLatin1Char('c'));
+    const QString name = QStringLiteral("a-rather-long-archive-name-for-testing-the-layout-of-the-page.zip");
+    ALEntryList list;
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        {
+            RegistryKey key;
+            ASSERT_EQ(Registry::program().createKey(RegistryRoot::CurrentUser,
+                          QStringLiteral("Software\\Corvana\\Velunor Archive\\History\\Decompress"), &key),
+                0);
+            key.setString(QStringLiteral("0"), deep + QStringLiteral("/older"));
+        }
+        ui::PropertySheet sheet(QStringLiteral("Velunor Archive"));
+        CArchivePage *page = nullptr;
+        if (kind == 0) {
+            auto *p = new CPP_ZipDecompress;
+            p->m_strDirectory = deep;
+            p->m_strArchiveName = name;
+            p->m_pEntries = &list;
+            page = p;
+        } else if (kind == 1) {
+            auto *p = new CPP_ArchiveExtract;
+            p->m_strDirectory = deep;
+            p->m_strArchiveName = name;
+            p->m_pEntries = &list;
+            page = p;
+        } else {
+            auto *p = new CPP_ZipCompress;
+            p->m_strDefaultDirectory = deep;
+            p->m_strArchiveName = name;
+            page = p;
+        }
+        sheet.AddPage(page);
+        sheet.show();
+        EXPECT_LT(sheet.width(), 700);
+        sheet.close();
+    }
+}
+
 TEST_F(Sheets, DecompressBrowseUsesTheFolderChooserFromTheNearestExistingFolder)
 {
     QDir().mkpath(tmp.file(QStringLiteral("out")));
@@ -271,6 +325,14 @@ TEST_F(Sheets, DecompressBrowseUsesTheFolderChooserFromTheNearestExistingFolder)
     EXPECT_EQ(title, QStringLiteral("Select folder for decompressed files:"));
     EXPECT_EQ(status, tmp.path()) << "the nearest existing parent";
     EXPECT_EQ(target->currentText(), tmp.file(QStringLiteral("out")));
+    // A typed "~/..." starts in the home folder.
+    QDir().mkpath(tmp.file(QStringLiteral("h")));
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", tmp.file(QStringLiteral("h")).toUtf8());
+    target->setEditText(QStringLiteral("~/not-there"));
+    child<QToolButton>(page, 40070)->click();
+    qputenv("HOME", home);
+    EXPECT_EQ(status, tmp.file(QStringLiteral("h")));
 }
 
 TEST_F(Sheets, ARarArchiveCannotBeConvertedAndAsksForThePasswordOnlyWhenEncrypted)
@@ -363,6 +425,53 @@ TEST_F(Sheets, CompressPageSwitchesTheExtensionAndRefusesWhatIsWrong)
     EXPECT_TRUE(boxes.texts.first().endsWith(QStringLiteral("\"No\" to go back and select append method.")));
     EXPECT_TRUE(sheet.isVisible());
     sheet.close();
+}
+
+TEST_F(Sheets, CompressDirectoryTypedWithATildeIsInTheHomeFolder)
+{
+    // Typed "~" made a folder named "~" in the current folder and wrote the archive there.
+    QDir().mkpath(tmp.file(QStringLiteral("h/sub")));
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("h/old.zip")), "PK");
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("src.txt")), "x");
+    struct HomeScope
+    {
+        QByteArray previous = qgetenv("HOME");
+        ~HomeScope() { qputenv("HOME", previous); }
+    } home;
+    qputenv("HOME", tmp.file(QStringLiteral("h")).toUtf8());
+    struct Row
+    {
+        const char *typed, *name;
+        const char *asked; // the existing archive's question names this path; null: none
+        const char *directory; // the page's directory after OK
+    };
+    const Row rows[] = {
+        { "~", "old.zip", "h/old.zip", nullptr },
+        { "~", "new.zip", nullptr, "h" },
+        { "~/sub", "new.zip", nullptr, "h/sub" },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(std::string(r.typed) + " " + r.name);
+        Boxes boxes(ui::IDNO);
+        ui::PropertySheet sheet(QStringLiteral("Velunor Archive"));
+        auto *page = new CPP_ZipCompress;
+        page->m_strDefaultDirectory = tmp.path();
+        page->m_strArchiveName = QLatin1String(r.name);
+        page->m_files = { tmp.file(QStringLiteral("src.txt")) };
+        sheet.AddPage(page);
+        sheet.show();
+        child<QComboBox>(page, 4083)->setEditText(QLatin1String(r.typed));
+        sheet.PressButton(ui::IDOK);
+        if (r.asked) {
+            EXPECT_EQ(boxes.texts.size(), 1);
+            EXPECT_TRUE(boxes.texts.join(QLatin1Char('|')).contains(tmp.file(QLatin1String(r.asked))));
+            EXPECT_TRUE(sheet.isVisible());
+        } else {
+            EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(page->m_strDirectory, tmp.file(QLatin1String(r.directory)));
+        }
+        sheet.close();
+    }
 }
 
 TEST(CommentText, TextTestAndCodePages)

@@ -136,6 +136,27 @@ TEST_F(Tool, ExitStatusesAndTheCommandsWithoutASheet)
         vrtest::runTool(tool(), { QStringLiteral("extract-here"), tmp.file(QStringLiteral("nothing.zip")) }),
         1);
 
+    // Commands the file manager's menu would not offer say why, and no sheet
+    // opens (it would wait here).
+    struct Refused
+    {
+        const char *command;
+        const char *file;
+        const char *says;
+    };
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("notes.txt")), "text\n");
+    for (const Refused &r : { Refused { "extract", "notes.txt", "not an archive" },
+             Refused { "convert", "notes.txt", "not an archive" },
+             Refused { "extract-here", "notes.txt", "not an archive" },
+             Refused { "add", "x.zip", "is a ZIP archive" } }) {
+        SCOPED_TRACE(r.command);
+        QByteArray err;
+        EXPECT_EQ(vrtest::runTool(tool(), { QLatin1String(r.command), tmp.file(QLatin1String(r.file)) },
+                      nullptr, &err, {}, 20000),
+            1);
+        EXPECT_TRUE(err.contains(r.says)) << err.toStdString();
+    }
+
     // Everything beside the archive, byte-exact against unzip -p.
     QDir().mkpath(tmp.file(QStringLiteral("here")));
     QFile::copy(tmp.file(QStringLiteral("x.zip")), tmp.file(QStringLiteral("here/x.zip")));
@@ -163,6 +184,12 @@ TEST_F(Tool, ExitStatusesAndTheCommandsWithoutASheet)
         QStringLiteral("unzip"), { QStringLiteral("-Z1"), tmp.file(QStringLiteral("src/top.zip")) }, &list);
     EXPECT_TRUE(list.contains("top.txt")) << list.toStdString();
     EXPECT_TRUE(list.contains("docs/a.txt")) << list.toStdString();
+    // A folder typed with its trailing slash is the folder.
+    EXPECT_EQ(vrtest::runTool(tool(), { QStringLiteral("add"), tmp.file(QStringLiteral("src/docs/")) }), 0);
+    EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("src/docs/.zip"))));
+    EXPECT_EQ(vrtest::runTool(QStringLiteral("unzip"),
+                  { QStringLiteral("-tq"), tmp.file(QStringLiteral("src/docs.zip")) }),
+        0);
 }
 
 TEST_F(Tool, CompressSheetWritesAnArchiveUnzipAccepts)
@@ -315,6 +342,37 @@ TEST_F(Tool, ConvertKeepsTheArchiveComment)
             0);
         EXPECT_TRUE(out.contains("kept note")) << out.toStdString();
     }
+}
+
+// A set split by Info-ZIP (and by our conversion) names its volumes
+// name.z01, name.z02, ...: extraction looked for name.zip.z01 and failed.
+TEST_F(Tool, SplitSetsOfInfoZipExtractByteExact)
+{
+    QByteArray noise(300 * 1024, '\0');
+    for (char &c : noise)
+        c = char(QRandomGenerator::global()->generate());
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("src/noise.bin")), noise);
+    ASSERT_EQ(
+        sh(tmp.file(QStringLiteral("src")), QStringLiteral("zip -q -s 100k -r ../split.zip noise.bin docs")),
+        0);
+    ASSERT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("split.z01"))));
+    EXPECT_EQ(vrtest::runTool(
+                  tool(), { QStringLiteral("extract-to-folder"), tmp.file(QStringLiteral("split.zip")) }),
+        0);
+    EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("split/noise.bin"))), noise);
+    EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("split/docs/a.txt"))), QByteArray("alpha\n"));
+}
+
+// Cancel in the question about a file on disk ends the command as
+// canceled (vrarchive's exit status 1), not as done.
+TEST_F(Tool, CancelInTheReplaceQuestionIsNoSuccess)
+{
+    QDir().mkpath(tmp.file(QStringLiteral("here")));
+    QFile::copy(tmp.file(QStringLiteral("x.zip")), tmp.file(QStringLiteral("here/x.zip")));
+    EXPECT_EQ(invoke({ tmp.file(QStringLiteral("here/x.zip")) }, 5), S_OK);
+    SheetAnswer cancel([](ui::PropertySheet *) {}); // every other dialog is canceled
+    EXPECT_EQ(invoke({ tmp.file(QStringLiteral("here/x.zip")) }, 5), S_FALSE);
+    EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("here/top.txt"))), QByteArray("top\n"));
 }
 
 TEST_F(Tool, PropertiesExitStatuses)
