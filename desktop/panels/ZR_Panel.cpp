@@ -1013,6 +1013,15 @@ void CZR_Panel::OnPaneActivated(int pane, bool activated)
             m_listPaneUsed = true;
         if (m_activeView)
             m_activeView->Activate(true, pane);
+        if (pane == PreviewPane && !m_pendingPreviewPath.isEmpty()) {
+            // Without preview on select, the chosen item shows once the
+            // preview pane is entered (when that is asked for).
+            IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+            const IPanelCommandHost::PreviewSettings s
+                = h ? h->previewSettings() : IPanelCommandHost::PreviewSettings();
+            if (!s.onSelect && s.onActivate)
+                ShowPendingPreview();
+        }
         if (m_owner)
             m_owner->panelActivated(this, true);
     } else if (pane == m_activePane) {

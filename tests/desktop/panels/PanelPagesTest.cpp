@@ -1119,3 +1119,33 @@ TEST_F(PanelPages, PreviewPane_HiddenItPreviewsNothingShownAgainItPreviewsTheSel
     panel->GetPaneWnd(2, true);
     EXPECT_TRUE(g_calls.isEmpty());
 }
+
+TEST_F(PanelPages, PreviewPane_EnteringItShowsTheWaitingItemOnlyWithPreviewOnActivation)
+{
+    ASSERT_TRUE(own());
+    struct Case
+    {
+        const char *name;
+        bool onSelect, onActivate, opened;
+    };
+    const Case cases[] = {
+        { "on activation", false, true, true },
+        { "neither", false, false, false },
+        { "on select waits for the timer", true, true, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->OnPaneActivated(CZR_Panel::ListPane, true);
+        host.preview.onSelect = c.onSelect;
+        host.preview.onActivate = c.onActivate;
+        SelectingView::selected = QStringLiteral("/tmp/chosen.txt");
+        panel->UpdatePreview();
+        ASSERT_EQ(panel->pendingPreviewPath(), QStringLiteral("/tmp/chosen.txt"));
+        g_calls.clear();
+        panel->OnPaneActivated(CZR_Panel::ListPane, false);
+        panel->OnPaneActivated(CZR_Panel::PreviewPane, true);
+        EXPECT_EQ(g_calls.contains(QStringLiteral("open /tmp/chosen.txt")), c.opened);
+        EXPECT_EQ(panel->pendingPreviewPath().isEmpty(), c.opened);
+        panel->OnPaneActivated(CZR_Panel::PreviewPane, false);
+    }
+}
