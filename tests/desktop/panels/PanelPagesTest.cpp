@@ -1149,3 +1149,26 @@ TEST_F(PanelPages, PreviewPane_EnteringItShowsTheWaitingItemOnlyWithPreviewOnAct
         panel->OnPaneActivated(CZR_Panel::PreviewPane, false);
     }
 }
+
+TEST_F(PanelPages, Skins_PaneBordersFollowTheShownSkin)
+{
+    EXPECT_EQ(panel->GetPaneBorderStyle(CZR_Panel::TreePane), 0u);
+    EXPECT_EQ(panel->GetPaneBorderExStyle(CZR_Panel::ListPane), 0u) << "no skin, no border";
+    CZRO_Skin skin;
+    skin.setObjectGuid(contenttest::guidOf(903));
+    // The tree pane a plain border; the list and the preview the sunken edge.
+    skin.look().treeBorderStyle = 1;
+    skin.look().listBorderStyle = 2;
+    host.skins = { &skin };
+    panel->OnObjectNotify(cabinet, 1, cabinet, 0, 0);
+    ASSERT_EQ(panel->shownSkin(), &skin);
+    EXPECT_EQ(panel->GetPaneBorderStyle(CZR_Panel::TreePane), BorderStyleToWindowStyle(1));
+    EXPECT_EQ(panel->GetPaneBorderExStyle(CZR_Panel::TreePane), BorderStyleToExStyle(1));
+    for (int pane : { int(CZR_Panel::ListPane), int(CZR_Panel::PreviewPane) }) {
+        EXPECT_EQ(panel->GetPaneBorderStyle(pane), BorderStyleToWindowStyle(2));
+        EXPECT_EQ(panel->GetPaneBorderExStyle(pane), BorderStyleToExStyle(2));
+    }
+    EXPECT_NE(BorderStyleToWindowStyle(1), BorderStyleToWindowStyle(2)) << "the cases tell the panes apart";
+    host.skins.clear();
+    panel->CloseCabinet();
+}
