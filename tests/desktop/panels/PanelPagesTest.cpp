@@ -1172,3 +1172,33 @@ TEST_F(PanelPages, Skins_PaneBordersFollowTheShownSkin)
     host.skins.clear();
     panel->CloseCabinet();
 }
+
+TEST_F(PanelPages, PageTabs_TheListCaptionFollowsThePageShown)
+{
+    panel->settings().captionItemList = 1;
+    const QString own = view()->GetLocationText();
+    ASSERT_GT(panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("https://example.org/news"), 0), 0);
+    ASSERT_GT(panel->Navigate(CZR_Panel::NavigateBlank, QString(), 0), 0);
+    struct Case
+    {
+        int page;
+        QString item;
+    };
+    // The blank page has no address of its own yet: the view's location stands.
+    const Case cases[] = { { 1, QStringLiteral("https://example.org/news") }, { 0, own }, { 2, own },
+        { 1, QStringLiteral("https://example.org/news") } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        view()->pages()[2]->address.clear();
+        const int before = owner.captionChanges;
+        view()->SelectPage(c.page);
+        EXPECT_EQ(view()->GetPresentItemText(), c.item);
+        EXPECT_TRUE(panel->GetPaneCaption(1, false).endsWith(QStringLiteral(" - ") + c.item))
+            << panel->GetPaneCaption(1, false).toStdString();
+        EXPECT_GT(owner.captionChanges, before) << "the address bar is asked to follow";
+    }
+    // Choosing the page already shown asks nothing.
+    const int before = owner.captionChanges;
+    view()->SelectPage(1);
+    EXPECT_EQ(owner.captionChanges, before);
+}
