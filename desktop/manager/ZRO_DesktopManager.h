@@ -169,6 +169,12 @@ public:
     void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
     // The open Desktop Management window, else the parent's answer.
     CZR_ObjectManager *GetObjectManager() const override;
+    // The Desktop Management window opened: the splitter's active cell is
+    // remembered.
+    void ObjectManagerOpened();
+    // The window closed: the remembered pane (or the first one shown) has
+    // the focus again and a changed desktop is saved as the autosave asks.
+    void FinishDesktopUpdate() override;
     // Opens the Desktop Management window over the root (null: the whole
     // desktop) with `select` chosen (its page at row and tab unless -1),
     // titled "Velunor Desktop Management" and " - " the string when an id is
@@ -526,6 +532,7 @@ private:
     int m_objectManagerMode = 1;
     // The open Desktop Management window (not owned).
     CZR_ObjectManager *m_objectManager = nullptr;
+    int m_savedActiveCell = -1;
     int m_rememberMode = 0;
     QString m_homePage;
     QString m_searchPage;

@@ -3,8 +3,10 @@
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/manager/DesktopCommandHooks.h"
 #include "desktop/manager/IDesktopSplitter.h"
+#include "desktop/objects/ZR_ObjectManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/InternetCleanup.h"
@@ -573,4 +575,61 @@ TEST_F(PaneCommands, PreviewPanes_PreviewOnlyWhileACellShowsThem)
     EXPECT_TRUE(second->isPreviewPaneShown());
     EXPECT_TRUE(dm->OnPaneCommand(33807 + 8 * 3 + 4 * 0 + 1));
     EXPECT_FALSE(second->isPreviewPaneShown());
+}
+
+namespace {
+
+class FakeObjectManager final : public CZR_ObjectManager
+{
+public:
+    void InsertObject(CZRO_BaseObject *, CZRO_BaseObject *, ChildPosition, bool) override { }
+    void UpdateObject(CZRO_BaseObject *, CZRO_BaseObject *, ChildPosition) override { }
+    bool RemoveObject(CZRO_BaseObject *, bool) override { return false; }
+    void RefreshSelectionPages(CZRO_BaseObject *) override { }
+    void SelectObject(CZRO_BaseObject *, bool) override { }
+    void EditLabel(CZRO_BaseObject *) override { }
+    void clearPropertiesModified() override { }
+};
+
+} // namespace
+
+TEST_F(PaneCommands, ObjectManagerWindow_ClosingGivesTheLeftPaneTheFocusAndSaves)
+{
+    struct Case
+    {
+        const char *name;
+        int activeAtOpen;
+        int activeAtClose;
+        int focusedAfter;
+    };
+    // The new layout: cells 0 and 3 hold panes.
+    const Case cases[] = {
+        { "the pane left gets it back", 3, 0, 3 },
+        { "no pane was active: the first one shown", -1, 3, 0 },
+        { "none before, none after: nothing moves", -1, -1, -1 },
+        { "still active: nothing moves", 0, 0, 0 },
+    };
+    FakeObjectManager window;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int saves = 0;
+        DesktopCommandHooks hooks;
+        hooks.saveIfModified = [&saves] { ++saves; };
+        dm->setCommandHooks(hooks);
+        splitter.active = c.activeAtOpen;
+        contentServices().setObjectManager(&window);
+        EXPECT_EQ(dm->GetObjectManager(), &window);
+        EXPECT_EQ(saves, 0);
+        splitter.active = c.activeAtClose;
+        const int activations = splitter.activations;
+        contentServices().setObjectManager(nullptr);
+        EXPECT_EQ(dm->GetObjectManager(), nullptr);
+        EXPECT_EQ(splitter.active, c.focusedAfter);
+        EXPECT_EQ(splitter.activations > activations, c.activeAtClose != c.focusedAfter);
+        EXPECT_EQ(saves, 1) << "a changed desktop is saved once the window closes";
+        // A second close report (the window's destructor) does nothing more.
+        contentServices().setObjectManager(nullptr);
+        EXPECT_EQ(saves, 1);
+    }
+    dm->setCommandHooks({});
 }
