@@ -1050,7 +1050,8 @@ void CZRO_DesktopManager::FinishDesktopUpdate()
         }
     }
     m_savedActiveCell = -1;
-    // Deferred: the Toolbar Manager's reload after changes that need one (its reload report).
+    // Deferred: the desktop saved and opened again when the Toolbar Manager's changes need it
+    // (AskReloadAfterChanges; the application offers no reload hook yet).
     if (m_commandHooks.saveIfModified)
         m_commandHooks.saveIfModified();
 }
