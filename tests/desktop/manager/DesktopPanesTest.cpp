@@ -4,10 +4,13 @@
 #include "tests/desktop/manager/ManagerTestSupport.h"
 
 #include "desktop/content/ContentServices.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
 #include "desktop/manager/DesktopCommandHooks.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/objects/ZR_ObjectManager.h"
 #include "desktop/panels/PageOptions.h"
+#include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/InternetCleanup.h"
 #include "platform/serial/MemFile.h"
@@ -592,6 +595,59 @@ public:
 };
 
 } // namespace
+
+// A drawer or section the user deletes from a panel is gone from the
+// desktop as the autosave setting asks: saved at once after a removal,
+// nothing saved when the removal is refused.
+TEST_F(PaneCommands, DeletingFromAPanelSavesAsTheAutosaveSettingAsks)
+{
+    dm->makeCabinets({ QStringLiteral("Work") });
+    CZRO_Cabinet *cabinet = dm->cabinet(0);
+    for (int d = 0; d < 2; ++d) {
+        auto *drawer = new CZRO_Drawer(cabinet);
+        drawer->SetName(QStringLiteral("D%1").arg(d), true);
+        for (int s = 0; s < 2 - d; ++s)
+            new CZRO_Section(drawer);
+    }
+    auto *first = static_cast<CZRO_Drawer *>(cabinet->GetChildAt(0));
+    auto *second = static_cast<CZRO_Drawer *>(cabinet->GetChildAt(1));
+    struct Case
+    {
+        const char *name;
+        CZRO_BaseObject *object;
+        bool userSaysYes;
+        bool removed;
+    };
+    const Case cases[] = {
+        { "the user declines", first->GetChildAt(1), false, false },
+        { "a section of a drawer with two", first->GetChildAt(1), true, true },
+        { "the last section of a drawer", second->GetChildAt(0), true, false },
+        { "a drawer of two", second, true, true },
+        { "the last drawer", first, true, false },
+    };
+    bool yes = false;
+    CZRO_BaseObject::SetDeleteWarningHandler([&yes](const QString &, const QString &) {
+        CZRO_BaseObject::DeleteWarningAnswer a;
+        a.yes = yes;
+        return a;
+    });
+    int saves = 0;
+    DesktopCommandHooks hooks;
+    hooks.saveIfModified = [&saves] { ++saves; };
+    dm->setCommandHooks(hooks);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        yes = c.userSaysYes;
+        const int before = saves;
+        CZRO_BaseObject *parent = c.object->parentObject();
+        const std::size_t children = parent->children().size();
+        EXPECT_EQ(dm->commandHost()->deleteObject(c.object), c.removed);
+        EXPECT_EQ(parent->children().size(), c.removed ? children - 1 : children);
+        EXPECT_EQ(saves - before, c.removed ? 1 : 0);
+    }
+    CZRO_BaseObject::SetDeleteWarningHandler({});
+    dm->setCommandHooks({});
+}
 
 TEST_F(PaneCommands, ObjectManagerWindow_ClosingGivesTheLeftPaneTheFocusAndSaves)
 {
