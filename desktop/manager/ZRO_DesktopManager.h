@@ -384,6 +384,17 @@ public:
     void setObjectManagerMode(int mode) { m_objectManagerMode = mode; }
     bool askBeforeSaving() const { return m_askBeforeSaving; }
     void setAskBeforeSaving(bool ask) { m_askBeforeSaving = ask; }
+    // The options page's four-way save choice (0 ask, 1 never, 2 after a
+    // change, 3 timed) and the application's autosave mode (0 none, 1 at
+    // idle after a change, 2 timed) with the ask-before-saving flag.
+    struct AutosaveChoice
+    {
+        int mode = 0;
+        bool ask = false;
+        bool operator==(const AutosaveChoice &) const = default;
+    };
+    static AutosaveChoice ChoiceToAutosaveMode(int choice);
+    static int AutosaveModeToChoice(int mode, bool ask);
     const CGuid &startupState() const { return m_startupState; }
     void setStartupState(const CGuid &state) { m_startupState = state; }
     // The main frame's caption painting, active [0] and inactive [1].

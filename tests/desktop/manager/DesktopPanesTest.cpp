@@ -596,6 +596,48 @@ public:
 
 } // namespace
 
+// The options page's save choice and the autosave mode with its question
+// flag map onto each other; every choice of the page comes back.
+TEST(AutosaveChoice, PageChoicesAndSavingModesMapBothWays)
+{
+    using M = CZRO_DesktopManager;
+    struct Case
+    {
+        int choice;
+        int mode;
+        bool ask;
+    };
+    const Case toMode[] = {
+        { 0, 0, true },
+        { 1, 0, false },
+        { 2, 1, false },
+        { 3, 2, false },
+        { 4, 0, false },
+        { -1, 0, false },
+    };
+    for (const Case &c : toMode) {
+        SCOPED_TRACE(c.choice);
+        EXPECT_EQ(M::ChoiceToAutosaveMode(c.choice), (M::AutosaveChoice { c.mode, c.ask }));
+    }
+    const Case toChoice[] = {
+        { 0, 0, true },
+        { 1, 0, false },
+        { 2, 1, true },
+        { 2, 1, false },
+        { 3, 2, true },
+        { 0, 3, false },
+        { 0, -1, true },
+    };
+    for (const Case &c : toChoice) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(M::AutosaveModeToChoice(c.mode, c.ask), c.choice);
+    }
+    for (int choice = 0; choice < 4; ++choice) {
+        const M::AutosaveChoice a = M::ChoiceToAutosaveMode(choice);
+        EXPECT_EQ(M::AutosaveModeToChoice(a.mode, a.ask), choice);
+    }
+}
+
 // A drawer or section the user deletes from a panel is gone from the
 // desktop as the autosave setting asks: saved at once after a removal,
 // nothing saved when the removal is refused.
