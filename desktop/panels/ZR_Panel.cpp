@@ -413,6 +413,11 @@ void CZR_Panel::OnLoaded()
 
 void CZR_Panel::ShowPlace(int row, int tab)
 {
+    // The place shown is chosen without the changing protocol (which makes
+    // a view's windows): its view has none yet when the panel was left on
+    // another section, and the tab controls would show an empty page.
+    if (row >= 0 && tab >= 0 && CreateTabView(row, tab))
+        m_openViews.Touch(m_treeTabs->TabView(row, tab));
     {
         FlagScope internal(m_selectingInternally, true);
         m_treeTabs->SelectTab(row, tab, false);
