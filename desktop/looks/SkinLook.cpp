@@ -196,22 +196,3 @@ std::vector<CGuid> CSkinLook::BitmapGuids() const
     }
     return out;
 }
-
-pf::u32 BorderStyleToWindowStyle(int style)
-{
-    return style == 1 ? 0x00800000u : 0u;
-}
-
-pf::u32 BorderStyleToExStyle(int style)
-{
-    switch (style) {
-    case 2:
-        return 0x200;
-    case 3:
-        return 0x101;
-    case 4:
-        return 0x301;
-    default:
-        return 0;
-    }
-}

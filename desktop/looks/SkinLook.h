@@ -90,8 +90,26 @@ public:
     std::vector<CGuid> BitmapGuids() const;
 };
 
-// The window styles a view gets for a border style (0..4); 0 for others.
 // A new skin's drawer and section strips and view border.
 void SetNewSkinStrips(CSkinSettings &settings);
-pf::u32 BorderStyleToWindowStyle(int style);
-pf::u32 BorderStyleToExStyle(int style);
+
+// The window styles a view gets for a border style (0..4); 0 for others.
+// Inline: the headless panels read them too.
+inline pf::u32 BorderStyleToWindowStyle(int style)
+{
+    return style == 1 ? 0x00800000u : 0u;
+}
+
+inline pf::u32 BorderStyleToExStyle(int style)
+{
+    switch (style) {
+    case 2:
+        return 0x200;
+    case 3:
+        return 0x101;
+    case 4:
+        return 0x301;
+    default:
+        return 0;
+    }
+}

@@ -261,6 +261,8 @@ bool CDesktopPanelCommandHost::deleteObject(CZRO_BaseObject *object)
     CZRO_BaseObject *parent = object ? object->parentObject() : nullptr;
     if (!parent || !parent->DeleteChild(object))
         return false;
+    // The removal is a change like any other: the autosave setting decides.
+    saveIfModified();
     return true;
 }
 

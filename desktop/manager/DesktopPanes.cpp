@@ -605,3 +605,32 @@ void CZRO_DesktopManager::SerializeSplitter(pf::Archive &ar)
     if (ar.IsLoading())
         m_splitter->RestoreMaximizedPane();
 }
+
+CZRO_DesktopManager::AutosaveChoice CZRO_DesktopManager::ChoiceToAutosaveMode(int choice)
+{
+    switch (choice) {
+    case 0:
+        return { 0, true };
+    case 2:
+        return { 1, false };
+    case 3:
+        return { 2, false };
+    default:
+        // 1, and anything unknown: no automatic saving, no question.
+        return { 0, false };
+    }
+}
+
+int CZRO_DesktopManager::AutosaveModeToChoice(int mode, bool ask)
+{
+    switch (mode) {
+    case 0:
+        return ask ? 0 : 1;
+    case 1:
+        return 2;
+    case 2:
+        return 3;
+    default:
+        return 0;
+    }
+}

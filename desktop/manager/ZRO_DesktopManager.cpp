@@ -258,7 +258,15 @@ void CZRO_DesktopManager::bindContentServices()
             m_skinManager->RemoveSkinUser(guid, cabinet);
     };
     s.mainWindow = m_mainFrame;
-    s.setObjectManager = [this](CZR_ObjectManager *manager) { m_objectManager = manager; };
+    s.setObjectManager = [this](CZR_ObjectManager *manager) {
+        const bool opening = manager && !m_objectManager;
+        const bool closing = !manager && m_objectManager;
+        m_objectManager = manager;
+        if (opening)
+            ObjectManagerOpened();
+        else if (closing)
+            FinishDesktopUpdate();
+    };
 }
 
 void CZRO_DesktopManager::loadAliases()
@@ -1010,6 +1018,42 @@ CZRO_BaseObject *CZRO_DesktopManager::ShowObjectManager(
         flags |= omflag::TreeFixed;
     // Deferred: the window's remembered place and tree-pane state (the main frame's window settings).
     return s.ui.showObjectManager(s.mainWindow, top, select, row, tab, title, flags);
+}
+
+void CZRO_DesktopManager::ObjectManagerOpened()
+{
+    m_savedActiveCell = -1;
+    if (m_splitter) {
+        m_splitter->RefreshFocusTracking();
+        m_savedActiveCell = m_splitter->ActivePane();
+    }
+}
+
+void CZRO_DesktopManager::FinishDesktopUpdate()
+{
+    if (m_splitter) {
+        // The pane the user left gets the focus back; without one, the
+        // first pane shown.
+        m_splitter->RefreshFocusTracking();
+        const int saved = m_savedActiveCell;
+        if (m_splitter->ActivePane() != saved) {
+            if (saved >= 0 && saved < 4) {
+                if (m_paneTable[saved].occupied())
+                    m_splitter->ActivatePane(saved);
+            } else {
+                for (int cell = 0; cell < 4; ++cell)
+                    if (m_paneTable[cell].occupied()) {
+                        m_splitter->ActivatePane(cell);
+                        break;
+                    }
+            }
+        }
+    }
+    m_savedActiveCell = -1;
+    // Deferred: the desktop saved and opened again when the Toolbar Manager's changes need it
+    // (AskReloadAfterChanges; the application offers no reload hook yet).
+    if (m_commandHooks.saveIfModified)
+        m_commandHooks.saveIfModified();
 }
 
 CZR_ObjectManager *CZRO_DesktopManager::GetObjectManager() const

@@ -169,6 +169,12 @@ public:
     void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
     // The open Desktop Management window, else the parent's answer.
     CZR_ObjectManager *GetObjectManager() const override;
+    // The Desktop Management window opened: the splitter's active cell is
+    // remembered.
+    void ObjectManagerOpened();
+    // The window closed: the remembered pane (or the first one shown) has
+    // the focus again and a changed desktop is saved as the autosave asks.
+    void FinishDesktopUpdate() override;
     // Opens the Desktop Management window over the root (null: the whole
     // desktop) with `select` chosen (its page at row and tab unless -1),
     // titled "Velunor Desktop Management" and " - " the string when an id is
@@ -378,6 +384,17 @@ public:
     void setObjectManagerMode(int mode) { m_objectManagerMode = mode; }
     bool askBeforeSaving() const { return m_askBeforeSaving; }
     void setAskBeforeSaving(bool ask) { m_askBeforeSaving = ask; }
+    // The options page's four-way save choice (0 ask, 1 never, 2 after a
+    // change, 3 timed) and the application's autosave mode (0 none, 1 at
+    // idle after a change, 2 timed) with the ask-before-saving flag.
+    struct AutosaveChoice
+    {
+        int mode = 0;
+        bool ask = false;
+        bool operator==(const AutosaveChoice &) const = default;
+    };
+    static AutosaveChoice ChoiceToAutosaveMode(int choice);
+    static int AutosaveModeToChoice(int mode, bool ask);
     const CGuid &startupState() const { return m_startupState; }
     void setStartupState(const CGuid &state) { m_startupState = state; }
     // The main frame's caption painting, active [0] and inactive [1].
@@ -526,6 +543,7 @@ private:
     int m_objectManagerMode = 1;
     // The open Desktop Management window (not owned).
     CZR_ObjectManager *m_objectManager = nullptr;
+    int m_savedActiveCell = -1;
     int m_rememberMode = 0;
     QString m_homePage;
     QString m_searchPage;

@@ -15,6 +15,22 @@ CZRO_Skin *CZR_Panel::shownSkin() const
     return m_hasSkin && h ? h->findSkin(m_skinId, false) : nullptr;
 }
 
+pf::u32 CZR_Panel::GetPaneBorderStyle(int pane) const
+{
+    const CZRO_Skin *skin = shownSkin();
+    return skin ? BorderStyleToWindowStyle(
+               pane == TreePane ? skin->look().treeBorderStyle : skin->look().listBorderStyle)
+                : 0;
+}
+
+pf::u32 CZR_Panel::GetPaneBorderExStyle(int pane) const
+{
+    const CZRO_Skin *skin = shownSkin();
+    return skin
+        ? BorderStyleToExStyle(pane == TreePane ? skin->look().treeBorderStyle : skin->look().listBorderStyle)
+        : 0;
+}
+
 void CZR_Panel::TakeCabinetSkin()
 {
     m_settings.followCabinetSkin = 1;

@@ -413,6 +413,11 @@ void CZR_Panel::OnLoaded()
 
 void CZR_Panel::ShowPlace(int row, int tab)
 {
+    // The place shown is chosen without the changing protocol (which makes
+    // a view's windows): its view has none yet when the panel was left on
+    // another section, and the tab controls would show an empty page.
+    if (row >= 0 && tab >= 0 && CreateTabView(row, tab))
+        m_openViews.Touch(m_treeTabs->TabView(row, tab));
     {
         FlagScope internal(m_selectingInternally, true);
         m_treeTabs->SelectTab(row, tab, false);
@@ -1013,6 +1018,15 @@ void CZR_Panel::OnPaneActivated(int pane, bool activated)
             m_listPaneUsed = true;
         if (m_activeView)
             m_activeView->Activate(true, pane);
+        if (pane == PreviewPane && !m_pendingPreviewPath.isEmpty()) {
+            // Without preview on select, the chosen item shows once the
+            // preview pane is entered (when that is asked for).
+            IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+            const IPanelCommandHost::PreviewSettings s
+                = h ? h->previewSettings() : IPanelCommandHost::PreviewSettings();
+            if (!s.onSelect && s.onActivate)
+                ShowPendingPreview();
+        }
         if (m_owner)
             m_owner->panelActivated(this, true);
     } else if (pane == m_activePane) {

@@ -127,6 +127,8 @@ public:
     // The frame of view 0, 1 or 2 for a cell of the desktop view; with
     // `show` a preview pane not shown yet starts previewing again.
     QWidget *GetPaneWnd(int view, bool show);
+    // The preview pane is shown or a section view is active.
+    bool HasContent() const { return m_previewPaneShown || m_activeView; }
     // The preview pane (2) lets go of its previewer's binding, its pending
     // item and (unless it keeps its content) its document; 0 and 1 only
     // leave their cells. False for another index.
@@ -350,6 +352,11 @@ public:
     void ApplyFilterBarLook(const CZRO_Skin *skin);
     // The skin shown, looked up again (null when none or gone).
     CZRO_Skin *shownSkin() const;
+    // The window style and extended style that the shown skin's border
+    // style gives the tree pane's views (TreePane) or the other panes'; 0
+    // without a skin.
+    pf::u32 GetPaneBorderStyle(int pane) const;
+    pf::u32 GetPaneBorderExStyle(int pane) const;
     int OnSkinNotify(int code, CZRO_Skin *skin) override;
 
 protected:

@@ -222,7 +222,7 @@ QString CZR_PanelApp::GetPaneCaption(int view, bool full) const
         if (view == 1 && s.captionItemList) {
             if (!text.isEmpty())
                 text += QStringLiteral(" - ");
-            const QString item = m_activeView ? m_activeView->GetLocationText() : QString();
+            const QString item = m_activeView ? m_activeView->GetPresentItemText() : QString();
             text += item.isEmpty() ? pf::StringTable::text(IDS_NO_CONTENT) : item;
         }
         if (view == 1 && s.captionFilter && !s.filterBarShown && s.filtersEnabled && m_activeView

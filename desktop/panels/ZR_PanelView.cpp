@@ -186,6 +186,16 @@ QString CZR_PanelView::GetLocationText() const
     return link ? link->GetAddressOrPath() : QString();
 }
 
+QString CZR_PanelView::GetPresentItemText() const
+{
+    if (m_currentPage > 0 && m_currentPage < int(m_pages.size())) {
+        const QString &address = m_pages[std::size_t(m_currentPage)]->address;
+        if (!address.isEmpty())
+            return address;
+    }
+    return GetLocationText();
+}
+
 QString CZR_PanelView::sectionName() const
 {
     return m_section ? m_section->GetDisplayName() : QString();
@@ -401,8 +411,14 @@ void CZR_PanelView::OnPageSelected(int index)
     if (index < 0 || index >= int(m_pages.size()))
         return;
     // The page bar shows and hides the pages' windows.
+    const bool changed = index != m_currentPage;
     m_currentPage = index;
     touchPage(m_pages[std::size_t(index)]);
+    // The list caption and the address bar follow the page shown.
+    if (changed && m_panel) {
+        m_panel->OnViewChanged(this);
+        m_panel->OnViewPathChanged(this, GetPresentItemText());
+    }
 }
 
 bool CZR_PanelView::LockPage(int index, int state)

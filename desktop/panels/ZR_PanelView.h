@@ -78,6 +78,9 @@ public:
     virtual int GetCurrentItemInfo(QString *text, QVariant *icon) const;
     // The present item: the section's link text.
     virtual QString GetLocationText() const;
+    // What the view shows now: the current page's address when a page
+    // beyond the section's own is shown, else the location text.
+    QString GetPresentItemText() const;
     QString sectionName() const;
     int pageCount() const { return GetPageCount(); }
 

@@ -3,9 +3,14 @@
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
 
+#include "desktop/content/ContentServices.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
 #include "desktop/manager/DesktopCommandHooks.h"
 #include "desktop/manager/IDesktopSplitter.h"
+#include "desktop/objects/ZR_ObjectManager.h"
 #include "desktop/panels/PageOptions.h"
+#include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/InternetCleanup.h"
 #include "platform/serial/MemFile.h"
@@ -573,4 +578,156 @@ TEST_F(PaneCommands, PreviewPanes_PreviewOnlyWhileACellShowsThem)
     EXPECT_TRUE(second->isPreviewPaneShown());
     EXPECT_TRUE(dm->OnPaneCommand(33807 + 8 * 3 + 4 * 0 + 1));
     EXPECT_FALSE(second->isPreviewPaneShown());
+}
+
+namespace {
+
+class FakeObjectManager final : public CZR_ObjectManager
+{
+public:
+    void InsertObject(CZRO_BaseObject *, CZRO_BaseObject *, ChildPosition, bool) override { }
+    void UpdateObject(CZRO_BaseObject *, CZRO_BaseObject *, ChildPosition) override { }
+    bool RemoveObject(CZRO_BaseObject *, bool) override { return false; }
+    void RefreshSelectionPages(CZRO_BaseObject *) override { }
+    void SelectObject(CZRO_BaseObject *, bool) override { }
+    void EditLabel(CZRO_BaseObject *) override { }
+    void clearPropertiesModified() override { }
+};
+
+} // namespace
+
+// The options page's save choice and the autosave mode with its question
+// flag map onto each other; every choice of the page comes back.
+TEST(AutosaveChoice, PageChoicesAndSavingModesMapBothWays)
+{
+    using M = CZRO_DesktopManager;
+    struct Case
+    {
+        int choice;
+        int mode;
+        bool ask;
+    };
+    const Case toMode[] = {
+        { 0, 0, true },
+        { 1, 0, false },
+        { 2, 1, false },
+        { 3, 2, false },
+        { 4, 0, false },
+        { -1, 0, false },
+    };
+    for (const Case &c : toMode) {
+        SCOPED_TRACE(c.choice);
+        EXPECT_EQ(M::ChoiceToAutosaveMode(c.choice), (M::AutosaveChoice { c.mode, c.ask }));
+    }
+    const Case toChoice[] = {
+        { 0, 0, true },
+        { 1, 0, false },
+        { 2, 1, true },
+        { 2, 1, false },
+        { 3, 2, true },
+        { 0, 3, false },
+        { 0, -1, true },
+    };
+    for (const Case &c : toChoice) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(M::AutosaveModeToChoice(c.mode, c.ask), c.choice);
+    }
+    for (int choice = 0; choice < 4; ++choice) {
+        const M::AutosaveChoice a = M::ChoiceToAutosaveMode(choice);
+        EXPECT_EQ(M::AutosaveModeToChoice(a.mode, a.ask), choice);
+    }
+}
+
+// A drawer or section the user deletes from a panel is gone from the
+// desktop as the autosave setting asks: saved at once after a removal,
+// nothing saved when the removal is refused.
+TEST_F(PaneCommands, DeletingFromAPanelSavesAsTheAutosaveSettingAsks)
+{
+    dm->makeCabinets({ QStringLiteral("Work") });
+    CZRO_Cabinet *cabinet = dm->cabinet(0);
+    for (int d = 0; d < 2; ++d) {
+        auto *drawer = new CZRO_Drawer(cabinet);
+        drawer->SetName(QStringLiteral("D%1").arg(d), true);
+        for (int s = 0; s < 2 - d; ++s)
+            new CZRO_Section(drawer);
+    }
+    auto *first = static_cast<CZRO_Drawer *>(cabinet->GetChildAt(0));
+    auto *second = static_cast<CZRO_Drawer *>(cabinet->GetChildAt(1));
+    struct Case
+    {
+        const char *name;
+        CZRO_BaseObject *object;
+        bool userSaysYes;
+        bool removed;
+    };
+    const Case cases[] = {
+        { "the user declines", first->GetChildAt(1), false, false },
+        { "a section of a drawer with two", first->GetChildAt(1), true, true },
+        { "the last section of a drawer", second->GetChildAt(0), true, false },
+        { "a drawer of two", second, true, true },
+        { "the last drawer", first, true, false },
+    };
+    bool yes = false;
+    CZRO_BaseObject::SetDeleteWarningHandler([&yes](const QString &, const QString &) {
+        CZRO_BaseObject::DeleteWarningAnswer a;
+        a.yes = yes;
+        return a;
+    });
+    int saves = 0;
+    DesktopCommandHooks hooks;
+    hooks.saveIfModified = [&saves] { ++saves; };
+    dm->setCommandHooks(hooks);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        yes = c.userSaysYes;
+        const int before = saves;
+        CZRO_BaseObject *parent = c.object->parentObject();
+        const std::size_t children = parent->children().size();
+        EXPECT_EQ(dm->commandHost()->deleteObject(c.object), c.removed);
+        EXPECT_EQ(parent->children().size(), c.removed ? children - 1 : children);
+        EXPECT_EQ(saves - before, c.removed ? 1 : 0);
+    }
+    CZRO_BaseObject::SetDeleteWarningHandler({});
+    dm->setCommandHooks({});
+}
+
+TEST_F(PaneCommands, ObjectManagerWindow_ClosingGivesTheLeftPaneTheFocusAndSaves)
+{
+    struct Case
+    {
+        const char *name;
+        int activeAtOpen;
+        int activeAtClose;
+        int focusedAfter;
+    };
+    // The new layout: cells 0 and 3 hold panes.
+    const Case cases[] = {
+        { "the pane left gets it back", 3, 0, 3 },
+        { "no pane was active: the first one shown", -1, 3, 0 },
+        { "none before, none after: nothing moves", -1, -1, -1 },
+        { "still active: nothing moves", 0, 0, 0 },
+    };
+    FakeObjectManager window;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int saves = 0;
+        DesktopCommandHooks hooks;
+        hooks.saveIfModified = [&saves] { ++saves; };
+        dm->setCommandHooks(hooks);
+        splitter.active = c.activeAtOpen;
+        contentServices().setObjectManager(&window);
+        EXPECT_EQ(dm->GetObjectManager(), &window);
+        EXPECT_EQ(saves, 0);
+        splitter.active = c.activeAtClose;
+        const int activations = splitter.activations;
+        contentServices().setObjectManager(nullptr);
+        EXPECT_EQ(dm->GetObjectManager(), nullptr);
+        EXPECT_EQ(splitter.active, c.focusedAfter);
+        EXPECT_EQ(splitter.activations > activations, c.activeAtClose != c.focusedAfter);
+        EXPECT_EQ(saves, 1) << "a changed desktop is saved once the window closes";
+        // A second close report (the window's destructor) does nothing more.
+        contentServices().setObjectManager(nullptr);
+        EXPECT_EQ(saves, 1);
+    }
+    dm->setCommandHooks({});
 }

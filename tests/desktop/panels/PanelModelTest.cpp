@@ -99,6 +99,41 @@ TEST_F(PanelModel, LoadWithoutKeepSelection_OpensOnTheHomeSection)
     EXPECT_TRUE(controlsEqual());
 }
 
+// The section a load opens on shows its content, wherever the panel was
+// left: the section the desktop was saved on is not the one shown without
+// "keep selection".
+TEST_F(PanelModel, Load_TheSectionOpenedOnShowsItsContent)
+{
+    struct Case
+    {
+        const char *name;
+        int keepSelection;
+        int row, tab;
+        int wantRow, wantTab;
+    };
+    const Case cases[] = {
+        { "left on the home section", 0, 0, 0, 0, 0 },
+        { "left on another section of its drawer", 0, 0, 2, 0, 0 },
+        { "left in another drawer", 0, 1, 1, 0, 0 },
+        { "kept: another section", 1, 0, 2, 0, 2 },
+        { "kept: another drawer", 1, 1, 1, 1, 1 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        makePanel();
+        panel->settings().cabinetGuid = cabinet->objectGuid();
+        panel->settings().keepSelection = c.keepSelection;
+        panel->settings().currentRow = c.row;
+        panel->settings().currentTab = c.tab;
+        panel->OnLoaded();
+        EXPECT_EQ(panel->treeTabs()->CurRow(), c.wantRow);
+        EXPECT_EQ(panel->treeTabs()->CurTab(), c.wantTab);
+        ASSERT_NE(panel->activeView(), nullptr);
+        EXPECT_EQ(panel->activeView(), panel->treeTabs()->TabView(c.wantRow, c.wantTab));
+        EXPECT_TRUE(panel->activeView()->hasWindows());
+    }
+}
+
 TEST_F(PanelModel, Notices_KeepBothControlsAlike)
 {
     struct Step

@@ -1119,3 +1119,86 @@ TEST_F(PanelPages, PreviewPane_HiddenItPreviewsNothingShownAgainItPreviewsTheSel
     panel->GetPaneWnd(2, true);
     EXPECT_TRUE(g_calls.isEmpty());
 }
+
+TEST_F(PanelPages, PreviewPane_EnteringItShowsTheWaitingItemOnlyWithPreviewOnActivation)
+{
+    ASSERT_TRUE(own());
+    struct Case
+    {
+        const char *name;
+        bool onSelect, onActivate, opened;
+    };
+    const Case cases[] = {
+        { "on activation", false, true, true },
+        { "neither", false, false, false },
+        { "on select waits for the timer", true, true, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->OnPaneActivated(CZR_Panel::ListPane, true);
+        host.preview.onSelect = c.onSelect;
+        host.preview.onActivate = c.onActivate;
+        SelectingView::selected = QStringLiteral("/tmp/chosen.txt");
+        panel->UpdatePreview();
+        ASSERT_EQ(panel->pendingPreviewPath(), QStringLiteral("/tmp/chosen.txt"));
+        g_calls.clear();
+        panel->OnPaneActivated(CZR_Panel::ListPane, false);
+        panel->OnPaneActivated(CZR_Panel::PreviewPane, true);
+        EXPECT_EQ(g_calls.contains(QStringLiteral("open /tmp/chosen.txt")), c.opened);
+        EXPECT_EQ(panel->pendingPreviewPath().isEmpty(), c.opened);
+        panel->OnPaneActivated(CZR_Panel::PreviewPane, false);
+    }
+}
+
+TEST_F(PanelPages, Skins_PaneBordersFollowTheShownSkin)
+{
+    EXPECT_EQ(panel->GetPaneBorderStyle(CZR_Panel::TreePane), 0u);
+    EXPECT_EQ(panel->GetPaneBorderExStyle(CZR_Panel::ListPane), 0u) << "no skin, no border";
+    CZRO_Skin skin;
+    skin.setObjectGuid(contenttest::guidOf(903));
+    // The tree pane a plain border; the list and the preview the sunken edge.
+    skin.look().treeBorderStyle = 1;
+    skin.look().listBorderStyle = 2;
+    host.skins = { &skin };
+    panel->OnObjectNotify(cabinet, 1, cabinet, 0, 0);
+    ASSERT_EQ(panel->shownSkin(), &skin);
+    EXPECT_EQ(panel->GetPaneBorderStyle(CZR_Panel::TreePane), BorderStyleToWindowStyle(1));
+    EXPECT_EQ(panel->GetPaneBorderExStyle(CZR_Panel::TreePane), BorderStyleToExStyle(1));
+    for (int pane : { int(CZR_Panel::ListPane), int(CZR_Panel::PreviewPane) }) {
+        EXPECT_EQ(panel->GetPaneBorderStyle(pane), BorderStyleToWindowStyle(2));
+        EXPECT_EQ(panel->GetPaneBorderExStyle(pane), BorderStyleToExStyle(2));
+    }
+    EXPECT_NE(BorderStyleToWindowStyle(1), BorderStyleToWindowStyle(2)) << "the cases tell the panes apart";
+    host.skins.clear();
+    panel->CloseCabinet();
+}
+
+TEST_F(PanelPages, PageTabs_TheListCaptionFollowsThePageShown)
+{
+    panel->settings().captionItemList = 1;
+    const QString own = view()->GetLocationText();
+    ASSERT_GT(panel->Navigate(CZR_Panel::NavigateAddress, QStringLiteral("https://example.org/news"), 0), 0);
+    ASSERT_GT(panel->Navigate(CZR_Panel::NavigateBlank, QString(), 0), 0);
+    struct Case
+    {
+        int page;
+        QString item;
+    };
+    // The blank page has no address of its own yet: the view's location stands.
+    const Case cases[] = { { 1, QStringLiteral("https://example.org/news") }, { 0, own }, { 2, own },
+        { 1, QStringLiteral("https://example.org/news") } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        view()->pages()[2]->address.clear();
+        const int before = owner.captionChanges;
+        view()->SelectPage(c.page);
+        EXPECT_EQ(view()->GetPresentItemText(), c.item);
+        EXPECT_TRUE(panel->GetPaneCaption(1, false).endsWith(QStringLiteral(" - ") + c.item))
+            << panel->GetPaneCaption(1, false).toStdString();
+        EXPECT_GT(owner.captionChanges, before) << "the address bar is asked to follow";
+    }
+    // Choosing the page already shown asks nothing.
+    const int before = owner.captionChanges;
+    view()->SelectPage(1);
+    EXPECT_EQ(owner.captionChanges, before);
+}

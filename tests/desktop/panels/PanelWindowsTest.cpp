@@ -29,6 +29,7 @@
 #include "desktop/panels/ui/DesktopSplitterWindow.h"
 #include "desktop/panels/ui/DlgClosePageTabs.h"
 #include "desktop/panels/ui/PanelTabControl.h"
+#include "desktop/panels/ui/WndPulldownTree.h"
 #include "desktop/search/FilterBar.h"
 #include "desktop/toolbars/widgets/AddressBarEdit.h"
 #include "desktop/toolbars/widgets/MainFrameBars.h"
@@ -1024,4 +1025,111 @@ TEST_F(PanelWindows, AddressCompleted_TheFocusGoesBackToThePreviewPaneItCameFrom
         EXPECT_EQ(focusInside(edit), !c.backToPreview) << c.pane;
         EXPECT_EQ(panel->activePane() == CZR_Panel::PreviewPane, c.backToPreview) << c.pane;
     }
+}
+
+TEST(PulldownTree, BorrowsTheTreeWhileOpenAndHandsItBack)
+{
+    QWidget home;
+    home.resize(300, 300);
+    auto *tree = new QTreeWidget(&home);
+    tree->setGeometry(10, 20, 200, 100);
+    QTreeWidgetItem *last = nullptr;
+    for (int i = 0; i < 200; ++i)
+        last = new QTreeWidgetItem(tree, { QStringLiteral("Folder %1").arg(i) });
+    tree->setCurrentItem(last);
+    tree->scrollToTop();
+    home.show();
+    for (bool byClose : { true, false }) {
+        SCOPED_TRACE(byClose ? "closed" : "deleted");
+        auto *frame = new CWndPulldownTree(tree, CWndPulldownTree::Right | CWndPulldownTree::Bottom);
+        ASSERT_TRUE(frame->Create(QRect(100, 100, 260, 300)));
+        EXPECT_EQ(tree->parentWidget(), frame);
+        EXPECT_TRUE(tree->isVisible());
+        EXPECT_EQ(tree->geometry(), frame->contentsRect()) << "the tree fills the frame";
+        EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualItemRect(last)))
+            << "the current item shows";
+        frame->resize(400, 350);
+        EXPECT_EQ(tree->geometry(), frame->contentsRect());
+        if (byClose) {
+            frame->close();
+            EXPECT_EQ(tree->parentWidget(), &home);
+            delete frame;
+        } else {
+            delete frame;
+        }
+        EXPECT_EQ(tree->parentWidget(), &home);
+        EXPECT_EQ(tree->geometry(), QRect(10, 20, 200, 100));
+        EXPECT_TRUE(tree->isVisible());
+    }
+    // A tree gone meanwhile leaves nothing to hand back.
+    auto *other = new QTreeWidget(&home);
+    {
+        CWndPulldownTree frame(other, 0);
+        ASSERT_TRUE(frame.Create(QRect(0, 0, 200, 200)));
+        delete other;
+        EXPECT_EQ(frame.tree(), nullptr);
+    }
+    CWndPulldownTree none(nullptr, 0);
+    EXPECT_FALSE(none.Create(QRect(0, 0, 200, 200)));
+}
+
+TEST(PulldownTree, SizedOnlyFromItsEdgesAndNeverBelowTheMinimum)
+{
+    using T = CWndPulldownTree;
+    struct Case
+    {
+        const char *name;
+        QRect dragged;
+        int edges;
+        QRect kept;
+    };
+    const Case cases[] = {
+        { "left edge to 100 keeps the right edge", QRect(150, 0, 100, 200), T::Left,
+            QRect(100, 0, 150, 200) },
+        { "right edge to 100 keeps the left edge", QRect(50, 0, 100, 200), T::Right, QRect(50, 0, 150, 200) },
+        { "top edge to 60 keeps the bottom", QRect(0, 140, 200, 60), T::Top, QRect(0, 50, 200, 150) },
+        { "bottom-right corner to 90 x 90", QRect(10, 10, 90, 90), T::Right | T::Bottom,
+            QRect(10, 10, 150, 150) },
+        { "big enough stays", QRect(5, 5, 151, 160), T::Left | T::Top, QRect(5, 5, 151, 160) },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(T::KeepMinimum(c.dragged, c.edges), c.kept) << c.name;
+
+    QTreeWidget tree;
+    T frame(&tree, T::Left | T::Right | T::Top);
+    ASSERT_TRUE(frame.Create(QRect(200, 200, 300, 300)));
+    const int w = frame.width(), h = frame.height();
+    struct Point
+    {
+        const char *name;
+        QPoint at;
+        int edges;
+    };
+    const Point points[] = {
+        { "right edge", { w - 1, h / 2 }, T::Right },
+        { "top-left corner", { 0, 0 }, T::Left | T::Top },
+        { "bottom edge is fixed", { w / 2, h - 1 }, 0 },
+        { "bottom-right corner is fixed", { w - 1, h - 1 }, 0 },
+        { "inside", { w / 2, h / 2 }, 0 },
+    };
+    for (const Point &p : points)
+        EXPECT_EQ(frame.EdgesAt(p.at), p.edges) << p.name;
+
+    // Dragging the left edge 200 pixels to the right keeps 150 pixels and
+    // the right edge where it was.
+    const QRect before = frame.geometry();
+    const QPoint grip(1, h / 2);
+    const QPoint global = frame.mapToGlobal(grip);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(grip), QPointF(global), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &press);
+    const QPoint to = global + QPoint(200, 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(frame.mapFromGlobal(to)), QPointF(to), Qt::NoButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(frame.mapFromGlobal(to)), QPointF(to),
+        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &release);
+    EXPECT_EQ(frame.width(), T::minimumSide);
+    EXPECT_EQ(frame.geometry().right(), before.right());
 }
