@@ -269,6 +269,9 @@ bool CDesktopPanelCommandHost::deleteObject(CZRO_BaseObject *object)
     CZRO_BaseObject *parent = object ? object->parentObject() : nullptr;
     if (!parent || !parent->DeleteChild(object))
         return false;
+    // A deletion the user confirmed is saved at once, as the desktop's other
+    // confirmed changes are.
+    saveIfModified();
     return true;
 }
 

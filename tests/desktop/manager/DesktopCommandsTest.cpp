@@ -4,6 +4,9 @@
 #include "tests/desktop/manager/ManagerTestSupport.h"
 
 #include "desktop/content/ContentServices.h"
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/manager/DesktopPanelCommandHost.h"
@@ -254,6 +257,29 @@ TEST_F(DesktopCommands, RecentDesktops_FillThePlaceholderInItsPlace)
     EXPECT_EQ(ids, (std::vector<pf::u32> { 32804, 33413, 33414, 32803 }));
     EXPECT_TRUE(menu.itemAt(1)->flags & pf::ui::mf::CHECKED);
     EXPECT_EQ(menu.itemAt(2)->text, QStringLiteral("&2 /d/Home"));
+}
+
+// A section or drawer the panel deletes is saved at once (the desktop's
+// save-if-modified); a refused deletion (the last section) saves nothing.
+TEST_F(DesktopCommands, PanelHost_SavesAfterADeletionOnly)
+{
+    int saves = 0;
+    DesktopCommandHooks hooks = dm->commandHooks();
+    hooks.saveIfModified = [&] { ++saves; };
+    dm->setCommandHooks(hooks);
+    IPanelCommandHost *host = dm->commandHost();
+    CZRO_Cabinet cabinet;
+    auto *drawer = new CZRO_Drawer(&cabinet);
+    auto *first = new CZRO_Section(drawer);
+    auto *second = new CZRO_Section(drawer);
+    // No question in a test (the drawer asks before it deletes).
+    drawer->SetConfirmDelete(false);
+    ASSERT_EQ(drawer->children().size(), 2u);
+    EXPECT_TRUE(host->deleteObject(second));
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(host->deleteObject(first)) << "the last section of a drawer stays";
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(drawer->children().size(), 1u);
 }
 
 // The Shortcut Manager has its pages: both of its commands open the
