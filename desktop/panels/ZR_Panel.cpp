@@ -865,9 +865,11 @@ void CZR_Panel::OnObjectNotify(
         break;
     }
     case 11: {
+        // The cabinet tells the move's result: the places the drawer moved by.
         const int row = rowOfDrawer(object);
-        if (row >= 0 && m_treeTabs->MoveRow(row, int(count)) >= 0)
-            m_listTabs->MoveRow(row, int(count));
+        const int position = row + int(count);
+        if (row >= 0 && m_treeTabs->MoveRow(row, position) >= 0)
+            m_listTabs->MoveRow(row, position);
         followTreeTabs();
         break;
     }
