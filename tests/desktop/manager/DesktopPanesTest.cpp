@@ -8,6 +8,7 @@
 #include "desktop/panels/PageOptions.h"
 #include "desktop/states/InternetCleanup.h"
 #include "platform/serial/MemFile.h"
+#include "platform/ui/Menu.h"
 
 #include <QtEndian>
 
@@ -383,4 +384,171 @@ TEST_F(PaneCommands, UpdateTitle_WritesTheFrameTitleOnlyWhenItChanges)
     dm->UpdateTitle();
     EXPECT_EQ(written, (QStringList { "Velunor Desktop - Work", "Velunor Desktop - Work : " }));
     dm->setCommandHooks({});
+}
+
+namespace {
+
+// A menu as lines: "-" for a separator, else the text, the command id (none
+// for a pop-up entry) and "grey" when greyed; a pop-up's items follow it,
+// indented.
+QStringList outline(const pf::ui::Menu &menu, const QString &indent = {})
+{
+    QStringList lines;
+    for (int i = 0; i < menu.count(); ++i) {
+        const pf::ui::Menu::Item *item = menu.itemAt(i);
+        if (item->isSeparator()) {
+            lines << indent + QStringLiteral("-");
+            continue;
+        }
+        QString line = indent + item->text;
+        if (!item->subMenu)
+            line += QStringLiteral(" %1").arg(item->id);
+        if (item->flags & pf::ui::mf::GRAYED)
+            line += QStringLiteral(" grey");
+        lines << line;
+        if (item->subMenu)
+            lines << outline(*item->subMenu, indent + QStringLiteral("  "));
+    }
+    return lines;
+}
+
+struct ViewMenuCase
+{
+    const char *name;
+    Table layout;
+    bool keep;
+    int cell;
+    QStringList want; // the items put above the menu's own
+};
+
+} // namespace
+
+TEST_F(PaneCommands, ViewMenu_OffersWhatTheCellCanBecome)
+{
+    // A = #1 Tree, B = #1 List, C = #2 Tree, D = #2 List.
+    const ViewMenuCase cases[] = {
+        { "new layout, diagonal, kept proportions", { A, E, E, B }, true, 0,
+            { "&Change View to", "  #1 Preview 33809", "  #2 Tree 33811", "  #2 List 33812",
+                "  #2 Preview 33813", "&Add View at Corner", "  &Left-Top grey", "    #1 Preview 33744",
+                "    #2 Tree 33746", "    #2 List 33747", "    #2 Preview 33748", "  Right-&Top",
+                "    #1 Preview 33752", "    #2 Tree 33754", "    #2 List 33755", "    #2 Preview 33756",
+                "  Left-&Bottom", "    #1 Preview 33760", "    #2 Tree 33762", "    #2 List 33763",
+                "    #2 Preview 33764", "  &Right-Bottom grey", "    #1 Preview 33768", "    #2 Tree 33770",
+                "    #2 List 33771", "    #2 Preview 33772", "&Hide this View 33733",
+                "&Expand View Horizontally 33872", "-" } },
+        { "diagonal without kept proportions", { A, E, E, B }, false, 3,
+            { "&Change View to", "  #1 Preview 33833", "  #2 Tree 33835", "  #2 List 33836",
+                "  #2 Preview 33837", "&Add View at Corner", "  &Left-Top grey", "    #1 Preview 33744",
+                "    #2 Tree 33746", "    #2 List 33747", "    #2 Preview 33748", "  Right-&Top",
+                "    #1 Preview 33752", "    #2 Tree 33754", "    #2 List 33755", "    #2 Preview 33756",
+                "  Left-&Bottom", "    #1 Preview 33760", "    #2 Tree 33762", "    #2 List 33763",
+                "    #2 Preview 33764", "  &Right-Bottom grey", "    #1 Preview 33768", "    #2 Tree 33770",
+                "    #2 List 33771", "    #2 Preview 33772", "&Hide this View 33736",
+                "&Expand View Vertically 33875", "-" } },
+        { "four cells: no corner free, no expand", { A, B, C, D }, true, 2,
+            { "&Change View to", "  #1 Preview 33825", "  #2 Preview 33829", "&Add View at Corner grey",
+                "  &Left-Top grey", "    #1 Preview 33744", "    #2 Preview 33748", "  Right-&Top grey",
+                "    #1 Preview 33752", "    #2 Preview 33756", "  Left-&Bottom grey", "    #1 Preview 33760",
+                "    #2 Preview 33764", "  &Right-Bottom grey", "    #1 Preview 33768",
+                "    #2 Preview 33772", "&Hide this View 33735", "-" } },
+    };
+    for (const ViewMenuCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        dm->paneTable().entries = c.layout;
+        splitter.keep = c.keep;
+        splitter.pointCell = c.cell;
+        pf::ui::Menu menu;
+        menu.append(pf::ui::mf::STRING, 100, QStringLiteral("Own"));
+        dm->BuildSplitterViewMenu(&menu, 10, 10);
+        EXPECT_EQ(outline(menu), c.want + QStringList { QStringLiteral("Own 100") });
+    }
+}
+
+TEST_F(PaneCommands, ViewMenu_HideAndExpandFollowTheOccupiedCells)
+{
+    const QString h = QStringLiteral("&Expand View Horizontally"),
+                  v = QStringLiteral("&Expand View Vertically");
+    struct Case
+    {
+        const char *name;
+        Table layout;
+        bool keep;
+        int cell;
+        QString hide; // the hide line
+        QString expand; // the expand text, empty for none
+    };
+    const Case cases[] = {
+        { "one cell", { A, E, E, E }, true, 0, "&Hide this View 33733 grey", {} },
+        { "three, empty 0, kept, right column", { E, B, C, D }, true, 3, "&Hide this View 33736", h },
+        { "three, empty 0, kept, left", { E, B, C, D }, true, 2, "&Hide this View 33735", {} },
+        { "three, empty 0, free, bottom row", { E, B, C, D }, false, 2, "&Hide this View 33735", v },
+        { "three, empty 1, kept, left column", { A, E, C, D }, true, 0, "&Hide this View 33733", h },
+        { "three, empty 1, free, top", { A, E, C, D }, false, 0, "&Hide this View 33733", {} },
+        { "three, empty 2, kept, right column", { A, B, E, D }, true, 1, "&Hide this View 33734", h },
+        { "three, empty 2, free, top row", { A, B, E, D }, false, 0, "&Hide this View 33733", v },
+        { "three, empty 3, free, top row", { A, B, C, E }, false, 1, "&Hide this View 33734", v },
+        { "three, empty 3, kept, left column", { A, B, C, E }, true, 2, "&Hide this View 33735", h },
+        { "three, empty 3, kept, right", { A, B, C, E }, true, 1, "&Hide this View 33734", {} },
+        { "two, top row", { A, B, E, E }, false, 1, "&Hide this View 33734", h },
+        { "two, bottom row", { E, E, C, D }, true, 2, "&Hide this View 33735", h },
+        { "two, left column", { A, E, C, E }, true, 0, "&Hide this View 33733", v },
+        { "two, right column", { E, B, E, D }, true, 3, "&Hide this View 33736", v },
+        { "two, anti-diagonal, kept", { E, B, C, E }, true, 1, "&Hide this View 33734", h },
+        { "four", { A, B, C, D }, false, 0, "&Hide this View 33733", {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dm->paneTable().entries = c.layout;
+        splitter.keep = c.keep;
+        splitter.pointCell = c.cell;
+        pf::ui::Menu menu;
+        dm->BuildSplitterViewMenu(&menu, 0, 0);
+        ASSERT_GE(menu.count(), 4);
+        EXPECT_EQ(outline(menu).filter(QStringLiteral("&Hide")), QStringList { c.hide });
+        const pf::ui::Menu::Item *fourth = menu.itemAt(3);
+        if (c.expand.isEmpty()) {
+            EXPECT_TRUE(fourth->isSeparator());
+            EXPECT_EQ(menu.count(), 4);
+        } else {
+            EXPECT_EQ(fourth->text, c.expand);
+            EXPECT_EQ(fourth->id, 33872u + unsigned(c.cell));
+        }
+    }
+}
+
+TEST_F(PaneCommands, ViewMenu_ItsIdsRunTheCommandsTheyName)
+{
+    splitter.keep = true;
+    splitter.pointCell = 3;
+    pf::ui::Menu menu;
+    dm->BuildSplitterViewMenu(&menu, 0, 0);
+    // Change cell 3 to the second panel's list, then add the first panel's
+    // preview at the right-top corner.
+    const pf::ui::Menu *change = menu.subMenu(0);
+    ASSERT_TRUE(change);
+    ASSERT_EQ(change->itemAt(2)->text, QStringLiteral("#2 List"));
+    EXPECT_TRUE(dm->OnCommand(change->itemAt(2)->id, 0));
+    EXPECT_EQ(dm->paneTable()[3], D);
+    const pf::ui::Menu *rightTop = menu.subMenu(1)->subMenu(1);
+    ASSERT_EQ(rightTop->itemAt(0)->text, QStringLiteral("#1 Preview"));
+    EXPECT_TRUE(dm->OnCommand(rightTop->itemAt(0)->id, 0));
+    EXPECT_EQ(dm->paneTable()[1], (PaneEntry { 2, 0 }));
+    // The items are not greyed by the command states.
+    bool enabled = false, checked = true;
+    dm->OnUpdateCommandUI(33733 + 3, 0, &enabled, &checked);
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(checked);
+}
+
+TEST_F(PaneCommands, ViewMenu_NothingOutsideTheCells)
+{
+    splitter.pointCell = -1;
+    pf::ui::Menu menu;
+    menu.append(pf::ui::mf::STRING, 100, QStringLiteral("Own"));
+    dm->BuildSplitterViewMenu(&menu, 5000, 5000);
+    EXPECT_EQ(outline(menu), QStringList { QStringLiteral("Own 100") });
+    dm->setSplitter(nullptr);
+    dm->BuildSplitterViewMenu(&menu, 0, 0);
+    EXPECT_EQ(menu.count(), 1);
+    dm->setSplitter(&splitter);
 }
