@@ -119,6 +119,10 @@ HResult FileSystemContextMenu::QueryContextMenu(
         if (!(flags & cmf::DEFAULTONLY)) {
             if (hooks.putOnClipboard)
                 verbs.append({ VerbCount, Cut, Copy });
+            // A single folder takes what is on the clipboard, as its own
+            // background does.
+            if (hooks.paste && folders && m_names.size() == 1)
+                verbs.append(Paste);
             verbs.append({ VerbCount, Delete });
             if ((flags & cmf::CANRENAME) && m_names.size() == 1)
                 verbs.append(Rename);
