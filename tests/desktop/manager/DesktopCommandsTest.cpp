@@ -272,14 +272,15 @@ TEST_F(DesktopCommands, PanelHost_SavesAfterADeletionOnly)
     auto *drawer = new CZRO_Drawer(&cabinet);
     auto *first = new CZRO_Section(drawer);
     auto *second = new CZRO_Section(drawer);
-    // No question in a test (the drawer asks before it deletes).
-    drawer->SetConfirmDelete(false);
+    // No question in a test (sections ask before they are deleted).
+    second->SetConfirmDelete(false);
     ASSERT_EQ(drawer->children().size(), 2u);
     EXPECT_TRUE(host->deleteObject(second));
     EXPECT_EQ(saves, 1);
     EXPECT_FALSE(host->deleteObject(first)) << "the last section of a drawer stays";
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(drawer->children().size(), 1u);
+    first->SetConfirmDelete(true);
 }
 
 // The Shortcut Manager has its pages: both of its commands open the
