@@ -10,7 +10,6 @@
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/InternetCleanup.h"
 #include "platform/serial/Archive.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
@@ -59,87 +58,6 @@ bool CZRO_DesktopManager::OnPaneCommand(unsigned id)
         return changePaneView(code / 8, (code / 4) % 2, code % 4);
     }
     return expandPane(int(id - firstExpand));
-}
-
-namespace {
-
-// The expand item's text for the cell, or none: what expanding the cell
-// would do with the occupied cells and the keep-proportions switch.
-QString expandText(const CDesktopPaneTable &table, int cell, bool keep)
-{
-    const QString h = pf::StringTable::text(IDS_PANE_MENU_EXPAND_H);
-    const QString v = pf::StringTable::text(IDS_PANE_MENU_EXPAND_V);
-    auto on = [&](int c) { return table[c].occupied(); };
-    const int occupied = table.OccupiedCount();
-    if (occupied == 3) {
-        int empty = 0;
-        while (on(empty))
-            ++empty;
-        // Per empty cell: the cells offered H with the switch on, V with it off.
-        static constexpr int withKeep[4][2] = { { 1, 3 }, { 0, 2 }, { 1, 3 }, { 0, 2 } };
-        static constexpr int withoutKeep[4][2] = { { 2, 3 }, { 2, 3 }, { 0, 1 }, { 0, 1 } };
-        const int(&cells)[2] = keep ? withKeep[empty] : withoutKeep[empty];
-        if (cell == cells[0] || cell == cells[1])
-            return keep ? h : v;
-        return {};
-    }
-    if (occupied != 2)
-        return {};
-    if ((on(LT) && on(RB)) || (on(RT) && on(LB)))
-        return keep ? h : v;
-    if ((on(LT) && on(RT)) || (on(LB) && on(RB)))
-        return h;
-    return v;
-}
-
-} // namespace
-
-void CZRO_DesktopManager::BuildSplitterViewMenu(pf::ui::Menu *menu, int x, int y)
-{
-    namespace mf = pf::ui::mf;
-    const int cell = menu && m_splitter ? m_splitter->CellAtPoint(x, y) : -1;
-    if (cell < 0 || cell > 3)
-        return;
-    // Deferred: the ids join the bar kit's command list once it keeps one.
-    const CZR_PanelApp *panels[2] = { m_firstPanel, m_secondPanel };
-    static constexpr int kindNames[3] = { IDS_PANE_KIND_TREE, IDS_PANE_KIND_LIST, IDS_PANE_KIND_PREVIEW };
-    // The views no cell shows, each with a menu item for ids first + 4 x
-    // panel + kind.
-    auto addViews = [&](pf::ui::Menu *popup, unsigned first) {
-        for (int panel = 0; panel < 2; ++panel) {
-            if (!panels[panel])
-                continue;
-            QString number = pf::StringTable::text(IDS_PANEL_NUMBER);
-            number.replace(QLatin1String("%d"), QString::number(panel + 1));
-            for (int kind = 0; kind < 3; ++kind)
-                if (m_paneTable.FindCell(panel, kind) < 0)
-                    popup->append(mf::STRING, first + unsigned(4 * panel + kind),
-                        number + QLatin1Char(' ') + pf::StringTable::text(kindNames[kind]));
-        }
-    };
-    auto change = std::make_unique<pf::ui::Menu>();
-    addViews(change.get(), firstChange + unsigned(8 * cell));
-    auto add = std::make_unique<pf::ui::Menu>();
-    static constexpr int cornerNames[4] = { IDS_PANE_MENU_LEFT_TOP, IDS_PANE_MENU_RIGHT_TOP,
-        IDS_PANE_MENU_LEFT_BOTTOM, IDS_PANE_MENU_RIGHT_BOTTOM };
-    for (int corner = 0; corner < 4; ++corner) {
-        auto views = std::make_unique<pf::ui::Menu>();
-        addViews(views.get(), firstAdd + unsigned(8 * corner));
-        add->append(mf::POPUP | (m_paneTable[corner].occupied() ? mf::GRAYED : 0), 0xFFFF,
-            pf::StringTable::text(cornerNames[corner]), std::move(views));
-    }
-    const int occupied = m_paneTable.OccupiedCount();
-    const bool changeEmpty = change->count() == 0;
-    menu->insert(0, mf::SEPARATOR, 0, QString());
-    menu->insert(0, mf::POPUP | (changeEmpty ? mf::GRAYED : 0), 0xFFFF,
-        pf::StringTable::text(IDS_PANE_MENU_CHANGE_VIEW), std::move(change));
-    menu->insert(1, mf::POPUP | (occupied == 4 ? mf::GRAYED : 0), 0xFFFF,
-        pf::StringTable::text(IDS_PANE_MENU_ADD_VIEW), std::move(add));
-    menu->insert(2, occupied < 2 ? mf::GRAYED : mf::STRING, firstHide + unsigned(cell),
-        pf::StringTable::text(IDS_PANE_MENU_HIDE));
-    const QString expand = expandText(m_paneTable, cell, m_splitter->KeepProportions());
-    if (!expand.isEmpty())
-        menu->insert(3, mf::STRING, firstExpand + unsigned(cell), expand);
 }
 
 bool CZRO_DesktopManager::hidePane(int pane)

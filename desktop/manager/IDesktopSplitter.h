@@ -54,8 +54,6 @@ public:
     virtual void SetPaneLook(QWidget *, bool painted, const CCaptionLook *pair, bool autoHeight, int height)
     {
     }
-    // The cell whose pane rectangle holds the screen point, or -1.
-    virtual int CellAtPoint(int, int) const { return -1; }
     // Whether the cell's window shows and takes the focus (Ctrl+Tab).
     virtual bool PaneTakesFocus(int cell) const { return PaneWindow(cell) != nullptr; }
     // The splitter's layout record.

@@ -163,10 +163,6 @@ public:
     void SetUrlHistorySize(int width, int height) override;
     bool IsApplicationClosing() const override;
     bool OnPaneCommand(unsigned id) override;
-    // The desktop view's items at the top of a panel background menu opened
-    // at the screen point: change the view, add one at a corner, hide it,
-    // expand it.
-    void BuildSplitterViewMenu(pf::ui::Menu *menu, int x, int y) override;
     bool PreTranslateMessage(QEvent *message) override;
     int GetImageIndex(bool selected) const override;
     // The children-list page "General" as row 0, page 0 of the dialog.

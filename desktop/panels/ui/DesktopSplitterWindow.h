@@ -44,11 +44,6 @@ public:
         RecalcLayout();
     }
     bool PaneTakesFocus(int cell) const override;
-    int CellAtPoint(int x, int y) const override
-    {
-        const QPoint p = mapFromGlobal(QPoint(x, y)) - ncOffset();
-        return PaneAtPoint(p.x(), p.y());
-    }
     void SetPaneLook(
         QWidget *window, bool painted, const CCaptionLook *pair, bool autoHeight, int height) override;
     void Serialize(pf::Archive &ar) override { CCtrlSplitter::Serialize(ar); }

@@ -330,14 +330,12 @@ public:
     void SetRedraw(bool) override { }
     void Redraw() override { ++redraws; }
     bool ShowsCaptions() const override { return captions; }
-    int CellAtPoint(int, int) const override { return pointCell; }
     void Serialize(pf::Archive &) override { }
     void TakeLayout(const SplitterState &) override { }
 
     std::array<bool, 4> filled {};
     std::array<QWidget *, 4> windows {};
     int active = -1, maximized = -1, activations = 0, redraws = 0;
-    int pointCell = -1; // the cell under any point
     bool keep = true, captions = true;
 };
 

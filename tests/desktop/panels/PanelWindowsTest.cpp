@@ -918,35 +918,3 @@ TEST_F(PanelWindows, AddressCompleted_TheFocusGoesBackToThePreviewPaneItCameFrom
         EXPECT_EQ(panel->activePane() == CZR_Panel::PreviewPane, c.backToPreview) << c.pane;
     }
 }
-
-// A background menu opened over a cell of the desktop view starts with the
-// view items of that cell; choosing one changes what the cell shows.
-TEST_F(PanelWindows, BackgroundMenu_OffersTheViewItemsOfTheCellUnderIt)
-{
-    auto *view = frame->findChild<CDesktopSplitterWindow *>(QStringLiteral("59648"));
-    ASSERT_NE(view, nullptr);
-    QWidget *list = view->PaneWindow(3);
-    ASSERT_TRUE(list);
-    const QPoint inList = list->mapToGlobal(list->rect().center());
-    QStringList top;
-    pf::u32 choose = 0;
-    pf::ui::setPopupTracker([&](const pf::ui::Menu &menu, pf::u32, int, int, QWidget *) -> pf::u32 {
-        top.clear();
-        for (int i = 0; i < 4 && i < menu.count(); ++i)
-            top << menu.itemAt(i)->text;
-        const pf::ui::Menu *change = subMenuOf(menu, QStringLiteral("&Change View to"));
-        if (change && change->count() > 2 && change->itemAt(2)->text == QLatin1String("#2 List"))
-            choose = change->itemAt(2)->id;
-        return choose;
-    });
-    CZR_PanelApp *panel = dm->firstPanel();
-    EXPECT_TRUE(panel->ShowPanelMenu(0xA000, 1, -1, inList.x(), inList.y()));
-    pf::ui::setPopupTracker({});
-    QApplication::processEvents();
-    EXPECT_EQ(top,
-        (QStringList { QStringLiteral("&Change View to"), QStringLiteral("&Add View at Corner"),
-            QStringLiteral("&Hide this View"), QStringLiteral("&Expand View Horizontally") }));
-    EXPECT_EQ(choose, 33807u + 8 * 3 + 4 * 1 + 1);
-    EXPECT_EQ(view->PaneWindow(3), dm->secondPanel()->GetViewWindow(1));
-    EXPECT_EQ(view->PaneWindow(0), panel->GetViewWindow(0));
-}
