@@ -865,11 +865,9 @@ void CZR_Panel::OnObjectNotify(
         break;
     }
     case 11: {
-        // The cabinet tells the move's result: the places the drawer moved by.
         const int row = rowOfDrawer(object);
-        const int position = row + int(count);
-        if (row >= 0 && m_treeTabs->MoveRow(row, position) >= 0)
-            m_listTabs->MoveRow(row, position);
+        if (row >= 0 && m_treeTabs->MoveRow(row, int(count)) >= 0)
+            m_listTabs->MoveRow(row, int(count));
         followTreeTabs();
         break;
     }

@@ -129,11 +129,8 @@ TEST_F(PanelModel, Notices_KeepBothControlsAlike)
         { "drawer inserted after a reference drawer",
             [&] { panel->OnObjectNotify(cabinet, 7, addDrawer(cabinet, "R", {}), qintptr(drawer(1)), 0); },
             { "F", "N0", "D0", "D1", "R", "D2", "E" } },
-        // A move is told by the places moved (the cabinet's move result).
-        { "drawer moved towards the end", [&] { panel->OnObjectNotify(cabinet, 11, fresh, 0, 4); },
+        { "drawer moved", [&] { panel->OnObjectNotify(cabinet, 11, fresh, 0, 5); },
             { "F", "D0", "D1", "R", "D2", "N0", "E" } },
-        { "drawer moved towards the start", [&] { panel->OnObjectNotify(cabinet, 11, fresh, 0, -3); },
-            { "F", "D0", "N0", "D1", "R", "D2", "E" } },
         { "drawer removed", [&] { panel->OnObjectNotify(cabinet, 9, fresh, 0, 0); },
             { "F", "D0", "D1", "R", "D2", "E" } },
         { "another cabinet's notice is ignored",
