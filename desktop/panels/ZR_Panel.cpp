@@ -926,13 +926,10 @@ void CZR_Panel::OnObjectNotify(
         break;
     }
     case 18: {
-        // The drawer tells the move's result: the places the section moved
-        // by (negative towards the start), not its new place.
         const int row = rowOfDrawer(object);
         const int tab = tabOfSection(row, reinterpret_cast<CZRO_BaseObject *>(other));
-        const int position = tab + int(count);
-        if (tab >= 0 && m_treeTabs->MoveTab(row, tab, position) >= 0)
-            m_listTabs->MoveTab(row, tab, position);
+        if (tab >= 0 && m_treeTabs->MoveTab(row, tab, int(count)) >= 0)
+            m_listTabs->MoveTab(row, tab, int(count));
         if (row == m_settings.currentRow)
             m_settings.currentTab = m_treeTabs->RowCurTab(row);
         break;

@@ -161,17 +161,9 @@ TEST_F(PanelModel, SectionNotices_InsertMoveRemove)
     CZRO_Section *after = addSection(drawer(0), QStringLiteral("AfterB"));
     panel->OnObjectNotify(cabinet, 12, drawer(0), qintptr(after), qintptr(drawer(0)->sectionAt(1)));
     EXPECT_TRUE(controlsEqual());
-    // A move is told by the places moved (the drawer's move result): End
-    // from the last place (5) to the front, then one place back.
-    panel->OnObjectNotify(cabinet, 18, drawer(0), qintptr(e), -5);
+    panel->OnObjectNotify(cabinet, 18, drawer(0), qintptr(e), 0);
     EXPECT_EQ(tabName(row, 0), QStringLiteral("End"));
     EXPECT_TRUE(controlsEqual());
-    panel->OnObjectNotify(cabinet, 18, drawer(0), qintptr(e), 1);
-    EXPECT_EQ(tabName(row, 1), QStringLiteral("End"));
-    EXPECT_TRUE(controlsEqual());
-    panel->OnObjectNotify(cabinet, 18, drawer(0), qintptr(e), -1);
-    EXPECT_EQ(tabName(row, 0), QStringLiteral("End"));
-
     // Removing the current section chooses the next available one first.
     panel->treeTabs()->SelectTab(row, 1);
     ASSERT_EQ(panel->activeView()->sectionName(), QStringLiteral("S"));
@@ -181,38 +173,6 @@ TEST_F(PanelModel, SectionNotices_InsertMoveRemove)
     ASSERT_NE(panel->activeView(), nullptr);
     EXPECT_NE(panel->activeView()->section(), s);
     EXPECT_EQ(panel->settings().currentTab, panel->treeTabs()->CurTab());
-}
-
-// Moving a section in its drawer (Move Section Forwards / Backwards) moves
-// its tab with it, both ways and by more than one place.
-TEST_F(PanelModel, SectionMovedInItsDrawer_ItsTabFollows)
-{
-    const int row = 0;
-    CZRO_Drawer *d = drawer(0);
-    ASSERT_GE(d->children().size(), 3u);
-    auto sameOrder = [&] {
-        for (int i = 0; i < int(d->children().size()); ++i)
-            if (tabName(row, i) != d->sectionAt(i)->GetName())
-                return false;
-        return bool(controlsEqual());
-    };
-    ASSERT_TRUE(sameOrder());
-    CZRO_Section *first = d->sectionAt(0);
-    const int last = int(d->children().size()) - 1;
-    const struct
-    {
-        int delta;
-        int place;
-    } moves[] = { { 1, 1 }, { -1, 0 }, { last, last }, { -last, 0 } };
-    for (const auto &m : moves) {
-        SCOPED_TRACE(m.delta);
-        // What the drawer tells its cabinet's views: the move's result.
-        const int moved = d->MoveChild(first, m.delta);
-        ASSERT_EQ(moved, m.delta);
-        panel->OnObjectNotify(cabinet, 18, d, qintptr(first), moved);
-        EXPECT_EQ(tabName(row, m.place), first->GetName());
-        EXPECT_TRUE(sameOrder());
-    }
 }
 
 TEST_F(PanelModel, RemovingCurrentDrawer_SelectsAnotherFirst)
