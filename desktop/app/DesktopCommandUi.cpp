@@ -212,6 +212,9 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     hooks.saveDesktopAs = [app] { app->SaveDesktopAs(); };
     hooks.newDesktop = [app] { app->NewDesktop(false); };
     hooks.openRecentDesktop = [app](int index) { app->OpenRecentDesktop(index); };
+    hooks.buildRecentDesktops = [app](pf::ui::Menu *menu, pf::u32 first, pf::u32 last) {
+        return app->BuildRecentDesktopsMenu(menu, first, last);
+    };
     hooks.saveIfModified = [app] { app->SaveDesktopIfModified(1); };
     hooks.messageBox = [f](const QString &text, const QString &caption, unsigned style) {
         return pf::ui::messageBox(f, text, caption, style);

@@ -539,7 +539,7 @@ bool CZRO_Cabinet::MoveDrawer(
 bool CZRO_Cabinet::DeleteChild(CZRO_BaseObject *child)
 {
     auto *drawer = dynamic_cast<CZRO_Drawer *>(child);
-    if (!drawer || children().size() < 2 || IndexOfChild(drawer) < 0 || !ConfirmDelete())
+    if (!drawer || children().size() < 2 || IndexOfChild(drawer) < 0 || !drawer->ConfirmDelete())
         return false;
     const int home = drawer->FindHomeSection();
     drawer->setHomeSectionIndex(home);

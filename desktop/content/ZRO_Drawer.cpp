@@ -108,7 +108,7 @@ void CZRO_Drawer::Assign(const CZRO_Drawer &other)
 
 bool CZRO_Drawer::DeleteChild(CZRO_BaseObject *child)
 {
-    if (children().size() < 2 || IndexOfChild(child) < 0 || !ConfirmDelete())
+    if (children().size() < 2 || IndexOfChild(child) < 0 || !child->ConfirmDelete())
         return false;
     NotifyViews(16, qintptr(child), 0);
     RemoveChild(child, true);

@@ -56,6 +56,8 @@ struct DesktopCommandHooks
     std::function<void()> saveDesktopAs;
     std::function<void()> newDesktop;
     std::function<void(int index)> openRecentDesktop;
+    // The recent desktops as menu items with the ids from first to last.
+    std::function<bool(pf::ui::Menu *menu, pf::u32 first, pf::u32 last)> buildRecentDesktops;
     std::function<void()> saveIfModified;
     // ---- dialogs
     // pf::ui::messageBox over the main frame: its flags and results.

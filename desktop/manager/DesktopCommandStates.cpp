@@ -197,9 +197,22 @@ bool CZRO_DesktopManager::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
         FillFindMenu(menu);
         return true;
     }
-    if (placeholder == 38918 || placeholder == 38927) {
-        // Deferred: the states (the State Manager) and the recent desktops
-        // (the application's recent list) fill their own lists.
+    if (placeholder == 38927) {
+        // The application's recent desktops in the placeholder's place.
+        const int pos = menu->positionOf(placeholder);
+        const auto &build = m_commandHooks.buildRecentDesktops;
+        pf::ui::Menu recent;
+        if (pos < 0 || !build || !build(&recent, 33413, 33476))
+            return false;
+        menu->deleteAt(pos);
+        for (int i = recent.count() - 1; i >= 0; --i) {
+            const pf::ui::Menu::Item *item = recent.itemAt(i);
+            menu->insert(pos, item->flags, item->id, item->text);
+        }
+        return true;
+    }
+    if (placeholder == 38918) {
+        // Deferred: the states fill their own list (the State Manager).
         return false;
     }
     if (placeholder == 38925 || placeholder == 38910 || placeholder == 38911 || placeholder == 38912) {

@@ -43,9 +43,12 @@ ChildPosition positionIn(CZRO_Drawer *drawer, int position)
 // Takes a new section out again without asking, the drawer's modified flag as it was.
 void removeMade(CZRO_Drawer *drawer, CZRO_Section *section, bool wasModified)
 {
-    drawer->SetConfirmDelete(false);
+    // The sections' question is switched off for this one deletion.
+    const bool asked = section->GetConfirmDelete();
+    section->SetConfirmDelete(false);
     drawer->DeleteChild(section);
-    drawer->SetConfirmDelete(true);
+    // Still there: the drawer keeps a deleted section for its undo.
+    section->SetConfirmDelete(asked);
     if (!wasModified)
         drawer->ClearModified(false);
 }

@@ -8,6 +8,7 @@
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/FileDialogEx.h"
+#include "desktop/controls/SmallEditHelpers.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/looks/ui/PageSource.h"
 #include "desktop/objects/ZRO_BaseObject.h"
@@ -180,12 +181,13 @@ void installContentUi()
             pf::ui::messageBox(window, text, title, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
         };
     CZRO_BaseObject::SetDeleteWarningHandler([](const QString &label, const QString &item) {
+        // A question: Yes deletes, No (the default) keeps.
         CZRO_BaseObject::DeleteWarningAnswer answer;
-        CDlgWarningQuestion question(QApplication::activeWindow());
-        question.m_strMessage = label + QLatin1Char('\n') + item;
-        question.SetOptions(false, false, IDS_VELUNOR_DESKTOP_WARNING);
-        answer.yes = question.DoModal() == CDlgWarningQuestion::IDOK;
-        answer.dontAskAgain = answer.yes && question.m_bDontShow;
+        CDlgDeleteWarning question(QApplication::activeWindow());
+        question.m_strLabel = label;
+        question.m_strItem = item;
+        answer.yes = question.DoModal() == 1;
+        answer.dontAskAgain = question.m_bDontShowAgain;
         return answer;
     });
 }

@@ -8,7 +8,9 @@
 #include "platform/dnd/ForeignData.h"
 #include "platform/ui/bars/BarWidget.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDrag>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -142,6 +144,12 @@ void CCtrlXPAddressBarEdit::OnButtonClicked()
 void CCtrlXPAddressBarEdit::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+    if ((enter && !(event->modifiers() & Qt::AltModifier)) || escape) {
+        // The completion list goes with the text it offered for.
+        if (QCompleter *list = completer(); list && list->popup() && list->popup()->isVisible())
+            list->popup()->hide();
+    }
     if (enter && !(event->modifiers() & Qt::AltModifier)) {
         // The owner reads the box when the posted command arrives.
         CQXH_AddressBar *bar = m_bar;
@@ -156,7 +164,7 @@ void CCtrlXPAddressBarEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (escape) {
         if (m_bar) {
             const CQXH_AddressBar::Address &current = m_bar->currentAddress();
             setText(current.text);

@@ -616,6 +616,23 @@ TEST_F(FolderPanel, VerbsGoToThePaneTheyNameAndSpareTheRoot)
     EXPECT_FALSE(view->InvokeVerb(tree, QString()));
 }
 
+// Paste from Clipboard by verb, from either pane: the clipboard's items go
+// into the folder the list shows (a folder below the section's own).
+TEST_F(FolderPanel, PasteGoesIntoTheFolderTheListShows)
+{
+    mkdir(QStringLiteral("docs"));
+    recordVerbs();
+    open();
+    ASSERT_TRUE(view->BrowseToFolder(root + QStringLiteral("/docs"), 7));
+    ASSERT_TRUE(loaded(root + QStringLiteral("/docs")));
+    for (int pane : { int(CFolderPanelView::ListPaneId), int(CFolderPanelView::TreePaneId) }) {
+        SCOPED_TRACE(pane);
+        verbs.clear();
+        EXPECT_TRUE(view->InvokeVerb(pane, QStringLiteral("paste")));
+        EXPECT_EQ(verbs, QStringList({ QStringLiteral("paste ") + root + QStringLiteral("/docs") }));
+    }
+}
+
 // The tree pane's keys: Delete asks the desktop's Delete command, never on
 // the tree's root; Ctrl+X cuts the selected folder; other keys pass.
 TEST_F(FolderPanel, TreeKeysPostDeleteAndCutTheSelection)

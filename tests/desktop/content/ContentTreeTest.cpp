@@ -179,11 +179,59 @@ TEST_F(ContentTree, Notices_OfSectionAndDrawerMoves)
     EXPECT_NE(second->sectionAt(int(second->children().size()) - 1)->objectGuid(), moved);
 }
 
+// Deleting asks about the object deleted, with its kind's question and
+// its kind's don't-ask switch: a section from its drawer, a drawer from
+// its cabinet.
+TEST_F(ContentTree, DeleteChild_AsksAboutTheChild)
+{
+    CZRO_Cabinet *c = cabinet(0);
+    CZRO_Drawer *system = c->drawerAt(0);
+    CZRO_Section *other = addSection(system, QStringLiteral("Other"));
+    CZRO_Drawer *second = c->InsertDrawer(INSERT_LAST, nullptr, nullptr, 0);
+    ASSERT_TRUE(other && second);
+    second->SetName(QStringLiteral("Second"), true);
+    struct Case
+    {
+        const char *name;
+        CZRO_BaseObject *owner, *child;
+        QStringList asked;
+    };
+    const Case cases[] = {
+        { "section", system, other, { "Delete Section?", "\"Other\"" } },
+        { "drawer", c, second, { "Delete Drawer?", "\"Second\"" } },
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        k.child->SetConfirmDelete(true);
+        k.owner->SetConfirmDelete(false);
+        QStringList asked;
+        CZRO_BaseObject::SetDeleteWarningHandler([&](const QString &label, const QString &item) {
+            asked << label << item;
+            return CZRO_BaseObject::DeleteWarningAnswer { false, false };
+        });
+        EXPECT_FALSE(k.owner->DeleteChild(k.child)) << "the answer was no";
+        EXPECT_EQ(asked, k.asked);
+        EXPECT_GE(k.owner->IndexOfChild(k.child), 0);
+        // The child's kind no longer asks: deleted without a question.
+        k.child->SetConfirmDelete(false);
+        k.owner->SetConfirmDelete(true);
+        asked.clear();
+        EXPECT_TRUE(k.owner->DeleteChild(k.child));
+        EXPECT_TRUE(asked.isEmpty());
+        CZRO_BaseObject::SetDeleteWarningHandler({});
+    }
+    // The class-wide switches as a new program has them.
+    system->SetConfirmDelete(true);
+    system->sectionAt(0)->SetConfirmDelete(true);
+    c->SetConfirmDelete(true);
+}
+
 TEST_F(ContentTree, HomeSection_NeverLeavesItsCabinet)
 {
     CZRO_Cabinet *c = cabinet(0);
     c->SetConfirmDelete(false);
     c->drawerAt(0)->SetConfirmDelete(false);
+    c->drawerAt(0)->sectionAt(0)->SetConfirmDelete(false);
     CZRO_Drawer *system = c->drawerAt(0);
     CZRO_Drawer *second = c->InsertDrawer(INSERT_LAST, nullptr, nullptr, 0);
     // A full second drawer still takes the Home section.

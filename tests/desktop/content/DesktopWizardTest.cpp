@@ -9,6 +9,7 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ui/ContentUi.h"
 #include "desktop/controls/DlgWarningQuestion.h"
+#include "desktop/controls/SmallEditHelpers.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/MessageBox.h"
@@ -61,9 +62,9 @@ protected:
                 boxes << r.text;
                 return answer;
             }
-            if (dynamic_cast<CDlgWarningQuestion *>(r.dialog)) { // "Delete %s?"
+            if (dynamic_cast<CDlgDeleteWarning *>(r.dialog)) { // "Delete %s?"
                 ++questions;
-                return answer == pf::ui::IDYES ? int(CDlgWarningQuestion::IDOK) : 1324;
+                return answer == pf::ui::IDYES ? 1 : 2; // Yes, No
             }
             auto *sheet = dynamic_cast<CWP_PropertySheetEx *>(r.dialog);
             EXPECT_TRUE(sheet);

@@ -36,6 +36,7 @@
 #include "desktop/controls/CtrlColorPickerButton.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/DlgWarningQuestion.h"
+#include "desktop/controls/SmallEditHelpers.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
@@ -209,6 +210,10 @@ TEST_F(ObjectManagerWindow, BuildAndReorganise_ThroughKeysMenusAndDialogs_SavedA
         if (auto *question = dynamic_cast<CDlgWarningQuestion *>(r.dialog)) {
             asked << question->m_strMessage;
             return int(CDlgWarningQuestion::IDOK);
+        }
+        if (auto *warning = dynamic_cast<CDlgDeleteWarning *>(r.dialog)) {
+            asked << warning->m_strLabel + QLatin1Char('\n') + warning->m_strItem;
+            return 1; // Yes
         }
         if (auto *mc = qobject_cast<CDlg_MoveCopy *>(r.dialog)) {
             auto *to = mc->findChild<QComboBox *>(QStringLiteral("cabinets"));
@@ -1590,8 +1595,8 @@ TEST_F(ObjectManagerWindow, LinkModification_RetryRemoveAndCancel)
     int depthWhileShown = -1;
     contentServices().modalScope = [&modalDepth](bool open) { modalDepth += open ? 1 : -1; };
     const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
-        if (dynamic_cast<CDlgWarningQuestion *>(r.dialog))
-            return int(CDlgWarningQuestion::IDOK); // "Delete %s?"
+        if (dynamic_cast<CDlgDeleteWarning *>(r.dialog))
+            return 1; // Yes to "Delete %s?"
         auto *d = dynamic_cast<CDlg_LinkModification *>(r.dialog);
         if (!d)
             return int(QDialog::Rejected);

@@ -4,6 +4,9 @@
 #include "tests/desktop/manager/ManagerTestSupport.h"
 
 #include "desktop/content/ContentServices.h"
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/manager/DesktopPanelCommandHost.h"
@@ -224,6 +227,60 @@ TEST_F(DesktopCommands, States_WebCommandsWithoutABrowserAndTheMailCommands)
         SCOPED_TRACE(id);
         EXPECT_TRUE(state(id));
     }
+}
+
+// The recent-desktops placeholder gives way to the application's list, in
+// its place, with the ids 33413 and on; without the list the menu keeps it.
+TEST_F(DesktopCommands, RecentDesktops_FillThePlaceholderInItsPlace)
+{
+    pf::ui::Menu menu;
+    menu.append(pf::ui::mf::STRING, 32804, QStringLiteral("Load Desktop..."));
+    menu.append(pf::ui::mf::STRING, 38927, QStringLiteral("Dummy Recent Desktops"));
+    menu.append(pf::ui::mf::STRING, 32803, QStringLiteral("Save Desktop"));
+    EXPECT_FALSE(dm->FillPopup(&menu, 38927)) << "no recent list: nothing filled";
+    EXPECT_EQ(menu.positionOf(38927), 1);
+
+    DesktopCommandHooks hooks = dm->commandHooks();
+    std::vector<std::pair<pf::u32, pf::u32>> asked;
+    hooks.buildRecentDesktops = [&](pf::ui::Menu *into, pf::u32 first, pf::u32 last) {
+        asked.emplace_back(first, last);
+        into->append(pf::ui::mf::CHECKED, first, QStringLiteral("&1 /d/Work"));
+        into->append(pf::ui::mf::STRING, first + 1, QStringLiteral("&2 /d/Home"));
+        return true;
+    };
+    dm->setCommandHooks(hooks);
+    ASSERT_TRUE(dm->FillPopup(&menu, 38927));
+    EXPECT_EQ(asked, (std::vector<std::pair<pf::u32, pf::u32>> { { 33413, 33476 } }));
+    std::vector<pf::u32> ids;
+    for (int i = 0; i < menu.count(); ++i)
+        ids.push_back(menu.itemAt(i)->id);
+    EXPECT_EQ(ids, (std::vector<pf::u32> { 32804, 33413, 33414, 32803 }));
+    EXPECT_TRUE(menu.itemAt(1)->flags & pf::ui::mf::CHECKED);
+    EXPECT_EQ(menu.itemAt(2)->text, QStringLiteral("&2 /d/Home"));
+}
+
+// A section or drawer the panel deletes is saved at once (the desktop's
+// save-if-modified); a refused deletion (the last section) saves nothing.
+TEST_F(DesktopCommands, PanelHost_SavesAfterADeletionOnly)
+{
+    int saves = 0;
+    DesktopCommandHooks hooks = dm->commandHooks();
+    hooks.saveIfModified = [&] { ++saves; };
+    dm->setCommandHooks(hooks);
+    IPanelCommandHost *host = dm->commandHost();
+    CZRO_Cabinet cabinet;
+    auto *drawer = new CZRO_Drawer(&cabinet);
+    auto *first = new CZRO_Section(drawer);
+    auto *second = new CZRO_Section(drawer);
+    // No question in a test (sections ask before they are deleted).
+    second->SetConfirmDelete(false);
+    ASSERT_EQ(drawer->children().size(), 2u);
+    EXPECT_TRUE(host->deleteObject(second));
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(host->deleteObject(first)) << "the last section of a drawer stays";
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(drawer->children().size(), 1u);
+    first->SetConfirmDelete(true);
 }
 
 // The Shortcut Manager has its pages: both of its commands open the

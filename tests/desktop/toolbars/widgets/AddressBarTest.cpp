@@ -27,6 +27,7 @@
 #include "platform/ui/bars/BarWidget.h"
 #include "platform/ui/bars/ToolbarButton.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -165,6 +166,40 @@ TEST_F(AddressBarTest, EnterPostsTheCommandAndKeepsTheTextSelected)
     QApplication::processEvents();
     EXPECT_EQ(count(32825), 1);
     EXPECT_EQ(box->text(), QStringLiteral("/tmp/new place"));
+}
+
+// Enter and Escape with the completion list open close the list; it stayed
+// open over the panels after the address was opened.
+TEST_F(AddressBarTest, EnterAndEscapeCloseTheCompletionList)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *name : { "alpha", "alpine" })
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(name)));
+    const QString typed = dir.path() + QStringLiteral("/al");
+    struct Case
+    {
+        Qt::Key key;
+        int commands; // Enter commands posted
+        QString text; // the box's text afterwards
+    };
+    const Case cases[] = { { Qt::Key_Return, 1, typed }, { Qt::Key_Enter, 1, typed },
+        { Qt::Key_Escape, 0, QStringLiteral("/home/user/docs") } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.key));
+        frameCommands.clear();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        QApplication::processEvents();
+        QCompleter *completer = box->completer();
+        ASSERT_NE(completer, nullptr);
+        ASSERT_TRUE(completer->popup()->isVisible()) << "the list shows the two folders";
+        QTest::keyClick(box, c.key);
+        QApplication::processEvents();
+        EXPECT_FALSE(completer->popup()->isVisible());
+        EXPECT_EQ(count(32825), c.commands);
+        EXPECT_EQ(box->text(), c.text);
+    }
 }
 
 TEST_F(AddressBarTest, AltEnterAsksForTheDropDown)
