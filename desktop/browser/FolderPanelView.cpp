@@ -915,8 +915,17 @@ bool CFolderPanelView::GoUp()
     const quintptr parent = m_tree->GetParentItem(m_listNode);
     if (!parent)
         return false;
+    // The folder left is selected in its parent's list, as file managers do.
+    const HTREEITEM left = m_listItem;
+    IdList child;
+    if (m_engine && left)
+        if (const u8 *list = m_engine->GetItemPidl(left))
+            child = IdList::copyOf(list).last();
     m_tree->SelectItem(parent);
     UpdateList(1, 1, SectionTree);
+    if (m_view && m_listItem != left && !child.isNull() && !child.isEmpty())
+        m_view->SelectItem(
+            child.data(), svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED | svsi::ENSUREVISIBLE);
     return true;
 }
 

@@ -652,13 +652,22 @@ HResult FolderView::SelectAndPositionItem(const u8 *item, u32 flags, const QPoin
     if (!m_selection)
         return E_FAIL;
     if (!item) {
+        m_selectItemPending = {};
         if (flags == svsi::DESELECT || (flags & svsi::DESELECTOTHERS))
             m_selection->clearSelection();
         return S_OK;
     }
     const int row = m_model->rowOfItem(item);
-    if (row < 0)
+    m_selectItemPending = {};
+    if (row < 0) {
+        // Still reading the folder: selected when its row arrives.
+        if (m_model->isLoading() && (flags & svsi::SELECT) && !position) {
+            m_selectItemPending = IdList::copyOf(item);
+            m_selectItemFlags = flags;
+            return S_OK;
+        }
         return E_FAIL;
+    }
     const QModelIndex at = m_model->index(row, 0);
     if (flags & svsi::DESELECTOTHERS)
         m_selection->clearSelection();
@@ -1014,6 +1023,16 @@ bool FolderView::renameRow(int row, const QString &name)
 
 void FolderView::selectPendingRow(int first, int last)
 {
+    if (!m_selectItemPending.isNull()) {
+        const int row = m_model->rowOfItem(m_selectItemPending.data());
+        if (row >= first && row <= last && row >= 0) {
+            const IdList item = std::move(m_selectItemPending);
+            m_selectItemPending = {};
+            SelectAndPositionItem(item.data(), m_selectItemFlags, nullptr);
+        } else if (!m_model->isLoading()) {
+            m_selectItemPending = {}; // not in the folder after all
+        }
+    }
     if (m_selectPending.isEmpty() || !m_selection)
         return;
     const int row = m_model->rowOfName(m_selectPending);

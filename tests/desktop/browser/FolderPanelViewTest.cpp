@@ -238,10 +238,12 @@ TEST_F(FolderPanel, ListFollowsTheTreeAndEnterOpensAFolderInBothPanes)
     EXPECT_EQ(names(), QStringList({ "inner", "a.txt" }));
     EXPECT_EQ(view->GetLocationText(), root + QStringLiteral("/docs"));
 
-    // Backspace in the list goes up.
+    // Backspace in the list goes up, and the folder left is the selection.
     key(folderView()->listWidget(), Qt::Key_Backspace);
     ASSERT_TRUE(loaded(root));
     EXPECT_EQ(treeSelection(), root);
+    ASSERT_EQ(folderView()->selectedRows().size(), 1);
+    EXPECT_EQ(folderView()->model()->row(folderView()->selectedRows().first()).name, QStringLiteral("docs"));
     // At the tree's root there is nowhere to go.
     EXPECT_FALSE(view->GoUp());
 }

@@ -589,6 +589,44 @@ TEST_F(FolderViewFixture, Rename_KeepsTheRenamedItemSelected)
     EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("a0.txt"))));
 }
 
+// A selection asked for while the folder is still being read is made when
+// the item's row arrives; an item the folder does not hold selects nothing.
+TEST_F(FolderViewFixture, SelectItem_BeforeItsRowArrives)
+{
+    for (int i = 0; i < 300; ++i)
+        vrtest::writeFileBytes(tmp.file(QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0'))), "x");
+    const struct
+    {
+        const char *name;
+        bool listed;
+    } cases[] = { { "f250.txt", true }, { "f000.txt", true }, { "missing.txt", false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        IdList abs;
+        folder = bindPath(tmp.path(), &abs);
+        IShellView *raw = nullptr;
+        ASSERT_EQ(folder->CreateViewObject(nullptr, IID_IShellView, reinterpret_cast<void **>(&raw)), S_OK);
+        auto view = ComPtr<FolderView>::adopt(static_cast<FolderView *>(raw));
+        QWidget *w = nullptr;
+        FolderSettings fs;
+        fs.viewMode = 4;
+        ASSERT_EQ(view->CreateViewWindow(nullptr, fs, browser.get(), QRect(0, 0, 600, 400), &w), S_OK);
+        const IdList item = listFromPath(QFile::encodeName(tmp.file(QString::fromLatin1(c.name)))).last();
+        ASSERT_TRUE(view->model()->isLoading()) << "the rows come later";
+        EXPECT_EQ(view->SelectItem(item.data(), svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED), S_OK);
+        ASSERT_TRUE(waitUntil([&] { return !view->model()->isLoading(); }));
+        QCoreApplication::processEvents();
+        const QList<int> sel = view->selectedRows();
+        if (c.listed) {
+            ASSERT_EQ(sel.size(), 1);
+            EXPECT_EQ(view->model()->row(sel.first()).name, QString::fromLatin1(c.name));
+        } else {
+            EXPECT_TRUE(sel.isEmpty());
+        }
+        view->DestroyViewWindow();
+    }
+}
+
 TEST_F(FolderViewFixture, Keys_F2DeleteSelectAllAndUndoOfTrash)
 {
     vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "x");
