@@ -16,6 +16,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
@@ -286,7 +287,10 @@ bool CShellBrowserEngine::RunViewCommand(IBrowserMenuView *view, IShellView *she
     }
     ComPtr<IContextMenu> cm = selectionMenu(shellView);
     if (!cm) {
-        // "find" is not offered here; any other verb has nothing to act on.
+        // "find" is not offered here and fails quietly; any other verb has
+        // nothing to act on, which the user hears.
+        if (verb.compare("find", Qt::CaseInsensitive) != 0)
+            pf::ui::messageBeep(0);
         return false;
     }
     Menu popup;

@@ -15,6 +15,7 @@
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
 #include "tests/support/StubShellBrowser.h"
 
 #include <QApplication>
@@ -286,6 +287,78 @@ TEST_F(SelectionDefault, FolderArchiveSymlinkAndFile)
     }
     // Nothing ran through the shell's verbs: the view opens what is left.
     EXPECT_TRUE(executed.isEmpty());
+    setVerbHooks({});
+}
+
+// The list's view and edit verbs by name: the view commands, the
+// selection's own verbs, and the beep of a verb with nothing to act on.
+TEST_F(SelectionDefault, ViewVerbsByName)
+{
+    mkdir(QStringLiteral("docs"));
+    write(QStringLiteral("b.txt"));
+    makeEngine();
+    pf::dnd::installShellDataObjects();
+    VerbHooks hooks;
+    QStringList copied;
+    hooks.putOnClipboard = [&](const QString &, const QList<QByteArray> &names, bool cut) {
+        for (const QByteArray &n : names)
+            copied << (cut ? QStringLiteral("cut ") : QStringLiteral("copy ")) + QString::fromUtf8(n);
+        return true;
+    };
+    setVerbHooks(hooks);
+    int beeps = 0;
+    pf::ui::setBeepHook([&](unsigned) { ++beeps; });
+    auto browser = ComPtr<Browser>::adopt(new Browser);
+    auto view = openView(root, browser.get());
+    PanelView panel;
+    const auto mode = [&] {
+        FolderSettings fs;
+        view->GetCurrentInfo(&fs);
+        return fs.viewMode;
+    };
+    struct Case
+    {
+        const char *verb;
+        const char *select; // null: nothing selected
+        bool answer;
+        u32 mode; // 0: unchanged
+        int beeps;
+        const char *copied;
+    };
+    const Case cases[] = {
+        { "ViewLargeIcons", nullptr, true, 1, 0, "" },
+        { "viewsmallicons", nullptr, true, 2, 0, "" }, // verbs are compared without case
+        { "ViewList", nullptr, true, 3, 0, "" },
+        { "ViewDetails", nullptr, true, 4, 0, "" },
+        { "undo", nullptr, true, 0, 0, "" },
+        { "", "b.txt", false, 0, 0, "" },
+        { "find", nullptr, false, 0, 0, "" },
+        { "copy", nullptr, false, 0, 1, "" },
+        { "copy", "b.txt", true, 0, 0, "copy b.txt" },
+        { "cut", "docs", true, 0, 0, "cut docs" },
+        { "NoSuchVerb", "b.txt", false, 0, 0, "" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 on %2")
+                         .arg(QLatin1String(c.verb), QLatin1String(c.select ? c.select : "-"))
+                         .toStdString());
+        beeps = 0;
+        copied.clear();
+        view->SelectItem(nullptr, svsi::DESELECTOTHERS);
+        if (c.select) {
+            const int row = view->model()->rowOfName(QByteArray(c.select));
+            ASSERT_GE(row, 0);
+            view->SelectItem(view->model()->row(row).item.data(), svsi::SELECT | svsi::FOCUSED);
+        }
+        const u32 before = mode();
+        EXPECT_EQ(
+            engine->RunViewCommand(&panel, view.get(), nullptr, &browser->window, QByteArray(c.verb), 0),
+            c.answer);
+        EXPECT_EQ(mode(), c.mode ? c.mode : before);
+        EXPECT_EQ(beeps, c.beeps);
+        EXPECT_EQ(copied.join(QLatin1Char(',')), QLatin1String(c.copied));
+    }
+    pf::ui::setBeepHook({});
     setVerbHooks({});
 }
 
