@@ -11,11 +11,14 @@
 #include "platform/com/RefCounted.h"
 #include "platform/dnd/DragDrop.h"
 #include "platform/dnd/ShellDataObjects.h"
+#include "platform/shell/Execute.h"
 #include "platform/shell/IShellBrowser.h"
+#include "platform/shell/PropertiesDialog.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
 #include "tests/support/StubShellBrowser.h"
 
 #include <QApplication>
@@ -28,6 +31,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
+#include <QUrl>
 
 #include <cstring>
 #include <functional>
@@ -359,6 +363,64 @@ TEST_F(SelectionDefault, ViewVerbsByName)
         EXPECT_EQ(copied.join(QLatin1Char(',')), QLatin1String(c.copied));
     }
     pf::ui::setBeepHook({});
+    setVerbHooks({});
+}
+
+// The file-system menus' verbs in the program: "open" reaches the
+// desktop's opener, "properties" shows its window and deleting for good
+// asks first (the menus failed or did nothing without them).
+TEST_F(SelectionDefault, TheFileMenusOpenShowPropertiesAndAskBeforeDeleting)
+{
+    write(QStringLiteral("note.txt"));
+    write(QStringLiteral("keep.txt"));
+    InstallShellVerbWindows();
+    QList<QUrl> opened;
+    pf::shell::setDesktopOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    const auto menuOf = [&](const QString &name) {
+        IdList abs;
+        const IdList folderList = listOf(root);
+        ComPtr<IShellFolder> folder;
+        ComPtr<IShellFolder> desk = ComPtr<IShellFolder>::adopt(desktopFolder());
+        desk->BindToObject(folderList.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put()));
+        const IdList item = listOf(root + QLatin1Char('/') + name).last();
+        const u8 *l = item.data();
+        ComPtr<IContextMenu> menu;
+        folder->GetUIObjectOf(nullptr, 1, &l, IID_IContextMenu, reinterpret_cast<void **>(menu.put()));
+        return menu;
+    };
+    const auto invoke = [&](const QString &name, const char *verb, bool shift = false) {
+        CmInvokeCommandInfo info;
+        info.verb = verb;
+        info.shift = shift;
+        ComPtr<IContextMenu> menu = menuOf(name);
+        return menu ? menu->InvokeCommand(info) : E_FAIL;
+    };
+    EXPECT_EQ(invoke(QStringLiteral("note.txt"), "open"), S_OK);
+    EXPECT_EQ(opened, QList<QUrl> { QUrl::fromLocalFile(root + QStringLiteral("/note.txt")) });
+
+    EXPECT_EQ(invoke(QStringLiteral("note.txt"), "properties"), S_OK);
+    pf::shell::PropertiesDialog *shown = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<pf::shell::PropertiesDialog *>(w); d && d->isVisible())
+            shown = d;
+    ASSERT_NE(shown, nullptr) << "the properties window is open";
+    shown->close();
+
+    for (const int answer : { pf::ui::IDNO, pf::ui::IDYES }) {
+        QStringList asked;
+        pf::ui::ModalResponderScope responder([&](const pf::ui::ModalRequest &r) {
+            asked << r.caption;
+            return answer;
+        });
+        const HResult r = invoke(QStringLiteral("keep.txt"), "delete", true);
+        EXPECT_EQ(asked, QStringList { QStringLiteral("Confirm Delete") });
+        EXPECT_EQ(QFileInfo::exists(root + QStringLiteral("/keep.txt")), answer == pf::ui::IDNO);
+        EXPECT_EQ(succeeded(r), answer == pf::ui::IDYES);
+    }
+    pf::shell::setDesktopOpener({});
     setVerbHooks({});
 }
 
