@@ -523,6 +523,57 @@ TEST_F(FolderPanel, AChildTreeStartsAsACopyOfTheSectionTreeAndSelectsThroughIt)
     child->Release();
 }
 
+// The list's parts are fitted to the main window's status bar, and again
+// when the window (and the pane with it) changes its width.
+TEST_F(FolderPanel, TheMirroredPartsFollowTheMainStatusBarsWidth)
+{
+    write(QStringLiteral("a.txt"));
+    struct Mirror final : IBrowserStatusBar
+    {
+        void setText(int, const QString &) override { }
+        void setParts(const QList<int> &edges) override { parts = edges; }
+        void setSimple(bool) override { }
+        QList<int> parts;
+    };
+    struct MirrorOwner final : IPanelOwner
+    {
+        CZRO_Cabinet *panelCabinet(const CGuid &, bool) const override { return nullptr; }
+        int panelNumber(const CZR_Panel *) const override { return 1; }
+        void panelActivated(CZR_Panel *, bool) override { }
+        bool isActivePanel(const CZR_Panel *) const override { return true; }
+        void panelStatus(CZR_Panel *, int, const QString &) override { }
+        void panelCaptionsChanged(CZR_Panel *) override { }
+        int maxOpenViews() const override { return 0; }
+        HResult openPanelStream(CZR_Panel *, const QString &, u32, pf::IStream **out) override
+        {
+            *out = nullptr;
+            return STG_E_FILENOTFOUND;
+        }
+        IBrowserStatusBar *statusWindow(int *w) const override
+        {
+            *w = width;
+            return mirror;
+        }
+        Mirror *mirror = nullptr;
+        int width = 800;
+    } owner;
+    Mirror mirror;
+    owner.mirror = &mirror;
+    CZR_Panel panel(&owner);
+    open(&panel);
+    view->Activate(true, 0xA000);
+    ASSERT_TRUE(waitUntil([&] { return mirror.parts.size() == 2; }));
+    const QList<int> own = view->listFrame()->statusBar()->parts();
+    EXPECT_EQ(mirror.parts, CBrowserStatusBar::fitParts(own, 800));
+    owner.width = 1300;
+    host.resize(1300, 500);
+    ASSERT_TRUE(waitUntil([&] { return mirror.parts == CBrowserStatusBar::fitParts(own, 1300); }))
+        << mirror.parts.value(0);
+    view->Close();
+    view->Release();
+    view = nullptr;
+}
+
 TEST_F(FolderPanel, EachFolderKeepsItsSortInThePanelsStreams)
 {
     mkdir(QStringLiteral("docs"));
