@@ -29,6 +29,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
@@ -601,6 +602,71 @@ TEST_F(BrowserTree, ARightClickShowsTheNodesMenuWithoutSelectingIt)
     // The left button still selects.
     QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(tree.GetCaret(), b);
+}
+
+// A refused name brings the editor back with that text selected; the pane
+// is busy while a label is edited, and Escape ends the edit.
+TEST_F(BrowserTree, ARefusedRenameReopensTheEditorWithTheRefusedText)
+{
+    mkdir(QStringLiteral("a"));
+    makeEngine();
+    struct BusyOwner : TreeOwner
+    {
+        void SetBusy(int pane, bool busy) override
+        {
+            log << QStringLiteral("%1 %2").arg(pane, 0, 16).arg(busy);
+        }
+        QStringList log;
+    } owner;
+    QWidget host;
+    host.resize(200, 300);
+    CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
+    tree.resize(200, 300);
+    const IdList list = listOf(root);
+    ASSERT_TRUE(engine->AddBrowserRoot(&tree, list.data()));
+    host.show();
+    QTreeWidget *w = tree.treeWindow();
+    ASSERT_NE(w, nullptr);
+    const quintptr a = childNamed(tree, tree.GetRootItem(), QStringLiteral("a"));
+    ASSERT_NE(a, 0u);
+    pf::ui::ModalResponderScope boxes([](const pf::ui::ModalRequest &) { return pf::ui::IDOK; });
+    const auto editor = [&]() -> QLineEdit * {
+        for (QLineEdit *e : w->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    const auto type = [&](const QString &text, int key) {
+        QLineEdit *e = editor();
+        ASSERT_NE(e, nullptr);
+        e->setText(text);
+        QTest::keyClick(e, Qt::Key(key));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    ASSERT_TRUE(tree.EditLabel(a));
+    EXPECT_EQ(owner.log, QStringList { QStringLiteral("9000 1") });
+    for (const char *bad : { "x/y", "..", "." }) {
+        SCOPED_TRACE(bad);
+        owner.log.clear();
+        type(QString::fromLatin1(bad), Qt::Key_Return);
+        EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/a"))) << "nothing renamed or moved";
+        QLineEdit *again = editor();
+        ASSERT_NE(again, nullptr) << "the editor is open again";
+        EXPECT_EQ(again->text(), QString::fromLatin1(bad));
+        EXPECT_EQ(again->selectedText(), QString::fromLatin1(bad));
+        EXPECT_EQ(owner.log, QStringList({ QStringLiteral("9000 0"), QStringLiteral("9000 1") }));
+    }
+    owner.log.clear();
+    type(QStringLiteral("ignored"), Qt::Key_Escape);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(owner.log, QStringList { QStringLiteral("9000 0") });
+    EXPECT_EQ(tree.GetItemText(a), QStringLiteral("a"));
+    // A good name afterwards renames on disk.
+    ASSERT_TRUE(tree.EditLabel(a));
+    type(QStringLiteral("b"), Qt::Key_Return);
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/b")));
+    EXPECT_EQ(editor(), nullptr);
 }
 
 // A node cut to the clipboard is greyed until the clipboard holds something
