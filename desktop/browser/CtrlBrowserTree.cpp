@@ -499,6 +499,8 @@ bool CCtrlBrowserTree::EditLabel(quintptr handle)
         return false;
     if (m_engine && !(m_engine->GetItemAttributes(GetItemData(handle)) & pf::shell::sfgao::CANRENAME))
         return false;
+    // Deferred: the editing name a links folder gives its items when it differs from the shown text (the
+    // links library's item access).
     QTreeWidgetItem *w = CBrowserTreeWnd::itemOf(node->item.item);
     m_editing = w;
     m_editFrom = w->text(0);
