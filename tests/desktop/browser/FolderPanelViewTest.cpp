@@ -60,6 +60,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMap>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -530,10 +531,11 @@ TEST_F(FolderPanel, TheMirroredPartsFollowTheMainStatusBarsWidth)
     write(QStringLiteral("a.txt"));
     struct Mirror final : IBrowserStatusBar
     {
-        void setText(int, const QString &) override { }
+        void setText(int part, const QString &text) override { texts[part] = text; }
         void setParts(const QList<int> &edges) override { parts = edges; }
         void setSimple(bool) override { }
         QList<int> parts;
+        QMap<int, QString> texts;
     };
     struct MirrorOwner final : IPanelOwner
     {
@@ -569,6 +571,25 @@ TEST_F(FolderPanel, TheMirroredPartsFollowTheMainStatusBarsWidth)
     host.resize(1300, 500);
     ASSERT_TRUE(waitUntil([&] { return mirror.parts == CBrowserStatusBar::fitParts(own, 1300); }))
         << mirror.parts.value(0);
+
+    // Browsed from outside the panes (the address bar has the focus): the
+    // new folder's texts are there once the list is active again.
+    mkdir(QStringLiteral("docs"));
+    write(QStringLiteral("docs/one.txt"));
+    write(QStringLiteral("docs/two.txt"));
+    view->Activate(false, 0xA000);
+    ASSERT_TRUE(view->BrowseToFolder(root + QStringLiteral("/docs"), 0));
+    ASSERT_TRUE(loaded(root + QStringLiteral("/docs")));
+    QCoreApplication::processEvents();
+    view->Activate(true, 0xA000);
+    EXPECT_EQ(mirror.texts.value(0), QStringLiteral("2 object(s)"));
+    EXPECT_FALSE(mirror.texts.value(1).isEmpty());
+    // And browsed while the list stays active.
+    const IdList top = listOf(root);
+    ASSERT_EQ(view->BrowseObject(top.data(), sbsp::SAMEBROWSER), S_OK);
+    ASSERT_TRUE(loaded(root));
+    ASSERT_TRUE(waitUntil([&] { return mirror.texts.value(0) == QStringLiteral("2 object(s)"); }))
+        << mirror.texts.value(0).toStdString();
     view->Close();
     view->Release();
     view = nullptr;
