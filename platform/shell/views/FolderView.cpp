@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QPainter>
@@ -341,8 +342,13 @@ HResult FolderView::DestroyViewWindow()
     m_window = nullptr;
     // The window goes later, but nothing of it may reach this view any more.
     m_guard.reset();
-    if (m_model)
+    if (m_model) {
         m_model->stop();
+        // The window's editor may still end its edit on the way out; the
+        // model then reaches this view no more.
+        m_model->setRenameHandler({});
+        m_model->setFilter({});
+    }
     m_model = nullptr;
     m_list = nullptr;
     m_details = nullptr;
@@ -979,8 +985,23 @@ bool FolderView::renameRow(int row, const QString &name)
     const FolderRow &r = m_model->row(row);
     if (name == r.name)
         return true;
-    auto reopen = [this, row] {
-        QTimer::singleShot(RenameRefusedDelayMs, m_guard.get(), [this, row] { editLabel(row); });
+    // The editor opens again with the refused text, all of it selected, for
+    // another try; an emptied name starts again from the old one.
+    auto reopen = [this, row, name] {
+        // A view going away (its editor closed by the window's end) asks
+        // nothing again: the call would come when the view is gone.
+        if (!m_guard)
+            return;
+        QTimer::singleShot(RenameRefusedDelayMs, m_guard.get(), [this, row, name] {
+            if (!editLabel(row) || name.isEmpty())
+                return;
+            if (QAbstractItemView *v = current())
+                for (QLineEdit *edit : v->viewport()->findChildren<QLineEdit *>())
+                    if (edit->isVisible()) {
+                        edit->setText(name);
+                        edit->selectAll();
+                    }
+        });
     };
     if (m_events && !m_events->onEndLabelEdit(row, name)) {
         reopen();

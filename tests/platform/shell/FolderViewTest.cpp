@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -539,6 +540,53 @@ TEST_F(FolderViewFixture, Rename_RefusesBadNamesAndUndoes)
     ASSERT_EQ(view->execCommand(viewcmd::UNDO), S_OK);
     EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("a.txt"))));
     EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("b.txt"))));
+}
+
+// A refused name typed into the label editor comes back in the editor, all
+// of it selected, so the user can mend it; the file keeps its name.
+TEST_F(FolderViewFixture, Rename_ARefusedNameIsBackInTheEditor)
+{
+    const struct
+    {
+        const char *typed, *shown;
+        int messages;
+    } cases[] = {
+        { "x/y", "x/y", 0 }, { "..", "..", 0 },
+        { "taken.txt", "taken.txt", 1 }, // another file has it: a message first
+        { "", "a.txt", 0 }, // emptied: the old name again
+    };
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "x");
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("taken.txt")), "y");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto view = open(tmp.path(), 4);
+        int messages = 0;
+        pf::ui::ModalResponderScope answer([&](const pf::ui::ModalRequest &) {
+            ++messages;
+            return int(pf::ui::IDOK);
+        });
+        auto editor = [&]() -> QLineEdit * {
+            for (QLineEdit *e : view->listWidget()->findChildren<QLineEdit *>())
+                if (e->isVisible())
+                    return e;
+            return nullptr;
+        };
+        ASSERT_TRUE(view->editLabel(names(view.get()).indexOf(QStringLiteral("a.txt"))));
+        const QPointer<QLineEdit> first = editor();
+        ASSERT_NE(first, nullptr);
+        first->setText(QString::fromLatin1(c.typed));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(first, &enter);
+        ASSERT_TRUE(waitUntil([&] {
+            QLineEdit *e = editor();
+            return !first && e && e->text() == QString::fromLatin1(c.shown);
+        })) << (editor() ? editor()->text().toStdString() : std::string("no editor"));
+        EXPECT_EQ(editor()->selectedText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("a.txt"))));
+        EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("taken.txt"))), QByteArray("y"));
+        view->DestroyViewWindow();
+    }
 }
 
 // After an in-place rename the item is still the selection under its new
