@@ -71,6 +71,7 @@ void InstallBrowserPrompts(CShellBrowserEngine *engine)
         return dlg.m_strName;
     });
     engine->setStoreIcon(storeIcon);
+    engine->setRefusalBeep([] { pf::ui::messageBeep(0); });
 }
 
 void InstallShellVerbWindows()

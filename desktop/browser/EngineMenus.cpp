@@ -16,7 +16,6 @@
 #include "platform/shell/Shell.h"
 #include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
@@ -289,8 +288,8 @@ bool CShellBrowserEngine::RunViewCommand(IBrowserMenuView *view, IShellView *she
     if (!cm) {
         // "find" is not offered here and fails quietly; any other verb has
         // nothing to act on, which the user hears.
-        if (verb.compare("find", Qt::CaseInsensitive) != 0)
-            pf::ui::messageBeep(0);
+        if (verb.compare("find", Qt::CaseInsensitive) != 0 && m_refusalBeep)
+            m_refusalBeep();
         return false;
     }
     Menu popup;

@@ -302,6 +302,7 @@ TEST_F(SelectionDefault, ViewVerbsByName)
     mkdir(QStringLiteral("docs"));
     write(QStringLiteral("b.txt"));
     makeEngine();
+    InstallBrowserPrompts(engine.get()); // the program's beep
     pf::dnd::installShellDataObjects();
     VerbHooks hooks;
     QStringList copied;
