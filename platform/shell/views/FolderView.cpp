@@ -951,6 +951,10 @@ bool FolderView::handleKey(QKeyEvent *key)
     if ((mods & ~Qt::ShiftModifier) == 0 && !key->text().isEmpty() && key->text().at(0).isPrint()
         && !key->text().at(0).isSpace()) {
         if (QAbstractItemView *v = current()) {
+            // Names are searched, whichever column of its row was clicked.
+            const QModelIndex at = m_selection->currentIndex();
+            if (at.isValid() && at.column() != 0)
+                m_selection->setCurrentIndex(at.siblingAtColumn(0), QItemSelectionModel::NoUpdate);
             v->keyboardSearch(key->text());
             return true;
         }

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -672,6 +673,54 @@ TEST_F(FolderViewFixture, SelectItem_BeforeItsRowArrives)
             EXPECT_TRUE(sel.isEmpty());
         }
         view->DestroyViewWindow();
+    }
+}
+
+// Typing a name's first letters in the list goes to the next item of that
+// name from the current one, in every mode (in details also after a click on
+// another column); a letter no name starts with leaves the selection.
+TEST_F(FolderViewFixture, Keys_TypingGoesToTheItemOfThatName)
+{
+    QDir().mkpath(tmp.file(QStringLiteral("big")));
+    for (const char *n : { "a.txt", "blob.bin", "bz.txt", "notes.txt" })
+        vrtest::writeFileBytes(tmp.file(QString::fromLatin1(n)), "x");
+    const struct
+    {
+        const char *typed, *selected;
+    } cases[] = {
+        { "b", "blob.bin" }, // the next match after the current item
+        { "bi", "big" }, // wrapping round to the folders, first
+        { "bl", "blob.bin" }, { "bz", "bz.txt" }, { "n", "notes.txt" },
+        { "q", "a.txt" }, // nothing starts with q: the selection stays
+    };
+    for (u32 mode : { 1u, 2u, 3u, 4u }) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::to_string(mode) + " " + c.typed);
+            auto view = open(tmp.path(), mode);
+            select(view.get(), QStringLiteral("a.txt"));
+            if (mode == 4) {
+                // Clicked on its Type: the names are still what is searched.
+                auto *list = static_cast<QAbstractItemView *>(view->listWidget());
+                const QModelIndex type = view->model()->index(names(view.get()).indexOf("a.txt"), 2);
+                const QPoint at = list->visualRect(type).center();
+                ASSERT_TRUE(list->viewport()->rect().contains(at));
+                for (QEvent::Type t : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+                    QMouseEvent click(t, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(list->viewport(), &click);
+                }
+                ASSERT_EQ(list->currentIndex(), type);
+            }
+            for (const char *ch = c.typed; *ch; ++ch) {
+                const QString text = QString(QLatin1Char(*ch));
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (*ch - 'a'), Qt::NoModifier, text);
+                QApplication::sendEvent(view->listWidget(), &press);
+            }
+            const QList<int> sel = view->selectedRows();
+            ASSERT_EQ(sel.size(), 1);
+            EXPECT_EQ(view->model()->row(sel.first()).name, QString::fromLatin1(c.selected));
+            view->DestroyViewWindow();
+        }
     }
 }
 
