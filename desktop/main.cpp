@@ -1,5 +1,6 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/browser/BrowserPrompts.h"
 #include "desktop/content/ui/ContentUi.h"
 #include "desktop/controls/SmallPrompts.h"
 #include "platform/dnd/ClipboardVerbs.h"
@@ -14,6 +15,8 @@ int main(int argc, char **argv)
     pf::dnd::installShellDataObjects();
     pf::dnd::installClipboardVerbs();
     installReplacePrompt();
+    // "open", "properties" and deleting for good from the folders' menus.
+    InstallShellVerbWindows();
     // Folders show the platform's folder view; menus pop up as QMenus.
     pf::shell::installFolderViews();
     pf::ui::installMenuTracker();

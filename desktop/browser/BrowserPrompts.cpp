@@ -8,9 +8,12 @@
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/text/Guid.h"
+#include "platform/shell/Execute.h"
 #include "platform/shell/FileIcons.h"
+#include "platform/shell/PropertiesDialog.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellIconHelpers.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 #include "strings/ContentPages.h"
@@ -68,6 +71,20 @@ void InstallBrowserPrompts(CShellBrowserEngine *engine)
         return dlg.m_strName;
     });
     engine->setStoreIcon(storeIcon);
+    engine->setRefusalBeep([] { pf::ui::messageBeep(0); });
+}
+
+void InstallShellVerbWindows()
+{
+    pf::shell::installExecuteHook();
+    pf::shell::installPropertiesHook();
+    pf::shell::VerbHooks hooks = pf::shell::verbHooks();
+    hooks.confirm = [](QWidget *owner, const QString &question) {
+        return pf::ui::messageBox(owner, question, QStringLiteral("Confirm Delete"),
+                   pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION)
+            == pf::ui::IDYES;
+    };
+    pf::shell::setVerbHooks(hooks);
 }
 
 int browserIconIndex(const pf::u8 *list, bool open, int kind)

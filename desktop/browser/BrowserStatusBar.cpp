@@ -57,6 +57,14 @@ void CBrowserStatusBar::setMirror(pf::shell::IBrowserStatusBar *mirror, int widt
         m_mirror->setText(i, m_texts[i]);
 }
 
+void CBrowserStatusBar::refit(int width)
+{
+    if (!m_mirror || width == m_mirrorWidth)
+        return;
+    m_mirrorWidth = width;
+    m_mirror->setParts(fitParts(m_parts, m_mirrorWidth));
+}
+
 void CBrowserStatusBar::reset()
 {
     m_parts = { -1 };

@@ -28,6 +28,8 @@ public:
     // Copies everything to `mirror` (null stops); `width` is its width.
     void setMirror(pf::shell::IBrowserStatusBar *mirror, int width);
     pf::shell::IBrowserStatusBar *mirror() const { return m_mirror; }
+    // The mirror is `width` wide now: its parts are fitted again.
+    void refit(int width);
     // One part reaching the right edge, an empty text.
     void reset();
     void setPartOneHandler(std::function<void()> handler) { m_partOne = std::move(handler); }

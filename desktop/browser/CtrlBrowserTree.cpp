@@ -5,15 +5,18 @@
 #include "platform/shell/FileIcons.h"
 #include "platform/shell/ShellTypes.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QBrush>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace {
 constexpr int RetryMs = 50;
@@ -496,6 +499,8 @@ bool CCtrlBrowserTree::EditLabel(quintptr handle)
         return false;
     if (m_engine && !(m_engine->GetItemAttributes(GetItemData(handle)) & pf::shell::sfgao::CANRENAME))
         return false;
+    // Deferred: the editing name a links folder gives its items when it differs from the shown text (the
+    // links library's item access).
     QTreeWidgetItem *w = CBrowserTreeWnd::itemOf(node->item.item);
     m_editing = w;
     m_editFrom = w->text(0);
@@ -504,7 +509,41 @@ bool CCtrlBrowserTree::EditLabel(quintptr handle)
         w->setFlags(w->flags() | Qt::ItemIsEditable);
     }
     m_wnd->editItem(w, 0);
+    if (m_owner)
+        m_owner->SetBusy(browsertree::Pane, true);
     return true;
+}
+
+void CCtrlBrowserTree::editorClosed()
+{
+    // A committed text has been handled (endEdit) by now; what is left is
+    // an edit that ended without one.
+    QTreeWidgetItem *item = m_editing;
+    if (!item)
+        return;
+    m_editing = nullptr;
+    if (m_wnd) {
+        const QSignalBlocker block(m_wnd);
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        item->setText(0, m_editFrom);
+    }
+    if (m_owner)
+        m_owner->SetBusy(browsertree::Pane, false);
+}
+
+void CCtrlBrowserTree::reopenEdit(quintptr data, const QString &refused)
+{
+    const quintptr node = FindItemByData(data, 0);
+    if (!node || !m_wnd || !EditLabel(node))
+        return;
+    // The refused text is back in the editor, all of it selected.
+    for (QLineEdit *edit : m_wnd->viewport()->findChildren<QLineEdit *>())
+        if (edit->isVisible()) {
+            edit->setText(refused);
+            edit->selectAll();
+        }
+    if (QTreeWidgetItem *item = windowItemOf(node))
+        m_wnd->scrollToItem(item);
 }
 
 void CCtrlBrowserTree::endEdit(QTreeWidgetItem *item)
@@ -519,10 +558,25 @@ void CCtrlBrowserTree::endEdit(QTreeWidgetItem *item)
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         item->setText(0, m_editFrom);
     }
-    if (!node || to.isEmpty() || to == m_editFrom || !m_engine)
+    if (!node || to.isEmpty() || to == m_editFrom || !m_engine) {
+        if (m_owner)
+            m_owner->SetBusy(browsertree::Pane, false);
         return;
-    if (m_engine->RenameTreeItem(window(), GetItemData(handleOf(node)), to))
+    }
+    const auto data = GetItemData(handleOf(node));
+    const bool renamed = m_engine->RenameTreeItem(window(), data, to);
+    if (m_owner)
+        m_owner->SetBusy(browsertree::Pane, false);
+    if (renamed) {
         RefreshItem(handleOf(node));
+        return;
+    }
+    // Refused: the editor comes back with the text, once this one closed.
+    const QPointer<CCtrlBrowserTree> self(this);
+    QTimer::singleShot(0, this, [self, data, to] {
+        if (self)
+            self->reopenEdit(data, to);
+    });
 }
 
 // --- Inner window ---
@@ -602,6 +656,8 @@ void CCtrlBrowserTree::createWindow()
             onWindowSelection(cur, byKeyboard);
         });
     QObject::connect(m_wnd, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *i, int) { endEdit(i); });
+    QObject::connect(
+        m_wnd->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { editorClosed(); });
     QObject::connect(m_wnd, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i, int) {
         CBrowserTreeNode *node = nodeOfWindowItem(i);
         if (m_kind == browsertree::Picker && m_clickMode == 1 && m_owner)

@@ -157,6 +157,10 @@ private:
     CBrowserTreeNode *m_pressed = nullptr;
     QTreeWidgetItem *m_editing = nullptr;
     QString m_editFrom;
+    // Ends an edit that closed without a new text (Escape, focus lost).
+    void editorClosed();
+    // Opens the editor again on the node of `data` with the refused text.
+    void reopenEdit(quintptr data, const QString &refused);
     quintptr m_cut = 0; // the cut node's item data (nodes may be dropped meanwhile)
     QMetaObject::Connection m_clipboardWatch;
 };

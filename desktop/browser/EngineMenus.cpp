@@ -286,7 +286,10 @@ bool CShellBrowserEngine::RunViewCommand(IBrowserMenuView *view, IShellView *she
     }
     ComPtr<IContextMenu> cm = selectionMenu(shellView);
     if (!cm) {
-        // "find" is not offered here; any other verb has nothing to act on.
+        // "find" is not offered here and fails quietly; any other verb has
+        // nothing to act on, which the user hears.
+        if (verb.compare("find", Qt::CaseInsensitive) != 0 && m_refusalBeep)
+            m_refusalBeep();
         return false;
     }
     Menu popup;

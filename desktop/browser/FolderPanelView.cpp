@@ -592,6 +592,16 @@ void CFolderPanelView::AttachStatusBar()
     bar->setMirror(window, width);
 }
 
+void CFolderPanelView::RefitStatusBar()
+{
+    CZR_Panel *owner = panel();
+    CBrowserStatusBar *bar = m_listFrame ? m_listFrame->statusBar() : nullptr;
+    int width = 0;
+    IBrowserStatusBar *window = owner && owner->owner() ? owner->owner()->statusWindow(&width) : nullptr;
+    if (bar && window && bar->mirror() == window)
+        bar->refit(width);
+}
+
 void CFolderPanelView::DetachStatusBar()
 {
     CBrowserStatusBar *bar = m_listFrame ? m_listFrame->statusBar() : nullptr;
@@ -665,6 +675,9 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
     frame->Create(nullptr, ListPaneId, ListPaneId);
     frame->ResetStatusBar();
     frame->statusBar()->setPartOneHandler([this] { UpdateFreeSpaceText(); });
+    // The main window grew or shrank with the pane: the mirrored parts are
+    // fitted to its status bar again once the window's layout is done.
+    frame->setResizedHandler([this, frame] { QTimer::singleShot(0, frame, [this] { RefitStatusBar(); }); });
     m_treePane = pages;
     m_tree = tree;
     m_listFrame = frame;
@@ -915,8 +928,17 @@ bool CFolderPanelView::GoUp()
     const quintptr parent = m_tree->GetParentItem(m_listNode);
     if (!parent)
         return false;
+    // The folder left is selected in its parent's list, as file managers do.
+    const HTREEITEM left = m_listItem;
+    IdList child;
+    if (m_engine && left)
+        if (const u8 *list = m_engine->GetItemPidl(left))
+            child = IdList::copyOf(list).last();
     m_tree->SelectItem(parent);
     UpdateList(1, 1, SectionTree);
+    if (m_view && m_listItem != left && !child.isNull() && !child.isEmpty())
+        m_view->SelectItem(
+            child.data(), svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED | svsi::ENSUREVISIBLE);
     return true;
 }
 

@@ -134,6 +134,8 @@ public:
     // view is the active one (AttachStatusBar), and stops (DetachStatusBar).
     void AttachStatusBar();
     void DetachStatusBar();
+    // Fits the mirrored parts to the main status bar's width again.
+    void RefitStatusBar();
 
     // ---- links folder pages of the list pane (FolderPanelPages.cpp)
     // Deferred: the caller of AddLinksPage, a links view opening one of its folders as a page (the links

@@ -372,6 +372,9 @@ public:
     using RenamePrompt
         = std::function<pf::shell::IdList(QWidget *window, const pf::u8 *list, const QString &name)>;
     void setRenamePrompt(RenamePrompt prompt) { m_renamePrompt = std::move(prompt); }
+    // The sound of a verb with nothing to act on (the widget layer's beep;
+    // silent without one).
+    void setRefusalBeep(std::function<void()> beep) { m_refusalBeep = std::move(beep); }
     // The widget layer's folder drop-down (root, list to select, anchor
     // window, anchor rectangle in screen coordinates, height, flags) -> the
     // chosen folder, null when none.
@@ -566,6 +569,7 @@ private:
     QHash<pf::IUnknown *, ArchiveViewHook> m_archiveViewHooks;
     NewFolderPrompt m_newFolderPrompt;
     RenamePrompt m_renamePrompt;
+    std::function<void()> m_refusalBeep;
     FolderDropDown m_folderDropDown;
     StoreIcon m_storeIcon;
 };

@@ -57,6 +57,8 @@ void CWndBrowserView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     Layout();
+    if (m_resized)
+        m_resized();
 }
 
 void CWndBrowserView::showEvent(QShowEvent *event)

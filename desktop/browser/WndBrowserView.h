@@ -28,6 +28,8 @@ public:
     QWidget *contentWindow() const { return m_content; }
     // (pane, shown) when the frame is shown or hidden.
     void setShownHandler(std::function<void(int, bool)> handler) { m_shown = std::move(handler); }
+    // Called after each change of the frame's size.
+    void setResizedHandler(std::function<void()> handler) { m_resized = std::move(handler); }
 
     // Resets the status bar, made on first use; false when there is none.
     bool ResetStatusBar();
@@ -47,5 +49,6 @@ private:
     QPointer<QWidget> m_content;
     std::unique_ptr<CBrowserStatusBar> m_statusBar;
     std::function<void(int, bool)> m_shown;
+    std::function<void()> m_resized;
     int m_paneId = 0;
 };

@@ -25,14 +25,34 @@ QString mimeTypeOfName(const QString &name, bool folder)
     return db().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name();
 }
 
+namespace {
+QString describe(const QMimeType &type, const QString &name)
+{
+    if (!type.isValid() || type.isDefault() || type.comment().isEmpty())
+        return extensionTypeName(name);
+    return type.comment();
+}
+} // namespace
+
+QString extensionTypeName(const QString &name)
+{
+    const QString file = QFileInfo(name).fileName();
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot == file.size() - 1)
+        return QStringLiteral("File");
+    return file.mid(dot + 1).toUpper() + QStringLiteral(" File");
+}
+
 QString typeNameOfName(const QString &name, bool folder)
 {
-    return db().mimeTypeForName(mimeTypeOfName(name, folder)).comment();
+    if (folder)
+        return db().mimeTypeForName(mimeTypeOfName(name, true)).comment();
+    return describe(db().mimeTypeForName(mimeTypeOfName(name, false)), name);
 }
 
 QString typeNameOfPath(const QString &path)
 {
-    return db().mimeTypeForFile(path).comment();
+    return describe(db().mimeTypeForFile(path), path);
 }
 
 } // namespace pf::shell

@@ -2,6 +2,7 @@
 
 #include "platform/core/UiThread.h"
 #include "platform/shell/FileIcons.h"
+#include "platform/shell/FileTypes.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/notify/ChangeBus.h"
@@ -276,10 +277,7 @@ QString rowTypeText(const FolderRow &row)
     if (!comment.isEmpty() || row.folder)
         return comment;
     // A type nobody describes is named by its extension, as file managers do.
-    const qsizetype dot = row.name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0 || dot == row.name.size() - 1)
-        return QStringLiteral("File");
-    return row.name.mid(dot + 1).toUpper() + QStringLiteral(" File");
+    return extensionTypeName(row.name);
 }
 
 FolderModel::FolderModel(IShellFolder *folder, IdList absolute, QObject *parent)

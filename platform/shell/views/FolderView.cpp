@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QPainter>
@@ -371,8 +372,13 @@ HResult FolderView::DestroyViewWindow()
     m_window = nullptr;
     // The window goes later, but nothing of it may reach this view any more.
     m_guard.reset();
-    if (m_model)
+    if (m_model) {
         m_model->stop();
+        // The window's editor may still end its edit on the way out; the
+        // model then reaches this view no more.
+        m_model->setRenameHandler({});
+        m_model->setFilter({});
+    }
     m_model = nullptr;
     m_list = nullptr;
     m_details = nullptr;
@@ -684,13 +690,22 @@ HResult FolderView::SelectAndPositionItem(const u8 *item, u32 flags, const QPoin
     if (!m_selection)
         return E_FAIL;
     if (!item) {
+        m_selectItemPending = {};
         if (flags == svsi::DESELECT || (flags & svsi::DESELECTOTHERS))
             m_selection->clearSelection();
         return S_OK;
     }
     const int row = m_model->rowOfItem(item);
-    if (row < 0)
+    m_selectItemPending = {};
+    if (row < 0) {
+        // Still reading the folder: selected when its row arrives.
+        if (m_model->isLoading() && (flags & svsi::SELECT) && !position) {
+            m_selectItemPending = IdList::copyOf(item);
+            m_selectItemFlags = flags;
+            return S_OK;
+        }
         return E_FAIL;
+    }
     const QModelIndex at = m_model->index(row, 0);
     if (flags & svsi::DESELECTOTHERS)
         m_selection->clearSelection();
@@ -968,6 +983,10 @@ bool FolderView::handleKey(QKeyEvent *key)
     if ((mods & ~Qt::ShiftModifier) == 0 && !key->text().isEmpty() && key->text().at(0).isPrint()
         && !key->text().at(0).isSpace()) {
         if (QAbstractItemView *v = current()) {
+            // Names are searched, whichever column of its row was clicked.
+            const QModelIndex at = m_selection->currentIndex();
+            if (at.isValid() && at.column() != 0)
+                m_selection->setCurrentIndex(at.siblingAtColumn(0), QItemSelectionModel::NoUpdate);
             v->keyboardSearch(key->text());
             return true;
         }
@@ -1002,8 +1021,23 @@ bool FolderView::renameRow(int row, const QString &name)
     const FolderRow &r = m_model->row(row);
     if (name == r.name)
         return true;
-    auto reopen = [this, row] {
-        QTimer::singleShot(RenameRefusedDelayMs, m_guard.get(), [this, row] { editLabel(row); });
+    // The editor opens again with the refused text, all of it selected, for
+    // another try; an emptied name starts again from the old one.
+    auto reopen = [this, row, name] {
+        // A view going away (its editor closed by the window's end) asks
+        // nothing again: the call would come when the view is gone.
+        if (!m_guard)
+            return;
+        QTimer::singleShot(RenameRefusedDelayMs, m_guard.get(), [this, row, name] {
+            if (!editLabel(row) || name.isEmpty())
+                return;
+            if (QAbstractItemView *v = current())
+                for (QLineEdit *edit : v->viewport()->findChildren<QLineEdit *>())
+                    if (edit->isVisible()) {
+                        edit->setText(name);
+                        edit->selectAll();
+                    }
+        });
     };
     if (m_events && !m_events->onEndLabelEdit(row, name)) {
         reopen();
@@ -1046,6 +1080,16 @@ bool FolderView::renameRow(int row, const QString &name)
 
 void FolderView::selectPendingRow(int first, int last)
 {
+    if (!m_selectItemPending.isNull()) {
+        const int row = m_model->rowOfItem(m_selectItemPending.data());
+        if (row >= first && row <= last && row >= 0) {
+            const IdList item = std::move(m_selectItemPending);
+            m_selectItemPending = {};
+            SelectAndPositionItem(item.data(), m_selectItemFlags, nullptr);
+        } else if (!m_model->isLoading()) {
+            m_selectItemPending = {}; // not in the folder after all
+        }
+    }
     if (m_selectPending.isEmpty() || !m_selection)
         return;
     const int row = m_model->rowOfName(m_selectPending);

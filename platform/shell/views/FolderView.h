@@ -151,6 +151,9 @@ private:
     // The new name of the row renamed here: selected when its row arrives.
     QByteArray m_selectPending;
     void selectPendingRow(int first, int last);
+    // An item asked to be selected before the rows listing it arrived.
+    IdList m_selectItemPending;
+    u32 m_selectItemFlags = 0;
 };
 
 } // namespace pf::shell

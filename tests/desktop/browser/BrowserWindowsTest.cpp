@@ -11,10 +11,14 @@
 #include "platform/com/RefCounted.h"
 #include "platform/dnd/DragDrop.h"
 #include "platform/dnd/ShellDataObjects.h"
+#include "platform/shell/Execute.h"
 #include "platform/shell/IShellBrowser.h"
+#include "platform/shell/PropertiesDialog.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResponder.h"
 #include "tests/support/StubShellBrowser.h"
 
 #include <QApplication>
@@ -25,8 +29,10 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
+#include <QUrl>
 
 #include <cstring>
 #include <functional>
@@ -315,6 +321,137 @@ TEST_F(SelectionDefault, FolderArchiveSymlinkAndFile)
     setVerbHooks({});
 }
 
+// The list's view and edit verbs by name: the view commands, the
+// selection's own verbs, and the beep of a verb with nothing to act on.
+TEST_F(SelectionDefault, ViewVerbsByName)
+{
+    mkdir(QStringLiteral("docs"));
+    write(QStringLiteral("b.txt"));
+    makeEngine();
+    InstallBrowserPrompts(engine.get()); // the program's beep
+    pf::dnd::installShellDataObjects();
+    VerbHooks hooks;
+    QStringList copied;
+    hooks.putOnClipboard = [&](const QString &, const QList<QByteArray> &names, bool cut) {
+        for (const QByteArray &n : names)
+            copied << (cut ? QStringLiteral("cut ") : QStringLiteral("copy ")) + QString::fromUtf8(n);
+        return true;
+    };
+    setVerbHooks(hooks);
+    int beeps = 0;
+    pf::ui::setBeepHook([&](unsigned) { ++beeps; });
+    auto browser = ComPtr<Browser>::adopt(new Browser);
+    auto view = openView(root, browser.get());
+    PanelView panel;
+    const auto mode = [&] {
+        FolderSettings fs;
+        view->GetCurrentInfo(&fs);
+        return fs.viewMode;
+    };
+    struct Case
+    {
+        const char *verb;
+        const char *select; // null: nothing selected
+        bool answer;
+        u32 mode; // 0: unchanged
+        int beeps;
+        const char *copied;
+    };
+    const Case cases[] = {
+        { "ViewLargeIcons", nullptr, true, 1, 0, "" },
+        { "viewsmallicons", nullptr, true, 2, 0, "" }, // verbs are compared without case
+        { "ViewList", nullptr, true, 3, 0, "" },
+        { "ViewDetails", nullptr, true, 4, 0, "" },
+        { "undo", nullptr, true, 0, 0, "" },
+        { "", "b.txt", false, 0, 0, "" },
+        { "find", nullptr, false, 0, 0, "" },
+        { "copy", nullptr, false, 0, 1, "" },
+        { "copy", "b.txt", true, 0, 0, "copy b.txt" },
+        { "cut", "docs", true, 0, 0, "cut docs" },
+        { "NoSuchVerb", "b.txt", false, 0, 0, "" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 on %2")
+                         .arg(QLatin1String(c.verb), QLatin1String(c.select ? c.select : "-"))
+                         .toStdString());
+        beeps = 0;
+        copied.clear();
+        view->SelectItem(nullptr, svsi::DESELECTOTHERS);
+        if (c.select) {
+            const int row = view->model()->rowOfName(QByteArray(c.select));
+            ASSERT_GE(row, 0);
+            view->SelectItem(view->model()->row(row).item.data(), svsi::SELECT | svsi::FOCUSED);
+        }
+        const u32 before = mode();
+        EXPECT_EQ(
+            engine->RunViewCommand(&panel, view.get(), nullptr, &browser->window, QByteArray(c.verb), 0),
+            c.answer);
+        EXPECT_EQ(mode(), c.mode ? c.mode : before);
+        EXPECT_EQ(beeps, c.beeps);
+        EXPECT_EQ(copied.join(QLatin1Char(',')), QLatin1String(c.copied));
+    }
+    pf::ui::setBeepHook({});
+    setVerbHooks({});
+}
+
+// The file-system menus' verbs in the program: "open" reaches the
+// desktop's opener, "properties" shows its window and deleting for good
+// asks first (the menus failed or did nothing without them).
+TEST_F(SelectionDefault, TheFileMenusOpenShowPropertiesAndAskBeforeDeleting)
+{
+    write(QStringLiteral("note.txt"));
+    write(QStringLiteral("keep.txt"));
+    InstallShellVerbWindows();
+    QList<QUrl> opened;
+    pf::shell::setDesktopOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    const auto menuOf = [&](const QString &name) {
+        IdList abs;
+        const IdList folderList = listOf(root);
+        ComPtr<IShellFolder> folder;
+        ComPtr<IShellFolder> desk = ComPtr<IShellFolder>::adopt(desktopFolder());
+        desk->BindToObject(folderList.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put()));
+        const IdList item = listOf(root + QLatin1Char('/') + name).last();
+        const u8 *l = item.data();
+        ComPtr<IContextMenu> menu;
+        folder->GetUIObjectOf(nullptr, 1, &l, IID_IContextMenu, reinterpret_cast<void **>(menu.put()));
+        return menu;
+    };
+    const auto invoke = [&](const QString &name, const char *verb, bool shift = false) {
+        CmInvokeCommandInfo info;
+        info.verb = verb;
+        info.shift = shift;
+        ComPtr<IContextMenu> menu = menuOf(name);
+        return menu ? menu->InvokeCommand(info) : E_FAIL;
+    };
+    EXPECT_EQ(invoke(QStringLiteral("note.txt"), "open"), S_OK);
+    EXPECT_EQ(opened, QList<QUrl> { QUrl::fromLocalFile(root + QStringLiteral("/note.txt")) });
+
+    EXPECT_EQ(invoke(QStringLiteral("note.txt"), "properties"), S_OK);
+    pf::shell::PropertiesDialog *shown = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<pf::shell::PropertiesDialog *>(w); d && d->isVisible())
+            shown = d;
+    ASSERT_NE(shown, nullptr) << "the properties window is open";
+    shown->close();
+
+    for (const int answer : { pf::ui::IDNO, pf::ui::IDYES }) {
+        QStringList asked;
+        pf::ui::ModalResponderScope responder([&](const pf::ui::ModalRequest &r) {
+            asked << r.caption;
+            return answer;
+        });
+        const HResult r = invoke(QStringLiteral("keep.txt"), "delete", true);
+        EXPECT_EQ(asked, QStringList { QStringLiteral("Confirm Delete") });
+        EXPECT_EQ(QFileInfo::exists(root + QStringLiteral("/keep.txt")), answer == pf::ui::IDNO);
+        EXPECT_EQ(succeeded(r), answer == pf::ui::IDYES);
+    }
+    pf::shell::setDesktopOpener({});
+    setVerbHooks({});
+}
+
 struct TreeOwner : IBrowserTreeOwner
 {
     void RequestListUpdate(int, int, int source) override { updates << source; }
@@ -492,6 +629,71 @@ TEST_F(BrowserTree, ARightClickShowsTheNodesMenuWithoutSelectingIt)
     // The left button still selects.
     QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(tree.GetCaret(), b);
+}
+
+// A refused name brings the editor back with that text selected; the pane
+// is busy while a label is edited, and Escape ends the edit.
+TEST_F(BrowserTree, ARefusedRenameReopensTheEditorWithTheRefusedText)
+{
+    mkdir(QStringLiteral("a"));
+    makeEngine();
+    struct BusyOwner : TreeOwner
+    {
+        void SetBusy(int pane, bool busy) override
+        {
+            log << QStringLiteral("%1 %2").arg(pane, 0, 16).arg(busy);
+        }
+        QStringList log;
+    } owner;
+    QWidget host;
+    host.resize(200, 300);
+    CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
+    tree.resize(200, 300);
+    const IdList list = listOf(root);
+    ASSERT_TRUE(engine->AddBrowserRoot(&tree, list.data()));
+    host.show();
+    QTreeWidget *w = tree.treeWindow();
+    ASSERT_NE(w, nullptr);
+    const quintptr a = childNamed(tree, tree.GetRootItem(), QStringLiteral("a"));
+    ASSERT_NE(a, 0u);
+    pf::ui::ModalResponderScope boxes([](const pf::ui::ModalRequest &) { return pf::ui::IDOK; });
+    const auto editor = [&]() -> QLineEdit * {
+        for (QLineEdit *e : w->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    const auto type = [&](const QString &text, int key) {
+        QLineEdit *e = editor();
+        ASSERT_NE(e, nullptr);
+        e->setText(text);
+        QTest::keyClick(e, Qt::Key(key));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    ASSERT_TRUE(tree.EditLabel(a));
+    EXPECT_EQ(owner.log, QStringList { QStringLiteral("9000 1") });
+    for (const char *bad : { "x/y", "..", "." }) {
+        SCOPED_TRACE(bad);
+        owner.log.clear();
+        type(QString::fromLatin1(bad), Qt::Key_Return);
+        EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/a"))) << "nothing renamed or moved";
+        QLineEdit *again = editor();
+        ASSERT_NE(again, nullptr) << "the editor is open again";
+        EXPECT_EQ(again->text(), QString::fromLatin1(bad));
+        EXPECT_EQ(again->selectedText(), QString::fromLatin1(bad));
+        EXPECT_EQ(owner.log, QStringList({ QStringLiteral("9000 0"), QStringLiteral("9000 1") }));
+    }
+    owner.log.clear();
+    type(QStringLiteral("ignored"), Qt::Key_Escape);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(owner.log, QStringList { QStringLiteral("9000 0") });
+    EXPECT_EQ(tree.GetItemText(a), QStringLiteral("a"));
+    // A good name afterwards renames on disk.
+    ASSERT_TRUE(tree.EditLabel(a));
+    type(QStringLiteral("b"), Qt::Key_Return);
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/b")));
+    EXPECT_EQ(editor(), nullptr);
 }
 
 // A node cut to the clipboard is greyed until the clipboard holds something

@@ -60,6 +60,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMap>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -238,10 +239,12 @@ TEST_F(FolderPanel, ListFollowsTheTreeAndEnterOpensAFolderInBothPanes)
     EXPECT_EQ(names(), QStringList({ "inner", "a.txt" }));
     EXPECT_EQ(view->GetLocationText(), root + QStringLiteral("/docs"));
 
-    // Backspace in the list goes up.
+    // Backspace in the list goes up, and the folder left is the selection.
     key(folderView()->listWidget(), Qt::Key_Backspace);
     ASSERT_TRUE(loaded(root));
     EXPECT_EQ(treeSelection(), root);
+    ASSERT_EQ(folderView()->selectedRows().size(), 1);
+    EXPECT_EQ(folderView()->model()->row(folderView()->selectedRows().first()).name, QStringLiteral("docs"));
     // At the tree's root there is nowhere to go.
     EXPECT_FALSE(view->GoUp());
 }
@@ -519,6 +522,77 @@ TEST_F(FolderPanel, AChildTreeStartsAsACopyOfTheSectionTreeAndSelectsThroughIt)
     child->Detach();
     EXPECT_EQ(view->childView(), nullptr);
     child->Release();
+}
+
+// The list's parts are fitted to the main window's status bar, and again
+// when the window (and the pane with it) changes its width.
+TEST_F(FolderPanel, TheMirroredPartsFollowTheMainStatusBarsWidth)
+{
+    write(QStringLiteral("a.txt"));
+    struct Mirror final : IBrowserStatusBar
+    {
+        void setText(int part, const QString &text) override { texts[part] = text; }
+        void setParts(const QList<int> &edges) override { parts = edges; }
+        void setSimple(bool) override { }
+        QList<int> parts;
+        QMap<int, QString> texts;
+    };
+    struct MirrorOwner final : IPanelOwner
+    {
+        CZRO_Cabinet *panelCabinet(const CGuid &, bool) const override { return nullptr; }
+        int panelNumber(const CZR_Panel *) const override { return 1; }
+        void panelActivated(CZR_Panel *, bool) override { }
+        bool isActivePanel(const CZR_Panel *) const override { return true; }
+        void panelStatus(CZR_Panel *, int, const QString &) override { }
+        void panelCaptionsChanged(CZR_Panel *) override { }
+        int maxOpenViews() const override { return 0; }
+        HResult openPanelStream(CZR_Panel *, const QString &, u32, pf::IStream **out) override
+        {
+            *out = nullptr;
+            return STG_E_FILENOTFOUND;
+        }
+        IBrowserStatusBar *statusWindow(int *w) const override
+        {
+            *w = width;
+            return mirror;
+        }
+        Mirror *mirror = nullptr;
+        int width = 800;
+    } owner;
+    Mirror mirror;
+    owner.mirror = &mirror;
+    CZR_Panel panel(&owner);
+    open(&panel);
+    view->Activate(true, 0xA000);
+    ASSERT_TRUE(waitUntil([&] { return mirror.parts.size() == 2; }));
+    const QList<int> own = view->listFrame()->statusBar()->parts();
+    EXPECT_EQ(mirror.parts, CBrowserStatusBar::fitParts(own, 800));
+    owner.width = 1300;
+    host.resize(1300, 500);
+    ASSERT_TRUE(waitUntil([&] { return mirror.parts == CBrowserStatusBar::fitParts(own, 1300); }))
+        << mirror.parts.value(0);
+
+    // Browsed from outside the panes (the address bar has the focus): the
+    // new folder's texts are there once the list is active again.
+    mkdir(QStringLiteral("docs"));
+    write(QStringLiteral("docs/one.txt"));
+    write(QStringLiteral("docs/two.txt"));
+    view->Activate(false, 0xA000);
+    ASSERT_TRUE(view->BrowseToFolder(root + QStringLiteral("/docs"), 0));
+    ASSERT_TRUE(loaded(root + QStringLiteral("/docs")));
+    QCoreApplication::processEvents();
+    view->Activate(true, 0xA000);
+    EXPECT_EQ(mirror.texts.value(0), QStringLiteral("2 object(s)"));
+    EXPECT_FALSE(mirror.texts.value(1).isEmpty());
+    // And browsed while the list stays active.
+    const IdList top = listOf(root);
+    ASSERT_EQ(view->BrowseObject(top.data(), sbsp::SAMEBROWSER), S_OK);
+    ASSERT_TRUE(loaded(root));
+    ASSERT_TRUE(waitUntil([&] { return mirror.texts.value(0) == QStringLiteral("2 object(s)"); }))
+        << mirror.texts.value(0).toStdString();
+    view->Close();
+    view->Release();
+    view = nullptr;
 }
 
 TEST_F(FolderPanel, EachFolderKeepsItsSortInThePanelsStreams)

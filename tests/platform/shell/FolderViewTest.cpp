@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -543,6 +544,53 @@ TEST_F(FolderViewFixture, Rename_RefusesBadNamesAndUndoes)
     EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("b.txt"))));
 }
 
+// A refused name typed into the label editor comes back in the editor, all
+// of it selected, so the user can mend it; the file keeps its name.
+TEST_F(FolderViewFixture, Rename_ARefusedNameIsBackInTheEditor)
+{
+    const struct
+    {
+        const char *typed, *shown;
+        int messages;
+    } cases[] = {
+        { "x/y", "x/y", 0 }, { "..", "..", 0 },
+        { "taken.txt", "taken.txt", 1 }, // another file has it: a message first
+        { "", "a.txt", 0 }, // emptied: the old name again
+    };
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "x");
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("taken.txt")), "y");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto view = open(tmp.path(), 4);
+        int messages = 0;
+        pf::ui::ModalResponderScope answer([&](const pf::ui::ModalRequest &) {
+            ++messages;
+            return int(pf::ui::IDOK);
+        });
+        auto editor = [&]() -> QLineEdit * {
+            for (QLineEdit *e : view->listWidget()->findChildren<QLineEdit *>())
+                if (e->isVisible())
+                    return e;
+            return nullptr;
+        };
+        ASSERT_TRUE(view->editLabel(names(view.get()).indexOf(QStringLiteral("a.txt"))));
+        const QPointer<QLineEdit> first = editor();
+        ASSERT_NE(first, nullptr);
+        first->setText(QString::fromLatin1(c.typed));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(first, &enter);
+        ASSERT_TRUE(waitUntil([&] {
+            QLineEdit *e = editor();
+            return !first && e && e->text() == QString::fromLatin1(c.shown);
+        })) << (editor() ? editor()->text().toStdString() : std::string("no editor"));
+        EXPECT_EQ(editor()->selectedText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("a.txt"))));
+        EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("taken.txt"))), QByteArray("y"));
+        view->DestroyViewWindow();
+    }
+}
+
 // After an in-place rename the item is still the selection under its new
 // name, wherever it sorts to, so Delete right after applies to it.
 TEST_F(FolderViewFixture, Rename_KeepsTheRenamedItemSelected)
@@ -589,6 +637,92 @@ TEST_F(FolderViewFixture, Rename_KeepsTheRenamedItemSelected)
         view->handleKey(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier).get()));
     EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("gone.txt"))));
     EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("a0.txt"))));
+}
+
+// A selection asked for while the folder is still being read is made when
+// the item's row arrives; an item the folder does not hold selects nothing.
+TEST_F(FolderViewFixture, SelectItem_BeforeItsRowArrives)
+{
+    for (int i = 0; i < 300; ++i)
+        vrtest::writeFileBytes(tmp.file(QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0'))), "x");
+    const struct
+    {
+        const char *name;
+        bool listed;
+    } cases[] = { { "f250.txt", true }, { "f000.txt", true }, { "missing.txt", false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        IdList abs;
+        folder = bindPath(tmp.path(), &abs);
+        IShellView *raw = nullptr;
+        ASSERT_EQ(folder->CreateViewObject(nullptr, IID_IShellView, reinterpret_cast<void **>(&raw)), S_OK);
+        auto view = ComPtr<FolderView>::adopt(static_cast<FolderView *>(raw));
+        QWidget *w = nullptr;
+        FolderSettings fs;
+        fs.viewMode = 4;
+        ASSERT_EQ(view->CreateViewWindow(nullptr, fs, browser.get(), QRect(0, 0, 600, 400), &w), S_OK);
+        const IdList item = listFromPath(QFile::encodeName(tmp.file(QString::fromLatin1(c.name)))).last();
+        ASSERT_TRUE(view->model()->isLoading()) << "the rows come later";
+        EXPECT_EQ(view->SelectItem(item.data(), svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED), S_OK);
+        ASSERT_TRUE(waitUntil([&] { return !view->model()->isLoading(); }));
+        QCoreApplication::processEvents();
+        const QList<int> sel = view->selectedRows();
+        if (c.listed) {
+            ASSERT_EQ(sel.size(), 1);
+            EXPECT_EQ(view->model()->row(sel.first()).name, QString::fromLatin1(c.name));
+        } else {
+            EXPECT_TRUE(sel.isEmpty());
+        }
+        view->DestroyViewWindow();
+    }
+}
+
+// Typing a name's first letters in the list goes to the next item of that
+// name from the current one, in every mode (in details also after a click on
+// another column); a letter no name starts with leaves the selection.
+TEST_F(FolderViewFixture, Keys_TypingGoesToTheItemOfThatName)
+{
+    QDir().mkpath(tmp.file(QStringLiteral("big")));
+    for (const char *n : { "a.txt", "blob.bin", "bz.txt", "notes.txt" })
+        vrtest::writeFileBytes(tmp.file(QString::fromLatin1(n)), "x");
+    const struct
+    {
+        const char *typed, *selected;
+    } cases[] = {
+        { "b", "blob.bin" }, // the next match after the current item
+        { "bi", "big" }, // wrapping round to the folders, first
+        { "bl", "blob.bin" }, { "bz", "bz.txt" }, { "n", "notes.txt" },
+        { "q", "a.txt" }, // nothing starts with q: the selection stays
+    };
+    for (u32 mode : { 1u, 2u, 3u, 4u }) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::to_string(mode) + " " + c.typed);
+            auto view = open(tmp.path(), mode);
+            select(view.get(), QStringLiteral("a.txt"));
+            if (mode == 4) {
+                // Clicked on its Type: the names are still what is searched.
+                auto *list = static_cast<QAbstractItemView *>(view->listWidget());
+                const QModelIndex type = view->model()->index(names(view.get()).indexOf("a.txt"), 2);
+                const QPoint at = list->visualRect(type).center();
+                ASSERT_TRUE(list->viewport()->rect().contains(at));
+                for (QEvent::Type t : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+                    QMouseEvent click(t, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(list->viewport(), &click);
+                }
+                ASSERT_EQ(list->currentIndex(), type);
+            }
+            for (const char *ch = c.typed; *ch; ++ch) {
+                const QString text = QString(QLatin1Char(*ch));
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (*ch - 'a'), Qt::NoModifier, text);
+                QApplication::sendEvent(view->listWidget(), &press);
+            }
+            const QList<int> sel = view->selectedRows();
+            ASSERT_EQ(sel.size(), 1);
+            EXPECT_EQ(view->model()->row(sel.first()).name, QString::fromLatin1(c.selected));
+            view->DestroyViewWindow();
+        }
+    }
 }
 
 TEST_F(FolderViewFixture, Keys_F2DeleteSelectAllAndUndoOfTrash)

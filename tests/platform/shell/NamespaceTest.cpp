@@ -372,6 +372,52 @@ public:
     HResult SetNameOf(QWidget *, const u8 *, const QString &, u32, IdList *) override { return E_NOTIMPL; }
 };
 
+// Type names as the file manager shows them: a type the MIME database
+// describes by its description, one nobody describes (xdg-mime gives the
+// default binary type) by the name's extension, as "BIN File".
+TEST_F(Namespace, TypeNames_UndescribedTypesAreNamedByTheirExtension)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+        const char *undescribed; // the expected name when xdg-mime knows no type
+    } cases[] = {
+        { "blob.bin", QByteArray("\x00\x01\x02\xff", 4), "BIN File" },
+        { "raw", QByteArray("\x00\x9c\x02\xff", 4), "File" },
+        { ".hidden", QByteArray("\x00\x9c\x02\xff", 4), "File" },
+        { "trailing.", QByteArray("\x00\x9c\x02\xff", 4), "File" },
+        { "archive.Q7Z9", QByteArray("\x00\x9c\x02\xff", 4), "Q7Z9 File" },
+        { "notes.txt", "plain text\n", nullptr },
+        { "text.zq9", "plain words in a file\n", nullptr }, // described by its content
+    };
+    const QString d = tmp.path();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = d + QLatin1Char('/') + QString::fromLatin1(c.name);
+        vrtest::writeFileBytes(path, c.content);
+        QProcess p;
+        p.start(QStringLiteral("xdg-mime"), { QStringLiteral("query"), QStringLiteral("filetype"), path });
+        ASSERT_TRUE(p.waitForFinished(10000)) << "xdg-mime is missing (tools/setup installs xdg-utils)";
+        const QString mime = QString::fromUtf8(p.readAllStandardOutput().trimmed());
+        const QString name = typeNameOfPath(path);
+        if (mime == QLatin1String("application/octet-stream")) {
+            ASSERT_NE(c.undescribed, nullptr) << mime.toStdString();
+            EXPECT_EQ(name, QString::fromLatin1(c.undescribed));
+        } else {
+            EXPECT_EQ(c.undescribed, nullptr) << mime.toStdString();
+            EXPECT_FALSE(name.endsWith(QLatin1String(" File"))) << name.toStdString();
+            EXPECT_FALSE(name.isEmpty());
+        }
+    }
+    // By the name alone (no file looked at).
+    EXPECT_EQ(typeNameOfName(QStringLiteral("x.q7z9"), false), QStringLiteral("Q7Z9 File"));
+    EXPECT_EQ(typeNameOfName(QStringLiteral("noextension"), false), QStringLiteral("File"));
+    EXPECT_EQ(
+        typeNameOfName(QStringLiteral("a.txt"), false), typeNameOfPath(d + QStringLiteral("/notes.txt")));
+    EXPECT_NE(typeNameOfName(QStringLiteral("folder"), true), QStringLiteral("File"));
+}
+
 TEST_F(Namespace, ArchiveFiles_BindThroughTheirFolderClass)
 {
     static com::ClassRegistration<FakeArchiveFolder> zip(
