@@ -14,6 +14,7 @@
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/controls/MessageDialogBase.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -79,8 +80,17 @@ int main(int argc, char **argv)
     bool saved = false;
     {
         CDesktopApp desktop({}, {}, env);
-        if (desktop.InitInstance())
+        if (desktop.InitInstance()) {
+            // The reset before a new desktop gives the second cell to the
+            // second panel; the file the user starts with shows one panel's
+            // tree over the same panel's list, so the tree leads the list.
+            if (auto *document = dynamic_cast<CDesktopManagerDocument *>(desktop.document()))
+                if (CZRO_DesktopManager *manager = document->manager()) {
+                    manager->paneTable().SetNewDefaults();
+                    manager->ApplyPaneLayout();
+                }
             saved = desktop.SaveDesktopFile(target, true, true);
+        }
         desktop.CloseDesktop(true);
     }
     if (!saved || !QFileInfo(target).isFile()) {

@@ -33,6 +33,7 @@
 #include "platform/ui/StringTable.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -200,6 +201,39 @@ TEST_F(ManagerHooks, SavedDesktop_NothingCountsAsChanged)
     ASSERT_TRUE(doc.IsDesktopModified());
     doc.OnDesktopSaved();
     EXPECT_FALSE(doc.IsDesktopModified());
+}
+
+// The desktop a first start copies, and its template, show one panel: its
+// tree leads the list under it (a first panel's tree over the second
+// panel's list moved a list nobody saw).
+TEST_F(ManagerHooks, StandardDesktop_ShowsOnePanelsTreeAndList)
+{
+    DesktopAppEnvironment environment = quietEnvironment();
+    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    ModalResponderScope answers([](const ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Dialog)
+            return dynamic_cast<MessageDialogBase *>(r.dialog) ? MessageDialogBase::IDC_NO
+                                                               : int(QDialog::Rejected);
+        return (r.style & MB_TYPEMASK) == MB_YESNO || (r.style & MB_TYPEMASK) == MB_YESNOCANCEL ? IDYES
+                                                                                                : IDOK;
+    });
+    CDesktopApp app({}, {}, environment);
+    ASSERT_TRUE(app.InitInstance());
+    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    ASSERT_NE(doc, nullptr);
+    for (const char *name : { "/Velunor Data/Standard.zrd", "/Velunor Data/Templates/Standard.zrd" }) {
+        SCOPED_TRACE(name);
+        const QString copy = m_dir.file(QStringLiteral("Standard%1.zrd").arg(qstrlen(name)));
+        ASSERT_TRUE(QFile::copy(vrtest::binDir() + QString::fromLatin1(name), copy));
+        QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(app.OpenDesktopFile(copy, false, false, true, false));
+        const CDesktopPaneTable &table = doc->manager()->paneTable();
+        EXPECT_GE(table.FindCell(0, 0), 0);
+        EXPECT_GE(table.FindCell(0, 1), 0);
+        for (int cell = 0; cell < 4; ++cell)
+            EXPECT_TRUE(!table[cell].occupied() || table[cell].panel == 0) << cell;
+    }
+    app.CloseDesktop(true);
 }
 
 TEST_F(ManagerHooks, ProgramSave_OnlyAWholeSaveClearsTheChanges)
