@@ -451,6 +451,12 @@ TEST_F(ObjectManagerWindow, DiscardQuestion_NoRefusesTheUndo_DontShowStopsAsking
             return 0;
         ++asked;
         EXPECT_EQ(question->m_strMessage, pf::StringTable::text(IDS_DISCARD_CHANGES_QUESTION));
+        // The user can say No: both buttons show, the focus on No.
+        auto *no = question->findChild<QPushButton *>(QString::number(CDlgWarningQuestion::IDC_NO));
+        auto *yes = question->findChild<QPushButton *>(QString::number(CDlgWarningQuestion::IDOK));
+        EXPECT_TRUE(no && no->isVisibleTo(question));
+        EXPECT_TRUE(yes && yes->isVisibleTo(question));
+        EXPECT_EQ(question->focusWidget(), no);
         question->findChild<QCheckBox *>(QStringLiteral("1323"))->setChecked(dontShow);
         question->findChild<QPushButton *>(QString::number(answer))->click();
         return question->result();
