@@ -183,7 +183,8 @@ void installContentUi()
         CZRO_BaseObject::DeleteWarningAnswer answer;
         CDlgWarningQuestion question(QApplication::activeWindow());
         question.m_strMessage = label + QLatin1Char('\n') + item;
-        question.SetOptions(false, false, IDS_VELUNOR_DESKTOP_WARNING);
+        // A question: Yes and No, the focus on No.
+        question.m_strTitle = pf::loadString(IDS_VELUNOR_DESKTOP_WARNING);
         answer.yes = question.DoModal() == CDlgWarningQuestion::IDOK;
         answer.dontAskAgain = answer.yes && question.m_bDontShow;
         return answer;

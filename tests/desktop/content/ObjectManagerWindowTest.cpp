@@ -438,6 +438,37 @@ TEST_F(ObjectManagerWindow, PageProtocol_KeptForTheSameKind_RebuiltForAnother)
     EXPECT_TRUE(a->GetUseDefaultIcon());
 }
 
+// Deleting an object asks a question the user can refuse: Yes and No show,
+// No has the focus and keeps the object.
+TEST_F(ObjectManagerWindow, DeleteQuestion_OffersNoAndNoKeepsTheObject)
+{
+    CZRO_Cabinet *cabinet = cabinets()->cabinetAt(0);
+    ASSERT_NE(cabinet, nullptr);
+    CZRO_BaseObject *drawer = cabinet->GetChildAt(0);
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_TRUE(drawer->GetConfirmDelete());
+    for (const int answer : { int(CDlgWarningQuestion::IDC_NO), int(CDlgWarningQuestion::IDOK) }) {
+        SCOPED_TRACE(answer);
+        int asked = 0;
+        const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+            auto *question = dynamic_cast<CDlgWarningQuestion *>(r.dialog);
+            if (!question)
+                return 0;
+            ++asked;
+            EXPECT_TRUE(question->m_strMessage.contains(drawer->GetName()));
+            auto *no = question->findChild<QPushButton *>(QString::number(CDlgWarningQuestion::IDC_NO));
+            auto *yes = question->findChild<QPushButton *>(QString::number(CDlgWarningQuestion::IDOK));
+            EXPECT_TRUE(no && no->isVisibleTo(question));
+            EXPECT_TRUE(yes && yes->isVisibleTo(question));
+            EXPECT_EQ(question->focusWidget(), no);
+            question->findChild<QPushButton *>(QString::number(answer))->click();
+            return question->result();
+        });
+        EXPECT_EQ(drawer->ConfirmDelete(), answer == int(CDlgWarningQuestion::IDOK));
+        EXPECT_EQ(asked, 1);
+    }
+}
+
 // Undo asks first (No refuses); "Don't show" stops the asking.
 TEST_F(ObjectManagerWindow, DiscardQuestion_NoRefusesTheUndo_DontShowStopsAsking)
 {
