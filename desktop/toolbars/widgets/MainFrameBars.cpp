@@ -12,16 +12,21 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/BarWidget.h"
+#include "platform/ui/bars/CommandImages.h"
 #include "platform/ui/bars/Rebar.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarMenuButton.h"
 #include "strings/VrDesktop.h"
 #include "strings/VrToolbars.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QStatusBar>
@@ -110,6 +115,8 @@ void CMainFrameBars::addContainer(ToolBar *bar)
     c->setFloatable(!rebar);
     connect(c->barWidget(), &BarWidget::commandInvoked, this, &CMainFrameBars::invoke);
     connect(c->barWidget(), &BarWidget::popupRequested, this, &CMainFrameBars::showPopup);
+    connect(c->barWidget(), &BarWidget::overflowRequested, this,
+        [this, c](QPoint at) { showOverflow(c->model(), at); });
     connect(c, &QToolBar::visibilityChanged, this, [this, c](bool visible) {
         // A bar the user closed on screen is hidden in its model too.
         if (ToolBar *m = c->model();
@@ -362,6 +369,68 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
             invoke(id);
         });
     }
+}
+
+void CMainFrameBars::showOverflow(ToolBar *bar, QPoint at, std::function<QAction *(QMenu *)> chosen)
+{
+    if (!bar)
+        return;
+    QMenu menu(m_frame);
+    menu.setObjectName(QStringLiteral("overflow%1").arg(bar->controlId()));
+    const BarKit &kit = BarKit::instance();
+    for (int index : bar->overflowButtons()) {
+        const ToolbarButton *b = bar->GetButton(index);
+        if (!b || b == bar->customizeButton())
+            continue;
+        // The label, else the command's menu text, else its tooltip.
+        QString text = b->m_text;
+        if (text.isEmpty())
+            text = pf::commandSubString(loadString(int(b->m_id)), 2);
+        if (text.isEmpty())
+            text = pf::commandSubString(loadString(int(b->m_id)), 1);
+        QIcon icon = m_manager ? m_manager->MenuImage(b->m_id) : QIcon();
+        if (icon.isNull() && b->GetImage() >= 0) {
+            const ImageCollection &images
+                = kit.images.collection(b->m_userButton ? CommandImages::User : CommandImages::Normal);
+            QImage image(images.imageSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            bool drawn = false;
+            {
+                QPainter p(&image);
+                drawn = images.draw(p, b->GetImage(), QPoint(0, 0));
+            }
+            if (drawn)
+                icon = QIcon(QPixmap::fromImage(image));
+        }
+        QAction *a = menu.addAction(icon, kit.keyboard.menuItemText(text, b->m_id));
+        a->setObjectName(QString::number(b->m_id));
+        a->setData(index);
+        a->setEnabled(!b->IsDisabled());
+        a->setCheckable(b->IsChecked());
+        a->setChecked(b->IsChecked());
+    }
+    if (const ToolbarButton *customize = bar->customizeButton()) {
+        if (!menu.isEmpty())
+            menu.addSeparator();
+        QAction *a = menu.addAction(customize->m_text);
+        a->setObjectName(QString::number(customize->m_id));
+        a->setData(-1);
+    }
+    QAction *picked = chosen ? chosen(&menu) : menu.exec(at);
+    if (!picked)
+        return;
+    const int index = picked->data().toInt();
+    ToolbarButton *b = index >= 0 ? bar->GetButton(index) : bar->customizeButton();
+    if (!b)
+        return;
+    // A menu button without a command of its own opens its pop-up there.
+    auto *menuButton = dynamic_cast<ToolbarMenuButton *>(b);
+    if (menuButton && (menuButton->m_menuOnly || b->m_id == 0 || b->m_id == ToolbarButton::noCommand)) {
+        showPopup(b, at);
+        return;
+    }
+    BarKit::instance().usage.addCommandUsage(b->m_id);
+    invoke(b->m_id);
 }
 
 QMenu *CMainFrameBars::makePopup(Menu *menu, QWidget *parent)

@@ -19,6 +19,7 @@
 #include <memory>
 
 class QMainWindow;
+class QAction;
 class QMenu;
 class CQXHToolbarDrop;
 class CAddressBarHost;
@@ -65,6 +66,10 @@ public:
     void updateButtons();
     // A right click at the screen point on a bar (null: the bars' area).
     void showBarContextMenu(pf::ui::ToolBar *bar, QPoint globalPos, bool shift);
+    // The pop-up of a short bar's customise button: the buttons the bar
+    // hides for lack of room, then the customise command. `chosen` runs
+    // instead of the pop-up's loop (tests pick an entry with it).
+    void showOverflow(pf::ui::ToolBar *bar, QPoint at, std::function<QAction *(QMenu *)> chosen = {});
 
 protected:
     // Right clicks on the bars and the area around them.

@@ -92,6 +92,15 @@ void BarWidget::mouseMoveEvent(QMouseEvent *event)
     QWidget::mouseMoveEvent(event);
 }
 
+void BarWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_model) {
+        m_model->setAvailableExtent(m_model->isHorizontal() ? width() : height());
+        update();
+    }
+}
+
 void BarWidget::leaveEvent(QEvent *event)
 {
     if (m_model)
@@ -118,6 +127,10 @@ void BarWidget::mousePressEvent(QMouseEvent *event)
     }
     if (!b || (b->IsDisabled() && !customizing))
         return;
+    if (b == m_model->customizeButton() && !m_model->overflowButtons().empty() && !customizing) {
+        emit overflowRequested(mapToGlobal(QPoint(b->m_rect.left(), b->m_rect.bottom() + 1)));
+        return;
+    }
     if (b->IsMenuButton()) {
         // The click point decides split buttons.
         b->setClickPoint(event->position().toPoint());

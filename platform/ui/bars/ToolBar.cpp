@@ -225,7 +225,45 @@ QSize ToolBar::AdjustLayout()
             else
                 b->m_rect.setWidth(def.width());
         }
+    hideWhatDoesNotFit(horizontal);
     return m_size;
+}
+
+void ToolBar::setAvailableExtent(int extent)
+{
+    if (extent == m_available)
+        return;
+    m_available = std::max(0, extent);
+    AdjustLayout();
+}
+
+void ToolBar::hideWhatDoesNotFit(bool horizontal)
+{
+    m_overflow.clear();
+    const int needed = horizontal ? m_size.width() : m_size.height();
+    if (m_available <= 0 || needed <= m_available || !m_customize || !m_customize->m_rect.isValid())
+        return;
+    // A bar broken into rows keeps its own layout.
+    for (const auto &b : m_buttons)
+        if (b->m_wrap && b.get() != m_customize)
+            return;
+    const int along = horizontal ? m_customize->m_rect.width() : m_customize->m_rect.height();
+    const int limit = std::max(kMargin, m_available - kMargin - along);
+    for (int i = 0; i < GetCount(); ++i) {
+        ToolbarButton *b = m_buttons[size_t(i)].get();
+        if (b == m_customize || !b->m_rect.isValid())
+            continue;
+        const int end = horizontal ? b->m_rect.right() + 1 : b->m_rect.bottom() + 1;
+        if (end <= limit)
+            continue;
+        b->m_rect = QRect();
+        if (!b->IsSeparator())
+            m_overflow.push_back(i);
+    }
+    if (horizontal)
+        m_customize->m_rect.moveLeft(limit);
+    else
+        m_customize->m_rect.moveTop(limit);
 }
 
 int ToolBar::HitTest(QPoint point) const
@@ -351,6 +389,20 @@ void ToolBar::DoPaint(QPainter &p, QRect clip)
             continue;
         }
         drawButton(p, b, i, imagesFor(b, isHighlighted(i)));
+    }
+    if (!m_overflow.empty() && m_customize && m_customize->m_rect.intersects(clip)) {
+        // Two small chevrons: more buttons behind the customise button.
+        const QRect r = m_customize->m_rect;
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(look.buttonTextColor(m_customize->lookButton(false), ButtonState::Regular));
+        const int cx = r.center().x(), top = r.top() + 4;
+        for (int dx : { -3, 1 })
+            for (int k = 0; k < 3; ++k) {
+                p.drawPoint(cx + dx + k, top + k);
+                p.drawPoint(cx + dx + k, top + 4 - k);
+            }
+        p.restore();
     }
     if (m_selected >= GetCount())
         m_selected = -1;

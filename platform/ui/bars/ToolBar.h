@@ -99,6 +99,14 @@ public:
     // answers the bar's size.
     virtual QSize AdjustLayout();
     QSize layoutSize() const { return m_size; }
+    // The room the bar's window gives it along the bar (0: all it asks for).
+    // With less room than the buttons need, those past the end are hidden
+    // and the customise button stands at the end to list them; the layout
+    // size stays what the bar would need.
+    void setAvailableExtent(int extent);
+    int availableExtent() const { return m_available; }
+    // The buttons hidden for lack of room, in bar order (separators left out).
+    const std::vector<int> &overflowButtons() const { return m_overflow; }
     int HitTest(QPoint point) const;
     // The insertion index for a point (between buttons), -1 outside.
     int FindDropIndex(QPoint point) const;
@@ -139,6 +147,11 @@ protected:
     int m_selected = -1;
     int m_insert = -1;
     QSize m_size;
+    int m_available = 0;
+    std::vector<int> m_overflow;
+
+private:
+    void hideWhatDoesNotFit(bool horizontal);
 };
 
 } // namespace pf::ui

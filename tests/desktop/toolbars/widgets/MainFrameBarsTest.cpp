@@ -427,3 +427,66 @@ TEST_F(MainFrameBarsTest, TheBarsPopupShowsAllCommandsWhileItIsOpen)
     }
     kit.options.recentlyUsedMenus = false;
 }
+
+// A bar too short for its buttons hides the last ones; a click on its
+// customise button lists them (then the customise command), and an entry
+// runs its button's command. With room again nothing is hidden.
+TEST_F(MainFrameBarsTest, TheCustomiseButtonOfAShortBarListsAndRunsTheHiddenButtons)
+{
+    ToolBar *bar = manager->barById(59455);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->customizeButton(), nullptr);
+    for (int i = 0; i < 12; ++i)
+        bar->InsertButton(std::make_unique<ToolbarButton>(40100 + i, -1, QStringLiteral("Extra %1").arg(i)),
+            bar->GetCount() - 1);
+    host->barChanged(bar);
+    frame->resize(500, 700);
+    QApplication::processEvents();
+    auto *widget = container(59455)->findChild<BarWidget *>();
+    ASSERT_NE(widget, nullptr);
+    ASSERT_LT(widget->width(), bar->layoutSize().width());
+    const std::vector<int> hidden = bar->overflowButtons();
+    ASSERT_FALSE(hidden.empty());
+    const ToolbarButton *customize = bar->customizeButton();
+    EXPECT_LE(customize->m_rect.right(), widget->width());
+
+    QStringList listed;
+    QString popupName;
+    unsigned picked = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        popupName = popup->objectName();
+        QAction *first = nullptr;
+        for (QAction *a : popup->actions())
+            if (!a->isSeparator()) {
+                listed << a->objectName();
+                if (!first && a->objectName().toUInt() >= 40100) {
+                    first = a;
+                    picked = a->objectName().toUInt();
+                }
+            }
+        auto *menu = qobject_cast<QMenu *>(popup);
+        if (first && menu) {
+            menu->setActiveAction(first);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+        if (popup->isVisible())
+            popup->close();
+    });
+    frameCommands.clear();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, customize->m_rect.center());
+    EXPECT_EQ(popupName, QStringLiteral("overflow59455"));
+    QStringList expected;
+    for (int index : hidden)
+        expected << QString::number(bar->GetButton(index)->m_id);
+    expected << QString::number(customize->m_id);
+    EXPECT_EQ(listed, expected);
+    ASSERT_NE(picked, 0u);
+    EXPECT_EQ(frameCommands, std::vector<unsigned> { picked });
+
+    frame->resize(2400, 700);
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->overflowButtons().empty());
+}
