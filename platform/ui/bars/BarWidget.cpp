@@ -115,6 +115,11 @@ void BarWidget::mousePressEvent(QMouseEvent *event)
     const int index = m_model->HitTest(event->position().toPoint());
     ToolbarButton *b = m_model->GetButton(index);
     const bool customizing = BarKit::instance().isCustomizeMode() && !m_model->isLocked();
+    if (const QRect chevron = m_model->overflowRect();
+        !customizing && chevron.contains(event->position().toPoint())) {
+        emit overflowRequested(mapToGlobal(QPoint(chevron.left(), chevron.bottom() + 1)));
+        return;
+    }
     if (customizing) {
         // Customising: a click selects the button and runs nothing; a menu
         // still opens, so that its items can be worked on.
@@ -127,10 +132,6 @@ void BarWidget::mousePressEvent(QMouseEvent *event)
     }
     if (!b || (b->IsDisabled() && !customizing))
         return;
-    if (b == m_model->customizeButton() && !m_model->overflowButtons().empty() && !customizing) {
-        emit overflowRequested(mapToGlobal(QPoint(b->m_rect.left(), b->m_rect.bottom() + 1)));
-        return;
-    }
     if (b->IsMenuButton()) {
         // The click point decides split buttons.
         b->setClickPoint(event->position().toPoint());

@@ -59,8 +59,8 @@ signals:
     void commandInvoked(unsigned id);
     // A menu button wants its pop-up under it.
     void popupRequested(pf::ui::ToolbarButton *button, QPoint globalPos);
-    // The customise button of a bar too short for its buttons: the list of
-    // the hidden ones (ToolBar::overflowButtons) under it.
+    // The customise button (or chevron) of a bar too short for its buttons:
+    // the list of the hidden ones (ToolBar::overflowButtons) under it.
     void overflowRequested(QPoint globalPos);
 
 protected:

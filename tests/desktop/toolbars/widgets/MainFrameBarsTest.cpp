@@ -490,3 +490,47 @@ TEST_F(MainFrameBarsTest, TheCustomiseButtonOfAShortBarListsAndRunsTheHiddenButt
     QApplication::processEvents();
     EXPECT_TRUE(bar->overflowButtons().empty());
 }
+
+// In a narrow window the menu bar, which has no customise button, hides its
+// last menus behind a chevron that lists them; the address bar keeps its
+// box (cut at the end) rather than hiding it.
+TEST_F(MainFrameBarsTest, TheMenuBarListsItsHiddenMenusAndTheAddressBarKeepsItsBox)
+{
+    frame->resize(300, 700);
+    QApplication::processEvents();
+    ToolBar *menuBar = manager->barById(CZRO_ToolbarManager::idMenuBar);
+    ASSERT_NE(menuBar, nullptr);
+    ASSERT_EQ(menuBar->customizeButton(), nullptr);
+    auto *widget = container(CZRO_ToolbarManager::idMenuBar)->findChild<BarWidget *>();
+    ASSERT_NE(widget, nullptr);
+    const std::vector<int> hidden = menuBar->overflowButtons();
+    ASSERT_FALSE(hidden.empty());
+    const QRect chevron = menuBar->overflowRect();
+    EXPECT_LE(chevron.right(), widget->width());
+
+    QStringList listed;
+    QString popupName;
+    QTimer::singleShot(0, [&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        popupName = popup->objectName();
+        for (QAction *a : popup->actions())
+            if (!a->isSeparator())
+                listed << a->text();
+        popup->close();
+    });
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, chevron.center());
+    EXPECT_EQ(popupName, QStringLiteral("overflow%1").arg(CZRO_ToolbarManager::idMenuBar));
+    QStringList expected;
+    for (int index : hidden)
+        expected << menuBar->GetButton(index)->m_text;
+    EXPECT_EQ(listed, expected);
+
+    ToolBar *address = manager->barById(CZRO_ToolbarManager::idAddressBar);
+    ASSERT_NE(address, nullptr);
+    ASSERT_TRUE(address->isVisible());
+    ASSERT_GT(address->layoutSize().width(), container(CZRO_ToolbarManager::idAddressBar)->width());
+    EXPECT_TRUE(address->overflowButtons().empty());
+    EXPECT_TRUE(address->GetButton(1)->m_rect.isValid());
+}

@@ -13,9 +13,9 @@ using namespace pf::ui;
 
 namespace {
 
-// Eight labelled buttons with a separator after the third, then the
-// customise button; horizontal or down the side.
-std::unique_ptr<ToolBar> makeBar(bool horizontal)
+// Eight labelled buttons with a separator after the third, then (when
+// asked for) the customise button; horizontal or down the side.
+std::unique_ptr<ToolBar> makeBar(bool horizontal, bool customize = true)
 {
     auto bar = std::make_unique<ToolBar>();
     bar->setBarStyle(horizontal ? barstyle::alignTop : barstyle::alignLeft);
@@ -25,7 +25,8 @@ std::unique_ptr<ToolBar> makeBar(bool horizontal)
         if (i == 2)
             bar->InsertSeparator();
     }
-    bar->EnableCustomizeButton(true, 32791, QStringLiteral("Customize..."));
+    if (customize)
+        bar->EnableCustomizeButton(true, 32791, QStringLiteral("Customize..."));
     bar->setTextLabels(true);
     bar->AdjustLayout();
     return bar;
@@ -48,22 +49,26 @@ TEST(ToolBarRoom, ButtonsPastTheRoomAreHiddenAndListedInOrder)
     {
         const char *name;
         bool horizontal;
+        bool customize; // without: a chevron at the end (the menu bar)
         int room; // in parts of the needed extent: -1 none given, else per mille
         bool hides;
     };
     const Case cases[] = {
-        { "no room given", true, -1, false },
-        { "exactly the room needed", true, 1000, false },
-        { "more room than needed", true, 1500, false },
-        { "one pixel short", true, 999, true },
-        { "half", true, 500, true },
-        { "a tenth", true, 100, true },
-        { "down the side, half", false, 500, true },
-        { "down the side, enough", false, 1000, false },
+        { "no room given", true, true, -1, false },
+        { "exactly the room needed", true, true, 1000, false },
+        { "more room than needed", true, true, 1500, false },
+        { "one pixel short", true, true, 999, true },
+        { "half", true, true, 500, true },
+        { "a tenth", true, true, 100, true },
+        { "down the side, half", false, true, 500, true },
+        { "down the side, enough", false, true, 1000, false },
+        { "no customise button, half", true, false, 500, true },
+        { "no customise button, enough", true, false, 1000, false },
+        { "no customise button, down the side", false, false, 300, true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<ToolBar> bar = makeBar(c.horizontal);
+        std::unique_ptr<ToolBar> bar = makeBar(c.horizontal, c.customize);
         const QSize needed = bar->layoutSize();
         const int full = c.horizontal ? needed.width() : needed.height();
         ASSERT_GT(full, 200);
@@ -72,22 +77,32 @@ TEST(ToolBarRoom, ButtonsPastTheRoomAreHiddenAndListedInOrder)
         EXPECT_EQ(bar->availableExtent(), room);
         EXPECT_EQ(bar->layoutSize(), needed);
         EXPECT_EQ(!bar->overflowButtons().empty(), c.hides);
+        EXPECT_EQ(!bar->overflowRect().isEmpty(), c.hides);
 
         ToolbarButton *customize = bar->customizeButton();
-        ASSERT_NE(customize, nullptr);
-        ASSERT_TRUE(customize->m_rect.isValid());
-        if (c.hides) {
-            EXPECT_LE(along(customize->m_rect, c.horizontal), room);
+        ASSERT_EQ(customize != nullptr, c.customize);
+        if (customize) {
+            ASSERT_TRUE(customize->m_rect.isValid());
         }
-        // Shown buttons end before the customise button; every other button
-        // (separators aside) is listed, in bar order.
+        // The end of the bar: where the hidden buttons are listed.
+        const QRect end = c.hides ? bar->overflowRect() : QRect();
+        if (c.hides) {
+            EXPECT_LE(along(end, c.horizontal), room);
+            if (customize) {
+                EXPECT_EQ(customize->m_rect, end);
+            }
+        }
+        // Shown buttons end before it; every other button (separators
+        // aside) is listed, in bar order.
         std::vector<int> hidden;
         for (int i = 0; i < bar->GetCount(); ++i) {
             ToolbarButton *b = bar->GetButton(i);
             if (b == customize)
                 continue;
             if (b->m_rect.isValid()) {
-                EXPECT_LE(along(b->m_rect, c.horizontal), start(customize->m_rect, c.horizontal)) << i;
+                if (c.hides) {
+                    EXPECT_LE(along(b->m_rect, c.horizontal), start(end, c.horizontal)) << i;
+                }
             } else if (!b->IsSeparator()) {
                 hidden.push_back(i);
             }
@@ -95,16 +110,18 @@ TEST(ToolBarRoom, ButtonsPastTheRoomAreHiddenAndListedInOrder)
         EXPECT_EQ(hidden, bar->overflowButtons());
         if (c.hides) {
             // What is hidden is the end of the bar.
-            EXPECT_EQ(hidden.back(), bar->GetCount() - 2);
+            EXPECT_EQ(hidden.back(), bar->GetCount() - (customize ? 2 : 1));
         }
 
         // All the room again: everything back in its place.
         bar->setAvailableExtent(full + 10);
         EXPECT_TRUE(bar->overflowButtons().empty());
+        EXPECT_TRUE(bar->overflowRect().isEmpty());
         for (int i = 0; i < bar->GetCount(); ++i) {
             EXPECT_TRUE(bar->GetButton(i)->m_rect.isValid()) << i;
         }
-        EXPECT_EQ(along(customize->m_rect, c.horizontal), full - 2);
+        const ToolbarButton *last = bar->GetButton(bar->GetCount() - 1);
+        EXPECT_EQ(along(last->m_rect, c.horizontal), full - 2);
     }
 }
 
@@ -118,13 +135,4 @@ TEST(ToolBarRoom, ABarBrokenIntoRowsKeepsItsLayout)
     for (int i = 0; i < bar->GetCount(); ++i) {
         EXPECT_TRUE(bar->GetButton(i)->m_rect.isValid()) << i;
     }
-}
-
-TEST(ToolBarRoom, ABarWithoutCustomiseButtonHidesNothing)
-{
-    std::unique_ptr<ToolBar> bar = makeBar(true);
-    bar->EnableCustomizeButton(false, 0, {});
-    bar->AdjustLayout();
-    bar->setAvailableExtent(bar->layoutSize().width() / 2);
-    EXPECT_TRUE(bar->overflowButtons().empty());
 }
