@@ -23,12 +23,15 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QImage>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QSet>
+#include <QShortcut>
 #include <QStatusBar>
 
 using namespace pf::ui;
@@ -279,6 +282,7 @@ void CMainFrameBars::updateButtons()
 {
     if (!m_manager)
         return;
+    syncAccessKeys();
     for (BarContainer *c : std::as_const(m_containers)) {
         ToolBar *bar = c->model();
         if (!bar || !c->isVisible())
@@ -493,6 +497,79 @@ bool CMainFrameBars::menuEntryContextMenu(QMenu *menu, QPoint globalPos)
         if (m)
             m->hide();
     return m_manager->OnMenuEntryContextMenu(id, key, globalPos, m_frame);
+}
+
+namespace {
+
+// The upper-cased character after the single "&" of a text, none without.
+QChar accessKeyOf(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return text.at(i + 1).toUpper();
+    }
+    return {};
+}
+
+} // namespace
+
+bool CMainFrameBars::openMenuByAccessKey(QChar key)
+{
+    for (BarContainer *c : std::as_const(m_containers)) {
+        ToolBar *bar = c->model();
+        if (!bar || !bar->IsMenuBar() || !c->isVisible())
+            continue;
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            ToolbarButton *b = bar->GetButton(i);
+            if (!b->m_visible || !b->IsMenuButton() || b->IsDisabled() || accessKeyOf(b->m_text) != key)
+                continue;
+            // A menu hidden for lack of room opens under the bar's chevron.
+            const QRect r = b->m_rect.isValid() ? b->m_rect : bar->overflowRect();
+            showPopup(b, c->barWidget()->mapToGlobal(QPoint(r.left(), r.bottom() + 1)));
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMainFrameBars::syncAccessKeys()
+{
+    QSet<QChar> keys;
+    for (BarContainer *c : std::as_const(m_containers)) {
+        ToolBar *bar = c->model();
+        if (!bar || !bar->IsMenuBar() || !c->isVisible())
+            continue;
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            const ToolbarButton *b = bar->GetButton(i);
+            const QChar key = b->m_visible && b->IsMenuButton() ? accessKeyOf(b->m_text) : QChar();
+            if (key.isLetterOrNumber())
+                keys.insert(key);
+        }
+    }
+    for (auto it = m_accessKeys.begin(); it != m_accessKeys.end();) {
+        if (keys.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        delete it.value();
+        it = m_accessKeys.erase(it);
+    }
+    for (QChar key : std::as_const(keys)) {
+        if (m_accessKeys.contains(key))
+            continue;
+        // A shortcut of the frame's window: the key table's filter still
+        // comes first, and a text field gets no letter for it.
+        auto *shortcut = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key.unicode()))),
+            m_frame, nullptr, nullptr, Qt::WindowShortcut);
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, this, [this, key] { openMenuByAccessKey(key); });
+        m_accessKeys.insert(key, shortcut);
+    }
 }
 
 bool CMainFrameBars::eventFilter(QObject *watched, QEvent *event)

@@ -20,6 +20,7 @@
 
 class QMainWindow;
 class QAction;
+class QShortcut;
 class QMenu;
 class CQXHToolbarDrop;
 class CAddressBarHost;
@@ -70,6 +71,12 @@ public:
     // hides for lack of room, then the customise command. `chosen` runs
     // instead of the pop-up's loop (tests pick an entry with it).
     void showOverflow(pf::ui::ToolBar *bar, QPoint at, std::function<QAction *(QMenu *)> chosen = {});
+    // Opens the menu of the menu bar whose access key (the upper-cased
+    // letter after its "&") is `key`; false when none has it.
+    bool openMenuByAccessKey(QChar key);
+    // Alt and each shown menu's access key become shortcuts of the frame's
+    // window that open that menu (the idle update keeps them current).
+    void syncAccessKeys();
 
 protected:
     // Right clicks on the bars and the area around them.
@@ -87,6 +94,7 @@ private:
     QMainWindow *m_frame;
     CZRO_ToolbarManager *m_manager = nullptr;
     QHash<int, pf::ui::BarContainer *> m_containers;
+    QHash<QChar, QShortcut *> m_accessKeys;
     std::unique_ptr<CQXHToolbarDrop> m_drop;
     QPointer<CAddressBarHost> m_address;
     QTimer m_idle;

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
@@ -533,4 +534,106 @@ TEST_F(MainFrameBarsTest, TheMenuBarListsItsHiddenMenusAndTheAddressBarKeepsItsB
     ASSERT_GT(address->layoutSize().width(), container(CZRO_ToolbarManager::idAddressBar)->width());
     EXPECT_TRUE(address->overflowButtons().empty());
     EXPECT_TRUE(address->GetButton(1)->m_rect.isValid());
+}
+
+// Alt and a menu's access key opens that menu of the menu bar, a menu hidden
+// for lack of room too; other combinations open nothing.
+TEST_F(MainFrameBarsTest, AltAndAMenusAccessKeyOpensThatMenu)
+{
+    ToolBar *menuBar = manager->barById(CZRO_ToolbarManager::idMenuBar);
+    ASSERT_NE(menuBar, nullptr);
+    // The texts a menu's pop-up shows, as the bar's click would show them.
+    auto textsOf = [](QMenu *menu) {
+        QStringList texts;
+        for (QAction *a : menu->actions())
+            texts << a->text();
+        return texts;
+    };
+    auto expectedFor = [&](int index) {
+        auto *button = dynamic_cast<ToolbarMenuButton *>(menuBar->GetButton(index));
+        std::unique_ptr<Menu> menu = button ? button->CreateMenu() : nullptr;
+        if (!menu)
+            return QStringList();
+        std::unique_ptr<QMenu> popup(host->makePopup(menu.get(), frame.get()));
+        const QStringList texts = textsOf(popup.get());
+        manager->ForgetMenuItems();
+        return texts;
+    };
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods) {
+        QStringList shown;
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                opened = true;
+                shown = textsOf(popup);
+                popup->close();
+            }
+        });
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : frame.get(), key, mods);
+        QApplication::processEvents();
+        return opened ? shown : QStringList { QStringLiteral("<none>") };
+    };
+    auto indexOf = [&](const QString &text) {
+        for (int i = 0; i < menuBar->GetCount(); ++i)
+            if (menuBar->GetButton(i)->m_text == text)
+                return i;
+        return -1;
+    };
+    // A text field in the frame (as the address box): it must get no letter.
+    auto *edit = new QLineEdit(frame.get());
+    edit->setObjectName(QStringLiteral("field"));
+    edit->setGeometry(10, 200, 100, 20);
+    edit->show();
+    struct Case
+    {
+        int width;
+        bool inEdit;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char *menu; // null: nothing opens
+    };
+    const Case cases[] = {
+        { 1000, false, Qt::Key_F, Qt::AltModifier, "&File" },
+        { 1000, false, Qt::Key_E, Qt::AltModifier, "&Edit" },
+        { 1000, false, Qt::Key_H, Qt::AltModifier, "&Help" },
+        { 300, false, Qt::Key_H, Qt::AltModifier, "&Help" }, // hidden behind the chevron
+        { 1000, true, Qt::Key_H, Qt::AltModifier, "&Help" },
+        { 1000, false, Qt::Key_F, Qt::AltModifier | Qt::ShiftModifier, nullptr },
+        { 1000, false, Qt::Key_F, Qt::ControlModifier, nullptr },
+        { 1000, false, Qt::Key_F, Qt::NoModifier, nullptr },
+        { 1000, false, Qt::Key_Q, Qt::AltModifier, nullptr },
+    };
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4")
+                         .arg(c.width)
+                         .arg(c.inEdit)
+                         .arg(int(c.key))
+                         .arg(int(c.mods))
+                         .toStdString());
+        frame->resize(c.width, 700);
+        QApplication::processEvents();
+        host->updateButtons();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        if (c.inEdit)
+            edit->setFocus();
+        else if (QApplication::focusWidget())
+            QApplication::focusWidget()->clearFocus();
+        edit->clear();
+        if (!c.menu) {
+            EXPECT_EQ(press(c.key, c.mods), QStringList { QStringLiteral("<none>") });
+            continue;
+        }
+        const int index = indexOf(QString::fromLatin1(c.menu));
+        ASSERT_GE(index, 0);
+        const bool hidden = !menuBar->GetButton(index)->m_rect.isValid();
+        EXPECT_EQ(hidden, c.width < 500);
+        const QStringList expected = expectedFor(index);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(press(c.key, c.mods), expected);
+        EXPECT_EQ(edit->text(), QString());
+    }
 }
