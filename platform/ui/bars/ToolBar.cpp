@@ -269,6 +269,15 @@ void ToolBar::hideWhatDoesNotFit(bool horizontal)
         if (!b->IsSeparator())
             m_overflow.push_back(i);
     }
+    // No separator right before the chevron.
+    for (int i = GetCount() - 1; i >= 0; --i) {
+        ToolbarButton *b = m_buttons[size_t(i)].get();
+        if (b == m_customize || !b->m_rect.isValid())
+            continue;
+        if (!b->IsSeparator())
+            break;
+        b->m_rect = QRect();
+    }
     m_chevron = horizontal ? end.translated(limit - end.left(), 0) : end.translated(0, limit - end.top());
     if (customize)
         customize->m_rect = m_chevron;

@@ -136,3 +136,22 @@ TEST(ToolBarRoom, ABarBrokenIntoRowsKeepsItsLayout)
         EXPECT_TRUE(bar->GetButton(i)->m_rect.isValid()) << i;
     }
 }
+
+// Cut right after a separator, the shown part ends with the button before
+// it, not with the separator.
+TEST(ToolBarRoom, ASeparatorDoesNotEndTheShownPart)
+{
+    for (const bool customize : { true, false }) {
+        SCOPED_TRACE(customize);
+        std::unique_ptr<ToolBar> bar = makeBar(true, customize);
+        const int separator = 3;
+        ASSERT_TRUE(bar->GetButton(separator)->IsSeparator());
+        // Room for the buttons up to the separator, and the chevron.
+        const QRect end = customize ? bar->customizeButton()->m_rect : QRect(0, 0, 11, 1);
+        bar->setAvailableExtent(bar->GetButton(separator)->m_rect.right() + 1 + 2 + end.width());
+        ASSERT_FALSE(bar->overflowButtons().empty());
+        EXPECT_EQ(bar->overflowButtons().front(), separator + 1);
+        EXPECT_FALSE(bar->GetButton(separator)->m_rect.isValid());
+        EXPECT_TRUE(bar->GetButton(separator - 1)->m_rect.isValid());
+    }
+}
