@@ -23,6 +23,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QImage>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
@@ -38,6 +39,10 @@ using namespace pf::ui;
 using pf::loadString;
 
 namespace {
+
+// A property of a menu bar's pop-up: the step to the menu to open after it.
+constexpr const char *kMenuBarStep = "menuBarStep";
+
 // The folder-list key of a pop-up entry (0: none).
 const char *const kEntryKey = "entryKey";
 } // namespace
@@ -456,9 +461,17 @@ void CMainFrameBars::showPopup(ToolbarButton *button, QPoint at)
     std::unique_ptr<Menu> menu = menuButton->CreateMenu();
     if (!menu)
         return;
+    // A menu of the menu bar: Left and Right go on to its neighbours.
+    BarContainer *menuBar = nullptr;
+    for (BarContainer *c : std::as_const(m_containers))
+        if (c->model() && c->model()->IsMenuBar() && c->model()->ButtonToIndex(button) >= 0)
+            menuBar = c;
     std::unique_ptr<QMenu> qmenu(makePopup(menu.get(), m_frame));
     qmenu->setObjectName(QStringLiteral("popup%1").arg(button->m_id));
+    if (menuBar)
+        qmenu->setProperty(kMenuBarStep, 0);
     qmenu->exec(at);
+    const int step = menuBar ? qmenu->property(kMenuBarStep).toInt() : 0;
     if (m_manager) {
         m_manager->ForgetMenuItems();
         m_manager->OnMenuLoopEnd();
@@ -474,6 +487,28 @@ void CMainFrameBars::showPopup(ToolbarButton *button, QPoint at)
                 bar->SetHotButton(-1);
             c->barWidget()->update();
         }
+    }
+    if (step != 0 && m_containers.values().contains(menuBar))
+        openNextMenu(menuBar->model(), button, step);
+}
+
+void CMainFrameBars::openNextMenu(ToolBar *bar, ToolbarButton *from, int step)
+{
+    const int count = bar->GetCount();
+    const int start = bar->ButtonToIndex(from);
+    if (start < 0)
+        return;
+    for (int n = 1; n < count; ++n) {
+        const int i = ((start + step * n) % count + count) % count;
+        ToolbarButton *b = bar->GetButton(i);
+        if (!b->m_visible || !b->IsMenuButton() || b->IsDisabled() || b == bar->customizeButton())
+            continue;
+        BarContainer *c = m_containers.value(bar->controlId());
+        if (!c)
+            return;
+        const QRect r = b->m_rect.isValid() ? b->m_rect : bar->overflowRect();
+        showPopup(b, c->barWidget()->mapToGlobal(QPoint(r.left(), r.bottom() + 1)));
+        return;
     }
 }
 
@@ -574,6 +609,21 @@ void CMainFrameBars::syncAccessKeys()
 
 bool CMainFrameBars::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched->property(kMenuBarStep).isValid()) {
+        // Left, or Right on an entry without a sub-menu: the neighbour menu.
+        auto *menu = qobject_cast<QMenu *>(watched);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int step = key->modifiers() != Qt::NoModifier ? 0
+            : key->key() == Qt::Key_Left                    ? -1
+            : key->key() == Qt::Key_Right                   ? 1
+                                                            : 0;
+        QAction *active = menu ? menu->activeAction() : nullptr;
+        if (menu && step != 0 && !(step > 0 && active && active->menu())) {
+            menu->setProperty(kMenuBarStep, step);
+            menu->close();
+            return true;
+        }
+    }
     if (event->type() == QEvent::ContextMenu && watched != m_frame) {
         auto *menu = qobject_cast<QMenu *>(watched);
         if (menu && menuEntryContextMenu(menu, static_cast<QContextMenuEvent *>(event)->globalPos()))

@@ -77,6 +77,8 @@ public:
     // Alt and each shown menu's access key become shortcuts of the frame's
     // window that open that menu (the idle update keeps them current).
     void syncAccessKeys();
+    // Opens the menu `step` menus on from `from` on the menu bar (wrapping).
+    void openNextMenu(pf::ui::ToolBar *bar, pf::ui::ToolbarButton *from, int step);
 
 protected:
     // Right clicks on the bars and the area around them.

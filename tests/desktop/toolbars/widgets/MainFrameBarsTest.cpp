@@ -637,3 +637,65 @@ TEST_F(MainFrameBarsTest, AltAndAMenusAccessKeyOpensThatMenu)
         EXPECT_EQ(edit->text(), QString());
     }
 }
+
+// In an open menu of the menu bar Left and Right open its neighbours (round
+// the ends); other keys stay the menu's own.
+TEST_F(MainFrameBarsTest, LeftAndRightInAMenuOfTheMenuBarOpenItsNeighbours)
+{
+    ToolBar *menuBar = manager->barById(CZRO_ToolbarManager::idMenuBar);
+    ASSERT_NE(menuBar, nullptr);
+    // The menu bar's menus in order, by the first entry of each pop-up.
+    QStringList menus;
+    for (int i = 0; i < menuBar->GetCount(); ++i) {
+        auto *button = dynamic_cast<ToolbarMenuButton *>(menuBar->GetButton(i));
+        std::unique_ptr<Menu> menu = button && button->m_visible ? button->CreateMenu() : nullptr;
+        if (!menu)
+            continue;
+        std::unique_ptr<QMenu> popup(host->makePopup(menu.get(), frame.get()));
+        manager->ForgetMenuItems();
+        menus << (popup->actions().isEmpty() ? QString() : popup->actions().first()->text());
+    }
+    ASSERT_GE(menus.size(), 3);
+    struct Case
+    {
+        Qt::Key start;
+        std::vector<Qt::Key> keys; // pressed in each menu in turn, then Escape
+        std::vector<int> opened; // indexes into `menus`; -1: the last
+    };
+    const Case cases[] = {
+        { Qt::Key_F, { Qt::Key_Right, Qt::Key_Right, Qt::Key_Left }, { 0, 1, 2, 1 } },
+        { Qt::Key_F, { Qt::Key_Left }, { 0, -1 } },
+        { Qt::Key_H, { Qt::Key_Right }, { -1, 0 } },
+        { Qt::Key_F, { Qt::Key_Down }, { 0 } },
+    };
+    host->updateButtons();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.start));
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        QStringList seen;
+        size_t next = 0;
+        std::function<void()> step = [&] {
+            auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!popup)
+                return;
+            seen << (popup->actions().isEmpty() ? QString() : popup->actions().first()->text());
+            if (next < c.keys.size()) {
+                const Qt::Key key = c.keys[next++];
+                QTimer::singleShot(0, step);
+                QTest::keyClick(popup, key);
+                if (key != Qt::Key_Left && key != Qt::Key_Right)
+                    popup->close();
+            } else {
+                popup->close();
+            }
+        };
+        QTimer::singleShot(0, step);
+        QTest::keyClick(frame.get(), c.start, Qt::AltModifier);
+        QApplication::processEvents();
+        QStringList expected;
+        for (int index : c.opened)
+            expected << menus.at(index < 0 ? menus.size() - 1 : index);
+        EXPECT_EQ(seen, expected);
+    }
+}
