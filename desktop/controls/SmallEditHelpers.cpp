@@ -48,6 +48,9 @@ CDlgDeleteWarning::CDlgDeleteWarning(QWidget *parent)
     layout->addLayout(row);
     connect(yes, &QPushButton::clicked, this, [this] { answer(1); });
     connect(no, &QPushButton::clicked, this, [this] { answer(2); });
+    // Enter alone keeps the object.
+    no->setDefault(true);
+    no->setFocus();
 }
 
 void CDlgDeleteWarning::answer(int result)

@@ -102,6 +102,8 @@ public:
 
     // The bar offers no text labels and no drops.
     bool AllowShowTextLabels() const override { return false; }
+    // A short bar keeps its box (cut at the end) rather than hiding it.
+    bool HidesWhatDoesNotFit() const override { return false; }
 
     // The owner's command sink (commands the bar forwards); the frame sets
     // it. Without one the bar's commands go nowhere.

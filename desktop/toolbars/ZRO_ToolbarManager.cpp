@@ -1389,6 +1389,9 @@ void CZRO_ToolbarManager::Serialize(pf::Archive &ar)
         pf::i32 v = 0;
         ar >> v;
         m_bShowGoButton = v != 0;
+        // The bars were made before the switch was read.
+        if (CQXH_AddressBar *address = addressBar())
+            address->ShowGoButton(m_bShowGoButton);
     }
     m_bToolbarUpdateDone = false;
     if (version >= 8) {

@@ -172,10 +172,10 @@ CZRO_BaseObject *CZR_ObjectManagerWindow::Open(
         if (s_askBeforeDiscarding) {
             CDlgWarningQuestion question(m_dialog);
             question.m_strMessage = pf::StringTable::text(IDS_DISCARD_CHANGES_QUESTION);
-            question.SetOptions(false, false, IDS_VELUNOR_DESKTOP_WARNING);
+            // A question: Yes and No, the focus on No.
+            question.m_strTitle = pf::loadString(IDS_VELUNOR_DESKTOP_WARNING);
             const int answer = question.DoModal();
-            if (answer == CDlgWarningQuestion::IDOK || answer == CDlgWarningQuestion::IDC_NO)
-                s_askBeforeDiscarding = !question.m_bDontShow;
+            s_askBeforeDiscarding = !question.m_bDontShow;
             if (answer != CDlgWarningQuestion::IDOK)
                 return false;
         }

@@ -12,24 +12,37 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/BarWidget.h"
+#include "platform/ui/bars/CommandImages.h"
 #include "platform/ui/bars/Rebar.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarMenuButton.h"
 #include "strings/VrDesktop.h"
 #include "strings/VrToolbars.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QImage>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QSet>
+#include <QShortcut>
 #include <QStatusBar>
 
 using namespace pf::ui;
 using pf::loadString;
 
 namespace {
+
+// A property of a menu bar's pop-up: the step to the menu to open after it.
+constexpr const char *kMenuBarStep = "menuBarStep";
+
 // The folder-list key of a pop-up entry (0: none).
 const char *const kEntryKey = "entryKey";
 } // namespace
@@ -110,6 +123,8 @@ void CMainFrameBars::addContainer(ToolBar *bar)
     c->setFloatable(!rebar);
     connect(c->barWidget(), &BarWidget::commandInvoked, this, &CMainFrameBars::invoke);
     connect(c->barWidget(), &BarWidget::popupRequested, this, &CMainFrameBars::showPopup);
+    connect(c->barWidget(), &BarWidget::overflowRequested, this,
+        [this, c](QPoint at) { showOverflow(c->model(), at); });
     connect(c, &QToolBar::visibilityChanged, this, [this, c](bool visible) {
         // A bar the user closed on screen is hidden in its model too.
         if (ToolBar *m = c->model();
@@ -272,6 +287,7 @@ void CMainFrameBars::updateButtons()
 {
     if (!m_manager)
         return;
+    syncAccessKeys();
     for (BarContainer *c : std::as_const(m_containers)) {
         ToolBar *bar = c->model();
         if (!bar || !c->isVisible())
@@ -364,6 +380,68 @@ void CMainFrameBars::fillMenu(QMenu *qmenu, Menu *menu)
     }
 }
 
+void CMainFrameBars::showOverflow(ToolBar *bar, QPoint at, std::function<QAction *(QMenu *)> chosen)
+{
+    if (!bar)
+        return;
+    QMenu menu(m_frame);
+    menu.setObjectName(QStringLiteral("overflow%1").arg(bar->controlId()));
+    const BarKit &kit = BarKit::instance();
+    for (int index : bar->overflowButtons()) {
+        const ToolbarButton *b = bar->GetButton(index);
+        if (!b || b == bar->customizeButton())
+            continue;
+        // The label, else the command's menu text, else its tooltip.
+        QString text = b->m_text;
+        if (text.isEmpty())
+            text = pf::commandSubString(loadString(int(b->m_id)), 2);
+        if (text.isEmpty())
+            text = pf::commandSubString(loadString(int(b->m_id)), 1);
+        QIcon icon = m_manager ? m_manager->MenuImage(b->m_id) : QIcon();
+        if (icon.isNull() && b->GetImage() >= 0) {
+            const ImageCollection &images
+                = kit.images.collection(b->m_userButton ? CommandImages::User : CommandImages::Normal);
+            QImage image(images.imageSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            bool drawn = false;
+            {
+                QPainter p(&image);
+                drawn = images.draw(p, b->GetImage(), QPoint(0, 0));
+            }
+            if (drawn)
+                icon = QIcon(QPixmap::fromImage(image));
+        }
+        QAction *a = menu.addAction(icon, kit.keyboard.menuItemText(text, b->m_id));
+        a->setObjectName(QString::number(b->m_id));
+        a->setData(index);
+        a->setEnabled(!b->IsDisabled());
+        a->setCheckable(b->IsChecked());
+        a->setChecked(b->IsChecked());
+    }
+    if (const ToolbarButton *customize = bar->customizeButton()) {
+        if (!menu.isEmpty())
+            menu.addSeparator();
+        QAction *a = menu.addAction(customize->m_text);
+        a->setObjectName(QString::number(customize->m_id));
+        a->setData(-1);
+    }
+    QAction *picked = chosen ? chosen(&menu) : menu.exec(at);
+    if (!picked)
+        return;
+    const int index = picked->data().toInt();
+    ToolbarButton *b = index >= 0 ? bar->GetButton(index) : bar->customizeButton();
+    if (!b)
+        return;
+    // A menu button without a command of its own opens its pop-up there.
+    auto *menuButton = dynamic_cast<ToolbarMenuButton *>(b);
+    if (menuButton && (menuButton->m_menuOnly || b->m_id == 0 || b->m_id == ToolbarButton::noCommand)) {
+        showPopup(b, at);
+        return;
+    }
+    BarKit::instance().usage.addCommandUsage(b->m_id);
+    invoke(b->m_id);
+}
+
 QMenu *CMainFrameBars::makePopup(Menu *menu, QWidget *parent)
 {
     auto *qmenu = new QMenu(parent);
@@ -383,9 +461,17 @@ void CMainFrameBars::showPopup(ToolbarButton *button, QPoint at)
     std::unique_ptr<Menu> menu = menuButton->CreateMenu();
     if (!menu)
         return;
+    // A menu of the menu bar: Left and Right go on to its neighbours.
+    BarContainer *menuBar = nullptr;
+    for (BarContainer *c : std::as_const(m_containers))
+        if (c->model() && c->model()->IsMenuBar() && c->model()->ButtonToIndex(button) >= 0)
+            menuBar = c;
     std::unique_ptr<QMenu> qmenu(makePopup(menu.get(), m_frame));
     qmenu->setObjectName(QStringLiteral("popup%1").arg(button->m_id));
+    if (menuBar)
+        qmenu->setProperty(kMenuBarStep, 0);
     qmenu->exec(at);
+    const int step = menuBar ? qmenu->property(kMenuBarStep).toInt() : 0;
     if (m_manager) {
         m_manager->ForgetMenuItems();
         m_manager->OnMenuLoopEnd();
@@ -401,6 +487,28 @@ void CMainFrameBars::showPopup(ToolbarButton *button, QPoint at)
                 bar->SetHotButton(-1);
             c->barWidget()->update();
         }
+    }
+    if (step != 0 && m_containers.values().contains(menuBar))
+        openNextMenu(menuBar->model(), button, step);
+}
+
+void CMainFrameBars::openNextMenu(ToolBar *bar, ToolbarButton *from, int step)
+{
+    const int count = bar->GetCount();
+    const int start = bar->ButtonToIndex(from);
+    if (start < 0)
+        return;
+    for (int n = 1; n < count; ++n) {
+        const int i = ((start + step * n) % count + count) % count;
+        ToolbarButton *b = bar->GetButton(i);
+        if (!b->m_visible || !b->IsMenuButton() || b->IsDisabled() || b == bar->customizeButton())
+            continue;
+        BarContainer *c = m_containers.value(bar->controlId());
+        if (!c)
+            return;
+        const QRect r = b->m_rect.isValid() ? b->m_rect : bar->overflowRect();
+        showPopup(b, c->barWidget()->mapToGlobal(QPoint(r.left(), r.bottom() + 1)));
+        return;
     }
 }
 
@@ -426,8 +534,96 @@ bool CMainFrameBars::menuEntryContextMenu(QMenu *menu, QPoint globalPos)
     return m_manager->OnMenuEntryContextMenu(id, key, globalPos, m_frame);
 }
 
+namespace {
+
+// The upper-cased character after the single "&" of a text, none without.
+QChar accessKeyOf(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return text.at(i + 1).toUpper();
+    }
+    return {};
+}
+
+} // namespace
+
+bool CMainFrameBars::openMenuByAccessKey(QChar key)
+{
+    for (BarContainer *c : std::as_const(m_containers)) {
+        ToolBar *bar = c->model();
+        if (!bar || !bar->IsMenuBar() || !c->isVisible())
+            continue;
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            ToolbarButton *b = bar->GetButton(i);
+            if (!b->m_visible || !b->IsMenuButton() || b->IsDisabled() || accessKeyOf(b->m_text) != key)
+                continue;
+            // A menu hidden for lack of room opens under the bar's chevron.
+            const QRect r = b->m_rect.isValid() ? b->m_rect : bar->overflowRect();
+            showPopup(b, c->barWidget()->mapToGlobal(QPoint(r.left(), r.bottom() + 1)));
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMainFrameBars::syncAccessKeys()
+{
+    QSet<QChar> keys;
+    for (BarContainer *c : std::as_const(m_containers)) {
+        ToolBar *bar = c->model();
+        if (!bar || !bar->IsMenuBar() || !c->isVisible())
+            continue;
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            const ToolbarButton *b = bar->GetButton(i);
+            const QChar key = b->m_visible && b->IsMenuButton() ? accessKeyOf(b->m_text) : QChar();
+            if (key.isLetterOrNumber())
+                keys.insert(key);
+        }
+    }
+    for (auto it = m_accessKeys.begin(); it != m_accessKeys.end();) {
+        if (keys.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        delete it.value();
+        it = m_accessKeys.erase(it);
+    }
+    for (QChar key : std::as_const(keys)) {
+        if (m_accessKeys.contains(key))
+            continue;
+        // A shortcut of the frame's window: the key table's filter still
+        // comes first, and a text field gets no letter for it.
+        auto *shortcut = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key.unicode()))),
+            m_frame, nullptr, nullptr, Qt::WindowShortcut);
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, this, [this, key] { openMenuByAccessKey(key); });
+        m_accessKeys.insert(key, shortcut);
+    }
+}
+
 bool CMainFrameBars::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched->property(kMenuBarStep).isValid()) {
+        // Left, or Right on an entry without a sub-menu: the neighbour menu.
+        auto *menu = qobject_cast<QMenu *>(watched);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int step = key->modifiers() != Qt::NoModifier ? 0
+            : key->key() == Qt::Key_Left                    ? -1
+            : key->key() == Qt::Key_Right                   ? 1
+                                                            : 0;
+        QAction *active = menu ? menu->activeAction() : nullptr;
+        if (menu && step != 0 && !(step > 0 && active && active->menu())) {
+            menu->setProperty(kMenuBarStep, step);
+            menu->close();
+            return true;
+        }
+    }
     if (event->type() == QEvent::ContextMenu && watched != m_frame) {
         auto *menu = qobject_cast<QMenu *>(watched);
         if (menu && menuEntryContextMenu(menu, static_cast<QContextMenuEvent *>(event)->globalPos()))

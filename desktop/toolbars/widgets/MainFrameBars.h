@@ -19,6 +19,8 @@
 #include <memory>
 
 class QMainWindow;
+class QAction;
+class QShortcut;
 class QMenu;
 class CQXHToolbarDrop;
 class CAddressBarHost;
@@ -65,6 +67,18 @@ public:
     void updateButtons();
     // A right click at the screen point on a bar (null: the bars' area).
     void showBarContextMenu(pf::ui::ToolBar *bar, QPoint globalPos, bool shift);
+    // The pop-up of a short bar's customise button: the buttons the bar
+    // hides for lack of room, then the customise command. `chosen` runs
+    // instead of the pop-up's loop (tests pick an entry with it).
+    void showOverflow(pf::ui::ToolBar *bar, QPoint at, std::function<QAction *(QMenu *)> chosen = {});
+    // Opens the menu of the menu bar whose access key (the upper-cased
+    // letter after its "&") is `key`; false when none has it.
+    bool openMenuByAccessKey(QChar key);
+    // Alt and each shown menu's access key become shortcuts of the frame's
+    // window that open that menu (the idle update keeps them current).
+    void syncAccessKeys();
+    // Opens the menu `step` menus on from `from` on the menu bar (wrapping).
+    void openNextMenu(pf::ui::ToolBar *bar, pf::ui::ToolbarButton *from, int step);
 
 protected:
     // Right clicks on the bars and the area around them.
@@ -82,6 +96,7 @@ private:
     QMainWindow *m_frame;
     CZRO_ToolbarManager *m_manager = nullptr;
     QHash<int, pf::ui::BarContainer *> m_containers;
+    QHash<QChar, QShortcut *> m_accessKeys;
     std::unique_ptr<CQXHToolbarDrop> m_drop;
     QPointer<CAddressBarHost> m_address;
     QTimer m_idle;

@@ -92,6 +92,15 @@ void BarWidget::mouseMoveEvent(QMouseEvent *event)
     QWidget::mouseMoveEvent(event);
 }
 
+void BarWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_model) {
+        m_model->setAvailableExtent(m_model->isHorizontal() ? width() : height());
+        update();
+    }
+}
+
 void BarWidget::leaveEvent(QEvent *event)
 {
     if (m_model)
@@ -106,6 +115,11 @@ void BarWidget::mousePressEvent(QMouseEvent *event)
     const int index = m_model->HitTest(event->position().toPoint());
     ToolbarButton *b = m_model->GetButton(index);
     const bool customizing = BarKit::instance().isCustomizeMode() && !m_model->isLocked();
+    if (const QRect chevron = m_model->overflowRect();
+        !customizing && chevron.contains(event->position().toPoint())) {
+        emit overflowRequested(mapToGlobal(QPoint(chevron.left(), chevron.bottom() + 1)));
+        return;
+    }
     if (customizing) {
         // Customising: a click selects the button and runs nothing; a menu
         // still opens, so that its items can be worked on.

@@ -59,6 +59,9 @@ signals:
     void commandInvoked(unsigned id);
     // A menu button wants its pop-up under it.
     void popupRequested(pf::ui::ToolbarButton *button, QPoint globalPos);
+    // The customise button (or chevron) of a bar too short for its buttons:
+    // the list of the hidden ones (ToolBar::overflowButtons) under it.
+    void overflowRequested(QPoint globalPos);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -66,6 +69,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;

@@ -14,6 +14,7 @@ PF_IMPLEMENT_SERIAL(ToolBar, Serializable, 1)
 namespace {
 enum Flag : u8 { Labels = 1, LockedBar = 2, HasCustomize = 4 };
 constexpr int kMargin = 2; // around the buttons
+constexpr int kChevron = 11; // the customise button along the bar
 } // namespace
 
 ToolBar::ToolBar()
@@ -183,7 +184,7 @@ QSize ToolBar::AdjustLayout()
         }
         QSize s = b->OnCalculateSize(def, horizontal);
         if (b.get() == m_customize)
-            s = horizontal ? QSize(11, def.height()) : QSize(def.width(), 11);
+            s = horizontal ? QSize(kChevron, def.height()) : QSize(def.width(), kChevron);
         if (horizontal) {
             b->m_rect = QRect(QPoint(x, y), QSize(s.width(), std::max(s.height(), def.height())));
             x += b->m_rect.width();
@@ -225,7 +226,61 @@ QSize ToolBar::AdjustLayout()
             else
                 b->m_rect.setWidth(def.width());
         }
+    hideWhatDoesNotFit(horizontal);
     return m_size;
+}
+
+void ToolBar::setAvailableExtent(int extent)
+{
+    if (extent == m_available)
+        return;
+    m_available = std::max(0, extent);
+    AdjustLayout();
+}
+
+void ToolBar::hideWhatDoesNotFit(bool horizontal)
+{
+    m_overflow.clear();
+    m_chevron = QRect();
+    const int needed = horizontal ? m_size.width() : m_size.height();
+    if (m_available <= 0 || needed <= m_available || !HidesWhatDoesNotFit())
+        return;
+    // A bar broken into rows keeps its own layout.
+    for (const auto &b : m_buttons)
+        if (b->m_wrap && b.get() != m_customize)
+            return;
+    // The customise button stands at the end; a bar without one gets a
+    // chevron of the customise button's size there.
+    ToolbarButton *customize = m_customize && m_customize->m_rect.isValid() ? m_customize : nullptr;
+    const int across = horizontal ? GetRowHeight() : BarKit::instance().buttonSize.width();
+    const QRect end = customize ? customize->m_rect
+        : horizontal            ? QRect(kMargin, kMargin, kChevron, across)
+                                : QRect(kMargin, kMargin, across, kChevron);
+    const int along = horizontal ? end.width() : end.height();
+    const int limit = std::max(kMargin, m_available - kMargin - along);
+    for (int i = 0; i < GetCount(); ++i) {
+        ToolbarButton *b = m_buttons[size_t(i)].get();
+        if (b == m_customize || !b->m_rect.isValid())
+            continue;
+        const int last = horizontal ? b->m_rect.right() + 1 : b->m_rect.bottom() + 1;
+        if (last <= limit)
+            continue;
+        b->m_rect = QRect();
+        if (!b->IsSeparator())
+            m_overflow.push_back(i);
+    }
+    // No separator right before the chevron.
+    for (int i = GetCount() - 1; i >= 0; --i) {
+        ToolbarButton *b = m_buttons[size_t(i)].get();
+        if (b == m_customize || !b->m_rect.isValid())
+            continue;
+        if (!b->IsSeparator())
+            break;
+        b->m_rect = QRect();
+    }
+    m_chevron = horizontal ? end.translated(limit - end.left(), 0) : end.translated(0, limit - end.top());
+    if (customize)
+        customize->m_rect = m_chevron;
 }
 
 int ToolBar::HitTest(QPoint point) const
@@ -351,6 +406,23 @@ void ToolBar::DoPaint(QPainter &p, QRect clip)
             continue;
         }
         drawButton(p, b, i, imagesFor(b, isHighlighted(i)));
+    }
+    if (!m_overflow.empty() && m_chevron.intersects(clip)) {
+        // Two small chevrons: more buttons behind the customise button.
+        const QRect r = m_chevron;
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        LookButton plain;
+        plain.onMenuBar = IsMenuBar();
+        p.setPen(m_customize ? look.buttonTextColor(m_customize->lookButton(false), ButtonState::Regular)
+                             : look.buttonTextColor(plain, ButtonState::Regular));
+        const int cx = r.center().x(), top = r.top() + 4;
+        for (int dx : { -3, 1 })
+            for (int k = 0; k < 3; ++k) {
+                p.drawPoint(cx + dx + k, top + k);
+                p.drawPoint(cx + dx + k, top + 4 - k);
+            }
+        p.restore();
     }
     if (m_selected >= GetCount())
         m_selected = -1;

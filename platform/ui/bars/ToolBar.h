@@ -99,6 +99,19 @@ public:
     // answers the bar's size.
     virtual QSize AdjustLayout();
     QSize layoutSize() const { return m_size; }
+    // The room the bar's window gives it along the bar (0: all it asks for).
+    // With less room than the buttons need, those past the end are hidden
+    // and the customise button (or a chevron) stands at the end to list
+    // them; the layout size stays what the bar would need.
+    void setAvailableExtent(int extent);
+    int availableExtent() const { return m_available; }
+    // False for a bar that shrinks its own parts to the room instead.
+    virtual bool HidesWhatDoesNotFit() const { return true; }
+    // The buttons hidden for lack of room, in bar order (separators left out).
+    const std::vector<int> &overflowButtons() const { return m_overflow; }
+    // Where a click lists them: the customise button, or on a bar without
+    // one the chevron at its end. Empty while nothing is hidden.
+    QRect overflowRect() const { return m_overflow.empty() ? QRect() : m_chevron; }
     int HitTest(QPoint point) const;
     // The insertion index for a point (between buttons), -1 outside.
     int FindDropIndex(QPoint point) const;
@@ -139,6 +152,12 @@ protected:
     int m_selected = -1;
     int m_insert = -1;
     QSize m_size;
+    int m_available = 0;
+    std::vector<int> m_overflow;
+    QRect m_chevron;
+
+private:
+    void hideWhatDoesNotFit(bool horizontal);
 };
 
 } // namespace pf::ui

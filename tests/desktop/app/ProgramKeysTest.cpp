@@ -581,6 +581,10 @@ TEST_F(ProgramKeys, AShellViewsOwnMenuOpensFromTheMenuBarAndItsItemRunsInTheView
     if (model->GetButton(last) == model->customizeButton())
         --last;
     ASSERT_EQ(model->GetButton(last)->m_text, QStringLiteral("&Archive"));
+    // Room for the whole menu bar: a menu past its end would be hidden.
+    frame->resize(1600, frame->height());
+    QApplication::processEvents();
+    ASSERT_TRUE(model->overflowButtons().empty());
     QStringList texts;
     QTimer::singleShot(0, [&] {
         auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());

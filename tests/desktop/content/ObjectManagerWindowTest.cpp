@@ -443,6 +443,37 @@ TEST_F(ObjectManagerWindow, PageProtocol_KeptForTheSameKind_RebuiltForAnother)
     EXPECT_TRUE(a->GetUseDefaultIcon());
 }
 
+// Deleting an object asks a question the user can refuse: Yes and No show,
+// No has the focus and keeps the object.
+TEST_F(ObjectManagerWindow, DeleteQuestion_OffersNoAndNoKeepsTheObject)
+{
+    CZRO_Cabinet *cabinet = cabinets()->cabinetAt(0);
+    ASSERT_NE(cabinet, nullptr);
+    CZRO_BaseObject *drawer = cabinet->GetChildAt(0);
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_TRUE(drawer->GetConfirmDelete());
+    for (const int answer : { int(CDlgDeleteWarning::IDNO_), 1 }) {
+        SCOPED_TRACE(answer);
+        int asked = 0;
+        const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+            auto *question = dynamic_cast<CDlgDeleteWarning *>(r.dialog);
+            if (!question)
+                return 0;
+            ++asked;
+            EXPECT_TRUE(question->m_strItem.contains(drawer->GetName())) << question->m_strItem.toStdString();
+            auto *no = question->findChild<QPushButton *>(QString::number(CDlgDeleteWarning::IDNO_));
+            auto *yes = question->findChild<QPushButton *>(QStringLiteral("1"));
+            EXPECT_TRUE(no && no->isVisibleTo(question));
+            EXPECT_TRUE(yes && yes->isVisibleTo(question));
+            EXPECT_EQ(question->focusWidget(), no);
+            question->findChild<QPushButton *>(QString::number(answer))->click();
+            return question->result();
+        });
+        EXPECT_EQ(drawer->ConfirmDelete(), answer == 1);
+        EXPECT_EQ(asked, 1);
+    }
+}
+
 // Undo asks first (No refuses); "Don't show" stops the asking.
 TEST_F(ObjectManagerWindow, DiscardQuestion_NoRefusesTheUndo_DontShowStopsAsking)
 {
@@ -456,6 +487,12 @@ TEST_F(ObjectManagerWindow, DiscardQuestion_NoRefusesTheUndo_DontShowStopsAsking
             return 0;
         ++asked;
         EXPECT_EQ(question->m_strMessage, pf::StringTable::text(IDS_DISCARD_CHANGES_QUESTION));
+        // The user can say No: both buttons show, the focus on No.
+        auto *no = question->findChild<QPushButton *>(QString::number(CDlgWarningQuestion::IDC_NO));
+        auto *yes = question->findChild<QPushButton *>(QString::number(CDlgWarningQuestion::IDOK));
+        EXPECT_TRUE(no && no->isVisibleTo(question));
+        EXPECT_TRUE(yes && yes->isVisibleTo(question));
+        EXPECT_EQ(question->focusWidget(), no);
         question->findChild<QCheckBox *>(QStringLiteral("1323"))->setChecked(dontShow);
         question->findChild<QPushButton *>(QString::number(answer))->click();
         return question->result();

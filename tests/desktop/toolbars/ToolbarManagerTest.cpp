@@ -14,6 +14,7 @@
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
 #include "desktop/toolbars/QXHUserTool.h"
+#include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ToolbarOptions.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/serial/Archive.h"
@@ -591,6 +592,25 @@ TEST_F(ToolbarManagerTest, ToolbarsRecordWritesWhatItReads)
     EXPECT_EQ(commandsOf(manager->barById(59455)), commandOrder);
     EXPECT_EQ(commandsOf(manager->barById(59455)).back(), moved);
     EXPECT_EQ(toolbarsRecord(), first);
+}
+
+// The record makes the bars before it reaches the Go switch: a bar read back
+// still shows the Go button exactly when the switch is on.
+TEST_F(ToolbarManagerTest, ReadBackAddressBarFollowsItsGoSwitch)
+{
+    for (const bool go : { false, true }) {
+        SCOPED_TRACE(go);
+        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+        manager->CreateBars();
+        manager->m_bShowGoButton = go;
+        const QByteArray bytes = toolbarsRecord();
+        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+        manager->m_bShowGoButton = !go;
+        readFrom(bytes, [&](pf::Archive &ar) { manager->Serialize(ar); });
+        ASSERT_NE(manager->addressBar(), nullptr);
+        const ToolbarButton *third = manager->addressBar()->GetButton(2);
+        EXPECT_EQ(third && third->m_id == CQXH_AddressBar::goCommand, go);
+    }
 }
 
 TEST_F(ToolbarManagerTest, RecordOfAManagerWithoutBarsReadsBack)

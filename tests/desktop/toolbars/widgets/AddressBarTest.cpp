@@ -454,11 +454,14 @@ TEST_F(AddressBarTest, ShiftRightClickOnAUserCommandShowsItsItemsShellMenu)
     const int at
         = bar->InsertButton(manager->CreateUserCommandButton(tool->m_uiCmdId, QStringLiteral("Dir")));
     ASSERT_GE(at, 0);
-    bar->AdjustLayout();
-    bar->notifyChanged();
+    host->barChanged(bar);
+    // Room for the whole bar: a button past the end would be hidden.
+    frame->resize(1800, 700);
     QApplication::processEvents();
     auto *widget = frame->findChild<QToolBar *>(QStringLiteral("59455"))->findChild<BarWidget *>();
     ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(bar->overflowButtons().empty());
+    ASSERT_FALSE(widget->globalButtonRect(at).isEmpty());
     const QPoint global = widget->globalButtonRect(at).center();
     host->showBarContextMenu(bar, global, true);
     EXPECT_EQ(shell.tracked, QStringList { dir.path() });

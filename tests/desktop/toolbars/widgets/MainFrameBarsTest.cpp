@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
@@ -426,4 +427,275 @@ TEST_F(MainFrameBarsTest, TheBarsPopupShowsAllCommandsWhileItIsOpen)
         EXPECT_FALSE(manager->menuRecordsStale());
     }
     kit.options.recentlyUsedMenus = false;
+}
+
+// A bar too short for its buttons hides the last ones; a click on its
+// customise button lists them (then the customise command), and an entry
+// runs its button's command. With room again nothing is hidden.
+TEST_F(MainFrameBarsTest, TheCustomiseButtonOfAShortBarListsAndRunsTheHiddenButtons)
+{
+    ToolBar *bar = manager->barById(59455);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->customizeButton(), nullptr);
+    for (int i = 0; i < 12; ++i)
+        bar->InsertButton(std::make_unique<ToolbarButton>(40100 + i, -1, QStringLiteral("Extra %1").arg(i)),
+            bar->GetCount() - 1);
+    host->barChanged(bar);
+    frame->resize(500, 700);
+    QApplication::processEvents();
+    auto *widget = container(59455)->findChild<BarWidget *>();
+    ASSERT_NE(widget, nullptr);
+    ASSERT_LT(widget->width(), bar->layoutSize().width());
+    const std::vector<int> hidden = bar->overflowButtons();
+    ASSERT_FALSE(hidden.empty());
+    const ToolbarButton *customize = bar->customizeButton();
+    EXPECT_LE(customize->m_rect.right(), widget->width());
+
+    QStringList listed;
+    QString popupName;
+    unsigned picked = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        popupName = popup->objectName();
+        QAction *first = nullptr;
+        for (QAction *a : popup->actions())
+            if (!a->isSeparator()) {
+                listed << a->objectName();
+                if (!first && a->objectName().toUInt() >= 40100) {
+                    first = a;
+                    picked = a->objectName().toUInt();
+                }
+            }
+        auto *menu = qobject_cast<QMenu *>(popup);
+        if (first && menu) {
+            menu->setActiveAction(first);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+        if (popup->isVisible())
+            popup->close();
+    });
+    frameCommands.clear();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, customize->m_rect.center());
+    EXPECT_EQ(popupName, QStringLiteral("overflow59455"));
+    QStringList expected;
+    for (int index : hidden)
+        expected << QString::number(bar->GetButton(index)->m_id);
+    expected << QString::number(customize->m_id);
+    EXPECT_EQ(listed, expected);
+    ASSERT_NE(picked, 0u);
+    EXPECT_EQ(frameCommands, std::vector<unsigned> { picked });
+
+    frame->resize(2400, 700);
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->overflowButtons().empty());
+}
+
+// In a narrow window the menu bar, which has no customise button, hides its
+// last menus behind a chevron that lists them; the address bar keeps its
+// box (cut at the end) rather than hiding it.
+TEST_F(MainFrameBarsTest, TheMenuBarListsItsHiddenMenusAndTheAddressBarKeepsItsBox)
+{
+    frame->resize(300, 700);
+    QApplication::processEvents();
+    ToolBar *menuBar = manager->barById(CZRO_ToolbarManager::idMenuBar);
+    ASSERT_NE(menuBar, nullptr);
+    ASSERT_EQ(menuBar->customizeButton(), nullptr);
+    auto *widget = container(CZRO_ToolbarManager::idMenuBar)->findChild<BarWidget *>();
+    ASSERT_NE(widget, nullptr);
+    const std::vector<int> hidden = menuBar->overflowButtons();
+    ASSERT_FALSE(hidden.empty());
+    const QRect chevron = menuBar->overflowRect();
+    EXPECT_LE(chevron.right(), widget->width());
+
+    QStringList listed;
+    QString popupName;
+    QTimer::singleShot(0, [&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        popupName = popup->objectName();
+        for (QAction *a : popup->actions())
+            if (!a->isSeparator())
+                listed << a->text();
+        popup->close();
+    });
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, chevron.center());
+    EXPECT_EQ(popupName, QStringLiteral("overflow%1").arg(CZRO_ToolbarManager::idMenuBar));
+    QStringList expected;
+    for (int index : hidden)
+        expected << menuBar->GetButton(index)->m_text;
+    EXPECT_EQ(listed, expected);
+
+    ToolBar *address = manager->barById(CZRO_ToolbarManager::idAddressBar);
+    ASSERT_NE(address, nullptr);
+    ASSERT_TRUE(address->isVisible());
+    ASSERT_GT(address->layoutSize().width(), container(CZRO_ToolbarManager::idAddressBar)->width());
+    EXPECT_TRUE(address->overflowButtons().empty());
+    EXPECT_TRUE(address->GetButton(1)->m_rect.isValid());
+}
+
+// Alt and a menu's access key opens that menu of the menu bar, a menu hidden
+// for lack of room too; other combinations open nothing.
+TEST_F(MainFrameBarsTest, AltAndAMenusAccessKeyOpensThatMenu)
+{
+    ToolBar *menuBar = manager->barById(CZRO_ToolbarManager::idMenuBar);
+    ASSERT_NE(menuBar, nullptr);
+    // The texts a menu's pop-up shows, as the bar's click would show them.
+    auto textsOf = [](QMenu *menu) {
+        QStringList texts;
+        for (QAction *a : menu->actions())
+            texts << a->text();
+        return texts;
+    };
+    auto expectedFor = [&](int index) {
+        auto *button = dynamic_cast<ToolbarMenuButton *>(menuBar->GetButton(index));
+        std::unique_ptr<Menu> menu = button ? button->CreateMenu() : nullptr;
+        if (!menu)
+            return QStringList();
+        std::unique_ptr<QMenu> popup(host->makePopup(menu.get(), frame.get()));
+        const QStringList texts = textsOf(popup.get());
+        manager->ForgetMenuItems();
+        return texts;
+    };
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods) {
+        QStringList shown;
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                opened = true;
+                shown = textsOf(popup);
+                popup->close();
+            }
+        });
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : frame.get(), key, mods);
+        QApplication::processEvents();
+        return opened ? shown : QStringList { QStringLiteral("<none>") };
+    };
+    auto indexOf = [&](const QString &text) {
+        for (int i = 0; i < menuBar->GetCount(); ++i)
+            if (menuBar->GetButton(i)->m_text == text)
+                return i;
+        return -1;
+    };
+    // A text field in the frame (as the address box): it must get no letter.
+    auto *edit = new QLineEdit(frame.get());
+    edit->setObjectName(QStringLiteral("field"));
+    edit->setGeometry(10, 200, 100, 20);
+    edit->show();
+    struct Case
+    {
+        int width;
+        bool inEdit;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char *menu; // null: nothing opens
+    };
+    const Case cases[] = {
+        { 1000, false, Qt::Key_F, Qt::AltModifier, "&File" },
+        { 1000, false, Qt::Key_E, Qt::AltModifier, "&Edit" },
+        { 1000, false, Qt::Key_H, Qt::AltModifier, "&Help" },
+        { 300, false, Qt::Key_H, Qt::AltModifier, "&Help" }, // hidden behind the chevron
+        { 1000, true, Qt::Key_H, Qt::AltModifier, "&Help" },
+        { 1000, false, Qt::Key_F, Qt::AltModifier | Qt::ShiftModifier, nullptr },
+        { 1000, false, Qt::Key_F, Qt::ControlModifier, nullptr },
+        { 1000, false, Qt::Key_F, Qt::NoModifier, nullptr },
+        { 1000, false, Qt::Key_Q, Qt::AltModifier, nullptr },
+    };
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4")
+                         .arg(c.width)
+                         .arg(c.inEdit)
+                         .arg(int(c.key))
+                         .arg(int(c.mods))
+                         .toStdString());
+        frame->resize(c.width, 700);
+        QApplication::processEvents();
+        host->updateButtons();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        if (c.inEdit)
+            edit->setFocus();
+        else if (QApplication::focusWidget())
+            QApplication::focusWidget()->clearFocus();
+        edit->clear();
+        if (!c.menu) {
+            EXPECT_EQ(press(c.key, c.mods), QStringList { QStringLiteral("<none>") });
+            continue;
+        }
+        const int index = indexOf(QString::fromLatin1(c.menu));
+        ASSERT_GE(index, 0);
+        const bool hidden = !menuBar->GetButton(index)->m_rect.isValid();
+        EXPECT_EQ(hidden, c.width < 500);
+        const QStringList expected = expectedFor(index);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(press(c.key, c.mods), expected);
+        EXPECT_EQ(edit->text(), QString());
+    }
+}
+
+// In an open menu of the menu bar Left and Right open its neighbours (round
+// the ends); other keys stay the menu's own.
+TEST_F(MainFrameBarsTest, LeftAndRightInAMenuOfTheMenuBarOpenItsNeighbours)
+{
+    ToolBar *menuBar = manager->barById(CZRO_ToolbarManager::idMenuBar);
+    ASSERT_NE(menuBar, nullptr);
+    // The menu bar's menus in order, by the first entry of each pop-up.
+    QStringList menus;
+    for (int i = 0; i < menuBar->GetCount(); ++i) {
+        auto *button = dynamic_cast<ToolbarMenuButton *>(menuBar->GetButton(i));
+        std::unique_ptr<Menu> menu = button && button->m_visible ? button->CreateMenu() : nullptr;
+        if (!menu)
+            continue;
+        std::unique_ptr<QMenu> popup(host->makePopup(menu.get(), frame.get()));
+        manager->ForgetMenuItems();
+        menus << (popup->actions().isEmpty() ? QString() : popup->actions().first()->text());
+    }
+    ASSERT_GE(menus.size(), 3);
+    struct Case
+    {
+        Qt::Key start;
+        std::vector<Qt::Key> keys; // pressed in each menu in turn, then Escape
+        std::vector<int> opened; // indexes into `menus`; -1: the last
+    };
+    const Case cases[] = {
+        { Qt::Key_F, { Qt::Key_Right, Qt::Key_Right, Qt::Key_Left }, { 0, 1, 2, 1 } },
+        { Qt::Key_F, { Qt::Key_Left }, { 0, -1 } },
+        { Qt::Key_H, { Qt::Key_Right }, { -1, 0 } },
+        { Qt::Key_F, { Qt::Key_Down }, { 0 } },
+    };
+    host->updateButtons();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.start));
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        QStringList seen;
+        size_t next = 0;
+        std::function<void()> step = [&] {
+            auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!popup)
+                return;
+            seen << (popup->actions().isEmpty() ? QString() : popup->actions().first()->text());
+            if (next < c.keys.size()) {
+                const Qt::Key key = c.keys[next++];
+                QTimer::singleShot(0, step);
+                QTest::keyClick(popup, key);
+                if (key != Qt::Key_Left && key != Qt::Key_Right)
+                    popup->close();
+            } else {
+                popup->close();
+            }
+        };
+        QTimer::singleShot(0, step);
+        QTest::keyClick(frame.get(), c.start, Qt::AltModifier);
+        QApplication::processEvents();
+        QStringList expected;
+        for (int index : c.opened)
+            expected << menus.at(index < 0 ? menus.size() - 1 : index);
+        EXPECT_EQ(seen, expected);
+    }
 }
