@@ -59,6 +59,16 @@ QList<CGuid> cabinetGuids(CZRO_DesktopManager *manager)
     return list;
 }
 
+// Questions are answered Yes, dialogs No or Cancel, notices OK.
+int yesToQuestions(const ModalRequest &r)
+{
+    if (r.kind == ModalRequest::Kind::Dialog)
+        return dynamic_cast<MessageDialogBase *>(r.dialog) ? MessageDialogBase::IDC_NO
+                                                           : int(QDialog::Rejected);
+    const unsigned buttons = r.style & MB_TYPEMASK;
+    return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+}
+
 CZRO_Cabinet *addCabinet(CZRO_DesktopManager *manager, const QString &name)
 {
     auto *cabinet = new CZRO_Cabinet;
@@ -210,13 +220,7 @@ TEST_F(ManagerHooks, StandardDesktop_ShowsOnePanelsTreeAndList)
 {
     DesktopAppEnvironment environment = quietEnvironment();
     environment.documentFactory = CDesktopManagerDocument::programFactory();
-    ModalResponderScope answers([](const ModalRequest &r) {
-        if (r.kind == ModalRequest::Kind::Dialog)
-            return dynamic_cast<MessageDialogBase *>(r.dialog) ? MessageDialogBase::IDC_NO
-                                                               : int(QDialog::Rejected);
-        return (r.style & MB_TYPEMASK) == MB_YESNO || (r.style & MB_TYPEMASK) == MB_YESNOCANCEL ? IDYES
-                                                                                                : IDOK;
-    });
+    ModalResponderScope answers(yesToQuestions);
     CDesktopApp app({}, {}, environment);
     ASSERT_TRUE(app.InitInstance());
     auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
@@ -240,13 +244,7 @@ TEST_F(ManagerHooks, ProgramSave_OnlyAWholeSaveClearsTheChanges)
 {
     DesktopAppEnvironment environment = quietEnvironment();
     environment.documentFactory = CDesktopManagerDocument::programFactory();
-    ModalResponderScope answers([](const ModalRequest &r) {
-        if (r.kind == ModalRequest::Kind::Dialog)
-            return dynamic_cast<MessageDialogBase *>(r.dialog) ? MessageDialogBase::IDC_NO
-                                                               : int(QDialog::Rejected);
-        return (r.style & MB_TYPEMASK) == MB_YESNO || (r.style & MB_TYPEMASK) == MB_YESNOCANCEL ? IDYES
-                                                                                                : IDOK;
-    });
+    ModalResponderScope answers(yesToQuestions);
     {
         CDesktopApp app({}, {}, environment);
         ASSERT_TRUE(app.InitInstance());
