@@ -264,7 +264,8 @@ struct ExpandCase
     bool wantKeep;
 };
 
-class PaneCommands : public ::testing::TestWithParam<ExpandCase>
+// A desktop whose panes sit in a fake splitter, for a table of cases.
+template <typename Case> class DesktopWithSplitter : public ::testing::TestWithParam<Case>
 {
 protected:
     void SetUp() override
@@ -275,6 +276,10 @@ protected:
     void TearDown() override { dm->setSplitter(nullptr); }
     std::unique_ptr<TestDesktopManager> dm;
     FakeSplitter splitter;
+};
+
+class PaneCommands : public DesktopWithSplitter<ExpandCase>
+{
 };
 
 } // namespace
@@ -504,17 +509,8 @@ struct ExpandTextCase
     const char *texts;
 };
 
-class SplitterViewMenuExpand : public ::testing::TestWithParam<ExpandTextCase>
+class SplitterViewMenuExpand : public DesktopWithSplitter<ExpandTextCase>
 {
-protected:
-    void SetUp() override
-    {
-        dm = makeDesktop();
-        dm->setSplitter(&splitter);
-    }
-    void TearDown() override { dm->setSplitter(nullptr); }
-    std::unique_ptr<TestDesktopManager> dm;
-    FakeSplitter splitter;
 };
 
 } // namespace
