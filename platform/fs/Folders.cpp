@@ -121,6 +121,11 @@ struct Copier
             }
         }
         out.setPermissions(in.permissions());
+        // A copy keeps the time the file was last changed, as copies made by
+        // the file managers do; the data is written out first so that
+        // closing does not move the time again.
+        out.flush();
+        out.setFileTime(in.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime);
         return 0;
     }
 

@@ -1,0 +1,95 @@
+// Copying files and folders into a folder: the bytes, the permissions and the
+// time of the last change come along; links stay links; a cancelled copy
+// leaves no part of the file behind.
+
+#include "platform/fs/Folders.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+void write(const QString &path, const QByteArray &bytes, const QDateTime &changed)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    ASSERT_TRUE(f.flush());
+    ASSERT_TRUE(f.setFileTime(changed, QFileDevice::FileModificationTime));
+}
+
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class FolderCopy : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QDir(m_dir.path()).mkpath(QStringLiteral("src/sub"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("dest"));
+    }
+    QString at(const QString &rel) const { return m_dir.path() + QLatin1Char('/') + rel; }
+
+    QTemporaryDir m_dir;
+    const QDateTime m_then = QDateTime(QDate(2011, 4, 5), QTime(6, 7, 8), Qt::UTC);
+};
+
+} // namespace
+
+TEST_F(FolderCopy, FilesKeepBytesPermissionsAndTheirTime)
+{
+    write(at(QStringLiteral("src/a.txt")), "alpha", m_then);
+    write(at(QStringLiteral("src/sub/b.bin")), QByteArray(200000, 'b'), m_then.addDays(3));
+    QFile::setPermissions(
+        at(QStringLiteral("src/a.txt")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    pf::fs::CopyOptions options;
+    ASSERT_EQ(pf::fs::copyInto(at(QStringLiteral("src")), at(QStringLiteral("dest")), options), 0u);
+    struct Row
+    {
+        const char *path;
+        QDateTime changed;
+    };
+    const Row rows[] = { { "a.txt", m_then }, { "sub/b.bin", m_then.addDays(3) } };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.path);
+        const QString from = at(QStringLiteral("src/") + QLatin1String(r.path));
+        const QString to = at(QStringLiteral("dest/src/") + QLatin1String(r.path));
+        EXPECT_EQ(read(to), read(from));
+        EXPECT_EQ(QFileInfo(to).lastModified().toUTC(), r.changed);
+        EXPECT_EQ(QFileInfo(to).permissions(), QFileInfo(from).permissions());
+    }
+    // The files of a folder alone, into a folder that exists.
+    pf::fs::CopyOptions quiet;
+    ASSERT_EQ(pf::fs::copyContents(at(QStringLiteral("src")), at(QStringLiteral("dest/src/sub")), quiet), 0u);
+    EXPECT_EQ(QFileInfo(at(QStringLiteral("dest/src/sub/a.txt"))).lastModified().toUTC(), m_then);
+}
+
+TEST_F(FolderCopy, ALinkStaysALink)
+{
+    write(at(QStringLiteral("src/target.txt")), "t", m_then);
+    ASSERT_TRUE(QFile::link(QStringLiteral("target.txt"), at(QStringLiteral("src/link"))));
+    pf::fs::CopyOptions options;
+    ASSERT_EQ(pf::fs::copyInto(at(QStringLiteral("src")), at(QStringLiteral("dest")), options), 0u);
+    const QFileInfo link(at(QStringLiteral("dest/src/link")));
+    EXPECT_TRUE(link.isSymLink());
+    EXPECT_EQ(link.symLinkTarget(), at(QStringLiteral("dest/src/target.txt")));
+}
+
+TEST_F(FolderCopy, ACancelledCopyLeavesNoPartOfTheFile)
+{
+    write(at(QStringLiteral("src/big.bin")), QByteArray(300000, 'x'), m_then);
+    pf::fs::CopyOptions options;
+    options.progress = [](qint64 done, qint64) { return done < 65536; };
+    EXPECT_NE(pf::fs::copyInto(at(QStringLiteral("src/big.bin")), at(QStringLiteral("dest")), options), 0u);
+    EXPECT_FALSE(QFileInfo::exists(at(QStringLiteral("dest/big.bin"))));
+}
