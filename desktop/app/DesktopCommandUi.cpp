@@ -216,6 +216,14 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         return app->BuildRecentDesktopsMenu(menu, first, last);
     };
     hooks.saveIfModified = [app] { app->SaveDesktopIfModified(1); };
+    hooks.reloadDesktop = [app, f] {
+        // Queued: the desktop's objects go with the reload, the caller among them.
+        QTimer::singleShot(0, f, [app] {
+            const QString file = app->currentFile();
+            if (!file.isEmpty() && app->SaveDesktopFile(QString(), true, false))
+                app->OpenDesktopFile(file, false, true, true, false);
+        });
+    };
     hooks.messageBox = [f](const QString &text, const QString &caption, unsigned style) {
         return pf::ui::messageBox(f, text, caption, style);
     };

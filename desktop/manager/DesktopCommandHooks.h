@@ -59,6 +59,9 @@ struct DesktopCommandHooks
     // The recent desktops as menu items with the ids from first to last.
     std::function<bool(pf::ui::Menu *menu, pf::u32 first, pf::u32 last)> buildRecentDesktops;
     std::function<void()> saveIfModified;
+    // Saves the desktop and, when that worked, opens its file again (after
+    // the window that called it has gone).
+    std::function<void()> reloadDesktop;
     // ---- dialogs
     // pf::ui::messageBox over the main frame: its flags and results.
     std::function<int(const QString &text, const QString &caption, unsigned style)> messageBox;

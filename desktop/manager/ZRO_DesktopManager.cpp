@@ -1050,8 +1050,8 @@ void CZRO_DesktopManager::FinishDesktopUpdate()
         }
     }
     m_savedActiveCell = -1;
-    // Deferred: the desktop saved and opened again when the Toolbar Manager's changes need it
-    // (AskReloadAfterChanges; the application offers no reload hook yet).
+    if (m_toolbarManager && m_toolbarManager->AskReloadAfterChanges() && m_commandHooks.reloadDesktop)
+        m_commandHooks.reloadDesktop();
     if (m_commandHooks.saveIfModified)
         m_commandHooks.saveIfModified();
 }

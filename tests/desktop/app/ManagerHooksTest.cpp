@@ -32,6 +32,7 @@
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -237,6 +238,40 @@ TEST_F(ManagerHooks, StandardDesktop_ShowsOnePanelsTreeAndList)
         for (int cell = 0; cell < 4; ++cell)
             EXPECT_TRUE(!table[cell].occupied() || table[cell].panel == 0) << cell;
     }
+    app.CloseDesktop(true);
+}
+
+// The reload the Desktop Manager asks for after bar changes: the desktop is
+// saved, then read again from its file, once the caller has returned.
+TEST_F(ManagerHooks, ProgramReload_SavesThenReadsTheDesktopAgain)
+{
+    DesktopAppEnvironment environment = quietEnvironment();
+    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    ModalResponderScope answers(yesToQuestions);
+    CDesktopApp app({}, {}, environment);
+    ASSERT_TRUE(app.InitInstance());
+    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(app.SaveDesktopFile(m_file, true, false));
+    // A mark the file does not keep: only a read from the file clears it.
+    addCabinet(doc->manager(), QStringLiteral("Kept"))->SetIncluded(false, false);
+    doc->manager()->GetCabinetManager()->SetModified();
+    const auto reload = doc->manager()->commandHooks().reloadDesktop;
+    ASSERT_TRUE(bool(reload));
+    auto kept = [doc]() -> CZRO_BaseObject * {
+        for (CZRO_BaseObject *cabinet : doc->manager()->GetCabinetManager()->children())
+            if (cabinet->GetName() == QLatin1String("Kept"))
+                return cabinet;
+        return nullptr;
+    };
+    reload();
+    // Nothing happens inside the call.
+    ASSERT_NE(kept(), nullptr);
+    EXPECT_FALSE(kept()->IsIncluded());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.currentFile(), m_file);
+    ASSERT_NE(kept(), nullptr) << "saved before the read";
+    EXPECT_TRUE(kept()->IsIncluded()) << "read again from the file";
     app.CloseDesktop(true);
 }
 

@@ -20,6 +20,7 @@
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/states/ZRO_StateHistory.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
 #include "platform/registry/Profile.h"
@@ -629,4 +630,37 @@ TEST(DesktopManagerSkins, ANewSkinWithoutASourceCopiesTheSkinTemplate)
         EXPECT_TRUE(made->GetName().startsWith(pf::loadString(52167))) << made->GetName().toStdString();
         EXPECT_FALSE(made->IsTemplate());
     }
+}
+
+// Closing the Desktop Management window after bar settings that only a new
+// build of the bars shows: the desktop is read again (the application saves
+// it first); either way the save-if-changed step follows.
+TEST(DesktopManagerWindowClosed, BarsBuiltWithOtherSettingsReloadTheDesktop)
+{
+    CZRO_ToolbarManager::Warnings &warnings = CZRO_ToolbarManager::warnings();
+    const bool ask = warnings.reload;
+    warnings.reload = false;
+    struct Row
+    {
+        bool barsChanged, otherRebar;
+        int reloads;
+    };
+    const Row rows[] = { { false, false, 0 }, { true, false, 0 }, { false, true, 0 }, { true, true, 1 } };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.barsChanged * 10 + r.otherRebar);
+        auto dm = makeDesktop();
+        int reloads = 0, saves = 0;
+        DesktopCommandHooks hooks;
+        hooks.reloadDesktop = [&] { ++reloads; };
+        hooks.saveIfModified = [&] { ++saves; };
+        dm->setCommandHooks(std::move(hooks));
+        CZRO_ToolbarManager *bars = dm->toolbarManager();
+        ASSERT_NE(bars, nullptr);
+        bars->m_bBarsChanged = r.barsChanged;
+        bars->m_bUseReBar = r.otherRebar ? !bars->isRebarActive() : bars->isRebarActive();
+        dm->FinishDesktopUpdate();
+        EXPECT_EQ(reloads, r.reloads);
+        EXPECT_EQ(saves, 1);
+    }
+    warnings.reload = ask;
 }
