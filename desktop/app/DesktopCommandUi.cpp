@@ -51,9 +51,22 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 
 namespace {
+
+// Runs the work once every menu and dialog loop has returned: a command run
+// from a menu has the menu's bar on the stack, and a reload rebuilds the bars.
+void whenNoLoopIsNested(QObject *context, std::function<void()> work)
+{
+    const int wait = QThread::currentThread()->loopLevel() > 1 ? 50 : 0;
+    QTimer::singleShot(wait, context, [context, work = std::move(work)]() mutable {
+        if (QThread::currentThread()->loopLevel() > 1)
+            return whenNoLoopIsNested(context, std::move(work));
+        work();
+    });
+}
 
 // The address bar's box as the Desktop Manager's commands see it.
 void InstallAddressBarHooks(DesktopCommandHooks &hooks, QPointer<CZR_MainFrame> f)
@@ -217,8 +230,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     };
     hooks.saveIfModified = [app] { app->SaveDesktopIfModified(1); };
     hooks.reloadDesktop = [app, f] {
-        // Queued: the desktop's objects go with the reload, the caller among them.
-        QTimer::singleShot(0, f, [app] {
+        whenNoLoopIsNested(f, [app] {
             const QString file = app->currentFile();
             if (!file.isEmpty() && app->SaveDesktopFile(QString(), true, false))
                 app->OpenDesktopFile(file, false, true, true, false);

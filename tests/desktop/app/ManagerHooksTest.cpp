@@ -34,9 +34,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -272,6 +275,26 @@ TEST_F(ManagerHooks, ProgramReload_SavesThenReadsTheDesktopAgain)
     EXPECT_EQ(app.currentFile(), m_file);
     ASSERT_NE(kept(), nullptr) << "saved before the read";
     EXPECT_TRUE(kept()->IsIncluded()) << "read again from the file";
+
+    // Asked from a menu's or a dialog's loop, it waits for every such loop
+    // to return: the bar that opened the menu goes with the reload.
+    kept()->SetIncluded(false, false);
+    QEventLoop outer;
+    QTimer::singleShot(0, &outer, [&] {
+        reload();
+        QEventLoop menu;
+        QTimer::singleShot(150, &menu, &QEventLoop::quit);
+        menu.exec();
+        EXPECT_FALSE(kept()->IsIncluded()) << "not while a loop is nested";
+        outer.quit();
+    });
+    outer.exec();
+    QElapsedTimer waited;
+    waited.start();
+    while (kept() && !kept()->IsIncluded() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_NE(kept(), nullptr);
+    EXPECT_TRUE(kept()->IsIncluded()) << "read again once the loops returned";
     app.CloseDesktop(true);
 }
 
