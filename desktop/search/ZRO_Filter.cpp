@@ -1,6 +1,7 @@
 #include "desktop/search/ZRO_Filter.h"
 
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/search/FilterObjectPages.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "platform/serial/Archive.h"
 #include "platform/shell/IShellFolder.h"
@@ -508,25 +509,14 @@ void CZRO_Filter::setPagesFactory(PagesFactory factory)
 void CZRO_Filter::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous)
 {
     SaveEditState(0);
-    // Moving from one filter to the next, the pages stay in the dialog.
-    if (auto *before = dynamic_cast<CZRO_Filter *>(previous); before && before != this && before->m_pages) {
-        m_pages = std::move(before->m_pages);
-        before->ReleasePropertyPages(dialog, true);
-        m_pages->refresh(this);
-        return;
-    }
-    if (!m_pages && pagesFactory())
-        m_pages = pagesFactory()(this, dialog);
+    takeOverOrMakePages(this, &CZRO_Filter::m_pages, previous, dialog, pagesFactory());
 }
 
 void CZRO_Filter::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved)
 {
     m_saved.reset();
     CZRO_BaseObject::ReleasePropertyPages(dialog, pagesRemoved);
-    if (!m_pages || pagesRemoved)
-        return;
-    m_pages->removeFromDialog(dialog);
-    m_pages.reset();
+    removePages(m_pages, dialog, pagesRemoved);
 }
 
 bool CZRO_Filter::SaveEditState(int)

@@ -1,6 +1,7 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/search/FilterObjectPages.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/serial/Archive.h"
@@ -264,25 +265,14 @@ void CZRO_FilterGroup::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObjec
     SaveEditState(0);
     if (m_template)
         return;
-    if (auto *before = dynamic_cast<CZRO_FilterGroup *>(previous);
-        before && before != this && before->m_pages) {
-        m_pages = std::move(before->m_pages);
-        before->ReleasePropertyPages(dialog, true);
-        m_pages->refresh(this);
-        return;
-    }
-    if (!m_pages && pagesFactory())
-        m_pages = pagesFactory()(this, dialog);
+    takeOverOrMakePages(this, &CZRO_FilterGroup::m_pages, previous, dialog, pagesFactory());
 }
 
 void CZRO_FilterGroup::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved)
 {
     m_saved.reset();
     CZRO_BaseObject::ReleasePropertyPages(dialog, pagesRemoved);
-    if (!m_pages || pagesRemoved)
-        return;
-    m_pages->removeFromDialog(dialog);
-    m_pages.reset();
+    removePages(m_pages, dialog, pagesRemoved);
 }
 
 bool CZRO_FilterGroup::SaveEditState(int)
