@@ -481,6 +481,17 @@ TEST(BrowserStatusBar, FitsPartsToTheMirrorAndReportsPartOneOnce)
     EXPECT_EQ(bar.text(1), QStringLiteral("12 KB (more)"));
 }
 
+// The right-button drop menu: its items as last shown, and the given answer.
+void answerDropMenus(QStringList &shown, const u32 &answer)
+{
+    ui::setPopupTracker([&shown, &answer](const ui::Menu &menu, u32, int, int, QWidget *) -> u32 {
+        shown.clear();
+        for (int i = 0; i < menu.count(); ++i)
+            shown << menu.itemAt(i)->text;
+        return answer;
+    });
+}
+
 } // namespace
 
 // Each folder keeps its own view state in the panel's streams, by its path:
@@ -1195,12 +1206,7 @@ TEST_F(FolderDrops, FilesDroppedOnTheListLandInItsFolderOrInTheSubfolderUnderThe
     // The right button asks first, on a subfolder as on the background.
     QStringList shown;
     u32 answer = 51064;
-    ui::setPopupTracker([&](const ui::Menu &menu, u32, int, int, QWidget *) -> u32 {
-        shown.clear();
-        for (int i = 0; i < menu.count(); ++i)
-            shown << menu.itemAt(i)->text;
-        return answer;
-    });
+    answerDropMenus(shown, answer);
     std::unique_ptr<QMimeData> four(filesMime({ outsideFile(QStringLiteral("d.txt")) }));
     Dragging right { list(), four.get() };
     right.buttons = Qt::RightButton;
@@ -1385,12 +1391,7 @@ TEST_F(TreeDrops, FilesDroppedOnATreeFolderLandOnDiskAndShiftMovesThem)
     // The right button asks; Cancel drops nothing, "&Move Here" moves.
     QStringList shown;
     u32 answer = 51064;
-    ui::setPopupTracker([&](const ui::Menu &menu, u32, int, int, QWidget *) -> u32 {
-        shown.clear();
-        for (int i = 0; i < menu.count(); ++i)
-            shown << menu.itemAt(i)->text;
-        return answer;
-    });
+    answerDropMenus(shown, answer);
     std::unique_ptr<QMimeData> asked(filesMime({ outsideFile(QStringLiteral("c.txt")) }));
     Dragging r { view->sectionTree(), asked.get() };
     r.buttons = Qt::RightButton;
