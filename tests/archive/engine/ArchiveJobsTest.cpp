@@ -630,14 +630,14 @@ public:
 TEST_F(Jobs, Extract_PasswordProtocol)
 {
     write("secret.txt", "the secret text");
-    {
+    auto create = [&] {
         ALEntryList list;
         auto *s = new ALFile(file("secret.txt").c_str());
         s->m_pathRemovePrefix = (m_dir.path() + QLatin1Char('/')).toUtf8().constData();
         new ALEntry(list, s, new ALCopyCompressor, new ALCopyDecompressor, new ROZurEzaruz("pw"));
         TestArchive archive(file("t.arc").c_str());
-        ASSERT_EQ(archive.Create(list), 1) << archive.m_status.GetStatusDetail();
-    }
+        return archive.Create(list);
+    };
     auto extract = [&](ALMonitor *monitor, const char *dest) {
         TestArchive archive(file("t.arc").c_str());
         ALEntryList list(monitor);
@@ -647,6 +647,19 @@ TEST_F(Jobs, Extract_PasswordProtocol)
         const int r = archive.Extract(list);
         return std::make_pair(r, std::string(archive.m_status.GetStatusDetail()));
     };
+
+    // The header is random and one wrong password in 256 passes its check
+    // byte; the last case assumes "bad" is refused, so make the archive until
+    // it is.
+    bool refused = false;
+    for (int attempt = 0; attempt < 20 && !refused; ++attempt) {
+        ASSERT_EQ(create(), 1);
+        PasswordMonitor probe;
+        probe.answers = { "bad" };
+        extract(&probe, "probe");
+        refused = probe.asks.size() == 2;
+    }
+    ASSERT_TRUE(refused);
 
     // The default monitor knows no password: the member is passed over.
     EXPECT_EQ(extract(nullptr, "none").first, 0);
@@ -664,8 +677,7 @@ TEST_F(Jobs, Extract_PasswordProtocol)
     wrong.answers = { "bad" };
     const auto result = extract(&wrong, "wrong");
     EXPECT_EQ(result.first, -1975);
-    ASSERT_FALSE(wrong.asks.empty());
-    EXPECT_EQ(wrong.asks[0], 1);
+    EXPECT_EQ(wrong.asks, (std::vector<int> { 1, 0 }));
     EXPECT_NE(read(file("wrong/secret.txt")), "the secret text");
 }
 

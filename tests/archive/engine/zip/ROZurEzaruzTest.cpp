@@ -226,6 +226,22 @@ DecryptRun decrypt(ROZurEzaruz &engine, const QByteArray &member, ALMonitor *mon
     return run;
 }
 
+// The header is random, so a given wrong password passes the one-byte test
+// one time in 256: pick ones that fail it for this member.
+std::vector<std::string> wrongPasswords(const EncryptedMember &m, std::size_t count)
+{
+    std::vector<std::string> wrong;
+    for (int i = 0; wrong.size() < count; ++i) {
+        const std::string candidate = "w" + std::to_string(i);
+        ROZurEzaruz probe(m.check, candidate.c_str());
+        ziptest::PasswordMonitor none;
+        none.answers = { { -7, "" } };
+        if (decrypt(probe, m.bytes, &none).result != 0)
+            wrong.push_back(candidate);
+    }
+    return wrong;
+}
+
 } // namespace
 
 TEST(ROZurEzaruz, StartDecrypt_WithTheRightPassword_NeverAsksTheMonitor)
@@ -259,33 +275,19 @@ TEST(ROZurEzaruz, StartDecrypt_AfterAWrongPassword_AsksAgainWithFirstAskZero)
     const QByteArray plain = sample(100);
     const EncryptedMember m = encryptMember("secret", plain);
     ziptest::PasswordMonitor monitor;
-    // Several wrong passwords, so that one passing the one-byte test by
-    // chance does not end the loop early.
-    monitor.answers = { { 0, "wrong1" }, { 0, "wrong2" }, { 0, "secret" } };
+    const std::vector<std::string> wrong = wrongPasswords(m, 2);
+    monitor.answers = { { 0, wrong[0] }, { 0, wrong[1] }, { 0, "secret" } };
     ROZurEzaruz engine(m.check, nullptr);
     const DecryptRun run = decrypt(engine, m.bytes, &monitor);
     ASSERT_EQ(run.result, 0);
     EXPECT_EQ(run.rest, plain);
-    ASSERT_GE(monitor.asked.size(), 2u);
-    EXPECT_EQ(monitor.asked.front(), 1);
-    for (std::size_t i = 1; i < monitor.asked.size(); ++i)
-        EXPECT_EQ(monitor.asked[i], 0);
+    EXPECT_EQ(monitor.asked, std::vector<int>({ 1, 0, 0 }));
 }
 
 TEST(ROZurEzaruz, StartDecrypt_Failures_GiveTheirStatusAndText)
 {
     const EncryptedMember m = encryptMember("secret", sample(50));
-    // A wrong password that the one-byte test happens to accept cannot show
-    // here: pick one that fails it.
-    std::string wrong;
-    for (int i = 0; wrong.empty(); ++i) {
-        const std::string candidate = "w" + std::to_string(i);
-        ROZurEzaruz probe(m.check, candidate.c_str());
-        ziptest::PasswordMonitor none;
-        none.answers = { { -7, "" } };
-        if (decrypt(probe, m.bytes, &none).result != 0)
-            wrong = candidate;
-    }
+    const std::string wrong = wrongPasswords(m, 1).front();
 
     struct Row
     {
