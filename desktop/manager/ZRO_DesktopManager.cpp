@@ -683,8 +683,11 @@ void CZRO_DesktopManager::DestroyManagers()
 
 int CZRO_DesktopManager::ClearManagers(unsigned flags, CProgressSink *progress)
 {
-    if ((flags & ClearFilters) && m_filterManager)
+    if ((flags & ClearFilters) && m_filterManager) {
         m_filterManager->Clear(progress);
+        // The manager stays, so its All filter comes back.
+        m_filterManager->CreateDefaultFilter();
+    }
     if ((flags & ClearCabinets) && m_cabinetManager) {
         // The panels let go of the cabinets before they are deleted.
         for (CZR_PanelApp *panel : { m_firstPanel, m_secondPanel })

@@ -47,6 +47,11 @@ CZRO_FilterManager::CZRO_FilterManager(const DesktopServices *services)
 {
 }
 
+bool CZRO_FilterManager::Attach(CZRO_BaseObject *parent)
+{
+    return CreateDefaultFilter() && CManagerObject::Attach(parent);
+}
+
 CZRO_FilterManager::~CZRO_FilterManager()
 {
     // Groups first: they let their filters go.

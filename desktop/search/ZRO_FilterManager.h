@@ -51,6 +51,11 @@ public:
     explicit CZRO_FilterManager(const DesktopServices *services = nullptr);
     ~CZRO_FilterManager() override;
 
+    // Makes the All filter, then joins the parent: a new desktop holds
+    // exactly the All filter, so its first save stores it and a reopened
+    // desktop need not make it again (which would mark it changed).
+    bool Attach(CZRO_BaseObject *parent) override;
+
     // The record of the "ZR Filters" stream: the manager, its filters, then
     // its groups (which find their filters by GUID).
     void Serialize(pf::Archive &ar) override;

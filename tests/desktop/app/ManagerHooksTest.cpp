@@ -488,3 +488,28 @@ TEST_F(ManagerHooks, Skins_KnowTheCabinetsThatTakeTheirLook)
     delete cabinet;
     EXPECT_EQ(users(skin, cabinet), 0) << "a cabinet that goes leaves the list";
 }
+
+// A desktop just opened has nothing to save: neither a file this program
+// saved nor the shipped template asks the save question on closing.
+TEST_F(ManagerHooks, JustOpened_CountsAsUnchanged)
+{
+    DesktopAppEnvironment environment = quietEnvironment();
+    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    ModalResponderScope answers(yesToQuestions);
+    CDesktopApp app({}, {}, environment);
+    ASSERT_TRUE(app.InitInstance());
+    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(app.SaveDesktopFile(m_file, true, false));
+    const QString shipped = m_dir.file(QStringLiteral("Shipped.zrd"));
+    ASSERT_TRUE(
+        QFile::copy(vrtest::binDir() + QStringLiteral("/Velunor Data/Templates/Standard.zrd"), shipped));
+    QFile(shipped).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    for (const QString &file : { m_file, shipped }) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(app.OpenDesktopFile(file, false, false, true, false));
+        EXPECT_FALSE(doc->IsDesktopModified());
+        EXPECT_TRUE(doc->manager()->filterManager()->hasDefaultFilter());
+    }
+    app.CloseDesktop(true);
+}

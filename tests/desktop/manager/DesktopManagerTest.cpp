@@ -578,6 +578,21 @@ TEST(DesktopManager, ClosingProgram_IsToldToTheManagers)
     EXPECT_EQ(dm->InsertSharedMenus(nullptr, nullptr), pf::E_NOTIMPL);
 }
 
+TEST(DesktopManager, NewAndClearedDesktops_HoldExactlyTheAllFilter)
+{
+    auto dm = makeDesktop();
+    CZRO_FilterManager *filters = dm->filterManager();
+    ASSERT_EQ(filters->filterCount(), 1);
+    EXPECT_TRUE(filters->hasDefaultFilter());
+    EXPECT_EQ(filters->groupCount(), 0);
+    filters->AddFilter(QStringLiteral("Pictures"));
+    filters->AddGroup(QStringLiteral("Media"));
+    dm->ClearManagers(CZRO_DesktopManager::ClearFilters, nullptr);
+    ASSERT_EQ(filters->filterCount(), 1);
+    EXPECT_TRUE(filters->hasDefaultFilter());
+    EXPECT_EQ(filters->groupCount(), 0);
+}
+
 TEST(DesktopManager, PartsNotRead_AreResetOrRecreated)
 {
     auto dm = makeDesktop();

@@ -472,10 +472,11 @@ TEST_F(ManagerStreams, ForeignVersion_ResetsTheManager)
         stream.Close();
     }
     auto dm = makeDesktop();
-    ASSERT_FALSE(dm->filterManager()->hasDefaultFilter());
+    ASSERT_NE(dm->filterManager()->AddFilter(QStringLiteral("Pictures")), nullptr);
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), true, true, nullptr), -1);
     EXPECT_TRUE(dm->filterManager()->hasDefaultFilter());
+    EXPECT_EQ(dm->filterManager()->filterCount(), 1);
 }
 
 // A Filters record that holds no filter at all (as a desktop made from an
