@@ -23,6 +23,7 @@
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_Images.h"
+#include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/registry/Registry.h"
@@ -275,6 +276,14 @@ TEST_F(ManagerHooks, ProgramReload_SavesThenReadsTheDesktopAgain)
     EXPECT_EQ(app.currentFile(), m_file);
     ASSERT_NE(kept(), nullptr) << "saved before the read";
     EXPECT_TRUE(kept()->IsIncluded()) << "read again from the file";
+    // The focus stayed in its pane: that pane's panel is the active one
+    // again, so the bars that follow it are not left grey.
+    QCoreApplication::processEvents();
+    ASSERT_NE(doc->manager()->splitter(), nullptr);
+    const int pane = doc->manager()->splitter()->ActivePane();
+    ASSERT_GE(pane, 0);
+    EXPECT_EQ(
+        doc->manager()->GetActivePanel(), doc->manager()->panelAt(doc->manager()->paneTable()[pane].panel));
 
     // Asked from a menu's or a dialog's loop, it waits for every such loop
     // to return: the bar that opened the menu goes with the reload.
