@@ -404,6 +404,19 @@ void CZRO_DesktopManager::ApplyPaneLayout()
 
 bool CZRO_DesktopManager::FocusActivePane()
 {
+    const bool done = FocusSomePane();
+    // The focus may not move (it is in that pane already, or the window is
+    // not active yet), and then no focus change names the active pane: the
+    // panel hears of it here.
+    const int cell = m_splitter ? m_splitter->ActivePane() : -1;
+    if (cell >= 0 && cell < 4 && m_paneTable[cell].occupied())
+        if (CZR_PanelApp *panel = panelAt(m_paneTable[cell].panel))
+            panel->NoteActiveView(m_paneTable[cell].view);
+    return done;
+}
+
+bool CZRO_DesktopManager::FocusSomePane()
+{
     // The focus events reach the windows through the event loop afterwards;
     // nothing is pumped here.
     if (!m_splitter)

@@ -496,6 +496,8 @@ private:
     void showCreateError(int textId);
     void SortManagers();
     QWidget *paneWindowOf(const PaneEntry &entry) const;
+    // FocusActivePane's choice of the cell to activate.
+    bool FocusSomePane();
     // The entry's window as a cell takes it (a preview pane previews again).
     QWidget *showPaneWindow(const PaneEntry &entry);
     void layoutChanged(const QString &text = {});

@@ -975,6 +975,13 @@ QString CZR_Panel::GetPaneTypeName(int type)
 
 void CZR_Panel::ReleaseView(int view)
 {
+    // A pane out of its cell is no longer the active one: its next
+    // activation (a reload puts it back) marks it used again.
+    static constexpr int panes[3] = { TreePane, ListPane, PreviewPane };
+    if (view >= 0 && view <= 2 && m_activePane == panes[view]) {
+        m_activePane = 0;
+        m_commandStateValid = false;
+    }
     if (view == 0)
         m_treePaneUsed = false;
     else if (view == 1)

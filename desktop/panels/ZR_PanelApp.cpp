@@ -137,6 +137,13 @@ bool CZR_PanelApp::HasFocus() const
     return m_windows && m_windows->focusedPane() != 0;
 }
 
+void CZR_PanelApp::NoteActiveView(int view)
+{
+    static constexpr int panes[3] = { TreePane, ListPane, PreviewPane };
+    if (view >= 0 && view < 3)
+        OnPaneActivated(panes[view], true);
+}
+
 bool CZR_PanelApp::IsReady() const
 {
     return true;

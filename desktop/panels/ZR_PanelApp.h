@@ -43,6 +43,9 @@ public:
 
     virtual bool CreateInSplitter(void *splitter);
     void Shutdown() override;
+    // The pane of view 0 (tree), 1 (list) or 2 (preview) is the active one,
+    // as if it had taken the focus.
+    void NoteActiveView(int view);
     virtual bool HasFocus() const;
     virtual bool IsReady() const;
     virtual void Serialize(pf::Archive &ar);

@@ -25,6 +25,7 @@
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/Archive.h"
@@ -276,14 +277,21 @@ TEST_F(ManagerHooks, ProgramReload_SavesThenReadsTheDesktopAgain)
     EXPECT_EQ(app.currentFile(), m_file);
     ASSERT_NE(kept(), nullptr) << "saved before the read";
     EXPECT_TRUE(kept()->IsIncluded()) << "read again from the file";
-    // The focus stayed in its pane: that pane's panel is the active one
-    // again, so the bars that follow it are not left grey.
+    // The pane the manager activates is its panel's active pane again,
+    // whether or not the focus moved, so the bars that follow it are not
+    // left grey.
     QCoreApplication::processEvents();
     ASSERT_NE(doc->manager()->splitter(), nullptr);
     const int pane = doc->manager()->splitter()->ActivePane();
     ASSERT_GE(pane, 0);
-    EXPECT_EQ(
-        doc->manager()->GetActivePanel(), doc->manager()->panelAt(doc->manager()->paneTable()[pane].panel));
+    const PaneEntry entry = doc->manager()->paneTable()[pane];
+    EXPECT_EQ(doc->manager()->GetActivePanel(), doc->manager()->panelAt(entry.panel));
+    // A list pane counts as used again: the filter bar can be switched.
+    if (entry.view == 1) {
+        bool enabled = false, checked = false;
+        ASSERT_TRUE(doc->manager()->GetActivePanel()->UpdateFilterCommandState(34588, &enabled, &checked));
+        EXPECT_TRUE(enabled);
+    }
 
     // Asked from a menu's or a dialog's loop, it waits for every such loop
     // to return: the bar that opened the menu goes with the reload.
