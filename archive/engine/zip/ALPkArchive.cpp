@@ -176,9 +176,15 @@ std::string format(const char *fmt, const char *a, const char *b = nullptr)
 }
 
 // The text of a name read from a directory, as bytes of the system code page.
-std::string nameFromZip(const std::string &raw, bool utf8)
+// Zip programs on Unix store the locale's bytes without the UTF-8 flag, so a
+// Unix-made name that is valid UTF-8 is taken as such (as unzip shows it);
+// names made elsewhere are in the DOS code page.
+std::string nameFromZip(const std::string &raw, bool utf8, unsigned madeOn)
 {
     const QByteArrayView bytes(raw.data(), static_cast<qsizetype>(raw.size()));
+    constexpr unsigned kUnix = 3, kMacOsX = 19;
+    if (!utf8 && (madeOn == kUnix || madeOn == kMacOsX))
+        utf8 = pf::cp::isValidUtf8(bytes);
     const QString text = utf8 ? pf::cp::fromSystem(bytes) : pf::cp::fromOem(bytes);
     const QByteArray out = pf::cp::toSystem(text);
     return std::string(out.constData(), static_cast<std::size_t>(out.size()));
@@ -419,7 +425,7 @@ int ALPkArchive::ReadDirectory(ALEntryList &list)
             failRecord();
             break;
         }
-        const std::string name = nameFromZip(rawName, (flags & kFlagUtf8) != 0);
+        const std::string name = nameFromZip(rawName, (flags & kFlagUtf8) != 0, h[1]);
 
         const int type = engineTypeOf(method, flags);
         // Method numbers from 100 on would be taken for engine types.

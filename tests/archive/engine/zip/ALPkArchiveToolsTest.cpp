@@ -4,6 +4,7 @@
 #include "tests/support/GTestQt.h"
 
 #include "archive/engine/ALStrings.h"
+#include "platform/core/CodePage.h"
 #include "tests/archive/engine/zip/ZipArchiveSupport.h"
 
 using namespace ziptest;
@@ -620,4 +621,68 @@ TEST(ZipWithTools, SetWrittenByInfoZipSplit_IsReadAndExtractedByTheEngine)
     extractTo(archive, list, dest);
     EXPECT_EQ(archive.m_status.GetStatusCode(), 0) << archive.m_status.GetStatusDetail();
     EXPECT_EQ(treeOf(dest), treeOf(src));
+}
+
+namespace {
+
+// An Info-ZIP archive of one file, its name's bytes and the maker's system
+// byte then put in place of the file's own in both headers.
+QByteArray infoZipWithName(const vrtest::TempDir &tmp, const QByteArray &raw, int madeOn)
+{
+    const QString src = tmp.file(QStringLiteral("named"));
+    const QByteArray placeholder(raw.size(), 'n');
+    vrtest::writeFileBytes(src + QLatin1Char('/') + QString::fromLatin1(placeholder), "named\n");
+    const QString zip = tmp.file(QStringLiteral("named.zip"));
+    QFile::remove(zip);
+    const ToolRun made = shell(QStringLiteral("cd ") + quoted(src) + QStringLiteral(" && zip -q -X ")
+        + quoted(zip) + QLatin1Char(' ') + QString::fromLatin1(placeholder));
+    EXPECT_EQ(made.code, 0) << made.err.toStdString();
+    QByteArray bytes = vrtest::fileBytes(zip);
+    bytes.replace(placeholder, raw);
+    const qsizetype central = bytes.indexOf("PK\x01\x02");
+    EXPECT_GT(central, 0);
+    bytes[central + 5] = char(madeOn);
+    return bytes;
+}
+
+} // namespace
+
+TEST(ZipWithTools, NamesWithoutTheUtf8Flag_AreReadInTheCodePageOfTheirSystem)
+{
+    struct Row
+    {
+        const char *what;
+        QByteArray raw;
+        int madeOn;
+        QString name;
+    };
+    const Row rows[] = {
+        // zip on Linux stores the locale's bytes and no flag.
+        { "UTF-8 made on Unix", "\xc3\xbcn\xc3\xaf \xc3\xa9.txt", 3,
+            QStringLiteral("\u00fcn\u00ef \u00e9.txt") },
+        { "UTF-8 made on macOS", "\xc3\xa9t\xc3\xa9.txt", 19, QStringLiteral("\u00e9t\u00e9.txt") },
+        { "DOS bytes made on Unix", "caf\x82.txt", 3, QStringLiteral("caf\u00e9.txt") },
+        { "DOS bytes made on DOS", "caf\x82.txt", 0, QStringLiteral("caf\u00e9.txt") },
+        { "UTF-8-like bytes made on DOS", "\xc3\xbc.txt", 0, QStringLiteral("\u251c\u255d.txt") },
+    };
+    for (const Row &r : rows) {
+        vrtest::TempDir tmp;
+        const QString zip = tmp.file(QStringLiteral("names.zip"));
+        vrtest::writeFileBytes(zip, infoZipWithName(tmp, r.raw, r.madeOn));
+        ALPkArchive archive(zip.toStdString().c_str());
+        ALEntryList list;
+        ASSERT_EQ(archive.ReadDirectory(list), 1) << r.what << archive.m_status.GetStatusDetail();
+        EXPECT_EQ(names(list), std::vector<std::string>({ r.name.toStdString() })) << r.what;
+        const QString dest = tmp.file(QStringLiteral("out"));
+        EXPECT_EQ(extractTo(archive, list, dest), 1) << r.what << archive.m_status.GetStatusDetail();
+        EXPECT_EQ(vrtest::fileBytes(dest + QLatin1Char('/') + r.name), "named\n") << r.what;
+        if (r.madeOn == 3 && pf::cp::isValidUtf8(r.raw)) {
+            // unzip writes a Unix name's bytes as they stand.
+            const QString byUnzip = tmp.file(QStringLiteral("unzipped"));
+            const ToolRun u
+                = run(QStringLiteral("unzip"), { QStringLiteral("-q"), zip, QStringLiteral("-d"), byUnzip });
+            EXPECT_EQ(u.code, 0) << u.err.toStdString();
+            EXPECT_EQ(treeOf(dest), treeOf(byUnzip)) << r.what;
+        }
+    }
 }
