@@ -911,8 +911,10 @@ int ALArchive::Extract(ALEntryList &list)
                     out.m_status.SetError(-1975, "%s", ALString(IDS_AL_WRONG_PASSWORD));
                     out.Delete();
                 } else {
+                    // The text shows the sums as the archive and unzip write
+                    // them, not the inverted register values.
                     out.m_status.SetError(-1984, ALString(IDS_AL_CRC_MISMATCH),
-                        static_cast<unsigned long>(e->GetCrc32()), static_cast<unsigned long>(crc));
+                        static_cast<unsigned long>(~e->GetCrc32()), static_cast<unsigned long>(~crc));
                 }
             }
         }

@@ -5,7 +5,9 @@
 
 #include "archive/engine/ALStrings.h"
 #include "platform/core/CodePage.h"
+
 #include "tests/archive/engine/zip/ZipArchiveSupport.h"
+#include <QRegularExpression>
 
 using namespace ziptest;
 
@@ -685,4 +687,34 @@ TEST(ZipWithTools, NamesWithoutTheUtf8Flag_AreReadInTheCodePageOfTheirSystem)
             EXPECT_EQ(treeOf(dest), treeOf(byUnzip)) << r.what;
         }
     }
+}
+
+TEST(ZipWithTools, DamagedMember_ReportsTheSumsUnzipReports)
+{
+    vrtest::TempDir tmp;
+    const QString src = tmp.file(QStringLiteral("src"));
+    vrtest::writeFileBytes(src + QStringLiteral("/a.txt"), kText);
+    const QString zip = tmp.file(QStringLiteral("crc.zip"));
+    const ToolRun made = shell(QStringLiteral("cd ") + quoted(src) + QStringLiteral(" && zip -q -0 -X ")
+        + quoted(zip) + QStringLiteral(" a.txt"));
+    ASSERT_EQ(made.code, 0) << made.err.toStdString();
+    QByteArray bytes = vrtest::fileBytes(zip);
+    const qsizetype at = bytes.indexOf("lazy dog");
+    ASSERT_GT(at, 0);
+    bytes[at] = 'L';
+    vrtest::writeFileBytes(zip, bytes);
+
+    // "bad CRC 1234abcd  (should be 5678ef01)"
+    const ToolRun t = unzipTest(zip);
+    const QRegularExpression sums(QStringLiteral("bad CRC ([0-9a-f]{8}) +\\(should be ([0-9a-f]{8})\\)"));
+    const QRegularExpressionMatch m = sums.match(QString::fromLatin1(t.out));
+    ASSERT_TRUE(m.hasMatch()) << t.out.toStdString();
+
+    ALPkArchive archive(zip.toStdString().c_str());
+    ALEntryList list;
+    ASSERT_EQ(archive.ReadDirectory(list), 1);
+    EXPECT_EQ(extractTo(archive, list, tmp.file(QStringLiteral("out"))), -1984);
+    const QString expected
+        = QStringLiteral("CRC32 was supposed to be %1, was %2").arg(m.captured(2), m.captured(1));
+    EXPECT_EQ(QString::fromUtf8(archive.m_status.GetStatusDetail()), QStringLiteral("a.txt: ") + expected);
 }
