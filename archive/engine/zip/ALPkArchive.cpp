@@ -179,12 +179,12 @@ std::string format(const char *fmt, const char *a, const char *b = nullptr)
 // Zip programs on Unix store the locale's bytes without the UTF-8 flag, so a
 // Unix-made name that is valid UTF-8 is taken as such (as unzip shows it);
 // names made elsewhere are in the DOS code page.
-std::string nameFromZip(const std::string &raw, bool utf8, unsigned madeOn)
+std::string nameFromZip(const std::string &raw, bool utf8, unsigned madeOn, bool *unixUtf8)
 {
     const QByteArrayView bytes(raw.data(), static_cast<qsizetype>(raw.size()));
     constexpr unsigned kUnix = 3, kMacOsX = 19;
-    if (!utf8 && (madeOn == kUnix || madeOn == kMacOsX))
-        utf8 = pf::cp::isValidUtf8(bytes);
+    *unixUtf8 = !utf8 && (madeOn == kUnix || madeOn == kMacOsX) && pf::cp::isValidUtf8(bytes);
+    utf8 = utf8 || *unixUtf8;
     const QString text = utf8 ? pf::cp::fromSystem(bytes) : pf::cp::fromOem(bytes);
     const QByteArray out = pf::cp::toSystem(text);
     return std::string(out.constData(), static_cast<std::size_t>(out.size()));
@@ -425,7 +425,8 @@ int ALPkArchive::ReadDirectory(ALEntryList &list)
             failRecord();
             break;
         }
-        const std::string name = nameFromZip(rawName, (flags & kFlagUtf8) != 0, h[1]);
+        bool unixUtf8 = false;
+        const std::string name = nameFromZip(rawName, (flags & kFlagUtf8) != 0, h[1], &unixUtf8);
 
         const int type = engineTypeOf(method, flags);
         // Method numbers from 100 on would be taken for engine types.
@@ -478,6 +479,8 @@ int ALPkArchive::ReadDirectory(ALEntryList &list)
         else
             entry->ClearEncrypted();
         entry->m_flags |= kReadFlagsKept | (static_cast<unsigned>(flags) << kReadFlagsShift);
+        if (unixUtf8)
+            entry->m_flags |= kUnixUtf8Name;
 
         struct tm tm
         {
@@ -635,7 +638,7 @@ unsigned short ALPkArchive::GetDirFlagAndMethod(ALEntry &entry, int descriptor, 
         flags |= kFlagEncrypted;
     if (descriptor || keepsDescriptor(entry))
         flags |= kFlagDescriptor;
-    if (storedName(entry).utf8)
+    if (storedName(entry).utf8 && !(entry.m_flags & kUnixUtf8Name))
         flags |= kFlagUtf8;
     return flags;
 }

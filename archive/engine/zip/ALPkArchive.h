@@ -85,6 +85,10 @@ public:
     // copied member keeps what its data depend on.
     static constexpr unsigned kReadFlagsKept = 0x100;
     static constexpr int kReadFlagsShift = 16;
+    // The name was read as UTF-8 from a Unix member without bit 11; it is
+    // written without the bit too, so that a rewritten directory still
+    // agrees with the local header it leaves in place.
+    static constexpr unsigned kUnixUtf8Name = 0x200;
 
     long m_ecdPosition = -1;
     unsigned short m_readThisDisk = 0;

@@ -718,3 +718,43 @@ TEST(ZipWithTools, DamagedMember_ReportsTheSumsUnzipReports)
         = QStringLiteral("CRC32 was supposed to be %1, was %2").arg(m.captured(2), m.captured(1));
     EXPECT_EQ(QString::fromUtf8(archive.m_status.GetStatusDetail()), QStringLiteral("a.txt: ") + expected);
 }
+
+TEST(ZipWithTools, InfoZipUtf8Names_SurviveARewrittenDirectoryAndACopy)
+{
+    vrtest::TempDir tmp;
+    const QString src = tmp.file(QStringLiteral("src"));
+    const QString name = QStringLiteral("\u00fcn\u00ef \u00e9.txt");
+    vrtest::writeFileBytes(src + QLatin1Char('/') + name, "named\n");
+    vrtest::writeFileBytes(src + QStringLiteral("/other.txt"), "other\n");
+    const QString zip = tmp.file(QStringLiteral("names.zip"));
+    const ToolRun made = shell(QStringLiteral("cd ") + quoted(src) + QStringLiteral(" && zip -q -X ")
+        + quoted(zip) + QLatin1Char(' ') + quoted(name) + QStringLiteral(" other.txt"));
+    ASSERT_EQ(made.code, 0) << made.err.toStdString();
+
+    auto expectSound = [&](const char *after) {
+        const ToolRun t = unzipTest(zip);
+        EXPECT_EQ(t.code, 0) << after << t.out.toStdString() << t.err.toStdString();
+        EXPECT_FALSE(t.out.contains("mismatch")) << after << t.out.toStdString();
+        const ToolRun listing = run(QStringLiteral("unzip"), { QStringLiteral("-Z1"), zip });
+        EXPECT_TRUE(listing.out.split('\n').contains(name.toUtf8())) << after << listing.out.toStdString();
+    };
+    {
+        // The item page's attribute change: the directory alone is written.
+        ALPkArchive archive(zip.toStdString().c_str());
+        ALEntryList list;
+        ASSERT_EQ(archive.ReadDirectory(list), 2);
+        byName(list).at(name.toStdString())->m_storage->m_attributes.SetFromWinOSAttributes(0x21);
+        EXPECT_EQ(archive.WriteDirectory(list), 0) << archive.m_status.GetStatusDetail();
+    }
+    expectSound("directory written");
+    {
+        // A delete copies the other members with new local headers.
+        ALPkArchive archive(zip.toStdString().c_str());
+        ALEntryList list;
+        ASSERT_EQ(archive.ReadDirectory(list), 2);
+        list.ClearMarks();
+        list.SetMarks("other.txt");
+        EXPECT_EQ(archive.DeleteItems(list), 1) << archive.m_status.GetStatusDetail();
+    }
+    expectSound("member deleted");
+}
