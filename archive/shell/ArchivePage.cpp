@@ -94,6 +94,12 @@ void CArchivePage::fitPathBox(QComboBox *box)
     box->setMinimumContentsLength(24);
 }
 
+void CArchivePage::makeEditable(QComboBox *box)
+{
+    box->setEditable(true);
+    box->setCompleter(nullptr);
+}
+
 QToolButton *CArchivePage::browseButton()
 {
     auto *b = new QToolButton(this);
@@ -115,7 +121,7 @@ QComboBox *CArchivePage::addTargetRow(QGridLayout *grid, int &row, int headingId
     auto *line = new QHBoxLayout;
     auto *box = new QComboBox(this);
     box->setObjectName(QString::number(boxId));
-    box->setEditable(true);
+    makeEditable(box);
     box->setInsertPolicy(QComboBox::NoInsert);
     fitPathBox(box);
     line->addWidget(box, 1);

@@ -33,6 +33,9 @@ public:
     QLabel *pathLabel(int id, const QString &path);
     // An editable folder box whose contents never widen the sheet.
     static void fitPathBox(QComboBox *box);
+    // Makes a box editable without the kit's inline completion, which turned
+    // a typed prefix of a listed entry ("12", "/out") into that entry.
+    static void makeEditable(QComboBox *box);
     // A flat tool button of a tool bar row (its id as objectName, its text
     // the tip's first word) whose key works anywhere on the page.
     QToolButton *toolButton(int id, const QString &tip, const QKeySequence &key, std::function<void()> slot);

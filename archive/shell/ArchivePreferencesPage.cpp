@@ -115,7 +115,7 @@ void CPP_Preferences::OnInitDialog()
     auto *line = new QHBoxLayout;
     m_path = new QComboBox(this);
     m_path->setObjectName(QStringLiteral("4003"));
-    m_path->setEditable(true);
+    makeEditable(m_path);
     m_path->setInsertPolicy(QComboBox::NoInsert);
     fitPathBox(m_path);
     pathLabel->setBuddy(m_path);
@@ -159,7 +159,7 @@ void CPP_Preferences::OnInitDialog()
     grid->addWidget(volumeLabel, row, 1);
     m_volume = new QComboBox(this);
     m_volume->setObjectName(QStringLiteral("4009"));
-    m_volume->setEditable(true);
+    makeEditable(m_volume);
     m_volume->setInsertPolicy(QComboBox::NoInsert);
     m_volume->addItems({ QStringLiteral("2048"), QStringLiteral("1440"), QStringLiteral("1200"),
         QStringLiteral("1024"), QStringLiteral("720"), QStringLiteral("360"), QStringLiteral("100") });

@@ -109,7 +109,7 @@ void CPP_ZipCompress::OnInitDialog()
     grid->addWidget(label(1182, QStringLiteral("&Directory:")), row, 0);
     m_directory = new QComboBox(this);
     m_directory->setObjectName(QStringLiteral("4083"));
-    m_directory->setEditable(true);
+    makeEditable(m_directory);
     m_directory->setInsertPolicy(QComboBox::NoInsert);
     fitPathBox(m_directory);
     grid->addWidget(m_directory, row++, 1, 1, 2);
@@ -175,7 +175,7 @@ void CPP_ZipCompress::OnInitDialog()
     grid->addWidget(label(1184, QStringLiteral("Volume Si&ze (KBytes):")), row, 0);
     m_volume = new QComboBox(this);
     m_volume->setObjectName(QStringLiteral("4096"));
-    m_volume->setEditable(true);
+    makeEditable(m_volume);
     m_volume->addItems({ QStringLiteral("2048"), QStringLiteral("1440"), QStringLiteral("1200"),
         QStringLiteral("1024"), QStringLiteral("720"), QStringLiteral("360"), QStringLiteral("100") });
     m_volume->setEditText(QString::number(m_nVolumeSize));

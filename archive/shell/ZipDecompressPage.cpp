@@ -205,7 +205,7 @@ void CPP_ZipDecompress::OnInitDialog()
     grid->addWidget(label(4053, QStringLiteral("&Volume size:")), row, 1);
     m_volume = new QComboBox(this);
     m_volume->setObjectName(QStringLiteral("4054"));
-    m_volume->setEditable(true);
+    makeEditable(m_volume);
     m_volume->addItems({ QStringLiteral("2048"), QStringLiteral("1440"), QStringLiteral("1200"),
         QStringLiteral("1024"), QStringLiteral("720"), QStringLiteral("360"), QStringLiteral("100") });
     m_volume->setEditText(QString::number(m_nVolumeSize));

@@ -16,6 +16,7 @@
 #include "archive/shell/ArchiveContentPage.h"
 #include "archive/shell/ArchiveExtractPage.h"
 #include "archive/shell/ArchiveHelpers.h"
+#include "archive/shell/ArchivePreferencesPage.h"
 #include "archive/shell/ArchiveShellExt.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/ZipCommentPage.h"
@@ -47,6 +48,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -248,6 +250,71 @@ TEST_F(Sheets, EveryNamedControlHasATipAndTheIconIsTheArchiveTypes)
             ASSERT_TRUE(icon);
             EXPECT_EQ(icon->pixmap().toImage(), ArchiveTypePixmap(QStringLiteral("b.zip")).toImage());
         }
+        sheet.close();
+    }
+}
+
+// What the user types stays as typed: the kit's inline completion turned
+// "12" into the listed "1200" and a typed folder into a longer remembered one.
+TEST_F(Sheets, TypedTextIsNotCompletedFromTheList)
+{
+    Boxes discard(ui::IDYES);
+    ALEntryList list;
+    auto decompress = [&] {
+        auto *p = new CPP_ZipDecompress;
+        p->m_strDirectory = QStringLiteral("/a");
+        p->m_strArchiveName = QStringLiteral("b.zip");
+        p->m_pEntries = &list;
+        return p;
+    };
+    auto compress = [] {
+        auto *p = new CPP_ZipCompress;
+        p->m_strDefaultDirectory = QDir::tempPath();
+        p->m_strArchiveName = QStringLiteral("b.zip");
+        p->m_pCommentPage = nullptr;
+        return p;
+    };
+    auto extract = [&] {
+        auto *p = new CPP_ArchiveExtract;
+        p->m_strDirectory = QStringLiteral("/a");
+        p->m_strArchiveName = QStringLiteral("b.zip");
+        p->m_pEntries = &list;
+        return p;
+    };
+    struct Case
+    {
+        const char *page;
+        std::function<CArchivePage *()> make;
+        int box;
+        const char *listed;
+        const char *typed;
+    };
+    const Case cases[] = {
+        { "decompress target", decompress, 4060, "/tmp/outer", "/tmp/out" },
+        { "decompress volume", decompress, 4054, "1200", "12" },
+        { "compress directory", compress, 4083, "/tmp/outer", "/tmp/out" },
+        { "compress volume", compress, 4096, "1200", "12" },
+        { "extract target", extract, 5070, "/tmp/outer", "/tmp/out" },
+        { "preferences path", [] { return new CPP_Preferences; }, 4003, "/tmp/outer", "/tmp/out" },
+        { "preferences volume", [] { return new CPP_Preferences; }, 4009, "1200", "12" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        ui::PropertySheet sheet(QStringLiteral("Velunor Archive"));
+        CArchivePage *page = c.make();
+        sheet.AddPage(page);
+        sheet.show();
+        auto *box = child<QComboBox>(page, c.box);
+        ASSERT_TRUE(box);
+        box->setEnabled(true);
+        box->addItem(QLatin1String(c.listed));
+        box->clearEditText();
+        // The completion follows the keys of a focused box only.
+        QApplication::setActiveWindow(&sheet);
+        box->lineEdit()->setFocus();
+        ASSERT_TRUE(box->lineEdit()->hasFocus());
+        QTest::keyClicks(box->lineEdit(), QLatin1String(c.typed));
+        EXPECT_EQ(box->lineEdit()->text(), QLatin1String(c.typed));
         sheet.close();
     }
 }
