@@ -264,6 +264,15 @@ int CArchiveMonitor::AskReplaceEntry(ALEntry *existing, ALEntry *replacement)
     case 256:
         return ask(zipAnswers);
     default: {
+        // The ARJ, TAR and LZH readers ask this when an extracted file exists:
+        // the question is about that file on disk, not about an archive entry.
+        q.mode = 1;
+        if (replacement && replacement->m_storage) {
+            q.diskPath = QFileInfo(QString::fromUtf8(replacement->m_storage->m_name.GetSafeName()))
+                             .absoluteFilePath();
+            const QFileInfo disk(q.diskPath);
+            q.readOnly = disk.exists() && !disk.isWritable();
+        }
         static const int others[5] = { 1, 2, 3, 4, 5 };
         return ask(others);
     }

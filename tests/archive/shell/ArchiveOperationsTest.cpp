@@ -419,22 +419,39 @@ TEST_F(Extract, NoItemsExtractsEverything)
     EXPECT_EQ(vrtest::fileBytes(path("all/docs/inner/deep.bin")), QByteArray(3000, '\x07'));
 }
 
+// Every reader asks about the file on disk (the TAR, LZH and ARJ readers
+// showed the adding question "replace file in archive").
 TEST_F(Extract, OverwriteQuestionAsksForTheFileOnDisk)
 {
-    const QString zip = zipOfSample();
-    const QString out = path("out");
-    QDir().mkpath(out);
-    vrtest::writeFileBytes(out + QStringLiteral("/a.txt"), "mine");
-    CExtractOperation op;
-    const QList<QByteArray> items { "a.txt" };
-    ASSERT_EQ(op.SetupExtract(zip, &items, {}, 1, {}, out, false), 1);
-    ScriptedSink sink;
-    sink.replaceAnswers = { kNo };
-    run(op, sink);
-    ASSERT_EQ(sink.replaceAsked.size(), 1u);
-    EXPECT_EQ(sink.replaceAsked[0].mode, 1);
-    EXPECT_EQ(sink.replaceAsked[0].diskPath, out + QStringLiteral("/a.txt"));
-    EXPECT_EQ(vrtest::fileBytes(out + QStringLiteral("/a.txt")), QByteArray("mine"));
+    struct Row
+    {
+        const char *archive;
+        const char *make; // run in the sample tree, %1 the archive
+    };
+    const Row rows[] = {
+        { "x.zip", "zip -q '%1' a.txt" },
+        { "x.tar", "tar cf '%1' a.txt" },
+        { "x.lzh", "lha -aq '%1' a.txt" },
+        { "x.arj", "arj a '%1' a.txt" },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.archive);
+        const QString archive = path(r.archive);
+        ASSERT_TRUE(sh(src, QString::fromLatin1(r.make).arg(archive)));
+        const QString out = path("out");
+        QDir().mkpath(out);
+        vrtest::writeFileBytes(out + QStringLiteral("/a.txt"), "mine");
+        CExtractOperation op;
+        const QList<QByteArray> items { "a.txt" };
+        ASSERT_EQ(op.SetupExtract(archive, &items, {}, 1, {}, out, false), 1);
+        ScriptedSink sink;
+        sink.replaceAnswers = { kNo };
+        run(op, sink);
+        ASSERT_EQ(sink.replaceAsked.size(), 1u);
+        EXPECT_EQ(sink.replaceAsked[0].mode, 1);
+        EXPECT_EQ(sink.replaceAsked[0].diskPath, out + QStringLiteral("/a.txt"));
+        EXPECT_EQ(vrtest::fileBytes(out + QStringLiteral("/a.txt")), QByteArray("mine"));
+    }
 }
 
 // Two encrypted members (pw1); the answers of the password dialog.
