@@ -17,6 +17,10 @@ std::string alDiskPath(const char *name)
 
 std::string alReason(int err)
 {
+    // Past the file system's size limit (a FAT stick's 4 GB, a size limit of
+    // the process): the layer would call that "The data is invalid".
+    if (err == EFBIG)
+        return "The file size exceeds the limit allowed and cannot be saved.\r\n";
     const QString text = pf::systemErrorText(pf::win32FromErrno(err));
     if (text.isEmpty())
         return ALString(IDS_AL_UNKNOWN_ERROR_LINE);

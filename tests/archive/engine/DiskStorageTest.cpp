@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -244,6 +246,43 @@ TEST(ALFile, SpannedWrite_SplitsIntoVolumesAndReadsBack)
     EXPECT_EQ(back, data);
     EXPECT_EQ(in.SeekVolume(1, 10), 0);
     EXPECT_EQ(in.ReadChar(), data[1034]);
+}
+
+// A file past what the file system allows (a FAT stick's 4 GB, a size
+// limit) says so; its reason read "The data is invalid".
+TEST(ALFile, WritePastTheFileSizeLimit_SaysTheFileIsTooLarge)
+{
+    vrtest::TempDir dir;
+    const QByteArray p = path(dir, "limited.bin");
+    struct Limit
+    {
+        rlimit before {};
+        void (*handler)(int) = nullptr;
+        Limit()
+        {
+            getrlimit(RLIMIT_FSIZE, &before);
+            handler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = before;
+            small.rlim_cur = 64 * 1024;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        ~Limit()
+        {
+            setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, handler);
+        }
+    };
+    ALFile f(p.constData());
+    {
+        Limit limit;
+        ASSERT_EQ(f.Create(), 0) << f.m_status.GetStatusDetail();
+        std::vector<unsigned char> data(256 * 1024, 'l');
+        f.WriteBuffer(data.data(), static_cast<unsigned>(data.size()));
+        f.Close();
+    }
+    EXPECT_EQ(int(f.m_status), -1992);
+    EXPECT_THAT(f.m_status.GetStatusDetail(),
+        ::testing::HasSubstr("Reason: The file size exceeds the limit allowed and cannot be saved."));
 }
 
 TEST(ALFile, SpannedWrite_AHundredthVolumeFailsTheWrite)
