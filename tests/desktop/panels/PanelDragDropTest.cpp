@@ -22,6 +22,7 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
 #include "desktop/controls/CtrlPeTab2D.h"
+#include "desktop/controls/CtrlSftTab.h"
 #include "desktop/controls/DropTargets.h"
 #include "desktop/manager/PaneDrag.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -981,6 +982,46 @@ TEST_F(PanelDrops, AFileDroppedOnTheListPageBarOpensInANewPage)
     EXPECT_EQ(view->currentPage(), before);
     EXPECT_TRUE(page->pageWnd->isVisibleTo(view->listWindow()));
     EXPECT_FALSE(view->pages().front()->pageWnd->isVisibleTo(view->listWindow()));
+}
+
+// A file dropped on a page's own tab shows in that page: its title, address
+// and the list pane's caption follow the file now shown.
+TEST_F(PanelDrops, AFileDroppedOnAPageTabShowsInThatPageAndTheCaptionFollows)
+{
+    auto *set = dynamic_cast<CPanelWindowSet *>(panel->windows());
+    ASSERT_TRUE(set);
+    CZR_PanelView *view = panel->activeView();
+    ASSERT_TRUE(view && view->hasWindows());
+    const QString folder = m_dir.file(QStringLiteral("shown"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char *name : { "first.txt", "second.txt" }) {
+        QFile f(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name);
+    }
+    CCtrlPageBar *bar = set->listPageBar();
+    const QPoint empty(bar->width() - 3, bar->height() / 2);
+    std::unique_ptr<QMimeData> first(fileData(folder, QStringLiteral("first.txt")));
+    dragTo(bar, first.get(), empty);
+    leave(bar);
+    const int page = view->GetPageCount() - 1;
+    ASSERT_GT(page, 0);
+    bar->SelectPage(page);
+    QApplication::processEvents();
+    ASSERT_TRUE(set->frameTitle(1).contains(QStringLiteral("first.txt"))) << set->frameTitle(1).toStdString();
+    CCtrlSftTab *strip = bar->strip();
+    ASSERT_TRUE(strip);
+    const QPoint onPage = bar->mapFromGlobal(strip->mapToGlobal(strip->tabRect(page).center()));
+    std::unique_ptr<QMimeData> second(fileData(folder, QStringLiteral("second.txt")));
+    dragTo(bar, second.get(), onPage);
+    leave(bar);
+    QApplication::processEvents();
+    EXPECT_EQ(view->GetPageCount(), page + 1);
+    const CPageRecord *shown = view->pages().back();
+    EXPECT_EQ(shown->title, QStringLiteral("second.txt"));
+    EXPECT_EQ(shown->address, folder + QStringLiteral("/second.txt"));
+    EXPECT_TRUE(set->frameTitle(1).contains(QStringLiteral("second.txt")))
+        << set->frameTitle(1).toStdString();
 }
 
 } // namespace
