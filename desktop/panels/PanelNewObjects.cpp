@@ -20,6 +20,7 @@
 
 #include <QHash>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -114,7 +115,10 @@ void selectNewSection(CZR_Panel *panel, CZRO_Drawer *drawer, CZRO_Section *secti
 }
 
 // `needsLink`: a section made for an item or address that ended up without a link goes again.
-CZRO_Section *insertMade(CZRO_Drawer *drawer, int position, CZRO_Section *made, bool dialog, bool needsLink)
+// `name` names it from its link once it has siblings to be unique among, before its window
+// opens: the window shows that name, and what the user types there stays.
+CZRO_Section *insertMade(CZRO_Drawer *drawer, int position, CZRO_Section *made, bool dialog, bool needsLink,
+    const std::function<void(CZRO_Section *)> &name = {})
 {
     const bool wasModified = drawer->IsModified(false);
     CZRO_Section *section
@@ -124,6 +128,12 @@ CZRO_Section *insertMade(CZRO_Drawer *drawer, int position, CZRO_Section *made, 
     if (needsLink && !section->link()) {
         removeMade(drawer, section, wasModified);
         return nullptr;
+    }
+    if (name) {
+        // No view knows the section yet.
+        CZRO_CabinetManager::SetNotificationHold(section, true);
+        name(section);
+        CZRO_CabinetManager::SetNotificationHold(section, false);
     }
     if (!confirmNewSection(drawer, section, dialog, wasModified))
         return nullptr;
@@ -174,13 +184,15 @@ CZRO_Section *AddSectionFromItem(CZR_Panel *panel, int drawer, int position, con
         if (!made || !made->SetLinkFromPidl(item, false))
             return nullptr;
     }
-    CZRO_Section *section = insertMade(target, position, made.get(), dialog, item != nullptr);
-    if (section && item) {
+    const auto fromLink = [](CZRO_Section *section) {
         section->AutoRenameName(true);
         section->AutoRenameCaption(true);
         section->AutoRenameTooltip(true);
+    };
+    CZRO_Section *section = insertMade(target, position, made.get(), dialog, item != nullptr,
+        item ? fromLink : std::function<void(CZRO_Section *)>());
+    if (section && item)
         selectNewSection(panel, target, section);
-    }
     // Nobody confirmed it in a window, so the desktop is saved as the autosave would.
     if (section && !dialog && contentServices().saveIfModified)
         contentServices().saveIfModified();
@@ -201,11 +213,12 @@ CZRO_Section *AddSectionFromUrl(CZR_Panel *panel, int drawer, int position, cons
         made->SetName(title, true);
         made->SetCaption(title);
     }
-    CZRO_Section *section = insertMade(target, position, made.get(), dialog, true);
-    if (section && title.isEmpty()) {
+    const auto fromLink = [](CZRO_Section *section) {
         section->AutoRenameName(true);
         section->AutoRenameCaption(true);
-    }
+    };
+    CZRO_Section *section = insertMade(target, position, made.get(), dialog, true,
+        title.isEmpty() ? fromLink : std::function<void(CZRO_Section *)>());
     if (section)
         selectNewSection(panel, target, section);
     return section;

@@ -896,6 +896,56 @@ TEST_F(PanelNewObjects, ASectionFromAnItemWithoutAWindowIsSaved)
     QFile::remove(file);
 }
 
+// A section made by a drop with its window shows there the name its link
+// gives, as one made without the window gets; a name the user types in the
+// window is the one it keeps.
+TEST_F(PanelNewObjects, ADroppedSectionsWindowShowsItsLinksNameAndKeepsTheTypedOne)
+{
+    const QString file = m_dir.file(QStringLiteral("report.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const pf::shell::IdList item = pf::shell::listFromPath(QFile::encodeName(file));
+    struct Case
+    {
+        const char *name;
+        std::function<CZRO_Section *(bool dialog)> make;
+    };
+    const Case cases[] = {
+        { "file", [&](bool dialog) { return AddSectionFromItem(panel, 0, -1, item.data(), dialog); } },
+        { "address without a title",
+            [&](bool dialog) {
+                return AddSectionFromUrl(panel, 0, -1, QStringLiteral("https://a.b/page"), {}, {}, 0, dialog);
+            } },
+    };
+    QString seenName;
+    QString typed;
+    contentServices().ui.showObjectManager
+        = [&](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *select, int, int, const QString &, unsigned) {
+              auto *section = dynamic_cast<CZRO_Section *>(select);
+              seenName = section ? section->GetName() : QString();
+              if (section && !typed.isEmpty())
+                  section->SetName(typed, true);
+              return select;
+          };
+    for (const Case &c : cases) {
+        CZRO_Section *plain = c.make(false);
+        ASSERT_TRUE(plain) << c.name;
+        const QString linkName = plain->GetName();
+        EXPECT_NE(linkName, QStringLiteral("New Section")) << c.name;
+        typed.clear();
+        CZRO_Section *shown = c.make(true);
+        ASSERT_TRUE(shown) << c.name;
+        // Unique among its siblings: the first one holds the plain name.
+        EXPECT_TRUE(seenName.startsWith(linkName)) << c.name << ": " << seenName.toStdString();
+        EXPECT_EQ(shown->GetName(), seenName) << c.name;
+        typed = QStringLiteral("Typed %1").arg(QLatin1String(c.name));
+        CZRO_Section *renamed = c.make(true);
+        ASSERT_TRUE(renamed) << c.name;
+        EXPECT_EQ(renamed->GetName(), typed) << c.name;
+    }
+}
+
 TEST_F(PanelNewObjects, ConfirmedObjectsGoWhereTheCommandsSay)
 {
     confirm = true;
