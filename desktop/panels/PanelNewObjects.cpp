@@ -41,8 +41,23 @@ ChildPosition positionIn(CZRO_Drawer *drawer, int position)
     return ChildPosition(drawer->children().at(size_t(position - 1)));
 }
 
-// Takes a new section out again without asking, the drawer's modified flag as it was.
-void removeMade(CZRO_Drawer *drawer, CZRO_Section *section, bool wasModified)
+// After a new object went again: the parent's modified flag as it was. When
+// the window's closing saved the desktop with the object still in it, the
+// removal is a change the file must get too.
+void settleRemoval(CZRO_BaseObject *parent, bool wasModified, bool savedWithObject)
+{
+    if (savedWithObject) {
+        parent->SetModified();
+        if (contentServices().saveIfModified)
+            contentServices().saveIfModified();
+        return;
+    }
+    if (!wasModified)
+        parent->ClearModified(false);
+}
+
+// Takes a new section out again without asking.
+void removeMade(CZRO_Drawer *drawer, CZRO_Section *section, bool wasModified, bool savedWithObject = false)
 {
     // The sections' question is switched off for this one deletion.
     const bool asked = section->GetConfirmDelete();
@@ -50,16 +65,19 @@ void removeMade(CZRO_Drawer *drawer, CZRO_Section *section, bool wasModified)
     drawer->DeleteChild(section);
     // Still there: the drawer keeps a deleted section for its undo.
     section->SetConfirmDelete(asked);
-    if (!wasModified)
-        drawer->ClearModified(false);
+    settleRemoval(drawer, wasModified, savedWithObject);
 }
 
 // The object manager's window on a new object in its new-object mode: true
-// when it was confirmed (or there is no window to ask).
-bool confirmedInObjectManager(CZRO_BaseObject *object, int title)
+// when it was confirmed (or there is no window to ask). `savedWithObject`
+// tells whether the desktop was saved while the window was open.
+bool confirmedInObjectManager(CZRO_BaseObject *object, int title, bool *savedWithObject)
 {
+    *savedWithObject = false;
     if (!contentServices().ui.showObjectManager)
         return true;
+    // A save clears every modified flag, this one too.
+    object->SetModified();
     CZRO_BaseObject *top = contentServices().cabinets;
     // A new drawer or section is marked while its dialog is open: what the
     // user edits there reaches no view before the object is kept.
@@ -75,6 +93,7 @@ bool confirmedInObjectManager(CZRO_BaseObject *object, int title)
         != nullptr;
     if (hold)
         CZRO_CabinetManager::SetNotificationHold(object, false);
+    *savedWithObject = !object->IsModified(false);
     return kept;
 }
 
@@ -82,9 +101,10 @@ bool confirmedInObjectManager(CZRO_BaseObject *object, int title)
 // (the section is gone again then).
 bool confirmNewSection(CZRO_Drawer *drawer, CZRO_Section *section, bool dialog, bool wasModified)
 {
-    if (!dialog || confirmedInObjectManager(section, IDS_NEW_SECTION_TITLE))
+    bool saved = false;
+    if (!dialog || confirmedInObjectManager(section, IDS_NEW_SECTION_TITLE, &saved))
         return true;
-    removeMade(drawer, section, wasModified);
+    removeMade(drawer, section, wasModified, saved);
     return false;
 }
 
@@ -235,12 +255,12 @@ CZRO_Drawer *NewDrawer(CZR_Panel *panel, ChildPosition position)
         position, nullptr, nullptr, CZRO_Drawer::noNotify, contentServices().mainWindow);
     if (!drawer)
         return nullptr;
-    if (!confirmedInObjectManager(drawer, IDS_NEW_DRAWER_TITLE)) {
+    bool saved = false;
+    if (!confirmedInObjectManager(drawer, IDS_NEW_DRAWER_TITLE, &saved)) {
         // Gone without a trace: no question, nothing kept for "Restore Deleted Drawer".
         cabinet->RemoveChild(drawer, false);
         CZRO_BaseObject::deleteOwned(drawer);
-        if (!wasModified)
-            cabinet->ClearModified(false);
+        settleRemoval(cabinet, wasModified, saved);
         return nullptr;
     }
     cabinet->NotifyViews(7, drawer, referenceOf(cabinet, drawer), 0);
@@ -263,12 +283,12 @@ CZRO_Cabinet *NewCabinet(CZR_Panel *panel)
         INSERT_LAST, nullptr, nullptr, CZRO_Drawer::noNotify, contentServices().mainWindow);
     if (!cabinet)
         return nullptr;
-    if (!confirmedInObjectManager(cabinet, IDS_NEW_CABINET_TITLE)) {
+    bool saved = false;
+    if (!confirmedInObjectManager(cabinet, IDS_NEW_CABINET_TITLE, &saved)) {
         // Taken out directly, so the removal asks nothing and keeps nothing for undo.
         cabinets->RemoveChild(cabinet, false);
         CZRO_BaseObject::deleteOwned(cabinet);
-        if (!wasModified)
-            cabinets->ClearModified(false);
+        settleRemoval(cabinets, wasModified, saved);
         return nullptr;
     }
     cabinets->NotifyViews(cabinet, 2, cabinet, INSERT_LAST, 0);

@@ -896,6 +896,72 @@ TEST_F(PanelNewObjects, ASectionFromAnItemWithoutAWindowIsSaved)
     QFile::remove(file);
 }
 
+// Closing the window saves a changed desktop while the new object is still
+// in it (the program does so whenever the window closes). A cancelled new
+// object must not stay in the file that way: the desktop on disk ends as
+// the one in memory.
+TEST_F(PanelNewObjects, ACancelledNewObjectDoesNotStayInTheSavedDesktop)
+{
+    CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
+    const auto tree = [cabinets] {
+        QStringList names;
+        const std::function<void(const CZRO_BaseObject *, const QString &)> walk
+            = [&](const CZRO_BaseObject *o, const QString &path) {
+                  for (const CZRO_BaseObject *c : o->children()) {
+                      names << path + c->GetName();
+                      walk(c, path + c->GetName() + QLatin1Char('/'));
+                  }
+              };
+        walk(cabinets, QString());
+        return names;
+    };
+    QStringList onDisk;
+    const auto save = [&] {
+        if (!cabinets->IsModified(true))
+            return;
+        onDisk = tree();
+        cabinets->ClearModified(true);
+    };
+    auto savedSave = contentServices().saveIfModified;
+    contentServices().saveIfModified = save;
+    contentServices().ui.showObjectManager
+        = [&](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *, int, int, const QString &, unsigned) {
+              save();
+              return static_cast<CZRO_BaseObject *>(nullptr);
+          };
+    const QString file = m_dir.file(QStringLiteral("dropped.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const pf::shell::IdList item = pf::shell::listFromPath(QFile::encodeName(file));
+    struct Case
+    {
+        const char *name;
+        std::function<void()> cancel;
+    };
+    const Case cases[] = {
+        { "section from a dropped file", [&] { AddSectionFromItem(panel, 0, -1, item.data(), true); } },
+        { "New Section",
+            [&] {
+                panel->menuContext().drawerIndex = 1;
+                panel->OnCommand(34595, 0);
+            } },
+        { "New Drawer", [&] { panel->OnCommand(34592, 0); } },
+        { "New Cabinet", [&] { panel->OnCommand(34591, 0); } },
+    };
+    for (const Case &c : cases) {
+        cabinets->SetModified();
+        save();
+        const QStringList before = tree();
+        ASSERT_EQ(onDisk, before) << c.name;
+        c.cancel();
+        EXPECT_EQ(tree(), before) << c.name;
+        save();
+        EXPECT_EQ(onDisk, before) << c.name;
+    }
+    contentServices().saveIfModified = savedSave;
+}
+
 // A section made by a drop with its window shows there the name its link
 // gives, as one made without the window gets; a name the user types in the
 // window is the one it keeps.
