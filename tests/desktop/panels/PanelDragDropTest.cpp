@@ -298,6 +298,31 @@ TEST_F(PanelDrops, RestingOverADrawerTabSwitchesOnceAndAMoveRearms)
     leave(control);
 }
 
+// A file rested over another section tab switches to it; dropped there
+// then, it becomes a section in that tab's place.
+TEST_F(PanelDrops, AFileRestedOverASectionTabAndDroppedThereMakesASection)
+{
+    const QString folder = m_dir.file(QStringLiteral("rested"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile f(folder + QStringLiteral("/rested.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    std::unique_ptr<QMimeData> mime(fileData(folder, QStringLiteral("rested.txt")));
+    ASSERT_EQ(panel->treeTabs()->CurRow(), 0);
+    const QPoint at = pointOf(4, 2);
+    dragTo(control, mime.get(), at, Qt::LeftButton, Qt::NoModifier, false);
+    EXPECT_EQ(lastMoveAction, Qt::IgnoreAction);
+    now += 500 * tabdrop::kTicksPerMs;
+    moveTo(control, mime.get(), at);
+    ASSERT_EQ(panel->treeTabs()->CurTab(), 2);
+    QDropEvent drop(at, Qt::CopyAction | Qt::LinkAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &drop);
+    QApplication::processEvents();
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_EQ(drawer(0)->children().size(), 5u);
+    EXPECT_EQ(drawer(0)->sectionAt(2)->GetName(), QStringLiteral("rested"));
+}
+
 TEST_F(PanelDrops, AddressOnADrawerTabMakesItsFirstSectionWithTheEndOptionOff)
 {
     drops->options().sectionsAtEnd = false;
@@ -1264,6 +1289,38 @@ TEST_F(PaneDrags, TheFeedbackShowsTheTargetsEffectAndTheDropIsDone)
     // Everything of the drag is gone afterwards.
     EXPECT_FALSE(dm->IsDragging());
     EXPECT_EQ(loop->runningDrag(), nullptr);
+}
+
+// Resting over another section tab switches to it; released there without a
+// further move, the drop makes the section in that tab's place: the drag
+// takes the answer that changed while the pointer rested.
+TEST_F(PaneDrags, ARestOverASectionTabSwitchesItAndADropWithoutAMoveIsDone)
+{
+    if (!realDragLoop())
+        GTEST_SKIP() << "the offscreen plugin's drag loop takes no test mouse events: run under Xvfb";
+    QTest::mousePress(frame->windowHandle(), Qt::LeftButton, {}, QPoint(100, 100));
+    const QPoint onTab = control->mapTo(frame.get(), pointOf(4, 2));
+    int switched = -1;
+    loop->setLoopStarted([this, onTab, &switched] {
+        QWindow *w = frame->windowHandle();
+        for (int step = 0; step <= 4; ++step) {
+            QTest::mouseMove(w, QPoint(100, 100) + (onTab - QPoint(100, 100)) * step / 4);
+            QApplication::processEvents();
+        }
+        now += 600 * tabdrop::kTicksPerMs;
+        // The repeated DragOver (every 50 ms) switches the tab, and the next one tells the drag.
+        QTest::qWait(400);
+        switched = panel->treeTabs()->CurTab();
+        QTest::mouseRelease(w, Qt::LeftButton, {}, onTab);
+    });
+    PaneDragRequest r = request();
+    u32 effect = 0;
+    EXPECT_EQ(dm->RunPaneDrag(r, &effect), DRAGDROP_S_DROP);
+    QApplication::processEvents();
+    EXPECT_EQ(switched, 2);
+    ASSERT_EQ(drawer(0)->children().size(), 5u);
+    ASSERT_TRUE(drawer(0)->sectionAt(2)->link());
+    EXPECT_EQ(drawer(0)->sectionAt(2)->link()->GetAddressOrPath(), QStringLiteral("dragged"));
 }
 
 TEST_F(PaneDrags, AFileDraggedOutOfTheListOntoATreeFolderLandsThere)
