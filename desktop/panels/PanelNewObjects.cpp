@@ -56,15 +56,12 @@ void settleRemoval(CZRO_BaseObject *parent, bool wasModified, bool savedWithObje
         parent->ClearModified(false);
 }
 
-// Takes a new section out again without asking.
+// Takes a new section out again without asking. No view knew it, and it is
+// nothing to restore: a section or drawer the user deleted before stays
+// restorable.
 void removeMade(CZRO_Drawer *drawer, CZRO_Section *section, bool wasModified, bool savedWithObject = false)
 {
-    // The sections' question is switched off for this one deletion.
-    const bool asked = section->GetConfirmDelete();
-    section->SetConfirmDelete(false);
-    drawer->DeleteChild(section);
-    // Still there: the drawer keeps a deleted section for its undo.
-    section->SetConfirmDelete(asked);
+    drawer->DiscardNewChild(section);
     settleRemoval(drawer, wasModified, savedWithObject);
 }
 
@@ -258,8 +255,7 @@ CZRO_Drawer *NewDrawer(CZR_Panel *panel, ChildPosition position)
     bool saved = false;
     if (!confirmedInObjectManager(drawer, IDS_NEW_DRAWER_TITLE, &saved)) {
         // Gone without a trace: no question, nothing kept for "Restore Deleted Drawer".
-        cabinet->RemoveChild(drawer, false);
-        CZRO_BaseObject::deleteOwned(drawer);
+        cabinet->DiscardNewChild(drawer);
         settleRemoval(cabinet, wasModified, saved);
         return nullptr;
     }
@@ -286,8 +282,7 @@ CZRO_Cabinet *NewCabinet(CZR_Panel *panel)
     bool saved = false;
     if (!confirmedInObjectManager(cabinet, IDS_NEW_CABINET_TITLE, &saved)) {
         // Taken out directly, so the removal asks nothing and keeps nothing for undo.
-        cabinets->RemoveChild(cabinet, false);
-        CZRO_BaseObject::deleteOwned(cabinet);
+        cabinets->DiscardNewChild(cabinet);
         settleRemoval(cabinets, wasModified, saved);
         return nullptr;
     }

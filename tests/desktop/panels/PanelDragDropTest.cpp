@@ -987,6 +987,43 @@ TEST_F(PanelNewObjects, ACancelledNewObjectDoesNotStayInTheSavedDesktop)
     contentServices().saveIfModified = savedSave;
 }
 
+// A cancelled new object is nothing to restore, and what the user deleted
+// before stays restorable.
+TEST_F(PanelNewObjects, ACancelledNewObjectKeepsWhatTheUserCanRestore)
+{
+    auto *deleted = drawer(1);
+    const bool asked = deleted->GetConfirmDelete();
+    deleted->SetConfirmDelete(false);
+    ASSERT_TRUE(cabinet->DeleteChild(deleted));
+    deleted->SetConfirmDelete(asked);
+    ASSERT_TRUE(cabinet->CanRestoreDrawer());
+    const QString file = m_dir.file(QStringLiteral("cancelled.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const pf::shell::IdList item = pf::shell::listFromPath(QFile::encodeName(file));
+    struct Case
+    {
+        const char *name;
+        std::function<void()> cancel;
+    };
+    const Case cases[] = {
+        { "section from a dropped file", [&] { AddSectionFromItem(panel, 0, -1, item.data(), true); } },
+        { "New Section", [&] { panel->OnCommand(34595, 0); } },
+        { "New Drawer", [&] { panel->OnCommand(34592, 0); } },
+        { "New Cabinet", [&] { panel->OnCommand(34591, 0); } },
+    };
+    for (const Case &c : cases) {
+        c.cancel();
+        EXPECT_EQ(cabinet->children().size(), 1u) << c.name;
+        EXPECT_EQ(drawer(0)->children().size(), 4u) << c.name;
+        EXPECT_FALSE(cabinet->CanRestoreSection()) << c.name;
+        EXPECT_TRUE(cabinet->CanRestoreDrawer()) << c.name;
+    }
+    EXPECT_TRUE(cabinet->UndoRemoveChild(nullptr));
+    EXPECT_EQ(namesOf(cabinet), (QStringList { "Drawer 1", "Drawer 2" }));
+}
+
 // A section made by a drop with its window shows there the name its link
 // gives, as one made without the window gets; a name the user types in the
 // window is the one it keeps.
