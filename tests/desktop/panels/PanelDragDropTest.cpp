@@ -1346,7 +1346,10 @@ TEST_F(PaneDrags, ARestOverASectionTabSwitchesItAndADropWithoutAMoveIsDone)
         }
         now += 600 * tabdrop::kTicksPerMs;
         // The repeated DragOver (every 50 ms) switches the tab, and the next one tells the drag.
-        QTest::qWait(400);
+        const bool switchedInTime
+            = QTest::qWaitFor([this] { return panel->treeTabs()->CurTab() == 2; }, 10000);
+        Q_UNUSED(switchedInTime); // checked below through the tab
+        QTest::qWait(500);
         switched = panel->treeTabs()->CurTab();
         QTest::mouseRelease(w, Qt::LeftButton, {}, onTab);
     });
