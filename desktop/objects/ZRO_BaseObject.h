@@ -233,6 +233,9 @@ public:
     // deleted); without keep it is only unlinked and the child held here is
     // deleted.
     bool RemoveChild(CZRO_BaseObject *child, bool keep);
+    // Takes out and deletes a child that was never kept (a new object whose
+    // window was cancelled); what the tree holds for undo stays held.
+    bool DiscardNewChild(CZRO_BaseObject *child);
     // Deletes the held child, here or (recursive) the first found below.
     bool PurgeRemovedChild(bool recursive);
     // Removes and deletes every child, last first; true when there was one.

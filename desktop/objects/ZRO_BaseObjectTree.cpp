@@ -146,6 +146,23 @@ bool CZRO_BaseObject::RemoveChild(CZRO_BaseObject *child, bool keep)
     return true;
 }
 
+bool CZRO_BaseObject::DiscardNewChild(CZRO_BaseObject *child)
+{
+    const int index = IndexOfChild(child);
+    if (index < 0)
+        return false;
+    if (CZR_ObjectManager *manager = GetObjectManager())
+        manager->RemoveObject(child, false);
+    child->m_parent = nullptr;
+    m_children.erase(m_children.begin() + index);
+    // As a held child ends, without ever being held.
+    child->OnDetach();
+    child->OnPurge();
+    deleteOwned(child);
+    SetModified();
+    return true;
+}
+
 void CZRO_BaseObject::purgeHeldChild()
 {
     CZRO_BaseObject *held = m_heldChild;

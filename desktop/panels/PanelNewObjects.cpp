@@ -20,6 +20,7 @@
 
 #include <QHash>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -40,25 +41,40 @@ ChildPosition positionIn(CZRO_Drawer *drawer, int position)
     return ChildPosition(drawer->children().at(size_t(position - 1)));
 }
 
-// Takes a new section out again without asking, the drawer's modified flag as it was.
-void removeMade(CZRO_Drawer *drawer, CZRO_Section *section, bool wasModified)
+// After a new object went again: the parent's modified flag as it was. When
+// the window's closing saved the desktop with the object still in it, the
+// removal is a change the file must get too.
+void settleRemoval(CZRO_BaseObject *parent, bool wasModified, bool savedWithObject)
 {
-    // The sections' question is switched off for this one deletion.
-    const bool asked = section->GetConfirmDelete();
-    section->SetConfirmDelete(false);
-    drawer->DeleteChild(section);
-    // Still there: the drawer keeps a deleted section for its undo.
-    section->SetConfirmDelete(asked);
+    if (savedWithObject) {
+        parent->SetModified();
+        if (contentServices().saveIfModified)
+            contentServices().saveIfModified();
+        return;
+    }
     if (!wasModified)
-        drawer->ClearModified(false);
+        parent->ClearModified(false);
+}
+
+// Takes a new section out again without asking. No view knew it, and it is
+// nothing to restore: a section or drawer the user deleted before stays
+// restorable.
+void removeMade(CZRO_Drawer *drawer, CZRO_Section *section, bool wasModified, bool savedWithObject = false)
+{
+    drawer->DiscardNewChild(section);
+    settleRemoval(drawer, wasModified, savedWithObject);
 }
 
 // The object manager's window on a new object in its new-object mode: true
-// when it was confirmed (or there is no window to ask).
-bool confirmedInObjectManager(CZRO_BaseObject *object, int title)
+// when it was confirmed (or there is no window to ask). `savedWithObject`
+// tells whether the desktop was saved while the window was open.
+bool confirmedInObjectManager(CZRO_BaseObject *object, int title, bool *savedWithObject)
 {
+    *savedWithObject = false;
     if (!contentServices().ui.showObjectManager)
         return true;
+    // A save clears every modified flag, this one too.
+    object->SetModified();
     CZRO_BaseObject *top = contentServices().cabinets;
     // A new drawer or section is marked while its dialog is open: what the
     // user edits there reaches no view before the object is kept.
@@ -74,6 +90,7 @@ bool confirmedInObjectManager(CZRO_BaseObject *object, int title)
         != nullptr;
     if (hold)
         CZRO_CabinetManager::SetNotificationHold(object, false);
+    *savedWithObject = !object->IsModified(false);
     return kept;
 }
 
@@ -81,9 +98,10 @@ bool confirmedInObjectManager(CZRO_BaseObject *object, int title)
 // (the section is gone again then).
 bool confirmNewSection(CZRO_Drawer *drawer, CZRO_Section *section, bool dialog, bool wasModified)
 {
-    if (!dialog || confirmedInObjectManager(section, IDS_NEW_SECTION_TITLE))
+    bool saved = false;
+    if (!dialog || confirmedInObjectManager(section, IDS_NEW_SECTION_TITLE, &saved))
         return true;
-    removeMade(drawer, section, wasModified);
+    removeMade(drawer, section, wasModified, saved);
     return false;
 }
 
@@ -114,7 +132,10 @@ void selectNewSection(CZR_Panel *panel, CZRO_Drawer *drawer, CZRO_Section *secti
 }
 
 // `needsLink`: a section made for an item or address that ended up without a link goes again.
-CZRO_Section *insertMade(CZRO_Drawer *drawer, int position, CZRO_Section *made, bool dialog, bool needsLink)
+// `name` names it from its link once it has siblings to be unique among, before its window
+// opens: the window shows that name, and what the user types there stays.
+CZRO_Section *insertMade(CZRO_Drawer *drawer, int position, CZRO_Section *made, bool dialog, bool needsLink,
+    const std::function<void(CZRO_Section *)> &name = {})
 {
     const bool wasModified = drawer->IsModified(false);
     CZRO_Section *section
@@ -124,6 +145,12 @@ CZRO_Section *insertMade(CZRO_Drawer *drawer, int position, CZRO_Section *made, 
     if (needsLink && !section->link()) {
         removeMade(drawer, section, wasModified);
         return nullptr;
+    }
+    if (name) {
+        // No view knows the section yet.
+        CZRO_CabinetManager::SetNotificationHold(section, true);
+        name(section);
+        CZRO_CabinetManager::SetNotificationHold(section, false);
     }
     if (!confirmNewSection(drawer, section, dialog, wasModified))
         return nullptr;
@@ -174,13 +201,15 @@ CZRO_Section *AddSectionFromItem(CZR_Panel *panel, int drawer, int position, con
         if (!made || !made->SetLinkFromPidl(item, false))
             return nullptr;
     }
-    CZRO_Section *section = insertMade(target, position, made.get(), dialog, item != nullptr);
-    if (section && item) {
+    const auto fromLink = [](CZRO_Section *section) {
         section->AutoRenameName(true);
         section->AutoRenameCaption(true);
         section->AutoRenameTooltip(true);
+    };
+    CZRO_Section *section = insertMade(target, position, made.get(), dialog, item != nullptr,
+        item ? fromLink : std::function<void(CZRO_Section *)>());
+    if (section && item)
         selectNewSection(panel, target, section);
-    }
     // Nobody confirmed it in a window, so the desktop is saved as the autosave would.
     if (section && !dialog && contentServices().saveIfModified)
         contentServices().saveIfModified();
@@ -201,11 +230,12 @@ CZRO_Section *AddSectionFromUrl(CZR_Panel *panel, int drawer, int position, cons
         made->SetName(title, true);
         made->SetCaption(title);
     }
-    CZRO_Section *section = insertMade(target, position, made.get(), dialog, true);
-    if (section && title.isEmpty()) {
+    const auto fromLink = [](CZRO_Section *section) {
         section->AutoRenameName(true);
         section->AutoRenameCaption(true);
-    }
+    };
+    CZRO_Section *section = insertMade(target, position, made.get(), dialog, true,
+        title.isEmpty() ? fromLink : std::function<void(CZRO_Section *)>());
     if (section)
         selectNewSection(panel, target, section);
     return section;
@@ -222,12 +252,11 @@ CZRO_Drawer *NewDrawer(CZR_Panel *panel, ChildPosition position)
         position, nullptr, nullptr, CZRO_Drawer::noNotify, contentServices().mainWindow);
     if (!drawer)
         return nullptr;
-    if (!confirmedInObjectManager(drawer, IDS_NEW_DRAWER_TITLE)) {
+    bool saved = false;
+    if (!confirmedInObjectManager(drawer, IDS_NEW_DRAWER_TITLE, &saved)) {
         // Gone without a trace: no question, nothing kept for "Restore Deleted Drawer".
-        cabinet->RemoveChild(drawer, false);
-        CZRO_BaseObject::deleteOwned(drawer);
-        if (!wasModified)
-            cabinet->ClearModified(false);
+        cabinet->DiscardNewChild(drawer);
+        settleRemoval(cabinet, wasModified, saved);
         return nullptr;
     }
     cabinet->NotifyViews(7, drawer, referenceOf(cabinet, drawer), 0);
@@ -250,12 +279,11 @@ CZRO_Cabinet *NewCabinet(CZR_Panel *panel)
         INSERT_LAST, nullptr, nullptr, CZRO_Drawer::noNotify, contentServices().mainWindow);
     if (!cabinet)
         return nullptr;
-    if (!confirmedInObjectManager(cabinet, IDS_NEW_CABINET_TITLE)) {
+    bool saved = false;
+    if (!confirmedInObjectManager(cabinet, IDS_NEW_CABINET_TITLE, &saved)) {
         // Taken out directly, so the removal asks nothing and keeps nothing for undo.
-        cabinets->RemoveChild(cabinet, false);
-        CZRO_BaseObject::deleteOwned(cabinet);
-        if (!wasModified)
-            cabinets->ClearModified(false);
+        cabinets->DiscardNewChild(cabinet);
+        settleRemoval(cabinets, wasModified, saved);
         return nullptr;
     }
     cabinets->NotifyViews(cabinet, 2, cabinet, INSERT_LAST, 0);

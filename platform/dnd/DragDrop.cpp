@@ -9,9 +9,11 @@
 #include <QClipboard>
 #include <QDrag>
 #include <QDropEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <optional>
 
@@ -144,6 +146,7 @@ private:
     void answer(QDropEvent *e, u32 effect)
     {
         effect &= m_allowed;
+        m_answered = effect & (DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
         if (effect & (DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK)) {
             e->setDropAction(actionOf(effect));
             e->accept();
@@ -165,6 +168,22 @@ private:
         m_target->DragOver(m_keys, m_point, &effect);
         m_lastEffect = effect;
         feedBack(effect & m_allowed);
+        // Qt takes a new answer only at a move: when the rest changed it (a
+        // tab switched under the pointer), our own drag moves on the spot so
+        // that its cursor and its drop follow the answer.
+        if ((effect & m_allowed & (DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK)) != m_answered
+            && isOwnDragRunning())
+            moveOnTheSpot();
+    }
+    void moveOnTheSpot()
+    {
+        QWindow *window = m_widget ? m_widget->window()->windowHandle() : nullptr;
+        if (!window)
+            return;
+        // The drag loop watches the application's mouse moves.
+        QMouseEvent move(QEvent::MouseMove, window->mapFromGlobal(QPointF(m_point)), QPointF(m_point),
+            Qt::NoButton, QGuiApplication::mouseButtons(), QGuiApplication::queryKeyboardModifiers());
+        QCoreApplication::sendEvent(window, &move);
     }
 
     QPointer<QWidget> m_widget;
@@ -174,6 +193,8 @@ private:
     u32 m_keys = 0;
     u32 m_allowed = 0;
     u32 m_lastEffect = 0;
+    // What Qt's drag was last told.
+    u32 m_answered = 0;
     QPoint m_point;
 };
 

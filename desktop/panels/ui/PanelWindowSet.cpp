@@ -171,6 +171,8 @@ bool CPanelWindowSet::openDropped(const QString &target, bool newPage, int page)
             else
                 link->previewer()->Navigate(target);
             view->SelectPage(page);
+            // The page may have been current already: its caption names what it shows now.
+            m_panel->UpdatePaneCaptions();
             return true;
         }
     }

@@ -325,6 +325,26 @@ TEST(ObjectTree, PurgeRemovedChild_RecursiveFindsTheHeldObjectBelow)
     EXPECT_EQ(log, (QStringList { "purge held", "end held" }));
 }
 
+TEST(ObjectTree, DiscardNewChild_EndsItAndLeavesTheHeldChildRestorable)
+{
+    QStringList log;
+    Root root;
+    auto *fresh = new Logged(&root, QStringLiteral("fresh"), &log);
+    auto *gone = new Logged(&root, QStringLiteral("gone"), &log);
+    ASSERT_TRUE(root.RemoveChild(gone, true));
+    root.ClearModified(false);
+
+    ASSERT_TRUE(root.DiscardNewChild(fresh));
+    EXPECT_EQ(log, (QStringList { "purge fresh", "end fresh" }));
+    EXPECT_TRUE(namesOf(root).isEmpty());
+    EXPECT_TRUE(root.IsModified(false)) << "the saved file must lose it too";
+    ASSERT_TRUE(root.UndoRemoveChild(nullptr)) << "what the user deleted before stays restorable";
+    EXPECT_EQ(namesOf(root), (QStringList { "gone" }));
+
+    Item stranger(nullptr, QStringLiteral("s"));
+    EXPECT_FALSE(root.DiscardNewChild(&stranger));
+}
+
 TEST(ObjectTree, Undo_OfANameTakenMeanwhile_TakesAUniqueName)
 {
     Tree t({ "a", "Work" });

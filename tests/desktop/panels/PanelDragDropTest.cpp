@@ -22,6 +22,7 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
 #include "desktop/controls/CtrlPeTab2D.h"
+#include "desktop/controls/CtrlSftTab.h"
 #include "desktop/controls/DropTargets.h"
 #include "desktop/manager/PaneDrag.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -295,6 +296,31 @@ TEST_F(PanelDrops, RestingOverADrawerTabSwitchesOnceAndAMoveRearms)
     moveTo(control, mime.get(), at + QPoint(1, 0));
     EXPECT_EQ(panel->treeTabs()->CurRow(), 1);
     leave(control);
+}
+
+// A file rested over another section tab switches to it; dropped there
+// then, it becomes a section in that tab's place.
+TEST_F(PanelDrops, AFileRestedOverASectionTabAndDroppedThereMakesASection)
+{
+    const QString folder = m_dir.file(QStringLiteral("rested"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile f(folder + QStringLiteral("/rested.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    std::unique_ptr<QMimeData> mime(fileData(folder, QStringLiteral("rested.txt")));
+    ASSERT_EQ(panel->treeTabs()->CurRow(), 0);
+    const QPoint at = pointOf(4, 2);
+    dragTo(control, mime.get(), at, Qt::LeftButton, Qt::NoModifier, false);
+    EXPECT_EQ(lastMoveAction, Qt::IgnoreAction);
+    now += 500 * tabdrop::kTicksPerMs;
+    moveTo(control, mime.get(), at);
+    ASSERT_EQ(panel->treeTabs()->CurTab(), 2);
+    QDropEvent drop(at, Qt::CopyAction | Qt::LinkAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &drop);
+    QApplication::processEvents();
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_EQ(drawer(0)->children().size(), 5u);
+    EXPECT_EQ(drawer(0)->sectionAt(2)->GetName(), QStringLiteral("rested"));
 }
 
 TEST_F(PanelDrops, AddressOnADrawerTabMakesItsFirstSectionWithTheEndOptionOff)
@@ -895,6 +921,159 @@ TEST_F(PanelNewObjects, ASectionFromAnItemWithoutAWindowIsSaved)
     QFile::remove(file);
 }
 
+// Closing the window saves a changed desktop while the new object is still
+// in it (the program does so whenever the window closes). A cancelled new
+// object must not stay in the file that way: the desktop on disk ends as
+// the one in memory.
+TEST_F(PanelNewObjects, ACancelledNewObjectDoesNotStayInTheSavedDesktop)
+{
+    CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
+    const auto tree = [cabinets] {
+        QStringList names;
+        const std::function<void(const CZRO_BaseObject *, const QString &)> walk
+            = [&](const CZRO_BaseObject *o, const QString &path) {
+                  for (const CZRO_BaseObject *c : o->children()) {
+                      names << path + c->GetName();
+                      walk(c, path + c->GetName() + QLatin1Char('/'));
+                  }
+              };
+        walk(cabinets, QString());
+        return names;
+    };
+    QStringList onDisk;
+    const auto save = [&] {
+        if (!cabinets->IsModified(true))
+            return;
+        onDisk = tree();
+        cabinets->ClearModified(true);
+    };
+    auto savedSave = contentServices().saveIfModified;
+    contentServices().saveIfModified = save;
+    contentServices().ui.showObjectManager
+        = [&](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *, int, int, const QString &, unsigned) {
+              save();
+              return static_cast<CZRO_BaseObject *>(nullptr);
+          };
+    const QString file = m_dir.file(QStringLiteral("dropped.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const pf::shell::IdList item = pf::shell::listFromPath(QFile::encodeName(file));
+    struct Case
+    {
+        const char *name;
+        std::function<void()> cancel;
+    };
+    const Case cases[] = {
+        { "section from a dropped file", [&] { AddSectionFromItem(panel, 0, -1, item.data(), true); } },
+        { "New Section",
+            [&] {
+                panel->menuContext().drawerIndex = 1;
+                panel->OnCommand(34595, 0);
+            } },
+        { "New Drawer", [&] { panel->OnCommand(34592, 0); } },
+        { "New Cabinet", [&] { panel->OnCommand(34591, 0); } },
+    };
+    for (const Case &c : cases) {
+        cabinets->SetModified();
+        save();
+        const QStringList before = tree();
+        ASSERT_EQ(onDisk, before) << c.name;
+        c.cancel();
+        EXPECT_EQ(tree(), before) << c.name;
+        save();
+        EXPECT_EQ(onDisk, before) << c.name;
+    }
+    contentServices().saveIfModified = savedSave;
+}
+
+// A cancelled new object is nothing to restore, and what the user deleted
+// before stays restorable.
+TEST_F(PanelNewObjects, ACancelledNewObjectKeepsWhatTheUserCanRestore)
+{
+    auto *deleted = drawer(1);
+    const bool asked = deleted->GetConfirmDelete();
+    deleted->SetConfirmDelete(false);
+    ASSERT_TRUE(cabinet->DeleteChild(deleted));
+    deleted->SetConfirmDelete(asked);
+    ASSERT_TRUE(cabinet->CanRestoreDrawer());
+    const QString file = m_dir.file(QStringLiteral("cancelled.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const pf::shell::IdList item = pf::shell::listFromPath(QFile::encodeName(file));
+    struct Case
+    {
+        const char *name;
+        std::function<void()> cancel;
+    };
+    const Case cases[] = {
+        { "section from a dropped file", [&] { AddSectionFromItem(panel, 0, -1, item.data(), true); } },
+        { "New Section", [&] { panel->OnCommand(34595, 0); } },
+        { "New Drawer", [&] { panel->OnCommand(34592, 0); } },
+        { "New Cabinet", [&] { panel->OnCommand(34591, 0); } },
+    };
+    for (const Case &c : cases) {
+        c.cancel();
+        EXPECT_EQ(cabinet->children().size(), 1u) << c.name;
+        EXPECT_EQ(drawer(0)->children().size(), 4u) << c.name;
+        EXPECT_FALSE(cabinet->CanRestoreSection()) << c.name;
+        EXPECT_TRUE(cabinet->CanRestoreDrawer()) << c.name;
+    }
+    EXPECT_TRUE(cabinet->UndoRemoveChild(nullptr));
+    EXPECT_EQ(namesOf(cabinet), (QStringList { "Drawer 1", "Drawer 2" }));
+}
+
+// A section made by a drop with its window shows there the name its link
+// gives, as one made without the window gets; a name the user types in the
+// window is the one it keeps.
+TEST_F(PanelNewObjects, ADroppedSectionsWindowShowsItsLinksNameAndKeepsTheTypedOne)
+{
+    const QString file = m_dir.file(QStringLiteral("report.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const pf::shell::IdList item = pf::shell::listFromPath(QFile::encodeName(file));
+    struct Case
+    {
+        const char *name;
+        std::function<CZRO_Section *(bool dialog)> make;
+    };
+    const Case cases[] = {
+        { "file", [&](bool dialog) { return AddSectionFromItem(panel, 0, -1, item.data(), dialog); } },
+        { "address without a title",
+            [&](bool dialog) {
+                return AddSectionFromUrl(panel, 0, -1, QStringLiteral("https://a.b/page"), {}, {}, 0, dialog);
+            } },
+    };
+    QString seenName;
+    QString typed;
+    contentServices().ui.showObjectManager
+        = [&](QWidget *, CZRO_BaseObject *, CZRO_BaseObject *select, int, int, const QString &, unsigned) {
+              auto *section = dynamic_cast<CZRO_Section *>(select);
+              seenName = section ? section->GetName() : QString();
+              if (section && !typed.isEmpty())
+                  section->SetName(typed, true);
+              return select;
+          };
+    for (const Case &c : cases) {
+        CZRO_Section *plain = c.make(false);
+        ASSERT_TRUE(plain) << c.name;
+        const QString linkName = plain->GetName();
+        EXPECT_NE(linkName, QStringLiteral("New Section")) << c.name;
+        typed.clear();
+        CZRO_Section *shown = c.make(true);
+        ASSERT_TRUE(shown) << c.name;
+        // Unique among its siblings: the first one holds the plain name.
+        EXPECT_TRUE(seenName.startsWith(linkName)) << c.name << ": " << seenName.toStdString();
+        EXPECT_EQ(shown->GetName(), seenName) << c.name;
+        typed = QStringLiteral("Typed %1").arg(QLatin1String(c.name));
+        CZRO_Section *renamed = c.make(true);
+        ASSERT_TRUE(renamed) << c.name;
+        EXPECT_EQ(renamed->GetName(), typed) << c.name;
+    }
+}
+
 TEST_F(PanelNewObjects, ConfirmedObjectsGoWhereTheCommandsSay)
 {
     confirm = true;
@@ -981,6 +1160,46 @@ TEST_F(PanelDrops, AFileDroppedOnTheListPageBarOpensInANewPage)
     EXPECT_EQ(view->currentPage(), before);
     EXPECT_TRUE(page->pageWnd->isVisibleTo(view->listWindow()));
     EXPECT_FALSE(view->pages().front()->pageWnd->isVisibleTo(view->listWindow()));
+}
+
+// A file dropped on a page's own tab shows in that page: its title, address
+// and the list pane's caption follow the file now shown.
+TEST_F(PanelDrops, AFileDroppedOnAPageTabShowsInThatPageAndTheCaptionFollows)
+{
+    auto *set = dynamic_cast<CPanelWindowSet *>(panel->windows());
+    ASSERT_TRUE(set);
+    CZR_PanelView *view = panel->activeView();
+    ASSERT_TRUE(view && view->hasWindows());
+    const QString folder = m_dir.file(QStringLiteral("shown"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char *name : { "first.txt", "second.txt" }) {
+        QFile f(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name);
+    }
+    CCtrlPageBar *bar = set->listPageBar();
+    const QPoint empty(bar->width() - 3, bar->height() / 2);
+    std::unique_ptr<QMimeData> first(fileData(folder, QStringLiteral("first.txt")));
+    dragTo(bar, first.get(), empty);
+    leave(bar);
+    const int page = view->GetPageCount() - 1;
+    ASSERT_GT(page, 0);
+    bar->SelectPage(page);
+    QApplication::processEvents();
+    ASSERT_TRUE(set->frameTitle(1).contains(QStringLiteral("first.txt"))) << set->frameTitle(1).toStdString();
+    CCtrlSftTab *strip = bar->strip();
+    ASSERT_TRUE(strip);
+    const QPoint onPage = bar->mapFromGlobal(strip->mapToGlobal(strip->tabRect(page).center()));
+    std::unique_ptr<QMimeData> second(fileData(folder, QStringLiteral("second.txt")));
+    dragTo(bar, second.get(), onPage);
+    leave(bar);
+    QApplication::processEvents();
+    EXPECT_EQ(view->GetPageCount(), page + 1);
+    const CPageRecord *shown = view->pages().back();
+    EXPECT_EQ(shown->title, QStringLiteral("second.txt"));
+    EXPECT_EQ(shown->address, folder + QStringLiteral("/second.txt"));
+    EXPECT_TRUE(set->frameTitle(1).contains(QStringLiteral("second.txt")))
+        << set->frameTitle(1).toStdString();
 }
 
 } // namespace
@@ -1107,6 +1326,41 @@ TEST_F(PaneDrags, TheFeedbackShowsTheTargetsEffectAndTheDropIsDone)
     // Everything of the drag is gone afterwards.
     EXPECT_FALSE(dm->IsDragging());
     EXPECT_EQ(loop->runningDrag(), nullptr);
+}
+
+// Resting over another section tab switches to it; released there without a
+// further move, the drop makes the section in that tab's place: the drag
+// takes the answer that changed while the pointer rested.
+TEST_F(PaneDrags, ARestOverASectionTabSwitchesItAndADropWithoutAMoveIsDone)
+{
+    if (!realDragLoop())
+        GTEST_SKIP() << "the offscreen plugin's drag loop takes no test mouse events: run under Xvfb";
+    QTest::mousePress(frame->windowHandle(), Qt::LeftButton, {}, QPoint(100, 100));
+    const QPoint onTab = control->mapTo(frame.get(), pointOf(4, 2));
+    int switched = -1;
+    loop->setLoopStarted([this, onTab, &switched] {
+        QWindow *w = frame->windowHandle();
+        for (int step = 0; step <= 4; ++step) {
+            QTest::mouseMove(w, QPoint(100, 100) + (onTab - QPoint(100, 100)) * step / 4);
+            QApplication::processEvents();
+        }
+        now += 600 * tabdrop::kTicksPerMs;
+        // The repeated DragOver (every 50 ms) switches the tab, and the next one tells the drag.
+        const bool switchedInTime
+            = QTest::qWaitFor([this] { return panel->treeTabs()->CurTab() == 2; }, 10000);
+        Q_UNUSED(switchedInTime); // checked below through the tab
+        QTest::qWait(500);
+        switched = panel->treeTabs()->CurTab();
+        QTest::mouseRelease(w, Qt::LeftButton, {}, onTab);
+    });
+    PaneDragRequest r = request();
+    u32 effect = 0;
+    EXPECT_EQ(dm->RunPaneDrag(r, &effect), DRAGDROP_S_DROP);
+    QApplication::processEvents();
+    EXPECT_EQ(switched, 2);
+    ASSERT_EQ(drawer(0)->children().size(), 5u);
+    ASSERT_TRUE(drawer(0)->sectionAt(2)->link());
+    EXPECT_EQ(drawer(0)->sectionAt(2)->link()->GetAddressOrPath(), QStringLiteral("dragged"));
 }
 
 TEST_F(PaneDrags, AFileDraggedOutOfTheListOntoATreeFolderLandsThere)
