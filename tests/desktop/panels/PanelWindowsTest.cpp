@@ -863,6 +863,36 @@ TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
     EXPECT_EQ(filterBar->appearance().activeColor, -1);
 }
 
+TEST_F(PanelWindows, CaptionsCommand_TakesThePaneCaptionsAwayAndBringsThemBack)
+{
+    auto *view = frame->findChild<CDesktopSplitterWindow *>(QStringLiteral("59648"));
+    ASSERT_NE(view, nullptr);
+    // Each pane's window keeps the pane's width and bottom; only its top
+    // moves, by the height of the caption above it.
+    QList<int> cells;
+    QList<QRect> withCaptions;
+    for (int cell = 0; cell < 4; ++cell)
+        if (QWidget *w = view->PaneWindow(cell); w && w->isVisible()) {
+            cells << cell;
+            withCaptions << w->geometry();
+        }
+    ASSERT_FALSE(cells.isEmpty());
+    ASSERT_TRUE(view->ShowsCaptions());
+    ASSERT_TRUE(dm->OnCommand(32816, 0));
+    EXPECT_FALSE(view->ShowsCaptions());
+    for (int i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(cells[i]);
+        const QRect r = view->PaneWindow(cells[i])->geometry();
+        EXPECT_LT(r.top(), withCaptions[i].top()) << "the caption's room goes to the window";
+        EXPECT_EQ(r.bottom(), withCaptions[i].bottom());
+        EXPECT_EQ(r.width(), withCaptions[i].width());
+    }
+    ASSERT_TRUE(dm->OnCommand(32816, 0));
+    EXPECT_TRUE(view->ShowsCaptions());
+    for (int i = 0; i < cells.size(); ++i)
+        EXPECT_EQ(view->PaneWindow(cells[i])->geometry(), withCaptions[i]) << cells[i];
+}
+
 namespace {
 
 // Presses and releases the left button over the caption button `kind`
