@@ -673,6 +673,35 @@ TEST_F(FolderSectionWindows, CommandsAndKeysActOnTheFolderShown)
 // While a folder section is the active view, the main window's status bar
 // shows the list's status: its object count, the files' size with the free
 // space; it is emptied when the focus leaves the panel.
+TEST_F(FolderSectionWindows, AnAddressNamingTheFolderShownOrOneOfItsFoldersBrowsesThere)
+{
+    CFolderPanelView *view = nullptr;
+    pf::shell::FolderView *fv = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showFolderInTheList(&view, &fv));
+    CZR_PanelView *active = dm->firstPanel()->activeView();
+    ASSERT_EQ(active, view);
+    const int pages = active->pageCount();
+    struct Case
+    {
+        const char *typed;
+        QString shown; // the folder the list shows then
+    };
+    const Case cases[] = {
+        { "Velunor Files", tree }, // what the address bar shows: the list stays
+        { "music", tree + QStringLiteral("/Music") }, // a folder of it, in any case
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        dm->OpenAddress(QString::fromLatin1(c.typed), 2);
+        EXPECT_TRUE(waitUntil([&] { return view->folderPath() == c.shown; }))
+            << view->folderPath().toStdString();
+        EXPECT_EQ(active->pageCount(), pages) << "no web page for a name the folder has";
+    }
+    // A name the folder shown does not have is still a web address.
+    dm->OpenAddress(QStringLiteral("Holiday"), 2);
+    EXPECT_EQ(active->pageCount(), pages + 1);
+}
+
 TEST_F(FolderSectionWindows, TheActiveFolderViewWritesTheMainStatusBar)
 {
     CFolderPanelView *view = nullptr;
