@@ -1264,6 +1264,14 @@ bool CDesktopApp::RunNewDesktopDialog(QString *newFile, QString *templatePath, Q
     return true;
 }
 
+bool CDesktopApp::runNewDesktopDialog(QString *file, QString *templatePath)
+{
+    // The templates the user set up are offered unless one is given.
+    if (templatePath->isEmpty())
+        *templatePath = m_strTemplatesPath;
+    return RunNewDesktopDialog(file, templatePath, m_pMainFrame.data());
+}
+
 void CDesktopApp::SetPendingNewDesktop(const QString &file, const QString &templatePath)
 {
     m_strPendingNewDesktop = file;

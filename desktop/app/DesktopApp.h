@@ -267,6 +267,7 @@ private:
     void restoreRememberedPlacement() override;
     bool applyPlacementOfSameState() override;
     void takePendingNewDesktop(QString *file, QString *templatePath) override;
+    bool runNewDesktopDialog(QString *file, QString *templatePath) override;
     bool startInstance();
     bool checkSingleInstance();
     void onInstanceMessage(const QString &message, qint64 wParam);

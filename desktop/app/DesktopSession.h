@@ -78,6 +78,9 @@ public:
     virtual bool applyPlacementOfSameState() = 0;
     // The new desktop the start wizard set up, taken once (empty: none).
     virtual void takePendingNewDesktop(QString *file, QString *templatePath) = 0;
+    // The New Desktop dialog: the new file and its template (empty: a
+    // blank desktop); false when the user cancelled.
+    virtual bool runNewDesktopDialog(QString *file, QString *templatePath) = 0;
 
 protected:
     ~IDesktopSessionHost() = default;

@@ -344,15 +344,15 @@ bool CDesktopSession::NewDesktop(bool atStartup)
     ++m_nReentrancy;
     QString newFile;
     QString templateFile;
-    if (atStartup)
-        m_host.takePendingNewDesktop(&newFile, &templateFile);
-    // The New Desktop dialog asks for a name and a template here once it
-    // exists; without it the new desktop is a blank, untitled one.
     auto done = [this](bool r) {
         m_host.setBusy(false);
         --m_nReentrancy;
         return r;
     };
+    if (atStartup)
+        m_host.takePendingNewDesktop(&newFile, &templateFile);
+    else if (!m_host.runNewDesktopDialog(&newFile, &templateFile))
+        return done(false);
 
     if (!atStartup && (!storage() || m_host.sessionDocument().IsDesktopModified())) {
         bool save = true;
@@ -377,15 +377,25 @@ bool CDesktopSession::NewDesktop(bool atStartup)
             return done(false);
     }
 
-    m_password.hasPassword = false;
-    m_password.password.clear();
-    m_host.sessionDocument().ResetDesktop();
-    if (atStartup)
-        m_host.SetDefaultWindowRect();
-    if (!ResetToEmptyDesktop())
-        return done(false);
-    if (!atStartup)
-        m_host.sessionDocument().OnDesktopReady(m_host.mainFrame());
+    // A template is loaded as it stands and then belongs to no file: the new
+    // desktop's first save must not write over the template.
+    bool fromTemplate = false;
+    if (!templateFile.isEmpty()) {
+        fromTemplate = OpenDesktopFile(templateFile, false, true, false, atStartup);
+        if (!fromTemplate)
+            m_host.message(IDS_NEW_DESKTOP_TEMPLATE_FAILED, {}, MB_OK | MB_ICONSTOP);
+    }
+    if (!fromTemplate) {
+        m_password.hasPassword = false;
+        m_password.password.clear();
+        m_host.sessionDocument().ResetDesktop();
+        if (atStartup)
+            m_host.SetDefaultWindowRect();
+        if (!ResetToEmptyDesktop())
+            return done(false);
+        if (!atStartup)
+            m_host.sessionDocument().OnDesktopReady(m_host.mainFrame());
+    }
     closeWorkingCopy();
     setCurrentFile({});
     m_strTitle = pf::loadString(IDS_UNTITLED);

@@ -100,6 +100,24 @@ bool CFolderPanelView::BrowseToFolder(const QString &folder, unsigned)
     return !list.isNull() && succeeded(SelectPathInTree(list.data()));
 }
 
+bool CFolderPanelView::BrowseToNamedItem(const QString &name)
+{
+    if (!m_engine || !m_listItem || name.isEmpty())
+        return false;
+    auto named = [&](HTREEITEM item) {
+        QString shown;
+        return m_engine->GetItemName(item, pf::shell::shgdn::NORMAL, &shown)
+            && shown.compare(name, Qt::CaseInsensitive) == 0;
+    };
+    HTREEITEM found = named(m_listItem) ? m_listItem : 0;
+    for (HTREEITEM c = found ? 0 : m_engine->GetFirstChild(m_listItem, 0); c && !found;
+         c = m_engine->GetNextSibling(c, 0))
+        if (named(c))
+            found = c;
+    const u8 *list = found ? m_engine->GetItemPidl(found) : nullptr;
+    return list && succeeded(SelectPathInTree(list));
+}
+
 bool CFolderPanelView::GoSectionHome()
 {
     const quintptr root = m_tree ? m_tree->GetRootItem() : 0;

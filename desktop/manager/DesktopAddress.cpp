@@ -140,8 +140,10 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
         refuse(pf::StringTable::text(IDS_CANNOT_FIND_ITEM).replace(QLatin1String("%s"), text));
         return;
     }
-    // Deferred: a text naming an item of the engine's current folder by its
-    // display name (the shell-browser engine's named items).
+    // The folder shown, or one of its folders, by its display name.
+    // Deferred: the engine's own Internet folder for the shell's (the web browsing tools).
+    if (panel && panel->activeView() && panel->activeView()->BrowseToNamedItem(text))
+        return;
     if (ui.addressTyped && ui.addressTyped()) {
         if (m_urlHistory)
             m_urlHistory->AddUrl(text);

@@ -165,6 +165,9 @@ public:
     QString LinkFolder() const;
     // Browses to the folder (the panel's browse flags); false when refused.
     virtual bool BrowseToFolder(const QString &folder, unsigned flags);
+    // Browses to the folder shown or one of its folders named by its
+    // display name (any case); false when none has that name.
+    virtual bool BrowseToNamedItem(const QString &name);
     // Whether the view has finished showing what it was asked to show.
     virtual bool IsViewReady() const { return true; }
     // A shell verb ("cut", "copy", ..., "ViewDetails") for the pane.

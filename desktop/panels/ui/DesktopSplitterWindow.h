@@ -41,6 +41,11 @@ public:
     void SetPaneCaptions(bool on) override
     {
         ShowCaptions = on ? 1 : 0;
+        // A pane with a caption height of its own gets it back.
+        for (auto &pane : panes)
+            if (pane && on && !pane->followsCommonHeight)
+                pane->captionHeight = pane->ownCaptionHeight;
+        UpdateCaptionHeight();
         RecalcLayout();
     }
     int CellAtPoint(int x, int y) const override;

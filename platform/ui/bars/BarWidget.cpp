@@ -137,7 +137,13 @@ void BarWidget::mousePressEvent(QMouseEvent *event)
         b->setClickPoint(event->position().toPoint());
         if (b->OnClick(false)) {
             update();
+            // The pop-up's command may load another desktop, which takes the
+            // bar, its buttons or this widget away before it returns.
+            const QPointer<BarWidget> self(this);
+            const ToolBar *const model = m_model;
             emit popupRequested(b, mapToGlobal(QPoint(b->m_rect.left(), b->m_rect.bottom() + 1)));
+            if (!self || m_model != model || m_model->ButtonToIndex(b) < 0)
+                return;
             b->OnCancelMode();
             update();
             return;

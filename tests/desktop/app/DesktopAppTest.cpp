@@ -7,6 +7,7 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/DlgNewDesktop.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/MessageDialogBase.h"
@@ -14,6 +15,7 @@
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/storage/CompoundFile.h"
+#include "platform/ui/ControlId.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
@@ -25,6 +27,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QScreen>
 
 #include <cerrno>
@@ -691,4 +695,62 @@ TEST_F(DesktopApp, OpeningAReadOnlyFile_AsksInTheWarningDialogWithoutItsBox)
         }
         app->CloseDesktop(true);
     }
+}
+
+TEST_F(DesktopApp, NewDesktopCommand_AsksForTheNameAndStartsFromTheTemplateChosen)
+{
+    makeDesktopFile("from the template");
+    const QString templates = m_dir.file(QStringLiteral("templates"));
+    ASSERT_TRUE(QDir().mkpath(templates));
+    const QString office = QDir(templates).filePath(QStringLiteral("Office.zrd"));
+    ASSERT_TRUE(QFile::copy(m_file, office));
+    const QByteArray templateBytes = readAll(office);
+
+    // The dialog's answer: nothing (Cancel), else the template row and name.
+    QString pickTemplate;
+    QString name;
+    int dialogs = 0;
+    Answers answers;
+    answers.policy = [&](const ModalRequest &r) {
+        auto *dlg = dynamic_cast<CDlgNewDesktop *>(r.dialog);
+        if (!dlg)
+            return 0;
+        ++dialogs;
+        if (name.isEmpty())
+            return int(QDialog::Rejected);
+        dlg->m_strFolder = m_dir.file(QStringLiteral("desk"));
+        findControl<QLineEdit>(dlg, CDlgNewDesktop::IDC_NAME)->setText(name);
+        auto *list = findControl<QListWidget>(dlg, CDlgNewDesktop::IDC_LIST);
+        const QList<QListWidgetItem *> rows = list->findItems(pickTemplate, Qt::MatchExactly);
+        EXPECT_EQ(rows.size(), 1) << qPrintable(pickTemplate);
+        if (!rows.isEmpty())
+            list->setCurrentItem(rows.first());
+        dlg->accept();
+        return dlg->result();
+    };
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    ASSERT_TRUE(app->InitInstance());
+    app->SetTemplatesPath(templates);
+    doc->payload = "running";
+    const QString running = m_dir.file(QStringLiteral("desk/Running.zrd"));
+    ASSERT_TRUE(app->SaveDesktopFile(running, true, false));
+    ASSERT_EQ(app->currentFile(), running);
+
+    EXPECT_FALSE(app->NewDesktop(false)) << "cancelled";
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(app->currentFile(), running);
+    EXPECT_TRUE(doc->loaded.isEmpty()) << "nothing was loaded";
+
+    pickTemplate = QStringLiteral("Office");
+    name = QStringLiteral("Fresh");
+    ASSERT_TRUE(app->NewDesktop(false));
+    EXPECT_EQ(dialogs, 2);
+    const QString fresh = m_dir.file(QStringLiteral("desk/Fresh.zrd"));
+    EXPECT_EQ(app->currentFile(), fresh);
+    EXPECT_EQ(doc->loaded, "from the template");
+    EXPECT_TRUE(QFileInfo(fresh).isFile());
+    EXPECT_EQ(readAll(office), templateBytes) << "the template stays as it was";
+    EXPECT_EQ(app->title(), QStringLiteral("Fresh"));
+    app->CloseDesktop(true);
 }

@@ -673,6 +673,35 @@ TEST_F(FolderSectionWindows, CommandsAndKeysActOnTheFolderShown)
 // While a folder section is the active view, the main window's status bar
 // shows the list's status: its object count, the files' size with the free
 // space; it is emptied when the focus leaves the panel.
+TEST_F(FolderSectionWindows, AnAddressNamingTheFolderShownOrOneOfItsFoldersBrowsesThere)
+{
+    CFolderPanelView *view = nullptr;
+    pf::shell::FolderView *fv = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showFolderInTheList(&view, &fv));
+    CZR_PanelView *active = dm->firstPanel()->activeView();
+    ASSERT_EQ(active, view);
+    const int pages = active->pageCount();
+    struct Case
+    {
+        const char *typed;
+        QString shown; // the folder the list shows then
+    };
+    const Case cases[] = {
+        { "Velunor Files", tree }, // what the address bar shows: the list stays
+        { "music", tree + QStringLiteral("/Music") }, // a folder of it, in any case
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        dm->OpenAddress(QString::fromLatin1(c.typed), 2);
+        EXPECT_TRUE(waitUntil([&] { return view->folderPath() == c.shown; }))
+            << view->folderPath().toStdString();
+        EXPECT_EQ(active->pageCount(), pages) << "no web page for a name the folder has";
+    }
+    // A name the folder shown does not have is still a web address.
+    dm->OpenAddress(QStringLiteral("Holiday"), 2);
+    EXPECT_EQ(active->pageCount(), pages + 1);
+}
+
 TEST_F(FolderSectionWindows, TheActiveFolderViewWritesTheMainStatusBar)
 {
     CFolderPanelView *view = nullptr;
@@ -861,6 +890,36 @@ TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
     panel->CloseCabinet();
     EXPECT_EQ(appearance(panel->treeTabs()).rowActiveColor, -1) << "the default look once closed";
     EXPECT_EQ(filterBar->appearance().activeColor, -1);
+}
+
+TEST_F(PanelWindows, CaptionsCommand_TakesThePaneCaptionsAwayAndBringsThemBack)
+{
+    auto *view = frame->findChild<CDesktopSplitterWindow *>(QStringLiteral("59648"));
+    ASSERT_NE(view, nullptr);
+    // Each pane's window keeps the pane's width and bottom; only its top
+    // moves, by the height of the caption above it.
+    QList<int> cells;
+    QList<QRect> withCaptions;
+    for (int cell = 0; cell < 4; ++cell)
+        if (QWidget *w = view->PaneWindow(cell); w && w->isVisible()) {
+            cells << cell;
+            withCaptions << w->geometry();
+        }
+    ASSERT_FALSE(cells.isEmpty());
+    ASSERT_TRUE(view->ShowsCaptions());
+    ASSERT_TRUE(dm->OnCommand(32816, 0));
+    EXPECT_FALSE(view->ShowsCaptions());
+    for (int i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(cells[i]);
+        const QRect r = view->PaneWindow(cells[i])->geometry();
+        EXPECT_LT(r.top(), withCaptions[i].top()) << "the caption's room goes to the window";
+        EXPECT_EQ(r.bottom(), withCaptions[i].bottom());
+        EXPECT_EQ(r.width(), withCaptions[i].width());
+    }
+    ASSERT_TRUE(dm->OnCommand(32816, 0));
+    EXPECT_TRUE(view->ShowsCaptions());
+    for (int i = 0; i < cells.size(); ++i)
+        EXPECT_EQ(view->PaneWindow(cells[i])->geometry(), withCaptions[i]) << cells[i];
 }
 
 namespace {
