@@ -394,6 +394,9 @@ void CZR_Panel::OnLoaded()
         }
         if (tab < 0 || tab >= m_treeTabs->TabCount(row))
             tab = 0;
+        // The place the tab events select once unblocked.
+        m_settings.currentRow = row;
+        m_settings.currentTab = tab;
     }
     EnableTabEvents(true);
     ShowPlace(m_treeTabs->RowCount() ? row : -1, m_treeTabs->RowCount() ? tab : -1);

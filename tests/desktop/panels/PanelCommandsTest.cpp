@@ -612,6 +612,52 @@ TEST_F(PanelCommands, States_ViewModesAndNewFolderFollowTheActiveView)
     EXPECT_EQ(panel->settings().viewMode, 3) << "the mode of the section left is kept";
 }
 
+// The section a desktop opens on, or a cabinet switched to, shows in the
+// view mode the panel holds (the stored one), as a chosen tab does; the
+// desktop was left on another section than the one a load opens on.
+TEST_F(PanelCommands, ViewMode_TheSectionShownOnLoadOrSwitchTakesThePanelsMode)
+{
+    struct Case
+    {
+        const char *name;
+        int share;
+        bool switchCabinet;
+        std::vector<std::pair<pf::u32, pf::u32>> want;
+    };
+    const Case cases[] = {
+        { "loaded, shared", 1, false, { { 2u, 0x41u } } },
+        { "loaded, not shared", 0, false, {} },
+        { "cabinet switched, shared", 1, true, { { 2u, 0x41u } } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.switchCabinet) {
+            // A panel just made, as at start-up: no cabinet shown yet.
+            panel = std::make_unique<FolderPanel>(&owner, nullptr);
+            owner.first = panel.get();
+            panel->setStartupPending(false);
+        }
+        panel->settings().shareViewMode = c.share;
+        panel->settings().viewMode = 2;
+        panel->settings().viewFlags = 0x41;
+        panel->settings().keepSelection = 0;
+        panel->settings().currentRow = 1;
+        panel->settings().currentTab = 1;
+        if (c.switchCabinet)
+            panel->ShowCabinet(panel->cabinet() == other ? cabinet : other, 0, 0);
+        else
+            panel->OnLoaded();
+        auto *shown = static_cast<FolderView *>(panel->activeView());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(panel->treeTabs()->CurRow(), 0);
+        EXPECT_EQ(panel->treeTabs()->CurTab(), 0);
+        EXPECT_EQ(shown->applied, c.want);
+        if (!c.switchCabinet) {
+            EXPECT_FALSE(viewAt(1, 1)->hasWindows()) << "the section left is not opened";
+        }
+    }
+}
+
 TEST_F(PanelCommands, States_FollowTheContext)
 {
     struct Case
