@@ -646,8 +646,9 @@ bool CZR_Panel::OnRowChanging(CPanelTabsModel *tabs, int row)
         tab = FirstAvailableTab(row);
         m_treeTabs->SetRowCurTab(row, tab);
         m_listTabs->SetRowCurTab(row, tab);
-        if (tab >= 0)
-            CreateTabView(row, tab);
+        // The section shown instead is another section selected: it shares the mode too.
+        if (tab >= 0 && CreateTabView(row, tab))
+            TakeSharedViewMode(m_treeTabs->TabView(row, tab));
     }
     return true;
 }

@@ -128,6 +128,8 @@ public:
         return true;
     }
     bool IsViewReady() const override { return m_ready && !s_neverReady; }
+    int GetLinkState() const override { return unavailable ? 0 : CZR_PanelView::GetLinkState(); }
+    bool unavailable = false;
     void ReloadList() override { ++reloads; }
     bool GetPaneFolderState(int pane, pf::u32 mask, PaneFolderState *state) const override
     {
@@ -655,6 +657,36 @@ TEST_F(PanelCommands, ViewMode_TheSectionShownOnLoadOrSwitchTakesThePanelsMode)
         if (!c.switchCabinet) {
             EXPECT_FALSE(viewAt(1, 1)->hasWindows()) << "the section left is not opened";
         }
+    }
+}
+
+// A drawer with no usable section chosen in it opens on its first section
+// that can show, and that section takes the panel's view mode as a chosen one would.
+TEST_F(PanelCommands, ViewMode_ADrawerOpenedOnAnotherSectionSharesTheMode)
+{
+    struct Case
+    {
+        const char *name;
+        bool firstUnavailable;
+        int wantTab;
+    };
+    const Case cases[] = {
+        { "no section chosen in it yet", false, 0 },
+        { "the section chosen in it cannot show", true, 1 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->SelectTab(0, 0, true, true);
+        viewAt(1, 0)->unavailable = c.firstUnavailable;
+        viewAt(1, c.wantTab)->applied.clear();
+        panel->settings().shareViewMode = 1;
+        panel->settings().viewMode = 3;
+        panel->settings().viewFlags = 0x5;
+        panel->treeTabs()->SelectRow(1, true);
+        ASSERT_EQ(panel->settings().currentRow, 1);
+        EXPECT_EQ(panel->settings().currentTab, c.wantTab);
+        EXPECT_EQ(viewAt(1, c.wantTab)->applied, (std::vector<std::pair<pf::u32, pf::u32>> { { 3u, 5u } }));
+        viewAt(1, 0)->unavailable = false;
     }
 }
 
