@@ -449,6 +449,75 @@ TEST_F(PanelWindows, PageTabDraggedOut_OffersAnInternetShortcut)
     EXPECT_TRUE(group.contains("Report  2026 Q4 .url"));
 }
 
+namespace {
+
+// A page bar that notes the drags it would run instead of running them.
+class DragNotingPageBar : public CCtrlPageBar
+{
+public:
+    using CCtrlPageBar::CCtrlPageBar;
+    void DragPageAsShortcut(int index) override { dragged.push_back(index); }
+    std::vector<int> dragged;
+};
+
+} // namespace
+
+// A page tab leaves as a shortcut only while a button is held past 10 pixels;
+// after the page menu opened on a right press (it takes the release), moving
+// the mouse starts no drag, which a later click would drop on another page.
+TEST_F(PanelWindows, PageTabDrag_OnlyWhileAButtonIsHeld)
+{
+    PageList pages;
+    for (int i = 0; i < 2; ++i) {
+        auto *p = new CPageRecord;
+        p->title = QStringLiteral("Page %1").arg(i);
+        p->address = QStringLiteral("https://example.org/%1").arg(i);
+        pages.push_back(p);
+    }
+    struct Case
+    {
+        const char *name;
+        Qt::MouseButton button;
+        bool menuOnPress;
+        Qt::MouseButtons heldWhileMoving;
+        std::vector<int> want;
+    };
+    const Case cases[] = {
+        { "left button held", Qt::LeftButton, false, Qt::LeftButton, { 0 } },
+        { "right button held", Qt::RightButton, false, Qt::RightButton, { 0 } },
+        { "released elsewhere", Qt::LeftButton, false, Qt::NoButton, {} },
+        { "the page menu took the release", Qt::RightButton, true, Qt::NoButton, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DragNotingPageBar bar;
+        bar.resize(400, 30);
+        bar.SetPages(&pages, 0);
+        int menus = 0;
+        bar.callback = [&menus](int code, int) { menus += code == 1; };
+        bar.show();
+        QApplication::processEvents();
+        QWidget *strip = bar.strip();
+        const QPoint at(8, strip->height() / 2);
+        ASSERT_EQ(bar.strip()->tabAt(at), 0);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(strip->mapToGlobal(at)), c.button,
+            c.button, Qt::NoModifier);
+        QApplication::sendEvent(strip, &press);
+        if (c.menuOnPress) {
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, strip->mapToGlobal(at));
+            QApplication::sendEvent(strip, &menu);
+            EXPECT_EQ(menus, 1);
+        }
+        const QPoint to = at + QPoint(40, 0);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(strip->mapToGlobal(to)), Qt::NoButton,
+            c.heldWhileMoving, Qt::NoModifier);
+        QApplication::sendEvent(strip, &move);
+        EXPECT_EQ(bar.dragged, c.want);
+    }
+    for (CPageRecord *p : pages)
+        p->Release();
+}
+
 TEST_F(PanelWindows, ClosePageTabs_OkOnlyWhileARowIsCheckedAndMarksOnOk)
 {
     PageList pages;
