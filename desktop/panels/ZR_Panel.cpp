@@ -411,6 +411,7 @@ void CZR_Panel::OnLoaded()
         if (m_previewFrame)
             m_previewFrame->Layout();
     }
+    // Deferred: the saved page tabs restored when the page setting asks for it (the options dialog).
     UpdatePaneCaptions();
 }
 
