@@ -41,6 +41,8 @@ public:
     void SetPaneCaptions(bool on) override
     {
         ShowCaptions = on ? 1 : 0;
+        // The panes' own caption heights follow, else the captions stay painted.
+        UpdateCaptionHeight();
         RecalcLayout();
     }
     int CellAtPoint(int x, int y) const override;

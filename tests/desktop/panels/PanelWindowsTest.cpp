@@ -436,6 +436,46 @@ TEST_F(PanelWindows, ThreeOpenViews_TheFourthSectionClosesTheOldest)
     EXPECT_EQ(tabs->TabCount(1), 4);
 }
 
+// View > Captions hides the panes' captions and shows them again, and the
+// panes take the room (a pane with a caption height of its own too).
+TEST_F(PanelWindows, CaptionsCommand_HidesAndShowsThePaneCaptions)
+{
+    auto *splitter = dynamic_cast<CDesktopSplitterWindow *>(dm->splitter());
+    ASSERT_TRUE(splitter);
+    std::vector<int> cells;
+    for (int cell = 0; cell < 4; ++cell)
+        if (splitter->PaneWindow(cell))
+            cells.push_back(cell);
+    ASSERT_FALSE(cells.empty());
+    // One pane keeps a caption height of its own.
+    splitter->SetPaneLook(splitter->PaneWindow(cells.front()), false, nullptr, false, 24);
+    std::vector<int> heights;
+    for (int cell : cells)
+        heights.push_back(splitter->PaneWindow(cell)->height());
+    ASSERT_TRUE(splitter->ShowsCaptions());
+    struct Step
+    {
+        const char *name;
+        bool shown;
+    };
+    for (const Step &step : { Step { "off", false }, Step { "on again", true } }) {
+        SCOPED_TRACE(step.name);
+        EXPECT_TRUE(dm->OnCommand(32816, 0));
+        QApplication::processEvents();
+        EXPECT_EQ(splitter->ShowsCaptions(), step.shown);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const int caption = splitter->panes[std::size_t(cells[i])]->captionHeight;
+            EXPECT_EQ(caption, step.shown ? (i == 0 ? 24 : splitter->commonCaptionHeight()) : 0);
+            const int height = splitter->PaneWindow(cells[i])->height();
+            if (step.shown) {
+                EXPECT_EQ(height, heights[i]);
+            } else {
+                EXPECT_GT(height, heights[i]) << "the pane takes the caption's room";
+            }
+        }
+    }
+}
+
 TEST_F(PanelWindows, PageTabDraggedOut_OffersAnInternetShortcut)
 {
     std::unique_ptr<QMimeData> data(CCtrlPageBar::ShortcutMimeData(
