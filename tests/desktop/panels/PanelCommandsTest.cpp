@@ -45,6 +45,15 @@ public:
         return true;
     }
     void postCommand(unsigned id, qintptr) override { posted.push_back(id); }
+    bool askQuestion(const QString &text, bool *dontAsk) override
+    {
+        questions << text;
+        *dontAsk = tickDontAsk;
+        return answerYes;
+    }
+    QStringList questions;
+    bool answerYes = true;
+    bool tickDontAsk = false;
     void whenEngineIdle(std::function<void()> call) override
     {
         if (busy)
@@ -688,6 +697,58 @@ TEST_F(PanelCommands, ViewMode_ADrawerOpenedOnAnotherSectionSharesTheMode)
         EXPECT_EQ(viewAt(1, c.wantTab)->applied, (std::vector<std::pair<pf::u32, pf::u32>> { { 3u, 5u } }));
         viewAt(1, 0)->unavailable = false;
     }
+}
+
+// Close Section View asks first (as long as the user has not ticked the box
+// away), and the active section hands its row to another section before its
+// view closes; the drawer's command closes every view of the drawer but the
+// one the row goes on with.
+TEST_F(PanelCommands, CloseSectionViews_AskAndLetTheRowGoOnWithAnotherSection)
+{
+    struct Case
+    {
+        const char *name;
+        bool yes, tick;
+        int tab; // -1: the whole drawer
+        bool wantClosedCurrent;
+        int wantCurrentTab;
+        const char *question;
+    };
+    const Case cases[] = {
+        { "declined", false, false, 0, false, 0, "Close View for Section: \"C\"?" },
+        { "the active one, another is open", true, false, 0, true, 1, "Close View for Section: \"C\"?" },
+        { "ticked away, then not asked", true, true, 0, true, 1, "Close View for Section: \"C\"?" },
+        { "the whole drawer", true, false, -1, true, 1,
+            "Close opened Views in all Sections in Drawer: \"D1\"?" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CZR_PanelApp::s_confirmCloseSection = CZR_PanelApp::s_confirmCloseDrawer = true;
+        panel->SelectTab(1, 1, true, true);
+        panel->SelectTab(1, 0, true, true);
+        ASSERT_TRUE(viewAt(1, 0)->hasWindows());
+        ASSERT_TRUE(viewAt(1, 1)->hasWindows());
+        host.questions.clear();
+        host.answerYes = c.yes;
+        host.tickDontAsk = c.tick;
+        panel->CloseSectionViews(1, c.tab);
+        EXPECT_EQ(host.questions, QStringList { QString::fromUtf8(c.question) });
+        EXPECT_EQ(!viewAt(1, 0)->hasWindows(), c.wantClosedCurrent);
+        EXPECT_EQ(panel->settings().currentTab, c.wantCurrentTab);
+        EXPECT_TRUE(viewAt(1, c.wantCurrentTab)->hasWindows()) << "the row shows a section";
+        if (c.tab < 0) {
+            EXPECT_FALSE(viewAt(1, 2)->hasWindows());
+        }
+        if (c.tick) {
+            EXPECT_FALSE(CZR_PanelApp::s_confirmCloseSection);
+            panel->SelectTab(1, 0, true, true);
+            host.questions.clear();
+            panel->CloseSectionViews(1, 0);
+            EXPECT_TRUE(host.questions.isEmpty()) << "the question was ticked away";
+            EXPECT_FALSE(viewAt(1, 0)->hasWindows());
+        }
+    }
+    CZR_PanelApp::s_confirmCloseSection = CZR_PanelApp::s_confirmCloseDrawer = true;
 }
 
 TEST_F(PanelCommands, States_FollowTheContext)
