@@ -96,6 +96,8 @@ int SplitterState::UpdateCaptionHeight()
             p->captionHeight = 0;
         else if (p->followsCommonHeight)
             p->captionHeight = h;
+        else
+            p->captionHeight = p->ownCaptionHeight;
     }
     return h;
 }

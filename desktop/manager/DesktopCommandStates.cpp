@@ -607,9 +607,9 @@ void CDesktopPanelCommandHost::showPopupMenu(const pf::ui::Menu &built, int x, i
             ui.runMenuCommand(id);
         else
             m_manager->OnCommand(id, 0);
-        return;
     }
-    // Nothing chosen: the panels forget what the menu was opened on.
+    // The menu is over: the panels forget what it was opened on, also after a
+    // command they did not run (a pane command left the bars on that pane).
     for (CZR_PanelApp *panel : { m_manager->firstPanel(), m_manager->secondPanel() })
         if (panel)
             panel->OnMenuClosed();

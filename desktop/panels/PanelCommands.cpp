@@ -727,12 +727,46 @@ bool CZR_PanelApp::HandlePageBarGesture(int message, bool shift, bool ctrl, bool
 
 void CZR_PanelApp::CloseSectionViews(int row, int tab)
 {
-    for (int t = m_treeTabs->TabCount(row) - 1; t >= 0; --t) {
-        if (tab >= 0 && t != tab)
-            continue;
-        if (CZR_PanelView *view = m_treeTabs->TabView(row, t); view && view->hasWindows())
-            view->CloseContent();
+    if (row < 0 || row >= m_treeTabs->RowCount() || tab >= m_treeTabs->TabCount(row))
+        return;
+    IPanelCommandHost *h = host();
+    bool &confirm = tab < 0 ? s_confirmCloseDrawer : s_confirmCloseSection;
+    if (confirm) {
+        const CZRO_BaseObject *object = tab < 0
+            ? m_treeTabs->RowDrawer(row)
+            : static_cast<const CZRO_BaseObject *>(m_treeTabs->TabView(row, tab)->section());
+        const QString name = object ? object->GetName() : QString();
+        bool dontAsk = false;
+        const QString text = pf::StringTable::text(tab < 0 ? IDS_CLOSE_DRAWER_VIEWS : IDS_CLOSE_SECTION_VIEW)
+                                 .replace(QLatin1String("%s"), name);
+        if (!h || !h->askQuestion(text, &dontAsk))
+            return;
+        if (dontAsk)
+            confirm = false;
     }
+    for (int t = m_treeTabs->TabCount(row) - 1; t >= 0; --t)
+        if (tab < 0 || t == tab)
+            CloseSectionView(m_treeTabs->TabView(row, t));
+}
+
+void CZR_PanelApp::CloseSectionView(CZR_PanelView *view)
+{
+    if (!view || !view->hasWindows())
+        return;
+    int row = -1, tab = -1;
+    if (view == m_activeView && FindViewTab(view, &row, &tab) && row == m_treeTabs->CurRow()) {
+        // The row goes on with another section: an open one, else one that can show.
+        int other = -1;
+        for (int pass = 0; pass < 2 && other < 0; ++pass)
+            for (int t = 0; t < m_treeTabs->TabCount(row) && other < 0; ++t) {
+                CZR_PanelView *v = m_treeTabs->TabView(row, t);
+                if (t != tab && v && (pass == 0 ? v->hasWindows() : v->CanShowContent()))
+                    other = t;
+            }
+        if (other >= 0)
+            SelectTab(row, other, true, true);
+    }
+    view->CloseContent();
 }
 
 // ---- states of the application panel's commands

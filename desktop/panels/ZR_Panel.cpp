@@ -394,6 +394,9 @@ void CZR_Panel::OnLoaded()
         }
         if (tab < 0 || tab >= m_treeTabs->TabCount(row))
             tab = 0;
+        // The place the tab events select once unblocked.
+        m_settings.currentRow = row;
+        m_settings.currentTab = tab;
     }
     EnableTabEvents(true);
     ShowPlace(m_treeTabs->RowCount() ? row : -1, m_treeTabs->RowCount() ? tab : -1);
@@ -408,6 +411,7 @@ void CZR_Panel::OnLoaded()
         if (m_previewFrame)
             m_previewFrame->Layout();
     }
+    // Deferred: the saved page tabs restored when the page setting asks for it (the options dialog).
     UpdatePaneCaptions();
 }
 
@@ -643,8 +647,9 @@ bool CZR_Panel::OnRowChanging(CPanelTabsModel *tabs, int row)
         tab = FirstAvailableTab(row);
         m_treeTabs->SetRowCurTab(row, tab);
         m_listTabs->SetRowCurTab(row, tab);
-        if (tab >= 0)
-            CreateTabView(row, tab);
+        // The section shown instead is another section selected: it shares the mode too.
+        if (tab >= 0 && CreateTabView(row, tab))
+            TakeSharedViewMode(m_treeTabs->TabView(row, tab));
     }
     return true;
 }

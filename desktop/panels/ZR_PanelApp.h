@@ -142,9 +142,14 @@ public:
     void UpdateCommandState(unsigned id, bool *enabled, bool *checked) override;
     void OnMenuClosed() override;
     QString GetCommandText(unsigned id) const override;
-    // Closes the open views of the drawer's section (tab -1: every one);
-    // the tabs stay.
+    // Closes the open views of the drawer's section (tab -1: every one)
+    // after the question the confirmation asks for; the tabs stay. The
+    // active view first hands the row to another section when there is one.
     void CloseSectionViews(int row, int tab);
+    void CloseSectionView(CZR_PanelView *view);
+    // Program-wide: ask before closing a section's view, a drawer's views.
+    static inline bool s_confirmCloseSection = true;
+    static inline bool s_confirmCloseDrawer = true;
     // The section of a section-list command 35095..36118; null otherwise.
     CZRO_Section *GetSectionOfCommand(unsigned id) const;
     // The login list: the Login Manager's login of that number.

@@ -286,6 +286,12 @@ bool CCtrlPageBar::eventFilter(QObject *watched, QEvent *event)
         m_pressTab = m_strip->tabAt(m_pressPos);
     } else if (watched == m_strip && event->type() == QEvent::MouseMove && m_pressTab >= 0) {
         auto *mouse = static_cast<QMouseEvent *>(event);
+        // The release may never come here (a menu opened on the press took it):
+        // a move without a button held is no drag.
+        if (!(mouse->buttons() & (Qt::LeftButton | Qt::RightButton))) {
+            m_pressTab = -1;
+            return CCtrlTabBar::eventFilter(watched, event);
+        }
         // The drag starts once the cursor leaves the 10-pixel square.
         const QPoint d = mouse->position().toPoint() - m_pressPos;
         if (qAbs(d.x()) > 10 || qAbs(d.y()) > 10) {
@@ -300,6 +306,7 @@ bool CCtrlPageBar::eventFilter(QObject *watched, QEvent *event)
         // The owner shows the page tab's menu (code 1).
         auto *menu = static_cast<QContextMenuEvent *>(event);
         const int tab = m_strip->tabAt(menu->pos());
+        m_pressTab = -1;
         if (tab >= 0 && callback) {
             m_menuPoint = menu->globalPos();
             callback(1, tab);

@@ -54,7 +54,7 @@ public:
     // the title ("FileGroupDescriptor" and "FileContents") and the address.
     static QMimeData *ShortcutMimeData(const QString &address, const QString &title);
     // Runs that drag for a page (copy or link).
-    void DragPageAsShortcut(int index);
+    virtual void DragPageAsShortcut(int index);
     int maxTextLength = 16;
     bool frozen = false;
     Callback callback;

@@ -41,10 +41,7 @@ public:
     void SetPaneCaptions(bool on) override
     {
         ShowCaptions = on ? 1 : 0;
-        // A pane with a caption height of its own gets it back.
-        for (auto &pane : panes)
-            if (pane && on && !pane->followsCommonHeight)
-                pane->captionHeight = pane->ownCaptionHeight;
+        // The panes' own caption heights follow, else the captions stay painted.
         UpdateCaptionHeight();
         RecalcLayout();
     }

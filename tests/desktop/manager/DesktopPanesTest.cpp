@@ -637,6 +637,34 @@ TEST(AutosaveChoice, PageChoicesAndSavingModesMapBothWays)
 // A drawer or section the user deletes from a panel is gone from the
 // desktop as the autosave setting asks: saved at once after a removal,
 // nothing saved when the removal is refused.
+// Once a panel's context menu is over, whatever was chosen, the panel's
+// commands act on its active pane again, not on the pane the menu was opened on.
+TEST_F(PaneCommands, PanelMenu_ThePaneItWasOpenedOnIsForgottenAfterAnyChoice)
+{
+    struct Case
+    {
+        const char *name;
+        pf::u32 chosen;
+    };
+    const Case cases[] = {
+        { "dismissed", 0 },
+        { "a pane command (expand)", 33872 },
+        { "a panel command (drawer strip)", 34586 },
+    };
+    CZR_PanelApp *panel = dm->firstPanel();
+    ASSERT_NE(panel, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::ui::setPopupTracker([&c](const Menu &, pf::u32, int, int, QWidget *) { return c.chosen; });
+        panel->menuContext().pane = CZR_Panel::TreePane;
+        Menu menu;
+        menu.append(mf::STRING, 34586, QStringLiteral("Drawers"));
+        dm->commandHost()->showPopupMenu(menu, 10, 10, CZR_Panel::TreePane);
+        EXPECT_EQ(panel->menuContext().pane, 0);
+    }
+    pf::ui::setPopupTracker(nullptr);
+}
+
 TEST_F(PaneCommands, DeletingFromAPanelSavesAsTheAutosaveSettingAsks)
 {
     dm->makeCabinets({ QStringLiteral("Work") });

@@ -45,6 +45,15 @@ public:
         return true;
     }
     void postCommand(unsigned id, qintptr) override { posted.push_back(id); }
+    bool askQuestion(const QString &text, bool *dontAsk) override
+    {
+        questions << text;
+        *dontAsk = tickDontAsk;
+        return answerYes;
+    }
+    QStringList questions;
+    bool answerYes = true;
+    bool tickDontAsk = false;
     void whenEngineIdle(std::function<void()> call) override
     {
         if (busy)
@@ -128,6 +137,8 @@ public:
         return true;
     }
     bool IsViewReady() const override { return m_ready && !s_neverReady; }
+    int GetLinkState() const override { return unavailable ? 0 : CZR_PanelView::GetLinkState(); }
+    bool unavailable = false;
     void ReloadList() override { ++reloads; }
     bool GetPaneFolderState(int pane, pf::u32 mask, PaneFolderState *state) const override
     {
@@ -610,6 +621,134 @@ TEST_F(PanelCommands, States_ViewModesAndNewFolderFollowTheActiveView)
     panel->SelectTab(0, 0, true, true);
     EXPECT_TRUE(view->applied.empty());
     EXPECT_EQ(panel->settings().viewMode, 3) << "the mode of the section left is kept";
+}
+
+// The section a desktop opens on, or a cabinet switched to, shows in the
+// view mode the panel holds (the stored one), as a chosen tab does; the
+// desktop was left on another section than the one a load opens on.
+TEST_F(PanelCommands, ViewMode_TheSectionShownOnLoadOrSwitchTakesThePanelsMode)
+{
+    struct Case
+    {
+        const char *name;
+        int share;
+        bool switchCabinet;
+        std::vector<std::pair<pf::u32, pf::u32>> want;
+    };
+    const Case cases[] = {
+        { "loaded, shared", 1, false, { { 2u, 0x41u } } },
+        { "loaded, not shared", 0, false, {} },
+        { "cabinet switched, shared", 1, true, { { 2u, 0x41u } } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.switchCabinet) {
+            // A panel just made, as at start-up: no cabinet shown yet.
+            panel = std::make_unique<FolderPanel>(&owner, nullptr);
+            owner.first = panel.get();
+            panel->setStartupPending(false);
+        }
+        panel->settings().shareViewMode = c.share;
+        panel->settings().viewMode = 2;
+        panel->settings().viewFlags = 0x41;
+        panel->settings().keepSelection = 0;
+        panel->settings().currentRow = 1;
+        panel->settings().currentTab = 1;
+        if (c.switchCabinet)
+            panel->ShowCabinet(panel->cabinet() == other ? cabinet : other, 0, 0);
+        else
+            panel->OnLoaded();
+        auto *shown = static_cast<FolderView *>(panel->activeView());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(panel->treeTabs()->CurRow(), 0);
+        EXPECT_EQ(panel->treeTabs()->CurTab(), 0);
+        EXPECT_EQ(shown->applied, c.want);
+        if (!c.switchCabinet) {
+            EXPECT_FALSE(viewAt(1, 1)->hasWindows()) << "the section left is not opened";
+        }
+    }
+}
+
+// A drawer with no usable section chosen in it opens on its first section
+// that can show, and that section takes the panel's view mode as a chosen one would.
+TEST_F(PanelCommands, ViewMode_ADrawerOpenedOnAnotherSectionSharesTheMode)
+{
+    struct Case
+    {
+        const char *name;
+        bool firstUnavailable;
+        int wantTab;
+    };
+    const Case cases[] = {
+        { "no section chosen in it yet", false, 0 },
+        { "the section chosen in it cannot show", true, 1 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->SelectTab(0, 0, true, true);
+        viewAt(1, 0)->unavailable = c.firstUnavailable;
+        viewAt(1, c.wantTab)->applied.clear();
+        panel->settings().shareViewMode = 1;
+        panel->settings().viewMode = 3;
+        panel->settings().viewFlags = 0x5;
+        panel->treeTabs()->SelectRow(1, true);
+        ASSERT_EQ(panel->settings().currentRow, 1);
+        EXPECT_EQ(panel->settings().currentTab, c.wantTab);
+        EXPECT_EQ(viewAt(1, c.wantTab)->applied, (std::vector<std::pair<pf::u32, pf::u32>> { { 3u, 5u } }));
+        viewAt(1, 0)->unavailable = false;
+    }
+}
+
+// Close Section View asks first (as long as the user has not ticked the box
+// away), and the active section hands its row to another section before its
+// view closes; the drawer's command closes every view of the drawer but the
+// one the row goes on with.
+TEST_F(PanelCommands, CloseSectionViews_AskAndLetTheRowGoOnWithAnotherSection)
+{
+    struct Case
+    {
+        const char *name;
+        bool yes, tick;
+        int tab; // -1: the whole drawer
+        bool wantClosedCurrent;
+        int wantCurrentTab;
+        const char *question;
+    };
+    const Case cases[] = {
+        { "declined", false, false, 0, false, 0, "Close View for Section: \"C\"?" },
+        { "the active one, another is open", true, false, 0, true, 1, "Close View for Section: \"C\"?" },
+        { "ticked away, then not asked", true, true, 0, true, 1, "Close View for Section: \"C\"?" },
+        { "the whole drawer", true, false, -1, true, 1,
+            "Close opened Views in all Sections in Drawer: \"D1\"?" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CZR_PanelApp::s_confirmCloseSection = CZR_PanelApp::s_confirmCloseDrawer = true;
+        panel->SelectTab(1, 1, true, true);
+        panel->SelectTab(1, 0, true, true);
+        ASSERT_TRUE(viewAt(1, 0)->hasWindows());
+        ASSERT_TRUE(viewAt(1, 1)->hasWindows());
+        host.questions.clear();
+        host.answerYes = c.yes;
+        host.tickDontAsk = c.tick;
+        panel->CloseSectionViews(1, c.tab);
+        EXPECT_EQ(host.questions, QStringList { QString::fromUtf8(c.question) });
+        EXPECT_EQ(!viewAt(1, 0)->hasWindows(), c.wantClosedCurrent);
+        EXPECT_EQ(panel->settings().currentTab, c.wantCurrentTab);
+        EXPECT_TRUE(viewAt(1, c.wantCurrentTab)->hasWindows()) << "the row shows a section";
+        if (c.tab < 0) {
+            EXPECT_FALSE(viewAt(1, 2)->hasWindows());
+        }
+        if (c.tick) {
+            EXPECT_FALSE(CZR_PanelApp::s_confirmCloseSection);
+            panel->SelectTab(1, 0, true, true);
+            host.questions.clear();
+            panel->CloseSectionViews(1, 0);
+            EXPECT_TRUE(host.questions.isEmpty()) << "the question was ticked away";
+            EXPECT_FALSE(viewAt(1, 0)->hasWindows());
+        }
+    }
+    CZR_PanelApp::s_confirmCloseSection = CZR_PanelApp::s_confirmCloseDrawer = true;
 }
 
 TEST_F(PanelCommands, States_FollowTheContext)

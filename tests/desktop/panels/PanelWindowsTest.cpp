@@ -436,6 +436,46 @@ TEST_F(PanelWindows, ThreeOpenViews_TheFourthSectionClosesTheOldest)
     EXPECT_EQ(tabs->TabCount(1), 4);
 }
 
+// View > Captions hides the panes' captions and shows them again, and the
+// panes take the room (a pane with a caption height of its own too).
+TEST_F(PanelWindows, CaptionsCommand_HidesAndShowsThePaneCaptions)
+{
+    auto *splitter = dynamic_cast<CDesktopSplitterWindow *>(dm->splitter());
+    ASSERT_TRUE(splitter);
+    std::vector<int> cells;
+    for (int cell = 0; cell < 4; ++cell)
+        if (splitter->PaneWindow(cell))
+            cells.push_back(cell);
+    ASSERT_FALSE(cells.empty());
+    // One pane keeps a caption height of its own.
+    splitter->SetPaneLook(splitter->PaneWindow(cells.front()), false, nullptr, false, 24);
+    std::vector<int> heights;
+    for (int cell : cells)
+        heights.push_back(splitter->PaneWindow(cell)->height());
+    ASSERT_TRUE(splitter->ShowsCaptions());
+    struct Step
+    {
+        const char *name;
+        bool shown;
+    };
+    for (const Step &step : { Step { "off", false }, Step { "on again", true } }) {
+        SCOPED_TRACE(step.name);
+        EXPECT_TRUE(dm->OnCommand(32816, 0));
+        QApplication::processEvents();
+        EXPECT_EQ(splitter->ShowsCaptions(), step.shown);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const int caption = splitter->panes[std::size_t(cells[i])]->captionHeight;
+            EXPECT_EQ(caption, step.shown ? (i == 0 ? 24 : splitter->commonCaptionHeight()) : 0);
+            const int height = splitter->PaneWindow(cells[i])->height();
+            if (step.shown) {
+                EXPECT_EQ(height, heights[i]);
+            } else {
+                EXPECT_GT(height, heights[i]) << "the pane takes the caption's room";
+            }
+        }
+    }
+}
+
 TEST_F(PanelWindows, PageTabDraggedOut_OffersAnInternetShortcut)
 {
     std::unique_ptr<QMimeData> data(CCtrlPageBar::ShortcutMimeData(
@@ -447,6 +487,75 @@ TEST_F(PanelWindows, PageTabDraggedOut_OffersAnInternetShortcut)
     const QByteArray group = data->data(pf::dnd::mimeTypeForName(QStringLiteral("FileGroupDescriptor")));
     ASSERT_EQ(group.size(), 336);
     EXPECT_TRUE(group.contains("Report  2026 Q4 .url"));
+}
+
+namespace {
+
+// A page bar that notes the drags it would run instead of running them.
+class DragNotingPageBar : public CCtrlPageBar
+{
+public:
+    using CCtrlPageBar::CCtrlPageBar;
+    void DragPageAsShortcut(int index) override { dragged.push_back(index); }
+    std::vector<int> dragged;
+};
+
+} // namespace
+
+// A page tab leaves as a shortcut only while a button is held past 10 pixels;
+// after the page menu opened on a right press (it takes the release), moving
+// the mouse starts no drag, which a later click would drop on another page.
+TEST_F(PanelWindows, PageTabDrag_OnlyWhileAButtonIsHeld)
+{
+    PageList pages;
+    for (int i = 0; i < 2; ++i) {
+        auto *p = new CPageRecord;
+        p->title = QStringLiteral("Page %1").arg(i);
+        p->address = QStringLiteral("https://example.org/%1").arg(i);
+        pages.push_back(p);
+    }
+    struct Case
+    {
+        const char *name;
+        Qt::MouseButton button;
+        bool menuOnPress;
+        Qt::MouseButtons heldWhileMoving;
+        std::vector<int> want;
+    };
+    const Case cases[] = {
+        { "left button held", Qt::LeftButton, false, Qt::LeftButton, { 0 } },
+        { "right button held", Qt::RightButton, false, Qt::RightButton, { 0 } },
+        { "released elsewhere", Qt::LeftButton, false, Qt::NoButton, {} },
+        { "the page menu took the release", Qt::RightButton, true, Qt::NoButton, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DragNotingPageBar bar;
+        bar.resize(400, 30);
+        bar.SetPages(&pages, 0);
+        int menus = 0;
+        bar.callback = [&menus](int code, int) { menus += code == 1; };
+        bar.show();
+        QApplication::processEvents();
+        QWidget *strip = bar.strip();
+        const QPoint at(8, strip->height() / 2);
+        ASSERT_EQ(bar.strip()->tabAt(at), 0);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(strip->mapToGlobal(at)), c.button,
+            c.button, Qt::NoModifier);
+        QApplication::sendEvent(strip, &press);
+        if (c.menuOnPress) {
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, strip->mapToGlobal(at));
+            QApplication::sendEvent(strip, &menu);
+            EXPECT_EQ(menus, 1);
+        }
+        const QPoint to = at + QPoint(40, 0);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(strip->mapToGlobal(to)), Qt::NoButton,
+            c.heldWhileMoving, Qt::NoModifier);
+        QApplication::sendEvent(strip, &move);
+        EXPECT_EQ(bar.dragged, c.want);
+    }
+    for (CPageRecord *p : pages)
+        p->Release();
 }
 
 TEST_F(PanelWindows, ClosePageTabs_OkOnlyWhileARowIsCheckedAndMarksOnOk)
