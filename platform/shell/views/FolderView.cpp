@@ -110,6 +110,17 @@ protected:
         }
         m_owner->showContextMenu(e->globalPos());
     }
+    // Qt hands the focus back only when the editor has it, and an inactive
+    // window's editor has not (after a message, under a window manager that
+    // does not give the focus back): the keys would reach nobody.
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        QWidget *held = editor ? editor->window()->focusWidget() : nullptr;
+        const bool keys = held && (held == editor || editor->isAncestorOf(held));
+        Base::closeEditor(editor, hint);
+        if (keys && this->window()->focusWidget() != this)
+            this->setFocus(Qt::OtherFocusReason);
+    }
     void keyPressEvent(QKeyEvent *e) override
     {
         if (this->state() != QAbstractItemView::EditingState && m_owner->handleKey(e))

@@ -37,6 +37,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThreadPool>
 #include <QTimer>
 #include <QTreeView>
@@ -1203,4 +1204,49 @@ TEST_F(FolderViewFixture, PressAndMoveOnAnItemBeginsItsDrag)
         EXPECT_EQ(events.drags, QList<int> { 1 }) << mode;
         EXPECT_EQ(events.menus, 1) << mode << " no menu after a drag";
     }
+}
+
+// A rename refused with a message, then made, leaves the keys with the list
+// even when the window manager does not give the window back its focus (a
+// focus-follows-mouse manager): Ctrl+Z sent to the window undoes the rename.
+TEST_F(FolderViewFixture, Rename_AfterARefusalMessageTheListKeepsTheKeys)
+{
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "x");
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("taken.txt")), "y");
+    auto view = open(tmp.path(), 4);
+    browser->window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &browser->window; }));
+    view->listWidget()->setFocus();
+    // The message is a window of its own that takes the focus while it is up.
+    pf::ui::ModalResponderScope answer([&](const pf::ui::ModalRequest &) {
+        QDialog box;
+        box.show();
+        box.activateWindow();
+        waitUntil([&] { return QApplication::activeWindow() == &box; }, 2000);
+        return int(pf::ui::IDOK);
+    });
+    auto editor = [&]() -> QLineEdit * {
+        for (QLineEdit *e : view->listWidget()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    auto commit = [&](QLineEdit *e, const char *text) {
+        e->setText(QString::fromLatin1(text));
+        QTest::keyClick(e, Qt::Key_Return);
+    };
+    ASSERT_TRUE(view->editLabel(names(view.get()).indexOf(QStringLiteral("a.txt"))));
+    const QPointer<QLineEdit> first = editor();
+    ASSERT_NE(first, nullptr);
+    commit(first, "taken.txt");
+    ASSERT_TRUE(waitUntil([&] { return !first && editor(); }));
+    ASSERT_NE(QApplication::activeWindow(), &browser->window);
+    commit(editor(), "b.txt");
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(tmp.file(QStringLiteral("b.txt"))) && !editor(); }));
+    QWidget *focus = browser->window.focusWidget();
+    EXPECT_TRUE(focus && (focus == view->listWidget() || view->listWidget()->isAncestorOf(focus)))
+        << (focus ? focus->metaObject()->className() : "no focus");
+    QTest::keyClick(browser->window.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(tmp.file(QStringLiteral("a.txt"))); }));
+    EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("b.txt"))));
 }
