@@ -283,7 +283,9 @@ bool CFolderPanelView::GetPaneItem(int pane, IdList *item, dnd::IDataObject **da
     if (!m_engine)
         return false;
     if (pane == TreePaneId) {
-        const HTREEITEM shown = m_tree && m_tree->GetCaret() ? m_tree->GetItemData(m_tree->GetCaret()) : 0;
+        // A node's menu applies to that node, which a right click leaves unselected.
+        const quintptr node = m_commandNode ? m_commandNode : m_tree ? m_tree->GetCaret() : 0;
+        const HTREEITEM shown = m_tree && node ? m_tree->GetItemData(node) : 0;
         const u8 *list = shown ? m_engine->GetItemPidl(shown) : nullptr;
         if (!list)
             return false;

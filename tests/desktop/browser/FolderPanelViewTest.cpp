@@ -2150,3 +2150,39 @@ TEST_F(LinksPages, ThePageBarShowsOnePageOfTheListPaneAtATime)
     }
     view->AttachPageBar(nullptr);
 }
+
+// The item a pane offers (a new section's, a tab's) is, while a tree node's
+// menu is up, that node, which the right click left unselected; otherwise
+// the tree's selection.
+TEST_F(FolderPanel, ATreeNodesMenuOffersThatNodeAsThePanesItem)
+{
+    mkdir(QStringLiteral("docs"));
+    mkdir(QStringLiteral("music"));
+    open();
+    CCtrlBrowserTree *tree = view->sectionTree();
+    ASSERT_TRUE(tree->Expand(tree->GetRootItem(), tve::EXPAND));
+    quintptr music = 0;
+    for (quintptr c = tree->GetChildItem(tree->GetRootItem()); c; c = tree->GetNextSiblingItem(c))
+        if (pathOf(engine->GetItemPidl(tree->GetItemData(c))).endsWith(QStringLiteral("/music")))
+            music = c;
+    ASSERT_NE(music, 0u);
+    ASSERT_EQ(treeSelection(), root);
+    auto paneItem = [&] {
+        IdList item;
+        pf::dnd::IDataObject *raw = nullptr;
+        const bool found = view->GetPaneItem(CFolderPanelView::TreePaneId, &item, &raw);
+        if (raw)
+            raw->Release();
+        return found ? pathOf(item.data()) : QString();
+    };
+    QString during;
+    ui::setPopupTracker([&](const ui::Menu &, u32, int, int, QWidget *) -> u32 {
+        during = paneItem();
+        return 0;
+    });
+    view->ShowTreeItemMenu(music, 10, 10);
+    ui::setPopupTracker({});
+    EXPECT_EQ(during, root + QStringLiteral("/music"));
+    EXPECT_EQ(treeSelection(), root);
+    EXPECT_EQ(paneItem(), root);
+}
