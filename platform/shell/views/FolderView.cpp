@@ -323,18 +323,26 @@ void FolderView::buildWidgets(QWidget *parent)
         m_details->header()->resizeSection(FolderModel::NameColumn, 240);
         m_details->header()->resizeSection(FolderModel::TypeColumn, 180);
     }
-    QObject::connect(m_selection, &QItemSelectionModel::selectionChanged, m_guard.get(), [this] {
+    const auto selectionChanged = [this] {
         if (m_commDlg)
             m_commDlg->OnStateChange(this, cdbosc::SELCHANGE);
         if (m_events)
             m_events->onSelectionChanged();
         updateStatus();
-    });
+    };
+    QObject::connect(m_selection, &QItemSelectionModel::selectionChanged, m_guard.get(), selectionChanged);
     QObject::connect(
         m_model, &QAbstractItemModel::modelAboutToBeReset, m_guard.get(), [this] { saveSelection(); });
-    QObject::connect(m_model, &QAbstractItemModel::modelReset, m_guard.get(), [this] {
+    QObject::connect(m_model, &QAbstractItemModel::modelReset, m_guard.get(), [this, selectionChanged] {
+        const qsizetype before = m_keptSelection.size();
         restoreSelection();
         selectPendingRow(0, m_model->rowCount() - 1);
+        // Selected rows that went with the reset leave without a signal:
+        // the status and the browser would still count them.
+        if (selectedRows().size() != before)
+            selectionChanged();
+        else
+            updateStatus();
     });
     QObject::connect(m_model, &FolderModel::loadFinished, m_guard.get(), [this] { updateStatus(); });
     QObject::connect(m_model, &FolderModel::folderGone, m_guard.get(), [this] {

@@ -1250,3 +1250,43 @@ TEST_F(FolderViewFixture, Rename_AfterARefusalMessageTheListKeepsTheKeys)
     EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(tmp.file(QStringLiteral("a.txt"))); }));
     EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("b.txt"))));
 }
+
+// Selected files trashed or removed outside, many at once or a few, leave
+// the status and the browser counting what is still there.
+TEST_F(FolderViewFixture, SelectedRowsGone_TheStatusAndTheBrowserFollow)
+{
+    const struct
+    {
+        const char *how;
+        int removed;
+        bool byView;
+        const char *status;
+    } cases[] = {
+        { "all trashed by the view", 100, true, "0 object(s)" },
+        { "most removed outside", 90, false, "10 object(s) selected" },
+        { "a few removed outside", 3, false, "97 object(s) selected" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        vrtest::TempDir dir;
+        for (int i = 0; i < 100; ++i)
+            vrtest::writeFileBytes(dir.file(QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0'))), "x");
+        auto view = open(dir.path());
+        key(view.get(), Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(browser->status, QStringLiteral("100 object(s) selected"));
+        const int changes = browser->selChanges;
+        if (c.byView) {
+            key(view.get(), Qt::Key_Delete);
+        } else {
+            for (int i = 0; i < c.removed; ++i)
+                ASSERT_TRUE(
+                    QFile::remove(dir.file(QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0')))));
+        }
+        ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == 100 - c.removed; }));
+        EXPECT_TRUE(waitUntil([&] { return browser->status == QLatin1String(c.status); }))
+            << browser->status.toStdString();
+        EXPECT_GT(browser->selChanges, changes);
+        EXPECT_EQ(view->selectedRows().size(), c.removed == 100 ? 0 : 100 - c.removed);
+        view->DestroyViewWindow();
+    }
+}
