@@ -1033,6 +1033,15 @@ void FolderView::onActivated(int row)
     invokeOnSelection("open", 0);
 }
 
+void showRenameFailure(QWidget *owner, const QString &name, bool taken)
+{
+    pf::ui::messageBox(owner,
+        taken
+            ? QStringLiteral("Cannot rename %1: a file with the name you specified already exists.").arg(name)
+            : QStringLiteral("Cannot rename %1.").arg(name),
+        QStringLiteral("Error Renaming File"), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
+}
+
 bool FolderView::renameRow(int row, const QString &name)
 {
     if (!m_model || row < 0 || row >= m_model->rowCount())
@@ -1070,12 +1079,7 @@ bool FolderView::renameRow(int row, const QString &name)
     IdList newItem;
     const HResult hr = m_folder->SetNameOf(m_window, oldItem.data(), name, shgdn::INFOLDER, &newItem);
     if (failed(hr)) {
-        pf::ui::messageBox(m_window,
-            hr == hresultFromWin32(win32::ERROR_ALREADY_EXISTS)
-                ? QStringLiteral("Cannot rename %1: a file with the name you specified already exists.")
-                      .arg(r.name)
-                : QStringLiteral("Cannot rename %1.").arg(r.name),
-            QStringLiteral("Error Renaming File"), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
+        showRenameFailure(m_window, r.name, hr == hresultFromWin32(win32::ERROR_ALREADY_EXISTS));
         reopen();
         return false;
     }

@@ -35,6 +35,9 @@ class IShellFolder;
 
 // Installs FolderView as the view of the namespace's folders.
 void installFolderViews();
+// Says why an in-place rename of `name` was refused: the new name is taken,
+// or the rename itself failed.
+void showRenameFailure(QWidget *owner, const QString &name, bool taken);
 
 class FolderView final : public IShellView2, public IViewCommands, public IListViewAccess, public RefCounted
 {

@@ -696,6 +696,61 @@ TEST_F(BrowserTree, ARefusedRenameReopensTheEditorWithTheRefusedText)
     EXPECT_EQ(editor(), nullptr);
 }
 
+// A folder's name that another item has is refused with the list's
+// message, and the editor comes back; a name refused as such says nothing.
+TEST_F(BrowserTree, ATakenNameSaysWhyBeforeTheEditorComesBack)
+{
+    mkdir(QStringLiteral("a"));
+    mkdir(QStringLiteral("b"));
+    makeEngine();
+    TreeOwner owner;
+    QWidget host;
+    host.resize(200, 300);
+    CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
+    tree.resize(200, 300);
+    const IdList list = listOf(root);
+    ASSERT_TRUE(engine->AddBrowserRoot(&tree, list.data()));
+    host.show();
+    QTreeWidget *w = tree.treeWindow();
+    const quintptr a = childNamed(tree, tree.GetRootItem(), QStringLiteral("a"));
+    ASSERT_NE(a, 0u);
+    QStringList messages;
+    pf::ui::ModalResponderScope boxes([&](const pf::ui::ModalRequest &r) {
+        messages << r.text;
+        return int(pf::ui::IDOK);
+    });
+    const auto editor = [&]() -> QLineEdit * {
+        for (QLineEdit *e : w->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    const struct
+    {
+        const char *typed, *message;
+    } cases[] = {
+        { "b", "Cannot rename a: a file with the name you specified already exists." },
+        { "x/y", nullptr },
+    };
+    ASSERT_TRUE(tree.EditLabel(a));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        QLineEdit *e = editor();
+        ASSERT_NE(e, nullptr);
+        e->setText(QString::fromLatin1(c.typed));
+        QTest::keyClick(e, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages, c.message ? QStringList { QString::fromLatin1(c.message) } : QStringList());
+        ASSERT_NE(editor(), nullptr) << "the editor is open again";
+        EXPECT_EQ(editor()->text(), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(QFileInfo(root + QStringLiteral("/a")).isDir());
+        EXPECT_TRUE(QFileInfo(root + QStringLiteral("/b")).isDir());
+    }
+    QTest::keyClick(editor(), Qt::Key_Escape);
+}
+
 // A node cut to the clipboard is greyed until the clipboard holds something
 // else; marking another node moves the mark.
 TEST_F(BrowserTree, ACutNodeIsGreyedUntilTheClipboardChanges)
