@@ -110,13 +110,9 @@ protected:
         }
         m_owner->showContextMenu(e->globalPos());
     }
-    // Qt hands the focus back only when the editor has it, and an inactive
-    // window's editor has not (after a message, under a window manager that
-    // does not give the focus back): the keys would reach nobody.
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
     {
-        QWidget *held = editor ? editor->window()->focusWidget() : nullptr;
-        const bool keys = held && (held == editor || editor->isAncestorOf(held));
+        const bool keys = editorHoldsTheKeys(editor);
         Base::closeEditor(editor, hint);
         if (keys && this->window()->focusWidget() != this)
             this->setFocus(Qt::OtherFocusReason);
@@ -1031,6 +1027,12 @@ void FolderView::onActivated(int row)
     m_selection->select(
         m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     invokeOnSelection("open", 0);
+}
+
+bool editorHoldsTheKeys(const QWidget *editor)
+{
+    const QWidget *held = editor ? editor->window()->focusWidget() : nullptr;
+    return held && (held == editor || editor->isAncestorOf(held));
 }
 
 void showRenameFailure(QWidget *owner, const QString &name, bool taken)

@@ -26,6 +26,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -711,12 +712,20 @@ TEST_F(BrowserTree, ATakenNameSaysWhyBeforeTheEditorComesBack)
     const IdList list = listOf(root);
     ASSERT_TRUE(engine->AddBrowserRoot(&tree, list.data()));
     host.show();
+    host.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &host; }));
     QTreeWidget *w = tree.treeWindow();
     const quintptr a = childNamed(tree, tree.GetRootItem(), QStringLiteral("a"));
     ASSERT_NE(a, 0u);
     QStringList messages;
+    // The message is a window of its own that takes the focus while it is
+    // up; the window manager need not give it back.
     pf::ui::ModalResponderScope boxes([&](const pf::ui::ModalRequest &r) {
         messages << r.text;
+        QDialog box;
+        box.show();
+        box.activateWindow();
+        waitUntil([&] { return QApplication::activeWindow() == &box; }, 2000);
         return int(pf::ui::IDOK);
     });
     const auto editor = [&]() -> QLineEdit * {
@@ -748,7 +757,11 @@ TEST_F(BrowserTree, ATakenNameSaysWhyBeforeTheEditorComesBack)
         EXPECT_TRUE(QFileInfo(root + QStringLiteral("/a")).isDir());
         EXPECT_TRUE(QFileInfo(root + QStringLiteral("/b")).isDir());
     }
-    QTest::keyClick(editor(), Qt::Key_Escape);
+    // A free name renames, and the keys are the tree's again.
+    editor()->setText(QStringLiteral("c"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(root + QStringLiteral("/c")).isDir() && !editor(); }));
+    EXPECT_EQ(host.focusWidget(), w);
 }
 
 // A node cut to the clipboard is greyed until the clipboard holds something
