@@ -1337,10 +1337,32 @@ bool CFolderPanelView::BeginTreeDrag(quintptr node, const QPoint &point)
     return true;
 }
 
-bool CFolderPanelView::ShowListMenu(int, int)
+bool CFolderPanelView::ShowListMenu(int x, int y)
 {
-    // The folder view shows the selection's menu itself.
-    return false;
+    if (m_hook && !m_hook->access())
+        m_hook->FindList();
+    IListViewAccess *access = m_hook ? m_hook->access() : nullptr;
+    QWidget *list = access ? access->listWidget() : nullptr;
+    if (!m_engine || !m_view || !list || access->nextItem(-1, lvni::SELECTED) < 0)
+        return false;
+    QPoint at(x, y);
+    if (x == -1 && y == -1) {
+        // From the keyboard: the caret item's icon, kept inside the list.
+        int row = access->nextItem(-1, lvni::FOCUSED);
+        if (row < 0)
+            row = access->nextItem(-1, lvni::SELECTED);
+        QPoint c = access->itemRect(row).center();
+        const QRect client = list->rect();
+        c.setX(c.x() > client.right() ? client.right() - 5 : c.x());
+        c.setY(c.y() > client.bottom() ? client.bottom() - 5 : c.y());
+        at = list->mapToGlobal(c);
+    }
+    const bool shown
+        = m_engine->TrackViewContextMenu(this, m_view.get(), at.x(), at.y(), list, m_listItem, false);
+    if (shown)
+        if (CBrowserStatusBar *status = m_listFrame ? m_listFrame->statusBar() : nullptr)
+            status->setSimple(false);
+    return shown;
 }
 
 bool CFolderPanelView::ReapplyArchiveViewHook()

@@ -2186,3 +2186,46 @@ TEST_F(FolderPanel, ATreeNodesMenuOffersThatNodeAsThePanesItem)
     EXPECT_EQ(treeSelection(), root);
     EXPECT_EQ(paneItem(), root);
 }
+
+// A folder selected in the list gets the engine's menu: Explore without
+// Open, the view's own entries, and a Delete that Ctrl+Z undoes; a file
+// keeps the folder view's own menu.
+TEST_F(FolderPanel, TheListsMenuOfAFolderIsTheEnginesAndItsDeleteCanBeUndone)
+{
+    mkdir(QStringLiteral("docs"));
+    write(QStringLiteral("a.txt"));
+    installFileDrops(); // the selection's data objects and the clipboard verbs
+    open();
+    ASSERT_TRUE(waitUntil([&] { return names().size() == 2; }));
+    QStringList texts;
+    QString pick;
+    ui::setPopupTracker([&](const ui::Menu &m, u32, int, int, QWidget *) -> u32 {
+        texts.clear();
+        u32 chosen = 0;
+        for (int i = 0; i < m.count(); ++i) {
+            const ui::Menu::Item *it = m.itemAt(i);
+            QString t = it->text;
+            t.remove(QLatin1Char('&'));
+            if (!it->isSeparator())
+                texts << t;
+            if (!it->isSeparator() && t == pick)
+                chosen = it->id;
+        }
+        return chosen;
+    });
+    select(QStringLiteral("a.txt"));
+    EXPECT_FALSE(view->ShowListMenu(-1, -1)) << "a file: the folder view's own menu";
+    select(QStringLiteral("docs"));
+    ASSERT_TRUE(view->ShowListMenu(-1, -1));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Open"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Explore")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Refresh")));
+    pick = QStringLiteral("Delete");
+    ASSERT_TRUE(view->ShowListMenu(-1, -1));
+    ui::setPopupTracker({});
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/docs")));
+    ASSERT_TRUE(waitUntil([&] { return names() == QStringList({ "a.txt" }); }));
+    QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::sendEvent(folderView()->listWidget(), &undo);
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("/docs")).isDir());
+}
