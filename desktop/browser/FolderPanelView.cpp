@@ -1089,12 +1089,14 @@ bool CFolderPanelView::RunOwnMenuItem(u32 command, u32 firstId, const QByteArray
         const u32 keys = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier ? 0x4u : 0u;
         return app && app->RunExtendedCommand(command, firstId + 3, verb, keys);
     }
-    if (!m_tree || !m_commandNode)
+    // From the list's menu the entries name the node of the folder it shows.
+    const quintptr node = m_commandNode ? m_commandNode : m_listNode;
+    if (!m_tree || !node)
         return false;
     if (command == firstId)
-        return m_tree->Expand(m_commandNode, tve::TOGGLE);
+        return m_tree->Expand(node, tve::TOGGLE);
     if (command == firstId + 1) {
-        if (const HTREEITEM item = m_tree->GetItemData(m_commandNode))
+        if (const HTREEITEM item = m_tree->GetItemData(node))
             m_engine->RefreshTreeItem(item, true);
         return true;
     }

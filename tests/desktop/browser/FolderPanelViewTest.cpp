@@ -2220,6 +2220,12 @@ TEST_F(FolderPanel, TheListsMenuOfAFolderIsTheEnginesAndItsDeleteCanBeUndone)
     EXPECT_FALSE(texts.contains(QStringLiteral("Open"))) << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Explore")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Refresh")));
+    // Its node entries act on the node of the folder the list shows.
+    CCtrlBrowserTree *tree = view->sectionTree();
+    ASSERT_TRUE(tree->IsExpanded(tree->GetRootItem()));
+    pick = QStringLiteral("Collapse Node");
+    ASSERT_TRUE(view->ShowListMenu(-1, -1));
+    EXPECT_FALSE(tree->IsExpanded(tree->GetRootItem()));
     pick = QStringLiteral("Delete");
     ASSERT_TRUE(view->ShowListMenu(-1, -1));
     ui::setPopupTracker({});
