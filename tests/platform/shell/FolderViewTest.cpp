@@ -392,11 +392,14 @@ TEST_F(FolderViewFixture, DestroyedWindow_StopsWatchingAtOnce)
     const int watching = threads();
     ASSERT_GE(watching, 1);
     ASSERT_EQ(view->DestroyViewWindow(), S_OK);
-    EXPECT_EQ(threads(), watching - 1);
-    // Changes after that reach nothing.
+    // Ours is gone when the call returns; a watcher an earlier test let go
+    // may be ending at the same time, so the count may drop further.
+    const int after = threads();
+    EXPECT_LE(after, watching - 1);
+    // Changes after that reach nothing and start no watcher.
     vrtest::writeFileBytes(tmp.file(QStringLiteral("b.txt")), "x");
     ChangeBus::instance().notifyPaths(shcne::CREATE, tmp.file(QStringLiteral("b.txt")), {}, 0);
-    EXPECT_EQ(threads(), watching - 1);
+    EXPECT_LE(threads(), after);
 }
 
 TEST(ViewState, RoundTripsAndRefusesBadRecords)
