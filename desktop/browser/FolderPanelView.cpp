@@ -1120,6 +1120,18 @@ bool CFolderPanelView::ExploreInPlace()
     }
     if (!m_view || !m_engine)
         return false;
+    // Relative to the folder shown, as a double click goes: the selection's
+    // own list is its file-system path, which the tree finds from the
+    // computer's root and not below My Documents.
+    if (IListViewAccess *access = m_hook ? m_hook->access() : nullptr) {
+        int row = access->nextItem(-1, lvni::FOCUSED | lvni::SELECTED);
+        if (row < 0)
+            row = access->nextItem(-1, lvni::SELECTED);
+        if (const u8 *relative = row >= 0 ? access->itemId(row) : nullptr) {
+            const IdList item = IdList::copyFirst(relative, 1);
+            return succeeded(BrowseObject(item.data(), sbsp::RELATIVE));
+        }
+    }
     const IdList selected = m_engine->GetSelectedItemPidl(m_listFrame, m_view.get(), false);
     return !selected.isNull() && succeeded(BrowseObject(selected.data(), sbsp::SAMEBROWSER));
 }

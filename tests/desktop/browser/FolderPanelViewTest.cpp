@@ -2235,3 +2235,32 @@ TEST_F(FolderPanel, TheListsMenuOfAFolderIsTheEnginesAndItsDeleteCanBeUndone)
     QApplication::sendEvent(folderView()->listWidget(), &undo);
     EXPECT_TRUE(QFileInfo(root + QStringLiteral("/docs")).isDir());
 }
+
+// Explore in the list's menu opens the folder below the one shown, in the
+// tree too: under My Documents, not by its path from the computer's root.
+TEST_F(FolderPanel, ExploreFromTheListsMenuStaysBelowMyDocuments)
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(docs + QStringLiteral("/Letters")));
+    installFileDrops(); // the selection's data objects
+    open(nullptr, true);
+    ASSERT_TRUE(waitUntil([&] { return view->shellView() && !folderView()->model()->isLoading(); }));
+    select(QStringLiteral("My Documents"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(folderView()->listWidget(), &enter);
+    ASSERT_TRUE(waitUntil([&] { return shown() == docs && !folderView()->model()->isLoading(); }));
+    CCtrlBrowserTree *tree = view->sectionTree();
+    const quintptr docsNode = tree->GetCaret();
+    select(QStringLiteral("Letters"));
+    ui::setPopupTracker([&](const ui::Menu &m, u32, int, int, QWidget *) -> u32 {
+        for (int i = 0; i < m.count(); ++i)
+            if (QString(m.itemAt(i)->text).remove(QLatin1Char('&')) == QLatin1String("Explore"))
+                return m.itemAt(i)->id;
+        return 0;
+    });
+    ASSERT_TRUE(view->ShowListMenu(-1, -1));
+    ui::setPopupTracker({});
+    ASSERT_TRUE(loaded(docs + QStringLiteral("/Letters")));
+    EXPECT_EQ(treeSelection(), docs + QStringLiteral("/Letters"));
+    EXPECT_EQ(tree->GetParentItem(tree->GetCaret()), docsNode) << "the node below My Documents";
+}
