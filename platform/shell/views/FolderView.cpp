@@ -108,6 +108,19 @@ protected:
             m_menuAt = e->globalPos();
             return;
         }
+        if (e->reason() == QContextMenuEvent::Keyboard) {
+            // From the keyboard the menu goes to the current item, kept
+            // inside the list, not to the middle of the list.
+            const QModelIndex at = this->currentIndex();
+            const QRect client = this->viewport()->rect();
+            if (at.isValid() && this->selectionModel()->isSelected(at)) {
+                QPoint c = this->visualRect(at).center();
+                c.setX(qBound(client.left(), c.x(), client.right() - 5));
+                c.setY(qBound(client.top(), c.y(), client.bottom() - 5));
+                m_owner->showContextMenu(this->viewport()->mapToGlobal(c));
+                return;
+            }
+        }
         m_owner->showContextMenu(e->globalPos());
     }
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override

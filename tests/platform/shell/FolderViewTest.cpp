@@ -1293,3 +1293,50 @@ TEST_F(FolderViewFixture, SelectedRowsGone_TheStatusAndTheBrowserFollow)
         view->DestroyViewWindow();
     }
 }
+
+// The menu key shows the menu at the current selected item, in every mode,
+// also when the list is scrolled; with nothing selected, where Qt puts it.
+TEST_F(FolderViewFixture, MenuKey_TheMenuComesAtTheSelectedItem)
+{
+    for (int i = 0; i < 60; ++i)
+        vrtest::writeFileBytes(tmp.file(QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0'))), "x");
+    struct Events : IListViewEvents
+    {
+        bool onBeginDrag(int, bool) override { return false; }
+        bool onBeginLabelEdit(int) override { return true; }
+        bool onEndLabelEdit(int, const QString &) override { return true; }
+        bool onItemActivate(int) override { return false; }
+        void onSelectionChanged() override { }
+        void onViewModeChanged() override { }
+        QList<QPoint> at;
+        bool onContextMenu(const QPoint &p) override
+        {
+            at << p;
+            return true;
+        }
+        void onItemInserted(int) override { }
+        void onItemDeleted(int) override { }
+        void onItemChanged(int) override { }
+    } events;
+    for (u32 mode : { 1u, 3u, 4u }) {
+        SCOPED_TRACE(mode);
+        auto view = open(tmp.path(), mode);
+        view->setEvents(&events);
+        events.at.clear();
+        select(view.get(), QStringLiteral("f45.txt"));
+        auto *list = qobject_cast<QAbstractItemView *>(view->listWidget());
+        ASSERT_TRUE(list);
+        list->scrollTo(list->currentIndex());
+        QApplication::processEvents();
+        const QRect item = list->visualRect(list->currentIndex());
+        QContextMenuEvent key(
+            QContextMenuEvent::Keyboard, QPoint(1, 1), list->viewport()->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(list->viewport(), &key);
+        ASSERT_EQ(events.at.size(), 1);
+        EXPECT_TRUE(
+            QRect(list->viewport()->mapToGlobal(item.topLeft()), item.size()).contains(events.at.first()))
+            << events.at.first().x() << "," << events.at.first().y();
+        view->setEvents(nullptr);
+        view->DestroyViewWindow();
+    }
+}
