@@ -1336,6 +1336,10 @@ TEST_F(FolderViewFixture, MenuKey_TheMenuComesAtTheSelectedItem)
         EXPECT_TRUE(
             QRect(list->viewport()->mapToGlobal(item.topLeft()), item.size()).contains(events.at.first()))
             << events.at.first().x() << "," << events.at.first().y();
+        list->selectionModel()->clearSelection();
+        QApplication::sendEvent(list->viewport(), &key);
+        ASSERT_EQ(events.at.size(), 2);
+        EXPECT_EQ(events.at.last(), list->viewport()->mapToGlobal(QPoint(1, 1)));
         view->setEvents(nullptr);
         view->DestroyViewWindow();
     }
