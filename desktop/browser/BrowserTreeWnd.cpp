@@ -1,5 +1,7 @@
 #include "desktop/browser/BrowserTreeWnd.h"
 
+#include "platform/shell/views/FolderView.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -77,6 +79,14 @@ void CBrowserTreeWnd::RefreshItem(quintptr handle, const BrowserTreeItem &item)
 {
     if (QTreeWidgetItem *w = itemOf(handle))
         apply(w, item);
+}
+
+void CBrowserTreeWnd::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool keys = pf::shell::editorHoldsTheKeys(editor);
+    QTreeWidget::closeEditor(editor, hint);
+    if (keys && window()->focusWidget() != this)
+        setFocus(Qt::OtherFocusReason);
 }
 
 void CBrowserTreeWnd::keyPressEvent(QKeyEvent *event)

@@ -3,12 +3,16 @@
 #include "desktop/browser/BrowserTreeWnd.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "platform/shell/FileIcons.h"
+#include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
+#include "platform/shell/views/FolderView.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QBrush>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -571,6 +575,15 @@ void CCtrlBrowserTree::endEdit(QTreeWidgetItem *item)
         RefreshItem(handleOf(node));
         return;
     }
+    // The folder does not say why: a file-system item's refusal is told here,
+    // as the list tells it (a name refused as such only reopens the editor).
+    const pf::u8 *list = m_engine->GetItemPidl(data);
+    const auto path = list ? pf::shell::pathOfList(list) : std::nullopt;
+    const bool badName
+        = to.contains(QLatin1Char('/')) || to == QLatin1String(".") || to == QLatin1String("..");
+    if (path && !badName)
+        pf::shell::showRenameFailure(
+            window(), m_editFrom, QFileInfo::exists(QFileInfo(QFile::decodeName(*path)).dir().filePath(to)));
     // Refused: the editor comes back with the text, once this one closed.
     const QPointer<CCtrlBrowserTree> self(this);
     QTimer::singleShot(0, this, [self, data, to] {

@@ -534,7 +534,12 @@ int CShellBrowserEngine::TrackViewContextMenu(IBrowserMenuView *view, IShellView
     if (m_host)
         m_host->MenuTracking(false);
     if (command >= kFirstShellCommand) {
-        if (command <= kLastShellCommand && commandVerb(cm.get(), command - kFirstShellCommand) == "rename")
+        // Rename goes to the view, which renames in place; so does delete,
+        // which the view trashes itself so that its undo can bring it back.
+        const QByteArray verb = command <= kLastShellCommand
+            ? commandVerb(cm.get(), command - kFirstShellCommand)
+            : QByteArray();
+        if (verb == "rename" || verb == "delete")
             sendViewCommand(shellView, command - kFirstShellCommand + kInPlaceRenameBase);
         else
             RunMenuCommand(

@@ -283,7 +283,9 @@ bool CFolderPanelView::GetPaneItem(int pane, IdList *item, dnd::IDataObject **da
     if (!m_engine)
         return false;
     if (pane == TreePaneId) {
-        const HTREEITEM shown = m_tree && m_tree->GetCaret() ? m_tree->GetItemData(m_tree->GetCaret()) : 0;
+        // A node's menu applies to that node, which a right click leaves unselected.
+        const quintptr node = m_commandNode ? m_commandNode : m_tree ? m_tree->GetCaret() : 0;
+        const HTREEITEM shown = m_tree && node ? m_tree->GetItemData(node) : 0;
         const u8 *list = shown ? m_engine->GetItemPidl(shown) : nullptr;
         if (!list)
             return false;
@@ -1087,12 +1089,14 @@ bool CFolderPanelView::RunOwnMenuItem(u32 command, u32 firstId, const QByteArray
         const u32 keys = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier ? 0x4u : 0u;
         return app && app->RunExtendedCommand(command, firstId + 3, verb, keys);
     }
-    if (!m_tree || !m_commandNode)
+    // From the list's menu the entries name the node of the folder it shows.
+    const quintptr node = m_commandNode ? m_commandNode : m_listNode;
+    if (!m_tree || !node)
         return false;
     if (command == firstId)
-        return m_tree->Expand(m_commandNode, tve::TOGGLE);
+        return m_tree->Expand(node, tve::TOGGLE);
     if (command == firstId + 1) {
-        if (const HTREEITEM item = m_tree->GetItemData(m_commandNode))
+        if (const HTREEITEM item = m_tree->GetItemData(node))
             m_engine->RefreshTreeItem(item, true);
         return true;
     }
@@ -1116,6 +1120,18 @@ bool CFolderPanelView::ExploreInPlace()
     }
     if (!m_view || !m_engine)
         return false;
+    // Relative to the folder shown, as a double click goes: the selection's
+    // own list is its file-system path, which the tree finds from the
+    // computer's root and not below My Documents.
+    if (IListViewAccess *access = m_hook ? m_hook->access() : nullptr) {
+        int row = access->nextItem(-1, lvni::FOCUSED | lvni::SELECTED);
+        if (row < 0)
+            row = access->nextItem(-1, lvni::SELECTED);
+        if (const u8 *relative = row >= 0 ? access->itemId(row) : nullptr) {
+            const IdList item = IdList::copyFirst(relative, 1);
+            return succeeded(BrowseObject(item.data(), sbsp::RELATIVE));
+        }
+    }
     const IdList selected = m_engine->GetSelectedItemPidl(m_listFrame, m_view.get(), false);
     return !selected.isNull() && succeeded(BrowseObject(selected.data(), sbsp::SAMEBROWSER));
 }
@@ -1335,10 +1351,32 @@ bool CFolderPanelView::BeginTreeDrag(quintptr node, const QPoint &point)
     return true;
 }
 
-bool CFolderPanelView::ShowListMenu(int, int)
+bool CFolderPanelView::ShowListMenu(int x, int y)
 {
-    // The folder view shows the selection's menu itself.
-    return false;
+    if (m_hook && !m_hook->access())
+        m_hook->FindList();
+    IListViewAccess *access = m_hook ? m_hook->access() : nullptr;
+    QWidget *list = access ? access->listWidget() : nullptr;
+    if (!m_engine || !m_view || !list || access->nextItem(-1, lvni::SELECTED) < 0)
+        return false;
+    QPoint at(x, y);
+    if (x == -1 && y == -1) {
+        // From the keyboard: the caret item's icon, kept inside the list.
+        int row = access->nextItem(-1, lvni::FOCUSED);
+        if (row < 0)
+            row = access->nextItem(-1, lvni::SELECTED);
+        QPoint c = access->itemRect(row).center();
+        const QRect client = list->rect();
+        c.setX(c.x() > client.right() ? client.right() - 5 : c.x());
+        c.setY(c.y() > client.bottom() ? client.bottom() - 5 : c.y());
+        at = list->mapToGlobal(c);
+    }
+    const bool shown
+        = m_engine->TrackViewContextMenu(this, m_view.get(), at.x(), at.y(), list, m_listItem, false);
+    if (shown)
+        if (CBrowserStatusBar *status = m_listFrame ? m_listFrame->statusBar() : nullptr)
+            status->setSimple(false);
+    return shown;
 }
 
 bool CFolderPanelView::ReapplyArchiveViewHook()

@@ -568,6 +568,10 @@ QString CZR_Link::GetDisplayName() const
     QString name;
     if (isPlainShellKind(m_kind)) {
         name = m_text.isEmpty() ? GetPidlName(m_list.data(), shgdnNormal) : fileNamePart(m_text);
+        // A root item's parsing text ("::{...}", My Documents) has no file
+        // name in it: its list names it.
+        if (name.startsWith(QLatin1String("::{")) && !m_list.isNull())
+            name = GetPidlName(m_list.data(), shgdnNormal);
     } else if (m_kind == LinkKind::Web || m_kind == LinkKind::Recording || m_kind == LinkKind::RssFeed
         || m_kind == LinkKind::NewsQuery) {
         const QString t = m_address.isEmpty() ? m_text : m_address;

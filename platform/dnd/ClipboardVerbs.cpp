@@ -266,6 +266,10 @@ void installClipboardVerbs()
     shell::VerbHooks hooks = shell::verbHooks();
     hooks.putOnClipboard = putFilesOnClipboard;
     hooks.paste = pasteFiles;
+    hooks.canPaste = [] {
+        ComPtr<IDataObject> data;
+        return OleGetClipboard(data.put()) == S_OK && !droppedFiles(data.get()).isEmpty();
+    };
     shell::setVerbHooks(hooks);
     // Folders also take drops of files.
     shell::FsUiObjectMaker previous = shell::fsUiObjectMaker();

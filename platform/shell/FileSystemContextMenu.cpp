@@ -139,7 +139,10 @@ HResult FileSystemContextMenu::QueryContextMenu(
         const u32 id = idFirst + v;
         if (id > idLast)
             continue;
-        menu->insert(pos++, pf::ui::mf::STRING, id, QString::fromLatin1(kVerbs[v].menuText));
+        // Paste with nothing to paste is greyed, as the Edit menu's is.
+        const bool grey = v == Paste && hooks.canPaste && !hooks.canPaste();
+        menu->insert(pos++, pf::ui::mf::STRING | (grey ? pf::ui::mf::GRAYED : 0), id,
+            QString::fromLatin1(kVerbs[v].menuText));
         used = std::max(used, v + 1);
         if (!(flags & cmf::NODEFAULT) && ((v == Open && !exploreDefault) || (v == Explore && exploreDefault)))
             menu->setDefaultItem(id);

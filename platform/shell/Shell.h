@@ -74,6 +74,8 @@ struct VerbHooks
     std::function<bool(const QString &folder, const QList<QByteArray> &names, bool cut)> putOnClipboard;
     // "paste": the clipboard's files into the folder.
     std::function<HResult(QWidget *owner, const QString &folder)> paste;
+    // Whether the clipboard holds files to paste; without it Paste is offered as it is.
+    std::function<bool()> canPaste;
 };
 void setVerbHooks(VerbHooks hooks);
 const VerbHooks &verbHooks();

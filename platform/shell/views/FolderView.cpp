@@ -108,7 +108,27 @@ protected:
             m_menuAt = e->globalPos();
             return;
         }
+        if (e->reason() == QContextMenuEvent::Keyboard) {
+            // From the keyboard the menu goes to the current item, kept
+            // inside the list, not to the middle of the list.
+            const QModelIndex at = this->currentIndex();
+            const QRect client = this->viewport()->rect();
+            if (at.isValid() && this->selectionModel()->isSelected(at)) {
+                QPoint c = this->visualRect(at).center();
+                c.setX(qBound(client.left(), c.x(), client.right() - 5));
+                c.setY(qBound(client.top(), c.y(), client.bottom() - 5));
+                m_owner->showContextMenu(this->viewport()->mapToGlobal(c));
+                return;
+            }
+        }
         m_owner->showContextMenu(e->globalPos());
+    }
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        const bool keys = editorHoldsTheKeys(editor);
+        Base::closeEditor(editor, hint);
+        if (keys && this->window()->focusWidget() != this)
+            this->setFocus(Qt::OtherFocusReason);
     }
     void keyPressEvent(QKeyEvent *e) override
     {
@@ -312,18 +332,26 @@ void FolderView::buildWidgets(QWidget *parent)
         m_details->header()->resizeSection(FolderModel::NameColumn, 240);
         m_details->header()->resizeSection(FolderModel::TypeColumn, 180);
     }
-    QObject::connect(m_selection, &QItemSelectionModel::selectionChanged, m_guard.get(), [this] {
+    const auto selectionChanged = [this] {
         if (m_commDlg)
             m_commDlg->OnStateChange(this, cdbosc::SELCHANGE);
         if (m_events)
             m_events->onSelectionChanged();
         updateStatus();
-    });
+    };
+    QObject::connect(m_selection, &QItemSelectionModel::selectionChanged, m_guard.get(), selectionChanged);
     QObject::connect(
         m_model, &QAbstractItemModel::modelAboutToBeReset, m_guard.get(), [this] { saveSelection(); });
-    QObject::connect(m_model, &QAbstractItemModel::modelReset, m_guard.get(), [this] {
+    QObject::connect(m_model, &QAbstractItemModel::modelReset, m_guard.get(), [this, selectionChanged] {
+        const qsizetype before = m_keptSelection.size();
         restoreSelection();
         selectPendingRow(0, m_model->rowCount() - 1);
+        // Selected rows that went with the reset leave without a signal:
+        // the status and the browser would still count them.
+        if (selectedRows().size() != before)
+            selectionChanged();
+        else
+            updateStatus();
     });
     QObject::connect(m_model, &FolderModel::loadFinished, m_guard.get(), [this] { updateStatus(); });
     QObject::connect(m_model, &FolderModel::folderGone, m_guard.get(), [this] {
@@ -1014,6 +1042,21 @@ void FolderView::onActivated(int row)
     invokeOnSelection("open", 0);
 }
 
+bool editorHoldsTheKeys(const QWidget *editor)
+{
+    const QWidget *held = editor ? editor->window()->focusWidget() : nullptr;
+    return held && (held == editor || editor->isAncestorOf(held));
+}
+
+void showRenameFailure(QWidget *owner, const QString &name, bool taken)
+{
+    pf::ui::messageBox(owner,
+        taken
+            ? QStringLiteral("Cannot rename %1: a file with the name you specified already exists.").arg(name)
+            : QStringLiteral("Cannot rename %1.").arg(name),
+        QStringLiteral("Error Renaming File"), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
+}
+
 bool FolderView::renameRow(int row, const QString &name)
 {
     if (!m_model || row < 0 || row >= m_model->rowCount())
@@ -1051,12 +1094,7 @@ bool FolderView::renameRow(int row, const QString &name)
     IdList newItem;
     const HResult hr = m_folder->SetNameOf(m_window, oldItem.data(), name, shgdn::INFOLDER, &newItem);
     if (failed(hr)) {
-        pf::ui::messageBox(m_window,
-            hr == hresultFromWin32(win32::ERROR_ALREADY_EXISTS)
-                ? QStringLiteral("Cannot rename %1: a file with the name you specified already exists.")
-                      .arg(r.name)
-                : QStringLiteral("Cannot rename %1.").arg(r.name),
-            QStringLiteral("Error Renaming File"), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
+        showRenameFailure(m_window, r.name, hr == hresultFromWin32(win32::ERROR_ALREADY_EXISTS));
         reopen();
         return false;
     }

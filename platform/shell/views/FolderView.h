@@ -35,6 +35,15 @@ class IShellFolder;
 
 // Installs FolderView as the view of the namespace's folders.
 void installFolderViews();
+// Says why an in-place rename of `name` was refused: the new name is taken,
+// or the rename itself failed.
+void showRenameFailure(QWidget *owner, const QString &name, bool taken);
+// Whether the window's keys are with `editor` (an item view's label editor).
+// Qt gives the view the focus back when the editor closes only when the
+// editor has it, which an inactive window's has not (after a message, under
+// a window manager that does not give the focus back): the view takes it
+// itself then, or the keys reach nobody.
+bool editorHoldsTheKeys(const QWidget *editor);
 
 class FolderView final : public IShellView2, public IViewCommands, public IListViewAccess, public RefCounted
 {

@@ -26,6 +26,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -694,6 +695,73 @@ TEST_F(BrowserTree, ARefusedRenameReopensTheEditorWithTheRefusedText)
     type(QStringLiteral("b"), Qt::Key_Return);
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/b")));
     EXPECT_EQ(editor(), nullptr);
+}
+
+// A folder's name that another item has is refused with the list's
+// message, and the editor comes back; a name refused as such says nothing.
+TEST_F(BrowserTree, ATakenNameSaysWhyBeforeTheEditorComesBack)
+{
+    mkdir(QStringLiteral("a"));
+    mkdir(QStringLiteral("b"));
+    makeEngine();
+    TreeOwner owner;
+    QWidget host;
+    host.resize(200, 300);
+    CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
+    tree.resize(200, 300);
+    const IdList list = listOf(root);
+    ASSERT_TRUE(engine->AddBrowserRoot(&tree, list.data()));
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &host; }));
+    QTreeWidget *w = tree.treeWindow();
+    const quintptr a = childNamed(tree, tree.GetRootItem(), QStringLiteral("a"));
+    ASSERT_NE(a, 0u);
+    QStringList messages;
+    // The message is a window of its own that takes the focus while it is
+    // up; the window manager need not give it back.
+    pf::ui::ModalResponderScope boxes([&](const pf::ui::ModalRequest &r) {
+        messages << r.text;
+        QDialog box;
+        box.show();
+        box.activateWindow();
+        waitUntil([&] { return QApplication::activeWindow() == &box; }, 2000);
+        return int(pf::ui::IDOK);
+    });
+    const auto editor = [&]() -> QLineEdit * {
+        for (QLineEdit *e : w->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    const struct
+    {
+        const char *typed, *message;
+    } cases[] = {
+        { "b", "Cannot rename a: a file with the name you specified already exists." },
+        { "x/y", nullptr },
+    };
+    ASSERT_TRUE(tree.EditLabel(a));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        QLineEdit *e = editor();
+        ASSERT_NE(e, nullptr);
+        e->setText(QString::fromLatin1(c.typed));
+        QTest::keyClick(e, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages, c.message ? QStringList { QString::fromLatin1(c.message) } : QStringList());
+        ASSERT_NE(editor(), nullptr) << "the editor is open again";
+        EXPECT_EQ(editor()->text(), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(QFileInfo(root + QStringLiteral("/a")).isDir());
+        EXPECT_TRUE(QFileInfo(root + QStringLiteral("/b")).isDir());
+    }
+    // A free name renames, and the keys are the tree's again.
+    editor()->setText(QStringLiteral("c"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(root + QStringLiteral("/c")).isDir() && !editor(); }));
+    EXPECT_EQ(host.focusWidget(), w);
 }
 
 // A node cut to the clipboard is greyed until the clipboard holds something

@@ -2150,3 +2150,117 @@ TEST_F(LinksPages, ThePageBarShowsOnePageOfTheListPaneAtATime)
     }
     view->AttachPageBar(nullptr);
 }
+
+// The item a pane offers (a new section's, a tab's) is, while a tree node's
+// menu is up, that node, which the right click left unselected; otherwise
+// the tree's selection.
+TEST_F(FolderPanel, ATreeNodesMenuOffersThatNodeAsThePanesItem)
+{
+    mkdir(QStringLiteral("docs"));
+    mkdir(QStringLiteral("music"));
+    open();
+    CCtrlBrowserTree *tree = view->sectionTree();
+    ASSERT_TRUE(tree->Expand(tree->GetRootItem(), tve::EXPAND));
+    quintptr music = 0;
+    for (quintptr c = tree->GetChildItem(tree->GetRootItem()); c; c = tree->GetNextSiblingItem(c))
+        if (pathOf(engine->GetItemPidl(tree->GetItemData(c))).endsWith(QStringLiteral("/music")))
+            music = c;
+    ASSERT_NE(music, 0u);
+    ASSERT_EQ(treeSelection(), root);
+    auto paneItem = [&] {
+        IdList item;
+        pf::dnd::IDataObject *raw = nullptr;
+        const bool found = view->GetPaneItem(CFolderPanelView::TreePaneId, &item, &raw);
+        if (raw)
+            raw->Release();
+        return found ? pathOf(item.data()) : QString();
+    };
+    QString during;
+    ui::setPopupTracker([&](const ui::Menu &, u32, int, int, QWidget *) -> u32 {
+        during = paneItem();
+        return 0;
+    });
+    view->ShowTreeItemMenu(music, 10, 10);
+    ui::setPopupTracker({});
+    EXPECT_EQ(during, root + QStringLiteral("/music"));
+    EXPECT_EQ(treeSelection(), root);
+    EXPECT_EQ(paneItem(), root);
+}
+
+// A folder selected in the list gets the engine's menu: Explore without
+// Open, the view's own entries, and a Delete that Ctrl+Z undoes; a file
+// keeps the folder view's own menu.
+TEST_F(FolderPanel, TheListsMenuOfAFolderIsTheEnginesAndItsDeleteCanBeUndone)
+{
+    mkdir(QStringLiteral("docs"));
+    write(QStringLiteral("a.txt"));
+    installFileDrops(); // the selection's data objects and the clipboard verbs
+    open();
+    ASSERT_TRUE(waitUntil([&] { return names().size() == 2; }));
+    QStringList texts;
+    QString pick;
+    ui::setPopupTracker([&](const ui::Menu &m, u32, int, int, QWidget *) -> u32 {
+        texts.clear();
+        u32 chosen = 0;
+        for (int i = 0; i < m.count(); ++i) {
+            const ui::Menu::Item *it = m.itemAt(i);
+            QString t = it->text;
+            t.remove(QLatin1Char('&'));
+            if (!it->isSeparator())
+                texts << t;
+            if (!it->isSeparator() && t == pick)
+                chosen = it->id;
+        }
+        return chosen;
+    });
+    select(QStringLiteral("a.txt"));
+    EXPECT_FALSE(view->ShowListMenu(-1, -1)) << "a file: the folder view's own menu";
+    select(QStringLiteral("docs"));
+    ASSERT_TRUE(view->ShowListMenu(-1, -1));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Open"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Explore")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Refresh")));
+    // Its node entries act on the node of the folder the list shows.
+    CCtrlBrowserTree *tree = view->sectionTree();
+    ASSERT_TRUE(tree->IsExpanded(tree->GetRootItem()));
+    pick = QStringLiteral("Collapse Node");
+    ASSERT_TRUE(view->ShowListMenu(-1, -1));
+    EXPECT_FALSE(tree->IsExpanded(tree->GetRootItem()));
+    pick = QStringLiteral("Delete");
+    ASSERT_TRUE(view->ShowListMenu(-1, -1));
+    ui::setPopupTracker({});
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/docs")));
+    ASSERT_TRUE(waitUntil([&] { return names() == QStringList({ "a.txt" }); }));
+    QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::sendEvent(folderView()->listWidget(), &undo);
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("/docs")).isDir());
+}
+
+// Explore in the list's menu opens the folder below the one shown, in the
+// tree too: under My Documents, not by its path from the computer's root.
+TEST_F(FolderPanel, ExploreFromTheListsMenuStaysBelowMyDocuments)
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(docs + QStringLiteral("/Letters")));
+    installFileDrops(); // the selection's data objects
+    open(nullptr, true);
+    ASSERT_TRUE(waitUntil([&] { return view->shellView() && !folderView()->model()->isLoading(); }));
+    select(QStringLiteral("My Documents"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(folderView()->listWidget(), &enter);
+    ASSERT_TRUE(waitUntil([&] { return shown() == docs && !folderView()->model()->isLoading(); }));
+    CCtrlBrowserTree *tree = view->sectionTree();
+    const quintptr docsNode = tree->GetCaret();
+    select(QStringLiteral("Letters"));
+    ui::setPopupTracker([&](const ui::Menu &m, u32, int, int, QWidget *) -> u32 {
+        for (int i = 0; i < m.count(); ++i)
+            if (QString(m.itemAt(i)->text).remove(QLatin1Char('&')) == QLatin1String("Explore"))
+                return m.itemAt(i)->id;
+        return 0;
+    });
+    ASSERT_TRUE(view->ShowListMenu(-1, -1));
+    ui::setPopupTracker({});
+    ASSERT_TRUE(loaded(docs + QStringLiteral("/Letters")));
+    EXPECT_EQ(treeSelection(), docs + QStringLiteral("/Letters"));
+    EXPECT_EQ(tree->GetParentItem(tree->GetCaret()), docsNode) << "the node below My Documents";
+}

@@ -7,6 +7,7 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "platform/shell/ItemIds.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +107,30 @@ TEST_F(SectionKinds, AutoRename_FollowsTheLinkAndStaysUniqueInTheDrawer)
     home->SetLinkFromPidl(list.data(), true);
     EXPECT_FALSE(home->AutoRenameName(false));
     EXPECT_EQ(home->GetName(), QStringLiteral("Home"));
+}
+
+// A section of a root item (My Documents, My Computer) is named as the tree
+// names the item, not by its parsing text ("::{...}").
+TEST_F(SectionKinds, ARootItemsSectionIsNamedByTheItemsName)
+{
+    CZRO_Drawer drawer;
+    const struct
+    {
+        pf::Guid clsid;
+        const char *name;
+    } rows[] = { { pf::shell::CLSID_MyDocuments, "My Documents" },
+        { pf::shell::CLSID_MyComputer, "My Computer" } };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        const IdList list = pf::shell::makeRootItem(r.clsid);
+        ASSERT_FALSE(list.isNull());
+        auto *section = new CZRO_Section(&drawer, false, true);
+        ASSERT_TRUE(section->SetLinkFromPidl(list.data(), true));
+        ASSERT_TRUE(section->link());
+        EXPECT_EQ(section->link()->GetDisplayName(), QString::fromLatin1(r.name));
+        section->AutoRenameName(true);
+        EXPECT_EQ(section->GetName(), QString::fromLatin1(r.name));
+    }
 }
 
 } // namespace

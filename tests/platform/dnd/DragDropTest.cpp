@@ -565,3 +565,32 @@ TEST(ClipboardVerbs, AFolderItemTakesAPasteIntoItself)
     EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/other/note.txt")));
     shell::setVerbHooks({});
 }
+
+// Paste is greyed in the folder menus while the clipboard holds no files,
+// and offered again once it does.
+TEST(ClipboardVerbs, PasteIsGreyedWhileTheClipboardHoldsNoFiles)
+{
+    vrtest::TempDir dir;
+    const QString sub = dir.path() + QStringLiteral("/sub");
+    ASSERT_TRUE(QDir().mkpath(sub));
+    vrtest::writeFileBytes(dir.path() + QStringLiteral("/note.txt"), "hello");
+    installClipboardVerbs();
+    const auto pasteGreyed = [&](const QString &name) {
+        pf::ui::Menu m;
+        menuOf(dir.path(), name)->QueryContextMenu(&m, 0, 1, 0x7FFF, 0);
+        for (int i = 0; i < m.count(); ++i)
+            if (m.itemAt(i)->text == QLatin1String("&Paste"))
+                return (m.itemAt(i)->flags & pf::ui::mf::GRAYED) != 0;
+        ADD_FAILURE() << "no Paste";
+        return false;
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("only text"));
+    EXPECT_TRUE(pasteGreyed(QString()));
+    EXPECT_TRUE(pasteGreyed(QStringLiteral("sub")));
+    ASSERT_EQ(invoke(menuOf(dir.path(), QStringLiteral("note.txt")), "copy"), S_OK);
+    EXPECT_FALSE(pasteGreyed(QString()));
+    EXPECT_FALSE(pasteGreyed(QStringLiteral("sub")));
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(pasteGreyed(QString()));
+    shell::setVerbHooks({});
+}

@@ -37,6 +37,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThreadPool>
 #include <QTimer>
 #include <QTreeView>
@@ -391,11 +392,14 @@ TEST_F(FolderViewFixture, DestroyedWindow_StopsWatchingAtOnce)
     const int watching = threads();
     ASSERT_GE(watching, 1);
     ASSERT_EQ(view->DestroyViewWindow(), S_OK);
-    EXPECT_EQ(threads(), watching - 1);
-    // Changes after that reach nothing.
+    // Ours is gone when the call returns; a watcher an earlier test let go
+    // may be ending at the same time, so the count may drop further.
+    const int after = threads();
+    EXPECT_LE(after, watching - 1);
+    // Changes after that reach nothing and start no watcher.
     vrtest::writeFileBytes(tmp.file(QStringLiteral("b.txt")), "x");
     ChangeBus::instance().notifyPaths(shcne::CREATE, tmp.file(QStringLiteral("b.txt")), {}, 0);
-    EXPECT_EQ(threads(), watching - 1);
+    EXPECT_LE(threads(), after);
 }
 
 TEST(ViewState, RoundTripsAndRefusesBadRecords)
@@ -1202,5 +1206,141 @@ TEST_F(FolderViewFixture, PressAndMoveOnAnItemBeginsItsDrag)
         right(QEvent::MouseButtonRelease, at + QPoint(40, 16), Qt::NoButton);
         EXPECT_EQ(events.drags, QList<int> { 1 }) << mode;
         EXPECT_EQ(events.menus, 1) << mode << " no menu after a drag";
+    }
+}
+
+// A rename refused with a message, then made, leaves the keys with the list
+// even when the window manager does not give the window back its focus (a
+// focus-follows-mouse manager): Ctrl+Z sent to the window undoes the rename.
+TEST_F(FolderViewFixture, Rename_AfterARefusalMessageTheListKeepsTheKeys)
+{
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "x");
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("taken.txt")), "y");
+    auto view = open(tmp.path(), 4);
+    browser->window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &browser->window; }));
+    view->listWidget()->setFocus();
+    // The message is a window of its own that takes the focus while it is up.
+    pf::ui::ModalResponderScope answer([&](const pf::ui::ModalRequest &) {
+        QDialog box;
+        box.show();
+        box.activateWindow();
+        waitUntil([&] { return QApplication::activeWindow() == &box; }, 2000);
+        return int(pf::ui::IDOK);
+    });
+    auto editor = [&]() -> QLineEdit * {
+        for (QLineEdit *e : view->listWidget()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    auto commit = [&](QLineEdit *e, const char *text) {
+        e->setText(QString::fromLatin1(text));
+        QTest::keyClick(e, Qt::Key_Return);
+    };
+    ASSERT_TRUE(view->editLabel(names(view.get()).indexOf(QStringLiteral("a.txt"))));
+    const QPointer<QLineEdit> first = editor();
+    ASSERT_NE(first, nullptr);
+    commit(first, "taken.txt");
+    ASSERT_TRUE(waitUntil([&] { return !first && editor(); }));
+    ASSERT_NE(QApplication::activeWindow(), &browser->window);
+    commit(editor(), "b.txt");
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(tmp.file(QStringLiteral("b.txt"))) && !editor(); }));
+    QWidget *focus = browser->window.focusWidget();
+    EXPECT_TRUE(focus && (focus == view->listWidget() || view->listWidget()->isAncestorOf(focus)))
+        << (focus ? focus->metaObject()->className() : "no focus");
+    QTest::keyClick(browser->window.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(tmp.file(QStringLiteral("a.txt"))); }));
+    EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("b.txt"))));
+}
+
+// Selected files trashed or removed outside, many at once or a few, leave
+// the status and the browser counting what is still there.
+TEST_F(FolderViewFixture, SelectedRowsGone_TheStatusAndTheBrowserFollow)
+{
+    const struct
+    {
+        const char *how;
+        int removed;
+        bool byView;
+        const char *status;
+    } cases[] = {
+        { "all trashed by the view", 100, true, "0 object(s)" },
+        { "most removed outside", 90, false, "10 object(s) selected" },
+        { "a few removed outside", 3, false, "97 object(s) selected" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        vrtest::TempDir dir;
+        for (int i = 0; i < 100; ++i)
+            vrtest::writeFileBytes(dir.file(QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0'))), "x");
+        auto view = open(dir.path());
+        key(view.get(), Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(browser->status, QStringLiteral("100 object(s) selected"));
+        const int changes = browser->selChanges;
+        if (c.byView) {
+            key(view.get(), Qt::Key_Delete);
+        } else {
+            for (int i = 0; i < c.removed; ++i)
+                ASSERT_TRUE(
+                    QFile::remove(dir.file(QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0')))));
+        }
+        ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == 100 - c.removed; }));
+        EXPECT_TRUE(waitUntil([&] { return browser->status == QLatin1String(c.status); }))
+            << browser->status.toStdString();
+        EXPECT_GT(browser->selChanges, changes);
+        EXPECT_EQ(view->selectedRows().size(), c.removed == 100 ? 0 : 100 - c.removed);
+        view->DestroyViewWindow();
+    }
+}
+
+// The menu key shows the menu at the current selected item, in every mode,
+// also when the list is scrolled; with nothing selected, where Qt puts it.
+TEST_F(FolderViewFixture, MenuKey_TheMenuComesAtTheSelectedItem)
+{
+    for (int i = 0; i < 60; ++i)
+        vrtest::writeFileBytes(tmp.file(QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0'))), "x");
+    struct Events : IListViewEvents
+    {
+        bool onBeginDrag(int, bool) override { return false; }
+        bool onBeginLabelEdit(int) override { return true; }
+        bool onEndLabelEdit(int, const QString &) override { return true; }
+        bool onItemActivate(int) override { return false; }
+        void onSelectionChanged() override { }
+        void onViewModeChanged() override { }
+        QList<QPoint> at;
+        bool onContextMenu(const QPoint &p) override
+        {
+            at << p;
+            return true;
+        }
+        void onItemInserted(int) override { }
+        void onItemDeleted(int) override { }
+        void onItemChanged(int) override { }
+    } events;
+    for (u32 mode : { 1u, 3u, 4u }) {
+        SCOPED_TRACE(mode);
+        auto view = open(tmp.path(), mode);
+        view->setEvents(&events);
+        events.at.clear();
+        select(view.get(), QStringLiteral("f45.txt"));
+        auto *list = qobject_cast<QAbstractItemView *>(view->listWidget());
+        ASSERT_TRUE(list);
+        list->scrollTo(list->currentIndex());
+        QApplication::processEvents();
+        const QRect item = list->visualRect(list->currentIndex());
+        QContextMenuEvent key(
+            QContextMenuEvent::Keyboard, QPoint(1, 1), list->viewport()->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(list->viewport(), &key);
+        ASSERT_EQ(events.at.size(), 1);
+        EXPECT_TRUE(
+            QRect(list->viewport()->mapToGlobal(item.topLeft()), item.size()).contains(events.at.first()))
+            << events.at.first().x() << "," << events.at.first().y();
+        list->selectionModel()->clearSelection();
+        QApplication::sendEvent(list->viewport(), &key);
+        ASSERT_EQ(events.at.size(), 2);
+        EXPECT_EQ(events.at.last(), list->viewport()->mapToGlobal(QPoint(1, 1)));
+        view->setEvents(nullptr);
+        view->DestroyViewWindow();
     }
 }
