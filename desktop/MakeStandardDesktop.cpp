@@ -12,6 +12,7 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopAppEnvironment.h"
 #include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/controls/MessageDialogBase.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -88,6 +89,12 @@ int main(int argc, char **argv)
                 if (CZRO_DesktopManager *manager = document->manager()) {
                     manager->paneTable().SetNewDefaults();
                     manager->ApplyPaneLayout();
+                    // The archives the archive library opens show as folders
+                    // (".cab" has no folder class here; ".lha" and ".lzh"
+                    // are taken out whenever a desktop loads).
+                    if (CShellBrowserEngine *engine = document->engine())
+                        for (int code : { 1, 3, 6, 7, 8, 9, 10 })
+                            engine->SetExtensionEnabled(code, true, false);
                 }
             saved = desktop.SaveDesktopFile(target, true, true);
         }

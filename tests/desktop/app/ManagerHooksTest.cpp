@@ -242,6 +242,13 @@ TEST_F(ManagerHooks, StandardDesktop_ShowsOnePanelsTreeAndList)
         EXPECT_GE(table.FindCell(0, 1), 0);
         for (int cell = 0; cell < 4; ++cell)
             EXPECT_TRUE(!table[cell].occupied() || table[cell].panel == 0) << cell;
+        // The archives the archive library opens show as folders.
+        ASSERT_NE(doc->engine(), nullptr);
+        EXPECT_EQ(doc->engine()->archiveExtensions(),
+            (QStringList { QStringLiteral(".zip"), QStringLiteral(".arj"), QStringLiteral(".rar"),
+                QStringLiteral(".tar"), QStringLiteral(".jar"), QStringLiteral(".ear"),
+                QStringLiteral(".war") }));
+        EXPECT_TRUE(doc->engine()->archivesShownAsFolders());
     }
     app.CloseDesktop(true);
 }
