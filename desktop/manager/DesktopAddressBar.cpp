@@ -4,6 +4,7 @@
 
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/panels/PageRecord.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/toolbars/UrlHistoryDropDown.h"
@@ -34,10 +35,17 @@ int CZRO_DesktopManager::PanelLocation(const CZR_PanelApp *panel, QString *text)
     CZR_PanelView *view = panel ? panel->activeView() : nullptr;
     if (!view)
         return 1;
-    const int pane = panel->activePane() == kTreePane ? kTreePane : kListPane;
-    QString location = view->CurrentFolder(pane);
-    if (location.isEmpty())
-        location = view->GetLocationText();
+    QString location;
+    const int page = view->currentPage();
+    if (page > 0 && page < view->GetPageCount()) {
+        // A page tab shows its own address, not the section's folder.
+        location = view->pages()[std::size_t(page)]->address;
+    } else {
+        const int pane = panel->activePane() == kTreePane ? kTreePane : kListPane;
+        location = view->CurrentFolder(pane);
+        if (location.isEmpty())
+            location = view->GetLocationText();
+    }
     if (location.isEmpty())
         return 1;
     *text = location.left(2048);

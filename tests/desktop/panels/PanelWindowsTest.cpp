@@ -60,6 +60,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -934,6 +935,42 @@ TEST_F(PanelWindows, PageTabsAndThePreviewPane_ShowWhatWasOpened)
     if (!folder.isEmpty()) {
         QApplication::processEvents();
         EXPECT_TRUE(frame->grab().save(folder + QStringLiteral("/panels-page-tabs.png")));
+    }
+}
+
+// The address bar follows the page tab chosen: a file's page by its path, a
+// web page by its address, the section's own page by the section's place.
+TEST_F(PanelWindows, AddressBar_FollowsThePageTabChosen)
+{
+    const QString file = m_dir.file(QStringLiteral("notes.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Velunor notes\n");
+    f.close();
+    CZR_PanelApp *panel = dm->firstPanel();
+    CZR_PanelView *view = panel->activeView();
+    ASSERT_TRUE(view && view->hasWindows());
+    QString own;
+    const int ownKind = CZRO_DesktopManager::PanelLocation(panel, &own);
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, file, CZR_Panel::ListPane), 1);
+    const QString web = QStringLiteral("https://example.org/news");
+    ASSERT_EQ(panel->Navigate(CZR_Panel::NavigateAddress, web, CZR_Panel::ListPane), 2);
+    auto *bar = panel->windows()->frame(1)->findChild<CCtrlPageBar *>(QStringLiteral("102"));
+    ASSERT_TRUE(bar);
+    struct Case
+    {
+        int page;
+        QString text;
+        int kind;
+    };
+    for (const Case &c : { Case { 1, file, 2 }, Case { 2, web, 3 }, Case { 0, own, ownKind } }) {
+        bar->SelectPage(c.page);
+        QApplication::processEvents();
+        ASSERT_EQ(view->currentPage(), c.page);
+        QString text;
+        EXPECT_EQ(CZRO_DesktopManager::PanelLocation(panel, &text), c.kind) << c.page;
+        EXPECT_EQ(text.startsWith(QLatin1String("file://")) ? QUrl(text).toLocalFile() : text, c.text)
+            << c.page;
     }
 }
 
