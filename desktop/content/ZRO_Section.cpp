@@ -567,7 +567,7 @@ bool CZRO_Section::AutoRenameTooltip(bool force)
     else if (l->kind() == LinkKind::RssContainer)
         t = QStringLiteral("RSS Container");
     else
-        t = l->GetDisplayPath(false, false);
+        t = CZR_Link::ReadablePath(l->GetDisplayPath(false, false));
     if (t.isEmpty())
         t = l->address();
     if (t.isEmpty() || t == m_tooltip)

@@ -620,6 +620,15 @@ QString CZR_Link::GetAddressOrPath() const
     return {};
 }
 
+QString CZR_Link::ReadablePath(const QString &text)
+{
+    CZR_PathResolver *resolver = GetPathResolver();
+    if (text.isEmpty() || !resolver || resolver->IsPlainPath(text))
+        return text;
+    const QString real = expanded(text);
+    return real.isEmpty() ? text : real;
+}
+
 QString CZR_Link::GetLibraryAddress() const
 {
     if (!isLibraryKind(m_kind))

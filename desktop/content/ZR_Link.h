@@ -146,6 +146,9 @@ public:
     QString GetPath(int size, bool resolve, bool quote) const;
     QString GetDisplayPath(bool resolve, bool quote) const { return GetPath(textBufferSize, resolve, quote); }
     QString GetAddressOrPath() const;
+    // The text as the user reads it: a placeholder path expanded to the real
+    // path; a text whose placeholder names no folder here stays as given.
+    static QString ReadablePath(const QString &text);
     QString GetLibraryAddress() const;
 
     // ---- shell side

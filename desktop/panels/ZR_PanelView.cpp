@@ -183,7 +183,7 @@ int CZR_PanelView::GetCurrentItemInfo(QString *text, QVariant *icon) const
 QString CZR_PanelView::GetLocationText() const
 {
     const CZR_Link *link = m_section ? m_section->link() : nullptr;
-    return link ? link->GetAddressOrPath() : QString();
+    return link ? CZR_Link::ReadablePath(link->GetAddressOrPath()) : QString();
 }
 
 QString CZR_PanelView::GetPresentItemText() const

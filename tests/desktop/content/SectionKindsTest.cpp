@@ -134,3 +134,36 @@ TEST_F(SectionKinds, ARootItemsSectionIsNamedByTheItemsName)
 }
 
 } // namespace
+
+// A link kept in its placeholder form (the program's drive, the temporary
+// folder) shows the real path in the section's tooltip, not the placeholder.
+TEST_F(SectionKinds, APlaceholderLinkShowsTheRealPathInTheTooltip)
+{
+    contentServices().desktopLoading = [] { return false; };
+    QDir().mkpath(dir.file(QStringLiteral("Reports.d")));
+    QFile text(dir.file(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.close();
+    const struct
+    {
+        const char *file;
+        const char *caption;
+    } rows[] = { { "Reports.d", "Reports" }, { "notes.txt", "notes" } };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.file);
+        const QString path = dir.file(QString::fromLatin1(r.file));
+        CZRO_Drawer drawer;
+        auto *section = new CZRO_Section(&drawer);
+        ASSERT_TRUE(section->SetLinkFromPidl(PidlFromPath(path).data(), false));
+        ASSERT_TRUE(section->link());
+        ASSERT_TRUE(section->link()->targetText().startsWith(QLatin1Char('%')))
+            << "stored in placeholder form: " << section->link()->targetText().toStdString();
+        section->AutoRenameTooltip(true);
+        EXPECT_EQ(section->GetTooltip(), path);
+        section->AutoRenameCaption(true);
+        EXPECT_EQ(section->caption(), QString::fromLatin1(r.caption));
+        EXPECT_EQ(CZR_Link::ReadablePath(section->link()->targetText()), path);
+    }
+    EXPECT_EQ(CZR_Link::ReadablePath(QStringLiteral("%NOSUCHALIAS%/x")), QStringLiteral("%NOSUCHALIAS%/x"))
+        << "a placeholder without a folder here stays as stored";
+}

@@ -19,6 +19,7 @@
 #include "platform/dnd/DataObject.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/ItemIds.h"
+#include "platform/shell/Shell.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/ui/Menu.h"
 
@@ -1171,6 +1172,29 @@ TEST_F(PanelPages, Skins_PaneBordersFollowTheShownSkin)
     EXPECT_NE(BorderStyleToWindowStyle(1), BorderStyleToWindowStyle(2)) << "the cases tell the panes apart";
     host.skins.clear();
     panel->CloseCabinet();
+}
+
+// A section whose link is kept in placeholder form (the program's drive on
+// Linux is "/", so every path can take one) shows the real path in the list
+// caption, not the placeholder.
+TEST_F(PanelPages, APlaceholderLinkShowsTheRealPathInTheListCaption)
+{
+    panel->settings().captionItemList = 1;
+    contentServices().desktopLoading = [] { return false; };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("notes.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    CZRO_Section *section = view()->section();
+    ASSERT_TRUE(section);
+    ASSERT_TRUE(section->SetLinkFromPidl(pf::shell::listFromPath(QFile::encodeName(file)).data(), false));
+    ASSERT_TRUE(section->link()->targetText().startsWith(QLatin1Char('%')))
+        << section->link()->targetText().toStdString();
+    EXPECT_EQ(view()->GetLocationText(), file);
+    EXPECT_TRUE(panel->GetPaneCaption(1, false).endsWith(QStringLiteral(" - ") + file))
+        << panel->GetPaneCaption(1, false).toStdString();
 }
 
 TEST_F(PanelPages, PageTabs_TheListCaptionFollowsThePageShown)
