@@ -85,20 +85,37 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
     const DesktopCommandHooks &ui = m_commandHooks;
     struct OpeningFlag
     {
-        explicit OpeningFlag(bool &flag)
-            : m_flag(flag)
+        explicit OpeningFlag(CZRO_DesktopManager &dm)
+            : m_dm(dm)
+            , m_outer(!dm.m_openingAddress)
         {
-            m_flag = true;
+            m_dm.m_openingAddress = true;
         }
-        ~OpeningFlag() { m_flag = false; }
-        bool &m_flag;
-    } opening(m_openingAddress);
+        ~OpeningFlag()
+        {
+            if (!m_outer)
+                return;
+            m_dm.m_openingAddress = false;
+            // The box dropped its icon on Enter: the place shown comes back
+            // with its icon even when the address named the same place.
+            if (m_reshow) {
+                m_dm.m_addressStale = true;
+                m_dm.StartAddressBarTimer(m_dm.GetActivePanel());
+            }
+        }
+        CZRO_DesktopManager &m_dm;
+        const bool m_outer;
+        bool m_reshow = false;
+    } opening(*this);
     const QString text
         = !given.isNull() ? given.trimmed() : (ui.addressText ? ui.addressText().trimmed() : QString());
     if (text.isEmpty())
         return;
+    opening.m_reshow = true;
     CZR_PanelApp *panel = GetActivePanel();
     auto refuse = [&](const QString &message) {
+        // The refused text stays in the box to be mended.
+        opening.m_reshow = false;
         if (ui.messageBox)
             ui.messageBox(message, pf::StringTable::text(IDS_ADDRESS_BAR_ERROR), MB_ICONERROR);
         if (ui.selectAddress)

@@ -94,8 +94,9 @@ void CZRO_DesktopManager::RefreshAddressBar()
     if (!ui.showAddress)
         return;
     // The user may have typed over what the bar showed last.
-    const bool changed
-        = text != m_addressShown || (ui.addressText && ui.addressText() != text && !m_openingAddress);
+    const bool changed = m_addressStale || text != m_addressShown
+        || (ui.addressText && ui.addressText() != text && !m_openingAddress);
+    m_addressStale = false;
     m_addressShown = text;
     if (changed)
         ui.showAddress(text, m_locationKind);

@@ -587,6 +587,8 @@ private:
     mutable std::unique_ptr<CDesktopPanelCommandHost> m_panelHost;
     int m_modalCount = 0;
     bool m_openingAddress = false;
+    // The next address-bar refresh shows the place even when it did not change.
+    bool m_addressStale = false;
     std::shared_ptr<QTimer> m_addressTimer;
     int m_locationKind = 1;
     QString m_addressShown;

@@ -10,6 +10,7 @@
 #include "desktop/panels/ZR_PanelView.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace mgrtest;
@@ -140,4 +141,46 @@ TEST_F(DesktopAddressBar, OtherPanelStartsNothing)
     ASSERT_NE(dm->panel(1), nullptr);
     dm->StartAddressBarTimer(dm->panel(1));
     EXPECT_FALSE(dm->isAddressBarTimerPending());
+}
+
+// The box drops its icon when the user presses Enter: an address that opens
+// shows its place again (icon and all) even when the place stays the same; a
+// refused address stays in the box to be mended.
+TEST_F(DesktopAddressBar, AnOpenedAddressShowsItsPlaceAgainARefusedOneStays)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList messages;
+    DesktopCommandHooks hooks = dm->commandHooks();
+    hooks.messageBox = [&](const QString &text, const QString &, unsigned) {
+        messages << text;
+        return 0;
+    };
+    dm->setCommandHooks(hooks);
+    view->location = dir.path();
+    dm->RefreshAddressBar();
+    ASSERT_EQ(shown.size(), 1u);
+
+    struct Case
+    {
+        QString typed;
+        bool reshown;
+    };
+    for (const Case &c :
+        { Case { dir.path(), true }, Case { dir.filePath(QStringLiteral("gone")), false } }) {
+        SCOPED_TRACE(c.typed.toStdString());
+        shown.clear();
+        messages.clear();
+        boxText = c.typed;
+        dm->OpenAddress(QString(), 2);
+        waitForRefresh();
+        ASSERT_EQ(shown.size(), c.reshown ? 1u : 0u);
+        if (c.reshown) {
+            EXPECT_EQ(shown[0].text, dir.path());
+            EXPECT_EQ(shown[0].kind, 2);
+        } else {
+            EXPECT_EQ(boxText, c.typed);
+            EXPECT_EQ(messages.size(), 1);
+        }
+    }
 }
