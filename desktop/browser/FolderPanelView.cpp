@@ -615,7 +615,9 @@ void CFolderPanelView::DetachStatusBar()
     CZR_Panel *owner = panel();
     int width = 0;
     if (owner && owner->owner() && owner->owner()->statusWindow(&width) == mirrored) {
+        // One empty part: the folder's free space must not stay for the next view.
         mirrored->setSimple(false);
+        mirrored->setParts({ -1 });
         mirrored->setText(0, QString());
     }
 }

@@ -863,6 +863,26 @@ TEST_F(FolderSectionWindows, TheActiveFolderViewWritesTheMainStatusBar)
     EXPECT_GE(part1->minimumSizeHint().width(), part1->fontMetrics().horizontalAdvance(part1->text()));
 }
 
+// Another cabinet shown in the panel: the status bar no longer shows what
+// the folder of the previous cabinet said.
+TEST_F(FolderSectionWindows, AnotherCabinetShownLeavesNoStatusOfThePreviousOne)
+{
+    CFolderPanelView *view = nullptr;
+    pf::shell::FolderView *fv = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showFolderInTheList(&view, &fv));
+    CStatusBarParts *status = frame->statusParts();
+    ASSERT_TRUE(waitUntil([&] { return status->text(0) == QStringLiteral("4 object(s)"); }))
+        << status->text(0).toStdString();
+    CZR_PanelApp *panel = dm->firstPanel();
+    ASSERT_EQ(
+        panel->ShowCabinet(static_cast<CZRO_Cabinet *>(dm->GetCabinetManager()->GetChildAt(1)), -1, -1), 1);
+    QApplication::processEvents();
+    EXPECT_NE(panel->activeView(), view);
+    EXPECT_NE(status->text(0), QStringLiteral("4 object(s)"));
+    EXPECT_FALSE(status->text(1).contains(QStringLiteral("(Disk Free Space: ")))
+        << status->text(1).toStdString();
+}
+
 // With auto-preview on and the preview pane shown, a file chosen in a
 // folder section's list shows in the preview pane.
 TEST_F(FolderSectionWindows, TheFileChosenInTheListShowsInThePreviewPane)
