@@ -5,6 +5,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/PageRecord.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/toolbars/UrlHistoryDropDown.h"
@@ -37,7 +38,11 @@ int CZRO_DesktopManager::PanelLocation(const CZR_PanelApp *panel, QString *text)
         return 1;
     QString location;
     const int page = view->currentPage();
-    if (page > 0 && page < view->GetPageCount()) {
+    IPreviewer *preview = panel->activePreview();
+    if (panel->activePane() == CZR_Panel::PreviewPane && preview && preview->GetContentKind() == 1) {
+        // The preview pane's web page is what the user looks at.
+        location = panel->GetCurrentLocation();
+    } else if (page > 0 && page < view->GetPageCount()) {
         // A page tab shows its own address, not the section's folder.
         location = view->pages()[std::size_t(page)]->address;
     } else {

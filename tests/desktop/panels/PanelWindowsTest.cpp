@@ -994,6 +994,47 @@ TEST_F(PanelWindows, AddressBar_FollowsThePageTabChosen)
     }
 }
 
+// With the preview pane active, its web page is the address; a file it
+// previews leaves the address to the section's view.
+TEST_F(PanelWindows, AddressBar_ThePreviewPanesWebPageWhileThatPaneIsActive)
+{
+    ASSERT_TRUE(dm->OnPaneCommand(33742 + 2 * 8 + 0 * 4 + 2));
+    QApplication::processEvents();
+    frame->activateWindow();
+    CZR_PanelApp *panel = dm->firstPanel();
+    IPreviewer *own = panel->ownPreviewer();
+    ASSERT_TRUE(own);
+    QString viewText;
+    const int viewKind = CZRO_DesktopManager::PanelLocation(panel, &viewText);
+    panel->windows()->focusPane(CZR_Panel::PreviewPane);
+    QDeadlineTimer deadline(5000);
+    while (panel->activePane() != CZR_Panel::PreviewPane && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_EQ(panel->activePane(), CZR_Panel::PreviewPane);
+    const QString file = m_dir.file(QStringLiteral("notes.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString web = QStringLiteral("https://example.org/preview");
+    struct Case
+    {
+        bool navigate;
+        QString shown;
+        QString text;
+        int kind;
+    };
+    for (const Case &c : { Case { true, web, web, 3 }, Case { false, file, viewText, viewKind } }) {
+        SCOPED_TRACE(c.shown.toStdString());
+        if (c.navigate)
+            own->Navigate(c.shown);
+        else
+            own->Open(c.shown);
+        QString text;
+        EXPECT_EQ(CZRO_DesktopManager::PanelLocation(panel, &text), c.kind);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
 TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
 {
     CZR_PanelApp *panel = dm->firstPanel();
