@@ -112,9 +112,15 @@ PanelTabItem CZR_Panel::TabItemOf(const CZRO_BaseObject *object, bool drawer) co
     if (!object)
         return item;
     QString tip;
+    const QString stored = object->GetTooltip();
     if (!object->GetShortDisplayName(item.caption, tip, drawer ? s_drawerWidth : s_sectionWidth))
-        tip = object->GetTooltip();
-    item.tooltip = tip.isEmpty() ? object->GetTooltip() : tip;
+        tip = stored;
+    item.tooltip = tip.isEmpty() ? stored : tip;
+    // A tooltip kept as a placeholder path (desktops saved before) reads as
+    // the real path.
+    const QString readable = CZR_Link::ReadablePath(stored);
+    if (readable != stored && item.tooltip.endsWith(stored))
+        item.tooltip = item.tooltip.chopped(stored.size()) + readable;
     static constexpr int order[5] = { 2, 4, 1, 3, 5 };
     for (int i = 0; i < 5; ++i)
         item.settings[i] = object->GetDisplaySetting(order[i]);

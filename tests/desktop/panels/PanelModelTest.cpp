@@ -508,6 +508,38 @@ TEST_F(PanelModel, ShowCabinet_SwitchesOnceAndClampsThePlace)
     EXPECT_EQ(panel->treeTabs()->RowCount(), 3);
 }
 
+// A section tooltip saved as a placeholder path ("%EXEDRIVE%" is "/" here)
+// shows the real path on its tab, whether the tab text is cut or not.
+TEST_F(PanelModel, TabTooltips_ShowAPlaceholderPathAsTheRealPath)
+{
+    const struct
+    {
+        const char *name;
+        const char *tooltip;
+        const char *shown;
+    } rows[] = {
+        { "Data", "%EXEDRIVE%/srv/data", "/srv/data" },
+        { "A very long section name indeed", "%EXEDRIVE%/srv/data",
+            "A very long section name indeed\n\r/srv/data" },
+        { "Sale", "%50 off% today", "%50 off% today" },
+    };
+    const int old = CZR_Panel::sectionLabelWidth();
+    ASSERT_TRUE(CZR_Panel::SetTabLabelWidths(CZR_Panel::drawerLabelWidth(), 10));
+    int tab = drawer(2)->GetChildCount();
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        CZRO_Section *section = addSection(drawer(2), QString::fromLatin1(r.name));
+        section->SetTooltip(QString::fromLatin1(r.tooltip));
+        panel->OnObjectNotify(cabinet, 12, drawer(2), qintptr(section), CZR_Panel::referenceEnd);
+        panel->RefreshTabTexts();
+        const PanelTabItem *item = panel->listTabs()->TabItem(2, tab++);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->tooltip, QString::fromLatin1(r.shown));
+        EXPECT_EQ(section->GetTooltip(), QString::fromLatin1(r.tooltip)) << "what is stored stays";
+    }
+    CZR_Panel::SetTabLabelWidths(CZR_Panel::drawerLabelWidth(), old);
+}
+
 TEST_F(PanelModel, TabTexts_CutToTheLabelWidth)
 {
     EXPECT_FALSE(CZR_Panel::SetTabLabelWidths(5, 300)) << "out of range changes nothing";
