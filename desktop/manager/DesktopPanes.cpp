@@ -490,7 +490,8 @@ QString CZRO_DesktopManager::MakeTitle(const QString &desktopName) const
             const int active = m_splitter ? m_splitter->ActivePane() : -1;
             view = active >= 0 && m_paneTable[active].panel == index ? m_paneTable[active].view : 0;
         }
-        title += QStringLiteral(" - ") + panel->GetPaneCaption(view, false);
+        // The full caption: the title has named the panel already.
+        title += QStringLiteral(" - ") + panel->GetPaneCaption(view, true);
     }
     return title;
 }

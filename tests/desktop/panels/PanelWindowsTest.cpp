@@ -439,6 +439,22 @@ TEST_F(PanelWindows, ThreeOpenViews_TheFourthSectionClosesTheOldest)
 
 // View > Captions hides the panes' captions and shows them again, and the
 // panes take the room (a pane with a caption height of its own too).
+// Without pane captions the window title names the active panel once, then
+// what its caption would have said (cabinet first).
+TEST_F(PanelWindows, CaptionsHidden_TheTitleNamesTheActivePanelOnce)
+{
+    CZR_PanelApp *panel = dm->firstPanel();
+    dm->OnActivatePanel(panel);
+    ASSERT_EQ(dm->GetActivePanel(), panel);
+    ASSERT_TRUE(dm->OnCommand(32816, 0));
+    QApplication::processEvents();
+    const QString title = dm->MakeTitle(QStringLiteral("Mine"));
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Velunor Desktop - Mine : #1 - Projects")))
+        << title.toStdString();
+    EXPECT_EQ(title.count(QStringLiteral("#1")), 1) << title.toStdString();
+    ASSERT_TRUE(dm->OnCommand(32816, 0));
+}
+
 TEST_F(PanelWindows, CaptionsCommand_HidesAndShowsThePaneCaptions)
 {
     auto *splitter = dynamic_cast<CDesktopSplitterWindow *>(dm->splitter());
