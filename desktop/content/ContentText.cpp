@@ -1,5 +1,6 @@
 #include "desktop/content/ContentText.h"
 
+#include "desktop/content/ZR_Link.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/core/CodePage.h"
 
@@ -25,6 +26,6 @@ QString describeObject(const QString &verb, const CZRO_BaseObject *object)
     if (!object->comment().isEmpty())
         text += QStringLiteral(" - ") + object->comment();
     else if (!object->GetTooltip().isEmpty() && object->GetTooltip() != shown)
-        text += QStringLiteral(" - ") + object->GetTooltip();
+        text += QStringLiteral(" - ") + CZR_Link::ReadablePath(object->GetTooltip());
     return text;
 }

@@ -167,3 +167,24 @@ TEST_F(SectionKinds, APlaceholderLinkShowsTheRealPathInTheTooltip)
     EXPECT_EQ(CZR_Link::ReadablePath(QStringLiteral("%NOSUCHALIAS%/x")), QStringLiteral("%NOSUCHALIAS%/x"))
         << "a placeholder without a folder here stays as stored";
 }
+
+// The description the menus show in the status bar reads a tooltip saved as
+// a placeholder path as the real path ("%EXEDRIVE%" is "/" here).
+TEST_F(SectionKinds, TheDescriptionShowsAPlaceholderTooltipAsTheRealPath)
+{
+    const struct
+    {
+        const char *tooltip;
+        const char *description;
+    } rows[] = {
+        { "%EXEDRIVE%/srv/data", "Select Section \"Data\" - /srv/data" },
+        { "%50 off% today", "Select Section \"Data\" - %50 off% today" },
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.tooltip);
+        CZRO_Section section;
+        section.SetName(QStringLiteral("Data"), true);
+        section.SetTooltip(QString::fromLatin1(r.tooltip));
+        EXPECT_EQ(section.GetDescription(), QString::fromLatin1(r.description));
+    }
+}
