@@ -228,6 +228,9 @@ public:
             d->container()->ShowTabStrip(!activated);
         if (activated && page && page == m_tabs)
             fillTabsPage();
+        // The Link page may have renamed the object meanwhile.
+        if (activated && page && page == m_general)
+            m_general->SetValues(currentValues());
     }
 
     CDP_Object_Tabs *tabsPage() const { return m_tabs; }

@@ -824,6 +824,32 @@ TEST_F(ObjectManagerWindow, MoveCopyDialog_OnlyChildCannotMove_HomeCannotBeCopie
     EXPECT_TRUE(second.findChild<QPushButton *>(QStringLiteral("4145"))->isEnabled());
 }
 
+// A folder committed on the Link page renames the section; the General page
+// shown next has the new name and caption, not the ones it opened with.
+TEST_F(ObjectManagerWindow, LinkPage_TheGeneralPageShowsTheNamesTheLinkGave)
+{
+    QDir().mkpath(dir.file(QStringLiteral("Reports")));
+    open();
+    CZRO_Drawer *drawer = cabinets()->cabinetAt(0)->drawerAt(0);
+    CZRO_Section *section = drawer->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
+    select(section);
+    window->dialog()->container()->SelectTab(2, 0);
+    QApplication::processEvents();
+    auto *address = find<QLineEdit>("4104");
+    ASSERT_TRUE(address);
+    address->setFocus();
+    address->setText(dir.file(QStringLiteral("Reports")));
+    QTest::keyClick(address, Qt::Key_Return);
+    ASSERT_EQ(section->GetName(), QStringLiteral("Reports"));
+    window->dialog()->container()->SelectTab(0, 0);
+    QApplication::processEvents();
+    CDP_Object_General *general = window->editor()->generalPage();
+    ASSERT_TRUE(general);
+    EXPECT_EQ(general->values().name, QStringLiteral("Reports"));
+    EXPECT_EQ(general->values().caption, section->caption());
+    EXPECT_EQ(general->values().tooltip, section->GetTooltip());
+}
+
 TEST_F(ObjectManagerWindow, LinkPage_TypesValidityAndCancel)
 {
     QStringList texts;
