@@ -387,6 +387,8 @@ bool CZRO_BaseObject::SetName(const QString &name, bool allowSameNameOtherType)
     if (m_syncTooltip)
         m_tooltip = m_name;
     SetModified();
+    if (CZR_ObjectManager *manager = GetObjectManager())
+        manager->RefreshLabel(this);
     return true;
 }
 

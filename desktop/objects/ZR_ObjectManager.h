@@ -29,6 +29,8 @@ public:
     virtual void RefreshSelectionPages(CZRO_BaseObject *object) = 0;
     virtual void SelectObject(CZRO_BaseObject *object, bool nearest) = 0;
     virtual void EditLabel(CZRO_BaseObject *object) = 0;
+    // The object was renamed: its item shows the new name.
+    virtual void RefreshLabel(CZRO_BaseObject *) { }
     // The properties dialog forgets its changes: no modified mark, Undo and
     // Apply disabled.
     virtual void clearPropertiesModified() = 0;

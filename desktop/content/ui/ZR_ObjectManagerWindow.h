@@ -77,7 +77,7 @@ public:
     void EditLabel(CZRO_BaseObject *object) override;
     void clearPropertiesModified() override;
     bool RemoveObject(CZRO_BaseObject *object, bool toParent);
-    void RefreshLabel(CZRO_BaseObject *object);
+    void RefreshLabel(CZRO_BaseObject *object) override;
     void SortChildren(CZRO_BaseObject *object);
     void SetRoot(CZRO_BaseObject *root);
     // Queued: the object is found again by its GUID when the call runs.

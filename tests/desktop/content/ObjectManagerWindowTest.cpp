@@ -848,6 +848,9 @@ TEST_F(ObjectManagerWindow, LinkPage_TheGeneralPageShowsTheNamesTheLinkGave)
     EXPECT_EQ(general->values().name, QStringLiteral("Reports"));
     EXPECT_EQ(general->values().caption, section->caption());
     EXPECT_EQ(general->values().tooltip, section->GetTooltip());
+    QTreeWidgetItem *item = window->FindItem(section);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(0), QStringLiteral("Reports")) << "the tree names it too";
 }
 
 TEST_F(ObjectManagerWindow, LinkPage_TypesValidityAndCancel)
