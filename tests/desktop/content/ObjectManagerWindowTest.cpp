@@ -57,6 +57,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -988,6 +989,34 @@ TEST_F(ObjectManagerWindow, Screenshots_OfThePages)
         EXPECT_GT(picture.width(), 300);
         if (!dirName.isEmpty())
             picture.save(dirName + QLatin1Char('/') + QLatin1String(shot.file));
+    }
+}
+
+// A label's "&" marks its access key only when the label has a buddy;
+// without one the user reads a literal "&" on the page.
+TEST_F(ObjectManagerWindow, PageLabels_WithAnAccessKeyHaveABuddy)
+{
+    open();
+    CZRO_Cabinet *cabinet = cabinets()->cabinetAt(0);
+    CZRO_Drawer *drawer = cabinet->drawerAt(0);
+    CZRO_Section *section = drawer->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
+    const QRegularExpression accessKey(QStringLiteral("(^|[^&])&[^&]"));
+    for (CZRO_BaseObject *object : std::initializer_list<CZRO_BaseObject *> { cabinet, drawer, section }) {
+        select(object);
+        CCtrlTab2D *tabs = window->dialog()->container();
+        for (int row = 0; row < tabs->GetRowCount(); ++row)
+            for (int tab = 0; tab < tabs->GetTabCount(row); ++tab) {
+                tabs->SelectTab(row, tab);
+                QApplication::processEvents();
+                QWidget *page = window->dialog()->GetActivePage();
+                ASSERT_TRUE(page) << object->GetName().toStdString() << " row " << row;
+                for (QLabel *label : page->findChildren<QLabel *>()) {
+                    if (!label->isVisibleTo(page) || !accessKey.match(label->text()).hasMatch())
+                        continue;
+                    EXPECT_TRUE(label->buddy()) << object->GetName().toStdString() << " row " << row << ": "
+                                                << label->text().toStdString();
+                }
+            }
     }
 }
 
