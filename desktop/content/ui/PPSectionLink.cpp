@@ -367,9 +367,17 @@ void CPPSectionLink::SaveOpeningLink()
     m_opening = heldCopy(m_section->sharedLink());
 }
 
+bool CPPSectionLink::LinkChangedSinceOpening() const
+{
+    const CZR_Link *now = m_section->sharedLink();
+    if (!m_opening || !now)
+        return m_opening.get() != now;
+    return !now->Equals(*m_opening);
+}
+
 void CPPSectionLink::RestoreOpeningLink()
 {
-    if (m_opening && !(m_section->sharedLink() && m_section->sharedLink()->Equals(*m_opening))) {
+    if (m_opening && LinkChangedSinceOpening()) {
         m_section->ShareFrom(m_opening.get());
         autoRename();
     }
