@@ -27,6 +27,7 @@
 #include "desktop/browser/ShellEngineHost.h"
 #include "desktop/content/IPathResolver.h"
 #include "desktop/content/ZRO_LinkManager.h"
+#include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/MessageHost.h"
@@ -313,6 +314,10 @@ void CDesktopManagerDocument::ResetDesktopSettings(bool keepLayout)
 bool CDesktopManagerDocument::ResetToEmptyDesktop()
 {
     m_manager->ClearManagers(clearAll, nullptr);
+    // The cleared section templates get their default link back, else every
+    // new section of the empty desktop starts without content.
+    if (CZRO_TemplateManager *templates = m_manager->templateManager())
+        templates->LinkSectionTemplatesToDesktop();
     // The empty desktop has the default skin a new Desktop Manager starts
     // with: without it no skin is listed and no look is ever painted.
     if (CZRO_SkinManager *skins = m_manager->skinManager())

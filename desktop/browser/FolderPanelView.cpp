@@ -645,8 +645,16 @@ QString CFolderPanelView::GetLocationText() const
 void CFolderPanelView::OnLinkChanged(bool reload)
 {
     CZR_PanelView::OnLinkChanged(reload);
-    if (!reload || !m_tree || !section() || !section()->link())
+    if (!m_tree || !section() || !section()->link())
         return;
+    // Without a reload the tree stays unless the link leads elsewhere now.
+    if (!reload) {
+        const quintptr rootNode = m_tree->GetRootItem();
+        const pf::u8 *shown
+            = rootNode && m_engine ? m_engine->GetItemPidl(m_tree->GetItemData(rootNode)) : nullptr;
+        if (shown && section()->link()->HasItemIdList(shown))
+            return;
+    }
     // The section points elsewhere now: its tree starts again.
     ReleaseShellView(false);
     m_listItem = 0;

@@ -262,4 +262,15 @@ void CZRO_TemplateManager::Serialize(pf::Archive &ar)
             m_state->Serialize(ar);
     }
     m_filter->setObjectGuid(reservedGuid(-2));
+    LinkSectionTemplatesToDesktop();
+}
+
+void CZRO_TemplateManager::LinkSectionTemplatesToDesktop()
+{
+    if (m_section->link() && m_homeSection->link())
+        return;
+    const IdList desktop = contentServices().shell->SpecialFolder(0);
+    for (CZRO_Section *section : { m_section, m_homeSection })
+        if (!section->link())
+            section->SetLinkFromPidl(desktop.data(), true);
 }

@@ -44,6 +44,10 @@ public:
     CZRO_Cabinet *PrepareCabinetTemplate(bool home);
     void ResetTemplateIcons();
     void Clear(CProgressSink *progress);
+    // Gives a section template without a link the desktop folder, as Init
+    // does: a new section copies its template's link, and a section stored
+    // without one comes back showing the desktop folder.
+    void LinkSectionTemplatesToDesktop();
 
     // The Desktop Manager's accessors.
     CZRO_Cabinet *GetNewObjectTemplate() { return PrepareCabinetTemplate(true); }

@@ -279,6 +279,9 @@ QString GetPidlName(pidl_t list, u32 shgdn, bool *ok)
 {
     if (ok)
         *ok = false;
+    // The empty list is the desktop itself, which has no parent: it names itself.
+    if (list && listCount(list) == 0)
+        return GetFolderItemName(nullptr, list, shgdn, ok);
     IShellFolder *raw = nullptr;
     IdList last;
     if (!PidlBindToParent(list, &raw, &last))

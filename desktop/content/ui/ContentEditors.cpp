@@ -903,20 +903,36 @@ public:
     {
         if (m_link && !m_link->Commit())
             return false;
+        const bool linkChanged = m_link && m_link->LinkChangedSinceOpening();
         if (m_link)
             m_link->SaveOpeningLink();
         // A recording the recorder cannot encode stays as it was.
         if (m_recording && m_recording->needsReEncoding() && m_recording->ApplyRecording())
             section()->SetModified();
-        return ContentEditor::SaveEditState();
+        const bool saved = ContentEditor::SaveEditState();
+        if (linkChanged)
+            notifyLink();
+        return saved;
     }
     void RestoreEditState() override
     {
+        const bool linkChanged = m_link && m_link->LinkChangedSinceOpening();
         if (m_link)
             m_link->RestoreOpeningLink();
         if (m_recording)
             m_recording->Refresh();
         ContentEditor::RestoreEditState();
+        if (linkChanged)
+            notifyLink();
+    }
+    // A panel showing the section follows its new target.
+    void notifyLink()
+    {
+        CZRO_Cabinet *c = section()->cabinet();
+        if (!c || templated())
+            return;
+        c->NotifyViews(13, drawer(), qintptr(section()), 0);
+        c->NotifyViews(14, drawer(), qintptr(section()), 0);
     }
     bool AllowDefaultReturn() override
     {

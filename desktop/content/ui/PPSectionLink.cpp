@@ -103,15 +103,21 @@ bool CPPSectionLink::OnInitDialog()
     m_autoName = box(4108, StringTable::text(IDS_LINK_AUTO_NAME));
     m_autoCaption = box(4109, StringTable::text(IDS_LINK_AUTO_CAPTION));
     m_autoTooltip = box(4110, StringTable::text(IDS_LINK_AUTO_TOOLTIP));
-    grid->addWidget(new QLabel(StringTable::text(IDS_LINK_TYPE), this), 0, 0);
+    // A label shows its "&" as an access key only when it has a buddy.
+    auto label = [this](int text, QWidget *field) {
+        auto *l = new QLabel(StringTable::text(text), this);
+        l->setBuddy(field);
+        return l;
+    };
+    grid->addWidget(label(IDS_LINK_TYPE, m_type), 0, 0);
     grid->addWidget(m_type, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(StringTable::text(IDS_LINK_ADDRESS), this), 1, 0);
+    grid->addWidget(label(IDS_LINK_ADDRESS, m_address), 1, 0);
     grid->addWidget(m_address, 1, 1);
     grid->addWidget(m_drop, 1, 2);
     grid->addWidget(m_menu, 1, 3);
-    grid->addWidget(new QLabel(StringTable::text(IDS_LINK_SCRIPT), this), 2, 0);
+    grid->addWidget(label(IDS_LINK_SCRIPT, m_script), 2, 0);
     grid->addWidget(m_script, 2, 1, 1, 2);
-    grid->addWidget(new QLabel(StringTable::text(IDS_LINK_FRAMES), this), 3, 0);
+    grid->addWidget(label(IDS_LINK_FRAMES, m_frames), 3, 0);
     grid->addWidget(m_frames, 3, 1, 1, 2);
     auto *boxes = new QHBoxLayout;
     boxes->addWidget(m_autoName);
@@ -361,9 +367,17 @@ void CPPSectionLink::SaveOpeningLink()
     m_opening = heldCopy(m_section->sharedLink());
 }
 
+bool CPPSectionLink::LinkChangedSinceOpening() const
+{
+    const CZR_Link *now = m_section->sharedLink();
+    if (!m_opening || !now)
+        return m_opening.get() != now;
+    return !now->Equals(*m_opening);
+}
+
 void CPPSectionLink::RestoreOpeningLink()
 {
-    if (m_opening && !(m_section->sharedLink() && m_section->sharedLink()->Equals(*m_opening))) {
+    if (m_opening && LinkChangedSinceOpening()) {
         m_section->ShareFrom(m_opening.get());
         autoRename();
     }

@@ -44,6 +44,8 @@ public:
     bool isValid() const;
     void SaveOpeningLink();
     void RestoreOpeningLink();
+    // Whether the section's link differs from the one of the last Apply.
+    bool LinkChangedSinceOpening() const;
     void Refresh();
     int typeIndex() const;
 

@@ -384,6 +384,22 @@ TEST_F(FolderPanel, TheSectionsOwnFolderGoing)
     engine->StopWatching(true);
 }
 
+// A section given another folder (its Link page's Apply) shows that folder;
+// the same folder told again keeps the tree as it is.
+TEST_F(FolderPanel, ASectionGivenAnotherFolderShowsIt)
+{
+    mkdir(QStringLiteral("a"));
+    mkdir(QStringLiteral("b"));
+    open();
+    const QString other = root + QStringLiteral("/b");
+    ASSERT_TRUE(section->SetLinkFromPidl(listOf(other).data(), false));
+    view->OnLinkChanged(false);
+    EXPECT_TRUE(loaded(other));
+    const quintptr rootNode = view->sectionTree()->GetRootItem();
+    view->OnLinkChanged(false);
+    EXPECT_EQ(view->sectionTree()->GetRootItem(), rootNode);
+}
+
 // What the preview pane is given of the list's selection: the one file
 // selected, a link's target file (or the link when it leads nowhere);
 // nothing for a folder, a link to one, several items or none.

@@ -419,6 +419,28 @@ TEST_F(ContentTree, SectionService_AddsRecordingSections)
     service->Release();
 }
 
+// A desktop made blank and saved stores its cleared section templates
+// without a link; read back, they take the desktop folder again, so a new
+// section shows what it will show once the desktop is reloaded.
+TEST_F(ContentTree, Templates_StoredWithoutLinks_ReadBackWithTheDesktopFolder)
+{
+    CZR_Link *desktop = templates->GetSectionTemplate(false)->link();
+    ASSERT_NE(desktop, nullptr);
+    const QString desktopPath = desktop->GetDisplayPath(true, false);
+    templates->Clear(nullptr);
+    ASSERT_EQ(templates->GetSectionTemplate(false)->link(), nullptr);
+    const QByteArray bytes = store([&](pf::Archive &ar) { templates->Serialize(ar); });
+    load(bytes, [&](pf::Archive &ar) { templates->Serialize(ar); });
+    for (bool home : { false, true }) {
+        CZR_Link *link = templates->GetSectionTemplate(home)->link();
+        ASSERT_NE(link, nullptr) << "home " << home;
+        EXPECT_EQ(link->GetDisplayPath(true, false), desktopPath);
+    }
+    CZRO_Section *made = addSection(cabinet(0)->drawerAt(0), QStringLiteral("Made"));
+    ASSERT_NE(made->sharedLink(), nullptr);
+    EXPECT_EQ(made->sharedLink()->GetDisplayPath(true, false), desktopPath);
+}
+
 TEST_F(ContentTree, Templates_RecordRoundTripsAndVersionThreeKeepsTheState)
 {
     templates->GetSectionTemplate(false)->SetTooltip(QStringLiteral("changed"));

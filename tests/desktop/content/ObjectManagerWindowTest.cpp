@@ -57,6 +57,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -930,6 +931,49 @@ TEST_F(ObjectManagerWindow, LinkPage_TypesValidityAndCancel)
     Q_UNUSED(opening);
 }
 
+// A panel showing a section follows the target chosen on its Link page:
+// Apply and Cancel each tell the panels that the link changed.
+TEST_F(ObjectManagerWindow, LinkPage_ApplyAndCancelTellThePanelsOfTheNewTarget)
+{
+    for (const char *name : { "One", "Two" })
+        QDir().mkpath(dir.file(QLatin1String(name)));
+    contenttest::RecordingPanel panel;
+    contentServices().panels[0] = &panel;
+    open();
+    CZRO_Drawer *drawer = cabinets()->cabinetAt(0)->drawerAt(0);
+    CZRO_Section *section = drawer->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
+    select(section);
+    window->dialog()->container()->SelectTab(2, 0);
+    QApplication::processEvents();
+    auto *address = find<QLineEdit>("4104");
+    ASSERT_TRUE(address);
+    auto linkNotices = [&] {
+        int n = 0;
+        for (const contenttest::Notice &notice : panel.notices)
+            n += notice.code == 14 && notice.object == drawer && notice.argument1 == qintptr(section);
+        return n;
+    };
+    auto enter = [&](const char *name) {
+        address->setFocus();
+        address->setText(dir.file(QLatin1String(name)));
+        QTest::keyClick(address, Qt::Key_Return);
+    };
+
+    enter("One");
+    panel.notices.clear();
+    window->dialog()->OnApply();
+    EXPECT_EQ(linkNotices(), 1) << "Apply of a new target";
+    const QString one = section->link()->GetDisplayPath(true, false);
+
+    enter("Two");
+    ASSERT_NE(section->link()->GetDisplayPath(true, false), one);
+    panel.notices.clear();
+    window->dialog()->reject();
+    EXPECT_EQ(section->link()->GetDisplayPath(true, false), one);
+    EXPECT_EQ(linkNotices(), 1) << "Cancel brings the applied target back";
+    contentServices().panels[0] = nullptr;
+}
+
 TEST_F(ObjectManagerWindow, QueuedSelection_OfADeletedObjectSelectsNothing)
 {
     const pf::ui::ModalResponderScope scope([](const pf::ui::ModalRequest &r) {
@@ -1017,6 +1061,34 @@ TEST_F(ObjectManagerWindow, Screenshots_OfThePages)
         EXPECT_GT(picture.width(), 300);
         if (!dirName.isEmpty())
             picture.save(dirName + QLatin1Char('/') + QLatin1String(shot.file));
+    }
+}
+
+// A label's "&" marks its access key only when the label has a buddy;
+// without one the user reads a literal "&" on the page.
+TEST_F(ObjectManagerWindow, PageLabels_WithAnAccessKeyHaveABuddy)
+{
+    open();
+    CZRO_Cabinet *cabinet = cabinets()->cabinetAt(0);
+    CZRO_Drawer *drawer = cabinet->drawerAt(0);
+    CZRO_Section *section = drawer->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
+    const QRegularExpression accessKey(QStringLiteral("(^|[^&])&[^&]"));
+    for (CZRO_BaseObject *object : std::initializer_list<CZRO_BaseObject *> { cabinet, drawer, section }) {
+        select(object);
+        CCtrlTab2D *tabs = window->dialog()->container();
+        for (int row = 0; row < tabs->GetRowCount(); ++row)
+            for (int tab = 0; tab < tabs->GetTabCount(row); ++tab) {
+                tabs->SelectTab(row, tab);
+                QApplication::processEvents();
+                QWidget *page = window->dialog()->GetActivePage();
+                ASSERT_TRUE(page) << object->GetName().toStdString() << " row " << row;
+                for (QLabel *label : page->findChildren<QLabel *>()) {
+                    if (!label->isVisibleTo(page) || !accessKey.match(label->text()).hasMatch())
+                        continue;
+                    EXPECT_TRUE(label->buddy()) << object->GetName().toStdString() << " row " << row << ": "
+                                                << label->text().toStdString();
+                }
+            }
     }
 }
 

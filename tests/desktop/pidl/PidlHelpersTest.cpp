@@ -202,6 +202,9 @@ TEST_F(PidlBinding, Names_PathsAndAttributes)
     EXPECT_EQ(GetPidlPath(file.data()), tmp.file(QStringLiteral("dir/file.txt")));
     EXPECT_EQ(GetPidlAddressName(file.data()), tmp.file(QStringLiteral("dir/file.txt")));
     EXPECT_EQ(GetPidlName(file.data(), shgdn::NORMAL), QStringLiteral("file.txt"));
+    // The desktop, the empty list, has no parent but still its name.
+    EXPECT_EQ(GetPidlName(IdList::empty().data(), shgdn::NORMAL), QStringLiteral("Desktop"));
+    EXPECT_FALSE(GetPidlAddressName(IdList::empty().data()).isEmpty());
     EXPECT_TRUE(IsPidlFolder(dir.data()));
     EXPECT_FALSE(IsPidlFolder(file.data()));
     EXPECT_FALSE(IsShellFolderEmpty(dir.data(), false));
