@@ -537,3 +537,35 @@ TEST_F(ManagerHooks, JustOpened_CountsAsUnchanged)
     }
     app.CloseDesktop(true);
 }
+
+// A read-only file is used without saving over it: Save offers another
+// file, and Save As and New Desktop stay at hand.
+TEST_F(ManagerHooks, ReadOnlyFile_LeavesSaveSaveAsAndNewDesktopOn)
+{
+    DesktopAppEnvironment environment = quietEnvironment();
+    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    // Yes to "is read-only, proceed?" too.
+    ModalResponderScope answers([](const ModalRequest &r) {
+        auto *question = dynamic_cast<MessageDialogBase *>(r.dialog);
+        if (question && question->m_strMessage.startsWith(QStringLiteral("Desktop \"")))
+            return int(IDOK);
+        return yesToQuestions(r);
+    });
+    CDesktopApp app({}, {}, environment);
+    ASSERT_TRUE(app.InitInstance());
+    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(app.SaveDesktopFile(m_file, true, false));
+    const QString readOnly = m_dir.file(QStringLiteral("ReadOnly.zrd"));
+    ASSERT_TRUE(QFile::copy(m_file, readOnly));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup));
+    ASSERT_TRUE(app.OpenDesktopFile(readOnly, false, false, true, false));
+    ASSERT_TRUE(app.isReadOnlyUse());
+    for (const unsigned id : { 32803u, 32805u, 32806u }) {
+        bool enabled = false, checked = true;
+        doc->manager()->OnUpdateCommandUI(id, 0, &enabled, &checked);
+        EXPECT_TRUE(enabled) << id;
+        EXPECT_FALSE(checked) << id;
+    }
+    app.CloseDesktop(true);
+}
