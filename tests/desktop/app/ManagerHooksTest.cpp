@@ -569,3 +569,31 @@ TEST_F(ManagerHooks, ReadOnlyFile_LeavesSaveSaveAsAndNewDesktopOn)
     }
     app.CloseDesktop(true);
 }
+
+// The desktop the program starts with is as its file holds it: closing at
+// once writes nothing, and the file keeps its backup-free state.
+TEST_F(ManagerHooks, StartDesktop_CountsAsUnchanged)
+{
+    DesktopAppEnvironment environment = quietEnvironment();
+    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    ModalResponderScope answers(yesToQuestions);
+    const QString shipped = m_dir.file(QStringLiteral("Shipped.zrd"));
+    ASSERT_TRUE(
+        QFile::copy(vrtest::binDir() + QStringLiteral("/Velunor Data/Templates/Standard.zrd"), shipped));
+    QFile(shipped).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QString ini = m_dir.file(QStringLiteral("start.ini"));
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Velunor_Desktop]\nDesktop_File=" + shipped.toUtf8() + "\n");
+    }
+    CDesktopApp app({ QStringLiteral("-i"), ini }, {}, environment);
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_EQ(app.currentFile(), shipped);
+    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->IsDesktopModified());
+    EXPECT_TRUE(app.PrepareToClose(false));
+    EXPECT_TRUE(app.CloseDesktop(false));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.file(QStringLiteral("Shipped.bak")))) << "nothing was saved";
+}
