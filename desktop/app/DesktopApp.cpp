@@ -1142,6 +1142,12 @@ void CDesktopApp::bringMainFrameForward()
     if (m_pMainFrame->isMinimized())
         m_pMainFrame->showNormal();
     m_pMainFrame->BringToFront();
+    // A question that is up stays above the frame it blocks; else the
+    // frame looks frozen with the question hidden behind it.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != m_pMainFrame) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void CDesktopApp::OnDesktopAddUrl()

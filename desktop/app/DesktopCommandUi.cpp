@@ -219,7 +219,9 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         if (f)
             f->setWindowTitle(title);
     };
-    hooks.isReadOnly = [app] { return app->isReadOnlyUse(); };
+    // The portable read-only mode; a read-only file can still be saved
+    // elsewhere, and Save offers just that.
+    hooks.isReadOnly = [app] { return app->workingCopiesOff(); };
     hooks.saveDesktop = [app] { app->SaveDesktopFile(QString(), true, false); };
     hooks.openDesktop = [app] { app->OnOpenDesktop(); };
     hooks.saveDesktopAs = [app] { app->SaveDesktopAs(); };

@@ -51,6 +51,8 @@ public:
     bool IsDesktopModified() const override;
     // Every part was written: nothing counts as changed any more.
     void OnDesktopSaved() override;
+    // Managers made fresh for a desktop start marked changed.
+    void OnDesktopLoaded() override { OnDesktopSaved(); }
     void CommitPendingEdits() override { }
     bool LoadChangedData() const override { return false; }
     void ClearLoadChangedData() override { }

@@ -20,6 +20,7 @@ public:
     void ResetNameSpace() override { }
     bool IsDesktopModified() const override { return m_modified; }
     void OnDesktopSaved() override { m_modified = false; }
+    void OnDesktopLoaded() override { m_modified = false; }
     void CommitPendingEdits() override { }
     bool LoadChangedData() const override { return false; }
     void ClearLoadChangedData() override { }

@@ -33,7 +33,9 @@ constexpr u32 streamRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
 
 int mapOpenError(HResult r)
 {
-    if (r == STG_E_READFAULT || r == STG_E_FILEALREADYEXISTS || r == STG_E_INVALIDHEADER)
+    // A cut or scrambled file is a bad file, not an unknown failure.
+    if (r == STG_E_READFAULT || r == STG_E_FILEALREADYEXISTS || r == STG_E_INVALIDHEADER
+        || r == STG_E_DOCFILECORRUPT)
         return -4;
     if (r == STG_E_SHAREVIOLATION || r == STG_E_LOCKVIOLATION)
         return -2;
@@ -348,7 +350,7 @@ ComPtr<CDesktopFileStorage> CDesktopSession::OpenDesktopStorage(
             int detail = IDS_UNKNOWN_ERROR;
             if (r == STG_E_SHAREVIOLATION || r == STG_E_LOCKVIOLATION)
                 detail = IDS_FILE_OPEN_ANOTHER_APPLICATION;
-            else if (r == STG_E_FILEALREADYEXISTS)
+            else if (r == STG_E_FILEALREADYEXISTS || r == STG_E_DOCFILECORRUPT)
                 detail = IDS_INVALID_FORMAT_DESKTOP_FILE;
             else if (r == STG_E_MEDIUMFULL)
                 detail = IDS_DISK_FULL_DELETE_ONE_MORE;

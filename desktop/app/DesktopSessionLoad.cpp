@@ -56,6 +56,8 @@ int CDesktopSession::LoadDesktopFile(
     m_bLoading = true;
 
     int result = 1;
+    // Every part read as stored: the desktop is its file, unchanged.
+    bool whole = true;
     try {
         bool stopped = false;
         for (const DesktopStreamRow *step : desktopstreams::loadOrder()) {
@@ -67,11 +69,13 @@ int CDesktopSession::LoadDesktopFile(
             }
             if (!(mask & step->bit)) {
                 m_host.sessionDocument().ResetData(step->bit);
+                whole = false;
                 continue;
             }
             const int r = m_host.sessionDocument().StreamData(step->bit, container.get(), true, true);
             if (r == 1)
                 continue;
+            whole = false;
             if (r == -1) {
                 m_host.message(
                     step->versionText, {}, MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
@@ -93,10 +97,14 @@ int CDesktopSession::LoadDesktopFile(
         if (m_host.hasMonitor())
             m_host.setOperation(pf::loadString(IDS_DESKTOP_INITIALIZATION));
         if (result == 1) {
-            if (!(mask & streammask::NameSpace) || SerializeNameSpaceStream(container.get(), true, true) != 1)
+            if (!(mask & streammask::NameSpace)
+                || SerializeNameSpaceStream(container.get(), true, true) != 1) {
                 m_host.sessionDocument().ResetNameSpace();
+                whole = false;
+            }
             if (mask & streammask::Desktop) {
                 const int r = SerializeDesktopStream(container.get(), true, true);
+                whole = whole && r == 1;
                 if (r == -1)
                     m_host.message(IDS_DESKTOP_PANEL_VERSION_NUMBERS_HAVE, {}, MB_OK | MB_ICONEXCLAMATION,
                         IDS_VELUNOR_DESKTOP_WARNING);
@@ -105,6 +113,7 @@ int CDesktopSession::LoadDesktopFile(
                         IDS_VELUNOR_DESKTOP_WARNING);
             } else {
                 m_host.sessionDocument().ResetDesktopSettings(false);
+                whole = false;
             }
         }
     } catch (const std::exception &e) {
@@ -113,6 +122,8 @@ int CDesktopSession::LoadDesktopFile(
     }
     if (result == 1) {
         setStorage(std::move(container));
+        if (whole)
+            m_host.sessionDocument().OnDesktopLoaded();
     } else {
         container.reset();
         ResetToEmptyDesktop();

@@ -42,6 +42,8 @@ public:
     virtual bool IsDesktopModified() const = 0;
     // After a successful save: every part counts as unchanged again.
     virtual void OnDesktopSaved() = 0;
+    // After a load that read every part as stored: nothing counts as changed.
+    virtual void OnDesktopLoaded() = 0;
     virtual void CommitPendingEdits() = 0;
     // Loading converted old data, so the desktop is saved at once.
     virtual bool LoadChangedData() const = 0;

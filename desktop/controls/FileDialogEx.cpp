@@ -2,8 +2,10 @@
 
 #include "platform/ui/ModalResponder.h"
 
+#include <QHeaderView>
 #include <QShowEvent>
 #include <QStandardPaths>
+#include <QTreeView>
 #include <QUrl>
 
 QStringList CFileDialogEx::NameFiltersFromMfc(const QString &filter)
@@ -58,6 +60,15 @@ CFileDialogEx::CFileDialogEx(bool open, const QString &defaultExtension, const Q
     }
     places.append(QUrl::fromLocalFile(QStringLiteral("/")));
     setSidebarUrls(places);
+    // Size, type and date are read whole; the name takes the rest.
+    if (auto *details = findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        resize(std::max(width(), 760), height());
+    }
 }
 
 QString CFileDialogEx::GetPathName() const

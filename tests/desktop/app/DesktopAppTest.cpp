@@ -754,3 +754,42 @@ TEST_F(DesktopApp, NewDesktopCommand_AsksForTheNameAndStartsFromTheTemplateChose
     EXPECT_EQ(app->title(), QStringLiteral("Fresh"));
     app->CloseDesktop(true);
 }
+
+TEST_F(DesktopApp, DamagedFile_OpeningItSaysTheFormatIsInvalidAndKeepsTheRunningDesktop)
+{
+    makeDesktopFile("running");
+    const QByteArray whole = readAll(m_file);
+    ASSERT_GT(whole.size(), 2048);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        { "half", whole.left(whole.size() / 2) },
+        { "header only", whole.left(512) },
+        { "two sectors", whole.left(1024) },
+        { "empty", {} },
+        { "text", QByteArray("not a desktop\n").repeated(64) },
+    };
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = startWithIni(&doc);
+    ASSERT_EQ(app->currentFile(), m_file);
+    const QString damaged = m_dir.file(QStringLiteral("desk/Damaged.zrd"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        EXPECT_EQ(app->CheckDesktopFile(damaged, nullptr, false), -4);
+        answers.asked.clear();
+        EXPECT_FALSE(app->OpenDesktopFile(damaged, true, false, true, false));
+        EXPECT_EQ(answers.texts(), QStringList { fill(52882, { damaged, pf::loadString(52460) }) });
+        EXPECT_EQ(readAll(damaged), c.bytes);
+        EXPECT_EQ(app->currentFile(), m_file);
+        EXPECT_EQ(doc->loaded, "running");
+    }
+    app->CloseDesktop(true);
+    EXPECT_EQ(readAll(m_file), whole);
+}

@@ -10,6 +10,7 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/IDesktopRequests.h"
+#include "desktop/app/ZR_MainFrame.h"
 #include "desktop/requests/DesktopRequests.h"
 #include "platform/ipc/UserChannel.h"
 #include "platform/registry/Registry.h"
@@ -17,7 +18,9 @@
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -291,4 +294,23 @@ TEST_F(InstanceHandOver, PagesFromOtherProcessesReachTheDesktopWhole)
         EXPECT_EQ(doc->log, QStringList { c.expected });
         EXPECT_FALSE(app.IsBusy());
     }
+}
+
+// A second start activates the first while one of its questions is up: the
+// question must stay in front of the frame it blocks.
+TEST_F(InstanceHandOver, ActivationKeepsAnOpenQuestionInFront)
+{
+    const ModalResponderScope answers(&agree);
+    auto first = makeApp(QStringLiteral("-"));
+    ASSERT_TRUE(first->InitInstance());
+    ASSERT_NE(first->mainFrame(), nullptr);
+    QDialog question(first->mainFrame());
+    question.setModal(true);
+    question.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&question));
+    first->BringMainFrameOnTop();
+    waitFor([] { return false; }, 100);
+    EXPECT_EQ(QApplication::activeWindow(), &question);
+    question.close();
+    first->CloseDesktop(true);
 }

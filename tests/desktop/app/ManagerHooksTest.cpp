@@ -537,3 +537,63 @@ TEST_F(ManagerHooks, JustOpened_CountsAsUnchanged)
     }
     app.CloseDesktop(true);
 }
+
+// A read-only file is used without saving over it: Save offers another
+// file, and Save As and New Desktop stay at hand.
+TEST_F(ManagerHooks, ReadOnlyFile_LeavesSaveSaveAsAndNewDesktopOn)
+{
+    DesktopAppEnvironment environment = quietEnvironment();
+    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    // Yes to "is read-only, proceed?" too.
+    ModalResponderScope answers([](const ModalRequest &r) {
+        auto *question = dynamic_cast<MessageDialogBase *>(r.dialog);
+        if (question && question->m_strMessage.startsWith(QStringLiteral("Desktop \"")))
+            return int(IDOK);
+        return yesToQuestions(r);
+    });
+    CDesktopApp app({}, {}, environment);
+    ASSERT_TRUE(app.InitInstance());
+    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(app.SaveDesktopFile(m_file, true, false));
+    const QString readOnly = m_dir.file(QStringLiteral("ReadOnly.zrd"));
+    ASSERT_TRUE(QFile::copy(m_file, readOnly));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup));
+    ASSERT_TRUE(app.OpenDesktopFile(readOnly, false, false, true, false));
+    ASSERT_TRUE(app.isReadOnlyUse());
+    for (const unsigned id : { 32803u, 32805u, 32806u }) {
+        bool enabled = false, checked = true;
+        doc->manager()->OnUpdateCommandUI(id, 0, &enabled, &checked);
+        EXPECT_TRUE(enabled) << id;
+        EXPECT_FALSE(checked) << id;
+    }
+    app.CloseDesktop(true);
+}
+
+// The desktop the program starts with is as its file holds it: closing at
+// once writes nothing, and the file keeps its backup-free state.
+TEST_F(ManagerHooks, StartDesktop_CountsAsUnchanged)
+{
+    DesktopAppEnvironment environment = quietEnvironment();
+    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    ModalResponderScope answers(yesToQuestions);
+    const QString shipped = m_dir.file(QStringLiteral("Shipped.zrd"));
+    ASSERT_TRUE(
+        QFile::copy(vrtest::binDir() + QStringLiteral("/Velunor Data/Templates/Standard.zrd"), shipped));
+    QFile(shipped).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QString ini = m_dir.file(QStringLiteral("start.ini"));
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Velunor_Desktop]\nDesktop_File=" + shipped.toUtf8() + "\n");
+    }
+    CDesktopApp app({ QStringLiteral("-i"), ini }, {}, environment);
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_EQ(app.currentFile(), shipped);
+    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->IsDesktopModified());
+    EXPECT_TRUE(app.PrepareToClose(false));
+    EXPECT_TRUE(app.CloseDesktop(false));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.file(QStringLiteral("Shipped.bak")))) << "nothing was saved";
+}

@@ -12,11 +12,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 using pf::ui::findControl;
 
@@ -162,6 +164,32 @@ TEST(FileDialogEx, FiltersPlacesAndResults)
     });
     CFileDialogEx open(true);
     EXPECT_EQ(open.DoModal(), 2);
+}
+
+// The details show a file's size, type and date whole, not cut short.
+TEST(FileDialogEx, DetailsColumnsFitTheirTexts)
+{
+    vrtest::TempDir dir;
+    QFile file(dir.path() + QStringLiteral("/A desktop with a long name.zrd"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(59392, 'x'));
+    file.close();
+    CFileDialogEx dialog(
+        true, QString(), QString(), 0, QStringLiteral("Velunor Desktop Files (*.zrd)|*.zrd||"));
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setDirectory(dir.path());
+    dialog.show();
+    auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) > 0; }, 10000));
+    QCoreApplication::processEvents();
+    QHeaderView *header = details->header();
+    ASSERT_GE(header->count(), 4);
+    const QModelIndex row = details->model()->index(0, 0, details->rootIndex());
+    for (int column = 1; column < 4; ++column)
+        EXPECT_GE(header->sectionSize(column), details->sizeHintForIndex(row.siblingAtColumn(column)).width())
+            << column;
+    EXPECT_GT(header->sectionSize(0), header->sectionSize(1)) << "the name keeps the most room";
 }
 
 TEST(FileDialogPicture, ModesPreviewAndHandOver)
