@@ -87,6 +87,18 @@ CZRO_Cabinet *addCabinet(CZRO_DesktopManager *manager, const QString &name)
 class ManagerHooks : public ProgramFixture
 {
 protected:
+    // The quiet environment with the program's own document.
+    static DesktopAppEnvironment programEnvironment()
+    {
+        DesktopAppEnvironment environment = quietEnvironment();
+        environment.documentFactory = CDesktopManagerDocument::programFactory();
+        return environment;
+    }
+    static CDesktopManagerDocument *programDocument(CDesktopApp &app)
+    {
+        return dynamic_cast<CDesktopManagerDocument *>(app.document());
+    }
+
     void SetUp() override
     {
         ProgramFixture::SetUp();
@@ -224,12 +236,11 @@ TEST_F(ManagerHooks, SavedDesktop_NothingCountsAsChanged)
 // panel's list moved a list nobody saw).
 TEST_F(ManagerHooks, StandardDesktop_ShowsOnePanelsTreeAndList)
 {
-    DesktopAppEnvironment environment = quietEnvironment();
-    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    const DesktopAppEnvironment environment = programEnvironment();
     ModalResponderScope answers(yesToQuestions);
     CDesktopApp app({}, {}, environment);
     ASSERT_TRUE(app.InitInstance());
-    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    auto *doc = programDocument(app);
     ASSERT_NE(doc, nullptr);
     for (const char *name : { "/Velunor Data/Standard.zrd", "/Velunor Data/Templates/Standard.zrd" }) {
         SCOPED_TRACE(name);
@@ -257,12 +268,11 @@ TEST_F(ManagerHooks, StandardDesktop_ShowsOnePanelsTreeAndList)
 // saved, then read again from its file, once the caller has returned.
 TEST_F(ManagerHooks, ProgramReload_SavesThenReadsTheDesktopAgain)
 {
-    DesktopAppEnvironment environment = quietEnvironment();
-    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    const DesktopAppEnvironment environment = programEnvironment();
     ModalResponderScope answers(yesToQuestions);
     CDesktopApp app({}, {}, environment);
     ASSERT_TRUE(app.InitInstance());
-    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    auto *doc = programDocument(app);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(app.SaveDesktopFile(m_file, true, false));
     // A mark the file does not keep: only a read from the file clears it.
@@ -324,13 +334,12 @@ TEST_F(ManagerHooks, ProgramReload_SavesThenReadsTheDesktopAgain)
 
 TEST_F(ManagerHooks, ProgramSave_OnlyAWholeSaveClearsTheChanges)
 {
-    DesktopAppEnvironment environment = quietEnvironment();
-    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    const DesktopAppEnvironment environment = programEnvironment();
     ModalResponderScope answers(yesToQuestions);
     {
         CDesktopApp app({}, {}, environment);
         ASSERT_TRUE(app.InitInstance());
-        auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+        auto *doc = programDocument(app);
         ASSERT_NE(doc, nullptr);
         ASSERT_TRUE(app.SaveDesktopFile(m_file, true, false));
         ASSERT_EQ(app.currentFile(), m_file);
@@ -376,8 +385,7 @@ TEST_F(ManagerHooks, CabinetManager_AnswersWhereSectionsAre)
 
 TEST_F(ManagerHooks, NoToSavingBeforeAnotherDesktopOpens_WritesOnlyTheSettingsStreams)
 {
-    DesktopAppEnvironment environment = quietEnvironment();
-    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    const DesktopAppEnvironment environment = programEnvironment();
     QStringList questions;
     ModalResponderScope answers([&](const ModalRequest &r) {
         if (r.kind == ModalRequest::Kind::Dialog)
@@ -390,7 +398,7 @@ TEST_F(ManagerHooks, NoToSavingBeforeAnotherDesktopOpens_WritesOnlyTheSettingsSt
     const QString other = m_dir.file(QStringLiteral("Other.zrd"));
     CDesktopApp app({}, {}, environment);
     ASSERT_TRUE(app.InitInstance());
-    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    auto *doc = programDocument(app);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(app.SaveDesktopFile(other, true, true));
     ASSERT_TRUE(app.SaveDesktopFile(m_file, true, false));
@@ -517,12 +525,11 @@ TEST_F(ManagerHooks, Skins_KnowTheCabinetsThatTakeTheirLook)
 // saved nor the shipped template asks the save question on closing.
 TEST_F(ManagerHooks, JustOpened_CountsAsUnchanged)
 {
-    DesktopAppEnvironment environment = quietEnvironment();
-    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    const DesktopAppEnvironment environment = programEnvironment();
     ModalResponderScope answers(yesToQuestions);
     CDesktopApp app({}, {}, environment);
     ASSERT_TRUE(app.InitInstance());
-    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    auto *doc = programDocument(app);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(app.SaveDesktopFile(m_file, true, false));
     const QString shipped = m_dir.file(QStringLiteral("Shipped.zrd"));
@@ -542,8 +549,7 @@ TEST_F(ManagerHooks, JustOpened_CountsAsUnchanged)
 // file, and Save As and New Desktop stay at hand.
 TEST_F(ManagerHooks, ReadOnlyFile_LeavesSaveSaveAsAndNewDesktopOn)
 {
-    DesktopAppEnvironment environment = quietEnvironment();
-    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    const DesktopAppEnvironment environment = programEnvironment();
     // Yes to "is read-only, proceed?" too.
     ModalResponderScope answers([](const ModalRequest &r) {
         auto *question = dynamic_cast<MessageDialogBase *>(r.dialog);
@@ -553,7 +559,7 @@ TEST_F(ManagerHooks, ReadOnlyFile_LeavesSaveSaveAsAndNewDesktopOn)
     });
     CDesktopApp app({}, {}, environment);
     ASSERT_TRUE(app.InitInstance());
-    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    auto *doc = programDocument(app);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(app.SaveDesktopFile(m_file, true, false));
     const QString readOnly = m_dir.file(QStringLiteral("ReadOnly.zrd"));
@@ -574,8 +580,7 @@ TEST_F(ManagerHooks, ReadOnlyFile_LeavesSaveSaveAsAndNewDesktopOn)
 // once writes nothing, and the file keeps its backup-free state.
 TEST_F(ManagerHooks, StartDesktop_CountsAsUnchanged)
 {
-    DesktopAppEnvironment environment = quietEnvironment();
-    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    const DesktopAppEnvironment environment = programEnvironment();
     ModalResponderScope answers(yesToQuestions);
     const QString shipped = m_dir.file(QStringLiteral("Shipped.zrd"));
     ASSERT_TRUE(
@@ -590,7 +595,7 @@ TEST_F(ManagerHooks, StartDesktop_CountsAsUnchanged)
     CDesktopApp app({ QStringLiteral("-i"), ini }, {}, environment);
     ASSERT_TRUE(app.InitInstance());
     ASSERT_EQ(app.currentFile(), shipped);
-    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    auto *doc = programDocument(app);
     ASSERT_NE(doc, nullptr);
     EXPECT_FALSE(doc->IsDesktopModified());
     EXPECT_TRUE(app.PrepareToClose(false));

@@ -471,6 +471,18 @@ protected:
                 return c;
         return 0;
     }
+    // Roots the tree at the test folder and shows it in its 200 x 300 host;
+    // the tree's window, or null when the root was refused.
+    QTreeWidget *rootAndShow(QWidget &host, CCtrlBrowserTree &tree)
+    {
+        host.resize(200, 300);
+        tree.resize(200, 300);
+        const IdList list = listOf(root);
+        if (!engine->AddBrowserRoot(&tree, list.data()))
+            return nullptr;
+        host.show();
+        return tree.treeWindow();
+    }
     static int windowRows(QTreeWidget *w)
     {
         int n = 0;
@@ -595,13 +607,8 @@ TEST_F(BrowserTree, ARightClickShowsTheNodesMenuWithoutSelectingIt)
         QList<quintptr> menus;
     } owner;
     QWidget host;
-    host.resize(200, 300);
     CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
-    tree.resize(200, 300);
-    const IdList list = listOf(root);
-    ASSERT_TRUE(engine->AddBrowserRoot(&tree, list.data()));
-    host.show();
-    QTreeWidget *w = tree.treeWindow();
+    QTreeWidget *w = rootAndShow(host, tree);
     ASSERT_NE(w, nullptr);
     const quintptr a = childNamed(tree, tree.GetRootItem(), QStringLiteral("a"));
     const quintptr b = childNamed(tree, tree.GetRootItem(), QStringLiteral("b"));
@@ -647,13 +654,8 @@ TEST_F(BrowserTree, ARefusedRenameReopensTheEditorWithTheRefusedText)
         QStringList log;
     } owner;
     QWidget host;
-    host.resize(200, 300);
     CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
-    tree.resize(200, 300);
-    const IdList list = listOf(root);
-    ASSERT_TRUE(engine->AddBrowserRoot(&tree, list.data()));
-    host.show();
-    QTreeWidget *w = tree.treeWindow();
+    QTreeWidget *w = rootAndShow(host, tree);
     ASSERT_NE(w, nullptr);
     const quintptr a = childNamed(tree, tree.GetRootItem(), QStringLiteral("a"));
     ASSERT_NE(a, 0u);
@@ -706,15 +708,11 @@ TEST_F(BrowserTree, ATakenNameSaysWhyBeforeTheEditorComesBack)
     makeEngine();
     TreeOwner owner;
     QWidget host;
-    host.resize(200, 300);
     CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
-    tree.resize(200, 300);
-    const IdList list = listOf(root);
-    ASSERT_TRUE(engine->AddBrowserRoot(&tree, list.data()));
-    host.show();
+    QTreeWidget *w = rootAndShow(host, tree);
+    ASSERT_NE(w, nullptr);
     host.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &host; }));
-    QTreeWidget *w = tree.treeWindow();
     const quintptr a = childNamed(tree, tree.GetRootItem(), QStringLiteral("a"));
     ASSERT_NE(a, 0u);
     QStringList messages;
