@@ -639,6 +639,34 @@ protected:
         contentServices().ui.showObjectManager = saved;
         PanelDrops::TearDown();
     }
+    // An empty file's item.
+    static pf::shell::IdList emptyFileItem(const QString &file)
+    {
+        vrtest::writeFileBytes(file, {});
+        return pf::shell::listFromPath(QFile::encodeName(file));
+    }
+    struct NewObjectWay
+    {
+        const char *name;
+        std::function<void()> start;
+    };
+    // The four ways to a new object's window, the dropped item first; a
+    // drawer index >= 0 is the one New Section is asked for.
+    std::vector<NewObjectWay> newObjectWays(const pf::shell::IdList &item, int sectionDrawer)
+    {
+        return {
+            { "section from a dropped file",
+                [this, &item] { AddSectionFromItem(panel, 0, -1, item.data(), true); } },
+            { "New Section",
+                [this, sectionDrawer] {
+                    if (sectionDrawer >= 0)
+                        panel->menuContext().drawerIndex = sectionDrawer;
+                    panel->OnCommand(34595, 0);
+                } },
+            { "New Drawer", [this] { panel->OnCommand(34592, 0); } },
+            { "New Cabinet", [this] { panel->OnCommand(34591, 0); } },
+        };
+    }
     decltype(ContentUiHooks::showObjectManager) saved;
     QStringList titles;
     CZRO_BaseObject *shownObject = nullptr;
@@ -954,32 +982,13 @@ TEST_F(PanelNewObjects, ACancelledNewObjectDoesNotStayInTheSavedDesktop)
               save();
               return static_cast<CZRO_BaseObject *>(nullptr);
           };
-    const QString file = m_dir.file(QStringLiteral("dropped.txt"));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    const pf::shell::IdList item = pf::shell::listFromPath(QFile::encodeName(file));
-    struct Case
-    {
-        const char *name;
-        std::function<void()> cancel;
-    };
-    const Case cases[] = {
-        { "section from a dropped file", [&] { AddSectionFromItem(panel, 0, -1, item.data(), true); } },
-        { "New Section",
-            [&] {
-                panel->menuContext().drawerIndex = 1;
-                panel->OnCommand(34595, 0);
-            } },
-        { "New Drawer", [&] { panel->OnCommand(34592, 0); } },
-        { "New Cabinet", [&] { panel->OnCommand(34591, 0); } },
-    };
-    for (const Case &c : cases) {
+    const pf::shell::IdList item = emptyFileItem(m_dir.file(QStringLiteral("dropped.txt")));
+    for (const NewObjectWay &c : newObjectWays(item, 1)) {
         cabinets->SetModified();
         save();
         const QStringList before = tree();
         ASSERT_EQ(onDisk, before) << c.name;
-        c.cancel();
+        c.start();
         EXPECT_EQ(tree(), before) << c.name;
         save();
         EXPECT_EQ(onDisk, before) << c.name;
@@ -997,24 +1006,9 @@ TEST_F(PanelNewObjects, ACancelledNewObjectKeepsWhatTheUserCanRestore)
     ASSERT_TRUE(cabinet->DeleteChild(deleted));
     deleted->SetConfirmDelete(asked);
     ASSERT_TRUE(cabinet->CanRestoreDrawer());
-    const QString file = m_dir.file(QStringLiteral("cancelled.txt"));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    const pf::shell::IdList item = pf::shell::listFromPath(QFile::encodeName(file));
-    struct Case
-    {
-        const char *name;
-        std::function<void()> cancel;
-    };
-    const Case cases[] = {
-        { "section from a dropped file", [&] { AddSectionFromItem(panel, 0, -1, item.data(), true); } },
-        { "New Section", [&] { panel->OnCommand(34595, 0); } },
-        { "New Drawer", [&] { panel->OnCommand(34592, 0); } },
-        { "New Cabinet", [&] { panel->OnCommand(34591, 0); } },
-    };
-    for (const Case &c : cases) {
-        c.cancel();
+    const pf::shell::IdList item = emptyFileItem(m_dir.file(QStringLiteral("cancelled.txt")));
+    for (const NewObjectWay &c : newObjectWays(item, -1)) {
+        c.start();
         EXPECT_EQ(cabinet->children().size(), 1u) << c.name;
         EXPECT_EQ(drawer(0)->children().size(), 4u) << c.name;
         EXPECT_FALSE(cabinet->CanRestoreSection()) << c.name;
@@ -1029,11 +1023,7 @@ TEST_F(PanelNewObjects, ACancelledNewObjectKeepsWhatTheUserCanRestore)
 // window is the one it keeps.
 TEST_F(PanelNewObjects, ADroppedSectionsWindowShowsItsLinksNameAndKeepsTheTypedOne)
 {
-    const QString file = m_dir.file(QStringLiteral("report.txt"));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    const pf::shell::IdList item = pf::shell::listFromPath(QFile::encodeName(file));
+    const pf::shell::IdList item = emptyFileItem(m_dir.file(QStringLiteral("report.txt")));
     struct Case
     {
         const char *name;
