@@ -146,6 +146,13 @@ protected:
         window->tree()->setFocus();
         QApplication::processEvents();
     }
+    // Selects the object and shows the page on the tab of its first row.
+    void selectOnTab(CZRO_BaseObject *object, int tab)
+    {
+        select(object);
+        window->dialog()->container()->SelectTab(tab, 0);
+        QApplication::processEvents();
+    }
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         // A closed modal box leaves no window active offscreen.
@@ -284,9 +291,7 @@ TEST_F(ObjectManagerWindow, BuildAndReorganise_ThroughKeysMenusAndDialogs_SavedA
     // "Docs" points at a folder through its Link page.
     const QString folder = dir.file(QStringLiteral("Reports"));
     QDir().mkpath(folder);
-    select(docs);
-    window->dialog()->container()->SelectTab(2, 0);
-    QApplication::processEvents();
+    selectOnTab(docs, 2);
     auto *address = find<QLineEdit>("4104");
     ASSERT_TRUE(address);
     address->setFocus();
@@ -759,9 +764,7 @@ TEST_F(ObjectManagerWindow, DrawersList_ButtonStates)
 {
     open();
     CZRO_Cabinet *c = cabinets()->cabinetAt(0);
-    select(c);
-    window->dialog()->container()->SelectTab(2, 0);
-    QApplication::processEvents();
+    selectOnTab(c, 2);
     auto *page = window->dialog()->findChild<CDP_Object_Children *>();
     ASSERT_TRUE(page);
     QTreeWidget *list = page->list();
@@ -833,9 +836,7 @@ TEST_F(ObjectManagerWindow, LinkPage_TheGeneralPageShowsTheNamesTheLinkGave)
     open();
     CZRO_Drawer *drawer = cabinets()->cabinetAt(0)->drawerAt(0);
     CZRO_Section *section = drawer->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
-    select(section);
-    window->dialog()->container()->SelectTab(2, 0);
-    QApplication::processEvents();
+    selectOnTab(section, 2);
     auto *address = find<QLineEdit>("4104");
     ASSERT_TRUE(address);
     address->setFocus();
@@ -867,9 +868,7 @@ TEST_F(ObjectManagerWindow, LinkPage_TypesValidityAndCancel)
     CZRO_Drawer *drawer = cabinets()->cabinetAt(0)->drawerAt(0);
     CZRO_Section *section = drawer->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
     const QString opening = section->link() ? section->link()->GetDisplayPath(true, false) : QString();
-    select(section);
-    window->dialog()->container()->SelectTab(2, 0);
-    QApplication::processEvents();
+    selectOnTab(section, 2);
     auto *type = find<QComboBox>("4101");
     auto *address = find<QLineEdit>("4104");
     ASSERT_TRUE(type && address);
@@ -942,9 +941,7 @@ TEST_F(ObjectManagerWindow, LinkPage_ApplyAndCancelTellThePanelsOfTheNewTarget)
     open();
     CZRO_Drawer *drawer = cabinets()->cabinetAt(0)->drawerAt(0);
     CZRO_Section *section = drawer->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
-    select(section);
-    window->dialog()->container()->SelectTab(2, 0);
-    QApplication::processEvents();
+    selectOnTab(section, 2);
     auto *address = find<QLineEdit>("4104");
     ASSERT_TRUE(address);
     auto linkNotices = [&] {
@@ -1291,9 +1288,7 @@ TEST_F(ObjectManagerWindow, LocationPages_ShowThePlace_NewPositionMovesOnApply)
     CZRO_Drawer *first = cabinet->drawerAt(0);
     CZRO_Drawer *second = cabinet->InsertDrawer(INSERT_LAST, nullptr, nullptr, 0);
     ASSERT_TRUE(second);
-    select(second);
-    window->dialog()->container()->SelectTab(2, 0);
-    QApplication::processEvents();
+    selectOnTab(second, 2);
     ASSERT_TRUE(find<QLabel>("cabinet"));
     EXPECT_EQ(find<QLabel>("cabinet")->text(), cabinet->GetName());
     EXPECT_EQ(find<QLabel>("position")->text(), QStringLiteral("2"));
@@ -1860,9 +1855,7 @@ TEST_F(ObjectManagerWindow, Screenshots_OfTheOtherPagesAndDialogs)
     tool->name = QStringLiteral("Reports");
     tool->SetLink(dm->linkManager()->ShareLinkFromText(folder, nullptr, tool, 0, {}, {}, CGuid()));
     open();
-    select(recording);
-    window->dialog()->container()->SelectTab(2, 0);
-    QApplication::processEvents();
+    selectOnTab(recording, 2);
     save(window->dialog(), "object-manager-recording.png");
     select(dm->linkManager());
     QApplication::processEvents();
