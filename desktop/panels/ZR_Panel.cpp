@@ -1026,13 +1026,8 @@ void CZR_Panel::OnPaneActivated(int pane, bool activated)
     if (pane != TreePane && pane != ListPane && pane != PreviewPane)
         pane = 0;
     if (activated) {
-        if (pane == m_activePane) {
-            // A reload forgets the active panel while the focus stays in
-            // this pane: the owner hears of it again.
-            if (m_owner && !m_owner->isActivePanel(this))
-                m_owner->panelActivated(this, true);
+        if (pane == m_activePane)
             return;
-        }
         m_activePane = pane;
         m_commandStateValid = false;
         if (pane == TreePane)
