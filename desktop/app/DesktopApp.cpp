@@ -1,10 +1,10 @@
 #include "desktop/app/DesktopApp.h"
+
 #include "archive/engine/ALPathHelpers.h"
 
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_AliasManager.h"
 
-#include "desktop/app/AppMessageHost.h"
 #include "desktop/app/DesktopApp_p.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/DesktopOpenHost.h"
@@ -22,6 +22,7 @@
 #include "desktop/content/ui/SkinEditor.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/controls/DesktopPrompts.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/MailSender.h"
 #include "desktop/file/DesktopPassword.h"
@@ -157,7 +158,15 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
 {
     m_document = document ? std::move(document) : std::make_unique<CEmptyDesktopDocument>();
     g_app = this;
-    m_messageHost = std::make_unique<CAppMessageHost>(*this);
+    // Over the splash, the progress window or the main window, as the
+    // program's own messages are.
+    m_prompts = std::make_unique<CDesktopPrompts>([this]() -> QWidget * {
+        if (QWidget *splash = CSplashWindow::current())
+            return splash;
+        if (m_pMonitor && m_pMonitor->isVisible())
+            return m_pMonitor;
+        return m_pMainFrame && m_pMainFrame->isVisible() ? m_pMainFrame.data() : nullptr;
+    });
     contentServices().warn = [this](QWidget *, const QString &text, const QString &title) {
         showMessage(text, title, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
     };
@@ -212,7 +221,7 @@ CDesktopApp::~CDesktopApp()
     if (!m_bClosed)
         CloseDesktop(true);
     delete m_pMainFrame.data();
-    m_messageHost.reset();
+    m_prompts.reset();
     if (g_app == this) {
         g_app = nullptr;
         contentServices().modalScope = {};
@@ -835,20 +844,14 @@ CDesktopFileStorage *CDesktopApp::desktopContainer() const
     return m_session.storage();
 }
 
-MessageHost *CDesktopApp::messageHost() const
+pf::IUserPrompts &CDesktopApp::prompts() const
 {
-    return m_messageHost.get();
+    return *m_prompts;
 }
 
 int CDesktopApp::showMessage(const QString &text, const QString &caption, unsigned style)
 {
-    QWidget *owner = CSplashWindow::current();
-    if (!owner && m_pMonitor && m_pMonitor->isVisible())
-        owner = m_pMonitor;
-    if (!owner)
-        owner = m_pMainFrame && m_pMainFrame->isVisible() ? m_pMainFrame.data() : nullptr;
-    return messageBox(
-        owner, text, caption.isEmpty() ? pf::loadString(IDS_VELUNOR_DESKTOP_ERROR) : caption, style);
+    return m_prompts->messageBox({ .text = text, .caption = caption, .style = style });
 }
 
 int CDesktopApp::message(int id, const QStringList &texts, unsigned style, int titleId)

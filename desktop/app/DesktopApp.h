@@ -36,7 +36,7 @@
 #include <functional>
 #include <memory>
 
-class CAppMessageHost;
+class CDesktopPrompts;
 class CProgressSink;
 class CDlgProgress;
 class CZR_MainFrame;
@@ -232,9 +232,9 @@ public:
 
     const DesktopAppEnvironment &environment() const { return m_env; }
     // What the Desktop Manager and its managers reach the user through: the
-    // program's message host and the progress window of the load or save
-    // under way (or null).
-    MessageHost *messageHost() const override;
+    // program's prompts and the progress window of the load or save under
+    // way (or null).
+    pf::IUserPrompts &prompts() const override;
     CProgressSink *progressSink() const override;
     CDesktopFileStorage *desktopContainer() const override;
 
@@ -317,5 +317,5 @@ private:
     bool m_bWizardMustShow = false;
     QString m_strStartWizardFile;
     bool m_bAddUrlRunning = false;
-    std::unique_ptr<CAppMessageHost> m_messageHost;
+    std::unique_ptr<CDesktopPrompts> m_prompts;
 };
