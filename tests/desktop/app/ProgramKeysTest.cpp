@@ -23,6 +23,7 @@
 #include "desktop/controls/DlgMessageDontShow.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PanelCommandHost.h"
 #include "desktop/toolbars/HotkeyTable.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
@@ -611,8 +612,8 @@ TEST_F(ProgramKeys, AShellViewsOwnMenuOpensFromTheMenuBarAndItsItemRunsInTheView
 // alone; ticking the box answers that the notice is not to come again.
 TEST_F(ProgramKeys, NoticesWithADontShowBoxSayWhenTheBoxWasTicked)
 {
-    const auto &notice = dm->commandHooks().dontShowMessage;
-    ASSERT_TRUE(notice);
+    IPanelCommandHost *host = dm->commandHost();
+    ASSERT_TRUE(host);
     for (const bool tick : { false, true }) {
         QString shown;
         bool hasNo = true;
@@ -630,7 +631,7 @@ TEST_F(ProgramKeys, NoticesWithADontShowBoxSayWhenTheBoxWasTicked)
             dialog->findChild<QPushButton *>(QStringLiteral("1"))->click();
             return dialog->result();
         };
-        EXPECT_EQ(notice(QStringLiteral("Nothing to filter here.")), !tick);
+        EXPECT_EQ(host->showDontShowMessage(0, QStringLiteral("Nothing to filter here.")), !tick);
         EXPECT_EQ(shown, QStringLiteral("Nothing to filter here."));
         EXPECT_FALSE(hasNo) << "an information has OK alone";
     }

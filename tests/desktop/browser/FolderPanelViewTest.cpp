@@ -8,6 +8,7 @@
 #include "tests/desktop/browser/EngineFixture.h"
 #include "tests/desktop/browser/FakeLinksFolder.h"
 #include "tests/support/ByteStream.h"
+#include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
 
 #include "desktop/browser/BrowserPrompts.h"
@@ -123,6 +124,8 @@ public:
 // Notes the commands posted to the main window.
 struct PostRecorder final : IPanelCommandHost
 {
+    pf::IUserPrompts &prompts() override { return recorder; }
+    RecordingPrompts recorder;
     void postCommand(unsigned id, qintptr) override { posted.push_back(id); }
     std::vector<unsigned> posted;
 };
@@ -970,6 +973,8 @@ namespace {
 class FiltersHost : public IPanelCommandHost
 {
 public:
+    pf::IUserPrompts &prompts() override { return recorder; }
+    RecordingPrompts recorder;
     CZRO_FilterManager *filterManager() const override { return filters; }
     CZRO_FilterManager *filters = nullptr;
 };
