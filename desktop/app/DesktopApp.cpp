@@ -167,9 +167,6 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
             return m_pMonitor;
         return m_pMainFrame && m_pMainFrame->isVisible() ? m_pMainFrame.data() : nullptr;
     });
-    contentServices().warn = [this](QWidget *, const QString &text, const QString &title) {
-        showMessage(text, title, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
-    };
     contentServices().desktopLoading = [this] { return m_session.isLoading(); };
     contentServices().modalScope = [this](bool open) { open ? m_session.enter() : m_session.leave(); };
     contentServices().saveIfModified = [this] { SaveDesktopIfModified(1); };

@@ -225,6 +225,8 @@ CZRO_DesktopManager::~CZRO_DesktopManager()
     content.addSkinUser = {};
     content.removeSkinUser = {};
     content.mainWindow = nullptr;
+    if (content.prompts == &m_services->prompts())
+        content.prompts = nullptr;
     content.setObjectManager = {};
     content.panels[0] = content.panels[1] = nullptr;
     dropPlain(m_iconStore);
@@ -249,6 +251,7 @@ void CZRO_DesktopManager::bindContentServices()
             m_skinManager->RemoveSkinUser(guid, cabinet);
     };
     s.mainWindow = m_mainFrame;
+    s.prompts = &m_services->prompts();
     s.setObjectManager = [this](CZR_ObjectManager *manager) {
         const bool opening = manager && !m_objectManager;
         const bool closing = !manager && m_objectManager;

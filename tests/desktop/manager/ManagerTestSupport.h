@@ -60,8 +60,8 @@ protected:
 class ReadyDesktopManager : public CZRO_DesktopManager
 {
 public:
-    ReadyDesktopManager()
-        : CZRO_DesktopManager(nullptr, nullptr)
+    explicit ReadyDesktopManager(const DesktopServices *services = nullptr)
+        : CZRO_DesktopManager(nullptr, nullptr, services)
     {
         EXPECT_TRUE(CreateManagers(nullptr, nullptr, 2));
     }

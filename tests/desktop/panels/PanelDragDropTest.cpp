@@ -8,6 +8,7 @@
 // main frame during a section drag with its insertion mark.
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
@@ -45,6 +46,7 @@
 #include "platform/ui/Menu.h"
 
 #include "platform/ui/tabs/TabStrip.h"
+#include "strings/PanelDrops.h"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -870,10 +872,9 @@ TEST_F(PanelNewObjects, OnlyAFileInsideAnArchiveIsRefusedAsASectionLink)
 {
     ArchiveNamesShell archiveShell;
     CContentShell *savedShell = contentServices().shell;
-    auto savedWarn = contentServices().warn;
-    QStringList warnings;
+    RecordingPrompts prompts;
+    pf::IUserPrompts *savedPrompts = std::exchange(contentServices().prompts, &prompts);
     contentServices().shell = &archiveShell;
-    contentServices().warn = [&](QWidget *, const QString &text, const QString &) { warnings << text; };
     const QString file = QDir::tempPath()
         + QStringLiteral("/vr-section-file-%1.txt").arg(QCoreApplication::applicationPid());
     QFile f(file);
@@ -881,7 +882,7 @@ TEST_F(PanelNewObjects, OnlyAFileInsideAnArchiveIsRefusedAsASectionLink)
     f.close();
     const pf::shell::IdList plain = pf::shell::listFromPath(QFile::encodeName(file));
     EXPECT_TRUE(AddSectionFromItem(panel, 0, -1, plain.data(), false));
-    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_TRUE(prompts.asked.isEmpty());
     // An entry inside an archive: the item after the archive file's own.
     QByteArray entry(2, '\0');
     entry += "ZR_01.00";
@@ -891,11 +892,12 @@ TEST_F(PanelNewObjects, OnlyAFileInsideAnArchiveIsRefusedAsASectionLink)
     const pf::shell::IdList inside
         = plain.concat(pf::shell::IdList::copyOf(reinterpret_cast<const pf::u8 *>(entry.constData())));
     EXPECT_FALSE(AddSectionFromItem(panel, 0, -1, inside.data(), false));
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings.first().startsWith(QStringLiteral("File contained in Archive files")));
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.last().text.startsWith(QStringLiteral("File contained in Archive files")));
+    EXPECT_EQ(prompts.last().textId, IDS_ARCHIVE_FILE_NOT_SECTION);
     EXPECT_EQ(drawer(0)->children().size(), 5u);
     contentServices().shell = savedShell;
-    contentServices().warn = savedWarn;
+    contentServices().prompts = savedPrompts;
     QFile::remove(file);
 }
 
