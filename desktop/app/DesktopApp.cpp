@@ -790,11 +790,6 @@ void CDesktopApp::RestoreWindowPlacement()
 
 // ---- messages and the monitor window ----
 
-int CDesktopApp::messageText(const QString &text, unsigned style, int titleId)
-{
-    return showMessage(text, pf::loadString(titleId), style);
-}
-
 CProgressSink *CDesktopApp::progressSink() const
 {
     return m_pMonitor;
@@ -849,11 +844,6 @@ pf::IUserPrompts &CDesktopApp::prompts() const
 int CDesktopApp::showMessage(const QString &text, const QString &caption, unsigned style)
 {
     return m_prompts->messageBox({ .text = text, .caption = caption, .style = style });
-}
-
-int CDesktopApp::message(int id, const QStringList &texts, unsigned style, int titleId)
-{
-    return messageText(desktopapp::text(id, texts), style, titleId);
 }
 
 bool CDesktopApp::createMonitor(int captionId, bool *created)
@@ -1308,18 +1298,6 @@ bool CDesktopApp::IsShiftHeld()
 }
 
 // ---- the default-browser offer ----
-
-bool CDesktopApp::askWarningQuestion(const QString &text)
-{
-    QWidget *parent = m_pMonitor ? static_cast<QWidget *>(m_pMonitor)
-        : m_pMainFrame           ? static_cast<QWidget *>(m_pMainFrame.data())
-                                 : static_cast<QWidget *>(CSplashWindow::current());
-    CDlgWarningQuestion dlg(parent);
-    dlg.m_strMessage = text;
-    dlg.m_bHideCheck = true;
-    dlg.m_strTitle = pf::loadString(IDS_VELUNOR_DESKTOP_WARNING);
-    return dlg.DoModal() == IDOK;
-}
 
 void CDesktopApp::askDefaultBrowser()
 {

@@ -251,10 +251,6 @@ private:
     bool prepareSettingsLocation();
     void updateTitle() override;
     void saveStep(const char *step) override;
-    int message(
-        int id, const QStringList &texts, unsigned style, int titleId = IDS_VELUNOR_DESKTOP_ERROR) override;
-    int messageText(const QString &text, unsigned style, int titleId = IDS_VELUNOR_DESKTOP_ERROR) override;
-    bool askWarningQuestion(const QString &text) override;
     bool createMonitor(int captionId, bool *created) override;
     void destroyMonitor(bool created) override;
     // The rest of what the session asks of the application.
