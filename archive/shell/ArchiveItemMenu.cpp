@@ -394,9 +394,13 @@ HResult CArchiveItemMenu::DoPreview()
         return S_OK;
     // A program or script from an archive is run only when the user says so.
     if (IsExecutableFile(file)) {
-        const int answer = archiveMessageBox(m_owner,
-            loadString(IDS_OPEN_PROGRAM_QUESTION, { QFileInfo(file).fileName() }),
-            loadString(IDS_TITLE_WARNING), ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2);
+        const int answer = archivePrompts().messageBox(
+            { .text = loadString(IDS_OPEN_PROGRAM_QUESTION, { QFileInfo(file).fileName() }),
+                .textId = IDS_OPEN_PROGRAM_QUESTION,
+                .caption = loadString(IDS_TITLE_WARNING),
+                .captionId = IDS_TITLE_WARNING,
+                .style = ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2,
+                .owner = m_owner });
         if (answer != ui::IDYES) {
             CTempFileCleaner::instance().Add(file);
             return S_OK;

@@ -5,6 +5,7 @@
 // and cancelling in every phase.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
 
 #include "archive/engine/ALEntry.h"
@@ -108,14 +109,16 @@ struct Boxes
 {
     QStringList texts;
     int answer = pf::ui::IDYES;
+    RecordingPrompts prompts;
     Boxes()
     {
-        archiveUiHooks().messageBox = [this](QWidget *, const QString &text, const QString &, unsigned) {
-            texts << text;
+        prompts.fallback = [this](const pf::UserPrompt &prompt, bool *) {
+            texts << prompt.text;
             return answer;
         };
+        archiveUiHooks().prompts = &prompts;
     }
-    ~Boxes() { archiveUiHooks().messageBox = nullptr; }
+    ~Boxes() { archiveUiHooks().prompts = nullptr; }
 };
 
 int run(CArchiveOperation &op, ScriptedSink &sink)
