@@ -2,7 +2,7 @@
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/browser/BrowserPrompts.h"
 #include "desktop/content/ui/ContentUi.h"
-#include "desktop/controls/SmallPrompts.h"
+#include "desktop/controls/DesktopPrompts.h"
 #include "platform/dnd/ClipboardVerbs.h"
 #include "platform/dnd/ShellDataObjects.h"
 #include "platform/shell/views/FolderView.h"
@@ -12,9 +12,9 @@ int main(int argc, char **argv)
 {
     // Folders hand out data objects and take drops; "cut", "copy" and
     // "paste" reach the clipboard, asking before a file is replaced.
+    static CDesktopPrompts filePrompts;
     pf::dnd::installShellDataObjects();
-    pf::dnd::installClipboardVerbs();
-    installReplacePrompt();
+    pf::dnd::installClipboardVerbs(filePrompts);
     // "open", "properties" and deleting for good from the folders' menus.
     InstallShellVerbWindows();
     // Folders show the platform's folder view; menus pop up as QMenus.

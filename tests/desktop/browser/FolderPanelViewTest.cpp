@@ -1069,7 +1069,9 @@ void installFileDrops()
         return;
     done = true;
     dnd::installShellDataObjects();
-    dnd::installClipboardVerbs();
+    // The verbs keep the prompts for the whole run; these drops never replace a file.
+    static RecordingPrompts verbPrompts;
+    dnd::installClipboardVerbs(verbPrompts);
 }
 
 QMimeData *filesMime(const QStringList &files)

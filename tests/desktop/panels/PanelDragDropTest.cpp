@@ -112,7 +112,9 @@ protected:
     {
         ProgramFixture::SetUp();
         installShellDataObjects();
-        installClipboardVerbs();
+        // The verbs keep the prompts for the whole run; these drops never replace a file.
+        static RecordingPrompts verbPrompts;
+        installClipboardVerbs(verbPrompts);
         frame = std::make_unique<CZR_MainFrame>(nullptr);
         doc = std::make_unique<CDesktopManagerDocument>(nullptr, frame.get());
         dm = doc->manager();
