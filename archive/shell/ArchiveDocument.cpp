@@ -21,7 +21,6 @@
 #include "archive/shell/ArchiveUiHooks.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/UiThread.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrArchive.h"
 

@@ -20,6 +20,7 @@
 #include "archive/shell/CompressOperation.h"
 #include "archive/shell/DeleteOperation.h"
 #include "archive/shell/ExtractOperation.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/ForeignData.h"
@@ -28,7 +29,6 @@
 #include "platform/shell/IExtractIconA.h"
 #include "platform/shell/IShellView.h"
 #include "platform/shell/Shell.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrArchive.h"
 

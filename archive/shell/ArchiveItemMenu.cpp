@@ -14,6 +14,7 @@
 #include "archive/shell/ExtractOperation.h"
 #include "archive/shell/TempFileCleaner.h"
 #include "platform/core/Guid.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/ForeignData.h"
@@ -21,7 +22,6 @@
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrArchive.h"
 

@@ -5,9 +5,9 @@
 #include "archive/shell/ArchiveJob.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/IArchiveProgressSink.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/UiThread.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrArchive.h"
 

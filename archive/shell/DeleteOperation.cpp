@@ -9,7 +9,7 @@
 #include "archive/shell/ArchiveOperationHelpers_p.h"
 #include "archive/shell/ArchiveTransfer.h"
 #include "archive/shell/IArchiveProgressSink.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrArchive.h"
 

@@ -10,8 +10,8 @@
 #include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/DeleteOperation.h"
 #include "archive/shell/IArchiveProgressSink.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/shell/notify/ChangeBus.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrArchive.h"
 

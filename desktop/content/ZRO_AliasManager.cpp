@@ -17,7 +17,6 @@
 #include "platform/registry/RegistryKey.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
