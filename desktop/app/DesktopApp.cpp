@@ -838,12 +838,12 @@ CDesktopFileStorage *CDesktopApp::desktopContainer() const
 
 pf::IUserPrompts &CDesktopApp::prompts() const
 {
-    return *m_prompts;
+    return m_env.prompts ? *m_env.prompts : *m_prompts;
 }
 
 int CDesktopApp::showMessage(const QString &text, const QString &caption, unsigned style)
 {
-    return m_prompts->messageBox({ .text = text, .caption = caption, .style = style });
+    return prompts().messageBox({ .text = text, .caption = caption, .style = style });
 }
 
 bool CDesktopApp::createMonitor(int captionId, bool *created)

@@ -43,7 +43,9 @@ public:
     // ---- the session's shapes of a prompt (each one prompts() call)
     // A message box of the text id with its fields filled in; the answer.
     int message(int id, const QStringList &texts, unsigned style, int titleId = IDS_VELUNOR_DESKTOP_ERROR);
-    int messageText(const QString &text, unsigned style, int titleId = IDS_VELUNOR_DESKTOP_ERROR);
+    // A composed text; `textId` names the text it starts with.
+    int messageText(
+        const QString &text, unsigned style, int titleId = IDS_VELUNOR_DESKTOP_ERROR, int textId = 0);
     // A Yes/No question in the program's warning dialog without its
     // do-not-show-again box; true on Yes.
     bool askWarningQuestion(const QString &text);

@@ -14,10 +14,13 @@ int IDesktopSessionHost::message(int id, const QStringList &texts, unsigned styl
         .style = style });
 }
 
-int IDesktopSessionHost::messageText(const QString &text, unsigned style, int titleId)
+int IDesktopSessionHost::messageText(const QString &text, unsigned style, int titleId, int textId)
 {
-    return prompts().messageBox(
-        { .text = text, .caption = pf::loadString(titleId), .captionId = titleId, .style = style });
+    return prompts().messageBox({ .text = text,
+        .textId = textId,
+        .caption = pf::loadString(titleId),
+        .captionId = titleId,
+        .style = style });
 }
 
 bool IDesktopSessionHost::askWarningQuestion(const QString &text)
