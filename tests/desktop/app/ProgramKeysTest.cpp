@@ -10,6 +10,7 @@
 #include "tests/support/GTestQt.h"
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/WaitFor.h"
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
@@ -384,9 +385,7 @@ struct ShortcutWindow
         // The window's queued start, and the tree's selection settled (a
         // switch releases the pages, which keeps their changes).
         QTest::qWait(50);
-        for (int i = 0; i < 100 && window->selectionTimer()->isActive(); ++i)
-            QTest::qWait(10);
-        return !window->selectionTimer()->isActive();
+        return vrtest::waitUntil([&] { return !window->selectionTimer()->isActive(); }, 1000);
     }
     // Types the combination into the key field and assigns it to the
     // command.
@@ -419,8 +418,8 @@ TEST_F(ProgramKeys, AnAssignedShortcutRunsAfterApplyOrOk_NotAfterTheWindowIsCanc
     // The window with its tree has no Cancel button: its close box cancels.
     ASSERT_FALSE(findControl<QPushButton>(shortcuts.dialog, CCtrlTab2DDlg::IDCANCEL)->isVisible());
     shortcuts.dialog->close();
-    QTest::qWait(20);
-    ASSERT_EQ(dm->GetObjectManager(), nullptr) << "the window has gone";
+    ASSERT_TRUE(vrtest::waitUntil([&] { return dm->GetObjectManager() == nullptr; }))
+        << "the window has gone";
 
     QApplication::setActiveWindow(frame);
     auto run = [&](Qt::Key key, Qt::KeyboardModifiers mods) {
@@ -436,7 +435,8 @@ TEST_F(ProgramKeys, AnAssignedShortcutRunsAfterApplyOrOk_NotAfterTheWindowIsCanc
     ASSERT_TRUE(shortcuts.open(frame, dm));
     ASSERT_TRUE(shortcuts.assign(32818, Qt::Key_K, ctrlShift));
     shortcuts.click(CCtrlTab2DDlg::IDOK);
-    QTest::qWait(20);
+    // OK closes the window (and applies).
+    EXPECT_TRUE(vrtest::waitUntil([&] { return dm->GetObjectManager() == nullptr; }));
     QApplication::setActiveWindow(frame);
     EXPECT_EQ(run(Qt::Key_K, ctrlShift), back) << "OK applies";
     EXPECT_EQ(run(Qt::Key_J, ctrlShift), std::vector<unsigned> {});
@@ -533,7 +533,7 @@ TEST_F(ProgramKeys, Pictures_WhenAsked)
     shared.insert(3, mf::POPUP, 0, QStringLiteral("&Archive"), std::move(own));
     QObject window;
     bars->SetMenu(&shared, &window, nullptr);
-    QTest::qWait(50);
+    QTest::qWait(50); // the menu bar laid out and painted before the grab: nothing signals it
     frame->grab().save(folder + QStringLiteral("/program-merged-menu.png"));
     bars->RemoveMenus(&shared);
 }

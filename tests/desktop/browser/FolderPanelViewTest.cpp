@@ -10,6 +10,7 @@
 #include "tests/support/ByteStream.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WaitFor.h"
 
 #include "desktop/browser/BrowserPrompts.h"
 #include "desktop/browser/BrowserStatusBar.h"
@@ -55,7 +56,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -79,16 +79,7 @@ using namespace pf::shell;
 
 namespace {
 
-template <class Pred> bool waitUntil(Pred pred, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
+using vrtest::waitUntil;
 
 // A panel owner that keeps the panel's streams in memory and notes each
 // open as "r key" or "w key".

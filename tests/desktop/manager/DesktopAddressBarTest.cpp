@@ -97,7 +97,7 @@ TEST_F(DesktopAddressBar, BurstOfChangesEndsInOneRefreshAfterTheLast)
         view->location = QStringLiteral("/data/%1").arg(i);
         dm->StartAddressBarTimer(dm->panel(0));
         EXPECT_TRUE(dm->isAddressBarTimerPending());
-        QTest::qWait(40);
+        QTest::qWait(40); // the burst's spacing is what is tested: each change comes 40 ms after the last
     }
     EXPECT_TRUE(shown.empty()) << "nothing before the last change has waited 200 ms";
     waitForRefresh();

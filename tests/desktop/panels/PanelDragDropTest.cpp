@@ -10,6 +10,7 @@
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WaitFor.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
@@ -50,7 +51,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -1273,7 +1273,7 @@ protected:
             }
             // VR_PANE_DRAG_SHOT=<png> keeps the screen while the drag rests over the target.
             if (const QString shot = qEnvironmentVariable("VR_PANE_DRAG_SHOT"); !shot.isEmpty()) {
-                QTest::qWait(100);
+                QTest::qWait(100); // the screen painted for the shot
                 QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
             }
             QTest::mouseRelease(w, Qt::LeftButton, {}, to);
@@ -1343,6 +1343,8 @@ TEST_F(PaneDrags, ARestOverASectionTabSwitchesItAndADropWithoutAMoveIsDone)
         const bool switchedInTime
             = QTest::qWaitFor([this] { return panel->treeTabs()->CurTab() == 2; }, 10000);
         Q_UNUSED(switchedInTime); // checked below through the tab
+        // The repeated DragOvers after the switch (every 50 ms) tell the
+        // drag; nothing signals that they have run.
         QTest::qWait(500);
         switched = panel->treeTabs()->CurTab();
         QTest::mouseRelease(w, Qt::LeftButton, {}, onTab);
@@ -1368,14 +1370,14 @@ TEST_F(PaneDrags, AFileDraggedOutOfTheListOntoATreeFolderLandsThere)
     ASSERT_TRUE(AddSectionFromItem(panel, 0, -1, folder.data(), false));
     CFolderPanelView *view = nullptr;
     pf::shell::FolderView *list = nullptr;
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        view = dynamic_cast<CFolderPanelView *>(panel->activeView());
-        list = view && view->shellView() ? static_cast<pf::shell::FolderView *>(view->shellView()) : nullptr;
-        if (list && !list->model()->isLoading() && list->model()->rowCount() == 2)
-            break;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
+    vrtest::waitUntil(
+        [&] {
+            view = dynamic_cast<CFolderPanelView *>(panel->activeView());
+            list = view && view->shellView() ? static_cast<pf::shell::FolderView *>(view->shellView())
+                                             : nullptr;
+            return list && !list->model()->isLoading() && list->model()->rowCount() == 2;
+        },
+        10000);
     ASSERT_TRUE(list && view->treeDrops());
     CCtrlBrowserTree *tree = view->sectionTree();
     tree->Expand(tree->GetRootItem(), tve::EXPAND);
@@ -1403,11 +1405,11 @@ TEST_F(PaneDrags, AFileDraggedOutOfTheListOntoATreeFolderLandsThere)
             QTest::mouseMove(w, from + (to - from) * step / 6);
             QApplication::processEvents();
         }
-        QTest::qWait(50);
+        QTest::qWait(50); // one repeated DragOver (every 50 ms) on the way
         QTest::mouseMove(w, to);
         // VR_TREE_DROP_SHOT=<png> keeps the screen while the file rests over the tree folder.
         if (const QString shot = qEnvironmentVariable("VR_TREE_DROP_SHOT"); !shot.isEmpty()) {
-            QTest::qWait(100);
+            QTest::qWait(100); // the screen painted for the shot
             QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
         }
         QTest::mouseRelease(w, Qt::LeftButton, {}, to);
