@@ -51,6 +51,14 @@ TEST(CaptionStatic, LongDescriptionWrapsAndTheBlockMovesUp)
     const int above = -caption.titleRect().top();
     const int below = caption.descriptionRect().bottom() - caption.height();
     EXPECT_LE(std::abs(above - below), 2);
+    // A layout that asks gets room for the whole block.
+    const int needed = caption.heightForWidth(caption.width());
+    caption.resize(caption.width(), needed);
+    EXPECT_EQ(caption.titleRect().top(), 3);
+    EXPECT_LE(caption.descriptionRect().bottom(), needed);
+    caption.SetText(QStringLiteral("Title\nShort."));
+    EXPECT_EQ(caption.heightForWidth(300), 58) << "a short text keeps the usual height";
+    caption.resize(300, 58);
 
     // A bitmap on the right narrows the text; one that does not load leaves the whole width.
     caption.SetBitmap(724, true);
