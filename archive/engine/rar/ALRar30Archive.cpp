@@ -348,5 +348,5 @@ int ALRar30Archive::Extract(ALEntryList &list)
 
 ALRar30Archive *newALRar30ArchiveFromStorage(ALStorage *storage)
 {
-    return storage ? new (std::nothrow) ALRar30Archive(*storage) : nullptr;
+    return newReadOnlyArchiveFromStorage<ALRar30Archive>(storage);
 }

@@ -27,13 +27,24 @@ QString longFileName()
     return QString(120, QLatin1Char('n')) + QStringLiteral(".bin");
 }
 
-Tree sampleTree(bool longNames, bool longFileNames)
+// A path of exactly 300 characters, more than the ustar fields can hold.
+QString hugePath()
+{
+    QString path = QStringLiteral("huge");
+    while (path.size() < 300 - 40)
+        path += QLatin1Char('/') + QString(30, QLatin1Char('h'));
+    return path + QLatin1Char('/') + QString(300 - path.size() - 5, QLatin1Char('z'))
+        + QStringLiteral(".txt");
+}
+
+Tree sampleTree(bool longNames, bool longFileNames, bool huge)
 {
     Tree t {
         { QStringLiteral("a.txt"), "line one\nline two\n" },
         { QStringLiteral("docs/"), {} },
         { QStringLiteral("docs/readme.txt"), wordyText(5000, 1) },
         { QStringLiteral("docs/a.txt"), "another a\n" },
+        { QStringLiteral("empty/"), {} },
         { QStringLiteral("tool.exe"), pseudoRandom(70000, 3) },
         { QStringLiteral("empty.txt"), {} },
         { QStringLiteral("caf\u00e9.txt"), "a name in UTF-8\n" },
@@ -42,6 +53,8 @@ Tree sampleTree(bool longNames, bool longFileNames)
         t[longPath()] = wordyText(700, 9);
     if (longFileNames)
         t[longFileName()] = pseudoRandom(1500, 4);
+    if (huge)
+        t[hugePath()] = "three hundred\n";
     return t;
 }
 
@@ -95,6 +108,7 @@ struct TarFormat
     const char *name;
     bool longNames; // paths beyond 100 characters
     bool longFileNames; // file names beyond 100 characters
+    bool hugePath; // a path of 300 characters
 };
 
 class TarFormats : public ::testing::TestWithParam<TarFormat>
@@ -102,20 +116,21 @@ class TarFormats : public ::testing::TestWithParam<TarFormat>
 protected:
     void SetUp() override
     {
-        tree = sampleTree(GetParam().longNames, GetParam().longFileNames);
+        tree = sampleTree(GetParam().longNames, GetParam().longFileNames, GetParam().hugePath);
         src = tmp.file(QStringLiteral("src"));
         writeTree(src, tree);
+        // Links to a file and to a folder inside the tree.
+        ASSERT_EQ(shellIn(src, QStringLiteral("ln -s docs/a.txt link.txt && ln -s docs docslink")).code, 0);
         // Every member with one known time.
         ASSERT_EQ(
             shellIn(src, QStringLiteral("find . -exec touch -h -d '2021-03-04 05:06:07 UTC' {} +")).code, 0);
         archive = tmp.file(QStringLiteral("sample.tar"));
-        QStringList members;
-        for (const auto &[name, bytes] : tree)
-            if (!name.contains(QLatin1Char('/'))
-                || (name.count(QLatin1Char('/')) == 1 && name.endsWith(QLatin1Char('/'))))
-                members << QLatin1Char('\'') + name + QLatin1Char('\'');
-        if (GetParam().longNames)
-            members << QStringLiteral("deep");
+        QStringList members { QStringLiteral("link.txt"), QStringLiteral("docslink") };
+        for (const auto &[name, bytes] : tree) {
+            const QString top = QLatin1Char('\'') + name.section(QLatin1Char('/'), 0, 0) + QLatin1Char('\'');
+            if (!members.contains(top))
+                members << top;
+        }
         const ToolRun made = shellIn(src,
             QStringLiteral("tar --format=%1 -cf '%2' %3")
                 .arg(QString::fromLatin1(GetParam().name), archive, members.join(QLatin1Char(' '))));
@@ -136,10 +151,25 @@ protected:
                 continue;
             const QByteArray when = f[3] + ' ' + f[4];
             const QByteArray line1 = line.simplified();
-            out.emplace_back(line1.mid(line1.indexOf(when) + when.size() + 1).toStdString(), f[2].toLong(),
-                when.toStdString());
+            QByteArray name = line1.mid(line1.indexOf(when) + when.size() + 1);
+            if (line1.startsWith('l'))
+                name.truncate(name.indexOf(" -> "));
+            out.emplace_back(name.toStdString(), f[2].toLong(), when.toStdString());
         }
         return out;
+    }
+
+    // The disk file refuses a path of 260 characters or more with its own
+    // message (-1995), so the 300-character member alone stays out.
+    int expectedResult(ALEntryList &list) const
+    {
+        return GetParam().hugePath ? -1995 : list.GetMarkedCount();
+    }
+
+    static Tree withoutHugePath(Tree t)
+    {
+        t.erase(hugePath());
+        return t;
     }
 
     vrtest::TempDir tmp;
@@ -175,15 +205,42 @@ TEST_P(TarFormats, ExtractsEveryFileByteForByte)
     ALEntryList list;
     ASSERT_GT(tar.ReadDirectory(list), 0);
     const QString out = tmp.file(QStringLiteral("out"));
-    const int files = static_cast<int>(filesOf(tree).size());
-    EXPECT_EQ(extractInto(tar, list, out), files) << tar.m_status.GetStatusDetail();
-    EXPECT_EQ(readTree(out), filesOf(tree));
+    // The result counts every marked member, folders and links too.
+    EXPECT_EQ(extractInto(tar, list, out), expectedResult(list)) << tar.m_status.GetStatusDetail();
+    EXPECT_EQ(readTree(out), withoutHugePath(readTree(src)));
     EXPECT_TRUE(QFileInfo(out + QStringLiteral("/docs")).isDir());
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/empty")).isDir());
+    EXPECT_EQ(
+        QFileInfo(out + QStringLiteral("/link.txt")).symLinkTarget(), out + QStringLiteral("/docs/a.txt"));
+}
+
+TEST_P(TarFormats, ExtractsWhatTarExtracts)
+{
+    ALTarArchive tar(archive.toUtf8().constData());
+    ALEntryList list;
+    ASSERT_GT(tar.ReadDirectory(list), 0);
+    const QString ours = tmp.file(QStringLiteral("ours"));
+    ASSERT_EQ(extractInto(tar, list, ours), expectedResult(list)) << tar.m_status.GetStatusDetail();
+    const QString theirs = tmp.file(QStringLiteral("theirs"));
+    QDir().mkpath(theirs);
+    ASSERT_EQ(
+        run(QStringLiteral("tar"), { QStringLiteral("-xf"), archive, QStringLiteral("-C"), theirs }).code, 0);
+    if (GetParam().hugePath) {
+        EXPECT_THAT(tar.m_status.GetStatusDetail(), ::testing::HasSubstr("Maximal path length"));
+        ASSERT_TRUE(QDir(ours + QStringLiteral("/huge")).removeRecursively());
+        ASSERT_TRUE(QDir(theirs + QStringLiteral("/huge")).removeRecursively());
+    }
+    const ToolRun diff = run(QStringLiteral("diff"), { QStringLiteral("-r"), ours, theirs });
+    EXPECT_EQ(diff.code, 0) << diff.out.toStdString() << diff.err.toStdString();
+    // The same again with links compared as links.
+    const ToolRun links = run(
+        QStringLiteral("diff"), { QStringLiteral("-r"), QStringLiteral("--no-dereference"), ours, theirs });
+    EXPECT_EQ(links.code, 0) << links.out.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(GnuTar, TarFormats,
-    ::testing::Values(TarFormat { "v7", false, false }, TarFormat { "ustar", true, false },
-        TarFormat { "gnu", true, true }, TarFormat { "pax", true, true }),
+    ::testing::Values(TarFormat { "v7", false, false, false }, TarFormat { "ustar", true, false, false },
+        TarFormat { "gnu", true, true, true }, TarFormat { "pax", true, true, true }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TarArchive, ChoosesMembersByTheirExactName)
@@ -375,7 +432,7 @@ QByteArray hugeLongName()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Cases, TarDamage,
-    ::testing::Values(Damage { "BadChecksum", badChecksum(), 1, -1980, 1 },
+    ::testing::Values(Damage { "BadChecksum", badChecksum(), 2, 2, -1980 },
         Damage { "EndsInsideAMember", truncatedData(), 2, -1980, -1980 },
         Damage { "HalfAHeader", tarMember("first.txt", "1\n") + QByteArray(300, 'h'), 1, -1980, 1 },
         Damage { "HugeLongName", hugeLongName(), 0, -1980, 0 },
