@@ -300,6 +300,134 @@ TEST(TarArchive, HostileNamesAndLinksAreEntryErrors)
     EXPECT_EQ(refused, 5);
 }
 
+TEST(TarArchive, ADamagedHeaderIsListedAndPassedOverWhileExtracting)
+{
+    vrtest::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("checksum.tar"));
+    QByteArray second = tarMember("second.txt", "2\n");
+    second[148] = '7'; // the checksum no longer matches
+    vrtest::writeFileBytes(
+        path, tarMember("first.txt", "1\n") + second + tarMember("third.txt", "3\n") + tarEnd());
+    ALTarArchive tar(path.toUtf8().constData());
+    ALEntryList list;
+    // The listing takes every header as it stands.
+    ASSERT_EQ(tar.ReadDirectory(list), 3);
+    EXPECT_EQ(names(list), (std::vector<std::string> { "first.txt", "second.txt", "third.txt" }));
+    const QString out = tmp.file(QStringLiteral("out"));
+    NoticeLog log;
+    EXPECT_EQ(extractInto(tar, list, out), -1980);
+    EXPECT_EQ(log.lines, QStringList { QStringLiteral("Skipping to next file header...") });
+    EXPECT_EQ(readTree(out),
+        (Tree { { QStringLiteral("first.txt"), "1\n" }, { QStringLiteral("third.txt"), "3\n" } }));
+    // The member that was never met again says why.
+    EXPECT_EQ(std::string(tar.m_status.GetStatusDetail()),
+        "second.txt: Error in File " + path.toStdString() + " : Invalid header!");
+    // A member after the damage is found on its own.
+    ALTarArchive fresh(path.toUtf8().constData());
+    ALEntryList other;
+    ASSERT_EQ(fresh.ReadDirectory(other), 3);
+    const QString again = tmp.file(QStringLiteral("again"));
+    EXPECT_EQ(extractInto(fresh, other, again, { "third.txt" }), 1);
+    EXPECT_EQ(readTree(again), (Tree { { QStringLiteral("third.txt"), "3\n" } }));
+}
+
+struct TypeCase
+{
+    const char *name;
+    char type;
+    QByteArray data;
+    QString notice; // what the extraction tells
+    bool file; // a regular file with the data is made
+};
+
+class TarTypes : public ::testing::TestWithParam<TypeCase>
+{
+};
+
+TEST_P(TarTypes, MakeWhatTheTypeAllowsWithTheirNotice)
+{
+    const TypeCase &c = GetParam();
+    vrtest::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("types.tar"));
+    vrtest::writeFileBytes(path,
+        tarMember("member", c.data, c.type, c.type == '1' ? "target" : "") + tarMember("next.txt", "n\n")
+            + tarEnd());
+    ALTarArchive tar(path.toUtf8().constData());
+    ALEntryList list;
+    ASSERT_EQ(tar.ReadDirectory(list), 2);
+    // Members of the kinds without data have none, whatever their size field says.
+    EXPECT_EQ(names(list), (std::vector<std::string> { "member", "next.txt" }));
+    const QString out = tmp.file(QStringLiteral("out"));
+    NoticeLog log;
+    EXPECT_EQ(extractInto(tar, list, out), 2) << tar.m_status.GetStatusDetail();
+    EXPECT_EQ(log.lines, c.notice.isEmpty() ? QStringList() : QStringList { c.notice });
+    Tree expected { { QStringLiteral("next.txt"), "n\n" } };
+    if (c.file)
+        expected[QStringLiteral("member")] = c.data;
+    EXPECT_EQ(readTree(out), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TarTypes,
+    ::testing::Values(TypeCase { "Regular", '0', "data\n", {}, true },
+        TypeCase { "OldRegular", '\0', "data\n", {}, true },
+        TypeCase { "Contiguous", '7', "data\n", QStringLiteral("Unknown file type 55 for member"), true },
+        TypeCase { "Unknown", 'Z', "data\n", QStringLiteral("Unknown file type 90 for member"), true },
+        TypeCase { "HardLink", '1', {},
+            QStringLiteral("Cannot link member to target: linking not supported by DOS"), false },
+        TypeCase { "CharacterDevice", '3', {}, QStringLiteral("Cannot create special file member"), false },
+        TypeCase { "BlockDevice", '4', {}, QStringLiteral("Cannot create special file member"), false },
+        TypeCase { "Fifo", '6', {}, QStringLiteral("Cannot create special file member"), false }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct LinkCase
+{
+    const char *name;
+    QByteArray member;
+    QByteArray target;
+    bool made;
+};
+
+class TarLinks : public ::testing::TestWithParam<LinkCase>
+{
+};
+
+TEST_P(TarLinks, AreMadeOnlyWhenTheyStayInside)
+{
+    const LinkCase &c = GetParam();
+    vrtest::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("links.tar"));
+    // "top" points at the destination itself, so ".." behind it leads out.
+    vrtest::writeFileBytes(path,
+        tarMember("docs/", {}, '5') + tarMember("docs/a.txt", "a\n") + tarMember("top", {}, '2', ".")
+            + tarMember(c.member, {}, '2', c.target) + tarEnd());
+    ALTarArchive tar(path.toUtf8().constData());
+    ALEntryList list;
+    ASSERT_EQ(tar.ReadDirectory(list), 4);
+    const QString out = tmp.file(QStringLiteral("box/out"));
+    const int result = extractInto(tar, list, out);
+    const QFileInfo link(out + QLatin1Char('/') + QString::fromUtf8(c.member));
+    EXPECT_EQ(link.isSymLink(), c.made);
+    if (c.made) {
+        EXPECT_EQ(result, 4) << tar.m_status.GetStatusDetail();
+        EXPECT_EQ(QFile::symLinkTarget(link.filePath()).isEmpty(), false);
+    } else {
+        EXPECT_EQ(result, -1995);
+        EXPECT_EQ(std::string(tar.m_status.GetStatusDetail()),
+            std::string(c.member.constData()) + ": The member \"" + c.member.constData()
+                + "\" was not extracted: its link leads outside the destination folder.");
+    }
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/top")).isSymLink());
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, TarLinks,
+    ::testing::Values(LinkCase { "ToAFile", "link.txt", "docs/a.txt", true },
+        LinkCase { "UpAndBackDown", "docs/up.txt", "../docs/a.txt", true },
+        LinkCase { "Dangling", "later", "not/yet/there", true },
+        LinkCase { "Absolute", "abs", "/etc/passwd", false },
+        LinkCase { "OutOfTheFolder", "docs/out", "../../outside", false },
+        LinkCase { "ThroughALinkToTheTop", "docs/via", "../top/..", false }),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(TarArchive, ExistingFilesFollowTheAnswers)
 {
     vrtest::TempDir tmp;
@@ -332,7 +460,8 @@ TEST(TarArchive, ExistingFilesFollowTheAnswers)
         ALTarArchive tar(path.toUtf8().constData());
         ALEntryList list(&monitor);
         ASSERT_EQ(tar.ReadDirectory(list), 3);
-        extractInto(tar, list, out);
+        // Kept and passed-over members count too: the result is the marked count.
+        EXPECT_EQ(extractInto(tar, list, out), 3);
         EXPECT_EQ(static_cast<int>(monitor.asked.size()), c.questions);
         EXPECT_EQ(vrtest::fileBytes(out + QStringLiteral("/one.txt")), c.one);
         EXPECT_EQ(vrtest::fileBytes(out + QStringLiteral("/two.txt")), c.two);
