@@ -189,16 +189,7 @@ int ALArjArchive::readHeader(Member &m)
     if (h.hostOs == kUnixHost) {
         m.time.SetFromUtcSeconds(static_cast<pf::i64>(h.time));
     } else {
-        struct tm tm
-        {
-        };
-        tm.tm_sec = static_cast<int>((h.time & 31) * 2);
-        tm.tm_min = static_cast<int>((h.time >> 5) & 63);
-        tm.tm_hour = static_cast<int>((h.time >> 11) & 31);
-        tm.tm_mday = static_cast<int>((h.time >> 16) & 31);
-        tm.tm_mon = static_cast<int>((h.time >> 21) & 15) - 1;
-        tm.tm_year = static_cast<int>(h.time >> 25) + 80;
-        m.time.SetTimeDate(&tm);
+        m.time = dosTimeDate(h.time);
     }
     return 1;
 }

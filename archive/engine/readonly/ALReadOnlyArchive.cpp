@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <sys/stat.h>
@@ -44,6 +45,23 @@ std::string ALReadOnlyArchive::systemText(const std::string &bytes, bool oem)
         return bytes;
     const QByteArray text = pf::cp::toSystem(oem ? pf::cp::fromOem(view) : pf::cp::fromSystem(view));
     return std::string(text.constData(), static_cast<std::size_t>(text.size()));
+}
+
+ALTimeDate ALReadOnlyArchive::dosTimeDate(pf::u32 dos, bool seconds)
+{
+    struct tm tm
+    {
+    };
+    if (seconds)
+        tm.tm_sec = static_cast<int>((dos & 31) * 2);
+    tm.tm_min = static_cast<int>((dos >> 5) & 63);
+    tm.tm_hour = static_cast<int>((dos >> 11) & 31);
+    tm.tm_mday = static_cast<int>((dos >> 16) & 31);
+    tm.tm_mon = static_cast<int>((dos >> 21) & 15) - 1;
+    tm.tm_year = static_cast<int>(dos >> 25) + 80;
+    ALTimeDate t;
+    t.SetTimeDate(&tm);
+    return t;
 }
 
 ALEntry *ALReadOnlyArchive::newListedEntry(ALEntryList &list)

@@ -140,6 +140,10 @@ protected:
     // valid UTF-8, else read as Windows-1252; with oem, read as CP437.
     static std::string systemText(const std::string &bytes, bool oem = false);
 
+    // The calendar fields of an MS-DOS date and time, without a zone
+    // conversion; the seconds (in steps of two) only when asked for.
+    static ALTimeDate dosTimeDate(pf::u32 dos, bool seconds = true);
+
     // A new entry made through the list's tool kit, linked into the list.
     // Null when an engine, the storage or the entry cannot be made; the
     // archive's status then holds -1998, -1997 or -1999 with its text.
