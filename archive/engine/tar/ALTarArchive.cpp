@@ -152,6 +152,25 @@ bool staysInside(const std::string &destination, const std::string &path, const 
     return r == root.end() || (std::next(r) == root.end() && r->empty());
 }
 
+// Whether an earlier extraction made this very link at member below
+// destination, with no link on the way there: it then stays as it is.
+bool sameLinkThere(const std::string &destination, const std::string &member, const std::string &target)
+{
+    namespace fs = std::filesystem;
+    if (!ALIsSafeMemberName(member.c_str()))
+        return false;
+    std::error_code ec;
+    const fs::path root = fs::absolute(destination.empty() ? "." : destination, ec);
+    const fs::path link = (root / member).lexically_normal();
+    if (ec || fs::read_symlink(link, ec) != fs::path(target) || ec)
+        return false;
+    const fs::path folder = fs::canonical(link.parent_path(), ec);
+    fs::path expected = fs::canonical(root, ec);
+    if (fs::path(member).has_parent_path())
+        expected = (expected / fs::path(member).parent_path()).lexically_normal();
+    return !ec && folder == expected;
+}
+
 } // namespace
 
 ALTarArchive::ALTarArchive(ALStorage &storage)
@@ -354,8 +373,10 @@ int ALTarArchive::makeLink(Run &run, ALEntry &entry, const Member &m)
     if (out.GetType() != AL_FILE_OBJECT)
         return 0;
     const std::string path = targetPath(out);
-    if (ALIsSafeMemberName(memberPath(out).c_str())
-        && !staysInside(alDiskPath(out.m_pathAddPrefix.GetSafeName()), path, m_linkName)) {
+    const std::string destination = alDiskPath(out.m_pathAddPrefix.GetSafeName());
+    if (sameLinkThere(destination, memberPath(out), m_linkName))
+        return 1;
+    if (ALIsSafeMemberName(memberPath(out).c_str()) && !staysInside(destination, path, m_linkName)) {
         out.m_status.SetError(-1995,
             "The member \"%s\" was not extracted: its link leads outside the destination folder.",
             m.name.c_str());

@@ -428,6 +428,28 @@ INSTANTIATE_TEST_SUITE_P(Targets, TarLinks,
         LinkCase { "ThroughALinkToTheTop", "docs/via", "../top/..", false }),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(TarArchive, ExtractingAgainKeepsTheLinksItMade)
+{
+    vrtest::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("again.tar"));
+    vrtest::writeFileBytes(path,
+        tarMember("docs/a.txt", "a\n") + tarMember("docs/link.txt", {}, '2', "a.txt")
+            + tarMember("top.txt", {}, '2', "docs/a.txt") + tarEnd());
+    const QString out = tmp.file(QStringLiteral("out"));
+    for (int round = 0; round < 2; ++round) {
+        AnswerMonitor monitor;
+        monitor.answers = { 2 };
+        ALTarArchive tar(path.toUtf8().constData());
+        ALEntryList list(&monitor);
+        ASSERT_EQ(tar.ReadDirectory(list), 3);
+        EXPECT_EQ(extractInto(tar, list, out), 3) << round << ": " << tar.m_status.GetStatusDetail();
+        EXPECT_EQ(
+            QFile::symLinkTarget(out + QStringLiteral("/top.txt")), out + QStringLiteral("/docs/a.txt"));
+        EXPECT_EQ(QFile::symLinkTarget(out + QStringLiteral("/docs/link.txt")),
+            out + QStringLiteral("/docs/a.txt"));
+    }
+}
+
 TEST(TarArchive, ExistingFilesFollowTheAnswers)
 {
     vrtest::TempDir tmp;
