@@ -49,7 +49,9 @@ public:
     // One entry per member header; the count, or the negative status.
     int ReadDirectory(ALEntryList &list) override;
     // Extracts the marked entries below their destination; the number of
-    // members extracted, or the negative status.
+    // members extracted, or the negative status. A marked entry that the
+    // walk, having read the archive to its end, did not meet again gets
+    // -1980 "Invalid header" on its storage.
     int Extract(ALEntryList &list) override;
 
     // Answers of the overwrite question (the monitor's ReplaceExistingFile).
