@@ -159,19 +159,6 @@ protected:
         return out;
     }
 
-    // The disk file refuses a path of 260 characters or more with its own
-    // message (-1995), so the 300-character member alone stays out.
-    int expectedResult(ALEntryList &list) const
-    {
-        return GetParam().hugePath ? -1995 : list.GetMarkedCount();
-    }
-
-    static Tree withoutHugePath(Tree t)
-    {
-        t.erase(hugePath());
-        return t;
-    }
-
     vrtest::TempDir tmp;
     Tree tree;
     QString src;
@@ -206,8 +193,8 @@ TEST_P(TarFormats, ExtractsEveryFileByteForByte)
     ASSERT_GT(tar.ReadDirectory(list), 0);
     const QString out = tmp.file(QStringLiteral("out"));
     // The result counts every marked member, folders and links too.
-    EXPECT_EQ(extractInto(tar, list, out), expectedResult(list)) << tar.m_status.GetStatusDetail();
-    EXPECT_EQ(readTree(out), withoutHugePath(readTree(src)));
+    EXPECT_EQ(extractInto(tar, list, out), list.GetMarkedCount()) << tar.m_status.GetStatusDetail();
+    EXPECT_EQ(readTree(out), readTree(src));
     EXPECT_TRUE(QFileInfo(out + QStringLiteral("/docs")).isDir());
     EXPECT_TRUE(QFileInfo(out + QStringLiteral("/empty")).isDir());
     EXPECT_EQ(
@@ -220,15 +207,13 @@ TEST_P(TarFormats, ExtractsWhatTarExtracts)
     ALEntryList list;
     ASSERT_GT(tar.ReadDirectory(list), 0);
     const QString ours = tmp.file(QStringLiteral("ours"));
-    ASSERT_EQ(extractInto(tar, list, ours), expectedResult(list)) << tar.m_status.GetStatusDetail();
+    ASSERT_EQ(extractInto(tar, list, ours), list.GetMarkedCount()) << tar.m_status.GetStatusDetail();
     const QString theirs = tmp.file(QStringLiteral("theirs"));
     QDir().mkpath(theirs);
     ASSERT_EQ(
         run(QStringLiteral("tar"), { QStringLiteral("-xf"), archive, QStringLiteral("-C"), theirs }).code, 0);
     if (GetParam().hugePath) {
-        EXPECT_THAT(tar.m_status.GetStatusDetail(), ::testing::HasSubstr("Maximal path length"));
-        ASSERT_TRUE(QDir(ours + QStringLiteral("/huge")).removeRecursively());
-        ASSERT_TRUE(QDir(theirs + QStringLiteral("/huge")).removeRecursively());
+        EXPECT_TRUE(QFileInfo(ours + QLatin1Char('/') + hugePath()).isFile());
     }
     const ToolRun diff = run(QStringLiteral("diff"), { QStringLiteral("-r"), ours, theirs });
     EXPECT_EQ(diff.code, 0) << diff.out.toStdString() << diff.err.toStdString();
