@@ -248,7 +248,7 @@ pf::shell::IdList CreateItemId(const QByteArray &header, const QString &name, co
     for (const QByteArray &t : texts)
         length += std::size_t(t.size()) + 1;
     if (length + 2 > 0xFFFF) {
-        ShowErrorMessage(nullptr, -1, LoadResString(108));
+        ShowErrorMessage(nullptr, 8, LoadResString(108), 108); // ERROR_NOT_ENOUGH_MEMORY
         return {};
     }
     QByteArray item(qsizetype(length + 4), '\0');

@@ -1,60 +1,62 @@
 #pragma once
 // The links library's module state that its records, files and helpers use:
 // the attached host and its path resolver, the message channel the host
-// hands in, the tree's root and flags, the record list of old data files
-// and the published progress dialog. One object per loaded library, reached
-// through instance(); tests install their own.
+// hands in, the tree's root and flags, the record list of old data files and
+// the published progress dialog. The library makes one when its host hands
+// it the message channel and installs it as the current one; tests install
+// their own. Without a current module there is no host: the helpers take
+// their no-host paths and messages only go to the log.
 //
 // Threading: changed on the main thread only (attach, detach, load, save);
 // workers read it while a tree operation runs.
 
 #include "links/core/NodeObj.h"
-#include "platform/core/Types.h"
+#include "platform/core/IUserPrompts.h"
 
 #include <QString>
-
-#include <memory>
 
 class IHostBrowser;
 class IPathResolver;
 class ITreeProgress;
-class IUserPrompts;
 class NodeData;
-class NodeFactory;
 
 class LinkModule
 {
 public:
-    LinkModule();
+    // The channel is the host's and outlives the module.
+    explicit LinkModule(pf::IUserPrompts &prompts);
     ~LinkModule();
+    LinkModule(const LinkModule &) = delete;
+    LinkModule &operator=(const LinkModule &) = delete;
 
-    static LinkModule &instance();
-    // Installs a module state (not owned) in place of the library's own;
-    // null goes back to the library's own.
-    static void setInstance(LinkModule *module);
+    // The module in use, or null; the caller keeps ownership.
+    static LinkModule *current();
+    static void setCurrent(LinkModule *module);
 
-    // The host browser (IHostBrowser2), its path resolver and the message
-    // channel; none of them owned (the attach holds the references).
+    pf::IUserPrompts &prompts;
+
+    // A host attaches (or detaches with nulls): the tree is to be loaded
+    // again and a refused save is allowed again. Not owned; the attach
+    // holds the references.
+    void SetHost(IHostBrowser *hostBrowser, IPathResolver *resolver);
     IHostBrowser *g_pHostBrowser = nullptr;
     IPathResolver *g_pPathResolver = nullptr;
-    IUserPrompts *prompts = nullptr;
 
-    // The tree's root (owned through one reference) and the node factory
-    // that makes its children.
+    // The tree's root; the module holds one reference.
     NodeData *root() const { return m_root; }
     void setRoot(NodeData *root);
 
     bool g_bTreeLoaded = false;
     bool g_bTreeDirty = false;
-    // Set after a load that failed or was not supported: the stream is not
-    // written until a load succeeds or a host attaches again.
+    // Set after a load that failed or was not supported: the host stream is
+    // not written until a load succeeds or a host attaches again, so a tree
+    // read in part never replaces data it could not read.
     bool saveRefused = false;
 
     // The records read from an old data file (g_pRecordList).
     NodeRecordList recordList;
-
+    // The tree's progress dialog while an operation runs (not owned).
     ITreeProgress *progress = nullptr;
-
     // The icon cache folder, once found.
     QString iconCacheFolder;
 

@@ -6,13 +6,23 @@
 #include "platform/core/OleDate.h"
 #include "platform/fs/Folders.h"
 
+namespace {
+
+IPathResolver *resolverOf()
+{
+    LinkModule *module = LinkModule::current();
+    return module ? module->g_pPathResolver : nullptr;
+}
+
+} // namespace
+
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QLocale>
 
 bool ExpandPathPlaceholders(const QString &path, QString *out, int size)
 {
-    IPathResolver *resolver = LinkModule::instance().g_pPathResolver;
+    IPathResolver *resolver = resolverOf();
     if (!resolver || !out || !path.startsWith(u'%'))
         return false;
     QString expanded;
@@ -32,13 +42,13 @@ QString GetExpandedPath(const QString &path)
 
 bool IsPlaceholderPath(const QString &path)
 {
-    IPathResolver *resolver = LinkModule::instance().g_pPathResolver;
+    IPathResolver *resolver = resolverOf();
     return resolver && resolver->IsPlainPath(path) == 0;
 }
 
 bool ResolvePathAliasesInPlace(QString &path)
 {
-    IPathResolver *resolver = LinkModule::instance().g_pPathResolver;
+    IPathResolver *resolver = resolverOf();
     if (!resolver || resolver->IsPlainPath(path) != 1)
         return false;
     QString expanded;

@@ -11,6 +11,16 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
 
+namespace {
+
+IPathResolver *resolverOf()
+{
+    LinkModule *module = LinkModule::current();
+    return module ? module->g_pPathResolver : nullptr;
+}
+
+} // namespace
+
 pidl_t GetPidlItem(pidl_t list, int n)
 {
     if (!list)
@@ -129,7 +139,7 @@ IdList ParsePathToPidl(const QString &text)
 
 pf::HResult ParseDisplayNameToPidl(const QString &text, IdList *list)
 {
-    IPathResolver *resolver = LinkModule::instance().g_pPathResolver;
+    IPathResolver *resolver = resolverOf();
     if (!resolver || !list)
         return pf::HResult(0x80070002);
     if (resolver->IsPlainPath(text) == 0)

@@ -15,13 +15,39 @@
 
 #include <sys/stat.h>
 
-int ShowErrorMessage(QWidget *owner, pf::i64 errorCode, const QString &text)
+int ShowErrorMessage(QWidget *owner, pf::i64 errorCode, const QString &text, int textId)
 {
     const QString system = GetSystemErrorText(errorCode);
-    const QString message = text.isEmpty() ? system : text + u'\n' + system;
-    qCInfo(lcLinks) << "error shown:" << message;
-    Q_UNUSED(owner);
-    return 0;
+    pf::UserPrompt prompt;
+    prompt.text = text.isEmpty() ? system : text + u'\n' + system;
+    prompt.textId = textId;
+    prompt.captionId = 208;
+    prompt.caption = LoadResString(208);
+    prompt.style = pf::ui::MB_OK | pf::ui::MB_ICONSTOP | pf::ui::MB_TOPMOST;
+    prompt.owner = owner;
+    LinkModule *module = LinkModule::current();
+    if (!module) {
+        qCWarning(lcLinks) << "no host to show:" << prompt.text;
+        return pf::ui::IDOK;
+    }
+    return module->prompts.messageBox(prompt);
+}
+
+int ShowLinkMessage(QWidget *owner, int textId, const QString &text, unsigned style)
+{
+    pf::UserPrompt prompt;
+    prompt.text = text;
+    prompt.textId = textId;
+    prompt.captionId = 32832;
+    prompt.caption = LoadResString(32832);
+    prompt.style = style;
+    prompt.owner = owner;
+    LinkModule *module = LinkModule::current();
+    if (!module) {
+        qCWarning(lcLinks) << "no host to show:" << prompt.text;
+        return (style & pf::ui::MB_TYPEMASK) == pf::ui::MB_OK ? pf::ui::IDOK : pf::ui::IDNO;
+    }
+    return module->prompts.messageBox(prompt);
 }
 
 QString GetSystemErrorText(pf::i64 errorCode)
@@ -41,7 +67,7 @@ QString LoadResString(int id)
 
 void ShowTooDeepMessage(int textId, QWidget *owner)
 {
-    ShowErrorMessage(owner, -1, links::formatNumbers(LoadResString(textId), { links::maxTreeDepth }));
+    ShowErrorMessage(owner, -1, links::formatNumbers(LoadResString(textId), { links::maxTreeDepth }), textId);
 }
 
 QString GetDataFolder()
@@ -54,9 +80,9 @@ QString GetDataFolder()
 
 QString GetIconCacheFolder()
 {
-    LinkModule &module = LinkModule::instance();
-    if (!module.iconCacheFolder.isEmpty())
-        return module.iconCacheFolder;
+    LinkModule *module = LinkModule::current();
+    if (module && !module->iconCacheFolder.isEmpty())
+        return module->iconCacheFolder;
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (cache.isEmpty())
         return {};
@@ -71,7 +97,8 @@ QString GetIconCacheFolder()
     // The icons are the user's own: nobody else reads or plants them.
     if (::chmod(QFile::encodeName(folder).constData(), 0700) != 0)
         qCWarning(lcLinks) << "cannot restrict the icon cache folder" << folder;
-    module.iconCacheFolder = folder;
+    if (module)
+        module->iconCacheFolder = folder;
     return folder;
 }
 
@@ -85,7 +112,7 @@ bool CreateDirectoryPath(const QString &path)
 bool CreateDirectoryTree(const QString &path)
 {
     if (path.isEmpty()) {
-        ShowErrorMessage(nullptr, -1, links::linkString(130, { path }));
+        ShowErrorMessage(nullptr, -1, links::linkString(130, { path }), 130);
         return false;
     }
     if (QFileInfo(path).isDir())
@@ -158,8 +185,16 @@ int CheckInternetConnection(QWidget *owner, const QString &location)
     const int state = pf::net::connectionState();
     if (owner && state != 2) {
         // Deferred: the message dialog of the links wizards (CMessageDlg)
-        // shows this under its heading 35027; until then the error box does.
-        ShowErrorMessage(owner, -1, LoadResString(state == 1 ? 35025 : 35026));
+        // shows this under its heading; until then the plain warning box.
+        const int textId = state == 1 ? 35025 : 35026;
+        pf::UserPrompt prompt;
+        prompt.text = LoadResString(textId);
+        prompt.textId = textId;
+        prompt.caption = LoadResString(35027);
+        prompt.captionId = 35027;
+        prompt.owner = owner;
+        if (LinkModule *module = LinkModule::current())
+            module->prompts.warning(prompt);
     }
     return state;
 }

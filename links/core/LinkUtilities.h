@@ -17,7 +17,11 @@ class NodeData;
 // An error box captioned "Velunor Bookmark Error": the text, a line break and
 // the system's text for the code (nothing after the line break for a code
 // without one); without a text only the system's text.
-int ShowErrorMessage(QWidget *owner, pf::i64 errorCode, const QString &text = QString());
+// textId names the text's string for logs and tests (0 when none).
+int ShowErrorMessage(QWidget *owner, pf::i64 errorCode, const QString &text = QString(), int textId = 0);
+// A box captioned "Velunor Bookmark" with the style's buttons and icon; the
+// button pressed.
+int ShowLinkMessage(QWidget *owner, int textId, const QString &text, unsigned style);
 // The system's text for a code, without a final line break; empty when none.
 QString GetSystemErrorText(pf::i64 errorCode);
 // A text of the library's table (at most 2083 characters).

@@ -193,8 +193,8 @@ bool AddNodeRecordToList(std::unique_ptr<CNodeObj> record, NodeRecordList &list,
     }
     const pf::Guid login = record->m_guidLogin;
     list.push_back(std::move(record));
-    LinkModule &module = LinkModule::instance();
-    if (ITreeProgress *progress = module.progress) {
+    LinkModule *module = LinkModule::current();
+    if (ITreeProgress *progress = module ? module->progress : nullptr) {
         if (progress->GetMode() == ITreeProgress::countedExport) {
             if (progress->GetPos() >= progress->GetUpper())
                 progress->SetRange(progress->GetLower(), progress->GetUpper());
