@@ -135,9 +135,8 @@ bool IsRelativeLocation(const QString &location)
     QString text;
     if (!ExpandPathPlaceholders(location, &text, 2083))
         text = location;
-    if (text.startsWith(QLatin1StringView("file:///"), Qt::CaseInsensitive))
-        text = text.mid(8);
-    else if (text.startsWith(QLatin1StringView("file://"), Qt::CaseInsensitive))
+    // "file:///home/u" keeps the slash that makes its path absolute.
+    if (text.startsWith(QLatin1StringView("file://"), Qt::CaseInsensitive))
         text = text.mid(7);
     // POSIX paths are absolute with their leading "/"; a Windows drive path
     // made elsewhere still names a local file.

@@ -43,7 +43,7 @@ bool CreateDirectoryTree(const QString &path);
 QString GetParentPathPart(const QString &path);
 
 // 0 for an absolute local path (after placeholder expansion and without a
-// leading "file:///" or "file://"), 1 otherwise (also for an empty text).
+// leading "file://"), 1 otherwise (also for an empty text).
 bool IsRelativeLocation(const QString &location);
 // 0 empty, 1 absolute local path, 2 anything else (addresses).
 int GetLocationKind(const QString &location);
