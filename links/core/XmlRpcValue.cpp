@@ -81,7 +81,7 @@ QString FormatXmlRpcValue(const CXmlRpcValue &value)
     QString inner;
     switch (value.kind()) {
     case CXmlRpcValue::kindBoolean:
-        inner = QStringLiteral("<boolean>%1</boolean>").arg(value.word() ? u'1' : u'0');
+        inner = value.word() ? QStringLiteral("<boolean>1</boolean>") : QStringLiteral("<boolean>0</boolean>");
         break;
     case CXmlRpcValue::kindInteger:
         inner = QStringLiteral("<i4>%1</i4>").arg(pf::i32(value.word()));
