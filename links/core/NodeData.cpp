@@ -88,11 +88,16 @@ void NodeData::OnChildLoginRead(NodeData *child)
     Q_UNUSED(child);
 }
 
+bool NodeData::hasNodeObject(pf::u16 type, int recordVersion)
+{
+    const bool folder = recordVersion >= 0x09 ? links::isLinkFolderType(type)
+                                              : (type <= 2 || type == 9 || type == 10);
+    return folder || links::isVirtualType(type) || type == links::nodePlayback;
+}
+
 NodeData *NodeData::makeChild(pf::u16 type, int recordVersion) const
 {
-    const bool known = recordVersion >= 0x09 ? links::isLinkFolderType(type)
-                                             : (type <= 2 || type == 9 || type == 10);
-    if (!known && !links::isVirtualType(type) && type != links::nodePlayback)
+    if (!hasNodeObject(type, recordVersion))
         return nullptr;
     return m_factory ? m_factory->CreateNode(type) : nullptr;
 }
@@ -154,13 +159,17 @@ void NodeData::readTree(pf::Archive &ar, ITreeProgress *progress, int depth, int
             pf::u16 childType = 0;
             ar >> childType;
             NodeData *child = makeChild(childType, version);
-            const bool known = child != nullptr;
+            bool known = child != nullptr;
             // A type without an object is read into a scratch node and
             // dropped, so the archive stays in step.
             if (!child)
                 child = new NodeData(m_factory, childType);
             std::unique_ptr<NodeData, void (*)(NodeData *)> hold(child, [](NodeData *n) { n->release(); });
             child->readTree(ar, progress, depth, tooDeep, scheduleFeeds);
+            // The record's own word gives the type; one without an object
+            // (a second root, say) would be written under a code no reader
+            // keeps, so it is dropped here already.
+            known = known && hasNodeObject(child->type(), treeVersion);
             if (keep && known && !(progress && progress->IsCancelled()))
                 AddChild(child, depth, nullptr, scheduleFeeds);
             if (version >= 0x09)

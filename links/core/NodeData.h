@@ -139,6 +139,7 @@ protected:
     virtual void OnChildLoginRead(NodeData *child);
 
 private:
+    static bool hasNodeObject(pf::u16 type, int recordVersion);
     NodeData *makeChild(pf::u16 type, int recordVersion) const;
     void readTree(pf::Archive &ar, ITreeProgress *progress, int depth, int *tooDeep, bool scheduleFeeds);
     void writeTree(pf::Archive &ar, bool includeVirtual, IconKeyMap *iconMap, ITreeProgress *progress,

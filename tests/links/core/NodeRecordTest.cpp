@@ -297,10 +297,15 @@ TEST(TreeRecord, ChildrenWithoutANodeObject_AreReadAndDropped)
     linktest::Module m;
     const QByteArray bytes = stored([&](pf::Archive &ar) {
         treeRecord(ar, 0x07, 8, QString(), [](pf::Archive &ar) {
-            ar << pf::i32(3);
+            ar << pf::i32(5);
             for (pf::u16 type : { 65, 4, 0 }) {
                 ar << type;
                 treeRecord(ar, 0x07, type, QStringLiteral("T%1").arg(type));
+            }
+            // Codes of folders whose records name a type without an object.
+            for (pf::u16 recordType : { 8, 5 }) {
+                ar << pf::u16(0);
+                treeRecord(ar, 0x0C, recordType, QStringLiteral("R%1").arg(recordType));
             }
         });
         ar << pf::u32(0xC0FFEE);
