@@ -174,7 +174,7 @@ int runChild(bool save, int nodes, const QString &path)
     if (!LoadTreeFromHostStorage(&host))
         return 1;
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    const int count = root->CountItems(true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true);
+    const int count = root->CountItems(false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true);
     const long tree = residentKb() - base;
     std::printf("%6d nodes: load %7.1f ms (%5.2f us/node), %d nodes read, tree %7ld kB, peak %7ld kB (%.2fx)\n",
         nodes, ms, ms * 1e3 / nodes, count, tree, peakKb() - base, double(peakKb() - base) / double(std::max(1L, tree)));
@@ -197,8 +197,12 @@ int main(int argc, char **argv)
         for (bool save : { true, false }) {
             std::fflush(stdout);
             const pid_t pid = ::fork();
-            if (pid == 0)
-                ::_exit(runChild(save, nodes, path));
+            if (pid == 0) {
+                const int rc = runChild(save, nodes, path);
+                // _exit flushes nothing.
+                std::fflush(stdout);
+                ::_exit(rc);
+            }
             int status = 0;
             ::waitpid(pid, &status, 0);
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

@@ -35,6 +35,16 @@ void writeGuid(pf::Archive &ar, const pf::Guid &guid)
     ar.Write(guid.data(), 16);
 }
 
+// Set while the reader makes a child: its record brings the node GUID, and
+// drawing a fresh one per node was a third of a large tree's loading.
+thread_local bool t_guidFromRecord = false;
+
+struct GuidFromRecord
+{
+    GuidFromRecord() { t_guidFromRecord = true; }
+    ~GuidFromRecord() { t_guidFromRecord = false; }
+};
+
 // The counted-mode text under the dialog's rule: near the end and every
 // tenth item.
 void countStep(ITreeProgress *progress, int textId)
@@ -50,7 +60,7 @@ void countStep(ITreeProgress *progress, int textId)
 
 NodeData::NodeData(const NodeFactory *factory, pf::u16 type)
     : m_wType(type)
-    , m_guidNode(pf::Guid::createNew())
+    , m_guidNode(t_guidFromRecord ? pf::Guid() : pf::Guid::createNew())
     , m_factory(factory)
 {
     m_dtCreated = m_dtModified = m_dtThird = pf::oleDateNow();
@@ -158,12 +168,17 @@ void NodeData::readTree(pf::Archive &ar, ITreeProgress *progress, int depth, int
         for (pf::i32 i = 0; i < count; ++i) {
             pf::u16 childType = 0;
             ar >> childType;
-            NodeData *child = makeChild(childType, version);
-            bool known = child != nullptr;
-            // A type without an object is read into a scratch node and
-            // dropped, so the archive stays in step.
-            if (!child)
-                child = new NodeData(m_factory, childType);
+            NodeData *child = nullptr;
+            bool known = false;
+            {
+                GuidFromRecord fromRecord;
+                child = makeChild(childType, version);
+                known = child != nullptr;
+                // A type without an object is read into a scratch node and
+                // dropped, so the archive stays in step.
+                if (!child)
+                    child = new NodeData(m_factory, childType);
+            }
             std::unique_ptr<NodeData, void (*)(NodeData *)> hold(child, [](NodeData *n) { n->release(); });
             child->readTree(ar, progress, depth, tooDeep, scheduleFeeds);
             // The record's own word gives the type; one without an object
@@ -177,6 +192,8 @@ void NodeData::readTree(pf::Archive &ar, ITreeProgress *progress, int depth, int
         }
         if (!keep && count > 0 && tooDeep)
             *tooDeep = 1;
+    } else if (m_guidNode.isNull()) {
+        m_guidNode = pf::Guid::createNew();
     }
 
     if (progress) {

@@ -1,6 +1,8 @@
 #include "platform/core/OleDate.h"
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace pf {
 
@@ -43,7 +45,20 @@ double toOleDate(const QDateTime &when)
 
 double oleDateNow()
 {
-    return toOleDate(QDateTime::currentDateTime());
+    // Every new record takes the time: QDateTime's local time looks at the
+    // zone file each call, localtime_r once after tzset.
+    static const bool zoneRead = (::tzset(), true);
+    Q_UNUSED(zoneRead);
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    tm local {};
+    if (!::localtime_r(&now.tv_sec, &local))
+        return toOleDate(QDateTime::currentDateTime());
+    const qint64 days = oleEpoch().daysTo(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
+    const qint64 ms = (qint64(local.tm_hour) * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59)) * 1000
+        + now.tv_nsec / 1000000;
+    const double fraction = double(ms) / double(msPerDay);
+    return days >= 0 ? double(days) + fraction : double(days) - fraction;
 }
 
 } // namespace pf

@@ -318,6 +318,29 @@ TEST(TreeRecord, ChildrenWithoutANodeObject_AreReadAndDropped)
     read->release();
 }
 
+TEST(TreeRecord, Children_KeepTheirStoredNodeGuidOrGetAFreshOne)
+{
+    linktest::Module m;
+    const QByteArray bytes = stored([&](pf::Archive &ar) {
+        treeRecord(ar, 0x0C, 8, QString(), [](pf::Archive &ar) {
+            ar << pf::i32(2);
+            for (int version : { 0x0C, 0x06 }) {
+                ar << pf::u16(0);
+                treeRecord(ar, version, 0, QStringLiteral("V%1").arg(version));
+            }
+        });
+        ar << pf::u32(0xC0FFEE);
+    });
+    NodeData *read = new NodeData(&m.factory, 8);
+    readAll(bytes, [&](pf::Archive &ar) { read->SerializeTree(ar, true, nullptr, nullptr, 0, nullptr, false, true); });
+    ASSERT_EQ(read->children().size(), 2u);
+    EXPECT_EQ(read->children()[0]->m_guidNode, kNode);
+    // A record too old to carry one gets its own.
+    EXPECT_FALSE(read->children()[1]->m_guidNode.isNull());
+    EXPECT_NE(read->children()[1]->m_guidNode, kNode);
+    read->release();
+}
+
 // ---- the feed password
 
 QString storedPassword(const QByteArray &record)
