@@ -3,9 +3,11 @@
 #include "LinkTestSupport.h"
 
 #include "links/core/LinkPaths.h"
+#include "links/core/LinkRegistry.h"
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
 #include "platform/net/ConnectionState.h"
+#include "platform/registry/Registry.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -170,6 +172,39 @@ TEST(Connection, OfflineIsOneAndEverythingElseCountsAsConnected)
         EXPECT_EQ(pf::net::connectionStateOf(r), pf::net::connectionOnline);
     linktest::Module m;
     EXPECT_EQ(CheckInternetConnection(nullptr, QStringLiteral("/home/u/a.htm")), 2);
+}
+
+TEST(Registry, ValuesAreFoundByTheirExactNameAndStringsOnlyAsStrings)
+{
+    vrtest::TempDir tmp;
+    auto old = pf::Registry::replaceProgram(std::make_unique<pf::Registry>(tmp.file(QStringLiteral("reg"))));
+    const auto root = pf::RegistryRoot::CurrentUser;
+    const QString key = QStringLiteral("Software\\Velunor\\Links");
+    ASSERT_TRUE(WriteRegistryString(root, key, QStringLiteral("Folder"), QStringLiteral("/home/u/links")));
+    ASSERT_TRUE(WriteRegistryString(root, key, QString(), QStringLiteral("default")));
+    pf::RegistryKey open;
+    ASSERT_EQ(pf::Registry::program().openKey(root, key, pf::RegistryAccess::Full, &open), 0u);
+    ASSERT_EQ(open.setBinary(QStringLiteral("Categories"), QByteArray("\x01\x02", 2)), 0u);
+
+    QString text;
+    const QString folder = QStringLiteral("Folder");
+    EXPECT_TRUE(ReadRegistryString(root, key, &folder, &text));
+    EXPECT_EQ(text, QStringLiteral("/home/u/links"));
+    EXPECT_TRUE(ReadRegistryString(root, key, nullptr, &text));
+    EXPECT_EQ(text, QStringLiteral("default"));
+
+    pf::u32 type = 99;
+    QByteArray data;
+    const QString otherCase = QStringLiteral("folder");
+    EXPECT_FALSE(ReadRegistryValue(root, key, &otherCase, &type, &data));
+    EXPECT_EQ(type, 0u);
+    const QString categories = QStringLiteral("Categories");
+    EXPECT_TRUE(ReadRegistryValue(root, key, &categories, &type, &data));
+    EXPECT_EQ(type, pf::u32(pf::REG_BINARY));
+    EXPECT_EQ(data, QByteArray("\x01\x02", 2));
+    EXPECT_FALSE(ReadRegistryString(root, key, &categories, &text));
+    EXPECT_FALSE(ReadRegistryValue(root, QStringLiteral("Software\\Missing"), &folder, &type, &data));
+    pf::Registry::replaceProgram(std::move(old));
 }
 
 } // namespace
