@@ -62,7 +62,10 @@ public:
     pf::HResult ItemChanged(pf::u8 *) override { return 0; }
     pf::HResult OnChangeNotify(pf::u32, const pf::u8 *, const pf::u8 *) override { return 0; }
     pf::HResult Reserved() override { return pf::E_FAIL; }
-    pf::HResult GetStoreIcon(QWidget *, void **, void **, pf::Guid *, pf::i32 *, bool) override { return pf::E_FAIL; }
+    pf::HResult GetStoreIcon(QWidget *, void **, void **, pf::Guid *, pf::i32 *, bool) override
+    {
+        return pf::E_FAIL;
+    }
     pf::HResult GetPreviewer(QWidget *, pf::IUnknown **) override { return pf::E_FAIL; }
     pf::HResult RegisterPreviewer(pf::IUnknown *) override { return pf::E_FAIL; }
     pf::HResult GetLocationText(char *, pf::u32) override { return 0; }
@@ -124,8 +127,8 @@ void fill(NodeData *root, int nodes)
     }
     for (int n = 110; n < nodes; ++n) {
         const bool feed = n % 20 == 0;
-        NodeData *link = child(folders[std::size_t(n) % folders.size()], feed ? 1 : 0,
-            QStringLiteral("Link number %1").arg(n));
+        NodeData *link = child(
+            folders[std::size_t(n) % folders.size()], feed ? 1 : 0, QStringLiteral("Link number %1").arg(n));
         link->m_strLocation = QStringLiteral("https://www.example.org/articles/%1/index.html").arg(n);
         link->m_strComment = QStringLiteral("A comment of link %1").arg(n);
         link->m_strTitle = QStringLiteral("The page of link %1").arg(n);
@@ -159,9 +162,11 @@ int runChild(bool save, int nodes, const QString &path)
         module.SetHost(&host, nullptr);
         if (!SaveTreeToHostStorage(nullptr, &host) || storage->Commit(0) != pf::S_OK)
             return 1;
-        std::printf("%6d nodes: save %7.1f ms (%5.2f us/node), file %9lld bytes, tree %7ld kB, peak %7ld kB (%.2fx)\n",
+        std::printf("%6d nodes: save %7.1f ms (%5.2f us/node), file %9lld bytes, tree %7ld kB, peak %7ld kB "
+                    "(%.2fx)\n",
             nodes, double(timer.nsecsElapsed()) / 1e6, double(timer.nsecsElapsed()) / 1e3 / nodes,
-            QFileInfo(path).size(), tree, peakKb() - base, double(peakKb() - base) / double(std::max(1L, tree)));
+            QFileInfo(path).size(), tree, peakKb() - base,
+            double(peakKb() - base) / double(std::max(1L, tree)));
         return 0;
     }
     QElapsedTimer timer;
@@ -174,10 +179,13 @@ int runChild(bool save, int nodes, const QString &path)
     if (!LoadTreeFromHostStorage(&host))
         return 1;
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    const int count = root->CountItems(false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true);
+    const int count = root->CountItems(
+        false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true);
     const long tree = residentKb() - base;
-    std::printf("%6d nodes: load %7.1f ms (%5.2f us/node), %d nodes read, tree %7ld kB, peak %7ld kB (%.2fx)\n",
-        nodes, ms, ms * 1e3 / nodes, count, tree, peakKb() - base, double(peakKb() - base) / double(std::max(1L, tree)));
+    std::printf(
+        "%6d nodes: load %7.1f ms (%5.2f us/node), %d nodes read, tree %7ld kB, peak %7ld kB (%.2fx)\n",
+        nodes, ms, ms * 1e3 / nodes, count, tree, peakKb() - base,
+        double(peakKb() - base) / double(std::max(1L, tree)));
     return count == nodes ? 0 : 1;
 }
 

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         pf::MemFile out;
         {
             pf::Archive ar(&out, pf::Archive::store);
-            root->SerializeTree(ar, true, nullptr, nullptr, 0, nullptr, false, true, NodeData::PasswordForm::omit);
+            root->SerializeTree(
+                ar, true, nullptr, nullptr, 0, nullptr, false, true, NodeData::PasswordForm::omit);
             ar.Close();
         }
         const QByteArray written = out.Detach();
@@ -44,8 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         } catch (const pf::Exception &) {
             std::abort();
         }
-        if (again->CountItems(true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true)
-            != root->CountItems(true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true))
+        if (again->CountItems(
+                true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true)
+            != root->CountItems(
+                true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true))
             std::abort();
         again->release();
     }

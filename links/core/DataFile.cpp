@@ -132,7 +132,8 @@ pf::u32 CreateDataFile(const QString &path, QString *message)
         return codeNotOpened;
     CChecksumFile file;
     pf::FileException error(pf::FileException::none);
-    if (!file.Open(path, pf::DiskFile::modeCreate | pf::DiskFile::modeWrite | pf::DiskFile::shareDenyWrite, &error)) {
+    if (!file.Open(path, pf::DiskFile::modeCreate | pf::DiskFile::modeWrite | pf::DiskFile::shareDenyWrite,
+            &error)) {
         sayText(message, error.message());
         return codeNotOpened;
     }
@@ -161,9 +162,10 @@ bool ReadDataFileRecords(const QString &path)
     QString message;
     const pf::u32 validation = ValidateDataFile(path, &message);
     if (pf::i32(validation) < 0) {
-        const int textId = validation == codeMissing ? 33086 : validation == codeCorrupted ? 33084
-            : validation == codeVersion                                        ? 33085
-                                                                               : 0;
+        const int textId = validation == codeMissing ? 33086
+            : validation == codeCorrupted            ? 33084
+            : validation == codeVersion              ? 33085
+                                                     : 0;
         ShowErrorMessage(nullptr, -1, message, textId);
         return false;
     }

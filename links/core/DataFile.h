@@ -28,4 +28,5 @@ pf::u32 CreateDataFile(const QString &path, QString *message);
 // Fills the module's record list; true also when the file is not found.
 bool ReadDataFileRecords(const QString &path);
 // S_OK or E_FAIL; host null means the attached host.
-pf::HResult ConvertToStreamVersion(const QString &dataFilePath, const QString &iconFolder, IHostBrowser *host);
+pf::HResult ConvertToStreamVersion(
+    const QString &dataFilePath, const QString &iconFolder, IHostBrowser *host);

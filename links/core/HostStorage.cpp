@@ -125,7 +125,8 @@ bool LoadTreeFromHostStorage(IHostBrowser *host)
 bool SaveTreeToHostStorage(ILinkLibraryHost *storageHost, IHostBrowser *host)
 {
     LinkModule *module = LinkModule::current();
-    pf::ComPtr<ILinkLibraryHost> linkHost = storageHost ? pf::ComPtr<ILinkLibraryHost>(storageHost) : linkHostOf(host);
+    pf::ComPtr<ILinkLibraryHost> linkHost
+        = storageHost ? pf::ComPtr<ILinkLibraryHost>(storageHost) : linkHostOf(host);
     NodeData *root = module ? module->root() : nullptr;
     if (!module || !root || !linkHost) {
         showError(33151);
@@ -141,8 +142,8 @@ bool SaveTreeToHostStorage(ILinkLibraryHost *storageHost, IHostBrowser *host)
         ShowErrorMessage(nullptr, error);
         return false;
     }
-    header.setNodeCount(pf::u32(root->CountItems(true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr, nullptr, true)));
+    header.setNodeCount(pf::u32(root->CountItems(
+        true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true)));
 
     // The whole stream is made first, so a failure leaves the stored one.
     QByteArray bytes;

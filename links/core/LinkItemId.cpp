@@ -69,8 +69,8 @@ QString decode(const pf::u8 *bytes, std::size_t max, pf::u16 type, TextField fie
     const void *end = std::memchr(bytes, 0, max);
     if (!end)
         return {}; // no terminator inside the bound
-    const QByteArray text(reinterpret_cast<const char *>(bytes),
-        qsizetype(static_cast<const pf::u8 *>(end) - bytes));
+    const QByteArray text(
+        reinterpret_cast<const char *>(bytes), qsizetype(static_cast<const pf::u8 *>(end) - bytes));
     if (field == fieldLocation)
         return links::locationFromBytes(type, text);
     return pf::cp::fromSystem(text);

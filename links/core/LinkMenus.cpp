@@ -27,7 +27,8 @@ pf::u32 copyItems(pf::ui::Menu *target, const pf::ui::Menu *source, int position
         } else if (item->subMenu) {
             sub = std::make_unique<pf::ui::Menu>();
             int subInserted = 0;
-            next = std::max(next, copyItems(sub.get(), item->subMenu.get(), 0, idOffset, idLimit, flags, &subInserted));
+            next = std::max(
+                next, copyItems(sub.get(), item->subMenu.get(), 0, idOffset, idLimit, flags, &subInserted));
             if (flags & mergeSubMenuIds) {
                 id = item->id + idOffset;
                 if (id > idLimit)

@@ -226,7 +226,8 @@ QString formatDate(double date, QLocale::FormatType dateForm, QLocale::FormatTyp
     QString time = locale.toString(when.time(), timeForm);
     if (timeForm == QLocale::ShortFormat) {
         // The short time without its seconds.
-        time = locale.toString(when.time(), locale.timeFormat(QLocale::ShortFormat).remove(QStringLiteral(":ss")));
+        time = locale.toString(
+            when.time(), locale.timeFormat(QLocale::ShortFormat).remove(QStringLiteral(":ss")));
     }
     const QString day = locale.toString(when.date(), dateForm);
     return time.isEmpty() ? day : day + u' ' + time;

@@ -98,7 +98,8 @@ bool BindToParentFolder(pidl_t list, pf::shell::IShellFolder **folder, IdList *l
     if (parent.isEmpty()) {
         desktop->AddRef();
         bound = desktop.get();
-    } else if (desktop->BindToObject(parent.data(), pf::shell::IID_IShellFolder, reinterpret_cast<void **>(&bound))
+    } else if (desktop->BindToObject(
+                   parent.data(), pf::shell::IID_IShellFolder, reinterpret_cast<void **>(&bound))
             != pf::S_OK
         || !bound) {
         return false;
@@ -143,7 +144,8 @@ pf::HResult ParseDisplayNameToPidl(const QString &text, IdList *list)
     if (!resolver || !list)
         return pf::HResult(0x80070002);
     if (resolver->IsPlainPath(text) == 0)
-        return resolver->ParsePath(text, list) == pf::S_OK && !list->isNull() ? pf::S_OK : pf::HResult(0x80070002);
+        return resolver->ParsePath(text, list) == pf::S_OK && !list->isNull() ? pf::S_OK
+                                                                              : pf::HResult(0x80070002);
     auto desktop = pf::ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder());
     if (!desktop)
         return pf::E_FAIL;
@@ -193,7 +195,8 @@ IdList FindDesktopItemByName(const QString &name)
 
 bool IsNamespaceRootPidl(pidl_t list)
 {
-    return list && GetPidlName(list, pf::shell::shgdn::NORMAL).left(260) == QString::fromUtf16(links::rootName);
+    return list
+        && GetPidlName(list, pf::shell::shgdn::NORMAL).left(260) == QString::fromUtf16(links::rootName);
 }
 
 bool IsFeedSideItem(pidl_t list)

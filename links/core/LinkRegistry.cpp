@@ -3,8 +3,8 @@
 #include "desktop/helpers/RegistryHelpers.h"
 #include "platform/registry/RegistryValue.h"
 
-bool ReadRegistryValue(pf::RegistryRoot root, const QString &key, const QString *name, pf::u32 *type,
-    QByteArray *data)
+bool ReadRegistryValue(
+    pf::RegistryRoot root, const QString &key, const QString *name, pf::u32 *type, QByteArray *data)
 {
     return RegFindValue(root, key, name ? *name : QString(), type, data);
 }

@@ -155,7 +155,8 @@ bool CNdfReader::ReadNodes(NodeRecordList &records)
                             if (!readLine())
                                 return true;
                             if (is(m_line, "~PU:")
-                                && !append(records, folderPath + u'\\' + page, page, valueOf(m_line), std::nullopt))
+                                && !append(
+                                    records, folderPath + u'\\' + page, page, valueOf(m_line), std::nullopt))
                                 return false;
                         }
                     }
@@ -165,7 +166,8 @@ bool CNdfReader::ReadNodes(NodeRecordList &records)
                     if (!readLine())
                         return true;
                     if (is(m_line, "~FU:")
-                        && !append(records, channel + u'\\' + favourite, favourite, valueOf(m_line), std::nullopt))
+                        && !append(
+                            records, channel + u'\\' + favourite, favourite, valueOf(m_line), std::nullopt))
                         return false;
                 }
                 if (state == Separator::channel) {

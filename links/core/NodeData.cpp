@@ -100,8 +100,8 @@ void NodeData::OnChildLoginRead(NodeData *child)
 
 bool NodeData::hasNodeObject(pf::u16 type, int recordVersion)
 {
-    const bool folder = recordVersion >= 0x09 ? links::isLinkFolderType(type)
-                                              : (type <= 2 || type == 9 || type == 10);
+    const bool folder
+        = recordVersion >= 0x09 ? links::isLinkFolderType(type) : (type <= 2 || type == 9 || type == 10);
     return folder || links::isVirtualType(type) || type == links::nodePlayback;
 }
 
@@ -357,7 +357,8 @@ NodeData *NodeData::FindNodeByPath(NodeData *start, const QString &path)
     if (!start->m_parent) {
         const qsizetype slash = rest.indexOf(u'\\');
         if (slash < 0)
-            return rest.compare(QString::fromUtf16(links::rootName), Qt::CaseInsensitive) == 0 ? start : nullptr;
+            return rest.compare(QString::fromUtf16(links::rootName), Qt::CaseInsensitive) == 0 ? start
+                                                                                               : nullptr;
         rest = rest.mid(slash + 1);
     }
     NodeData *node = start;
@@ -496,7 +497,8 @@ bool NodeData::CreateNodesFromList(NodeRecordList &records, const double *create
                 const qint64 pos = progress->GetPos();
                 const qint64 end = progress->GetUpper();
                 if (pos % 10 == 0 || pos > end - 10) {
-                    const int textId = progress->GetMode() == ITreeProgress::countedConversion ? 33022 : 32992;
+                    const int textId
+                        = progress->GetMode() == ITreeProgress::countedConversion ? 33022 : 32992;
                     progress->SetInfoText(links::formatNumbers(links::linkString(textId), { pos, end }));
                 }
             }
@@ -532,9 +534,9 @@ QString ReadFeedPassword(const QString &stored)
     if (stored.isEmpty())
         return {};
     const QByteArray text = stored.toLatin1();
-    const bool hex = stored.size() % 2 == 0
-        && std::all_of(stored.cbegin(), stored.cend(),
-            [](QChar c) { return c.unicode() < 128 && std::isxdigit(c.unicode()); });
+    const bool hex = stored.size() % 2 == 0 && std::all_of(stored.cbegin(), stored.cend(), [](QChar c) {
+        return c.unicode() < 128 && std::isxdigit(c.unicode());
+    });
     if (hex) {
         const QByteArray blob = QByteArray::fromHex(text);
         if (pf::crypto::isProtectedBlob(blob)) {

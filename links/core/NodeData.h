@@ -100,9 +100,10 @@ public:
     // Below `start` by backslash-separated names (see the .cpp); null when a
     // component is missing. No reference is added.
     static NodeData *FindNodeByPath(NodeData *start, const QString &path);
-    int CountItems(bool countSelf, int *links = nullptr, int *virtualFolders = nullptr, int *playback = nullptr,
-        int *feeds = nullptr, int *containers = nullptr, int *emptyLocations = nullptr, int *addresses = nullptr,
-        int *localFiles = nullptr, bool includeHidden = false) const;
+    int CountItems(bool countSelf, int *links = nullptr, int *virtualFolders = nullptr,
+        int *playback = nullptr, int *feeds = nullptr, int *containers = nullptr,
+        int *emptyLocations = nullptr, int *addresses = nullptr, int *localFiles = nullptr,
+        bool includeHidden = false) const;
 
     // Fields of the node record.
     pf::u16 m_wType;

@@ -19,7 +19,8 @@ bool TreeOperationMarker::begin()
 {
     const QString path = markerPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const int error = m_lock.tryLock(path, pf::fs::FileLock::Access::ReadOnly, pf::fs::FileLock::Missing::Create);
+    const int error
+        = m_lock.tryLock(path, pf::fs::FileLock::Access::ReadOnly, pf::fs::FileLock::Missing::Create);
     if (error != 0 && error != EWOULDBLOCK)
         qCWarning(lcLinks) << "cannot mark the tree operation:" << path << error;
     return error == 0;

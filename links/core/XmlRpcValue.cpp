@@ -81,7 +81,8 @@ QString FormatXmlRpcValue(const CXmlRpcValue &value)
     QString inner;
     switch (value.kind()) {
     case CXmlRpcValue::kindBoolean:
-        inner = value.word() ? QStringLiteral("<boolean>1</boolean>") : QStringLiteral("<boolean>0</boolean>");
+        inner
+            = value.word() ? QStringLiteral("<boolean>1</boolean>") : QStringLiteral("<boolean>0</boolean>");
         break;
     case CXmlRpcValue::kindInteger:
         inner = QStringLiteral("<i4>%1</i4>").arg(pf::i32(value.word()));

@@ -28,8 +28,8 @@ constexpr int nonceSize = GCM_IV_SIZE;
 constexpr int digestSize = GCM_DIGEST_SIZE;
 
 // Version 1, then the provider {DF9D8CD0-1501-11D1-8C7A-00C04FC297EB}.
-constexpr unsigned char windowsHeader[] = { 0x01, 0x00, 0x00, 0x00, 0xD0, 0x8C, 0x9D, 0xDF, 0x01, 0x15,
-    0xD1, 0x11, 0x8C, 0x7A, 0x00, 0xC0, 0x4F, 0xC2, 0x97, 0xEB };
+constexpr unsigned char windowsHeader[] = { 0x01, 0x00, 0x00, 0x00, 0xD0, 0x8C, 0x9D, 0xDF, 0x01, 0x15, 0xD1,
+    0x11, 0x8C, 0x7A, 0x00, 0xC0, 0x4F, 0xC2, 0x97, 0xEB };
 
 QByteArray randomBytes(int size)
 {
@@ -145,7 +145,8 @@ std::optional<QByteArray> unprotectData(QByteArrayView blob)
     gcm_aes256_set_iv(&ctx, nonceSize, bytes + tagSize);
     const qsizetype length = blob.size() - tagSize - nonceSize - digestSize;
     QByteArray plain(length, Qt::Uninitialized);
-    gcm_aes256_decrypt(&ctx, size_t(length), reinterpret_cast<uint8_t *>(plain.data()), bytes + tagSize + nonceSize);
+    gcm_aes256_decrypt(
+        &ctx, size_t(length), reinterpret_cast<uint8_t *>(plain.data()), bytes + tagSize + nonceSize);
     uint8_t digest[digestSize];
     gcm_aes256_digest(&ctx, digestSize, digest);
     // Constant time: the comparison does not tell how much of the tag matched.

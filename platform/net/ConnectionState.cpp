@@ -11,7 +11,7 @@ namespace pf::net {
 ConnectionState connectionStateOf(QNetworkInformation::Reachability reachability)
 {
     return reachability == QNetworkInformation::Reachability::Disconnected ? connectionOffline
-                                                                            : connectionOnline;
+                                                                           : connectionOnline;
 }
 
 ConnectionState connectionState()

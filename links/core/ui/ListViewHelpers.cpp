@@ -23,7 +23,8 @@ namespace {
 QModelIndexList selectedRows(const QAbstractItemView *listView)
 {
     QModelIndexList rows = listView->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    std::sort(rows.begin(), rows.end(),
+        [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     const QModelIndex current = listView->currentIndex().siblingAtColumn(0);
     const auto it = std::find(rows.begin(), rows.end(), current);
     if (it != rows.end())

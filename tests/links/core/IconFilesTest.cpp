@@ -35,8 +35,8 @@ TEST(IconNames, TopBitsGiveLettersGToVAndDecodeBack)
     EXPECT_LE(name.at(13), u'V');
     EXPECT_EQ(ElementNameToIconGuid(name), text);
     EXPECT_EQ(IconGuidToElementName(QStringLiteral("short")), QString(26, u'0'));
-    for (const QString &bad : { QString(25, u'0'), QString(27, u'0'), QString(25, u'0') + u'W',
-             QString(25, u'0') + u'a' })
+    for (const QString &bad :
+        { QString(25, u'0'), QString(27, u'0'), QString(25, u'0') + u'W', QString(25, u'0') + u'a' })
         EXPECT_EQ(ElementNameToIconGuid(bad), QString()) << bad.toStdString();
 }
 

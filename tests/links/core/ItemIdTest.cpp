@@ -23,8 +23,8 @@ ItemHeader header(pf::u16 type, pf::u16 version = 0x07)
 
 IdList item(pf::u16 type = 0, const QString &title = QString(), pf::u16 version = 0x07)
 {
-    return CreateItemId(header(type, version).toBytes(), QStringLiteral("A"), QString(), QStringLiteral("page.htm"),
-        QString(), title);
+    return CreateItemId(header(type, version).toBytes(), QStringLiteral("A"), QString(),
+        QStringLiteral("page.htm"), QString(), title);
 }
 
 TEST(ItemId, TheBuilder_LaysOutThePartsExample)
@@ -93,8 +93,8 @@ TEST(ItemId, LegacyItems_ReadTheirFieldsAndTheNameCutOnACopy)
 TEST(ItemId, Version01_HasNoTitleButItsCommentReadsBothWays)
 {
     QByteArray h = header(0, 0x01).toBytes();
-    IdList id = CreateItemId(h, QStringLiteral("N"), QStringLiteral("C"), QStringLiteral("L"), QStringLiteral("S"),
-        QStringLiteral("T"));
+    IdList id = CreateItemId(h, QStringLiteral("N"), QStringLiteral("C"), QStringLiteral("L"),
+        QStringLiteral("S"), QStringLiteral("T"));
     const pf::u8 *p = id.data();
     EXPECT_TRUE(IsLinkItemId(p));
     EXPECT_EQ(GetItemTitle(p), QString());
@@ -124,7 +124,8 @@ TEST(ItemId, HostileOffsetsAndSizes_GiveEmptyTexts)
         qToLittleEndian<pf::u32>(row.value, bytes.data() + row.at);
         const IdList id = IdList::parse(bytes);
         ASSERT_FALSE(id.isNull()) << row.name;
-        EXPECT_EQ(GetItemName(id.data()).size() + GetItemTitle(id.data()).size() + GetItemLocation(id.data()).size()
+        EXPECT_EQ(
+            GetItemName(id.data()).size() + GetItemTitle(id.data()).size() + GetItemLocation(id.data()).size()
                 < 20,
             true)
             << row.name;

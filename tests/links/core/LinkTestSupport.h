@@ -113,7 +113,8 @@ private:
 inline pf::ComPtr<pf::IStorage> createDesktopFile(const QString &path)
 {
     pf::IStorage *storage = nullptr;
-    EXPECT_EQ(pf::createCompoundFile(path, pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &storage),
+    EXPECT_EQ(pf::createCompoundFile(
+                  path, pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &storage),
         pf::S_OK);
     return pf::ComPtr<pf::IStorage>::adopt(storage);
 }

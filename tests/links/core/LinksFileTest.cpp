@@ -183,7 +183,8 @@ QByteArray streamBytes(pf::IStorage *root, const QString &name)
 void writeStream(pf::IStorage *root, const QString &name, const QByteArray &bytes)
 {
     pf::IStream *raw = nullptr;
-    ASSERT_EQ(root->CreateStream(name, pf::STGM_CREATE | pf::STGM_WRITE | pf::STGM_SHARE_EXCLUSIVE, &raw), pf::S_OK);
+    ASSERT_EQ(root->CreateStream(name, pf::STGM_CREATE | pf::STGM_WRITE | pf::STGM_SHARE_EXCLUSIVE, &raw),
+        pf::S_OK);
     auto stream = pf::ComPtr<pf::IStream>::adopt(raw);
     pf::u32 n = 0;
     stream->Write(bytes.constData(), pf::u32(bytes.size()), &n);
@@ -231,7 +232,8 @@ TEST_F(HostStream, ATreeSavedCommittedAndReopened_LoadsAsTheSameTree)
     feed->m_strFeedPassword = QStringLiteral("secret");
     feed->m_guidIcon = pf::Guid::createNew();
     addNode(m.root(), 2, QStringLiteral("Container"));
-    addNode(addNode(m.root(), 64, QStringLiteral("#VELUNOR_LINK_HIDDEN_RSS_GROUPS#")), 65, QStringLiteral("Side"));
+    addNode(addNode(m.root(), 64, QStringLiteral("#VELUNOR_LINK_HIDDEN_RSS_GROUPS#")), 65,
+        QStringLiteral("Side"));
     QStringList before;
     describe(m.root(), before);
     {
@@ -335,8 +337,9 @@ TEST_F(HostStream, ConvertToStreamVersion_TakesOverTheDataFileAndItsIcons)
     record->m_strName = QStringLiteral("Imported");
     record->m_nLevel = 1;
     list.push_back(std::move(record));
-    vrtest::writeFileBytes(dataFile, withSum(headerBytes(0xFEDA2002, 2, 0)
-                                         + archived([&](pf::Archive &ar) { WriteNodeRecordList(ar, list); })));
+    vrtest::writeFileBytes(dataFile, withSum(headerBytes(0xFEDA2002, 2, 0) + archived([&](pf::Archive &ar) {
+        WriteNodeRecordList(ar, list);
+    })));
     const QString icons = dir.file(QStringLiteral("icons"));
     QImage image(16, 16, QImage::Format_ARGB32);
     image.fill(Qt::red);
@@ -369,9 +372,9 @@ TEST_F(HostStream, ConvertToStreamVersion_TakesOverTheDataFileAndItsIcons)
         0)
         << err.toStdString();
     const QStringList lines = QString::fromUtf8(out).trimmed().split(u'\n');
-    EXPECT_EQ(lines, (QStringList { QStringLiteral("True"),
-                         IconGuidToElementName(key) + QStringLiteral(" 26 True"),
-                         QStringLiteral("Icon Data True") }));
+    EXPECT_EQ(lines,
+        (QStringList { QStringLiteral("True"), IconGuidToElementName(key) + QStringLiteral(" 26 True"),
+            QStringLiteral("Icon Data True") }));
     EXPECT_TRUE(QImage(GetIconCacheFolder() + u'/' + key + QStringLiteral(".ico")).size() == QSize(16, 16));
 
     // A missing data file: the message, then an empty tree written.

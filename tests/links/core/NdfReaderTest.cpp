@@ -38,16 +38,18 @@ protected:
 TEST_F(NdfFiles, ChannelFolderPagesAndFavourites)
 {
     bool ok = false;
-    const QStringList records = read("~**:*********\r\n~CH:News\r\n~**:- - -\r\n~FO:Daily\r\n"
-                                     "~PN:Paper\r\n~PU:http://paper.example:8080/a:b\r\n~PN:Orphan\r\n~XX:skip\r\n"
-                                     "~**:- - -\r\n~FN:Weather\r\n~FU:http://weather.example/\r\n"
-                                     "~**:*********\r\n~CH:Second\r\n",
-        &ok);
+    const QStringList records
+        = read("~**:*********\r\n~CH:News\r\n~**:- - -\r\n~FO:Daily\r\n"
+               "~PN:Paper\r\n~PU:http://paper.example:8080/a:b\r\n~PN:Orphan\r\n~XX:skip\r\n"
+               "~**:- - -\r\n~FN:Weather\r\n~FU:http://weather.example/\r\n"
+               "~**:*********\r\n~CH:Second\r\n",
+            &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(records, (QStringList { QStringLiteral("News|News||0|0900"), QStringLiteral("News\\Daily|Daily||1|0000"),
-                           QStringLiteral("News\\Daily\\Paper|Paper|http://paper.example:8080/a:b|2|0900"),
-                           QStringLiteral("News\\Weather|Weather|http://weather.example/|1|0900"),
-                           QStringLiteral("Second|Second||0|0900") }));
+    EXPECT_EQ(records,
+        (QStringList { QStringLiteral("News|News||0|0900"), QStringLiteral("News\\Daily|Daily||1|0000"),
+            QStringLiteral("News\\Daily\\Paper|Paper|http://paper.example:8080/a:b|2|0900"),
+            QStringLiteral("News\\Weather|Weather|http://weather.example/|1|0900"),
+            QStringLiteral("Second|Second||0|0900") }));
 }
 
 TEST_F(NdfFiles, LinesOutOfPlaceAreSkipped)

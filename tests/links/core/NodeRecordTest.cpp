@@ -105,7 +105,8 @@ TEST_P(TreeRecordVersion, ReadsTheFieldsItsVersionCarries)
     });
     NodeData node(&m.factory);
     const pf::Guid fresh = node.m_guidNode;
-    readAll(bytes, [&](pf::Archive &ar) { node.SerializeTree(ar, true, nullptr, nullptr, 0, nullptr, false, true); });
+    readAll(bytes,
+        [&](pf::Archive &ar) { node.SerializeTree(ar, true, nullptr, nullptr, 0, nullptr, false, true); });
     EXPECT_EQ(node.m_strName, QStringLiteral("Folder"));
     EXPECT_EQ(node.m_strLocation, QStringLiteral("http://x/"));
     EXPECT_EQ(node.m_strScript, row.full ? QStringLiteral("script") : QString());
@@ -146,8 +147,9 @@ TEST(TreeRecord, Version07_IsWrittenAsVersion0CWithEmptyFeedFields)
         node.SerializeTree(ar, true, nullptr, nullptr, 0, nullptr, false, true, NodeData::PasswordForm::omit);
     });
     const QByteArray expected = stored([&](pf::Archive &ar) {
-        ar << pf::u16(0x0C01) << QStringLiteral("Feed") << QStringLiteral("comment") << QStringLiteral("http://x/")
-           << QStringLiteral("script") << QStringLiteral("title") << QStringLiteral("feed");
+        ar << pf::u16(0x0C01) << QStringLiteral("Feed") << QStringLiteral("comment")
+           << QStringLiteral("http://x/") << QStringLiteral("script") << QStringLiteral("title")
+           << QStringLiteral("feed");
         guid(ar, kNode);
         guid(ar, kIcon);
         guid(ar, pf::Guid());
@@ -203,7 +205,8 @@ TEST(TreeRecord, ABranch35LevelsDeep_KeepsThirtyLevelsAndSaysTooDeep)
     });
     NodeData *read = new NodeData(&m.factory, 8);
     int tooDeep = 0;
-    readAll(bytes, [&](pf::Archive &ar) { read->SerializeTree(ar, true, nullptr, nullptr, 0, &tooDeep, false, true); });
+    readAll(bytes,
+        [&](pf::Archive &ar) { read->SerializeTree(ar, true, nullptr, nullptr, 0, &tooDeep, false, true); });
     EXPECT_EQ(tooDeep, 1);
     EXPECT_EQ(deepestLevel(read), 30);
     EXPECT_EQ(read->children().size(), 2u);
@@ -230,13 +233,16 @@ TEST_P(TreeRecordFilter, CountsOnlyTheChildrenWritten)
         addNode(m.root(), type, QStringLiteral("T%1").arg(type));
     addNode(m.root()->children()[1], 0, QStringLiteral("inside virtual"));
     const QByteArray bytes = stored([&](pf::Archive &ar) {
-        m.root()->SerializeTree(ar, row.includeVirtual, nullptr, nullptr, 0, nullptr, false, row.includeFeedSide);
+        m.root()->SerializeTree(
+            ar, row.includeVirtual, nullptr, nullptr, 0, nullptr, false, row.includeFeedSide);
         ar << pf::u32(0xC0FFEE);
     });
     NodeData *read = new NodeData(&m.factory, 8);
-    readAll(bytes, [&](pf::Archive &ar) { read->SerializeTree(ar, true, nullptr, nullptr, 0, nullptr, false, true); });
+    readAll(bytes,
+        [&](pf::Archive &ar) { read->SerializeTree(ar, true, nullptr, nullptr, 0, nullptr, false, true); });
     EXPECT_EQ(int(read->children().size()), row.children);
-    EXPECT_EQ(read->CountItems(true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true),
+    EXPECT_EQ(
+        read->CountItems(true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true),
         1 + row.children + (row.includeVirtual ? 1 : 0));
     read->release();
 }
@@ -255,7 +261,9 @@ TEST(TreeRecord, IconMap_HoldsTheTextOfEveryWrittenIcon)
     addNode(m.root(), 0, QStringLiteral("With icon"))->m_guidIcon = kIcon;
     addNode(m.root(), 0, QStringLiteral("Without"));
     IconKeyMap icons(17);
-    stored([&](pf::Archive &ar) { m.root()->SerializeTree(ar, true, &icons, nullptr, 0, nullptr, false, true); });
+    stored([&](pf::Archive &ar) {
+        m.root()->SerializeTree(ar, true, &icons, nullptr, 0, nullptr, false, true);
+    });
     EXPECT_EQ(icons.count(), 1);
     EXPECT_TRUE(icons.contains(QStringLiteral("A1A2A3A4B1B2B3B4C1C2C3C4D1D2D3D4")));
 }
@@ -272,7 +280,8 @@ TEST(TreeRecord, DamagedRecords_ThrowTheArchiveErrorAndAllocateNothingHuge)
         pf::MemFile file;
         file.Attach(good.left(cut));
         pf::Archive ar(&file, pf::Archive::load);
-        EXPECT_THROW(read->SerializeTree(ar, true, nullptr, nullptr, 0, nullptr, false, true), pf::ArchiveException)
+        EXPECT_THROW(
+            read->SerializeTree(ar, true, nullptr, nullptr, 0, nullptr, false, true), pf::ArchiveException)
             << "cut at " << cut;
         read->release();
     }
@@ -289,7 +298,8 @@ TEST(TreeRecord, DamagedRecords_ThrowTheArchiveErrorAndAllocateNothingHuge)
     pf::MemFile file;
     file.Attach(huge);
     pf::Archive ar(&file, pf::Archive::load);
-    EXPECT_THROW(node.SerializeTree(ar, true, nullptr, nullptr, 0, nullptr, false, true), pf::ArchiveException);
+    EXPECT_THROW(
+        node.SerializeTree(ar, true, nullptr, nullptr, 0, nullptr, false, true), pf::ArchiveException);
 }
 
 TEST(TreeRecord, ChildrenWithoutANodeObject_AreReadAndDropped)
@@ -311,7 +321,8 @@ TEST(TreeRecord, ChildrenWithoutANodeObject_AreReadAndDropped)
         ar << pf::u32(0xC0FFEE);
     });
     NodeData *read = new NodeData(&m.factory, 8);
-    readAll(bytes, [&](pf::Archive &ar) { read->SerializeTree(ar, true, nullptr, nullptr, 0, nullptr, false, true); });
+    readAll(bytes,
+        [&](pf::Archive &ar) { read->SerializeTree(ar, true, nullptr, nullptr, 0, nullptr, false, true); });
     // A version-0x07 record has no feed-side objects.
     ASSERT_EQ(read->children().size(), 1u);
     EXPECT_EQ(read->children()[0]->m_strName, QStringLiteral("T0"));
@@ -332,7 +343,8 @@ TEST(TreeRecord, Children_KeepTheirStoredNodeGuidOrGetAFreshOne)
         ar << pf::u32(0xC0FFEE);
     });
     NodeData *read = new NodeData(&m.factory, 8);
-    readAll(bytes, [&](pf::Archive &ar) { read->SerializeTree(ar, true, nullptr, nullptr, 0, nullptr, false, true); });
+    readAll(bytes,
+        [&](pf::Archive &ar) { read->SerializeTree(ar, true, nullptr, nullptr, 0, nullptr, false, true); });
     ASSERT_EQ(read->children().size(), 2u);
     EXPECT_EQ(read->children()[0]->m_guidNode, kNode);
     // A record too old to carry one gets its own.
@@ -366,14 +378,16 @@ TEST(FeedPassword, HostStream_StoresItProtectedAndReadsItBack)
     NodeData node(&m.factory, 1);
     node.m_strFeedPassword = QStringLiteral("sésame");
     const QByteArray bytes = stored([&](pf::Archive &ar) {
-        node.SerializeTree(ar, true, nullptr, nullptr, 0, nullptr, false, true, NodeData::PasswordForm::protect);
+        node.SerializeTree(
+            ar, true, nullptr, nullptr, 0, nullptr, false, true, NodeData::PasswordForm::protect);
     });
     const QString text = storedPassword(bytes);
     EXPECT_TRUE(text.startsWith(QStringLiteral("50465031"))) << text.toStdString(); // "PFP1"
     EXPECT_FALSE(bytes.contains("sésame"));
     EXPECT_FALSE(bytes.contains(QStringLiteral("sésame").toUtf8()));
     QFileInfo key(pf::crypto::protectionKeyPath());
-    EXPECT_EQ(key.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+    EXPECT_EQ(
+        key.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
         QFile::Permissions());
 
     NodeData read(&m.factory);
@@ -405,7 +419,8 @@ TEST(FeedPassword, StoredValues_ReadAsTheirKindSays)
 
 void flatRecord(pf::Archive &ar, int version, pf::u16 type, const QString &path, const QString &location)
 {
-    ar << pf::u16((version << 8) | type) << path << QStringLiteral("Name") << QStringLiteral("comment") << location;
+    ar << pf::u16((version << 8) | type) << path << QStringLiteral("Name") << QStringLiteral("comment")
+       << location;
     const auto guidsAndDates = [&](bool login) {
         guid(ar, kNode);
         guid(ar, kIcon);
@@ -426,8 +441,8 @@ void flatRecord(pf::Archive &ar, int version, pf::u16 type, const QString &path,
     case 0x07:
     case 0x08:
     case 0x09:
-        ar << QStringLiteral("script") << QStringLiteral("title") << QStringLiteral("feed") << QStringLiteral("x1")
-           << QStringLiteral("x2");
+        ar << QStringLiteral("script") << QStringLiteral("title") << QStringLiteral("feed")
+           << QStringLiteral("x1") << QStringLiteral("x2");
         if (version == 0x08)
             ar << QStringLiteral("tenth");
         guidsAndDates(version == 0x09);
@@ -502,7 +517,8 @@ TEST(FlatRecord, Version01_SplitsTheScriptOffTheLocation)
 {
     CNodeObj record;
     readAll(stored([&](pf::Archive &ar) {
-        flatRecord(ar, 0x01, 0, QStringLiteral("Velunor Bookmark"), QStringLiteral("page.htm javascript:go()"));
+        flatRecord(
+            ar, 0x01, 0, QStringLiteral("Velunor Bookmark"), QStringLiteral("page.htm javascript:go()"));
         ar << pf::u32(0xC0FFEE);
     }),
         [&](pf::Archive &ar) { record.Serialize(ar); });
@@ -600,10 +616,12 @@ TEST(CreateNodesFromList, PlacesRecordsLevelByLevelAndRenamesClashesWithTheirChi
     records.push_back(record(QStringLiteral("Feeds"), 1));
     ASSERT_TRUE(m.root()->CreateNodesFromList(records, nullptr, nullptr));
     EXPECT_TRUE(records.empty());
-    NodeData *copy = NodeData::FindNodeByPath(m.root(), QStringLiteral("Velunor Bookmark\\Copy of News\\Sport\\Football"));
+    NodeData *copy = NodeData::FindNodeByPath(
+        m.root(), QStringLiteral("Velunor Bookmark\\Copy of News\\Sport\\Football"));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetDepth(), 3);
-    EXPECT_EQ(NodeData::FindNodeByPath(m.root(), QStringLiteral("Velunor Bookmark\\News"))->children().size(), 0u);
+    EXPECT_EQ(
+        NodeData::FindNodeByPath(m.root(), QStringLiteral("Velunor Bookmark\\News"))->children().size(), 0u);
     EXPECT_EQ(NodeData::FindNodeByPath(m.root(), QStringLiteral("Velunor Bookmark")), m.root());
     EXPECT_EQ(copy->GetFullPath(), QStringLiteral("Velunor Bookmark\\Copy of News\\Sport\\Football"));
 }
@@ -639,7 +657,8 @@ TEST(CountItems, CountsByKindAndLeavesHiddenNodesOutUnlessAsked)
     addNode(addNode(m.root(), 3, QStringLiteral("virtual")), 1, QStringLiteral("feed"));
     addNode(m.root(), 65, QStringLiteral("hidden feed"));
     int links = 0, virtuals = 0, feeds = 0, empty = 0, addresses = 0, files = 0;
-    EXPECT_EQ(m.root()->CountItems(true, &links, &virtuals, nullptr, &feeds, nullptr, &empty, &addresses, &files),
+    EXPECT_EQ(
+        m.root()->CountItems(true, &links, &virtuals, nullptr, &feeds, nullptr, &empty, &addresses, &files),
         6);
     EXPECT_EQ(links, 3);
     EXPECT_EQ(virtuals, 1);
@@ -648,8 +667,8 @@ TEST(CountItems, CountsByKindAndLeavesHiddenNodesOutUnlessAsked)
     EXPECT_EQ(addresses, 1);
     EXPECT_EQ(files, 1);
     feeds = 0;
-    EXPECT_EQ(m.root()->CountItems(false, nullptr, nullptr, nullptr, &feeds, nullptr, nullptr, nullptr, nullptr,
-                  true),
+    EXPECT_EQ(m.root()->CountItems(
+                  false, nullptr, nullptr, nullptr, &feeds, nullptr, nullptr, nullptr, nullptr, true),
         6);
     EXPECT_EQ(feeds, 2);
 }

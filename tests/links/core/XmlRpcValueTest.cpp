@@ -26,7 +26,8 @@ TEST(XmlRpcValue, CopiesOwnTheirTextAlone)
     ASSERT_NE(target.text(), source.text());
     source = CXmlRpcValue::fromInteger(5);
     EXPECT_EQ(*target.text(), QStringLiteral("one"));
-    for (const CXmlRpcValue &over : { CXmlRpcValue(), CXmlRpcValue::fromInteger(1), CXmlRpcValue::fromDouble(2) }) {
+    for (const CXmlRpcValue &over :
+        { CXmlRpcValue(), CXmlRpcValue::fromInteger(1), CXmlRpcValue::fromDouble(2) }) {
         CXmlRpcValue text = CXmlRpcValue::fromString(QStringLiteral("t"));
         text = over;
         EXPECT_EQ(text.kind(), over.kind());
@@ -53,10 +54,14 @@ TEST(XmlRpcValue, ScalarsAndOddKindsCopyWhole)
 
 TEST(XmlRpcValue, RequestForms)
 {
-    EXPECT_EQ(FormatXmlRpcValue(CXmlRpcValue::fromBoolean(2)), QStringLiteral("<value><boolean>1</boolean></value>"));
-    EXPECT_EQ(FormatXmlRpcValue(CXmlRpcValue::fromBoolean(0)), QStringLiteral("<value><boolean>0</boolean></value>"));
-    EXPECT_EQ(FormatXmlRpcValue(CXmlRpcValue::fromInteger(-12)), QStringLiteral("<value><i4>-12</i4></value>"));
-    EXPECT_EQ(FormatXmlRpcValue(CXmlRpcValue::fromDouble(1.5)), QStringLiteral("<value><double>1.500000</double></value>"));
+    EXPECT_EQ(FormatXmlRpcValue(CXmlRpcValue::fromBoolean(2)),
+        QStringLiteral("<value><boolean>1</boolean></value>"));
+    EXPECT_EQ(FormatXmlRpcValue(CXmlRpcValue::fromBoolean(0)),
+        QStringLiteral("<value><boolean>0</boolean></value>"));
+    EXPECT_EQ(
+        FormatXmlRpcValue(CXmlRpcValue::fromInteger(-12)), QStringLiteral("<value><i4>-12</i4></value>"));
+    EXPECT_EQ(FormatXmlRpcValue(CXmlRpcValue::fromDouble(1.5)),
+        QStringLiteral("<value><double>1.500000</double></value>"));
     EXPECT_EQ(FormatXmlRpcValue(CXmlRpcValue::fromString(QStringLiteral("a<b&c>"))),
         QStringLiteral("<value><string>a&lt;b&amp;c&gt;</string></value>"));
     EXPECT_EQ(FormatXmlRpcValue(CXmlRpcValue()), QStringLiteral("<value></value>"));

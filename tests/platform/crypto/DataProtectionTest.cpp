@@ -22,7 +22,8 @@ TEST(DataProtection, RoundTripsUnderTheUsersPrivateKey)
 
     const QFileInfo key(pf::crypto::protectionKeyPath());
     EXPECT_EQ(key.size(), 32);
-    EXPECT_EQ(key.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+    EXPECT_EQ(
+        key.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
         QFile::Permissions());
 }
 
