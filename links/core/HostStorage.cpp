@@ -24,16 +24,6 @@ namespace {
 
 constexpr int bufferSize = 4096;
 
-pf::ComPtr<ILinkLibraryHost> linkHostOf(IHostBrowser *host)
-{
-    if (!host)
-        return {};
-    void *out = nullptr;
-    if (host->QueryService(IID_ILinkLibraryHost, &out) != pf::S_OK || !out)
-        return {};
-    return pf::ComPtr<ILinkLibraryHost>::adopt(static_cast<ILinkLibraryHost *>(out));
-}
-
 void showError(int textId)
 {
     ShowErrorMessage(nullptr, -1, LoadResString(textId), textId);
@@ -48,11 +38,21 @@ void hideProgress(ITreeProgress *progress)
 
 } // namespace
 
+pf::ComPtr<ILinkLibraryHost> GetLinkLibraryHost(IHostBrowser *host)
+{
+    if (!host)
+        return {};
+    void *out = nullptr;
+    if (host->QueryService(IID_ILinkLibraryHost, &out) != pf::S_OK || !out)
+        return {};
+    return pf::ComPtr<ILinkLibraryHost>::adopt(static_cast<ILinkLibraryHost *>(out));
+}
+
 bool LoadTreeFromHostStorage(IHostBrowser *host)
 {
     LinkModule *module = LinkModule::current();
     NodeData *root = module ? module->root() : nullptr;
-    pf::ComPtr<ILinkLibraryHost> linkHost = linkHostOf(host);
+    pf::ComPtr<ILinkLibraryHost> linkHost = GetLinkLibraryHost(host);
     if (!module || !root || !linkHost) {
         showError(33152);
         if (module)
@@ -126,7 +126,7 @@ bool SaveTreeToHostStorage(ILinkLibraryHost *storageHost, IHostBrowser *host)
 {
     LinkModule *module = LinkModule::current();
     pf::ComPtr<ILinkLibraryHost> linkHost
-        = storageHost ? pf::ComPtr<ILinkLibraryHost>(storageHost) : linkHostOf(host);
+        = storageHost ? pf::ComPtr<ILinkLibraryHost>(storageHost) : GetLinkLibraryHost(host);
     NodeData *root = module ? module->root() : nullptr;
     if (!module || !root || !linkHost) {
         showError(33151);
@@ -181,7 +181,7 @@ bool SaveTreeToHostStorage(ILinkLibraryHost *storageHost, IHostBrowser *host)
 
 bool RequestHostSave(IHostBrowser *host)
 {
-    pf::ComPtr<ILinkLibraryHost> linkHost = linkHostOf(host);
+    pf::ComPtr<ILinkLibraryHost> linkHost = GetLinkLibraryHost(host);
     LinkModule *module = LinkModule::current();
     if (!linkHost || !module) {
         showError(33151);

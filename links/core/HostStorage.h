@@ -10,6 +10,8 @@
 // version, leaves the tree empty and the stream as it is: the next save is
 // refused until a load succeeds or a host attaches again.
 
+#include "platform/com/ComPtr.h"
+
 #include <QString>
 
 namespace pf {
@@ -20,6 +22,8 @@ class ILinkLibraryHost;
 class ITreeProgress;
 class QWidget;
 
+// The desktop's link-library service of the host browser (none without).
+pf::ComPtr<ILinkLibraryHost> GetLinkLibraryHost(IHostBrowser *host);
 bool LoadTreeFromHostStorage(IHostBrowser *host);
 bool SaveTreeToHostStorage(ILinkLibraryHost *storageHost, IHostBrowser *host);
 bool RequestHostSave(IHostBrowser *host);

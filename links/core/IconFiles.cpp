@@ -6,6 +6,7 @@
 #include "desktop/file/OXCompressedFile.h"
 #include "desktop/text/Guid.h"
 #include "desktop/text/StorageName.h"
+#include "links/core/HostStorage.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksLogging.h"
@@ -23,16 +24,6 @@ namespace {
 const QString iconDataStream = QStringLiteral("Icon Data");
 constexpr pf::u32 readMode = pf::STGM_READ | pf::STGM_SHARE_EXCLUSIVE;
 constexpr pf::u32 writeMode = pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE;
-
-pf::ComPtr<ILinkLibraryHost> linkHostOf(IHostBrowser *hostBrowser)
-{
-    if (!hostBrowser)
-        return {};
-    void *out = nullptr;
-    if (hostBrowser->QueryService(IID_ILinkLibraryHost, &out) != pf::S_OK || !out)
-        return {};
-    return pf::ComPtr<ILinkLibraryHost>::adopt(static_cast<ILinkLibraryHost *>(out));
-}
 
 pf::ComPtr<pf::IStorage> iconStorageOf(ILinkLibraryHost *host)
 {
@@ -143,7 +134,7 @@ StoreResult storeOne(pf::IStorage *icons, const QString &filePath)
 
 bool storeFiles(IHostBrowser *hostBrowser, const QStringList &files)
 {
-    pf::ComPtr<ILinkLibraryHost> host = linkHostOf(hostBrowser);
+    pf::ComPtr<ILinkLibraryHost> host = GetLinkLibraryHost(hostBrowser);
     pf::ComPtr<pf::IStorage> icons = iconStorageOf(host.get());
     if (!icons)
         return false;
@@ -187,7 +178,7 @@ bool ExtractIconFiles(IHostBrowser *hostBrowser)
     const QString folder = GetIconCacheFolder();
     if (folder.isEmpty())
         return false;
-    pf::ComPtr<ILinkLibraryHost> host = linkHostOf(hostBrowser);
+    pf::ComPtr<ILinkLibraryHost> host = GetLinkLibraryHost(hostBrowser);
     pf::ComPtr<pf::IStorage> icons = iconStorageOf(host.get());
     if (!icons)
         return false;
@@ -245,7 +236,7 @@ bool StoreIconFile(IHostBrowser *hostBrowser, const QString &filePath)
 
 bool ClearIconStorage(IHostBrowser *hostBrowser)
 {
-    pf::ComPtr<ILinkLibraryHost> host = linkHostOf(hostBrowser);
+    pf::ComPtr<ILinkLibraryHost> host = GetLinkLibraryHost(hostBrowser);
     pf::ComPtr<pf::IStorage> icons = iconStorageOf(host.get());
     if (!icons)
         return false;

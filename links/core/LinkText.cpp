@@ -3,6 +3,7 @@
 #include "links/core/LinksLogging.h"
 #include "links/core/NodeTypes.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/Guid.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/StringTable.h"
 
@@ -85,6 +86,18 @@ QString readLocation(pf::Archive &ar, pf::u16 type)
 void writeLocation(pf::Archive &ar, pf::u16 type, const QString &location)
 {
     ar.WriteStringBytes(locationToBytes(type, location));
+}
+
+void readGuid(pf::Archive &ar, pf::Guid &guid)
+{
+    pf::u8 bytes[16];
+    ar.readExact(bytes, 16);
+    guid = pf::Guid::fromBytes(bytes);
+}
+
+void writeGuid(pf::Archive &ar, const pf::Guid &guid)
+{
+    ar.Write(guid.data(), 16);
 }
 
 } // namespace links

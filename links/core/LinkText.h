@@ -11,7 +11,8 @@
 
 namespace pf {
 class Archive;
-}
+class Guid;
+} // namespace pf
 
 namespace links {
 
@@ -36,5 +37,8 @@ QByteArray locationToBytes(pf::u16 type, const QString &location);
 // A stored location, read or written by the rule above.
 QString readLocation(pf::Archive &ar, pf::u16 type);
 void writeLocation(pf::Archive &ar, pf::u16 type, const QString &location);
+// A GUID as records keep it: its 16 bytes.
+void readGuid(pf::Archive &ar, pf::Guid &guid);
+void writeGuid(pf::Archive &ar, const pf::Guid &guid);
 
 } // namespace links

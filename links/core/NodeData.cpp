@@ -23,18 +23,6 @@ constexpr pf::u16 treeVersion = 0x0C;
 constexpr int maxNesting = 1024;
 constexpr int maxPathLength = 1023;
 
-void readGuid(pf::Archive &ar, pf::Guid &guid)
-{
-    pf::u8 bytes[16];
-    ar.readExact(bytes, 16);
-    guid = pf::Guid::fromBytes(bytes);
-}
-
-void writeGuid(pf::Archive &ar, const pf::Guid &guid)
-{
-    ar.Write(guid.data(), 16);
-}
-
 // Set while the reader makes a child: its record brings the node GUID, and
 // drawing a fresh one per node was a third of a large tree's loading.
 thread_local bool t_guidFromRecord = false;
@@ -143,10 +131,10 @@ void NodeData::readTree(pf::Archive &ar, ITreeProgress *progress, int depth, int
 
     if (version == 0x07 || (version >= 0x09 && version <= treeVersion)) {
         ar >> m_strScript >> m_strTitle >> m_strFeedText;
-        readGuid(ar, m_guidNode);
-        readGuid(ar, m_guidIcon);
+        links::readGuid(ar, m_guidNode);
+        links::readGuid(ar, m_guidIcon);
         if (version >= 0x09)
-            readGuid(ar, m_guidLogin);
+            links::readGuid(ar, m_guidLogin);
         ar >> m_dtCreated >> m_dtModified >> m_dtThird;
         pf::u32 length = 0;
         ar >> length;
@@ -229,9 +217,9 @@ void NodeData::writeTree(pf::Archive &ar, bool includeVirtual, IconKeyMap *iconM
     if (links::isContainerType(type))
         PrepareFeedTextForWrite();
     ar << m_strFeedText;
-    writeGuid(ar, m_guidNode);
-    writeGuid(ar, m_guidIcon);
-    writeGuid(ar, m_guidLogin);
+    links::writeGuid(ar, m_guidNode);
+    links::writeGuid(ar, m_guidIcon);
+    links::writeGuid(ar, m_guidLogin);
     ar << m_dtCreated << m_dtModified << m_dtThird;
     ar << pf::u32(m_pData.size());
     ar.Write(m_pData.constData(), pf::u32(m_pData.size()));

@@ -18,18 +18,6 @@ namespace {
 constexpr QLatin1StringView javascriptPrefix("javascript:");
 constexpr pf::u16 writtenVersion = 0x09;
 
-void readGuid(pf::Archive &ar, pf::Guid &guid)
-{
-    pf::u8 bytes[16];
-    ar.readExact(bytes, 16);
-    guid = pf::Guid::fromBytes(bytes);
-}
-
-void writeGuid(pf::Archive &ar, const pf::Guid &guid)
-{
-    ar.Write(guid.data(), 16);
-}
-
 void readData(pf::Archive &ar, QByteArray &data)
 {
     pf::u32 length = 0;
@@ -56,9 +44,9 @@ void CNodeObj::Serialize(pf::Archive &ar)
         ar << m_strPath << m_strName << m_strComment;
         links::writeLocation(ar, t, m_strLocation);
         ar << m_strScript << m_strTitle << m_strFeedText << m_strExtra1 << m_strExtra2;
-        writeGuid(ar, m_guidNode);
-        writeGuid(ar, m_guidIcon);
-        writeGuid(ar, m_guidLogin);
+        links::writeGuid(ar, m_guidNode);
+        links::writeGuid(ar, m_guidIcon);
+        links::writeGuid(ar, m_guidLogin);
         ar << m_dtCreated << m_dtModified << m_dtThird;
         ar << pf::u32(m_data.size());
         ar.Write(m_data.constData(), pf::u32(m_data.size()));
@@ -76,10 +64,10 @@ void CNodeObj::Serialize(pf::Archive &ar)
     m_strLocation = links::readLocation(ar, t);
 
     const auto readGuidsAndDates = [&](bool withLogin) {
-        readGuid(ar, m_guidNode);
-        readGuid(ar, m_guidIcon);
+        links::readGuid(ar, m_guidNode);
+        links::readGuid(ar, m_guidIcon);
         if (withLogin)
-            readGuid(ar, m_guidLogin);
+            links::readGuid(ar, m_guidLogin);
         ar >> m_dtCreated >> m_dtModified >> m_dtThird;
     };
     switch (version) {
