@@ -362,7 +362,9 @@ void Archive::WriteStringBytes(QByteArrayView bytes)
             fail(ArchiveException::genericException);
         *this << u8(0xFF) << u16(0xFFFF) << u32(n);
     }
-    Write(bytes.constData(), u32(n));
+    // The view of an empty text may have no data at all.
+    if (n > 0)
+        Write(bytes.constData(), u32(n));
 }
 
 // After a first byte of 0xFF: the 16-bit length, the UTF-16 marker, or the
