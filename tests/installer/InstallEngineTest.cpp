@@ -13,6 +13,9 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -264,6 +267,55 @@ TEST_F(Engine, RemovalTakesItsOwnFilesAndNothingALinkNames)
     // Nothing there at all.
     ASSERT_EQ(engine.RunModify(progress), 0);
     EXPECT_TRUE(progress.log.contains(pf::loadString(IDS_NO_INSTALLATION_TO_REMOVE)));
+}
+
+// A chain of folders whose whole path is longer than the system takes, made
+// and removed one level at a time; not even root removes it by its path.
+constexpr int kDeepLevels = 20;
+
+void makeDeepChain(const QString &root)
+{
+    int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
+    const std::string name(250, 'd');
+    for (int i = 0; i < kDeepLevels && fd >= 0; ++i) {
+        ::mkdirat(fd, name.c_str(), 0755);
+        const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+    }
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+}
+
+void removeDeepChain(const QString &root)
+{
+    const std::string name(250, 'd');
+    std::vector<int> fds { ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY) };
+    while (fds.back() >= 0 && int(fds.size()) <= kDeepLevels)
+        fds.push_back(::openat(fds.back(), name.c_str(), O_RDONLY | O_DIRECTORY));
+    for (size_t i = fds.size() - 1; i > 0; --i) {
+        if (fds[i] >= 0)
+            ::close(fds[i]);
+        ::unlinkat(fds[i - 1], name.c_str(), AT_REMOVEDIR);
+    }
+    ::close(fds[0]);
+}
+
+TEST_F(Engine, ARemovalThatFailsSaysSoAndKeepsWhatItCouldNotRemove)
+{
+    ASSERT_NE(install(), 0);
+    const QString data = drive + QStringLiteral("/Velunor Desktop/Velunor Data");
+    makeDeepChain(data);
+    engine.m_nMode = CInstallEngine::Modify;
+    engine.m_nAction = CInstallEngine::Delete;
+    EXPECT_EQ(engine.RunModify(progress), 0);
+    EXPECT_TRUE(
+        progress.log.contains(QStringLiteral("Removing Roamdesk from mobile device failed!\nError: ")))
+        << progress.log.toStdString();
+    EXPECT_TRUE(progress.log.contains(pf::loadString(IDS_REMOVE_FAILURE_REASON)));
+    EXPECT_EQ(progress.message, pf::loadString(IDS_MODIFY_DONE));
+    EXPECT_TRUE(HasInstallation(drive));
+    removeDeepChain(data);
 }
 
 TEST_F(Engine, FailuresNameWhatFailedAndKeepWhatWasCopied)
