@@ -62,20 +62,6 @@ std::string ALName::applyCase(std::string text) const
     return text;
 }
 
-std::string ALName::foldForCompare(std::string text) const
-{
-    switch (m_case) {
-    case AL_UPPER:
-        return slashes(upper(std::move(text)));
-    case AL_LOWER:
-    case AL_IGNORE_CASE:
-        return slashes(lower(std::move(text)));
-    case AL_MIXED:
-        break;
-    }
-    return slashes(std::move(text));
-}
-
 void ALName::setCurrent(std::string text)
 {
     m_old = std::move(m_text);
@@ -178,23 +164,101 @@ ALName &ALName::ZipName()
     return *this;
 }
 
+namespace {
+
+// A byte as comparisons see it under a case rule: upper or lower cased, '\'
+// read as '/'.
+template <int (*Fold)(int)> unsigned char foldedByte(char c)
+{
+    const int f = Fold(static_cast<unsigned char>(c));
+    return f == '\\' ? static_cast<unsigned char>('/') : static_cast<unsigned char>(f);
+}
+
+int noFold(int c)
+{
+    return c;
+}
+
+// Compares the folded texts byte by byte as unsigned characters, the shorter
+// first when one is the start of the other; nothing is copied.
+template <int (*Fold)(int)> int compareFolded(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] == b[i])
+            continue;
+        const unsigned char x = foldedByte<Fold>(a[i]);
+        const unsigned char y = foldedByte<Fold>(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+int toUpper(int c)
+{
+    return std::toupper(c);
+}
+
+int toLower(int c)
+{
+    return std::tolower(c);
+}
+
+} // namespace
+
+int ALName::CompareText(std::string_view a, std::string_view b, ALCase mode)
+{
+    switch (mode) {
+    case AL_UPPER:
+        return compareFolded<toUpper>(a, b);
+    case AL_LOWER:
+    case AL_IGNORE_CASE:
+        return compareFolded<toLower>(a, b);
+    case AL_MIXED:
+        break;
+    }
+    return compareFolded<noFold>(a, b);
+}
+
+void ALName::appendCompareKey(std::string &to) const
+{
+    const std::string_view text = GetSafeName();
+    const std::size_t at = to.size();
+    to.append(text);
+    for (std::size_t i = at; i < to.size(); ++i) {
+        char &c = to[i];
+        switch (m_case) {
+        case AL_UPPER:
+            c = static_cast<char>(foldedByte<toUpper>(c));
+            break;
+        case AL_LOWER:
+        case AL_IGNORE_CASE:
+            c = static_cast<char>(foldedByte<toLower>(c));
+            break;
+        case AL_MIXED:
+            c = static_cast<char>(foldedByte<noFold>(c));
+            break;
+        }
+    }
+}
+
 int ALName::Compare(const ALName &other) const
 {
-    const std::string a = foldForCompare(GetSafeName());
-    const std::string b = foldForCompare(other.GetSafeName());
-    // std::string compares as unsigned char.
-    const int r = a.compare(b);
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    return CompareText(GetSafeName(), other.GetSafeName(), m_case);
 }
 
 int ALName::IsDirPart(const ALName &dir) const
 {
-    const std::string self = foldForCompare(GetSafeName());
-    std::string d = foldForCompare(dir.GetSafeName());
+    const std::string_view self = GetSafeName();
+    const std::string_view d = dir.GetSafeName();
     if (d.size() >= self.size())
         return 0;
-    d += '/';
-    return self.compare(0, d.size(), d) == 0 ? 1 : 0;
+    // dir followed by '/' against as many leading bytes of this name.
+    if (CompareText(self.substr(0, d.size()), d, m_case) != 0)
+        return 0;
+    const char next = self[d.size()];
+    return next == '/' || next == '\\' ? 1 : 0;
 }
 
 int ALName::WildCardMatch(const char *pattern) const

@@ -4,6 +4,7 @@
 // names use '/' or '\'; comparisons and matches treat both alike.
 
 #include <string>
+#include <string_view>
 
 enum ALCase {
     AL_UPPER = 0, // stored in upper case; the other operand is upper-cased
@@ -49,6 +50,12 @@ public:
 
     // -1, 0 or 1 after this name's case rule, with '\' read as '/'.
     int Compare(const ALName &other) const;
+    // Compare's rule on two texts under the case rule mode, without copies.
+    static int CompareText(std::string_view a, std::string_view b, ALCase mode);
+    // Appends the text as Compare sees it under this name's case rule: two
+    // keys compare as bytes as their names do when both names have the same
+    // case rule.
+    void appendCompareKey(std::string &to) const;
     // 1 when this name lies inside the folder dir.
     int IsDirPart(const ALName &dir) const;
     // 1 when the wildcard pattern is valid and matches this name.
@@ -62,7 +69,6 @@ protected:
 private:
     void setCurrent(std::string text); // current -> old, text (case applied) -> current
     std::string applyCase(std::string text) const;
-    std::string foldForCompare(std::string text) const;
 
     std::string m_text;
     std::string m_old;

@@ -5,6 +5,9 @@
 #include "archive/engine/ALName.h"
 #include "archive/engine/ALStatus.h"
 
+#include <cctype>
+#include <string>
+
 TEST(ALName, CaseModes_AppliedOnAssignment)
 {
     struct Row
@@ -53,12 +56,52 @@ TEST(ALName, Compare_FollowsTheCaseModeAndReadsBackslashAsSlash)
         EXPECT_EQ(ALName(r.a, r.mode).Compare(ALName(r.b, AL_MIXED)), r.expected) << r.a << " vs " << r.b;
 }
 
+// Compare and the compare key against copies folded by the case rule, '\\'
+// read as '/', compared as unsigned bytes.
+TEST(ALName, CompareAndKey_AgreeWithFoldedCopies)
+{
+    const char *const texts[] = { "", "a", "A", "a/b", "a\\b", "A\\B", "a/b/", "ab", "a.b", "a0", "\xC3\xA9",
+        "\xC3\x89", "e", "Z", "z", "[", "_", "`", "\\", "/" };
+    const auto folded = [](std::string s, ALCase mode) {
+        for (char &c : s) {
+            const int u = static_cast<unsigned char>(c);
+            c = static_cast<char>(mode == AL_UPPER ? std::toupper(u)
+                    : mode == AL_MIXED             ? u
+                                                   : std::tolower(u));
+            if (c == '\\')
+                c = '/';
+        }
+        return s;
+    };
+    for (const ALCase mode : { AL_UPPER, AL_LOWER, AL_MIXED, AL_IGNORE_CASE }) {
+        for (const char *x : texts) {
+            for (const char *y : texts) {
+                const ALName a(x, mode);
+                const ALName b(y, mode);
+                const int r = folded(x, mode).compare(folded(y, mode));
+                const int expected = r < 0 ? -1 : (r > 0 ? 1 : 0);
+                EXPECT_EQ(a.Compare(b), expected) << int(mode) << ": " << x << " vs " << y;
+                std::string ka, kb;
+                a.appendCompareKey(ka);
+                b.appendCompareKey(kb);
+                EXPECT_EQ(ka < kb ? -1 : (kb < ka ? 1 : 0), expected)
+                    << int(mode) << ": " << x << " vs " << y;
+            }
+        }
+    }
+}
+
 TEST(ALName, IsDirPart_NeedsAWholeFolderPrefix)
 {
     EXPECT_EQ(ALName("docs/a.txt").IsDirPart(ALName("docs")), 1);
     EXPECT_EQ(ALName("docs/a.txt").IsDirPart(ALName("doc")), 0);
     EXPECT_EQ(ALName("docs").IsDirPart(ALName("docs")), 0);
     EXPECT_EQ(ALName("DOCS\\a.txt", AL_IGNORE_CASE).IsDirPart(ALName("docs")), 1);
+    EXPECT_EQ(ALName("docs\\a.txt").IsDirPart(ALName("docs")), 1);
+    EXPECT_EQ(ALName("docs/a.txt").IsDirPart(ALName("docs\\")), 0);
+    EXPECT_EQ(ALName("docs/sub/a").IsDirPart(ALName("docs\\sub")), 1);
+    EXPECT_EQ(ALName("DOCS/a.txt").IsDirPart(ALName("docs")), 0);
+    EXPECT_EQ(ALName("docsa.txt").IsDirPart(ALName("docs")), 0);
 }
 
 TEST(ALName, Edits_GiveTheWorkedValues)
