@@ -10,6 +10,10 @@
 #include <QByteArray>
 #include <QList>
 
+#include <dirent.h>
+#include <memory>
+#include <mutex>
+
 #include <vector>
 
 namespace pf::shell {
@@ -107,6 +111,19 @@ public:
 
     const QByteArray &path() const { return m_path; }
 
+    // A directory an enumeration reads, closed when the last holder lets go.
+    struct OpenDir
+    {
+        explicit OpenDir(DIR *d)
+            : dir(d)
+        {
+        }
+        ~OpenDir() { ::closedir(dir); }
+        OpenDir(const OpenDir &) = delete;
+        OpenDir &operator=(const OpenDir &) = delete;
+        DIR *dir;
+    };
+
 protected:
     HResult bindItem(const u8 *item, IShellFolder **out) override;
     u32 itemAttributes(const u8 *item, u32 mask) override;
@@ -115,6 +132,9 @@ protected:
 private:
     QByteArray m_path;
     bool m_remote;
+    // The directory of the enumeration last made, while it is open.
+    std::mutex m_openDirLock;
+    std::weak_ptr<OpenDir> m_openDir;
 };
 
 class MyComputerFolder final : public FolderBase
@@ -173,6 +193,10 @@ IdList fsItemForPath(const QByteArray &path, QByteArrayView name, HResult *resul
 
 // The attributes of a file-system path; `item` gives kind and flags.
 u32 pathAttributes(const QByteArray &path, const FsItemData &item, u32 mask, bool remote);
+// The same with the item reached as `name` relative to the open folder
+// dirFd (path still names it for the checks that need it).
+u32 pathAttributesAt(
+    const QByteArray &path, int dirFd, const char *name, const FsItemData &item, u32 mask, bool remote);
 // Plug-in folders registered under a NameSpace key.
 QList<Guid> registeredPlugins();
 // A plug-in or archive folder made by class and initialised with its list.
