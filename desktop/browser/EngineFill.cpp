@@ -92,6 +92,12 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
         const auto d = fsItemData(en.relative.data());
         if (dirFd < 0 || !d)
             return;
+        // The folder has just looked the item up for its attributes.
+        if (const auto known = fsItemIdentity(folder, en.relative.data())) {
+            en.device = known->device;
+            en.inode = known->inode;
+            return;
+        }
         struct stat st
         {
         };

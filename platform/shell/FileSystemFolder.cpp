@@ -150,11 +150,11 @@ IdList fsItemForPath(const QByteArray &path, QByteArrayView name, HResult *resul
 
 u32 pathAttributes(const QByteArray &path, const FsItemData &item, u32 mask, bool remote)
 {
-    return pathAttributesAt(path, -1, nullptr, item, mask, remote);
+    return pathAttributesAt(path, -1, nullptr, item, mask, remote, nullptr);
 }
 
-u32 pathAttributesAt(
-    const QByteArray &path, int dirFd, const char *name, const FsItemData &item, u32 mask, bool remote)
+u32 pathAttributesAt(const QByteArray &path, int dirFd, const char *name, const FsItemData &item, u32 mask,
+    bool remote, FsIdentity *identity)
 {
     const bool folder = isFolderKind(item.kind);
     u32 a = sfgao::FILESYSTEM | sfgao::CANCOPY | sfgao::CANMOVE | sfgao::CANLINK | sfgao::CANRENAME
@@ -180,6 +180,8 @@ u32 pathAttributesAt(
         // Relative to an open parent the lookup walks one name, not the path.
         const int got = dirFd >= 0 ? ::fstatat(dirFd, name, &st, 0) : ::stat(path.constData(), &st);
         if (got == 0) {
+            if (identity)
+                *identity = FsIdentity { u64(st.st_dev), u64(st.st_ino) };
             const bool writable = permits(st, S_IWUSR, S_IWGRP, S_IWOTH);
             if (!writable)
                 a |= sfgao::READONLY;
@@ -356,13 +358,36 @@ u32 FileSystemFolder::itemAttributes(const u8 *item, u32 mask)
     {
         const std::lock_guard<std::mutex> lock(m_openDirLock);
         open = m_openDir.lock();
+        m_lastName.clear();
     }
-    if (open) {
-        const QByteArray name(d->name.data(), d->name.size());
-        return pathAttributesAt(
-            joinPath(m_path, d->name), ::dirfd(open->dir), name.constData(), *d, mask, m_remote);
+    const QByteArray name(d->name.data(), d->name.size());
+    FsIdentity identity;
+    const u32 a = pathAttributesAt(joinPath(m_path, d->name), open ? ::dirfd(open->dir) : -1,
+        name.constData(), *d, mask, m_remote, &identity);
+    // A link's own identity is not the one its target's stat gave.
+    if (identity.inode && !(d->flags & SymlinkFlag)) {
+        const std::lock_guard<std::mutex> lock(m_openDirLock);
+        m_lastName = name;
+        m_lastIdentity = identity;
     }
-    return pathAttributes(joinPath(m_path, d->name), *d, mask, m_remote);
+    return a;
+}
+
+std::optional<FsIdentity> FileSystemFolder::lastIdentity(const u8 *item)
+{
+    const auto d = fsItemData(item);
+    if (!d || d->kind == ItemKind::Url || (d->flags & SymlinkFlag))
+        return std::nullopt;
+    const std::lock_guard<std::mutex> lock(m_openDirLock);
+    if (m_lastName.isEmpty() || QByteArrayView(m_lastName) != d->name)
+        return std::nullopt;
+    return m_lastIdentity;
+}
+
+std::optional<FsIdentity> fsItemIdentity(IShellFolder *folder, const u8 *item)
+{
+    auto *fs = dynamic_cast<FileSystemFolder *>(folder);
+    return fs && item ? fs->lastIdentity(item) : std::nullopt;
 }
 
 QString FileSystemFolder::itemName(const u8 *item, u32 shgdn)

@@ -353,6 +353,50 @@ TEST_F(Namespace, Attributes_DuringAndAfterTheEnumerationAgree)
     ::chmod(QFile::encodeName(d + QStringLiteral("/empty")).constData(), 0755);
 }
 
+// The identity a folder keeps from its last attributes look-up: the item's
+// own device and inode, never a link's target's, and only for that item.
+TEST_F(Namespace, ItemIdentity_ComesFromTheLastLookUpOfThatItem)
+{
+    const QString d = tmp.path();
+    QDir().mkpath(d + QStringLiteral("/sub"));
+    vrtest::writeFileBytes(d + QStringLiteral("/f.txt"), "x");
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/f.txt"), d + QStringLiteral("/link")));
+    ComPtr<IShellFolder> folder;
+    ASSERT_EQ(
+        desktop()->BindToObject(parse(d).data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())),
+        S_OK);
+    IEnumIDList *raw = nullptr;
+    ASSERT_EQ(folder->EnumObjects(nullptr, shcontf::FOLDERS | shcontf::NONFOLDERS, &raw), S_OK);
+    auto e = ComPtr<IEnumIDList>::adopt(raw);
+    std::vector<IdList> items;
+    for (IdList item; e->Next(&item) == S_OK;)
+        items.push_back(std::move(item));
+    ASSERT_EQ(items.size(), 3u);
+    for (const IdList &item : items) {
+        const auto data = fsItemData(item.data());
+        ASSERT_TRUE(data);
+        const QByteArray name(data->name.data(), data->name.size());
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(fsItemIdentity(folder.get(), item.data())); // not looked up yet
+        u32 a = 0xFFFFFFFF;
+        const u8 *l = item.data();
+        ASSERT_EQ(folder->GetAttributesOf(1, &l, &a), S_OK);
+        const auto known = fsItemIdentity(folder.get(), item.data());
+        if (data->flags & SymlinkFlag) {
+            EXPECT_FALSE(known);
+            continue;
+        }
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(d + QLatin1Char('/')).append(name).constData(), &st), 0);
+        ASSERT_TRUE(known);
+        EXPECT_EQ(known->device, u64(st.st_dev));
+        EXPECT_EQ(known->inode, u64(st.st_ino));
+    }
+    EXPECT_FALSE(fsItemIdentity(nullptr, items.front().data()));
+}
+
 TEST_F(Namespace, MimeTypes_MatchXdgMime)
 {
     const QString d = tmp.path();
