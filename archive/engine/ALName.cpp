@@ -39,18 +39,41 @@ std::string::size_type lastSeparator(const std::string &s)
     return p;
 }
 
+// A heap copy of text with its terminator; none for an empty text.
+std::unique_ptr<char[]> copyText(std::string_view text)
+{
+    if (text.empty())
+        return nullptr;
+    auto copy = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+    std::memcpy(copy.get(), text.data(), text.size());
+    copy[text.size()] = 0;
+    return copy;
+}
+
 } // namespace
+
+const char *ALName::emptyText()
+{
+    static const char empty[1] = { 0 };
+    return empty;
+}
 
 ALName::ALName(const char *text, ALCase mode)
     : m_case(mode)
 {
-    m_text = applyCase(text ? text : "");
+    setText(applyCase(text ? text : ""));
 }
 
 ALName::ALName(const ALName &other)
     : m_case(other.m_case)
 {
-    m_text = applyCase(other.GetSafeName());
+    setText(applyCase(other.GetSafeName()));
+}
+
+void ALName::setText(std::string_view text)
+{
+    m_text = copyText(text);
+    m_hasText = true;
 }
 
 std::string ALName::applyCase(std::string text) const
@@ -64,15 +87,15 @@ std::string ALName::applyCase(std::string text) const
 
 void ALName::setCurrent(std::string text)
 {
+    const std::string cased = applyCase(std::move(text));
     m_old = std::move(m_text);
     m_hasOld = m_hasText;
-    m_text = applyCase(std::move(text));
-    m_hasText = true;
+    setText(cased);
 }
 
 ALName &ALName::operator=(const char *text)
 {
-    if (m_hasText && text == m_text.c_str())
+    if (m_hasText && text == GetSafeName())
         return *this;
     setCurrent(text ? text : "");
     return *this;
@@ -89,14 +112,13 @@ ALName ALName::operator+(const char *s) const
 {
     ALName result(GetSafeName(), m_case);
     if (s)
-        result.m_text += result.applyCase(s);
+        result.setText(std::string(result.GetSafeName()) + result.applyCase(s));
     return result;
 }
 
 void ALName::Strcpy(const char *text)
 {
-    m_text = applyCase(text ? text : "");
-    m_hasText = true;
+    setText(applyCase(text ? text : ""));
 }
 
 ALName &ALName::ChangeExtension(const char *ext)
@@ -133,7 +155,7 @@ ALName &ALName::StripPath()
     std::string text = GetSafeName();
     auto p = lastSeparator(text);
     if (p != std::string::npos)
-        m_text = text.substr(p + 1);
+        setText(std::string_view(text).substr(p + 1));
     return *this;
 }
 
@@ -141,8 +163,7 @@ ALName &ALName::StripFileName()
 {
     std::string text = GetSafeName();
     auto p = lastSeparator(text);
-    m_text = p == std::string::npos ? std::string() : text.substr(0, p + 1);
-    m_hasText = true;
+    setText(p == std::string::npos ? std::string_view() : std::string_view(text).substr(0, p + 1));
     return *this;
 }
 
@@ -159,8 +180,7 @@ ALName &ALName::ZipName()
     }
     if (!text.empty() && text[0] == '/')
         text.erase(0, 1);
-    m_text = std::move(text);
-    m_hasText = true;
+    setText(text);
     return *this;
 }
 

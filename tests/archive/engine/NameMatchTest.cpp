@@ -38,6 +38,27 @@ TEST(ALName, OldName_KeepsOnlyTheTextBeforeTheLastAssignment)
     EXPECT_STREQ(n.GetSafeOldName(), "second");
 }
 
+TEST(ALName, EmptyText_IsATextAndBecomesAnOldTextLikeAnyOther)
+{
+    ALName n("");
+    ASSERT_NE(n.GetName(), nullptr);
+    EXPECT_STREQ(n.GetName(), "");
+    EXPECT_EQ(n.Empty(), 1);
+    EXPECT_EQ(n.Length(), 0u);
+    n = ""; // another empty text, not the name's own
+    ASSERT_NE(n.GetOldName(), nullptr);
+    EXPECT_STREQ(n.GetOldName(), "");
+    n = "x";
+    n = "";
+    EXPECT_STREQ(n.GetOldName(), "x");
+    EXPECT_EQ(n.Empty(), 1);
+    const ALName copy(n);
+    EXPECT_STREQ(copy.GetName(), "");
+    EXPECT_EQ(copy.GetOldName(), nullptr);
+    EXPECT_STREQ((n + "abc").GetSafeName(), "abc");
+    EXPECT_STREQ((ALName("Ab", AL_UPPER) + "cd").GetSafeName(), "ABCD");
+}
+
 TEST(ALName, Compare_FollowsTheCaseModeAndReadsBackslashAsSlash)
 {
     struct Row
