@@ -1,5 +1,6 @@
 #include "archive/engine/ALName.h"
 
+#include "archive/engine/ALHeapText_p.h"
 #include "archive/engine/ALMatch.h"
 
 #include <algorithm>
@@ -39,17 +40,6 @@ std::string::size_type lastSeparator(const std::string &s)
     return p;
 }
 
-// A heap copy of text with its terminator; none for an empty text.
-std::unique_ptr<char[]> copyText(std::string_view text)
-{
-    if (text.empty())
-        return nullptr;
-    auto copy = std::make_unique_for_overwrite<char[]>(text.size() + 1);
-    std::memcpy(copy.get(), text.data(), text.size());
-    copy[text.size()] = 0;
-    return copy;
-}
-
 } // namespace
 
 const char *ALName::emptyText()
@@ -72,7 +62,7 @@ ALName::ALName(const ALName &other)
 
 void ALName::setText(std::string_view text)
 {
-    m_text = copyText(text);
+    m_text = alHeapCopy(text);
     m_hasText = true;
 }
 

@@ -307,6 +307,11 @@ TEST(ALEntry, CommentAndExtraFields_AreCopies)
     EXPECT_EQ(e->SetComment(text.c_str()), 0);
     text[0] = 'X';
     EXPECT_STREQ(e->GetComment(), "comment");
+    e->SetComment("");
+    ASSERT_NE(e->GetComment(), nullptr); // an empty comment is one
+    EXPECT_STREQ(e->GetComment(), "");
+    e->SetComment(nullptr);
+    EXPECT_EQ(e->GetComment(), nullptr);
     const unsigned char extra[] = { 1, 2, 3 };
     EXPECT_EQ(e->SetExtraDataCD(extra, 3), 0);
     EXPECT_EQ(e->m_centralExtraLength, 3);

@@ -197,6 +197,15 @@ TEST(ALStatus, Detail_DefaultsAndFormatting)
     s.SetError(0, nullptr);
     EXPECT_STREQ(s.GetStatusDetail(), "No errors");
     EXPECT_EQ(copy.GetStatusCode(), -1995);
+    // An empty detail is a detail; copies keep theirs apart.
+    s.SetError(-2, "%s", "");
+    EXPECT_STREQ(s.GetStatusDetail(), "");
+    const ALStatus second(copy);
+    copy.SetError(0, nullptr);
+    EXPECT_STREQ(second.GetStatusDetail(), "open a.zip failed (7)");
+    copy = s;
+    EXPECT_STREQ(copy.GetStatusDetail(), "");
+    EXPECT_EQ(int(copy), -2);
 }
 
 TEST(Matche, ResultCodes_Table)
