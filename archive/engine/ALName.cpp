@@ -30,12 +30,12 @@ std::string slashes(std::string s)
 
 // Position of the separator StripPath/StripFileName cut at: the last '\',
 // else the last '/', else the last ':'.
-std::string::size_type lastSeparator(const std::string &s)
+std::string_view::size_type lastSeparator(std::string_view s)
 {
     auto p = s.rfind('\\');
-    if (p == std::string::npos)
+    if (p == std::string_view::npos)
         p = s.rfind('/');
-    if (p == std::string::npos)
+    if (p == std::string_view::npos)
         p = s.rfind(':');
     return p;
 }
@@ -51,13 +51,13 @@ const char *ALName::emptyText()
 ALName::ALName(const char *text, ALCase mode)
     : m_case(mode)
 {
-    setText(applyCase(text ? text : ""));
+    setCasedText(text ? text : "");
 }
 
 ALName::ALName(const ALName &other)
     : m_case(other.m_case)
 {
-    setText(applyCase(other.GetSafeName()));
+    setCasedText(other.GetSafeName());
 }
 
 void ALName::setText(std::string_view text)
@@ -75,12 +75,32 @@ std::string ALName::applyCase(std::string text) const
     return text;
 }
 
-void ALName::setCurrent(std::string text)
+// The copy is made before anything is let go: text may be this name's own.
+std::unique_ptr<char[]> ALName::casedCopy(std::string_view text) const
 {
-    const std::string cased = applyCase(std::move(text));
+    auto copy = alHeapCopy(text);
+    if (copy && (m_case == AL_UPPER || m_case == AL_LOWER)) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const int c = static_cast<unsigned char>(copy[i]);
+            copy[i] = static_cast<char>(m_case == AL_UPPER ? std::toupper(c) : std::tolower(c));
+        }
+    }
+    return copy;
+}
+
+void ALName::setCasedText(std::string_view text)
+{
+    m_text = casedCopy(text);
+    m_hasText = true;
+}
+
+void ALName::setCurrent(std::string_view text)
+{
+    auto fresh = casedCopy(text);
     m_old = std::move(m_text);
     m_hasOld = m_hasText;
-    setText(cased);
+    m_text = std::move(fresh);
+    m_hasText = true;
 }
 
 ALName &ALName::operator=(const char *text)
@@ -108,7 +128,7 @@ ALName ALName::operator+(const char *s) const
 
 void ALName::Strcpy(const char *text)
 {
-    setText(applyCase(text ? text : ""));
+    setCasedText(text ? text : "");
 }
 
 ALName &ALName::ChangeExtension(const char *ext)
@@ -142,18 +162,18 @@ ALName &ALName::ChangeTrailingChar(char c)
 
 ALName &ALName::StripPath()
 {
-    std::string text = GetSafeName();
-    auto p = lastSeparator(text);
-    if (p != std::string::npos)
-        setText(std::string_view(text).substr(p + 1));
+    const std::string_view text = GetSafeName();
+    const auto p = lastSeparator(text);
+    if (p != std::string_view::npos)
+        setText(text.substr(p + 1));
     return *this;
 }
 
 ALName &ALName::StripFileName()
 {
-    std::string text = GetSafeName();
-    auto p = lastSeparator(text);
-    setText(p == std::string::npos ? std::string_view() : std::string_view(text).substr(0, p + 1));
+    const std::string_view text = GetSafeName();
+    const auto p = lastSeparator(text);
+    setText(p == std::string_view::npos ? std::string_view() : text.substr(0, p + 1));
     return *this;
 }
 

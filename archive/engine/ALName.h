@@ -69,8 +69,10 @@ protected:
     void Strcpy(const char *text);
 
 private:
-    void setCurrent(std::string text); // current -> old, text (case applied) -> current
+    void setCurrent(std::string_view text); // current -> old, text (case applied) -> current
     void setText(std::string_view text); // current only, as given
+    void setCasedText(std::string_view text); // current only, case applied
+    std::unique_ptr<char[]> casedCopy(std::string_view text) const;
     std::string applyCase(std::string text) const;
     // The text of an empty name: one address that is no caller's.
     static const char *emptyText();

@@ -36,6 +36,14 @@ TEST(ALName, OldName_KeepsOnlyTheTextBeforeTheLastAssignment)
     EXPECT_STREQ(n.GetSafeOldName(), "second");
     n = n.GetName(); // its own text: nothing changes
     EXPECT_STREQ(n.GetSafeOldName(), "second");
+    n = n.GetOldName(); // its old text, which the assignment lets go
+    EXPECT_STREQ(n.GetSafeName(), "second");
+    EXPECT_STREQ(n.GetSafeOldName(), "third");
+    ALName upper("a\\b\\file.txt", AL_UPPER);
+    upper.StripPath();
+    EXPECT_STREQ(upper.GetSafeName(), "FILE.TXT");
+    upper = upper.GetName() + 1; // a tail of its own text
+    EXPECT_STREQ(upper.GetSafeName(), "ILE.TXT");
 }
 
 TEST(ALName, EmptyText_IsATextAndBecomesAnOldTextLikeAnyOther)
