@@ -9,8 +9,10 @@
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/DlgNewDesktop.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/MessageDialogBase.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
 #include "platform/fs/FileLock.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
@@ -32,6 +34,7 @@
 #include <QScreen>
 
 #include <cerrno>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -448,6 +451,73 @@ TEST_F(DesktopApp, DesktopManager_SavedDesktopOpensAgainWithItsStreams)
         EXPECT_EQ(app.CheckDesktopFile(m_file, &mask, false), 0);
         EXPECT_EQ(mask, CDesktopApp::maskAll);
     }
+}
+
+namespace {
+
+// Collects what the desktop file's category warns of while it lives.
+class FileWarnings
+{
+public:
+    FileWarnings() { s_previous = qInstallMessageHandler(&FileWarnings::handle); }
+    ~FileWarnings() { qInstallMessageHandler(s_previous); }
+    static QStringList &texts()
+    {
+        static QStringList t;
+        return t;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg && context.category && qstrcmp(context.category, "vr.desktop.file") == 0)
+            texts().append(text);
+        s_previous(type, context, text);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+// Cabinets, drawers and sections of the desktop the program shows, in order.
+QStringList objectTree(CDesktopApp &app)
+{
+    QStringList tree;
+    auto *document = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    if (!document)
+        return tree;
+    const std::function<void(CZRO_BaseObject *, int)> add = [&](CZRO_BaseObject *o, int depth) {
+        tree.append(QString(depth, QLatin1Char(' ')) + o->GetName());
+        for (CZRO_BaseObject *child : o->children())
+            add(child, depth + 1);
+    };
+    for (CZRO_BaseObject *cabinet : document->manager()->GetCabinetManager()->children())
+        add(cabinet, 0);
+    return tree;
+}
+
+} // namespace
+
+TEST_F(DesktopApp, DesktopManager_NewDesktopSavedReadsEveryStreamBackWithoutAnError)
+{
+    DesktopAppEnvironment environment = quietEnvironment();
+    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    Answers answers;
+    QStringList saved;
+    {
+        CDesktopApp app({}, {}, environment);
+        ASSERT_TRUE(app.InitInstance());
+        saved = objectTree(app);
+        ASSERT_FALSE(saved.isEmpty()); // a new desktop has its default cabinet
+        ASSERT_TRUE(app.SaveDesktopFile(m_file, true, true));
+        app.CloseDesktop(true);
+    }
+    FileWarnings warnings;
+    FileWarnings::texts().clear();
+    CDesktopApp app({ QStringLiteral("-i"), writeIni() }, {}, environment);
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.currentFile(), m_file);
+    EXPECT_EQ(FileWarnings::texts(), QStringList());
+    EXPECT_EQ(objectTree(app), saved);
+    app.CloseDesktop(true);
 }
 
 TEST_F(DesktopApp, ApplicationStream_WindowPlacementComesBackFittedToTheScreen)
