@@ -627,19 +627,17 @@ int CInstallEngine::run(IInstallProgress &progress, void (CInstallEngine::*worke
     loop.exec();
     thread.join();
     m_nLastRunStatus = m_nRunStatus.load();
+    if (m_nLastRunStatus == 0) {
+        progress.appendLine(QString());
+        progress.appendLine(loadString(IDS_REMOVE_FAILURE_REASON));
+    }
     return m_nLastRunStatus;
 }
 
 int CInstallEngine::RunInstall(IInstallProgress &progress)
 {
     const int status = run(progress, &CInstallEngine::installWorker);
-    if (status == 0) {
-        progress.appendLine(QString());
-        progress.appendLine(loadString(IDS_REMOVE_FAILURE_REASON));
-        progress.setMessage(loadString(IDS_INSTALL_FAILED));
-    } else {
-        progress.setMessage(loadString(IDS_INSTALL_SUCCESS));
-    }
+    progress.setMessage(loadString(status == 0 ? IDS_INSTALL_FAILED : IDS_INSTALL_SUCCESS));
     m_progress = nullptr;
     return status;
 }
@@ -647,10 +645,6 @@ int CInstallEngine::RunInstall(IInstallProgress &progress)
 int CInstallEngine::RunModify(IInstallProgress &progress)
 {
     const int status = run(progress, &CInstallEngine::modifyWorker);
-    if (status == 0) {
-        progress.appendLine(QString());
-        progress.appendLine(loadString(IDS_REMOVE_FAILURE_REASON));
-    }
     progress.setMessage(loadString(m_nAction == Delete && status != 0 ? IDS_DELETE_DONE : IDS_MODIFY_DONE));
     m_progress = nullptr;
     return status;

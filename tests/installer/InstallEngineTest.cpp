@@ -1,6 +1,7 @@
 // The installer's engine on temporary "drives": what an installation puts
 // where, the start file's bytes, updates, removal and the failures even root
 // meets.
+#include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
 
@@ -20,16 +21,6 @@
 #include <unistd.h>
 
 using pf::fs::Volume;
-
-namespace {
-Volume volume(const QString &root, Volume::Type type)
-{
-    Volume v;
-    v.root = root;
-    v.type = type;
-    return v;
-}
-} // namespace
 
 namespace {
 
@@ -68,9 +59,10 @@ public:
             QDir().mkpath(d);
         engine.m_strInstallerFolder = source;
         engine.m_volumes = [this] {
-            return QList<Volume> { volume(drive, Volume::Type::Removable), volume(fixed, Volume::Type::Fixed),
-                volume(tmp.file(QStringLiteral("cd")), Volume::Type::CdRom),
-                volume(tmp.file(QStringLiteral("net")), Volume::Type::Remote) };
+            return QList<Volume> { testVolume(drive, Volume::Type::Removable),
+                testVolume(fixed, Volume::Type::Fixed),
+                testVolume(tmp.file(QStringLiteral("cd")), Volume::Type::CdRom),
+                testVolume(tmp.file(QStringLiteral("net")), Volume::Type::Remote) };
         };
         engine.m_desktopFolder = [this] { return tmp.file(QStringLiteral("Desktop")); };
         engine.m_strTargetRoot = drive;
