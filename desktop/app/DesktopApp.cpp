@@ -15,6 +15,7 @@
 #include "desktop/app/SettingsLocations.h"
 #include "desktop/app/SplashWindow.h"
 #include "desktop/app/SystemCheck.h"
+#include "desktop/app/WorkingCopies.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/aliases/AliasManagerUi.h"
 #include "desktop/content/ui/DP_Object_Children.h"
@@ -454,6 +455,7 @@ bool CDesktopApp::startInstance()
     if (!m_commandLine.hasIniSwitch() && !chooseQuietStartDesktop())
         return false;
     readSettings();
+    m_session.tellUnsavedChanges();
     if (m_env.systemIntegration)
         m_integration.RegisterFileTypes();
     readPasswordSettings();
@@ -529,6 +531,9 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
         QString reason;
         if (!m_session.currentFile().isEmpty()) {
             SetBusy(true);
+            // What killed sessions left beside this desktop goes first.
+            if (m_bStarting)
+                workingcopies::removeLeftOvers(m_session.currentFile());
             QString copy;
             if (m_session.MakeWorkingCopy(m_session.currentFile(), &copy, true, false, {})) {
                 m_session.setWorkingCopy(copy);
@@ -542,7 +547,8 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
                     result = m_session.LoadDesktopFile(copy, m_session.currentFile(), mask, true);
                 }
             } else {
-                reason = copy;
+                // Why the desktop cannot be opened, as the copy's message says.
+                reason = desktopapp::text(IDS_ERROR_CREATING_DESKTOP_FILE_COPY, { copy });
             }
             SetBusy(false);
             if (result == 1) {
@@ -919,6 +925,8 @@ bool CDesktopApp::PrepareToClose(bool forced)
         m_pMonitor->Cancel();
         return false;
     }
+    // A forced close has nobody to answer a failed save's questions.
+    m_session.setSessionEnding(forced);
     bool modified = !m_session.storage() || m_document->IsDesktopModified();
     bool all = true;
     bool skip = !modified;

@@ -7,6 +7,7 @@
 #include "tests/desktop/app/ProgramFixture.h"
 
 #include "tests/desktop/app/TestDocument.h"
+#include "tests/support/SmallDisk.h"
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DlgNewDesktop.h"
@@ -29,6 +30,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <cerrno>
+#include <cstring>
 
 using Sheet = CWP_PropertySheetEx;
 using namespace pf::ui;
@@ -304,4 +308,41 @@ TEST_F(WizardStart, NewDesktopDialog_StartsInTheDataFolderWithAFreeName)
         EXPECT_EQ(seen.name, QStringLiteral("My Desktop 2")) << "a name not taken, never the folder's";
         EXPECT_TRUE(seen.okEnabled);
     }
+}
+
+// A desktop in a folder where no file can be made (no working copy beside
+// it) leads to the wizard, which says why the desktop could not be opened.
+TEST_F(WizardStart, DesktopWhoseFolderTakesNoFile_TheWizardSaysWhy)
+{
+    vrtest::SmallDisk disk(m_dir.file(QStringLiteral("full")), 1 << 20, 6);
+    ASSERT_TRUE(disk.isMounted()) << disk.error().toStdString();
+    m_newFile = m_dir.file(QStringLiteral("full/My Desktop.zrd"));
+    {
+        const ModalResponderScope scope(answers(&finishWithNewDesktop));
+        TestDocument *doc = nullptr;
+        ASSERT_TRUE(makeApp(&doc)->InitInstance());
+    }
+    ASSERT_TRUE(QFileInfo(m_newFile).isFile());
+    // Every file the folder can take is taken.
+    for (int i = 0;; ++i) {
+        QFile f(m_dir.file(QStringLiteral("full/taken%1").arg(i)));
+        if (!f.open(QIODevice::WriteOnly))
+            break;
+        ASSERT_LT(i, 10);
+    }
+    QString shown;
+    m_sheets = 0;
+    const ModalResponderScope scope(answers([&shown](Sheet &sheet) {
+        for (QLabel *label : sheet.findChildren<QLabel *>())
+            if (label->isVisible())
+                shown += label->text() + QLatin1Char('\n');
+        sheet.PressButton(Sheet::IDCANCEL);
+    }));
+    TestDocument *doc = nullptr;
+    EXPECT_FALSE(makeApp(&doc)->InitInstance());
+    EXPECT_EQ(m_sheets, 1);
+    const QString reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    EXPECT_TRUE(shown.contains(QLatin1String("Error by creating desktop file copy."))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(reason, Qt::CaseInsensitive) || shown.contains(QLatin1String("space")))
+        << shown.toStdString();
 }
