@@ -70,6 +70,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcDesktopApp, "vr.desktop.app")
 
@@ -210,6 +211,8 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
 
 CDesktopApp::~CDesktopApp()
 {
+    if (g_app == this)
+        Registry::program().setDamageHandler({});
     if (!m_bClosed)
         CloseDesktop(true);
     delete m_pMainFrame.data();
@@ -298,6 +301,13 @@ int CDesktopApp::run(int argc, char **argv, DesktopAppEnvironment environment)
 
 // ---- start-up ----
 
+void CDesktopApp::tellSettingsDamage()
+{
+    const QStringList reports = std::exchange(m_settingsDamage, {});
+    for (const QString &report : reports)
+        messageText(report, MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
+}
+
 bool CDesktopApp::prepareSettingsLocation()
 {
     if (m_commandLine.hasIniSwitch()) {
@@ -310,8 +320,14 @@ bool CDesktopApp::prepareSettingsLocation()
         }
         return ReadPortableIni(m_commandLine.iniPathOrError());
     }
-    if (!m_bPortable)
+    if (!m_bPortable) {
+        // Settings set aside as damaged make this look like a first start:
+        // the user hears of it before the first start's questions.
+        Registry::program().keyExists(RegistryRoot::CurrentUser, CSettingsLocations::applicationKey(false));
+        tellSettingsDamage();
         CSettingsLocations::PrepareDefaultEnvironment(Registry::program(), m_bPortable);
+    }
+    tellSettingsDamage();
     return true;
 }
 
@@ -403,6 +419,10 @@ bool CDesktopApp::startInstance()
     // No shell icon set-up, OLE filter or component registration is needed
     // on this system.
     ReadShellVersion();
+    // A damaged settings file is set aside and read as empty; the user is
+    // told where the old one is (shown once the start can show messages).
+    Registry::program().setDamageHandler(
+        [this](const QString &message) { m_settingsDamage.append(message); });
     // Folders the archive engine makes are announced like the program's own.
     Path_SetFolderCreatedHook([](const char *path) {
         pf::shell::ChangeBus::instance().notifyPaths(
@@ -502,6 +522,7 @@ bool CDesktopApp::startInstance()
         return false;
     }
     ShowDesktop();
+    tellSettingsDamage();
     m_session.StartAutosaveTimer();
     m_bStarting = false;
     return true;

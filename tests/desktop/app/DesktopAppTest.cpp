@@ -913,3 +913,27 @@ TEST_F(DesktopApp, SaveOnAFullDisk_TheSaveErrorSaysTheDiskIsFullWithOneFullStop)
     EXPECT_TRUE(shown.contains(QLatin1String("try again.\nChoose:"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QLatin1String(".."))) << shown.toStdString();
 }
+
+// A damaged settings file is set aside; the start says so, and where the old
+// file is, before it asks the first start's question.
+TEST_F(DesktopApp, DamagedSettings_TheUserIsToldWhereTheOldFileIsBeforeTheFirstStartQuestion)
+{
+    const QString hive = pf::Registry::program().hiveFilePath(pf::RegistryRoot::CurrentUser);
+    QDir().mkpath(QFileInfo(hive).path());
+    QFile f(hive);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Corvana]\n\"a\"=\"unfinished");
+    f.close();
+
+    Answers answers;
+    answers.policy = [](const ModalRequest &r) { return r.text == pf::loadString(52512) ? IDNO : 0; };
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    app->InitInstance();
+    const QStringList told = answers.texts();
+    ASSERT_GE(told.size(), 2) << told.join(QLatin1String(" | ")).toStdString();
+    EXPECT_TRUE(told[0].contains(QLatin1String("is damaged"))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(hive + QLatin1String(".damaged"))) << told[0].toStdString();
+    EXPECT_TRUE(QFileInfo(hive + QLatin1String(".damaged")).isFile());
+    EXPECT_EQ(told[1], pf::loadString(52512)) << "then the first start's question";
+}
