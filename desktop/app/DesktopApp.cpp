@@ -1085,6 +1085,12 @@ bool CDesktopApp::checkSingleInstance()
             a = QFileInfo(a).absoluteFilePath();
     }
     const ipc::StartDecision decision = ipc::checkSingleInstance(*m_instance, ipc::joinCommandLine(handed));
+    if (decision == ipc::StartDecision::ExitRefused && !m_instance->otherInstanceRuns()) {
+        // Not another instance: the channel itself could not be had.
+        message(IDS_INSTANCE_CHANNEL_FAILED, { m_instance->errorString() }, MB_OK | MB_ICONSTOP);
+        m_instance.reset();
+        return false;
+    }
     if (decision != ipc::StartDecision::Start) {
         qCInfo(lcDesktopApp) << "another instance runs; this one ends" << int(decision);
         m_instance.reset();

@@ -937,3 +937,23 @@ TEST_F(DesktopApp, DamagedSettings_TheUserIsToldWhereTheOldFileIsBeforeTheFirstS
     EXPECT_TRUE(QFileInfo(hive + QLatin1String(".damaged")).isFile());
     EXPECT_EQ(told[1], pf::loadString(52512)) << "then the first start's question";
 }
+
+// A channel that cannot be had (here a folder other users may enter) ends the
+// start with the reason, not silently.
+TEST_F(DesktopApp, InstanceChannelThatCannotBeHad_TheStartSaysWhy)
+{
+    const QString open = m_dir.file(QStringLiteral("open-channel"));
+    QDir().mkpath(open);
+    ::chmod(QFile::encodeName(open).constData(), 0755);
+    Answers answers;
+    TestDocument *doc = nullptr;
+    DesktopAppEnvironment env = quietEnvironment();
+    env.instanceChannel = open;
+    auto app = makeApp({}, &doc, std::move(env));
+    EXPECT_FALSE(app->InitInstance());
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts().first().startsWith(pf::loadString(61952).section(QLatin1Char('\n'), 0, 0)))
+        << answers.texts().first().toStdString();
+    EXPECT_TRUE(answers.texts().first().contains(QLatin1String("open to other users")))
+        << answers.texts().first().toStdString();
+}
