@@ -470,12 +470,13 @@ bool CDesktopApp::startInstance()
     CSplashWindow::EnableSplash(m_env.splashAllowed);
     if (!prepareSettingsLocation())
         return false;
+    // Before a desktop is chosen: what the last session could not save.
+    m_session.tellUnsavedChanges();
     // Without a settings file the start wizard sees the proposed file before
     // the profile settings are read; it checks no streams here.
     if (!m_commandLine.hasIniSwitch() && !chooseQuietStartDesktop())
         return false;
     readSettings();
-    m_session.tellUnsavedChanges();
     if (m_env.systemIntegration)
         m_integration.RegisterFileTypes();
     readPasswordSettings();

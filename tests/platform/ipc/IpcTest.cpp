@@ -196,6 +196,10 @@ TEST(UserChannel, FolderIsMadePrivateAndRefusedWhenOthersCanEnter)
     EXPECT_THAT(error.toStdString(), ::testing::HasSubstr("open to other users"));
     InstanceManager manager(dir, QString(kDesktopInstanceName), kDesktopBlockSize);
     EXPECT_FALSE(manager.registerInstance());
+    // The one who finds the channel itself says why it could not register.
+    InstanceManager found(QString(kDesktopInstanceName), kDesktopBlockSize);
+    EXPECT_FALSE(found.registerInstance());
+    EXPECT_THAT(found.errorString().toStdString(), ::testing::HasSubstr("open to other users"));
     ::chmod(QFile::encodeName(dir).constData(), 0700);
     EXPECT_EQ(userChannelDir(&error), dir);
 }
