@@ -61,12 +61,10 @@ bool CShellBrowserEngine::readExtensionsFrom(const QByteArray &block)
             end = int(block.size());
         if (end == pos)
             break;
-        // Stored text as stored text is read (UTF-8, else Windows-1252). An
-        // entry that reads as nothing (a lone byte-order mark) is left out:
-        // written back it would be the list's end.
-        const QString entry = pf::cp::fromSystem(QByteArrayView(block.constData() + pos, end - pos));
-        if (!entry.isEmpty())
-            list.append(entry);
+        // Stored text as stored text is read (UTF-8, else Windows-1252), a
+        // leading U+FEFF kept: an entry of a lone byte-order mark read as
+        // nothing would be written back as the list's end.
+        list.append(pf::cp::fromSystemKeepingBom(QByteArrayView(block.constData() + pos, end - pos)));
         pos = end + 1;
     }
     m_extensions = list;

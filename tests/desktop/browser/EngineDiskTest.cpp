@@ -111,8 +111,10 @@ const BadRecordRow kBadRecords[] = {
     { "NoDoubleZeroEndsAtTheBlock", 100, QByteArray(260, 'x'), 100, { QString(260, QLatin1Char('x')) } },
     { "NegativePeriod", -5, QByteArray(), 100, {} },
     // Written back as an empty entry it would end the list there.
-    { "ByteOrderMarkAloneIsLeftOut", 100, QByteArray("\xEF\xBB\xBF\0.zip\0.tar\0\0", 15), 100,
-        { ".zip", ".tar" } },
+    { "ByteOrderMarkAloneIsKept", 100, QByteArray("\xEF\xBB\xBF\0.zip\0.tar\0\0", 15), 100,
+        { QStringLiteral("\uFEFF"), ".zip", ".tar" } },
+    { "TwoByteOrderMarksAreKept", 100, QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\0\0", 8), 100,
+        { QStringLiteral("\uFEFF\uFEFF") } },
     { "NotUtf8ReadsAsWindows1252", 100, QByteArray(".z\xE9\0\0", 5), 100, { QStringLiteral(".z\u00E9") } },
 };
 

@@ -504,3 +504,70 @@ TEST_F(ContentRecords, LinkVersionsThreeAndFour)
 }
 
 } // namespace
+
+// Every record the readers take is written in a form that reads back as
+// itself: load, store, load, store give the same bytes.
+TEST_F(ContentRecords, DamagedValuesThatLoad_StoreBackToTheSameBytes)
+{
+    const auto sectionWith = [](const QByteArray &link) {
+        return Bytes().u8(4).base(guidOf(1), "S", "S", "S").i32(1).raw(link).i32(0).i32(0).i32(0).i32(0).b;
+    };
+    const auto drawerWith = [](const QByteArray &section) {
+        return Bytes().u8(1).base(guidOf(2), "Dr", "Dr", "Dr").i32(1).raw(section).b;
+    };
+    const auto linkOfKind = [](qint64 kind) {
+        return Bytes()
+            .u8(5)
+            .i32(0)
+            .str("Des")
+            .str("top")
+            .i32(kind)
+            .str("")
+            .str("")
+            .i32(0)
+            .i32(0)
+            .guid(CGuid())
+            .b;
+    };
+    const QByteArray ff(40, '\xFF');
+    struct Row
+    {
+        const char *name;
+        QByteArray drawer;
+    };
+    const Row rows[] = {
+        // A kind that shares a bit with the links-library kinds only.
+        { "kind of stray bits", drawerWith(sectionWith(linkOfKind(0x65720000))) },
+        { "two links-library kinds at once", drawerWith(sectionWith(linkOfKind(0x28000))) },
+        { "names of U+00FF written as Windows-1252",
+            Bytes()
+                .u8(1)
+                .u8(3)
+                .guid(guidOf(2))
+                .u8(0xFF)
+                .raw(QByteArray("\x28\x00", 2))
+                .raw(ff)
+                .str("")
+                .str("")
+                .str("")
+                .guid(CGuid())
+                .i32(-1)
+                .i32(-1)
+                .i32(1)
+                .i32(0)
+                .i32(-1)
+                .i32(-1)
+                .i32(-1)
+                .i32(1)
+                .i32(1)
+                .i32(0)
+                .i32(0)
+                .b },
+    };
+    for (const Row &r : rows) {
+        CZRO_Drawer first;
+        const QByteArray once = again(r.drawer, first);
+        CZRO_Drawer second;
+        EXPECT_EQ(again(once, second).toHex(), once.toHex()) << r.name;
+    }
+}
