@@ -86,11 +86,12 @@ protected:
     {
         return makeApp(doc, environment(modifiers));
     }
-    std::unique_ptr<CDesktopApp> makeApp(TestDocument **doc, DesktopAppEnvironment env)
+    std::unique_ptr<CDesktopApp> makeApp(
+        TestDocument **doc, DesktopAppEnvironment env, const QStringList &arguments = {})
     {
         auto d = std::make_unique<TestDocument>();
         *doc = d.get();
-        return std::make_unique<CDesktopApp>(QStringList {}, std::move(d), std::move(env));
+        return std::make_unique<CDesktopApp>(arguments, std::move(d), std::move(env));
     }
 
     // Answers the sheet with `drive`, the new-desktop file dialog with
@@ -345,4 +346,35 @@ TEST_F(WizardStart, DesktopWhoseFolderTakesNoFile_TheWizardSaysWhy)
     EXPECT_TRUE(shown.contains(QLatin1String("Error by creating desktop file copy."))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(reason, Qt::CaseInsensitive) || shown.contains(QLatin1String("space")))
         << shown.toStdString();
+}
+
+// A damaged desktop named on the command line that the user turned down for
+// a new one does not become the recent desktop: the next plain start opens
+// the new one.
+TEST_F(WizardStart, DamagedDesktopTurnedDownForANewOne_IsNotOfferedAgain)
+{
+    const QString damaged = m_dir.file(QStringLiteral("Damaged.zrd"));
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("not a desktop\n").repeated(64));
+    }
+    {
+        const ModalResponderScope scope(answers(&finishWithNewDesktop));
+        TestDocument *doc = nullptr;
+        auto app = makeApp(&doc, environment(), { damaged });
+        ASSERT_TRUE(app->InitInstance());
+        EXPECT_EQ(m_sheets, 1);
+        EXPECT_EQ(app->currentFile(), m_newFile);
+        EXPECT_FALSE(app->recentFiles().contains(damaged)) << app->recentFiles().join(u' ').toStdString();
+        app->CloseDesktop(true);
+    }
+    EXPECT_EQ(readValue(QStringLiteral("\\Recent File List"), QStringLiteral("File1")), m_newFile);
+    m_sheets = 0;
+    const ModalResponderScope scope(answers([](Sheet &sheet) { sheet.PressButton(Sheet::IDCANCEL); }));
+    TestDocument *doc = nullptr;
+    auto app = makeApp(&doc);
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(m_sheets, 0) << "the new desktop opens directly";
+    EXPECT_EQ(app->currentFile(), m_newFile);
 }
