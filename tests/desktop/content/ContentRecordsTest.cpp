@@ -529,7 +529,24 @@ TEST_F(ContentRecords, DamagedValuesThatLoad_StoreBackToTheSameBytes)
             .guid(CGuid())
             .b;
     };
-    const QByteArray ff(40, '\xFF');
+    // Names of a run of U+00FF as Windows-1252 wrote them.
+    const std::string ffs(40, '\xFF');
+    const char *ff = ffs.c_str();
+    const QByteArray ffDrawer = Bytes().u8(1).base(guidOf(2), ff, ff, ff, ff).i32(1).raw(sectionBytes()).b;
+    const QByteArray ffCabinet = Bytes()
+                                     .u8(3)
+                                     .base(guidOf(3), ff, ff, ff, ff)
+                                     .u8(2)
+                                     .guid(guidOf(0x50))
+                                     .guid(guidOf(0x60))
+                                     .guid(guidOf(0x70))
+                                     .guid(guidOf(0x80))
+                                     .str(ff)
+                                     .str(ff)
+                                     .str(ff)
+                                     .i32(1)
+                                     .raw(ffDrawer)
+                                     .b;
     struct Row
     {
         const char *name;
@@ -539,30 +556,7 @@ TEST_F(ContentRecords, DamagedValuesThatLoad_StoreBackToTheSameBytes)
         // A kind that shares a bit with the links-library kinds only.
         { "kind of stray bits", drawerWith(sectionWith(linkOfKind(0x65720000))) },
         { "two links-library kinds at once", drawerWith(sectionWith(linkOfKind(0x28000))) },
-        { "names of U+00FF written as Windows-1252",
-            Bytes()
-                .u8(1)
-                .u8(3)
-                .guid(guidOf(2))
-                .u8(0xFF)
-                .raw(QByteArray("\x28\x00", 2))
-                .raw(ff)
-                .str("")
-                .str("")
-                .str("")
-                .guid(CGuid())
-                .i32(-1)
-                .i32(-1)
-                .i32(1)
-                .i32(0)
-                .i32(-1)
-                .i32(-1)
-                .i32(-1)
-                .i32(1)
-                .i32(1)
-                .i32(0)
-                .i32(0)
-                .b },
+        { "drawer names of U+00FF", ffDrawer },
     };
     for (const Row &r : rows) {
         CZRO_Drawer first;
@@ -570,4 +564,10 @@ TEST_F(ContentRecords, DamagedValuesThatLoad_StoreBackToTheSameBytes)
         CZRO_Drawer second;
         EXPECT_EQ(again(once, second).toHex(), once.toHex()) << r.name;
     }
+    CZRO_Cabinet first;
+    const QByteArray once = again(ffCabinet, first);
+    EXPECT_EQ(first.GetName(), QString(40, QChar(0xFF)));
+    EXPECT_EQ(first.paneCaption(CZRO_Cabinet::TreePane), QString(40, QChar(0xFF)));
+    CZRO_Cabinet second;
+    EXPECT_EQ(again(once, second).toHex(), once.toHex()) << "cabinet names of U+00FF";
 }
