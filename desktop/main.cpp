@@ -8,8 +8,12 @@
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/MenuPopup.h"
 
+#include <QCoreApplication>
+
 int main(int argc, char **argv)
 {
+    // The web engine's views need it before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Folders hand out data objects and take drops; "cut", "copy" and
     // "paste" reach the clipboard, asking before a file is replaced.
     pf::dnd::installShellDataObjects();
