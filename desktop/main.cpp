@@ -3,6 +3,7 @@
 #include "desktop/browser/BrowserPrompts.h"
 #include "desktop/content/ui/ContentUi.h"
 #include "desktop/controls/SmallPrompts.h"
+#include "desktop/web/ui/BrowserWindowList.h"
 #include "platform/dnd/ClipboardVerbs.h"
 #include "platform/dnd/ShellDataObjects.h"
 #include "platform/shell/views/FolderView.h"
@@ -26,6 +27,8 @@ int main(int argc, char **argv)
     pf::ui::installMenuTracker();
     // The content's menus, choosers and questions get their widgets.
     installContentUi();
+    // The internal web browser's windows for the desktop's commands.
+    InstallBrowserWindows();
     DesktopAppEnvironment environment;
     environment.documentFactory = CDesktopManagerDocument::programFactory();
     return CDesktopApp::run(argc, argv, std::move(environment));

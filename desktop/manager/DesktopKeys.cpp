@@ -9,6 +9,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/web/BrowserWindows.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/ui/VirtualKeys.h"
@@ -129,8 +130,9 @@ bool CZRO_DesktopManager::PreTranslateMessage(QEvent *event)
     const bool press = event->type() == QEvent::KeyPress;
     if (press && TranslateShortcut(key))
         return true;
-    // Deferred: a focused internal-browser window keeps its keys (the web
-    // browsing tools).
+    // A focused internal-browser window keeps its keys.
+    if (IBrowserWindows *browsers = browserWindows(); browsers && browsers->HasFocusedBrowserFrame())
+        return false;
     if (key->key() == Qt::Key_F1 && !shift && !ctrl && !alt)
         return false;
     if (key->key() == Qt::Key_Menu && shift && ctrl && alt) {

@@ -253,6 +253,9 @@ public:
     // nothing), false when nobody took it or its subsystem cannot run it yet.
     bool OnCommand(unsigned id, unsigned code) override;
     bool OnStateCommand(unsigned id);
+    // "New WEB Popup window": a page of the active panel when the page
+    // options say so, else an internal browser window.
+    void OnNewWebPopupWindow();
     void setCommandHooks(DesktopCommandHooks hooks) { m_commandHooks = std::move(hooks); }
     // The main frame's private messages (the app installs the frame's
     // handler); without a handler the answer is 0.
