@@ -111,8 +111,8 @@ void CWB_MainFrame::createMenus()
     item(file, 57665, "&Close");
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     for (const auto &[id, text] : std::initializer_list<std::pair<int, const char *>> { { 37685, "Undo" },
-             { 37686, "Redo" }, { 37681, "Cut" }, { 37682, "Copy" }, { 37683, "Paste" }, { 37678, "Select All" },
-             { 37688, "Clear Selection" }, { 37676, "Find on this Page" } })
+             { 37686, "Redo" }, { 37681, "Cut" }, { 37682, "Copy" }, { 37683, "Paste" },
+             { 37678, "Select All" }, { 37688, "Clear Selection" }, { 37676, "Find on this Page" } })
         item(edit, id, text);
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
     for (const auto &[id, text] : std::initializer_list<std::pair<int, const char *>> {
@@ -367,6 +367,7 @@ QWidget *CWB_MainFrame::ownedPopup() const
 
 void CWB_MainFrame::RequestClose()
 {
+    Q_EMIT closeRequested();
     if (QWidget *popup = ownedPopup()) {
         QMetaObject::invokeMethod(popup, &QWidget::close, Qt::QueuedConnection);
         m_closeRetry.start();
@@ -403,7 +404,8 @@ QMenu *CWB_MainFrame::createPopupMenu()
     const bool onStandard = under && (under == m_toolbar || m_toolbar->isAncestorOf(under));
     auto *menu = new QMenu(this);
     for (const auto &[id, text, on] : std::initializer_list<std::tuple<int, const char *, bool>> {
-             { 51804, "&Toolbar", m_toolbar->isVisible() }, { 51800, "&Address Bar", m_addressBar->isVisible() },
+             { 51804, "&Toolbar", m_toolbar->isVisible() },
+             { 51800, "&Address Bar", m_addressBar->isVisible() },
              { 51803, "&Status Bar", statusBar()->isVisible() } }) {
         QAction *a = menu->addAction(QString::fromLatin1(text));
         a->setObjectName(QString::number(id));
@@ -427,7 +429,8 @@ void CWB_MainFrame::SaveBarState()
     const QString version = barSection + QLatin1String("\\Toolbar Version");
     profile.WriteProfileInt(version, QStringLiteral("Major"), browserrules::kBarStateMajor);
     profile.WriteProfileInt(version, QStringLiteral("Minor"), browserrules::kBarStateMinor);
-    profile.WriteProfileBinary(barSection + QLatin1String("\\ControlBars"), QStringLiteral("State"), saveState());
+    profile.WriteProfileBinary(
+        barSection + QLatin1String("\\ControlBars"), QStringLiteral("State"), saveState());
     profile.WriteProfileInt(barSection, QStringLiteral("Labels"), m_bLabels ? 1 : 0);
 }
 
@@ -444,6 +447,7 @@ void CWB_MainFrame::LoadBarState()
         m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
     QByteArray state;
-    if (profile.GetProfileBinary(barSection + QLatin1String("\\ControlBars"), QStringLiteral("State"), &state))
+    if (profile.GetProfileBinary(
+            barSection + QLatin1String("\\ControlBars"), QStringLiteral("State"), &state))
         restoreState(state);
 }

@@ -50,6 +50,10 @@ public:
     // does not close.
     bool OnCommand(int id);
     bool isExecutingCommand() const { return m_bInCommand; }
+    // Marks a command running (OnCommand does; a caller that runs a long
+    // operation of the frame's may too).
+    void BeginCommand() { m_bInCommand = true; }
+    void EndCommand() { m_bInCommand = false; }
     // Close as the system menu's Close: owned dialogs first.
     void RequestClose();
     // Whether the frame may close now (message 1235).
@@ -63,6 +67,9 @@ public:
 
 Q_SIGNALS:
     void destroyedFrame(CWB_MainFrame *frame);
+    // Each attempt to close (the system menu's Close, 57665, a page's own
+    // window.close()).
+    void closeRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPageSetupDialog>
@@ -98,7 +99,8 @@ void CWB_View::UpdateStatusBar()
     m_lockLabel->setPixmap(url.toLower().contains(QLatin1String("https:"))
             ? style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16)
             : QPixmap());
-    m_lockLabel->setToolTip(url.toLower().contains(QLatin1String("https:")) ? QStringLiteral("https") : QString());
+    m_lockLabel->setToolTip(
+        url.toLower().contains(QLatin1String("https:")) ? QStringLiteral("https") : QString());
     const int zone = url.isEmpty() ? -1 : pf::net::urlZone(url);
     m_zoneLabel->setText(pf::StringTable::text(ZoneNameId(zone)));
     m_progress->setVisible(m_bProgressShown);
@@ -152,7 +154,8 @@ void CWB_View::firstNavigation()
     const bool status = wantBars || blocker->GetBarOverride(8);
     m_frame->ShowBars(menu, toolbar, address, status);
     if (m_bHasLook) {
-        const QRect screen = m_frame->screen() ? m_frame->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+        const QRect screen
+            = m_frame->screen() ? m_frame->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
         if (r.left != -2 && r.top != -2) {
             // Kept on the screen: a position past its right or bottom edge
             // moves back so that the window's corner shows.
@@ -161,6 +164,9 @@ void CWB_View::firstNavigation()
             m_frame->move(x, y);
         }
         if (r.width > 0 && r.height > 0) {
+            // The bars' room around the view, once laid out.
+            if (m_frame->layout())
+                m_frame->layout()->activate();
             const QSize chrome = m_frame->size() - size();
             m_frame->resize(QSize(std::abs(r.width), std::abs(r.height)) + chrome.expandedTo(QSize(0, 0)));
         }
@@ -248,8 +254,8 @@ void CWB_View::OnDownloadComplete()
 pf::web::WebView *CWB_View::OnNewWindow2(const pf::web::NewWindowRequest &request)
 {
     const int readyState = browser()->readyState();
-    const PopupEvent decided = DecideNewWindowEvent(GetHostFlags(), hasScriptRequest(), hasUserAction(),
-        userActionAgeMs(), m_bClosing, readyState);
+    const PopupEvent decided = DecideNewWindowEvent(
+        GetHostFlags(), hasScriptRequest(), hasUserAction(), userActionAgeMs(), m_bClosing, readyState);
     ClearActionMarks();
     if (decided.checked && !popupBlocker()->CheckEvent(decided.event))
         return nullptr;
