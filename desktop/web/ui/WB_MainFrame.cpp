@@ -50,6 +50,11 @@ CWB_MainFrame::CWB_MainFrame(QWidget *parent)
     setWindowTitle(pf::StringTable::text(IDS_WEB_WINDOW_TITLE).replace(QLatin1String("%s"), QString()));
     m_view = new CWB_View(this);
     setCentralWidget(m_view);
+    // Pages of our own views tell their site icon themselves.
+    connect(m_view->browser(), &pf::web::WebView::iconChanged, this, [this](const QIcon &icon) {
+        if (!icon.isNull())
+            setWindowIcon(icon);
+    });
     createMenus();
     createToolbar();
     createAddressBar();
