@@ -208,7 +208,10 @@ bool SameAddress(const QString &a, const QString &b)
     const QUrl x = canonical(a), y = canonical(b);
     if (!x.isValid() || !y.isValid() || x.isEmpty() || y.isEmpty())
         return false;
-    return x.toString(QUrl::FullyDecoded).compare(y.toString(QUrl::FullyDecoded), Qt::CaseInsensitive) == 0;
+    // Escapes undone on both sides, so "%7E" and "~" or "%20" and " " agree.
+    const QString a1 = QUrl::fromPercentEncoding(x.toEncoded(QUrl::FullyEncoded));
+    const QString b1 = QUrl::fromPercentEncoding(y.toEncoded(QUrl::FullyEncoded));
+    return a1.compare(b1, Qt::CaseInsensitive) == 0;
 }
 
 bool SameOrigin(const QString &a, const QString &b)
