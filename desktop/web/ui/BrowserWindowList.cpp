@@ -1,5 +1,6 @@
 #include "desktop/web/ui/BrowserWindowList.h"
 
+#include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/Previewer.h"
@@ -7,6 +8,7 @@
 #include "desktop/web/WebViewInterfaces.h"
 #include "desktop/web/ui/WB_MainFrame.h"
 #include "desktop/web/ui/WB_View.h"
+#include "desktop/web/ui/WebShellView.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -70,8 +72,8 @@ public:
             auto *mouse = static_cast<QMouseEvent *>(event);
             const bool press = event->type() == QEvent::MouseButtonPress;
             if (mouse->button() == Qt::LeftButton) {
-                view->RecordUserAction(
-                    press ? browserrules::kLeftDown : browserrules::kLeftUp, watched, mouse->globalPosition().toPoint());
+                view->RecordUserAction(press ? browserrules::kLeftDown : browserrules::kLeftUp, watched,
+                    mouse->globalPosition().toPoint());
             } else if (press && (mouse->button() == Qt::BackButton || mouse->button() == Qt::ForwardButton)) {
                 return view->OnAppCommand(mouse->button() == Qt::BackButton ? 1 : 2);
             }
@@ -199,8 +201,8 @@ CWB_View *CreatePopupBrowserWindow(int *event)
     return view;
 }
 
-int OpenBrowserRequest(QWidget *requesting, int mode, std::uint32_t flags, int *event, CWB_View **view,
-    IPreviewer **previewer)
+int OpenBrowserRequest(
+    QWidget *requesting, int mode, std::uint32_t flags, int *event, CWB_View **view, IPreviewer **previewer)
 {
     if (view)
         *view = nullptr;
@@ -326,6 +328,7 @@ void InstallBrowserWindows()
     installed = true;
     static DesktopBrowserWindows windows;
     setBrowserWindows(&windows);
+    CShellBrowserEngine::setWebShellViewFactory(&CreateWebShellView);
     // The input hooks go in with the first window (the application object
     // may not exist yet).
 }
