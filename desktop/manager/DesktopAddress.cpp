@@ -158,8 +158,8 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
         refuse(pf::StringTable::text(IDS_CANNOT_FIND_ITEM).replace(QLatin1String("%s"), text));
         return;
     }
-    // The folder shown, or one of its folders, by its display name.
-    // Deferred: the engine's own Internet folder for the shell's (the web browsing tools).
+    // The folder shown, or one of its folders, by its display name (the
+    // shell's Internet folder stands for the engine's web item).
     if (panel && panel->activeView() && panel->activeView()->BrowseToNamedItem(text))
         return;
     if (ui.addressTyped && ui.addressTyped()) {

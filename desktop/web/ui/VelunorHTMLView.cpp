@@ -12,6 +12,8 @@ CVelunorHTMLView::CVelunorHTMLView(QWidget *parent)
     : QWidget(parent)
     , m_browser(web::createWebView(this))
 {
+    // The desktop remembers the address of the web view last clicked.
+    setProperty("vrWindowClass", QByteArrayLiteral("VDesktop:WebView"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
@@ -29,9 +31,11 @@ CVelunorHTMLView::CVelunorHTMLView(QWidget *parent)
         OnProgressChange(0, 0);
         OnDownloadComplete();
     });
-    connect(m_browser, &web::WebView::urlChanged, this, [this](const QUrl &url) { OnNavigateComplete2(url); });
+    connect(
+        m_browser, &web::WebView::urlChanged, this, [this](const QUrl &url) { OnNavigateComplete2(url); });
     connect(m_browser, &web::WebView::titleChanged, this, [this](const QString &t) { OnTitleChange(t); });
-    connect(m_browser, &web::WebView::statusTextChanged, this, [this](const QString &t) { OnStatusTextChange(t); });
+    connect(m_browser, &web::WebView::statusTextChanged, this,
+        [this](const QString &t) { OnStatusTextChange(t); });
     connect(m_browser, &web::WebView::historyChanged, this, [this]() {
         OnCommandStateChange(1, m_browser->canGoForward());
         OnCommandStateChange(2, m_browser->canGoBack());
@@ -55,8 +59,8 @@ CVelunorHTMLView::~CVelunorHTMLView()
 
 HResult CVelunorHTMLView::QueryInterface(const Guid &iid, void **out)
 {
-    return queryInterfaceTable(static_cast<IWebView *>(this), iid, out,
-        { interfaceEntry<IWebView>(IID_IWebView, this) });
+    return queryInterfaceTable(
+        static_cast<IWebView *>(this), iid, out, { interfaceEntry<IWebView>(IID_IWebView, this) });
 }
 
 u32 CVelunorHTMLView::AddRef()
@@ -252,8 +256,9 @@ void CVelunorHTMLView::ExecEncodingCommand(int id)
 void CVelunorHTMLView::notifyHost(int code, const QString &text, QWidget *window)
 {
     if (m_host)
-        m_host->Notify(code, code == WebNoticeProgramNavigate || code == WebNoticeViewDestroyed ? nullptr : m_browser,
-            text, window, 0);
+        m_host->Notify(code,
+            code == WebNoticeProgramNavigate || code == WebNoticeViewDestroyed ? nullptr : m_browser, text,
+            window, 0);
     Q_EMIT hostNotified(code, text);
 }
 

@@ -119,6 +119,14 @@ TEST_F(ProgramBrowser, NewWindowLoadsATypedAddressOpensPopupsAndClosesWithThePro
     ASSERT_NE(zone, nullptr);
     EXPECT_EQ(zone->text(), QStringLiteral("Local Intranet"));
 
+    // A click in the page remembers its address; one elsewhere forgets it.
+    const QList<QWidget *> inner = browser->GetBrowserView()->browser()->findChildren<QWidget *>();
+    ASSERT_FALSE(inner.isEmpty());
+    QTest::mouseClick(inner.last(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(dm->rememberedWebViewText(), address);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_TRUE(dm->rememberedWebViewText().isEmpty());
+
     bool clicked = false;
     browser->GetBrowserView()->browser()->click(4, [&](bool ok) { clicked = ok; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return GetBrowserWindowCount() == 2 && clicked; }, 10000));
