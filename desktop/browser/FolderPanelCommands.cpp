@@ -10,6 +10,7 @@
 #include "desktop/browser/WndPageCtrl.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/dnd/Clipboard.h"
@@ -125,6 +126,15 @@ bool CFolderPanelView::BrowseToNamedItem(const QString &name)
     if (!internet.isNull() && !web.isNull() && PidlIsEqualBinary(list, internet.data(), true))
         list = web.data();
     return succeeded(SelectPathInTree(list));
+}
+
+bool CFolderPanelView::HoldsWebPage() const
+{
+    void *holder = nullptr;
+    if (!m_view || failed(m_view->QueryInterface(IID_IPreviewerHolder, &holder)) || !holder)
+        return false;
+    static_cast<IPreviewerHolder *>(holder)->Release();
+    return true;
 }
 
 bool CFolderPanelView::GoSectionHome()

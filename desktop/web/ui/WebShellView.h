@@ -13,19 +13,6 @@
 #include <QPointer>
 #include <QWidget>
 
-// {BAF6C3F0-0350-11D5-BA03-0050DA7D8EDB}
-inline constexpr pf::Guid IID_IPreviewerHolder { 0xBAF6C3F0, 0x0350, 0x11D5, 0xBA, 0x03, 0x00, 0x50, 0xDA,
-    0x7D, 0x8E, 0xDB };
-
-class IPreviewerHolder : public pf::IUnknown
-{
-public:
-    virtual pf::HResult GetPreviewer(IPreviewer **previewer) = 0;
-
-protected:
-    ~IPreviewerHolder() = default;
-};
-
 class CWebShellView final : public pf::shell::IShellView, public IPreviewerHolder
 {
 public:

@@ -136,3 +136,31 @@ TEST_F(ProgramBrowser, NewWindowLoadsATypedAddressOpensPopupsAndClosesWithThePro
     frame->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return GetBrowserWindowCount() == 0; }, 5000));
 }
+
+// The start offers to make the program the default browser until the user
+// unticks "Always perform this check".
+TEST_F(ProgramFixture, StartOffersToBecomeTheDefaultBrowserUntilToldNotTo)
+{
+    ModalResponderScope scope([](const ModalRequest &) { return 0; });
+    int asked = 0;
+    const auto start = [&](bool untick) {
+        DesktopAppEnvironment environment = quietEnvironment();
+        environment.instanceChannel = QStringLiteral("-");
+        environment.documentFactory = CDesktopManagerDocument::programFactory();
+        environment.defaultBrowserQuestion = [&, untick](bool *always) {
+            ++asked;
+            EXPECT_TRUE(*always) << "the box starts ticked";
+            *always = !untick;
+            return 7; // No
+        };
+        auto app = std::make_unique<CDesktopApp>(QStringList {}, nullptr, environment);
+        ASSERT_TRUE(app->InitInstance());
+        app->CloseDesktop(true);
+    };
+    start(false);
+    EXPECT_EQ(asked, 1);
+    start(true);
+    EXPECT_EQ(asked, 2) << "still asked: the box was ticked";
+    start(false);
+    EXPECT_EQ(asked, 2) << "not asked once the box was unticked";
+}
