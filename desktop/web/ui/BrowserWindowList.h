@@ -34,8 +34,8 @@ CWB_View *CreatePopupBrowserWindow(int *event);
 // Routes a new-window request: 1 a browser window (its view in *view), 2 the
 // requesting window's previewer (in *previewer, no extra reference), 0
 // refused.
-int OpenBrowserRequest(QWidget *requesting, int mode, std::uint32_t flags, int *event, CWB_View **view,
-    IPreviewer **previewer);
+int OpenBrowserRequest(
+    QWidget *requesting, int mode, std::uint32_t flags, int *event, CWB_View **view, IPreviewer **previewer);
 
 CWB_MainFrame *FindFocusedBrowserFrame();
 int GetBrowserWindowCount();

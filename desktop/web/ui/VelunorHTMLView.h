@@ -53,7 +53,8 @@ public:
 
     // Every navigation the program starts goes through here: notice 100 to
     // the host, then the page loads.
-    virtual void Navigate2(const QString &url, const QByteArray &headers = {}, const QByteArray &postData = {});
+    virtual void Navigate2(
+        const QString &url, const QByteArray &headers = {}, const QByteArray &postData = {});
 
     // From the input hooks: 256 key down, 513 left press, 514 left release
     // at a screen point in a window of the view.

@@ -36,7 +36,8 @@ public:
     void NavigateTo(const QString &address);
     QString GetPageTitle() const { return m_strTitle; }
     QString location() const;
-    void Navigate2(const QString &url, const QByteArray &headers = {}, const QByteArray &postData = {}) override;
+    void Navigate2(
+        const QString &url, const QByteArray &headers = {}, const QByteArray &postData = {}) override;
 
     void setPopupChecks(bool on) { m_bPopupChecks = on; }
     bool popupChecks() const { return m_bPopupChecks; }
@@ -45,7 +46,11 @@ public:
     // The zoom applied to the page body ("%d%%"); 0 the desktop's default.
     void ApplyZoom(int percent);
     // The requested look of the first navigation (a pop-up's).
-    void setRequestedLook(const pf::web::NewWindowRequest &request) { m_look = request; m_bHasLook = true; }
+    void setRequestedLook(const pf::web::NewWindowRequest &request)
+    {
+        m_look = request;
+        m_bHasLook = true;
+    }
     // The zone pane's text and the status text.
     QString zoneText() const;
     QString statusText() const { return m_strStatus; }

@@ -2,8 +2,8 @@
 // listeners, the frame's address bar, title, zone, history menu and bar
 // state, pages' pop-ups and closing, on pages from a server on 127.0.0.1.
 
-#include "desktop/helpers/RegistryHelpers.h"
 #include "desktop/web/BrowserWindows.h"
+#include "desktop/helpers/RegistryHelpers.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
 #include "desktop/web/ui/WB_View.h"
@@ -30,7 +30,8 @@ namespace {
 
 QByteArray page(const QByteArray &title, const QByteArray &body = {})
 {
-    return LocalHttpServer::answer(200, "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>");
+    return LocalHttpServer::answer(
+        200, "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>");
 }
 
 // A host that writes down what it is told.
@@ -100,7 +101,8 @@ protected:
     BrowserWindows()
         : server([this](const LocalHttpRequest &r) { return serve(r); })
     {
-        m_previous = pf::Registry::replaceProgram(std::make_unique<pf::Registry>(m_dir.file(QStringLiteral("registry"))));
+        m_previous = pf::Registry::replaceProgram(
+            std::make_unique<pf::Registry>(m_dir.file(QStringLiteral("registry"))));
         InstallBrowserWindows();
         SetOwnPopupWindowSetting(1);
     }
@@ -118,7 +120,9 @@ protected:
             return page("Page " + r.path.mid(2));
         if (r.path == "/opener.html")
             return page("Opener",
-                "<button onclick=\"window.open('/popup.html','pop','width=320,height=210,left=40,top=30')\">go</button>");
+                "<button "
+                "onclick=\"window.open('/popup.html','pop','width=320,height=210,left=40,top=30')\">go</"
+                "button>");
         return LocalHttpServer::answer(404, "none");
     }
 
@@ -152,7 +156,9 @@ TEST_F(BrowserWindows, TypedAddressLoadsWithTitleZoneAndHistory)
     for (const char *p : { "/p1", "/p2", "/p3", "/p4" })
         ASSERT_TRUE(loadIn(frame, url(p))) << p;
     CWB_View *view = frame->GetBrowserView();
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return frame->windowTitle() == QLatin1String("Page 4 - Velunor Desktop Browser Window"); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]() { return frame->windowTitle() == QLatin1String("Page 4 - Velunor Desktop Browser Window"); },
+        5000))
         << frame->windowTitle().toStdString();
     EXPECT_EQ(view->zoneText(), QStringLiteral("Local Intranet"));
     EXPECT_EQ(GetBrowserWindowUrl(0), url("/p4"));
@@ -165,8 +171,9 @@ TEST_F(BrowserWindows, TypedAddressLoadsWithTitleZoneAndHistory)
     QStringList items;
     for (QAction *a : menu.actions())
         items << a->objectName() + QLatin1Char(' ') + a->text();
-    EXPECT_EQ(items, QStringList({ QStringLiteral("37771 Page 3"), QStringLiteral("37772 Page 2"),
-                         QStringLiteral("37773 Page 1") }));
+    EXPECT_EQ(items,
+        QStringList({ QStringLiteral("37771 Page 3"), QStringLiteral("37772 Page 2"),
+            QStringLiteral("37773 Page 1") }));
     QSignalSpy finished(view->browser(), &pf::web::WebView::loadFinished);
     EXPECT_TRUE(frame->OnCommand(37773));
     ASSERT_TRUE(finished.wait(10000));
@@ -182,9 +189,11 @@ TEST_F(BrowserWindows, PagePopup_OpensASizedWindowUnlessOwnWindowsAreOff)
     ASSERT_TRUE(QTest::qWaitFor([&]() { return GetBrowserWindowCount() == 2 && clicked; }, 10000));
     CWB_MainFrame *popup = GetBrowserWindowFrame(1);
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return popup->GetBrowserView()->GetPageTitle() == QLatin1String("Popup"); }, 10000))
-        << popup->GetBrowserView()->location().toStdString() << " / " << popup->GetBrowserView()->browser()->title().toStdString()
-        << " closing " << popup->GetBrowserView()->isClosing() << " requests " << server.count("/popup.html");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]() { return popup->GetBrowserView()->GetPageTitle() == QLatin1String("Popup"); }, 10000))
+        << popup->GetBrowserView()->location().toStdString() << " / "
+        << popup->GetBrowserView()->browser()->title().toStdString() << " closing "
+        << popup->GetBrowserView()->isClosing() << " requests " << server.count("/popup.html");
     EXPECT_TRUE(popup->isVisible());
     EXPECT_GE(popup->width(), 320);
     EXPECT_GE(popup->height(), 210);
@@ -201,7 +210,9 @@ TEST_F(BrowserWindows, PagePopup_OpensASizedWindowUnlessOwnWindowsAreOff)
     ASSERT_TRUE(loadIn(frame, url("/p9"))) << "the page runs on";
     EXPECT_EQ(GetBrowserWindowCount(), 1);
     EXPECT_EQ(server.count("/popup.html"), 1);
-    EXPECT_EQ(pf::Profile::program().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("IE Own Popup Window"), 1), 0);
+    EXPECT_EQ(pf::Profile::program().GetProfileInt(
+                  QStringLiteral("Settings"), QStringLiteral("IE Own Popup Window"), 1),
+        0);
 }
 
 TEST_F(BrowserWindows, CloseAll_GivesUpAfterThreeAttemptsAWindow)
@@ -244,8 +255,10 @@ TEST_F(BrowserWindows, BarState_RestoredFromItsVersion)
     } rows[] = { { 1006, 39, true }, { 1005, 41, false }, { 1005, 40, true } };
     for (const auto &r : rows) {
         pf::Profile &profile = pf::Profile::program();
-        profile.WriteProfileInt(QStringLiteral("WEB Popup Window\\Toolbar Version"), QStringLiteral("Major"), r.major);
-        profile.WriteProfileInt(QStringLiteral("WEB Popup Window\\Toolbar Version"), QStringLiteral("Minor"), r.minor);
+        profile.WriteProfileInt(
+            QStringLiteral("WEB Popup Window\\Toolbar Version"), QStringLiteral("Major"), r.major);
+        profile.WriteProfileInt(
+            QStringLiteral("WEB Popup Window\\Toolbar Version"), QStringLiteral("Minor"), r.minor);
         profile.WriteProfileInt(QStringLiteral("WEB Popup Window"), QStringLiteral("Labels"), 1);
         CWB_MainFrame frame;
         EXPECT_EQ(frame.labelsShown(), r.restored) << r.major << "/" << r.minor;
@@ -254,8 +267,8 @@ TEST_F(BrowserWindows, BarState_RestoredFromItsVersion)
         CWB_MainFrame frame;
         frame.SaveBarState();
     }
-    EXPECT_EQ(pf::Profile::program().GetProfileInt(QStringLiteral("WEB Popup Window\\Toolbar Version"),
-                  QStringLiteral("Minor"), 0),
+    EXPECT_EQ(pf::Profile::program().GetProfileInt(
+                  QStringLiteral("WEB Popup Window\\Toolbar Version"), QStringLiteral("Minor"), 0),
         40);
 }
 
@@ -272,8 +285,9 @@ TEST_F(BrowserWindows, UnknownPlaceholder_IsReportedAndLeftSelected)
     frame->OnCommand(32809);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0],
-        QStringLiteral("Address Bar Error|Address contains percent variable which is incorrect or specified path "
-                       "doesn't exist on this machine!"));
+        QStringLiteral(
+            "Address Bar Error|Address contains percent variable which is incorrect or specified path "
+            "doesn't exist on this machine!"));
     EXPECT_EQ(edit->selectedText(), edit->text());
 }
 
@@ -282,7 +296,8 @@ TEST_F(BrowserWindows, Favorites_TitleNamesTheShortcut)
     CWB_MainFrame *frame = OpenNewBrowserWindow(true);
     ASSERT_TRUE(loadIn(frame, url("/p:colon")));
     CWB_View *view = frame->GetBrowserView();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return view->GetPageTitle() == QLatin1String("Page :colon"); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&]() { return view->GetPageTitle() == QLatin1String("Page :colon"); }, 5000));
     const QString first = view->AddToFavorites();
     const QString second = view->AddToFavorites();
     EXPECT_EQ(QFileInfo(first).fileName(), QStringLiteral("Page _colon.url"));
@@ -358,8 +373,8 @@ TEST_F(BrowserWindows, DownloadControl_StoresAndRefreshesAsAsked)
     {
         std::uint32_t flags, value, stored;
         int refreshes;
-    } rows[] = { { 0x0, 0x10, 0x70, 0 }, { 0x1, 0x10, 0x10, 0 }, { 0x1, 0x10, 0x10, 0 }, { 0x2, 0x90, 0x90, 1 },
-        { 0x2, 0x90, 0x90, 0 } };
+    } rows[] = { { 0x0, 0x10, 0x70, 0 }, { 0x1, 0x10, 0x10, 0 }, { 0x1, 0x10, 0x10, 0 },
+        { 0x2, 0x90, 0x90, 1 }, { 0x2, 0x90, 0x90, 0 } };
     for (const auto &r : rows) {
         const int before = started.size();
         EXPECT_EQ(view->SetDownloadControl(r.flags, r.value), pf::S_OK);
