@@ -48,3 +48,21 @@ void FlipEncodingAutoDetect()
     RegWriteDword(pf::RegistryRoot::CurrentUser, internationalKey, QStringLiteral("AutoDetect"),
         IsEncodingAutoDetectOn() ? 0 : 1);
 }
+
+namespace {
+QString &dragPageAddress()
+{
+    static QString address;
+    return address;
+}
+} // namespace
+
+QString GetDragPageAddress()
+{
+    return dragPageAddress();
+}
+
+void SetDragPageAddress(const QString &address)
+{
+    dragPageAddress() = address;
+}

@@ -42,6 +42,11 @@ void setBrowserWindows(IBrowserWindows *windows);
 int GetOwnPopupWindowSetting();
 void SetOwnPopupWindowSetting(int value);
 
+// The address of the page a drag out of a web view last began on (links
+// dropped with a script point there); empty before any.
+QString GetDragPageAddress();
+void SetDragPageAddress(const QString &address);
+
 // The automatic encoding selection, a stored setting only ("AutoDetect"
 // under the browser's International key); a missing value reads as off.
 bool IsEncodingAutoDetectOn();

@@ -158,6 +158,7 @@ QString bridgeScript(const QString &token)
     send('keydown', d);
   }, true);
   document.addEventListener('contextmenu', function (e) { order = null; send('contextmenu', describe(e.target)); }, true);
+  document.addEventListener('dragstart', function (e) { order = null; send('dragstart', describe(e.target)); }, true);
   document.addEventListener('blur', function (e) {
     const el = e.target;
     if (!el || (el.tagName !== 'INPUT' && el.tagName !== 'TEXTAREA' && el.tagName !== 'SELECT')) return;

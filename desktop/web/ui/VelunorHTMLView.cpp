@@ -4,6 +4,7 @@
 #include "platform/web/Encodings.h"
 
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QVBoxLayout>
 
 using namespace pf;
@@ -34,6 +35,12 @@ CVelunorHTMLView::CVelunorHTMLView(QWidget *parent)
     connect(
         m_browser, &web::WebView::urlChanged, this, [this](const QUrl &url) { OnNavigateComplete2(url); });
     connect(m_browser, &web::WebView::titleChanged, this, [this](const QString &t) { OnTitleChange(t); });
+    // A drag out of the page: script links dropped from it point to it.
+    connect(
+        m_browser, &web::WebView::bridgeEvent, this, [](const QString &kind, const QJsonObject &data, bool) {
+            if (kind == QLatin1String("dragstart"))
+                SetDragPageAddress(data.value(QLatin1String("url")).toString());
+        });
     connect(m_browser, &web::WebView::statusTextChanged, this,
         [this](const QString &t) { OnStatusTextChange(t); });
     connect(m_browser, &web::WebView::historyChanged, this, [this]() {

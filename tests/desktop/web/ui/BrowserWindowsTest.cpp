@@ -114,6 +114,11 @@ protected:
 
     QByteArray serve(const LocalHttpRequest &r)
     {
+        if (r.path == "/drag.html")
+            return page("Drag",
+                "<a id='l' href='javascript:void(0)'>drag me</a><script>window.addEventListener('load', "
+                "function () { document.getElementById('l').dispatchEvent(new DragEvent('dragstart', "
+                "{ bubbles: true })); document.title = 'Dragged'; });</script>");
         if (r.path == "/popup.html")
             return page("Popup", "a pop-up");
         if (r.path.startsWith("/p"))
@@ -418,4 +423,13 @@ TEST_F(BrowserWindows, DesktopReachesTheWindows)
     EXPECT_FALSE(frame->statusBar()->isVisible());
     EXPECT_TRUE(windows->CloseAllBrowserWindows());
     EXPECT_EQ(windows->GetBrowserWindowCount(), 0);
+}
+
+TEST_F(BrowserWindows, ADragOutOfAPageRemembersThePage)
+{
+    SetDragPageAddress(QString());
+    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
+    ASSERT_TRUE(loadIn(frame, url("/drag.html")));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return GetDragPageAddress() == url("/drag.html"); }, 10000))
+        << GetDragPageAddress().toStdString();
 }
