@@ -511,9 +511,10 @@ bool CDesktopApp::startInstance()
         message(IDS_ERROR_CREATING_FRAME_WINDOW_APPLICATION, {}, MB_OK | MB_ICONSTOP);
         return false;
     }
-    // Deferred: the offer to become the default browser (askDefaultBrowser)
-    // is made once the web tools can show a web page; until then no offer and
-    // no association.
+    // The offer to become the default browser; tests that are not about it
+    // answer it themselves or leave the user's file types alone.
+    if (m_env.systemIntegration || m_env.defaultBrowserQuestion)
+        askDefaultBrowser();
     m_strViewsFile = QDir(m_strDataFolder).filePath(QStringLiteral("VRAViews.zrv"));
     m_bStarting = true;
     if (!BuildDesktop(mask)) {

@@ -239,7 +239,7 @@ TEST_F(WizardStart, DesktopThatCannotBeOpenedLeadsToTheWizardNotToAnEmptyDesktop
     EXPECT_EQ(contents(inUse), before);
 }
 
-TEST_F(WizardStart, StartMakesNoDefaultBrowserOfferWhileNoWebPageCanBeShown)
+TEST_F(WizardStart, StartOffersToBecomeTheDefaultBrowserAndYesRegistersIt)
 {
     const ModalResponderScope scope(answers([](Sheet &) { ADD_FAILURE() << "no wizard here"; }));
     int questions = 0;
@@ -254,11 +254,12 @@ TEST_F(WizardStart, StartMakesNoDefaultBrowserOfferWhileNoWebPageCanBeShown)
         auto app = makeApp(&doc, std::move(env));
         ASSERT_TRUE(app->InitInstance());
         DefaultBrowser browser(app->profile());
-        EXPECT_EQ(browser.GetDefaultBrowserState(DefaultBrowser::kHttp | DefaultBrowser::kHttps), 0)
-            << "no association is written";
+        EXPECT_EQ(browser.GetDefaultBrowserState(DefaultBrowser::kHttp | DefaultBrowser::kHttps),
+            DefaultBrowser::kHttp | DefaultBrowser::kHttps)
+            << "Yes makes the program the browser of web addresses";
         app->CloseDesktop(true);
     }
-    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(questions, 1) << "no second offer once it is the default";
 }
 
 TEST_F(WizardStart, TheArchiveViewsFileLiesInTheDataFolderOnceStarted)
