@@ -3,6 +3,8 @@
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/states/ZRO_DesktopState.h"
+#include "desktop/states/ZRO_StateManager.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/panels/PanelNewObjects.h"
@@ -267,6 +269,15 @@ void CDesktopToolbarContent::initSelectionSubMenu(pf::ui::Menu *menu, int positi
 
 std::vector<IToolbarContent::State> CDesktopToolbarContent::states() const
 {
-    // Deferred: the desktop states with their commands, names and icons (the State Manager).
-    return {};
+    std::vector<State> list;
+    const CZRO_StateManager *manager = m_manager->stateManager();
+    for (int i = 0; manager && i < manager->stateCount(); ++i)
+        if (const CZRO_DesktopState *state = manager->stateAt(i); state && state->hasCommand())
+            list.push_back({ state->GetCommandId(), state->GetDisplayName(), state->comment(), state->GetIconGuid() });
+    return list;
+}
+
+void CDesktopToolbarContent::barVisibilityChanged(int barId, bool visible)
+{
+    m_manager->OnBarVisibilityChanged(barId, visible);
 }

@@ -93,9 +93,10 @@ void CZRO_DesktopState::Serialize(pf::Archive &ar)
         ar << pf::i16(m_commandId) << pf::i32(m_orientation);
         return;
     }
+    // Files made before states were stored end the templates' record here:
+    // no byte is version 0.
     pf::u8 version = 0;
-    ar >> version;
-    if (version < 1)
+    if (ar.Read(&version, 1) != 1 || version < 1)
         return;
     CZRO_BaseObject::Serialize(ar);
     m_snapshot.Serialize(ar);

@@ -48,8 +48,10 @@ void CZRO_StateManager::Serialize(pf::Archive &ar)
         }
         return;
     }
+    // A part written before the states were stored is empty: version 0.
     pf::u8 version = 0;
-    ar >> version;
+    if (ar.Read(&version, 1) != 1)
+        version = 0;
     if (version != 0) {
         CZRO_BaseObject::Serialize(ar);
         m_name = objectTypeText(ObjectType::StateManager);
