@@ -553,11 +553,9 @@ void CZRO_DesktopState::ApplyPanelSettings(bool quiet)
     IStateDesktop *d = m_context ? m_context->desktop : nullptr;
     if (!d)
         return;
-    const bool exchanged = panelsExchanged();
     const int active = d->activePanelIndex() == 1 ? 1 : 0;
     for (int p = 0; p < 2; ++p) {
         const int target = m_orientation == 1 && isPlainState() ? (p == 0 ? active : 1 - active) : p;
-        Q_UNUSED(exchanged);
         d->applyPanel(target, m_snapshot.panels[size_t(p)], m_options.panel[size_t(p)], quiet);
     }
 }
