@@ -1,0 +1,38 @@
+#pragma once
+// The states' dialogs over the main window: message boxes, "Invalid State",
+// "Create New Option Set", the execution box and the pause that lets the
+// desktop repaint after a state was applied.
+//
+// Threading: the main thread only.
+
+#include "desktop/states/IStateUi.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class CStateUi : public IStateUi
+{
+public:
+    CStateUi() = default;
+    explicit CStateUi(QWidget *owner) { setOwner(owner); }
+
+    void setOwner(QWidget *owner) { m_owner = owner; }
+    QWidget *owner() const { return m_owner; }
+
+    // Tests answer the modal dialogs (the dialog, shown, is handed over).
+    std::function<void(QDialog *)> onModal;
+
+    void warning(const QString &text, const QString &caption) override;
+    void notice(const QString &text, bool *dontShowAgain) override;
+    bool question(const QString &text, bool *dontShowAgain) override;
+    bool confirm(const QString &text, const QString &caption, bool *dontShowAgain) override;
+    InvalidChoice invalidState(const QString &list) override;
+    std::optional<QString> optionSetName(const std::function<bool(const QString &)> &accept) override;
+    std::unique_ptr<IStateProgress> execution(const QString &title, bool quiet, int delayMs) override;
+    void pause(int ms) override;
+
+private:
+    QPointer<QWidget> m_owner;
+};
