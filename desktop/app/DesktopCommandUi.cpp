@@ -224,6 +224,7 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     hooks.setFramePlacement = [f, app](const QRect &rect, int showState) {
         if (!f)
             return;
+        app->adoptWindowPlacement(rect, showState == 3);
         if (showState != 4 && f->isFullScreenMode())
             app->SetFullScreen(false);
         if (showState == 1 && (f->isMaximized() || f->isMinimized()))
