@@ -1,6 +1,7 @@
 #include "desktop/states/ui/DlgCreateOptionSet.h"
 
 #include "platform/ui/ControlId.h"
+#include "platform/ui/ModalResponder.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -36,7 +37,7 @@ QString CDlgCreateOptionSet::name() const
 
 int CDlgCreateOptionSet::DoModal()
 {
-    return exec() == QDialog::Accepted ? 1 : 2;
+    return pf::ui::execModal(this) == QDialog::Accepted ? 1 : 2;
 }
 
 void CDlgCreateOptionSet::onOk()

@@ -1,6 +1,7 @@
 #include "desktop/states/ui/DlgInvalidState.h"
 
 #include "platform/ui/ControlId.h"
+#include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -78,6 +79,6 @@ QString CDlgInvalidState::list() const
 IStateUi::InvalidChoice CDlgInvalidState::DoModal()
 {
     m_choice = IStateUi::Cancel;
-    exec();
+    pf::ui::execModal(this);
     return m_choice;
 }

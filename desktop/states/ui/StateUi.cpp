@@ -70,16 +70,12 @@ IStateUi::InvalidChoice CStateUi::invalidState(const QString &list)
 {
     CDlgInvalidState dialog(m_owner);
     dialog.setList(list);
-    if (onModal)
-        QTimer::singleShot(0, &dialog, [this, &dialog] { onModal(&dialog); });
     return dialog.DoModal();
 }
 
 std::optional<QString> CStateUi::optionSetName(const std::function<bool(const QString &)> &accept)
 {
     CDlgCreateOptionSet dialog(m_owner, accept);
-    if (onModal)
-        QTimer::singleShot(0, &dialog, [this, &dialog] { onModal(&dialog); });
     if (dialog.DoModal() != 1)
         return std::nullopt;
     return dialog.name();

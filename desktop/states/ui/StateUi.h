@@ -21,9 +21,6 @@ public:
     void setOwner(QWidget *owner) { m_owner = owner; }
     QWidget *owner() const { return m_owner; }
 
-    // Tests answer the modal dialogs (the dialog, shown, is handed over).
-    std::function<void(QDialog *)> onModal;
-
     void warning(const QString &text, const QString &caption) override;
     void notice(const QString &text, bool *dontShowAgain) override;
     bool question(const QString &text, bool *dontShowAgain) override;

@@ -9,6 +9,7 @@
 #include "desktop/states/ui/DlgStateExecution.h"
 #include "desktop/states/ui/StateUi.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -36,13 +37,14 @@ TEST(StateDialogs, InvalidStateAnswersWhatWasClicked)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.button);
         QString shown;
-        ui.onModal = [&](QDialog *dialog) {
-            shown = findControl<QPlainTextEdit>(dialog, 1000)->toPlainText();
+        pf::ui::ModalResponderScope answers([&](const pf::ui::ModalRequest &r) {
+            shown = findControl<QPlainTextEdit>(r.dialog, 1000)->toPlainText();
             if (row.button)
-                findControl<QPushButton>(dialog, row.button)->click();
+                findControl<QPushButton>(r.dialog, row.button)->click();
             else
-                QTest::keyClick(dialog, Qt::Key_Escape);
-        };
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            return r.dialog->result();
+        });
         EXPECT_EQ(ui.invalidState(QStringLiteral("First Panel Folder, Second Panel Folder")), row.choice);
         EXPECT_EQ(shown, QStringLiteral("First Panel Folder, Second Panel Folder"));
     }
@@ -59,7 +61,8 @@ TEST(StateDialogs, ARefusedOptionSetNameKeepsTheDialogOpen)
     CStateUi ui(&owner);
     QStringList offered;
     bool stillOpen = false;
-    ui.onModal = [&](QDialog *dialog) {
+    auto answers = std::make_unique<pf::ui::ModalResponderScope>([&](const pf::ui::ModalRequest &r) {
+        QDialog *dialog = r.dialog;
         auto *edit = findControl<QLineEdit>(dialog, 1386);
         auto *ok = findControl<QPushButton>(dialog, 1);
         EXPECT_TRUE(edit->text().isEmpty());
@@ -69,7 +72,8 @@ TEST(StateDialogs, ARefusedOptionSetNameKeepsTheDialogOpen)
         EXPECT_EQ(edit->selectedText(), QStringLiteral("Work"));
         edit->setText(QStringLiteral(" Mail "));
         ok->click();
-    };
+        return dialog->result();
+    });
     const std::optional<QString> name = ui.optionSetName([&](const QString &text) {
         offered << text;
         return text != QStringLiteral("Work");
@@ -79,7 +83,11 @@ TEST(StateDialogs, ARefusedOptionSetNameKeepsTheDialogOpen)
     EXPECT_EQ(*name, QStringLiteral(" Mail ")); // as typed
     EXPECT_EQ(offered, (QStringList { QStringLiteral("Work"), QStringLiteral(" Mail ") }));
 
-    ui.onModal = [](QDialog *dialog) { findControl<QPushButton>(dialog, 2)->click(); };
+    answers.reset();
+    pf::ui::ModalResponderScope cancel([](const pf::ui::ModalRequest &r) {
+        findControl<QPushButton>(r.dialog, 2)->click();
+        return r.dialog->result();
+    });
     EXPECT_FALSE(ui.optionSetName([](const QString &) { return true; }).has_value());
 }
 
