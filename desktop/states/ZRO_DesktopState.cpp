@@ -356,7 +356,8 @@ bool CZRO_DesktopState::EqualsLiveDesktop(const StateOptions *extra) const
     StateSnapshot live;
     Capture(live);
     const StateSnapshot &s = m_snapshot;
-    if (o.isOn(stateoption::windowPlacement) && (s.windowRect != live.windowRect || s.showState != live.showState))
+    if (o.isOn(stateoption::windowPlacement)
+        && (s.windowRect != live.windowRect || s.showState != live.showState))
         return false;
     if (o.isOn(stateoption::toolbarVisibility)) {
         for (size_t i = 0; i < s.toolbars.size(); ++i)
@@ -370,8 +371,8 @@ bool CZRO_DesktopState::EqualsLiveDesktop(const StateOptions *extra) const
     if (o.isOn(stateoption::captions) && s.captionsVisible != live.captionsVisible)
         return false;
     if (o.isOn(stateoption::viewLayout)
-        && (s.viewSlots != live.viewSlots || s.maximizedPane != live.maximizedPane || s.paneFlags != live.paneFlags
-            || s.proportions != live.proportions))
+        && (s.viewSlots != live.viewSlots || s.maximizedPane != live.maximizedPane
+            || s.paneFlags != live.paneFlags || s.proportions != live.proportions))
         return false;
     for (int p = 0; p < 2; ++p) {
         const PanelStateOptions &po_ = o.panel[size_t(p)];
@@ -385,7 +386,8 @@ bool CZRO_DesktopState::EqualsLiveDesktop(const StateOptions *extra) const
         }
         const int visibleBar[5] = { 0, 1, 2, 3, 5 };
         for (int t = 0; t < 5; ++t)
-            if (po_.isOn(po::tabVisible[t]) && a.tabVisible[size_t(visibleBar[t])] != b.tabVisible[size_t(visibleBar[t])])
+            if (po_.isOn(po::tabVisible[t])
+                && a.tabVisible[size_t(visibleBar[t])] != b.tabVisible[size_t(visibleBar[t])])
                 return false;
         auto differs = [&po_](int option, bool equal) { return po_.isOn(option) && !equal; };
         if (differs(po::pageTabsEnabled, a.pageTabsEnabled == b.pageTabsEnabled)
@@ -402,7 +404,8 @@ bool CZRO_DesktopState::EqualsLiveDesktop(const StateOptions *extra) const
             || differs(po::filterMode, a.filterMode == b.filterMode)
             || differs(po::filterBarPosition, a.filterBarPosition == b.filterBarPosition)
             || differs(po::filterTab,
-                a.filterGroupId == b.filterGroupId && a.filterId == b.filterId && a.groupFilterId == b.groupFilterId)
+                a.filterGroupId == b.filterGroupId && a.filterId == b.filterId
+                    && a.groupFilterId == b.groupFilterId)
             || differs(po::filterExpression,
                 a.filterExpression == b.filterExpression && a.expressionFlags == b.expressionFlags))
             return false;
@@ -442,7 +445,8 @@ CZRO_DesktopState::Validity CZRO_DesktopState::CheckComponents() const
         v.section[p] = !select || (v.drawer[p] && d->sectionExists(r.cabinetId, r.drawerId, r.sectionId));
         v.folder[p] = !o.isOn(po::folder) || r.folder.isNull()
             || d->folderValid(v.section[p] ? r.sectionId : CGuid(), r.folder);
-        v.item[p] = !o.isOn(po::listItem) || r.listItem.isNull() || (v.folder[p] && d->itemExists(r.folder, r.listItem));
+        v.item[p] = !o.isOn(po::listItem) || r.listItem.isNull()
+            || (v.folder[p] && d->itemExists(r.folder, r.listItem));
         v.filter[p] = !o.isOn(po::filterTab) || d->filterValid(r.filterId, r.filterGroupId, r.groupFilterId);
     }
     return v;
@@ -563,7 +567,11 @@ void CZRO_DesktopState::ApplyPanelSettings(bool quiet)
 void CZRO_DesktopState::ApplyToolbarPositions()
 {
     IStateDesktop *d = m_context ? m_context->desktop : nullptr;
-    if (d && m_options.isOn(stateoption::toolbarLayout))
+    // The bars are laid out again only when they stand elsewhere: a restore
+    // hides and shows every bar.
+    if (d && m_options.isOn(stateoption::toolbarLayout)
+        && (m_snapshot.toolbarLayoutVersion != d->toolbarLayoutVersion()
+            || m_snapshot.toolbarLayout != d->saveToolbarLayout()))
         d->applyToolbarLayout(m_snapshot.toolbarLayoutVersion, m_snapshot.toolbarLayout);
 }
 
@@ -608,7 +616,8 @@ bool CZRO_DesktopState::Apply(bool quiet, bool skipCheck)
     if (!skipCheck && !Validate(!quiet))
         return false;
     IStateUi *ui = m_context->ui;
-    std::unique_ptr<IStateProgress> progress = ui ? ui->execution(quiet ? QString() : GetTitle(), quiet, 1000) : nullptr;
+    std::unique_ptr<IStateProgress> progress
+        = ui ? ui->execution(quiet ? QString() : GetTitle(), quiet, 1000) : nullptr;
     const int focus = d->focusedPane();
     const bool visible = d->isFrameVisible();
     const bool recording = d->setHistoryRecording(false);
