@@ -610,6 +610,10 @@ void CDesktopApp::ShowDesktop()
 void CDesktopApp::FinishStartup()
 {
     m_bDesktopShown = true;
+    // The start-up's own layout passes are no history of the user's.
+    if (auto *desktop = dynamic_cast<CDesktopManagerDocument *>(m_document.get());
+        desktop && desktop->manager())
+        desktop->manager()->RestartHistory();
     if (m_bTipPending) {
         m_bTipPending = false;
         // The tip of the day, not forced, when the program has its tips.

@@ -21,7 +21,8 @@ IStateDesktop *CZRO_DesktopManager::liveDesktop() const
     return m_stateBridge.get();
 }
 
-bool CZRO_DesktopManager::RecordHistoryAction(pf::u32 code, int panel, const QString &text, const StateOptions *options)
+bool CZRO_DesktopManager::RecordHistoryAction(
+    pf::u32 code, int panel, const QString &text, const StateOptions *options)
 {
     if (!m_stateHistory || !m_historyEnabled || !m_historyRecording || GetObjectManager())
         return false;
@@ -32,6 +33,15 @@ int CZRO_DesktopManager::RecordHistory(int event, CZR_PanelApp *panel, void *, i
 {
     const int index = panel == m_firstPanel ? 0 : panel && panel == m_secondPanel ? 1 : -1;
     return RecordHistoryAction(pf::u32(event), index, QString(), nullptr) ? 1 : 0;
+}
+
+bool CZRO_DesktopManager::RestartHistory()
+{
+    if (m_stateHistory) {
+        m_stateHistory->Clear(false);
+        m_stateHistory->SetMaxEntries(m_historySize);
+    }
+    return SetHistoryRecording(true);
 }
 
 void CZRO_DesktopManager::SyncHistorySettings(bool load)

@@ -272,6 +272,9 @@ public:
     // The state commands' enabled state; false for another id.
     bool UpdateStateCommand(unsigned id, bool *enabled);
     // The history's event flags and size from (load) or into the settings.
+    // A fresh history of the size set, recording on (after start-up and
+    // after another desktop opened); the previous recording flag.
+    bool RestartHistory();
     void SyncHistorySettings(bool load);
     // A bar was shown or hidden: the states hear it.
     void OnBarVisibilityChanged(int barId, bool visible);

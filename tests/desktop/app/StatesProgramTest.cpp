@@ -16,13 +16,18 @@
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/bars/ToolBar.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 using namespace pf::ui;
 
@@ -84,8 +89,12 @@ TEST_F(StatesProgram, AStatePutsTheWindowBackAndSurvivesASave)
         CZR_MainFrame *frame = app.mainFrame();
         ASSERT_NE(frame, nullptr);
         frame->showNormal();
-        frame->setGeometry(40, 50, 700, 500);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == QRect(40, 50, 700, 500); }));
+        frame->setGeometry(40, 50, 1000, 700);
+        // A window manager may move the window by its frame: what the window
+        // reports after the move counts.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry().size() == QSize(1000, 700); }));
+        QTest::qWait(50);
+        const QRect wide = frame->geometry();
         frame->statusBar()->setVisible(true);
         QCoreApplication::processEvents();
 
@@ -94,19 +103,21 @@ TEST_F(StatesProgram, AStatePutsTheWindowBackAndSurvivesASave)
         state->SetName(QStringLiteral("Wide"), true);
         state->options().main[stateoption::toolbarVisibility] = 1;
         ASSERT_TRUE(state->Capture());
-        EXPECT_EQ(state->snapshot().windowRect, QRect(40, 50, 700, 500));
+        EXPECT_EQ(state->snapshot().windowRect, wide);
         ASSERT_TRUE(state->hasCommand());
         command = state->GetCommandId();
         ASSERT_TRUE(state->AssignShortcut(0x0D, 'W')); // Ctrl+Shift+W
         EXPECT_TRUE(state->EqualsLiveDesktop(nullptr));
 
-        frame->setGeometry(10, 10, 600, 420);
+        frame->setGeometry(10, 10, 1150, 780);
         frame->statusBar()->setVisible(false);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == QRect(10, 10, 600, 420); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry().size() == QSize(1150, 780); }));
+        QTest::qWait(50);
+        const QRect other = frame->geometry();
         EXPECT_FALSE(state->EqualsLiveDesktop(nullptr));
 
         ASSERT_TRUE(dm->OnStateCommand(command));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == QRect(40, 50, 700, 500); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == wide; }));
         EXPECT_TRUE(frame->statusBar()->isVisible());
         EXPECT_TRUE(frame->updatesEnabled());
         EXPECT_TRUE(state->EqualsLiveDesktop(nullptr));
@@ -119,10 +130,10 @@ TEST_F(StatesProgram, AStatePutsTheWindowBackAndSurvivesASave)
         pf::ui::ToolBar *menu = dm->toolbarManager()->barById(59398);
         const bool menuShown = menu && menu->isVisible();
         ASSERT_TRUE(dm->OnStateCommand(32818));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == QRect(10, 10, 600, 420); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == other; }));
         EXPECT_EQ(menu && menu->isVisible(), menuShown);
         ASSERT_TRUE(dm->OnStateCommand(32819));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == QRect(40, 50, 700, 500); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == wide; }));
         EXPECT_EQ(menu && menu->isVisible(), menuShown);
 
         ASSERT_TRUE(app.SaveDesktopFile(file, true, false));
@@ -139,7 +150,53 @@ TEST_F(StatesProgram, AStatePutsTheWindowBackAndSurvivesASave)
     CZRO_DesktopState *back = states->FindStateByCommand(command);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetName(), QStringLiteral("Wide"));
-    EXPECT_EQ(back->snapshot().windowRect, QRect(40, 50, 700, 500));
+    EXPECT_EQ(back->snapshot().windowRect.size(), QSize(1000, 700));
     EXPECT_EQ(back->GetShortcutText(), QStringLiteral("Ctrl + Shift + W"));
+    app.CloseDesktop(true);
+}
+
+// With VR_SHOTS set (under a window manager): the real window after a state
+// was selected, with the Back drop-down open.
+TEST_F(StatesProgram, Shots)
+{
+    const QByteArray shots = qgetenv("VR_SHOTS");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS not set";
+    ModalResponderScope answers(answerYes);
+    CDesktopApp app({}, {}, environment());
+    ASSERT_TRUE(app.InitInstance());
+    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    CZRO_DesktopManager *dm = doc->manager();
+    CZR_MainFrame *frame = app.mainFrame();
+    frame->showNormal();
+    frame->setGeometry(40, 40, 1000, 700);
+    QTest::qWait(500);
+    CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    state->SetName(QStringLiteral("Mail & News"), true);
+    state->options().main[stateoption::toolbarVisibility] = 1;
+    state->Capture();
+    frame->statusBar()->setVisible(false);
+    ASSERT_TRUE(dm->OnStateCommand(state->GetCommandId()));
+    QTest::qWait(300);
+    pf::ui::Menu entries;
+    dm->stateHistory()->FillHistoryMenu(&entries, true);
+    pf::ui::installMenuTracker();
+    QTimer::singleShot(800, [shots] {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromLocal8Bit(shots) + QStringLiteral("/history-back.png"));
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    const QPoint at = frame->mapToGlobal(QPoint(20, 60));
+    pf::ui::trackPopupMenu(entries, pf::ui::tpm::RETURNCMD, at.x(), at.y(), frame);
+    pf::ui::Menu states;
+    dm->stateManager()->FillStatesMenu(&states, 32996, 33123, true, 0);
+    QTimer::singleShot(800, [shots] {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromLocal8Bit(shots) + QStringLiteral("/states-menu.png"));
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    pf::ui::trackPopupMenu(states, pf::ui::tpm::RETURNCMD, at.x(), at.y(), frame);
     app.CloseDesktop(true);
 }

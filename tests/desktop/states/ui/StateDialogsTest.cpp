@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -129,4 +130,45 @@ TEST(StateDialogs, ThePauseRunsTimers)
     QTimer::singleShot(0, [&] { fired = true; });
     ui.pause(20);
     EXPECT_TRUE(fired);
+}
+
+// With VR_SHOTS set (under a window manager), each dialog on screen as the
+// user meets it.
+TEST(StateDialogs, Shots)
+{
+    const QByteArray shots = qgetenv("VR_SHOTS");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS not set";
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("Velunor Desktop"));
+    owner.setGeometry(60, 60, 760, 520);
+    owner.show();
+    auto shot = [&](const char *name) {
+        QTest::qWait(400);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromLocal8Bit(shots) + QLatin1Char('/') + QString::fromLatin1(name));
+    };
+    CStateUi ui(&owner);
+    {
+        pf::ui::ModalResponderScope answers([&](const pf::ui::ModalRequest &r) {
+            shot("invalid-state.png");
+            findControl<QPushButton>(r.dialog, 2)->click();
+            return r.dialog->result();
+        });
+        ui.invalidState(QStringLiteral("Toolbar Positions,\nFirst Panel Cabinet, Second Panel Cabinet,\n"
+                                       "First Panel Filter"));
+    }
+    {
+        pf::ui::ModalResponderScope answers([&](const pf::ui::ModalRequest &r) {
+            findControl<QLineEdit>(r.dialog, 1386)->setText(QStringLiteral("Mail and News"));
+            shot("create-option-set.png");
+            findControl<QPushButton>(r.dialog, 2)->click();
+            return r.dialog->result();
+        });
+        ui.optionSetName([](const QString &) { return true; });
+    }
+    {
+        auto progress = ui.execution(QStringLiteral("State: Mail and News"), false, 1000);
+        shot("state-execution.png");
+    }
 }
