@@ -3,10 +3,12 @@
 #include "platform/ui/ControlId.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QStyle>
 #include <QTimerEvent>
+#include <QVBoxLayout>
 
 CDlgStateExecution::CDlgStateExecution(QWidget *parent, const QString &description)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint)
@@ -14,7 +16,14 @@ CDlgStateExecution::CDlgStateExecution(QWidget *parent, const QString &descripti
 {
     setObjectName(QStringLiteral("467"));
     setModal(false);
-    auto *layout = new QGridLayout(this);
+    // Without a title bar the box keeps an edge of its own.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *frame = new QFrame;
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame->setLineWidth(2);
+    outer->addWidget(frame);
+    auto *layout = new QGridLayout(frame);
     auto *icon = new QLabel;
     const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(
