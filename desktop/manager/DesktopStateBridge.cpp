@@ -95,7 +95,8 @@ std::vector<ToolbarVisibilityEntry> CDesktopStateBridge::toolbarVisibility() con
     std::vector<ToolbarVisibilityEntry> list;
     const auto &h = m_dm->commandHooks();
     const bool status = h.isStatusBarVisible ? h.isStatusBarVisible() : m_dm->isStatusBarShown();
-    list.push_back({ ToolbarVisibilityEntry::statusBarId, status ? ToolbarVisibilityEntry::statusBarVisible : 0 });
+    list.push_back(
+        { ToolbarVisibilityEntry::statusBarId, status ? ToolbarVisibilityEntry::statusBarVisible : 0 });
     if (CZRO_ToolbarManager *tm = m_dm->toolbarManager()) {
         // Every bar the user shows or hides; the menu bar always shows.
         for (pf::ui::ToolBar *bar : tm->bars())
@@ -203,9 +204,8 @@ void CDesktopStateBridge::applyViewLayout(const std::array<pf::u32, 4> &viewSlot
         entries[size_t(cell)] = panel <= 1 ? PaneEntry { pf::u16(w & 0xFFFF), pf::i16(panel) } : PaneEntry {};
     }
     // A damaged layout (a view twice, a view that is none) keeps the present one.
-    if (CDesktopPaneTable::IsValid(entries) && std::any_of(entries.begin(), entries.end(), [](const PaneEntry &e) {
-            return e.occupied();
-        }))
+    if (CDesktopPaneTable::IsValid(entries)
+        && std::any_of(entries.begin(), entries.end(), [](const PaneEntry &e) { return e.occupied(); }))
         m_dm->paneTable().entries = entries;
     IDesktopSplitter *s = m_dm->splitter();
     if (s) {
@@ -243,10 +243,12 @@ void CDesktopStateBridge::capturePanel(int index, PanelStateRecord &r) const
     if (!panel)
         return;
     const CZR_PanelSettings &s = panel->settings();
-    r.tabStyle = { s.treeRowStyle, s.treeTabStyle, s.listRowStyle, s.listTabStyle, s.filterBarTabStyle, s.pageBarTabStyle };
+    r.tabStyle = { s.treeRowStyle, s.treeTabStyle, s.listRowStyle, s.listTabStyle, s.filterBarTabStyle,
+        s.pageBarTabStyle };
     r.tabSize = { s.treeRowStyleValue, s.treeTabStyleValue, s.listRowStyleValue, s.listTabStyleValue,
         s.filterBarStyleValue, s.pageBarStyleValue };
-    r.tabVisible = { s.treeRowStripShown, s.treeTabStripShown, s.listRowStripShown, s.listTabStripShown, 0, s.pageTabsShown };
+    r.tabVisible = { s.treeRowStripShown, s.treeTabStripShown, s.listRowStripShown, s.listTabStripShown, 0,
+        s.pageTabsShown };
     r.pageTabsEnabled = s.pageTabsEnabled;
     r.useCabinetSkin = s.followCabinetSkin;
     r.skinId = s.skinGuid;
@@ -274,7 +276,8 @@ void CDesktopStateBridge::capturePanel(int index, PanelStateRecord &r) const
     r.expressionFlags = { s.showFolders, s.filterFolders, s.filterShortcutTargets };
 }
 
-void CDesktopStateBridge::applyPanel(int index, const PanelStateRecord &r, const PanelStateOptions &o, bool quiet)
+void CDesktopStateBridge::applyPanel(
+    int index, const PanelStateRecord &r, const PanelStateOptions &o, bool quiet)
 {
     namespace po = paneloption;
     CZR_PanelApp *panel = m_dm->panelAt(index);
@@ -306,7 +309,8 @@ void CDesktopStateBridge::applyPanel(int index, const PanelStateRecord &r, const
     panel->listTabs()->ShowTabStrip(s.listTabStripShown != 0);
 
     // Skin: a stored skin only when the store knows it.
-    CZRO_Skin *stored = o.isOn(po::skinId) && !(r.skinId == CGuid()) ? m_dm->FindSkin(r.skinId, false) : nullptr;
+    CZRO_Skin *stored
+        = o.isOn(po::skinId) && !(r.skinId == CGuid()) ? m_dm->FindSkin(r.skinId, false) : nullptr;
     if (o.isOn(po::useCabinetSkin) || stored) {
         if (stored)
             s.skinGuid = r.skinId;
@@ -332,7 +336,8 @@ void CDesktopStateBridge::applyPanel(int index, const PanelStateRecord &r, const
                 placed = row >= 0 && panel->SelectTab(row, tab, true, true);
             CZR_PanelView *view = panel->activeView();
             if (placed && view && o.isOn(po::folder) && !r.folder.isNull()
-                && view->BrowseToFolder(pathOf(r.folder), 0) && o.isOn(po::listItem) && !r.listItem.isNull()) {
+                && view->BrowseToFolder(pathOf(r.folder), 0) && o.isOn(po::listItem)
+                && !r.listItem.isNull()) {
                 view->BrowseToNamedItem(QFileInfo(pathOf(r.listItem)).fileName());
                 static const char *const verbs[] = { "open", "find", "copy", "rename", "properties" };
                 if (o.isOn(po::itemAction) && r.itemAction >= 1 && r.itemAction <= 5)
@@ -342,8 +347,8 @@ void CDesktopStateBridge::applyPanel(int index, const PanelStateRecord &r, const
     }
 
     // The list's view type.
-    if (CZR_PanelView *view = panel->activeView(); view && o.isOn(po::listViewType) && r.listViewType >= 1
-        && r.listViewType <= 4) {
+    if (CZR_PanelView *view = panel->activeView();
+        view && o.isOn(po::listViewType) && r.listViewType >= 1 && r.listViewType <= 4) {
         pf::u32 mode = 0, flags = 0;
         view->GetFolderSettings(&mode, &flags);
         if (mode != pf::u32(r.listViewType))
@@ -417,7 +422,8 @@ bool CDesktopStateBridge::folderValid(const CGuid &sectionId, const pf::shell::I
     if (const CZRO_CabinetManager *cabinets = m_dm->GetCabinetManager(); cabinets && !(sectionId == CGuid()))
         for (const CZRO_BaseObject *cabinet : cabinets->children())
             for (const CZRO_BaseObject *drawer : cabinet->children())
-                if (const auto *section = dynamic_cast<const CZRO_Section *>(childByGuid(drawer, sectionId))) {
+                if (const auto *section
+                    = dynamic_cast<const CZRO_Section *>(childByGuid(drawer, sectionId))) {
                     const CZR_Link *link = section->link();
                     const pf::u8 *root = link ? link->itemIdList().data() : nullptr;
                     if (root && IsPidlFolder(root) && !PidlIsEqual(folder.data(), root, false)
@@ -453,7 +459,8 @@ bool CDesktopStateBridge::setHistoryRecording(bool on)
     return m_dm->SetHistoryRecording(on);
 }
 
-bool CDesktopStateBridge::recordHistoryAction(pf::u32 code, int panel, const QString &text, const StateOptions *options)
+bool CDesktopStateBridge::recordHistoryAction(
+    pf::u32 code, int panel, const QString &text, const StateOptions *options)
 {
     return m_dm->RecordHistoryAction(code, panel, text, options);
 }

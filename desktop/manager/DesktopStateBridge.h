@@ -47,7 +47,8 @@ public:
         const std::array<double, 4> &proportions, int maximizedPane) override;
     int activePanelIndex() const override;
     void capturePanel(int panel, PanelStateRecord &record) const override;
-    void applyPanel(int panel, const PanelStateRecord &record, const PanelStateOptions &options, bool quiet) override;
+    void applyPanel(
+        int panel, const PanelStateRecord &record, const PanelStateOptions &options, bool quiet) override;
     void updatePaneCaptions() override;
     void refreshPreview() override;
     bool skinKnown(const CGuid &skin) const override;
@@ -58,7 +59,8 @@ public:
     bool itemExists(const pf::shell::IdList &folder, const pf::shell::IdList &item) const override;
     bool filterValid(const CGuid &filter, const CGuid &group, const CGuid &groupFilter) const override;
     bool setHistoryRecording(bool on) override;
-    bool recordHistoryAction(pf::u32 code, int panel, const QString &text, const StateOptions *options) override;
+    bool recordHistoryAction(
+        pf::u32 code, int panel, const QString &text, const StateOptions *options) override;
 
     // ---- IStateShortcuts
     bool addShortcut(const pf::ui::Accelerator &a, bool replace) override;

@@ -3,13 +3,13 @@
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Section.h"
-#include "desktop/states/ZRO_DesktopState.h"
-#include "desktop/states/ZRO_StateManager.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/panels/PanelNewObjects.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/states/ZRO_DesktopState.h"
+#include "desktop/states/ZRO_StateManager.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/shell/IShellView.h"
@@ -273,7 +273,8 @@ std::vector<IToolbarContent::State> CDesktopToolbarContent::states() const
     const CZRO_StateManager *manager = m_manager->stateManager();
     for (int i = 0; manager && i < manager->stateCount(); ++i)
         if (const CZRO_DesktopState *state = manager->stateAt(i); state && state->hasCommand())
-            list.push_back({ state->GetCommandId(), state->GetDisplayName(), state->comment(), state->GetIconGuid() });
+            list.push_back(
+                { state->GetCommandId(), state->GetDisplayName(), state->comment(), state->GetIconGuid() });
     return list;
 }
 

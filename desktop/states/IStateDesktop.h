@@ -70,7 +70,8 @@ public:
     virtual void capturePanel(int panel, PanelStateRecord &record) const = 0;
     // The values of the record whose options are on, into panel `panel`
     // (what cannot be found is skipped); the panel then finishes its update.
-    virtual void applyPanel(int panel, const PanelStateRecord &record, const PanelStateOptions &options, bool quiet)
+    virtual void applyPanel(
+        int panel, const PanelStateRecord &record, const PanelStateOptions &options, bool quiet)
         = 0;
     // Both panels bring their pane captions and current views up to date.
     virtual void updatePaneCaptions() = 0;
@@ -92,7 +93,8 @@ public:
     // ---- history
     virtual bool setHistoryRecording(bool on) = 0;
     // A change for the history (code, panel or -1, text, options or null).
-    virtual bool recordHistoryAction(pf::u32 code, int panel, const QString &text, const StateOptions *options)
+    virtual bool recordHistoryAction(
+        pf::u32 code, int panel, const QString &text, const StateOptions *options)
         = 0;
 
 protected:

@@ -47,8 +47,8 @@ public:
     pf::HResult Seek(pf::i64 move, pf::u32 origin, pf::u64 *position) override
     {
         const qsizetype base = origin == pf::STREAM_SEEK_CUR ? m_pos
-            : origin == pf::STREAM_SEEK_END                 ? m_bytes.size()
-                                                            : 0;
+            : origin == pf::STREAM_SEEK_END                  ? m_bytes.size()
+                                                             : 0;
         if (base + qsizetype(move) < 0)
             return pf::STG_E_INVALIDFUNCTION;
         m_pos = base + qsizetype(move);

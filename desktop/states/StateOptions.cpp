@@ -105,7 +105,8 @@ void StateOptions::SetDefaults()
         x = pf::i32((pf::u32(x) & 0xFFFF0000u) | 1u);
     panel[0].SetAll();
     panel[1].SetAll();
-    main[stateoption::toolbarVisibility] = pf::i32(pf::u32(main[stateoption::toolbarVisibility]) & 0xFFFF0000u);
+    main[stateoption::toolbarVisibility]
+        = pf::i32(pf::u32(main[stateoption::toolbarVisibility]) & 0xFFFF0000u);
 }
 
 void StateOptions::Serialize(pf::Archive &ar)
@@ -201,7 +202,8 @@ int StateOptions::UpdateDependencies(int index, int changed[3])
     }
     if (index < mainCount || index >= count)
         return n;
-    const int base = index < mainCount + PanelStateOptions::count ? mainCount : mainCount + PanelStateOptions::count;
+    const int base
+        = index < mainCount + PanelStateOptions::count ? mainCount : mainCount + PanelStateOptions::count;
     const int r = index - base;
     const bool on = (at(index) & 1) != 0;
     if (r == paneloption::selection) {

@@ -54,7 +54,8 @@ void PanelStateRecord::Serialize(pf::Archive &ar)
         ar << useCabinetSkin << skinId << cabinetId << drawerId << sectionId;
         writeList(ar, folder);
         writeList(ar, listItem);
-        ar << itemAction << listViewType << listViewExtended << filterBarVisible << filtersActive << filterMode;
+        ar << itemAction << listViewType << listViewExtended << filterBarVisible << filtersActive
+           << filterMode;
         ar << filterId << filterGroupId << groupFilterId << filterExpression;
         for (pf::i32 f : expressionFlags)
             ar << f;

@@ -172,7 +172,8 @@ void CZRO_StateHistory::applyWith(Entry &e, const StateOptions &marks)
     e.state->options() = own;
 }
 
-bool CZRO_StateHistory::RecordAction(pf::u32 code, int panel, const QString &text, const StateOptions *options)
+bool CZRO_StateHistory::RecordAction(
+    pf::u32 code, int panel, const QString &text, const StateOptions *options)
 {
     if (!m_recording)
         return false;
@@ -340,9 +341,11 @@ CZRO_StateHistory::Iter CZRO_StateHistory::SkipInvalidEntries(Iter target, bool 
 {
     // The limit: just beyond the target in the direction of travel (end()
     // for none).
-    Iter limit = back ? std::next(target) : (target == m_entries.begin() ? m_entries.end() : std::prev(target));
+    Iter limit
+        = back ? std::next(target) : (target == m_entries.begin() ? m_entries.end() : std::prev(target));
     bool removed = false;
-    Iter it = back ? std::next(m_current) : (m_current == m_entries.begin() ? m_entries.end() : std::prev(m_current));
+    Iter it = back ? std::next(m_current)
+                   : (m_current == m_entries.begin() ? m_entries.end() : std::prev(m_current));
     while (it != m_entries.end() && it != limit) {
         Iter next = back ? std::next(it) : (it == m_entries.begin() ? m_entries.end() : std::prev(it));
         if (!isValid(*it)) {
@@ -439,7 +442,8 @@ bool CZRO_StateHistory::Clear(bool ask)
 {
     if (ask && m_context && m_context->confirmClearHistory && m_context->ui) {
         bool dontShow = false;
-        const bool yes = m_context->ui->question(pf::StringTable::text(IDS_CLEAR_HISTORY_QUESTION), &dontShow);
+        const bool yes
+            = m_context->ui->question(pf::StringTable::text(IDS_CLEAR_HISTORY_QUESTION), &dontShow);
         if (dontShow)
             m_context->confirmClearHistory = false;
         if (!yes)

@@ -235,7 +235,8 @@ bool CZRO_StateManager::CheckStateLimit(bool show)
         return true;
     StateContext *c = context();
     if (show && c && c->ui)
-        c->ui->warning(pf::StringTable::text(IDS_MAX_STATES_DEFINED).replace(QLatin1String("%d"), QString::number(maxStates)),
+        c->ui->warning(pf::StringTable::text(IDS_MAX_STATES_DEFINED)
+                           .replace(QLatin1String("%d"), QString::number(maxStates)),
             pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING));
     return false;
 }
@@ -282,7 +283,8 @@ bool CZRO_StateManager::FillStatesMenu(
         }
         // A state without an id (none was free) shows, but runs nothing.
         const bool runs = state->hasCommand();
-        const unsigned id = runs ? first + unsigned(state->GetCommandId() - CZRO_DesktopState::firstCommand) : 0;
+        const unsigned id
+            = runs ? first + unsigned(state->GetCommandId() - CZRO_DesktopState::firstCommand) : 0;
         menu->insert(position + i, runs && id <= last ? mf::STRING : mf::GRAYED, id <= last ? id : 0, text);
     }
     if (n == 0)

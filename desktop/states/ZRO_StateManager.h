@@ -87,7 +87,8 @@ public:
 
     // "Select State": one item per state (at most last - first + 1) at the
     // position, or "No States defined"; false without a menu.
-    bool FillStatesMenu(pf::ui::Menu *menu, unsigned first, unsigned last, bool withShortcuts, int position) const;
+    bool FillStatesMenu(
+        pf::ui::Menu *menu, unsigned first, unsigned last, bool withShortcuts, int position) const;
 
     // ---- option sets
     std::vector<OptionSet> &optionSets() { return m_optionSets; }

@@ -352,7 +352,8 @@ TEST_F(PanelWindows, ContextMenu_ListsAreFilledAndActOnTheCabinetOpened)
     EXPECT_TRUE(panel->ShowPanelMenu(0xA000, 1, -1, 10, 10));
     for (const QString &t : texts)
         EXPECT_FALSE(t.contains(QLatin1String("Dummy"))) << t.toStdString();
-    for (const char *t : { "Projects", "Reading", "Music", "Reading drawer 2", "Projects drawer 1", "No States defined" })
+    for (const char *t :
+        { "Projects", "Reading", "Music", "Reading drawer 2", "Projects drawer 1", "No States defined" })
         EXPECT_TRUE(texts.contains(QString::fromLatin1(t))) << t;
     ASSERT_TRUE(openedCabinet);
 
