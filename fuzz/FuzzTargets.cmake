@@ -71,6 +71,13 @@ endif()
 # What other programs drop on the panels' tabs and page bars.
 vr_add_fuzz(LinkDropFuzz SOURCE desktop/LinkDropFuzz.cpp LIBS vr_desktop_panels vr_desktop_content pf_dnd_formats)
 
+# The links library's records and inputs from outside.
+vr_add_fuzz(LinksTreeRecordFuzz SOURCE links/TreeRecordFuzz.cpp LIBS vr_links_core)
+vr_add_fuzz(LinksFlatRecordFuzz SOURCE links/FlatRecordFuzz.cpp LIBS vr_links_core)
+vr_add_fuzz(LinksItemIdFuzz SOURCE links/ItemIdFuzz.cpp LIBS vr_links_core)
+vr_add_fuzz(LinksPidlTextFuzz SOURCE links/PidlTextFuzz.cpp LIBS vr_links_core)
+vr_add_fuzz(LinksNdfReaderFuzz SOURCE links/NdfReaderFuzz.cpp LIBS vr_links_core)
+
 # Write the list for tools/fuzz once every target is known (new targets go
 # above this).
 get_property(targets GLOBAL PROPERTY VR_FUZZ_TARGETS)

@@ -218,13 +218,14 @@ int ALFile::Create(long size)
         path = alDiskPath(prefixedName(m_volumeFileName.GetSafeName()));
     }
 
-    // The limit the library's message names: a full path of 260 or more.
+    // The file system's own limit; the Windows 260 would refuse long paths
+    // that tar and unzip write here.
     std::size_t total = path.size();
     if (path.empty() || path[0] != '/') {
         char cwd[PATH_MAX];
         total += (::getcwd(cwd, sizeof cwd) ? std::strlen(cwd) : 0) + 1;
     }
-    if (total >= 260)
+    if (total >= PATH_MAX)
         return m_status.SetError(
             -1995, ALString(IDS_AL_TOTAL_PATH_TOO_LONG), path.c_str(), static_cast<int>(total));
 

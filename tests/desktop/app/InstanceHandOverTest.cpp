@@ -296,6 +296,32 @@ TEST_F(InstanceHandOver, PagesFromOtherProcessesReachTheDesktopWhole)
     }
 }
 
+// The browser helper's command, as another program runs it, adds a section
+// to the running desktop.
+TEST_F(InstanceHandOver, TheBrowserHelpersCommandAddsASection)
+{
+    const ModalResponderScope answers(&agree);
+    auto d = std::make_unique<RequestDocument>();
+    RequestDocument *doc = d.get();
+    DesktopAppEnvironment env;
+    env.splashAllowed = false;
+    env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
+    env.defaultBrowserQuestion = [](bool *) { return 2; };
+    CDesktopApp app(QStringList {}, std::move(d), std::move(env));
+    ASSERT_TRUE(app.InitInstance());
+
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    helper.start(QStringLiteral(VR_VRAXINT_PROGRAM),
+        { QStringLiteral("https://example.org/a%20page"), QStringLiteral(" A\u00a0page "),
+            QStringLiteral("https://example.org/") });
+    ASSERT_TRUE(helper.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return helper.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(helper.exitCode(), 0);
+    ASSERT_TRUE(waitFor([&] { return !doc->log.isEmpty(); }, 5000));
+    EXPECT_EQ(doc->log, QStringList { QStringLiteral("link [https://example.org/a page] [A page] [] [] 0") });
+}
+
 // A second start activates the first while one of its questions is up: the
 // question must stay in front of the frame it blocks.
 TEST_F(InstanceHandOver, ActivationKeepsAnOpenQuestionInFront)
