@@ -40,6 +40,7 @@
 #include "platform/shell/Execute.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageBoxPrompts.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
@@ -367,6 +368,9 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     static CStateUi stateUi;
     stateUi.setOwner(frame);
     manager->setStateUi(&stateUi);
+    // Their messages over the active window.
+    static pf::ui::MessageBoxPrompts statePrompts(pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING));
+    manager->setStatePrompts(&statePrompts);
     // The panels' shell views merge their menus into the bars' menus, those
     // of the desktop open when they call.
     auto bars = [] {

@@ -264,6 +264,7 @@ public:
     int RecordHistory(int event, CZR_PanelApp *panel, void *data, int extra) override;
     // How the states reach the user (the program's dialogs; not owned).
     void setStateUi(IStateUi *ui) { m_stateContext.ui = ui; }
+    void setStatePrompts(pf::IUserPrompts *prompts) { m_stateContext.prompts = prompts; }
     StateContext &stateContext() { return m_stateContext; }
     IStateDesktop *liveDesktop() const;
     // "New State": a state of the live desktop at the end, shown in the

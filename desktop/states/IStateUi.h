@@ -1,6 +1,7 @@
 #pragma once
-// How the states reach the user: their messages, the "Invalid State" list,
-// the name of a new option set and the box shown while a state is applied.
+// The states' own dialogs: the "Invalid State" list, the name of a new
+// option set and the box shown while a state is applied. Their messages go
+// through the context's IUserPrompts.
 // The program implements it with the dialogs of desktop/states/ui; tests
 // answer from a table. Pure virtual: a host that leaves one out does not
 // build.
@@ -25,15 +26,6 @@ public:
     enum InvalidChoice { IgnoreAndContinue, RemoveAndContinue, Cancel };
 
     virtual ~IStateUi() = default;
-    // An exclamation box with OK.
-    virtual void warning(const QString &text, const QString &caption) = 0;
-    // A notice with OK and "Don't show this dialog again"; the tick comes
-    // back in dontShowAgain.
-    virtual void notice(const QString &text, bool *dontShowAgain) = 0;
-    // A Yes/No question with the tick box; true for Yes.
-    virtual bool question(const QString &text, bool *dontShowAgain) = 0;
-    // A warning with OK, Cancel and the tick box; true for OK.
-    virtual bool confirm(const QString &text, const QString &caption, bool *dontShowAgain) = 0;
     // "Invalid State" listing the components.
     virtual InvalidChoice invalidState(const QString &list) = 0;
     // "Create New Option Set": the name the user gave, or none for Cancel.

@@ -24,6 +24,9 @@
 #include <vector>
 
 class CZRO_StateManager;
+namespace pf {
+class IUserPrompts;
+}
 class IStateDesktop;
 class IStateUi;
 
@@ -53,6 +56,8 @@ protected:
 struct StateContext
 {
     IStateDesktop *desktop = nullptr;
+    // The messages; the Desktop Manager's host sets it.
+    pf::IUserPrompts *prompts = nullptr;
     IStateUi *ui = nullptr;
     IStateShortcuts *hotkeys = nullptr;
     // The program-wide switches of the states' questions (saved with the

@@ -4,6 +4,7 @@
 #include "desktop/states/IStateUi.h"
 #include "desktop/states/StatesLogging.h"
 #include "desktop/states/ZRO_DesktopState.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 
@@ -156,10 +157,13 @@ bool CZRO_StateHistory::isValid(const Entry &e) const
 
 void CZRO_StateHistory::tellInvalid()
 {
-    if (!m_context || !m_context->showInvalidHistoryEntries || !m_context->ui)
+    if (!m_context || !m_context->showInvalidHistoryEntries || !m_context->prompts)
         return;
     bool dontShow = false;
-    m_context->ui->notice(pf::StringTable::text(IDS_HISTORY_ENTRIES_INVALID), &dontShow);
+    m_context->prompts->askDontShow({ .text = pf::StringTable::text(IDS_HISTORY_ENTRIES_INVALID),
+                                        .textId = IDS_HISTORY_ENTRIES_INVALID,
+                                        .style = pf::ui::MB_OK | pf::ui::MB_ICONINFORMATION },
+        &dontShow);
     if (dontShow)
         m_context->showInvalidHistoryEntries = false;
 }
@@ -440,10 +444,14 @@ bool CZRO_StateHistory::FillHistoryMenu(pf::ui::Menu *menu, bool back) const
 
 bool CZRO_StateHistory::Clear(bool ask)
 {
-    if (ask && m_context && m_context->confirmClearHistory && m_context->ui) {
+    if (ask && m_context && m_context->confirmClearHistory && m_context->prompts) {
         bool dontShow = false;
         const bool yes
-            = m_context->ui->question(pf::StringTable::text(IDS_CLEAR_HISTORY_QUESTION), &dontShow);
+            = m_context->prompts->askDontShow({ .text = pf::StringTable::text(IDS_CLEAR_HISTORY_QUESTION),
+                                                  .textId = IDS_CLEAR_HISTORY_QUESTION,
+                                                  .style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION },
+                  &dontShow)
+            == pf::ui::IDYES;
         if (dontShow)
             m_context->confirmClearHistory = false;
         if (!yes)

@@ -5,6 +5,7 @@
 #include "desktop/states/IStateUi.h"
 #include "desktop/states/StatesLogging.h"
 #include "desktop/states/ZRO_DesktopState.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
@@ -234,10 +235,12 @@ bool CZRO_StateManager::CheckStateLimit(bool show)
     if (stateCount() < maxStates)
         return true;
     StateContext *c = context();
-    if (show && c && c->ui)
-        c->ui->warning(pf::StringTable::text(IDS_MAX_STATES_DEFINED)
-                           .replace(QLatin1String("%d"), QString::number(maxStates)),
-            pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING));
+    if (show && c && c->prompts)
+        c->prompts->warning({ .text = pf::StringTable::text(IDS_MAX_STATES_DEFINED)
+                                          .replace(QLatin1String("%d"), QString::number(maxStates)),
+            .textId = IDS_MAX_STATES_DEFINED,
+            .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
+            .captionId = IDS_VELUNOR_DESKTOP_WARNING });
     return false;
 }
 
@@ -320,8 +323,12 @@ int CZRO_StateManager::CreateOptionSet(const StateOptions &options)
     const std::optional<QString> name = c->ui->optionSetName([this, c](const QString &text) {
         if (FindOptionSetByName(&text) < 0)
             return true;
-        c->ui->warning(pf::StringTable::text(IDS_OPTION_SET_EXISTS).replace(QLatin1String("%s"), text),
-            pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING));
+        if (c->prompts)
+            c->prompts->warning(
+                { .text = pf::StringTable::text(IDS_OPTION_SET_EXISTS).replace(QLatin1String("%s"), text),
+                    .textId = IDS_OPTION_SET_EXISTS,
+                    .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
+                    .captionId = IDS_VELUNOR_DESKTOP_WARNING });
         return false;
     });
     if (!name)
@@ -339,12 +346,19 @@ bool CZRO_StateManager::ConfirmDeleteOptionSet(int index)
     StateContext *c = context();
     if (!c || !c->confirmOptionSetDelete)
         return true;
-    if (index < 0 || index >= int(m_optionSets.size()) || !c->ui)
+    if (index < 0 || index >= int(m_optionSets.size()) || !c->prompts)
         return false;
     bool dontShow = false;
     const QString text = pf::StringTable::text(IDS_DELETE_OPTION_SET) + QStringLiteral(" \"")
         + m_optionSets[size_t(index)].name + QLatin1Char('"');
-    const bool yes = c->ui->confirm(text, pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING), &dontShow);
+    const bool yes
+        = c->prompts->askDontShow({ .text = text,
+                                      .textId = IDS_DELETE_OPTION_SET,
+                                      .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
+                                      .captionId = IDS_VELUNOR_DESKTOP_WARNING,
+                                      .style = pf::ui::MB_OKCANCEL | pf::ui::MB_ICONEXCLAMATION },
+              &dontShow)
+        == pf::ui::IDOK;
     if (dontShow)
         c->confirmOptionSetDelete = false;
     return yes;

@@ -1,13 +1,8 @@
 #include "desktop/states/ui/StateUi.h"
 
-#include "desktop/controls/DlgMessageDontShow.h"
-#include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/states/ui/DlgCreateOptionSet.h"
 #include "desktop/states/ui/DlgInvalidState.h"
 #include "desktop/states/ui/DlgStateExecution.h"
-#include "platform/ui/MessageBox.h"
-
-#include "strings/VrDesktop.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -29,42 +24,6 @@ private:
 };
 
 } // namespace
-
-void CStateUi::warning(const QString &text, const QString &caption)
-{
-    pf::ui::messageBox(m_owner, text, caption, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
-}
-
-void CStateUi::notice(const QString &text, bool *dontShowAgain)
-{
-    CDlgMessageDontShow dialog(m_owner);
-    dialog.m_strMessage = text;
-    dialog.SetOptions(2, false, IDS_VELUNOR_DESKTOP_WARNING);
-    dialog.DoModal();
-    if (dontShowAgain)
-        *dontShowAgain = dialog.m_bDontShow;
-}
-
-bool CStateUi::question(const QString &text, bool *dontShowAgain)
-{
-    CDlgWarningQuestion dialog(m_owner);
-    dialog.m_strMessage = text;
-    const bool yes = dialog.DoModal() == MessageDialogBase::IDOK;
-    if (dontShowAgain)
-        *dontShowAgain = yes && dialog.m_bDontShow;
-    return yes;
-}
-
-bool CStateUi::confirm(const QString &text, const QString &caption, bool *dontShowAgain)
-{
-    CDlgWarningQuestion dialog(m_owner);
-    dialog.m_strMessage = text;
-    dialog.SetOptions(false, false, caption);
-    const bool yes = dialog.DoModal() == MessageDialogBase::IDOK;
-    if (dontShowAgain)
-        *dontShowAgain = yes && dialog.m_bDontShow;
-    return yes;
-}
 
 IStateUi::InvalidChoice CStateUi::invalidState(const QString &list)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// The states' dialogs over the main window: message boxes, "Invalid State",
+// The states' dialogs over the main window: "Invalid State",
 // "Create New Option Set", the execution box and the pause that lets the
 // desktop repaint after a state was applied.
 //
@@ -21,10 +21,6 @@ public:
     void setOwner(QWidget *owner) { m_owner = owner; }
     QWidget *owner() const { return m_owner; }
 
-    void warning(const QString &text, const QString &caption) override;
-    void notice(const QString &text, bool *dontShowAgain) override;
-    bool question(const QString &text, bool *dontShowAgain) override;
-    bool confirm(const QString &text, const QString &caption, bool *dontShowAgain) override;
     InvalidChoice invalidState(const QString &list) override;
     std::optional<QString> optionSetName(const std::function<bool(const QString &)> &accept) override;
     std::unique_ptr<IStateProgress> execution(const QString &title, bool quiet, int delayMs) override;

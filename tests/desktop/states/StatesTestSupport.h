@@ -7,6 +7,7 @@
 #include "desktop/states/IStateUi.h"
 #include "desktop/states/StateOptions.h"
 #include "desktop/states/ZRO_DesktopState.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 
@@ -177,27 +178,6 @@ public:
     int executions = 0;
     int pauses = 0;
 
-    void warning(const QString &text, const QString &caption) override
-    {
-        asked << caption + QLatin1Char('|') + text;
-    }
-    void notice(const QString &text, bool *dontShow) override
-    {
-        asked << text;
-        *dontShow = tick;
-    }
-    bool question(const QString &text, bool *dontShow) override
-    {
-        asked << text;
-        *dontShow = tick;
-        return yes;
-    }
-    bool confirm(const QString &text, const QString &, bool *dontShow) override
-    {
-        asked << text;
-        *dontShow = tick;
-        return yes;
-    }
     InvalidChoice invalidState(const QString &list) override
     {
         asked << list;
@@ -219,6 +199,41 @@ public:
         return std::make_unique<IStateProgress>();
     }
     void pause(int) override { ++pauses; }
+};
+
+// The messages, answered as the user of ScriptedUi answers: Yes/OK (or No
+// and Cancel), the tick as set; each text joins the same list.
+class ScriptedPrompts : public pf::IUserPrompts
+{
+public:
+    explicit ScriptedPrompts(ScriptedUi &user)
+        : m_user(user)
+    {
+    }
+    int messageBox(const pf::UserPrompt &p) override
+    {
+        m_user.asked << (p.caption.isEmpty() ? p.text : p.caption + QLatin1Char('|') + p.text);
+        return answer(p.style);
+    }
+    int askDontShow(const pf::UserPrompt &p, bool *dontShow) override
+    {
+        m_user.asked << p.text;
+        *dontShow = m_user.tick;
+        return answer(p.style);
+    }
+    pf::ReplaceAnswer askReplace(const pf::UserPrompt &) override { return pf::ReplaceAnswer::Cancel; }
+
+private:
+    int answer(unsigned style) const
+    {
+        const unsigned buttons = style & pf::ui::MB_TYPEMASK;
+        if (buttons == pf::ui::MB_YESNO || buttons == pf::ui::MB_YESNOCANCEL)
+            return m_user.yes ? pf::ui::IDYES : pf::ui::IDNO;
+        if (buttons == pf::ui::MB_OKCANCEL)
+            return m_user.yes ? pf::ui::IDOK : pf::ui::IDCANCEL;
+        return pf::ui::IDOK;
+    }
+    ScriptedUi &m_user;
 };
 
 class ListShortcuts : public IStateShortcuts
@@ -276,11 +291,13 @@ struct StateWorld
 {
     FakeDesktop desktop;
     ScriptedUi ui;
+    ScriptedPrompts prompts { ui };
     ListShortcuts keys;
     StateContext context;
     StateWorld()
     {
         context.desktop = &desktop;
+        context.prompts = &prompts;
         context.ui = &ui;
         context.hotkeys = &keys;
         CZRO_DesktopState::setDefaultContext(&context);
