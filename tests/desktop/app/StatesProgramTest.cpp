@@ -10,8 +10,13 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
 #include "desktop/controls/MessageDialogBase.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
@@ -60,6 +65,30 @@ else:
         { QStringLiteral("-c"), QString::fromLatin1(script), path, stream }, &out, &err);
     EXPECT_EQ(rc, 0) << err.toStdString();
     return out;
+}
+
+CGuid newGuid()
+{
+    CGuid g;
+    g.Init(1);
+    return g;
+}
+
+CZRO_Cabinet *addCabinet(CZRO_DesktopManager *dm, const QString &name)
+{
+    auto *cabinet = new CZRO_Cabinet;
+    cabinet->setObjectGuid(newGuid());
+    cabinet->SetName(name, true);
+    for (int d = 0; d < 2; ++d) {
+        auto *drawer = new CZRO_Drawer(cabinet);
+        drawer->setObjectGuid(newGuid());
+        drawer->SetName(QStringLiteral("%1 drawer %2").arg(name).arg(d + 1), true);
+        auto *section = new CZRO_Section(drawer);
+        section->setObjectGuid(newGuid());
+        section->SetName(QStringLiteral("%1 section %2").arg(name).arg(d + 1), true);
+    }
+    dm->GetCabinetManager()->AddChild(cabinet, INSERT_LAST);
+    return cabinet;
 }
 
 class StatesProgram : public ProgramFixture
@@ -198,5 +227,56 @@ TEST_F(StatesProgram, Shots)
             popup->close();
     });
     pf::ui::trackPopupMenu(states, pf::ui::tpm::RETURNCMD, at.x(), at.y(), frame);
+    app.CloseDesktop(true);
+}
+
+// Three cabinets: a state puts back the cabinet and a bar after both
+// changed; three selections and Back twice reach the first, and Forward
+// lists both.
+TEST_F(StatesProgram, CabinetsAndBarsComeBackAndBackWalksTheSelections)
+{
+    ModalResponderScope answers(answerYes);
+    CDesktopApp app({}, {}, environment());
+    ASSERT_TRUE(app.InitInstance());
+    auto *doc = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    CZRO_DesktopManager *dm = doc->manager();
+    CZRO_Cabinet *cabinets[3] = { addCabinet(dm, QStringLiteral("Work")),
+        addCabinet(dm, QStringLiteral("Home")), addCabinet(dm, QStringLiteral("Music")) };
+    CZR_PanelApp *panel = dm->firstPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->ShowCabinet(cabinets[0], 0, 0));
+    QCoreApplication::processEvents();
+    pf::ui::ToolBar *bar = dm->toolbarManager()->barById(59452); // the Views bar
+    ASSERT_NE(bar, nullptr);
+    const bool barShown = bar->isVisible();
+
+    CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    ASSERT_NE(state, nullptr);
+    state->options().main[stateoption::toolbarVisibility] = 1;
+    ASSERT_TRUE(state->Capture());
+    ASSERT_TRUE(panel->ShowCabinet(cabinets[2], 0, 0));
+    dm->toolbarManager()->setBarVisible(bar, !barShown);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(panel->cabinet(), cabinets[2]);
+    EXPECT_FALSE(state->EqualsLiveDesktop(nullptr));
+    ASSERT_TRUE(dm->OnStateCommand(state->GetCommandId()));
+    EXPECT_EQ(panel->cabinet(), cabinets[0]);
+    EXPECT_EQ(bar->isVisible(), barShown);
+
+    ASSERT_TRUE(panel->ShowCabinet(cabinets[2], 0, 0));
+    dm->RestartHistory();
+    for (CZRO_Cabinet *cabinet : cabinets) {
+        ASSERT_TRUE(panel->ShowCabinet(cabinet, 0, 0));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(panel->cabinet(), cabinets[2]);
+    ASSERT_TRUE(dm->OnStateCommand(32818));
+    ASSERT_TRUE(dm->OnStateCommand(32818));
+    EXPECT_EQ(panel->cabinet(), cabinets[0]);
+    pf::ui::Menu forward;
+    dm->stateHistory()->FillHistoryMenu(&forward, false);
+    ASSERT_EQ(forward.count(), 2);
+    EXPECT_EQ(forward.itemAt(0)->text, QStringLiteral("Panel 1 - Cabinet \"Home\" selected"));
+    EXPECT_EQ(forward.itemAt(1)->text, QStringLiteral("Panel 1 - Cabinet \"Music\" selected"));
     app.CloseDesktop(true);
 }
