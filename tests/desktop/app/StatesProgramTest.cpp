@@ -15,12 +15,17 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/controls/MessageDialogBase.h"
+#include "desktop/file/ChecksumStreamFile.h"
+#include "desktop/file/DesktopFileStorage.h"
+#include "desktop/file/OXCompressedFile.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/MemFile.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
@@ -67,6 +72,31 @@ else:
     return out;
 }
 
+// The "ZR States" stream of a desktop file as our reader decodes it: its
+// version text and the bytes after it.
+std::pair<QString, QByteArray> statesStream(const QString &path)
+{
+    auto *file = new CDesktopFileStorage;
+    std::pair<QString, QByteArray> out;
+    if (pf::succeeded(file->Open(path, false, true))) {
+        CChecksumStreamFile stream;
+        if (stream.OpenStream(file, QStringLiteral("ZR States"), pf::STGM_READ | pf::STGM_SHARE_EXCLUSIVE)) {
+            COXCompressedFile coder;
+            coder.Attach(&stream, COXCompressedFile::modeRead);
+            pf::Archive ar(&coder, pf::Archive::load);
+            ar >> out.first;
+            char buffer[4096];
+            while (const pf::u32 n = ar.Read(buffer, sizeof buffer))
+                out.second.append(buffer, qsizetype(n));
+            ar.Close();
+            coder.Close();
+            stream.Close();
+        }
+    }
+    file->Release();
+    return out;
+}
+
 CGuid newGuid()
 {
     CGuid g;
@@ -109,6 +139,7 @@ TEST_F(StatesProgram, AStatePutsTheWindowBackAndSurvivesASave)
     ModalResponderScope answers(answerYes);
     const QString file = m_dir.file(QStringLiteral("States.zrd"));
     pf::u16 command = 0;
+    QByteArray stored;
     {
         CDesktopApp app({}, {}, environment());
         ASSERT_TRUE(app.InitInstance());
@@ -165,9 +196,23 @@ TEST_F(StatesProgram, AStatePutsTheWindowBackAndSurvivesASave)
         EXPECT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == wide; }));
         EXPECT_EQ(menu && menu->isVisible(), menuShown);
 
+        // Two states and an option set are what the file keeps.
+        ASSERT_NE(dm->stateManager()->NewState(INSERT_LAST, nullptr), nullptr);
+        dm->stateManager()->optionSets().resize(1);
+        dm->stateManager()->optionSets()[0].name = QStringLiteral("Bars only");
+        pf::MemFile memory;
+        {
+            pf::Archive ar(&memory, pf::Archive::store);
+            dm->stateManager()->Serialize(ar);
+            ar.Close();
+        }
+        stored = memory.Detach();
         ASSERT_TRUE(app.SaveDesktopFile(file, true, false));
         app.CloseDesktop(true);
     }
+    const auto [version, part] = statesStream(file);
+    EXPECT_EQ(version, QStringLiteral("Desktop States Ver.2.3"));
+    EXPECT_EQ(part.toHex(), stored.toHex());
     // Compressed and summed as every stream; its content the reopen reads.
     EXPECT_EQ(oleStreamCheck(file, QStringLiteral("ZR States")), QByteArray("sum ok"));
 
@@ -179,6 +224,9 @@ TEST_F(StatesProgram, AStatePutsTheWindowBackAndSurvivesASave)
     CZRO_DesktopState *back = states->FindStateByCommand(command);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetName(), QStringLiteral("Wide"));
+    EXPECT_EQ(states->stateCount(), 2);
+    ASSERT_EQ(states->optionSets().size(), 1u);
+    EXPECT_EQ(states->optionSets()[0].name, QStringLiteral("Bars only"));
     EXPECT_EQ(back->snapshot().windowRect.size(), QSize(1000, 700));
     EXPECT_EQ(back->GetShortcutText(), QStringLiteral("Ctrl + Shift + W"));
     app.CloseDesktop(true);
