@@ -155,8 +155,7 @@ TEST(StateDialogs, Shots)
             findControl<QPushButton>(r.dialog, 2)->click();
             return r.dialog->result();
         });
-        ui.invalidState(QStringLiteral("Toolbar Positions,\nFirst Panel Cabinet, Second Panel Cabinet,\n"
-                                       "First Panel Filter"));
+        ui.invalidState(QStringLiteral("First Panel Folder, Second Panel Folder"));
     }
     {
         pf::ui::ModalResponderScope answers([&](const pf::ui::ModalRequest &r) {
