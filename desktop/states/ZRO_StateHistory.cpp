@@ -452,7 +452,8 @@ bool CZRO_StateHistory::Clear(bool ask)
                                                   .style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION },
                   &dontShow)
             == pf::ui::IDYES;
-        if (dontShow)
+        // "Don't ask again" with No would clear unasked next time.
+        if (dontShow && yes)
             m_context->confirmClearHistory = false;
         if (!yes)
             return false;

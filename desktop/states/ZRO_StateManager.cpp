@@ -359,7 +359,8 @@ bool CZRO_StateManager::ConfirmDeleteOptionSet(int index)
                                       .style = pf::ui::MB_OKCANCEL | pf::ui::MB_ICONEXCLAMATION },
               &dontShow)
         == pf::ui::IDOK;
-    if (dontShow)
+    // "Don't ask again" with Cancel would delete unasked next time.
+    if (dontShow && yes)
         c->confirmOptionSetDelete = false;
     return yes;
 }

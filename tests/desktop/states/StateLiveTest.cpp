@@ -384,8 +384,10 @@ TEST_F(History, ClearAsksAndTheLengthStaysBounded)
     desk.captions = false;
     history.RecordAction(0x40000, -1, QString(), nullptr);
     world.ui.yes = false;
+    world.ui.tick = true; // No with "don't ask again" keeps asking
     EXPECT_FALSE(history.Clear(true));
     EXPECT_EQ(history.entryCount(), 2);
+    EXPECT_TRUE(world.context.confirmClearHistory);
     EXPECT_EQ(
         world.ui.asked.back(), QStringLiteral("Clear Desktop History?\nThis operation is irreversible!"));
     world.ui.yes = true;
