@@ -114,8 +114,10 @@ public:
     void OnAttach() override;
     void SetConfirmDelete(bool ask) override;
     bool GetConfirmDelete() const override;
-    // Deferred: the state's property pages, their edit copies and the
-    // cancel path (the state pages issue).
+    // Deferred: the state's property pages, their edit copies, the cancel
+    // path (RestoreEditState, RefreshPanelPages, UpdatePanelRowTitles) and
+    // its context menu in the object manager's tree, Insert/Add greyed at
+    // 128 states (the state pages issue).
 
     // "Select user-defined State "%s"".
     QString GetItemTooltip() const;
