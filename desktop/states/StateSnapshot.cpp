@@ -2,6 +2,8 @@
 
 #include "platform/serial/Archive.h"
 
+#include <algorithm>
+
 namespace {
 
 void writeList(pf::Archive &ar, const pf::shell::IdList &list)
@@ -40,6 +42,11 @@ QRect ReadStateRect(pf::Archive &ar)
 {
     pf::i32 left = 0, right = 0, top = 0, bottom = 0;
     ar >> left >> right >> top >> bottom;
+    // A damaged record's extremes are cut to what screens reach, so that no
+    // width or height overflows.
+    static constexpr pf::i32 limit = 1 << 24;
+    auto fit = [](pf::i32 v) { return std::clamp<pf::i32>(v, -limit, limit); };
+    left = fit(left), right = fit(right), top = fit(top), bottom = fit(bottom);
     return QRect(QPoint(left, top), QSize(right - left, bottom - top));
 }
 

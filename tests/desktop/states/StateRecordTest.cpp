@@ -610,3 +610,16 @@ TEST_F(StateRecord, NamesAndDescriptions)
 }
 
 } // namespace
+
+TEST(StateRect, ExtremeStoredCoordinatesAreCutSoNothingOverflows)
+{
+    const QByteArray bytes = LeBytes().i32(INT_MIN).i32(INT_MAX).i32(INT_MAX).i32(INT_MIN).bytes();
+    QRect rect;
+    loadRecord(bytes, [&](pf::Archive &ar) { rect = ReadStateRect(ar); });
+    EXPECT_EQ(rect.left(), -(1 << 24));
+    EXPECT_EQ(rect.width(), 1 << 25);
+    EXPECT_EQ(rect.top(), 1 << 24);
+    EXPECT_EQ(rect.height(), -(1 << 25));
+    const QByteArray again = storeRecord([&](pf::Archive &ar) { WriteStateRect(ar, rect); });
+    EXPECT_EQ(again, LeBytes().i32(-(1 << 24)).i32(1 << 24).i32(1 << 24).i32(-(1 << 24)).bytes());
+}
