@@ -2138,6 +2138,7 @@ TEST_F(FolderPanel, ItemIconsComeByKindFromTheExtensionOrTheArchiveLibrarysIcons
     const IdList text = listOf(root + QStringLiteral("/notes.txt"));
     const IdList zip = listOf(root + QStringLiteral("/pack.zip"));
     const IdList folder = listOf(root);
+    const IdList none = IdList::empty();
     FileInfo own, folderOwn;
     ASSERT_TRUE(icons.fileInfo(zip.data(), shgfi::SYSICONINDEX | shgfi::SMALLICON, &own));
     ASSERT_TRUE(icons.fileInfo(folder.data(), shgfi::SYSICONINDEX | shgfi::SMALLICON, &folderOwn));
@@ -2162,8 +2163,7 @@ TEST_F(FolderPanel, ItemIconsComeByKindFromTheExtensionOrTheArchiveLibrarysIcons
     const Row rows[] = {
         // The extension decides, not what the file holds.
         { "a text file holding a picture", text.data(), false, KindFile, byName(QStringLiteral("x.txt")) },
-        { "a file without a path", IdList::empty().data(), false, KindFile,
-            byName(QStringLiteral("xxx.~~~")) },
+        { "a file without a path", none.data(), false, KindFile, byName(QStringLiteral("xxx.~~~")) },
         { "an archive folder", zip.data(), false, KindArchiveSubfolder,
             icons.cachedImageIndex(archiveLibrary, 4) },
         { "an open archive folder", zip.data(), true, KindArchiveSubfolder,

@@ -127,6 +127,10 @@ protected:
     void TearDown() override
     {
         closePages();
+        // The test's links still in the pool go with their user.
+        for (CZR_Link *link : links->pool())
+            if (link->HasUser(&linkUser))
+                links->ReleaseLink(link, &linkUser);
         CZRO_BaseObject::deleteOwned(aliases);
         CZRO_AliasManager::SetUiFactory({});
         ContentTest::TearDown();
