@@ -1688,7 +1688,8 @@ TEST_F(FolderPanel, TheListsViewModeIsThePanelsAndShownByName)
         { std::tuple { "ViewList", 3, "List" }, std::tuple { "ViewSmallIcons", 2, "Small Icons" } }) {
         owner.statuses.clear();
         ASSERT_TRUE(view->InvokeVerb(CFolderPanelView::ListPaneId, QString::fromLatin1(verb)));
-        EXPECT_TRUE(waitUntil([&] { return panel.settings().viewMode == number; })) << verb;
+        const int wanted = number; // a structured binding is not captured by clang 14
+        EXPECT_TRUE(waitUntil([&] { return panel.settings().viewMode == wanted; })) << verb;
         ASSERT_FALSE(owner.statuses.empty()) << verb;
         EXPECT_EQ(owner.statuses.back(), std::make_pair(0x80000, QString::fromLatin1(name)));
     }
