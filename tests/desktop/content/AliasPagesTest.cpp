@@ -127,11 +127,14 @@ protected:
     void TearDown() override
     {
         closePages();
-        // The test's links still in the pool go with their user.
-        for (CZR_Link *link : links->pool())
-            if (link->HasUser(&linkUser))
-                links->ReleaseLink(link, &linkUser);
         CZRO_BaseObject::deleteOwned(aliases);
+        // The test's own links: the pool owns none, and these have no owner
+        // that would take them out of it.
+        for (CZR_Link *link : owned) {
+            links->UnregisterLink(link);
+            delete link;
+        }
+        owned.clear();
         CZRO_AliasManager::SetUiFactory({});
         ContentTest::TearDown();
     }
