@@ -11,16 +11,15 @@ endif()
 set(VR_SANITIZE "" CACHE STRING "Sanitized tree: address or thread (tools/sanitize)")
 if(VR_SANITIZE STREQUAL "address")
   set(VR_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  # gcc 12 crashes in its interprocedural constant propagation on the
-  # sanitized -O3 file of desktop/file.
-  set(vr_sanitize_compile $<$<CXX_COMPILER_ID:GNU>:-fno-ipa-cp>)
 elseif(VR_SANITIZE STREQUAL "thread")
   set(VR_SANITIZE_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
 elseif(VR_SANITIZE)
   message(FATAL_ERROR "VR_SANITIZE is address or thread, not ${VR_SANITIZE}")
 endif()
 if(VR_SANITIZE_FLAGS)
-  add_compile_options(${VR_SANITIZE_FLAGS} ${vr_sanitize_compile})
+  # gcc 12 crashes in its interprocedural constant propagation on the
+  # sanitized -O3 file of desktop/file.
+  add_compile_options(${VR_SANITIZE_FLAGS} $<$<CXX_COMPILER_ID:GNU>:-fno-ipa-cp>)
   add_link_options(${VR_SANITIZE_FLAGS})
 endif()
 # The self-extractor stub's fixed size: 0x2E000 bytes; a sanitized stub is
