@@ -213,32 +213,66 @@ OVERRIDE_DECLARED = re.compile(r'\)\s*(?:const\s*)?(?:noexcept\s*)?(?:override|f
 VIRTUAL_DECLARED = re.compile(r'\bvirtual\b[^;{}()]*\([^;{}]*\)\s*(?:const\s*)?(?:noexcept\s*)?;')
 
 
-def declares_out_of_line_virtual(path):
+CLASS_HEAD = re.compile(r'\b(?:class|struct)\s+(?:\w+\s+)*?(\w+)\s*(?:final\s*)?(?::[^;{}]*)?\{')
+
+
+def classes_with_out_of_line_virtuals(path):
+    """Names of the classes a header defines with a virtual declared out of line."""
     try:
         with open(path, encoding='utf-8', errors='replace') as f:
             text = COMMENT.sub('', f.read())
     except OSError:
-        return False
-    return bool(OVERRIDE_DECLARED.search(text) or VIRTUAL_DECLARED.search(text))
+        return set()
+    names = set()
+    for m in CLASS_HEAD.finditer(text):
+        depth, end = 1, m.end()
+        while depth and end < len(text):
+            depth += {'{': 1, '}': -1}.get(text[end], 0)
+            end += 1
+        body = text[m.end():end]
+        if OVERRIDE_DECLARED.search(body) or VIRTUAL_DECLARED.search(body):
+            names.add(m.group(1))
+    return names
+
+
+INCLUDE_LINE = re.compile(r'^\s*#\s*include[^\n]*', re.M)
+
+
+def mentions(path, names, cache={}):
+    if path not in cache:
+        try:
+            with open(path, encoding='utf-8', errors='replace') as f:
+                cache[path] = set(re.findall(r'\w+', INCLUDE_LINE.sub('', COMMENT.sub('', f.read()))))
+        except OSError:
+            cache[path] = set()
+    return bool(cache[path] & names)
 
 
 def unlinked_code(targets, root, inc):
-    """Headers whose type information is in a target their user does not link."""
+    """Classes whose type information is in a target their user does not link.
+
+    A user names the class in its source or in another header it reaches; a
+    header only included for its interfaces needs nothing linked."""
     owners = {}
     for name, t in targets.items():
         for src in t['sources']:
             base, ext = os.path.splitext(src)
             if ext in ('.cpp', '.cc', '.c') and os.path.isfile(base + '.h'):
                 owners.setdefault(base + '.h', set()).add(name)
-    owners = {h: o for h, o in owners.items() if declares_out_of_line_virtual(h)}
+    classes = {h: classes_with_out_of_line_virtuals(h) for h in owners}
+    owners = {h: o for h, o in owners.items() if classes[h]}
     problems = []
     for name, t in sorted(targets.items()):
         reach = {name} | set(t['reached']) | closure(targets, name)
         missing = {}
         for src in t['sources']:
-            for header in sorted(inc.reached(src)):
+            reached = sorted(inc.reached(src))
+            for header in reached:
                 holders = owners.get(header)
-                if holders and not holders & reach and header not in missing:
+                if not holders or holders & reach or header in missing:
+                    continue
+                users = [src] + [h for h in reached if h != header and not owners.get(h, set()) & holders]
+                if any(mentions(u, classes[header]) for u in users):
                     missing[header] = src
         for header, src in sorted(missing.items()):
             problems.append('%s uses %s (from %s) but does not link %s, which holds the type information of '

@@ -28,8 +28,10 @@ vr_add_fuzz(SplitterRecordFuzz SOURCE desktop/SplitterRecordFuzz.cpp LIBS vr_des
 vr_add_fuzz(ContentRecordsFuzz SOURCE desktop/ContentRecordsFuzz.cpp LIBS vr_desktop_content)
 vr_add_fuzz(UserSettingsFuzz SOURCE desktop/UserSettingsFuzz.cpp LIBS vr_desktop_helpers)
 vr_add_fuzz(SettingsRecordFuzz SOURCE desktop/SettingsRecordFuzz.cpp LIBS vr_desktop_manager)
+vr_add_fuzz(StatesRecordFuzz SOURCE desktop/StatesRecordFuzz.cpp LIBS vr_desktop_states vr_states_strings)
 vr_add_fuzz(XmlDocumentFuzz SOURCE xml/XmlDocumentFuzz.cpp LIBS vr_desktop_file)
 vr_add_fuzz(HtmlTextFuzz SOURCE html/HtmlTextFuzz.cpp LIBS vr_desktop_helpers)
+vr_add_fuzz(DomSnapshotFuzz SOURCE web/DomSnapshotFuzz.cpp LIBS pf_web_dom)
 vr_add_fuzz(CompoundImageFuzz SOURCE storage/CompoundImageFuzz.cpp LIBS pf_storage)
 vr_add_fuzz(ShellListsFuzz SOURCE shell/ShellListsFuzz.cpp LIBS vr_pidl_helpers)
 vr_add_fuzz(FolderViewStateFuzz SOURCE shell/FolderViewStateFuzz.cpp LIBS pf_shell_viewstate)
@@ -70,6 +72,13 @@ endif()
 
 # What other programs drop on the panels' tabs and page bars.
 vr_add_fuzz(LinkDropFuzz SOURCE desktop/LinkDropFuzz.cpp LIBS vr_desktop_panels vr_desktop_content pf_dnd_formats)
+
+# The links library's records and inputs from outside.
+vr_add_fuzz(LinksTreeRecordFuzz SOURCE links/TreeRecordFuzz.cpp LIBS vr_links_core)
+vr_add_fuzz(LinksFlatRecordFuzz SOURCE links/FlatRecordFuzz.cpp LIBS vr_links_core)
+vr_add_fuzz(LinksItemIdFuzz SOURCE links/ItemIdFuzz.cpp LIBS vr_links_core)
+vr_add_fuzz(LinksPidlTextFuzz SOURCE links/PidlTextFuzz.cpp LIBS vr_links_core)
+vr_add_fuzz(LinksNdfReaderFuzz SOURCE links/NdfReaderFuzz.cpp LIBS vr_links_core)
 
 # Write the list for tools/fuzz once every target is known (new targets go
 # above this).

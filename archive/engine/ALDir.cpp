@@ -3,6 +3,7 @@
 #include "archive/engine/ALDisk_p.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -61,7 +62,7 @@ int ALDir::Open()
         return ALStorage::Open();
     const char *name = m_name.GetSafeName();
     const std::string full = resolved(*this, name);
-    if (full.size() > 259)
+    if (full.size() >= PATH_MAX)
         return m_status.SetError(-1990, "Directory name to long - over MAX_PATH");
     const std::string path = alWithoutTrailingSlash(alDiskPath(full.c_str()));
     int err = 0;

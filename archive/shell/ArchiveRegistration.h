@@ -14,6 +14,7 @@
 // Errors: bit sets and HRESULTs only; nothing is shown. Threads: the UI
 // thread (the registry and the XDG files are not shared between threads).
 
+#include "platform/com/RegisterServer.h"
 #include "platform/core/HResult.h"
 #include "platform/core/Types.h"
 
@@ -22,8 +23,7 @@
 
 namespace ArchiveRegistration {
 
-// A class's rows could not be written.
-inline constexpr pf::HResult SELFREG_E_CLASS = pf::hr(0x80040201);
+using pf::com::SELFREG_E_CLASS;
 
 struct ArchiveType
 {

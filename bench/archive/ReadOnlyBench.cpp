@@ -1,10 +1,12 @@
 // Times the extraction of the read-only formats against their peers
 // (tools/archive-bench):
 //   archive_bench run [--tar-mb N] [--arj-mb N] [--lzh-mb N] [--runs R] [--work DIR]
+//                     [--baseline EARLIER-ARCHIVE-BENCH]
 //       makes a tree of mixed files per format (and one a quarter its size),
 //       packs it with GNU tar, arj -m1 and lha, then extracts each archive
 //       with the engine and with tar / arj / lhasa, each in its own process,
-//       and prints the best times, their ratios and the peak memory
+//       and prints the best times, their ratios and the peak memory; with a
+//       baseline, also that build's time, its ratio and ours against it
 //   archive_bench extract <tar|arj|lzh> <archive> <folder>   every member into folder
 
 #include "archive/engine/ALEntryList.h"
@@ -168,14 +170,20 @@ bool sameTrees(const fs::path &a, const fs::path &b)
     return runChild({ "diff", "-r", "-q", a.string(), b.string() }).ok;
 }
 
-int runAll(const std::string &self, const std::vector<Format> &formats, int runs, const fs::path &work)
+// With a baseline (an earlier build of this program), its extraction runs
+// in the same loop, so the two engines meet the same machine load.
+int runAll(const std::string &self, const std::string &baseline, const std::vector<Format> &formats, int runs,
+    const fs::path &work)
 {
-    std::printf("%-4s %8s %10s %10s %7s %12s %12s %10s\n", "fmt", "MB", "engine s", "peer s", "ratio",
+    std::printf("%-4s %8s %10s %10s %7s %12s %12s %10s", "fmt", "MB", "engine s", "peer s", "ratio",
         "engine MB", "quarter MB", "peer MB");
+    if (!baseline.empty())
+        std::printf(" %10s %7s %7s", "base s", "b ratio", "vs base");
+    std::printf("\n");
     bool allOk = true;
     for (const Format &f : formats) {
         const fs::path base = work / f.name;
-        double best[2] = { 1e9, 1e9 }, peak[2] = { 0, 0 }, quarterPeak = 0;
+        double best[3] = { 1e9, 1e9, 1e9 }, peak[2] = { 0, 0 }, quarterPeak = 0;
         for (const bool quarter : { false, true }) {
             const fs::path tree = base / (quarter ? "tree-quarter" : "tree");
             const fs::path archive = base / (quarter ? "quarter." : "full.") += f.name;
@@ -197,6 +205,15 @@ int runAll(const std::string &self, const std::vector<Format> &formats, int runs
                 allOk &= a.ok && b.ok;
                 best[0] = std::min(best[0], a.seconds);
                 best[1] = std::min(best[1], b.seconds);
+                if (!baseline.empty()) {
+                    const fs::path earlier = base / "baseline-out";
+                    fs::remove_all(earlier);
+                    const Step c
+                        = runChild({ baseline, "extract", f.name, archive.string(), earlier.string() });
+                    allOk &= c.ok;
+                    best[2] = std::min(best[2], c.seconds);
+                    fs::remove_all(earlier);
+                }
                 peak[0] = std::max(peak[0], a.peakMb);
                 peak[1] = std::max(peak[1], b.peakMb);
                 if (r == 0 && !sameTrees(ours, theirs)) {
@@ -206,8 +223,11 @@ int runAll(const std::string &self, const std::vector<Format> &formats, int runs
             }
             fs::remove_all(tree);
         }
-        std::printf("%-4s %8ju %10.3f %10.3f %7.2f %12.1f %12.1f %10.1f\n", f.name.c_str(), f.megabytes,
+        std::printf("%-4s %8ju %10.3f %10.3f %7.2f %12.1f %12.1f %10.1f", f.name.c_str(), f.megabytes,
             best[0], best[1], best[0] / best[1], peak[0], quarterPeak, peak[1]);
+        if (!baseline.empty())
+            std::printf(" %10.3f %7.2f %7.2f", best[2], best[2] / best[1], best[0] / best[2]);
+        std::printf("\n");
         std::fflush(stdout);
         fs::remove_all(base);
     }
@@ -224,6 +244,7 @@ int main(int argc, char **argv)
         std::vector<Format> formats { { "tar", 100 }, { "arj", 50 }, { "lzh", 50 } };
         int runs = 3;
         fs::path work = fs::temp_directory_path() / "vr-archive-bench";
+        std::string baseline;
         for (int i = 2; i + 1 < argc; i += 2) {
             const std::string key = argv[i];
             if (key == "--tar-mb")
@@ -236,12 +257,15 @@ int main(int argc, char **argv)
                 runs = std::max(1, std::atoi(argv[i + 1]));
             else if (key == "--work")
                 work = argv[i + 1];
+            else if (key == "--baseline")
+                baseline = argv[i + 1];
         }
         fs::create_directories(work);
-        return runAll(fs::canonical("/proc/self/exe").string(), formats, runs, work);
+        return runAll(fs::canonical("/proc/self/exe").string(), baseline, formats, runs, work);
     }
     std::fprintf(stderr,
         "usage: archive_bench run [--tar-mb N] [--arj-mb N] [--lzh-mb N] [--runs R] [--work DIR]\n"
+        "                         [--baseline EARLIER-ARCHIVE-BENCH]\n"
         "       archive_bench extract <tar|arj|lzh> <archive> <folder>\n");
     return 2;
 }

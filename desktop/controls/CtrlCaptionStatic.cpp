@@ -63,12 +63,13 @@ void CCtrlCaptionStatic::SetText(const QString &text)
     }
     setAccessibleName(m_strTitle);
     layoutText();
+    updateGeometry();
     update();
 }
 
-QRect CCtrlCaptionStatic::textArea() const
+QRect CCtrlCaptionStatic::textArea(int width) const
 {
-    QRect area = rect();
+    QRect area(0, 0, width, height());
     if (m_bShowIcon) {
         if (m_bImageRight)
             area.setRight(area.right() - 52);
@@ -77,7 +78,7 @@ QRect CCtrlCaptionStatic::textArea() const
     } else if (m_bShowBitmap) {
         const int w = m_bitmap.width();
         if (m_bImageRight)
-            area.setRight(width() - w - 20 - 1);
+            area.setRight(width - w - 20 - 1);
         else
             area.setLeft(w + 20);
     }
@@ -87,15 +88,29 @@ QRect CCtrlCaptionStatic::textArea() const
     return area;
 }
 
-void CCtrlCaptionStatic::layoutText()
+std::pair<int, int> CCtrlCaptionStatic::textHeights(int areaWidth) const
 {
-    const QRect area = textArea();
     const int titleHeight = QFontMetrics(m_fontBold).height();
     const int descriptionHeight = m_strDescription.isEmpty()
         ? 0
         : QFontMetrics(m_fontNormal)
-              .boundingRect(QRect(0, 0, qMax(1, area.width()), 100000), Qt::TextWordWrap, m_strDescription)
+              .boundingRect(QRect(0, 0, qMax(1, areaWidth), 100000), Qt::TextWordWrap, m_strDescription)
               .height();
+    return { titleHeight, descriptionHeight };
+}
+
+int CCtrlCaptionStatic::heightForWidth(int width) const
+{
+    if (m_strTitle.isEmpty())
+        return sizeHint().height();
+    const auto [title, description] = textHeights(textArea(width).width());
+    return qMax(sizeHint().height(), 3 + title + 2 + description + 3);
+}
+
+void CCtrlCaptionStatic::layoutText()
+{
+    const QRect area = textArea(width());
+    const auto [titleHeight, descriptionHeight] = textHeights(area.width());
     const int block = titleHeight + 2 + descriptionHeight;
     // 3 pixels below the top, or higher when centring would start above that.
     const int top = qMin(3, area.top() + (area.height() - block) / 2);

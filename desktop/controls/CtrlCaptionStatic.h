@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <utility>
 
 class CCtrlCaptionStatic : public QWidget
 {
@@ -50,6 +51,10 @@ public:
     QRect descriptionRect() const { return m_descriptionRect; }
 
     QSize sizeHint() const override { return { 400, 58 }; }
+    // Taller than the usual 58 pixels when the description wraps to more
+    // lines than that holds.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -57,7 +62,9 @@ protected:
 
 private:
     void layoutText();
-    QRect textArea() const;
+    QRect textArea(int width) const;
+    // The title's and the description's heights in a text area that wide.
+    std::pair<int, int> textHeights(int areaWidth) const;
 
     bool m_bShowIcon = false;
     bool m_bShowBitmap = false;

@@ -28,6 +28,7 @@
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/web/BrowserWindows.h"
 #include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
@@ -95,8 +96,9 @@ const ManagerRow *managerRowOf(unsigned id)
 CManagerObject *CZRO_DesktopManager::standInManagerOf(unsigned id) const
 {
     // The states and their history.
-    if (id == 32776 || inRange(id, 32795, 32797) || id == 32813 || id == 32815 || id == 32818 || id == 32819
-        || id == 32857 || inRange(id, 32996, 33123) || inRange(id, 33477, 33732))
+    // Deferred: the options dialog's pages (32795..32797) and the Internet
+    // cleanup (32857), with the options dialog issue.
+    if (inRange(id, 32795, 32797) || id == 32857)
         return m_stateManager;
     // Filters and search.
     if (id == 32785 || id == 34612)
@@ -151,6 +153,9 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
         break;
     case 32772:
         select = m_skinManager;
+        break;
+    case 32776:
+        select = m_stateManager;
         break;
     case 32773:
         select = m_graphicsManager;
@@ -225,12 +230,6 @@ QString favoriteTarget(pidl_t item)
 }
 } // namespace
 
-bool CZRO_DesktopManager::OnStateCommand(unsigned id)
-{
-    runStandIn(id);
-    return true;
-}
-
 bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
 {
     const DesktopCommandHooks &ui = m_commandHooks;
@@ -238,8 +237,16 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         return false;
     // Deferred: the docking kit's held pop-up-menu setting handed over first
     // (the bar kit's pop-up menus); the Toolbar Manager keeps none yet.
-    // Deferred: a focused internal-browser window offered the command first
-    // (the web browsing tools).
+    // A focused internal-browser window is offered the command first.
+    if (id != 32769 && id != 32821) {
+        if (IBrowserWindows *browsers = browserWindows();
+            browsers && browsers->OfferCommandToFocusedFrame(id))
+            return true;
+    }
+    if (id == 32863) {
+        OnNewWebPopupWindow();
+        return true;
+    }
     if (inRange(id, 32768, 33880)) {
         if (isUnnamed(id))
             return false;
@@ -252,10 +259,10 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
                 ui.openRecentDesktop(int(id - 33413));
             return true;
         }
-        if (inRange(id, 33477, 33732)) {
-            runStandIn(id);
-            return false;
-        }
+        if (inRange(id, 33477, 33732))
+            return OnStateCommand(id);
+        if (id == 32813 || id == 32815 || id == 32818 || id == 32819)
+            return OnStateCommand(id);
         if (inRange(id, 33733, 33880)) {
             OnPaneCommand(id);
             return true;

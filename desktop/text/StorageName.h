@@ -14,5 +14,12 @@
 
 #include <QString>
 
+#include <optional>
+
 // The 26-character name of the identifier (cabinet streams, panel storages).
 QString GuidToStorageName(const CGuid &guid);
+
+// The identifier a 26-character name stands for (the bit above each half's
+// 64 is dropped); nullopt for a name of another length or with a character
+// other than "0"-"9" and "A"-"V".
+std::optional<CGuid> StorageNameToGuid(QStringView name);

@@ -14,6 +14,9 @@
 
 namespace pf::com {
 
+// A class's registration rows could not be written or removed.
+inline constexpr HResult SELFREG_E_CLASS = hr(0x80040201);
+
 enum class RegisterMode { Register, Unregister };
 
 HResult registerServer(QStringView library, RegisterMode mode);

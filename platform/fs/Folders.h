@@ -10,6 +10,7 @@
 // ERROR_CANCELLED when the progress callback or a replace answer stopped the
 // copy, errno-mapped numbers otherwise). Symbolic links are copied as links.
 
+#include "platform/core/IUserPrompts.h"
 #include "platform/core/Types.h"
 
 #include <QString>
@@ -26,8 +27,8 @@ QString programFolder();
 // of the read-only attribute, which holds for root too.
 bool isReadOnlyFile(const QString &path);
 
-// The five answers of a replace prompt.
-enum class ReplaceAnswer { Yes, YesToAll, No, NoToAll, Cancel };
+// The five answers of a replace prompt (IUserPrompts::askReplace).
+using ReplaceAnswer = pf::ReplaceAnswer;
 
 struct CopyOptions
 {

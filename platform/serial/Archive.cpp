@@ -5,7 +5,6 @@
 #include "platform/serial/SerialLogging_p.h"
 #include "platform/serial/Serializable.h"
 
-#include <QStringDecoder>
 #include <QtEndian>
 
 #include <algorithm>
@@ -346,7 +345,11 @@ Archive &Archive::operator>>(QString &s)
 
 void Archive::WriteString(QStringView text)
 {
-    const QByteArray bytes = cp::toSystem(text);
+    WriteStringBytes(cp::toSystem(text));
+}
+
+void Archive::WriteStringBytes(QByteArrayView bytes)
+{
     const qsizetype n = bytes.size();
     if (n < 0xFF) {
         *this << u8(n);
@@ -358,7 +361,9 @@ void Archive::WriteString(QStringView text)
             fail(ArchiveException::genericException);
         *this << u8(0xFF) << u16(0xFFFF) << u32(n);
     }
-    Write(bytes.constData(), u32(n));
+    // The view of an empty text may have no data at all.
+    if (n > 0)
+        Write(bytes.constData(), u32(n));
 }
 
 // After a first byte of 0xFF: the 16-bit length, the UTF-16 marker, or the
@@ -387,15 +392,28 @@ QString Archive::ReadString()
         const QByteArray bytes = readBytes(length);
         // A text that begins with U+FEFF keeps it: the decoder would take it
         // for a byte-order mark and the text would shrink at every load.
-        if (cp::isValidUtf8(bytes))
-            return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(bytes);
-        return cp::fromSystem(bytes);
+        return cp::fromSystemKeepingBom(bytes);
     }
+    return readUtf16(length);
+}
+
+QString Archive::readUtf16(u32 length)
+{
     const QByteArray raw = readBytes(u64(length) * 2);
     QString s(qsizetype(length), Qt::Uninitialized);
     for (u32 i = 0; i < length; ++i)
         s[qsizetype(i)] = QChar(qFromLittleEndian<u16>(raw.constData() + 2 * qsizetype(i)));
     return s;
+}
+
+QByteArray Archive::ReadStringBytes()
+{
+    bool utf16 = false;
+    const u8 b = readScalar<u8>();
+    const u32 length = b < 0xFF ? b : readLengthAfterMarker(&utf16);
+    if (!utf16)
+        return readBytes(length);
+    return readUtf16(length).toUtf8();
 }
 
 void Archive::WriteCount(u32 count)

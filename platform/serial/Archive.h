@@ -116,6 +116,10 @@ public:
 
     void WriteString(QStringView text);
     QString ReadString();
+    // The same string forms with the stored bytes as they are, for fields
+    // that hold bytes rather than text (a wide string comes back as UTF-8).
+    void WriteStringBytes(QByteArrayView bytes);
+    QByteArray ReadStringBytes();
 
     void WriteCount(u32 count);
     u32 ReadCount();
@@ -140,6 +144,7 @@ private:
     template <typename T> void writeScalar(T v);
     template <typename T> T readScalar();
     u32 readLengthAfterMarker(bool *utf16);
+    QString readUtf16(u32 length);
     void writeClass(const RuntimeClass *cls);
     const RuntimeClass *readClassAfterTag(u16 tag, u32 bigTag, bool big);
 

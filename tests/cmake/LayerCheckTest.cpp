@@ -76,6 +76,10 @@ std::vector<Target> with(std::vector<Target> targets, Target extra)
     return targets;
 }
 
+// A window that names the skin class (the include line alone does not count).
+const char *const kWindowUsingSkin
+    = "#include \"desktop/file/Skin.h\"\nint kindOf(const Skin &s) { return s.kind(); }\n";
+
 const LayerRow kRows[] = {
     { "CleanTreeHolds", kCleanFiles, kCleanTargets, nullptr },
     { "HeadlessSourceIncludesWidgets",
@@ -141,7 +145,7 @@ const LayerRow kRows[] = {
                  { "desktop/file/Skin.h",
                      "#pragma once\nclass Skin\n{\npublic:\n    virtual ~Skin();\n    virtual int kind() "
                      "const;\n};\n" }),
-            { "desktop/app/Window.cpp", "#include \"desktop/file/Skin.h\"\n" }),
+            { "desktop/app/Window.cpp", kWindowUsingSkin }),
         with(with(kCleanTargets,
                  { "vr_desktop_file", "desktop/file", true, false,
                      "desktop/file/Store.cpp;desktop/file/Skin.cpp", "pf_core" }),
@@ -152,7 +156,7 @@ const LayerRow kRows[] = {
         with(with(kCleanFiles,
                  { "desktop/file/Skin.h",
                      "#pragma once\nclass Skin\n{\n    virtual void f() override;\n};\n" }),
-            { "desktop/app/Window.cpp", "#include \"desktop/file/Skin.h\"\n" }),
+            { "desktop/app/Window.cpp", kWindowUsingSkin }),
         with(with(kCleanTargets,
                  { "vr_desktop_file", "desktop/file", true, false,
                      "desktop/file/Store.cpp;desktop/file/Skin.cpp", "pf_core" }),
@@ -165,7 +169,20 @@ const LayerRow kRows[] = {
                      "#pragma once\n// virtual int kind() const;\nclass Skin\n{\npublic:\n    virtual "
                      "~Skin() { }\n"
                      "    virtual int kind() const = 0;\n    int size() const;\n};\n" }),
-            { "desktop/app/Window.cpp", "#include \"desktop/file/Skin.h\"\n" }),
+            { "desktop/app/Window.cpp", kWindowUsingSkin }),
+        with(with(kCleanTargets,
+                 { "vr_desktop_file", "desktop/file", true, false,
+                     "desktop/file/Store.cpp;desktop/file/Skin.cpp", "pf_core" }),
+            { "vr_desktop_app", "desktop/app", false, false, "desktop/app/Window.cpp", "pf_core" }),
+        nullptr },
+    // Only the header's interface is used: its type information is inline.
+    { "AnInterfaceOfTheHeaderNeedsNoLink",
+        with(with(kCleanFiles,
+                 { "desktop/file/Skin.h",
+                     "#pragma once\nclass ISkin\n{\npublic:\n    virtual int kind() const = 0;\n};\n"
+                     "class Skin : public ISkin\n{\npublic:\n    int kind() const override;\n};\n" }),
+            { "desktop/app/Window.cpp",
+                "#include \"desktop/file/Skin.h\"\nint kindOf(const ISkin &s) { return s.kind(); }\n" }),
         with(with(kCleanTargets,
                  { "vr_desktop_file", "desktop/file", true, false,
                      "desktop/file/Store.cpp;desktop/file/Skin.cpp", "pf_core" }),

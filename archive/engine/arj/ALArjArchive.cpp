@@ -22,7 +22,6 @@ namespace {
 constexpr unsigned kHeaderId = 0xEA60;
 constexpr unsigned kMaxHeader = 2600;
 constexpr long kSearchLimit = 500000;
-constexpr unsigned kCopyChunk = 65536;
 
 unsigned get16(const unsigned char *p)
 {
@@ -152,16 +151,12 @@ int ALArjArchive::read_header(int first, Header &h)
     return 1;
 }
 
-int ALArjArchive::skipData(const Header &h)
+int ALArjArchive::damagedArchive()
 {
-    const long end = h.dataPosition + static_cast<long>(h.compressedSize);
-    if (m_storage->GetSize() >= 0 && end > m_storage->GetSize())
-        return m_status.SetError(-1980, ALString(IDS_AL_BAD_HEADER), archiveName());
-    m_storage->Seek(end);
-    return takeStorageError() ? static_cast<int>(m_status) : 0;
+    return m_status.SetError(-1980, ALString(IDS_AL_BAD_HEADER), archiveName());
 }
 
-int ALArjArchive::openArchive()
+int ALArjArchive::openMembers()
 {
     if (find_header() < 0)
         return m_status.SetError(-1980, ALString(IDS_AL_NOT_ARJ_ARCHIVE), archiveName());
@@ -169,91 +164,62 @@ int ALArjArchive::openArchive()
     return read_header(1, main) < 0 ? static_cast<int>(m_status) : 0;
 }
 
-int ALArjArchive::ReadDirectory(ALEntryList &list)
+int ALArjArchive::readHeader(Member &m)
 {
-    ALMonitor &monitor = *list.m_monitor;
-    monitor.ArchiveOperation(AL_OP_DIR_READ_BEGIN, this, nullptr);
-    ALOpenInputFile guard(*m_storage);
-    if (m_storage->m_status < 0) {
-        m_status = m_storage->m_status;
-        return m_status;
+    const int r = read_header(0, m_header);
+    if (r <= 0)
+        return r;
+    const Header &h = m_header;
+    m = Member();
+    m.name = h.name;
+    // "BT?DV": binary, text, folder (and every other type), label. Only
+    // binary and text members are ever extracted.
+    m.kind = h.fileType == 0 || h.fileType == 1 ? Member::File : Member::Other;
+    m.attributes = 0;
+    if (h.fileType == 0)
+        m.attributes = ALFileAttributes::ArchiveBit;
+    else if (h.fileType != 1 && h.fileType != 4)
+        m.attributes = ALFileAttributes::DirectoryBit;
+    m.size = h.originalSize;
+    m.packedSize = h.compressedSize;
+    m.dataPosition = h.dataPosition;
+    m.hasCrc = true;
+    m.crc = h.crc;
+    m.timed = true;
+    if (h.hostOs == kUnixHost) {
+        m.time.SetFromUtcSeconds(static_cast<pf::i64>(h.time));
+    } else {
+        m.time = dosTimeDate(h.time);
     }
-    int count = 0;
-    Header h;
-    if (openArchive() == 0) {
-        while (read_header(0, h) > 0) {
-            ALEntry *entry = newListedEntry(list);
-            if (!entry) {
-                if (m_status == -1998)
-                    return m_status;
-                break;
-            }
-            ALStorage &s = *entry->m_storage;
-            if (h.hostOs == kUnixHost) {
-                s.m_timeDate.SetFromUtcSeconds(static_cast<pf::i64>(h.time));
-            } else {
-                struct tm tm
-                {
-                };
-                tm.tm_sec = static_cast<int>((h.time & 31) * 2);
-                tm.tm_min = static_cast<int>((h.time >> 5) & 63);
-                tm.tm_hour = static_cast<int>((h.time >> 11) & 31);
-                tm.tm_mday = static_cast<int>((h.time >> 16) & 31);
-                tm.tm_mon = static_cast<int>((h.time >> 21) & 15) - 1;
-                tm.tm_year = static_cast<int>(h.time >> 25) + 80;
-                s.m_timeDate.SetTimeDate(&tm);
-            }
-            s.SetSize(static_cast<long>(h.originalSize));
-            entry->m_crc32 = h.crc;
-            entry->m_compressedSize = static_cast<long>(h.compressedSize);
-            entry->m_position = h.dataPosition;
-            s.m_name = h.name.c_str();
-            // "BT?DV": binary, text, folder (and every other type), label.
-            unsigned packed = 0;
-            if (h.fileType == 0)
-                packed = ALFileAttributes::ArchiveBit;
-            else if (h.fileType != 1 && h.fileType != 4)
-                packed = ALFileAttributes::DirectoryBit;
-            ALFileAttributes attributes;
-            attributes.SetFromPackedAttributes(static_cast<short>(packed));
-            s.m_attributes = attributes;
-            entry->SetComment("");
-            ++count;
-            if (skipData(h) < 0)
-                break;
-            monitor.VerboseMessage(AL_OP_DIR_ENTRY_READ, "%s", h.name.c_str());
-        }
-    }
-    monitor.ArchiveOperation(AL_OP_DIR_READ_END, this, nullptr);
-    return m_status < 0 ? m_status.GetStatusCode() : count;
+    return 1;
 }
 
-int ALArjArchive::extractFile(Run &run, ALEntry &entry, const Header &h)
+void ALArjArchive::listed(ALEntry &entry, const Member &)
 {
-    ALStorage &out = *entry.m_storage;
+    entry.SetComment("");
+}
+
+bool ALArjArchive::canExtract(const Member &m, ALStorage &out)
+{
+    const Header &h = m_header;
     if (h.flags & kGarbled) {
         out.m_status.SetError(-1974, "%s", ALString(IDS_AL_NO_DECRYPTION_ENGINE));
-        return 0;
+        return false;
     }
     if (h.minVersion > 3 || h.method > 4 || (h.method == 4 && h.version == 1)) {
-        out.m_status.SetError(-1998, ALString(IDS_AL_NO_DECOMPRESSION_ENGINE_FOR_FILE), h.name.c_str());
-        return 0;
+        out.m_status.SetError(-1998, ALString(IDS_AL_NO_DECOMPRESSION_ENGINE_FOR_FILE), m.name.c_str());
+        return false;
     }
-    if (checkTarget(run, entry) != Target::Write)
-        return 0;
-    ALMonitor &monitor = *run.list.m_monitor;
-    monitor.ArchiveOperation(AL_OP_EXTRACT_BEGIN, this, &entry);
-    monitor.m_objectStart = h.dataPosition;
-    monitor.m_objectSize = static_cast<long>(h.compressedSize);
-    widenBuffer(out);
-    if (out.Create(static_cast<long>(h.originalSize)) < 0)
-        return 0;
+    return true;
+}
 
+bool ALArjArchive::extractData(const Member &m, const Sink &write, ALStatus &fault)
+{
+    const Header &h = m_header;
     pf::u32 crc = 0xFFFFFFFFu;
     const bool sevenBit = h.fileType == 1 && h.hostOs != kUnixHost;
     std::vector<unsigned char> text;
-    bool writeFailed = false;
-    const LhHuffmanDecoder::Sink sink = [&](const unsigned char *p, std::size_t n) {
+    const Sink sink = [&](const unsigned char *p, std::size_t n) {
         crc = alCrc32Update(crc, p, n);
         if (sevenBit) {
             text.assign(p, p + n);
@@ -261,74 +227,38 @@ int ALArjArchive::extractFile(Run &run, ALEntry &entry, const Header &h)
                 c &= 0x7F;
             p = text.data();
         }
-        if (out.WriteBuffer(p, static_cast<unsigned>(n)) != n) {
-            writeFailed = true;
-            return false;
-        }
-        return true;
+        return write(p, n);
     };
-    LhHuffmanDecoder::Result result = LhHuffmanDecoder::Done;
+    bool damaged = false;
     if (h.method == 0) {
-        std::unique_ptr<unsigned char[]> chunk(new unsigned char[kCopyChunk]);
-        for (pf::u32 left = h.compressedSize; left > 0;) {
-            const unsigned want = std::min<unsigned>(left, kCopyChunk);
-            const unsigned got = m_storage->ReadBuffer(chunk.get(), want);
-            if (got > 0 && !sink(chunk.get(), got))
-                break;
-            left -= got;
-            if (got < want) {
-                result = LhHuffmanDecoder::ReadError;
-                break;
-            }
-        }
+        if (!copyData(m.packedSize, sink))
+            return false;
     } else {
-        LhHuffmanDecoder decoder(*m_storage, static_cast<long>(h.compressedSize));
-        result = h.method == 4 ? decoder.decodeArjFast(h.originalSize, sink)
-                               : decoder.decodeHuffman(kArjParameters, h.originalSize, sink);
+        LhHuffmanDecoder decoder(*m_storage, static_cast<long>(m.packedSize));
+        const LhHuffmanDecoder::Result result = h.method == 4
+            ? decoder.decodeArjFast(m.size, sink)
+            : decoder.decodeHuffman(kArjParameters, m.size, sink);
+        if (result == LhHuffmanDecoder::ReadError && !takeStorageError())
+            damagedArchive();
+        if (result == LhHuffmanDecoder::ReadError || result == LhHuffmanDecoder::SinkRefused)
+            return false;
+        damaged = result == LhHuffmanDecoder::BadTable;
     }
-    out.Close();
-    if (result == LhHuffmanDecoder::ReadError && !takeStorageError())
-        m_status.SetError(-1980, ALString(IDS_AL_BAD_HEADER), archiveName());
-    if (m_status < 0 || writeFailed || out.m_status < 0)
-        return 0;
     crc = ~crc;
-    if (result == LhHuffmanDecoder::BadTable || crc != h.crc) {
-        out.m_status.SetError(-1984, ALString(IDS_AL_CRC_MISMATCH), static_cast<unsigned long>(h.crc),
+    if (damaged || crc != h.crc) {
+        fault.SetError(-1984, ALString(IDS_AL_CRC_MISMATCH), static_cast<unsigned long>(h.crc),
             static_cast<unsigned long>(crc));
-        return 0;
+        return false;
     }
-    monitor.m_jobSoFar += static_cast<long>(h.compressedSize);
-    return 1;
-}
-
-int ALArjArchive::Extract(ALEntryList &list)
-{
-    return extractJob(list, [&](Run &run, MarkedEntries &marked) {
-        int extracted = 0;
-        Header h;
-        if (openArchive() == 0) {
-            while (!run.stopped && !marked.empty() && m_status >= 0 && read_header(0, h) > 0) {
-                ALEntry *entry = marked.take(h.name);
-                // Folders, labels and chapter headers are never extracted.
-                if (entry && (h.fileType == 0 || h.fileType == 1)) {
-                    const int done = extractFile(run, *entry, h);
-                    extracted += done;
-                    if (done && endMember(list, *entry) < 0)
-                        break;
-                }
-                skipData(h);
-            }
-        }
-        return extracted;
-    });
+    return true;
 }
 
 ALArjArchive *newALArjArchive(const char *name)
 {
-    return new (std::nothrow) ALArjArchive(name);
+    return newReadOnlyArchive<ALArjArchive>(name);
 }
 
 ALArjArchive *newALArjArchiveFromStorage(ALStorage *storage)
 {
-    return storage ? new (std::nothrow) ALArjArchive(*storage) : nullptr;
+    return newReadOnlyArchiveFromStorage<ALArjArchive>(storage);
 }

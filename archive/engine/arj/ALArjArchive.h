@@ -31,12 +31,6 @@ public:
     explicit ALArjArchive(const char *name);
     ~ALArjArchive() override;
 
-    // One entry per member header; the count, or the negative status.
-    int ReadDirectory(ALEntryList &list) override;
-    // Extracts the marked entries below their destination; the number of
-    // members extracted, or the negative status.
-    int Extract(ALEntryList &list) override;
-
     // The fields of one header.
     struct Header
     {
@@ -67,10 +61,15 @@ protected:
     // 1 read, 0 end of the archive, or the negative status it has set.
     int read_header(int first, Header &header);
 
+    int openMembers() override;
+    int readHeader(Member &member) override;
+    int damagedArchive() override;
+    void listed(ALEntry &entry, const Member &member) override;
+    bool canExtract(const Member &member, ALStorage &out) override;
+    bool extractData(const Member &member, const Sink &write, ALStatus &fault) override;
+
 private:
-    int extractFile(Run &run, ALEntry &entry, const Header &header);
-    int skipData(const Header &header);
-    int openArchive();
+    Header m_header; // the one readHeader handed out last
 };
 
 // Null when memory runs out.

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr unsigned kMaxExtendedBytes = 1 << 20; // level-1 extended headers of one member
-constexpr unsigned kCopyChunk = 65536;
 
 constexpr std::array<unsigned short, 256> make_crctable()
 {
@@ -84,11 +83,6 @@ ALLzhArchive::ALLzhArchive(const char *name)
 
 ALLzhArchive::~ALLzhArchive() = default;
 
-int ALLzhArchive::invalidHeader()
-{
-    return m_status.SetError(-1980, ALString(IDS_AL_INVALID_HEADER), archiveName());
-}
-
 int ALLzhArchive::get_header(LzHeader &h)
 {
     ALStorage &s = *m_storage;
@@ -99,18 +93,18 @@ int ALLzhArchive::get_header(LzHeader &h)
     if (got == 0 || first[0] == 0)
         return 0;
     if (s.ReadBuffer(first + 1, 20) != 20)
-        return takeStorageError() ? static_cast<int>(m_status) : invalidHeader();
+        return takeStorageError() ? static_cast<int>(m_status) : damagedArchive();
     h = LzHeader();
     h.level = first[20];
     if (h.level > 2)
-        return invalidHeader();
+        return damagedArchive();
     const unsigned total = h.level <= 1 ? first[0] + 2u : get16(first);
     if (total < (h.level <= 1 ? 22u : 26u))
-        return invalidHeader();
+        return damagedArchive();
     std::vector<unsigned char> b(total);
     std::memcpy(b.data(), first, sizeof first);
     if (s.ReadBuffer(b.data() + 21, total - 21) != total - 21)
-        return takeStorageError() ? static_cast<int>(m_status) : invalidHeader();
+        return takeStorageError() ? static_cast<int>(m_status) : damagedArchive();
 
     std::memcpy(h.method, b.data() + 2, 5);
     h.packed_size = get32(&b[7]);
@@ -135,15 +129,15 @@ int ALLzhArchive::get_header(LzHeader &h)
         for (unsigned i = 2; i < total; ++i)
             sum += b[i];
         if ((sum & 0xFF) != b[1])
-            return invalidHeader();
+            return damagedArchive();
         const unsigned n = b[21];
         if (22 + n > total)
-            return invalidHeader();
+            return damagedArchive();
         fileName.assign(reinterpret_cast<const char *>(&b[22]), n);
         const unsigned rest = total - 22 - n;
         if (h.level == 0) {
             if (rest == 1)
-                return invalidHeader();
+                return damagedArchive();
             if (rest >= 2) {
                 h.crc = static_cast<unsigned short>(get16(&b[22 + n]));
                 h.has_crc = true;
@@ -154,7 +148,7 @@ int ALLzhArchive::get_header(LzHeader &h)
             fileName = convdelim(fileName);
         } else {
             if (rest < 5)
-                return invalidHeader();
+                return damagedArchive();
             h.crc = static_cast<unsigned short>(get16(&b[22 + n]));
             h.has_crc = true;
             h.os_id = b[24 + n];
@@ -165,14 +159,14 @@ int ALLzhArchive::get_header(LzHeader &h)
                 const unsigned size = next;
                 extended += size;
                 if (size < 3 || extended > kMaxExtendedBytes)
-                    return invalidHeader();
+                    return damagedArchive();
                 r.resize(size);
                 if (s.ReadBuffer(r.data(), size) != size)
-                    return takeStorageError() ? static_cast<int>(m_status) : invalidHeader();
+                    return takeStorageError() ? static_cast<int>(m_status) : damagedArchive();
                 record(r.data(), size);
             }
             if (extended > h.packed_size)
-                return invalidHeader();
+                return damagedArchive();
             h.packed_size -= extended;
             h.header_size += extended;
         }
@@ -185,7 +179,7 @@ int ALLzhArchive::get_header(LzHeader &h)
         while (next != 0) {
             const unsigned size = next;
             if (size < 3 || at + size > total)
-                return invalidHeader();
+                return damagedArchive();
             record(&b[at], size);
             at += size;
         }
@@ -201,150 +195,72 @@ int ALLzhArchive::get_header(LzHeader &h)
     if (h.directory && !name.empty() && name.back() != '/')
         name += '/';
     if (name.empty())
-        return invalidHeader();
+        return damagedArchive();
     h.name = systemText(name);
     h.data_position = s.Tell();
     return 1;
 }
 
-int ALLzhArchive::skipData(const LzHeader &h)
+int ALLzhArchive::readHeader(Member &m)
 {
-    const long end = h.data_position + static_cast<long>(h.packed_size);
-    if (m_storage->GetSize() >= 0 && end > m_storage->GetSize())
-        return invalidHeader(); // the archive ends inside the member
-    m_storage->Seek(end);
-    return takeStorageError() ? static_cast<int>(m_status) : 0;
-}
-
-int ALLzhArchive::ReadDirectory(ALEntryList &list)
-{
-    ALMonitor &monitor = *list.m_monitor;
-    monitor.ArchiveOperation(AL_OP_DIR_READ_BEGIN, this, nullptr);
-    ALOpenInputFile guard(*m_storage);
-    if (m_storage->m_status < 0) {
-        m_status = m_storage->m_status;
-        return m_status;
-    }
-    int count = 0;
-    LzHeader h;
-    while (get_header(h) > 0) {
-        ALEntry *entry = newListedEntry(list);
-        if (!entry) {
-            if (m_status == -1998)
-                return m_status;
-            break;
-        }
-        ALStorage &s = *entry->m_storage;
-        s.m_name = h.name.c_str();
-        ALFileAttributes attributes;
-        attributes.SetFromPackedAttributes(
-            static_cast<short>(h.directory ? ALFileAttributes::DirectoryBit : ALFileAttributes::ArchiveBit));
-        s.m_attributes = attributes;
-        s.SetSize(static_cast<long>(h.original_size));
-        entry->m_compressedSize = static_cast<long>(h.packed_size);
-        entry->m_position = h.data_position;
-        if (h.has_crc)
-            entry->m_crc32 = h.crc;
-        ++count;
-        if (skipData(h) < 0)
-            break;
-        monitor.VerboseMessage(AL_OP_DIR_ENTRY_READ, "%s", h.name.c_str());
-    }
-    monitor.ArchiveOperation(AL_OP_DIR_READ_END, this, nullptr);
-    return m_status < 0 ? m_status.GetStatusCode() : count;
-}
-
-int ALLzhArchive::extractFile(Run &run, ALEntry &entry, const LzHeader &h)
-{
-    ALStorage &out = *entry.m_storage;
-    // The method first: an unknown one leaves the target alone.
-    const char kind = h.method[3];
-    const bool known = std::memcmp(h.method, "-lh", 3) == 0 && h.method[4] == '-'
-        && (kind == '0' || kind == '4' || kind == '5');
-    if (!known) {
-        out.m_status.SetError(-1998, ALString(IDS_AL_NO_DECOMPRESSION_ENGINE_FOR_FILE), h.name.c_str());
-        return 0;
-    }
-    if (checkTarget(run, entry) != Target::Write)
-        return 0;
-    ALMonitor &monitor = *run.list.m_monitor;
-    monitor.ArchiveOperation(AL_OP_EXTRACT_BEGIN, this, &entry);
-    monitor.m_objectStart = h.data_position;
-    monitor.m_objectSize = static_cast<long>(h.packed_size);
-    widenBuffer(out);
-    if (out.Create(static_cast<long>(h.original_size)) < 0)
-        return 0;
-
-    unsigned short crc = 0;
-    bool writeFailed = false;
-    const LhHuffmanDecoder::Sink sink = [&](const unsigned char *p, std::size_t n) {
-        crc = crc16(crc, p, n);
-        if (out.WriteBuffer(p, static_cast<unsigned>(n)) != n) {
-            writeFailed = true;
-            return false;
-        }
-        return true;
-    };
-    LhHuffmanDecoder::Result result = LhHuffmanDecoder::Done;
-    if (kind == '0') {
-        std::unique_ptr<unsigned char[]> chunk(new unsigned char[kCopyChunk]);
-        for (pf::u32 left = h.packed_size; left > 0;) {
-            const unsigned want = std::min<unsigned>(left, kCopyChunk);
-            const unsigned got = m_storage->ReadBuffer(chunk.get(), want);
-            if (got > 0 && !sink(chunk.get(), got))
-                break;
-            left -= got;
-            if (got < want) {
-                result = LhHuffmanDecoder::ReadError;
-                break;
-            }
-        }
-    } else {
-        LhHuffmanDecoder decoder(*m_storage, static_cast<long>(h.packed_size));
-        result = decoder.decodeHuffman(kLzhParameters, h.original_size, sink);
-    }
-    out.Close();
-    if (result == LhHuffmanDecoder::ReadError && !takeStorageError())
-        invalidHeader();
-    if (m_status < 0 || writeFailed || out.m_status < 0)
-        return 0;
-    if (result == LhHuffmanDecoder::BadTable || (h.has_crc && crc != h.crc)) {
-        out.m_status.SetError(-1984, ALString(IDS_AL_CRC_ERROR), h.name.c_str());
-        return 0;
-    }
-    monitor.m_jobSoFar += static_cast<long>(h.packed_size);
+    const int r = get_header(m_header);
+    if (r <= 0)
+        return r;
+    m = Member();
+    m.name = m_header.name;
+    m.kind = m_header.directory ? Member::Directory : Member::File;
+    m.size = m_header.original_size;
+    m.packedSize = m_header.packed_size;
+    m.dataPosition = m_header.data_position;
+    m.hasCrc = m_header.has_crc;
+    m.crc = m_header.crc;
     return 1;
 }
 
-int ALLzhArchive::Extract(ALEntryList &list)
+bool ALLzhArchive::canExtract(const Member &m, ALStorage &out)
 {
-    return extractJob(list, [&](Run &run, MarkedEntries &marked) {
-        int extracted = 0;
-        LzHeader h;
-        while (!run.stopped && !marked.empty() && m_status >= 0 && get_header(h) > 0) {
-            if (ALEntry *entry = marked.take(h.name)) {
-                if (h.directory) {
-                    makeDirectory(*entry);
-                } else {
-                    m_storage->Seek(h.data_position);
-                    const int done = extractFile(run, *entry, h);
-                    extracted += done;
-                    if (done && endMember(list, *entry) < 0)
-                        break;
-                }
-            }
-            skipData(h);
-        }
-        return extracted;
-    });
+    // The method first: an unknown one leaves the target alone.
+    const char *method = m_header.method;
+    const char kind = method[3];
+    if (std::memcmp(method, "-lh", 3) == 0 && method[4] == '-' && (kind == '0' || kind == '4' || kind == '5'))
+        return true;
+    out.m_status.SetError(-1998, ALString(IDS_AL_NO_DECOMPRESSION_ENGINE_FOR_FILE), m.name.c_str());
+    return false;
+}
+
+bool ALLzhArchive::extractData(const Member &m, const Sink &write, ALStatus &fault)
+{
+    unsigned short crc = 0;
+    const Sink sink = [&](const unsigned char *p, std::size_t n) {
+        crc = crc16(crc, p, n);
+        return write(p, n);
+    };
+    bool damaged = false;
+    if (m_header.method[3] == '0') {
+        if (!copyData(m.packedSize, sink))
+            return false;
+    } else {
+        LhHuffmanDecoder decoder(*m_storage, static_cast<long>(m.packedSize));
+        const LhHuffmanDecoder::Result result = decoder.decodeHuffman(kLzhParameters, m.size, sink);
+        if (result == LhHuffmanDecoder::ReadError && !takeStorageError())
+            damagedArchive();
+        if (result == LhHuffmanDecoder::ReadError || result == LhHuffmanDecoder::SinkRefused)
+            return false;
+        damaged = result == LhHuffmanDecoder::BadTable;
+    }
+    if (damaged || (m.hasCrc && crc != m.crc)) {
+        fault.SetError(-1984, ALString(IDS_AL_CRC_ERROR), m.name.c_str());
+        return false;
+    }
+    return true;
 }
 
 ALLzhArchive *newALLzhArchive(const char *name)
 {
-    return new (std::nothrow) ALLzhArchive(name);
+    return newReadOnlyArchive<ALLzhArchive>(name);
 }
 
 ALLzhArchive *newALLzhArchiveFromStorage(ALStorage *storage)
 {
-    return storage ? new (std::nothrow) ALLzhArchive(*storage) : nullptr;
+    return newReadOnlyArchiveFromStorage<ALLzhArchive>(storage);
 }

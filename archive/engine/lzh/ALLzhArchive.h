@@ -28,12 +28,6 @@ public:
     explicit ALLzhArchive(const char *name);
     ~ALLzhArchive() override;
 
-    // One entry per member header; the count, or the negative status.
-    int ReadDirectory(ALEntryList &list) override;
-    // Extracts the marked entries below their destination; the number of
-    // members really extracted, or the negative status.
-    int Extract(ALEntryList &list) override;
-
     // The header record get_header fills.
     struct LzHeader
     {
@@ -60,10 +54,12 @@ protected:
     // negative status (also in m_status).
     int get_header(LzHeader &header);
 
+    int readHeader(Member &member) override;
+    bool canExtract(const Member &member, ALStorage &out) override;
+    bool extractData(const Member &member, const Sink &write, ALStatus &fault) override;
+
 private:
-    int invalidHeader();
-    int skipData(const LzHeader &header);
-    int extractFile(Run &run, ALEntry &entry, const LzHeader &header);
+    LzHeader m_header; // the one readHeader handed out last
 };
 
 // Null when memory runs out.

@@ -219,15 +219,7 @@ int ALRar30Archive::ReadDirectory(ALEntryList &list)
         ALFileAttributes attributes;
         attributes.SetFromPackedAttributes(static_cast<short>(packed));
         s.m_attributes = attributes;
-        struct tm tm
-        {
-        };
-        tm.tm_min = static_cast<int>((h.FileTime >> 5) & 63);
-        tm.tm_hour = static_cast<int>((h.FileTime >> 11) & 31);
-        tm.tm_mday = static_cast<int>((h.FileTime >> 16) & 31);
-        tm.tm_mon = static_cast<int>((h.FileTime >> 21) & 15) - 1;
-        tm.tm_year = static_cast<int>(h.FileTime >> 25) + 80;
-        s.m_timeDate.SetTimeDate(&tm);
+        s.m_timeDate = dosTimeDate(h.FileTime, false);
         entry->m_crc32 = h.FileCRC;
         s.SetSize(static_cast<long>((static_cast<unsigned long long>(h.UnpSizeHigh) << 32) | h.UnpSize));
         entry->m_compressedSize
@@ -348,5 +340,5 @@ int ALRar30Archive::Extract(ALEntryList &list)
 
 ALRar30Archive *newALRar30ArchiveFromStorage(ALStorage *storage)
 {
-    return storage ? new (std::nothrow) ALRar30Archive(*storage) : nullptr;
+    return newReadOnlyArchiveFromStorage<ALRar30Archive>(storage);
 }

@@ -14,8 +14,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
+#include <memory>
 #include <new>
 #include <sys/stat.h>
+
+namespace {
+
+constexpr unsigned kCopyChunk = 65536;
+
+} // namespace
 
 ALReadOnlyArchive::ALReadOnlyArchive(ALStorage *storage, short owns)
     : ALArchive(storage, owns)
@@ -37,6 +45,23 @@ std::string ALReadOnlyArchive::systemText(const std::string &bytes, bool oem)
         return bytes;
     const QByteArray text = pf::cp::toSystem(oem ? pf::cp::fromOem(view) : pf::cp::fromSystem(view));
     return std::string(text.constData(), static_cast<std::size_t>(text.size()));
+}
+
+ALTimeDate ALReadOnlyArchive::dosTimeDate(pf::u32 dos, bool seconds)
+{
+    struct tm tm
+    {
+    };
+    if (seconds)
+        tm.tm_sec = static_cast<int>((dos & 31) * 2);
+    tm.tm_min = static_cast<int>((dos >> 5) & 63);
+    tm.tm_hour = static_cast<int>((dos >> 11) & 31);
+    tm.tm_mday = static_cast<int>((dos >> 16) & 31);
+    tm.tm_mon = static_cast<int>((dos >> 21) & 15) - 1;
+    tm.tm_year = static_cast<int>(dos >> 25) + 80;
+    ALTimeDate t;
+    t.SetTimeDate(&tm);
+    return t;
 }
 
 ALEntry *ALReadOnlyArchive::newListedEntry(ALEntryList &list)
@@ -87,6 +112,14 @@ ALEntry *ALReadOnlyArchive::MarkedEntries::take(const std::string &name)
     it->second.pop_back();
     --m_left;
     return e;
+}
+
+std::vector<ALEntry *> ALReadOnlyArchive::MarkedEntries::left() const
+{
+    std::vector<ALEntry *> entries;
+    for (const auto &[name, named] : m_byName)
+        entries.insert(entries.end(), named.begin(), named.end());
+    return entries;
 }
 
 void ALReadOnlyArchive::widenBuffer(ALStorage &storage)
@@ -212,4 +245,178 @@ bool ALReadOnlyArchive::takeStorageError()
     if (m_status >= 0)
         m_status = m_storage->m_status;
     return true;
+}
+
+int ALReadOnlyArchive::readHeader(Member &)
+{
+    return 0;
+}
+
+int ALReadOnlyArchive::damagedArchive()
+{
+    return m_status.SetError(-1980, ALString(IDS_AL_INVALID_HEADER), archiveName());
+}
+
+bool ALReadOnlyArchive::extractData(const Member &m, const Sink &write, ALStatus &)
+{
+    return copyData(m.packedSize, write);
+}
+
+int ALReadOnlyArchive::skipData(const Member &m)
+{
+    const pf::u64 end = static_cast<pf::u64>(m.dataPosition) + m.packedSize;
+    const long size = m_storage->GetSize();
+    if (size >= 0 && end > static_cast<pf::u64>(size))
+        return damagedArchive(); // the archive ends inside the member
+    pf::u64 next = end + m.padding;
+    if (size >= 0)
+        next = std::min<pf::u64>(next, static_cast<pf::u64>(size));
+    m_storage->Seek(static_cast<long>(next));
+    return takeStorageError() ? static_cast<int>(m_status) : 0;
+}
+
+bool ALReadOnlyArchive::copyData(pf::u64 count, const Sink &write)
+{
+    std::unique_ptr<unsigned char[]> chunk(new unsigned char[kCopyChunk]);
+    while (count > 0) {
+        const unsigned want = static_cast<unsigned>(std::min<pf::u64>(count, kCopyChunk));
+        const unsigned got = m_storage->ReadBuffer(chunk.get(), want);
+        if (got > 0 && !write(chunk.get(), got))
+            return false;
+        count -= got;
+        if (got < want) {
+            if (!takeStorageError())
+                damagedArchive();
+            return false;
+        }
+    }
+    return true;
+}
+
+int ALReadOnlyArchive::ReadDirectory(ALEntryList &list)
+{
+    ALMonitor &monitor = *list.m_monitor;
+    monitor.ArchiveOperation(AL_OP_DIR_READ_BEGIN, this, nullptr);
+    ALOpenInputFile guard(*m_storage);
+    if (m_storage->m_status < 0) {
+        m_status = m_storage->m_status;
+        return m_status;
+    }
+    m_extracting = false;
+    int count = 0;
+    Member m;
+    if (openMembers() == 0) {
+        while (readHeader(m) > 0) {
+            ALEntry *entry = newListedEntry(list);
+            if (!entry) {
+                if (m_status == -1998)
+                    return m_status;
+                break;
+            }
+            ALStorage &s = *entry->m_storage;
+            s.m_name = m.name.c_str();
+            int packed = m.attributes;
+            if (packed < 0)
+                packed = m.kind == Member::Directory ? ALFileAttributes::DirectoryBit
+                                                     : ALFileAttributes::ArchiveBit;
+            ALFileAttributes attributes;
+            attributes.SetFromPackedAttributes(static_cast<short>(packed));
+            s.m_attributes = attributes;
+            if (m.timed)
+                s.m_timeDate = m.time;
+            s.SetSize(static_cast<long>(m.size));
+            entry->m_compressedSize = static_cast<long>(m.packedSize);
+            entry->m_position = m.dataPosition;
+            if (m.hasCrc)
+                entry->m_crc32 = m.crc;
+            listed(*entry, m);
+            ++count;
+            if (skipData(m) < 0)
+                break;
+            monitor.VerboseMessage(AL_OP_DIR_ENTRY_READ, "%s", m.name.c_str());
+        }
+    }
+    monitor.ArchiveOperation(AL_OP_DIR_READ_END, this, nullptr);
+    return m_status < 0 ? m_status.GetStatusCode() : count;
+}
+
+int ALReadOnlyArchive::extractFile(Run &run, ALEntry &entry, const Member &m)
+{
+    ALStorage &out = *entry.m_storage;
+    if (!canExtract(m, out) || checkTarget(run, entry) != Target::Write)
+        return 0;
+    ALMonitor &monitor = *run.list.m_monitor;
+    monitor.ArchiveOperation(AL_OP_EXTRACT_BEGIN, this, &entry);
+    monitor.m_objectStart = m.dataPosition;
+    monitor.m_objectSize = static_cast<long>(m.packedSize);
+    widenBuffer(out);
+    bool sound = false;
+    if (out.Create(static_cast<long>(m.size)) >= 0) {
+        if (m_storage->Tell() != m.dataPosition)
+            m_storage->Seek(m.dataPosition);
+        bool writeFailed = false;
+        const Sink write = [&](const unsigned char *p, std::size_t n) {
+            if (out.WriteBuffer(p, static_cast<unsigned>(n)) == n)
+                return true;
+            writeFailed = true;
+            return false;
+        };
+        ALStatus fault;
+        sound = extractData(m, write, fault) && !writeFailed;
+        const ALTimeDate listed = out.m_timeDate;
+        if (!m.stampTime)
+            out.m_timeDate = ALTimeDate();
+        out.Close();
+        out.m_timeDate = listed;
+        sound = sound && out.m_status >= 0 && m_status >= 0;
+        if (fault < 0 && out.m_status >= 0 && m_status >= 0)
+            out.m_status = fault;
+    }
+    if (sound && m.readOnly && out.GetType() == AL_FILE_OBJECT) {
+        const std::string path = targetPath(out);
+        struct stat st
+        {
+        };
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::chmod(path.c_str(), st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) & 07777);
+    }
+    if (sound)
+        monitor.m_jobSoFar += static_cast<long>(m.packedSize);
+    // A member that was begun is ended, whatever became of it.
+    if (m_status >= 0)
+        endMember(run.list, entry);
+    return sound ? 1 : 0;
+}
+
+int ALReadOnlyArchive::Extract(ALEntryList &list)
+{
+    return extractJob(list, [&](Run &run, MarkedEntries &marked) {
+        m_extracting = true;
+        int extracted = 0;
+        Member m;
+        int more = openMembers() == 0 ? 1 : -1;
+        if (more > 0) {
+            while (!run.stopped && !marked.empty() && m_status >= 0 && (more = readHeader(m)) > 0) {
+                if (ALEntry *entry = marked.take(m.name)) {
+                    if (m.kind == Member::Directory)
+                        makeDirectory(*entry);
+                    else if (m.kind == Member::File)
+                        extracted += extractFile(run, *entry, m);
+                    else
+                        extracted += extractOther(run, *entry, m);
+                    if (m_status < 0)
+                        break;
+                }
+                skipData(m);
+            }
+        }
+        // A listed member that the whole walk did not meet again had a
+        // header the extraction passes over (a TAR checksum).
+        if (more == 0 && !run.stopped && m_status >= 0) {
+            for (ALEntry *e : marked.left())
+                e->m_storage->m_status.SetError(-1980, ALString(IDS_AL_INVALID_HEADER), archiveName());
+        }
+        m_extracting = false;
+        return extracted;
+    });
 }

@@ -4,6 +4,12 @@
 // set of rules for where a member may land and when an existing file is
 // replaced.
 //
+// The formats that read their headers themselves (LZH, TAR, ARJ) keep only
+// that: the listing and the extraction are the walks of this class over the
+// members readHeader hands out, and a member's bytes come from extractData.
+// Both walks go through the same header reader, so a member is extracted
+// under the name it is listed with.
+//
 // Where a member lands: its storage name less the path remove prefix, below
 // the path add prefix (the current directory when none is set), refused as an
 // entry error when absolute, with a drive or UNC prefix, with a ".." part or
@@ -15,8 +21,12 @@
 // process, so two archives may extract at once on two threads.
 
 #include "archive/engine/ALArchive.h"
+#include "archive/engine/ALTimeDate.h"
+#include "platform/core/Types.h"
 
+#include <cstddef>
 #include <functional>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +46,14 @@ public:
     // Nothing is ever deleted from a read-only archive.
     int DeleteItems(ALEntryList &) { return 1; }
 
+    // One entry per member header; the count, or the negative status.
+    int ReadDirectory(ALEntryList &list) override;
+    // Extracts the marked entries below their destination; the number of
+    // members extracted, or the negative status. A marked entry that the
+    // walk, having read the archive to its end, did not meet again gets
+    // -1980 "Invalid header" on its storage.
+    int Extract(ALEntryList &list) override;
+
     // Answers of the overwrite question (the monitor's ReplaceExistingFile).
     enum OverwriteAnswer {
         AnswerKeep = 0,
@@ -49,11 +67,84 @@ public:
 protected:
     ALReadOnlyArchive(ALStorage *storage, short owns);
 
+    // One member as a format's header reader hands it out.
+    struct Member
+    {
+        enum Kind {
+            File, // its data are extracted through extractData
+            Directory, // makes a folder
+            Other, // handed to extractOther
+        };
+        std::string name; // memory form (UTF-8), folders separated by '/'
+        Kind kind = File;
+        pf::u64 size = 0; // of the extracted data
+        pf::u64 packedSize = 0; // of the data in the archive
+        unsigned padding = 0; // bytes after the data that belong to the member
+        long dataPosition = 0;
+        int attributes = -1; // packed; -1: directory or archive bit by kind
+        bool timed = false; // time holds the member's time
+        ALTimeDate time;
+        bool hasCrc = false;
+        pf::u32 crc = 0;
+        bool readOnly = false; // the extracted file loses its write bits
+        bool stampTime = true; // the extracted file takes time, else the time of its writing
+    };
+
+    // One extraction run: the remembered answer starts at 0 and stands once
+    // it is 2, 3 or 5.
+    struct Run
+    {
+        ALEntryList &list;
+        int answer = AnswerKeep;
+        bool stopped = false;
+    };
+
+    // Hooks of the formats. The extraction calls the member hooks right
+    // after readHeader handed that member out, with the archive positioned
+    // at its data.
+
+    // Before the first header: 0, or the negative status it has set.
+    virtual int openMembers() { return 0; }
+    // The next member: 1, 0 at the end of the archive, or the negative
+    // status (also in m_status). None here: a format that lists through a
+    // library of its own (RAR) has its own ReadDirectory and Extract.
+    virtual int readHeader(Member &member);
+    // Sets the status of an archive that ends inside a member or header and
+    // returns it: -1980 "Invalid header" here.
+    virtual int damagedArchive();
+    // Format fields of a new entry beyond those of the member.
+    virtual void listed(ALEntry &, const Member &) { }
+    // Whether the member's data can be produced at all (method, cipher);
+    // when not, sets an entry error on out. Asked before the target is touched.
+    virtual bool canExtract(const Member &, ALStorage &) { return true; }
+
+    using Sink = std::function<bool(const unsigned char *data, std::size_t n)>;
+    // Produces the member's data into write and checks them: true when
+    // they are whole and sound; else the archive's status (a read error, a
+    // damaged archive) or fault (the member's own fault, which its entry
+    // takes once the file is closed) tells why. Here: the packed bytes as
+    // they lie.
+    virtual bool extractData(const Member &member, const Sink &write, ALStatus &fault);
+    // A member of kind Other; the number of members it extracted (0 or 1).
+    virtual int extractOther(Run &, ALEntry &, const Member &) { return 0; }
+
+    // Which walk runs: listing or extraction.
+    bool extracting() const { return m_extracting; }
+
+    // count bytes of the archive as they lie, into write. False on a short
+    // read (the storage's error or damagedArchive is in the status) or when
+    // write refused a piece.
+    bool copyData(pf::u64 count, const Sink &write);
+
     const char *archiveName() const;
 
     // A stored name or text in memory form (UTF-8): taken as it is when it is
     // valid UTF-8, else read as Windows-1252; with oem, read as CP437.
     static std::string systemText(const std::string &bytes, bool oem = false);
+
+    // The calendar fields of an MS-DOS date and time, without a zone
+    // conversion; the seconds (in steps of two) only when asked for.
+    static ALTimeDate dosTimeDate(pf::u32 dos, bool seconds = true);
 
     // A new entry made through the list's tool kit, linked into the list.
     // Null when an engine, the storage or the entry cannot be made; the
@@ -69,19 +160,12 @@ protected:
         explicit MarkedEntries(ALEntryList &list);
         ALEntry *take(const std::string &name);
         bool empty() const { return m_left == 0; }
+        // The entries not taken.
+        std::vector<ALEntry *> left() const;
 
     private:
         std::unordered_map<std::string, std::vector<ALEntry *>> m_byName;
         std::size_t m_left = 0;
-    };
-
-    // One extraction run: the remembered answer starts at 0 and stands once
-    // it is 2, 3 or 5.
-    struct Run
-    {
-        ALEntryList &list;
-        int answer = AnswerKeep;
-        bool stopped = false;
     };
 
     enum class Target {
@@ -119,4 +203,20 @@ protected:
 
 private:
     int askReplace(Run &run, ALEntry &entry, const std::string &path);
+    int skipData(const Member &member);
+    int extractFile(Run &run, ALEntry &entry, const Member &member);
+
+    bool m_extracting = false;
 };
+
+// The C factories of the formats: null when memory runs out (or without a
+// storage).
+template <class Format> Format *newReadOnlyArchive(const char *name)
+{
+    return new (std::nothrow) Format(name);
+}
+
+template <class Format> Format *newReadOnlyArchiveFromStorage(ALStorage *storage)
+{
+    return storage ? new (std::nothrow) Format(*storage) : nullptr;
+}

@@ -1,27 +1,28 @@
 #include "archive/engine/tar/ALTarArchive.h"
 
+#include "archive/engine/ALDisk_p.h"
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALEntryList.h"
+#include "archive/engine/ALExtractPath.h"
 #include "archive/engine/ALFile.h"
 #include "archive/engine/ALLogging.h"
-#include "archive/engine/ALMonitor.h"
-#include "archive/engine/ALOpenFiles.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/ALStrings.h"
 #include "strings/VrArchive.h"
 
-#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <memory>
-#include <new>
+#include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kBlock = 512;
 constexpr pf::u64 kMaxRecord = 1 << 20; // long names and pax records
-constexpr unsigned kCopyChunk = 65536;
 
 bool isSpace(unsigned char c)
 {
@@ -84,6 +85,92 @@ bool hasData(char type)
     }
 }
 
+// The checksum counts its own field as blanks; old writers summed signed
+// bytes. A block that is all zeros outside the field ends the archive.
+enum class Block { Header, End, Damaged };
+
+Block classify(const unsigned char *h)
+{
+    long unsignedSum = 8 * ' ', signedSum = 8 * ' ';
+    bool zeros = true;
+    for (int i = 0; i < kBlock; ++i) {
+        if (i >= 148 && i < 156)
+            continue;
+        zeros = zeros && h[i] == 0;
+        unsignedSum += h[i];
+        signedSum += static_cast<signed char>(h[i]);
+    }
+    if (zeros)
+        return Block::End;
+    pf::u64 stored = 0;
+    if (!number(h + 148, 8, stored))
+        return Block::Damaged;
+    return static_cast<long>(stored) == unsignedSum || static_cast<long>(stored) == signedSum
+        ? Block::Header
+        : Block::Damaged;
+}
+
+// The engine's notices: its own texts, for whoever reads the log.
+void notice(const char *format, ...)
+{
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    std::size_t n = std::strlen(line);
+    while (n > 0 && line[n - 1] == '\n')
+        line[--n] = 0;
+    qCInfo(lcArchive, "%s", line);
+}
+
+// The member name below the destination (its storage name less the path
+// remove prefix), as ALExtractPath sees it.
+std::string memberPath(const ALStorage &s)
+{
+    std::string name = s.m_name.GetSafeName();
+    name.erase(0, std::min(s.m_pathRemovePrefix.Length(), name.size()));
+    return name;
+}
+
+// Whether a link at path with that target resolves inside destination, by
+// the file system as it stands (links already made are followed).
+bool staysInside(const std::string &destination, const std::string &path, const std::string &target)
+{
+    namespace fs = std::filesystem;
+    if (target.empty() || target.front() == '/')
+        return false;
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::absolute(destination.empty() ? "." : destination, ec), ec);
+    if (ec)
+        return false;
+    const fs::path resolved
+        = fs::weakly_canonical(fs::absolute(fs::path(path).parent_path() / target, ec), ec);
+    if (ec)
+        return false;
+    const auto [r, p] = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
+    return r == root.end() || (std::next(r) == root.end() && r->empty());
+}
+
+// Whether an earlier extraction made this very link at member below
+// destination, with no link on the way there: it then stays as it is.
+bool sameLinkThere(const std::string &destination, const std::string &member, const std::string &target)
+{
+    namespace fs = std::filesystem;
+    if (!ALIsSafeMemberName(member.c_str()))
+        return false;
+    std::error_code ec;
+    const fs::path root = fs::absolute(destination.empty() ? "." : destination, ec);
+    const fs::path link = (root / member).lexically_normal();
+    if (ec || fs::read_symlink(link, ec) != fs::path(target) || ec)
+        return false;
+    const fs::path folder = fs::canonical(link.parent_path(), ec);
+    fs::path expected = fs::canonical(root, ec);
+    if (fs::path(member).has_parent_path())
+        expected = (expected / fs::path(member).parent_path()).lexically_normal();
+    return !ec && folder == expected;
+}
+
 } // namespace
 
 ALTarArchive::ALTarArchive(ALStorage &storage)
@@ -98,28 +185,78 @@ ALTarArchive::ALTarArchive(const char *name)
 
 ALTarArchive::~ALTarArchive() = default;
 
-int ALTarArchive::invalidHeader()
+int ALTarArchive::damagedArchive()
 {
-    return m_status.SetError(-1980, ALString(IDS_AL_INVALID_HEADER), archiveName());
+    if (extracting())
+        notice("Unexpected EOF on archive file\n");
+    return ALReadOnlyArchive::damagedArchive();
+}
+
+int ALTarArchive::openMembers()
+{
+    clearRecords();
+    m_afterGoodHeader = true;
+    return 0;
+}
+
+void ALTarArchive::clearRecords()
+{
+    m_longName.clear();
+    m_longLink.clear();
+    m_paxPath.clear();
+    m_paxLink.clear();
+    m_paxSize = m_paxMtime = -1;
 }
 
 int ALTarArchive::readRecord(pf::u64 size, std::string &bytes)
 {
     if (size > kMaxRecord)
-        return invalidHeader();
+        return ALReadOnlyArchive::damagedArchive();
     bytes.assign(static_cast<std::size_t>(size), '\0');
     if (m_storage->ReadBuffer(reinterpret_cast<unsigned char *>(bytes.data()), static_cast<unsigned>(size))
         != size) {
         if (takeStorageError())
             return m_status;
-        return invalidHeader();
+        return damagedArchive();
     }
     const pf::u64 padding = (kBlock - size % kBlock) % kBlock;
     m_storage->Seek(m_storage->Tell() + static_cast<long>(padding));
     return 0;
 }
 
-int ALTarArchive::readMember(Member &member)
+// Records "<length> <key>=<value>\n"; a damaged one ends them.
+void ALTarArchive::readPax(const std::string &bytes)
+{
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t n = 0, i = at;
+        while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && n < bytes.size())
+            n = n * 10 + static_cast<std::size_t>(bytes[i++] - '0');
+        if (i >= bytes.size() || bytes[i] != ' ' || n <= i - at || at + n > bytes.size()
+            || bytes[at + n - 1] != '\n')
+            break;
+        const std::string record = bytes.substr(i + 1, at + n - 1 - (i + 1));
+        at += n;
+        const auto eq = record.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = record.substr(0, eq), value = record.substr(eq + 1);
+        if (key == "path")
+            m_paxPath = value;
+        else if (key == "linkpath")
+            m_paxLink = value;
+        else if (key == "size" || key == "mtime") {
+            pf::i64 v = 0;
+            std::size_t k = 0;
+            for (; k < value.size() && value[k] >= '0' && value[k] <= '9' && v < (pf::i64(1) << 55); ++k)
+                v = v * 10 + (value[k] - '0');
+            if (k > 0)
+                (key == "size" ? m_paxSize : m_paxMtime) = v;
+        }
+    }
+}
+
+int ALTarArchive::readHeader(Member &member)
 {
     unsigned char h[kBlock];
     for (;;) {
@@ -129,28 +266,27 @@ int ALTarArchive::readMember(Member &member)
         if (got == 0 && m_longName.empty() && m_paxPath.empty() && m_longLink.empty())
             return 0; // an archive without its end blocks
         if (got < kBlock)
-            return invalidHeader();
-        if (h[0] == 0)
-            return 0;
-
-        // The checksum counts its own field as blanks; old writers summed
-        // signed bytes.
-        pf::u64 stored = 0;
-        if (!number(h + 148, 8, stored))
-            return invalidHeader();
-        long unsignedSum = 8 * ' ', signedSum = 8 * ' ';
-        for (int i = 0; i < kBlock; ++i) {
-            if (i >= 148 && i < 156)
+            return damagedArchive();
+        if (!extracting()) {
+            if (h[0] == 0)
+                return 0;
+        } else {
+            const Block block = classify(h);
+            if (block == Block::End)
+                return 0;
+            if (block == Block::Damaged) {
+                if (m_afterGoodHeader)
+                    notice("Skipping to next file header...\n");
+                m_afterGoodHeader = false;
+                clearRecords();
                 continue;
-            unsignedSum += h[i];
-            signedSum += static_cast<signed char>(h[i]);
+            }
+            m_afterGoodHeader = true;
         }
-        if (static_cast<long>(stored) != unsignedSum && static_cast<long>(stored) != signedSum)
-            return invalidHeader();
 
         pf::u64 size = 0, mtime = 0, mode = 0;
         if (!number(h + 124, 12, size) || !number(h + 136, 12, mtime) || !number(h + 100, 8, mode))
-            return invalidHeader();
+            return ALReadOnlyArchive::damagedArchive();
         const char type = static_cast<char>(h[156]);
         if (type == 'L' || type == 'K' || type == 'x' || type == 'g') {
             std::string bytes;
@@ -160,46 +296,11 @@ int ALTarArchive::readMember(Member &member)
                 m_longName = cString(bytes);
             else if (type == 'K')
                 m_longLink = cString(bytes);
-            else if (type == 'x' && !bytes.empty()) {
-                // Records "<length> <key>=<value>\n"; a damaged one ends them.
-                std::size_t at = 0;
-                while (at < bytes.size()) {
-                    std::size_t n = 0, i = at;
-                    while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && n < bytes.size())
-                        n = n * 10 + static_cast<std::size_t>(bytes[i++] - '0');
-                    if (i >= bytes.size() || bytes[i] != ' ' || n <= i - at || at + n > bytes.size()
-                        || bytes[at + n - 1] != '\n')
-                        break;
-                    const std::string record = bytes.substr(i + 1, at + n - 1 - (i + 1));
-                    at += n;
-                    const auto eq = record.find('=');
-                    if (eq == std::string::npos)
-                        continue;
-                    const std::string key = record.substr(0, eq), value = record.substr(eq + 1);
-                    if (key == "path")
-                        m_paxPath = value;
-                    else if (key == "linkpath")
-                        m_paxLink = value;
-                    else if (key == "size" || key == "mtime") {
-                        pf::i64 v = 0;
-                        std::size_t k = 0;
-                        for (;
-                             k < value.size() && value[k] >= '0' && value[k] <= '9' && v < (pf::i64(1) << 55);
-                             ++k)
-                            v = v * 10 + (value[k] - '0');
-                        if (k > 0)
-                            (key == "size" ? m_paxSize : m_paxMtime) = v;
-                    }
-                }
-            }
+            else if (type == 'x')
+                readPax(bytes);
             continue;
         }
 
-        member = Member();
-        member.type = type;
-        member.mode = static_cast<unsigned>(mode & 07777);
-        member.mtime = m_paxMtime >= 0 ? m_paxMtime : static_cast<pf::i64>(mtime);
-        member.size = m_paxSize >= 0 ? static_cast<pf::u64>(m_paxSize) : size;
         std::string name;
         if (!m_paxPath.empty())
             name = m_paxPath;
@@ -211,169 +312,98 @@ int ALTarArchive::readMember(Member &member)
             if (posix && h[345])
                 name = text(h + 345, 155) + '/' + name;
         }
-        std::string link = !m_paxLink.empty() ? m_paxLink
-            : !m_longLink.empty()             ? m_longLink
-                                              : text(h + 157, 100);
-        m_longName.clear();
-        m_longLink.clear();
-        m_paxPath.clear();
-        m_paxLink.clear();
-        m_paxSize = m_paxMtime = -1;
+        const std::string link = !m_paxLink.empty() ? m_paxLink
+            : !m_longLink.empty()                   ? m_longLink
+                                                    : text(h + 157, 100);
+        const pf::i64 when = m_paxMtime >= 0 ? m_paxMtime : static_cast<pf::i64>(mtime);
+        if (m_paxSize >= 0)
+            size = static_cast<pf::u64>(m_paxSize);
+        clearRecords();
         if (name.empty())
-            return invalidHeader();
-        if (!hasData(type))
-            member.size = 0;
+            return ALReadOnlyArchive::damagedArchive();
+
+        member = Member();
         member.name = systemText(name);
-        member.linkName = systemText(link);
-        member.directory = type == '5' || member.name.back() == '/';
+        member.kind = type == '5' || member.name.back() == '/' ? Member::Directory
+            : hasData(type)                                    ? Member::File
+                                                               : Member::Other;
+        member.size = member.packedSize = hasData(type) ? size : 0;
+        member.padding = static_cast<unsigned>((kBlock - member.packedSize % kBlock) % kBlock);
         member.dataPosition = m_storage->Tell();
+        // The calendar fields of the stored time, without a zone conversion.
+        const time_t t = static_cast<time_t>(when);
+        struct tm tm
+        {
+        };
+        member.timed = gmtime_r(&t, &tm) != nullptr;
+        if (member.timed)
+            member.time.SetTimeDate(&tm);
+        member.readOnly = !(mode & 0200);
+        member.stampTime = false; // the file keeps the time of its writing
+        m_type = type;
+        m_linkName = systemText(link);
         return 1;
     }
 }
 
-int ALTarArchive::skipData(const Member &member)
+bool ALTarArchive::canExtract(const Member &m, ALStorage &)
 {
-    const pf::u64 padded = (member.size + kBlock - 1) / kBlock * kBlock;
-    const pf::u64 end = static_cast<pf::u64>(member.dataPosition) + member.size;
-    if (m_storage->GetSize() >= 0 && end > static_cast<pf::u64>(m_storage->GetSize()))
-        return invalidHeader(); // the archive ends inside the member
-    const pf::u64 next = std::min<pf::u64>(static_cast<pf::u64>(member.dataPosition) + padded,
-        static_cast<pf::u64>(std::max(0L, m_storage->GetSize())));
-    m_storage->Seek(static_cast<long>(next));
-    return takeStorageError() ? static_cast<int>(m_status) : 0;
+    if (m_type != '0' && m_type != 0)
+        notice("Unknown file type %d for %s\n", m_type, m.name.c_str());
+    return true;
 }
 
-int ALTarArchive::ReadDirectory(ALEntryList &list)
+int ALTarArchive::extractOther(Run &run, ALEntry &entry, const Member &m)
 {
-    ALMonitor &monitor = *list.m_monitor;
-    monitor.ArchiveOperation(AL_OP_DIR_READ_BEGIN, this, nullptr);
-    ALOpenInputFile guard(*m_storage);
-    if (m_storage->m_status < 0) {
-        m_status = m_storage->m_status;
-        return m_status;
+    switch (m_type) {
+    case '2':
+        return makeLink(run, entry, m);
+    case '1':
+        notice("Cannot link %s to %s: linking not supported by DOS\n", m.name.c_str(), m_linkName.c_str());
+        return 0;
+    default:
+        notice("Cannot create special file %s\n", m.name.c_str());
+        return 0;
     }
-    int count = 0;
-    Member m;
-    while (readMember(m) > 0) {
-        ALEntry *entry = newListedEntry(list);
-        if (!entry) {
-            if (m_status == -1998)
-                return m_status;
-            break;
-        }
-        ALStorage &s = *entry->m_storage;
-        s.m_name = m.name.c_str();
-        ALFileAttributes attributes;
-        attributes.SetFromPackedAttributes(
-            static_cast<short>(m.directory ? ALFileAttributes::DirectoryBit : ALFileAttributes::ArchiveBit));
-        s.m_attributes = attributes;
-        // The calendar fields of the stored time, without a zone conversion.
-        const time_t t = static_cast<time_t>(m.mtime);
-        struct tm tm
-        {
-        };
-        if (gmtime_r(&t, &tm))
-            s.m_timeDate.SetTimeDate(&tm);
-        s.SetSize(static_cast<long>(m.size));
-        entry->m_compressedSize = static_cast<long>(m.size);
-        entry->m_position = m.dataPosition;
-        ++count;
-        if (skipData(m) < 0)
-            break;
-        monitor.VerboseMessage(AL_OP_DIR_ENTRY_READ, "%s", m.name.c_str());
-    }
-    monitor.ArchiveOperation(AL_OP_DIR_READ_END, this, nullptr);
-    return m_status < 0 ? m_status.GetStatusCode() : count;
 }
 
-int ALTarArchive::extractFile(Run &run, ALEntry &entry, const Member &m)
+int ALTarArchive::makeLink(Run &run, ALEntry &entry, const Member &m)
 {
-    ALMonitor &monitor = *run.list.m_monitor;
     ALStorage &out = *entry.m_storage;
-    run.list.m_monitor->ArchiveOperation(AL_OP_EXTRACT_BEGIN, this, &entry);
-    monitor.m_objectStart = m.dataPosition;
-    monitor.m_objectSize = static_cast<long>(m.size);
-    widenBuffer(out);
-    if (out.Create(static_cast<long>(m.size)) < 0)
-        return 0; // an entry error; the data are passed over
-    std::unique_ptr<unsigned char[]> chunk(new unsigned char[kCopyChunk]);
-    pf::u64 left = m.size;
-    while (left > 0) {
-        const unsigned want = static_cast<unsigned>(std::min<pf::u64>(left, kCopyChunk));
-        const unsigned got = m_storage->ReadBuffer(chunk.get(), want);
-        if (got > 0 && out.WriteBuffer(chunk.get(), got) != got)
-            break;
-        left -= got;
-        if (got < want) {
-            if (!takeStorageError())
-                invalidHeader();
-            break;
-        }
+    if (out.GetType() != AL_FILE_OBJECT)
+        return 0;
+    const std::string path = targetPath(out);
+    const std::string destination = alDiskPath(out.m_pathAddPrefix.GetSafeName());
+    if (sameLinkThere(destination, memberPath(out), m_linkName))
+        return 1;
+    if (ALIsSafeMemberName(memberPath(out).c_str()) && !staysInside(destination, path, m_linkName)) {
+        out.m_status.SetError(-1995,
+            "The member \"%s\" was not extracted: its link leads outside the destination folder.",
+            m.name.c_str());
+        return 0;
     }
-    // The file keeps the time of its writing; a mode without the owner's
-    // write bit makes it read-only.
-    const ALTimeDate listed = out.m_timeDate;
-    out.m_timeDate = ALTimeDate();
-    out.Close();
-    out.m_timeDate = listed;
-    if (out.m_status < 0 || m_status < 0)
-        return m_status;
-    if (out.GetType() == AL_FILE_OBJECT && !(m.mode & 0200)) {
-        const std::string path = targetPath(out);
-        struct stat st
-        {
-        };
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            ::chmod(path.c_str(), st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) & 07777);
+    if (checkTarget(run, entry) != Target::Write || ALMakeExtractDirectories(out, 0) != 0)
+        return 0;
+    if ((::unlink(path.c_str()) != 0 && errno != ENOENT)
+        || ::symlink(m_linkName.c_str(), path.c_str()) != 0) {
+        out.m_status.SetError(-1995, ALString(IDS_AL_CREATE_FAILURE), path.c_str(), alReason(errno).c_str());
+        return 0;
     }
-    monitor.m_jobSoFar += static_cast<long>(m.size);
     return 1;
 }
 
 int ALTarArchive::Extract(ALEntryList &list)
 {
-    return extractJob(list, [&](Run &run, MarkedEntries &marked) {
-        int extracted = 0;
-        Member m;
-        while (!run.stopped && !marked.empty() && m_status >= 0 && readMember(m) > 0) {
-            ALEntry *entry = marked.take(m.name);
-            if (!entry) {
-                skipData(m);
-                continue;
-            }
-            ALStorage &out = *entry->m_storage;
-            if (m.directory) {
-                makeDirectory(*entry);
-            } else if (m.type == '2') {
-                out.m_status.SetError(
-                    -1995, "The member \"%s\" was not extracted: it is a symbolic link.", m.name.c_str());
-            } else if (m.type == '1') {
-                qCInfo(lcArchive, "Cannot link %s to %s: linking not supported", m.name.c_str(),
-                    m.linkName.c_str());
-            } else if (m.type == '3' || m.type == '4' || m.type == '6') {
-                qCInfo(lcArchive, "Cannot create special file %s", m.name.c_str());
-            } else {
-                if (m.type != '0' && m.type != 0 && m.type != '7')
-                    qCInfo(lcArchive, "Unknown file type %d for %s", m.type, m.name.c_str());
-                const Target target = checkTarget(run, *entry);
-                if (target == Target::Write) {
-                    extracted += extractFile(run, *entry, m);
-                    if (m_status < 0 || endMember(list, *entry) < 0)
-                        break;
-                }
-            }
-            skipData(m);
-        }
-        return extracted;
-    });
+    const int result = ALReadOnlyArchive::Extract(list);
+    return result < 0 ? result : list.GetMarkedCount();
 }
 
 ALTarArchive *newALTarArchive(const char *name)
 {
-    return new (std::nothrow) ALTarArchive(name);
+    return newReadOnlyArchive<ALTarArchive>(name);
 }
 
 ALTarArchive *newALTarArchiveFromStorage(ALStorage *storage)
 {
-    return storage ? new (std::nothrow) ALTarArchive(*storage) : nullptr;
+    return newReadOnlyArchiveFromStorage<ALTarArchive>(storage);
 }

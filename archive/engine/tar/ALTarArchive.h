@@ -3,14 +3,23 @@
 // ustar, GNU and pax forms. It cannot create or change one.
 //
 // One header reader serves listing and extraction, so a member is listed
-// and extracted under the same name: the pax "path" record, else a GNU long
-// name, else the ustar prefix and name, else the name. Long-name and pax
-// records belong to the member after them and are no entries of their own.
-// Members are chosen by their exact name; their bytes are written as they
-// lie in the archive. Directory members make folders; symbolic links are
-// never created (an entry error), hard links, devices and FIFOs make
-// nothing. Every header's checksum is verified: a damaged header or an
-// archive that ends inside a member ends the job with -1980.
+// and extracted under the same whole name: the pax "path" record, else a
+// GNU long name, else the ustar prefix and name, else the name. Long-name
+// and pax records belong to the member after them and are no entries of
+// their own. Members are chosen by their exact name; their bytes are written
+// as they lie in the archive (a text file on Linux ends its lines with a
+// line feed, so text members need no conversion either).
+//
+// Checksums: the listing takes every header as it is; the extraction
+// verifies each one and passes a damaged block over, one block at a time,
+// with the notice "Skipping to next file header..." after a good header.
+// An archive that ends inside a member or header ends the job with -1980.
+//
+// Kinds: directory members make folders; symbolic links are made when
+// their target stays inside the destination (else an entry error); hard
+// links, devices and FIFOs make nothing but a notice; every other type is
+// a regular file, after the notice "Unknown file type %d for %s". Notices go
+// to the archive's logging category, not to the user.
 //
 // Memory: one 512-byte block, a 64 KB copy buffer and long-name or pax
 // records of at most 1 MB each, whatever the archive's size.
@@ -29,36 +38,28 @@ public:
     explicit ALTarArchive(const char *name);
     ~ALTarArchive() override;
 
-    // One entry per member; the count, or the negative status.
-    int ReadDirectory(ALEntryList &list) override;
     // Extracts the marked entries below their destination; the number of
-    // members extracted, or the negative status.
+    // marked entries, or the negative status (an entry error among them).
     int Extract(ALEntryList &list) override;
 
-    // One member as the header reader sees it.
-    struct Member
-    {
-        std::string name;
-        std::string linkName;
-        char type = '0';
-        pf::u64 size = 0; // bytes of data that follow the header
-        pf::i64 mtime = 0;
-        unsigned mode = 0;
-        long dataPosition = 0;
-        bool directory = false;
-    };
-
 protected:
-    // The next member: 1, 0 at the end of the archive, or the negative
-    // status (also in m_status).
-    int readMember(Member &member);
-    // Passes over the member's data and its padding; 0 or the status.
-    int skipData(const Member &member);
+    int openMembers() override;
+    int readHeader(Member &member) override;
+    int damagedArchive() override;
+    bool canExtract(const Member &member, ALStorage &out) override;
+    int extractOther(Run &run, ALEntry &entry, const Member &member) override;
 
 private:
-    int invalidHeader();
     int readRecord(pf::u64 size, std::string &bytes);
-    int extractFile(Run &run, ALEntry &entry, const Member &member);
+    void readPax(const std::string &bytes);
+    void clearRecords();
+    int makeLink(Run &run, ALEntry &entry, const Member &member);
+
+    // The type flag and link name of the member readHeader handed out last.
+    char m_type = '0';
+    std::string m_linkName;
+    // The last header read was sound (a damaged block after it is told).
+    bool m_afterGoodHeader = true;
 
     // Long names and pax records waiting for the member they describe.
     std::string m_longName;

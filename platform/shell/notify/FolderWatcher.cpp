@@ -175,7 +175,10 @@ void FolderWatcher::run()
         const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
         if (n <= 0)
             continue;
-        handle(buffer, n, 20);
+        // The two halves of a rename are queued by one system call, but a
+        // read can fall between them; on a loaded machine the second half
+        // has been seen to take longer than 20 ms.
+        handle(buffer, n, 250);
     }
 }
 

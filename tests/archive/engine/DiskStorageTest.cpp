@@ -119,11 +119,17 @@ TEST(ALFile, Errors_ExactStatusAndText)
             .arg(QFile::decodeName(missing)));
     EXPECT_EQ(f.Open(), -1995); // sticky
 
-    const std::string longName = "/" + std::string(300, 'a');
+    // A name of 300 characters is fine; the file system's 4096 is not.
+    const std::string deep = std::string(path(dir, "deep").constData()) + "/" + std::string(200, 'd') + "/"
+        + std::string(99, 'f');
+    ALFile longPath(deep.c_str());
+    EXPECT_EQ(longPath.Create(), 0) << longPath.m_status.GetStatusDetail();
+    longPath.Close();
+    EXPECT_TRUE(QFile::exists(QFile::decodeName(deep.c_str())));
+    const std::string longName = "/" + std::string(200, 'a') + "/" + std::string(4000, 'a');
     ALFile tooLong(longName.c_str());
     EXPECT_EQ(tooLong.Create(), -1995);
-    EXPECT_THAT(tooLong.m_status.GetStatusDetail(),
-        ::testing::HasSubstr("total path length is equal 301 characters"));
+    EXPECT_THAT(tooLong.m_status.GetStatusDetail(), ::testing::StartsWith("For the file: /aaaa"));
 
     ALFile deleting(path(dir, "gone.txt").constData());
     EXPECT_EQ(deleting.Delete(), -1996);

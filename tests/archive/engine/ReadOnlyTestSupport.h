@@ -16,6 +16,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cstdio>
@@ -187,6 +188,36 @@ public:
             return 0;
         return 1;
     }
+};
+
+// The archive engine's notices (its logging category) while it lives.
+class NoticeLog
+{
+public:
+    NoticeLog()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("vr.archive.info=true"));
+        s_current = this;
+        m_previous = qInstallMessageHandler(&NoticeLog::handle);
+    }
+    ~NoticeLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    NoticeLog(const NoticeLog &) = delete;
+    NoticeLog &operator=(const NoticeLog &) = delete;
+
+    QStringList lines;
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_current && context.category && qstrcmp(context.category, "vr.archive") == 0)
+            s_current->lines << message;
+    }
+    static inline NoticeLog *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
 };
 
 } // namespace rotest

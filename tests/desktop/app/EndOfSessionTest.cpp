@@ -63,6 +63,7 @@ TEST_P(EndOfSession, SignalEndsTheProgramWithoutLeavingAWorkingCopy)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[Velunor_Desktop]\nDesktop_File=" + file.toUtf8() + "\n");
     }
+    childProgramAsksNothing();
     QProcess program;
     program.setProgram(QStringLiteral(VR_DESKTOP_PROGRAM));
     program.setArguments({ QStringLiteral("-i"), ini });

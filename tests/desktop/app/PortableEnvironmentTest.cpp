@@ -260,6 +260,10 @@ TEST_F(PortableEnvironment, PortableRunOfTheProgram_LeavesNothingBehind)
             pf::Profile::program().deleteEntry(QStringLiteral("Recent File List"), QStringLiteral("File1"));
             return true;
         };
+        // The libraries the build makes go with the program onto the stick.
+        for (const QString &library : QDir(vrtest::binDir()).entryList({ QStringLiteral("libVr*.so") }))
+            ASSERT_TRUE(QFile::link(
+                vrtest::binDir() + QLatin1Char('/') + library, m_folder + QLatin1Char('/') + library));
         auto doc = std::make_unique<TestDocument>();
         CDesktopApp app({ QStringLiteral("-m") }, std::move(doc), std::move(environment));
         ASSERT_TRUE(app.InitInstance());

@@ -43,14 +43,24 @@ TEST(CaptionStatic, LongDescriptionWrapsAndTheBlockMovesUp)
     caption.resize(300, 58);
     caption.SetText(QStringLiteral("Title\nShort."));
     EXPECT_EQ(caption.titleRect().top(), 3) << "a block that fits starts 3 pixels down";
-    caption.SetText(
-        QStringLiteral("Title\n") + QStringLiteral("A long description that wraps. ").repeated(8));
+    const QString longText
+        = QStringLiteral("Title\n") + QStringLiteral("A long description that wraps. ").repeated(8);
+    caption.SetText(longText);
     EXPECT_LT(caption.titleRect().top(), 3);
     EXPECT_GT(caption.descriptionRect().height(), 3 * caption.fontMetrics().height());
     // The block is centred: as much sticks out above as below.
     const int above = -caption.titleRect().top();
     const int below = caption.descriptionRect().bottom() - caption.height();
     EXPECT_LE(std::abs(above - below), 2);
+    // A layout that asks gets room for the whole block.
+    const int needed = caption.heightForWidth(caption.width());
+    caption.resize(caption.width(), needed);
+    caption.SetText(longText); // a hidden widget gets no resize event
+    EXPECT_EQ(caption.titleRect().top(), 3);
+    EXPECT_LE(caption.descriptionRect().bottom(), needed);
+    caption.SetText(QStringLiteral("Title\nShort."));
+    EXPECT_EQ(caption.heightForWidth(300), 58) << "a short text keeps the usual height";
+    caption.resize(300, 58);
 
     // A bitmap on the right narrows the text; one that does not load leaves the whole width.
     caption.SetBitmap(724, true);

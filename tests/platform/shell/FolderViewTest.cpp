@@ -389,8 +389,9 @@ TEST_F(FolderViewFixture, DestroyedWindow_StopsWatchingAtOnce)
     };
     vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "x");
     auto view = open(tmp.path());
+    // The watcher names its thread once it runs, which may be after open().
+    ASSERT_TRUE(waitUntil([&] { return threads() >= 1; }));
     const int watching = threads();
-    ASSERT_GE(watching, 1);
     ASSERT_EQ(view->DestroyViewWindow(), S_OK);
     // Ours is gone when the call returns; a watcher an earlier test let go
     // may be ending at the same time, so the count may drop further.

@@ -27,13 +27,24 @@ QString longFileName()
     return QString(120, QLatin1Char('n')) + QStringLiteral(".bin");
 }
 
-Tree sampleTree(bool longNames, bool longFileNames)
+// A path of exactly 300 characters, more than the ustar fields can hold.
+QString hugePath()
+{
+    QString path = QStringLiteral("huge");
+    while (path.size() < 300 - 40)
+        path += QLatin1Char('/') + QString(30, QLatin1Char('h'));
+    return path + QLatin1Char('/') + QString(300 - path.size() - 5, QLatin1Char('z'))
+        + QStringLiteral(".txt");
+}
+
+Tree sampleTree(bool longNames, bool longFileNames, bool huge)
 {
     Tree t {
         { QStringLiteral("a.txt"), "line one\nline two\n" },
         { QStringLiteral("docs/"), {} },
         { QStringLiteral("docs/readme.txt"), wordyText(5000, 1) },
         { QStringLiteral("docs/a.txt"), "another a\n" },
+        { QStringLiteral("empty/"), {} },
         { QStringLiteral("tool.exe"), pseudoRandom(70000, 3) },
         { QStringLiteral("empty.txt"), {} },
         { QStringLiteral("caf\u00e9.txt"), "a name in UTF-8\n" },
@@ -42,6 +53,8 @@ Tree sampleTree(bool longNames, bool longFileNames)
         t[longPath()] = wordyText(700, 9);
     if (longFileNames)
         t[longFileName()] = pseudoRandom(1500, 4);
+    if (huge)
+        t[hugePath()] = "three hundred\n";
     return t;
 }
 
@@ -95,6 +108,7 @@ struct TarFormat
     const char *name;
     bool longNames; // paths beyond 100 characters
     bool longFileNames; // file names beyond 100 characters
+    bool hugePath; // a path of 300 characters
 };
 
 class TarFormats : public ::testing::TestWithParam<TarFormat>
@@ -102,20 +116,21 @@ class TarFormats : public ::testing::TestWithParam<TarFormat>
 protected:
     void SetUp() override
     {
-        tree = sampleTree(GetParam().longNames, GetParam().longFileNames);
+        tree = sampleTree(GetParam().longNames, GetParam().longFileNames, GetParam().hugePath);
         src = tmp.file(QStringLiteral("src"));
         writeTree(src, tree);
+        // Links to a file and to a folder inside the tree.
+        ASSERT_EQ(shellIn(src, QStringLiteral("ln -s docs/a.txt link.txt && ln -s docs docslink")).code, 0);
         // Every member with one known time.
         ASSERT_EQ(
             shellIn(src, QStringLiteral("find . -exec touch -h -d '2021-03-04 05:06:07 UTC' {} +")).code, 0);
         archive = tmp.file(QStringLiteral("sample.tar"));
-        QStringList members;
-        for (const auto &[name, bytes] : tree)
-            if (!name.contains(QLatin1Char('/'))
-                || (name.count(QLatin1Char('/')) == 1 && name.endsWith(QLatin1Char('/'))))
-                members << QLatin1Char('\'') + name + QLatin1Char('\'');
-        if (GetParam().longNames)
-            members << QStringLiteral("deep");
+        QStringList members { QStringLiteral("link.txt"), QStringLiteral("docslink") };
+        for (const auto &[name, bytes] : tree) {
+            const QString top = QLatin1Char('\'') + name.section(QLatin1Char('/'), 0, 0) + QLatin1Char('\'');
+            if (!members.contains(top))
+                members << top;
+        }
         const ToolRun made = shellIn(src,
             QStringLiteral("tar --format=%1 -cf '%2' %3")
                 .arg(QString::fromLatin1(GetParam().name), archive, members.join(QLatin1Char(' '))));
@@ -136,8 +151,10 @@ protected:
                 continue;
             const QByteArray when = f[3] + ' ' + f[4];
             const QByteArray line1 = line.simplified();
-            out.emplace_back(line1.mid(line1.indexOf(when) + when.size() + 1).toStdString(), f[2].toLong(),
-                when.toStdString());
+            QByteArray name = line1.mid(line1.indexOf(when) + when.size() + 1);
+            if (line1.startsWith('l'))
+                name.truncate(name.indexOf(" -> "));
+            out.emplace_back(name.toStdString(), f[2].toLong(), when.toStdString());
         }
         return out;
     }
@@ -175,15 +192,40 @@ TEST_P(TarFormats, ExtractsEveryFileByteForByte)
     ALEntryList list;
     ASSERT_GT(tar.ReadDirectory(list), 0);
     const QString out = tmp.file(QStringLiteral("out"));
-    const int files = static_cast<int>(filesOf(tree).size());
-    EXPECT_EQ(extractInto(tar, list, out), files) << tar.m_status.GetStatusDetail();
-    EXPECT_EQ(readTree(out), filesOf(tree));
+    // The result counts every marked member, folders and links too.
+    EXPECT_EQ(extractInto(tar, list, out), list.GetMarkedCount()) << tar.m_status.GetStatusDetail();
+    EXPECT_EQ(readTree(out), readTree(src));
     EXPECT_TRUE(QFileInfo(out + QStringLiteral("/docs")).isDir());
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/empty")).isDir());
+    EXPECT_EQ(
+        QFileInfo(out + QStringLiteral("/link.txt")).symLinkTarget(), out + QStringLiteral("/docs/a.txt"));
+}
+
+TEST_P(TarFormats, ExtractsWhatTarExtracts)
+{
+    ALTarArchive tar(archive.toUtf8().constData());
+    ALEntryList list;
+    ASSERT_GT(tar.ReadDirectory(list), 0);
+    const QString ours = tmp.file(QStringLiteral("ours"));
+    ASSERT_EQ(extractInto(tar, list, ours), list.GetMarkedCount()) << tar.m_status.GetStatusDetail();
+    const QString theirs = tmp.file(QStringLiteral("theirs"));
+    QDir().mkpath(theirs);
+    ASSERT_EQ(
+        run(QStringLiteral("tar"), { QStringLiteral("-xf"), archive, QStringLiteral("-C"), theirs }).code, 0);
+    if (GetParam().hugePath) {
+        EXPECT_TRUE(QFileInfo(ours + QLatin1Char('/') + hugePath()).isFile());
+    }
+    const ToolRun diff = run(QStringLiteral("diff"), { QStringLiteral("-r"), ours, theirs });
+    EXPECT_EQ(diff.code, 0) << diff.out.toStdString() << diff.err.toStdString();
+    // The same again with links compared as links.
+    const ToolRun links = run(
+        QStringLiteral("diff"), { QStringLiteral("-r"), QStringLiteral("--no-dereference"), ours, theirs });
+    EXPECT_EQ(links.code, 0) << links.out.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(GnuTar, TarFormats,
-    ::testing::Values(TarFormat { "v7", false, false }, TarFormat { "ustar", true, false },
-        TarFormat { "gnu", true, true }, TarFormat { "pax", true, true }),
+    ::testing::Values(TarFormat { "v7", false, false, false }, TarFormat { "ustar", true, false, false },
+        TarFormat { "gnu", true, true, true }, TarFormat { "pax", true, true, true }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TarArchive, ChoosesMembersByTheirExactName)
@@ -243,6 +285,156 @@ TEST(TarArchive, HostileNamesAndLinksAreEntryErrors)
     EXPECT_EQ(refused, 5);
 }
 
+TEST(TarArchive, ADamagedHeaderIsListedAndPassedOverWhileExtracting)
+{
+    vrtest::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("checksum.tar"));
+    QByteArray second = tarMember("second.txt", "2\n");
+    second[148] = '7'; // the checksum no longer matches
+    vrtest::writeFileBytes(
+        path, tarMember("first.txt", "1\n") + second + tarMember("third.txt", "3\n") + tarEnd());
+    ALTarArchive tar(path.toUtf8().constData());
+    ALEntryList list;
+    // The listing takes every header as it stands.
+    ASSERT_EQ(tar.ReadDirectory(list), 3);
+    EXPECT_EQ(names(list), (std::vector<std::string> { "first.txt", "second.txt", "third.txt" }));
+    const QString out = tmp.file(QStringLiteral("out"));
+    NoticeLog log;
+    EXPECT_EQ(extractInto(tar, list, out), -1980);
+    EXPECT_EQ(log.lines, QStringList { QStringLiteral("Skipping to next file header...") });
+    EXPECT_EQ(readTree(out),
+        (Tree { { QStringLiteral("first.txt"), "1\n" }, { QStringLiteral("third.txt"), "3\n" } }));
+    // The member that was never met again says why.
+    EXPECT_EQ(std::string(tar.m_status.GetStatusDetail()),
+        "second.txt: Error in File " + path.toStdString() + " : Invalid header!");
+    // A member after the damage is found on its own.
+    ALTarArchive fresh(path.toUtf8().constData());
+    ALEntryList other;
+    ASSERT_EQ(fresh.ReadDirectory(other), 3);
+    const QString again = tmp.file(QStringLiteral("again"));
+    EXPECT_EQ(extractInto(fresh, other, again, { "third.txt" }), 1);
+    EXPECT_EQ(readTree(again), (Tree { { QStringLiteral("third.txt"), "3\n" } }));
+}
+
+struct TypeCase
+{
+    const char *name;
+    char type;
+    QByteArray data;
+    QString notice; // what the extraction tells
+    bool file; // a regular file with the data is made
+};
+
+class TarTypes : public ::testing::TestWithParam<TypeCase>
+{
+};
+
+TEST_P(TarTypes, MakeWhatTheTypeAllowsWithTheirNotice)
+{
+    const TypeCase &c = GetParam();
+    vrtest::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("types.tar"));
+    vrtest::writeFileBytes(path,
+        tarMember("member", c.data, c.type, c.type == '1' ? "target" : "") + tarMember("next.txt", "n\n")
+            + tarEnd());
+    ALTarArchive tar(path.toUtf8().constData());
+    ALEntryList list;
+    ASSERT_EQ(tar.ReadDirectory(list), 2);
+    // Members of the kinds without data have none, whatever their size field says.
+    EXPECT_EQ(names(list), (std::vector<std::string> { "member", "next.txt" }));
+    const QString out = tmp.file(QStringLiteral("out"));
+    NoticeLog log;
+    EXPECT_EQ(extractInto(tar, list, out), 2) << tar.m_status.GetStatusDetail();
+    EXPECT_EQ(log.lines, c.notice.isEmpty() ? QStringList() : QStringList { c.notice });
+    Tree expected { { QStringLiteral("next.txt"), "n\n" } };
+    if (c.file)
+        expected[QStringLiteral("member")] = c.data;
+    EXPECT_EQ(readTree(out), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TarTypes,
+    ::testing::Values(TypeCase { "Regular", '0', "data\n", {}, true },
+        TypeCase { "OldRegular", '\0', "data\n", {}, true },
+        TypeCase { "Contiguous", '7', "data\n", QStringLiteral("Unknown file type 55 for member"), true },
+        TypeCase { "Unknown", 'Z', "data\n", QStringLiteral("Unknown file type 90 for member"), true },
+        TypeCase { "HardLink", '1', {},
+            QStringLiteral("Cannot link member to target: linking not supported by DOS"), false },
+        TypeCase { "CharacterDevice", '3', {}, QStringLiteral("Cannot create special file member"), false },
+        TypeCase { "BlockDevice", '4', {}, QStringLiteral("Cannot create special file member"), false },
+        TypeCase { "Fifo", '6', {}, QStringLiteral("Cannot create special file member"), false }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct LinkCase
+{
+    const char *name;
+    QByteArray member;
+    QByteArray target;
+    bool made;
+};
+
+class TarLinks : public ::testing::TestWithParam<LinkCase>
+{
+};
+
+TEST_P(TarLinks, AreMadeOnlyWhenTheyStayInside)
+{
+    const LinkCase &c = GetParam();
+    vrtest::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("links.tar"));
+    // "top" points at the destination itself, so ".." behind it leads out.
+    vrtest::writeFileBytes(path,
+        tarMember("docs/", {}, '5') + tarMember("docs/a.txt", "a\n") + tarMember("top", {}, '2', ".")
+            + tarMember(c.member, {}, '2', c.target) + tarEnd());
+    ALTarArchive tar(path.toUtf8().constData());
+    ALEntryList list;
+    ASSERT_EQ(tar.ReadDirectory(list), 4);
+    const QString out = tmp.file(QStringLiteral("box/out"));
+    const int result = extractInto(tar, list, out);
+    const QFileInfo link(out + QLatin1Char('/') + QString::fromUtf8(c.member));
+    EXPECT_EQ(link.isSymLink(), c.made);
+    if (c.made) {
+        EXPECT_EQ(result, 4) << tar.m_status.GetStatusDetail();
+        EXPECT_EQ(QFile::symLinkTarget(link.filePath()).isEmpty(), false);
+    } else {
+        EXPECT_EQ(result, -1995);
+        EXPECT_EQ(std::string(tar.m_status.GetStatusDetail()),
+            std::string(c.member.constData()) + ": The member \"" + c.member.constData()
+                + "\" was not extracted: its link leads outside the destination folder.");
+    }
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/top")).isSymLink());
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, TarLinks,
+    ::testing::Values(LinkCase { "ToAFile", "link.txt", "docs/a.txt", true },
+        LinkCase { "UpAndBackDown", "docs/up.txt", "../docs/a.txt", true },
+        LinkCase { "Dangling", "later", "not/yet/there", true },
+        LinkCase { "Absolute", "abs", "/etc/passwd", false },
+        LinkCase { "OutOfTheFolder", "docs/out", "../../outside", false },
+        LinkCase { "ThroughALinkToTheTop", "docs/via", "../top/..", false }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TarArchive, ExtractingAgainKeepsTheLinksItMade)
+{
+    vrtest::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("again.tar"));
+    vrtest::writeFileBytes(path,
+        tarMember("docs/a.txt", "a\n") + tarMember("docs/link.txt", {}, '2', "a.txt")
+            + tarMember("top.txt", {}, '2', "docs/a.txt") + tarEnd());
+    const QString out = tmp.file(QStringLiteral("out"));
+    for (int round = 0; round < 2; ++round) {
+        AnswerMonitor monitor;
+        monitor.answers = { 2 };
+        ALTarArchive tar(path.toUtf8().constData());
+        ALEntryList list(&monitor);
+        ASSERT_EQ(tar.ReadDirectory(list), 3);
+        EXPECT_EQ(extractInto(tar, list, out), 3) << round << ": " << tar.m_status.GetStatusDetail();
+        EXPECT_EQ(
+            QFile::symLinkTarget(out + QStringLiteral("/top.txt")), out + QStringLiteral("/docs/a.txt"));
+        EXPECT_EQ(QFile::symLinkTarget(out + QStringLiteral("/docs/link.txt")),
+            out + QStringLiteral("/docs/a.txt"));
+    }
+}
+
 TEST(TarArchive, ExistingFilesFollowTheAnswers)
 {
     vrtest::TempDir tmp;
@@ -275,7 +467,8 @@ TEST(TarArchive, ExistingFilesFollowTheAnswers)
         ALTarArchive tar(path.toUtf8().constData());
         ALEntryList list(&monitor);
         ASSERT_EQ(tar.ReadDirectory(list), 3);
-        extractInto(tar, list, out);
+        // Kept and passed-over members count too: the result is the marked count.
+        EXPECT_EQ(extractInto(tar, list, out), 3);
         EXPECT_EQ(static_cast<int>(monitor.asked.size()), c.questions);
         EXPECT_EQ(vrtest::fileBytes(out + QStringLiteral("/one.txt")), c.one);
         EXPECT_EQ(vrtest::fileBytes(out + QStringLiteral("/two.txt")), c.two);
@@ -375,7 +568,7 @@ QByteArray hugeLongName()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Cases, TarDamage,
-    ::testing::Values(Damage { "BadChecksum", badChecksum(), 1, -1980, 1 },
+    ::testing::Values(Damage { "BadChecksum", badChecksum(), 2, 2, -1980 },
         Damage { "EndsInsideAMember", truncatedData(), 2, -1980, -1980 },
         Damage { "HalfAHeader", tarMember("first.txt", "1\n") + QByteArray(300, 'h'), 1, -1980, 1 },
         Damage { "HugeLongName", hugeLongName(), 0, -1980, 0 },

@@ -1,0 +1,3 @@
+#include "axhelper/AxLogging.h"
+
+Q_LOGGING_CATEGORY(lcAxHelper, "vr.axhelper")

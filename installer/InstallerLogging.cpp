@@ -1,0 +1,3 @@
+#include "installer/InstallerLogging.h"
+
+Q_LOGGING_CATEGORY(lcInstaller, "vr.installer")

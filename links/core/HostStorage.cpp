@@ -1,0 +1,285 @@
+#include "links/core/HostStorage.h"
+
+#include "desktop/browser/IHostBrowser.h"
+#include "desktop/content/ZR_LinkLibraryHost.h"
+#include "desktop/file/ChecksumStreamFile.h"
+#include "desktop/file/OXCompressedFile.h"
+#include "links/core/IconFiles.h"
+#include "links/core/LinkFileHeader.h"
+#include "links/core/LinkModule.h"
+#include "links/core/LinkText.h"
+#include "links/core/LinkUtilities.h"
+#include "links/core/LinksLogging.h"
+#include "links/core/NodeData.h"
+#include "links/core/TreeProgress.h"
+#include "platform/com/ComPtr.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/MemFile.h"
+#include "platform/storage/StorageTypes.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr int bufferSize = 4096;
+
+void showError(int textId)
+{
+    ShowErrorMessage(nullptr, -1, LoadResString(textId), textId);
+}
+
+// Hides the dialog before a message owned by its parent, as the load does.
+void hideProgress(ITreeProgress *progress)
+{
+    if (progress)
+        progress->SetVisible(false);
+}
+
+} // namespace
+
+pf::ComPtr<ILinkLibraryHost> GetLinkLibraryHost(IHostBrowser *host)
+{
+    if (!host)
+        return {};
+    void *out = nullptr;
+    if (host->QueryService(IID_ILinkLibraryHost, &out) != pf::S_OK || !out)
+        return {};
+    return pf::ComPtr<ILinkLibraryHost>::adopt(static_cast<ILinkLibraryHost *>(out));
+}
+
+bool LoadTreeFromHostStorage(IHostBrowser *host)
+{
+    LinkModule *module = LinkModule::current();
+    NodeData *root = module ? module->root() : nullptr;
+    pf::ComPtr<ILinkLibraryHost> linkHost = GetLinkLibraryHost(host);
+    if (!module || !root || !linkHost) {
+        showError(33152);
+        if (module)
+            module->saveRefused = true;
+        return false;
+    }
+    root->RemoveAllChildren(true);
+
+    pf::IStream *raw = nullptr;
+    const pf::HResult opened = linkHost->OpenDataStream(0, &raw);
+    // No stream yet: an empty tree, which may be saved.
+    if (opened == pf::S_FALSE || opened == pf::STG_E_FILENOTFOUND || (opened == pf::S_OK && !raw)) {
+        module->saveRefused = false;
+        return true;
+    }
+    if (pf::failed(opened)) {
+        showError(33152);
+        module->saveRefused = true;
+        return false;
+    }
+
+    ITreeProgress *progress = module->progress;
+    bool converted = false;
+    bool refused = false;
+    try {
+        CChecksumStreamFile stream(raw);
+        stream.ClearChecksum();
+        COXCompressedFile coder;
+        coder.Attach(&stream, COXCompressedFile::modeRead);
+        pf::Archive ar(&coder, pf::Archive::load, bufferSize);
+        CLinkFileHeader header;
+        header.Serialize(ar);
+        if (header.m_version == 2 && header.m_flags == 0) {
+            if (progress && progress->GetMode() == ITreeProgress::streamPosition) {
+                progress->SetOperationText(LoadResString(33060));
+                progress->SetActionText(LoadResString(33059));
+                progress->SetRange(0, qint64(stream.GetLength()));
+            }
+            root->RemoveAllChildren(true);
+            int tooDeep = 0;
+            root->SerializeTree(ar, true, nullptr, progress, 0, &tooDeep, true, true);
+            if (tooDeep)
+                ShowTooDeepMessage(36107);
+        } else if (header.m_version == 1 && header.m_flags == 0) {
+            converted = ConvertFlatRecordStream(ar, progress);
+            if (!converted) {
+                hideProgress(progress);
+                showError(33146);
+                refused = true;
+            }
+        } else {
+            hideProgress(progress);
+            showError(33140);
+            refused = true;
+        }
+        ar.Close();
+        coder.Close();
+    } catch (const pf::Exception &e) {
+        // What was read stays; the stream is not written over it.
+        ShowErrorMessage(nullptr, -1, e.message());
+        module->saveRefused = true;
+        return false;
+    }
+    module->saveRefused = refused;
+    if (converted)
+        RequestHostSave(host);
+    return true;
+}
+
+bool SaveTreeToHostStorage(ILinkLibraryHost *storageHost, IHostBrowser *host)
+{
+    LinkModule *module = LinkModule::current();
+    pf::ComPtr<ILinkLibraryHost> linkHost
+        = storageHost ? pf::ComPtr<ILinkLibraryHost>(storageHost) : GetLinkLibraryHost(host);
+    NodeData *root = module ? module->root() : nullptr;
+    if (!module || !root || !linkHost) {
+        showError(33151);
+        return false;
+    }
+    if (module->saveRefused) {
+        qCWarning(lcLinks) << "the links data was not read; it is not written over";
+        return false;
+    }
+
+    CLinkFileHeader header;
+    if (const pf::u32 error = header.SetDescription(33090)) {
+        ShowErrorMessage(nullptr, error);
+        return false;
+    }
+    header.setNodeCount(pf::u32(root->CountItems(
+        true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true)));
+
+    // The whole stream is made first, so a failure leaves the stored one.
+    QByteArray bytes;
+    try {
+        pf::MemFile memory;
+        COXCompressedFile coder;
+        coder.Attach(&memory, COXCompressedFile::modeWrite);
+        pf::Archive ar(&coder, pf::Archive::store, bufferSize);
+        header.Serialize(ar);
+        root->SerializeTree(ar, true, nullptr, nullptr, 0, nullptr, false, true);
+        ar.Close();
+        coder.Close();
+        bytes = memory.Detach();
+    } catch (const pf::Exception &e) {
+        ShowErrorMessage(nullptr, -1, e.message());
+        return false;
+    }
+
+    pf::IStream *raw = nullptr;
+    if (linkHost->OpenDataStream(1, &raw) != pf::S_OK || !raw) {
+        showError(33151);
+        return false;
+    }
+    auto stream = pf::ComPtr<pf::IStream>::adopt(raw);
+    pf::u32 written = 0;
+    const pf::HResult hr = stream->Write(bytes.constData(), pf::u32(bytes.size()), &written);
+    if (pf::failed(hr) || written != pf::u32(bytes.size())) {
+        ShowErrorMessage(nullptr, pf::u32(hr), LoadResString(33151), 33151);
+        return false;
+    }
+    stream->Commit(0);
+    module->g_bTreeDirty = false;
+    return true;
+}
+
+bool RequestHostSave(IHostBrowser *host)
+{
+    pf::ComPtr<ILinkLibraryHost> linkHost = GetLinkLibraryHost(host);
+    LinkModule *module = LinkModule::current();
+    if (!linkHost || !module) {
+        showError(33151);
+        return false;
+    }
+    linkHost->ReleaseStorage();
+    module->g_bTreeDirty = true;
+    return true;
+}
+
+bool LoadTreeWithProgress(int reserved1, bool withDialog, QWidget *parentWindow, int reserved2)
+{
+    Q_UNUSED(reserved1);
+    Q_UNUSED(reserved2);
+    Q_UNUSED(parentWindow);
+    LinkModule *module = LinkModule::current();
+    IHostBrowser *host = module ? module->g_pHostBrowser : nullptr;
+    if (withDialog) {
+        // Deferred: the progress dialog of tree operations (links views) runs
+        // the load on LoadTreeThread behind "VrLink::ProgressDlgCreated";
+        // until then the load runs here without the dialog.
+        qCInfo(lcLinks) << "the tree loads without its progress dialog";
+    }
+    return LoadTreeFromHostStorage(host);
+}
+
+bool EnsureTreeLoaded()
+{
+    LinkModule *module = LinkModule::current();
+    if (!module)
+        return false;
+    if (module->g_bTreeLoaded)
+        return true;
+    const bool loaded = LoadTreeWithProgress(0, false, nullptr, 1);
+    // A failed load is not repeated until the host attaches again.
+    module->g_bTreeLoaded = true;
+    if (!loaded)
+        return false;
+    ExtractIconFiles(module->g_pHostBrowser);
+    return true;
+}
+
+bool ConvertFlatRecordStream(pf::Archive &ar, ITreeProgress *progress)
+{
+    LinkModule *module = LinkModule::current();
+    NodeData *root = module ? module->root() : nullptr;
+    if (!root)
+        return false;
+    hideProgress(progress);
+    ShowLinkMessage(nullptr, 33139, LoadResString(33139), pf::ui::MB_OK | pf::ui::MB_ICONINFORMATION);
+    NodeRecordList records;
+    try {
+        ReadNodeRecordList(ar, records);
+    } catch (const pf::Exception &e) {
+        ShowErrorMessage(nullptr, -1, e.message());
+        return false;
+    }
+    if (progress) {
+        progress->SetVisible(true);
+        progress->SetRange(0, qint64(records.size()));
+        progress->SetOperationText(LoadResString(33021));
+        progress->EnableCancel(false);
+        progress->SetMode(ITreeProgress::countedConversion);
+    }
+    return root->CreateNodesFromList(records, nullptr, progress);
+}
+
+void PurgeUnusedIcons(QWidget *ownerWindow)
+{
+    LinkModule *module = LinkModule::current();
+    NodeData *root = module ? module->root() : nullptr;
+    if (!root)
+        return;
+    if (ownerWindow
+        && ShowLinkMessage(ownerWindow, 33013, LoadResString(33013),
+               pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION | pf::ui::MB_SYSTEMMODAL)
+            != pf::ui::IDYES)
+        return;
+    IconKeyMap used(17);
+    try {
+        pf::MemFile memory;
+        pf::Archive ar(&memory, pf::Archive::store, bufferSize);
+        root->SerializeTree(ar, true, &used, nullptr, 0, nullptr, false, true, NodeData::PasswordForm::omit);
+        ar.Close();
+    } catch (const pf::Exception &e) {
+        // Without the full list of used icons nothing may be deleted.
+        ShowErrorMessage(ownerWindow, -1, e.message());
+        return;
+    }
+    const QString folder = GetIconCacheFolder();
+    if (folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({ QStringLiteral("*.ico") }, QDir::Files)) {
+        const QString key = name.left(name.size() - 4);
+        if (!used.contains(key) && !QFile::remove(dir.filePath(name)))
+            qCWarning(lcLinks) << "cannot delete the unused icon" << name;
+    }
+    ClearIconStorage(module->g_pHostBrowser);
+    StoreIconFiles(module->g_pHostBrowser, folder);
+}
