@@ -1312,6 +1312,56 @@ TEST_F(FolderDrops, ArchiveItemsDroppedWithTheRightButtonOnASubfolderAskFirst)
     EXPECT_EQ(lastExtract(), QStringLiteral("/x/a.zip|docs/readme.txt;|docs|%1|1").arg(root));
 }
 
+// The list's drops go with their view: a call queued for later ran after
+// the engine they read was gone (ASan saw the use after free).
+TEST_F(FolderDrops, TheListsDropsDoNotOutliveTheEngine)
+{
+    open();
+    ASSERT_TRUE(view->listDrops());
+    view->Close();
+    view->Release();
+    view = nullptr;
+    engine.reset();
+    // What the view left for the event loop runs after the engine.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// The view may change while a drop runs (a menu or a long transfer runs
+// events): the drop still ends on the folder it was made on, and the drops
+// of the view left go once it has returned.
+TEST_F(FolderDrops, AViewChangedWhileADropAsksEndsTheDropOnItsFolder)
+{
+    mkdir(QStringLiteral("sub"));
+    mkdir(QStringLiteral("other"));
+    open();
+    const QString other = root + QStringLiteral("/other");
+    ui::setPopupTracker([&](const ui::Menu &, u32, int, int, QWidget *) -> u32 {
+        EXPECT_TRUE(view->BrowseToFolder(other, 7));
+        EXPECT_TRUE(loaded(other));
+        return 51063; // C&opy Here
+    });
+    for (const bool onSubfolder : { true, false }) {
+        SCOPED_TRACE(onSubfolder ? "on a subfolder" : "on the background");
+        ASSERT_TRUE(view->BrowseToFolder(root, 7));
+        ASSERT_TRUE(loaded(root));
+        const QString name = onSubfolder ? QStringLiteral("s.txt") : QStringLiteral("b.txt");
+        std::unique_ptr<QMimeData> mime(filesMime({ outsideFile(name) }));
+        Dragging d { list(), mime.get() };
+        d.buttons = Qt::RightButton;
+        const QPoint at = onSubfolder ? rowPoint(QStringLiteral("sub")) : background();
+        d.enter(at);
+        d.move(at);
+        d.drop(at);
+        EXPECT_TRUE(QFileInfo::exists(
+            (onSubfolder ? root + QStringLiteral("/sub/") : root + QLatin1Char('/')) + name));
+        EXPECT_FALSE(QFileInfo::exists(other + QLatin1Char('/') + name));
+        EXPECT_EQ(shown(), other);
+        ASSERT_TRUE(view->listDrops());
+        EXPECT_EQ(dnd::registeredDropTarget(list()), view->listDrops()->target());
+    }
+}
+
 class TreeDrops : public FolderDrops
 {
 protected:
@@ -1637,7 +1687,8 @@ TEST_F(FolderPanel, TheListsViewModeIsThePanelsAndShownByName)
         { std::tuple { "ViewList", 3, "List" }, std::tuple { "ViewSmallIcons", 2, "Small Icons" } }) {
         owner.statuses.clear();
         ASSERT_TRUE(view->InvokeVerb(CFolderPanelView::ListPaneId, QString::fromLatin1(verb)));
-        EXPECT_TRUE(waitUntil([&] { return panel.settings().viewMode == number; })) << verb;
+        const int wanted = number; // a structured binding is not captured by clang 14
+        EXPECT_TRUE(waitUntil([&] { return panel.settings().viewMode == wanted; })) << verb;
         ASSERT_FALSE(owner.statuses.empty()) << verb;
         EXPECT_EQ(owner.statuses.back(), std::make_pair(0x80000, QString::fromLatin1(name)));
     }
@@ -2087,6 +2138,7 @@ TEST_F(FolderPanel, ItemIconsComeByKindFromTheExtensionOrTheArchiveLibrarysIcons
     const IdList text = listOf(root + QStringLiteral("/notes.txt"));
     const IdList zip = listOf(root + QStringLiteral("/pack.zip"));
     const IdList folder = listOf(root);
+    const IdList none = IdList::empty();
     FileInfo own, folderOwn;
     ASSERT_TRUE(icons.fileInfo(zip.data(), shgfi::SYSICONINDEX | shgfi::SMALLICON, &own));
     ASSERT_TRUE(icons.fileInfo(folder.data(), shgfi::SYSICONINDEX | shgfi::SMALLICON, &folderOwn));
@@ -2111,8 +2163,7 @@ TEST_F(FolderPanel, ItemIconsComeByKindFromTheExtensionOrTheArchiveLibrarysIcons
     const Row rows[] = {
         // The extension decides, not what the file holds.
         { "a text file holding a picture", text.data(), false, KindFile, byName(QStringLiteral("x.txt")) },
-        { "a file without a path", IdList::empty().data(), false, KindFile,
-            byName(QStringLiteral("xxx.~~~")) },
+        { "a file without a path", none.data(), false, KindFile, byName(QStringLiteral("xxx.~~~")) },
         { "an archive folder", zip.data(), false, KindArchiveSubfolder,
             icons.cachedImageIndex(archiveLibrary, 4) },
         { "an open archive folder", zip.data(), true, KindArchiveSubfolder,

@@ -356,12 +356,13 @@ TEST(SkinSheetPreview, AChangeOnAPageShowsAtOnceAndPagesPickTheirSample)
 
 TEST(SkinSheetPreview, TheNextSkinTakesThePagesAndThePreview)
 {
+    // Before the sheet: its editor shows this skin until the sheet goes.
+    CZRO_Skin second;
     SheetWithPreview f;
     f.show(3, 0);
     f.editor->ShowPreview(true);
     CDlgSkinSample *preview = f.editor->previewWindow();
     ASSERT_NE(preview, nullptr);
-    CZRO_Skin second;
     second.look().viewCaptions[1][0].backColor = 0x0000FF;
     second.look().sameCaptionForAllViews = 0;
     second.look().listCaptionPainted = 1;

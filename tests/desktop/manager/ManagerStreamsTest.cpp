@@ -142,7 +142,7 @@ TEST_F(ManagerStreams, Reopen_FindsTheSameCabinetTree)
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(dm->cabinet(i)->GetName(), saved->cabinet(i)->GetName());
         EXPECT_EQ(dm->cabinet(i)->objectGuid(), saved->cabinet(i)->objectGuid());
-        EXPECT_EQ(dm->cabinet(i)->content, saved->cabinet(i)->content);
+        EXPECT_EQ(dm->textCabinet(i)->content, saved->textCabinet(i)->content);
         EXPECT_EQ(dm->cabinet(i)->ownIconGuid(), saved->cabinet(i)->ownIconGuid());
     }
     EXPECT_TRUE(dm->GetCabinetManager()->droppedCabinets().isEmpty());
@@ -176,7 +176,7 @@ TEST_F(ManagerStreams, SecondSave_WritesWhatChanged)
 {
     auto dm = saveThree();
     dm->ClearModified(true);
-    dm->cabinet(1)->content = QStringLiteral("changed");
+    dm->textCabinet(1)->content = QStringLiteral("changed");
     dm->cabinet(1)->SetModified();
     dm->filterManager()->SetModified();
     RecordingSink sink;
@@ -280,7 +280,7 @@ TEST_F(ManagerStreams, LegacyFile_ReadsWithoutSumsAndMarksTheManagersForRewritin
         ASSERT_FALSE(file->IsCurrentFormat());
         EXPECT_EQ(streamAll(*dm, file.get(), true, true), 1);
         ASSERT_EQ(dm->cabinetCount(), 2);
-        EXPECT_EQ(dm->cabinet(1)->content, QStringLiteral("content of Older"));
+        EXPECT_EQ(dm->textCabinet(1)->content, QStringLiteral("content of Older"));
         EXPECT_TRUE(dm->cabinet(0)->IsModified(false));
         EXPECT_TRUE(dm->filterManager()->IsModified(false));
         EXPECT_TRUE(dm->iconStore()->IsModified());
@@ -385,7 +385,7 @@ TEST_F(ManagerStreams, FailingCabinetSave_DecidesTheResultAndTheOthersAreSaved)
 {
     auto dm = makeDesktop(2, &m_services);
     dm->makeCabinets({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
-    dm->cabinet(1)->failSave = true;
+    dm->textCabinet(1)->failSave = true;
     RecordingSink sink;
     {
         DesktopFile file(path(), true);

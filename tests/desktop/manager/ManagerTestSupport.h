@@ -77,10 +77,12 @@ public:
     }
     ~TestDesktopManager() override { DestroyManagers(); }
 
-    TextCabinet *cabinet(int index) const
+    CZRO_Cabinet *cabinet(int index) const
     {
-        return static_cast<TextCabinet *>(GetCabinetManager()->GetChildAt(index));
+        return static_cast<CZRO_Cabinet *>(GetCabinetManager()->GetChildAt(index));
     }
+    // One of makeCabinets' cabinets (not the default cabinet: null then).
+    TextCabinet *textCabinet(int index) const { return dynamic_cast<TextCabinet *>(cabinet(index)); }
     int cabinetCount() const { return int(GetCabinetManager()->children().size()); }
     // Replaces the default cabinet by cabinets with these names and texts.
     void makeCabinets(const QStringList &names)

@@ -234,8 +234,9 @@ ComPtr<shell::IContextMenu> menuOf(const QString &folderPath, const QString &nam
 {
     const shell::IdList folderList = shell::listFromPath(QFile::encodeName(folderPath));
     ComPtr<shell::IShellFolder> folder;
-    if (shell::desktopFolder()->BindToObject(
-            folderList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(folder.put()))
+    if (ComPtr<shell::IShellFolder>::adopt(shell::desktopFolder())
+            ->BindToObject(
+                folderList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(folder.put()))
         != S_OK)
         return {};
     ComPtr<shell::IContextMenu> menu;
@@ -339,8 +340,9 @@ TEST(ClipboardVerbs, FolderItemsTakeDroppedFiles)
     installClipboardVerbs(verbPrompts());
     const shell::IdList parentList = shell::listFromPath(QFile::encodeName(dir.path()));
     ComPtr<shell::IShellFolder> parent;
-    ASSERT_EQ(shell::desktopFolder()->BindToObject(
-                  parentList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(parent.put())),
+    ASSERT_EQ(ComPtr<shell::IShellFolder>::adopt(shell::desktopFolder())
+                  ->BindToObject(
+                      parentList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(parent.put())),
         S_OK);
     const shell::IdList item = shell::listFromPath(QFile::encodeName(dst)).last();
     const u8 *l = item.data();
@@ -367,8 +369,9 @@ TEST(ClipboardVerbs, FolderItemsTakeDroppedFiles)
     ASSERT_TRUE(QDir().mkpath(src + QStringLiteral("/inner")));
     const shell::IdList srcList = shell::listFromPath(QFile::encodeName(src));
     ComPtr<shell::IShellFolder> srcFolder;
-    ASSERT_EQ(shell::desktopFolder()->BindToObject(
-                  srcList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(srcFolder.put())),
+    ASSERT_EQ(ComPtr<shell::IShellFolder>::adopt(shell::desktopFolder())
+                  ->BindToObject(
+                      srcList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(srcFolder.put())),
         S_OK);
     const shell::IdList innerItem
         = shell::listFromPath(QFile::encodeName(src + QStringLiteral("/inner"))).last();
