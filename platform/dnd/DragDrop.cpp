@@ -68,6 +68,15 @@ public:
     // A call into the target is on the stack: the target may revoke the
     // widget inside it (a drop's menu or transfer runs events).
     bool inCall() const { return m_calls > 0; }
+    // Revoked inside a call: freed when the last call returns. Not by
+    // deleteLater, which a nested loop that sends deferred deletes (a wait
+    // inside the drop's menu) would run while the call is still on the stack.
+    // Off its widget too, so the widget going meanwhile does not free it.
+    void deleteAfterCalls()
+    {
+        m_orphaned = true;
+        setParent(nullptr);
+    }
     void detach()
     {
         m_repeat.stop();
@@ -88,7 +97,7 @@ protected:
         const ComPtr<IDropTarget> target = m_target;
         ++m_calls;
         const bool handled = handle(target.get(), event);
-        --m_calls;
+        endCall();
         return handled;
     }
 
@@ -181,7 +190,8 @@ private:
         const ComPtr<IDropTarget> target = m_target;
         ++m_calls;
         target->DragOver(m_keys, m_point, &effect);
-        --m_calls;
+        if (endCall())
+            return;
         m_lastEffect = effect;
         feedBack(effect & m_allowed);
         // Qt takes a new answer only at a move: when the rest changed it (a
@@ -213,6 +223,15 @@ private:
     u32 m_answered = 0;
     QPoint m_point;
     int m_calls = 0;
+    bool m_orphaned = false;
+    // True when this adapter was freed (revoked during the call).
+    bool endCall()
+    {
+        if (--m_calls > 0 || !m_orphaned)
+            return false;
+        delete this;
+        return true;
+    }
 };
 
 DropAdapter *adapterOf(QWidget *widget)
@@ -253,7 +272,7 @@ HResult RevokeDragDrop(QWidget *widget)
     widget->setProperty(kAdapterProperty, QVariant());
     a->detach();
     if (a->inCall())
-        a->deleteLater(); // once the call on the stack has returned
+        a->deleteAfterCalls();
     else
         delete a;
     return S_OK;
