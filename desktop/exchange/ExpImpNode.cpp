@@ -233,8 +233,8 @@ bool CExpImpNode::BuildFromObject(CZRO_BaseObject *source)
             CZR_Link *link = section->link();
             const pf::u32 type = link->resolvedKind();
             linkKind = LinkKindOfType(type, link->IsLinkLibraryTarget());
-            path
-                = (linkKind == 1 || linkKind == 10) ? link->targetText() : link->GetDisplayPath(false, false);
+            path = (linkKind == 1 || linkKind == 10) ? link->GetAddressOrPath()
+                                                     : link->GetDisplayPath(false, false);
         }
     }
     name = source->GetName();
