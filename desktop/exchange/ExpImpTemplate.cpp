@@ -1,9 +1,11 @@
 #include "desktop/exchange/ExpImpTemplate.h"
 
+#include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/exchange/ExchangeLogging.h"
 #include "desktop/file/DesktopStream.h"
 #include "desktop/file/ExportFile.h"
+#include "desktop/file/ProgressSink.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
@@ -993,6 +995,59 @@ bool CExpImpTemplate::IsValidForDesktop()
         if (!m_desktop.bitmaps->HasBitmap(e.uid))
             return false;
     return true;
+}
+
+void CExpImpTemplate::MatchWithDesktop(CProgressSink *progress)
+{
+    if (!m_root || !m_desktop.cabinets)
+        return;
+    CZRO_CabinetManager *dm = m_desktop.cabinets;
+    if (progress) {
+        progress->SetAction(QStringLiteral("Analyzing Import File"));
+        progress->SetRange(0, CountObjects(ExchangeKind::Sections, false));
+    }
+    auto findIn = [](CZRO_BaseObject *parent, const CGuid &uid) -> CZRO_BaseObject * {
+        return parent ? parent->FindChildByGuid(uid) : nullptr;
+    };
+    int sections = 0;
+    for (const auto &cab : m_root->children()) {
+        CZRO_BaseObject *cabinet = dm->cabinetAt(dm->FindCabinet(cab->objectUid));
+        cab->object = cabinet;
+        cab->status = cabinet ? CExpImpNode::statusPresent : 0;
+        for (const auto &dr : cab->children()) {
+            CZRO_BaseObject *drawer = findIn(cabinet, dr->objectUid);
+            CZRO_BaseObject *drawerCabinet = cabinet;
+            if (!drawer) {
+                int cabinetIndex = -1;
+                const int d = dm->FindDrawer(dr->objectUid, cabinetIndex);
+                drawerCabinet = d >= 0 ? dm->cabinetAt(cabinetIndex) : nullptr;
+                drawer = drawerCabinet ? drawerCabinet->GetChildAt(d) : nullptr;
+            }
+            dr->object = drawer;
+            dr->status = 0;
+            if (drawer)
+                dr->status = CExpImpNode::statusPresent
+                    | (drawerCabinet->objectGuid() != cab->objectUid ? CExpImpNode::statusMoved : 0);
+            for (const auto &sec : dr->children()) {
+                CZRO_BaseObject *section = findIn(drawer, sec->objectUid);
+                CZRO_BaseObject *sectionDrawer = drawer;
+                if (!section) {
+                    int cabinetIndex = -1, drawerIndex = -1;
+                    const int s = dm->FindSection(sec->objectUid, cabinetIndex, drawerIndex);
+                    CZRO_BaseObject *c = s >= 0 ? dm->cabinetAt(cabinetIndex) : nullptr;
+                    sectionDrawer = c ? c->GetChildAt(drawerIndex) : nullptr;
+                    section = sectionDrawer ? sectionDrawer->GetChildAt(s) : nullptr;
+                }
+                sec->object = section;
+                sec->status = 0;
+                if (section)
+                    sec->status = CExpImpNode::statusPresent
+                        | (sectionDrawer->objectGuid() != dr->objectUid ? CExpImpNode::statusMoved : 0);
+                if (progress && ++sections % 10 == 0)
+                    progress->SetPos(sections);
+            }
+        }
+    }
 }
 
 // ---- stored forms

@@ -31,6 +31,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,9 @@ struct ExchangeDesktop
     CZRO_FilterManager *filters = nullptr;
     CZR_Images *images = nullptr;
     CZR_BMPManager *bitmaps = nullptr;
+    // Makes the program-wide accessors answer an import's own stores while
+    // it reads or merges (null: the desktop's again).
+    std::function<void(CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *)> setImportStores;
 };
 
 namespace ExchangeKind {
@@ -220,6 +224,8 @@ public:
     // ---- the open desktop
     bool SyncWithDesktop();
     bool IsValidForDesktop();
+    // Import: every node's status and desktop object from the open desktop.
+    void MatchWithDesktop(CProgressSink *progress);
     void SerializeSkinBitmapMap(pf::Archive &ar);
     void SerializeGroupFilterMap(pf::Archive &ar);
 

@@ -13,7 +13,7 @@ constexpr int kStoredOptions[7] = { 7, 3, 2, 1, 6, 5, 4 };
 void CImportTemplate::Clear()
 {
     CExpImpTemplate::Clear();
-    // Deferred: the import's own stores and managers come with the import run.
+    releaseManagers();
     loadedFile.clear();
     m_settingsChanged = 0;
 }

@@ -15,6 +15,11 @@
 
 #include "desktop/exchange/ExpImpTemplate.h"
 
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
 class CImportTemplate : public CExpImpTemplate
 {
 public:
@@ -44,7 +49,8 @@ public:
         NoReplaceBitmaps,
     };
 
-    CImportTemplate() = default;
+    CImportTemplate();
+    ~CImportTemplate() override;
 
     void Clear() override;
     bool IsModified() const override { return settingsChanged(); }
@@ -69,10 +75,42 @@ public:
     void CopySettings(const CImportTemplate &other);
     bool IsSameSettings(const CImportTemplate &other) const;
 
+    // ---- the import run (the template's path field names the file)
+    int LoadImportFile(pf::IUserPrompts &ui, CProgressSink *progress);
+    int RunImport(pf::IUserPrompts &ui, CProgressSink *progress);
+    int ReadSkinsStream(CExportFile &file, CProgressSink *progress);
+    int ReadCabinetsStream(CExportFile &file, CProgressSink *progress);
+    int ReadFiltersStream(CExportFile &file, CProgressSink *progress);
+    int ReadImagesStream(CExportFile &file, CProgressSink *progress);
+    int ReadBitmapsStream(CExportFile &file, CProgressSink *progress);
+    int MarkImagesForImport();
+    int MarkBitmapsForImport();
+    int MarkSkinsForImport();
+    int MarkCabinetsForImport();
+    void ResolveImageIndexes();
+    void ResolveBitmapIndexes();
+    void SelectAllEntries();
+    // Whether the desktop holds the image, bitmap, skin (by uid).
+    void MarkExistingEntries();
+
+    CZR_Images *importIcons() const { return m_icons.get(); }
+    CZR_BMPManager *importBitmaps() const { return m_bitmaps.get(); }
+    CZRO_CabinetManager *importCabinets() const { return m_cabinets; }
+    CZRO_SkinManager *importSkins() const { return m_skinManager; }
+
     QString loadedFile;
     int methodsChanged[5] = { 0, 0, 0, 0, 0 };
 
 private:
+    void releaseManagers();
+    int readStream(CExportFile &file, const char *stream, QStringList versions, const QString &action,
+        CProgressSink *progress, const std::function<void(pf::Archive &)> &body);
+
+    std::unique_ptr<CZR_Images> m_icons;
+    std::unique_ptr<CZR_BMPManager> m_bitmaps;
+    CZRO_CabinetManager *m_cabinets = nullptr;
+    CZRO_SkinManager *m_skinManager = nullptr;
+
     bool importedByUse(const CExpImpObjectEntry &e, int noReplaceRule, bool needUsedFlag) const;
 
     int m_rules[ruleCount] = { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 };

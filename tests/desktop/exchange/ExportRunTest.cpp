@@ -12,6 +12,7 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/exchange/ExpImpTemplate.h"
 #include "desktop/exchange/ExportRun.h"
+#include "desktop/exchange/ImportTemplate.h"
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/ExportFile.h"
 #include "desktop/file/ProgressSink.h"
@@ -21,6 +22,7 @@
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/serial/Archive.h"
+#include "platform/storage/CompoundFile.h"
 #include "platform/storage/StorageTypes.h"
 
 #include <QDir>
@@ -93,7 +95,7 @@ protected:
             s->setObjectGuid(CGuid(1));
             s->SetWebLink(QStringLiteral("http://127.0.0.1/%1").arg(i), QString(), QString(), CGuid(), true);
         }
-        tmpl.setDesktop({ cabinets, skins, filters, &images, &bitmaps });
+        tmpl.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {} });
         tmpl.AttachToManager(nullptr);
         ASSERT_TRUE(tmpl.SyncWithDesktop());
         tmpl.root()->childAt(0)->childAt(0)->childAt(0)->SetChecked(true, CExpImpNode::AllLeaves, false);
@@ -278,4 +280,99 @@ TEST_F(ExportRun, ACancelInsideALargeCopyLeavesTheDestination)
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("second.zrx"))));
     EXPECT_EQ(QDir(dir.path()).entryList({ QStringLiteral("t.zrx*") }, QDir::Files), QStringList());
+}
+
+TEST_F(ExportRun, AnExportedDesktopImportsIntoAFreshOne)
+{
+    CExportRun run(tmpl, host);
+    ASSERT_EQ(run.Export(nullptr), 1);
+
+    auto *freshCabinets = new CZRO_CabinetManager;
+    auto *freshSkins = new CZRO_SkinManager;
+    auto *freshFilters = new CZRO_FilterManager;
+    CZR_Images freshImages;
+    CZR_BMPManager freshBitmaps;
+    int overrides = 0;
+    CImportTemplate imp;
+    imp.setDesktop({ freshCabinets, freshSkins, freshFilters, &freshImages, &freshBitmaps,
+        [&overrides](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) { ++overrides; } });
+    imp.AttachToManager(nullptr);
+    imp.exportPath = tmpl.exportPath;
+    RecordingPrompts ui;
+    ASSERT_EQ(imp.LoadImportFile(ui, nullptr), 1);
+    EXPECT_EQ(imp.loadedFile, tmpl.exportPath);
+    ASSERT_TRUE(imp.root());
+    // The file's tree holds only what was chosen, all of it new here.
+    EXPECT_EQ(imp.root()->CountNodes(CExpImpNode::Section, false), 1);
+    EXPECT_EQ(imp.root()->childAt(0)->status, 0);
+    EXPECT_EQ(imp.RunImport(ui, nullptr), 1);
+    EXPECT_GT(overrides, 0);
+    ASSERT_EQ(freshCabinets->children().size(), 1u);
+    CZRO_BaseObject *cab = freshCabinets->cabinetAt(0);
+    EXPECT_EQ(cab->GetName(), QStringLiteral("Work"));
+    ASSERT_EQ(cab->children().size(), 1u);
+    QStringList names;
+    for (CZRO_BaseObject *o : cab->GetChildAt(0)->children())
+        names << o->GetName();
+    // The chosen section came, the other did not (a new cabinet brings its
+    // own Home section).
+    EXPECT_TRUE(names.contains(QStringLiteral("S0"))) << names.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("S1")));
+    auto *section = dynamic_cast<CZRO_Section *>(cab->GetChildAt(0)->FindChildByName(QStringLiteral("S0")));
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->GetName(), QStringLiteral("S0"));
+    EXPECT_EQ(section->objectGuid(), cabinets->cabinetAt(0)->GetChildAt(0)->GetChildAt(0)->objectGuid());
+    EXPECT_TRUE(ui.asked.isEmpty());
+
+    // Imported again: now present at the same place.
+    CImportTemplate again;
+    again.setDesktop({ freshCabinets, freshSkins, freshFilters, &freshImages, &freshBitmaps, {} });
+    again.AttachToManager(nullptr);
+    again.exportPath = tmpl.exportPath;
+    ASSERT_EQ(again.LoadImportFile(ui, nullptr), 1);
+    EXPECT_EQ(again.root()->childAt(0)->childAt(0)->childAt(0)->status, 1);
+
+    CZRO_BaseObject::deleteOwned(freshCabinets);
+    CZRO_BaseObject::deleteOwned(freshSkins);
+    CZRO_BaseObject::deleteOwned(freshFilters);
+}
+
+TEST_F(ExportRun, ANewerFileIsRefusedWithItsMessage)
+{
+    ASSERT_EQ(CExportRun(tmpl, host).Export(nullptr), 1);
+    {
+        CExportFile file;
+        ASSERT_TRUE(file.Open(nullptr, tmpl.exportPath));
+        file.Close();
+    }
+    // Rewrite the version stream as 1 2.
+    pf::IStorage *root = nullptr;
+    ASSERT_EQ(pf::openCompoundFile(tmpl.exportPath, pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &root),
+        pf::S_OK);
+    pf::IStream *s = nullptr;
+    ASSERT_EQ(root->CreateStream(QStringLiteral("RZ Desktop Version"),
+                  pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &s),
+        pf::S_OK);
+    const QByteArray text("Velunor Desktop Export Ver. \t1 2");
+    QByteArray bytes = QByteArray(1, char(text.size())) + text;
+    bytes.replace("\\t", "\t");
+    bytes[0] = char(bytes.size() - 1);
+    s->Write(bytes.constData(), pf::u32(bytes.size()), nullptr);
+    s->Release();
+    root->Commit(0);
+    root->Release();
+
+    CImportTemplate imp;
+    imp.AttachToManager(nullptr);
+    imp.exportPath = tmpl.exportPath;
+    RecordingPrompts ui;
+    EXPECT_EQ(imp.LoadImportFile(ui, nullptr), 0);
+    ASSERT_EQ(ui.asked.size(), 1);
+    EXPECT_TRUE(
+        ui.last().text.contains(QStringLiteral("was created with a newer version of Velunor Desktop")))
+        << ui.last().text.toStdString();
+    // A relative path touches nothing.
+    imp.exportPath = QStringLiteral("e.zrx");
+    EXPECT_EQ(imp.LoadImportFile(ui, nullptr), 0);
+    EXPECT_EQ(imp.RunImport(ui, nullptr), 0);
 }
