@@ -6,6 +6,7 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/exchange/ExchangeLogging.h"
 #include "desktop/exchange/ImportTemplate.h"
+#include "desktop/exchange/LibraryFile.h"
 #include "desktop/file/DesktopStream.h"
 #include "desktop/file/ExportFile.h"
 #include "desktop/file/MessageHost.h"
@@ -150,8 +151,7 @@ int CImportTemplate::ReadFiltersStream(CExportFile &, CProgressSink *)
 {
     if (CountObjects(ExchangeKind::FilterGroups, true) + CountObjects(ExchangeKind::Filters, true) == 0)
         return ExchangeResult::NothingChosen;
-    // Deferred: filters and filter groups are brought in once the Filter Manager can merge an import (filters
-    // issue).
+    // Deferred: filters come in once the Filter Manager can merge an import (filters issue).
     qCInfo(lcExchange) << "filters of the import file are not brought in yet";
     return ExchangeResult::NothingChosen;
 }
@@ -225,8 +225,10 @@ int CImportTemplate::LoadImportFile(pf::IUserPrompts &ui, CProgressSink *progres
     if (path.isEmpty() || !QFileInfo(path).isAbsolute())
         return ExchangeResult::Failed;
     if (isLibraryPath(path)) {
-        // Deferred: library files are imported by the library-file import (this engine's next step).
-        return ExchangeResult::Failed;
+        CLibraryFile codec;
+        codec.setPrompts(&ui);
+        codec.setPasswordAsker(passwordAsker);
+        return LoadLibraryFile(codec, progress);
     }
     PromptsHost host(ui);
     CExportFile file;
@@ -331,35 +333,39 @@ int CImportTemplate::RunImport(pf::IUserPrompts &ui, CProgressSink *progress)
     const QString path = exportPath;
     if (path.isEmpty() || !QFileInfo(path).isAbsolute())
         return ExchangeResult::Failed;
-    // Deferred: the application's busy counter around the run (the import wizard issue wires the
-    // application).
-    if (isLibraryPath(path)) {
-        // Deferred: library files are imported by the library-file import (this engine's next step).
-        return ExchangeResult::Failed;
-    }
-    PromptsHost host(ui);
-    CExportFile file;
-    if (!file.Open(&host, path)) {
-        file.Close();
-        return ExchangeResult::Failed;
-    }
+    // Deferred: the application's busy counter around the run (import wizard issue).
     ImportStoresGuard guard(m_desktop);
-    guard.set(m_icons.get(), m_bitmaps.get(), nullptr);
-    int result = ReadSkinsStream(file, progress);
-    if (result == ExchangeResult::NothingChosen)
-        result = ExchangeResult::Done;
-    guard.set(m_icons.get(), m_bitmaps.get(), m_skinManager);
-    if (result == ExchangeResult::Done) {
-        result = ReadCabinetsStream(file, progress);
-        if (result == ExchangeResult::Done || result == ExchangeResult::NothingChosen) {
-            result = ReadFiltersStream(file, progress);
-            if (result == ExchangeResult::NothingChosen)
-                result = ExchangeResult::Done;
+    if (isLibraryPath(path)) {
+        CLibraryFile codec;
+        codec.setPrompts(&ui);
+        codec.setPasswordAsker(passwordAsker);
+        const int built = ImportLibraryFile(ui, codec, progress);
+        if (built != ExchangeResult::Done)
+            return built;
+    } else {
+        PromptsHost host(ui);
+        CExportFile file;
+        if (!file.Open(&host, path)) {
+            file.Close();
+            return ExchangeResult::Failed;
         }
+        guard.set(m_icons.get(), m_bitmaps.get(), nullptr);
+        int result = ReadSkinsStream(file, progress);
+        if (result == ExchangeResult::NothingChosen)
+            result = ExchangeResult::Done;
+        guard.set(m_icons.get(), m_bitmaps.get(), m_skinManager);
+        if (result == ExchangeResult::Done) {
+            result = ReadCabinetsStream(file, progress);
+            if (result == ExchangeResult::Done || result == ExchangeResult::NothingChosen) {
+                result = ReadFiltersStream(file, progress);
+                if (result == ExchangeResult::NothingChosen)
+                    result = ExchangeResult::Done;
+            }
+        }
+        file.Close();
+        if (result != ExchangeResult::Done)
+            return result;
     }
-    file.Close();
-    if (result != ExchangeResult::Done)
-        return result;
 
     if (!GetExportUsedImages()) {
         clearIconsOf(m_skinManager);
@@ -389,7 +395,6 @@ int CImportTemplate::RunImport(pf::IUserPrompts &ui, CProgressSink *progress)
     if (m_bitmaps)
         m_bitmaps->ClearMarks();
     guard.set(nullptr, nullptr, nullptr);
-    // Deferred: refreshing both panels and the autosave occasion (the import wizard issue wires the Desktop
-    // Manager).
+    // Deferred: refreshing both panels and the autosave occasion (import wizard issue).
     return ExchangeResult::Done;
 }

@@ -17,6 +17,8 @@
 
 #include <QStringList>
 
+class CLibraryFile;
+
 #include <functional>
 #include <memory>
 
@@ -78,6 +80,8 @@ public:
     // ---- the import run (the template's path field names the file)
     int LoadImportFile(pf::IUserPrompts &ui, CProgressSink *progress);
     int RunImport(pf::IUserPrompts &ui, CProgressSink *progress);
+    int LoadLibraryFile(CLibraryFile &codec, CProgressSink *progress);
+    int ImportLibraryFile(pf::IUserPrompts &ui, CLibraryFile &codec, CProgressSink *progress);
     int ReadSkinsStream(CExportFile &file, CProgressSink *progress);
     int ReadCabinetsStream(CExportFile &file, CProgressSink *progress);
     int ReadFiltersStream(CExportFile &file, CProgressSink *progress);
@@ -98,6 +102,8 @@ public:
     CZRO_CabinetManager *importCabinets() const { return m_cabinets; }
     CZRO_SkinManager *importSkins() const { return m_skinManager; }
 
+    // Asks for a library file's password (the wizard's dialog).
+    std::function<bool(const QString &prompt, QString *password)> passwordAsker;
     QString loadedFile;
     int methodsChanged[5] = { 0, 0, 0, 0, 0 };
 

@@ -222,8 +222,7 @@ bool CZRO_ExportImportManager::RunCommand(unsigned id, qintptr lParam)
     case ExchangeCommand::ImportWizard:
         return RunImportWizard(QString());
     default:
-        // Deferred: 32783 opens the Desktop Management window on the manager, which comes with the list
-        // pages.
+        // Deferred: 32783 opens the Desktop Management window (template list pages issue).
         return CManagerObject::RunCommand(id, lParam);
     }
 }
@@ -389,8 +388,7 @@ int CZRO_ExportImportManager::EditImportTemplate(int index)
         m_workingImport.CopySettings(m_currentImport);
         title = QStringLiteral("Modify Current Import Settings");
     }
-    // Deferred: the import template settings sheet comes with the wizard pages; until then it answers
-    // cancelled.
+    // Deferred: the import settings sheet comes with the wizard pages; until then: cancelled.
     if (!sheets().importSettings || !sheets().importSettings(*this, index, title))
         return -1;
     if (index == -1)

@@ -9,7 +9,9 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/exchange/ExpImpTemplate.h"
 #include "desktop/exchange/ExportWriters.h"
+#include "desktop/exchange/ImportTemplate.h"
 #include "desktop/exchange/LibraryFile.h"
+#include "tests/support/RecordingPrompts.h"
 
 #include <QDir>
 #include <QProcess>
@@ -156,4 +158,58 @@ TEST_F(FeedExport, LibraryXmlAndFileRoundTrip)
     const QString folderXml = BuildLibraryXml(tmpl, nullptr, &books, &chapters, &pages);
     EXPECT_TRUE(folderXml.contains(QStringLiteral("<PAGEURL/>"))) << folderXml.toStdString();
     EXPECT_FALSE(BuildRssText(tmpl, QDateTime::currentDateTime(), nullptr).contains(QStringLiteral("<item")));
+}
+
+TEST_F(FeedExport, LibraryFileImportsIntoAFreshDesktop)
+{
+    web->SetWebLink(
+        QStringLiteral("http://127.0.0.1/s"), QStringLiteral("alert(1)"), QString(), CGuid(), true);
+    web->SetCaption(QStringLiteral("Shown"));
+    ASSERT_TRUE(tmpl.BuildTreeFromDesktop(cabinets));
+    checkAll();
+    tmpl.passwordProtection = 1;
+    tmpl.password = QStringLiteral("books and pages");
+    const QString path = dir.filePath(QStringLiteral("in.tmx"));
+    ASSERT_EQ(WriteLibraryFile(tmpl, path, nullptr), 1);
+
+    struct Row
+    {
+        int answer;
+        bool script;
+    } rows[] = { { pf::ui::IDNO, false }, { pf::ui::IDYES, true } };
+    for (const Row &r : rows) {
+        auto *fresh = new CZRO_CabinetManager;
+        CImportTemplate imp;
+        imp.setDesktop({ fresh, nullptr, nullptr, nullptr, nullptr, {} });
+        imp.AttachToManager(nullptr);
+        imp.exportPath = path;
+        int asked = 0;
+        imp.passwordAsker = [&asked](const QString &, QString *out) {
+            ++asked;
+            *out = QStringLiteral("books and pages");
+            return true;
+        };
+        RecordingPrompts ui;
+        ui.answer(QStringLiteral("carry scripts"), r.answer);
+        ASSERT_EQ(imp.LoadImportFile(ui, nullptr), 1);
+        ASSERT_EQ(imp.root()->CountNodes(CExpImpNode::Section, false), 2);
+        EXPECT_EQ(imp.root()->childAt(0)->objectUid, cabinets->cabinetAt(0)->objectGuid());
+        imp.root()->SetChecked(true, CExpImpNode::AllLeaves, false);
+        ASSERT_EQ(imp.RunImport(ui, nullptr), 1);
+        EXPECT_EQ(asked, 1); // once for the wizard, not again for the import
+        ASSERT_EQ(fresh->children().size(), 1u);
+        CZRO_BaseObject *drawer = fresh->cabinetAt(0)->GetChildAt(0);
+        ASSERT_TRUE(drawer);
+        auto *site = dynamic_cast<CZRO_Section *>(drawer->FindChildByName(QStringLiteral("Site")));
+        ASSERT_TRUE(site);
+        EXPECT_EQ(site->caption(), QStringLiteral("Shown"));
+        ASSERT_TRUE(site->link());
+        EXPECT_EQ(site->link()->GetAddressOrPath(), QStringLiteral("http://127.0.0.1/s"));
+        EXPECT_EQ(site->link()->script().isEmpty(), !r.script);
+        // The folder section came as a blank page.
+        auto *folderPage = dynamic_cast<CZRO_Section *>(drawer->FindChildByName(QStringLiteral("Folder")));
+        ASSERT_TRUE(folderPage);
+        EXPECT_EQ(folderPage->link()->GetAddressOrPath(), QStringLiteral("about:blank"));
+        CZRO_BaseObject::deleteOwned(fresh);
+    }
 }
