@@ -3,13 +3,18 @@
 #include "desktop/browser/BrowserPrompts.h"
 #include "desktop/content/ui/ContentUi.h"
 #include "desktop/controls/SmallPrompts.h"
+#include "desktop/web/ui/BrowserWindowList.h"
 #include "platform/dnd/ClipboardVerbs.h"
 #include "platform/dnd/ShellDataObjects.h"
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/MenuPopup.h"
 
+#include <QCoreApplication>
+
 int main(int argc, char **argv)
 {
+    // The web engine's views need it before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Folders hand out data objects and take drops; "cut", "copy" and
     // "paste" reach the clipboard, asking before a file is replaced.
     pf::dnd::installShellDataObjects();
@@ -22,6 +27,8 @@ int main(int argc, char **argv)
     pf::ui::installMenuTracker();
     // The content's menus, choosers and questions get their widgets.
     installContentUi();
+    // The internal web browser's windows for the desktop's commands.
+    InstallBrowserWindows();
     DesktopAppEnvironment environment;
     environment.documentFactory = CDesktopManagerDocument::programFactory();
     return CDesktopApp::run(argc, argv, std::move(environment));

@@ -30,6 +30,7 @@ vr_add_fuzz(UserSettingsFuzz SOURCE desktop/UserSettingsFuzz.cpp LIBS vr_desktop
 vr_add_fuzz(SettingsRecordFuzz SOURCE desktop/SettingsRecordFuzz.cpp LIBS vr_desktop_manager)
 vr_add_fuzz(XmlDocumentFuzz SOURCE xml/XmlDocumentFuzz.cpp LIBS vr_desktop_file)
 vr_add_fuzz(HtmlTextFuzz SOURCE html/HtmlTextFuzz.cpp LIBS vr_desktop_helpers)
+vr_add_fuzz(DomSnapshotFuzz SOURCE web/DomSnapshotFuzz.cpp LIBS pf_web_dom)
 vr_add_fuzz(CompoundImageFuzz SOURCE storage/CompoundImageFuzz.cpp LIBS pf_storage)
 vr_add_fuzz(ShellListsFuzz SOURCE shell/ShellListsFuzz.cpp LIBS vr_pidl_helpers)
 vr_add_fuzz(FolderViewStateFuzz SOURCE shell/FolderViewStateFuzz.cpp LIBS pf_shell_viewstate)

@@ -83,41 +83,74 @@ QFileInfoList listFolder(const QString &folder)
     return dir.entryInfoList();
 }
 
-// Copies one file, or re-creates one link, onto target: written beside it
-// and renamed over it, so a read-only file in the way is replaced and a
-// failure leaves the old one.
+// Copies one file, or re-creates one link, onto target. A file already
+// there is written beside it and renamed over it, so a read-only one in the
+// way is replaced and a failure leaves the old one.
 int copyEntry(const QString &source, const QString &target)
 {
-    const QFileInfo info(source);
+    const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
-    if (info.isSymLink()) {
+    struct stat st
+    {
+    };
+    if (::lstat(from.constData(), &st) != 0)
+        return errno;
+    if (S_ISLNK(st.st_mode)) {
         char buffer[4096];
-        const ssize_t n = ::readlink(QFile::encodeName(source).constData(), buffer, sizeof buffer - 1);
+        const ssize_t n = ::readlink(from.constData(), buffer, sizeof buffer - 1);
         if (n < 0)
             return errno;
         buffer[n] = 0;
         ::unlink(to.constData());
         return ::symlink(buffer, to.constData()) == 0 ? 0 : errno;
     }
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.error() == QFileDevice::OpenError && !info.exists() ? ENOENT : EACCES;
-    const QString temp = target + QStringLiteral(".rdinst-XXXXXX");
-    QByteArray name = QFile::encodeName(temp);
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
         return errno;
+    // A new file is written under its own name (one the run made, so a
+    // failure may remove it); an existing one is replaced by a rename.
+    QByteArray name = to;
+    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const bool replacing = fd < 0 && errno == EEXIST;
+    if (replacing) {
+        name = QFile::encodeName(target + QStringLiteral(".rdinst-XXXXXX"));
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+    }
+    if (fd < 0) {
+        const int err = errno;
+        ::close(in);
+        return err;
+    }
     int err = 0;
-    char buffer[1 << 16];
+    // The kernel copies between the files; plain reads and writes where it
+    // cannot (another file system type, an old kernel).
+    bool kernelCopy = true;
     for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
+        if (kernelCopy) {
+            const ssize_t n = ::copy_file_range(in, nullptr, fd, nullptr, 1 << 30, 0);
+            if (n > 0)
+                continue;
+            if (n == 0)
+                break;
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+                err = errno;
+                break;
+            }
+            kernelCopy = false;
+        }
+        char buffer[1 << 16];
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
         if (n < 0) {
-            err = EIO;
+            if (errno == EINTR)
+                continue;
+            err = errno;
             break;
         }
         if (n == 0)
             break;
-        for (qint64 done = 0; done < n;) {
+        for (ssize_t done = 0; done < n;) {
             const ssize_t w = ::write(fd, buffer + done, size_t(n - done));
             if (w < 0) {
                 if (errno == EINTR)
@@ -130,14 +163,12 @@ int copyEntry(const QString &source, const QString &target)
         if (err)
             break;
     }
-    struct stat st
-    {
-    };
-    if (!err && ::stat(QFile::encodeName(source).constData(), &st) == 0)
+    ::close(in);
+    if (!err)
         ::fchmod(fd, st.st_mode & 07777);
     if (::close(fd) != 0 && !err)
         err = errno;
-    if (!err && ::rename(name.constData(), to.constData()) != 0)
+    if (!err && replacing && ::rename(name.constData(), to.constData()) != 0)
         err = errno;
     if (err)
         ::unlink(name.constData());
@@ -328,14 +359,18 @@ void CInstallEngine::resetBar()
 
 void CInstallEngine::setRange(int count)
 {
+    m_nRangeHigh = qMax(0, count - 1);
     if (m_progress)
-        m_progress->setRange(0, qMax(0, count - 1));
+        m_progress->setRange(0, m_nRangeHigh);
 }
 
 void CInstallEngine::advance()
 {
     ++m_nPosition;
-    if (m_progress)
+    // A data tree of thousands of files moves the bar in 200 steps, so the
+    // window's thread is not woken for every file.
+    const int step = qMax(1, m_nRangeHigh / 200);
+    if (m_progress && (m_nPosition % step == 0 || m_nPosition >= m_nRangeHigh))
         m_progress->setPosition(m_nPosition);
 }
 
@@ -592,19 +627,17 @@ int CInstallEngine::run(IInstallProgress &progress, void (CInstallEngine::*worke
     loop.exec();
     thread.join();
     m_nLastRunStatus = m_nRunStatus.load();
+    if (m_nLastRunStatus == 0) {
+        progress.appendLine(QString());
+        progress.appendLine(loadString(IDS_REMOVE_FAILURE_REASON));
+    }
     return m_nLastRunStatus;
 }
 
 int CInstallEngine::RunInstall(IInstallProgress &progress)
 {
     const int status = run(progress, &CInstallEngine::installWorker);
-    if (status == 0) {
-        progress.appendLine(QString());
-        progress.appendLine(loadString(IDS_REMOVE_FAILURE_REASON));
-        progress.setMessage(loadString(IDS_INSTALL_FAILED));
-    } else {
-        progress.setMessage(loadString(IDS_INSTALL_SUCCESS));
-    }
+    progress.setMessage(loadString(status == 0 ? IDS_INSTALL_FAILED : IDS_INSTALL_SUCCESS));
     m_progress = nullptr;
     return status;
 }
@@ -612,10 +645,6 @@ int CInstallEngine::RunInstall(IInstallProgress &progress)
 int CInstallEngine::RunModify(IInstallProgress &progress)
 {
     const int status = run(progress, &CInstallEngine::modifyWorker);
-    if (status == 0) {
-        progress.appendLine(QString());
-        progress.appendLine(loadString(IDS_REMOVE_FAILURE_REASON));
-    }
     progress.setMessage(loadString(m_nAction == Delete && status != 0 ? IDS_DELETE_DONE : IDS_MODIFY_DONE));
     m_progress = nullptr;
     return status;

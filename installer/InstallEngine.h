@@ -103,6 +103,7 @@ private:
 
     IInstallProgress *m_progress = nullptr;
     int m_nPosition = 0;
+    int m_nRangeHigh = 0;
     std::atomic<int> m_nRunStatus { 0 };
     int m_nLastRunStatus = 0;
 };

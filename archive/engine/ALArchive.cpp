@@ -777,10 +777,17 @@ int ALArchive::addReplace(ALArchive *source, ALEntryList &kept, ALEntryList &add
                 archivePath.c_str(), alReason(err).c_str());
         }
     } else {
-        if (rebuilt->m_status < 0)
+        if (rebuilt->m_status < 0) {
             m_status = rebuilt->m_status;
-        else if (m_status >= 0)
+            // The user knows the archive, not the file it was rebuilt in.
+            std::string detail = m_status.GetStatusDetail() ? m_status.GetStatusDetail() : "";
+            for (std::size_t at = detail.find(tempPath); at != std::string::npos;
+                 at = detail.find(tempPath, at + archivePath.size()))
+                detail.replace(at, tempPath.size(), archivePath);
+            m_status.SetError(m_status.GetStatusCode(), "%s", detail.c_str());
+        } else if (m_status >= 0) {
             m_status.SetError(r, nullptr);
+        }
         r = m_status;
         if (::unlink(tempPath.c_str()) != 0 && errno != ENOENT)
             qCWarning(lcArchive) << "could not remove the temporary archive" << tempPath.c_str();
@@ -894,22 +901,26 @@ int ALArchive::Extract(ALEntryList &list)
             m_storage->m_crypto = nullptr;
             if (r < 0) {
                 m_storage->m_monitor = nullptr;
-                out.Close();
                 m_status = e->m_crypto->m_status;
+                // Closed with an error, the new file never takes its name.
+                if (out.m_status >= 0)
+                    out.m_status = m_status;
+                out.Close();
                 return finish();
             }
         }
-        out.Close();
-        PostDecompress(*e);
+        // The sum is checked before the file is closed: only a whole, right
+        // member takes its name (a damaged one is reported and not written).
+        bool discard = false;
         if (e->m_decompressor->m_status < 0) {
             m_status = e->m_decompressor->m_status;
-            out.Delete();
-        } else {
+            discard = true;
+        } else if (out.m_status >= 0) {
             const pf::u32 crc = out.GetCrc32();
             if (crc != e->GetCrc32()) {
                 if (e->m_crypto) {
                     out.m_status.SetError(-1975, "%s", ALString(IDS_AL_WRONG_PASSWORD));
-                    out.Delete();
+                    discard = true;
                 } else {
                     // The text shows the sums as the archive and unzip write
                     // them, not the inverted register values.
@@ -918,6 +929,19 @@ int ALArchive::Extract(ALEntryList &list)
                 }
             }
         }
+        if (discard && out.m_status >= 0) {
+            // Not the member's fault to report; only the file must not stay.
+            const ALStatus kept = out.m_status;
+            out.m_status = m_status;
+            out.Close();
+            out.m_status = kept;
+            out.Delete();
+        } else {
+            out.Close();
+            if (discard)
+                out.Delete();
+        }
+        PostDecompress(*e);
         m_storage->YieldTime();
         monitor.m_jobSoFar += std::max(0L, e->GetCompressedSize());
         m_storage->m_monitor = nullptr;

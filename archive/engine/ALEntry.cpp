@@ -4,6 +4,7 @@
 #include "archive/engine/ALCrypto.h"
 #include "archive/engine/ALDecompressor.h"
 #include "archive/engine/ALEntryList.h"
+#include "archive/engine/ALHeapText_p.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/ALStrings.h"
 #include "strings/VrArchive.h"
@@ -73,10 +74,8 @@ int ALEntry::IsFirstEntry() const
 
 int ALEntry::SetComment(const char *text)
 {
-    m_comment.clear();
     m_hasComment = text != nullptr;
-    if (text)
-        m_comment = text;
+    m_comment = alHeapCopy(text ? text : "");
     return 0;
 }
 

@@ -7,6 +7,8 @@
 #include "archive/engine/ALName.h"
 #include "platform/core/Types.h"
 
+#include <memory>
+
 class ALStorage;
 class ALCompressor;
 class ALDecompressor;
@@ -44,7 +46,7 @@ public:
     long GetCompressedSize() const { return m_compressedSize; }
     void SetCompressedSize(long size) { m_compressedSize = size; }
     long GetCompressedObjectPosition() const { return m_position; }
-    const char *GetComment() const { return m_hasComment ? m_comment.c_str() : nullptr; }
+    const char *GetComment() const { return m_hasComment ? (m_comment ? m_comment.get() : "") : nullptr; }
     int SetComment(const char *text);
     int SetExtraDataCD(const unsigned char *data, unsigned short length);
     int SetExtraDataLD(const unsigned char *data, unsigned short length);
@@ -81,7 +83,7 @@ protected:
     void InsertBefore(ALEntry &other);
     void unlink();
 
-    std::string m_comment;
+    std::unique_ptr<char[]> m_comment; // null for an empty comment
     bool m_hasComment = false;
     ALEntry *m_next = nullptr;
     ALEntry *m_previous = nullptr;

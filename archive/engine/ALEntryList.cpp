@@ -9,12 +9,17 @@
 
 #include <cstring>
 #include <new>
+#include <string>
+#include <string_view>
 #include <strings.h>
 #include <vector>
 
 namespace {
 
 // The marked entries sorted by name, to find duplicates within one list.
+// Each name is folded once into a key: where all names share one case rule,
+// keys compare as bytes exactly as the names do; else every comparison asks
+// the names.
 class EntryListSortEngine
 {
 public:
@@ -22,9 +27,18 @@ public:
         : m_list(list)
     {
         m_list.GetMonitor().VerboseMessage(AL_OP_SORT_BEGIN, "%s", "");
+        bool first = true;
+        ALCase mode = AL_MIXED;
         for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
-            if (e->GetMark())
-                m_entries.push_back(e);
+            if (!e->GetMark())
+                continue;
+            const ALName &name = e->m_storage->m_name;
+            m_byKey = m_byKey && (first || name.GetCaseMode() == mode);
+            mode = name.GetCaseMode();
+            first = false;
+            const std::size_t at = m_keys.size();
+            name.appendCompareKey(m_keys);
+            m_entries.push_back({ e, at, m_keys.size() - at });
         }
     }
     ~EntryListSortEngine() { m_list.GetMonitor().VerboseMessage(AL_OP_SORT_END, "%s", ""); }
@@ -35,7 +49,13 @@ public:
 
     int compare(int a, int b) const
     {
-        return m_entries[a]->m_storage->m_name.Compare(m_entries[b]->m_storage->m_name);
+        const Item &x = m_entries[a];
+        const Item &y = m_entries[b];
+        if (!m_byKey)
+            return x.entry->m_storage->m_name.Compare(y.entry->m_storage->m_name);
+        const int r = std::string_view(m_keys.data() + x.keyAt, x.keyLength)
+                          .compare(std::string_view(m_keys.data() + y.keyAt, y.keyLength));
+        return r < 0 ? -1 : (r > 0 ? 1 : 0);
     }
 
     // Quicksort with the median of three as pivot. The smaller part is
@@ -93,8 +113,8 @@ public:
         int runStart = 0;
         for (int i = 1; i < count(); ++i) {
             if (compare(runStart, i) == 0) {
-                m_entries[i]->ClearMark();
-                dropped.push_back(m_entries[i]);
+                m_entries[i].entry->ClearMark();
+                dropped.push_back(m_entries[i].entry);
             } else {
                 runStart = i;
             }
@@ -103,8 +123,16 @@ public:
     }
 
 private:
+    struct Item
+    {
+        ALEntry *entry;
+        std::size_t keyAt;
+        std::size_t keyLength;
+    };
     ALEntryList &m_list;
-    std::vector<ALEntry *> m_entries;
+    std::vector<Item> m_entries;
+    std::string m_keys;
+    bool m_byKey = true;
 };
 
 std::string withSlash(const char *prefix)

@@ -10,9 +10,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,6 +161,7 @@ int ALFile::Open()
     const char *base = m_volumeFileName.Empty() ? m_name.GetSafeName() : m_volumeFileName.GetSafeName();
     const std::string path = m_readOnly ? alDiskPath(base) : alDiskPath(prefixedName(base));
     closeHandle();
+    dropStaged();
     if (openPath(path.c_str(), m_readOnly) < 0)
         return m_status;
     if (ALStorage::Open() < 0)
@@ -198,6 +202,7 @@ int ALFile::Create(long size)
     if (ALStorage::Create(size) < 0)
         return m_status;
     closeHandle();
+    dropStaged();
 
     if (m_name.Empty()) {
         const QByteArray pattern = QFile::encodeName(QDir::tempPath()) + "/~a~XXXXXX";
@@ -232,9 +237,126 @@ int ALFile::Create(long size)
     // A directory entry counts as created without a file.
     if (m_attributes.Directory())
         return 0;
-    if (createPath(path.c_str()) < 0)
+    if ((m_spanMode ? createPath(path.c_str()) : createStaged(path.c_str())) < 0)
         return m_status;
     return 0;
+}
+
+namespace {
+constexpr char kTempPrefix[] = "~a~";
+
+std::string folderOf(const std::string &path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+} // namespace
+
+int ALFile::createStaged(const char *path)
+{
+    struct stat st
+    {
+    };
+    // A folder cannot be replaced by a file: said now, not after the work.
+    if (::lstat(path, &st) == 0 && S_ISDIR(st.st_mode))
+        return m_status.SetError(-1995, ALString(IDS_AL_CREATE_FAILURE), path, alReason(EISDIR).c_str());
+    const std::string folder = folderOf(path);
+    // What killed writers left in a folder goes before we write there.
+    thread_local std::string lastCleaned;
+    if (folder != lastCleaned) {
+        removeLeftTemporaries(folder);
+        lastCleaned = folder;
+    }
+    thread_local unsigned counter = 0;
+    int fd = -1;
+    int err = 0;
+    char temp[PATH_MAX];
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const unsigned tag = (static_cast<unsigned>(::getpid()) * 2654435761u + ++counter * 40503u
+                                 + static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&counter)))
+            & 0xFFFFFFu;
+        if (std::snprintf(
+                temp, sizeof temp, "%s%s%s%06x", folder.c_str(), folder == "/" ? "" : "/", kTempPrefix, tag)
+            >= static_cast<int>(sizeof temp))
+            return m_status.SetError(
+                -1995, ALString(IDS_AL_CREATE_FAILURE), path, alReason(ENAMETOOLONG).c_str());
+        fd = ::open(temp, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == ENOENT && attempt == 0 && MakeDirectory(ALName(path, AL_MIXED)))
+            fd = ::open(temp, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            err = fd < 0 ? errno : 0;
+            break;
+        }
+    }
+    if (fd < 0)
+        return m_status.SetError(-1995, ALString(IDS_AL_CREATE_FAILURE), path, alReason(err).c_str());
+    // Held while it is written: a clean-up leaves it alone.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    m_handle = fd;
+    m_stagedTarget = path;
+    m_stagedTemp = temp;
+    m_stagedDiscarded = false;
+    return 0;
+}
+
+void ALFile::dropStaged()
+{
+    if (m_stagedTemp.empty())
+        return;
+    ::unlink(m_stagedTemp.c_str());
+    m_stagedTemp.clear();
+    m_stagedTarget.clear();
+}
+
+void ALFile::finishStaged()
+{
+    if (m_stagedTemp.empty())
+        return;
+    const std::string temp = std::move(m_stagedTemp);
+    const std::string target = std::move(m_stagedTarget);
+    m_stagedTemp.clear();
+    m_stagedTarget.clear();
+    if (m_status < 0) {
+        ::unlink(temp.c_str());
+        m_stagedDiscarded = true;
+        return;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        m_stagedDiscarded = true;
+        m_status.SetError(-1995, ALString(IDS_AL_CREATE_FAILURE), target.c_str(), alReason(err).c_str());
+    }
+}
+
+int removeLeftTemporaries(const std::string &folder)
+{
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (const dirent *d = ::readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name.size() != sizeof kTempPrefix - 1 + 6
+            || name.compare(0, sizeof kTempPrefix - 1, kTempPrefix) != 0)
+            continue;
+        const std::string path = folder + (folder == "/" ? "" : "/") + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st
+        {
+        };
+        // Removed while locked, so that no writer takes it in between.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::unlink(path.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 int ALFile::CreateVolume()
@@ -265,7 +387,8 @@ int ALFile::Close()
         }
         closeHandle();
         ALStorage::Close();
-        if (m_created && m_timeDate.Valid())
+        finishStaged();
+        if (m_created && m_timeDate.Valid() && !m_stagedDiscarded)
             WriteAttributesToFileSys();
     } else {
         ALStorage::Close();
@@ -533,6 +656,10 @@ int ALFile::RenameToBackup(int deleteFirst)
 
 int ALFile::Delete()
 {
+    // A new file closed with an error never took its name: the file under
+    // that name (an old one, or none) is not this one.
+    if (m_stagedDiscarded)
+        return 0;
     const std::string path
         = m_readOnly ? alDiskPath(m_name.GetSafeName()) : alDiskPath(prefixedName(m_name.GetSafeName()));
     if (::unlink(path.c_str()) != 0) {

@@ -7,9 +7,19 @@
 //
 // Disk names are POSIX paths; a '\' in a name is read as '/'. Output files
 // are opened with O_NOFOLLOW: a symbolic link is never written through.
+//
+// A new file (not a volume of a spanned set) is written under a temporary
+// name in its folder ("~a~XXXXXX", locked while written) and takes its own
+// name only when it is closed with a good status, replacing the old file in
+// one rename: a killed or failed write never leaves a part of a file under
+// the name, and an old file stays until the new one is whole. Closed with an
+// error, the temporary file is removed. removeLeftTemporaries cleans what a
+// killed program left.
 // Errors: m_status with the library's texts (ids 32001..32049).
 
 #include "archive/engine/ALStorage.h"
+
+#include <string>
 
 class ALFile : public ALStorage
 {
@@ -61,9 +71,26 @@ private:
     void findVolumeToRead(bool isLast, const char *name);
     int renameFiles(const char *source, const char *target, int deleteFirst, bool checkSame);
 
+    // Writes the new file under a temporary name beside path (see above).
+    int createStaged(const char *path);
+    // The temporary file takes its name, or goes when the status is bad.
+    void finishStaged();
+    // A new file left unclosed goes.
+    void dropStaged();
+
     int m_handle = -1;
     int m_flushing = 0;
+    // While a new file is written under a temporary name: its own name, and
+    // the temporary one.
+    std::string m_stagedTarget;
+    std::string m_stagedTemp;
+    bool m_stagedDiscarded = false;
     bool m_loadedProcessed = false; // the read buffer was deciphered or counted
 };
 
 extern "C" ALFile *newALFile(const char *name);
+
+// Removes the temporary files ("~a~XXXXXX") in folder that no running writer
+// holds (their lock is free): what killed extractions and updates left.
+// Returns how many were removed.
+int removeLeftTemporaries(const std::string &folder);

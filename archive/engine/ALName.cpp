@@ -1,5 +1,6 @@
 #include "archive/engine/ALName.h"
 
+#include "archive/engine/ALHeapText_p.h"
 #include "archive/engine/ALMatch.h"
 
 #include <algorithm>
@@ -29,28 +30,40 @@ std::string slashes(std::string s)
 
 // Position of the separator StripPath/StripFileName cut at: the last '\',
 // else the last '/', else the last ':'.
-std::string::size_type lastSeparator(const std::string &s)
+std::string_view::size_type lastSeparator(std::string_view s)
 {
     auto p = s.rfind('\\');
-    if (p == std::string::npos)
+    if (p == std::string_view::npos)
         p = s.rfind('/');
-    if (p == std::string::npos)
+    if (p == std::string_view::npos)
         p = s.rfind(':');
     return p;
 }
 
 } // namespace
 
+const char *ALName::emptyText()
+{
+    static const char empty[1] = { 0 };
+    return empty;
+}
+
 ALName::ALName(const char *text, ALCase mode)
     : m_case(mode)
 {
-    m_text = applyCase(text ? text : "");
+    setCasedText(text ? text : "");
 }
 
 ALName::ALName(const ALName &other)
     : m_case(other.m_case)
 {
-    m_text = applyCase(other.GetSafeName());
+    setCasedText(other.GetSafeName());
+}
+
+void ALName::setText(std::string_view text)
+{
+    m_text = alHeapCopy(text);
+    m_hasText = true;
 }
 
 std::string ALName::applyCase(std::string text) const
@@ -62,31 +75,37 @@ std::string ALName::applyCase(std::string text) const
     return text;
 }
 
-std::string ALName::foldForCompare(std::string text) const
+// The copy is made before anything is let go: text may be this name's own.
+std::unique_ptr<char[]> ALName::casedCopy(std::string_view text) const
 {
-    switch (m_case) {
-    case AL_UPPER:
-        return slashes(upper(std::move(text)));
-    case AL_LOWER:
-    case AL_IGNORE_CASE:
-        return slashes(lower(std::move(text)));
-    case AL_MIXED:
-        break;
+    auto copy = alHeapCopy(text);
+    if (copy && (m_case == AL_UPPER || m_case == AL_LOWER)) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const int c = static_cast<unsigned char>(copy[i]);
+            copy[i] = static_cast<char>(m_case == AL_UPPER ? std::toupper(c) : std::tolower(c));
+        }
     }
-    return slashes(std::move(text));
+    return copy;
 }
 
-void ALName::setCurrent(std::string text)
+void ALName::setCasedText(std::string_view text)
 {
+    m_text = casedCopy(text);
+    m_hasText = true;
+}
+
+void ALName::setCurrent(std::string_view text)
+{
+    auto fresh = casedCopy(text);
     m_old = std::move(m_text);
     m_hasOld = m_hasText;
-    m_text = applyCase(std::move(text));
+    m_text = std::move(fresh);
     m_hasText = true;
 }
 
 ALName &ALName::operator=(const char *text)
 {
-    if (m_hasText && text == m_text.c_str())
+    if (m_hasText && text == GetSafeName())
         return *this;
     setCurrent(text ? text : "");
     return *this;
@@ -103,14 +122,13 @@ ALName ALName::operator+(const char *s) const
 {
     ALName result(GetSafeName(), m_case);
     if (s)
-        result.m_text += result.applyCase(s);
+        result.setText(std::string(result.GetSafeName()) + result.applyCase(s));
     return result;
 }
 
 void ALName::Strcpy(const char *text)
 {
-    m_text = applyCase(text ? text : "");
-    m_hasText = true;
+    setCasedText(text ? text : "");
 }
 
 ALName &ALName::ChangeExtension(const char *ext)
@@ -144,19 +162,18 @@ ALName &ALName::ChangeTrailingChar(char c)
 
 ALName &ALName::StripPath()
 {
-    std::string text = GetSafeName();
-    auto p = lastSeparator(text);
-    if (p != std::string::npos)
-        m_text = text.substr(p + 1);
+    const std::string_view text = GetSafeName();
+    const auto p = lastSeparator(text);
+    if (p != std::string_view::npos)
+        setText(text.substr(p + 1));
     return *this;
 }
 
 ALName &ALName::StripFileName()
 {
-    std::string text = GetSafeName();
-    auto p = lastSeparator(text);
-    m_text = p == std::string::npos ? std::string() : text.substr(0, p + 1);
-    m_hasText = true;
+    const std::string_view text = GetSafeName();
+    const auto p = lastSeparator(text);
+    setText(p == std::string_view::npos ? std::string_view() : text.substr(0, p + 1));
     return *this;
 }
 
@@ -173,28 +190,105 @@ ALName &ALName::ZipName()
     }
     if (!text.empty() && text[0] == '/')
         text.erase(0, 1);
-    m_text = std::move(text);
-    m_hasText = true;
+    setText(text);
     return *this;
+}
+
+namespace {
+
+// A byte as comparisons see it under a case rule: upper or lower cased, '\'
+// read as '/'.
+template <int (*Fold)(int)> unsigned char foldedByte(char c)
+{
+    const int f = Fold(static_cast<unsigned char>(c));
+    return f == '\\' ? static_cast<unsigned char>('/') : static_cast<unsigned char>(f);
+}
+
+int noFold(int c)
+{
+    return c;
+}
+
+// Compares the folded texts byte by byte as unsigned characters, the shorter
+// first when one is the start of the other; nothing is copied.
+template <int (*Fold)(int)> int compareFolded(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] == b[i])
+            continue;
+        const unsigned char x = foldedByte<Fold>(a[i]);
+        const unsigned char y = foldedByte<Fold>(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+int toUpper(int c)
+{
+    return std::toupper(c);
+}
+
+int toLower(int c)
+{
+    return std::tolower(c);
+}
+
+} // namespace
+
+int ALName::CompareText(std::string_view a, std::string_view b, ALCase mode)
+{
+    switch (mode) {
+    case AL_UPPER:
+        return compareFolded<toUpper>(a, b);
+    case AL_LOWER:
+    case AL_IGNORE_CASE:
+        return compareFolded<toLower>(a, b);
+    case AL_MIXED:
+        break;
+    }
+    return compareFolded<noFold>(a, b);
+}
+
+void ALName::appendCompareKey(std::string &to) const
+{
+    const std::string_view text = GetSafeName();
+    const std::size_t at = to.size();
+    to.append(text);
+    for (std::size_t i = at; i < to.size(); ++i) {
+        char &c = to[i];
+        switch (m_case) {
+        case AL_UPPER:
+            c = static_cast<char>(foldedByte<toUpper>(c));
+            break;
+        case AL_LOWER:
+        case AL_IGNORE_CASE:
+            c = static_cast<char>(foldedByte<toLower>(c));
+            break;
+        case AL_MIXED:
+            c = static_cast<char>(foldedByte<noFold>(c));
+            break;
+        }
+    }
 }
 
 int ALName::Compare(const ALName &other) const
 {
-    const std::string a = foldForCompare(GetSafeName());
-    const std::string b = foldForCompare(other.GetSafeName());
-    // std::string compares as unsigned char.
-    const int r = a.compare(b);
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    return CompareText(GetSafeName(), other.GetSafeName(), m_case);
 }
 
 int ALName::IsDirPart(const ALName &dir) const
 {
-    const std::string self = foldForCompare(GetSafeName());
-    std::string d = foldForCompare(dir.GetSafeName());
+    const std::string_view self = GetSafeName();
+    const std::string_view d = dir.GetSafeName();
     if (d.size() >= self.size())
         return 0;
-    d += '/';
-    return self.compare(0, d.size(), d) == 0 ? 1 : 0;
+    // dir followed by '/' against as many leading bytes of this name.
+    if (CompareText(self.substr(0, d.size()), d, m_case) != 0)
+        return 0;
+    const char next = self[d.size()];
+    return next == '/' || next == '\\' ? 1 : 0;
 }
 
 int ALName::WildCardMatch(const char *pattern) const

@@ -3,7 +3,10 @@
 // here), with a case mode and a memory of its previous text. Archive member
 // names use '/' or '\'; comparisons and matches treat both alike.
 
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 
 enum ALCase {
     AL_UPPER = 0, // stored in upper case; the other operand is upper-cased
@@ -31,15 +34,15 @@ public:
 
     ALName operator+(const char *s) const;
 
-    const char *GetSafeName() const { return m_hasText ? m_text.c_str() : ""; }
+    const char *GetSafeName() const { return m_text ? m_text.get() : emptyText(); }
     operator const char *() const { return GetSafeName(); }
-    const char *GetName() const { return m_hasText ? m_text.c_str() : nullptr; }
+    const char *GetName() const { return m_hasText ? GetSafeName() : nullptr; }
     const char *GetBuffer() const { return GetName(); }
-    const char *GetOldName() const { return m_hasOld ? m_old.c_str() : nullptr; }
-    const char *GetSafeOldName() const { return m_hasOld ? m_old.c_str() : ""; }
-    int Empty() const { return !m_hasText || m_text.empty(); }
+    const char *GetOldName() const { return m_hasOld ? GetSafeOldName() : nullptr; }
+    const char *GetSafeOldName() const { return m_old ? m_old.get() : emptyText(); }
+    int Empty() const { return !m_hasText || !m_text; }
     ALCase GetCaseMode() const { return m_case; }
-    std::size_t Length() const { return m_hasText ? m_text.size() : 0; }
+    std::size_t Length() const { return m_text ? std::strlen(m_text.get()) : 0; }
 
     ALName &ChangeExtension(const char *ext);
     ALName &ChangeTrailingChar(char c);
@@ -49,6 +52,12 @@ public:
 
     // -1, 0 or 1 after this name's case rule, with '\' read as '/'.
     int Compare(const ALName &other) const;
+    // Compare's rule on two texts under the case rule mode, without copies.
+    static int CompareText(std::string_view a, std::string_view b, ALCase mode);
+    // Appends the text as Compare sees it under this name's case rule: two
+    // keys compare as bytes as their names do when both names have the same
+    // case rule.
+    void appendCompareKey(std::string &to) const;
     // 1 when this name lies inside the folder dir.
     int IsDirPart(const ALName &dir) const;
     // 1 when the wildcard pattern is valid and matches this name.
@@ -60,13 +69,20 @@ protected:
     void Strcpy(const char *text);
 
 private:
-    void setCurrent(std::string text); // current -> old, text (case applied) -> current
+    void setCurrent(std::string_view text); // current -> old, text (case applied) -> current
+    void setText(std::string_view text); // current only, as given
+    void setCasedText(std::string_view text); // current only, case applied
+    std::unique_ptr<char[]> casedCopy(std::string_view text) const;
     std::string applyCase(std::string text) const;
-    std::string foldForCompare(std::string text) const;
+    // The text of an empty name: one address that is no caller's.
+    static const char *emptyText();
 
-    std::string m_text;
-    std::string m_old;
+    // A name is one of many in an archive's directory: the texts are exact
+    // heap copies (an empty text holds none) and the flags sit in the tag's
+    // word.
     bool m_hasText = true;
     bool m_hasOld = false;
     ALCase m_case = AL_MIXED;
+    std::unique_ptr<char[]> m_text;
+    std::unique_ptr<char[]> m_old;
 };

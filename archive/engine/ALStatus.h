@@ -4,14 +4,14 @@
 // An error is sticky: it stays until SetError(0, nullptr) or the owner's
 // ClearError().
 
-#include <string>
+#include <memory>
 
 class ALStatus
 {
 public:
     ALStatus() = default;
-    ALStatus(const ALStatus &other) = default;
-    ALStatus &operator=(const ALStatus &other) = default;
+    ALStatus(const ALStatus &other);
+    ALStatus &operator=(const ALStatus &other);
     ~ALStatus() = default;
 
     // Sets the code and, when format is not null, a printf-style detail
@@ -29,5 +29,5 @@ private:
     int m_code = 0;
     int m_detailLength = 129; // kept for the record layout; not used
     bool m_hasDetail = false;
-    std::string m_detail;
+    std::unique_ptr<char[]> m_detail; // every storage has a status: no string object
 };

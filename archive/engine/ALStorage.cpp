@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -184,8 +185,20 @@ int ALStorage::GetHandle()
     return -1;
 }
 
+namespace {
+std::atomic<bool> g_stopRequested { false };
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+} // namespace
+
+void ALStorage::RequestStop()
+{
+    g_stopRequested.store(true, std::memory_order_relaxed);
+}
+
 int ALStorage::YieldTime()
 {
+    if (g_stopRequested.load(std::memory_order_relaxed))
+        return 0;
     int result = 1;
     if (m_monitor)
         result = m_monitor->Progress(Tell(), *this);

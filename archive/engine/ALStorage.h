@@ -141,6 +141,10 @@ public:
     // a buffer, also writes that name when it fits (else an empty text).
     int GetResultingName(char *out, int size) const;
     static const char *ReadCopyright();
+    // The program asks every running job to end (a signal): each stops at its
+    // next yield as a cancelled job does, removing what it had half written.
+    // Safe to call from a signal handler.
+    static void RequestStop();
 
     ALStorageType GetType() const { return m_storageType; }
     unsigned GetBufferSize() const { return m_bufferSize; }

@@ -8,7 +8,9 @@
 //   properties ARCHIVE       the archive's property pages in a sheet
 //   preferences              the preferences sheet
 //   register, unregister     the archive types' registration
-// Exit status: 0 done, 1 failed or canceled, 2 wrong use.
+// Exit status: 0 done, 1 failed or canceled, 2 wrong use. SIGTERM and SIGHUP
+// end a running job as its Cancel does (nothing half written is left) and the
+// program with status 1.
 
 #include "platform/com/IClassFactory.h"
 #include "platform/com/Module.h"
@@ -27,8 +29,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QSocketNotifier>
 #include <QTextStream>
 #include <QUrl>
+
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
 
 using namespace pf;
 
@@ -72,6 +80,44 @@ template <class T> T *createHandler(Module &library, const Guid &iid)
     return succeeded(r) ? static_cast<T *>(object) : nullptr;
 }
 
+using StopJobs = void (*)();
+StopJobs g_stopJobs = nullptr;
+int g_signalPipe[2] = { -1, -1 };
+volatile std::sig_atomic_t g_stopped = 0;
+
+void onStopSignal(int)
+{
+    g_stopped = 1;
+    if (g_stopJobs)
+        g_stopJobs();
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// A job stops at its next step; a sheet or question waiting for the user
+// closes (every event loop ends).
+std::unique_ptr<QSocketNotifier> stopOnSignals(Module &library)
+{
+    g_stopJobs = library.function<StopJobs>("StopArchiveJobs");
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return {};
+    struct sigaction action
+    {
+    };
+    action.sa_handler = &onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+    auto notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
+        char buffer[16];
+        while (::read(g_signalPipe[0], buffer, sizeof buffer) > 0) { }
+        QCoreApplication::exit(1);
+    });
+    return notifier;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -84,6 +130,7 @@ int main(int argc, char **argv)
     Module library;
     if (!library.load(u"VrArchive.dll"))
         return fail(library.errorString());
+    const std::unique_ptr<QSocketNotifier> stopSignals = stopOnSignals(library);
 
     if (command == QLatin1String("register") || command == QLatin1String("unregister")) {
         using Entry = HResult (*)();
@@ -179,5 +226,7 @@ int main(int argc, char **argv)
         }
     }
     init->Release();
+    if (g_stopped)
+        return fail(QStringLiteral("stopped by a signal"));
     return status;
 }

@@ -162,12 +162,16 @@ int make(int argc, char **argv)
     CDesktopApp app({}, {}, quietEnvironment(false));
     if (!app.InitInstance())
         return 3;
-    if (std::string(argv[1]) == "--make-objects") {
-        BenchDesktopManager *manager = benchManager(app);
-        if (!manager)
-            return 5;
+    BenchDesktopManager *manager = benchManager(app);
+    if (!manager)
+        return 5;
+    // A new desktop's default cabinet is a clone of the program's template,
+    // stored in the program's cabinet format, which the bench's manager would
+    // read back as one of its own cabinets: every cabinet saved here is one.
+    if (std::string(argv[1]) == "--make-objects")
         manager->fill(benchCabinets, benchObjects);
-    }
+    else
+        manager->fill(1, 0);
     return app.SaveDesktopFile(QString::fromLocal8Bit(argv[2]), true, true) ? 0 : 4;
 }
 

@@ -330,9 +330,17 @@ bool small(const std::string &self, const fs::path &work, unsigned files, int ru
     fs::remove(zip);
     if (!runChild({ "zip", "-q", "-6", "-r", zip.string(), "." }, tree).ok)
         return false;
+    // The engine's memory at start: the peak of extracting one member.
+    const fs::path one = work / "one-member.zip";
+    fs::remove(one);
+    bool ok = runChild({ "zip", "-q", one.string(), "member0.txt" }, tree / "folder0").ok;
+    const Step start = runChild({ self, "extract", one.string(), (work / "one-member").string() }, {});
+    ok = ok && start.ok;
+    fs::remove_all(work / "one-member");
+    fs::remove(one);
     double best[2] = { 1e9, 1e9 };
     double bestCpu[2] = { 1e9, 1e9 };
-    bool ok = true;
+    double peakMb[2] = { 0, 0 };
     for (int r = 0; r < runs; ++r) {
         for (int who = 0; who < 2; ++who) {
             // Alternate who goes first so neither always meets a colder cache.
@@ -344,6 +352,7 @@ bool small(const std::string &self, const fs::path &work, unsigned files, int ru
             ok = ok && s.ok;
             best[i] = std::min(best[i], s.seconds);
             bestCpu[i] = std::min(bestCpu[i], s.cpu);
+            peakMb[i] = std::max(peakMb[i], s.peakMb);
         }
     }
     ok = ok && runChild({ "diff", "-rq", tree.string(), (work / "small-engine").string() }, {}).ok;
@@ -352,6 +361,9 @@ bool small(const std::string &self, const fs::path &work, unsigned files, int ru
         "cpu x %.3f (best of %d)\n",
         files, best[0], best[0] / files * 1e6, best[1], best[1] / files * 1e6, best[0] / best[1],
         bestCpu[0] / bestCpu[1], runs);
+    std::printf("  peak memory: engine %.1f MB, %.1f MB above its one-member extraction (target at most 8), "
+                "unzip %.1f MB\n",
+        peakMb[0], peakMb[0] - start.peakMb, peakMb[1]);
     for (const char *d : { "small-tree", "small-engine", "small-unzip" })
         fs::remove_all(work / d);
     fs::remove(zip);

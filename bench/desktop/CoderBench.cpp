@@ -135,6 +135,9 @@ struct Result
 {
     double compressSeconds = 0, expandSeconds = 0;
     std::size_t packed = 0;
+    // CRC-32 of the coded stream: a change of the coder's search must leave
+    // it as it was.
+    unsigned long digest = 0;
     bool same = true;
 };
 
@@ -153,6 +156,7 @@ Result runCoder(const std::string &data, int repeats)
         stream = target.Detach();
     });
     r.packed = std::size_t(stream.size());
+    r.digest = crc32(0, reinterpret_cast<const Bytef *>(stream.constData()), uInt(stream.size()));
     std::string back(data.size(), '\0');
     r.expandSeconds = best(repeats, [&] {
         pf::MemFile source;
@@ -197,9 +201,11 @@ Result runZlib(const std::string &data, int repeats)
 void print(const char *name, const char *coder, std::size_t size, const Result &r)
 {
     const double mb = double(size) / (1024.0 * 1024.0);
-    std::printf("%-10s %-12s compress %8.1f MB/s  expand %8.1f MB/s  size %5.1f%%%s\n", name, coder,
-        mb / r.compressSeconds, mb / r.expandSeconds, 100.0 * double(r.packed) / double(size),
-        r.same ? "" : "  ROUND TRIP FAILED");
+    std::printf("%-10s %-12s compress %8.1f MB/s  expand %8.1f MB/s  size %5.1f%%", name, coder,
+        mb / r.compressSeconds, mb / r.expandSeconds, 100.0 * double(r.packed) / double(size));
+    if (r.digest)
+        std::printf("  crc %08lx", r.digest);
+    std::printf("%s\n", r.same ? "" : "  ROUND TRIP FAILED");
 }
 
 } // namespace
@@ -234,22 +240,28 @@ int main(int argc, char **argv)
         const char *name;
         const std::string *data;
     } sets[] = { { "text", &text }, { "binary", &binary }, { "compressed", &packed }, { "mixed", &mixed } };
-    Result coderMixed, zlibMixed;
+    Result coderText, zlibText, coderMixed, zlibMixed;
     for (const Named &set : sets) {
         const Result coder = runCoder(*set.data, repeats);
         const Result zlib = runZlib(*set.data, repeats);
         print(set.name, "coder", set.data->size(), coder);
         print(set.name, "zlib -1", set.data->size(), zlib);
         ok = ok && coder.same && zlib.same;
+        if (set.data == &text) {
+            coderText = coder;
+            zlibText = zlib;
+        }
         coderMixed = coder;
         zlibMixed = zlib;
     }
     const double compressRatio = zlibMixed.compressSeconds / coderMixed.compressSeconds;
     const double expandRatio = zlibMixed.expandSeconds / coderMixed.expandSeconds;
     std::printf(
-        "mixed: coder compress at %.2fx zlib -1 deflate (target >= 0.50), expand at %.2fx zlib inflate "
-        "(target >= 1.00)\n",
+        "mixed: coder compress at %.2fx zlib -1 deflate (target >= 0.75), expand at %.2fx zlib inflate "
+        "(target >= 2.00)\n",
         compressRatio, expandRatio);
+    std::printf("text: coder compress at %.2fx zlib -1 deflate (target >= 0.50)\n",
+        zlibText.compressSeconds / coderText.compressSeconds);
     std::printf("wall time %.1f s\n",
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     return ok ? 0 : 1;

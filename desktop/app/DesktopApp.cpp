@@ -15,6 +15,7 @@
 #include "desktop/app/SettingsLocations.h"
 #include "desktop/app/SplashWindow.h"
 #include "desktop/app/SystemCheck.h"
+#include "desktop/app/WorkingCopies.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/aliases/AliasManagerUi.h"
 #include "desktop/content/ui/DP_Object_Children.h"
@@ -69,6 +70,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcDesktopApp, "vr.desktop.app")
 
@@ -209,6 +211,8 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
 
 CDesktopApp::~CDesktopApp()
 {
+    if (g_app == this)
+        Registry::program().setDamageHandler({});
     if (!m_bClosed)
         CloseDesktop(true);
     delete m_pMainFrame.data();
@@ -297,6 +301,13 @@ int CDesktopApp::run(int argc, char **argv, DesktopAppEnvironment environment)
 
 // ---- start-up ----
 
+void CDesktopApp::tellSettingsDamage()
+{
+    const QStringList reports = std::exchange(m_settingsDamage, {});
+    for (const QString &report : reports)
+        messageText(report, MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
+}
+
 bool CDesktopApp::prepareSettingsLocation()
 {
     if (m_commandLine.hasIniSwitch()) {
@@ -309,8 +320,14 @@ bool CDesktopApp::prepareSettingsLocation()
         }
         return ReadPortableIni(m_commandLine.iniPathOrError());
     }
-    if (!m_bPortable)
+    if (!m_bPortable) {
+        // Settings set aside as damaged make this look like a first start:
+        // the user hears of it before the first start's questions.
+        Registry::program().keyExists(RegistryRoot::CurrentUser, CSettingsLocations::applicationKey(false));
+        tellSettingsDamage();
         CSettingsLocations::PrepareDefaultEnvironment(Registry::program(), m_bPortable);
+    }
+    tellSettingsDamage();
     return true;
 }
 
@@ -402,6 +419,10 @@ bool CDesktopApp::startInstance()
     // No shell icon set-up, OLE filter or component registration is needed
     // on this system.
     ReadShellVersion();
+    // A damaged settings file is set aside and read as empty; the user is
+    // told where the old one is (shown once the start can show messages).
+    Registry::program().setDamageHandler(
+        [this](const QString &message) { m_settingsDamage.append(message); });
     // Folders the archive engine makes are announced like the program's own.
     Path_SetFolderCreatedHook([](const char *path) {
         pf::shell::ChangeBus::instance().notifyPaths(
@@ -449,6 +470,8 @@ bool CDesktopApp::startInstance()
     CSplashWindow::EnableSplash(m_env.splashAllowed);
     if (!prepareSettingsLocation())
         return false;
+    // Before a desktop is chosen: what the last session could not save.
+    m_session.tellUnsavedChanges();
     // Without a settings file the start wizard sees the proposed file before
     // the profile settings are read; it checks no streams here.
     if (!m_commandLine.hasIniSwitch() && !chooseQuietStartDesktop())
@@ -488,9 +511,10 @@ bool CDesktopApp::startInstance()
         message(IDS_ERROR_CREATING_FRAME_WINDOW_APPLICATION, {}, MB_OK | MB_ICONSTOP);
         return false;
     }
-    // Deferred: the offer to become the default browser (askDefaultBrowser)
-    // is made once the web tools can show a web page; until then no offer and
-    // no association.
+    // The offer to become the default browser; tests that are not about it
+    // answer it themselves or leave the user's file types alone.
+    if (m_env.systemIntegration || m_env.defaultBrowserQuestion)
+        askDefaultBrowser();
     m_strViewsFile = QDir(m_strDataFolder).filePath(QStringLiteral("VRAViews.zrv"));
     m_bStarting = true;
     if (!BuildDesktop(mask)) {
@@ -500,6 +524,7 @@ bool CDesktopApp::startInstance()
         return false;
     }
     ShowDesktop();
+    tellSettingsDamage();
     m_session.StartAutosaveTimer();
     m_bStarting = false;
     return true;
@@ -529,6 +554,9 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
         QString reason;
         if (!m_session.currentFile().isEmpty()) {
             SetBusy(true);
+            // What killed sessions left beside this desktop goes first.
+            if (m_bStarting)
+                workingcopies::removeLeftOvers(m_session.currentFile());
             QString copy;
             if (m_session.MakeWorkingCopy(m_session.currentFile(), &copy, true, false, {})) {
                 m_session.setWorkingCopy(copy);
@@ -542,7 +570,8 @@ bool CDesktopApp::BuildDesktop(pf::u32 mask)
                     result = m_session.LoadDesktopFile(copy, m_session.currentFile(), mask, true);
                 }
             } else {
-                reason = copy;
+                // Why the desktop cannot be opened, as the copy's message says.
+                reason = desktopapp::text(IDS_ERROR_CREATING_DESKTOP_FILE_COPY, { copy });
             }
             SetBusy(false);
             if (result == 1) {
@@ -919,6 +948,8 @@ bool CDesktopApp::PrepareToClose(bool forced)
         m_pMonitor->Cancel();
         return false;
     }
+    // A forced close has nobody to answer a failed save's questions.
+    m_session.setSessionEnding(forced);
     bool modified = !m_session.storage() || m_document->IsDesktopModified();
     bool all = true;
     bool skip = !modified;
@@ -1056,6 +1087,12 @@ bool CDesktopApp::checkSingleInstance()
             a = QFileInfo(a).absoluteFilePath();
     }
     const ipc::StartDecision decision = ipc::checkSingleInstance(*m_instance, ipc::joinCommandLine(handed));
+    if (decision == ipc::StartDecision::ExitRefused && !m_instance->otherInstanceRuns()) {
+        // Not another instance: the channel itself could not be had.
+        message(IDS_INSTANCE_CHANNEL_FAILED, { m_instance->errorString() }, MB_OK | MB_ICONSTOP);
+        m_instance.reset();
+        return false;
+    }
     if (decision != ipc::StartDecision::Start) {
         qCInfo(lcDesktopApp) << "another instance runs; this one ends" << int(decision);
         m_instance.reset();

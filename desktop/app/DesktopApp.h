@@ -316,6 +316,9 @@ private:
     std::unique_ptr<pf::ipc::InstanceManager> m_instance;
     bool m_bWizardMustShow = false;
     QString m_strStartWizardFile;
+    // What the settings files reported damaged, until it is shown.
+    QStringList m_settingsDamage;
+    void tellSettingsDamage();
     bool m_bAddUrlRunning = false;
     std::unique_ptr<CAppMessageHost> m_messageHost;
 };

@@ -181,7 +181,9 @@ bool CDesktopApp::chooseQuietStartDesktop()
     m_strStartWizardFile.clear();
     if (!ChooseStartDesktop(false, 0, {}, proposed))
         return false;
-    if (!proposed.isEmpty() && m_strStartWizardFile == proposed && recentFiles().value(0) != proposed)
+    // A proposed file turned down for a new desktop is no recent desktop.
+    if (!proposed.isEmpty() && m_strPendingNewDesktop.isEmpty() && m_strStartWizardFile == proposed
+        && recentFiles().value(0) != proposed)
         addToRecentList(proposed);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "desktop/app/DesktopManagerDocument.h"
 
+#include "desktop/app/DesktopApp_p.h"
+
 #include "desktop/app/StatusBarParts.h"
 
 #include "desktop/browser/BrowserPrompts.h"
@@ -41,6 +43,7 @@
 
 #include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <stdexcept>
@@ -354,4 +357,48 @@ void CDesktopManagerDocument::OnApplicationClosing()
 {
     if (m_manager)
         m_manager->SetApplicationClosing(true);
+}
+
+// ---- requests of other processes
+
+void CDesktopManagerDocument::OpenRequestedPath(const QString &path, bool external)
+{
+    if (external)
+        m_manager->OpenExternalPath(path);
+    else
+        m_manager->OpenAddress(path, 2);
+}
+
+void CDesktopManagerDocument::ImportExchangeFile(const QString &path)
+{
+    // Deferred: the export and import manager imports the file (the export and import engine).
+    qCWarning(lcDesktopApp) << "no importer for" << path;
+}
+
+void CDesktopManagerDocument::AddLink(const QString &address, const QString &title, const QString &script,
+    const QString &extraText, bool openProperties)
+{
+    constexpr int kWaitMs = 200;
+    constexpr int kWaits = 150; // half a minute for a slow start
+    CZR_PanelApp *panel = m_manager->GetActivePanel();
+    if (!panel && m_linkWaits < kWaits) {
+        ++m_linkWaits;
+        QTimer::singleShot(kWaitMs, &m_requestContext,
+            [=, this] { AddLink(address, title, script, extraText, openProperties); });
+        return;
+    }
+    m_linkWaits = 0;
+    if (!panel || !panel->AddLink(-1, -1, address, title, script, extraText, openProperties))
+        qCWarning(lcDesktopApp) << "no section was made for" << address << (panel ? "" : "(no active panel)");
+}
+
+void CDesktopManagerDocument::AddLinksItem(
+    int kind, const QString &title, const QString &address, const QString &pageAddress, QWidget *owner)
+{
+    // Deferred: the links library root's add-item dialog takes the page (the links library module).
+    Q_UNUSED(kind);
+    Q_UNUSED(title);
+    Q_UNUSED(pageAddress);
+    Q_UNUSED(owner);
+    qCWarning(lcDesktopApp) << "no links library takes" << address;
 }

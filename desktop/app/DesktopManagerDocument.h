@@ -8,9 +8,11 @@
 // their place beside the images read.
 
 #include "desktop/app/DesktopOpenHost.h"
+#include "desktop/app/IDesktopRequests.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "platform/com/ComPtr.h"
 
+#include <QObject>
 #include <QPointer>
 
 #include <functional>
@@ -25,7 +27,7 @@ class CZRO_DesktopManager;
 class CZR_MainFrame;
 class QWidget;
 
-class CDesktopManagerDocument : public IDesktopDocument
+class CDesktopManagerDocument : public IDesktopDocument, public IDesktopRequests
 {
 public:
     // Creates the manager with its managers and two panels; throws
@@ -63,6 +65,15 @@ public:
     void OnApplicationClosing() override;
     bool UpdateFrameTitle() override;
 
+    // Requests of other processes, taken by the Desktop Manager and its
+    // active panel.
+    void OpenRequestedPath(const QString &path, bool external) override;
+    void ImportExchangeFile(const QString &path) override;
+    void AddLink(const QString &address, const QString &title, const QString &script,
+        const QString &extraText, bool openProperties) override;
+    void AddLinksItem(int kind, const QString &title, const QString &address, const QString &pageAddress,
+        QWidget *owner) override;
+
     // The maker of the program's document, for DesktopAppEnvironment.
     static std::function<std::unique_ptr<IDesktopDocument>(CDesktopApp *app, CZR_MainFrame *frame)>
     programFactory();
@@ -80,4 +91,7 @@ private:
     QPointer<CDesktopKeyFilter> m_keyFilter;
     std::unique_ptr<CPaneDragLoop> m_paneDrags;
     int m_contextMenus = 0;
+    // A page sent while the desktop still starts waits for an active panel.
+    QObject m_requestContext;
+    int m_linkWaits = 0;
 };

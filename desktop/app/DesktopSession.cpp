@@ -1,9 +1,11 @@
 #include "desktop/app/DesktopSession.h"
 
 #include "desktop/app/DesktopApp_p.h"
+#include "desktop/app/WorkingCopies.h"
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/DesktopStreamMask.h"
 #include "desktop/manager/DesktopStreamTable.h"
+#include "desktop/manager/ProfileSettings.h"
 #include "platform/core/SystemError.h"
 #include "platform/fs/Folders.h"
 #include "platform/storage/IStorage.h"
@@ -259,7 +261,12 @@ bool CDesktopSession::MakeWorkingCopy(
     QTemporaryFile temp(info.absolutePath() + QStringLiteral("/VD~XXXXXX.tmp"));
     temp.setAutoRemove(true);
     int error = 0;
+    errno = 0;
     if (!temp.open()) {
+        error = errno ? errno : EACCES;
+    } else if (pf::fs::lockDescriptor(temp.handle(), temp.fileName(), false) != 0) {
+        // Held from the start, so that another start's clean-up leaves the
+        // copy alone while it is made.
         error = EACCES;
     } else {
         QFile source(path);
@@ -392,10 +399,11 @@ bool CDesktopSession::IsPathAccessible(const QString &path, bool folderIsEnough,
     return false;
 }
 
-// The working copy takes the desktop file's name; the previous file stays as
+// The working copy takes the desktop file's name; the previous file becomes
 // the backup. The file under the desktop's name is replaced in one rename,
-// so at every moment (also after a crash) it is the old or the new desktop.
-bool CDesktopSession::swapInWorkingCopy(const QString &backup, bool backupRemoved)
+// so at every moment (also after a crash) it is the old or the new desktop,
+// and the backup is the old one or the one before.
+bool CDesktopSession::swapInWorkingCopy(const QString &backup, bool makeBackup)
 {
     const QByteArray current = QFile::encodeName(m_strCurrentFile);
     const QByteArray working = QFile::encodeName(m_strWorkingCopy);
@@ -411,15 +419,9 @@ bool CDesktopSession::swapInWorkingCopy(const QString &backup, bool backupRemove
             qCWarning(lcDesktopApp) << "the saved file's group could not be kept:" << errno;
     }
     int error = syncPath(m_strWorkingCopy);
-    if (!error && backupRemoved) {
-        const QByteArray bak = QFile::encodeName(backup);
+    if (!error && makeBackup && QFileInfo::exists(m_strCurrentFile)) {
         m_host.saveStep("backup");
-        // A second name for the old file; a copy where links are not offered.
-        if (::link(current.constData(), bak.constData()) != 0) {
-            QFile::remove(backup);
-            if (!QFile::copy(m_strCurrentFile, backup) || syncPath(backup) != 0)
-                error = errno ? errno : EIO;
-        }
+        error = workingcopies::replaceBackup(m_strCurrentFile, backup);
     }
     if (!error) {
         m_host.saveStep("rename");
@@ -427,17 +429,23 @@ bool CDesktopSession::swapInWorkingCopy(const QString &backup, bool backupRemove
             error = errno;
     }
     if (error) {
-        // The old file and the working copy stay where they are.
+        // The old file stays; the working copy holds what was saved.
+        m_bKeepWorkingCopy = true;
         m_nLastError = int(pf::win32FromErrno(error));
         const QString reason = pf::systemErrorText(u32(m_nLastError)).trimmed();
-        m_host.messageText(
-            pf::loadString(IDS_UNEXPECTED_ERROR_SAVING_DESKTOP_FILE) + QLatin1Char('\n') + reason,
-            MB_OK | MB_ICONEXCLAMATION);
+        if (m_bSessionEnding)
+            qCWarning(lcDesktopApp) << "the saved desktop could not replace" << m_strCurrentFile << ":"
+                                    << reason;
+        else
+            m_host.messageText(
+                pf::loadString(IDS_UNEXPECTED_ERROR_SAVING_DESKTOP_FILE) + QLatin1Char('\n') + reason,
+                MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     syncFolderOf(m_strCurrentFile);
     m_host.saveStep("renamed");
     m_strWorkingCopy.clear();
+    m_bKeepWorkingCopy = false;
     return true;
 }
 
@@ -461,8 +469,53 @@ bool CDesktopSession::isAutosaveTimerActive() const
 void CDesktopSession::closeWorkingCopy()
 {
     m_pStorage.reset();
-    if (!m_strWorkingCopy.isEmpty() && m_strWorkingCopy != m_strCurrentFile)
-        QFile::remove(m_strWorkingCopy);
+    if (!m_strWorkingCopy.isEmpty() && m_strWorkingCopy != m_strCurrentFile) {
+        if (m_bKeepWorkingCopy) {
+            // The only place the last save's changes are: kept under a name
+            // the clean-up of working copies leaves alone.
+            const QString kept = workingcopies::keptCopyName(m_strCurrentFile);
+            if (::rename(QFile::encodeName(m_strWorkingCopy).constData(), QFile::encodeName(kept).constData())
+                == 0) {
+                ::chmod(QFile::encodeName(kept).constData(), 0600);
+                noteUnsavedChanges(kept);
+            } else {
+                qCWarning(lcDesktopApp) << "the unsaved changes stay in" << m_strWorkingCopy << ":" << errno;
+                noteUnsavedChanges(m_strWorkingCopy);
+            }
+        } else {
+            QFile::remove(m_strWorkingCopy);
+        }
+    }
     m_strWorkingCopy.clear();
+    m_bKeepWorkingCopy = false;
     m_fileLock.unlock();
+}
+
+void CDesktopSession::noteUnsavedChanges(const QString &keptCopy, const QString &reason)
+{
+    profilesettings::unsavedDesktop.write(
+        m_host.profile(), m_strCurrentFile.isEmpty() ? m_strTitle : m_strCurrentFile);
+    profilesettings::unsavedDesktopCopy.write(m_host.profile(), keptCopy);
+    profilesettings::unsavedDesktopReason.write(m_host.profile(), reason);
+}
+
+void CDesktopSession::tellUnsavedChanges()
+{
+    const QString desktop = profilesettings::unsavedDesktop.read(m_host.profile());
+    if (desktop.isEmpty())
+        return;
+    const QString kept = profilesettings::unsavedDesktopCopy.read(m_host.profile());
+    QString reason = profilesettings::unsavedDesktopReason.read(m_host.profile());
+    profilesettings::unsavedDesktop.write(m_host.profile(), {});
+    profilesettings::unsavedDesktopCopy.write(m_host.profile(), {});
+    profilesettings::unsavedDesktopReason.write(m_host.profile(), {});
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    if (!kept.isEmpty() && QFileInfo::exists(kept))
+        m_host.message(IDS_UNSAVED_CHANGES_KEPT, { desktop, kept }, MB_OK | MB_ICONEXCLAMATION,
+            IDS_VELUNOR_DESKTOP_WARNING);
+    else
+        m_host.message(IDS_UNSAVED_CHANGES_LOST,
+            { desktop, reason.isEmpty() ? pf::loadString(IDS_UNKNOWN_ERROR) : reason },
+            MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
 }

@@ -108,10 +108,19 @@ public:
     pf::ComPtr<CDesktopFileStorage> OpenDesktopStorage(
         const QString &path, bool create, bool show, const QString &displayName, bool confirm);
     bool IsPathAccessible(const QString &path, bool folderIsEnough, bool show, QString *reason);
-    // The working copy takes the file's name, the file becomes the backup.
-    bool swapInWorkingCopy(const QString &backup, bool backupRemoved);
-    // The container goes, the working copy is removed, the lock let go.
+    // The working copy takes the file's name, the file becomes the backup
+    // (unless makeBackup is false); an old backup stays until the new one is
+    // in place.
+    bool swapInWorkingCopy(const QString &backup, bool makeBackup);
+    // The container goes, the working copy is removed, the lock let go. A
+    // working copy that holds a save whose swap failed is kept beside the
+    // desktop instead, and the next start is told (see noteUnsavedChanges).
     void closeWorkingCopy();
+    // While the session ends (a signal, the end of the user's session) a
+    // failed save asks nothing: it leaves a note for the next start.
+    void setSessionEnding(bool ending) { m_bSessionEnding = ending; }
+    // Tells the user what the last session could not save, once.
+    void tellUnsavedChanges();
     bool IsStorageChecksummed() const;
     static bool isReadOnlyFile(const QString &path);
     // The reason text of a check code (empty for codes without one).
@@ -146,7 +155,11 @@ public:
     QString currentFile() const { return m_strCurrentFile; }
     void setCurrentFile(const QString &path) { m_strCurrentFile = path; }
     QString workingCopy() const { return m_strWorkingCopy; }
-    void setWorkingCopy(const QString &path) { m_strWorkingCopy = path; }
+    void setWorkingCopy(const QString &path)
+    {
+        m_strWorkingCopy = path;
+        m_bKeepWorkingCopy = false;
+    }
     QString currentFolder() const { return m_strCurrentFolder; }
     void setCurrentFolder(const QString &folder) { m_strCurrentFolder = folder; }
     bool isReadOnlyUse() const { return m_bReadOnlyUse; }
@@ -184,10 +197,16 @@ public:
     int autosaveIntervalMs() const;
 
 private:
+    // keptCopy empty: nothing of the changes is on the disk, for reason.
+    void noteUnsavedChanges(const QString &keptCopy, const QString &reason = {});
+
     IDesktopSessionHost &m_host;
     int m_autosaveMinuteMs;
     QString m_strCurrentFile;
     QString m_strWorkingCopy;
+    // The working copy holds saved changes the desktop file lacks.
+    bool m_bKeepWorkingCopy = false;
+    bool m_bSessionEnding = false;
     QString m_strCurrentFolder;
     pf::fs::FileLock m_fileLock;
     pf::ComPtr<CDesktopFileStorage> m_pStorage;

@@ -11,6 +11,7 @@
 #include "desktop/app/DesktopOpenPassword.h"
 #include "desktop/app/DlgProgress.h"
 #include "desktop/app/DlgSaveDesktopAs.h"
+#include "desktop/app/WorkingCopies.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/controls/DlgSaveError.h"
 #include "desktop/manager/ProfileSettings.h"
@@ -52,6 +53,11 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
     const QString target = toCurrent ? currentFile() : targetPath;
     QString reason;
     while (!IsPathAccessible(target, true, false, &reason)) {
+        if (m_bSessionEnding) {
+            qCWarning(lcDesktopApp) << "the desktop could not be saved as the session ended:" << reason;
+            noteUnsavedChanges({}, reason);
+            return false;
+        }
         const int answer = CDlgSaveError(target, reason, m_host.mainFrame()).DoModal();
         if (answer == IDOK)
             return SaveDesktopAs();
@@ -66,7 +72,7 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
 
     ComPtr<CDesktopFileStorage> newContainer;
     QString backup;
-    bool backupRemoved = true;
+    bool makeBackup = true;
     auto finish = [&](bool result) {
         if (m_host.hasMonitor()) {
             m_host.setOperation({});
@@ -84,12 +90,14 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
     } else {
         backup = QFileInfo(currentFile()).path() + QLatin1Char('/')
             + QFileInfo(currentFile()).completeBaseName() + QLatin1String(".bak");
-        if (QFileInfo::exists(backup) && !QFile::remove(backup)) {
+        // The old backup stays until the new one replaces it; only whether
+        // it can be replaced is asked now.
+        if (!workingcopies::canReplaceBackup(backup)) {
             if (m_host.message(IDS_NOT_POSSIBLE_CREATE_BACKUP_SAVED, { backup },
                     MB_YESNO | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING)
                 != IDYES)
                 return finish(false);
-            backupRemoved = false;
+            makeBackup = false;
         }
     }
     m_host.setBusy(true);
@@ -195,14 +203,15 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
         return finish(true);
     }
     if (result == 1 && toCurrent) {
-        setStorage({});
+        // The container keeps the working copy locked until it has become
+        // the desktop file.
         m_fileLock.unlock();
-        if (!swapInWorkingCopy(backup, backupRemoved)) {
+        if (!swapInWorkingCopy(backup, makeBackup)) {
             // The working copy keeps the saved data; the file stays locked.
             m_fileLock.tryLock(currentFile());
-            setStorage(OpenDesktopStorage(workingCopy(), false, false, currentFile(), false));
             return finish(false);
         }
+        setStorage({});
         if (!noReopen
             && !ReopenDesktopFile(currentFile(), true, true, pf::loadString(IDS_PREVIOUS_DESKTOP_KEPT)))
             m_fileLock.tryLock(currentFile());
@@ -218,7 +227,9 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
     if (!code && lastError() > 0)
         code = u32(lastError());
     QString why = code ? pf::systemErrorText(code).trimmed() : pf::loadString(IDS_UNKNOWN_ERROR);
-    if (result == -6)
+    // A full medium is named as the container open names it.
+    if (result == -6 || code == pf::win32FromErrno(ENOSPC) || code == pf::win32FromErrno(EDQUOT)
+        || code == (u32(STG_E_MEDIUMFULL) & 0xFFFF))
         why = pf::loadString(IDS_DISK_FULL_DELETE_ONE_MORE);
     else if (result == -7)
         why = pf::loadString(IDS_ERROR_NETWORK_DRIVE_CHECK_NETWORK);
@@ -228,6 +239,14 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
         setReadOnlyUse(readOnlyBefore);
     }
     m_host.setBusy(false);
+    if (m_bSessionEnding) {
+        // Nobody is there to answer: the next start tells what was lost.
+        qCWarning(lcDesktopApp) << "the desktop could not be saved as the session ended:" << why;
+        if (toCurrent && !m_bKeepWorkingCopy)
+            noteUnsavedChanges({}, why);
+        finish(false);
+        return false;
+    }
     const int answer = CDlgSaveError(QFileInfo(target).fileName(), why, m_host.mainFrame()).DoModal();
     finish(false);
     if (answer == IDOK)
@@ -284,7 +303,8 @@ bool CDesktopSession::SaveDesktopAs()
             == IDYES) {
             const QString backup = QFileInfo(currentFile()).path() + QLatin1Char('/')
                 + QFileInfo(currentFile()).completeBaseName() + QLatin1String(".bak");
-            if (QFileInfo::exists(backup) && !QFile::remove(backup)
+            const bool replaceable = workingcopies::canReplaceBackup(backup);
+            if (!replaceable
                 && m_host.message(IDS_NOT_POSSIBLE_CREATE_BACKUP_SAVED, { backup },
                        MB_YESNO | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING)
                     != IDYES) {
@@ -292,7 +312,11 @@ bool CDesktopSession::SaveDesktopAs()
                 return false;
             }
             m_fileLock.unlock();
-            if (!QFileInfo::exists(backup) && !QFile::rename(currentFile(), backup)) {
+            // The file itself becomes the backup in one rename.
+            if (replaceable
+                && ::rename(
+                       QFile::encodeName(currentFile()).constData(), QFile::encodeName(backup).constData())
+                    != 0) {
                 m_fileLock.tryLock(currentFile());
                 m_host.message(IDS_UNEXPECTED_ERROR_SAVING_DESKTOP_FILE, {}, MB_OK | MB_ICONEXCLAMATION);
                 --m_nReentrancy;

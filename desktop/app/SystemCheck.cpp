@@ -8,6 +8,7 @@
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/ShellIids.h"
 #include "platform/ui/StringTable.h"
+#include "platform/web/WebView.h"
 #include "strings/VrDesktop.h"
 
 #include <QFileInfo>
@@ -69,9 +70,9 @@ bool CSystemCheck::Run()
     m_libraries.clear();
     m_libraries << Library { QStringLiteral("Qt"), versionText(qt), versionText(requiredQt),
         qt >= requiredQt };
-    // Deferred: the web view bridge reports the Qt WebEngine version it runs on (platform/web).
-    m_libraries << Library { QStringLiteral("Qt WebEngine"), QStringLiteral("-"), versionText(requiredQt),
-        true };
+    const QVersionNumber engine = QVersionNumber::fromString(pf::web::engineVersionNumber());
+    m_libraries << Library { QStringLiteral("Qt WebEngine"), versionText(engine), versionText(requiredQt),
+        engine >= requiredQt };
     m_strBrowser = QStringLiteral("Qt WebEngine (Required %1 or greater)").arg(versionText(requiredQt));
     bool result = true;
     for (const Library &l : m_libraries)

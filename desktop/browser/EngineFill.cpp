@@ -92,6 +92,12 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
         const auto d = fsItemData(en.relative.data());
         if (dirFd < 0 || !d)
             return;
+        // The folder has just looked the item up for its attributes.
+        if (const auto known = fsItemIdentity(folder, en.relative.data())) {
+            en.device = known->device;
+            en.inode = known->inode;
+            return;
+        }
         struct stat st
         {
         };
@@ -101,6 +107,11 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
             en.inode = u64(st.st_ino);
         }
     };
+    // Where files are listed, the archives among them are taken as the
+    // enumeration meets them, in the order the folder's own search below
+    // would give (after every other entry): the folder is read once.
+    const bool archivesMet = config.listsFiles && config.archivesShown && config.fileSystem && dirFd >= 0;
+    std::vector<CShellBrowserEngine::Snapshot::Entry> archives;
     IdList item;
     bool ok = true;
     while (e->Next(&item) == S_OK) {
@@ -117,9 +128,23 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
         if (config.listsFiles && (attrs & sfgao::FILESYSTEM) && !(attrs & sfgao::FOLDER)
             && config.archivesShown) {
             if (const auto d = fsItemData(p)) {
-                if (isArchiveFileWith(
-                        QFile::decodeName(QByteArray(d->name.data(), d->name.size())), config, true))
-                    continue; // the archive search adds it
+                const QString name = QFile::decodeName(QByteArray(d->name.data(), d->name.size()));
+                if (isArchiveFileWith(name, config, true)) {
+                    // The archive search adds it.
+                    const int kind = archiveKindOf(name, config.extensions, true);
+                    if (archivesMet && isArchiveKind(kind) && folderClassAvailable(kind)
+                        && (config.showHidden || !name.startsWith(QLatin1Char('.')))) {
+                        CShellBrowserEngine::Snapshot::Entry en;
+                        en.relative = std::move(item);
+                        en.attributes = attrs | 0xA0000000;
+                        if (kind != KindZip)
+                            en.attributes &= ~sfgao::DROPTARGET;
+                        en.archive = true;
+                        identify(en);
+                        archives.push_back(std::move(en));
+                    }
+                    continue;
+                }
             }
         }
         CShellBrowserEngine::Snapshot::Entry en;
@@ -128,7 +153,10 @@ bool readFolder(IShellFolder *folder, const FolderReadConfig &config, CShellBrow
         identify(en);
         out->entries.push_back(std::move(en));
     }
-    if (ok && config.archivesShown && config.fileSystem && dirFd >= 0) {
+    if (ok && archivesMet) {
+        for (auto &en : archives)
+            out->entries.push_back(std::move(en));
+    } else if (ok && config.archivesShown && config.fileSystem && dirFd >= 0) {
         if (DIR *dir = ::fdopendir(::dup(dirFd))) {
             while (dirent *de = ::readdir(dir)) {
                 if (de->d_type == DT_DIR || de->d_name[0] == 0)

@@ -6,6 +6,7 @@
 #include "desktop/browser/EngineShared_p.h"
 #include "desktop/browser/ShellEngineHost.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/core/CodePage.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/registry/RegistryValue.h"
@@ -60,7 +61,10 @@ bool CShellBrowserEngine::readExtensionsFrom(const QByteArray &block)
             end = int(block.size());
         if (end == pos)
             break;
-        list.append(QString::fromUtf8(block.constData() + pos, end - pos));
+        // Stored text as stored text is read (UTF-8, else Windows-1252), a
+        // leading U+FEFF kept: an entry of a lone byte-order mark read as
+        // nothing would be written back as the list's end.
+        list.append(pf::cp::fromSystemKeepingBom(QByteArrayView(block.constData() + pos, end - pos)));
         pos = end + 1;
     }
     m_extensions = list;
@@ -71,7 +75,9 @@ QByteArray CShellBrowserEngine::extensionBlock() const
 {
     QByteArray b;
     for (const QString &e : m_extensions) {
-        const QByteArray x = e.toUtf8();
+        const QByteArray x = pf::cp::toSystem(e);
+        if (x.isEmpty())
+            continue; // an empty entry would end the list
         if (b.size() + x.size() + 2 > kExtensionBytes)
             break;
         b.append(x);

@@ -25,7 +25,18 @@ using namespace pf::shell;
 
 namespace {
 constexpr u32 kNoClientEdge = 0x200;
+
+CShellBrowserEngine::WebShellViewFactory &webShellViewFactory()
+{
+    static CShellBrowserEngine::WebShellViewFactory factory;
+    return factory;
+}
 } // namespace
+
+void CShellBrowserEngine::setWebShellViewFactory(WebShellViewFactory factory)
+{
+    webShellViewFactory() = std::move(factory);
+}
 
 HResult CShellBrowserEngine::CreateShellView(IShellBrowser *browser, QWidget *owner, HTREEITEM item,
     const QRect &rect, const FolderSettings &settings, IShellFolder **folderOut, IShellView **viewInOut,
@@ -43,9 +54,20 @@ HResult CShellBrowserEngine::CreateShellView(IShellBrowser *browser, QWidget *ow
         && (m_listLinksRoot.isNull() || !ComparePidls(list, m_listLinksRoot.data(), true));
     const bool internet = list && !m_listInternet.isNull() && ComparePidls(list, m_listInternet.data(), true);
     if (webItem || internet || GetItemKind(item) == KindFile) {
-        // Deferred: the program's own web shell view for web items and files (the web browsing tools'
-        // CWebShellView); until then the item shows no view.
-        return E_NOTIMPL;
+        if (!webShellViewFactory())
+            return E_NOTIMPL;
+        IShellView *made = webShellViewFactory()(webItem || internet ? QString() : GetItemTargetPath(item));
+        if (!made)
+            return E_OUTOFMEMORY;
+        made->AddRef();
+        auto view = ComPtr<IShellView>::adopt(made);
+        QWidget *window = nullptr;
+        const HResult r = view->CreateViewWindow(*viewInOut, settings, browser, rect, &window);
+        if (failed(r))
+            return r;
+        *viewInOut = view.detach();
+        *windowInOut = window;
+        return r;
     }
     if (!folder)
         return E_FAIL;

@@ -10,11 +10,14 @@
 #include "desktop/browser/WndPageCtrl.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
+#include "desktop/pidl/PidlHelpers.h"
 #include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/SpecialFolders.h"
 #include "platform/shell/views/FolderModel.h"
 #include "platform/shell/views/FolderView.h"
 #include "platform/shell/views/IViewCommands.h"
@@ -115,7 +118,23 @@ bool CFolderPanelView::BrowseToNamedItem(const QString &name)
         if (named(c))
             found = c;
     const u8 *list = found ? m_engine->GetItemPidl(found) : nullptr;
-    return list && succeeded(SelectPathInTree(list));
+    if (!list)
+        return false;
+    // The shell's Internet folder stands for the engine's own web item.
+    const pf::shell::IdList internet = pf::shell::specialFolderList(pf::shell::csidl::INTERNET);
+    const pf::shell::IdList web = m_engine->GetSpecialFolderPidl(pf::shell::csidl::INTERNET);
+    if (!internet.isNull() && !web.isNull() && PidlIsEqualBinary(list, internet.data(), true))
+        list = web.data();
+    return succeeded(SelectPathInTree(list));
+}
+
+bool CFolderPanelView::HoldsWebPage() const
+{
+    void *holder = nullptr;
+    if (!m_view || failed(m_view->QueryInterface(IID_IPreviewerHolder, &holder)) || !holder)
+        return false;
+    static_cast<IPreviewerHolder *>(holder)->Release();
+    return true;
 }
 
 bool CFolderPanelView::GoSectionHome()

@@ -73,6 +73,7 @@ public:
     pf::Guid HostedFolderClass() const override;
     pf::HResult GetSelectionDataObject(pf::dnd::IDataObject **out) const override;
     QString GetLocationText() const override;
+    bool HoldsWebPage() const override;
     // The one file selected in the list (a link's target file, or the link
     // itself when it leads nowhere); empty for none, several or a folder.
     QString GetSelectedItemPath() const override;

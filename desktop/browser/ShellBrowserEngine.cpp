@@ -369,7 +369,8 @@ HResult CShellBrowserEngine::RegisterPreviewer(IUnknown *previewer)
 
 HResult CShellBrowserEngine::GetLocationText(char *buffer, u32 size)
 {
-    // Deferred: the Desktop Manager's web-view location text (the web browsing tools).
+    // Deferred: the Desktop Manager's web-view location text, set by its previewer look-up (the previewer
+    // library).
     const QByteArray text;
     if (!buffer)
         return HResult(text.size());

@@ -114,6 +114,11 @@ public:
     {
         m_iconSource = std::move(source);
     }
+    // The program's own shell view for web items and files, made by the web
+    // tools' widget layer: (the file's path, empty for a web item) -> a new
+    // view (count 0). Program-wide; without it such items show no view.
+    using WebShellViewFactory = std::function<pf::shell::IShellView *(const QString &path)>;
+    static void setWebShellViewFactory(WebShellViewFactory factory);
 
     pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
     pf::u32 AddRef() override;

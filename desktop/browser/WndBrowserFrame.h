@@ -29,8 +29,8 @@ protected:
     QWidget *currentContent() const override { return m_host; }
 
 private:
-    // Deferred: the menu bar hand-over of the frame-with-menu child (the web browsing tools' frame with
-    // menu).
+    // Deferred: the menu bar hand-over of the frame-with-menu child, whose menus are its previewer's (the
+    // previewer library).
     QWidget *m_host = nullptr;
     QPointer<QWidget> m_bar;
     QList<QPointer<QWidget>> m_bars; // every bar docked so far

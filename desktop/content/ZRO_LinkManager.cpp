@@ -240,8 +240,11 @@ CZR_Link *CZRO_LinkManager::ShareLinkFromText(const QString &text, CZR_Link *cur
             result = made;
         } else {
             result = fill(made, made->SetFromText(text, script, frames, loginId));
-            if (result && (kind & LinkKind::LinkLibraryMask)
-                && !(result->kind() & LinkKind::FolderLikeMask)) {
+            // Only a links-library kind itself: a damaged stored kind that
+            // merely shares a bit would be written back and read otherwise.
+            const bool libraryKind
+                = kind == LinkKind::RssFeed || kind == LinkKind::RssContainer || kind == LinkKind::NewsQuery;
+            if (result && libraryKind && !(result->kind() & LinkKind::FolderLikeMask)) {
                 result->SetKind(kind);
                 Reindex(result);
             }

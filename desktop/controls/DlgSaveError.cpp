@@ -14,7 +14,11 @@ QString CDlgSaveError::MessageText(const QString &path, const QString &reason)
 {
     // The values are inserted, never read as a format.
     const QString format = pf::loadString(52521);
-    const QStringList values { path, reason };
+    // The text puts its own full stop after the reason.
+    QString why = reason.trimmed();
+    while (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    const QStringList values { path, why };
     QString out;
     int next = 0;
     for (int i = 0; i < format.size(); ++i) {

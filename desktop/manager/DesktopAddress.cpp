@@ -18,6 +18,7 @@
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/web/BrowserWindows.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/ui/StringTable.h"
@@ -157,8 +158,8 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
         refuse(pf::StringTable::text(IDS_CANNOT_FIND_ITEM).replace(QLatin1String("%s"), text));
         return;
     }
-    // The folder shown, or one of its folders, by its display name.
-    // Deferred: the engine's own Internet folder for the shell's (the web browsing tools).
+    // The folder shown, or one of its folders, by its display name (the
+    // shell's Internet folder stands for the engine's web item).
     if (panel && panel->activeView() && panel->activeView()->BrowseToNamedItem(text))
         return;
     if (ui.addressTyped && ui.addressTyped()) {
@@ -200,9 +201,27 @@ void CZRO_DesktopManager::OpenExternalPath(const QString &path)
     if (options && options->newPageFromShortcut && panel
         && panel->Navigate(CZR_Panel::NavigateAddress, path, 0) > 0)
         return;
-    // Deferred: outside paths in separate browser windows (the web browsing
-    // tools' internal browser).
+    // Outside web documents and relative paths open in a separate window.
+    IBrowserWindows *browsers = browserWindows();
+    if (m_pathSwitches[0] && browsers && (isWebDocument(path) || QFileInfo(path).isRelative())
+        && browsers->OpenAddressWindow(path))
+        return;
+    if (m_commandHooks.raiseFrame)
+        m_commandHooks.raiseFrame();
     OpenAddress(path, 3);
+}
+
+void CZRO_DesktopManager::OnNewWebPopupWindow()
+{
+    CPageOptions *options = GetPageOptions();
+    CZR_PanelApp *panel = GetActivePanel();
+    // Deferred: the web options' choice of what a new browser window shows
+    // (the options block); at its reset value the home page.
+    if (options && options->newPageFromNewPopupCommand && panel
+        && panel->Navigate(CZR_Panel::NavigateHome, {}, -1) > 0)
+        return;
+    if (IBrowserWindows *browsers = browserWindows())
+        browsers->OpenNewBrowserWindow(true);
 }
 
 bool CZRO_DesktopManager::OpenLinkText(const QString &link, const QString &parameters)
@@ -224,8 +243,9 @@ bool CZRO_DesktopManager::OpenLinkText(const QString &link, const QString &param
     if (options && options->newPageFromLinkCommand && panel
         && panel->Navigate(CZR_Panel::NavigateAddress, link, 0) > 0)
         return true;
-    // Deferred: the link in a separate browser window (the web browsing
-    // tools' internal browser).
+    IBrowserWindows *browsers = browserWindows();
+    if (m_pathSwitches[1] && browsers && browsers->OpenAddressWindow(command))
+        return true;
     return panel && panel->OpenLink(command, GetPanelOpenFlags(), 1, -1);
 }
 

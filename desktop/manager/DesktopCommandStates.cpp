@@ -12,6 +12,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/states/ZRO_DesktopState.h"
@@ -19,12 +20,16 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "desktop/web/MailLinks.h"
+#include "desktop/web/SiteIconLoader.h"
+#include "platform/com/ComPtr.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 #include "strings/VrToolbars.h"
 
 #include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
 
 namespace {
 
@@ -475,10 +480,27 @@ void CDesktopPanelCommandHost::listPanelInSkin(CZRO_Skin *skin, ISkinPanel *pane
         skin->RemovePanel(panel);
 }
 
-bool CDesktopPanelCommandHost::loadSiteIcons(CZR_Panel *, IPreviewer *)
+bool CDesktopPanelCommandHost::loadSiteIcons(CZR_Panel *panel, IPreviewer *previewer)
 {
-    // Deferred: the site-icon loader of the web browsing tools.
-    return false;
+    QString location;
+    if (!panel || !previewer || previewer->GetLocation(&location) != pf::S_OK)
+        return false;
+    // The previewer is kept for the answer; the panel is looked for again
+    // then, since it may have gone.
+    pf::ComPtr<IPreviewer> held(previewer);
+    CZRO_DesktopManager *manager = m_manager;
+    const pf::HResult started
+        = siteicons::StartSiteIconLoad(location, nullptr, [manager, panel, held](const QByteArray &bytes) {
+              QImage small, large;
+              if (!siteicons::DecodeSiteIcon(bytes, &small, &large) || small.isNull() || large.isNull())
+                  return;
+              for (CZR_PanelApp *p : { manager->firstPanel(), manager->secondPanel() }) {
+                  if (p && static_cast<CZR_Panel *>(p) == panel)
+                      panel->OnSiteIcons(held.get(), QVariant::fromValue(QIcon(QPixmap::fromImage(small))),
+                          QVariant::fromValue(QIcon(QPixmap::fromImage(large))));
+              }
+          });
+    return started == pf::S_OK;
 }
 
 IPanelCommandHost::ViewerValues CDesktopPanelCommandHost::viewerValues() const

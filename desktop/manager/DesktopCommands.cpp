@@ -28,6 +28,7 @@
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/web/BrowserWindows.h"
 #include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
@@ -238,8 +239,16 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         return false;
     // Deferred: the docking kit's held pop-up-menu setting handed over first
     // (the bar kit's pop-up menus); the Toolbar Manager keeps none yet.
-    // Deferred: a focused internal-browser window offered the command first
-    // (the web browsing tools).
+    // A focused internal-browser window is offered the command first.
+    if (id != 32769 && id != 32821) {
+        if (IBrowserWindows *browsers = browserWindows();
+            browsers && browsers->OfferCommandToFocusedFrame(id))
+            return true;
+    }
+    if (id == 32863) {
+        OnNewWebPopupWindow();
+        return true;
+    }
     if (inRange(id, 32768, 33880)) {
         if (isUnnamed(id))
             return false;

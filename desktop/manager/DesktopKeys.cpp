@@ -9,12 +9,14 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/web/BrowserWindows.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/ui/VirtualKeys.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace {
 
@@ -97,14 +99,24 @@ bool CZRO_DesktopManager::cycleFocus(bool backwards)
     return false;
 }
 
+void CZRO_DesktopManager::RememberWebViewText(QObject *window)
+{
+    m_webViewText.clear();
+    for (QObject *o = window ? window->parent() : nullptr; o; o = o->parent()) {
+        const QByteArray kind = o->property("vrWindowClass").toByteArray();
+        if (kind == "VrView:WebView" || kind == "VDesktop:WebView") {
+            m_webViewText = o->property("windowTitle").toString().left(2048);
+            return;
+        }
+    }
+}
+
 bool CZRO_DesktopManager::PreTranslateMessage(QEvent *event)
 {
     const DesktopCommandHooks &ui = m_commandHooks;
     if (!event)
         return false;
     const bool modal = (ui.modalRunning && ui.modalRunning()) || m_modalCount > 0;
-    // Deferred: the text of a web view last clicked remembered (the web
-    // view bridge's windows).
     CZR_PanelApp *panel = GetActivePanel();
     if (event->type() == QEvent::ContextMenu) {
         auto *menu = static_cast<QContextMenuEvent *>(event);
@@ -129,8 +141,9 @@ bool CZRO_DesktopManager::PreTranslateMessage(QEvent *event)
     const bool press = event->type() == QEvent::KeyPress;
     if (press && TranslateShortcut(key))
         return true;
-    // Deferred: a focused internal-browser window keeps its keys (the web
-    // browsing tools).
+    // A focused internal-browser window keeps its keys.
+    if (IBrowserWindows *browsers = browserWindows(); browsers && browsers->HasFocusedBrowserFrame())
+        return false;
     if (key->key() == Qt::Key_F1 && !shift && !ctrl && !alt)
         return false;
     if (key->key() == Qt::Key_Menu && shift && ctrl && alt) {
@@ -164,6 +177,12 @@ bool CZRO_DesktopManager::PreTranslateMessage(QEvent *event)
 bool CDesktopKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (m_manager && type == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+        if (button == Qt::LeftButton || button == Qt::RightButton)
+            m_manager->RememberWebViewText(watched);
+        return QObject::eventFilter(watched, event);
+    }
     const bool ours
         = type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::ContextMenu;
     // Only widgets ask; a key passed on to a parent widget comes here again

@@ -63,6 +63,15 @@ inline constexpr IntSetting aliasAutoReplace { settingsSection, QLatin1String("A
 // portable application key).
 inline constexpr IntSetting alreadyStarted { settingsSection, QLatin1String("Already started"), 0 };
 
+// The note a session-end save that failed leaves for the next start: the
+// desktop whose changes were not saved, and the file that keeps them or, when
+// nothing of them reached the disk, the reason.
+inline constexpr StringSetting unsavedDesktop { settingsSection, QLatin1String("Unsaved Desktop"), {} };
+inline constexpr StringSetting unsavedDesktopCopy { settingsSection, QLatin1String("Unsaved Desktop Copy"),
+    {} };
+inline constexpr StringSetting unsavedDesktopReason { settingsSection,
+    QLatin1String("Unsaved Desktop Reason"), {} };
+
 // The recent desktops, "File1" (the newest) to "File8".
 inline constexpr QLatin1String recentFileSection { "Recent File List" };
 inline constexpr int recentFileCount = 8;

@@ -164,6 +164,10 @@ public:
     bool IsApplicationClosing() const override;
     bool OnPaneCommand(unsigned id) override;
     bool PreTranslateMessage(QEvent *message) override;
+    // A mouse button pressed in `window`: the text of the web view holding it
+    // (its address), empty outside web views.
+    void RememberWebViewText(QObject *window);
+    const QString &rememberedWebViewText() const { return m_webViewText; }
     int GetImageIndex(bool selected) const override;
     // The children-list page "General" as row 0, page 0 of the dialog.
     void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
@@ -253,6 +257,9 @@ public:
     // nothing), false when nobody took it or its subsystem cannot run it yet.
     bool OnCommand(unsigned id, unsigned code) override;
     bool OnStateCommand(unsigned id);
+    // "New WEB Popup window": a page of the active panel when the page
+    // options say so, else an internal browser window.
+    void OnNewWebPopupWindow();
     void setCommandHooks(DesktopCommandHooks hooks) { m_commandHooks = std::move(hooks); }
     // The main frame's private messages (the app installs the frame's
     // handler); without a handler the answer is 0.
@@ -568,6 +575,7 @@ private:
     StatusWindowProvider m_statusWindow;
     int m_lastStatusCode = 0;
     QString m_lastStatusText;
+    QString m_webViewText;
     IDesktopSplitter *m_splitter = nullptr;
     QString m_lastLayoutText;
     bool m_askBeforeSaving = true;

@@ -817,8 +817,7 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     case 34577:
     case 34578:
     case 34579:
-        // Deferred: a view's own web page greys the modes (the web browsing tools' shell view).
-        return set(m_activeView != nullptr, GetViewMode(true) == int(id - 34575));
+        return set(m_activeView && !m_activeView->HoldsWebPage(), GetViewMode(true) == int(id - 34575));
     case 34574:
         return set(m_listPaneUsed && m_activeView && !m_activeView->CurrentFolder(ListPane).isEmpty());
     case 34581:

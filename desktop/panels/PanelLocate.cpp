@@ -230,7 +230,7 @@ bool CZR_PanelApp::OpenPath(const QString &path, int searchFlags, int mode, bool
             UpdatePaneCaptions();
             return true;
         }
-        // Deferred: the active view's own web page (the file browser's
+        // Deferred: the active view's own web page (the links library's
         // web-page mode); until views have one the path opens as a page.
     }
     if (!m_activeView)

@@ -346,6 +346,20 @@ bool CZR_PanelApp::AddPageAsSection(const QString &text, pf::i64 first, pf::i64 
     return true;
 }
 
+CZRO_Section *CZR_PanelApp::AddLink(int page, int position, const QString &address, const QString &title,
+    const QString &script, const QString &extraText, bool properties)
+{
+    Q_UNUSED(page); // every page of a panel shows the current drawer's sections
+    // Deferred: a stored login for the page address and the script's extra text go to the Login
+    // Manager (the web login recorder); until then the link keeps its address and script.
+    Q_UNUSED(extraText);
+    CZRO_Section *section = AddSectionFromUrl(this, -1, position, address, title, script, 0, properties);
+    // Nobody confirmed it in a window, so the desktop is saved as the autosave would.
+    if (section && !properties && contentServices().saveIfModified)
+        contentServices().saveIfModified();
+    return section;
+}
+
 void CZR_PanelApp::AppendExtendedMenu(pf::ui::Menu *menu, pf::u32 firstId, pf::u32 lastId, bool)
 {
     if (!menu || lastId < firstId)

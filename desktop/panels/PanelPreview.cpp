@@ -280,8 +280,9 @@ int CZR_Panel::OnNewWindow(unsigned flags, IPreviewer **out)
         showError(IDS_PAGE_TAB_LIMIT);
         return 1;
     }
-    // Deferred: the web tools decide about the new window and make its target
-    // (the web browsing tools' window creation); until then it is refused.
+    // Deferred: the page's own request handed to the web tools' window
+    // creation (OpenBrowserRequest), which needs the previewer library's
+    // request object; until then it is refused.
     return 1;
 }
 

@@ -110,6 +110,22 @@ protected:
     ~IPreviewer() = default;
 };
 
+// {BAF6C3F0-0350-11D5-BA03-0050DA7D8EDB}
+inline constexpr pf::Guid IID_IPreviewerHolder { 0xBAF6C3F0, 0x0350, 0x11D5, 0xBA, 0x03, 0x00, 0x50, 0xDA,
+    0x7D, 0x8E, 0xDB };
+
+// A shell view that shows its item through a previewer of its own (the
+// file browser's web shell view).
+class IPreviewerHolder : public pf::IUnknown
+{
+public:
+    // The previewer, with a reference; E_FAIL without one.
+    virtual pf::HResult GetPreviewer(IPreviewer **previewer) = 0;
+
+protected:
+    ~IPreviewerHolder() = default;
+};
+
 // A panel's hold on one previewer object. Valid only while the object gave
 // its interface; releasing clears the record.
 class CPreviewerLink

@@ -73,6 +73,12 @@ public:
     // asks for the object manager's window). True when the command was
     // this one.
     bool AddPageAsSection(const QString &text, pf::i64 first, pf::i64 second, pf::u32 keys = 0);
+    // A web page handed over by another program (the browser's add-URL
+    // helper) becomes a section of the page's drawer: `page` -1 the
+    // current page, `position` -1 the default place. With `properties`
+    // the object manager's window opens on it. Null when nothing was made.
+    CZRO_Section *AddLink(int page, int position, const QString &address, const QString &title,
+        const QString &script, const QString &extraText, bool properties);
     // The panel's own items at the end of a folder view's item menu, from
     // `firstId` up to `lastId`: "Create a Tab from Section" (verb
     // "AddTab"). Its command (or the verb) runs with the keys held.

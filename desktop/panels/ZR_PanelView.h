@@ -170,6 +170,9 @@ public:
     virtual bool BrowseToNamedItem(const QString &name);
     // Whether the view has finished showing what it was asked to show.
     virtual bool IsViewReady() const { return true; }
+    // Whether its list shows a web page of its own (a shell view holding a
+    // previewer) in place of a folder.
+    virtual bool HoldsWebPage() const { return false; }
     // A shell verb ("cut", "copy", ..., "ViewDetails") for the pane.
     virtual bool InvokeVerb(int pane, const QString &verb);
     virtual bool GoUpFolder();

@@ -171,7 +171,9 @@ QStringList CStartWizard::reasonLines(int reasonFlags, const QString &reasonText
     QStringList lines;
     if (!m_bTemplatesValid)
         lines.append(pf::loadString(IDS_SW_NEW_DESKTOPS_TEMPLATE_DIRECTORY));
-    if (reasonFlags && !reasonText.isEmpty()) {
+    // A file that passed its checks and still could not be used has only
+    // the reason its opener gives.
+    if ((reasonFlags || m_nCheckCode == 0) && !reasonText.isEmpty()) {
         lines.append(reasonText);
         return lines;
     }

@@ -1,6 +1,7 @@
 #include "platform/core/CodePage.h"
 
 #include <QHash>
+#include <QStringDecoder>
 
 namespace pf::cp {
 
@@ -8,6 +9,7 @@ namespace {
 
 using u8 = unsigned char;
 
+// clang-format off
 const char16_t kCp437High[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC,
     0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2,
@@ -24,9 +26,9 @@ const char16_t kCp437High[128] = {
 const char16_t k1252Mid[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
                                0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+// clang-format on
 
-template <typename Decode>
-QHash<char16_t, char> reverseTable(Decode decode)
+template <typename Decode> QHash<char16_t, char> reverseTable(Decode decode)
 {
     QHash<char16_t, char> h;
     for (int b = 0x80; b < 0x100; ++b)
@@ -34,11 +36,16 @@ QHash<char16_t, char> reverseTable(Decode decode)
     return h;
 }
 
-char16_t decode437(int b) { return b < 0x80 ? char16_t(b) : kCp437High[b - 0x80]; }
-char16_t decode1252(int b) { return (b >= 0x80 && b < 0xA0) ? k1252Mid[b - 0x80] : char16_t(b); }
+char16_t decode437(int b)
+{
+    return b < 0x80 ? char16_t(b) : kCp437High[b - 0x80];
+}
+char16_t decode1252(int b)
+{
+    return (b >= 0x80 && b < 0xA0) ? k1252Mid[b - 0x80] : char16_t(b);
+}
 
-template <typename Decode>
-QString decodeWith(QByteArrayView bytes, Decode decode)
+template <typename Decode> QString decodeWith(QByteArrayView bytes, Decode decode)
 {
     QString s(bytes.size(), Qt::Uninitialized);
     QChar *out = s.data();
@@ -47,8 +54,7 @@ QString decodeWith(QByteArrayView bytes, Decode decode)
     return s;
 }
 
-template <typename Decode>
-QByteArray encodeWith(QStringView text, const QHash<char16_t, char> &rev, bool *ok)
+template <typename Decode> QByteArray encodeWith(QStringView text, const QHash<char16_t, char> &rev, bool *ok)
 {
     QByteArray out;
     out.reserve(text.size());
@@ -130,6 +136,13 @@ QString fromSystem(QByteArrayView bytes)
 {
     if (isValidUtf8(bytes))
         return QString::fromUtf8(bytes);
+    return fromWindows1252(bytes);
+}
+
+QString fromSystemKeepingBom(QByteArrayView bytes)
+{
+    if (isValidUtf8(bytes))
+        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(bytes);
     return fromWindows1252(bytes);
 }
 

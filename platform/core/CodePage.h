@@ -11,6 +11,9 @@ namespace pf::cp {
 
 // Stored single-byte text to a string: UTF-8 when valid, else Windows-1252.
 QString fromSystem(QByteArrayView bytes);
+// The same, but a leading U+FEFF stays in the text instead of being taken for
+// a byte-order mark: stored text that is written back gives the same bytes.
+QString fromSystemKeepingBom(QByteArrayView bytes);
 // A string to stored bytes: always UTF-8.
 QByteArray toSystem(QStringView text);
 

@@ -21,6 +21,9 @@ QString channelDirOrWarn()
 InstanceManager::InstanceManager(const QString &name, int blockSize, QObject *parent)
     : InstanceManager(channelDirOrWarn(), name, blockSize, parent)
 {
+    // Why there is no channel, for the one who cannot register.
+    if (m_dir.isEmpty())
+        userChannelDir(&m_channelError);
 }
 
 InstanceManager::InstanceManager(const QString &dir, const QString &name, int blockSize, QObject *parent)
@@ -42,7 +45,7 @@ bool InstanceManager::registerInstance()
     const auto result = m_server.listen(m_dir, m_name);
     if (result == MessageServer::ListenResult::Listening)
         return true;
-    m_error = m_server.errorString();
+    m_error = m_dir.isEmpty() && !m_channelError.isEmpty() ? m_channelError : m_server.errorString();
     if (result == MessageServer::ListenResult::Failed)
         qCWarning(lcIpc) << "cannot register" << m_name << m_error;
     return false;

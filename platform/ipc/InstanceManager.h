@@ -70,6 +70,7 @@ private:
 
     QString m_dir;
     QString m_name;
+    QString m_channelError;
     QString m_error;
     std::unique_ptr<SharedBlock> m_block;
     MessageServer m_server;

@@ -5,26 +5,25 @@
 
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace pf::ipc {
 
 namespace {
 
 constexpr char kMagic[4] = { 'V', 'R', 'M', '1' };
-// A sender writes its whole message at once; one that stalls longer than
-// this is dropped, so it cannot freeze the receiver's window.
-constexpr int kReadTimeoutMs = 1000;
 
 class Fd
 {
@@ -127,17 +126,6 @@ bool writeAll(int fd, const char *data, size_t size)
 {
     return moveAll(
         data, size, [fd](const char *at, size_t left) { return ::send(fd, at, left, MSG_NOSIGNAL); });
-}
-
-bool readAll(int fd, char *data, size_t size)
-{
-    return moveAll(data, size, [fd](char *at, size_t left) -> ssize_t {
-        pollfd p { fd, POLLIN, 0 };
-        const int ready = ::poll(&p, 1, kReadTimeoutMs);
-        if (ready <= 0)
-            return ready; // errno tells an interruption from a failure
-        return ::recv(fd, at, left, 0);
-    });
 }
 
 } // namespace
@@ -253,6 +241,7 @@ MessageServer::ListenResult MessageServer::listen(const QString &dir, const QStr
 void MessageServer::close()
 {
     m_notifier.reset();
+    qDeleteAll(std::exchange(m_pending, {}));
     if (m_fd < 0)
         return;
     ::close(m_fd);
@@ -261,10 +250,94 @@ void MessageServer::close()
     m_path.clear();
 }
 
+// One connection read as its bytes arrive, until its message is whole, it
+// ends, or its deadline passes.
+class PendingMessage : public QObject
+{
+public:
+    PendingMessage(MessageServer *server, int fd)
+        : QObject(server)
+        , m_server(server)
+        , m_fd(fd)
+        , m_notifier(fd, QSocketNotifier::Read)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, &PendingMessage::onReadable);
+        m_deadline.setSingleShot(true);
+        connect(&m_deadline, &QTimer::timeout, this, [this] {
+            qCWarning(lcIpc) << "a message not whole in time dropped";
+            m_server->finished(this, nullptr);
+        });
+        m_deadline.start(MessageServer::kFrameDeadlineMs);
+    }
+
+    // Read no more; deleted later.
+    void stop()
+    {
+        m_notifier.setEnabled(false);
+        m_deadline.stop();
+    }
+
+private:
+    void onReadable()
+    {
+        for (;;) {
+            const size_t want = wanted() - size_t(m_bytes.size());
+            char buffer[512];
+            const ssize_t n = ::recv(m_fd.get(), buffer, std::min(want, sizeof buffer), 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            if (n <= 0) {
+                // A probe closes without writing.
+                if (!m_bytes.isEmpty())
+                    qCWarning(lcIpc) << "short message dropped";
+                m_server->finished(this, nullptr);
+                return;
+            }
+            m_bytes.append(buffer, n);
+            if (m_bytes.size() >= 5
+                && (std::memcmp(m_bytes.constData(), kMagic, 4) != 0 || m_bytes.at(4) == 0)) {
+                qCWarning(lcIpc) << "malformed message dropped";
+                m_server->finished(this, nullptr);
+                return;
+            }
+            if (size_t(m_bytes.size()) == wanted() && m_bytes.size() > 5) {
+                const size_t nameLength = size_t(static_cast<unsigned char>(m_bytes.at(4)));
+                const char *body = m_bytes.constData() + 5;
+                Message message;
+                message.name = QString::fromUtf8(body, qsizetype(nameLength));
+                message.wParam = qFromLittleEndian<qint64>(body + nameLength);
+                message.lParam = qFromLittleEndian<qint64>(body + nameLength + 8);
+                m_server->finished(this, &message);
+                return;
+            }
+        }
+    }
+    // The head first, then the rest its length byte names.
+    size_t wanted() const
+    {
+        if (m_bytes.size() < 5)
+            return 5;
+        return 5 + size_t(static_cast<unsigned char>(m_bytes.at(4))) + 16;
+    }
+
+    MessageServer *m_server;
+    Fd m_fd;
+    QSocketNotifier m_notifier;
+    QTimer m_deadline;
+    QByteArray m_bytes;
+};
+
+int MessageServer::pendingCount() const
+{
+    return int(m_pending.size());
+}
+
 void MessageServer::onReadyToAccept()
 {
     for (;;) {
-        const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR)
                 continue;
@@ -284,24 +357,22 @@ void MessageServer::serve(int raw)
         Q_EMIT peerRefused(qint64(uid), qint64(pid));
         return;
     }
-    char head[5];
-    if (!readAll(fd.get(), head, sizeof head))
-        return; // a probe closes without writing
-    if (std::memcmp(head, kMagic, 4) != 0 || head[4] == 0) {
-        qCWarning(lcIpc) << "malformed message dropped";
-        return;
+    if (m_pending.size() >= kMaxPending) {
+        qCWarning(lcIpc) << "too many connections at once; the oldest dropped";
+        finished(m_pending.first(), nullptr);
     }
-    const size_t nameLength = size_t(static_cast<unsigned char>(head[4]));
-    char body[255 + 16];
-    if (!readAll(fd.get(), body, nameLength + 16)) {
-        qCWarning(lcIpc) << "short message dropped";
-        return;
-    }
-    Message message;
-    message.name = QString::fromUtf8(body, qsizetype(nameLength));
-    message.wParam = qFromLittleEndian<qint64>(body + nameLength);
-    message.lParam = qFromLittleEndian<qint64>(body + nameLength + 8);
-    Q_EMIT messageReceived(message);
+    auto *pending = new PendingMessage(this, fd.release());
+    m_pending.append(pending);
+}
+
+void MessageServer::finished(PendingMessage *pending, const Message *message)
+{
+    m_pending.removeOne(pending);
+    // Called from the connection's own notifier or timer.
+    pending->stop();
+    pending->deleteLater();
+    if (message)
+        Q_EMIT messageReceived(*message);
 }
 
 } // namespace pf::ipc

@@ -12,9 +12,14 @@
 //
 // Both ends check the other's user (SO_PEERCRED): a receiver drops a
 // connection of another user unread, a sender posts nothing to a receiver of
-// another user. Threads: a MessageServer lives on the thread of its event
-// loop; the free functions block briefly and run on any thread.
+// another user. A receiver never waits for a sender: it reads each
+// connection as its bytes come, from its event loop, and drops one whose
+// message is not whole within one deadline (so a stalled client cannot hold
+// the receiver's window), and at most kMaxPending connections are read at
+// once (the oldest goes). Threads: a MessageServer lives on the thread of its
+// event loop; the free functions block briefly and run on any thread.
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -23,6 +28,8 @@
 class QSocketNotifier;
 
 namespace pf::ipc {
+
+class PendingMessage;
 
 struct Message
 {
@@ -50,6 +57,12 @@ public:
     explicit MessageServer(QObject *parent = nullptr);
     ~MessageServer() override;
 
+    // The time a sender has for its whole message, and the connections read
+    // at once.
+    static constexpr int kFrameDeadlineMs = 1000;
+    static constexpr int kMaxPending = 64;
+    int pendingCount() const;
+
     enum class ListenResult { Listening, InUse, Failed };
     // Listens as `name`. A socket left behind by a process that died is
     // replaced; one that answers stays (InUse).
@@ -66,10 +79,13 @@ Q_SIGNALS:
     void peerRefused(qint64 uid, qint64 pid);
 
 private:
+    friend class PendingMessage;
     void onReadyToAccept();
     void serve(int fd);
+    void finished(PendingMessage *pending, const Message *message);
 
     int m_fd = -1;
+    QList<PendingMessage *> m_pending;
     QString m_path;
     QString m_error;
     std::unique_ptr<QSocketNotifier> m_notifier;

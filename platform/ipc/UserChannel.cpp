@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -42,10 +43,19 @@ QString userChannelDir(QString *error)
 {
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
     QString dir;
-    if (!base.isEmpty() && QDir::isAbsolutePath(base))
+    if (!base.isEmpty() && QDir::isAbsolutePath(base)) {
         dir = base + QStringLiteral("/velunor");
-    else
-        dir = QStringLiteral("/tmp/velunor-%1").arg(::getuid());
+    } else {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (cache.isEmpty() || !QDir::isAbsolutePath(cache) || !QDir().mkpath(cache)) {
+            const QString why = QStringLiteral("no runtime folder and no cache folder in the home folder");
+            qCWarning(lcIpc) << "cannot make the channel folder:" << why;
+            if (error)
+                *error = why;
+            return {};
+        }
+        dir = cache + QStringLiteral("/velunor-channel");
+    }
     const QByteArray native = QFile::encodeName(dir);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
         const QString why = QStringLiteral("%1: %2").arg(dir, QString::fromLocal8Bit(std::strerror(errno)));

@@ -2,11 +2,12 @@
 // The folder that holds this user's channel sockets and shared blocks.
 //
 // Only processes of the same user may reach the channel: the folder is
-// "$XDG_RUNTIME_DIR/velunor" (or "/tmp/velunor-<uid>" without a runtime
-// folder), made with mode 0700 and refused when it is a link, is not owned by
-// this user or lets anybody else in. Every connection is checked once more
-// by the peer's credentials (SO_PEERCRED), since a folder check alone does
-// not hold against a socket that was passed around.
+// "$XDG_RUNTIME_DIR/velunor" (without a runtime folder "velunor-channel" in
+// the user's cache folder, ~/.cache: a place only the user can make, where
+// a folder in /tmp could be taken first by another user), made with mode 0700 and refused when it is a link,
+// is not owned by this user or lets anybody else in. Every connection is checked once more by the peer's
+// credentials (SO_PEERCRED), since a folder check alone does not hold against a socket that was passed
+// around.
 
 #include <QString>
 

@@ -5,7 +5,6 @@
 #include "platform/serial/SerialLogging_p.h"
 #include "platform/serial/Serializable.h"
 
-#include <QStringDecoder>
 #include <QtEndian>
 
 #include <algorithm>
@@ -393,9 +392,7 @@ QString Archive::ReadString()
         const QByteArray bytes = readBytes(length);
         // A text that begins with U+FEFF keeps it: the decoder would take it
         // for a byte-order mark and the text would shrink at every load.
-        if (cp::isValidUtf8(bytes))
-            return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(bytes);
-        return cp::fromSystem(bytes);
+        return cp::fromSystemKeepingBom(bytes);
     }
     return readUtf16(length);
 }

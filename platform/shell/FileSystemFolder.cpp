@@ -15,6 +15,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,18 +42,32 @@ bool inGroup(gid_t g)
 // mode shows them; root's override does not make a file writable here.
 bool permits(const struct stat &st, mode_t user, mode_t group, mode_t other)
 {
-    if (st.st_uid == ::geteuid())
+    // The program does not change its user while it runs.
+    static const uid_t self = ::geteuid();
+    if (st.st_uid == self)
         return st.st_mode & user;
     if (inGroup(st.st_gid))
         return st.st_mode & group;
     return st.st_mode & other;
 }
 
-bool hasSubfolder(const QByteArray &path)
+// `st` is the folder's own stat; `dirFd` and `name` reach it relative to
+// its parent when dirFd is not -1.
+bool hasSubfolder(const QByteArray &path, const struct stat &st, int dirFd, const char *name)
 {
-    DIR *d = ::opendir(path.constData());
-    if (!d)
+    // A folder's link count is 2 plus its subfolders where the file system
+    // counts them (where it does not, folders show 1): more than 2 needs no
+    // reading.
+    if (st.st_nlink > 2)
+        return true;
+    const int fd = dirFd >= 0 ? ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                              : ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *d = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!d) {
+        if (fd >= 0)
+            ::close(fd);
         return false;
+    }
     bool found = false;
     while (dirent *e = ::readdir(d)) {
         if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0)))
@@ -135,6 +150,12 @@ IdList fsItemForPath(const QByteArray &path, QByteArrayView name, HResult *resul
 
 u32 pathAttributes(const QByteArray &path, const FsItemData &item, u32 mask, bool remote)
 {
+    return pathAttributesAt(path, -1, nullptr, item, mask, remote, nullptr);
+}
+
+u32 pathAttributesAt(const QByteArray &path, int dirFd, const char *name, const FsItemData &item, u32 mask,
+    bool remote, FsIdentity *identity)
+{
     const bool folder = isFolderKind(item.kind);
     u32 a = sfgao::FILESYSTEM | sfgao::CANCOPY | sfgao::CANMOVE | sfgao::CANLINK | sfgao::CANRENAME
         | sfgao::CANDELETE | sfgao::HASPROPSHEET;
@@ -156,14 +177,18 @@ u32 pathAttributes(const QByteArray &path, const FsItemData &item, u32 mask, boo
         struct stat st
         {
         };
-        if (::stat(path.constData(), &st) == 0) {
+        // Relative to an open parent the lookup walks one name, not the path.
+        const int got = dirFd >= 0 ? ::fstatat(dirFd, name, &st, 0) : ::stat(path.constData(), &st);
+        if (got == 0) {
+            if (identity)
+                *identity = FsIdentity { u64(st.st_dev), u64(st.st_ino) };
             const bool writable = permits(st, S_IWUSR, S_IWGRP, S_IWOTH);
             if (!writable)
                 a |= sfgao::READONLY;
             if (folder && writable)
                 a |= sfgao::DROPTARGET;
             if (folder && (mask & sfgao::HASSUBFOLDER) && permits(st, S_IRUSR, S_IRGRP, S_IROTH)
-                && permits(st, S_IXUSR, S_IXGRP, S_IXOTH) && (remote || hasSubfolder(path)))
+                && permits(st, S_IXUSR, S_IXGRP, S_IXOTH) && (remote || hasSubfolder(path, st, dirFd, name)))
                 a |= sfgao::HASSUBFOLDER;
         }
     }
@@ -177,16 +202,12 @@ namespace {
 class FsEnum final : public IEnumIDList, public RefCounted
 {
 public:
-    FsEnum(DIR *dir, u32 flags)
+    FsEnum(std::shared_ptr<FileSystemFolder::OpenDir> dir, u32 flags)
         : RefCounted(1)
-        , m_dir(dir)
+        , m_open(std::move(dir))
+        , m_dir(m_open->dir)
         , m_flags(flags)
     {
-    }
-    ~FsEnum() override
-    {
-        if (m_dir)
-            ::closedir(m_dir);
     }
     HResult QueryInterface(const Guid &iid, void **out) override
     {
@@ -239,6 +260,7 @@ public:
     }
 
 private:
+    std::shared_ptr<FileSystemFolder::OpenDir> m_open;
     DIR *m_dir;
     u32 m_flags;
 };
@@ -297,7 +319,12 @@ HResult FileSystemFolder::EnumObjects(QWidget *, u32 shcontf, IEnumIDList **out)
     DIR *d = ::opendir(m_path.constData());
     if (!d)
         return hresultFromWin32(errno == EACCES ? win32::ERROR_ACCESS_DENIED : win32::ERROR_PATH_NOT_FOUND);
-    *out = new FsEnum(d, shcontf);
+    auto open = std::make_shared<OpenDir>(d);
+    {
+        const std::lock_guard<std::mutex> lock(m_openDirLock);
+        m_openDir = open;
+    }
+    *out = new FsEnum(std::move(open), shcontf);
     return S_OK;
 }
 
@@ -325,7 +352,42 @@ u32 FileSystemFolder::itemAttributes(const u8 *item, u32 mask)
     const auto d = fsItemData(item);
     if (!d || d->kind == ItemKind::Url)
         return 0;
-    return pathAttributes(joinPath(m_path, d->name), *d, mask, m_remote);
+    // While an enumeration of this folder is open (a fill asks for each
+    // item's attributes as it reads), items are looked up relative to it.
+    std::shared_ptr<OpenDir> open;
+    {
+        const std::lock_guard<std::mutex> lock(m_openDirLock);
+        open = m_openDir.lock();
+        m_lastName.clear();
+    }
+    const QByteArray name(d->name.data(), d->name.size());
+    FsIdentity identity;
+    const u32 a = pathAttributesAt(joinPath(m_path, d->name), open ? ::dirfd(open->dir) : -1,
+        name.constData(), *d, mask, m_remote, &identity);
+    // A link's own identity is not the one its target's stat gave.
+    if (identity.inode && !(d->flags & SymlinkFlag)) {
+        const std::lock_guard<std::mutex> lock(m_openDirLock);
+        m_lastName = name;
+        m_lastIdentity = identity;
+    }
+    return a;
+}
+
+std::optional<FsIdentity> FileSystemFolder::lastIdentity(const u8 *item)
+{
+    const auto d = fsItemData(item);
+    if (!d || d->kind == ItemKind::Url || (d->flags & SymlinkFlag))
+        return std::nullopt;
+    const std::lock_guard<std::mutex> lock(m_openDirLock);
+    if (m_lastName.isEmpty() || QByteArrayView(m_lastName) != d->name)
+        return std::nullopt;
+    return m_lastIdentity;
+}
+
+std::optional<FsIdentity> fsItemIdentity(IShellFolder *folder, const u8 *item)
+{
+    auto *fs = dynamic_cast<FileSystemFolder *>(folder);
+    return fs && item ? fs->lastIdentity(item) : std::nullopt;
 }
 
 QString FileSystemFolder::itemName(const u8 *item, u32 shgdn)

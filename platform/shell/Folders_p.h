@@ -6,9 +6,15 @@
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/ItemIds.h"
+#include "platform/shell/Shell.h"
 
 #include <QByteArray>
 #include <QList>
+
+#include <dirent.h>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 #include <vector>
 
@@ -106,6 +112,22 @@ public:
     HResult SetNameOf(QWidget *owner, const u8 *list, const QString &name, u32 shgdn, IdList *out) override;
 
     const QByteArray &path() const { return m_path; }
+    // What the last attributes call looked up for `item`, when it was that
+    // item and not a link.
+    std::optional<FsIdentity> lastIdentity(const u8 *item);
+
+    // A directory an enumeration reads, closed when the last holder lets go.
+    struct OpenDir
+    {
+        explicit OpenDir(DIR *d)
+            : dir(d)
+        {
+        }
+        ~OpenDir() { ::closedir(dir); }
+        OpenDir(const OpenDir &) = delete;
+        OpenDir &operator=(const OpenDir &) = delete;
+        DIR *dir;
+    };
 
 protected:
     HResult bindItem(const u8 *item, IShellFolder **out) override;
@@ -115,6 +137,12 @@ protected:
 private:
     QByteArray m_path;
     bool m_remote;
+    // The directory of the enumeration last made, while it is open.
+    std::mutex m_openDirLock;
+    std::weak_ptr<OpenDir> m_openDir;
+    // The item the last attributes call looked up and what it found.
+    QByteArray m_lastName;
+    FsIdentity m_lastIdentity;
 };
 
 class MyComputerFolder final : public FolderBase
@@ -173,6 +201,11 @@ IdList fsItemForPath(const QByteArray &path, QByteArrayView name, HResult *resul
 
 // The attributes of a file-system path; `item` gives kind and flags.
 u32 pathAttributes(const QByteArray &path, const FsItemData &item, u32 mask, bool remote);
+// The same with the item reached as `name` relative to the open folder
+// dirFd (path still names it for the checks that need it).
+// `identity`, when given, gets the device and inode the item's stat showed.
+u32 pathAttributesAt(const QByteArray &path, int dirFd, const char *name, const FsItemData &item, u32 mask,
+    bool remote, FsIdentity *identity);
 // Plug-in folders registered under a NameSpace key.
 QList<Guid> registeredPlugins();
 // A plug-in or archive folder made by class and initialised with its list.

@@ -55,6 +55,15 @@ IdList listFromPathAs(const QByteArray &absolutePath, bool isFolder);
 // The path of an absolute list that names a file-system item (My Computer
 // volumes, My Documents, entries of the desktop folder); nullopt otherwise.
 std::optional<QByteArray> pathOfList(const u8 *absoluteList);
+// The device and inode of an item of a file-system folder (its own, not a
+// link's target) when the folder has just looked the item up for its
+// attributes; nullopt otherwise, and the caller looks for itself.
+struct FsIdentity
+{
+    u64 device = 0;
+    u64 inode = 0;
+};
+std::optional<FsIdentity> fsItemIdentity(IShellFolder *folder, const u8 *item);
 // The parsing name (SHGDN_FORPARSING) of an absolute list through the desktop.
 QString parsingNameOf(const u8 *absoluteList);
 

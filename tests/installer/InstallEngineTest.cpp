@@ -1,6 +1,7 @@
 // The installer's engine on temporary "drives": what an installation puts
 // where, the start file's bytes, updates, removal and the failures even root
 // meets.
+#include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
 
@@ -13,20 +14,13 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using pf::fs::Volume;
-
-namespace {
-Volume volume(const QString &root, Volume::Type type)
-{
-    Volume v;
-    v.root = root;
-    v.type = type;
-    return v;
-}
-} // namespace
 
 namespace {
 
@@ -65,9 +59,10 @@ public:
             QDir().mkpath(d);
         engine.m_strInstallerFolder = source;
         engine.m_volumes = [this] {
-            return QList<Volume> { volume(drive, Volume::Type::Removable), volume(fixed, Volume::Type::Fixed),
-                volume(tmp.file(QStringLiteral("cd")), Volume::Type::CdRom),
-                volume(tmp.file(QStringLiteral("net")), Volume::Type::Remote) };
+            return QList<Volume> { testVolume(drive, Volume::Type::Removable),
+                testVolume(fixed, Volume::Type::Fixed),
+                testVolume(tmp.file(QStringLiteral("cd")), Volume::Type::CdRom),
+                testVolume(tmp.file(QStringLiteral("net")), Volume::Type::Remote) };
         };
         engine.m_desktopFolder = [this] { return tmp.file(QStringLiteral("Desktop")); };
         engine.m_strTargetRoot = drive;
@@ -264,6 +259,55 @@ TEST_F(Engine, RemovalTakesItsOwnFilesAndNothingALinkNames)
     // Nothing there at all.
     ASSERT_EQ(engine.RunModify(progress), 0);
     EXPECT_TRUE(progress.log.contains(pf::loadString(IDS_NO_INSTALLATION_TO_REMOVE)));
+}
+
+// A chain of folders whose whole path is longer than the system takes, made
+// and removed one level at a time; not even root removes it by its path.
+constexpr int kDeepLevels = 20;
+
+void makeDeepChain(const QString &root)
+{
+    int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
+    const std::string name(250, 'd');
+    for (int i = 0; i < kDeepLevels && fd >= 0; ++i) {
+        ::mkdirat(fd, name.c_str(), 0755);
+        const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+    }
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+}
+
+void removeDeepChain(const QString &root)
+{
+    const std::string name(250, 'd');
+    std::vector<int> fds { ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY) };
+    while (fds.back() >= 0 && int(fds.size()) <= kDeepLevels)
+        fds.push_back(::openat(fds.back(), name.c_str(), O_RDONLY | O_DIRECTORY));
+    for (size_t i = fds.size() - 1; i > 0; --i) {
+        if (fds[i] >= 0)
+            ::close(fds[i]);
+        ::unlinkat(fds[i - 1], name.c_str(), AT_REMOVEDIR);
+    }
+    ::close(fds[0]);
+}
+
+TEST_F(Engine, ARemovalThatFailsSaysSoAndKeepsWhatItCouldNotRemove)
+{
+    ASSERT_NE(install(), 0);
+    const QString data = drive + QStringLiteral("/Velunor Desktop/Velunor Data");
+    makeDeepChain(data);
+    engine.m_nMode = CInstallEngine::Modify;
+    engine.m_nAction = CInstallEngine::Delete;
+    EXPECT_EQ(engine.RunModify(progress), 0);
+    EXPECT_TRUE(
+        progress.log.contains(QStringLiteral("Removing Roamdesk from mobile device failed!\nError: ")))
+        << progress.log.toStdString();
+    EXPECT_TRUE(progress.log.contains(pf::loadString(IDS_REMOVE_FAILURE_REASON)));
+    EXPECT_EQ(progress.message, pf::loadString(IDS_MODIFY_DONE));
+    EXPECT_TRUE(HasInstallation(drive));
+    removeDeepChain(data);
 }
 
 TEST_F(Engine, FailuresNameWhatFailedAndKeepWhatWasCopied)

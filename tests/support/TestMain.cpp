@@ -43,6 +43,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     ::testing::InitGoogleMock(&argc, argv);
+#ifdef VR_TEST_GUI
+    // The web engine's views need it set before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#endif
     App app(argc, argv);
     return RUN_ALL_TESTS();
 }

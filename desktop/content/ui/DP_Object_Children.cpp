@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -105,9 +106,12 @@ bool CDP_Object_Children::OnInitDialog()
         const unsigned id = b.id;
         connect(a, &QAction::triggered, this, [this, id] {
             m_list->setFocus();
+            // The command may replace the pages, this one with them.
+            const QPointer<CDP_Object_Children> self(this);
             if (m_commands)
                 m_commands->ExecuteChildListCommand(id, selectedChild());
-            FillList();
+            if (self)
+                FillList();
         });
         // The list toolbar groups New, Delete and the moves.
         if (m_toolbarId == cabinetsToolbar && (id == New || id == Delete || id == MoveDown))
@@ -129,9 +133,11 @@ bool CDP_Object_Children::OnInitDialog()
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         if (QTreeWidgetItem *item = m_list->itemAt(pos)) {
             m_list->setCurrentItem(item);
+            const QPointer<CDP_Object_Children> self(this);
             if (m_commands)
                 m_commands->ShowChildListMenu(selectedChild(), m_list->viewport()->mapToGlobal(pos));
-            FillList();
+            if (self)
+                FillList();
         }
     });
     FillList();
@@ -190,8 +196,10 @@ bool CDP_Object_Children::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list && event->type() == QEvent::KeyPress && selectedChild() && m_commands) {
         const pf::ui::KeyMessage m = pf::ui::keyMessage(static_cast<QKeyEvent *>(event));
+        const QPointer<CDP_Object_Children> self(this);
         if (m.message && m_commands->OnChildListKey(selectedChild(), m.ctrl, m.shift, m.alt, m.key)) {
-            FillList();
+            if (self)
+                FillList();
             return true;
         }
     }

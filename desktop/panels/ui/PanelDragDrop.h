@@ -68,7 +68,6 @@ public:
         bool customizeDroppedSection = false;
         std::function<bool()> busy;
         // The page the drag began on (script links point there).
-        // Deferred: recorded when a page's drag begins (the web browsing tools).
         std::function<QString()> dragPageAddress;
     };
     Options &options() { return m_options; }

@@ -16,6 +16,7 @@
 #include "desktop/panels/ui/WndPreviewFrame.h"
 #include "desktop/panels/ui/WndViewFrame.h"
 #include "desktop/search/ui/CtrlFilterBar.h"
+#include "desktop/web/BrowserWindows.h"
 #include "platform/ui/ControlId.h"
 
 #include <QApplication>
@@ -133,6 +134,7 @@ CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
     const auto loading
         = [] { return contentServices().desktopLoading && contentServices().desktopLoading(); };
     m_tabDrops->options().busy = loading;
+    m_tabDrops->options().dragPageAddress = &GetDragPageAddress;
     m_listPageDrops->busy = loading;
     m_previewPageDrops->busy = loading;
 

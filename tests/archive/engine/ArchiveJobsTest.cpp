@@ -2,6 +2,7 @@
 // notice sequence, Create/Add/Append/Extract results, the update swap and
 // extraction that stays inside its destination.
 #include "tests/support/GTestQt.h"
+#include "tests/support/SmallDisk.h"
 
 #include "archive/engine/ALArchive.h"
 #include "archive/engine/ALCopyCompressor.h"
@@ -20,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -334,6 +337,12 @@ TEST_F(Jobs, Extract_WritesMarkedFiles_AndChecksTheCrc)
     again.SetPathAddOffset(file("out2").c_str());
     EXPECT_EQ(damaged.Extract(again), -1984);
     EXPECT_THAT(damaged.m_status.GetStatusDetail(), ::testing::HasSubstr("a.txt: CRC32 was supposed to be "));
+    // Checked before it took its name: the damaged member is not written.
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file("out2/a.txt"))));
+    EXPECT_EQ(read(file("out2/sub/b.txt")), "bravo");
+    EXPECT_TRUE(QDir(QString::fromStdString(file("out2")))
+                    .entryList({ QStringLiteral("~a~*") }, QDir::Files)
+                    .isEmpty());
 }
 
 TEST_F(Jobs, Extract_OverwriteQuestion_SkipAndStop)
@@ -694,4 +703,96 @@ TEST(ALExtractPath, SafeMemberNames_Table)
         { "./a", 1 } };
     for (const Row &r : rows)
         EXPECT_EQ(ALIsSafeMemberName(r.name), r.safe) << r.name;
+}
+
+// A write that fails (a full disk) leaves no part of a file under a member's
+// name, nothing of its own temporary files, and an old file of that name as
+// it was.
+TEST_F(Jobs, Extract_AWriteThatFailsLeavesNoPartOfAFile)
+{
+    QByteArray big(1 << 20, Qt::Uninitialized);
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7919 >> 3);
+    write("src/big.bin", big);
+    write("src/small.txt", "small");
+    {
+        ALEntryList list;
+        addFiles(list, { "src/small.txt", "src/big.bin" });
+        TestArchive archive(file("t.arc").c_str());
+        ASSERT_EQ(archive.Create(list), 2);
+    }
+    const QString out = QString::fromStdString(file("disk"));
+    vrtest::SmallDisk disk(out, 256 << 10);
+    ASSERT_TRUE(disk.isMounted()) << disk.error().toStdString();
+    write("disk/src/big.bin", "the old file");
+    TestArchive archive(file("t.arc").c_str());
+    ALEntryList list;
+    ASSERT_EQ(archive.ReadDirectory(list), 2);
+    list.SetPathAddOffset(file("disk").c_str());
+    EXPECT_LT(archive.Extract(list), 0);
+    EXPECT_EQ(read(file("disk/src/small.txt")), "small");
+    EXPECT_EQ(read(file("disk/src/big.bin")), "the old file");
+    EXPECT_TRUE(
+        QDir(out + QStringLiteral("/src")).entryList({ QStringLiteral("~a~*") }, QDir::Files).isEmpty());
+}
+
+// The temporary files a killed writer left go when a writer next works in
+// that folder; one another writer holds stays.
+TEST_F(Jobs, Extract_RemovesTheTemporaryFilesOfKilledWritersOnly)
+{
+    write("src/a.txt", "alpha");
+    {
+        ALEntryList list;
+        addFiles(list, { "src/a.txt" });
+        TestArchive archive(file("t.arc").c_str());
+        ASSERT_EQ(archive.Create(list), 1);
+    }
+    write("out/src/~a~Left01", "half of a member");
+    write("out/src/~a~Held01", "being written");
+    write("out/src/~a~notours", "a longer name is the user's");
+    const int held = ::open(file("out/src/~a~Held01").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    TestArchive archive(file("t.arc").c_str());
+    ALEntryList list;
+    ASSERT_EQ(archive.ReadDirectory(list), 1);
+    list.SetPathAddOffset(file("out").c_str());
+    EXPECT_EQ(archive.Extract(list), 1);
+    EXPECT_EQ(read(file("out/src/a.txt")), "alpha");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file("out/src/~a~Left01"))));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(file("out/src/~a~Held01"))));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(file("out/src/~a~notours"))));
+    ::close(held);
+}
+
+// An add on a full disk names the archive, not the file it was rebuilt in,
+// and keeps the old archive.
+TEST_F(Jobs, Add_OnAFullDisk_TheMessageNamesTheArchive)
+{
+    QByteArray big(1 << 20, Qt::Uninitialized);
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7919 >> 3);
+    write("big.bin", big);
+    write("a.txt", "a");
+    vrtest::SmallDisk disk(QString::fromStdString(file("disk")), 256 << 10);
+    ASSERT_TRUE(disk.isMounted()) << disk.error().toStdString();
+    const std::string zip = file("disk/x.zip");
+    {
+        ALEntryList list;
+        addFiles(list, { "a.txt" });
+        TestArchive archive(zip.c_str());
+        ASSERT_EQ(archive.Create(list), 1);
+    }
+    const QByteArray before = read(zip);
+    ALEntryList list;
+    addFiles(list, { "big.bin" });
+    TestArchive archive(zip.c_str());
+    EXPECT_LT(archive.Add(list), 0);
+    const std::string detail = archive.m_status.GetStatusDetail();
+    EXPECT_THAT(detail, ::testing::HasSubstr(zip));
+    EXPECT_THAT(detail, ::testing::Not(::testing::HasSubstr("~a~")));
+    EXPECT_EQ(read(zip), before);
+    EXPECT_TRUE(QDir(QString::fromStdString(file("disk")))
+                    .entryList({ QStringLiteral("~a~*") }, QDir::Files)
+                    .isEmpty());
 }

@@ -111,6 +111,51 @@ TEST(ALEntryList, UnmarkDuplicates_ManyNames_SortsWithoutDeepRecursion)
     EXPECT_EQ(list.GetMarkedCount(), 1000);
 }
 
+// Names that differ only by case or by '/' against '\\': which stay marked
+// under each case rule, and in a list whose names have different rules.
+TEST(ALEntryList, UnmarkDuplicates_CaseAndSeparatorTable)
+{
+    struct Name
+    {
+        const char *text;
+        ALCase mode;
+    };
+    struct Row
+    {
+        const char *what;
+        std::vector<Name> names;
+        std::vector<std::string> kept;
+    };
+    const Row rows[] = {
+        { "ignore case",
+            { { "Docs/Read.me", AL_IGNORE_CASE }, { "docs\\READ.ME", AL_IGNORE_CASE },
+                { "docs/read.me2", AL_IGNORE_CASE }, { "DOCS/read.me", AL_IGNORE_CASE },
+                { "docs", AL_IGNORE_CASE } },
+            { "docs/read.me2", "DOCS/read.me", "docs" } },
+        { "mixed",
+            { { "a/b", AL_MIXED }, { "a\\b", AL_MIXED }, { "A/b", AL_MIXED }, { "a/B", AL_MIXED },
+                { "a/b/", AL_MIXED } },
+            { "a/b", "A/b", "a/B", "a/b/" } },
+        { "upper", { { "x/y", AL_UPPER }, { "X\\Y", AL_UPPER }, { "x/z", AL_UPPER } }, { "X\\Y", "X/Z" } },
+        { "lower", { { "Q\\R", AL_LOWER }, { "q/r", AL_LOWER }, { "q/rr", AL_LOWER } }, { "q/r", "q/rr" } },
+        { "bytes above 127 keep their case",
+            { { "\xC3\xA9.txt", AL_IGNORE_CASE }, { "\xC3\x89.txt", AL_IGNORE_CASE },
+                { "\xC3\xA9.TXT", AL_IGNORE_CASE } },
+            { "\xC3\x89.txt", "\xC3\xA9.TXT" } },
+        { "rules differ within the list",
+            { { "a.txt", AL_MIXED }, { "A.TXT", AL_IGNORE_CASE }, { "b\\c", AL_MIXED },
+                { "B/C", AL_IGNORE_CASE }, { "b/c", AL_MIXED } },
+            { "A.TXT", "B/C", "b/c" } },
+    };
+    for (const Row &r : rows) {
+        ALEntryList list;
+        for (const Name &n : r.names)
+            add(list, n.text, n.mode);
+        list.UnmarkDuplicates(list, nullptr);
+        EXPECT_EQ(marked(list), r.kept) << r.what;
+    }
+}
+
 TEST(ALEntryList, UnmarkDuplicates_AgainstAnotherList)
 {
     ALEntryList archive, files;
@@ -262,6 +307,11 @@ TEST(ALEntry, CommentAndExtraFields_AreCopies)
     EXPECT_EQ(e->SetComment(text.c_str()), 0);
     text[0] = 'X';
     EXPECT_STREQ(e->GetComment(), "comment");
+    e->SetComment("");
+    ASSERT_NE(e->GetComment(), nullptr); // an empty comment is one
+    EXPECT_STREQ(e->GetComment(), "");
+    e->SetComment(nullptr);
+    EXPECT_EQ(e->GetComment(), nullptr);
     const unsigned char extra[] = { 1, 2, 3 };
     EXPECT_EQ(e->SetExtraDataCD(extra, 3), 0);
     EXPECT_EQ(e->m_centralExtraLength, 3);

@@ -5,6 +5,9 @@
 #include "archive/engine/ALName.h"
 #include "archive/engine/ALStatus.h"
 
+#include <cctype>
+#include <string>
+
 TEST(ALName, CaseModes_AppliedOnAssignment)
 {
     struct Row
@@ -33,6 +36,35 @@ TEST(ALName, OldName_KeepsOnlyTheTextBeforeTheLastAssignment)
     EXPECT_STREQ(n.GetSafeOldName(), "second");
     n = n.GetName(); // its own text: nothing changes
     EXPECT_STREQ(n.GetSafeOldName(), "second");
+    n = n.GetOldName(); // its old text, which the assignment lets go
+    EXPECT_STREQ(n.GetSafeName(), "second");
+    EXPECT_STREQ(n.GetSafeOldName(), "third");
+    ALName upper("a\\b\\file.txt", AL_UPPER);
+    upper.StripPath();
+    EXPECT_STREQ(upper.GetSafeName(), "FILE.TXT");
+    upper = upper.GetName() + 1; // a tail of its own text
+    EXPECT_STREQ(upper.GetSafeName(), "ILE.TXT");
+}
+
+TEST(ALName, EmptyText_IsATextAndBecomesAnOldTextLikeAnyOther)
+{
+    ALName n("");
+    ASSERT_NE(n.GetName(), nullptr);
+    EXPECT_STREQ(n.GetName(), "");
+    EXPECT_EQ(n.Empty(), 1);
+    EXPECT_EQ(n.Length(), 0u);
+    n = ""; // another empty text, not the name's own
+    ASSERT_NE(n.GetOldName(), nullptr);
+    EXPECT_STREQ(n.GetOldName(), "");
+    n = "x";
+    n = "";
+    EXPECT_STREQ(n.GetOldName(), "x");
+    EXPECT_EQ(n.Empty(), 1);
+    const ALName copy(n);
+    EXPECT_STREQ(copy.GetName(), "");
+    EXPECT_EQ(copy.GetOldName(), nullptr);
+    EXPECT_STREQ((n + "abc").GetSafeName(), "abc");
+    EXPECT_STREQ((ALName("Ab", AL_UPPER) + "cd").GetSafeName(), "ABCD");
 }
 
 TEST(ALName, Compare_FollowsTheCaseModeAndReadsBackslashAsSlash)
@@ -53,12 +85,52 @@ TEST(ALName, Compare_FollowsTheCaseModeAndReadsBackslashAsSlash)
         EXPECT_EQ(ALName(r.a, r.mode).Compare(ALName(r.b, AL_MIXED)), r.expected) << r.a << " vs " << r.b;
 }
 
+// Compare and the compare key against copies folded by the case rule, '\\'
+// read as '/', compared as unsigned bytes.
+TEST(ALName, CompareAndKey_AgreeWithFoldedCopies)
+{
+    const char *const texts[] = { "", "a", "A", "a/b", "a\\b", "A\\B", "a/b/", "ab", "a.b", "a0", "\xC3\xA9",
+        "\xC3\x89", "e", "Z", "z", "[", "_", "`", "\\", "/" };
+    const auto folded = [](std::string s, ALCase mode) {
+        for (char &c : s) {
+            const int u = static_cast<unsigned char>(c);
+            c = static_cast<char>(mode == AL_UPPER ? std::toupper(u)
+                    : mode == AL_MIXED             ? u
+                                                   : std::tolower(u));
+            if (c == '\\')
+                c = '/';
+        }
+        return s;
+    };
+    for (const ALCase mode : { AL_UPPER, AL_LOWER, AL_MIXED, AL_IGNORE_CASE }) {
+        for (const char *x : texts) {
+            for (const char *y : texts) {
+                const ALName a(x, mode);
+                const ALName b(y, mode);
+                const int r = folded(x, mode).compare(folded(y, mode));
+                const int expected = r < 0 ? -1 : (r > 0 ? 1 : 0);
+                EXPECT_EQ(a.Compare(b), expected) << int(mode) << ": " << x << " vs " << y;
+                std::string ka, kb;
+                a.appendCompareKey(ka);
+                b.appendCompareKey(kb);
+                EXPECT_EQ(ka < kb ? -1 : (kb < ka ? 1 : 0), expected)
+                    << int(mode) << ": " << x << " vs " << y;
+            }
+        }
+    }
+}
+
 TEST(ALName, IsDirPart_NeedsAWholeFolderPrefix)
 {
     EXPECT_EQ(ALName("docs/a.txt").IsDirPart(ALName("docs")), 1);
     EXPECT_EQ(ALName("docs/a.txt").IsDirPart(ALName("doc")), 0);
     EXPECT_EQ(ALName("docs").IsDirPart(ALName("docs")), 0);
     EXPECT_EQ(ALName("DOCS\\a.txt", AL_IGNORE_CASE).IsDirPart(ALName("docs")), 1);
+    EXPECT_EQ(ALName("docs\\a.txt").IsDirPart(ALName("docs")), 1);
+    EXPECT_EQ(ALName("docs/a.txt").IsDirPart(ALName("docs\\")), 0);
+    EXPECT_EQ(ALName("docs/sub/a").IsDirPart(ALName("docs\\sub")), 1);
+    EXPECT_EQ(ALName("DOCS/a.txt").IsDirPart(ALName("docs")), 0);
+    EXPECT_EQ(ALName("docsa.txt").IsDirPart(ALName("docs")), 0);
 }
 
 TEST(ALName, Edits_GiveTheWorkedValues)
@@ -133,6 +205,15 @@ TEST(ALStatus, Detail_DefaultsAndFormatting)
     s.SetError(0, nullptr);
     EXPECT_STREQ(s.GetStatusDetail(), "No errors");
     EXPECT_EQ(copy.GetStatusCode(), -1995);
+    // An empty detail is a detail; copies keep theirs apart.
+    s.SetError(-2, "%s", "");
+    EXPECT_STREQ(s.GetStatusDetail(), "");
+    const ALStatus second(copy);
+    copy.SetError(0, nullptr);
+    EXPECT_STREQ(second.GetStatusDetail(), "open a.zip failed (7)");
+    copy = s;
+    EXPECT_STREQ(copy.GetStatusDetail(), "");
+    EXPECT_EQ(int(copy), -2);
 }
 
 TEST(Matche, ResultCodes_Table)

@@ -28,8 +28,12 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QTest>
 #include <QUrl>
+
+#include <csignal>
 
 using namespace pf;
 
@@ -455,3 +459,69 @@ TEST_F(Tool, PreferencesRunsTheSheetAndAnswersWhetherItWasApplied)
 }
 
 } // namespace
+
+namespace {
+struct StopCase
+{
+    const char *name;
+    int signal;
+};
+
+void PrintTo(const StopCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ToolStopped : public Tool, public testing::WithParamInterface<StopCase>
+{
+};
+} // namespace
+
+// An extraction stopped by a signal in the middle of a large member leaves no
+// file under the member's name that is not whole; SIGTERM ends the job as its
+// Cancel does, with nothing of it left; what SIGKILL left goes with the next
+// extraction there.
+TEST_P(ToolStopped, ExtractionLeavesNoPartOfAMember)
+{
+    QDir().mkpath(tmp.file(QStringLiteral("big")));
+    QByteArray data(96 << 20, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(data.data()), data.size() / 4);
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("big/big.bin")), data);
+    ASSERT_EQ(sh(tmp.file(QStringLiteral("big")), QStringLiteral("zip -q0 ../here.zip big.bin")), 0);
+    QDir().mkpath(tmp.file(QStringLiteral("here")));
+    ASSERT_TRUE(
+        QFile::rename(tmp.file(QStringLiteral("here.zip")), tmp.file(QStringLiteral("here/big.zip"))));
+    const QDir here(tmp.file(QStringLiteral("here")));
+    const auto written = [&here] {
+        QStringList names = here.entryList(QDir::Files);
+        names.removeAll(QStringLiteral("big.zip"));
+        return names;
+    };
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(tool(), { QStringLiteral("extract-here"), here.filePath(QStringLiteral("big.zip")) });
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !written().isEmpty(); }, 30000)) << "nothing was extracted";
+    ::kill(pid_t(program.processId()), GetParam().signal);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    if (QFileInfo::exists(here.filePath(QStringLiteral("big.bin")))) {
+        EXPECT_EQ(vrtest::fileBytes(here.filePath(QStringLiteral("big.bin"))), data)
+            << "a file under the member's name is whole";
+    }
+    if (GetParam().signal == SIGTERM) {
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1) << "a stopped job is no success";
+        EXPECT_TRUE(here.entryList({ QStringLiteral("~a~*") }, QDir::Files).isEmpty())
+            << written().join(QLatin1Char(' ')).toStdString();
+    }
+    QFile::remove(here.filePath(QStringLiteral("big.bin")));
+    EXPECT_EQ(
+        vrtest::runTool(tool(), { QStringLiteral("extract-here"), here.filePath(QStringLiteral("big.zip")) }),
+        0);
+    EXPECT_EQ(written(), QStringList { QStringLiteral("big.bin") });
+    EXPECT_EQ(vrtest::fileBytes(here.filePath(QStringLiteral("big.bin"))), data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ToolStopped,
+    testing::Values(StopCase { "SIGTERM", SIGTERM }, StopCase { "SIGKILL", SIGKILL }), vrtest::RowName());

@@ -4,13 +4,17 @@
 
 #include "tests/desktop/app/ModalAnswers.h"
 #include "tests/desktop/app/TestDocument.h"
+#include "tests/support/SmallDisk.h"
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/DlgNewDesktop.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/controls/DlgSaveError.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/MessageDialogBase.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
 #include "platform/fs/FileLock.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
@@ -27,11 +31,16 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 
+#include <cstdlib>
+#include <cstring>
+
 #include <cerrno>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -450,6 +459,73 @@ TEST_F(DesktopApp, DesktopManager_SavedDesktopOpensAgainWithItsStreams)
     }
 }
 
+namespace {
+
+// Collects what the desktop file's category warns of while it lives.
+class FileWarnings
+{
+public:
+    FileWarnings() { s_previous = qInstallMessageHandler(&FileWarnings::handle); }
+    ~FileWarnings() { qInstallMessageHandler(s_previous); }
+    static QStringList &texts()
+    {
+        static QStringList t;
+        return t;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg && context.category && qstrcmp(context.category, "vr.desktop.file") == 0)
+            texts().append(text);
+        s_previous(type, context, text);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+// Cabinets, drawers and sections of the desktop the program shows, in order.
+QStringList objectTree(CDesktopApp &app)
+{
+    QStringList tree;
+    auto *document = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    if (!document)
+        return tree;
+    const std::function<void(CZRO_BaseObject *, int)> add = [&](CZRO_BaseObject *o, int depth) {
+        tree.append(QString(depth, QLatin1Char(' ')) + o->GetName());
+        for (CZRO_BaseObject *child : o->children())
+            add(child, depth + 1);
+    };
+    for (CZRO_BaseObject *cabinet : document->manager()->GetCabinetManager()->children())
+        add(cabinet, 0);
+    return tree;
+}
+
+} // namespace
+
+TEST_F(DesktopApp, DesktopManager_NewDesktopSavedReadsEveryStreamBackWithoutAnError)
+{
+    DesktopAppEnvironment environment = quietEnvironment();
+    environment.documentFactory = CDesktopManagerDocument::programFactory();
+    Answers answers;
+    QStringList saved;
+    {
+        CDesktopApp app({}, {}, environment);
+        ASSERT_TRUE(app.InitInstance());
+        saved = objectTree(app);
+        ASSERT_FALSE(saved.isEmpty()); // a new desktop has its default cabinet
+        ASSERT_TRUE(app.SaveDesktopFile(m_file, true, true));
+        app.CloseDesktop(true);
+    }
+    FileWarnings warnings;
+    FileWarnings::texts().clear();
+    CDesktopApp app({ QStringLiteral("-i"), writeIni() }, {}, environment);
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.currentFile(), m_file);
+    EXPECT_EQ(FileWarnings::texts(), QStringList());
+    EXPECT_EQ(objectTree(app), saved);
+    app.CloseDesktop(true);
+}
+
 TEST_F(DesktopApp, ApplicationStream_WindowPlacementComesBackFittedToTheScreen)
 {
     Answers answers;
@@ -792,4 +868,162 @@ TEST_F(DesktopApp, DamagedFile_OpeningItSaysTheFormatIsInvalidAndKeepsTheRunning
     }
     app->CloseDesktop(true);
     EXPECT_EQ(readAll(m_file), whole);
+}
+
+// The end of a session (a signal, the user's logout) closes the desktop
+// forced: a save that fails then asks nothing, and the next start tells the
+// user what became of the changes.
+TEST_F(DesktopApp, SessionEndSave_OnAFullDiskAsksNothingAndTheNextStartSaysTheChangesAreLost)
+{
+    vrtest::SmallDisk disk(m_dir.file(QStringLiteral("desk")), 4 << 20);
+    ASSERT_TRUE(disk.isMounted()) << disk.error().toStdString();
+    makeDesktopFile("old");
+    const QByteArray before = readAll(m_file);
+    {
+        Answers answers;
+        TestDocument *doc = nullptr;
+        auto app = startWithIni(&doc);
+        ASSERT_TRUE(disk.fill(8192));
+        // More than the disk holds, and nothing the coder can shrink.
+        doc->payload = QByteArray(1 << 20, Qt::Uninitialized);
+        for (char &c : doc->payload)
+            c = char(std::rand());
+        doc->setModified(true);
+        EXPECT_TRUE(app->PrepareToClose(true));
+        EXPECT_TRUE(app->CloseDesktop(true));
+        EXPECT_EQ(answers.texts(), QStringList()) << "nobody is there to answer";
+    }
+    EXPECT_EQ(readAll(m_file), before);
+    EXPECT_EQ(QDir(m_dir.file(QStringLiteral("desk"))).entryList({ QStringLiteral("VD~*") }, QDir::Files),
+        QStringList());
+    ASSERT_TRUE(disk.empty());
+
+    for (int start = 0; start < 2; ++start) {
+        Answers answers;
+        TestDocument *doc = nullptr;
+        auto app = startWithIni(&doc);
+        EXPECT_EQ(doc->loaded, "old");
+        const QString told = fill(61951, { m_file, pf::loadString(52474).chopped(1) });
+        EXPECT_EQ(answers.texts().count(told), start == 0 ? 1 : 0)
+            << "told once: " << answers.texts().join(QLatin1String(" | ")).toStdString();
+    }
+}
+
+TEST_F(DesktopApp, SessionEndSave_ASwapThatFailsKeepsTheChangesBesideTheDesktopAndTheNextStartSaysWhere)
+{
+    makeDesktopFile("old");
+    const QByteArray before = readAll(m_file);
+    const QString backup = m_dir.file(QStringLiteral("desk/Work.bak"));
+    const QString kept = m_dir.file(QStringLiteral("desk/Work (kept).zrd"));
+    {
+        Answers answers;
+        TestDocument *doc = nullptr;
+        DesktopAppEnvironment env = quietEnvironment();
+        // The backup's place is taken by a folder just before the swap.
+        env.saveStepHook = [&](const char *step) {
+            if (std::strcmp(step, "backup") == 0)
+                QDir().mkpath(backup + QStringLiteral("/taken"));
+        };
+        auto app = makeApp({ QStringLiteral("-i"), writeIni() }, &doc, std::move(env));
+        ASSERT_TRUE(app->InitInstance());
+        doc->payload = "changed";
+        doc->setModified(true);
+        EXPECT_TRUE(app->PrepareToClose(true));
+        EXPECT_TRUE(app->CloseDesktop(true));
+        EXPECT_EQ(answers.texts(), QStringList());
+    }
+    EXPECT_EQ(readAll(m_file), before) << "the desktop stays as it was";
+    ASSERT_TRUE(QFileInfo(kept).isFile());
+    ASSERT_TRUE(QDir(backup).removeRecursively());
+
+    {
+        Answers answers;
+        TestDocument *doc = nullptr;
+        auto app = startWithIni(&doc);
+        EXPECT_EQ(doc->loaded, "old");
+        EXPECT_TRUE(answers.texts().contains(fill(61950, { m_file, kept })))
+            << answers.texts().join(QLatin1String(" | ")).toStdString();
+        EXPECT_TRUE(QFileInfo(kept).isFile()) << "the start's clean-up leaves a kept copy alone";
+        app->CloseDesktop(true);
+    }
+    // The kept copy is a desktop that holds the changes.
+    QFile::remove(m_file);
+    ASSERT_TRUE(QFile::rename(kept, m_file));
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = startWithIni(&doc);
+    EXPECT_EQ(doc->loaded, "changed");
+}
+
+// The reason of a failed save names a full medium as the container does, with
+// one full stop.
+TEST_F(DesktopApp, SaveOnAFullDisk_TheSaveErrorSaysTheDiskIsFullWithOneFullStop)
+{
+    vrtest::SmallDisk disk(m_dir.file(QStringLiteral("desk")), 4 << 20);
+    ASSERT_TRUE(disk.isMounted()) << disk.error().toStdString();
+    makeDesktopFile("old");
+    Answers answers;
+    QString shown;
+    answers.policy = [&shown](const ModalRequest &r) {
+        if (auto *dlg = qobject_cast<CDlgSaveError *>(r.dialog)) {
+            shown = findControl<QLabel>(dlg, CDlgSaveError::IDC_MESSAGE)->text();
+            return int(CDlgSaveError::IDCANCEL_);
+        }
+        return 0;
+    };
+    TestDocument *doc = nullptr;
+    auto app = startWithIni(&doc);
+    ASSERT_TRUE(disk.fill(8192));
+    doc->payload = QByteArray(1 << 20, Qt::Uninitialized);
+    for (char &c : doc->payload)
+        c = char(std::rand());
+    doc->setModified(true);
+    EXPECT_FALSE(app->SaveDesktopFile({}, true, true));
+    EXPECT_EQ(shown, CDlgSaveError::MessageText(QStringLiteral("Work.zrd"), pf::loadString(52474)));
+    EXPECT_TRUE(shown.contains(QLatin1String("try again.\nChoose:"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QLatin1String(".."))) << shown.toStdString();
+}
+
+// A damaged settings file is set aside; the start says so, and where the old
+// file is, before it asks the first start's question.
+TEST_F(DesktopApp, DamagedSettings_TheUserIsToldWhereTheOldFileIsBeforeTheFirstStartQuestion)
+{
+    const QString hive = pf::Registry::program().hiveFilePath(pf::RegistryRoot::CurrentUser);
+    QDir().mkpath(QFileInfo(hive).path());
+    QFile f(hive);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Corvana]\n\"a\"=\"unfinished");
+    f.close();
+
+    Answers answers;
+    answers.policy = [](const ModalRequest &r) { return r.text == pf::loadString(52512) ? IDNO : 0; };
+    TestDocument *doc = nullptr;
+    auto app = makeApp({}, &doc);
+    app->InitInstance();
+    const QStringList told = answers.texts();
+    ASSERT_GE(told.size(), 2) << told.join(QLatin1String(" | ")).toStdString();
+    EXPECT_TRUE(told[0].contains(QLatin1String("is damaged"))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(hive + QLatin1String(".damaged"))) << told[0].toStdString();
+    EXPECT_TRUE(QFileInfo(hive + QLatin1String(".damaged")).isFile());
+    EXPECT_EQ(told[1], pf::loadString(52512)) << "then the first start's question";
+}
+
+// A channel that cannot be had (here a folder other users may enter) ends the
+// start with the reason, not silently.
+TEST_F(DesktopApp, InstanceChannelThatCannotBeHad_TheStartSaysWhy)
+{
+    const QString open = m_dir.file(QStringLiteral("open-channel"));
+    QDir().mkpath(open);
+    ::chmod(QFile::encodeName(open).constData(), 0755);
+    Answers answers;
+    TestDocument *doc = nullptr;
+    DesktopAppEnvironment env = quietEnvironment();
+    env.instanceChannel = open;
+    auto app = makeApp({}, &doc, std::move(env));
+    EXPECT_FALSE(app->InitInstance());
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts().first().startsWith(pf::loadString(61952).section(QLatin1Char('\n'), 0, 0)))
+        << answers.texts().first().toStdString();
+    EXPECT_TRUE(answers.texts().first().contains(QLatin1String("open to other users")))
+        << answers.texts().first().toStdString();
 }

@@ -8,6 +8,8 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
+#include "platform/registry/Profile.h"
+#include "platform/registry/Registry.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QDir>
@@ -62,6 +64,12 @@ TEST_P(EndOfSession, SignalEndsTheProgramWithoutLeavingAWorkingCopy)
         QFile f(ini);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[Velunor_Desktop]\nDesktop_File=" + file.toUtf8() + "\n");
+    }
+    {
+        // The program started below asks nothing: no default-browser offer.
+        pf::Registry childRegistry;
+        pf::Profile(childRegistry, QStringLiteral("Corvana"), QStringLiteral("Velunor Desktop"))
+            .WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Ask Make Default Browser"), 0);
     }
     QProcess program;
     program.setProgram(QStringLiteral(VR_DESKTOP_PROGRAM));

@@ -9,8 +9,13 @@
 #include "tests/desktop/app/TestDocument.h"
 
 #include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/IDesktopRequests.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/content/ContentServices.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
 #include "desktop/requests/DesktopRequests.h"
 #include "platform/ipc/UserChannel.h"
 #include "platform/registry/Registry.h"
@@ -20,6 +25,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,6 +34,8 @@
 #include <QProcess>
 #include <QTest>
 #include <QThread>
+
+#include <csignal>
 
 using namespace pf::ui;
 
@@ -320,6 +328,69 @@ TEST_F(InstanceHandOver, TheBrowserHelpersCommandAddsASection)
     EXPECT_EQ(helper.exitCode(), 0);
     ASSERT_TRUE(waitFor([&] { return !doc->log.isEmpty(); }, 5000));
     EXPECT_EQ(doc->log, QStringList { QStringLiteral("link [https://example.org/a page] [A page] [] [] 0") });
+}
+
+// The browser's helper against the real program: the page becomes a section
+// of the running desktop, and the desktop file holds it after the program ends.
+TEST_F(InstanceHandOver, TheBrowserHelperAddsASectionToTheRunningProgram)
+{
+    const QString file = m_dir.file(QStringLiteral("desk/Pages.zrd"));
+    const auto programDesktop = [&](const std::function<void(CDesktopApp &)> &work) {
+        const ModalResponderScope answers([](const ModalRequest &) { return 0; });
+        DesktopAppEnvironment env = quietEnvironment();
+        env.instanceChannel = QStringLiteral("-");
+        env.documentFactory = CDesktopManagerDocument::programFactory();
+        CDesktopApp app({}, {}, env);
+        ASSERT_TRUE(app.InitInstance());
+        work(app);
+        app.CloseDesktop(true);
+    };
+    // The standard desktop, so a drawer is there to take the page.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VR_STANDARD_DESKTOP), file));
+    ASSERT_TRUE(QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    const QString ini = m_dir.file(QStringLiteral("pages.ini"));
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Velunor_Desktop]\nDesktop_File=" + file.toUtf8() + "\n");
+    }
+    const QDateTime saved = QFileInfo(file).lastModified();
+    QProcess program;
+    startProgram(program, { QStringLiteral("-i"), ini });
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return !QDir(m_dir.file(QStringLiteral("desk")))
+                        .entryList({ QStringLiteral("VD~*") }, QDir::Files)
+                        .isEmpty();
+        },
+        30000))
+        << "the program did not open its desktop";
+
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    helper.start(QStringLiteral(VR_VRAXINT_PROGRAM),
+        { QStringLiteral("https://example.org/added"), QStringLiteral("Added page"),
+            QStringLiteral("https://example.org/") });
+    ASSERT_TRUE(helper.waitForFinished(20000));
+    EXPECT_EQ(helper.exitCode(), 0);
+    // The new section is saved as the autosave would.
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(file).lastModified() != saved; }, 20000));
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+
+    QStringList links;
+    programDesktop([&](CDesktopApp &app) {
+        ASSERT_TRUE(app.OpenDesktopFile(file, false, false, true, false));
+        ASSERT_NE(contentServices().cabinets, nullptr);
+        for (CZRO_BaseObject *cabinet : contentServices().cabinets->children())
+            for (CZRO_BaseObject *drawer : cabinet->children())
+                for (CZRO_BaseObject *child : drawer->children())
+                    if (auto *section = dynamic_cast<CZRO_Section *>(child); section && section->link()
+                        && section->link()->address().startsWith(QLatin1String("https://example.org/")))
+                        links << section->link()->address() + QLatin1Char(' ') + section->GetName();
+    });
+    EXPECT_EQ(links, QStringList { QStringLiteral("https://example.org/added Added page") });
 }
 
 // A second start activates the first while one of its questions is up: the

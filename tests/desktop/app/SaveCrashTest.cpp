@@ -5,16 +5,20 @@
 #include "tests/desktop/app/TestDocument.h"
 
 #include "desktop/app/DesktopApp.h"
+#include "platform/fs/FileLock.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -45,6 +49,18 @@ protected:
         d->setModified(true);
         ASSERT_TRUE(app.SaveDesktopFile(m_file, true, true));
         app.CloseDesktop(true);
+        // The backup of an earlier save.
+        ASSERT_TRUE(QFile::copy(m_file, backup()));
+    }
+
+    QString backup() const { return m_dir.file(QStringLiteral("desk/Crash.bak")); }
+    // What lies beside the desktop but the desktop and its backup.
+    QStringList leftOvers() const
+    {
+        QStringList names = QDir(m_dir.file(QStringLiteral("desk"))).entryList(QDir::Files | QDir::Hidden);
+        names.removeAll(QStringLiteral("Crash.zrd"));
+        names.removeAll(QStringLiteral("Crash.bak"));
+        return names;
     }
 
     // The generation the desktop file holds, or -1 when it does not load.
@@ -93,7 +109,10 @@ TEST_P(SaveCrashAtStep, FileIsTheOldOrTheNewDesktop)
     ASSERT_TRUE(child.waitForFinished(30000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
     EXPECT_TRUE(QFile::exists(m_file));
+    EXPECT_TRUE(QFile::exists(backup())) << "the old backup stays until the new one is in place";
     EXPECT_EQ(storedGeneration(), GetParam().generation);
+    // The start that read it removed what the killed program left.
+    EXPECT_EQ(leftOvers(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, SaveCrashAtStep,
@@ -118,4 +137,78 @@ TEST_F(SaveCrash, KilledAtRandomMomentsTheFileAlwaysLoads)
         last = generation;
     }
     EXPECT_GE(last, 1);
+}
+
+// kill -9 at thirty moments spread over the steps of several saves: the
+// desktop and its backup load every time, and beside them lies at most what
+// the killed program was writing (its working copy with the file of its
+// commit, or the backup's replacement) until the next start removes it.
+TEST_F(SaveCrash, ThirtyKills_DesktopWholeBackupEachTimeOneWorkingCopyAtMost)
+{
+    CDesktopApp checker({}, std::make_unique<TestDocument>(), DesktopAppEnvironment {});
+    QElapsedTimer clock;
+    clock.start();
+    for (int round = 0; round < 30; ++round) {
+        QProcess child;
+        child.start(QStringLiteral(VR_SAVE_LOOP), { m_ini, QStringLiteral("-") });
+        ASSERT_TRUE(child.waitForStarted(10000));
+        // Strike right after a step of the first, second or third save.
+        const int strikeAt = 1 + round % 15;
+        int steps = 0;
+        QByteArray line;
+        while (steps < strikeAt) {
+            if (!child.canReadLine()) {
+                ASSERT_TRUE(child.waitForReadyRead(30000)) << "round " << round;
+            }
+            while (steps < strikeAt && child.canReadLine())
+                steps += child.readLine().startsWith("step ") ? 1 : 0;
+        }
+        ::kill(pid_t(child.processId()), SIGKILL);
+        ASSERT_TRUE(child.waitForFinished(10000));
+
+        EXPECT_EQ(checker.CheckDesktopFile(m_file, 0x3FFFF), 0) << "round " << round;
+        EXPECT_EQ(checker.CheckDesktopFile(backup(), 0x3FFFF), 0) << "round " << round;
+        const QStringList left = leftOvers();
+        const QStringList copies = left.filter(QRegularExpression(QStringLiteral("^VD~.{6}\\.tmp$")));
+        EXPECT_LE(copies.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
+        const QStringList halfBackups
+            = left.filter(QRegularExpression(QStringLiteral("^Crash\\.bak\\.tmp-")));
+        EXPECT_LE(halfBackups.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
+        for (const QString &name : left)
+            EXPECT_TRUE(halfBackups.contains(name) || (!copies.isEmpty() && name.startsWith(copies.first())))
+                << "round " << round << ": " << name.toStdString();
+    }
+    std::printf("30 kills in %lld ms\n", static_cast<long long>(clock.elapsed()));
+    EXPECT_GE(storedGeneration(), 1);
+    EXPECT_EQ(leftOvers(), QStringList());
+}
+
+// The start removes the working copies no session holds and leaves alone the
+// one another running program holds and a copy kept by a failed save.
+TEST_F(SaveCrash, StartRemovesFreeWorkingCopiesOnly)
+{
+    auto make = [this](const char *name) {
+        QFile f(m_dir.file(QStringLiteral("desk/") + QLatin1String(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("copy");
+        return f.fileName();
+    };
+    const QString free = make("VD~abc123.tmp");
+    const QString freeCommit = make("VD~abc123.tmp.tmp-x1y2z3");
+    const QString held = make("VD~held00.tmp");
+    const QString heldCommit = make("VD~held00.tmp.tmp-q1w2e3");
+    const QString halfBackup = make("Crash.bak.tmp-k9k9k9");
+    const QString kept = make("Crash (kept).zrd");
+    const QString foreign = make("VD~notes.txt");
+    pf::fs::FileLock other; // another program's session
+    ASSERT_EQ(other.tryLock(held), 0);
+
+    EXPECT_EQ(storedGeneration(), 0);
+    EXPECT_FALSE(QFile::exists(free));
+    EXPECT_FALSE(QFile::exists(freeCommit));
+    EXPECT_FALSE(QFile::exists(halfBackup));
+    EXPECT_TRUE(QFile::exists(held));
+    EXPECT_TRUE(QFile::exists(heldCommit));
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_TRUE(QFile::exists(foreign));
 }

@@ -1,7 +1,9 @@
 // A desktop program that saves its desktop again and again, for the crash
 // tests: "save-loop <ini> [step]" opens the desktop the .ini names and saves
 // generation 1, 2, ... (printing "saved <n>" after each); with a step name it
-// kills itself with SIGKILL the first time the save reaches that step.
+// kills itself with SIGKILL the first time the save reaches that step; with
+// "-" in its place it prints each step it reaches ("step <name>"), so that a
+// test can strike at a moment of its choosing.
 
 #include "tests/desktop/app/TestDocument.h"
 
@@ -39,8 +41,12 @@ int main(int argc, char **argv)
     DesktopAppEnvironment env;
     env.splashAllowed = false;
     env.saveStepHook = [&step](const char *reached) {
-        if (!step.isEmpty() && step == reached)
+        if (step == "-") {
+            std::printf("step %s\n", reached);
+            std::fflush(stdout);
+        } else if (!step.isEmpty() && step == reached) {
             std::raise(SIGKILL);
+        }
     };
     CDesktopApp app(
         { QStringLiteral("-i"), QString::fromLocal8Bit(argv[1]) }, std::move(doc), std::move(env));

@@ -7,6 +7,7 @@
 #include "tests/desktop/app/ProgramFixture.h"
 
 #include "tests/desktop/app/TestDocument.h"
+#include "tests/support/SmallDisk.h"
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DlgNewDesktop.h"
@@ -29,6 +30,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <cerrno>
+#include <cstring>
 
 using Sheet = CWP_PropertySheetEx;
 using namespace pf::ui;
@@ -82,11 +86,12 @@ protected:
     {
         return makeApp(doc, environment(modifiers));
     }
-    std::unique_ptr<CDesktopApp> makeApp(TestDocument **doc, DesktopAppEnvironment env)
+    std::unique_ptr<CDesktopApp> makeApp(
+        TestDocument **doc, DesktopAppEnvironment env, const QStringList &arguments = {})
     {
         auto d = std::make_unique<TestDocument>();
         *doc = d.get();
-        return std::make_unique<CDesktopApp>(QStringList {}, std::move(d), std::move(env));
+        return std::make_unique<CDesktopApp>(arguments, std::move(d), std::move(env));
     }
 
     // Answers the sheet with `drive`, the new-desktop file dialog with
@@ -234,7 +239,7 @@ TEST_F(WizardStart, DesktopThatCannotBeOpenedLeadsToTheWizardNotToAnEmptyDesktop
     EXPECT_EQ(contents(inUse), before);
 }
 
-TEST_F(WizardStart, StartMakesNoDefaultBrowserOfferWhileNoWebPageCanBeShown)
+TEST_F(WizardStart, StartOffersToBecomeTheDefaultBrowserAndYesRegistersIt)
 {
     const ModalResponderScope scope(answers([](Sheet &) { ADD_FAILURE() << "no wizard here"; }));
     int questions = 0;
@@ -249,11 +254,12 @@ TEST_F(WizardStart, StartMakesNoDefaultBrowserOfferWhileNoWebPageCanBeShown)
         auto app = makeApp(&doc, std::move(env));
         ASSERT_TRUE(app->InitInstance());
         DefaultBrowser browser(app->profile());
-        EXPECT_EQ(browser.GetDefaultBrowserState(DefaultBrowser::kHttp | DefaultBrowser::kHttps), 0)
-            << "no association is written";
+        EXPECT_EQ(browser.GetDefaultBrowserState(DefaultBrowser::kHttp | DefaultBrowser::kHttps),
+            DefaultBrowser::kHttp | DefaultBrowser::kHttps)
+            << "Yes makes the program the browser of web addresses";
         app->CloseDesktop(true);
     }
-    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(questions, 1) << "no second offer once it is the default";
 }
 
 TEST_F(WizardStart, TheArchiveViewsFileLiesInTheDataFolderOnceStarted)
@@ -304,4 +310,72 @@ TEST_F(WizardStart, NewDesktopDialog_StartsInTheDataFolderWithAFreeName)
         EXPECT_EQ(seen.name, QStringLiteral("My Desktop 2")) << "a name not taken, never the folder's";
         EXPECT_TRUE(seen.okEnabled);
     }
+}
+
+// A desktop in a folder where no file can be made (no working copy beside
+// it) leads to the wizard, which says why the desktop could not be opened.
+TEST_F(WizardStart, DesktopWhoseFolderTakesNoFile_TheWizardSaysWhy)
+{
+    vrtest::SmallDisk disk(m_dir.file(QStringLiteral("full")), 1 << 20, 6);
+    ASSERT_TRUE(disk.isMounted()) << disk.error().toStdString();
+    m_newFile = m_dir.file(QStringLiteral("full/My Desktop.zrd"));
+    {
+        const ModalResponderScope scope(answers(&finishWithNewDesktop));
+        TestDocument *doc = nullptr;
+        ASSERT_TRUE(makeApp(&doc)->InitInstance());
+    }
+    ASSERT_TRUE(QFileInfo(m_newFile).isFile());
+    // Every file the folder can take is taken.
+    for (int i = 0;; ++i) {
+        QFile f(m_dir.file(QStringLiteral("full/taken%1").arg(i)));
+        if (!f.open(QIODevice::WriteOnly))
+            break;
+        ASSERT_LT(i, 10);
+    }
+    QString shown;
+    m_sheets = 0;
+    const ModalResponderScope scope(answers([&shown](Sheet &sheet) {
+        for (QLabel *label : sheet.findChildren<QLabel *>())
+            if (label->isVisible())
+                shown += label->text() + QLatin1Char('\n');
+        sheet.PressButton(Sheet::IDCANCEL);
+    }));
+    TestDocument *doc = nullptr;
+    EXPECT_FALSE(makeApp(&doc)->InitInstance());
+    EXPECT_EQ(m_sheets, 1);
+    const QString reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    EXPECT_TRUE(shown.contains(QLatin1String("Error by creating desktop file copy."))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(reason, Qt::CaseInsensitive) || shown.contains(QLatin1String("space")))
+        << shown.toStdString();
+}
+
+// A damaged desktop named on the command line that the user turned down for
+// a new one does not become the recent desktop: the next plain start opens
+// the new one.
+TEST_F(WizardStart, DamagedDesktopTurnedDownForANewOne_IsNotOfferedAgain)
+{
+    const QString damaged = m_dir.file(QStringLiteral("Damaged.zrd"));
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("not a desktop\n").repeated(64));
+    }
+    {
+        const ModalResponderScope scope(answers(&finishWithNewDesktop));
+        TestDocument *doc = nullptr;
+        auto app = makeApp(&doc, environment(), { damaged });
+        ASSERT_TRUE(app->InitInstance());
+        EXPECT_EQ(m_sheets, 1);
+        EXPECT_EQ(app->currentFile(), m_newFile);
+        EXPECT_FALSE(app->recentFiles().contains(damaged)) << app->recentFiles().join(u' ').toStdString();
+        app->CloseDesktop(true);
+    }
+    EXPECT_EQ(readValue(QStringLiteral("\\Recent File List"), QStringLiteral("File1")), m_newFile);
+    m_sheets = 0;
+    const ModalResponderScope scope(answers([](Sheet &sheet) { sheet.PressButton(Sheet::IDCANCEL); }));
+    TestDocument *doc = nullptr;
+    auto app = makeApp(&doc);
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(m_sheets, 0) << "the new desktop opens directly";
+    EXPECT_EQ(app->currentFile(), m_newFile);
 }

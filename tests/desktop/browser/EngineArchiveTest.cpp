@@ -127,6 +127,22 @@ TEST_F(Archives, ExpandOnceAsFoldersAndTheCabinetBindsToNothing)
     EXPECT_EQ(engine->BindItemFolder(&cabData), nullptr);
 }
 
+// A folder that lists files meets its archives as it is read: they carry the
+// archive bits, and only a ZIP takes drops.
+TEST_F(Archives, ArchivesMetInTheFillCarryTheArchiveAttributes)
+{
+    const HTREEITEM a = child(favItem, QStringLiteral("a.zip"));
+    const HTREEITEM c = child(favItem, QStringLiteral("c.tar"));
+    const HTREEITEM d = child(favItem, QStringLiteral("d.cab"));
+    ASSERT_TRUE(a && c && d);
+    EXPECT_EQ(engine->GetItemAttributes(a) & 0xA0000000u, 0xA0000000u);
+    EXPECT_TRUE(engine->GetItemAttributes(a) & sfgao::DROPTARGET);
+    EXPECT_EQ(engine->GetItemAttributes(c) & 0xA0000000u, 0xA0000000u);
+    EXPECT_FALSE(engine->GetItemAttributes(c) & sfgao::DROPTARGET);
+    EXPECT_EQ(engine->GetItemAttributes(d) & 0xA0000000u, 0u);
+    EXPECT_EQ(engine->tree()->children(favItem).size(), 5u);
+}
+
 TEST_F(Archives, ComparePidlsBindsThroughEachArchive)
 {
     const IdList a1 = engine->PidlFromArchivePath(fav + QStringLiteral("/a.zip/docs/readme.txt"));

@@ -96,6 +96,11 @@ TEST_P(BadRecord, ReadsAsMended)
     // the class can be made now.
     const char usable = com::ClassRegistry::instance().isRegistered(CLSID_ZipFolder) ? 1 : 0;
     EXPECT_EQ(store(*engine).mid(5, 4), QByteArray(1, usable) + QByteArray(3, '\0'));
+    // What is written reads back as itself: load, store, load, store give
+    // the same bytes.
+    const QByteArray once = store(*engine);
+    load(*engine, once);
+    EXPECT_EQ(store(*engine), once);
 }
 
 const BadRecordRow kBadRecords[] = {
@@ -105,6 +110,12 @@ const BadRecordRow kBadRecords[] = {
     { "LhaAndLzhTakenOut", 100, QByteArray(".lzh\0.zip\0.lha\0\0", 16), 100, { ".zip" } },
     { "NoDoubleZeroEndsAtTheBlock", 100, QByteArray(260, 'x'), 100, { QString(260, QLatin1Char('x')) } },
     { "NegativePeriod", -5, QByteArray(), 100, {} },
+    // Written back as an empty entry it would end the list there.
+    { "ByteOrderMarkAloneIsKept", 100, QByteArray("\xEF\xBB\xBF\0.zip\0.tar\0\0", 15), 100,
+        { QStringLiteral("\uFEFF"), ".zip", ".tar" } },
+    { "TwoByteOrderMarksAreKept", 100, QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\0\0", 8), 100,
+        { QStringLiteral("\uFEFF\uFEFF") } },
+    { "NotUtf8ReadsAsWindows1252", 100, QByteArray(".z\xE9\0\0", 5), 100, { QStringLiteral(".z\u00E9") } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadRecord, testing::ValuesIn(kBadRecords), vrtest::RowName());

@@ -8,6 +8,7 @@
 #include "tests/desktop/browser/EngineFixture.h"
 #include "tests/desktop/browser/FakeLinksFolder.h"
 #include "tests/support/ByteStream.h"
+#include "tests/support/StubShellBrowser.h"
 #include "tests/support/TestFiles.h"
 
 #include "desktop/browser/BrowserPrompts.h"
@@ -2279,4 +2280,76 @@ TEST_F(FolderPanel, ExploreFromTheListsMenuStaysBelowMyDocuments)
     ASSERT_TRUE(loaded(docs + QStringLiteral("/Letters")));
     EXPECT_EQ(treeSelection(), docs + QStringLiteral("/Letters"));
     EXPECT_EQ(tree->GetParentItem(tree->GetCaret()), docsNode) << "the node below My Documents";
+}
+
+// A file's view is the program's own shell view, made by the factory the web
+// tools register with the file's path; without one the file shows none.
+TEST_F(EngineTest, AFilesViewComesFromTheWebShellViewFactory)
+{
+    makeEngine();
+    write(QStringLiteral("notes.txt"), "some notes");
+    const HTREEITEM item = itemOf(root + QStringLiteral("/notes.txt"));
+    ASSERT_NE(item, 0u);
+    ASSERT_EQ(engine->GetItemKind(item), KindFile);
+
+    // A view that records what it was made for.
+    struct Made final : public pf::shell::IShellView, public pf::RefCounted
+    {
+        Made()
+            : RefCounted(0)
+        {
+        }
+        pf::HResult QueryInterface(const pf::Guid &, void **out) override
+        {
+            *out = nullptr;
+            return pf::E_NOINTERFACE;
+        }
+        pf::u32 AddRef() override { return addRef(); }
+        pf::u32 Release() override { return release(); }
+        pf::HResult GetWindow(QWidget **w) override
+        {
+            *w = &window;
+            return pf::S_OK;
+        }
+        pf::HResult TranslateAccelerator(QKeyEvent *) override { return pf::S_FALSE; }
+        pf::HResult UIActivate(pf::u32) override { return pf::S_OK; }
+        pf::HResult Refresh() override { return pf::S_OK; }
+        pf::HResult CreateViewWindow(pf::shell::IShellView *, const pf::shell::FolderSettings &,
+            pf::shell::IShellBrowser *, const QRect &r, QWidget **w) override
+        {
+            rect = r;
+            *w = &window;
+            return pf::S_OK;
+        }
+        pf::HResult DestroyViewWindow() override { return pf::S_OK; }
+        pf::HResult GetCurrentInfo(pf::shell::FolderSettings *) override { return pf::S_OK; }
+        pf::HResult SaveViewState() override { return pf::E_NOTIMPL; }
+        pf::HResult SelectItem(const pf::u8 *, pf::u32) override { return pf::E_NOTIMPL; }
+        pf::HResult GetItemObject(pf::u32, const pf::Guid &, void **) override { return pf::E_NOTIMPL; }
+        QWidget window;
+        QRect rect;
+    };
+    vrtest::StubShellBrowser browser;
+    pf::shell::IShellView *view = nullptr;
+    QWidget *window = nullptr;
+    const QRect rect(1, 2, 300, 200);
+    EXPECT_EQ(engine->CreateShellView(&browser, &browser.window, item, rect, {}, nullptr, &view, &window),
+        pf::E_NOTIMPL);
+    EXPECT_EQ(view, nullptr);
+
+    QStringList paths;
+    Made *made = nullptr;
+    CShellBrowserEngine::setWebShellViewFactory([&](const QString &path) {
+        paths << path;
+        made = new Made;
+        return made;
+    });
+    ASSERT_EQ(engine->CreateShellView(&browser, &browser.window, item, rect, {}, nullptr, &view, &window),
+        pf::S_OK);
+    CShellBrowserEngine::setWebShellViewFactory({});
+    EXPECT_EQ(paths, QStringList { root + QStringLiteral("/notes.txt") });
+    ASSERT_EQ(view, static_cast<pf::shell::IShellView *>(made));
+    EXPECT_EQ(window, &made->window);
+    EXPECT_EQ(made->rect, rect);
+    EXPECT_EQ(view->Release(), 0u) << "the caller holds the one reference";
 }

@@ -504,3 +504,70 @@ TEST_F(ContentRecords, LinkVersionsThreeAndFour)
 }
 
 } // namespace
+
+// Every record the readers take is written in a form that reads back as
+// itself: load, store, load, store give the same bytes.
+TEST_F(ContentRecords, DamagedValuesThatLoad_StoreBackToTheSameBytes)
+{
+    const auto sectionWith = [](const QByteArray &link) {
+        return Bytes().u8(4).base(guidOf(1), "S", "S", "S").i32(1).raw(link).i32(0).i32(0).i32(0).i32(0).b;
+    };
+    const auto drawerWith = [](const QByteArray &section) {
+        return Bytes().u8(1).base(guidOf(2), "Dr", "Dr", "Dr").i32(1).raw(section).b;
+    };
+    const auto linkOfKind = [](qint64 kind) {
+        return Bytes()
+            .u8(5)
+            .i32(0)
+            .str("Des")
+            .str("top")
+            .i32(kind)
+            .str("")
+            .str("")
+            .i32(0)
+            .i32(0)
+            .guid(CGuid())
+            .b;
+    };
+    // Names of a run of U+00FF as Windows-1252 wrote them.
+    const std::string ffs(40, '\xFF');
+    const char *ff = ffs.c_str();
+    const QByteArray ffDrawer = Bytes().u8(1).base(guidOf(2), ff, ff, ff, ff).i32(1).raw(sectionBytes()).b;
+    const QByteArray ffCabinet = Bytes()
+                                     .u8(3)
+                                     .base(guidOf(3), ff, ff, ff, ff)
+                                     .u8(2)
+                                     .guid(guidOf(0x50))
+                                     .guid(guidOf(0x60))
+                                     .guid(guidOf(0x70))
+                                     .guid(guidOf(0x80))
+                                     .str(ff)
+                                     .str(ff)
+                                     .str(ff)
+                                     .i32(1)
+                                     .raw(ffDrawer)
+                                     .b;
+    struct Row
+    {
+        const char *name;
+        QByteArray drawer;
+    };
+    const Row rows[] = {
+        // A kind that shares a bit with the links-library kinds only.
+        { "kind of stray bits", drawerWith(sectionWith(linkOfKind(0x65720000))) },
+        { "two links-library kinds at once", drawerWith(sectionWith(linkOfKind(0x28000))) },
+        { "drawer names of U+00FF", ffDrawer },
+    };
+    for (const Row &r : rows) {
+        CZRO_Drawer first;
+        const QByteArray once = again(r.drawer, first);
+        CZRO_Drawer second;
+        EXPECT_EQ(again(once, second).toHex(), once.toHex()) << r.name;
+    }
+    CZRO_Cabinet first;
+    const QByteArray once = again(ffCabinet, first);
+    EXPECT_EQ(first.GetName(), QString(40, QChar(0xFF)));
+    EXPECT_EQ(first.paneCaption(CZRO_Cabinet::TreePane), QString(40, QChar(0xFF)));
+    CZRO_Cabinet second;
+    EXPECT_EQ(again(once, second).toHex(), once.toHex()) << "cabinet names of U+00FF";
+}

@@ -1942,3 +1942,57 @@ TEST_F(ObjectManagerWindow, Skins_TheSkinsPageASkinsPagesAndTheirRows)
     EXPECT_EQ(CSkinEditor::treeItemCount(), before) << "the rows went with the tree";
 }
 } // namespace
+
+// "New" on a Children page selects the new object, whose own pages replace
+// the page that ran the command: the page must not touch itself afterwards
+// (from the toolbar, the list's menu or a key). Run under AddressSanitizer.
+TEST_F(ObjectManagerWindow, ChildrenPage_NewReplacesThePageThatRanIt)
+{
+    open();
+    CZRO_Cabinet *c = cabinets()->cabinetAt(0);
+    CZRO_Drawer *d = c->drawerAt(0);
+    struct Way
+    {
+        const char *what;
+        CZRO_BaseObject *owner;
+        std::function<void(CDP_Object_Children *)> run;
+    };
+    const Way ways[] = {
+        { "a drawer's Sections page, New (Ins) on its toolbar", d,
+            [](CDP_Object_Children *page) {
+                QAction *add = nullptr;
+                for (QAction *a : page->toolbar()->actions())
+                    if (a->objectName() == QString::number(CDP_Object_Children::New))
+                        add = a;
+                ASSERT_TRUE(add);
+                add->trigger();
+            } },
+        { "a cabinet's Drawers page, New from the list's menu", c,
+            [this](CDP_Object_Children *page) {
+                QTreeWidget *list = page->list();
+                menuChoice = QStringLiteral("New");
+                const QRect row = list->visualItemRect(list->topLevelItem(0));
+                emit list->customContextMenuRequested(row.center());
+                menuChoice.clear();
+            } },
+    };
+    for (const Way &way : ways) {
+        const size_t before = way.owner->children().size();
+        // The tab that shows the children.
+        QPointer<CDP_Object_Children> page;
+        for (int tab = 0; tab < 8 && !page; ++tab) {
+            selectOnTab(way.owner, tab);
+            for (CDP_Object_Children *p : window->dialog()->findChildren<CDP_Object_Children *>())
+                if (p->list() && p->isVisibleTo(window->dialog()))
+                    page = p;
+        }
+        ASSERT_TRUE(page) << way.what;
+        page->list()->setFocus();
+        page->list()->setCurrentItem(page->list()->topLevelItem(0));
+        way.run(page.data());
+        QApplication::processEvents();
+        EXPECT_EQ(way.owner->children().size(), before + 1) << way.what;
+        window->SwitchToSelection();
+        EXPECT_EQ(window->currentObject(), way.owner->children().back()) << way.what;
+    }
+}

@@ -176,6 +176,8 @@ public:
     pf::u32 mode = 0;
     pf::u32 flags = 0;
     bool canMakeFolder = false;
+    bool webPage = false;
+    bool HoldsWebPage() const override { return webPage; }
     std::vector<std::pair<pf::u32, pf::u32>> applied;
     bool hasFolder = false;
     PaneFolderState folder;
@@ -604,6 +606,10 @@ TEST_F(PanelCommands, States_ViewModesAndNewFolderFollowTheActiveView)
     EXPECT_EQ(modes[1], std::make_pair(true, true));
     EXPECT_EQ(modes[2], std::make_pair(true, false));
     EXPECT_EQ(modes[3], std::make_pair(true, false));
+    view->webPage = true;
+    for (unsigned id = 34576; id <= 34579; ++id)
+        EXPECT_FALSE(state(id).first) << id << ": a web page of the view's own has no view modes";
+    view->webPage = false;
     view->canMakeFolder = false;
     EXPECT_FALSE(state(34575).first);
 

@@ -43,8 +43,9 @@ TEST(CaptionStatic, LongDescriptionWrapsAndTheBlockMovesUp)
     caption.resize(300, 58);
     caption.SetText(QStringLiteral("Title\nShort."));
     EXPECT_EQ(caption.titleRect().top(), 3) << "a block that fits starts 3 pixels down";
-    caption.SetText(
-        QStringLiteral("Title\n") + QStringLiteral("A long description that wraps. ").repeated(8));
+    const QString longText
+        = QStringLiteral("Title\n") + QStringLiteral("A long description that wraps. ").repeated(8);
+    caption.SetText(longText);
     EXPECT_LT(caption.titleRect().top(), 3);
     EXPECT_GT(caption.descriptionRect().height(), 3 * caption.fontMetrics().height());
     // The block is centred: as much sticks out above as below.
@@ -54,6 +55,7 @@ TEST(CaptionStatic, LongDescriptionWrapsAndTheBlockMovesUp)
     // A layout that asks gets room for the whole block.
     const int needed = caption.heightForWidth(caption.width());
     caption.resize(caption.width(), needed);
+    caption.SetText(longText); // a hidden widget gets no resize event
     EXPECT_EQ(caption.titleRect().top(), 3);
     EXPECT_LE(caption.descriptionRect().bottom(), needed);
     caption.SetText(QStringLiteral("Title\nShort."));

@@ -1,6 +1,7 @@
 // The installer's wizard offscreen, driven by objectName: its four roads,
 // the questions of the mode page, the run on the progress page and the
 // finish page; the log and the question box.
+#include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
@@ -34,15 +35,6 @@
 
 using pf::fs::Volume;
 
-namespace {
-Volume volume(const QString &root, Volume::Type type)
-{
-    Volume v;
-    v.root = root;
-    v.type = type;
-    return v;
-}
-} // namespace
 using Sheet = CWP_PropertySheetEx;
 
 namespace {
@@ -60,8 +52,8 @@ public:
         CInstallEngine &e = app->m_engine;
         e.m_strInstallerFolder = source;
         e.m_volumes = [this] {
-            return QList<Volume> { volume(tmp.file(QStringLiteral("disk")), Volume::Type::Fixed),
-                volume(drive, Volume::Type::Removable) };
+            return QList<Volume> { testVolume(tmp.file(QStringLiteral("disk")), Volume::Type::Fixed),
+                testVolume(drive, Volume::Type::Removable) };
         };
         e.m_desktopFolder = [this] { return tmp.file(QStringLiteral("Desktop")); };
         for (const QStringList *list : { &e.m_programFiles, &e.m_rootFiles })

@@ -13,8 +13,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QtEndian>
 
 #include <cstring>
 #include <fcntl.h>
@@ -193,6 +196,10 @@ TEST(UserChannel, FolderIsMadePrivateAndRefusedWhenOthersCanEnter)
     EXPECT_THAT(error.toStdString(), ::testing::HasSubstr("open to other users"));
     InstanceManager manager(dir, QString(kDesktopInstanceName), kDesktopBlockSize);
     EXPECT_FALSE(manager.registerInstance());
+    // The one who finds the channel itself says why it could not register.
+    InstanceManager found(QString(kDesktopInstanceName), kDesktopBlockSize);
+    EXPECT_FALSE(found.registerInstance());
+    EXPECT_THAT(found.errorString().toStdString(), ::testing::HasSubstr("open to other users"));
     ::chmod(QFile::encodeName(dir).constData(), 0700);
     EXPECT_EQ(userChannelDir(&error), dir);
 }
@@ -490,4 +497,108 @@ TEST_F(OtherUser, NothingIsPostedToAReceiverOfAnotherUser)
     EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the foreign receiver got the message";
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+namespace {
+// A client connected to the receiver's socket that writes what it is told.
+int connectClient(const QString &socketPath)
+{
+    const QByteArray path = QFile::encodeName(socketPath);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    return fd;
+}
+
+QByteArray frame(const QByteArray &name, qint64 wParam)
+{
+    QByteArray f("VRM1");
+    f.append(char(name.size()));
+    f.append(name);
+    char numbers[16] {};
+    qToLittleEndian<qint64>(wParam, numbers);
+    f.append(numbers, 16);
+    return f;
+}
+} // namespace
+
+// Clients that connect and stall (idle, or one byte now and then) never hold
+// the receiver's event loop: messages of others arrive meanwhile, a message
+// that comes in pieces is put together, and a stalled client is dropped when
+// its one deadline for the whole message has passed.
+TEST(MessageServer, StalledClientsHoldNeitherTheLoopNorTheOthersMessages)
+{
+    vrtest::TempDir tmp;
+    const QString dir = privateDir(tmp);
+    MessageServer server;
+    ASSERT_EQ(server.listen(dir, QStringLiteral("Stalls")), MessageServer::ListenResult::Listening);
+    QSignalSpy received(&server, &MessageServer::messageReceived);
+
+    std::vector<int> stalled;
+    for (int i = 0; i < 12; ++i)
+        stalled.push_back(connectClient(server.socketPath()));
+    const int trickle = connectClient(server.socketPath());
+    stalled.push_back(trickle);
+    ASSERT_EQ(::send(trickle, "V", 1, MSG_NOSIGNAL), 1);
+    QElapsedTimer clock;
+    clock.start();
+    deliverPending();
+    EXPECT_LT(clock.elapsed(), MessageServer::kFrameDeadlineMs / 2) << "accepting waits for no sender";
+    EXPECT_EQ(server.pendingCount(), 13);
+
+    // In two pieces, the second after the loop has read the first.
+    const QByteArray whole = frame("Pieces", 7);
+    const int pieces = connectClient(server.socketPath());
+    ASSERT_EQ(::send(pieces, whole.constData(), 3, MSG_NOSIGNAL), 3);
+    deliverPending();
+    ASSERT_EQ(
+        ::send(pieces, whole.constData() + 3, size_t(whole.size() - 3), MSG_NOSIGNAL), whole.size() - 3);
+    ASSERT_TRUE(received.wait(MessageServer::kFrameDeadlineMs));
+    EXPECT_LT(clock.elapsed(), MessageServer::kFrameDeadlineMs);
+    EXPECT_EQ(received.takeFirst().at(0).value<Message>().name, QStringLiteral("Pieces"));
+
+    // The trickle keeps sending, but its deadline is for the whole message.
+    QTimer drip;
+    int dripped = 0;
+    QObject::connect(&drip, &QTimer::timeout, [&] {
+        static const char rest[] = "RM1";
+        if (dripped < 3 && ::send(trickle, rest + dripped, 1, MSG_NOSIGNAL) == 1)
+            ++dripped;
+    });
+    drip.start(MessageServer::kFrameDeadlineMs / 4);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return server.pendingCount() == 0; }, 4 * MessageServer::kFrameDeadlineMs));
+    // One deadline for the whole message: the drips did not renew it.
+    EXPECT_LT(clock.elapsed(), 3 * MessageServer::kFrameDeadlineMs / 2);
+    EXPECT_TRUE(received.isEmpty()) << "nothing half sent is delivered";
+    for (int fd : stalled)
+        ::close(fd);
+    ::close(pieces);
+
+    EXPECT_EQ(
+        postMessage(dir, QStringLiteral("Stalls"), { QStringLiteral("After"), 1, 2 }), PostResult::Posted);
+    ASSERT_TRUE(received.wait(5000));
+    EXPECT_EQ(received.takeFirst().at(0).value<Message>().name, QStringLiteral("After"));
+}
+
+// Without a runtime folder the channel lives in the user's own cache folder,
+// where no other user can make it first.
+TEST(UserChannel, WithoutARuntimeFolderTheChannelIsInTheUsersCacheFolder)
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    QString error;
+    const QString dir = userChannelDir(&error);
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    ASSERT_EQ(dir, cache + QStringLiteral("/velunor-channel")) << error.toStdString();
+    EXPECT_FALSE(dir.startsWith(QLatin1String("/tmp/velunor-")));
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(dir).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::getuid());
 }

@@ -252,6 +252,11 @@ TEST_F(Namespace, Attributes_MatchFindAndStat)
     vrtest::writeFileBytes(d + QStringLiteral("/pack.zip"), "PK\x05\x06");
     ASSERT_EQ(::chmod(QFile::encodeName(d + QStringLiteral("/ro.txt")).constData(), 0444), 0);
     ASSERT_TRUE(QFile::link(d + QStringLiteral("/withsub"), d + QStringLiteral("/link")));
+    // Sub-folders the folder's link count does not show: one through a link,
+    // one hidden.
+    QDir().mkpath(d + QStringLiteral("/linkonly"));
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/nosub"), d + QStringLiteral("/linkonly/to")));
+    QDir().mkpath(d + QStringLiteral("/hiddensub/.h"));
 
     ComPtr<IShellFolder> folder;
     ASSERT_EQ(
@@ -301,6 +306,95 @@ TEST_F(Namespace, Attributes_MatchFindAndStat)
         { QStringLiteral("-c"), QStringLiteral("%a"), d + QStringLiteral("/ro.txt") });
     ASSERT_TRUE(st.waitForFinished(10000));
     EXPECT_EQ(st.readAllStandardOutput().trimmed(), QByteArray("444"));
+}
+
+// Attributes asked while the folder's enumeration is open (items looked up
+// relative to it) are those asked by path once it is closed.
+TEST_F(Namespace, Attributes_DuringAndAfterTheEnumerationAgree)
+{
+    const QString d = tmp.path();
+    QDir().mkpath(d + QStringLiteral("/a/b/c"));
+    QDir().mkpath(d + QStringLiteral("/empty"));
+    QDir().mkpath(d + QStringLiteral("/only-link"));
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/a"), d + QStringLiteral("/only-link/l")));
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/a"), d + QStringLiteral("/dirlink")));
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/gone"), d + QStringLiteral("/dangling")));
+    vrtest::writeFileBytes(d + QStringLiteral("/f.txt"), "x");
+    vrtest::writeFileBytes(d + QStringLiteral("/ro.txt"), "x");
+    ASSERT_EQ(::chmod(QFile::encodeName(d + QStringLiteral("/ro.txt")).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(d + QStringLiteral("/empty")).constData(), 0555), 0);
+
+    ComPtr<IShellFolder> folder;
+    ASSERT_EQ(
+        desktop()->BindToObject(parse(d).data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())),
+        S_OK);
+    IEnumIDList *raw = nullptr;
+    ASSERT_EQ(
+        folder->EnumObjects(nullptr, shcontf::FOLDERS | shcontf::NONFOLDERS | shcontf::INCLUDEHIDDEN, &raw),
+        S_OK);
+    auto e = ComPtr<IEnumIDList>::adopt(raw);
+    std::vector<std::pair<IdList, u32>> during;
+    for (IdList item; e->Next(&item) == S_OK;) {
+        u32 a = 0xFFFFFFFF;
+        const u8 *l = item.data();
+        ASSERT_EQ(folder->GetAttributesOf(1, &l, &a), S_OK);
+        during.emplace_back(std::move(item), a);
+    }
+    e = {};
+    EXPECT_EQ(during.size(), 7u);
+    for (const auto &[item, a] : during) {
+        u32 after = 0xFFFFFFFF;
+        const u8 *l = item.data();
+        ASSERT_EQ(folder->GetAttributesOf(1, &l, &after), S_OK);
+        StrRet s;
+        folder->GetDisplayNameOf(item.data(), shgdn::INFOLDER, &s);
+        EXPECT_EQ(a, after) << strRetToString(s, item.data()).toStdString();
+    }
+    ::chmod(QFile::encodeName(d + QStringLiteral("/empty")).constData(), 0755);
+}
+
+// The identity a folder keeps from its last attributes look-up: the item's
+// own device and inode, never a link's target's, and only for that item.
+TEST_F(Namespace, ItemIdentity_ComesFromTheLastLookUpOfThatItem)
+{
+    const QString d = tmp.path();
+    QDir().mkpath(d + QStringLiteral("/sub"));
+    vrtest::writeFileBytes(d + QStringLiteral("/f.txt"), "x");
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/f.txt"), d + QStringLiteral("/link")));
+    ComPtr<IShellFolder> folder;
+    ASSERT_EQ(
+        desktop()->BindToObject(parse(d).data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put())),
+        S_OK);
+    IEnumIDList *raw = nullptr;
+    ASSERT_EQ(folder->EnumObjects(nullptr, shcontf::FOLDERS | shcontf::NONFOLDERS, &raw), S_OK);
+    auto e = ComPtr<IEnumIDList>::adopt(raw);
+    std::vector<IdList> items;
+    for (IdList item; e->Next(&item) == S_OK;)
+        items.push_back(std::move(item));
+    ASSERT_EQ(items.size(), 3u);
+    for (const IdList &item : items) {
+        const auto data = fsItemData(item.data());
+        ASSERT_TRUE(data);
+        const QByteArray name(data->name.data(), data->name.size());
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(fsItemIdentity(folder.get(), item.data())); // not looked up yet
+        u32 a = 0xFFFFFFFF;
+        const u8 *l = item.data();
+        ASSERT_EQ(folder->GetAttributesOf(1, &l, &a), S_OK);
+        const auto known = fsItemIdentity(folder.get(), item.data());
+        if (data->flags & SymlinkFlag) {
+            EXPECT_FALSE(known);
+            continue;
+        }
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(d + QLatin1Char('/')).append(name).constData(), &st), 0);
+        ASSERT_TRUE(known);
+        EXPECT_EQ(known->device, u64(st.st_dev));
+        EXPECT_EQ(known->inode, u64(st.st_ino));
+    }
+    EXPECT_FALSE(fsItemIdentity(nullptr, items.front().data()));
 }
 
 TEST_F(Namespace, MimeTypes_MatchXdgMime)

@@ -1,0 +1,53 @@
+#pragma once
+// The internal browser windows as the rest of the desktop reaches them: the
+// Desktop Manager's commands and the application's exit. The windows live in
+// desktop/web/ui, which registers its implementation at program start.
+//
+// Threading: the main thread only.
+
+#include <QString>
+
+#include <cstdint>
+
+class IBrowserWindows
+{
+public:
+    // An empty window (the start page or "about:blank"); false when none
+    // could be made.
+    virtual bool OpenNewBrowserWindow(bool show) = 0;
+    // A window showing the address (outside paths and links).
+    virtual bool OpenAddressWindow(const QString &address) = 0;
+    // The window that holds the keyboard focus, if any, is offered the
+    // command; true when it took it.
+    virtual bool OfferCommandToFocusedFrame(unsigned id) = 0;
+    virtual bool HasFocusedBrowserFrame() = 0;
+    // Puts the focus into the focused window's address bar; false without one.
+    virtual bool FocusAddressBarOfFocusedFrame() = 0;
+    virtual int GetBrowserWindowCount() = 0;
+    // How many windows refuse to close now.
+    virtual int QueryCloseBrowserWindows() = 0;
+    // True when every window closed.
+    virtual bool CloseAllBrowserWindows() = 0;
+
+protected:
+    ~IBrowserWindows() = default;
+};
+
+// Null until the windows' implementation registered.
+IBrowserWindows *browserWindows();
+void setBrowserWindows(IBrowserWindows *windows);
+
+// The profile value "IE Own Popup Window": 1 pages' new windows open in our
+// browser windows, 0 they are refused (the engine has no windows of its own).
+int GetOwnPopupWindowSetting();
+void SetOwnPopupWindowSetting(int value);
+
+// The address of the page a drag out of a web view last began on (links
+// dropped with a script point there); empty before any.
+QString GetDragPageAddress();
+void SetDragPageAddress(const QString &address);
+
+// The automatic encoding selection, a stored setting only ("AutoDetect"
+// under the browser's International key); a missing value reads as off.
+bool IsEncodingAutoDetectOn();
+void FlipEncodingAutoDetect();

@@ -1,0 +1,347 @@
+#include "desktop/web/ui/VelunorHTMLView.h"
+
+#include "desktop/web/BrowserWindows.h"
+#include "platform/web/Encodings.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QVBoxLayout>
+
+using namespace pf;
+
+CVelunorHTMLView::CVelunorHTMLView(QWidget *parent)
+    : QWidget(parent)
+    , m_browser(web::createWebView(this))
+{
+    // The desktop remembers the address of the web view last clicked.
+    setProperty("vrWindowClass", QByteArrayLiteral("VDesktop:WebView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_browser);
+    setFocusProxy(m_browser);
+    m_browser->setClient(this);
+    m_completeTimer.setSingleShot(true);
+    m_completeTimer.setInterval(200);
+    connect(&m_completeTimer, &QTimer::timeout, this, &CVelunorHTMLView::onDelayedComplete);
+
+    connect(m_browser, &web::WebView::loadStarted, this, [this]() { OnDownloadBegin(); });
+    connect(m_browser, &web::WebView::loadProgress, this, [this](int p) { OnProgressChange(p, 100); });
+    connect(m_browser, &web::WebView::documentCompleted, this,
+        [this](const QUrl &url, bool main) { OnDocumentComplete(url, main); });
+    connect(m_browser, &web::WebView::loadFinished, this, [this](bool) {
+        OnProgressChange(0, 0);
+        OnDownloadComplete();
+    });
+    connect(
+        m_browser, &web::WebView::urlChanged, this, [this](const QUrl &url) { OnNavigateComplete2(url); });
+    connect(m_browser, &web::WebView::titleChanged, this, [this](const QString &t) { OnTitleChange(t); });
+    // A drag out of the page: script links dropped from it point to it.
+    connect(
+        m_browser, &web::WebView::bridgeEvent, this, [](const QString &kind, const QJsonObject &data, bool) {
+            if (kind == QLatin1String("dragstart"))
+                SetDragPageAddress(data.value(QLatin1String("url")).toString());
+        });
+    connect(m_browser, &web::WebView::statusTextChanged, this,
+        [this](const QString &t) { OnStatusTextChange(t); });
+    connect(m_browser, &web::WebView::historyChanged, this, [this]() {
+        OnCommandStateChange(1, m_browser->canGoForward());
+        OnCommandStateChange(2, m_browser->canGoBack());
+    });
+    connect(m_browser, &web::WebView::windowCloseRequested, this, [this]() { OnWindowClosing(); });
+    connect(m_browser, &web::WebView::scriptError, this,
+        [this](const QString &message, int, const QString &) { OnScriptError(message); });
+}
+
+CVelunorHTMLView::~CVelunorHTMLView()
+{
+    m_completeTimer.stop();
+    if (m_host) {
+        notifyHost(WebNoticeViewDestroyed);
+        m_host->OnViewDetached(this, 0);
+        m_host.reset();
+    }
+    m_listener.reset();
+    m_browser->setClient(nullptr);
+}
+
+HResult CVelunorHTMLView::QueryInterface(const Guid &iid, void **out)
+{
+    return queryInterfaceTable(
+        static_cast<IWebView *>(this), iid, out, { interfaceEntry<IWebView>(IID_IWebView, this) });
+}
+
+u32 CVelunorHTMLView::AddRef()
+{
+    return ++m_cRef;
+}
+
+u32 CVelunorHTMLView::Release()
+{
+    if (m_cRef == 0)
+        return 0;
+    const u32 left = --m_cRef;
+    if (left == 0 && !parent())
+        deleteLater();
+    return left;
+}
+
+HResult CVelunorHTMLView::SetListener(IWebViewListener *listener)
+{
+    m_listener = ComPtr<IWebViewListener>(listener);
+    return S_OK;
+}
+
+HResult CVelunorHTMLView::SetHost(IWebViewHost *host)
+{
+    if (m_host) {
+        ComPtr<IWebViewHost> old = std::move(m_host);
+        old->OnViewDetached(this, 0);
+    }
+    if (host) {
+        m_host = ComPtr<IWebViewHost>(host);
+        host->OnViewAttached(this, 0);
+    }
+    return S_OK;
+}
+
+HResult CVelunorHTMLView::GetBrowser(web::WebView **browser)
+{
+    if (!browser)
+        return E_INVALIDARG;
+    *browser = m_browser;
+    return S_OK;
+}
+
+HResult CVelunorHTMLView::GetHost(IWebViewHost **host)
+{
+    if (!host)
+        return E_INVALIDARG;
+    *host = m_host.get();
+    if (*host)
+        (*host)->AddRef();
+    return S_OK;
+}
+
+HResult CVelunorHTMLView::SetDownloadControl(std::uint32_t flags, std::uint32_t value)
+{
+    if (!(flags & 0x3) || value == m_downloadControl)
+        return S_OK;
+    m_downloadControl = value;
+    // The engine takes the value for the next page; with 0x2 this one is
+    // loaded again under it.
+    m_browser->setDownloadControl(value);
+    if ((flags & 0x2) && !m_browser->location().isEmpty())
+        m_browser->reload(1);
+    return S_OK;
+}
+
+HResult CVelunorHTMLView::AdviseListener(IWebViewListener *listener)
+{
+    if (!listener)
+        return E_INVALIDARG;
+    return SetListener(listener);
+}
+
+HResult CVelunorHTMLView::UnadviseListener(IWebViewListener *listener)
+{
+    if (!listener || listener != m_listener.get())
+        return E_INVALIDARG;
+    m_listener.reset();
+    return S_OK;
+}
+
+void CVelunorHTMLView::Navigate2(const QString &url, const QByteArray &headers, const QByteArray &postData)
+{
+    if (m_host)
+        notifyHost(WebNoticeProgramNavigate);
+    QList<QPair<QByteArray, QByteArray>> list;
+    for (const QByteArray &line : headers.split('\n')) {
+        const int colon = line.indexOf(':');
+        if (colon > 0)
+            list.append({ line.left(colon).trimmed(), line.mid(colon + 1).trimmed() });
+    }
+    m_browser->navigate(QUrl::fromUserInput(url), list, postData);
+}
+
+qint64 CVelunorHTMLView::actionClockMs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+void CVelunorHTMLView::RecordUserAction(int message, const void *window, QPoint point)
+{
+    browserrules::RecordUserAction(m_action, message, window, point, actionClockMs());
+}
+
+qint64 CVelunorHTMLView::userActionAgeMs() const
+{
+    return actionClockMs() - m_action.timeMs;
+}
+
+void CVelunorHTMLView::ClearActionMarks()
+{
+    m_action.mark = false;
+    m_bScriptRequest = false;
+}
+
+std::uint32_t CVelunorHTMLView::GetHostFlags() const
+{
+    std::uint32_t flags = 0;
+    if (!m_host || m_host->GetFlags(&flags) != S_OK)
+        return 0;
+    return flags & 0x3;
+}
+
+bool CVelunorHTMLView::OnAppCommand(int command)
+{
+    switch (command) {
+    case 1:
+        m_browser->back();
+        return true;
+    case 2:
+        m_browser->forward();
+        return true;
+    case 3:
+        m_browser->reload(1);
+        return true;
+    case 4:
+        m_browser->stop();
+        return true;
+    case 5:
+        // Deferred: the web options' search page (the options block); until
+        // they come the search page is the engine's start page.
+        Navigate2(QStringLiteral("about:blank"));
+        return true;
+    case 7:
+        // Deferred: the web options' home page (the options block).
+        Navigate2(QStringLiteral("about:blank"));
+        return true;
+    default:
+        return false;
+    }
+}
+
+QList<web::EncodingItem> CVelunorHTMLView::GetEncodingMenu()
+{
+    m_menuStates.clear();
+    const int current = web::idForEncoding(m_browser->defaultEncoding());
+    for (const web::EncodingItem &item : web::encodingItems()) {
+        const bool checked
+            = item.id == web::kEncodingAutoSelect ? IsEncodingAutoDetectOn() : item.id == current;
+        m_menuStates.insert(item.id, checked ? 0x8u : 0u);
+    }
+    return web::encodingItems();
+}
+
+bool CVelunorHTMLView::LookupMenuState(int id, unsigned *state) const
+{
+    const auto it = m_menuStates.constFind(id);
+    if (it == m_menuStates.constEnd())
+        return false;
+    if (state)
+        *state = *it;
+    return true;
+}
+
+void CVelunorHTMLView::ExecEncodingCommand(int id)
+{
+    if (id == web::kEncodingAutoSelect) {
+        FlipEncodingAutoDetect();
+        m_browser->reload(2);
+        return;
+    }
+    const QString encoding = web::encodingForId(id);
+    if (encoding.isEmpty())
+        return;
+    m_browser->setDefaultEncoding(encoding);
+    m_browser->reload(1);
+}
+
+void CVelunorHTMLView::notifyHost(int code, const QString &text, QWidget *window)
+{
+    if (m_host)
+        m_host->Notify(code,
+            code == WebNoticeProgramNavigate || code == WebNoticeViewDestroyed ? nullptr : m_browser, text,
+            window, 0);
+    Q_EMIT hostNotified(code, text);
+}
+
+bool CVelunorHTMLView::OnBeforeNavigate2(const QUrl &url)
+{
+    if (m_host)
+        notifyHost(WebNoticeBeforeNavigate, url.toString());
+    m_bNavigating = true;
+    return true;
+}
+
+void CVelunorHTMLView::OnProgressChange(int, int)
+{
+    if (m_bNavigating) {
+        m_bNavigating = false;
+        ClearActionMarks();
+    }
+}
+
+void CVelunorHTMLView::OnDocumentComplete(const QUrl &url, bool)
+{
+    const QString text = url.toString();
+    if (m_host) {
+        std::uint32_t flags = 0;
+        m_host->GetFlags(&flags);
+        if (!(flags & WebHostDelayedComplete)) {
+            notifyHost(WebNoticeDocumentComplete, text, parentWidget());
+        } else if (m_pendingUrl.isEmpty()) {
+            m_pendingUrl = text;
+            m_completeTimer.start();
+        } else {
+            // The waiting notice goes out with its own address and this one
+            // waits in its place (the second address is not lost).
+            notifyHost(WebNoticeDocumentComplete, m_pendingUrl, parentWidget());
+            m_pendingUrl = text;
+            m_completeTimer.start();
+        }
+        if (flags & WebHostRecording)
+            return;
+    }
+    if (m_listener)
+        m_listener->OnViewEvent(2, m_browser, text, this, 0);
+}
+
+void CVelunorHTMLView::onDelayedComplete()
+{
+    if (!m_host || m_pendingUrl.isEmpty())
+        return;
+    const QString url = std::exchange(m_pendingUrl, QString());
+    notifyHost(WebNoticeDocumentComplete, url, parentWidget());
+}
+
+void CVelunorHTMLView::OnDownloadComplete()
+{
+    if (m_listener && m_browser->readyState() == 3)
+        m_listener->OnViewEvent(3, m_browser, {}, nullptr, 0);
+}
+
+web::WebView *CVelunorHTMLView::OnNewWindow2(const web::NewWindowRequest &request)
+{
+    // A visible view opens the page in itself; a hidden one refuses.
+    if (isVisible())
+        m_browser->navigate(request.url);
+    return nullptr;
+}
+
+bool CVelunorHTMLView::acceptNavigation(web::WebView *, const web::NavigationRequest &request)
+{
+    if (!request.mainFrame)
+        return true;
+    return OnBeforeNavigate2(request.url);
+}
+
+web::WebView *CVelunorHTMLView::createWindow(web::WebView *, const web::NewWindowRequest &request)
+{
+    if (request.userInitiated)
+        MarkScriptWindowRequest();
+    return OnNewWindow2(request);
+}

@@ -1,0 +1,458 @@
+#include "desktop/web/ui/WB_MainFrame.h"
+
+#include "desktop/content/ZR_PathResolver.h"
+#include "desktop/controls/ShellAutoComplete.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/toolbars/UrlHistoryDropDown.h"
+#include "desktop/web/BrowserRules.h"
+#include "desktop/web/ui/BrowserWindowList.h"
+#include "desktop/web/ui/WB_View.h"
+#include "platform/registry/Profile.h"
+#include "platform/shell/ItemIds.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Web.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString barSection = QStringLiteral("WEB Popup Window");
+
+QString commandPart(int id, int part, const QString &fallback = {})
+{
+    const QString text = pf::StringTable::text(id);
+    const QStringList parts = text.split(QLatin1Char('\n'));
+    return parts.size() > part && !parts[part].isEmpty() ? parts[part] : fallback;
+}
+
+} // namespace
+
+CWB_MainFrame::CWB_MainFrame(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("VDesktop:WebFrame"));
+    setWindowTitle(pf::StringTable::text(IDS_WEB_WINDOW_TITLE).replace(QLatin1String("%s"), QString()));
+    m_view = new CWB_View(this);
+    setCentralWidget(m_view);
+    // Pages of our own views tell their site icon themselves.
+    connect(m_view->browser(), &pf::web::WebView::iconChanged, this, [this](const QIcon &icon) {
+        if (!icon.isNull())
+            setWindowIcon(icon);
+    });
+    createMenus();
+    createToolbar();
+    createAddressBar();
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QString::number(kStatusBarId));
+    setStatusBar(status);
+    m_view->SetStatusBar(status);
+    resize(800, 600);
+    LoadBarState();
+    m_closeRetry.setSingleShot(true);
+    m_closeRetry.setInterval(500);
+    connect(&m_closeRetry, &QTimer::timeout, this, &CWB_MainFrame::RequestClose);
+    m_bViewReady = true;
+}
+
+CWB_MainFrame::~CWB_MainFrame()
+{
+    RemoveBrowserWindow(this);
+    Q_EMIT destroyedFrame(this);
+}
+
+QStatusBar *CWB_MainFrame::statusBarWidget() const
+{
+    return statusBar();
+}
+
+QAction *CWB_MainFrame::commandAction(int id, const QString &text)
+{
+    auto *action = new QAction(text, this);
+    action->setObjectName(QString::number(id));
+    action->setStatusTip(commandPart(id, 0));
+    connect(action, &QAction::triggered, this, [this, id]() { OnCommand(id); });
+    m_actions.append(action);
+    return action;
+}
+
+void CWB_MainFrame::createMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("59398")); // 0xE806
+    const auto item = [this](QMenu *menu, int id, const char *fallback) {
+        QAction *a = commandAction(id, commandPart(id, 2, QString::fromLatin1(fallback)));
+        menu->addAction(a);
+        return a;
+    };
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    item(file, 37711, "&Open...");
+    item(file, 57601, "Open &File...");
+    item(file, 37663, "Save &As...");
+    file->addSeparator();
+    item(file, 37664, "Page Set&up...");
+    item(file, 37665, "Print Pre&view...");
+    item(file, 37629, "&Print...");
+    file->addSeparator();
+    item(file, 37689, "Send Page by E-mail");
+    item(file, 37690, "Send Link by E-mail");
+    item(file, 37666, "P&roperties");
+    file->addSeparator();
+    item(file, 57665, "&Close");
+    QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
+    for (const auto &[id, text] : std::initializer_list<std::pair<int, const char *>> { { 37685, "Undo" },
+             { 37686, "Redo" }, { 37681, "Cut" }, { 37682, "Copy" }, { 37683, "Paste" },
+             { 37678, "Select All" }, { 37688, "Clear Selection" }, { 37676, "Find on this Page" } })
+        item(edit, id, text);
+    QMenu *view = bar->addMenu(QStringLiteral("&View"));
+    for (const auto &[id, text] : std::initializer_list<std::pair<int, const char *>> {
+             { 51804, "&Toolbar" }, { 51800, "&Address Bar" }, { 51803, "&Status Bar" } }) {
+        QAction *a = commandAction(id, QString::fromLatin1(text));
+        a->setCheckable(true);
+        a->setChecked(true);
+        view->addAction(a);
+    }
+    view->addSeparator();
+    item(view, 37623, "S&top");
+    item(view, 37624, "&Refresh");
+    QMenu *textSize = view->addMenu(commandPart(37628, 2, QStringLiteral("Te&xt Size")));
+    for (int id = 37671; id >= 37667; --id)
+        item(textSize, id, "")->setCheckable(true);
+    QMenu *zoom = view->addMenu(QStringLiteral("&Zoom"));
+    for (int id = 37761; id <= 37767; ++id)
+        item(zoom, id, "");
+    QMenu *encoding = view->addMenu(commandPart(37714, 2, QStringLiteral("Encoding")));
+    encoding->setObjectName(QStringLiteral("38910"));
+    connect(encoding, &QMenu::aboutToShow, this, [this, encoding]() { fillEncodingMenu(encoding); });
+    connect(encoding, &QMenu::triggered, this, [this](QAction *a) { OnCommand(a->objectName().toInt()); });
+    item(view, 37677, "Sour&ce");
+    QMenu *favorites = bar->addMenu(QStringLiteral("F&avorites"));
+    item(favorites, 37672, "&Add to Favorites...");
+    item(favorites, 37673, "&Organize Favorites...");
+    QMenu *tools = bar->addMenu(QStringLiteral("&Tools"));
+    item(tools, 37662, "Internet &Options...");
+    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
+    item(help, 32769, "&About Velunor Desktop...");
+    for (QMenu *menu : { file, edit, view, textSize, zoom, favorites, tools })
+        connect(menu, &QMenu::aboutToShow, this, &CWB_MainFrame::updateCommandStates);
+}
+
+void CWB_MainFrame::createToolbar()
+{
+    m_toolbar = addToolBar(pf::StringTable::text(IDS_WEB_STANDARD_TOOLBAR));
+    m_toolbar->setObjectName(QString::number(kToolbarId));
+    m_toolbar->setIconSize(QSize(16, 16));
+    QStyle *s = style();
+    const auto button = [&](int id, QStyle::StandardPixmap icon) {
+        QAction *a = commandAction(id, commandPart(id, 3, commandPart(id, 2)));
+        a->setIcon(s->standardIcon(icon));
+        m_toolbar->addAction(a);
+        return a;
+    };
+    const auto historyButton = [&](int id, QStyle::StandardPixmap icon, bool back) {
+        QAction *a = button(id, icon);
+        auto *menu = new QMenu(this);
+        menu->setObjectName(QString::number(back ? 38911 : 38912));
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, back]() { fillHistoryMenu(menu, back); });
+        connect(menu, &QMenu::triggered, this, [this](QAction *h) { OnCommand(h->objectName().toInt()); });
+        a->setMenu(menu);
+        if (auto *tb = qobject_cast<QToolButton *>(m_toolbar->widgetForAction(a)))
+            tb->setPopupMode(QToolButton::MenuButtonPopup);
+    };
+    historyButton(37621, QStyle::SP_ArrowBack, true);
+    historyButton(37622, QStyle::SP_ArrowForward, false);
+    button(37623, QStyle::SP_BrowserStop);
+    button(37624, QStyle::SP_BrowserReload);
+    button(37625, QStyle::SP_DirHomeIcon);
+    m_toolbar->addSeparator();
+    button(37626, QStyle::SP_FileDialogContentsView);
+    button(37629, QStyle::SP_DialogSaveButton);
+    QAction *text = button(37628, QStyle::SP_FileDialogDetailedView);
+    auto *textMenu = new QMenu(this);
+    for (int id = 37671; id >= 37667; --id) {
+        QAction *size = textMenu->addAction(commandPart(id, 2));
+        size->setObjectName(QString::number(id));
+        size->setCheckable(true);
+    }
+    connect(textMenu, &QMenu::aboutToShow, this, &CWB_MainFrame::updateCommandStates);
+    connect(textMenu, &QMenu::triggered, this, [this](QAction *a) { OnCommand(a->objectName().toInt()); });
+    text->setMenu(textMenu);
+    if (auto *tb = qobject_cast<QToolButton *>(m_toolbar->widgetForAction(text)))
+        tb->setPopupMode(QToolButton::InstantPopup);
+    m_toolbar->addSeparator();
+    button(37713, QStyle::SP_MediaStop);
+}
+
+void CWB_MainFrame::createAddressBar()
+{
+    addToolBarBreak();
+    m_addressBar = addToolBar(QStringLiteral("Address"));
+    m_addressBar->setObjectName(QStringLiteral("addressBar"));
+    m_address = new QLineEdit(m_addressBar);
+    m_address->setObjectName(QString::number(kAddressBarId));
+    m_address->setClearButtonEnabled(false);
+    m_addressBar->addWidget(m_address);
+    connect(m_address, &QLineEdit::textEdited, this, [this]() { m_bTyped = true; });
+    connect(m_address, &QLineEdit::returnPressed, this, [this]() { OnCommand(32825); });
+    m_completion = std::make_unique<CShellAutoComplete>();
+    m_completion->history = []() {
+        CUrlHistoryDropDown history;
+        return history.Load() ? history.entries() : QStringList();
+    };
+    m_completion->Attach(m_address, false, GetPathResolver());
+}
+
+void CWB_MainFrame::ShowBars(bool menuBar, bool toolbar, bool addressBar, bool statusBarShown)
+{
+    this->menuBar()->setVisible(menuBar);
+    m_toolbar->setVisible(toolbar);
+    m_addressBar->setVisible(addressBar);
+    statusBar()->setVisible(statusBarShown);
+    m_bBarsSet = true;
+}
+
+void CWB_MainFrame::ActivateFrame()
+{
+    if (!m_bBarsSet)
+        return;
+    show();
+    raise();
+    activateWindow();
+}
+
+void CWB_MainFrame::UpdateAddressIcon(const QString &address)
+{
+    if (!m_bViewReady)
+        return;
+    QIcon icon;
+    const QUrl url(address);
+    QFileIconProvider provider;
+    if (url.isLocalFile() && QFileInfo::exists(url.toLocalFile()))
+        icon = provider.icon(QFileInfo(url.toLocalFile()));
+    else if (QFileInfo::exists(address))
+        icon = provider.icon(QFileInfo(address));
+    else if (!url.scheme().isEmpty())
+        icon = m_view->browser()->siteIcon().isNull() ? style()->standardIcon(QStyle::SP_DriveNetIcon)
+                                                      : m_view->browser()->siteIcon();
+    if (m_address->text() != address) {
+        m_address->setText(address);
+        m_address->selectAll();
+    }
+    setWindowIcon(icon);
+}
+
+void CWB_MainFrame::FocusAddressBar()
+{
+    m_address->setFocus();
+    m_address->selectAll();
+}
+
+void CWB_MainFrame::GoToAddress(const QString &explicitAddress)
+{
+    if (m_bTyped && !m_address->text().isEmpty()) {
+        CUrlHistoryDropDown history;
+        if (history.Load()) {
+            history.AddUrl(m_address->text());
+            history.Save();
+        }
+        m_bTyped = false;
+    }
+    const QString address = explicitAddress.isEmpty() ? m_address->text().trimmed() : explicitAddress;
+    if (address.isEmpty())
+        return;
+    if (address.startsWith(QLatin1Char('%')) && address.indexOf(QLatin1Char('%'), 2) > 0) {
+        CZR_PathResolver *resolver = GetPathResolver();
+        QString path;
+        if (resolver && resolver->ExpandPath(address, &path, 2048) == pf::S_OK && QFileInfo::exists(path)) {
+            m_view->NavigateTo(QUrl::fromLocalFile(path).toString());
+            return;
+        }
+        pf::ui::messageBox(this, pf::StringTable::text(52531), pf::StringTable::text(54804),
+            pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+        m_address->selectAll();
+        m_address->setFocus();
+        return;
+    }
+    m_view->Navigate2(address);
+}
+
+void CWB_MainFrame::fillHistoryMenu(QMenu *menu, bool back)
+{
+    m_view->FillHistoryMenu(menu, back);
+}
+
+void CWB_MainFrame::fillEncodingMenu(QMenu *menu)
+{
+    m_view->FillEncodingMenu(menu);
+}
+
+void CWB_MainFrame::updateCommandStates()
+{
+    for (QAction *action : std::as_const(m_actions)) {
+        const int id = action->objectName().toInt();
+        if (id == 51800 || id == 51803 || id == 51804) {
+            action->setChecked(id == 51800 ? m_addressBar->isVisible()
+                    : id == 51803          ? statusBar()->isVisible()
+                                           : m_toolbar->isVisible());
+            continue;
+        }
+        const CWB_View::CommandState s = m_view->OnUpdateCommandId(id);
+        if (s.known) {
+            action->setEnabled(s.enabled);
+            if (action->isCheckable())
+                action->setChecked(s.checked);
+        }
+    }
+}
+
+bool CWB_MainFrame::OnCommand(int id)
+{
+    switch (id) {
+    case 32769:
+    case 32821:
+        if (CZRO_DesktopManager *manager = GetDesktopManager()) {
+            m_bInCommand = true;
+            manager->OnCommand(unsigned(id), 0);
+            m_bInCommand = false;
+        }
+        return true;
+    case 32809:
+    case 32825:
+        GoToAddress();
+        return true;
+    case 57665:
+        if (!m_bInCommand)
+            RequestClose();
+        return true;
+    case 51800:
+        m_addressBar->setVisible(!m_addressBar->isVisible());
+        return true;
+    case 51803:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        return true;
+    case 51804:
+        m_toolbar->setVisible(!m_toolbar->isVisible());
+        return true;
+    case 51806:
+        m_bLabels = !m_bLabels;
+        m_toolbar->setToolButtonStyle(m_bLabels ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        return true;
+    default:
+        break;
+    }
+    m_bInCommand = true;
+    const bool handled = m_view->OnCommandId(id);
+    m_bInCommand = false;
+    return handled;
+}
+
+QWidget *CWB_MainFrame::ownedPopup() const
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible() && w->parentWidget() == this && qobject_cast<QDialog *>(w))
+            return w;
+    }
+    return nullptr;
+}
+
+void CWB_MainFrame::RequestClose()
+{
+    Q_EMIT closeRequested();
+    if (QWidget *popup = ownedPopup()) {
+        QMetaObject::invokeMethod(popup, &QWidget::close, Qt::QueuedConnection);
+        m_closeRetry.start();
+        return;
+    }
+    close();
+}
+
+void CWB_MainFrame::closeEvent(QCloseEvent *event)
+{
+    if (m_bInCommand) {
+        event->ignore();
+        return;
+    }
+    if (!m_bClosing) {
+        m_bClosing = true;
+        SaveBarState();
+        m_view->PrepareClose();
+        m_closeRetry.stop();
+    }
+    event->accept();
+}
+
+void CWB_MainFrame::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+}
+
+QMenu *CWB_MainFrame::createPopupMenu()
+{
+    // The toolbar menu (712); Text Labels only over the Standard toolbar.
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    QWidget *under = childAt(at);
+    const bool onStandard = under && (under == m_toolbar || m_toolbar->isAncestorOf(under));
+    auto *menu = new QMenu(this);
+    for (const auto &[id, text, on] : std::initializer_list<std::tuple<int, const char *, bool>> {
+             { 51804, "&Toolbar", m_toolbar->isVisible() },
+             { 51800, "&Address Bar", m_addressBar->isVisible() },
+             { 51803, "&Status Bar", statusBar()->isVisible() } }) {
+        QAction *a = menu->addAction(QString::fromLatin1(text));
+        a->setObjectName(QString::number(id));
+        a->setCheckable(true);
+        a->setChecked(on);
+        connect(a, &QAction::triggered, this, [this, id = id]() { OnCommand(id); });
+    }
+    menu->addSeparator();
+    QAction *labels = menu->addAction(QStringLiteral("Te&xt Labels"));
+    labels->setObjectName(QStringLiteral("51806"));
+    labels->setCheckable(true);
+    labels->setChecked(m_bLabels);
+    labels->setEnabled(onStandard);
+    connect(labels, &QAction::triggered, this, [this]() { OnCommand(51806); });
+    return menu;
+}
+
+void CWB_MainFrame::SaveBarState()
+{
+    pf::Profile &profile = pf::Profile::program();
+    const QString version = barSection + QLatin1String("\\Toolbar Version");
+    profile.WriteProfileInt(version, QStringLiteral("Major"), browserrules::kBarStateMajor);
+    profile.WriteProfileInt(version, QStringLiteral("Minor"), browserrules::kBarStateMinor);
+    profile.WriteProfileBinary(
+        barSection + QLatin1String("\\ControlBars"), QStringLiteral("State"), saveState());
+    profile.WriteProfileInt(barSection, QStringLiteral("Labels"), m_bLabels ? 1 : 0);
+}
+
+void CWB_MainFrame::LoadBarState()
+{
+    const pf::Profile &profile = pf::Profile::program();
+    const QString version = barSection + QLatin1String("\\Toolbar Version");
+    const int major = profile.GetProfileInt(version, QStringLiteral("Major"), 0);
+    const int minor = profile.GetProfileInt(version, QStringLiteral("Minor"), 0);
+    if (!browserrules::BarStateRestorable(major, minor))
+        return;
+    if (profile.GetProfileInt(barSection, QStringLiteral("Labels"), 0)) {
+        m_bLabels = true;
+        m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    QByteArray state;
+    if (profile.GetProfileBinary(
+            barSection + QLatin1String("\\ControlBars"), QStringLiteral("State"), &state))
+        restoreState(state);
+}

@@ -1,0 +1,693 @@
+#include "desktop/web/ui/WB_View.h"
+
+#include "desktop/controls/MailSender.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/web/BrowserWindows.h"
+#include "desktop/web/ui/BrowserWindowList.h"
+#include "desktop/web/ui/WB_MainFrame.h"
+#include "platform/net/UrlZone.h"
+#include "platform/shell/ShellTypes.h"
+#include "platform/shell/SpecialFolders.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
+#include "platform/web/Encodings.h"
+#include "strings/Web.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+
+Q_LOGGING_CATEGORY(lcWebBrowser, "vr.desktop.web")
+
+using namespace browserrules;
+
+CWB_View::CWB_View(CWB_MainFrame *frame)
+    : CVelunorHTMLView(frame)
+    , m_frame(frame)
+{
+    setObjectName(QStringLiteral("59648")); // 0xE900
+    AddHookedView(this);
+}
+
+CWB_View::~CWB_View()
+{
+    RemoveHookedView(this);
+}
+
+QString CWB_View::location() const
+{
+    return browser()->location().toString();
+}
+
+void CWB_View::SetStatusBar(QStatusBar *bar)
+{
+    m_statusBar = bar;
+    if (!bar)
+        return;
+    m_statusLabel = new QLabel(bar);
+    m_statusLabel->setObjectName(QStringLiteral("pane0"));
+    bar->addWidget(m_statusLabel, 1);
+    m_progress = new QProgressBar(bar);
+    m_progress->setObjectName(QStringLiteral("100"));
+    m_progress->setRange(0, 100);
+    m_progress->setFormat(QStringLiteral("%p%"));
+    m_progress->setFixedWidth(100);
+    m_progress->hide();
+    bar->addPermanentWidget(m_progress);
+    m_lockLabel = new QLabel(bar);
+    m_lockLabel->setObjectName(QStringLiteral("pane2"));
+    m_lockLabel->setFixedWidth(25);
+    bar->addPermanentWidget(m_lockLabel);
+    m_spareLabel = new QLabel(bar);
+    m_spareLabel->setObjectName(QStringLiteral("pane3"));
+    m_spareLabel->setFixedWidth(25);
+    bar->addPermanentWidget(m_spareLabel);
+    m_zoneLabel = new QLabel(bar);
+    m_zoneLabel->setObjectName(QStringLiteral("pane4"));
+    m_zoneLabel->setMinimumWidth(150);
+    bar->addPermanentWidget(m_zoneLabel);
+}
+
+QString CWB_View::zoneText() const
+{
+    return m_zoneLabel ? m_zoneLabel->text() : QString();
+}
+
+void CWB_View::UpdateStatusBar()
+{
+    if (m_bClosing || !m_statusBar)
+        return;
+    m_statusBar->clearMessage();
+    m_statusLabel->setText(m_strStatus);
+    const QString url = location();
+    m_lockLabel->setPixmap(url.toLower().contains(QLatin1String("https:"))
+            ? style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16)
+            : QPixmap());
+    m_lockLabel->setToolTip(
+        url.toLower().contains(QLatin1String("https:")) ? QStringLiteral("https") : QString());
+    const int zone = url.isEmpty() ? -1 : pf::net::urlZone(url);
+    m_zoneLabel->setText(pf::StringTable::text(ZoneNameId(zone)));
+    m_progress->setVisible(m_bProgressShown);
+}
+
+void CWB_View::PrepareClose()
+{
+    m_bClosing = true;
+    browser()->stop();
+}
+
+void CWB_View::NavigateTo(const QString &address)
+{
+    if (address.isEmpty())
+        return;
+    Navigate2(address);
+}
+
+void CWB_View::Navigate2(const QString &url, const QByteArray &headers, const QByteArray &postData)
+{
+    CVelunorHTMLView::Navigate2(url, headers, postData);
+    // The program chose the address: no pop-up checks.
+    m_bPopupChecks = false;
+}
+
+void CWB_View::blockWindow()
+{
+    m_bClosing = true;
+    QMetaObject::invokeMethod(m_frame, &CWB_MainFrame::RequestClose, Qt::QueuedConnection);
+}
+
+void CWB_View::firstNavigation()
+{
+    m_bFirstNavigation = false;
+    if (GetHostFlags() & 0x3)
+        m_bPopupChecks = false;
+    const pf::web::NewWindowRequest &r = m_look;
+    // A pop-up with every bar hidden wants none; an ordinary window all.
+    const bool wantBars = !(m_bHasLook && r.dialog);
+    const QString title = GetPageTitle();
+    const QString url = location();
+    IPopupBlocker *blocker = popupBlocker();
+    if (m_bPopupChecks
+        && (!blocker->CheckBars(title, url, !wantBars, !wantBars) || !blocker->CheckUrl(title, url))) {
+        blockWindow();
+        return;
+    }
+    const bool menu = wantBars || blocker->GetBarOverride(1);
+    const bool toolbar = wantBars || blocker->GetBarOverride(2);
+    const bool address = wantBars || blocker->GetBarOverride(4);
+    const bool status = wantBars || blocker->GetBarOverride(8);
+    m_frame->ShowBars(menu, toolbar, address, status);
+    if (m_bHasLook) {
+        const QRect screen
+            = m_frame->screen() ? m_frame->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+        if (r.left != -2 && r.top != -2) {
+            // Kept on the screen: a position past its right or bottom edge
+            // moves back so that the window's corner shows.
+            const int x = qBound(screen.left(), r.left, qMax(screen.left(), screen.right() - 100));
+            const int y = qBound(screen.top(), r.top, qMax(screen.top(), screen.bottom() - 100));
+            m_frame->move(x, y);
+        }
+        if (r.width > 0 && r.height > 0) {
+            // The bars' room around the view, once laid out.
+            if (m_frame->layout())
+                m_frame->layout()->activate();
+            const QSize chrome = m_frame->size() - size();
+            m_frame->resize(QSize(std::abs(r.width), std::abs(r.height)) + chrome.expandedTo(QSize(0, 0)));
+        }
+        // The engine tells nothing of "resizable": pop-ups stay resizable.
+    }
+    if ((GetHostFlags() & 0x2) && host()) {
+        std::uint32_t flags = 0;
+        host()->GetFlags(&flags);
+        if (flags & WebHostHiddenWindows)
+            return;
+    }
+    m_frame->ActivateFrame();
+}
+
+bool CWB_View::OnBeforeNavigate2(const QUrl &url)
+{
+    if (m_bFirstNavigation && url.toString() != QLatin1String("about:blank"))
+        firstNavigation();
+    else if (m_bFirstNavigation && !m_bHasLook)
+        firstNavigation();
+    if (m_bClosing)
+        return false;
+    if (m_bPopupChecks && !popupBlocker()->CheckUrl(m_strTitle, url.toString())) {
+        blockWindow();
+        return false;
+    }
+    m_bLoading = true;
+    UpdateStatusBar();
+    return CVelunorHTMLView::OnBeforeNavigate2(url);
+}
+
+void CWB_View::OnProgressChange(int progress, int maximum)
+{
+    CVelunorHTMLView::OnProgressChange(progress, maximum);
+    if (!m_statusBar || m_bClosing)
+        return;
+    if (progress == 0 && maximum == 0) {
+        m_bProgressShown = false;
+        m_bLoading = false;
+    } else {
+        m_bProgressShown = true;
+        m_progress->setValue(ProgressPercent(progress, maximum));
+    }
+    UpdateStatusBar();
+}
+
+void CWB_View::OnDocumentComplete(const QUrl &url, bool mainFrame)
+{
+    if (m_bClosing)
+        return;
+    if (mainFrame) {
+        m_frame->UpdateAddressIcon(url.toString());
+        m_bLoading = false;
+        UpdateStatusBar();
+        m_bPopupChecks = false;
+        m_strLastUrl = url.toString();
+    }
+    CVelunorHTMLView::OnDocumentComplete(url, mainFrame);
+    if (mainFrame && !url.isEmpty() && url.toString() != QLatin1String("about:blank"))
+        ApplyZoom(0);
+}
+
+void CWB_View::OnDownloadBegin()
+{
+    m_bRefresh = true;
+    m_bLoading = true;
+}
+
+void CWB_View::OnDownloadComplete()
+{
+    CVelunorHTMLView::OnDownloadComplete();
+    if (m_bClosing)
+        return;
+    const QString url = location();
+    if (m_bPopupChecks && !popupBlocker()->CheckUrl(m_strTitle, url)) {
+        blockWindow();
+        return;
+    }
+    // A local file that completed cannot be refreshed.
+    const QUrl u(url);
+    m_bRefresh = !(u.isLocalFile() && QFileInfo::exists(u.toLocalFile()));
+    UpdateStatusBar();
+}
+
+pf::web::WebView *CWB_View::OnNewWindow2(const pf::web::NewWindowRequest &request)
+{
+    const int readyState = browser()->readyState();
+    const PopupEvent decided = DecideNewWindowEvent(
+        GetHostFlags(), hasScriptRequest(), hasUserAction(), userActionAgeMs(), m_bClosing, readyState);
+    ClearActionMarks();
+    if (decided.checked && !popupBlocker()->CheckEvent(decided.event))
+        return nullptr;
+    int none = 0;
+    CWB_View *view = CreatePopupBrowserWindow(&none);
+    if (!view) {
+        // Deferred: with "IE Own Popup Window" 0 the page's window would be
+        // the engine's own; the engine has none, so the request is refused.
+        return nullptr;
+    }
+    view->setPopupChecks(decided.checked);
+    view->setRequestedLook(request);
+    if (host() && readyState == 4 && !m_bClosing) {
+        std::uint32_t flags = 0;
+        host()->GetFlags(&flags);
+        if ((flags & 0x6) == 0x6)
+            notifyHost(WebNoticeNewWindowHidden, {}, view->window());
+        view->SetHost(host());
+        notifyHost(WebNoticeNewWindow);
+    }
+    if (listener() && !m_bClosing)
+        view->SetListener(listener());
+    return view->browser();
+}
+
+void CWB_View::OnNavigateComplete2(const QUrl &url)
+{
+    setWindowTitle(url.toString());
+    m_frame->UpdateAddressIcon(url.toString());
+}
+
+void CWB_View::OnTitleChange(const QString &title)
+{
+    if (m_bClosing)
+        return;
+    m_strTitle = title;
+    m_frame->setWindowTitle(pf::StringTable::text(IDS_WEB_WINDOW_TITLE).replace(QLatin1String("%s"), title));
+    if (m_bPopupChecks && !popupBlocker()->CheckTitle(title, location()))
+        blockWindow();
+}
+
+void CWB_View::OnStatusTextChange(const QString &text)
+{
+    m_strStatus = text;
+    UpdateStatusBar();
+}
+
+void CWB_View::OnCommandStateChange(int command, bool enable)
+{
+    if (command == 1)
+        m_bForward = enable;
+    else if (command == 2)
+        m_bBack = enable;
+}
+
+void CWB_View::OnWindowClosing()
+{
+    // The page closed its window.
+    QMetaObject::invokeMethod(m_frame, &CWB_MainFrame::RequestClose, Qt::QueuedConnection);
+}
+
+void CWB_View::OnScriptError(const QString &message)
+{
+    // Deferred: the web options' "show script errors" (the options block);
+    // at its reset value errors are not shown, so this runs only when the
+    // bridge was told to show them.
+    m_strStatus = message;
+    UpdateStatusBar();
+}
+
+void CWB_View::ApplyZoom(int percent)
+{
+    const QString url = location();
+    if (url.isEmpty() || url == QLatin1String("about:blank"))
+        return;
+    if (percent == 0) {
+        int zoom = 100;
+        bool keep = false;
+        if (CZRO_DesktopManager *manager = GetDesktopManager())
+            manager->GetWebZoom(&zoom, &keep);
+        if (keep && m_nZoom > 0)
+            zoom = m_nZoom;
+        percent = zoom > 0 ? zoom : 100;
+    }
+    const QString text = QStringLiteral("%1%").arg(percent);
+    QPointer<CWB_View> self(this);
+    browser()->cssZoom([self, percent, text](const QString &current) {
+        if (!self)
+            return;
+        if (current == text || (current.isEmpty() && percent == 100)) {
+            self->m_nZoom = percent;
+            return;
+        }
+        self->browser()->setCssZoom(text, [self, percent](bool ok) {
+            if (self && ok)
+                self->m_nZoom = percent;
+        });
+    });
+}
+
+QString CWB_View::AddToFavorites()
+{
+    const QString folder = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true);
+    const QString url = location().left(2048);
+    const QString name = FavoriteFileName(m_strTitle.left(2048),
+        [&](const QString &candidate) { return QFileInfo::exists(QDir(folder).filePath(candidate)); });
+    if (folder.isEmpty() || name.isEmpty() || url.isEmpty()) {
+        pf::ui::messageBox(m_frame, pf::StringTable::text(IDS_WEB_FAVORITE_REFUSED), m_frame->windowTitle(),
+            pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
+        return {};
+    }
+    const QString path = QDir(folder).filePath(name);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(InternetShortcutText(url)) < 0 || !file.commit()) {
+        qCWarning(lcWebBrowser) << "cannot write the favourite" << path;
+        return {};
+    }
+    return path;
+}
+
+bool CWB_View::SavePageWithBase(const QString &path, const QString &html)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(BaseHrefLine(location()));
+    file.write(html.toUtf8());
+    return file.commit();
+}
+
+void CWB_View::sendPage(bool asLink)
+{
+    const QString url = location();
+    if (asLink) {
+        SendMailAsync(m_strTitle, QStringLiteral("\n%1\n").arg(url), {});
+        return;
+    }
+    QString folder = pf::shell::specialFolderPath(pf::shell::csidl::INTERNET_CACHE, true);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    QString name = FileTitle(m_strTitle).trimmed();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("page");
+    const QString path = QDir(folder).filePath(name + QLatin1String(".htm"));
+    const QString title = m_strTitle;
+    QPointer<CWB_View> self(this);
+    browser()->toHtml([self, path, title](const QString &html) {
+        if (!self)
+            return;
+        QFile::remove(path);
+        if (self->SavePageWithBase(path, html))
+            SendMailAsync(title, {}, path);
+    });
+}
+
+void CWB_View::printPage(int id)
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    if (id == 37664) {
+        QPageSetupDialog dialog(&printer, m_frame);
+        dialog.exec();
+        return;
+    }
+    if (id == 37665) {
+        QPrintPreviewDialog preview(&printer, m_frame);
+        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
+            bool done = false;
+            browser()->print(p, [&done](bool) { done = true; });
+            // The preview paints synchronously; the engine prints in the
+            // background, so the dialog waits for it.
+            while (!done)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        });
+        preview.exec();
+        return;
+    }
+    QPrintDialog dialog(&printer, m_frame);
+    if (dialog.exec() == QDialog::Accepted)
+        browser()->print(&printer, nullptr);
+}
+
+void CWB_View::FillHistoryMenu(QMenu *menu, bool back)
+{
+    menu->clear();
+    // The nearest step on top, with id 37771, in both lists.
+    const QStringList titles = browser()->historyTitles(back);
+    for (int k = 1; k <= titles.size() && k <= kHistoryLast - kHistoryFirst + 1; ++k) {
+        QAction *action = menu->addAction(titles[k - 1]);
+        action->setObjectName(QString::number(37770 + k));
+    }
+    m_bLastBack = back;
+}
+
+void CWB_View::FillEncodingMenu(QMenu *menu)
+{
+    menu->clear();
+    const QList<pf::web::EncodingItem> items = GetEncodingMenu();
+    if (items.isEmpty()) {
+        menu->addAction(pf::StringTable::text(54513))->setEnabled(false);
+        return;
+    }
+    int index = 0;
+    for (const pf::web::EncodingItem &item : items) {
+        auto *action = menu->addAction(QString::fromLatin1(item.label));
+        action->setObjectName(QString::number(38028 + index));
+        action->setData(item.id);
+        unsigned state = 0;
+        LookupMenuState(item.id, &state);
+        action->setCheckable(true);
+        action->setChecked(state & 0x8);
+        if (item.id == pf::web::kEncodingAutoSelect)
+            menu->addSeparator();
+        ++index;
+    }
+}
+
+CWB_View::CommandState CWB_View::OnUpdateCommandId(int id) const
+{
+    CommandState s;
+    s.known = true;
+    const QString url = location();
+    const bool page = !url.isEmpty() && url != QLatin1String("about:blank");
+    const pf::web::WebView *b = browser();
+    switch (id) {
+    case 37621:
+        s.enabled = m_bBack;
+        break;
+    case 37622:
+        s.enabled = m_bForward;
+        break;
+    case 37624:
+        s.enabled = m_bRefresh;
+        break;
+    case 37623:
+    case 37625:
+    case 37626:
+    case 37628:
+    case 37672:
+    case 37673:
+    case 37680:
+    case 37711:
+    case 37676:
+    case 37691:
+    case 37629:
+    case 37663:
+    case 37664:
+    case 37665:
+    case 37677:
+        s.enabled = true;
+        break;
+    case 37661: // Deferred: the page-information dialog (the previewer library).
+    case 37662: // no Internet options here
+    case 37666: // no page properties here
+        s.enabled = false;
+        break;
+    case 37678:
+        s.enabled = b->canEdit(pf::web::EditAction::SelectAll);
+        break;
+    case 37681:
+        s.enabled = b->canEdit(pf::web::EditAction::Cut);
+        break;
+    case 37682:
+        s.enabled = b->canEdit(pf::web::EditAction::Copy);
+        break;
+    case 37683:
+        s.enabled = b->canEdit(pf::web::EditAction::Paste);
+        break;
+    case 37685:
+        s.enabled = b->canEdit(pf::web::EditAction::Undo);
+        break;
+    case 37686:
+        s.enabled = b->canEdit(pf::web::EditAction::Redo);
+        break;
+    case 37688:
+        s.enabled = true;
+        break;
+    case 37689:
+    case 37690:
+        s.enabled = page;
+        break;
+    case 37713:
+        s.enabled = host() && (GetHostFlags() & WebHostRecording);
+        break;
+    default:
+        if (TextSizeForCommand(id) >= 0) {
+            s.enabled = true;
+            s.checked = TextSizeForCommand(id) == b->textSize();
+        } else if (id >= 37761 && id <= 37768) {
+            s.enabled = true;
+        } else if (id >= 38028 && id <= 38154) {
+            s.enabled = id - 38028 < pf::web::encodingItems().size();
+        } else {
+            s.known = false;
+        }
+    }
+    return s;
+}
+
+bool CWB_View::OnCommandId(int id)
+{
+    pf::web::WebView *b = browser();
+    switch (id) {
+    case 37621:
+        if (m_bBack)
+            b->back();
+        return true;
+    case 37622:
+        if (m_bForward)
+            b->forward();
+        return true;
+    case 37623:
+        b->stop();
+        return true;
+    case 37624:
+        b->reload(1);
+        return true;
+    case 37625:
+        return OnAppCommand(7);
+    case 37626:
+        return OnAppCommand(5);
+    case 37629:
+    case 37664:
+    case 37665:
+        printPage(id);
+        return true;
+    case 37663: {
+        const QString path = QFileDialog::getSaveFileName(m_frame, {},
+            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                .filePath(FileTitle(m_strTitle).trimmed() + QLatin1String(".htm")));
+        if (path.isEmpty())
+            return true;
+        QPointer<CWB_View> self(this);
+        b->toHtml([self, path](const QString &html) {
+            if (self && !self->SavePageWithBase(path, html))
+                pf::ui::messageBox(self->m_frame, pf::StringTable::text(IDS_WEB_SAVE_FAILED),
+                    self->m_frame->windowTitle(), pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+        });
+        return true;
+    }
+    case 37678:
+        b->edit(pf::web::EditAction::SelectAll);
+        return true;
+    case 37681:
+        b->edit(pf::web::EditAction::Cut);
+        return true;
+    case 37682:
+        b->edit(pf::web::EditAction::Copy);
+        return true;
+    case 37683:
+        b->edit(pf::web::EditAction::Paste);
+        return true;
+    case 37685:
+        b->edit(pf::web::EditAction::Undo);
+        return true;
+    case 37686:
+        b->edit(pf::web::EditAction::Redo);
+        return true;
+    case 37688:
+        b->edit(pf::web::EditAction::ClearSelection);
+        return true;
+    case 37661:
+        // Deferred: the page-information dialog (the previewer library's
+        // notice 4672).
+        return true;
+    case 37662:
+    case 37666:
+        return true;
+    case 37676: {
+        bool ok = false;
+        const QString text = QInputDialog::getText(m_frame, {}, {}, QLineEdit::Normal, {}, &ok);
+        if (ok && !text.isEmpty())
+            b->findText(text);
+        return true;
+    }
+    case 37677:
+        if (CWB_MainFrame *frame = OpenNewBrowserWindow(true))
+            frame->GetBrowserView()->Navigate2(QLatin1String("view-source:") + location());
+        return true;
+    case 37672:
+        AddToFavorites();
+        return true;
+    case 37673: {
+        // The Favorites folder opens in a browser window of its own.
+        const QString folder = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true);
+        if (CWB_MainFrame *frame = OpenNewBrowserWindow(true))
+            frame->GetBrowserView()->Navigate2(QUrl::fromLocalFile(folder).toString());
+        return true;
+    }
+    case 37689:
+        sendPage(false);
+        return true;
+    case 37690:
+        sendPage(true);
+        return true;
+    case 37711: {
+        bool ok = false;
+        const QString address = QInputDialog::getText(m_frame, {}, {}, QLineEdit::Normal, location(), &ok);
+        if (ok && !address.isEmpty())
+            NavigateTo(address);
+        return true;
+    }
+    case 57601: {
+        const QString file
+            = QFileDialog::getOpenFileName(m_frame, {}, {}, pf::StringTable::text(IDS_WEB_OPEN_FILTER));
+        if (!file.isEmpty())
+            NavigateTo(QUrl::fromLocalFile(file).toString());
+        return true;
+    }
+    case 37713:
+        // Deferred: the web recorder stops and saves (the recorder binding).
+        return true;
+    default:
+        break;
+    }
+    if (const int size = TextSizeForCommand(id); size >= 0) {
+        if (size != b->textSize())
+            b->setTextSize(size);
+        return true;
+    }
+    if (const int zoom = ZoomForCommand(id, m_nZoom); zoom > 0) {
+        ApplyZoom(zoom);
+        return true;
+    }
+    if (const int steps = HistorySteps(id); steps > 0) {
+        b->goRelative(m_bLastBack ? -steps : steps);
+        return true;
+    }
+    if (id >= 38028 && id <= 38154) {
+        const qsizetype index = id - 38028;
+        if (index < pf::web::encodingItems().size())
+            ExecEncodingCommand(pf::web::encodingItems()[index].id);
+        return true;
+    }
+    return false;
+}

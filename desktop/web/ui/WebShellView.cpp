@@ -1,0 +1,188 @@
+#include "desktop/web/ui/WebShellView.h"
+
+#include "platform/shell/IShellBrowser.h"
+#include "platform/shell/ShellIids.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+using namespace pf;
+
+// The frame window: the previewer fills it, it takes the focus for the
+// previewer and tells the browser its view became active.
+class WebShellFrame : public QWidget
+{
+public:
+    WebShellFrame(CWebShellView *view, QWidget *parent)
+        : QWidget(parent)
+        , m_view(view)
+    {
+        setObjectName(QStringLiteral("VD_WebShellFrame"));
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    void detach() { m_view = nullptr; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (QWidget *w = previewerWindow())
+            w->setGeometry(0, 0, width(), height());
+    }
+    void focusInEvent(QFocusEvent *) override
+    {
+        if (!m_view)
+            return;
+        if (m_view->m_browser)
+            m_view->m_browser->OnViewWindowActive(m_view);
+        if (QWidget *w = previewerWindow())
+            w->setFocus();
+    }
+
+private:
+    QWidget *previewerWindow() const
+    {
+        return m_view && m_view->m_previewer.previewer() ? m_view->m_previewer.previewer()->viewerWindow()
+                                                         : nullptr;
+    }
+    CWebShellView *m_view;
+};
+
+CWebShellView::~CWebShellView()
+{
+    releaseAll();
+    delete m_frame.data();
+}
+
+HResult CWebShellView::QueryInterface(const Guid &iid, void **out)
+{
+    // IShellView2 and everything else are refused.
+    return queryInterfaceTable(static_cast<shell::IShellView *>(this), iid, out,
+        { interfaceEntry<shell::IShellView>(shell::IID_IShellView, this),
+            interfaceEntry<IPreviewerHolder>(IID_IPreviewerHolder, this) });
+}
+
+u32 CWebShellView::Release()
+{
+    if (m_cRef == 0)
+        return 0;
+    const u32 left = --m_cRef;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+HResult CWebShellView::GetWindow(QWidget **window)
+{
+    if (!window)
+        return E_INVALIDARG;
+    *window = m_previewer.previewer() ? m_previewer.previewer()->viewerWindow() : nullptr;
+    return *window ? S_OK : E_FAIL;
+}
+
+HResult CWebShellView::TranslateAccelerator(QKeyEvent *key)
+{
+    if (!key || key->type() != QEvent::KeyPress || !m_previewer.previewer())
+        return S_FALSE;
+    QWidget *window = m_previewer.previewer()->viewerWindow();
+    if (!window)
+        return S_FALSE;
+    QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+    QCoreApplication::sendEvent(window, &copy);
+    return copy.isAccepted() ? S_OK : S_FALSE;
+}
+
+HResult CWebShellView::UIActivate(u32 state)
+{
+    m_uiState = state;
+    return E_NOTIMPL;
+}
+
+HResult CWebShellView::CreateViewWindow(shell::IShellView *previous, const shell::FolderSettings &settings,
+    shell::IShellBrowser *browser, const QRect &rect, QWidget **window)
+{
+    if (!window || !browser)
+        return E_INVALIDARG;
+    *window = nullptr;
+    m_settings = settings;
+    m_browser = ComPtr<shell::IShellBrowser>(browser);
+    QWidget *parent = nullptr;
+    browser->GetWindow(&parent);
+    auto *frame = new WebShellFrame(this, parent);
+    frame->setGeometry(0, 0, 200, 200);
+    m_frame = frame;
+    if (previous)
+        previous->GetCurrentInfo(&m_settings);
+    // Deferred: the Desktop Manager's previewer for the frame window (the
+    // previewer library); until it comes each view makes its own.
+    if (!m_previewer.Create()) {
+        delete frame;
+        releaseAll();
+        return E_FAIL;
+    }
+    IPreviewer *previewer = m_previewer.previewer();
+    if (!previewer->viewerWindow() && !previewer->CreateViewerWindow(frame, 0x4000)) {
+        delete frame;
+        releaseAll();
+        return E_FAIL;
+    }
+    *window = frame;
+    frame->setGeometry(rect);
+    frame->show();
+    if (QWidget *w = previewer->viewerWindow()) {
+        w->setGeometry(0, 0, frame->width(), frame->height());
+        w->show();
+    }
+    previewer->WebCommand(4659, 0);
+    previewer->WebCommand(4664, 0);
+    if (!m_path.isEmpty())
+        previewer->Open(m_path);
+    return S_OK;
+}
+
+void CWebShellView::releaseAll()
+{
+    if (auto *frame = dynamic_cast<WebShellFrame *>(m_frame.data()))
+        frame->detach();
+    m_previewer.Release();
+    m_browser = nullptr;
+}
+
+HResult CWebShellView::DestroyViewWindow()
+{
+    // Deferred: the previewer handed back to the Desktop Manager (the
+    // previewer library); until then it ends with the view.
+    releaseAll();
+    delete m_frame.data();
+    return S_OK;
+}
+
+HResult CWebShellView::GetCurrentInfo(shell::FolderSettings *settings)
+{
+    if (!settings)
+        return E_INVALIDARG;
+    *settings = m_settings;
+    return S_OK;
+}
+
+HResult CWebShellView::GetItemObject(u32, const Guid &, void **out)
+{
+    if (out)
+        *out = nullptr;
+    return E_NOTIMPL;
+}
+
+HResult CWebShellView::GetPreviewer(IPreviewer **previewer)
+{
+    if (!previewer)
+        return E_INVALIDARG;
+    *previewer = m_previewer.previewer();
+    if (!*previewer)
+        return E_FAIL;
+    (*previewer)->AddRef();
+    return S_OK;
+}
+
+shell::IShellView *CreateWebShellView(const QString &path)
+{
+    return new CWebShellView(path);
+}

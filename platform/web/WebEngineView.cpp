@@ -1,0 +1,536 @@
+// The bridge's QtWebEngine implementation.
+
+#include "platform/web/BridgeScript_p.h"
+#include "platform/web/WebProfile.h"
+#include "platform/web/WebView.h"
+
+#include "platform/shell/ShellTypes.h"
+#include "platform/shell/SpecialFolders.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QVBoxLayout>
+#include <QWebEngineCookieStore>
+#include <QWebEngineHistory>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+Q_LOGGING_CATEGORY(lcWeb, "vr.platform.web")
+
+namespace pf::web {
+
+namespace {
+
+struct ProfileState
+{
+    QString storage, cache;
+    QWebEngineProfile *profile = nullptr;
+};
+
+ProfileState &profileState()
+{
+    static ProfileState state;
+    return state;
+}
+
+QWebEngineProfile *sharedProfile()
+{
+    ProfileState &s = profileState();
+    if (s.profile)
+        return s.profile;
+    const QString storage
+        = s.storage.isEmpty() ? pf::shell::specialFolderPath(pf::shell::csidl::COOKIES, true) : s.storage;
+    const QString cache
+        = s.cache.isEmpty() ? pf::shell::specialFolderPath(pf::shell::csidl::INTERNET_CACHE, true) : s.cache;
+    // Lives as long as the program: views of it may outlive any owner.
+    s.profile = new QWebEngineProfile(QStringLiteral("Velunor"));
+    if (!storage.isEmpty()) {
+        QDir().mkpath(storage);
+        s.profile->setPersistentStoragePath(storage);
+    }
+    if (!cache.isEmpty()) {
+        QDir().mkpath(cache);
+        s.profile->setCachePath(cache);
+    }
+    s.profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    return s.profile;
+}
+
+NavigationType navigationType(QWebEnginePage::NavigationType type)
+{
+    switch (type) {
+    case QWebEnginePage::NavigationTypeLinkClicked:
+        return NavigationType::Link;
+    case QWebEnginePage::NavigationTypeTyped:
+        return NavigationType::Typed;
+    case QWebEnginePage::NavigationTypeFormSubmitted:
+        return NavigationType::Form;
+    case QWebEnginePage::NavigationTypeBackForward:
+        return NavigationType::BackForward;
+    case QWebEnginePage::NavigationTypeReload:
+        return NavigationType::Reload;
+    case QWebEnginePage::NavigationTypeRedirect:
+        return NavigationType::Redirect;
+    default:
+        return NavigationType::Other;
+    }
+}
+
+QWebEnginePage::WebAction webAction(EditAction action)
+{
+    switch (action) {
+    case EditAction::Cut:
+        return QWebEnginePage::Cut;
+    case EditAction::Copy:
+        return QWebEnginePage::Copy;
+    case EditAction::Paste:
+        return QWebEnginePage::Paste;
+    case EditAction::Undo:
+        return QWebEnginePage::Undo;
+    case EditAction::Redo:
+        return QWebEnginePage::Redo;
+    case EditAction::SelectAll:
+        return QWebEnginePage::SelectAll;
+    case EditAction::ClearSelection:
+        return QWebEnginePage::Unselect;
+    }
+    return QWebEnginePage::NoWebAction;
+}
+
+QString jsString(const QString &text)
+{
+    // A JSON string is a JavaScript string literal.
+    const QByteArray json = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+class EngineView;
+
+class EnginePage : public QWebEnginePage
+{
+public:
+    EnginePage(QWebEngineProfile *profile, EngineView *view);
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
+        const QString &source) override;
+
+private:
+    EngineView *m_view;
+};
+
+class EngineView : public WebView
+{
+public:
+    explicit EngineView(QWidget *parent)
+        : WebView(parent)
+        , m_view(new QWebEngineView(this))
+        , m_token(QString::number(QRandomGenerator::system()->generate64(), 36)
+              + QString::number(QRandomGenerator::system()->generate64(), 36))
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_view);
+        setFocusProxy(m_view);
+        m_page = new EnginePage(sharedProfile(), this);
+        installScripts();
+        m_view->setPage(m_page);
+        applyDownloadControl();
+        connectPage();
+    }
+
+    ~EngineView() override
+    {
+        // The page goes before the view so that no signal reaches a half-gone
+        // object.
+        m_page->disconnect(this);
+        delete m_view;
+        delete m_page;
+    }
+
+    QWebEnginePage *page() const { return m_page; }
+    WebViewClient *client() const { return m_client; }
+
+    // Bridge lines, from any frame.
+    void onConsoleLine(const QString &message, const QString &source, int level, int line)
+    {
+        const QString prefix = m_token + QLatin1Char(' ');
+        if (message.startsWith(prefix)) {
+            const QJsonObject data
+                = QJsonDocument::fromJson(QStringView(message).mid(prefix.size()).toUtf8()).object();
+            const QString kind = data.value(QLatin1String("event")).toString();
+            if (kind.isEmpty())
+                return;
+            const bool top = data.value(QLatin1String("top")).toBool();
+            const QString url = data.value(QLatin1String("url")).toString();
+            if (!top && kind == QLatin1String("load")) {
+                if (!m_frames.contains(url))
+                    m_frames.append(url);
+                Q_EMIT documentCompleted(QUrl(url), false);
+            }
+            if (top && kind == QLatin1String("ready"))
+                m_readyState = qMax(m_readyState, 3);
+            Q_EMIT bridgeEvent(kind, data, top);
+            return;
+        }
+        if (level == QWebEnginePage::ErrorMessageLevel && m_scriptErrorsShown)
+            Q_EMIT scriptError(message, line, source);
+    }
+
+    // WebView
+    void setClient(WebViewClient *client) override { m_client = client; }
+
+    void navigate(const QUrl &url, const QList<QPair<QByteArray, QByteArray>> &headers,
+        const QByteArray &postData) override
+    {
+        if (headers.isEmpty() && postData.isEmpty()) {
+            m_page->load(url);
+            return;
+        }
+        QWebEngineHttpRequest request(
+            url, postData.isEmpty() ? QWebEngineHttpRequest::Get : QWebEngineHttpRequest::Post);
+        for (const auto &[name, value] : headers)
+            request.setHeader(name, value);
+        if (!postData.isEmpty())
+            request.setPostData(postData);
+        m_page->load(request);
+    }
+
+    void setHtml(const QString &html, const QUrl &base) override { m_page->setHtml(html, base); }
+    void back() override { m_page->triggerAction(QWebEnginePage::Back); }
+    void forward() override { m_page->triggerAction(QWebEnginePage::Forward); }
+    void stop() override { m_page->triggerAction(QWebEnginePage::Stop); }
+    void reload(int level) override
+    {
+        m_page->triggerAction(level >= 3 ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
+    }
+    bool canGoBack() const override { return m_page->history()->canGoBack(); }
+    bool canGoForward() const override { return m_page->history()->canGoForward(); }
+
+    QStringList historyTitles(bool back) const override
+    {
+        QStringList titles;
+        const QList<QWebEngineHistoryItem> items
+            = back ? m_page->history()->backItems(256) : m_page->history()->forwardItems(256);
+        for (const QWebEngineHistoryItem &item : items)
+            titles.append(item.title().isEmpty() ? item.url().toString() : item.title());
+        if (back)
+            std::reverse(titles.begin(), titles.end());
+        return titles;
+    }
+
+    bool goRelative(int steps) override
+    {
+        QWebEngineHistory *history = m_page->history();
+        const int target = history->currentItemIndex() + steps;
+        if (steps == 0 || target < 0 || target >= history->count())
+            return false;
+        history->goToItem(history->itemAt(target));
+        return true;
+    }
+
+    void edit(EditAction action) override { m_page->triggerAction(webAction(action)); }
+    bool canEdit(EditAction action) const override
+    {
+        const QWebEnginePage::WebAction a = webAction(action);
+        return a != QWebEnginePage::NoWebAction && m_page->action(a)->isEnabled();
+    }
+    void findText(const QString &text, bool backward) override
+    {
+        m_page->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+    }
+
+    void setTextSize(int size) override
+    {
+        m_textSize = qBound(0, size, 4);
+        m_page->setZoomFactor(zoomFactorForTextSize(m_textSize));
+    }
+    int textSize() const override { return m_textSize; }
+
+    void cssZoom(std::function<void(const QString &)> done) override
+    {
+        callBridge(QStringLiteral("cssZoom()"), [done](const QVariant &v) { done(v.toString()); });
+    }
+    void setCssZoom(const QString &zoom, std::function<void(bool)> done) override
+    {
+        callBridge(QStringLiteral("setCssZoom(%1)").arg(jsString(zoom)), [done](const QVariant &v) {
+            if (done)
+                done(v.toBool());
+        });
+    }
+
+    void print(QPrinter *printer, std::function<void(bool)> done) override
+    {
+        QObject::disconnect(m_printConnection);
+        m_printConnection = connect(m_view, &QWebEngineView::printFinished, this, [this, done](bool ok) {
+            QObject::disconnect(m_printConnection);
+            if (done)
+                done(ok);
+        });
+        m_view->print(printer);
+    }
+    void printToPdf(const QString &path, std::function<void(bool)> done) override
+    {
+        QObject::disconnect(m_pdfConnection);
+        m_pdfConnection = connect(
+            m_page, &QWebEnginePage::pdfPrintingFinished, this, [this, done](const QString &, bool ok) {
+                QObject::disconnect(m_pdfConnection);
+                if (done)
+                    done(ok);
+            });
+        m_page->printToPdf(path);
+    }
+    void toHtml(std::function<void(const QString &)> done) override
+    {
+        QPointer<EngineView> self(this);
+        m_page->toHtml([self, done](const QString &html) {
+            if (self && done)
+                done(html);
+        });
+    }
+
+    void setDownloadControl(std::uint32_t flags) override
+    {
+        m_downloadControl = flags;
+        applyDownloadControl();
+    }
+    std::uint32_t downloadControl() const override { return m_downloadControl; }
+    void setDefaultEncoding(const QString &encoding) override
+    {
+        m_page->settings()->setDefaultTextEncoding(encoding);
+    }
+    QString defaultEncoding() const override { return m_page->settings()->defaultTextEncoding(); }
+    void setScriptErrorsShown(bool shown) override { m_scriptErrorsShown = shown; }
+
+    void snapshot(unsigned kinds, std::function<void(const QByteArray &)> done) override
+    {
+        callBridge(QStringLiteral("snapshot(%1)").arg(kinds),
+            [done](const QVariant &v) { done(v.toString().toUtf8()); });
+    }
+    void fill(const QList<QPair<int, QString>> &values, std::function<void(int)> done) override
+    {
+        QJsonArray list;
+        for (const auto &[index, value] : values)
+            list.append(QJsonObject { { QLatin1String("index"), index }, { QLatin1String("value"), value } });
+        callBridge(QStringLiteral("fill(0, %1)")
+                       .arg(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))),
+            [done](const QVariant &v) {
+                if (done)
+                    done(v.toInt());
+            });
+    }
+    void submit(int form, std::function<void(bool)> done) override
+    {
+        callBridge(QStringLiteral("submit(%1)").arg(form), boolAnswer(done));
+    }
+    void click(int index, std::function<void(bool)> done) override
+    {
+        callBridge(QStringLiteral("click(%1)").arg(index), boolAnswer(done));
+    }
+    void setInput(const QString &name, const QString &value, std::function<void(bool)> done) override
+    {
+        callBridge(QStringLiteral("setInput(%1, %2)").arg(jsString(name), jsString(value)), boolAnswer(done));
+    }
+
+    QUrl location() const override { return m_page->url(); }
+    QString title() const override { return m_page->title(); }
+    int readyState() const override { return m_readyState; }
+    QIcon siteIcon() const override { return m_page->icon(); }
+    QStringList frameAddresses() const override { return m_frames; }
+    QWidget *inputWidget() const override { return m_view->focusProxy() ? m_view->focusProxy() : m_view; }
+
+private:
+    static std::function<void(const QVariant &)> boolAnswer(std::function<void(bool)> done)
+    {
+        return [done](const QVariant &v) {
+            if (done)
+                done(v.toBool());
+        };
+    }
+
+    // Calls into the main frame's bridge; the answer comes later, dropped
+    // when the view is gone.
+    void callBridge(const QString &call, std::function<void(const QVariant &)> done)
+    {
+        QPointer<EngineView> self(this);
+        m_page->runJavaScript(QStringLiteral("window.__vrBridge ? window.__vrBridge.%1 : null").arg(call),
+            QWebEngineScript::ApplicationWorld, [self, done](const QVariant &v) {
+                if (self && done)
+                    done(v);
+            });
+    }
+
+    void installScripts()
+    {
+        QWebEngineScript bridge;
+        bridge.setName(QStringLiteral("vr-bridge"));
+        bridge.setWorldId(QWebEngineScript::ApplicationWorld);
+        bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        bridge.setRunsOnSubFrames(true);
+        bridge.setSourceCode(bridgeScript(m_token));
+        m_page->scripts().insert(bridge);
+
+        QWebEngineScript external;
+        external.setName(QStringLiteral("vr-external"));
+        external.setWorldId(QWebEngineScript::MainWorld);
+        external.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        external.setRunsOnSubFrames(true);
+        external.setSourceCode(externalScript());
+        m_page->scripts().insert(external);
+    }
+
+    void applyDownloadControl()
+    {
+        QWebEngineSettings *s = m_page->settings();
+        s->setAttribute(QWebEngineSettings::AutoLoadImages, (m_downloadControl & DlImages) != 0);
+        s->setAttribute(QWebEngineSettings::JavascriptEnabled, (m_downloadControl & DlNoScripts) == 0);
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, (m_downloadControl & DlNoActiveX) == 0);
+        s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture,
+            (m_downloadControl & (DlVideos | DlSounds)) == 0);
+        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    }
+
+    void connectPage()
+    {
+        connect(m_page, &QWebEnginePage::loadStarted, this, [this]() {
+            m_readyState = 1;
+            m_frames.clear();
+            Q_EMIT loadStarted();
+        });
+        connect(m_page, &QWebEnginePage::loadProgress, this, &WebView::loadProgress);
+        connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+            m_readyState = 4;
+            Q_EMIT documentCompleted(m_page->url(), true);
+            Q_EMIT loadFinished(ok);
+        });
+        connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
+            Q_EMIT urlChanged(url);
+            updateHistory();
+        });
+        connect(m_page, &QWebEnginePage::titleChanged, this, &WebView::titleChanged);
+        connect(m_page, &QWebEnginePage::linkHovered, this, &WebView::statusTextChanged);
+        connect(m_page, &QWebEnginePage::iconChanged, this, &WebView::iconChanged);
+        connect(m_page, &QWebEnginePage::windowCloseRequested, this, &WebView::windowCloseRequested);
+        connect(m_page, &QWebEnginePage::geometryChangeRequested, this, &WebView::geometryChangeRequested);
+        connect(
+            m_page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
+                NewWindowRequest r;
+                r.url = request.requestedUrl();
+                const QRect g = request.requestedGeometry();
+                if (g.width() > 0 && g.height() > 0) {
+                    r.left = g.x();
+                    r.top = g.y();
+                    r.width = g.width();
+                    r.height = g.height();
+                }
+                r.userInitiated = request.isUserInitiated();
+                r.dialog = request.destination() == QWebEngineNewWindowRequest::InNewDialog;
+                r.background = request.destination() == QWebEngineNewWindowRequest::InNewBackgroundTab;
+                WebView *target = m_client ? m_client->createWindow(this, r) : nullptr;
+                if (auto *engine = dynamic_cast<EngineView *>(target))
+                    request.openIn(engine->page());
+            });
+    }
+
+    void updateHistory()
+    {
+        const bool back = canGoBack(), forward = canGoForward();
+        if (back != m_back || forward != m_forward) {
+            m_back = back;
+            m_forward = forward;
+            Q_EMIT historyChanged();
+        }
+    }
+
+    QWebEngineView *m_view;
+    EnginePage *m_page = nullptr;
+    const QString m_token;
+    WebViewClient *m_client = nullptr;
+    std::uint32_t m_downloadControl = DlImages | DlVideos | DlSounds;
+    int m_textSize = 2;
+    int m_readyState = 0;
+    bool m_scriptErrorsShown = false;
+    bool m_back = false, m_forward = false;
+    QStringList m_frames;
+    QMetaObject::Connection m_printConnection, m_pdfConnection;
+};
+
+EnginePage::EnginePage(QWebEngineProfile *profile, EngineView *view)
+    : QWebEnginePage(profile)
+    , m_view(view)
+{
+}
+
+bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    WebViewClient *client = m_view->client();
+    if (!client)
+        return true;
+    NavigationRequest request;
+    request.url = url;
+    request.type = navigationType(type);
+    request.mainFrame = isMainFrame;
+    request.userGesture = type == NavigationTypeLinkClicked || type == NavigationTypeTyped
+        || type == NavigationTypeFormSubmitted;
+    return client->acceptNavigation(m_view, request);
+}
+
+void EnginePage::javaScriptConsoleMessage(
+    JavaScriptConsoleMessageLevel level, const QString &message, int line, const QString &source)
+{
+    m_view->onConsoleLine(message, source, int(level), line);
+}
+
+} // namespace
+
+WebView *createWebView(QWidget *parent)
+{
+    return new EngineView(parent);
+}
+
+QString engineVersion()
+{
+    return QStringLiteral("Qt WebEngine %1, Chromium %2")
+        .arg(QString::fromLatin1(qWebEngineVersion()), QString::fromLatin1(qWebEngineChromiumVersion()));
+}
+
+QString engineVersionNumber()
+{
+    return QString::fromLatin1(qWebEngineVersion());
+}
+
+void setProfileFolders(const QString &storage, const QString &cache)
+{
+    profileState().storage = storage;
+    profileState().cache = cache;
+}
+
+void clearHttpCache()
+{
+    sharedProfile()->clearHttpCache();
+}
+
+void deleteAllCookies()
+{
+    sharedProfile()->cookieStore()->deleteAllCookies();
+}
+
+void clearVisitedLinks()
+{
+    sharedProfile()->clearAllVisitedLinks();
+}
+
+} // namespace pf::web

@@ -1,0 +1,166 @@
+// The internal browser windows in the running program: the New Browser
+// Window command opens one, a typed address loads a page from a server the
+// test runs, a page's pop-up opens a window of its own, and closing the
+// program closes them all.
+
+#include "tests/support/GTestQt.h"
+
+#include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/LocalHttpServer.h"
+
+#include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/ZR_MainFrame.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PageOptions.h"
+#include "desktop/web/BrowserWindows.h"
+#include "desktop/web/ui/BrowserWindowList.h"
+#include "desktop/web/ui/WB_MainFrame.h"
+#include "desktop/web/ui/WB_View.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/web/WebView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+
+using namespace pf::ui;
+
+namespace {
+
+QByteArray page(const QByteArray &title, const QByteArray &body = {})
+{
+    return LocalHttpServer::answer(
+        200, "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>");
+}
+
+class ProgramBrowser : public ProgramFixture
+{
+protected:
+    ProgramBrowser()
+        : server([](const LocalHttpRequest &r) {
+            if (r.path == "/popup.html")
+                return page("Popup");
+            if (r.path == "/")
+                return page("Start",
+                    "<button "
+                    "onclick=\"window.open('/popup.html','pop','width=300,height=200')\">go</button>");
+            return LocalHttpServer::answer(404, "none");
+        })
+    {
+    }
+
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        InstallBrowserWindows();
+        SetOwnPopupWindowSetting(1);
+        scope = std::make_unique<ModalResponderScope>([](const ModalRequest &) { return 0; });
+        DesktopAppEnvironment environment = quietEnvironment();
+        environment.instanceChannel = QStringLiteral("-");
+        environment.documentFactory = CDesktopManagerDocument::programFactory();
+        app = std::make_unique<CDesktopApp>(QStringList {}, nullptr, environment);
+        ASSERT_TRUE(app->InitInstance());
+        frame = app->mainFrame();
+        ASSERT_NE(frame, nullptr);
+        auto *doc = dynamic_cast<CDesktopManagerDocument *>(app->document());
+        ASSERT_NE(doc, nullptr);
+        dm = doc->manager();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        // New windows from the command open as browser windows, not as
+        // page tabs of a panel.
+        if (CPageOptions *options = GetPageOptions())
+            options->newPageFromNewPopupCommand = 0;
+    }
+    void TearDown() override
+    {
+        CloseAllBrowserWindows();
+        if (app)
+            app->CloseDesktop(true);
+        app.reset();
+        scope.reset();
+        ProgramFixture::TearDown();
+    }
+
+    LocalHttpServer server;
+    std::unique_ptr<ModalResponderScope> scope;
+    std::unique_ptr<CDesktopApp> app;
+    CZR_MainFrame *frame = nullptr;
+    CZRO_DesktopManager *dm = nullptr;
+};
+
+} // namespace
+
+TEST_F(ProgramBrowser, NewWindowLoadsATypedAddressOpensPopupsAndClosesWithTheProgram)
+{
+    ASSERT_EQ(GetBrowserWindowCount(), 0);
+    dm->OnCommand(32863, 0);
+    ASSERT_EQ(GetBrowserWindowCount(), 1);
+    CWB_MainFrame *browser = GetBrowserWindowFrame(0);
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
+    ASSERT_NE(browser->findChild<QToolBar *>(QStringLiteral("59392")), nullptr);
+    auto *edit = browser->findChild<QLineEdit *>(QStringLiteral("59451"));
+    ASSERT_NE(edit, nullptr);
+
+    const QString address = QStringLiteral("http://localhost:%1/").arg(server.port());
+    QSignalSpy finished(browser->GetBrowserView()->browser(), &pf::web::WebView::loadFinished);
+    edit->setText(address);
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return browser->windowTitle() == QLatin1String("Start - Velunor Desktop Browser Window"); },
+        5000))
+        << browser->windowTitle().toStdString();
+    auto *zone = browser->findChild<QLabel *>(QStringLiteral("pane4"));
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->text(), QStringLiteral("Local Intranet"));
+
+    // A click in the page remembers its address; one elsewhere forgets it.
+    const QList<QWidget *> inner = browser->GetBrowserView()->browser()->findChildren<QWidget *>();
+    ASSERT_FALSE(inner.isEmpty());
+    QTest::mouseClick(inner.last(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(dm->rememberedWebViewText(), address);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_TRUE(dm->rememberedWebViewText().isEmpty());
+
+    bool clicked = false;
+    browser->GetBrowserView()->browser()->click(4, [&](bool ok) { clicked = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GetBrowserWindowCount() == 2 && clicked; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.count("/popup.html") == 1; }, 10000));
+
+    // The program's own close closes every browser window first.
+    frame->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return GetBrowserWindowCount() == 0; }, 5000));
+}
+
+// The start offers to make the program the default browser until the user
+// unticks "Always perform this check".
+TEST_F(ProgramFixture, StartOffersToBecomeTheDefaultBrowserUntilToldNotTo)
+{
+    ModalResponderScope scope([](const ModalRequest &) { return 0; });
+    int asked = 0;
+    const auto start = [&](bool untick) {
+        DesktopAppEnvironment environment = quietEnvironment();
+        environment.instanceChannel = QStringLiteral("-");
+        environment.documentFactory = CDesktopManagerDocument::programFactory();
+        environment.defaultBrowserQuestion = [&, untick](bool *always) {
+            ++asked;
+            EXPECT_TRUE(*always) << "the box starts ticked";
+            *always = !untick;
+            return 7; // No
+        };
+        auto app = std::make_unique<CDesktopApp>(QStringList {}, nullptr, environment);
+        ASSERT_TRUE(app->InitInstance());
+        app->CloseDesktop(true);
+    };
+    start(false);
+    EXPECT_EQ(asked, 1);
+    start(true);
+    EXPECT_EQ(asked, 2) << "still asked: the box was ticked";
+    start(false);
+    EXPECT_EQ(asked, 2) << "not asked once the box was unticked";
+}

@@ -1,0 +1,435 @@
+// The internal browser windows: the view base's notices to hosts and
+// listeners, the frame's address bar, title, zone, history menu and bar
+// state, pages' pop-ups and closing, on pages from a server on 127.0.0.1.
+
+#include "desktop/web/BrowserWindows.h"
+#include "desktop/helpers/RegistryHelpers.h"
+#include "desktop/web/ui/BrowserWindowList.h"
+#include "desktop/web/ui/WB_MainFrame.h"
+#include "desktop/web/ui/WB_View.h"
+#include "platform/registry/Profile.h"
+#include "platform/registry/Registry.h"
+#include "platform/shell/ShellTypes.h"
+#include "platform/shell/SpecialFolders.h"
+#include "platform/ui/ModalResponder.h"
+#include "tests/support/GTestQt.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/TestFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+QByteArray page(const QByteArray &title, const QByteArray &body = {})
+{
+    return LocalHttpServer::answer(
+        200, "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>");
+}
+
+// A host that writes down what it is told.
+class RecordingHost final : public IWebViewHost
+{
+public:
+    std::uint32_t flags = 0;
+    QStringList notices;
+    int attached = 0, detached = 0;
+
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
+    {
+        return pf::queryInterfaceTable(this, iid, out, {});
+    }
+    pf::u32 AddRef() override { return ++refs; }
+    pf::u32 Release() override { return --refs; }
+    pf::HResult GetFlags(std::uint32_t *out) override
+    {
+        *out = flags;
+        return pf::S_OK;
+    }
+    pf::HResult Notify(int code, pf::web::WebView *, const QString &text, QWidget *, int) override
+    {
+        notices << (text.isEmpty() ? QString::number(code) : QStringLiteral("%1 %2").arg(code).arg(text));
+        return pf::S_OK;
+    }
+    pf::HResult OnViewAttached(IWebView *, int) override
+    {
+        ++attached;
+        return pf::S_OK;
+    }
+    pf::HResult OnViewDetached(IWebView *, int) override
+    {
+        ++detached;
+        return pf::S_OK;
+    }
+    pf::u32 refs = 1;
+};
+
+class RecordingListener final : public IWebViewListener
+{
+public:
+    QStringList events;
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
+    {
+        return pf::queryInterfaceTable(this, iid, out, {});
+    }
+    pf::u32 AddRef() override { return 2; }
+    pf::u32 Release() override { return 1; }
+    pf::HResult OnViewEvent(int code, pf::web::WebView *, const QString &url, IWebView *, int) override
+    {
+        events << QStringLiteral("%1 %2").arg(code).arg(url);
+        return pf::S_OK;
+    }
+};
+
+// The view base with its document events reachable.
+class TestView : public CVelunorHTMLView
+{
+public:
+    using CVelunorHTMLView::OnDocumentComplete;
+};
+
+class BrowserWindows : public ::testing::Test
+{
+protected:
+    BrowserWindows()
+        : server([this](const LocalHttpRequest &r) { return serve(r); })
+    {
+        m_previous = pf::Registry::replaceProgram(
+            std::make_unique<pf::Registry>(m_dir.file(QStringLiteral("registry"))));
+        InstallBrowserWindows();
+        SetOwnPopupWindowSetting(1);
+    }
+    ~BrowserWindows() override
+    {
+        CloseAllBrowserWindows();
+        pf::Registry::replaceProgram(std::move(m_previous));
+    }
+
+    QByteArray serve(const LocalHttpRequest &r)
+    {
+        if (r.path == "/drag.html")
+            return page("Drag",
+                "<a id='l' href='javascript:void(0)'>drag me</a><script>window.addEventListener('load', "
+                "function () { document.getElementById('l').dispatchEvent(new DragEvent('dragstart', "
+                "{ bubbles: true })); document.title = 'Dragged'; });</script>");
+        if (r.path == "/popup.html")
+            return page("Popup", "a pop-up");
+        if (r.path.startsWith("/p"))
+            return page("Page " + r.path.mid(2));
+        if (r.path == "/opener.html")
+            return page("Opener",
+                "<button "
+                "onclick=\"window.open('/popup.html','pop','width=320,height=210,left=40,top=30')\">go</"
+                "button>");
+        return LocalHttpServer::answer(404, "none");
+    }
+
+    QString url(const char *path) const { return QString::fromLatin1(server.url(path)); }
+
+    static bool loadIn(CWB_MainFrame *frame, const QString &address)
+    {
+        QSignalSpy finished(frame->GetBrowserView()->browser(), &pf::web::WebView::loadFinished);
+        QLineEdit *edit = frame->findChild<QLineEdit *>(QStringLiteral("59451"));
+        if (!edit)
+            return false;
+        edit->setText(address);
+        QTest::keyClick(edit, Qt::Key_Return);
+        return finished.wait(20000);
+    }
+
+    vrtest::TempDir m_dir;
+    std::unique_ptr<pf::Registry> m_previous;
+    LocalHttpServer server;
+};
+
+} // namespace
+
+TEST_F(BrowserWindows, TypedAddressLoadsWithTitleZoneAndHistory)
+{
+    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(GetBrowserWindowCount(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    ASSERT_NE(frame->findChild<QToolBar *>(QStringLiteral("59392")), nullptr);
+    for (const char *p : { "/p1", "/p2", "/p3", "/p4" })
+        ASSERT_TRUE(loadIn(frame, url(p))) << p;
+    CWB_View *view = frame->GetBrowserView();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]() { return frame->windowTitle() == QLatin1String("Page 4 - Velunor Desktop Browser Window"); },
+        5000))
+        << frame->windowTitle().toStdString();
+    EXPECT_EQ(view->zoneText(), QStringLiteral("Local Intranet"));
+    EXPECT_EQ(GetBrowserWindowUrl(0), url("/p4"));
+    EXPECT_EQ(GetBrowserWindowTitle(0), QStringLiteral("Page 4"));
+    EXPECT_TRUE(GetBrowserWindowUrl(-1).isEmpty());
+    EXPECT_TRUE(GetBrowserWindowUrl(1).isEmpty());
+
+    QMenu menu;
+    view->FillHistoryMenu(&menu, true);
+    QStringList items;
+    for (QAction *a : menu.actions())
+        items << a->objectName() + QLatin1Char(' ') + a->text();
+    EXPECT_EQ(items,
+        QStringList({ QStringLiteral("37771 Page 3"), QStringLiteral("37772 Page 2"),
+            QStringLiteral("37773 Page 1") }));
+    QSignalSpy finished(view->browser(), &pf::web::WebView::loadFinished);
+    EXPECT_TRUE(frame->OnCommand(37773));
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(view->location(), url("/p1"));
+}
+
+TEST_F(BrowserWindows, PagePopup_OpensASizedWindowUnlessOwnWindowsAreOff)
+{
+    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
+    ASSERT_TRUE(loadIn(frame, url("/opener.html")));
+    bool clicked = false;
+    frame->GetBrowserView()->browser()->click(4, [&](bool ok) { clicked = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return GetBrowserWindowCount() == 2 && clicked; }, 10000));
+    CWB_MainFrame *popup = GetBrowserWindowFrame(1);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]() { return popup->GetBrowserView()->GetPageTitle() == QLatin1String("Popup"); }, 10000))
+        << popup->GetBrowserView()->location().toStdString() << " / "
+        << popup->GetBrowserView()->browser()->title().toStdString() << " closing "
+        << popup->GetBrowserView()->isClosing() << " requests " << server.count("/popup.html");
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_GE(popup->width(), 320);
+    EXPECT_GE(popup->height(), 210);
+    EXPECT_LT(popup->width(), 700) << "sized by the page, not the default";
+    EXPECT_EQ(popup->GetBrowserView()->size(), QSize(320, 210));
+    popup->close();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return GetBrowserWindowCount() == 1; }, 5000));
+
+    SetOwnPopupWindowSetting(0);
+    ASSERT_TRUE(loadIn(frame, url("/opener.html")));
+    clicked = false;
+    frame->GetBrowserView()->browser()->click(4, [&](bool ok) { clicked = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return clicked; }, 10000));
+    ASSERT_TRUE(loadIn(frame, url("/p9"))) << "the page runs on";
+    EXPECT_EQ(GetBrowserWindowCount(), 1);
+    EXPECT_EQ(server.count("/popup.html"), 1);
+    EXPECT_EQ(pf::Profile::program().GetProfileInt(
+                  QStringLiteral("Settings"), QStringLiteral("IE Own Popup Window"), 1),
+        0);
+}
+
+TEST_F(BrowserWindows, CloseAll_GivesUpAfterThreeAttemptsAWindow)
+{
+    std::vector<CWB_MainFrame *> frames;
+    int attempts = 0;
+    for (int i = 0; i < 3; ++i) {
+        frames.push_back(OpenNewBrowserWindow(true));
+        QObject::connect(frames.back(), &CWB_MainFrame::closeRequested, [&]() { ++attempts; });
+        frames.back()->BeginCommand();
+    }
+    EXPECT_EQ(QueryCloseBrowserWindows(), 3);
+    EXPECT_FALSE(CloseAllBrowserWindows());
+    EXPECT_EQ(attempts, 9);
+    EXPECT_EQ(GetBrowserWindowCount(), 3);
+    for (CWB_MainFrame *f : frames)
+        f->EndCommand();
+    EXPECT_EQ(QueryCloseBrowserWindows(), 0);
+    EXPECT_TRUE(CloseAllBrowserWindows());
+    EXPECT_EQ(GetBrowserWindowCount(), 0);
+}
+
+TEST_F(BrowserWindows, CloseWhileBusy_DoesNothing)
+{
+    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
+    QPointer<CWB_MainFrame> alive(frame);
+    frame->BeginCommand();
+    frame->OnCommand(57665);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(alive && alive->isVisible());
+    frame->EndCommand();
+}
+
+TEST_F(BrowserWindows, BarState_RestoredFromItsVersion)
+{
+    const struct
+    {
+        int major, minor;
+        bool restored;
+    } rows[] = { { 1006, 39, true }, { 1005, 41, false }, { 1005, 40, true } };
+    for (const auto &r : rows) {
+        pf::Profile &profile = pf::Profile::program();
+        profile.WriteProfileInt(
+            QStringLiteral("WEB Popup Window\\Toolbar Version"), QStringLiteral("Major"), r.major);
+        profile.WriteProfileInt(
+            QStringLiteral("WEB Popup Window\\Toolbar Version"), QStringLiteral("Minor"), r.minor);
+        profile.WriteProfileInt(QStringLiteral("WEB Popup Window"), QStringLiteral("Labels"), 1);
+        CWB_MainFrame frame;
+        EXPECT_EQ(frame.labelsShown(), r.restored) << r.major << "/" << r.minor;
+    }
+    {
+        CWB_MainFrame frame;
+        frame.SaveBarState();
+    }
+    EXPECT_EQ(pf::Profile::program().GetProfileInt(
+                  QStringLiteral("WEB Popup Window\\Toolbar Version"), QStringLiteral("Minor"), 0),
+        40);
+}
+
+TEST_F(BrowserWindows, UnknownPlaceholder_IsReportedAndLeftSelected)
+{
+    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
+    QStringList boxes;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        boxes << r.caption + QLatin1Char('|') + r.text;
+        return 1;
+    });
+    QLineEdit *edit = frame->findChild<QLineEdit *>(QStringLiteral("59451"));
+    edit->setText(QStringLiteral("%NO_SUCH_PLACE%/x"));
+    frame->OnCommand(32809);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0],
+        QStringLiteral(
+            "Address Bar Error|Address contains percent variable which is incorrect or specified path "
+            "doesn't exist on this machine!"));
+    EXPECT_EQ(edit->selectedText(), edit->text());
+}
+
+TEST_F(BrowserWindows, Favorites_TitleNamesTheShortcut)
+{
+    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
+    ASSERT_TRUE(loadIn(frame, url("/p:colon")));
+    CWB_View *view = frame->GetBrowserView();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&]() { return view->GetPageTitle() == QLatin1String("Page :colon"); }, 5000));
+    const QString first = view->AddToFavorites();
+    const QString second = view->AddToFavorites();
+    EXPECT_EQ(QFileInfo(first).fileName(), QStringLiteral("Page _colon.url"));
+    EXPECT_EQ(QFileInfo(second).fileName(), QStringLiteral("Page _colon (2).url"));
+    EXPECT_TRUE(vrtest::fileBytes(first).contains("URL=" + url("/p:colon").toUtf8()));
+}
+
+TEST_F(BrowserWindows, Zoom_StepsOnThePage)
+{
+    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
+    ASSERT_TRUE(loadIn(frame, url("/p1")));
+    CWB_View *view = frame->GetBrowserView();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return view->zoom() == 100; }, 5000)) << "the default zoom applied";
+    frame->OnCommand(37765);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return view->zoom() == 200; }, 5000));
+    frame->OnCommand(37766);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return view->zoom() == 210; }, 5000));
+    QString css;
+    view->browser()->cssZoom([&](const QString &z) { css = z; });
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !css.isEmpty(); }, 5000));
+    EXPECT_EQ(css, QStringLiteral("210%"));
+}
+
+TEST_F(BrowserWindows, DelayedNotices_SendThePendingAddressThenWait)
+{
+    TestView view;
+    RecordingHost host;
+    host.flags = WebHostDelayedComplete;
+    view.SetHost(&host);
+    EXPECT_EQ(host.attached, 1);
+    view.OnDocumentComplete(QUrl(QStringLiteral("http://a.test/1")), true);
+    view.OnDocumentComplete(QUrl(QStringLiteral("http://a.test/2")), true);
+    EXPECT_EQ(host.notices, QStringList { QStringLiteral("259 http://a.test/1") });
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return host.notices.size() == 2; }, 2000));
+    EXPECT_EQ(host.notices[1], QStringLiteral("259 http://a.test/2")) << "the second address is not lost";
+    view.OnDocumentComplete(QUrl(QStringLiteral("http://a.test/3")), true);
+    EXPECT_EQ(host.notices.size(), 2) << "a new wait";
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return host.notices.size() == 3; }, 2000));
+    EXPECT_EQ(host.notices[2], QStringLiteral("259 http://a.test/3"));
+    view.SetHost(nullptr);
+    EXPECT_EQ(host.detached, 1);
+}
+
+TEST_F(BrowserWindows, Listener_HearsDocumentsUnlessTheHostRecords)
+{
+    TestView view;
+    RecordingListener listener;
+    RecordingListener other;
+    EXPECT_EQ(view.AdviseListener(nullptr), pf::E_INVALIDARG);
+    EXPECT_EQ(view.AdviseListener(&listener), pf::S_OK);
+    view.OnDocumentComplete(QUrl(QStringLiteral("http://a.test/")), true);
+    EXPECT_EQ(listener.events, QStringList { QStringLiteral("2 http://a.test/") });
+    RecordingHost host;
+    host.flags = WebHostRecording;
+    view.SetHost(&host);
+    view.OnDocumentComplete(QUrl(QStringLiteral("http://a.test/b")), true);
+    EXPECT_EQ(listener.events.size(), 1);
+    EXPECT_EQ(host.notices, QStringList { QStringLiteral("259 http://a.test/b") });
+    EXPECT_EQ(view.UnadviseListener(&other), pf::E_INVALIDARG);
+    EXPECT_EQ(view.listener(), &listener);
+    EXPECT_EQ(view.UnadviseListener(&listener), pf::S_OK);
+    EXPECT_EQ(view.listener(), nullptr);
+    view.SetHost(nullptr);
+}
+
+TEST_F(BrowserWindows, DownloadControl_StoresAndRefreshesAsAsked)
+{
+    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
+    ASSERT_TRUE(loadIn(frame, url("/p1")));
+    CWB_View *view = frame->GetBrowserView();
+    QSignalSpy started(view->browser(), &pf::web::WebView::loadStarted);
+    const struct
+    {
+        std::uint32_t flags, value, stored;
+        int refreshes;
+    } rows[] = { { 0x0, 0x10, 0x70, 0 }, { 0x1, 0x10, 0x10, 0 }, { 0x1, 0x10, 0x10, 0 },
+        { 0x2, 0x90, 0x90, 1 }, { 0x2, 0x90, 0x90, 0 } };
+    for (const auto &r : rows) {
+        const int before = started.size();
+        EXPECT_EQ(view->SetDownloadControl(r.flags, r.value), pf::S_OK);
+        EXPECT_EQ(view->downloadControl(), r.stored);
+        if (r.refreshes) {
+            ASSERT_TRUE(started.wait(5000));
+        }
+        EXPECT_EQ(started.size() - before, r.refreshes) << r.flags << " " << r.value;
+    }
+    EXPECT_EQ(view->browser()->downloadControl(), 0x90u);
+}
+
+TEST_F(BrowserWindows, EncodingAutoSelect_TwiceRestoresTheSetting)
+{
+    TestView view;
+    const bool before = IsEncodingAutoDetectOn();
+    view.ExecEncodingCommand(3699);
+    EXPECT_NE(IsEncodingAutoDetectOn(), before);
+    unsigned state = 0;
+    view.GetEncodingMenu();
+    ASSERT_TRUE(view.LookupMenuState(3699, &state));
+    EXPECT_EQ(state, IsEncodingAutoDetectOn() ? 0x8u : 0u);
+    view.ExecEncodingCommand(3699);
+    EXPECT_EQ(IsEncodingAutoDetectOn(), before);
+    view.ExecEncodingCommand(3611);
+    EXPECT_EQ(view.browser()->defaultEncoding(), QStringLiteral("UTF-8"));
+}
+
+TEST_F(BrowserWindows, DesktopReachesTheWindows)
+{
+    IBrowserWindows *windows = browserWindows();
+    ASSERT_NE(windows, nullptr);
+    EXPECT_TRUE(windows->OpenNewBrowserWindow(true));
+    EXPECT_EQ(windows->GetBrowserWindowCount(), 1);
+    CWB_MainFrame *frame = GetBrowserWindowFrame(0);
+    frame->activateWindow();
+    frame->GetBrowserView()->setFocus();
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return FindFocusedBrowserFrame() == frame; }, 5000));
+    EXPECT_TRUE(windows->OfferCommandToFocusedFrame(51803)) << "the status bar";
+    EXPECT_FALSE(frame->statusBar()->isVisible());
+    EXPECT_TRUE(windows->CloseAllBrowserWindows());
+    EXPECT_EQ(windows->GetBrowserWindowCount(), 0);
+}
+
+TEST_F(BrowserWindows, ADragOutOfAPageRemembersThePage)
+{
+    SetDragPageAddress(QString());
+    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
+    ASSERT_TRUE(loadIn(frame, url("/drag.html")));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return GetDragPageAddress() == url("/drag.html"); }, 10000))
+        << GetDragPageAddress().toStdString();
+}

@@ -1,0 +1,213 @@
+// The HTTP client against a server the test runs on 127.0.0.1.
+
+#include "platform/net/HttpClient.h"
+#include "tests/support/GTestQt.h"
+#include "tests/support/LocalHttpServer.h"
+
+#include <QTemporaryDir>
+
+using pf::net::HttpClient;
+
+namespace {
+
+struct Fetch
+{
+    int result = 0;
+    QByteArray body;
+    int chunks = 0;
+};
+
+Fetch fetch(HttpClient &client, const QString &url, const QString &user = {}, const QString &password = {},
+    const HttpClient::Request &request = {})
+{
+    Fetch f;
+    f.result = client.send(url, request, user, password, [&](const QByteArray &chunk) {
+        f.body += chunk;
+        ++f.chunks;
+        return true;
+    });
+    return f;
+}
+
+struct StatusCase
+{
+    const char *name;
+    int status;
+    int expected;
+};
+
+class HttpClientStatus : public ::testing::TestWithParam<StatusCase>
+{
+};
+
+} // namespace
+
+TEST_P(HttpClientStatus, MapsTheAnswerToItsCode)
+{
+    const StatusCase c = GetParam();
+    LocalHttpServer server(
+        [&](const LocalHttpRequest &) { return LocalHttpServer::answer(c.status, "body"); });
+    HttpClient client;
+    const Fetch f = fetch(client, QString::fromLatin1(server.url("/page")));
+    EXPECT_EQ(f.result, c.expected);
+    EXPECT_EQ(client.httpStatus(), c.status);
+    if (c.expected == 0) {
+        EXPECT_EQ(f.body, "body");
+        EXPECT_EQ(client.contentLength(), 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, HttpClientStatus,
+    ::testing::Values(StatusCase { "ok", 200, 0 }, StatusCase { "notFound", 404, -14 },
+        StatusCase { "serverError", 500, -8 }, StatusCase { "created", 201, -8 },
+        StatusCase { "proxyAuth", 407, -12 }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(HttpClient, Authentication_CredentialsOfferedOnceThenRefused)
+{
+    const QByteArray good = "Basic " + QByteArray("ann:right").toBase64();
+    LocalHttpServer server([&](const LocalHttpRequest &r) {
+        if (r.header("Authorization") == good)
+            return LocalHttpServer::answer(200, "secret");
+        return LocalHttpServer::answer(401, "no", "text/plain", "WWW-Authenticate: Basic realm=\"x\"\r\n");
+    });
+    const QString url = QString::fromLatin1(server.url("/private"));
+    HttpClient client;
+    EXPECT_EQ(fetch(client, url).result, -12) << "no user name: no credentials";
+    EXPECT_EQ(server.requests().size(), 1);
+
+    const Fetch ok = fetch(client, url, QStringLiteral("ann"), QStringLiteral("right"));
+    EXPECT_EQ(ok.result, 0);
+    EXPECT_EQ(ok.body, "secret");
+
+    const int before = server.requests().size();
+    EXPECT_EQ(fetch(client, url, QStringLiteral("ann"), QStringLiteral("wrong")).result, -12);
+    EXPECT_EQ(server.requests().size() - before, 2) << "one try without, one with the credentials";
+}
+
+TEST(HttpClient, Redirect_IsFollowedAndReported)
+{
+    LocalHttpServer server([&](const LocalHttpRequest &r) {
+        if (r.path == "/old")
+            return LocalHttpServer::answer(302, "", "text/html", "Location: /new\r\n");
+        return LocalHttpServer::answer(200, "moved here");
+    });
+    HttpClient client;
+    QList<int> events;
+    client.setStatusCallback([&](int event, const QString &) { events.append(event); });
+    const Fetch f = fetch(client, QString::fromLatin1(server.url("/old")));
+    EXPECT_EQ(f.result, 0);
+    EXPECT_EQ(f.body, "moved here");
+    EXPECT_EQ(client.finalUrl().path(), QStringLiteral("/new"));
+    EXPECT_TRUE(events.contains(HttpClient::Redirected));
+    EXPECT_TRUE(events.contains(HttpClient::Connecting));
+}
+
+TEST(HttpClient, Chunks_AreBoundedAndCancelIsSeenBetweenThem)
+{
+    const QByteArray big(10 * 1024, 'x');
+    LocalHttpServer server([&](const LocalHttpRequest &) { return LocalHttpServer::answer(200, big); });
+    const QString url = QString::fromLatin1(server.url("/big"));
+
+    HttpClient client;
+    HttpClient::Request small;
+    small.chunkSize = 256;
+    int largest = 0;
+    qint64 total = 0;
+    EXPECT_EQ(client.send(url, small, {}, {},
+                  [&](const QByteArray &c) {
+                      largest = qMax(largest, int(c.size()));
+                      total += c.size();
+                      return true;
+                  }),
+        0);
+    EXPECT_EQ(total, big.size());
+    EXPECT_LE(largest, 256);
+
+    pf::CancelToken cancel;
+    int chunks = 0;
+    const int result = client.get(
+        url, {}, {},
+        [&](const QByteArray &) {
+            ++chunks;
+            cancel.cancel();
+            return true;
+        },
+        cancel);
+    EXPECT_EQ(result, -11);
+    EXPECT_EQ(chunks, 1);
+}
+
+TEST(HttpClient, Errors_OfTheSinkLimitAndConnection)
+{
+    LocalHttpServer server([&](const LocalHttpRequest &r) {
+        return LocalHttpServer::answer(200, r.path == "/empty" ? QByteArray() : QByteArray(4000, 'y'));
+    });
+    HttpClient client;
+    EXPECT_EQ(
+        client.get(QString::fromLatin1(server.url("/x")), {}, {}, [](const QByteArray &) { return false; }),
+        -10);
+    HttpClient::Request limited;
+    limited.maxBytes = 1000;
+    EXPECT_EQ(fetch(client, QString::fromLatin1(server.url("/x")), {}, {}, limited).result, -15);
+    EXPECT_EQ(fetch(client, QString::fromLatin1(server.url("/empty"))).result, -13);
+
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        closedPort = probe.serverPort();
+    }
+    EXPECT_EQ(fetch(client, QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)).result, -6);
+}
+
+TEST(HttpClient, Address_WithoutSchemeIsRetriedWithHttp)
+{
+    LocalHttpServer server([&](const LocalHttpRequest &r) { return LocalHttpServer::answer(200, r.path); });
+    HttpClient client;
+    const Fetch f = fetch(client, QStringLiteral("127.0.0.1:%1/x").arg(server.port()));
+    EXPECT_EQ(f.result, 0);
+    EXPECT_EQ(f.body, "/x");
+    const Fetch named = fetch(client, QStringLiteral("localhost:%1/y").arg(server.port()));
+    EXPECT_EQ(named.result, 0);
+
+    for (const char *bad : { "", "   ", "http://", "ftp://", "http://[::1", "file:///etc/passwd" })
+        EXPECT_EQ(fetch(client, QString::fromLatin1(bad)).result, -2) << bad;
+}
+
+TEST(HttpClient, Post_SendsTheBodyAndHeaders)
+{
+    LocalHttpServer server([&](const LocalHttpRequest &) { return LocalHttpServer::answer(200, "thanks"); });
+    HttpClient client;
+    HttpClient::Request post;
+    post.method = "POST";
+    post.body = "a=1&b=%20";
+    post.headers.append(
+        qMakePair(QByteArray("Content-Type"), QByteArray("application/x-www-form-urlencoded")));
+    EXPECT_EQ(fetch(client, QString::fromLatin1(server.url("/form")), {}, {}, post).result, 0);
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].method, "POST");
+    EXPECT_EQ(server.requests()[0].body, "a=1&b=%20");
+}
+
+TEST(HttpClient, Cache_AnswersASecondRequestWithoutTheNetwork)
+{
+    LocalHttpServer server(
+        [&](const LocalHttpRequest &) { return LocalHttpServer::answer(200, "icon", "image/x-icon"); });
+    QTemporaryDir dir;
+    HttpClient::Request cached;
+    cached.cacheFolder = dir.path();
+    HttpClient client;
+    const QString url = QString::fromLatin1(server.url("/favicon.ico"));
+    EXPECT_EQ(fetch(client, url, {}, {}, cached).result, 0);
+    const Fetch second = fetch(client, url, {}, {}, cached);
+    EXPECT_EQ(second.result, 0);
+    EXPECT_EQ(second.body, "icon");
+    EXPECT_TRUE(client.fromCache());
+    EXPECT_EQ(server.count("/favicon.ico"), 1);
+}
+
+TEST(HttpClient, Proxy_DirectForTheLocalHost)
+{
+    EXPECT_EQ(pf::net::proxyForUrl(QUrl(QStringLiteral("http://127.0.0.1/"))), QString());
+}

@@ -1,0 +1,274 @@
+// The web view bridge on pages from servers the test runs on 127.0.0.1.
+
+#include "platform/web/WebView.h"
+#include "platform/web/DomSnapshot.h"
+#include "tests/support/GTestQt.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/TestFiles.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace pf::web;
+
+namespace {
+
+struct Recorder : WebViewClient
+{
+    QStringList events;
+    QList<NavigationRequest> navigations;
+    QList<NewWindowRequest> windows;
+    std::vector<std::unique_ptr<WebView>> opened;
+    QSet<QString> refused; // paths
+
+    bool acceptNavigation(WebView *, const NavigationRequest &request) override
+    {
+        navigations.append(request);
+        if (request.mainFrame)
+            events.append(QStringLiteral("navigate"));
+        return !refused.contains(request.url.path());
+    }
+    WebView *createWindow(WebView *, const NewWindowRequest &request) override
+    {
+        windows.append(request);
+        opened.push_back(std::unique_ptr<WebView>(createWebView()));
+        opened.back()->resize(400, 300);
+        return opened.back().get();
+    }
+};
+
+class WebViewTest : public ::testing::Test
+{
+protected:
+    WebViewTest()
+        : other([](const LocalHttpRequest &) {
+            return LocalHttpServer::answer(200, "<html><body>other origin</body></html>");
+        })
+        , server([this](const LocalHttpRequest &r) { return serve(r); })
+    {
+        view.reset(createWebView());
+        view->setClient(&client);
+        view->resize(800, 600);
+        view->show();
+    }
+
+    QByteArray serve(const LocalHttpRequest &r)
+    {
+        if (r.path == "/") {
+            QByteArray page = vrtest::fileBytes(vrtest::dataFile(QStringLiteral("web/snapshot-page.html")));
+            page.replace("{B}", origin(other));
+            return LocalHttpServer::answer(200, page);
+        }
+        if (r.path == "/inner.html")
+            return LocalHttpServer::answer(200, "<html><body>inner</body></html>");
+        if (r.path == "/forged.html")
+            return LocalHttpServer::answer(200,
+                "<html><head><title>before</title></head><body><script>"
+                "console.log('00000000 {\"event\":\"load\",\"top\":false,\"url\":\"http://forged/\"}');"
+                "console.log('{\"event\":\"click\",\"top\":true}');"
+                "window.external.foo(1, 2); window.external.AddFavorite('a', 'b');"
+                "document.title = 'ran on';</script></body></html>");
+        if (r.path == "/opener.html")
+            return LocalHttpServer::answer(200,
+                "<html><body><button id=b onclick=\"window.open('/popup.html','p',"
+                "'width=300,height=200,left=10,top=20')\">open</button></body></html>");
+        if (r.path == "/popup.html")
+            return LocalHttpServer::answer(
+                200, "<html><head><title>Popup</title></head><body>pop</body></html>");
+        if (r.path == "/login")
+            return LocalHttpServer::answer(200, "<html><head><title>Thanks</title></head></html>");
+        return LocalHttpServer::answer(404, "none");
+    }
+
+    static QByteArray origin(const LocalHttpServer &s)
+    {
+        return "http://127.0.0.1:" + QByteArray::number(s.port());
+    }
+
+    bool load(const char *path)
+    {
+        QSignalSpy finished(view.get(), &WebView::loadFinished);
+        view->navigate(QUrl(QString::fromLatin1(server.url(path))));
+        return finished.wait(20000) && finished.first().first().toBool();
+    }
+
+    QByteArray snapshotOf(unsigned kinds)
+    {
+        QByteArray answer;
+        bool done = false;
+        view->snapshot(kinds, [&](const QByteArray &json) {
+            answer = json;
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return done; }, 10000));
+        return answer;
+    }
+
+    LocalHttpServer other;
+    LocalHttpServer server;
+    Recorder client;
+    std::unique_ptr<WebView> view;
+};
+
+} // namespace
+
+TEST_F(WebViewTest, Events_ComeInNavigationOrder)
+{
+    QStringList &events = client.events;
+    QObject::connect(view.get(), &WebView::loadStarted, [&]() { events.append(QStringLiteral("started")); });
+    QObject::connect(view.get(), &WebView::loadProgress, [&](int) {
+        if (!events.contains(QStringLiteral("progress")))
+            events.append(QStringLiteral("progress"));
+    });
+    QObject::connect(view.get(), &WebView::titleChanged, [&](const QString &t) {
+        if (t == QLatin1String("Snapshot fixture"))
+            events.append(QStringLiteral("title"));
+    });
+    QStringList frames;
+    QObject::connect(view.get(), &WebView::documentCompleted, [&](const QUrl &url, bool main) {
+        if (main)
+            events.append(QStringLiteral("complete"));
+        else
+            frames.append(url.toString());
+    });
+    ASSERT_TRUE(load("/"));
+    EXPECT_EQ(events,
+        QStringList({ QStringLiteral("navigate"), QStringLiteral("started"), QStringLiteral("progress"),
+            QStringLiteral("title"), QStringLiteral("complete") }));
+    EXPECT_EQ(view->readyState(), 4);
+    EXPECT_EQ(view->title(), QStringLiteral("Snapshot fixture"));
+
+    // Both sub-frames, the one of another origin too, report through the
+    // bridge's token lines.
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return frames.size() >= 2; }, 10000));
+    EXPECT_TRUE(frames.contains(QString::fromLatin1(server.url("/inner.html"))));
+    EXPECT_TRUE(frames.contains(QString::fromLatin1(origin(other) + "/other.html")));
+    EXPECT_EQ(view->frameAddresses().size(), 2);
+}
+
+TEST_F(WebViewTest, Snapshot_OfTheFixtureEqualsItsJson)
+{
+    ASSERT_TRUE(load("/"));
+    const QByteArray json = snapshotOf(SnapAll);
+    QJsonObject actual = QJsonDocument::fromJson(json).object();
+    EXPECT_FALSE(actual.value(QLatin1String("lastModified")).toString().isEmpty());
+    actual.insert(QLatin1String("lastModified"), QString());
+
+    QByteArray expectedText = vrtest::fileBytes(vrtest::dataFile(QStringLiteral("web/snapshot-page.json")));
+    expectedText.replace("{A}", origin(server)).replace("{B}", origin(other));
+    const QJsonObject expected = QJsonDocument::fromJson(expectedText).object();
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(QString::fromUtf8(QJsonDocument(actual).toJson()),
+        QString::fromUtf8(QJsonDocument(expected).toJson()));
+
+    // The reader keeps every field it was given.
+    PageSnapshot snapshot;
+    ASSERT_TRUE(readSnapshot(json, &snapshot));
+    EXPECT_EQ(
+        QJsonDocument::fromJson(writeSnapshot(snapshot)).object(), QJsonDocument::fromJson(json).object());
+    EXPECT_EQ(siteIconAddress(snapshot), QString::fromLatin1(server.url("/icons/site.ico")));
+}
+
+TEST_F(WebViewTest, PageScripts_CannotForgeBridgeLinesAndExternalDoesNothing)
+{
+    QList<QString> kinds;
+    QObject::connect(view.get(), &WebView::bridgeEvent,
+        [&](const QString &kind, const QJsonObject &, bool) { kinds.append(kind); });
+    QStringList completed;
+    QObject::connect(view.get(), &WebView::documentCompleted,
+        [&](const QUrl &url, bool) { completed.append(url.toString()); });
+    ASSERT_TRUE(load("/forged.html"));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return view->title() == QLatin1String("ran on"); }, 5000));
+    EXPECT_FALSE(completed.contains(QStringLiteral("http://forged/")));
+    EXPECT_FALSE(kinds.contains(QStringLiteral("click")));
+    EXPECT_TRUE(view->frameAddresses().isEmpty());
+    EXPECT_TRUE(kinds.contains(QStringLiteral("load"))) << "the real bridge still reports";
+}
+
+TEST_F(WebViewTest, FillAndSubmit_PostTheValuesSet)
+{
+    ASSERT_TRUE(load("/"));
+    int filled = -1;
+    view->fill({ { 12, QStringLiteral("bob") }, { 13, QStringLiteral("p&w") } }, [&](int n) { filled = n; });
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return filled >= 0; }, 5000));
+    EXPECT_EQ(filled, 2);
+    QSignalSpy finished(view.get(), &WebView::loadFinished);
+    view->submit(0, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return server.count("/login") == 1; }, 10000));
+    EXPECT_EQ(server.requests().last().method, "POST");
+    EXPECT_EQ(server.requests().last().body, "user=bob&pass=p%26w&lang=de&keep=on&note=hi");
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(view->title(), QStringLiteral("Thanks"));
+    EXPECT_TRUE(view->canGoBack());
+    EXPECT_EQ(view->historyTitles(true), QStringList { QStringLiteral("Snapshot fixture") });
+}
+
+TEST_F(WebViewTest, NewWindow_CarriesTheRequestedGeometry)
+{
+    ASSERT_TRUE(load("/opener.html"));
+    bool clicked = false;
+    view->click(3, [&](bool ok) { clicked = ok; }); // html head body button
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !client.windows.isEmpty() && clicked; }, 10000));
+    const NewWindowRequest r = client.windows.first();
+    EXPECT_EQ(r.width, 300);
+    EXPECT_EQ(r.height, 200);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 20);
+    EXPECT_TRUE(r.dialog);
+    WebView *popup = client.opened.front().get();
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return popup->title() == QLatin1String("Popup"); }, 10000));
+}
+
+TEST_F(WebViewTest, Refused_NavigationStaysOnThePage)
+{
+    ASSERT_TRUE(load("/inner.html"));
+    client.refused.insert(QStringLiteral("/popup.html"));
+    view->navigate(QUrl(QString::fromLatin1(server.url("/popup.html"))));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return client.navigations.size() >= 2; }, 5000));
+    ASSERT_TRUE(load("/login"));
+    EXPECT_EQ(server.count("/popup.html"), 0);
+    EXPECT_EQ(view->title(), QStringLiteral("Thanks"));
+}
+
+TEST_F(WebViewTest, PrintToPdf_HoldsThePageText)
+{
+    ASSERT_TRUE(load("/"));
+    vrtest::TempDir dir;
+    const QString pdf = dir.file(QStringLiteral("page.pdf"));
+    bool done = false, ok = false;
+    view->printToPdf(pdf, [&](bool success) {
+        done = true;
+        ok = success;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return done; }, 20000));
+    ASSERT_TRUE(ok);
+    QByteArray text;
+    ASSERT_EQ(vrtest::runTool(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") }, &text), 0);
+    EXPECT_TRUE(text.contains("Fixture page")) << text.constData();
+}
+
+TEST_F(WebViewTest, TextSizeAndCssZoom)
+{
+    ASSERT_TRUE(load("/"));
+    view->setTextSize(4);
+    EXPECT_EQ(view->textSize(), 4);
+    EXPECT_DOUBLE_EQ(WebView::zoomFactorForTextSize(0), 0.75);
+    EXPECT_DOUBLE_EQ(WebView::zoomFactorForTextSize(9), 1.5);
+    bool set = false;
+    view->setCssZoom(QStringLiteral("150%"), [&](bool ok) { set = ok; });
+    QString zoom;
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return set; }, 5000));
+    view->cssZoom([&](const QString &z) { zoom = z; });
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !zoom.isEmpty(); }, 5000));
+    EXPECT_EQ(zoom, QStringLiteral("150%"));
+}
+
+TEST(WebEngine, VersionNamesTheEngine)
+{
+    EXPECT_TRUE(engineVersion().startsWith(QLatin1String("Qt WebEngine 6.")));
+}
