@@ -19,8 +19,6 @@
 
 namespace {
 
-// The record's order of the first seven link-kind options.
-constexpr int kStoredOptions[7] = { 7, 3, 2, 1, 6, 5, 4 };
 // Program-wide cursor of FindImageEntry.
 size_t g_imageCursor = 0;
 
@@ -1061,7 +1059,7 @@ void CExpImpTemplate::serializeBase(pf::Archive &ar)
 {
     if (ar.IsStoring()) {
         ar << baseVersion << m_name << m_comment;
-        for (int n : kStoredOptions)
+        for (int n : storedOptionOrder)
             ar << pf::i32(m_linkOptions[n - 1]);
         ar << pf::i32(m_exportUsedImages) << pf::i32(m_exportUsedSkins);
         if (!m_root)
@@ -1117,7 +1115,7 @@ void CExpImpTemplate::serializeBase(pf::Archive &ar)
     if (version == 0)
         return;
     ar >> m_name >> m_comment;
-    for (int n : kStoredOptions)
+    for (int n : storedOptionOrder)
         m_linkOptions[n - 1] = readI32(ar);
     m_exportUsedImages = readI32(ar);
     m_exportUsedSkins = readI32(ar);

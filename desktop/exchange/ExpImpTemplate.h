@@ -144,6 +144,8 @@ class CExpImpTemplate
 public:
     static constexpr pf::u8 baseVersion = 4;
     static constexpr int linkKindCount = 10;
+    // The records' order of the first seven link-kind options.
+    static constexpr int storedOptionOrder[7] = { 7, 3, 2, 1, 6, 5, 4 };
 
     CExpImpTemplate();
     virtual ~CExpImpTemplate();

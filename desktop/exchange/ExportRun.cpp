@@ -4,10 +4,10 @@
 #include "desktop/exchange/ExchangeLogging.h"
 #include "desktop/exchange/ExpImpTemplate.h"
 #include "desktop/exchange/ExportWriters.h"
+#include "desktop/exchange/PromptsMessageHost_p.h"
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/DesktopStream.h"
 #include "desktop/file/ExportFile.h"
-#include "desktop/file/MessageHost.h"
 #include "desktop/file/ProgressSink.h"
 #include "desktop/helpers/PathHelpers.h"
 #include "desktop/looks/ZRO_SkinManager.h"
@@ -30,27 +30,6 @@
 namespace {
 
 constexpr pf::u32 kCreate = pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE;
-
-// CExportFile's messages reach the user through the prompts.
-class PromptsHost : public MessageHost
-{
-public:
-    explicit PromptsHost(pf::IUserPrompts &prompts)
-        : m_prompts(prompts)
-    {
-    }
-    void showError(const QString &text, const QString &caption) override
-    {
-        m_prompts.error({ .text = text, .caption = caption });
-    }
-    bool askYesNo(const QString &text, const QString &caption) override
-    {
-        return m_prompts.askYesNo({ .text = text, .caption = caption });
-    }
-
-private:
-    pf::IUserPrompts &m_prompts;
-};
 
 // Removes the run's own new file unless it was kept.
 class NewFileGuard
@@ -153,7 +132,7 @@ int CExportRun::Export(CProgressSink *progress)
     if (!m_template.saveAsFile)
         m_template.exportPath = written;
 
-    PromptsHost host(m_host.prompts);
+    PromptsMessageHost host(m_host.prompts);
     CExportFile file;
     if (!file.Create(&host, written))
         return ExchangeResult::Failed;

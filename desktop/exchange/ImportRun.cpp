@@ -7,9 +7,9 @@
 #include "desktop/exchange/ExchangeLogging.h"
 #include "desktop/exchange/ImportTemplate.h"
 #include "desktop/exchange/LibraryFile.h"
+#include "desktop/exchange/PromptsMessageHost_p.h"
 #include "desktop/file/DesktopStream.h"
 #include "desktop/file/ExportFile.h"
-#include "desktop/file/MessageHost.h"
 #include "desktop/file/ProgressSink.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
@@ -23,26 +23,6 @@
 #include <QFileInfo>
 
 namespace {
-
-class PromptsHost : public MessageHost
-{
-public:
-    explicit PromptsHost(pf::IUserPrompts &prompts)
-        : m_prompts(prompts)
-    {
-    }
-    void showError(const QString &text, const QString &caption) override
-    {
-        m_prompts.error({ .text = text, .caption = caption });
-    }
-    bool askYesNo(const QString &text, const QString &caption) override
-    {
-        return m_prompts.askYesNo({ .text = text, .caption = caption });
-    }
-
-private:
-    pf::IUserPrompts &m_prompts;
-};
 
 // The accessors answer the import's stores only inside the guard's life,
 // whichever way the run leaves.
@@ -230,7 +210,7 @@ int CImportTemplate::LoadImportFile(pf::IUserPrompts &ui, CProgressSink *progres
         codec.setPasswordAsker(passwordAsker);
         return LoadLibraryFile(codec, progress);
     }
-    PromptsHost host(ui);
+    PromptsMessageHost host(ui);
     CExportFile file;
     if (!file.Open(&host, path)) {
         file.Close();
@@ -343,7 +323,7 @@ int CImportTemplate::RunImport(pf::IUserPrompts &ui, CProgressSink *progress)
         if (built != ExchangeResult::Done)
             return built;
     } else {
-        PromptsHost host(ui);
+        PromptsMessageHost host(ui);
         CExportFile file;
         if (!file.Open(&host, path)) {
             file.Close();

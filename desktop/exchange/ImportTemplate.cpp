@@ -4,12 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kStoredOptions[7] = { 7, 3, 2, 1, 6, 5, 4 };
-
-} // namespace
-
 void CImportTemplate::Clear()
 {
     CExpImpTemplate::Clear();
@@ -143,7 +137,7 @@ void CImportTemplate::Serialize(pf::Archive &ar)
         ar << importVersion << m_name << m_comment;
         for (int r : m_rules)
             ar << pf::i32(r);
-        for (int n : kStoredOptions)
+        for (int n : storedOptionOrder)
             ar << pf::i32(m_linkOptions[n - 1]);
         ar << pf::i32(m_linkOptions[7]) << pf::i32(m_linkOptions[8]) << pf::i32(m_linkOptions[9]);
         return;
@@ -160,7 +154,7 @@ void CImportTemplate::Serialize(pf::Archive &ar)
     ar >> m_name >> m_comment;
     for (int &r : m_rules)
         r = readI32();
-    for (int n : kStoredOptions)
+    for (int n : storedOptionOrder)
         m_linkOptions[n - 1] = readI32();
     for (int n = 8; n <= 10 && version >= n - 6; ++n)
         m_linkOptions[n - 1] = readI32();
