@@ -639,6 +639,10 @@ void CDesktopApp::ShowDesktop()
 void CDesktopApp::FinishStartup()
 {
     m_bDesktopShown = true;
+    // The start-up's own layout passes are no history of the user's.
+    if (auto *desktop = dynamic_cast<CDesktopManagerDocument *>(m_document.get());
+        desktop && desktop->manager())
+        desktop->manager()->RestartHistory();
     if (m_bTipPending) {
         m_bTipPending = false;
         // The tip of the day, not forced, when the program has its tips.
@@ -727,6 +731,8 @@ void CDesktopApp::SetFullScreen(bool on)
     if (m_pMainFrame)
         m_pMainFrame->SetFullScreen(on);
     m_bTracking = tracking;
+    if (CZRO_DesktopManager *manager = GetDesktopManager())
+        manager->RecordHistoryAction(on ? 0x10003 : 0x10004, -1, QString(), nullptr);
 }
 
 void CDesktopApp::BringMainFrameOnTop()
@@ -787,17 +793,23 @@ void CDesktopApp::TrackWindowPlacement()
     if (!m_bTracking || !m_pMainFrame)
         return;
     const bool maximised = m_pMainFrame->isMaximized();
+    CZRO_DesktopManager *manager = GetDesktopManager();
     if (maximised != m_bMaximised) {
         m_bMaximised = maximised;
         if (!maximised)
             m_pMainFrame->setGeometry(m_rcWindow.toQRect());
+        if (manager)
+            manager->RecordHistoryAction(maximised ? 0x10000 : 0x10001, -1, QString(), nullptr);
         return;
     }
     if (m_pMainFrame->isMinimized() || maximised || m_bFullScreen)
         return;
     const DesktopWindowRect now = DesktopWindowRect::fromQRect(m_pMainFrame->geometry());
-    if (!(now == m_rcWindow))
+    if (!(now == m_rcWindow)) {
         m_rcWindow = now;
+        if (manager)
+            manager->RecordHistoryAction(0x10002, -1, QString(), nullptr);
+    }
 }
 
 void CDesktopApp::RestoreWindowPlacement()

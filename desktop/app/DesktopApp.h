@@ -227,6 +227,14 @@ public:
     bool isMaximised() const { return m_bMaximised; }
     bool isFullScreen() const { return m_bFullScreen; }
     void setWindowRect(const DesktopWindowRect &r) { m_rcWindow = r; }
+    // A placement the program set itself (a state's): taken as the tracked
+    // one, so the window's late move events tell the history nothing.
+    void adoptWindowPlacement(const QRect &rect, bool maximised)
+    {
+        if (rect.isValid())
+            m_rcWindow = DesktopWindowRect::fromQRect(rect);
+        m_bMaximised = maximised;
+    }
     pf::Profile &profile() const override;
     bool isPortable() const { return m_bPortable; }
 

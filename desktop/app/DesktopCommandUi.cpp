@@ -26,6 +26,7 @@
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "desktop/requests/DesktopRequests.h"
+#include "desktop/states/ui/StateUi.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
@@ -39,6 +40,7 @@
 #include "platform/shell/Execute.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageBoxPrompts.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
@@ -213,6 +215,42 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         if (f)
             f->statusBar()->setVisible(show);
     };
+    // The states' window placement and bar layout.
+    hooks.frameNormalGeometry = [f] {
+        if (!f)
+            return QRect();
+        return f->isMaximized() || f->isMinimized() || f->isFullScreen() ? f->normalGeometry()
+                                                                         : f->geometry();
+    };
+    hooks.setFramePlacement = [f, app](const QRect &rect, int showState) {
+        if (!f)
+            return;
+        app->adoptWindowPlacement(rect, showState == 3);
+        if (showState != 4 && f->isFullScreenMode())
+            app->SetFullScreen(false);
+        if (showState == 1 && (f->isMaximized() || f->isMinimized()))
+            f->showNormal();
+        // A rectangle from a damaged or foreign record is not taken.
+        if (rect.isValid())
+            f->setGeometry(rect);
+        if (showState == 2)
+            f->showMinimized();
+        else if (showState == 3)
+            f->showMaximized();
+        else if (showState == 4 && !f->isFullScreenMode())
+            app->SetFullScreen(true);
+    };
+    hooks.isFrameVisible = [f] { return f && f->isVisible(); };
+    hooks.setFrameUpdatesEnabled = [f](bool on) {
+        if (!f)
+            return;
+        f->setUpdatesEnabled(on);
+        if (on)
+            f->repaint();
+    };
+    hooks.saveFrameDockState = [f](int version) { return f ? f->saveState(version) : QByteArray(); };
+    hooks.restoreFrameDockState
+        = [f](const QByteArray &state, int version) { return f && f->restoreState(state, version); };
     hooks.desktopName = [app] { return app->title(); };
     hooks.frameTitle = [f] { return f ? f->windowTitle() : QString(); };
     hooks.setFrameTitle = [f](const QString &title) {
@@ -326,6 +364,13 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     };
     InstallAddressBarHooks(hooks, f);
     manager->setCommandHooks(std::move(hooks));
+    // One user interface of the states for the program; it follows the frame.
+    static CStateUi stateUi;
+    stateUi.setOwner(frame);
+    manager->setStateUi(&stateUi);
+    // Their messages over the active window.
+    static pf::ui::MessageBoxPrompts statePrompts(pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING));
+    manager->setStatePrompts(&statePrompts);
     // The panels' shell views merge their menus into the bars' menus, those
     // of the desktop open when they call.
     auto bars = [] {

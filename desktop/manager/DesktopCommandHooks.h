@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <QByteArray>
 #include <QRect>
 
 #include <functional>
@@ -44,6 +45,19 @@ struct DesktopCommandHooks
     std::function<bool()> isFullScreen;
     std::function<void(bool on)> setFullScreen;
     std::function<bool()> isStatusBarVisible;
+    // The frame's normal (restored) rectangle, and its placement: the
+    // rectangle with show state 1 normal, 2 minimised, 3 maximised, 4 full
+    // screen.
+    std::function<QRect()> frameNormalGeometry;
+    std::function<void(const QRect &rect, int showState)> setFramePlacement;
+    std::function<bool()> isFrameVisible;
+    // The frame and its children stop painting (false) or paint again at
+    // once (true).
+    std::function<void(bool on)> setFrameUpdatesEnabled;
+    // The frame's dock layout of its bars, and its restore (false when the
+    // block does not fit).
+    std::function<QByteArray(int version)> saveFrameDockState;
+    std::function<bool(const QByteArray &state, int version)> restoreFrameDockState;
     std::function<void(bool show)> showStatusBar;
     // The desktop's name (its file's title) and the main frame's title.
     std::function<QString()> desktopName;

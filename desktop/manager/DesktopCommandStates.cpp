@@ -16,6 +16,7 @@
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/states/ZRO_DesktopState.h"
+#include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
@@ -75,6 +76,8 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     // The mail commands stand in for the web tools only without the
     // program's mail dialogs and sender.
     const bool mails = isMailCommand(id) && ui.mailLinksDialog && ui.sendMail;
+    if (bool e = false; UpdateStateCommand(id, &e))
+        return set(e);
     if (CManagerObject *manager = mails ? nullptr : standInManagerOf(id)) {
         // A row whose subsystem is not built: disabled until it can run.
         return set(manager->CanRunCommand(id));
@@ -149,9 +152,8 @@ QString CZRO_DesktopManager::GetCommandText(unsigned id) const
         return child ? child->GetDescription() : QString();
     };
     if (inRange(id, 32996, 33123)) {
-        // Deferred: the description of the state bound to the id (the State
-        // Manager's states).
-        return {};
+        const CZRO_DesktopState *state = m_stateManager ? m_stateManager->FindStateByCommand(id) : nullptr;
+        return state ? state->GetDescription() : QString();
     }
     if (inRange(id, 36119, 36246))
         return childDescription(m_cabinetManager, int(id - 36119));
@@ -172,9 +174,13 @@ bool CZRO_DesktopManager::GetStateCommandText(unsigned id, bool prefix, QString 
 {
     text->clear();
     if (inRange(id, 32996, 33123)) {
-        // Deferred: the state's name (the State Manager's states); none yet.
-        Q_UNUSED(prefix);
-        return false;
+        // The state's name, or with the prefix its tooltip text ("Select
+        // user-defined State ...").
+        const CZRO_DesktopState *state = m_stateManager ? m_stateManager->FindStateByCommand(id) : nullptr;
+        if (!state)
+            return false;
+        *text = prefix ? state->GetItemTooltip() : state->GetDisplayName();
+        return true;
     }
     return GetCommandName(id, *text, false);
 }
@@ -217,9 +223,15 @@ bool CZRO_DesktopManager::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
         return true;
     }
     if (placeholder == 38918) {
-        // Deferred: the states fill their own list (the State Manager).
-        return false;
+        // "Select State": the states in the placeholder's place.
+        const int pos = menu->positionOf(placeholder);
+        if (pos < 0 || !m_stateManager)
+            return false;
+        menu->deleteAt(pos);
+        return m_stateManager->FillStatesMenu(menu, 32996, 33123, true, pos);
     }
+    if (placeholder == 38913 || placeholder == 38914)
+        return m_stateHistory && m_stateHistory->FillHistoryMenu(menu, placeholder == 38913);
     if (placeholder == 38925 || placeholder == 38910 || placeholder == 38911 || placeholder == 38912) {
         // Deferred: the previewer's commands, its encodings and its history
         // (the previewer library).

@@ -96,8 +96,9 @@ const ManagerRow *managerRowOf(unsigned id)
 CManagerObject *CZRO_DesktopManager::standInManagerOf(unsigned id) const
 {
     // The states and their history.
-    if (id == 32776 || inRange(id, 32795, 32797) || id == 32813 || id == 32815 || id == 32818 || id == 32819
-        || id == 32857 || inRange(id, 32996, 33123) || inRange(id, 33477, 33732))
+    // Deferred: the options dialog's pages (32795..32797) and the Internet
+    // cleanup (32857), with the options dialog issue.
+    if (inRange(id, 32795, 32797) || id == 32857)
         return m_stateManager;
     // Filters and search.
     if (id == 32785 || id == 34612)
@@ -152,6 +153,9 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
         break;
     case 32772:
         select = m_skinManager;
+        break;
+    case 32776:
+        select = m_stateManager;
         break;
     case 32773:
         select = m_graphicsManager;
@@ -226,12 +230,6 @@ QString favoriteTarget(pidl_t item)
 }
 } // namespace
 
-bool CZRO_DesktopManager::OnStateCommand(unsigned id)
-{
-    runStandIn(id);
-    return true;
-}
-
 bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
 {
     const DesktopCommandHooks &ui = m_commandHooks;
@@ -261,10 +259,10 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
                 ui.openRecentDesktop(int(id - 33413));
             return true;
         }
-        if (inRange(id, 33477, 33732)) {
-            runStandIn(id);
-            return false;
-        }
+        if (inRange(id, 33477, 33732))
+            return OnStateCommand(id);
+        if (id == 32813 || id == 32815 || id == 32818 || id == 32819)
+            return OnStateCommand(id);
         if (inRange(id, 33733, 33880)) {
             OnPaneCommand(id);
             return true;

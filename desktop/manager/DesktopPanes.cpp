@@ -9,6 +9,7 @@
 #include "desktop/manager/DesktopToolbarContent.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/InternetCleanup.h"
+#include "desktop/states/ZRO_StateHistory.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
@@ -564,10 +565,13 @@ void CZRO_DesktopManager::OnActivatePanel(CZR_PanelApp *panel)
     SyncPreviewerFocus(true);
 }
 
-void CZRO_DesktopManager::panelStatus(CZR_Panel *, int code, const QString &text)
+void CZRO_DesktopManager::panelStatus(CZR_Panel *panel, int code, const QString &text)
 {
     m_lastStatusCode = code;
     m_lastStatusText = text;
+    // A change of the panel's arrangement goes to the history as well.
+    if (CZRO_StateHistory::EventOf(pf::u32(code)) >= 0)
+        RecordHistoryAction(pf::u32(code), panelNumber(panel) - 1, text, nullptr);
 }
 
 void CZRO_DesktopManager::panelCaptionsChanged(CZR_Panel *panel)
@@ -601,6 +605,12 @@ void CZRO_DesktopManager::ShowPanels()
     ApplyPaneLayout();
     FocusActivePane();
     RefreshObjectBars();
+    // The history starts at the desktop as it is shown now.
+    SetHistoryRecording(true);
+    if (m_stateHistory) {
+        SyncHistorySettings(true);
+        m_stateHistory->Clear(false);
+    }
 }
 
 void CZRO_DesktopManager::RefreshObjectBars()

@@ -37,6 +37,8 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
     if (progress)
         progress->SetAction(ar.IsStoring() ? IDS_SAVING_STATIC_DATA : IDS_LOADING_STATIC_DATA);
     StaticData &d = m_staticData;
+    if (ar.IsStoring())
+        SyncHistorySettings(false);
     pf::i32 historyEnabled = m_historyEnabled ? 1 : 0;
     pf::i32 historySize = m_historySize;
     pf::i32 urlHistorySize = m_urlHistorySize;
@@ -105,6 +107,7 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
         d.browserB6a = 0;
         d.browserB6b = 1;
         d.browserB7 = 1;
+        SyncHistorySettings(true);
     }
     if (progress)
         progress->SetAction(nullptr);

@@ -8,6 +8,8 @@
 #include "desktop/panels/PanelNewObjects.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/states/ZRO_DesktopState.h"
+#include "desktop/states/ZRO_StateManager.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/shell/IShellView.h"
@@ -267,6 +269,16 @@ void CDesktopToolbarContent::initSelectionSubMenu(pf::ui::Menu *menu, int positi
 
 std::vector<IToolbarContent::State> CDesktopToolbarContent::states() const
 {
-    // Deferred: the desktop states with their commands, names and icons (the State Manager).
-    return {};
+    std::vector<State> list;
+    const CZRO_StateManager *manager = m_manager->stateManager();
+    for (int i = 0; manager && i < manager->stateCount(); ++i)
+        if (const CZRO_DesktopState *state = manager->stateAt(i); state && state->hasCommand())
+            list.push_back(
+                { state->GetCommandId(), state->GetDisplayName(), state->comment(), state->GetIconGuid() });
+    return list;
+}
+
+void CDesktopToolbarContent::barVisibilityChanged(int barId, bool visible)
+{
+    m_manager->OnBarVisibilityChanged(barId, visible);
 }

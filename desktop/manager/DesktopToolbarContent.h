@@ -39,6 +39,7 @@ public:
     void releaseSelectionMenu() override;
     void initSelectionSubMenu(pf::ui::Menu *menu, int position) override;
     std::vector<State> states() const override;
+    void barVisibilityChanged(int barId, bool visible) override;
     bool insertLink(int position, const QString &address, const QString &title, const QString &script,
         bool copy) override;
     bool openFolder(const QString &path) override;

@@ -18,6 +18,7 @@
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/looks/bars/ToolbarLooks.h"
 #include "desktop/manager/DesktopPanelCommandHost.h"
+#include "desktop/manager/DesktopStateBridge.h"
 #include "desktop/manager/DesktopToolbarContent.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ProfileSettings.h"
@@ -207,9 +208,18 @@ CZRO_DesktopManager::CZRO_DesktopManager(
 {
     m_mainFrame = mainFrame;
     m_typeCode = ObjectType::DesktopManager;
+    m_stateBridge = std::make_unique<CDesktopStateBridge>(this);
+    m_stateContext.desktop = m_stateBridge.get();
+    m_stateContext.hotkeys = m_stateBridge.get();
+    m_stateContext.removeCommandFromToolbars = [this](unsigned command) {
+        if (m_toolbarManager)
+            m_toolbarManager->RemoveCommandFromToolbars(command);
+    };
     m_name = pf::StringTable::text(IDS_DESKTOP_MANAGER);
     ResetDesktopSettings(false);
     s_current = this;
+    // New states reach this desktop.
+    CZRO_DesktopState::setDefaultContext(&m_stateContext);
     // The menus' notice goes to whichever manager is current.
     pf::ui::setPopupMenuNotice([](bool open) {
         if (s_current)
@@ -227,6 +237,8 @@ CZRO_DesktopManager::~CZRO_DesktopManager()
     // object still counting its icon.
     if (s_current == this)
         s_current = nullptr;
+    if (CZRO_DesktopState::defaultContext() == &m_stateContext)
+        CZRO_DesktopState::setDefaultContext(nullptr);
     ContentServices &content = contentServices();
     content.firstSkin = {};
     content.hasSkin = {};
@@ -396,7 +408,7 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
             IDS_ERROR_CREATING_SHORTKEYS_OBJECT_PROGRAM);
         m_hotkeys.BuildAccelerators(true);
         m_stateHistory = new CZRO_StateHistory;
-        check(m_stateHistory->Attach(this), IDS_ERROR_CREATING_HISTORY_OBJECT_PROGRAM);
+        check(m_stateHistory->Attach(this, &m_stateContext), IDS_ERROR_CREATING_HISTORY_OBJECT_PROGRAM);
         m_urlHistory = new CUrlHistoryDropDown;
         check(m_urlHistory->Load(), IDS_ERROR_CREATING_URL_HISTORY_OBJECT);
         m_urlHistory->SetMaxCount(m_urlHistorySize);
@@ -411,7 +423,9 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
         m_desktopSettings = new CZRO_DesktopSettings(m_services);
         check(m_desktopSettings->Attach(this), IDS_ERROR_CREATING_DESKTOP_SETTINGS_OBJECT);
         m_currentDesktop = new CZRO_DesktopState(nullptr, CZRO_DesktopState::currentDesktopKind);
-        check(m_currentDesktop->Attach(this, this), IDS_ERROR_CREATING_CURRENT_DESKTOP_OBJECT);
+        check(m_currentDesktop->Attach(this, &m_stateContext), IDS_ERROR_CREATING_CURRENT_DESKTOP_OBJECT);
+        if (m_stateManager)
+            m_stateManager->setCurrentDesktop(m_currentDesktop);
         // Without an owner the page options are unusable; that ends creation
         // without a message of its own.
         m_pageOptions = std::make_unique<CPageOptions>();
@@ -577,6 +591,8 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         contentServices().cabinets = m_cabinetManager;
         must(m_cabinetManager->AttachToParent(this) || m_cabinetManager->parentObject() == this);
         m_stateManager = new CZRO_StateManager(m_services);
+        m_stateManager->setContext(&m_stateContext);
+        m_stateManager->setCurrentDesktop(m_currentDesktop);
         must(m_stateManager->Attach(this));
         m_toolbarManager = new CZRO_ToolbarManager(m_services);
         must(m_toolbarManager->Attach(this));
@@ -590,8 +606,13 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         };
         m_shortcutManager = new CZRO_ShortcutManager(m_services);
         m_shortcutManager->setHotkeys(&m_hotkeys, [this] {
-            // Deferred: the State Manager's state shortcuts around the reset (desktop states issue).
-            return m_hotkeys.SetShortcuts(defaultTable, defaultShortcutCount);
+            // The states' shortcuts leave the table and come back after it.
+            if (m_stateManager)
+                m_stateManager->ReleaseAllShortcuts();
+            const bool reset = m_hotkeys.SetShortcuts(defaultTable, defaultShortcutCount);
+            if (m_stateManager)
+                m_stateManager->RegisterAllShortcuts();
+            return reset;
         });
         must(m_shortcutManager->Attach(this));
         m_linkTools = new CZR_LinkToolList(firstLinkToolCommand, lastLinkToolCommand);
@@ -717,10 +738,9 @@ int CZRO_DesktopManager::ClearManagers(unsigned flags, CProgressSink *progress)
         id = CGuid();
     if (!m_stateHistory)
         return 0;
-    m_stateHistory->recordSwitches.fill(1);
-    m_stateHistory->pairedSwitches.fill(0x00010001);
-    const int result = m_stateHistory->Clear(0);
-    m_stateHistory->SetSize(50);
+    m_stateHistory->ResetEventFlags();
+    const int result = m_stateHistory->Clear(false) ? 1 : 0;
+    m_stateHistory->SetMaxEntries(50);
     return result;
 }
 
@@ -771,7 +791,9 @@ void CZRO_DesktopManager::NotifyPopupMenu(bool open)
 bool CZRO_DesktopManager::ReleaseKeyBinding(pf::u8 fVirt, pf::u16 key, pf::u16 cmd)
 {
     if (cmd >= 32996 && cmd <= 33123) {
-        // Deferred: the State Manager's state shortcuts (desktop states issue) take the release over.
+        if (m_stateManager && m_stateManager->RemoveStateShortcut(fVirt, key, cmd))
+            return true;
+        // A state that is gone leaves its binding to no one.
         m_hotkeys.RemoveShortcut(fVirt, key, cmd);
         return true;
     }

@@ -26,6 +26,7 @@
 #include "desktop/manager/DesktopPaneTable.h"
 #include "desktop/manager/ZRO_DesktopManagerBase.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/text/Guid.h"
 #include "desktop/toolbars/HotkeyTable.h"
 
@@ -38,6 +39,8 @@
 #include <memory>
 
 class CDesktopFileStorage;
+class CDesktopStateBridge;
+class IStateUi;
 class CDesktopPanelCommandHost;
 class IPanelCommandHost;
 class QKeyEvent;
@@ -260,6 +263,29 @@ public:
     // "New WEB Popup window": a page of the active panel when the page
     // options say so, else an internal browser window.
     void OnNewWebPopupWindow();
+    // ---- desktop states (DesktopStates.cpp)
+    // A change of the desktop's arrangement for the history (code, panel
+    // index or -1, text, options or null), while the history records and
+    // the Desktop Management window is closed; whether it was recorded.
+    bool RecordHistoryAction(pf::u32 code, int panel, const QString &text, const StateOptions *options);
+    int RecordHistory(int event, CZR_PanelApp *panel, void *data, int extra) override;
+    // How the states reach the user (the program's dialogs; not owned).
+    void setStateUi(IStateUi *ui) { m_stateContext.ui = ui; }
+    void setStatePrompts(pf::IUserPrompts *prompts) { m_stateContext.prompts = prompts; }
+    StateContext &stateContext() { return m_stateContext; }
+    IStateDesktop *liveDesktop() const;
+    // "New State": a state of the live desktop at the end, shown in the
+    // Desktop Management window titled "Create New State".
+    bool CreateStateInManager();
+    // The state commands' enabled state; false for another id.
+    bool UpdateStateCommand(unsigned id, bool *enabled);
+    // The history's event flags and size from (load) or into the settings.
+    // A fresh history of the size set, recording on (after start-up and
+    // after another desktop opened); the previous recording flag.
+    bool RestartHistory();
+    void SyncHistorySettings(bool load);
+    // A bar was shown or hidden: the states hear it.
+    void OnBarVisibilityChanged(int barId, bool visible);
     void setCommandHooks(DesktopCommandHooks hooks) { m_commandHooks = std::move(hooks); }
     // The main frame's private messages (the app installs the frame's
     // handler); without a handler the answer is 0.
@@ -542,6 +568,8 @@ private:
     CZRO_GraphicsManager *m_graphicsManager = nullptr;
     CZRO_DesktopSettings *m_desktopSettings = nullptr;
     CZRO_DesktopState *m_currentDesktop = nullptr;
+    std::unique_ptr<CDesktopStateBridge> m_stateBridge;
+    StateContext m_stateContext;
     std::array<CGuid, builtInIconCount> m_builtInIcons;
     StaticData m_staticData;
 

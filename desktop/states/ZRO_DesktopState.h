@@ -1,26 +1,200 @@
 #pragma once
-// A desktop state; made with the current-desktop kind it is "* Current
-// Desktop" (type code 27), the Desktop Manager's picture of the open desktop.
-// Here as the desktop core needs it (construction, attaching); the state's
-// content comes with the states subsystem.
+// A desktop state: a captured arrangement of the desktop (StateSnapshot) and
+// the options that say which of its components the state holds. Three kinds:
+// the current desktop ("* Current Desktop", type 27, the Desktop Manager's
+// one), a state (29: the State Manager's states and the history's entries)
+// and the state template (30, the Template Manager's).
 //
+// The live desktop, the user and the shortcut table come from the state's
+// context (StateContext): the one set with setDefaultContext when the state
+// was made, or the one Attach gives it. Without a desktop nothing is
+// captured, compared or applied.
+//
+// Stored form: byte 2, the base record, the snapshot, the options record
+// (marker form), int16 command id, int32 orientation. Errors: Serialize
+// throws the archive's exceptions; a record that fails leaves what was read.
 // Threading: the main thread only.
 
 #include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/states/StateOptions.h"
+#include "desktop/states/StateSnapshot.h"
+#include "platform/ui/Accelerator.h"
+
+#include <functional>
+#include <vector>
+
+class CZRO_StateManager;
+namespace pf {
+class IUserPrompts;
+}
+class IStateDesktop;
+class IStateUi;
+
+// The desktop's shortcut table as the states use it (the Desktop Manager's
+// CHotkeyTable behind it).
+class IStateShortcuts
+{
+public:
+    virtual bool addShortcut(const pf::ui::Accelerator &a, bool replace) = 0;
+    virtual bool removeShortcut(pf::u8 flags, pf::u16 key, pf::u16 command) = 0;
+    // Every shortcut of the command.
+    virtual void removeKey(pf::u16 command) = 0;
+    // The command the combination runs now, 0 for none.
+    virtual pf::u16 findCommand(pf::u8 flags, pf::u16 key) const = 0;
+    virtual std::vector<pf::ui::Accelerator> shortcutsOf(pf::u16 command) const = 0;
+    // The first combination's text ("Ctrl+Shift+F1"), empty for none.
+    virtual QString shortcutText(pf::u16 command) const = 0;
+    // Takes the combination from the command that holds it.
+    virtual bool releaseBinding(pf::u8 flags, pf::u16 key, pf::u16 command) = 0;
+
+protected:
+    ~IStateShortcuts() = default;
+};
+
+// What states reach outside themselves; owned by the Desktop Manager (or a
+// test), outliving every state that holds it.
+struct StateContext
+{
+    IStateDesktop *desktop = nullptr;
+    // The messages; the Desktop Manager's host sets it.
+    pf::IUserPrompts *prompts = nullptr;
+    IStateUi *ui = nullptr;
+    IStateShortcuts *hotkeys = nullptr;
+    // The program-wide switches of the states' questions (saved with the
+    // Desktop Manager's settings).
+    bool confirmStateDelete = true;
+    bool showInvalidHistoryEntries = true;
+    bool confirmClearHistory = true;
+    bool confirmOptionSetDelete = true;
+    // Every toolbar button and menu-button entry of a command goes (a
+    // deleted state's).
+    std::function<void(unsigned command)> removeCommandFromToolbars;
+};
 
 class CZRO_DesktopState : public CZRO_BaseObject
 {
 public:
-    // Kind flag of the current desktop.
+    // Kind flags of the constructor.
     static constexpr unsigned currentDesktopKind = 1;
+    static constexpr unsigned templateKind = 2;
+    static constexpr pf::u8 storedVersion = 2;
+    static constexpr pf::u16 noCommand = 0xFFFF;
+    static constexpr int firstCommand = 32996;
+    static constexpr int lastCommand = 33123;
 
     CZRO_DesktopState(CZRO_BaseObject *parent, unsigned kindFlags);
     ~CZRO_DesktopState() override;
 
+    // The context new states take (null: none).
+    static void setDefaultContext(StateContext *context);
+    static StateContext *defaultContext();
+    StateContext *context() const { return m_context; }
+
+    // Appends the state to the parent's children; a context given replaces
+    // the state's. Whether a parent was given.
+    bool Attach(CZRO_BaseObject *parent, StateContext *context = nullptr);
+    bool isCurrentDesktop() const { return m_typeCode == 27; }
+    bool isTemplate() const { return m_typeCode == 30; }
+    bool isPlainState() const { return m_typeCode == 29; }
+
+    // ---- the base's operations
     void Serialize(pf::Archive &ar) override;
-    bool Attach(CZRO_BaseObject *parent, CZRO_BaseObject *desktopManager);
-    unsigned kindFlags() const { return m_kindFlags; }
+    int CopyName(char *buffer, int size, int variant) const override;
+    QString GetName(int variant = 0) const override;
+    bool CanRename() const override;
+    void CopyFrom(const CZRO_BaseObject *other) override;
+    CZRO_BaseObject *Clone() const override;
+    CGuid GetDefaultIconGuid() const override;
+    int GetImageIndex(bool selected) const override;
+    QString GetDescription() const override;
+    QString GetKindName() const override;
+    QString GetTitle() const override;
+    // Takes a command id from the State Manager it was put into and
+    // registers the pending shortcuts.
+    void OnAttach() override;
+    void SetConfirmDelete(bool ask) override;
+    bool GetConfirmDelete() const override;
+    // Deferred: the state's property pages, their edit copies, the cancel
+    // path (RestoreEditState, RefreshPanelPages, UpdatePanelRowTitles) and
+    // its context menu in the object manager's tree, Insert/Add greyed at
+    // 128 states (the state pages issue).
+
+    // "Select user-defined State "%s"".
+    QString GetItemTooltip() const;
+
+    // ---- data
+    StateSnapshot &snapshot() { return m_snapshot; }
+    const StateSnapshot &snapshot() const { return m_snapshot; }
+    StateOptions &options() { return m_options; }
+    const StateOptions &options() const { return m_options; }
+    // 0 panel #1 / #2, 1 active / inactive panel.
+    int orientation() const { return m_orientation; }
+    void setOrientation(int orientation) { m_orientation = orientation; }
+    pf::u16 GetCommandId() const { return m_commandId; }
+    void setCommandId(pf::u16 id) { m_commandId = id; }
+    // The manager whose slot the id takes; it frees the slot when the state
+    // goes.
+    void setCommandOwner(CZRO_StateManager *owner) { m_commandOwner = owner; }
+    bool hasCommand() const { return m_commandId >= firstCommand && m_commandId <= lastCommand; }
+    const std::vector<pf::ui::Accelerator> &pendingShortcuts() const { return m_pendingShortcuts; }
+    void setPendingShortcuts(std::vector<pf::ui::Accelerator> list) { m_pendingShortcuts = std::move(list); }
+
+    // ---- shortcuts
+    // The pending list into the shortcut table under the state's command,
+    // last first; refused entries are dropped. Without a command id the
+    // list stays pending. True when every entry was added.
+    bool RegisterShortcuts(bool replace);
+    bool AssignShortcut(pf::u8 flags, pf::u16 key);
+    void RemoveShortcuts();
+    bool RemoveShortcut(pf::u8 flags, pf::u16 key);
+    bool ShortcutsChanged() const;
+    QString GetShortcutText() const;
+    // The command's shortcuts move from the table into the pending list.
+    void ReleaseShortcuts();
+
+    // ---- the live desktop
+    bool Capture(StateSnapshot &snapshot) const;
+    bool Capture() { return Capture(m_snapshot); }
+    // The components selected by the options (ANDed with `extra` in the
+    // compared values when given) equal the live desktop's.
+    bool EqualsLiveDesktop(const StateOptions *extra) const;
+    // Brings the desktop into the state; false when the check refused it.
+    bool Apply(bool quiet, bool skipCheck);
+    // 1 when the state may be applied; with the dialog the user chooses.
+    int Validate(bool showDialog);
+    void ApplyViewLayout();
+    void ApplyPanelSettings(bool quiet);
+    void ApplyToolbarPositions();
+    void ApplyToolbarVisibility();
+    void ApplyMainWindowPlacement(bool restoreFocus);
+
+    // Whether the desktop manager reports the second panel active for an
+    // active/inactive state.
+    bool panelsExchanged() const;
+
+    // The "Invalid State" list of the components judged invalid, in the
+    // box's order and with its separators.
+    struct Validity
+    {
+        bool toolbar = true;
+        bool skin[2] = { true, true };
+        bool cabinet[2] = { true, true };
+        bool drawer[2] = { true, true };
+        bool section[2] = { true, true };
+        bool folder[2] = { true, true };
+        bool item[2] = { true, true };
+        bool filter[2] = { true, true };
+        bool allValid() const;
+    };
+    Validity CheckComponents() const;
+    static QString InvalidList(const Validity &v);
 
 private:
-    unsigned m_kindFlags;
+    StateContext *m_context;
+    int m_orientation = 0;
+    pf::u16 m_commandId = noCommand;
+    CZRO_StateManager *m_commandOwner = nullptr;
+    StateSnapshot m_snapshot;
+    StateOptions m_options;
+    std::vector<pf::ui::Accelerator> m_pendingShortcuts;
 };

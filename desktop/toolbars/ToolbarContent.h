@@ -85,6 +85,8 @@ public:
     virtual CGuid sectionIcon(unsigned command) const { return {}; }
     // The desktop states in the State Manager's order.
     virtual std::vector<State> states() const { return {}; }
+    // A bar was shown or hidden (the desktop states follow it).
+    virtual void barVisibilityChanged(int barId, bool visible) { }
     // A link dropped on the Section Bar: the active panel inserts it at the
     // position (the third text is a dropped script address, else empty).
     virtual bool insertLink(

@@ -652,8 +652,10 @@ void CZRO_ToolbarManager::setBarVisible(ToolBar *bar, bool visible)
     notifyBar(bar);
     if (m_pages)
         m_pages->barVisibilityChanged(bar, visible);
-    // Deferred: the State Manager, every desktop state and the current state
-    // learn of the change (the desktop states issue).
+    // The State Manager, every desktop state and the current state learn of
+    // the change.
+    if (m_content)
+        m_content->barVisibilityChanged(bar->controlId(), visible);
 }
 
 ToolBar *CZRO_ToolbarManager::CreateUserToolBar(const QString &name)

@@ -615,9 +615,14 @@ bool CZRO_ToolbarManager::GetCommandTooltip(const ToolbarButton &button, QString
         *text = m_content ? m_content->objectTooltip(id) : QString();
         return !text->isEmpty();
     }
-    // Deferred: a state button's tooltip or "Select State" text (the State
-    // Manager's states) and the hang-up text of the dial-up button (the
-    // dial-up connection manager).
+    if (id >= dynmenu::stateFirst && id <= dynmenu::stateLast && m_content) {
+        for (const IToolbarContent::State &state : m_content->states())
+            if (state.command == id)
+                *text = loadString(IDS_SELECT_USER_STATE_QUOTED).replace(QStringLiteral("%s"), state.name);
+        return !text->isEmpty();
+    }
+    // Deferred: the hang-up text of the dial-up button (the dial-up
+    // connection manager).
     if (id == 32809) {
         QString box;
         if (m_addressText)

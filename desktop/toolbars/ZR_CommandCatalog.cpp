@@ -16,6 +16,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 using namespace pf::ui;
 using pf::loadString;
 
@@ -94,21 +96,34 @@ bool toolText(unsigned id, QString &out, bool reduce)
     return true;
 }
 
-bool stateText(unsigned id, QString &out)
+std::optional<IToolbarContent::State> stateOf(unsigned id)
 {
     IToolbarContent *content = currentContent();
     if (!content)
-        return false;
-    for (const IToolbarContent::State &state : content->states()) {
-        if (state.command == id) {
-            out = state.comment;
-            return true;
-        }
-    }
-    return false;
+        return std::nullopt;
+    for (const IToolbarContent::State &state : content->states())
+        if (state.command == id)
+            return state;
+    return std::nullopt;
+}
+
+bool stateText(unsigned id, QString &out)
+{
+    const std::optional<IToolbarContent::State> state = stateOf(id);
+    if (state)
+        out = state->comment;
+    return state.has_value();
 }
 
 } // namespace
+
+bool GetStateName(unsigned id, QString &out)
+{
+    const std::optional<IToolbarContent::State> state = stateOf(id);
+    if (state)
+        out = state->name;
+    return state.has_value();
+}
 
 CZR_CommandCatalog::CZR_CommandCatalog()
     : m_strAllCommands(loadString(IDS_ALL_COMMANDS))

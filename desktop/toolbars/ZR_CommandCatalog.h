@@ -80,5 +80,7 @@ private:
 int CountButtonsWithText(const QString &text, const CZR_CommandCatalog::ButtonList &buttons);
 bool GetCommandPrompt(unsigned id, QString &out);
 bool GetCommandName(unsigned id, QString &out, bool prefix);
+// The name of the desktop state bound to a state command; false for none.
+bool GetStateName(unsigned id, QString &out);
 bool GetCommandDescription(unsigned id, QString &out);
 bool IsCommandInMainRanges(unsigned id);

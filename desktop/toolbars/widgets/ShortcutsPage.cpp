@@ -83,8 +83,10 @@ QString CShortcutsPage::QuotedCommandName(pf::u16 cmd)
 {
     QString name;
     if (cmd >= 32996 && cmd <= 33123) {
-        // Deferred: the state's name from the State Manager (desktop states issue).
-        return loadString(IDS_STATE_QUOTED).replace(QStringLiteral("%s"), QString::number(cmd - 32996 + 1));
+        // The state's name; a command no state holds shows its number.
+        if (!GetStateName(cmd, name))
+            name = QString::number(cmd - 32996 + 1);
+        return loadString(IDS_STATE_QUOTED).replace(QStringLiteral("%s"), name);
     }
     if (!GetCommandName(cmd, name, false))
         return {};

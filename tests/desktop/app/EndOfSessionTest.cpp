@@ -8,8 +8,6 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
-#include "platform/registry/Profile.h"
-#include "platform/registry/Registry.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QDir>
@@ -65,12 +63,7 @@ TEST_P(EndOfSession, SignalEndsTheProgramWithoutLeavingAWorkingCopy)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[Velunor_Desktop]\nDesktop_File=" + file.toUtf8() + "\n");
     }
-    {
-        // The program started below asks nothing: no default-browser offer.
-        pf::Registry childRegistry;
-        pf::Profile(childRegistry, QStringLiteral("Corvana"), QStringLiteral("Velunor Desktop"))
-            .WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Ask Make Default Browser"), 0);
-    }
+    childProgramAsksNothing();
     QProcess program;
     program.setProgram(QStringLiteral(VR_DESKTOP_PROGRAM));
     program.setArguments({ QStringLiteral("-i"), ini });

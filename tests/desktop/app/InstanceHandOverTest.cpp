@@ -354,6 +354,7 @@ TEST_F(InstanceHandOver, TheBrowserHelperAddsASectionToTheRunningProgram)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[Velunor_Desktop]\nDesktop_File=" + file.toUtf8() + "\n");
     }
+    childProgramAsksNothing();
     const QDateTime saved = QFileInfo(file).lastModified();
     QProcess program;
     startProgram(program, { QStringLiteral("-i"), ini });

@@ -8,6 +8,7 @@
 #include "tests/desktop/app/TestDocument.h"
 
 #include "desktop/app/DesktopApp.h"
+#include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/IStorage.h"
@@ -45,6 +46,15 @@ inline DesktopAppEnvironment quietEnvironment()
     env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
     env.defaultBrowserQuestion = [](bool *) { return 2; };
     return env;
+}
+
+// The real program started by a test asks nothing: no default-browser offer
+// in the registry it reads.
+inline void childProgramAsksNothing()
+{
+    pf::Registry childRegistry;
+    pf::Profile(childRegistry, QStringLiteral("Corvana"), QStringLiteral("Velunor Desktop"))
+        .WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Ask Make Default Browser"), 0);
 }
 
 // Flips the last byte of a stream of a desktop file, so that its sum fails;

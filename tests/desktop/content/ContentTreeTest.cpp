@@ -458,10 +458,10 @@ TEST_F(ContentTree, Templates_RecordRoundTripsAndVersionThreeKeepsTheState)
     // Version 3 ends before the state template, which stays as Init made it.
     QByteArray v3 = bytes;
     v3[0] = char(3);
-    copy.stateTemplate()->SetName(QStringLiteral("Kept"), true);
+    copy.stateTemplate()->setComment(QStringLiteral("Kept"));
     copy.GetFilterTemplate()->setObjectGuid(guidOf(1));
     load(v3, [&](pf::Archive &ar) { copy.Serialize(ar); });
-    EXPECT_EQ(copy.stateTemplate()->GetName(), QStringLiteral("Kept"));
+    EXPECT_EQ(copy.stateTemplate()->comment(), QStringLiteral("Kept"));
     EXPECT_EQ(copy.GetFilterTemplate()->objectGuid(), reservedGuid(-2));
     contentServices().templates = templates;
 }

@@ -165,12 +165,10 @@ TEST_F(DesktopCommands, Switch_ReadOnlyFileCommandsDoNothingAndAreDisabled)
 TEST_F(DesktopCommands, Switch_StandInsAnswerFalseAndTheirItemsAreDisabled)
 {
     // One row of each subsystem that is not built yet.
-    for (unsigned id : { 32776u, 32815u, 32818u, 33000u, 33500u, 32781u, 32865u, 32783u }) {
+    for (unsigned id : { 32795u, 32857u, 32781u, 32865u, 32783u }) {
         SCOPED_TRACE(id);
         ASSERT_NE(dm->standInManagerOf(id), nullptr);
-        if (id != 33000) { // the state commands count as handled (their manager's answer is its own)
-            EXPECT_FALSE(dm->OnCommand(id, 0));
-        }
+        EXPECT_FALSE(dm->OnCommand(id, 0));
         bool e = true, c = true;
         dm->OnUpdateCommandUI(id, 0, &e, &c);
         EXPECT_FALSE(e);

@@ -191,14 +191,15 @@ TEST(DesktopManager, ClearManagers_AlwaysResetsIconIdsAndHistory)
 {
     auto dm = makeDesktop();
     EXPECT_EQ(dm->builtInIcon(0), CZRO_DesktopManager::reservedIconId(-1));
-    dm->stateHistory()->SetSize(7);
-    dm->stateHistory()->recordSwitches[3] = 0;
+    dm->stateHistory()->SetMaxEntries(70);
+    dm->stateHistory()->eventFlags[3] = 0;
     EXPECT_EQ(dm->ClearManagers(0, nullptr), 1);
     for (int i = 0; i < CZRO_DesktopManager::builtInIconCount; ++i)
         EXPECT_EQ(dm->builtInIcon(i), CGuid());
-    EXPECT_EQ(dm->stateHistory()->size(), 50);
-    EXPECT_EQ(dm->stateHistory()->recordSwitches[3], 1);
-    EXPECT_EQ(dm->stateHistory()->pairedSwitches[0], 0x00010001u);
+    EXPECT_EQ(dm->stateHistory()->maxEntries(), 50);
+    EXPECT_EQ(dm->stateHistory()->eventFlags[3], 1);
+    EXPECT_EQ(dm->stateHistory()->eventFlags[27], 0x10001);
+    EXPECT_EQ(dm->stateHistory()->entryCount(), 1) << "the history starts again at the live desktop";
     EXPECT_EQ(dm->cabinetCount(), 1) << "flags 0 leave the managers";
 
     dm->iconStore()->RemoveImage(CZRO_DesktopManager::reservedIconId(-8));

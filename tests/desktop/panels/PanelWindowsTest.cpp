@@ -328,8 +328,8 @@ const pf::ui::Menu *subMenuOf(const pf::ui::Menu &menu, const QString &text)
 } // namespace
 
 // The background menu shows its lists, not their placeholders: the cabinets
-// with their drawers and sections, the drawers, a greyed "Empty" for the
-// states. A section chosen from another cabinet's list opens in the cabinet
+// with their drawers and sections, the drawers, a greyed "No States
+// defined" for the states. A section chosen from another cabinet's list opens in the cabinet
 // whose sub-menu the user went through, not in the last one listed.
 TEST_F(PanelWindows, ContextMenu_ListsAreFilledAndActOnTheCabinetOpened)
 {
@@ -352,7 +352,8 @@ TEST_F(PanelWindows, ContextMenu_ListsAreFilledAndActOnTheCabinetOpened)
     EXPECT_TRUE(panel->ShowPanelMenu(0xA000, 1, -1, 10, 10));
     for (const QString &t : texts)
         EXPECT_FALSE(t.contains(QLatin1String("Dummy"))) << t.toStdString();
-    for (const char *t : { "Projects", "Reading", "Music", "Reading drawer 2", "Projects drawer 1", "Empty" })
+    for (const char *t :
+        { "Projects", "Reading", "Music", "Reading drawer 2", "Projects drawer 1", "No States defined" })
         EXPECT_TRUE(texts.contains(QString::fromLatin1(t))) << t;
     ASSERT_TRUE(openedCabinet);
 

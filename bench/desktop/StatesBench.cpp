@@ -1,0 +1,160 @@
+// The states on a real desktop (offscreen): 30 cabinets of 30 drawers of 10
+// sections, the bars the program makes. Times a history push (a whole
+// capture), EqualsLiveDesktop, the State Manager's part with 128 states
+// stored and read, and records 10,000 selections, reporting the history's
+// length and the memory after 1,000 and after 10,000.
+//   bin/states_bench [repeats]
+// Prints medians in milliseconds against their targets.
+
+#include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/ZR_MainFrame.h"
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/states/ZRO_DesktopState.h"
+#include "desktop/states/ZRO_StateHistory.h"
+#include "desktop/states/ZRO_StateManager.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/MemFile.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+CGuid newGuid()
+{
+    CGuid g;
+    g.Init(1);
+    return g;
+}
+
+void addCabinet(CZRO_CabinetManager *cabinets, int number)
+{
+    auto *cabinet = new CZRO_Cabinet;
+    cabinet->setObjectGuid(newGuid());
+    cabinet->SetName(QStringLiteral("Cabinet %1").arg(number), true);
+    cabinets->AddChild(cabinet, INSERT_LAST);
+    for (int d = 0; d < 30; ++d) {
+        auto *drawer = new CZRO_Drawer(cabinet);
+        drawer->setObjectGuid(newGuid());
+        drawer->SetName(QStringLiteral("Drawer %1").arg(d + 1), true);
+        for (int s = 0; s < 10; ++s) {
+            auto *section = new CZRO_Section(drawer);
+            section->setObjectGuid(newGuid());
+            section->SetName(QStringLiteral("Section %1-%2").arg(d + 1).arg(s + 1), true);
+        }
+    }
+}
+
+double medianMs(const std::function<void()> &run, int repeats)
+{
+    std::vector<double> times;
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+long residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * 4 : -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    const int repeats = argc > 1 ? std::max(3, std::atoi(argv[1])) : 51;
+
+    CZR_MainFrame frame(nullptr);
+    CDesktopManagerDocument doc(nullptr, &frame);
+    CZRO_DesktopManager *dm = doc.manager();
+    CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
+    cabinets->Clear(nullptr);
+    for (int c = 0; c < 30; ++c)
+        addCabinet(cabinets, c + 1);
+    frame.resize(1200, 900);
+    frame.show();
+    dm->ShowPanels();
+    QApplication::processEvents();
+
+    // The program's bars and their dock block, as the frame gives them.
+    DesktopCommandHooks hooks = dm->commandHooks();
+    hooks.saveFrameDockState = [&frame](int version) { return frame.saveState(version); };
+    hooks.isFrameVisible = [&frame] { return frame.isVisible(); };
+    dm->setCommandHooks(std::move(hooks));
+    CZRO_StateHistory *history = dm->stateHistory();
+    history->ResetEventFlags();
+    history->SetMaxEntries(50);
+    const double push = medianMs([&] { history->PushCurrentState(); }, repeats);
+    if (!history->entries().front().state->Capture()) {
+        std::printf("the desktop cannot be captured\n");
+        return 1;
+    }
+    std::printf("history push (whole capture): median %.3f ms (target under 5 ms)\n", push);
+
+    CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    state->options().main[stateoption::toolbarVisibility] = 1;
+    const double equals = medianMs([&] { state->EqualsLiveDesktop(nullptr); }, repeats);
+    std::printf("EqualsLiveDesktop: median %.3f ms (target under 5 ms)\n", equals);
+
+    history->Clear(false);
+    dm->SetHistoryRecording(true);
+    long after1000 = 0;
+    for (int i = 0; i < 10000; ++i) {
+        history->RecordAction(0xA0000, 0, QStringLiteral("Cabinet %1").arg(i % 30 + 1), nullptr);
+        if (i == 999)
+            after1000 = residentKb();
+    }
+    std::printf(
+        "10,000 selections: %d entries (maximum %d), resident %ld KB after 1,000, %ld KB after 10,000\n",
+        history->entryCount(), history->maxEntries(), after1000, residentKb());
+
+    CZRO_StateManager *states = dm->stateManager();
+    while (states->stateCount() < CZRO_StateManager::maxStates)
+        states->NewState(INSERT_LAST, nullptr);
+    QByteArray stored;
+    const double save = medianMs(
+        [&] {
+            pf::MemFile f;
+            pf::Archive ar(&f, pf::Archive::store);
+            states->Serialize(ar);
+            ar.Close();
+            stored = f.Detach();
+        },
+        std::max(3, repeats / 5));
+    const double load = medianMs(
+        [&] {
+            CZRO_StateManager back;
+            pf::MemFile f;
+            f.Attach(stored);
+            pf::Archive ar(&f, pf::Archive::load);
+            back.Serialize(ar);
+        },
+        std::max(3, repeats / 5));
+    std::printf("128 states (%lld bytes): save median %.2f ms, load median %.2f ms (target under 50 ms)\n",
+        static_cast<long long>(stored.size()), save, load);
+    return 0;
+}

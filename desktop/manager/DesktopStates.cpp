@@ -1,0 +1,136 @@
+// The Desktop Manager's side of the desktop states: the history's reports,
+// the state commands and their menus.
+
+#include "desktop/manager/DesktopStateBridge.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/states/ZRO_StateHistory.h"
+#include "desktop/states/ZRO_StateManager.h"
+
+#include "strings/States.h"
+
+namespace {
+bool inRange(unsigned id, unsigned first, unsigned last)
+{
+    return id >= first && id <= last;
+}
+} // namespace
+
+IStateDesktop *CZRO_DesktopManager::liveDesktop() const
+{
+    return m_stateBridge.get();
+}
+
+bool CZRO_DesktopManager::RecordHistoryAction(
+    pf::u32 code, int panel, const QString &text, const StateOptions *options)
+{
+    if (!m_stateHistory || !m_historyEnabled || !m_historyRecording || GetObjectManager())
+        return false;
+    return m_stateHistory->RecordAction(code, panel, text, options);
+}
+
+int CZRO_DesktopManager::RecordHistory(int event, CZR_PanelApp *panel, void *, int)
+{
+    const int index = panel == m_firstPanel ? 0 : panel && panel == m_secondPanel ? 1 : -1;
+    return RecordHistoryAction(pf::u32(event), index, QString(), nullptr) ? 1 : 0;
+}
+
+bool CZRO_DesktopManager::RestartHistory()
+{
+    if (m_stateHistory) {
+        m_stateHistory->Clear(false);
+        m_stateHistory->SetMaxEntries(m_historySize);
+    }
+    return SetHistoryRecording(true);
+}
+
+void CZRO_DesktopManager::SyncHistorySettings(bool load)
+{
+    if (!m_stateHistory)
+        return;
+    if (load) {
+        if (m_staticData.stateHistoryBlockVersion >= 1
+            && std::any_of(m_staticData.stateHistoryBlock.begin(), m_staticData.stateHistoryBlock.end(),
+                [](pf::i32 v) { return v != 0; }))
+            m_stateHistory->eventFlags = m_staticData.stateHistoryBlock;
+        m_stateHistory->SetMaxEntries(m_historySize);
+    } else {
+        m_staticData.stateHistoryBlock = m_stateHistory->eventFlags;
+        m_staticData.stateHistoryBlockVersion = 1;
+    }
+}
+
+bool CZRO_DesktopManager::CreateStateInManager()
+{
+    if (!m_stateManager)
+        return false;
+    CZRO_DesktopState *made = m_stateManager->NewState(INSERT_LAST, m_currentDesktop);
+    if (!made)
+        return false;
+    SetModified();
+    ++m_modalCount;
+    ShowObjectManager(m_stateManager, made, -1, -1, true, false, IDS_CREATE_NEW_STATE);
+    --m_modalCount;
+    return true;
+}
+
+bool CZRO_DesktopManager::OnStateCommand(unsigned id)
+{
+    if (inRange(id, 32996, 33123))
+        return m_stateManager && m_stateManager->ApplyStateByCommand(id);
+    if (!m_stateHistory)
+        return false;
+    switch (id) {
+    case 32818:
+        m_stateHistory->GoBack();
+        return true;
+    case 32819:
+        m_stateHistory->GoForward();
+        return true;
+    case 32813:
+        m_stateHistory->Clear(true);
+        return true;
+    case 32815:
+        return CreateStateInManager();
+    default:
+        break;
+    }
+    if (inRange(id, CZRO_StateHistory::firstEntryCommand, CZRO_StateHistory::lastEntryCommand))
+        return m_stateHistory->GoToEntry(id);
+    return false;
+}
+
+bool CZRO_DesktopManager::UpdateStateCommand(unsigned id, bool *enabled)
+{
+    if (inRange(id, 32996, 33123)) {
+        *enabled = m_stateManager && m_stateManager->FindStateByCommand(id);
+        return true;
+    }
+    switch (id) {
+    case 32818:
+        *enabled = m_stateHistory && m_stateHistory->canGoBack();
+        return true;
+    case 32819:
+        *enabled = m_stateHistory && m_stateHistory->canGoForward();
+        return true;
+    case 32813:
+        *enabled = m_stateHistory != nullptr;
+        return true;
+    case 32815:
+        *enabled = m_stateManager != nullptr;
+        return true;
+    default:
+        break;
+    }
+    if (inRange(id, CZRO_StateHistory::firstEntryCommand, CZRO_StateHistory::lastEntryCommand)) {
+        *enabled = m_stateHistory && !m_stateHistory->isBusy();
+        return true;
+    }
+    return false;
+}
+
+void CZRO_DesktopManager::OnBarVisibilityChanged(int barId, bool visible)
+{
+    if (m_stateManager)
+        m_stateManager->NotifyStatesOfToolbarChange(barId, visible);
+}

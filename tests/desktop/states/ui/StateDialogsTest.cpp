@@ -1,0 +1,173 @@
+// The states' dialogs as a user meets them: the three answers of "Invalid
+// State", a refused option-set name keeping its dialog open, the execution
+// box at once or after its delay, and the pause that lets timers run.
+
+#include "tests/support/GTestQt.h"
+
+#include "desktop/states/ui/DlgCreateOptionSet.h"
+#include "desktop/states/ui/DlgInvalidState.h"
+#include "desktop/states/ui/DlgStateExecution.h"
+#include "desktop/states/ui/StateUi.h"
+#include "platform/ui/ControlId.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+using pf::ui::findControl;
+
+TEST(StateDialogs, InvalidStateAnswersWhatWasClicked)
+{
+    struct Row
+    {
+        int button;
+        IStateUi::InvalidChoice choice;
+    };
+    const Row rows[] = {
+        { 4801, IStateUi::IgnoreAndContinue }, { 4802, IStateUi::RemoveAndContinue }, { 2, IStateUi::Cancel },
+        { 0, IStateUi::Cancel }, // Escape
+    };
+    QWidget owner;
+    CStateUi ui(&owner);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.button);
+        QString shown;
+        pf::ui::ModalResponderScope answers([&](const pf::ui::ModalRequest &r) {
+            shown = findControl<QPlainTextEdit>(r.dialog, 1000)->toPlainText();
+            if (row.button)
+                findControl<QPushButton>(r.dialog, row.button)->click();
+            else
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            return r.dialog->result();
+        });
+        EXPECT_EQ(ui.invalidState(QStringLiteral("First Panel Folder, Second Panel Folder")), row.choice);
+        EXPECT_EQ(shown, QStringLiteral("First Panel Folder, Second Panel Folder"));
+    }
+    CDlgInvalidState dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Invalid State"));
+    EXPECT_TRUE(dialog.list().isEmpty());
+    EXPECT_EQ(findControl<QPushButton>(&dialog, 4802)->toolTip(),
+        QStringLiteral("Select State but removes invalid components"));
+}
+
+TEST(StateDialogs, ARefusedOptionSetNameKeepsTheDialogOpen)
+{
+    QWidget owner;
+    CStateUi ui(&owner);
+    QStringList offered;
+    bool stillOpen = false;
+    auto answers = std::make_unique<pf::ui::ModalResponderScope>([&](const pf::ui::ModalRequest &r) {
+        QDialog *dialog = r.dialog;
+        auto *edit = findControl<QLineEdit>(dialog, 1386);
+        auto *ok = findControl<QPushButton>(dialog, 1);
+        EXPECT_TRUE(edit->text().isEmpty());
+        edit->setText(QStringLiteral("Work"));
+        ok->click();
+        stillOpen = dialog->isVisible();
+        EXPECT_EQ(edit->selectedText(), QStringLiteral("Work"));
+        edit->setText(QStringLiteral(" Mail "));
+        ok->click();
+        return dialog->result();
+    });
+    const std::optional<QString> name = ui.optionSetName([&](const QString &text) {
+        offered << text;
+        return text != QStringLiteral("Work");
+    });
+    EXPECT_TRUE(stillOpen);
+    ASSERT_TRUE(name.has_value());
+    EXPECT_EQ(*name, QStringLiteral(" Mail ")); // as typed
+    EXPECT_EQ(offered, (QStringList { QStringLiteral("Work"), QStringLiteral(" Mail ") }));
+
+    answers.reset();
+    pf::ui::ModalResponderScope cancel([](const pf::ui::ModalRequest &r) {
+        findControl<QPushButton>(r.dialog, 2)->click();
+        return r.dialog->result();
+    });
+    EXPECT_FALSE(ui.optionSetName([](const QString &) { return true; }).has_value());
+}
+
+TEST(StateDialogs, TheExecutionBoxShowsAtOnceOrAfterItsDelay)
+{
+    QWidget owner;
+    owner.resize(400, 300);
+    owner.show();
+    {
+        CDlgStateExecution box(&owner, QStringLiteral("State: Work"));
+        box.start(false, 1000);
+        EXPECT_TRUE(box.isVisible());
+        EXPECT_EQ(findControl<QLabel>(&box, 1000)->text(), QStringLiteral("State: Work"));
+        EXPECT_EQ(box.delayTimer(), 0);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    {
+        CDlgStateExecution box(&owner, QString());
+        box.start(true, 30);
+        EXPECT_FALSE(box.isVisible());
+        EXPECT_NE(box.delayTimer(), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box.isVisible(); }));
+        EXPECT_EQ(box.delayTimer(), 0);
+    }
+    // A quick quiet application never shows the box.
+    CStateUi ui(&owner);
+    {
+        auto progress = ui.execution(QString(), true, 1000);
+        EXPECT_EQ(owner.findChild<CDlgStateExecution *>()->isVisible(), false);
+    }
+    EXPECT_EQ(owner.findChild<CDlgStateExecution *>(), nullptr);
+}
+
+TEST(StateDialogs, ThePauseRunsTimers)
+{
+    CStateUi ui;
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    ui.pause(20);
+    EXPECT_TRUE(fired);
+}
+
+// With VR_SHOTS set (under a window manager), each dialog on screen as the
+// user meets it.
+TEST(StateDialogs, Shots)
+{
+    const QByteArray shots = qgetenv("VR_SHOTS");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS not set";
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("Velunor Desktop"));
+    owner.setGeometry(60, 60, 760, 520);
+    owner.show();
+    auto shot = [&](const char *name) {
+        QTest::qWait(400);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromLocal8Bit(shots) + QLatin1Char('/') + QString::fromLatin1(name));
+    };
+    CStateUi ui(&owner);
+    {
+        pf::ui::ModalResponderScope answers([&](const pf::ui::ModalRequest &r) {
+            shot("invalid-state.png");
+            findControl<QPushButton>(r.dialog, 2)->click();
+            return r.dialog->result();
+        });
+        ui.invalidState(QStringLiteral("First Panel Folder, Second Panel Folder"));
+    }
+    {
+        pf::ui::ModalResponderScope answers([&](const pf::ui::ModalRequest &r) {
+            findControl<QLineEdit>(r.dialog, 1386)->setText(QStringLiteral("Mail and News"));
+            shot("create-option-set.png");
+            findControl<QPushButton>(r.dialog, 2)->click();
+            return r.dialog->result();
+        });
+        ui.optionSetName([](const QString &) { return true; });
+    }
+    {
+        auto progress = ui.execution(QStringLiteral("State: Mail and News"), false, 1000);
+        shot("state-execution.png");
+    }
+}
