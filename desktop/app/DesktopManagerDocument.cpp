@@ -32,7 +32,6 @@
 #include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/file/DesktopFileStorage.h"
-#include "desktop/file/MessageHost.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/looks/ui/SampleTabHost.h"
@@ -40,6 +39,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
+#include "platform/core/IUserPrompts.h"
 
 #include <QPointer>
 #include <QStatusBar>
@@ -129,8 +129,8 @@ public:
     void ShowWarning(const QString &text, const QString &title) override
     {
         CZRO_DesktopManager *manager = m_document.m_manager.get();
-        if (MessageHost *host = manager && manager->services() ? manager->services()->messageHost() : nullptr)
-            host->showError(text, title);
+        if (manager)
+            manager->prompts().error({ .text = text, .caption = title });
     }
 
 private:

@@ -8,8 +8,10 @@
 #include "tests/desktop/browser/EngineFixture.h"
 #include "tests/desktop/browser/FakeLinksFolder.h"
 #include "tests/support/ByteStream.h"
+#include "tests/support/RecordingPrompts.h"
 #include "tests/support/StubShellBrowser.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WaitFor.h"
 
 #include "desktop/browser/BrowserPrompts.h"
 #include "desktop/browser/BrowserStatusBar.h"
@@ -55,7 +57,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -79,16 +80,7 @@ using namespace pf::shell;
 
 namespace {
 
-template <class Pred> bool waitUntil(Pred pred, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
+using vrtest::waitUntil;
 
 // A panel owner that keeps the panel's streams in memory and notes each
 // open as "r key" or "w key".
@@ -124,6 +116,8 @@ public:
 // Notes the commands posted to the main window.
 struct PostRecorder final : IPanelCommandHost
 {
+    pf::IUserPrompts &prompts() override { return recorder; }
+    RecordingPrompts recorder;
     void postCommand(unsigned id, qintptr) override { posted.push_back(id); }
     std::vector<unsigned> posted;
 };
@@ -971,6 +965,8 @@ namespace {
 class FiltersHost : public IPanelCommandHost
 {
 public:
+    pf::IUserPrompts &prompts() override { return recorder; }
+    RecordingPrompts recorder;
     CZRO_FilterManager *filterManager() const override { return filters; }
     CZRO_FilterManager *filters = nullptr;
 };
@@ -1065,7 +1061,9 @@ void installFileDrops()
         return;
     done = true;
     dnd::installShellDataObjects();
-    dnd::installClipboardVerbs();
+    // The verbs keep the prompts for the whole run; these drops never replace a file.
+    static RecordingPrompts verbPrompts;
+    dnd::installClipboardVerbs(verbPrompts);
 }
 
 QMimeData *filesMime(const QStringList &files)

@@ -439,7 +439,7 @@ TEST(SkinSheetPreviewShots, SavesTheSheetWithItsPreviewWhenAsked)
     EXPECT_TRUE(preview->grab().save(folder + QStringLiteral("/looks-skin-preview-active.png")));
     // The sheet and the preview beside it, as the screen shows them.
     f.show(4, 0);
-    QTest::qWait(300);
+    QTest::qWait(300); // placed by the window server: nothing signals it
     const QRect both = f.dialog.frameGeometry().united(preview->frameGeometry());
     EXPECT_TRUE(f.dialog.screen()
                     ->grabWindow(0, both.x(), both.y(), both.width(), both.height())
