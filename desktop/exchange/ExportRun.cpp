@@ -4,7 +4,6 @@
 #include "desktop/exchange/ExchangeLogging.h"
 #include "desktop/exchange/ExpImpTemplate.h"
 #include "desktop/exchange/ExportWriters.h"
-#include "desktop/exchange/PromptsMessageHost_p.h"
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/DesktopStream.h"
 #include "desktop/file/ExportFile.h"
@@ -132,9 +131,8 @@ int CExportRun::Export(CProgressSink *progress)
     if (!m_template.saveAsFile)
         m_template.exportPath = written;
 
-    PromptsMessageHost host(m_host.prompts);
     CExportFile file;
-    if (!file.Create(&host, written))
+    if (!file.Create(&m_host.prompts, written))
         return ExchangeResult::Failed;
 
     int result = ExchangeResult::NothingChosen;

@@ -7,7 +7,6 @@
 #include "desktop/exchange/ExchangeLogging.h"
 #include "desktop/exchange/ImportTemplate.h"
 #include "desktop/exchange/LibraryFile.h"
-#include "desktop/exchange/PromptsMessageHost_p.h"
 #include "desktop/file/DesktopStream.h"
 #include "desktop/file/ExportFile.h"
 #include "desktop/file/ProgressSink.h"
@@ -210,9 +209,8 @@ int CImportTemplate::LoadImportFile(pf::IUserPrompts &ui, CProgressSink *progres
         codec.setPasswordAsker(passwordAsker);
         return LoadLibraryFile(codec, progress);
     }
-    PromptsMessageHost host(ui);
     CExportFile file;
-    if (!file.Open(&host, path)) {
+    if (!file.Open(&ui, path)) {
         file.Close();
         return ExchangeResult::Failed;
     }
@@ -323,9 +321,8 @@ int CImportTemplate::RunImport(pf::IUserPrompts &ui, CProgressSink *progress)
         if (built != ExchangeResult::Done)
             return built;
     } else {
-        PromptsMessageHost host(ui);
         CExportFile file;
-        if (!file.Open(&host, path)) {
+        if (!file.Open(&ui, path)) {
             file.Close();
             return ExchangeResult::Failed;
         }

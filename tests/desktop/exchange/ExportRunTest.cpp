@@ -41,6 +41,7 @@ public:
     int GetUpper() const override { return upper; }
     QString GetLoadCancelText() const override { return QStringLiteral("Stop loading?"); }
     QString GetSaveCancelText() const override { return QStringLiteral("Stop saving?"); }
+    bool ConfirmCancel(bool) override { return true; }
     bool IsCancelled(bool reset) override
     {
         const bool was = cancel;
