@@ -1,16 +1,563 @@
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 
+#include "desktop/exchange/ExchangeLogging.h"
+#include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/ProgressSink.h"
+#include "desktop/objects/DesktopServices.h"
 #include "desktop/objects/ObjectTypes.h"
+#include "platform/core/IUserPrompts.h"
+#include "platform/registry/Profile.h"
+#include "platform/serial/Archive.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kSection = QStringLiteral("Settings\\Export_Import");
+const QString kHistorySection = QStringLiteral("Export Files History");
+
+CZRO_ExportImportManager::Sheets &sheets()
+{
+    static CZRO_ExportImportManager::Sheets s;
+    return s;
+}
+
+} // namespace
+
+void CZRO_ExportImportManager::setSheets(Sheets s)
+{
+    sheets() = std::move(s);
+}
 
 CZRO_ExportImportManager::CZRO_ExportImportManager(const DesktopServices *services)
     : CManagerObject(ObjectType::ExportImportManager, services)
 {
+    readSettings();
 }
 
-void CZRO_ExportImportManager::Serialize(pf::Archive &) { }
+CZRO_ExportImportManager::~CZRO_ExportImportManager()
+{
+    writeHistory();
+}
+
+pf::Profile &CZRO_ExportImportManager::profile() const
+{
+    return pf::Profile::program();
+}
+
+void CZRO_ExportImportManager::readSettings()
+{
+    const pf::Profile &p = profile();
+    m_exportFileType = p.GetProfileInt(kSection, QStringLiteral("Export File Type"), 0);
+    m_exportWizardMode = p.GetProfileInt(kSection, QStringLiteral("Export Wizard Mode"), 0);
+    m_instantExport = p.GetProfileInt(kSection, QStringLiteral("Instant Export Mode"), 1) != 0;
+    m_instantImport = p.GetProfileInt(kSection, QStringLiteral("Instant Import Mode"), 1) != 0;
+    m_confirmDelete = p.GetProfileInt(kSection, QStringLiteral("Confirm Delete Template"), 1) != 0;
+    m_confirmCancel = p.GetProfileInt(kSection, QStringLiteral("Confirm Cancel Wizard"), 1) != 0;
+    m_confirmUpdateImport
+        = p.GetProfileInt(kSection, QStringLiteral("Confirm Update Import Settings"), 1) != 0;
+    m_confirmSync = p.GetProfileInt(kSection, QStringLiteral("Confirm Synchronize Template"), 1) != 0;
+    m_lastImportDirectory = p.GetProfileString(kSection, QStringLiteral("Last Import Directory"));
+    m_lastExportDirectory = p.GetProfileString(kSection, QStringLiteral("Last Export Directory"));
+    m_history.clear();
+    for (int i = 1; i <= historyLimit; ++i) {
+        const QString entry = p.GetProfileString(kHistorySection, QStringLiteral("File%1").arg(i));
+        if (!entry.isEmpty())
+            m_history.append(entry);
+    }
+}
+
+void CZRO_ExportImportManager::writeHistory() const
+{
+    pf::Profile &p = profile();
+    p.deleteSection(kHistorySection);
+    int n = 0;
+    for (const QString &entry : m_history)
+        if (!entry.isEmpty())
+            p.WriteProfileString(kHistorySection, QStringLiteral("File%1").arg(++n), entry);
+}
+
+void CZRO_ExportImportManager::writeInt(const char *entry, int value) const
+{
+    profile().WriteProfileInt(kSection, QString::fromLatin1(entry), value);
+}
+
+void CZRO_ExportImportManager::SetExportFileType(int type)
+{
+    if (type == m_exportFileType)
+        return;
+    m_exportFileType = type;
+    writeInt("Export File Type", type);
+}
+
+void CZRO_ExportImportManager::SetExportWizardMode(int mode)
+{
+    if (mode == m_exportWizardMode)
+        return;
+    m_exportWizardMode = mode;
+    writeInt("Export Wizard Mode", mode);
+}
+
+void CZRO_ExportImportManager::SetInstantExportMode(bool on)
+{
+    if (on == m_instantExport)
+        return;
+    m_instantExport = on;
+    writeInt("Instant Export Mode", on ? 1 : 0);
+}
+
+void CZRO_ExportImportManager::SetInstantImportMode(bool on)
+{
+    if (on == m_instantImport)
+        return;
+    m_instantImport = on;
+    writeInt("Instant Import Mode", on ? 1 : 0);
+}
+
+void CZRO_ExportImportManager::AddExportHistory(const QString &path)
+{
+    m_history.removeAll(path);
+    m_history.prepend(path);
+    while (m_history.size() > historyLimit)
+        m_history.removeLast();
+}
+
+QString CZRO_ExportImportManager::GetLastExportDirectory()
+{
+    if (m_lastExportDirectory.isEmpty()) {
+        if (!m_history.isEmpty())
+            m_lastExportDirectory = QFileInfo(m_history.first()).path();
+        if (m_lastExportDirectory.isEmpty() && services() && services()->desktopContainer())
+            m_lastExportDirectory = QFileInfo(services()->desktopContainer()->path()).path();
+        SetModified();
+    }
+    return m_lastExportDirectory;
+}
+
+void CZRO_ExportImportManager::setDesktop(const ExchangeDesktop &desktop)
+{
+    m_desktop = desktop;
+    m_workingExport.setDesktop(desktop);
+    m_workingImport.setDesktop(desktop);
+    m_currentImport.setDesktop(desktop);
+    for (auto &t : m_exportTemplates)
+        t->setDesktop(desktop);
+}
+
+// ---- the record
+
+template <typename T>
+void CZRO_ExportImportManager::readList(pf::Archive &ar, std::vector<std::unique_ptr<T>> &list)
+{
+    pf::i32 count = 0;
+    ar >> count;
+    if (count < 0)
+        throw pf::ArchiveException(pf::ArchiveException::genericException);
+    list.clear();
+    for (pf::i32 i = 0; i < count; ++i) {
+        auto t = std::make_unique<T>();
+        t->setDesktop(m_desktop);
+        t->AttachToManager(this);
+        t->Serialize(ar);
+        list.push_back(std::move(t));
+    }
+}
+
+void CZRO_ExportImportManager::Serialize(pf::Archive &ar)
+{
+    if (ar.IsStoring()) {
+        ar << storedVersion;
+        CZRO_BaseObject::Serialize(ar);
+        ar << pf::i32(m_exportTemplates.size());
+        for (auto &t : m_exportTemplates)
+            t->Serialize(ar);
+        ar << pf::i32(m_importTemplates.size());
+        for (auto &t : m_importTemplates)
+            t->Serialize(ar);
+        return;
+    }
+    pf::u8 version = 0;
+    ar >> version;
+    if (version != 0) {
+        CZRO_BaseObject::Serialize(ar);
+        if (version == 1) {
+            QString ignored;
+            ar >> ignored >> ignored;
+        }
+        readList(ar, m_exportTemplates);
+        readList(ar, m_importTemplates);
+    }
+    m_name = objectTypeText(ObjectType::ExportImportManager);
+}
 
 void CZRO_ExportImportManager::ClearTemplates(CProgressSink *progress)
 {
-    clearChildren(progress, 52570);
+    if (progress)
+        progress->SetAction(52570);
+    m_exportTemplates.clear();
+    m_importTemplates.clear();
+    m_selectedExport = -1;
+    m_selectedImport = -1;
+    if (progress)
+        progress->SetAction(nullptr);
+}
+
+// ---- commands and wizards
+
+bool CZRO_ExportImportManager::CanRunCommand(unsigned id) const
+{
+    return id == ExchangeCommand::ExportWizard || id == ExchangeCommand::ImportWizard
+        || id == ExchangeCommand::ExportToRss || id == ExchangeCommand::ExportToOpml;
+}
+
+bool CZRO_ExportImportManager::RunCommand(unsigned id, qintptr lParam)
+{
+    switch (id) {
+    case ExchangeCommand::ExportWizard:
+        return RunExportWizard(1);
+    case ExchangeCommand::ExportToRss:
+        return RunExportWizard(2);
+    case ExchangeCommand::ExportToOpml:
+        return RunExportWizard(3);
+    case ExchangeCommand::ImportWizard:
+        return RunImportWizard(QString());
+    default:
+        // Deferred: 32783 opens the Desktop Management window (template list pages issue).
+        return CManagerObject::RunCommand(id, lParam);
+    }
+}
+
+bool CZRO_ExportImportManager::RunExportWizard(int mode)
+{
+    m_workingExport.Reset();
+    m_workingExport.setDesktop(m_desktop);
+    if (!m_workingExport.AttachToManager(this))
+        return false;
+    m_workingExport.SyncWithDesktop();
+    m_workingExport.setChangeFlags(false, false);
+    m_selectedExport = -1;
+    const int savedType = m_exportFileType;
+    if (mode == 2 || mode == 3)
+        m_exportFileType = mode;
+    m_exportWizardRunning = true;
+    // Deferred: the export wizard's pages (next issue) register the sheet; until then it answers cancelled.
+    if (sheets().exportWizard)
+        sheets().exportWizard(*this, mode);
+    m_exportWizardRunning = false;
+    m_workingExport.Clear();
+    m_workingExport.Reset();
+    if (mode == 2 || mode == 3)
+        m_exportFileType = savedType;
+    return true;
+}
+
+bool CZRO_ExportImportManager::RunImportWizard(const QString &path)
+{
+    m_workingImport.setDesktop(m_desktop);
+    if (!m_workingImport.AttachToManager(this))
+        return false;
+    m_workingImport.Clear();
+    m_workingImport.ClearSelectionAndRules();
+    m_currentImport.CopySettings(m_workingImport);
+    m_selectedImport = -1;
+    m_importWizardRunning = true;
+    // Deferred: the import wizard's pages (next issue) register the sheet; until then it answers cancelled.
+    if (sheets().importWizard)
+        sheets().importWizard(*this, path);
+    m_importWizardRunning = false;
+    m_workingImport.Clear();
+    m_workingImport.ClearSelectionAndRules();
+    m_workingExport.Reset();
+    m_workingExport.Clear();
+    return true;
+}
+
+bool CZRO_ExportImportManager::ConfirmCancelWizard(pf::IUserPrompts &ui)
+{
+    if (!m_confirmCancel)
+        return true;
+    QString text;
+    if (m_exportWizardRunning)
+        text = QStringLiteral("Do you really want to cancel Export Wizard?");
+    else if (m_importWizardRunning)
+        text = QStringLiteral("Do you really want to cancel Import Wizard?");
+    else
+        return true;
+    bool dontShow = false;
+    const int answer
+        = ui.askDontShow({ .text = text, .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION }, &dontShow);
+    m_confirmCancel = !dontShow;
+    return answer == pf::ui::IDYES;
+}
+
+// ---- template lists
+
+CExportTemplate *CZRO_ExportImportManager::exportTemplateAt(int index) const
+{
+    return index >= 0 && index < exportTemplateCount() ? m_exportTemplates[size_t(index)].get() : nullptr;
+}
+
+CImportTemplate *CZRO_ExportImportManager::importTemplateAt(int index) const
+{
+    return index >= 0 && index < importTemplateCount() ? m_importTemplates[size_t(index)].get() : nullptr;
+}
+
+int CZRO_ExportImportManager::AppendExportTemplate(const CExportTemplate &source)
+{
+    auto t = std::make_unique<CExportTemplate>();
+    t->setDesktop(m_desktop);
+    t->AttachToManager(this);
+    t->CopyFrom(source);
+    m_exportTemplates.push_back(std::move(t));
+    SetModified();
+    return exportTemplateCount() - 1;
+}
+
+int CZRO_ExportImportManager::AppendImportTemplate(const CImportTemplate &source)
+{
+    auto t = std::make_unique<CImportTemplate>();
+    t->AttachToManager(this);
+    t->CopySettings(source);
+    m_importTemplates.push_back(std::move(t));
+    SetModified();
+    return importTemplateCount() - 1;
+}
+
+int CZRO_ExportImportManager::EditExportTemplate(pf::IUserPrompts &ui, int index)
+{
+    if (index < -1 || index >= exportTemplateCount())
+        return -1;
+    if (index == -1) {
+        m_workingExport.Reset();
+        m_workingExport.SyncWithDesktop();
+        m_workingExport.SetName(QString());
+        m_workingExport.SetComment(QString());
+    } else {
+        CExportTemplate &stored = *m_exportTemplates[size_t(index)];
+        if (!stored.IsValidForDesktop()) {
+            if (m_confirmSync) {
+                bool dontShow = false;
+                const int answer = ui.askDontShow(
+                    { .text = QStringLiteral(
+                          "The export Template \"%1\" does not reflect current desktop. To modify "
+                          "this Template it should be synchronized with the current desktop! "
+                          "Would you like to synchronize it and continue?")
+                                  .arg(stored.GetName()),
+                        .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
+                    &dontShow);
+                m_confirmSync = !dontShow;
+                SetModified();
+                if (answer != pf::ui::IDYES)
+                    return -1;
+            } else {
+                SetModified();
+            }
+        }
+        stored.SyncWithDesktop();
+        m_workingExport.CopyFrom(stored);
+    }
+    const QString title = index == -1 ? QStringLiteral("Create New Export Template")
+                                      : QStringLiteral("Modify Export Template Settings");
+    // Deferred: the template settings sheet comes with the wizard pages; until then it answers cancelled.
+    if (!sheets().exportSettings || !sheets().exportSettings(*this, index, title))
+        return -1;
+    if (index == -1)
+        return AppendExportTemplate(m_workingExport);
+    CExportTemplate &stored = *m_exportTemplates[size_t(index)];
+    if (!m_workingExport.IsSameAs(stored)) {
+        stored.CopyFrom(m_workingExport);
+        SetModified();
+    }
+    return index;
+}
+
+int CZRO_ExportImportManager::EditImportTemplate(int index)
+{
+    if (index < -2 || index >= importTemplateCount())
+        return -1;
+    QString title;
+    if (index >= 0) {
+        m_workingImport.CopySettings(*m_importTemplates[size_t(index)]);
+        title = QStringLiteral("Modify Import Template Settings");
+    } else if (index == -1) {
+        m_workingImport.ResetRules();
+        m_workingImport.SetName(QString());
+        m_workingImport.SetComment(QString());
+        title = QStringLiteral("Create New Import Template");
+    } else {
+        m_workingImport.CopySettings(m_currentImport);
+        title = QStringLiteral("Modify Current Import Settings");
+    }
+    // Deferred: the import settings sheet comes with the wizard pages; until then: cancelled.
+    if (!sheets().importSettings || !sheets().importSettings(*this, index, title))
+        return -1;
+    if (index == -1)
+        return AppendImportTemplate(m_workingImport);
+    if (index == -2) {
+        m_currentImport.CopySettings(m_workingImport);
+        return 0;
+    }
+    CImportTemplate &stored = *m_importTemplates[size_t(index)];
+    const bool same = stored.IsSameSettings(m_workingImport);
+    stored.CopySettings(m_workingImport);
+    if (!same)
+        SetModified();
+    return index;
+}
+
+bool CZRO_ExportImportManager::DeleteExportTemplate(pf::IUserPrompts &ui, int index)
+{
+    if (index < 0 || index >= exportTemplateCount())
+        return false;
+    if (m_confirmDelete) {
+        bool dontShow = false;
+        const int answer
+            = ui.askDontShow({ .text = QStringLiteral("Would you like to remove an export Template:\n%1 ?")
+                                           .arg(m_exportTemplates[size_t(index)]->GetName()),
+                                 .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
+                &dontShow);
+        if (dontShow)
+            m_confirmDelete = false;
+        if (answer != pf::ui::IDYES)
+            return false;
+    }
+    m_exportTemplates.erase(m_exportTemplates.begin() + index);
+    SetModified();
+    if (m_selectedExport == index)
+        m_selectedExport = -1;
+    else if (m_selectedExport > index)
+        --m_selectedExport;
+    return true;
+}
+
+bool CZRO_ExportImportManager::DeleteImportTemplate(pf::IUserPrompts &ui, int index)
+{
+    if (index < 0 || index >= importTemplateCount())
+        return false;
+    if (m_confirmDelete) {
+        bool dontShow = false;
+        const int answer
+            = ui.askDontShow({ .text = QStringLiteral("Would you like to remove an import Template:\n%1 ?")
+                                           .arg(m_importTemplates[size_t(index)]->GetName()),
+                                 .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
+                &dontShow);
+        if (dontShow)
+            m_confirmDelete = false;
+        if (answer != pf::ui::IDYES)
+            return false;
+    }
+    m_importTemplates.erase(m_importTemplates.begin() + index);
+    SetModified();
+    if (m_selectedImport == index)
+        m_selectedImport = -1;
+    else if (m_selectedImport > index)
+        --m_selectedImport;
+    return true;
+}
+
+bool CZRO_ExportImportManager::SelectExportTemplate(int index)
+{
+    if (index == -1) {
+        m_workingExport.Reset();
+        m_selectedExport = -1;
+        return false;
+    }
+    if (index < 0 || index >= exportTemplateCount())
+        return false;
+    m_workingExport.CopyFrom(*m_exportTemplates[size_t(index)]);
+    m_workingExport.SyncWithDesktop();
+    m_workingExport.setChangeFlags(false, false);
+    m_selectedExport = index;
+    // Deferred: the running wizard's image, bitmap and expert pages refill their lists (wizard pages issue).
+    return true;
+}
+
+bool CZRO_ExportImportManager::SelectImportTemplate(int index)
+{
+    if (index == m_selectedImport)
+        return false;
+    if (index < -1 || index >= importTemplateCount())
+        return false;
+    if (m_selectedImport == -1)
+        m_currentImport.CopySettings(m_workingImport);
+    m_workingImport.CopySettings(index == -1 ? m_currentImport : *m_importTemplates[size_t(index)]);
+    m_selectedImport = index;
+    return true;
+}
+
+bool CZRO_ExportImportManager::UpdateExportTemplate(pf::IUserPrompts &ui, int index)
+{
+    CExportTemplate *stored = exportTemplateAt(index);
+    if (!stored)
+        return false;
+    if (!ui.askYesNo({ .text
+            = QStringLiteral("Would you like to update export Template \"%1\" with the current settings?")
+                  .arg(stored->GetName()),
+            .caption = QStringLiteral("Export/Import") }))
+        return false;
+    m_workingExport.setChangeFlags(false, false);
+    stored->CopyFrom(m_workingExport);
+    SetModified();
+    return true;
+}
+
+namespace {
+
+template <typename List>
+bool checkName(pf::IUserPrompts *ui, const List &list, int index, const QString &name, const QString &message)
+{
+    for (int i = int(list.size()) - 1; i >= 0; --i) {
+        if (list[size_t(i)]->GetName().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (i == index)
+            return true;
+        if (ui)
+            ui->warning({ .text = message, .caption = QStringLiteral("Velunor Desktop Warning!") });
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CZRO_ExportImportManager::CheckExportTemplateName(
+    pf::IUserPrompts *ui, int index, const QString &name) const
+{
+    return checkName(ui, m_exportTemplates, index, name,
+        QStringLiteral("Export Template with the specified name exists already. Please specify other name!"));
+}
+
+bool CZRO_ExportImportManager::CheckImportTemplateName(
+    pf::IUserPrompts *ui, int index, const QString &name) const
+{
+    return checkName(ui, m_importTemplates, index, name,
+        QStringLiteral(
+            "Import template with the specified name already exists. Please specify another name!"));
+}
+
+bool CZRO_ExportImportManager::CheckLibraryPassword(
+    pf::IUserPrompts *ui, const QString &password, const QString &confirmation)
+{
+    QString message;
+    // Bytes as the stored key has them: a character outside Latin-1 counts twice.
+    const qsizetype bytes = password.toLocal8Bit().size();
+    if (password.isEmpty())
+        message = QStringLiteral("Password not specified. Please enter password or uncheck \"Protect library "
+                                 "file with password\"!");
+    else if (confirmation.isEmpty())
+        message = QStringLiteral("Confirm password not specified. Please reenter the same password!");
+    else if (password != confirmation)
+        message = QStringLiteral("The confirmed password differs from the entered password. Please enter the "
+                                 "same password in both fields!");
+    else if (bytes < 5 || bytes > 20)
+        message = QStringLiteral(
+            "Entered password has incorrect length!\nPlease enter a password with at least 5 "
+            "characters and a maximum of 20 characters.");
+    if (message.isEmpty())
+        return true;
+    if (ui)
+        ui->messageBox({ .text = message,
+            .caption = QStringLiteral("Password Verification Error"),
+            .style = pf::ui::MB_OK | pf::ui::MB_ICONSTOP });
+    return false;
 }

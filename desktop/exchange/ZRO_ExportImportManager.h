@@ -1,23 +1,159 @@
 #pragma once
-// The Export/Import Manager: export and import templates and the import of
-// export files. Here as the desktop core needs it (attaching, dropping the
-// templates); the engine and the stored record come with the export and
-// import subsystem, so Serialize stores nothing yet.
+// The Export/Import Manager: the stored export and import templates, the two
+// working templates the wizards and settings sheets edit, the current import
+// settings, the export file history and the settings of this area (profile
+// section "Settings\Export_Import").
+//
+// Record ("ZR ExportImport", version 2): byte 2; the base record; int32 n and
+// n export template records; int32 m and m import template records. Version
+// 1 holds two texts after the base record (read and ignored); version 0
+// holds nothing. A template that cannot be read fails the whole record, so
+// the loader resets the templates (no reading on inside a broken record).
+//
+// Questions and messages go through the IUserPrompts the caller hands in.
+// The wizard sheets and the template settings sheets come from a factory the
+// wizard pages register; without one they answer "cancelled".
 //
 // Threading: the main thread only.
 
+#include "desktop/exchange/ExpImpTemplate.h"
+#include "desktop/exchange/ImportTemplate.h"
 #include "desktop/objects/ManagerObject.h"
 
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
 class CProgressSink;
+
+namespace pf {
+class IUserPrompts;
+class Profile;
+} // namespace pf
+
+// Command ids of the manager.
+namespace ExchangeCommand {
+enum : unsigned {
+    ExportImportManager = 32783,
+    ExportWizard = 32807,
+    ImportWizard = 32808,
+    ExportToRss = 32847,
+    ExportToOpml = 32862,
+};
+}
 
 class CZRO_ExportImportManager : public CManagerObject
 {
 public:
-    explicit CZRO_ExportImportManager(const DesktopServices *services = nullptr);
+    static constexpr pf::u8 storedVersion = 2;
+    static constexpr int historyLimit = 20;
 
-    // Nothing of the record is known to the desktop core yet.
+    // The wizard and settings sheets, registered by the wizard pages: each
+    // answers true when the user finished the sheet.
+    struct Sheets
+    {
+        std::function<bool(CZRO_ExportImportManager &, int mode)> exportWizard;
+        std::function<bool(CZRO_ExportImportManager &, const QString &path)> importWizard;
+        std::function<bool(CZRO_ExportImportManager &, int index, const QString &title)> exportSettings;
+        std::function<bool(CZRO_ExportImportManager &, int index, const QString &title)> importSettings;
+    };
+    static void setSheets(Sheets sheets);
+
+    explicit CZRO_ExportImportManager(const DesktopServices *services = nullptr);
+    ~CZRO_ExportImportManager() override;
+
     void Serialize(pf::Archive &ar) override;
+    bool RunCommand(unsigned id, qintptr lParam) override;
+    bool CanRunCommand(unsigned id) const override;
 
     // Drops every export and import template (progress text 52570).
     void ClearTemplates(CProgressSink *progress);
+
+    // ---- the open desktop's stores the templates read (not owned)
+    void setDesktop(const ExchangeDesktop &desktop);
+    const ExchangeDesktop &desktop() const { return m_desktop; }
+
+    // ---- settings
+    int exportFileType() const { return m_exportFileType; }
+    void SetExportFileType(int type);
+    int exportWizardMode() const { return m_exportWizardMode; }
+    void SetExportWizardMode(int mode);
+    bool instantExportMode() const { return m_instantExport; }
+    void SetInstantExportMode(bool on);
+    bool instantImportMode() const { return m_instantImport; }
+    void SetInstantImportMode(bool on);
+    bool expertPageChosen() const { return m_expertPageChosen; }
+    void SetExpertPageChosen(bool chosen) { m_expertPageChosen = chosen; }
+    bool confirmDeleteTemplate() const { return m_confirmDelete; }
+    bool confirmCancelWizard() const { return m_confirmCancel; }
+    bool confirmTemplateSync() const { return m_confirmSync; }
+    bool confirmUpdateImportSettings() const { return m_confirmUpdateImport; }
+    QString GetLastExportDirectory();
+    const QStringList &exportHistory() const { return m_history; }
+    void AddExportHistory(const QString &path);
+
+    // ---- wizards
+    bool RunExportWizard(int mode);
+    bool RunImportWizard(const QString &path);
+    bool ConfirmCancelWizard(pf::IUserPrompts &ui);
+    bool exportWizardRunning() const { return m_exportWizardRunning; }
+    bool importWizardRunning() const { return m_importWizardRunning; }
+
+    // ---- template lists
+    int exportTemplateCount() const { return int(m_exportTemplates.size()); }
+    int importTemplateCount() const { return int(m_importTemplates.size()); }
+    CExportTemplate *exportTemplateAt(int index) const;
+    CImportTemplate *importTemplateAt(int index) const;
+    CExportTemplate &workingExportTemplate() { return m_workingExport; }
+    CImportTemplate &workingImportTemplate() { return m_workingImport; }
+    CImportTemplate &currentImportSettings() { return m_currentImport; }
+    int selectedExportTemplate() const { return m_selectedExport; }
+    int selectedImportTemplate() const { return m_selectedImport; }
+    // Appends a copy of the template (for the list pages and tests).
+    int AppendExportTemplate(const CExportTemplate &source);
+    int AppendImportTemplate(const CImportTemplate &source);
+
+    int EditExportTemplate(pf::IUserPrompts &ui, int index);
+    bool DeleteExportTemplate(pf::IUserPrompts &ui, int index);
+    bool DeleteImportTemplate(pf::IUserPrompts &ui, int index);
+    bool SelectExportTemplate(int index);
+    bool SelectImportTemplate(int index);
+    bool UpdateExportTemplate(pf::IUserPrompts &ui, int index);
+    int EditImportTemplate(int index);
+    bool CheckExportTemplateName(pf::IUserPrompts *ui, int index, const QString &name) const;
+    bool CheckImportTemplateName(pf::IUserPrompts *ui, int index, const QString &name) const;
+    static bool CheckLibraryPassword(
+        pf::IUserPrompts *ui, const QString &password, const QString &confirmation);
+
+private:
+    pf::Profile &profile() const;
+    void readSettings();
+    void writeHistory() const;
+    void writeInt(const char *entry, int value) const;
+    template <typename T> void readList(pf::Archive &ar, std::vector<std::unique_ptr<T>> &list);
+
+    ExchangeDesktop m_desktop;
+    int m_exportFileType = 0;
+    int m_exportWizardMode = 0;
+    bool m_expertPageChosen = false;
+    bool m_instantExport = true;
+    bool m_instantImport = true;
+    bool m_confirmDelete = true;
+    bool m_confirmCancel = true;
+    bool m_confirmSync = true;
+    bool m_confirmUpdateImport = true;
+    CExportTemplate m_workingExport;
+    CImportTemplate m_workingImport;
+    CImportTemplate m_currentImport;
+    int m_selectedExport = -1;
+    int m_selectedImport = -1;
+    QStringList m_history;
+    std::vector<std::unique_ptr<CExportTemplate>> m_exportTemplates;
+    std::vector<std::unique_ptr<CImportTemplate>> m_importTemplates;
+    QString m_lastImportDirectory;
+    QString m_lastExportDirectory;
+    bool m_exportWizardRunning = false;
+    bool m_importWizardRunning = false;
 };

@@ -159,6 +159,17 @@ int CZR_Images::GetImageCount() const
     return m_small ? m_small->count() : 0;
 }
 
+std::vector<CGuid> CZR_Images::GetImageGuids() const
+{
+    std::vector<CGuid> out(size_t(std::max(GetImageCount(), 0)));
+    m_map.forEach([&out](const QString &key, const CImageRecord &r) {
+        const std::optional<CGuid> id = CGuid::ParseKey(key);
+        if (id && r.index >= 0 && r.index < int(out.size()))
+            out[size_t(r.index)] = *id;
+    });
+    return out;
+}
+
 int CZR_Images::AddIconRef(const CGuid &id)
 {
     CImageRecord *r = id == CGuid() ? nullptr : record(id);

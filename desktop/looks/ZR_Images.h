@@ -94,6 +94,8 @@ public:
     QSize GetImageSize(bool large) const;
     QImage GetIcon(const CGuid &id, bool small) const;
     int GetImageCount() const;
+    // The images' uids in list order (the export's entry order).
+    std::vector<CGuid> GetImageGuids() const;
 
     int AddIconRef(const CGuid &id) override;
     int ReleaseIconRef(const CGuid &id) override;

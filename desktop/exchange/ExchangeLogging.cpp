@@ -1,0 +1,3 @@
+#include "desktop/exchange/ExchangeLogging.h"
+
+Q_LOGGING_CATEGORY(lcExchange, "vr.desktop.exchange")

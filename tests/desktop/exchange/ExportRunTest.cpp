@@ -1,0 +1,379 @@
+// The export run on a small desktop: the streams of an export file as
+// python3-olefile lists them with their sums, the info record, the old file
+// kept whole by a failed or cancelled run, the mail-only file in the private
+// folder, and the copies to the destination list with every replace answer.
+
+#include "tests/desktop/content/ContentTestSupport.h"
+#include "tests/support/RecordingPrompts.h"
+
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/exchange/ExpImpTemplate.h"
+#include "desktop/exchange/ExportRun.h"
+#include "desktop/exchange/ImportTemplate.h"
+#include "desktop/file/ChecksumStreamFile.h"
+#include "desktop/file/ExportFile.h"
+#include "desktop/file/ProgressSink.h"
+#include "desktop/helpers/PathHelpers.h"
+#include "desktop/looks/ZRO_SkinManager.h"
+#include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/looks/ZR_Images.h"
+#include "desktop/search/ZRO_FilterManager.h"
+#include "platform/serial/Archive.h"
+#include "platform/storage/CompoundFile.h"
+#include "platform/storage/StorageTypes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+// Asks to cancel once the bar has moved `after` times.
+class Sink : public CProgressSink
+{
+public:
+    void EnableCancel(bool) override { }
+    void SetYield(bool) override { }
+    int GetUpper() const override { return upper; }
+    QString GetLoadCancelText() const override { return QStringLiteral("Stop loading?"); }
+    QString GetSaveCancelText() const override { return QStringLiteral("Stop saving?"); }
+    bool ConfirmCancel(bool) override { return true; }
+    bool IsCancelled(bool reset) override
+    {
+        const bool was = cancel;
+        if (reset)
+            cancel = false;
+        return was;
+    }
+    void Cancel() override { cancel = true; }
+    void Reset() override { }
+    void SetAction(const Text &) override { }
+    void SetInfo(const Text &t) override { info << t.text(); }
+    void SetStepText(const Text &, int) override { }
+    void SetOperation(const QString &) override { }
+    void SetRange(int, int u) override { upper = u; }
+    bool SetPos(int) override
+    {
+        if (cancelAfter >= 0 && ++moves >= cancelAfter)
+            cancel = true;
+        return true;
+    }
+    int upper = 0;
+    int moves = 0;
+    int cancelAfter = -1;
+    bool cancel = false;
+    QStringList info;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class ExportRun : public contenttest::ContentTest
+{
+protected:
+    void SetUp() override
+    {
+        ContentTest::SetUp();
+        cabinets = new CZRO_CabinetManager;
+        skins = new CZRO_SkinManager;
+        filters = new CZRO_FilterManager;
+        auto *cab = new CZRO_Cabinet(cabinets);
+        cab->SetName(QStringLiteral("Work"), true);
+        cab->setObjectGuid(CGuid(1));
+        auto *dr = new CZRO_Drawer(cab);
+        dr->SetName(QStringLiteral("News"), true);
+        dr->setObjectGuid(CGuid(1));
+        for (int i = 0; i < 2; ++i) {
+            auto *s = new CZRO_Section(dr);
+            s->SetName(QStringLiteral("S%1").arg(i), true);
+            s->setObjectGuid(CGuid(1));
+            s->SetWebLink(QStringLiteral("http://127.0.0.1/%1").arg(i), QString(), QString(), CGuid(), true);
+        }
+        tmpl.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {} });
+        tmpl.AttachToManager(nullptr);
+        ASSERT_TRUE(tmpl.SyncWithDesktop());
+        tmpl.root()->childAt(0)->childAt(0)->childAt(0)->SetChecked(true, CExpImpNode::AllLeaves, false);
+        tmpl.SetExportUsedImages(false);
+        tmpl.SetExportUsedSkins(false);
+        tmpl.description = QStringLiteral("One section");
+        tmpl.saveAsFile = 1;
+        tmpl.copyToDestinationList = 0;
+        tmpl.exportPath = dir.filePath(QStringLiteral("out/e.zrx"));
+        host.sendMail = [this](const QString &subject, const QString &path) {
+            mails << subject << path;
+            return true;
+        };
+        host.addRecentFile = [this](const QString &path) { recent << path; };
+    }
+    void TearDown() override
+    {
+        CZRO_BaseObject::deleteOwned(cabinets);
+        CZRO_BaseObject::deleteOwned(skins);
+        CZRO_BaseObject::deleteOwned(filters);
+        ContentTest::TearDown();
+    }
+
+    CZRO_CabinetManager *cabinets = nullptr;
+    CZRO_SkinManager *skins = nullptr;
+    CZRO_FilterManager *filters = nullptr;
+    CZR_Images images;
+    CZR_BMPManager bitmaps;
+    CExportTemplate tmpl;
+    QTemporaryDir dir;
+    RecordingPrompts prompts;
+    ExportRunHost host { prompts };
+    QStringList mails;
+    QStringList recent;
+};
+
+} // namespace
+
+TEST_F(ExportRun, OneSectionGivesExactlyItsStreams)
+{
+    CExportRun run(tmpl, host);
+    ASSERT_EQ(run.Export(nullptr), 1);
+    EXPECT_EQ(recent, QStringList { tmpl.exportPath });
+    const QString script = QStringLiteral(R"(
+import sys, struct, olefile
+o = olefile.OleFileIO(sys.argv[1])
+names = sorted('/'.join(e) for e in o.listdir())
+want = sorted(['Corvana Signature', 'RZ Desktop Version', 'ZR Portals', 'ZR Export Info', 'ZR_ExportTemplate'])
+assert names == want, names
+for n in ['ZR Portals', 'ZR Export Info', 'ZR_ExportTemplate']:
+    d = o.openstream(n).read()
+    assert (sum(d[:-4]) & 0xffffffff) == struct.unpack('<I', d[-4:])[0], n
+info = o.openstream('ZR Export Info').read()[:-4]
+n = info[0]
+assert info[1:1 + n] == b'One section', info
+assert struct.unpack('<8i', info[1 + n:1 + n + 32]) == (1, 1, 1, 0, 0, 0, 0, 0)
+print('ok')
+)");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), script, tmpl.exportPath });
+    ASSERT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    // The desktop's objects are all included again after the run.
+    EXPECT_TRUE(cabinets->cabinetAt(0)->IsIncluded());
+    // Nothing of the run is left beside the file.
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files),
+        QStringList { QStringLiteral("e.zrx") });
+}
+
+TEST_F(ExportRun, ACancelledRunKeepsTheOldFileWhole)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+    QFile old(tmpl.exportPath);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the user's old export");
+    old.close();
+    Sink sink;
+    sink.cancelAfter = 1;
+    CExportRun run(tmpl, host);
+    EXPECT_EQ(run.Export(&sink), -3);
+    EXPECT_EQ(readAll(tmpl.exportPath), QByteArray("the user's old export"));
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files),
+        QStringList { QStringLiteral("e.zrx") });
+    EXPECT_TRUE(recent.isEmpty());
+}
+
+TEST_F(ExportRun, MailOnlyGoesToAUniqueFileInThePrivateFolder)
+{
+    tmpl.saveAsFile = 0;
+    tmpl.sendByMail = 1;
+    tmpl.exportPath = QStringLiteral("e.zrx");
+    CExportRun first(tmpl, host);
+    ASSERT_EQ(first.Export(nullptr), 1);
+    const QString one = tmpl.exportPath;
+    tmpl.exportPath = QStringLiteral("e.zrx");
+    CExportRun second(tmpl, host);
+    ASSERT_EQ(second.Export(nullptr), 1);
+    EXPECT_NE(tmpl.exportPath, one);
+    EXPECT_TRUE(one.startsWith(GetTempFolder()));
+    EXPECT_EQ(
+        QFileInfo(GetTempFolder()).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup),
+        QFile::Permissions());
+    ASSERT_EQ(mails.size(), 4);
+    EXPECT_TRUE(mails[0].startsWith(QStringLiteral("Velunor DesktopExport file - e-")));
+    EXPECT_EQ(mails[1], one);
+    QFile::remove(one);
+    QFile::remove(tmpl.exportPath);
+}
+
+TEST_F(ExportRun, NothingToDoAndBadPathsFail)
+{
+    tmpl.exportPath = QStringLiteral("relative.zrx");
+    EXPECT_EQ(CExportRun(tmpl, host).Export(nullptr), 0);
+    tmpl.saveAsFile = 0;
+    tmpl.sendByMail = 0;
+    tmpl.copyToDestinationList = 1; // an empty list clears the flag
+    EXPECT_EQ(CExportRun(tmpl, host).Export(nullptr), 0);
+    EXPECT_EQ(tmpl.copyToDestinationList, 0);
+}
+
+TEST_F(ExportRun, DestinationCopiesFollowEveryAnswer)
+{
+    const QString source = dir.filePath(QStringLiteral("src.zrx"));
+    QFile s(source);
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write(QByteArray(5000, 'n'));
+    s.close();
+    auto existing = [this](const QString &name) {
+        const QString p = dir.filePath(name);
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write("old");
+        return p;
+    };
+    struct Row
+    {
+        const char *what;
+        QList<pf::ReplaceAnswer> answers;
+        int copied, skipped, asked;
+    } rows[] = {
+        { "yes each", { pf::ReplaceAnswer::Yes }, 3, 0, 2 },
+        { "no each", { pf::ReplaceAnswer::No }, 1, 2, 2 },
+        { "yes to all", { pf::ReplaceAnswer::YesToAll }, 3, 0, 1 },
+        { "no to all", { pf::ReplaceAnswer::NoToAll }, 1, 2, 1 },
+        { "cancel", { pf::ReplaceAnswer::Cancel }, 0, 0, 1 },
+    };
+    for (const Row &r : rows) {
+        tmpl.destinationFiles = { existing(QStringLiteral("a.zrx")), dir.filePath(QStringLiteral("new.zrx")),
+            existing(QStringLiteral("b.zrx")), dir.filePath(QStringLiteral("missing/c.zrx")) };
+        QFile::remove(dir.filePath(QStringLiteral("new.zrx")));
+        RecordingPrompts answers;
+        answers.answerReplace(r.answers);
+        ExportRunHost h(answers);
+        CExportRun run(tmpl, h);
+        EXPECT_EQ(run.CopyToDestinationFiles(source, nullptr), r.copied) << r.what;
+        EXPECT_EQ(tmpl.skipped, r.skipped) << r.what;
+        EXPECT_EQ(int(answers.asked.size()), r.asked) << r.what;
+        EXPECT_EQ(tmpl.folderMissing, r.answers.first() == pf::ReplaceAnswer::Cancel ? 0 : 1) << r.what;
+        EXPECT_EQ(readAll(tmpl.destinationFiles[0]).size(),
+            r.answers.first() == pf::ReplaceAnswer::Yes || r.answers.first() == pf::ReplaceAnswer::YesToAll
+                ? 5000
+                : 3)
+            << r.what;
+    }
+}
+
+TEST_F(ExportRun, ACancelInsideALargeCopyLeavesTheDestination)
+{
+    const QString source = dir.filePath(QStringLiteral("big.zrx"));
+    QFile s(source);
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(s.resize(200LL << 20));
+    s.close();
+    const QString target = dir.filePath(QStringLiteral("t.zrx"));
+    tmpl.destinationFiles = { target, dir.filePath(QStringLiteral("second.zrx")) };
+    Sink sink;
+    sink.cancelAfter = 20;
+    CExportRun run(tmpl, host);
+    EXPECT_EQ(run.CopyToDestinationFiles(source, &sink), 0);
+    EXPECT_EQ(tmpl.copyCancelled, 1);
+    EXPECT_EQ(tmpl.failed, 1);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("second.zrx"))));
+    EXPECT_EQ(QDir(dir.path()).entryList({ QStringLiteral("t.zrx*") }, QDir::Files), QStringList());
+}
+
+TEST_F(ExportRun, AnExportedDesktopImportsIntoAFreshOne)
+{
+    CExportRun run(tmpl, host);
+    ASSERT_EQ(run.Export(nullptr), 1);
+
+    auto *freshCabinets = new CZRO_CabinetManager;
+    auto *freshSkins = new CZRO_SkinManager;
+    auto *freshFilters = new CZRO_FilterManager;
+    CZR_Images freshImages;
+    CZR_BMPManager freshBitmaps;
+    int overrides = 0;
+    CImportTemplate imp;
+    imp.setDesktop({ freshCabinets, freshSkins, freshFilters, &freshImages, &freshBitmaps,
+        [&overrides](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) { ++overrides; } });
+    imp.AttachToManager(nullptr);
+    imp.exportPath = tmpl.exportPath;
+    RecordingPrompts ui;
+    ASSERT_EQ(imp.LoadImportFile(ui, nullptr), 1);
+    EXPECT_EQ(imp.loadedFile, tmpl.exportPath);
+    ASSERT_TRUE(imp.root());
+    // The file's tree holds only what was chosen, all of it new here.
+    EXPECT_EQ(imp.root()->CountNodes(CExpImpNode::Section, false), 1);
+    EXPECT_EQ(imp.root()->childAt(0)->status, 0);
+    EXPECT_EQ(imp.RunImport(ui, nullptr), 1);
+    EXPECT_GT(overrides, 0);
+    ASSERT_EQ(freshCabinets->children().size(), 1u);
+    CZRO_BaseObject *cab = freshCabinets->cabinetAt(0);
+    EXPECT_EQ(cab->GetName(), QStringLiteral("Work"));
+    ASSERT_EQ(cab->children().size(), 1u);
+    QStringList names;
+    for (CZRO_BaseObject *o : cab->GetChildAt(0)->children())
+        names << o->GetName();
+    // The chosen section came, the other did not (a new cabinet brings its
+    // own Home section).
+    EXPECT_TRUE(names.contains(QStringLiteral("S0"))) << names.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("S1")));
+    auto *section = dynamic_cast<CZRO_Section *>(cab->GetChildAt(0)->FindChildByName(QStringLiteral("S0")));
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->GetName(), QStringLiteral("S0"));
+    EXPECT_EQ(section->objectGuid(), cabinets->cabinetAt(0)->GetChildAt(0)->GetChildAt(0)->objectGuid());
+    EXPECT_TRUE(ui.asked.isEmpty());
+
+    // Imported again: now present at the same place.
+    CImportTemplate again;
+    again.setDesktop({ freshCabinets, freshSkins, freshFilters, &freshImages, &freshBitmaps, {} });
+    again.AttachToManager(nullptr);
+    again.exportPath = tmpl.exportPath;
+    ASSERT_EQ(again.LoadImportFile(ui, nullptr), 1);
+    EXPECT_EQ(again.root()->childAt(0)->childAt(0)->childAt(0)->status, 1);
+
+    CZRO_BaseObject::deleteOwned(freshCabinets);
+    CZRO_BaseObject::deleteOwned(freshSkins);
+    CZRO_BaseObject::deleteOwned(freshFilters);
+}
+
+TEST_F(ExportRun, ANewerFileIsRefusedWithItsMessage)
+{
+    ASSERT_EQ(CExportRun(tmpl, host).Export(nullptr), 1);
+    {
+        CExportFile file;
+        ASSERT_TRUE(file.Open(nullptr, tmpl.exportPath));
+        file.Close();
+    }
+    // Rewrite the version stream as 1 2.
+    pf::IStorage *root = nullptr;
+    ASSERT_EQ(pf::openCompoundFile(tmpl.exportPath, pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &root),
+        pf::S_OK);
+    pf::IStream *s = nullptr;
+    ASSERT_EQ(root->CreateStream(QStringLiteral("RZ Desktop Version"),
+                  pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &s),
+        pf::S_OK);
+    const QByteArray text("Velunor Desktop Export Ver. \t1 2");
+    QByteArray bytes = QByteArray(1, char(text.size())) + text;
+    bytes.replace("\\t", "\t");
+    bytes[0] = char(bytes.size() - 1);
+    s->Write(bytes.constData(), pf::u32(bytes.size()), nullptr);
+    s->Release();
+    root->Commit(0);
+    root->Release();
+
+    CImportTemplate imp;
+    imp.AttachToManager(nullptr);
+    imp.exportPath = tmpl.exportPath;
+    RecordingPrompts ui;
+    EXPECT_EQ(imp.LoadImportFile(ui, nullptr), 0);
+    ASSERT_EQ(ui.asked.size(), 1);
+    EXPECT_TRUE(
+        ui.last().text.contains(QStringLiteral("was created with a newer version of Velunor Desktop")))
+        << ui.last().text.toStdString();
+    // A relative path touches nothing.
+    imp.exportPath = QStringLiteral("e.zrx");
+    EXPECT_EQ(imp.LoadImportFile(ui, nullptr), 0);
+    EXPECT_EQ(imp.RunImport(ui, nullptr), 0);
+}
