@@ -17,6 +17,7 @@
 
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
 #include "desktop/panels/ui/DesktopSplitterWindow.h"
 #include "desktop/panels/ui/PanelTabControl.h"
@@ -371,8 +372,10 @@ void CDesktopManagerDocument::OpenRequestedPath(const QString &path, bool extern
 
 void CDesktopManagerDocument::ImportExchangeFile(const QString &path)
 {
-    // Deferred: the export and import manager imports the file (the export and import engine).
-    qCWarning(lcDesktopApp) << "no importer for" << path;
+    if (CZRO_ExportImportManager *exchange = m_manager->exportImportManager())
+        exchange->RunImportWizard(path);
+    else
+        qCWarning(lcDesktopApp) << "no importer for" << path;
 }
 
 void CDesktopManagerDocument::AddLink(const QString &address, const QString &title, const QString &script,

@@ -17,6 +17,7 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/requests/DesktopRequests.h"
 #include "platform/ipc/UserChannel.h"
 #include "platform/registry/Registry.h"
@@ -390,6 +391,32 @@ TEST_F(InstanceHandOver, TheBrowserHelperAddsASectionToTheRunningProgram)
                         links << section->link()->address() + QLatin1Char(' ') + section->GetName();
     });
     EXPECT_EQ(links, QStringList { QStringLiteral("https://example.org/added Added page") });
+}
+
+// An export file handed over reaches the program's import wizard.
+TEST_F(InstanceHandOver, AnExportFileHandedOverOpensTheImportWizard)
+{
+    QStringList opened;
+    CZRO_ExportImportManager::Sheets sheets;
+    sheets.importWizard = [&](CZRO_ExportImportManager &, const QString &path) {
+        opened << path;
+        return true;
+    };
+    CZRO_ExportImportManager::setSheets(sheets);
+    {
+        const ModalResponderScope answers([](const ModalRequest &) { return 0; });
+        DesktopAppEnvironment env = quietEnvironment();
+        env.instanceChannel = QStringLiteral("-");
+        env.documentFactory = CDesktopManagerDocument::programFactory();
+        CDesktopApp app({}, {}, env);
+        ASSERT_TRUE(app.InitInstance());
+        auto *requests = dynamic_cast<IDesktopRequests *>(app.document());
+        ASSERT_NE(requests, nullptr);
+        requests->ImportExchangeFile(QStringLiteral("/stick/Work.zrx"));
+        app.CloseDesktop(true);
+    }
+    CZRO_ExportImportManager::setSheets({});
+    EXPECT_EQ(opened, QStringList { QStringLiteral("/stick/Work.zrx") });
 }
 
 // A second start activates the first while one of its questions is up: the
