@@ -64,13 +64,22 @@ protected:
         auto app = start();
         CZRO_DesktopManager *m = manager(*app);
         ASSERT_TRUE(m);
+        // Each object gets its identifier as the program's commands give it.
+        const auto identified = [](CZRO_BaseObject *object) {
+            CGuid guid;
+            guid.Init(1);
+            object->setObjectGuid(guid);
+        };
         auto *cabinet = new CZRO_Cabinet;
+        identified(cabinet);
         cabinet->SetName(QStringLiteral("Work"), true);
         for (int d = 0; d < 2; ++d) {
             auto *drawer = new CZRO_Drawer;
+            identified(drawer);
             drawer->SetName(QStringLiteral("Drawer %1").arg(d), true);
             for (int s = 0; s < 2; ++s) {
                 auto *section = new CZRO_Section;
+                identified(section);
                 section->SetName(QStringLiteral("Section %1").arg(s), true);
                 ASSERT_TRUE(drawer->AddChild(section, INSERT_LAST));
             }
@@ -179,29 +188,44 @@ TEST_F(RestartKeeps, ObjectBarsSwitchedOnAreOnAfterSaveAndANewStart)
     app->CloseDesktop(true);
 }
 
-TEST_F(RestartKeeps, WindowPlaceAndThePanelsCabinetDrawerAndSectionComeBackAfterSave)
+TEST_F(RestartKeeps, WindowPlaceAndThePanelsCabinetComeBackAfterSaveAndTheSectionAsKeepSelectionSays)
 {
     pf::ui::ModalResponderScope answers([](const pf::ui::ModalRequest &) { return 0; });
-    const QRect window(50, 30, 620, 460);
-    Place shown;
+    struct Row
     {
+        const char *name;
+        QRect window;
+        pf::i32 keepSelection;
+        bool storedSection; // else the cabinet's home (none here: the first)
+    };
+    const Row rows[] = {
+        { "selection kept", QRect(50, 30, 620, 460), 1, true },
+        { "home section", QRect(70, 50, 600, 440), 0, false },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Place shown;
+        {
+            auto app = start();
+            app->mainFrame()->showNormal();
+            app->mainFrame()->setGeometry(row.window);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return app->windowRect().toQRect() == row.window; }, 5000))
+                << "the window's new place is tracked";
+            panel(*app)->settings().keepSelection = row.keepSelection;
+            shown = showLastPlace(*app);
+            ASSERT_FALSE(shown.cabinet.isEmpty()) << "the desktop has a second cabinet";
+            ASSERT_EQ(placeOf(*app), shown);
+            ASSERT_TRUE(app->SaveDesktopFile({}, true, true));
+            app->CloseDesktop(true);
+        }
         auto app = start();
-        app->mainFrame()->showNormal();
-        app->mainFrame()->setGeometry(window);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->windowRect().toQRect() == window; }, 5000))
-            << "the window's new place is tracked";
-        shown = showLastPlace(*app);
-        ASSERT_FALSE(shown.cabinet.isEmpty()) << "the desktop has a second cabinet";
-        ASSERT_EQ(placeOf(*app), shown);
-        ASSERT_TRUE(app->SaveDesktopFile({}, true, true));
+        EXPECT_FALSE(app->isMaximised());
+        EXPECT_EQ(app->windowRect().toQRect(), row.window);
+        EXPECT_EQ(app->mainFrame()->geometry(), row.window);
+        const Place expected = row.storedSection ? shown : Place { shown.cabinet, 0, 0 };
+        EXPECT_EQ(placeOf(*app), expected);
         app->CloseDesktop(true);
     }
-    auto app = start();
-    EXPECT_FALSE(app->isMaximised());
-    EXPECT_EQ(app->windowRect().toQRect(), window);
-    EXPECT_EQ(app->mainFrame()->geometry(), window);
-    EXPECT_EQ(placeOf(*app), shown);
-    app->CloseDesktop(true);
 }
 
 TEST_F(RestartKeeps, ExitAfterOnlyTheViewChangedKeepsIt)
@@ -216,6 +240,7 @@ TEST_F(RestartKeeps, ExitAfterOnlyTheViewChangedKeepsIt)
         app->mainFrame()->showNormal();
         app->mainFrame()->setGeometry(window);
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->windowRect().toQRect() == window; }, 5000));
+        panel(*app)->settings().keepSelection = 1;
         shown = showLastPlace(*app);
         ASSERT_FALSE(shown.cabinet.isEmpty());
         bars->OnBarCommand(32833);
@@ -228,4 +253,21 @@ TEST_F(RestartKeeps, ExitAfterOnlyTheViewChangedKeepsIt)
     ASSERT_TRUE(bars && bars->hasBars());
     EXPECT_TRUE(bars->cabinetBar()->isVisible());
     app->CloseDesktop(true);
+}
+
+TEST_F(RestartKeeps, ExitWithNothingChangedWritesNothing)
+{
+    pf::ui::ModalResponderScope answers([](const pf::ui::ModalRequest &) { return 0; });
+    const auto bytes = [this] {
+        QFile f(m_file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    const QString backup = m_dir.file(QStringLiteral("desk/Work.bak"));
+    QFile::remove(backup);
+    auto app = start();
+    QCoreApplication::processEvents();
+    exitProgram(*app);
+    EXPECT_EQ(bytes(), before) << "the desktop file is left alone";
+    EXPECT_FALSE(QFile::exists(backup)) << "no save made a backup";
 }
