@@ -7,11 +7,22 @@ fails (exit 1) when the tree breaks its layers.
 - A platform target (pf_*) links a target outside platform/.
 - A target of archive/ links a target of desktop/.
 - The desktop folders link, or include, one another in a cycle.
+- A target links a target of a folder that the order (VR_FOLDERS) lists
+  after its own. A folder the order does not list stands where its nearest
+  listed parent stands.
+- A target includes a header that declares a virtual function defined out
+  of line (so the class's type information and virtual table are in the
+  source file of the same name) while it does not reach the target of that
+  source through its links: a normal build may hide the gap, a build with
+  the undefined-behaviour sanitizer (which reads the type information) does
+  not link.
 
 Manifest: one target a line, fields separated by tabs:
   name, folder (relative to the root), headless (0/1), gui allowed (0/1),
-  sources (;-separated absolute paths), direct links (;-separated target names).
-Usage: LayerCheck.py <manifest> <source root> <Qt include dir> [--graph]
+  sources (;-separated absolute paths), direct links (;-separated target names),
+  optionally every target it reaches through its links (;-separated).
+Order: the folders of VR_FOLDERS, one a line, bottom layer first.
+Usage: LayerCheck.py <manifest> <source root> <Qt include dir> [--order <file>] [--graph]
 """
 
 import os
@@ -28,15 +39,31 @@ def read_manifest(path):
             line = line.rstrip('\n')
             if not line:
                 continue
-            name, folder, headless, gui, sources, links = (line.split('\t') + [''] * 6)[:6]
+            name, folder, headless, gui, sources, links, reached = (line.split('\t') + [''] * 7)[:7]
             targets[name] = {
                 'folder': folder,
                 'headless': headless == '1',
                 'gui': gui == '1',
                 'sources': [s for s in sources.split(';') if s],
                 'links': [l for l in links.split(';') if l],
+                'reached': [r for r in reached.split(';') if r],
             }
     return targets
+
+
+def read_order(path):
+    with open(path, encoding='utf-8') as f:
+        return [line.strip() for line in f if line.strip()]
+
+
+def place(order, folder):
+    """The listed folder that stands for `folder` (itself or its nearest listed
+    parent) and its index in the order, or (None, None) outside the order."""
+    best = None
+    for listed in order:
+        if (folder == listed or folder.startswith(listed + '/')) and (best is None or len(listed) > len(best)):
+            best = listed
+    return (best, order.index(best)) if best else (None, None)
 
 
 class Includes:
@@ -163,9 +190,103 @@ def folder_of(root, path):
     return os.path.dirname(rel(root, path))
 
 
-def check(targets, root, qt_dir, show_graph=False):
+def against_order(targets, order):
+    problems = []
+    for name, t in sorted(targets.items()):
+        own, at = place(order, t['folder'])
+        if own is None:
+            continue
+        for dep in t['links']:
+            if dep not in targets:
+                continue
+            other, there = place(order, targets[dep]['folder'])
+            if other is not None and there > at:
+                problems.append('%s (%s) links %s (%s) against the order of VR_FOLDERS, which lists %s after %s'
+                                % (name, t['folder'], dep, targets[dep]['folder'], other, own))
+    return problems
+
+
+COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
+# A virtual function declared without a body and not pure: `...) override;`
+# or `virtual ...(...);`, const and noexcept allowed.
+OVERRIDE_DECLARED = re.compile(r'\)\s*(?:const\s*)?(?:noexcept\s*)?(?:override|final)\s*(?:final\s*)?;')
+VIRTUAL_DECLARED = re.compile(r'\bvirtual\b[^;{}()]*\([^;{}]*\)\s*(?:const\s*)?(?:noexcept\s*)?;')
+
+
+CLASS_HEAD = re.compile(r'\b(?:class|struct)\s+(?:\w+\s+)*?(\w+)\s*(?:final\s*)?(?::[^;{}]*)?\{')
+
+
+def classes_with_out_of_line_virtuals(path):
+    """Names of the classes a header defines with a virtual declared out of line."""
+    try:
+        with open(path, encoding='utf-8', errors='replace') as f:
+            text = COMMENT.sub('', f.read())
+    except OSError:
+        return set()
+    names = set()
+    for m in CLASS_HEAD.finditer(text):
+        depth, end = 1, m.end()
+        while depth and end < len(text):
+            depth += {'{': 1, '}': -1}.get(text[end], 0)
+            end += 1
+        body = text[m.end():end]
+        if OVERRIDE_DECLARED.search(body) or VIRTUAL_DECLARED.search(body):
+            names.add(m.group(1))
+    return names
+
+
+INCLUDE_LINE = re.compile(r'^\s*#\s*include[^\n]*', re.M)
+
+
+def mentions(path, names, cache={}):
+    if path not in cache:
+        try:
+            with open(path, encoding='utf-8', errors='replace') as f:
+                cache[path] = set(re.findall(r'\w+', INCLUDE_LINE.sub('', COMMENT.sub('', f.read()))))
+        except OSError:
+            cache[path] = set()
+    return bool(cache[path] & names)
+
+
+def unlinked_code(targets, root, inc):
+    """Classes whose type information is in a target their user does not link.
+
+    A user names the class in its source or in another header it reaches; a
+    header only included for its interfaces needs nothing linked."""
+    owners = {}
+    for name, t in targets.items():
+        for src in t['sources']:
+            base, ext = os.path.splitext(src)
+            if ext in ('.cpp', '.cc', '.c') and os.path.isfile(base + '.h'):
+                owners.setdefault(base + '.h', set()).add(name)
+    classes = {h: classes_with_out_of_line_virtuals(h) for h in owners}
+    owners = {h: o for h, o in owners.items() if classes[h]}
+    problems = []
+    for name, t in sorted(targets.items()):
+        reach = {name} | set(t['reached']) | closure(targets, name)
+        missing = {}
+        for src in t['sources']:
+            reached = sorted(inc.reached(src))
+            for header in reached:
+                holders = owners.get(header)
+                if not holders or holders & reach or header in missing:
+                    continue
+                users = [src] + [h for h in reached if h != header and not owners.get(h, set()) & holders]
+                if any(mentions(u, classes[header]) for u in users):
+                    missing[header] = src
+        for header, src in sorted(missing.items()):
+            problems.append('%s uses %s (from %s) but does not link %s, which holds the type information of '
+                            'its classes' % (name, rel(root, header), rel(root, src),
+                                             ' or '.join(sorted(owners[header]))))
+    return problems
+
+
+def check(targets, root, qt_dir, show_graph=False, order=None):
     problems = []
     inc = Includes(root, qt_dir)
+    if order:
+        problems += against_order(targets, order)
+    problems += unlinked_code(targets, root, inc)
 
     for name, t in sorted(targets.items()):
         if not t['headless']:
@@ -219,7 +340,15 @@ def main(argv):
         print(__doc__.strip(), file=sys.stderr)
         return 2
     targets = read_manifest(argv[1])
-    problems = check(targets, os.path.abspath(argv[2]), argv[3], '--graph' in argv[4:])
+    options = argv[4:]
+    order = None
+    if '--order' in options:
+        at = options.index('--order')
+        if at + 1 >= len(options):
+            print(__doc__.strip(), file=sys.stderr)
+            return 2
+        order = read_order(options[at + 1])
+    problems = check(targets, os.path.abspath(argv[2]), argv[3], '--graph' in options, order)
     for p in problems:
         print('layer check: ' + p, file=sys.stderr)
     return 1 if problems else 0

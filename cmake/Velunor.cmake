@@ -5,6 +5,34 @@ option(VR_WERROR "Treat warnings as errors (CI)" OFF)
 if(VR_WERROR)
   list(APPEND VR_WARNINGS -Werror)
 endif()
+# A tree of its own built under a sanitizer (tools/sanitize): address (with
+# the undefined-behaviour checks, each fatal, so a report fails its test) or
+# thread. Every target gets it, the self-extractor stub included.
+set(VR_SANITIZE "" CACHE STRING "Sanitized tree: address or thread (tools/sanitize)")
+if(VR_SANITIZE STREQUAL "address")
+  set(VR_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+elseif(VR_SANITIZE STREQUAL "thread")
+  set(VR_SANITIZE_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+elseif(VR_SANITIZE)
+  message(FATAL_ERROR "VR_SANITIZE is address or thread, not ${VR_SANITIZE}")
+endif()
+if(VR_SANITIZE_FLAGS)
+  # gcc 12 crashes in its interprocedural constant propagation on the
+  # sanitized -O3 file of desktop/file.
+  add_compile_options(${VR_SANITIZE_FLAGS} $<$<CXX_COMPILER_ID:GNU>:-fno-ipa-cp>)
+  add_link_options(${VR_SANITIZE_FLAGS})
+endif()
+# The self-extractor stub's fixed size: 0x2E000 bytes; a sanitized stub is
+# some 20 times larger and gets a size of its own. The stub's padding, the
+# engine's AL_SELF_EXTRACTING_CODE_SIZE and the tests take this one value.
+if(VR_SANITIZE)
+  set(VR_SFX_SIZE 8388608)
+else()
+  set(VR_SFX_SIZE 188416)
+endif()
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/sfx/StubSize.h
+  CONTENT "#pragma once\n// Made by cmake/Velunor.cmake: the self-extractor stub's size in bytes.\n#define VR_SFX_STUB_SIZE ${VR_SFX_SIZE}\n")
+
 set_property(GLOBAL PROPERTY VR_HEADLESS_TARGETS "")
 set_property(GLOBAL PROPERTY VR_PCH_TARGETS "")
 
@@ -215,7 +243,9 @@ endfunction()
 
 # The layers beyond what CMake sees (cmake/LayerCheck.py): UI includes in
 # headless targets, through the tree's own headers; platform targets linking
-# above the platform; archive linking desktop; cycles between desktop folders.
+# above the platform; archive linking desktop; cycles between desktop folders;
+# a link against the order of VR_FOLDERS; a header whose code a target uses
+# without linking the target that has it.
 set(VR_LAYER_CHECK ${CMAKE_CURRENT_LIST_DIR}/LayerCheck.py)
 find_program(VR_PYTHON3 python3 REQUIRED)
 get_target_property(_vr_qt_dirs Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
@@ -263,12 +293,20 @@ function(_vr_check_layers)
       endforeach()
     endforeach()
     list(REMOVE_DUPLICATES links)
-    string(JOIN "\t" line ${t} "${folder}" ${is_headless} ${gui} "${files}" "${links}")
+    # Everything it reaches, through libraries the manifest does not list
+    # (interface libraries, string tables) too.
+    set(reached "")
+    _vr_collect_links(${t} reached)
+    list(REMOVE_ITEM reached ${t})
+    string(JOIN "\t" line ${t} "${folder}" ${is_headless} ${gui} "${files}" "${links}" "${reached}")
     string(APPEND manifest "${line}\n")
   endforeach()
   set(path ${CMAKE_BINARY_DIR}/layers.manifest)
   file(WRITE ${path} "${manifest}")
-  execute_process(COMMAND ${VR_PYTHON3} ${VR_LAYER_CHECK} ${path} ${CMAKE_SOURCE_DIR} ${VR_LAYER_QT_INCLUDES} --graph
+  string(JOIN "\n" order ${VR_FOLDERS})
+  file(WRITE ${CMAKE_BINARY_DIR}/layers.order "${order}\n")
+  execute_process(COMMAND ${VR_PYTHON3} ${VR_LAYER_CHECK} ${path} ${CMAKE_SOURCE_DIR} ${VR_LAYER_QT_INCLUDES}
+    --order ${CMAKE_BINARY_DIR}/layers.order --graph
     RESULT_VARIABLE rc OUTPUT_VARIABLE graph ERROR_VARIABLE problems)
   file(WRITE ${CMAKE_BINARY_DIR}/layers.graph "${graph}")
   if(NOT rc EQUAL 0)

@@ -78,6 +78,9 @@ int main(int argc, char **argv)
     env.instanceChannel = QStringLiteral("-");
     env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
     env.defaultBrowserQuestion = [](bool *) { return 2; };
+    // A build step: it writes the desktop and registers nothing (nor starts
+    // update-mime-database, which a sanitized build's thread checker aborts).
+    env.systemIntegration = false;
     bool saved = false;
     {
         CDesktopApp desktop({}, {}, env);

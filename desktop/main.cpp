@@ -2,6 +2,7 @@
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/browser/BrowserPrompts.h"
 #include "desktop/content/ui/ContentUi.h"
+#include "desktop/controls/DesktopPrompts.h"
 #include "desktop/controls/SmallPrompts.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "platform/dnd/ClipboardVerbs.h"
@@ -17,9 +18,9 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Folders hand out data objects and take drops; "cut", "copy" and
     // "paste" reach the clipboard, asking before a file is replaced.
+    static CDesktopPrompts filePrompts;
     pf::dnd::installShellDataObjects();
-    pf::dnd::installClipboardVerbs();
-    installReplacePrompt();
+    pf::dnd::installClipboardVerbs(filePrompts);
     // "open", "properties" and deleting for good from the folders' menus.
     InstallShellVerbWindows();
     // Folders show the platform's folder view; menus pop up as QMenus.

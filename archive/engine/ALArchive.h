@@ -23,8 +23,11 @@ class ALStorage;
 class ALEntry;
 class ALEntryList;
 
-// Size of the self-extractor program placed ahead of a self-extracting archive.
-constexpr int AL_SELF_EXTRACTING_CODE_SIZE = 0x2E000;
+#include "sfx/StubSize.h" // made by the build
+
+// Size of the self-extractor program placed ahead of a self-extracting
+// archive: 0x2E000, or the larger size of a sanitized build's stub.
+constexpr int AL_SELF_EXTRACTING_CODE_SIZE = VR_SFX_STUB_SIZE;
 
 class ALArchive
 {

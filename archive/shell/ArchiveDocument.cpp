@@ -7,6 +7,7 @@
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALEntryList.h"
 #include "archive/engine/ALFile.h"
+#include "archive/engine/ALLogging.h"
 #include "archive/engine/ALMonitor.h"
 #include "archive/engine/ALStorage.h"
 #include "archive/engine/arj/ALArjArchive.h"
@@ -18,8 +19,8 @@
 #include "archive/shell/ArchiveItemId.h"
 #include "archive/shell/ArchiveModule.h"
 #include "archive/shell/ArchiveUiHooks.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/core/UiThread.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrArchive.h"
 
@@ -106,12 +107,35 @@ ArchiveUiHooks &archiveUiHooks()
     return hooks;
 }
 
-int archiveMessageBox(QWidget *owner, const QString &text, const QString &caption, unsigned style)
+namespace {
+
+// Headless: a question is answered No, a notice OK.
+class HeadlessPrompts final : public pf::IUserPrompts
 {
-    if (archiveUiHooks().messageBox)
-        return archiveUiHooks().messageBox(owner, text, caption, style);
-    // Headless: a question is answered No, a notice OK.
-    return (style & 0xF) == pf::ui::MB_YESNO ? pf::ui::IDNO : pf::ui::IDOK;
+public:
+    int messageBox(const pf::UserPrompt &prompt) override
+    {
+        const int answer
+            = (prompt.style & pf::ui::MB_TYPEMASK) == pf::ui::MB_YESNO ? pf::ui::IDNO : pf::ui::IDOK;
+        qCWarning(lcArchive).noquote()
+            << "no one to ask; answered" << answer << "to" << prompt.textId << prompt.text;
+        return answer;
+    }
+    int askDontShow(const pf::UserPrompt &prompt, bool *) override { return messageBox(prompt); }
+    pf::ReplaceAnswer askReplace(const pf::UserPrompt &prompt) override
+    {
+        qCWarning(lcArchive).noquote() << "no one to ask; kept" << prompt.path;
+        return pf::ReplaceAnswer::No;
+    }
+};
+
+} // namespace
+
+pf::IUserPrompts &archivePrompts()
+{
+    static HeadlessPrompts headless;
+    pf::IUserPrompts *installed = archiveUiHooks().prompts;
+    return installed ? *installed : headless;
 }
 
 void archiveBeep(unsigned type)
@@ -241,8 +265,12 @@ int CArchiveDocument::readInto(ALEntryList &list, bool ask, QWidget *owner)
     const bool fixable = IsZipFamily(m_type) && !m_spanned && !m_readOnly;
     if (ask && owner && fixable) {
         const QString text = loadString(IDS_DUPLICATES_QUESTION).replace(QLatin1String("%s"), m_path);
-        if (archiveMessageBox(
-                owner, text, loadString(IDS_TITLE_WARNING), pf::ui::MB_YESNO | pf::ui::MB_ICONWARNING)
+        if (archivePrompts().messageBox({ .text = text,
+                .textId = IDS_DUPLICATES_QUESTION,
+                .caption = loadString(IDS_TITLE_WARNING),
+                .captionId = IDS_TITLE_WARNING,
+                .style = pf::ui::MB_YESNO | pf::ui::MB_ICONWARNING,
+                .owner = owner })
                 == pf::ui::IDYES
             && FixDuplicates(owner, &list)) {
             list.ToggleMarks();

@@ -20,6 +20,7 @@
 #include "archive/shell/CompressOperation.h"
 #include "archive/shell/DeleteOperation.h"
 #include "archive/shell/ExtractOperation.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/ForeignData.h"
@@ -28,7 +29,6 @@
 #include "platform/shell/IExtractIconA.h"
 #include "platform/shell/IShellView.h"
 #include "platform/shell/Shell.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrArchive.h"
 
@@ -490,11 +490,19 @@ HResult CArchiveFolder::SetNameOf(QWidget *owner, const u8 *list, const QString 
     const unsigned style = pf::ui::MB_OK | pf::ui::MB_ICONERROR;
     const QByteArray name = newName.toUtf8().left(260);
     if (name.isEmpty()) {
-        archiveMessageBox(owner, loadString(IDS_RENAME_EMPTY), title, style);
+        archivePrompts().messageBox({ .text = loadString(IDS_RENAME_EMPTY),
+            .textId = IDS_RENAME_EMPTY,
+            .caption = title,
+            .style = style,
+            .owner = owner });
         return E_INVALIDARG;
     }
     if (!Path_IsValidFileName(name.constData()) || name.contains('/') || name.contains('\\')) {
-        archiveMessageBox(owner, loadString(IDS_RENAME_BAD_CHARS), title, style);
+        archivePrompts().messageBox({ .text = loadString(IDS_RENAME_BAD_CHARS),
+            .textId = IDS_RENAME_BAD_CHARS,
+            .caption = title,
+            .style = style,
+            .owner = owner });
         return E_INVALIDARG;
     }
     const QByteArrayView current = ArchiveItem::name(item);
@@ -502,9 +510,12 @@ HResult CArchiveFolder::SetNameOf(QWidget *owner, const u8 *list, const QString 
     for (const auto &c : m_node->children()) {
         if (c->name() == QByteArrayView(name)
             || (NamesEqualNoCase(c->name(), name) && c->name() != current)) {
-            archiveMessageBox(owner,
-                loadString(IDS_RENAME_EXISTS).replace(QLatin1String("%s"), QString::fromUtf8(current)), title,
-                style);
+            archivePrompts().messageBox({ .text
+                = loadString(IDS_RENAME_EXISTS).replace(QLatin1String("%s"), QString::fromUtf8(current)),
+                .textId = IDS_RENAME_EXISTS,
+                .caption = title,
+                .style = style,
+                .owner = owner });
             return E_INVALIDARG;
         }
     }
@@ -517,8 +528,12 @@ HResult CArchiveFolder::SetNameOf(QWidget *owner, const u8 *list, const QString 
     if (folder)
         newPath += '/';
     if (newPath.size() + longest - current.size() - 1 >= 256) {
-        archiveMessageBox(
-            owner, loadString(folder ? IDS_RENAME_FOLDER_TOO_LONG : IDS_RENAME_ENTRY_TOO_LONG), title, style);
+        archivePrompts().messageBox(
+            { .text = loadString(folder ? IDS_RENAME_FOLDER_TOO_LONG : IDS_RENAME_ENTRY_TOO_LONG),
+                .textId = (folder ? IDS_RENAME_FOLDER_TOO_LONG : IDS_RENAME_ENTRY_TOO_LONG),
+                .caption = title,
+                .style = style,
+                .owner = owner });
         return E_FAIL;
     }
     if (!m_document->isChangeable())

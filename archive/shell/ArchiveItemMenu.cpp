@@ -14,6 +14,7 @@
 #include "archive/shell/ExtractOperation.h"
 #include "archive/shell/TempFileCleaner.h"
 #include "platform/core/Guid.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/ForeignData.h"
@@ -21,7 +22,6 @@
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrArchive.h"
 
@@ -394,9 +394,13 @@ HResult CArchiveItemMenu::DoPreview()
         return S_OK;
     // A program or script from an archive is run only when the user says so.
     if (IsExecutableFile(file)) {
-        const int answer = archiveMessageBox(m_owner,
-            loadString(IDS_OPEN_PROGRAM_QUESTION, { QFileInfo(file).fileName() }),
-            loadString(IDS_TITLE_WARNING), ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2);
+        const int answer = archivePrompts().messageBox(
+            { .text = loadString(IDS_OPEN_PROGRAM_QUESTION, { QFileInfo(file).fileName() }),
+                .textId = IDS_OPEN_PROGRAM_QUESTION,
+                .caption = loadString(IDS_TITLE_WARNING),
+                .captionId = IDS_TITLE_WARNING,
+                .style = ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2,
+                .owner = m_owner });
         if (answer != ui::IDYES) {
             CTempFileCleaner::instance().Add(file);
             return S_OK;

@@ -243,8 +243,11 @@ bool CPP_ArchItemProperties::OnApply(bool closing)
     }
     if (rc < 0) {
         // Not silently: the user's change did not reach the archive.
-        archiveMessageBox(
-            this, ArchiveOps::statusText(archive), loadString(IDS_TITLE_ERROR), ui::MB_OK | ui::MB_ICONERROR);
+        archivePrompts().messageBox({ .text = ArchiveOps::statusText(archive),
+            .caption = loadString(IDS_TITLE_ERROR),
+            .captionId = IDS_TITLE_ERROR,
+            .style = ui::MB_OK | ui::MB_ICONERROR,
+            .owner = this });
         if (closing)
             return false;
         return true;

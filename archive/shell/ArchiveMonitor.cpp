@@ -7,8 +7,8 @@
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveOperation.h"
 #include "archive/shell/IArchiveProgressSink.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/core/UiThread.h"
-#include "platform/ui/MessageBox.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -61,8 +61,12 @@ void CArchiveNewFolderDlg::accept()
     if (m_name.isEmpty())
         return;
     if (m_folder && m_folder->FindItemByName(m_name.toUtf8())) {
-        archiveMessageBox(this, loadString(IDS_FOLDER_EXISTS), loadString(IDS_TITLE_WARNING),
-            pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
+        archivePrompts().messageBox({ .text = loadString(IDS_FOLDER_EXISTS),
+            .textId = IDS_FOLDER_EXISTS,
+            .caption = loadString(IDS_TITLE_WARNING),
+            .captionId = IDS_TITLE_WARNING,
+            .style = pf::ui::MB_OK | pf::ui::MB_ICONWARNING,
+            .owner = this });
         m_edit->selectAll();
         m_edit->setFocus();
         return;

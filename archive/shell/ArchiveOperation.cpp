@@ -5,9 +5,9 @@
 #include "archive/shell/ArchiveJob.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/IArchiveProgressSink.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/UiThread.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrArchive.h"
 
@@ -71,16 +71,17 @@ CArchiveMonitor *CArchiveOperation::MakeMonitor(const QString &name)
     return m_monitor.get();
 }
 
-int CArchiveOperation::Box(const QString &text, const QString &title, unsigned style)
+int CArchiveOperation::Box(int textId, const QString &text, const QString &title, unsigned style)
 {
     KillShowTimer();
     QWidget *owner = m_sink && m_sink->GetDialog() ? m_sink->GetDialog() : m_owner;
-    return archiveMessageBox(owner, text, title, style);
+    return archivePrompts().messageBox(
+        { .text = text, .textId = textId, .caption = title, .captionId = 0, .style = style, .owner = owner });
 }
 
-int CArchiveOperation::ErrorBox(const QString &text)
+int CArchiveOperation::ErrorBox(int textId, const QString &text)
 {
-    return Box(text, loadString(IDS_TITLE_ERROR), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
+    return Box(textId, text, loadString(IDS_TITLE_ERROR), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
 }
 
 void CArchiveOperation::Line(int id, const QString &text)
@@ -149,7 +150,7 @@ bool CArchiveOperation::CheckArchiveOpen(const QString &path)
         m_lock.reset();
         reason = loadString(IDS_ARCHIVE_BUSY) + QLatin1Char('\n');
     }
-    ErrorBox(loadString(IDS_CANNOT_OPEN_ARCHIVE, { path, reason }));
+    ErrorBox(IDS_CANNOT_OPEN_ARCHIVE, loadString(IDS_CANNOT_OPEN_ARCHIVE, { path, reason }));
     return false;
 }
 
@@ -159,8 +160,9 @@ bool CArchiveOperation::CheckArchiveReadOnly(const QString &path)
     if (!info.exists() || info.isWritable())
         return true;
     KillShowTimer();
-    const int answer = Box(loadString(IDS_ARCHIVE_READ_ONLY_CONTINUE, { path }),
-        loadString(IDS_TITLE_WARNING), pf::ui::MB_OKCANCEL | pf::ui::MB_ICONWARNING);
+    const int answer
+        = Box(IDS_ARCHIVE_READ_ONLY_CONTINUE, loadString(IDS_ARCHIVE_READ_ONLY_CONTINUE, { path }),
+            loadString(IDS_TITLE_WARNING), pf::ui::MB_OKCANCEL | pf::ui::MB_ICONWARNING);
     if (answer != pf::ui::IDOK)
         return false;
     StartShowTimer();

@@ -64,8 +64,10 @@ protected:
     int Job(const std::function<int()> &call);
     CArchiveMonitor *MakeMonitor(const QString &name);
     // A box owned by the dialog (or the owner), the show timer stopped.
-    int Box(const QString &text, const QString &title, unsigned style);
-    int ErrorBox(const QString &text);
+    // The box over the progress dialog (or the owner); textId names the
+    // message (0: a text of the engine).
+    int Box(int textId, const QString &text, const QString &title, unsigned style);
+    int ErrorBox(int textId, const QString &text);
     void Line(int id, const QString &text);
     void Bar(int id, int percent);
     void WholeJobBar();

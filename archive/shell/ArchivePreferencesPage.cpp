@@ -268,8 +268,12 @@ bool CPP_Preferences::OnKillActive()
         m_strTempPath = text;
     }
     if (text.isEmpty()) {
-        archiveMessageBox(this, loadString(IDS_PREF_TEMP_EMPTY), loadString(IDS_TITLE_WARNING),
-            ui::MB_OK | ui::MB_ICONWARNING);
+        archivePrompts().messageBox({ .text = loadString(IDS_PREF_TEMP_EMPTY),
+            .textId = IDS_PREF_TEMP_EMPTY,
+            .caption = loadString(IDS_TITLE_WARNING),
+            .captionId = IDS_TITLE_WARNING,
+            .style = ui::MB_OK | ui::MB_ICONWARNING,
+            .owner = this });
         m_nUseSystemTemp = 1;
         m_useSystem->setChecked(true);
         updateControls();
@@ -277,8 +281,12 @@ bool CPP_Preferences::OnKillActive()
         return true;
     }
     if (!QFileInfo(text).isDir()) {
-        archiveMessageBox(this, loadString(IDS_PREF_TEMP_MISSING), loadString(IDS_TITLE_WARNING),
-            ui::MB_OK | ui::MB_ICONWARNING);
+        archivePrompts().messageBox({ .text = loadString(IDS_PREF_TEMP_MISSING),
+            .textId = IDS_PREF_TEMP_MISSING,
+            .caption = loadString(IDS_TITLE_WARNING),
+            .captionId = IDS_TITLE_WARNING,
+            .style = ui::MB_OK | ui::MB_ICONWARNING,
+            .owner = this });
         m_path->lineEdit()->selectAll();
         m_path->setFocus();
         setFocusControl(m_path);
@@ -315,8 +323,12 @@ bool CPP_Preferences::OnQueryCancel()
 {
     if (!m_bChanged)
         return true;
-    return archiveMessageBox(this, loadString(IDS_PREF_DISCARD), loadString(IDS_TITLE_WARNING),
-               ui::MB_YESNO | ui::MB_ICONWARNING)
+    return archivePrompts().messageBox({ .text = loadString(IDS_PREF_DISCARD),
+               .textId = IDS_PREF_DISCARD,
+               .caption = loadString(IDS_TITLE_WARNING),
+               .captionId = IDS_TITLE_WARNING,
+               .style = ui::MB_YESNO | ui::MB_ICONWARNING,
+               .owner = this })
         == ui::IDYES;
 }
 

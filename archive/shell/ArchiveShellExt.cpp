@@ -113,9 +113,13 @@ std::unique_ptr<ALEntryList> readArchive(QWidget *owner, const QString &path, in
     if (!archive)
         return list; // an unknown type opens with an empty list
     if (archive->ReadDirectory(*list) < 0) {
-        archiveMessageBox(owner,
-            fillText(loadString(IDS_ARCHIVE_OPEN_ERROR), { path, ArchiveOps::statusText(*archive) }),
-            loadString(IDS_TITLE_ERROR), ui::MB_OK | ui::MB_ICONERROR);
+        archivePrompts().messageBox({ .text
+            = fillText(loadString(IDS_ARCHIVE_OPEN_ERROR), { path, ArchiveOps::statusText(*archive) }),
+            .textId = IDS_ARCHIVE_OPEN_ERROR,
+            .caption = loadString(IDS_TITLE_ERROR),
+            .captionId = IDS_TITLE_ERROR,
+            .style = ui::MB_OK | ui::MB_ICONERROR,
+            .owner = owner });
         return nullptr;
     }
     if (span && IsZipFamily(type) && archive->GetStorageObject())
@@ -377,9 +381,13 @@ HResult CArchiveShellExt::InvokeCommand(const shell::CmInvokeCommandInfo &info)
     case CompressToName: {
         const QString target = folder + QLatin1Char('/') + name;
         if (QFileInfo::exists(target)) {
-            const int answer
-                = archiveMessageBox(owner(), fillText(loadString(IDS_EXT_ARCHIVE_EXISTS), { target }),
-                    loadString(IDS_TITLE_WARNING), ui::MB_YESNOCANCEL | ui::MB_ICONWARNING);
+            const int answer = archivePrompts().messageBox(
+                { .text = fillText(loadString(IDS_EXT_ARCHIVE_EXISTS), { target }),
+                    .textId = IDS_EXT_ARCHIVE_EXISTS,
+                    .caption = loadString(IDS_TITLE_WARNING),
+                    .captionId = IDS_TITLE_WARNING,
+                    .style = ui::MB_YESNOCANCEL | ui::MB_ICONWARNING,
+                    .owner = owner() });
             if (answer == ui::IDYES)
                 m_lastResult = CompressRun(folder, name, 0, {}, 0, false, false, false, 0, false, {});
             else if (answer == ui::IDNO)
@@ -652,8 +660,11 @@ bool CArchiveShellExt::ConvertRun(QWidget *ownerWindow, const QString &targetDir
     QString target = dir + fileName;
     const QString title = loadString(IDS_TITLE_WARNING2);
     auto ask = [&](int id) {
-        return archiveMessageBox(ownerWindow, fillText(loadString(id), { target }), title,
-                   ui::MB_YESNO | ui::MB_ICONQUESTION)
+        return archivePrompts().messageBox({ .text = fillText(loadString(id), { target }),
+                   .textId = id,
+                   .caption = title,
+                   .style = ui::MB_YESNO | ui::MB_ICONQUESTION,
+                   .owner = ownerWindow })
             == ui::IDYES;
     };
     if (selfExtracting) {

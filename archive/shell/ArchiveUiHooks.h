@@ -1,11 +1,13 @@
 #pragma once
-// What the headless archive model asks of the user interface: message
-// boxes, the wait cursor, the duplicates dialog and the view of a folder.
-// The widget half of the library installs them when it loads; without them
-// (headless tests) questions answer No and no view is made.
+// What the headless archive model asks of the user interface: the prompts
+// it tells and asks the user through, the wait cursor, the duplicates
+// dialog and the view of a folder. The widget half of the library installs
+// them when it loads; without them (headless tests) prompts are logged, a
+// question answers No, and no view is made.
 
 #include "platform/core/Guid.h"
 #include "platform/core/HResult.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/shell/IdList.h"
 
 #include <QList>
@@ -26,9 +28,8 @@ class QWidget;
 
 struct ArchiveUiHooks
 {
-    // pf::ui::messageBox's contract.
-    std::function<int(QWidget *owner, const QString &text, const QString &caption, unsigned style)>
-        messageBox;
+    // The widget half's prompts (not owned; it lives as long as the library).
+    pf::IUserPrompts *prompts = nullptr;
     std::function<void(bool on)> waitCursor;
     std::function<void(unsigned type)> beep;
     // The duplicates dialog (136) over a list marked 1 / -1; IDOK or IDCANCEL.
@@ -68,6 +69,8 @@ struct ArchiveUiHooks
 ArchiveUiHooks &archiveUiHooks();
 // Installs the widget half's hooks (the widget library does it when it loads).
 void InstallArchiveUi();
-int archiveMessageBox(QWidget *owner, const QString &text, const QString &caption, unsigned style);
+// The installed prompts; without them the headless ones: each prompt is
+// logged, a Yes/No question answers No and anything else OK.
+pf::IUserPrompts &archivePrompts();
 // MessageBeep (nothing without the widget half).
 void archiveBeep(unsigned type);

@@ -18,6 +18,7 @@
 #include "platform/dnd/ForeignData.h"
 #include "platform/shell/FileIcons.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageBoxPrompts.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
@@ -93,9 +94,8 @@ struct Install
     Install()
     {
         ArchiveUiHooks &h = archiveUiHooks();
-        h.messageBox = [](QWidget *owner, const QString &text, const QString &caption, unsigned style) {
-            return ui::messageBox(owner, text, caption, style);
-        };
+        static ui::MessageBoxPrompts prompts;
+        h.prompts = &prompts;
         h.beep = [](unsigned type) { ui::messageBeep(type); };
         h.waitCursor = [](bool on) {
             if (!qobject_cast<QApplication *>(QCoreApplication::instance()))

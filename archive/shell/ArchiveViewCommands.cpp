@@ -394,11 +394,17 @@ void CArchiveShellView::OnCommand(IContextMenu *menu, u32 id)
         file = file.left(260);
         const QString title = loadString(IDS_HELP_ERROR_TITLE);
         if (file.isEmpty())
-            archiveMessageBox(
-                m_window, loadString(IDS_HELP_NOT_SPECIFIED), title, ui::MB_OK | ui::MB_ICONERROR);
+            archivePrompts().messageBox({ .text = loadString(IDS_HELP_NOT_SPECIFIED),
+                .textId = IDS_HELP_NOT_SPECIFIED,
+                .caption = title,
+                .style = ui::MB_OK | ui::MB_ICONERROR,
+                .owner = m_window });
         else if (!QFileInfo::exists(file))
-            archiveMessageBox(
-                m_window, loadString(IDS_HELP_MISSING, { file }), title, ui::MB_OK | ui::MB_ICONERROR);
+            archivePrompts().messageBox({ .text = loadString(IDS_HELP_MISSING, { file }),
+                .textId = IDS_HELP_MISSING,
+                .caption = title,
+                .style = ui::MB_OK | ui::MB_ICONERROR,
+                .owner = m_window });
         else if (verbHooks().execute)
             verbHooks().execute(file, QStringLiteral("open"), QString(), QString());
         return;

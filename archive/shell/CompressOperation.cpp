@@ -13,8 +13,8 @@
 #include "archive/shell/ArchiveTransfer.h"
 #include "archive/shell/DeleteOperation.h"
 #include "archive/shell/IArchiveProgressSink.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/shell/notify/ChangeBus.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrArchive.h"
 
@@ -253,7 +253,8 @@ int CCompressOperation::AddRoutine()
         const QByteArray first = m_sources[1];
         const QByteArray fia = withoutTrailing(m_folderInArchive);
         if (sameBytes(fia, ParentFolderOf(first))) {
-            Box(loadString(IDS_MOVE_SAME_FOLDER, { QString::fromUtf8(withoutTrailing(first)) }), moveTitle,
+            Box(IDS_MOVE_SAME_FOLDER,
+                loadString(IDS_MOVE_SAME_FOLDER, { QString::fromUtf8(withoutTrailing(first)) }), moveTitle,
                 errorStyle);
             return IDCANCEL;
         }
@@ -261,7 +262,8 @@ int CCompressOperation::AddRoutine()
             const QByteArray &item = m_sources[i];
             if (item.endsWith('/') && startsWithNoCase(fia + '/', item)) {
                 const bool same = sameBytes(fia, withoutTrailing(item));
-                Box(loadString(same ? IDS_MOVE_SAME_FOLDER : IDS_MOVE_SUBFOLDER,
+                Box((same ? IDS_MOVE_SAME_FOLDER : IDS_MOVE_SUBFOLDER),
+                    loadString(same ? IDS_MOVE_SAME_FOLDER : IDS_MOVE_SUBFOLDER,
                         { QString::fromUtf8(withoutTrailing(item)) }),
                     moveTitle, errorStyle);
                 return IDCANCEL;
@@ -275,14 +277,15 @@ int CCompressOperation::AddRoutine()
             const QString source = QFileInfo(QFile::decodeName(s)).absoluteFilePath();
             if (source == archiveAbs
                 || (QFileInfo(source).isDir() && archiveDir.startsWith(source + QLatin1Char('/')))) {
-                Box(loadString(IDS_MOVE_TO_ITSELF, { QFileInfo(m_archivePath).fileName() }), moveTitle,
+                Box(IDS_MOVE_TO_ITSELF,
+                    loadString(IDS_MOVE_TO_ITSELF, { QFileInfo(m_archivePath).fileName() }), moveTitle,
                     errorStyle);
                 return IDCANCEL;
             }
         }
     }
     if (m_archivePath.isEmpty() || m_archivePath.toUtf8().size() > 259) {
-        ErrorBox(loadString(IDS_PATH_TOO_LONG));
+        ErrorBox(IDS_PATH_TOO_LONG, loadString(IDS_PATH_TOO_LONG));
         return IDCANCEL;
     }
     // The extension the archive must have.
@@ -305,12 +308,12 @@ int CCompressOperation::AddRoutine()
         } else {
             folder = QFileInfo(folder).absoluteFilePath();
             if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
-                ErrorBox(loadString(IDS_DEST_DIR_ERROR));
+                ErrorBox(IDS_DEST_DIR_ERROR, loadString(IDS_DEST_DIR_ERROR));
                 return IDCANCEL;
             }
         }
         if (name.toUtf8().size() + folder.toUtf8().size() > 259) {
-            ErrorBox(loadString(IDS_FILE_NAME_TOO_LONG));
+            ErrorBox(IDS_FILE_NAME_TOO_LONG, loadString(IDS_FILE_NAME_TOO_LONG));
             return IDCANCEL;
         }
         file = folder + QLatin1Char('/') + name;
@@ -328,13 +331,14 @@ int CCompressOperation::AddRoutine()
         const QString warning = loadString(IDS_TITLE_WARNING);
         int answer = IDCANCEL;
         if (m_multiVolume) {
-            answer = Box(loadString(IDS_OVERWRITE_MULTIVOLUME, { file }), warning,
+            answer = Box(IDS_OVERWRITE_MULTIVOLUME, loadString(IDS_OVERWRITE_MULTIVOLUME, { file }), warning,
                 pf::ui::MB_YESNO | pf::ui::MB_ICONWARNING);
         } else if (m_action == 0) {
-            answer = Box(loadString(m_selfExtracting ? IDS_OVERWRITE_SFX : IDS_OVERWRITE_ARCHIVE, { file }),
-                warning, pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION);
+            answer = Box((m_selfExtracting ? IDS_OVERWRITE_SFX : IDS_OVERWRITE_ARCHIVE),
+                loadString(m_selfExtracting ? IDS_OVERWRITE_SFX : IDS_OVERWRITE_ARCHIVE, { file }), warning,
+                pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION);
         } else if (!existing.isWritable()) {
-            answer = Box(loadString(IDS_DEST_READ_ONLY, { file }), warning,
+            answer = Box(IDS_DEST_READ_ONLY, loadString(IDS_DEST_READ_ONLY, { file }), warning,
                 pf::ui::MB_OKCANCEL | pf::ui::MB_ICONWARNING);
             if (answer == IDOK) {
                 QFile::setPermissions(file, QFile::permissions(file) | QFile::WriteOwner);
@@ -448,11 +452,11 @@ int CCompressOperation::AddRoutine()
         return r;
     });
     if (tooLong) {
-        ErrorBox(loadString(IDS_ENTRY_PATH_TOO_LONG));
+        ErrorBox(IDS_ENTRY_PATH_TOO_LONG, loadString(IDS_ENTRY_PATH_TOO_LONG));
         return IDCANCEL;
     }
     if (sourceUnreadable) {
-        ErrorBox(failure);
+        ErrorBox(0, failure);
         return IDCANCEL;
     }
     if (m_result >= 0 && m_move && m_sourceMode == ArchiveItems && !sameArchive) {
@@ -505,7 +509,7 @@ int CCompressOperation::AddRoutine()
         if (restoreReadOnly)
             QFile::setPermissions(file, QFile::permissions(file) & ~QFile::WriteOwner);
     } else if (m_result != -1100 && !failure.isEmpty()) {
-        ErrorBox(failure);
+        ErrorBox(0, failure);
     }
     return IDOK;
 }
@@ -545,7 +549,8 @@ int CCompressOperation::ConvertRoutine()
             while (QFileInfo::exists(aside))
                 aside += QLatin1Char('~');
             if (!QFile::rename(m_archivePath, aside)) {
-                ErrorBox(loadString(IDS_CANNOT_OPEN_ARCHIVE, { m_archivePath, QString() }));
+                ErrorBox(IDS_CANNOT_OPEN_ARCHIVE,
+                    loadString(IDS_CANNOT_OPEN_ARCHIVE, { m_archivePath, QString() }));
                 return IDCANCEL;
             }
             source = aside;
@@ -582,7 +587,7 @@ int CCompressOperation::ConvertRoutine()
     }
     ReleaseLock();
     if (m_result < 0 && m_result != -1100 && mon->m_continue)
-        ErrorBox(failure);
+        ErrorBox(0, failure);
     if (m_move && m_result >= 0 && !sameName)
         QFile::remove(m_archivePath);
     return IDOK;
@@ -595,7 +600,7 @@ int CCompressOperation::NewFolderRoutine()
     const QByteArray inner
         = m_folderInArchive.isEmpty() ? QByteArray() : withoutTrailing(m_folderInArchive) + '/';
     if (m_newName.size() + inner.size() >= 256) {
-        ErrorBox(loadString(IDS_NEWFOLDER_TOO_LONG));
+        ErrorBox(IDS_NEWFOLDER_TOO_LONG, loadString(IDS_NEWFOLDER_TOO_LONG));
         return IDCANCEL;
     }
     CArchiveMonitor *mon = MakeMonitor(m_archivePath);
@@ -629,7 +634,7 @@ int CCompressOperation::NewFolderRoutine()
     });
     ReleaseLock();
     if (m_result < 0 && m_result != -1100)
-        ErrorBox(failure);
+        ErrorBox(0, failure);
     if (m_result >= 1)
         ArchiveOps::notifyChanged(4097, m_archivePath);
     return m_result >= 1 ? IDOK : IDCANCEL;
@@ -680,6 +685,6 @@ int CCompressOperation::RenameRoutine()
     if (m_result == 0)
         ArchiveOps::notifyChanged(4099, m_archivePath);
     else if (m_result < 0 && m_result != -1100)
-        ErrorBox(failure);
+        ErrorBox(0, failure);
     return IDOK;
 }

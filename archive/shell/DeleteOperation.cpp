@@ -9,7 +9,7 @@
 #include "archive/shell/ArchiveOperationHelpers_p.h"
 #include "archive/shell/ArchiveTransfer.h"
 #include "archive/shell/IArchiveProgressSink.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrArchive.h"
 
@@ -130,7 +130,7 @@ int CDeleteOperation::Routine()
         ArchiveOps::refreshOpenDocument(m_archivePath);
         ArchiveOps::notifyChanged(4098, m_archivePath);
     } else if (m_result < 0 && m_result != -1100 && m_result != -1101) {
-        ErrorBox(failure);
+        ErrorBox(0, failure);
     }
     return m_result < 0 ? pf::ui::IDCANCEL : pf::ui::IDOK;
 }

@@ -10,8 +10,8 @@
 #include "archive/shell/ArchiveUiHooks.h"
 #include "archive/shell/DeleteOperation.h"
 #include "archive/shell/IArchiveProgressSink.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/shell/notify/ChangeBus.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrArchive.h"
 
@@ -96,11 +96,11 @@ int CExtractOperation::Routine()
     if (!dest.isEmpty()) {
         dest = QFileInfo(dest).absoluteFilePath();
         if (dest.size() > 259) {
-            ErrorBox(loadString(IDS_PATH_TOO_LONG));
+            ErrorBox(IDS_PATH_TOO_LONG, loadString(IDS_PATH_TOO_LONG));
             return pf::ui::IDCANCEL;
         }
         if (!QFileInfo(dest).isDir() && !QDir().mkpath(dest)) {
-            ErrorBox(loadString(IDS_DEST_DIR_ERROR));
+            ErrorBox(IDS_DEST_DIR_ERROR, loadString(IDS_DEST_DIR_ERROR));
             return pf::ui::IDCANCEL;
         }
     } else {
@@ -149,8 +149,9 @@ int CExtractOperation::Routine()
         pf::shell::ChangeBus::instance().notifyPaths(
             pf::shell::shcne::UPDATEDIR, dest, QString(), pf::shell::shcnf::PATH);
     if (m_result < 0 && m_result != -1100 && status != -1100) {
-        ErrorBox(status == -1501 || m_result == -1501 ? loadString(IDS_EXTRACT_CANCELED)
-                                                      : ArchiveOps::statusText(*archive));
+        const bool cancelled = status == -1501 || m_result == -1501;
+        ErrorBox(cancelled ? IDS_EXTRACT_CANCELED : 0,
+            cancelled ? loadString(IDS_EXTRACT_CANCELED) : ArchiveOps::statusText(*archive));
     }
     archive.reset();
     if (m_result > 0 && m_move && !m_extracted.isEmpty()) {

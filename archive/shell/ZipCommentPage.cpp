@@ -149,15 +149,24 @@ bool ReadCommentFile(QWidget *owner, const QString &path, QString *comment)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        archiveMessageBox(owner,
-            fillText(loadString(IDS_COMMENT_FILE_OPEN_FAILED), { path, file.errorString() }),
-            loadString(IDS_TITLE_ERROR), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
+        archivePrompts().messageBox(
+            { .text = fillText(loadString(IDS_COMMENT_FILE_OPEN_FAILED), { path, file.errorString() }),
+                .textId = IDS_COMMENT_FILE_OPEN_FAILED,
+                .caption = loadString(IDS_TITLE_ERROR),
+                .captionId = IDS_TITLE_ERROR,
+                .style = pf::ui::MB_OK | pf::ui::MB_ICONERROR,
+                .owner = owner });
         return false;
     }
     const QByteArray bytes = file.read(8191);
     if (!IsCommentText(bytes)) {
-        archiveMessageBox(owner, loadString(IDS_COMMENT_NOT_TEXT).replace(QLatin1String("%s"), path),
-            loadString(IDS_TITLE_ERROR), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
+        archivePrompts().messageBox(
+            { .text = loadString(IDS_COMMENT_NOT_TEXT).replace(QLatin1String("%s"), path),
+                .textId = IDS_COMMENT_NOT_TEXT,
+                .caption = loadString(IDS_TITLE_ERROR),
+                .captionId = IDS_TITLE_ERROR,
+                .style = pf::ui::MB_OK | pf::ui::MB_ICONERROR,
+                .owner = owner });
         return false;
     }
     *comment = DecodeCommentFile(bytes, !file.atEnd());
@@ -197,9 +206,14 @@ bool SaveZipComment(QWidget *owner, const QString &archivePath, const QString &c
     if (rc >= 0)
         rc = archive.SaveComment(EncodeArchiveComment(comment).constData());
     if (rc != 0) {
-        archiveMessageBox(owner,
-            loadString(IDS_COMMENT_SAVE_FAILED).replace(QLatin1String("%s"), ArchiveOps::statusText(archive)),
-            loadString(IDS_TITLE_ERROR), pf::ui::MB_OK | pf::ui::MB_ICONERROR);
+        archivePrompts().messageBox(
+            { .text = loadString(IDS_COMMENT_SAVE_FAILED)
+                          .replace(QLatin1String("%s"), ArchiveOps::statusText(archive)),
+                .textId = IDS_COMMENT_SAVE_FAILED,
+                .caption = loadString(IDS_TITLE_ERROR),
+                .captionId = IDS_TITLE_ERROR,
+                .style = pf::ui::MB_OK | pf::ui::MB_ICONERROR,
+                .owner = owner });
         return false;
     }
     return true;

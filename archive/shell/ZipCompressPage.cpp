@@ -233,8 +233,12 @@ void CPP_ZipCompress::OnInitDialog()
     connect(m_pass2, &QLineEdit::editingFinished, this, [this] {
         readValues();
         if (m_strPassword != m_strPassword2) {
-            archiveMessageBox(this, loadString(IDS_CMP_PASSWORDS_DIFFER), loadString(IDS_TITLE_WARNING),
-                pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
+            archivePrompts().messageBox({ .text = loadString(IDS_CMP_PASSWORDS_DIFFER),
+                .textId = IDS_CMP_PASSWORDS_DIFFER,
+                .caption = loadString(IDS_TITLE_WARNING),
+                .captionId = IDS_TITLE_WARNING,
+                .style = pf::ui::MB_OK | pf::ui::MB_ICONWARNING,
+                .owner = this });
             m_pass1->setFocus();
             m_pass1->selectAll();
         }
@@ -340,7 +344,11 @@ void CPP_ZipCompress::OnBrowse()
 
 bool CPP_ZipCompress::refuse(QWidget *focus, const QString &text, unsigned icon)
 {
-    archiveMessageBox(this, text, loadString(IDS_TITLE_WARNING), pf::ui::MB_OK | icon);
+    archivePrompts().messageBox({ .text = text,
+        .caption = loadString(IDS_TITLE_WARNING),
+        .captionId = IDS_TITLE_WARNING,
+        .style = pf::ui::MB_OK | icon,
+        .owner = this });
     setFocusControl(focus);
     return false;
 }
@@ -390,8 +398,12 @@ bool CPP_ZipCompress::OnApply(bool closing)
             icon = pf::ui::MB_ICONWARNING;
         }
         if (id) {
-            const int answer = archiveMessageBox(
-                this, loadString(id).replace(QLatin1String("%s"), full), title, pf::ui::MB_YESNO | icon);
+            const int answer
+                = archivePrompts().messageBox({ .text = loadString(id).replace(QLatin1String("%s"), full),
+                    .textId = id,
+                    .caption = title,
+                    .style = pf::ui::MB_YESNO | icon,
+                    .owner = this });
             if (answer != pf::ui::IDYES) {
                 setFocusControl(m_name);
                 return false;

@@ -93,15 +93,21 @@ bool CheckArchiveTarget(QWidget *owner, const QString &archiveDirectory, QString
     const ArchiveTargetCheck check = ResolveArchiveTarget(archiveDirectory, target);
     switch (check.kind) {
     case ArchiveTargetCheck::Kind::Empty:
-        return archiveMessageBox(
-                   owner, loadString(IDS_TARGET_EMPTY), title, pf::ui::MB_YESNO | pf::ui::MB_ICONWARNING)
+        return archivePrompts().messageBox({ .text = loadString(IDS_TARGET_EMPTY),
+                   .textId = IDS_TARGET_EMPTY,
+                   .caption = title,
+                   .style = pf::ui::MB_YESNO | pf::ui::MB_ICONWARNING,
+                   .owner = owner })
             == pf::ui::IDYES;
     case ArchiveTargetCheck::Kind::Existing:
         target = check.target;
         return true;
     case ArchiveTargetCheck::Kind::Missing:
-        if (archiveMessageBox(
-                owner, loadString(IDS_TARGET_CREATE), title, pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION)
+        if (archivePrompts().messageBox({ .text = loadString(IDS_TARGET_CREATE),
+                .textId = IDS_TARGET_CREATE,
+                .caption = title,
+                .style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION,
+                .owner = owner })
             != pf::ui::IDYES)
             return false;
         target = check.target;
@@ -109,7 +115,11 @@ bool CheckArchiveTarget(QWidget *owner, const QString &archiveDirectory, QString
     case ArchiveTargetCheck::Kind::Incorrect:
         break;
     }
-    archiveMessageBox(owner, loadString(IDS_TARGET_INCORRECT), title, pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
+    archivePrompts().messageBox({ .text = loadString(IDS_TARGET_INCORRECT),
+        .textId = IDS_TARGET_INCORRECT,
+        .caption = title,
+        .style = pf::ui::MB_OK | pf::ui::MB_ICONWARNING,
+        .owner = owner });
     return false;
 }
 
@@ -365,7 +375,11 @@ bool CPP_ZipDecompress::CheckFileName()
         id = IDS_NAME_BAD_CHARS;
     if (!id)
         return true;
-    archiveMessageBox(this, loadString(id), title, pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
+    archivePrompts().messageBox({ .text = loadString(id),
+        .textId = id,
+        .caption = title,
+        .style = pf::ui::MB_OK | pf::ui::MB_ICONWARNING,
+        .owner = this });
     if (m_fileName) {
         m_fileName->selectAll();
         setFocusControl(m_fileName);

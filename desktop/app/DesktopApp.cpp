@@ -1,10 +1,10 @@
 #include "desktop/app/DesktopApp.h"
+
 #include "archive/engine/ALPathHelpers.h"
 
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_AliasManager.h"
 
-#include "desktop/app/AppMessageHost.h"
 #include "desktop/app/DesktopApp_p.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/DesktopOpenHost.h"
@@ -23,6 +23,7 @@
 #include "desktop/content/ui/SkinEditor.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/controls/DesktopPrompts.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/MailSender.h"
 #include "desktop/file/DesktopPassword.h"
@@ -160,10 +161,15 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
 {
     m_document = document ? std::move(document) : std::make_unique<CEmptyDesktopDocument>();
     g_app = this;
-    m_messageHost = std::make_unique<CAppMessageHost>(*this);
-    contentServices().warn = [this](QWidget *, const QString &text, const QString &title) {
-        showMessage(text, title, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
-    };
+    // Over the splash, the progress window or the main window, as the
+    // program's own messages are.
+    m_prompts = std::make_unique<CDesktopPrompts>([this]() -> QWidget * {
+        if (QWidget *splash = CSplashWindow::current())
+            return splash;
+        if (m_pMonitor && m_pMonitor->isVisible())
+            return m_pMonitor;
+        return m_pMainFrame && m_pMainFrame->isVisible() ? m_pMainFrame.data() : nullptr;
+    });
     contentServices().desktopLoading = [this] { return m_session.isLoading(); };
     contentServices().modalScope = [this](bool open) { open ? m_session.enter() : m_session.leave(); };
     contentServices().saveIfModified = [this] { SaveDesktopIfModified(1); };
@@ -217,7 +223,7 @@ CDesktopApp::~CDesktopApp()
     if (!m_bClosed)
         CloseDesktop(true);
     delete m_pMainFrame.data();
-    m_messageHost.reset();
+    m_prompts.reset();
     if (g_app == this) {
         g_app = nullptr;
         contentServices().modalScope = {};
@@ -827,11 +833,6 @@ void CDesktopApp::RestoreWindowPlacement()
 
 // ---- messages and the monitor window ----
 
-int CDesktopApp::messageText(const QString &text, unsigned style, int titleId)
-{
-    return showMessage(text, pf::loadString(titleId), style);
-}
-
 CProgressSink *CDesktopApp::progressSink() const
 {
     return m_pMonitor;
@@ -878,25 +879,14 @@ CDesktopFileStorage *CDesktopApp::desktopContainer() const
     return m_session.storage();
 }
 
-MessageHost *CDesktopApp::messageHost() const
+pf::IUserPrompts &CDesktopApp::prompts() const
 {
-    return m_messageHost.get();
+    return m_env.prompts ? *m_env.prompts : *m_prompts;
 }
 
 int CDesktopApp::showMessage(const QString &text, const QString &caption, unsigned style)
 {
-    QWidget *owner = CSplashWindow::current();
-    if (!owner && m_pMonitor && m_pMonitor->isVisible())
-        owner = m_pMonitor;
-    if (!owner)
-        owner = m_pMainFrame && m_pMainFrame->isVisible() ? m_pMainFrame.data() : nullptr;
-    return messageBox(
-        owner, text, caption.isEmpty() ? pf::loadString(IDS_VELUNOR_DESKTOP_ERROR) : caption, style);
-}
-
-int CDesktopApp::message(int id, const QStringList &texts, unsigned style, int titleId)
-{
-    return messageText(desktopapp::text(id, texts), style, titleId);
+    return prompts().messageBox({ .text = text, .caption = caption, .style = style });
 }
 
 bool CDesktopApp::createMonitor(int captionId, bool *created)
@@ -1375,18 +1365,6 @@ bool CDesktopApp::IsShiftHeld()
 }
 
 // ---- the default-browser offer ----
-
-bool CDesktopApp::askWarningQuestion(const QString &text)
-{
-    QWidget *parent = m_pMonitor ? static_cast<QWidget *>(m_pMonitor)
-        : m_pMainFrame           ? static_cast<QWidget *>(m_pMainFrame.data())
-                                 : static_cast<QWidget *>(CSplashWindow::current());
-    CDlgWarningQuestion dlg(parent);
-    dlg.m_strMessage = text;
-    dlg.m_bHideCheck = true;
-    dlg.m_strTitle = pf::loadString(IDS_VELUNOR_DESKTOP_WARNING);
-    return dlg.DoModal() == IDOK;
-}
 
 void CDesktopApp::askDefaultBrowser()
 {

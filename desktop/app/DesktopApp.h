@@ -36,7 +36,7 @@
 #include <functional>
 #include <memory>
 
-class CAppMessageHost;
+class CDesktopPrompts;
 class CProgressSink;
 class CDlgProgress;
 class CZR_MainFrame;
@@ -240,9 +240,9 @@ public:
 
     const DesktopAppEnvironment &environment() const { return m_env; }
     // What the Desktop Manager and its managers reach the user through: the
-    // program's message host and the progress window of the load or save
-    // under way (or null).
-    MessageHost *messageHost() const override;
+    // program's prompts and the progress window of the load or save under
+    // way (or null).
+    pf::IUserPrompts &prompts() const override;
     CProgressSink *progressSink() const override;
     CDesktopFileStorage *desktopContainer() const override;
 
@@ -259,10 +259,6 @@ private:
     bool prepareSettingsLocation();
     void updateTitle() override;
     void saveStep(const char *step) override;
-    int message(
-        int id, const QStringList &texts, unsigned style, int titleId = IDS_VELUNOR_DESKTOP_ERROR) override;
-    int messageText(const QString &text, unsigned style, int titleId = IDS_VELUNOR_DESKTOP_ERROR) override;
-    bool askWarningQuestion(const QString &text) override;
     bool createMonitor(int captionId, bool *created) override;
     void destroyMonitor(bool created) override;
     // The rest of what the session asks of the application.
@@ -334,5 +330,5 @@ private:
     QStringList m_settingsDamage;
     void tellSettingsDamage();
     bool m_bAddUrlRunning = false;
-    std::unique_ptr<CAppMessageHost> m_messageHost;
+    std::unique_ptr<CDesktopPrompts> m_prompts;
 };

@@ -3,7 +3,7 @@
 // construction: the program gives the maker of its document (the Desktop
 // Manager) and otherwise runs with the defaults; tests shorten the autosave
 // minute, keep the splash away, stop a save at a step, give the keyboard
-// state and answer the start wizard and the default-browser question in
+// state, answer the program's prompts and answer the start wizard and the default-browser question in
 // place of their windows.
 
 #include <QString>
@@ -16,6 +16,10 @@ class CDesktopApp;
 class CStartWizard;
 class CZR_MainFrame;
 class IDesktopDocument;
+
+namespace pf {
+class IUserPrompts;
+}
 
 struct DesktopAppEnvironment
 {
@@ -51,4 +55,7 @@ struct DesktopAppEnvironment
     // Where the single-instance channel lives; empty is the user's own, "-"
     // runs without an instance manager.
     QString instanceChannel;
+    // How the program tells and asks the user (not owned); its own dialogs
+    // when null. Tests answer from a table and see what was asked.
+    pf::IUserPrompts *prompts = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/ui/StringTable.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QString>

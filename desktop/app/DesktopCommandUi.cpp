@@ -13,7 +13,6 @@
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/controls/DlgAbout.h"
-#include "desktop/controls/DlgMessageDontShow.h"
 #include "desktop/controls/DlgOpenLocation.h"
 #include "desktop/controls/DlgSendLinks.h"
 #include "desktop/controls/DlgTipOfTheDay.h"
@@ -276,9 +275,6 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
                 app->OpenDesktopFile(file, false, true, true, false);
         });
     };
-    hooks.messageBox = [f](const QString &text, const QString &caption, unsigned style) {
-        return pf::ui::messageBox(f, text, caption, style);
-    };
     hooks.aboutDialog = [f] {
         CDlgAbout dialog(f);
         return dialog.DoModal();
@@ -333,22 +329,6 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         return widget && qobject_cast<QDialog *>(widget->window()) != nullptr;
     };
     hooks.openWithDesktop = [](const QString &target) { return pf::shell::openWithDesktop(target); };
-    hooks.askQuestion = [f](const QString &text, bool *dontAsk) {
-        CDlgMessageDontShow dialog(f);
-        dialog.m_strMessage = text;
-        dialog.SetOptions(-3, false, IDS_VELUNOR_DESKTOP_WARNING);
-        const bool yes = dialog.DoModal() == MessageDialogBase::IDOK;
-        if (dontAsk)
-            *dontAsk = dialog.m_bDontShow;
-        return yes;
-    };
-    hooks.dontShowMessage = [f](const QString &text) {
-        CDlgMessageDontShow dialog(f);
-        dialog.m_strMessage = text;
-        dialog.SetOptions(0, false, IDS_VELUNOR_DESKTOP_WARNING);
-        dialog.DoModal();
-        return !dialog.m_bDontShow;
-    };
     hooks.handOverPage = [app](const QString &text, bool toLinks) {
         pf::ipc::InstanceManager *instance = app ? app->instanceManager() : nullptr;
         if (!instance)

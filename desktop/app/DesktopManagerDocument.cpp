@@ -32,7 +32,6 @@
 #include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/file/DesktopFileStorage.h"
-#include "desktop/file/MessageHost.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/looks/ui/SampleTabHost.h"
@@ -41,6 +40,7 @@
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/ui/bars/ToolBar.h"
 
 #include <QDataStream>
@@ -132,8 +132,8 @@ public:
     void ShowWarning(const QString &text, const QString &title) override
     {
         CZRO_DesktopManager *manager = m_document.m_manager.get();
-        if (MessageHost *host = manager && manager->services() ? manager->services()->messageHost() : nullptr)
-            host->showError(text, title);
+        if (manager)
+            manager->prompts().error({ .text = text, .caption = title });
     }
 
 private:

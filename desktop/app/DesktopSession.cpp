@@ -199,7 +199,9 @@ bool CDesktopSession::VerifyStreamChecksums(CDesktopFileStorage *container, u32 
     if (!named.isEmpty())
         report.chop(3);
     report += QLatin1String(".\n") + pf::loadString(IDS_LOAD_DESKTOP_IGNORE_CORRUPTED_DATA);
-    return m_host.messageText(report, MB_YESNO | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING) == IDYES;
+    return m_host.messageText(report, MB_YESNO | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING,
+               IDS_FOLLOWING_DATA_DESKTOP_FILE_CORRUPTED)
+        == IDYES;
 }
 
 bool CDesktopSession::CheckFreeSpace(

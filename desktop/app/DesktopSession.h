@@ -9,7 +9,7 @@
 // What the session does not own it asks of its host, the application: the
 // document, the progress window, the main window, the window placement, the
 // recent list and the start wizard's pending new desktop. Messages go through
-// the host too (tests answer them through pf::ui).
+// the host's prompts (tests answer them through pf::ui).
 //
 // Threading: the user-interface thread only.
 
@@ -30,6 +30,7 @@ class QTimer;
 
 namespace pf {
 class Archive;
+class IUserPrompts;
 class Profile;
 } // namespace pf
 
@@ -37,14 +38,17 @@ class Profile;
 class IDesktopSessionHost
 {
 public:
+    // How the session tells and asks the user.
+    virtual pf::IUserPrompts &prompts() const = 0;
+    // ---- the session's shapes of a prompt (each one prompts() call)
     // A message box of the text id with its fields filled in; the answer.
-    virtual int message(
-        int id, const QStringList &texts, unsigned style, int titleId = IDS_VELUNOR_DESKTOP_ERROR)
-        = 0;
-    virtual int messageText(const QString &text, unsigned style, int titleId = IDS_VELUNOR_DESKTOP_ERROR) = 0;
+    int message(int id, const QStringList &texts, unsigned style, int titleId = IDS_VELUNOR_DESKTOP_ERROR);
+    // A composed text; `textId` names the text it starts with.
+    int messageText(
+        const QString &text, unsigned style, int titleId = IDS_VELUNOR_DESKTOP_ERROR, int textId = 0);
     // A Yes/No question in the program's warning dialog without its
     // do-not-show-again box; true on Yes.
-    virtual bool askWarningQuestion(const QString &text) = 0;
+    bool askWarningQuestion(const QString &text);
     // Told the step a save has reached (crash tests stop there).
     virtual void saveStep(const char *step) = 0;
 

@@ -79,7 +79,8 @@ CDlgNewDesktop::CDlgNewDesktop(QWidget *parent)
         a->setCheckable(true);
         a->setToolTip(pf::commandTooltip(pf::loadString(id)));
         group->addAction(a);
-        connect(a, &QAction::triggered, this, [this, id] { SetViewMode(id == IDC_LARGE ? 0 : 1); });
+        const int mode = id == IDC_LARGE ? 0 : 1;
+        connect(a, &QAction::triggered, this, [this, mode] { SetViewMode(mode); });
     }
     head->addWidget(m_toolbar);
     layout->addLayout(head);

@@ -1,7 +1,9 @@
 #include "desktop/app/ProgressDialogBase.h"
 
 #include "platform/ui/ControlId.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
+#include "strings/VrDesktop.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -20,6 +22,15 @@ ProgressDialogBase::ProgressDialogBase(QWidget *parent, bool autoDelete)
 {
     setAttribute(Qt::WA_DeleteOnClose, autoDelete);
     setModal(false);
+}
+
+bool ProgressDialogBase::ConfirmCancel(bool reading)
+{
+    // Over the window while it shows, as the program's other boxes are.
+    QWidget *owner = isVisible() ? this : parentWidget();
+    return pf::ui::messageBox(owner, reading ? GetLoadCancelText() : GetSaveCancelText(),
+               pf::loadString(IDS_VELUNOR_DESKTOP_WARNING), pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION)
+        == pf::ui::IDYES;
 }
 
 void ProgressDialogBase::createLines(QWidget *area)

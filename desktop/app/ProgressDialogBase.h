@@ -27,6 +27,7 @@ public:
     void SetYield(bool yield) override { m_yield = yield; }
     int GetUpper() const override { return m_upper; }
     bool IsCancelled(bool reset) override;
+    bool ConfirmCancel(bool reading) override;
     void Cancel() override { m_cancelRequested = true; }
     void Reset() override;
     void SetAction(const Text &text) override;

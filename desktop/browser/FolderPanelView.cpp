@@ -367,10 +367,9 @@ void CFolderPanelView::DropListDrops()
         return;
     if (m_hook)
         m_hook->SetDropTarget(nullptr);
-    // A drop may be on the stack (the view can change inside it): the
-    // drops go once it has returned.
-    CFolderListDrops *gone = m_listDrops.release();
-    QTimer::singleShot(0, qApp, [gone] { delete gone; });
+    // Gone at once, or, when a drop is on the stack (the view can change
+    // inside it), once that drop has returned: never after the engine.
+    m_listDrops = {};
 }
 
 void CFolderPanelView::InstallListDrops()
@@ -386,7 +385,8 @@ void CFolderPanelView::InstallListDrops()
     // Folders of the disk are hooked; others keep their own target inside.
     if (path.startsWith(QLatin1Char('/')) && folderHook().Hook(m_folder.get(), path))
         m_hookedFolder = m_folder.get();
-    m_listDrops = std::make_unique<CFolderListDrops>(m_engine, access, m_folder.get(), path);
+    m_listDrops
+        = ComPtr<CFolderListDrops>::adopt(new CFolderListDrops(m_engine, access, m_folder.get(), path));
     m_hook->SetDropTarget(m_listDrops->target());
 }
 

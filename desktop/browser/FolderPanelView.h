@@ -315,7 +315,7 @@ private:
     QPointer<CCtrlBrowserTree> m_tree;
     QPointer<CWndBrowserFrame> m_listFrame;
     std::unique_ptr<CShellListHook> m_hook;
-    std::unique_ptr<CFolderListDrops> m_listDrops;
+    pf::ComPtr<CFolderListDrops> m_listDrops;
     pf::ComPtr<CFolderTreeDrops> m_treeDrops;
     const void *m_hookedFolder = nullptr;
     pf::ComPtr<pf::shell::IShellFolder> m_folder;

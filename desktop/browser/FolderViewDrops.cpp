@@ -195,9 +195,10 @@ public:
             *effect = DROPEFFECT_NONE;
             return S_OK;
         }
-        // The list may be revoked while the drop runs.
+        // The list may be revoked while the drop runs: the drops stay until it returns.
         ComPtr<IDropTarget> self(this);
-        ComPtr<CFileListDropTarget> wrapper(m_owner->m_wrapper.get());
+        ComPtr<CFolderListDrops> owner(m_owner);
+        CFileListDropTarget *wrapper = m_owner->m_wrapper.get();
         CShellBrowserEngine *engine = m_owner->m_engine;
         HResult r = S_OK;
         if (m_owner->m_ownDrag && !m_item && m_owner->m_wrapper->targetItem() < 0) {
@@ -311,7 +312,8 @@ private:
 
 CFolderListDrops::CFolderListDrops(
     CShellBrowserEngine *engine, IListViewAccess *access, IShellFolder *folder, const QString &folderPath)
-    : m_engine(engine)
+    : RefCounted(1)
+    , m_engine(engine)
     , m_access(access)
     , m_folder(folder)
 {

@@ -46,16 +46,21 @@ pf::u32 chooseDropEffectByMenu(QWidget *owner, QPoint screen, pf::u32 allowed, p
 // entries inside it; false when the data has none.
 bool readArchiveDrop(pf::dnd::IDataObject *data, QString *archive, QStringList *entries);
 
-class CFolderListDrops final : public IFileListItems, public IFileListDropHost
+// Reference counted (it starts with one, its view's): a drop that runs
+// holds one more, so the view may let go of it inside the drop (the view
+// can change there, and a menu or a long transfer runs events) and it goes
+// when the drop returns, while the engine it reads is still there.
+class CFolderListDrops final : public IFileListItems, public IFileListDropHost, public pf::RefCounted
 {
 public:
     // The access of the folder's shell view, the listed folder and its
     // parsing name.
     CFolderListDrops(CShellBrowserEngine *engine, pf::shell::IListViewAccess *access,
         pf::shell::IShellFolder *folder, const QString &folderPath);
-    ~CFolderListDrops() override;
     CFolderListDrops(const CFolderListDrops &) = delete;
     CFolderListDrops &operator=(const CFolderListDrops &) = delete;
+    pf::u32 AddRef() { return addRef(); }
+    pf::u32 Release() { return release(); }
 
     // What the list widget is registered with.
     pf::dnd::IDropTarget *target() const { return m_outer.get(); }
@@ -95,6 +100,7 @@ public:
 private:
     class Outer;
     friend class Outer;
+    ~CFolderListDrops() override;
     pf::dnd::IDropTarget *itemTarget(int index);
     void repositionIcons(QPoint screen);
 

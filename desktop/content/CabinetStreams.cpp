@@ -6,11 +6,11 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/DesktopStream.h"
-#include "desktop/file/MessageHost.h"
 #include "desktop/file/ProgressSink.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/text/StorageName.h"
 #include "platform/com/ComPtr.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
@@ -137,8 +137,7 @@ int CZRO_CabinetManager::StreamCabinets(CZRO_CabinetManager *manager, CDesktopFi
                 + QStringLiteral("\n\t") + pf::loadString(IDS_CABINETS) + QStringLiteral(": ")
                 + manager->m_droppedCabinets.join(QStringLiteral(",\n\t")) + QLatin1Char('.');
             qCWarning(lcDesktopCore).noquote() << text;
-            if (MessageHost *host = manager->messageHost())
-                host->showError(text, QString());
+            manager->prompts().error({ .text = text, .textId = IDS_FOLLOWING_DATA_DESKTOP_FILE_CORRUPTED });
         }
     } else {
         // The first failure decides the result; later cabinets are still

@@ -1,5 +1,8 @@
 #include "desktop/content/ContentServices.h"
 
+#include "desktop/objects/DesktopServices.h"
+#include "platform/core/IUserPrompts.h"
+
 #include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/com/ComPtr.h"
@@ -241,9 +244,18 @@ ContentServices &contentServices()
     return services;
 }
 
+pf::IUserPrompts &contentPrompts()
+{
+    pf::IUserPrompts *prompts = contentServices().prompts;
+    return prompts ? *prompts : unwiredDesktopServices().prompts();
+}
+
 void contentWarning(QWidget *window, const QString &text)
 {
-    ContentServices &s = contentServices();
-    if (window && s.warn)
-        s.warn(window, text, pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING));
+    if (window) {
+        contentPrompts().warning({ .text = text,
+            .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
+            .captionId = IDS_VELUNOR_DESKTOP_WARNING,
+            .owner = window });
+    }
 }

@@ -3,11 +3,11 @@
 // the managers they share (links, templates, aliases, the Duzeved Oruzoza),
 // the shell-browser engine's calls (CContentShell), the links library
 // (CContentLinkLibrary), the two panels that hear of changes, the skin
-// lookups, and how a warning reaches a window. The Desktop Manager fills it
-// when it makes its managers; tests fill it with fakes.
+// lookups, and the prompts a warning reaches the user through. The Desktop
+// Manager fills it when it makes its managers; tests fill it with fakes.
 //
-// Model code shows no box: a warning goes to `warn` only when the caller
-// names a window.
+// Model code shows a warning only when the caller names a window (the
+// prompt's owner).
 //
 // Threading: the main thread only.
 
@@ -22,6 +22,10 @@
 #include <memory>
 
 QT_BEGIN_NAMESPACE
+namespace pf {
+class IUserPrompts;
+}
+
 class QWidget;
 QT_END_NAMESPACE
 
@@ -192,7 +196,8 @@ struct ContentServices
     // The window a refusal is shown over when the caller names none but the
     // Part says "the main window"; null in tests.
     QWidget *mainWindow = nullptr;
-    std::function<void(QWidget *window, const QString &text, const QString &title)> warn;
+    // The Desktop Manager's prompts (not owned); null until it sets them.
+    pf::IUserPrompts *prompts = nullptr;
     // Skins: the first skin's GUID (null when none), whether one has the
     // GUID, and the users of a skin.
     std::function<CGuid()> firstSkin;
@@ -220,5 +225,8 @@ struct ContentServices
 };
 
 ContentServices &contentServices();
+// The prompts of the content objects: contentServices().prompts, or the
+// unwired ones (each prompt logged) while none are set.
+pf::IUserPrompts &contentPrompts();
 // Shows a warning over the window when there is one; nothing otherwise.
 void contentWarning(QWidget *window, const QString &text);

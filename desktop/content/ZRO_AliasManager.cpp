@@ -9,6 +9,7 @@
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "platform/core/Exception.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/fs/Probe.h"
 #include "platform/fs/ReplaceFile.h"
 #include "platform/fs/Volumes.h"
@@ -16,7 +17,6 @@
 #include "platform/registry/RegistryKey.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
@@ -103,11 +103,15 @@ bool CZRO_AliasManager::Init(CZRO_BaseObject *desktopManager)
     return true;
 }
 
-void CZRO_AliasManager::error(QWidget *window, const QString &text) const
+void CZRO_AliasManager::error(QWidget *window, int textId, const QString &text) const
 {
-    ContentServices &s = contentServices();
-    if (window && s.warn)
-        s.warn(window, text, pf::StringTable::text(IDS_VELUNOR_DESKTOP_ERROR));
+    if (window) {
+        contentPrompts().warning({ .text = text,
+            .textId = textId,
+            .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_ERROR),
+            .captionId = IDS_VELUNOR_DESKTOP_ERROR,
+            .owner = window });
+    }
 }
 
 int CZRO_AliasManager::message(QWidget *window, const QString &text, int titleId, unsigned style)
@@ -116,10 +120,11 @@ int CZRO_AliasManager::message(QWidget *window, const QString &text, int titleId
         return pf::ui::IDCANCEL;
     if (IAliasManagerUi *u = ui())
         return u->Message(window, text, pf::loadString(titleId), style);
-    ContentServices &s = contentServices();
-    if (s.warn)
-        s.warn(window, text, pf::loadString(titleId));
-    return pf::ui::IDOK;
+    return contentPrompts().messageBox({ .text = text,
+        .caption = pf::loadString(titleId),
+        .captionId = titleId,
+        .style = style,
+        .owner = window });
 }
 
 void CZRO_AliasManager::SetUiFactory(UiFactory factory)
@@ -478,9 +483,8 @@ int CZRO_AliasManager::LoadSaveFile(bool load, CProgressSink *progress, QWidget 
     ResetAll();
     if (result == FileBadSum)
         return result;
-    error(window,
-        result == FileWrongVersion ? pf::loadString(IDS_ALIAS_FILE_WRONG_VERSION)
-                                   : pf::loadString(IDS_ALIAS_FILE_LOAD_ERROR));
+    const int textId = result == FileWrongVersion ? IDS_ALIAS_FILE_WRONG_VERSION : IDS_ALIAS_FILE_LOAD_ERROR;
+    error(window, textId, pf::loadString(textId));
     if (QFileInfo::exists(filePath()))
         keepAside(filePath());
     return result;

@@ -201,7 +201,7 @@ private:
     void saveLetters() const;
     void loadLetters();
     bool enterName(CZR_Alias *alias);
-    void error(QWidget *window, const QString &text) const;
+    void error(QWidget *window, int textId, const QString &text) const;
     int message(QWidget *window, const QString &text, int titleId, unsigned style);
     bool askRemove(bool &askFlag, const QString &text, QWidget *window);
     int loadFile(CProgressSink *progress);

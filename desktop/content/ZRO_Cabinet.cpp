@@ -70,9 +70,8 @@ bool CZRO_Cabinet::homeHints()
 
 void CZRO_Cabinet::hint(QWidget *window, const QString &text) const
 {
-    ContentServices &s = contentServices();
-    if (window && s.homeHints && s.warn)
-        s.warn(window, text, pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING));
+    if (contentServices().homeHints)
+        contentWarning(window, text);
 }
 
 CZRO_Drawer *CZRO_Cabinet::drawerAt(int index) const

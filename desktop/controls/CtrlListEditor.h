@@ -7,6 +7,7 @@
 // keeps texts and one data word per entry; the owner derives and learns of
 // every change through the virtual notifications.
 
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +15,6 @@
 #include <optional>
 #include <utility>
 
-class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QToolBar;

@@ -1,7 +1,6 @@
 #include "desktop/controls/SmallPrompts.h"
 
 #include "desktop/controls/CtrlPasswordEdit.h"
-#include "platform/dnd/ClipboardVerbs.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
@@ -136,26 +135,6 @@ int CDlgConfirmReplace::DoModal()
         QStringLiteral("The file: %1 already exists!\nWould you like to overwrite it?").arg(m_strFileName));
     const int r = execModal(this);
     return r == IDOK || r == IDYESTOALL || r == IDNO || r == IDNOTOALL ? r : IDCANCEL;
-}
-
-void installReplacePrompt()
-{
-    pf::dnd::replacePrompt() = [](const QString &existing) {
-        CDlgConfirmReplace dlg(QApplication::activeWindow());
-        dlg.m_strFileName = existing;
-        switch (dlg.DoModal()) {
-        case IDOK:
-            return pf::fs::ReplaceAnswer::Yes;
-        case CDlgConfirmReplace::IDYESTOALL:
-            return pf::fs::ReplaceAnswer::YesToAll;
-        case IDNO:
-            return pf::fs::ReplaceAnswer::No;
-        case CDlgConfirmReplace::IDNOTOALL:
-            return pf::fs::ReplaceAnswer::NoToAll;
-        default:
-            return pf::fs::ReplaceAnswer::Cancel;
-        }
-    };
 }
 
 CDlgNewPassword::CDlgNewPassword(QWidget *parent)

@@ -38,16 +38,13 @@ public:
     enum { IDYESTOALL = 102, IDNOTOALL = 101 };
     explicit CDlgConfirmReplace(QWidget *parent = nullptr);
     QString m_strFileName;
-    // 1 replace, 102 yes to all, 7 skip, 101 no to all, 2 stop.
+    // 1 replace, 102 yes to all, 7 skip, 101 no to all, 2 stop. The
+    // program's replace question (CDesktopPrompts::askReplace).
     int DoModal();
 
 private:
     QLabel *m_text;
 };
-
-// Makes pastes and drops of files ask this dialog before they replace a file
-// (without it they keep every existing file); the program calls it once.
-void installReplacePrompt();
 
 class CDlgNewPassword : public QDialog
 {

@@ -11,8 +11,7 @@
 // pf::FileException; a cancel the user confirms throws pf::UserException.
 //
 // Progress: with a sink attached (SetProgress) every read and write moves it
-// and asks whether a requested cancel is meant (through
-// MessageHost::application(); without a host a requested cancel stands).
+// and asks whether a requested cancel is meant (the sink's ConfirmCancel).
 
 #include "platform/com/ComPtr.h"
 #include "platform/core/HResult.h"

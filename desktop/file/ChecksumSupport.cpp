@@ -1,7 +1,6 @@
 #include "desktop/file/ChecksumSupport_p.h"
 
 #include "desktop/file/DesktopFileLogging.h"
-#include "desktop/file/MessageHost.h"
 #include "desktop/file/ProgressSink.h"
 #include "desktop/file/ResourceText_p.h"
 #include "platform/core/Exception.h"
@@ -42,10 +41,7 @@ void progress(CProgressSink *sink, bool reading, pf::u64 position, pf::u64 lengt
     if (!sink)
         return;
     if (sink->IsCancelled(true)) {
-        const QString question = reading ? sink->GetLoadCancelText() : sink->GetSaveCancelText();
-        MessageHost *host = MessageHost::application();
-        // Without anyone to ask, the user's request stands.
-        if (!host || host->askYesNo(question, pf::loadString(IDS_VELUNOR_DESKTOP_WARNING))) {
+        if (sink->ConfirmCancel(reading)) {
             qCInfo(lcDesktopFile) << "cancelled by the user";
             throw pf::UserException();
         }

@@ -4,9 +4,9 @@
 #include "desktop/file/ChecksumSupport_p.h"
 #include "desktop/file/DesktopFileLogging.h"
 #include "desktop/file/DesktopFileStorage_p.h"
-#include "desktop/file/MessageHost.h"
 #include "desktop/file/ResourceText_p.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/core/SystemError.h"
 #include "platform/serial/Archive.h"
 #include "platform/storage/CompoundFile.h"
@@ -80,11 +80,15 @@ bool CExportFile::setPath(const QString &path)
     return true;
 }
 
-void CExportFile::showError(MessageHost *parent, const QString &text) const
+void CExportFile::showError(pf::IUserPrompts *parent, int textId, const QString &text) const
 {
     qCWarning(lcDesktopFile).noquote() << text;
-    if (parent)
-        parent->showError(text, pf::loadString(IDS_VELUNOR_DESKTOP_ERROR));
+    if (parent) {
+        parent->error({ .text = text,
+            .textId = textId,
+            .caption = pf::loadString(IDS_VELUNOR_DESKTOP_ERROR),
+            .captionId = IDS_VELUNOR_DESKTOP_ERROR });
+    }
 }
 
 void CExportFile::releaseRoot()
@@ -92,7 +96,7 @@ void CExportFile::releaseRoot()
     m_pRoot.reset();
 }
 
-bool CExportFile::Create(MessageHost *parent, const QString &path)
+bool CExportFile::Create(pf::IUserPrompts *parent, const QString &path)
 {
     if (!setPath(path))
         return false;
@@ -102,7 +106,7 @@ bool CExportFile::Create(MessageHost *parent, const QString &path)
         if (::unlink(QFile::encodeName(m_path).constData()) != 0) {
             m_dwLastError = pf::win32FromErrno(errno);
             m_strError = systemText(m_dwLastError);
-            showError(parent,
+            showError(parent, IDS_EXPORT_REMOVE_FAILED,
                 formatResource(
                     IDS_EXPORT_REMOVE_FAILED, arg(m_path).constData(), arg(m_strError).constData()));
             return false;
@@ -113,7 +117,7 @@ bool CExportFile::Create(MessageHost *parent, const QString &path)
         m_dwLastError
             = QFileInfo::exists(folder) ? pf::win32::ERROR_ALREADY_EXISTS : pf::win32::ERROR_PATH_NOT_FOUND;
         m_strError = systemText(m_dwLastError);
-        showError(parent,
+        showError(parent, IDS_EXPORT_FOLDER_FAILED,
             formatResource(IDS_EXPORT_FOLDER_FAILED, arg(folder).constData(), arg(m_strError).constData()));
         return false;
     }
@@ -122,12 +126,12 @@ bool CExportFile::Create(MessageHost *parent, const QString &path)
         m_pRoot.reset();
         m_dwLastError = checksum::systemErrorOf(result);
         m_strError = resultText(result);
-        showError(parent,
+        showError(parent, IDS_EXPORT_CREATE_FAILED,
             formatResource(IDS_EXPORT_CREATE_FAILED, arg(m_path).constData(), arg(m_strError).constData()));
         return false;
     }
     if (!writeSignature() || !WriteVersion(1, 1)) {
-        showError(parent,
+        showError(parent, IDS_EXPORT_CREATE_FAILED,
             formatResource(IDS_EXPORT_CREATE_FAILED, arg(m_path).constData(), arg(m_strError).constData()));
         releaseRoot();
         QFile::remove(m_path);
@@ -200,13 +204,14 @@ bool CExportFile::WriteVersion(int major, int minor)
     return m_strError.isEmpty();
 }
 
-bool CExportFile::Open(MessageHost *parent, const QString &path)
+bool CExportFile::Open(pf::IUserPrompts *parent, const QString &path)
 {
     m_strError.clear();
     if (!setPath(path))
         return false;
     if (!QFileInfo::exists(m_path)) {
-        showError(parent, formatResource(IDS_IMPORT_FILE_MISSING, arg(m_path).constData()));
+        showError(parent, IDS_IMPORT_FILE_MISSING,
+            formatResource(IDS_IMPORT_FILE_MISSING, arg(m_path).constData()));
         return false;
     }
     const HResult result = pf::openCompoundFile(m_path, kRead, m_pRoot.put());
@@ -220,7 +225,7 @@ bool CExportFile::Open(MessageHost *parent, const QString &path)
             || result == pf::STG_E_INVALIDHEADER)
             reason = IDS_IMPORT_FILE_CORRUPTED;
         m_strError = pf::loadString(reason);
-        showError(parent,
+        showError(parent, IDS_IMPORT_OPEN_FAILED,
             formatResource(IDS_IMPORT_OPEN_FAILED, arg(m_path).constData(), arg(m_strError).constData()));
         return false;
     }
@@ -252,7 +257,7 @@ bool CExportFile::Open(MessageHost *parent, const QString &path)
                 m_strError = pf::loadString(IDS_INVALID_IMPORT_FILE);
         }
         if (!m_strError.isEmpty()) {
-            showError(parent,
+            showError(parent, IDS_IMPORT_OPEN_FAILED_DOT,
                 formatResource(
                     IDS_IMPORT_OPEN_FAILED_DOT, arg(m_path).constData(), arg(m_strError).constData()));
             releaseRoot();
@@ -279,7 +284,7 @@ bool CExportFile::Open(MessageHost *parent, const QString &path)
     }
     if (!read) {
         m_strError = pf::loadString(IDS_INVALID_IMPORT_FILE);
-        showError(parent,
+        showError(parent, IDS_IMPORT_OPEN_FAILED_DOT,
             formatResource(IDS_IMPORT_OPEN_FAILED_DOT, arg(m_path).constData(), arg(m_strError).constData()));
         return false;
     }
@@ -295,7 +300,8 @@ bool CExportFile::Open(MessageHost *parent, const QString &path)
         if (parsed < 2) {
             m_strError = pf::loadString(IDS_INVALID_IMPORT_FILE);
         } else if (((u32(m_nMajor) << 16) | (u32(m_nMinor) & 0xFFFF)) > 0x10001) {
-            showError(parent, formatResource(IDS_IMPORT_FILE_NEWER_VERSION, arg(m_path).constData()));
+            showError(parent, IDS_IMPORT_FILE_NEWER_VERSION,
+                formatResource(IDS_IMPORT_FILE_NEWER_VERSION, arg(m_path).constData()));
             return false;
         }
     }

@@ -19,7 +19,9 @@
 
 #include <QString>
 
-class MessageHost;
+namespace pf {
+class IUserPrompts;
+}
 
 class CExportFile
 {
@@ -32,10 +34,12 @@ public:
 
     // Replaces any file at path with a new export file holding the signature
     // and version 1.1. On a failure after the file was made it is deleted.
-    bool Create(MessageHost *parent, const QString &path);
+    // Failures are told through `parent` (none: only logged, as without a
+    // parent window).
+    bool Create(pf::IUserPrompts *parent, const QString &path);
     // Opens read-only. A false answer may leave the root open (a version
     // stream that cannot be read, a newer version): call Close afterwards.
-    bool Open(MessageHost *parent, const QString &path);
+    bool Open(pf::IUserPrompts *parent, const QString &path);
     // True when the error text stays empty.
     bool WriteVersion(int major, int minor);
     void Close();
@@ -50,7 +54,7 @@ public:
 private:
     bool setPath(const QString &path);
     bool writeSignature();
-    void showError(MessageHost *parent, const QString &text) const;
+    void showError(pf::IUserPrompts *parent, int textId, const QString &text) const;
     void releaseRoot();
 
     pf::ComPtr<pf::IStorage> m_pRoot;

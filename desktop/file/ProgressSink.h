@@ -57,6 +57,10 @@ public:
     // The question asked before a reading / writing operation is cancelled.
     virtual QString GetLoadCancelText() const = 0;
     virtual QString GetSaveCancelText() const = 0;
+    // Asks the user whether a requested cancel of a reading (or writing)
+    // operation is meant: the load (or save) cancel text as a Yes/No
+    // warning; true for Yes.
+    virtual bool ConfirmCancel(bool reading) = 0;
     // Whether the user asked to cancel; with reset the request is cleared.
     // A request stays set until it is asked for with reset.
     virtual bool IsCancelled(bool reset) = 0;

@@ -1,12 +1,12 @@
 #include "desktop/looks/ZRO_SkinManager.h"
 
 #include "desktop/content/ZRO_TemplateManager.h"
-#include "desktop/file/MessageHost.h"
 #include "desktop/file/ProgressSink.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "platform/core/Exception.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/StringTable.h"
 
@@ -130,21 +130,23 @@ bool CZRO_SkinManager::DeleteSkin(CZRO_Skin *skin)
 {
     if (!skin || skin->parentObject() != this)
         return false;
-    MessageHost *host = messageHost() ? messageHost() : MessageHost::application();
     const QString caption = pf::StringTable::text(warningCaptionId);
     if (!skin->defaultForPanels().empty()) {
-        if (host)
-            host->showError(pf::StringTable::text(usedByPanelId), caption);
+        prompts().error({ .text = pf::StringTable::text(usedByPanelId),
+            .textId = usedByPanelId,
+            .caption = caption,
+            .captionId = warningCaptionId });
         return false;
     }
     if (skin->cabinetUsers().empty() && !skin->ConfirmDelete())
         return false;
     if (!skin->cabinetUsers().empty()) {
-        if (host) {
-            host->showError(pf::StringTable::text(usedByCabinetsId)
-                                .replace(QStringLiteral("%d"), QString::number(skin->cabinetUsers().size())),
-                caption);
-        }
+        prompts().error(
+            { .text = pf::StringTable::text(usedByCabinetsId)
+                          .replace(QStringLiteral("%d"), QString::number(skin->cabinetUsers().size())),
+                .textId = usedByCabinetsId,
+                .caption = caption,
+                .captionId = warningCaptionId });
         return false;
     }
     m_busy = true;

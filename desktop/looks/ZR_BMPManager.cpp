@@ -1,9 +1,10 @@
 #include "desktop/looks/ZR_BMPManager.h"
 
-#include "desktop/file/MessageHost.h"
 #include "desktop/file/OXCompressedFile.h"
 #include "desktop/looks/BuiltInPictures.h"
+#include "desktop/objects/DesktopServices.h"
 #include "platform/core/Exception.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/registry/Profile.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
@@ -38,7 +39,10 @@ bool withinStream(pf::Archive &ar, pf::u64 bytes)
 
 } // namespace
 
-CZR_BMPManager::CZR_BMPManager() = default;
+CZR_BMPManager::CZR_BMPManager(const DesktopServices *services)
+    : m_services(services ? services : &unwiredDesktopServices())
+{
+}
 
 CZR_BMPManager::~CZR_BMPManager()
 {
@@ -408,8 +412,10 @@ void CZR_BMPManager::read(pf::Archive &ar)
     const bool v10 = std::memcmp(header, kHeader10, 20) == 0;
     const bool v20 = std::memcmp(header, kHeader20, 20) == 0;
     if (!v10 && !v20) {
-        if (MessageHost *host = MessageHost::application())
-            host->showError(pf::StringTable::text(invalidFormatId), pf::StringTable::text(bitmapsNameId));
+        m_services->prompts().error({ .text = pf::StringTable::text(invalidFormatId),
+            .textId = invalidFormatId,
+            .caption = pf::StringTable::text(bitmapsNameId),
+            .captionId = bitmapsNameId });
         damaged();
     }
     pf::i32 n = 0;

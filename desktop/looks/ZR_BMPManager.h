@@ -29,6 +29,8 @@
 #include <memory>
 #include <vector>
 
+class DesktopServices;
+
 namespace pf {
 class Archive;
 }
@@ -70,7 +72,9 @@ public:
         QImage drawn; // null when not made
     };
 
-    CZR_BMPManager();
+    // The services tell the user of a damaged store (not owned, outliving
+    // it; none: unwiredDesktopServices()).
+    explicit CZR_BMPManager(const DesktopServices *services = nullptr);
     virtual ~CZR_BMPManager();
     CZR_BMPManager(const CZR_BMPManager &) = delete;
     CZR_BMPManager &operator=(const CZR_BMPManager &) = delete;
@@ -161,6 +165,7 @@ private:
     std::vector<IBitmapStoreObserver *> m_observers;
     CGuid m_defaultGuid;
     bool m_modified = true;
+    const DesktopServices *m_services;
     QString m_profileSection;
     UseCountCallback m_useCount;
     ReplacedCallback m_replaced;

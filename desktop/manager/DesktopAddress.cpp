@@ -19,6 +19,7 @@
 #include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/web/BrowserWindows.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/ui/StringTable.h"
@@ -33,8 +34,6 @@
 
 namespace {
 
-constexpr unsigned MB_ICONERROR = 0x10;
-constexpr unsigned MB_ICONEXCLAMATION = 0x30;
 constexpr int openFlagNoNewWindow = 4;
 
 bool hasExtension(const QString &path, std::initializer_list<const char *> extensions)
@@ -114,11 +113,13 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
         return;
     opening.m_reshow = true;
     CZR_PanelApp *panel = GetActivePanel();
-    auto refuse = [&](const QString &message) {
+    auto refuse = [&](int messageId, const QString &message) {
         // The refused text stays in the box to be mended.
         opening.m_reshow = false;
-        if (ui.messageBox)
-            ui.messageBox(message, pf::StringTable::text(IDS_ADDRESS_BAR_ERROR), MB_ICONERROR);
+        prompts().error({ .text = message,
+            .textId = messageId,
+            .caption = pf::StringTable::text(IDS_ADDRESS_BAR_ERROR),
+            .captionId = IDS_ADDRESS_BAR_ERROR });
         if (ui.selectAddress)
             ui.selectAddress();
     };
@@ -129,7 +130,7 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
         CZR_PathResolver *resolver = GetPathResolver();
         if (!resolver || resolver->ExpandPath(text, &expanded, 2048) != pf::S_OK || expanded.isEmpty()
             || !QFileInfo::exists(expanded)) {
-            refuse(pf::StringTable::text(IDS_ADDRESS_BAD_PLACEHOLDER));
+            refuse(IDS_ADDRESS_BAD_PLACEHOLDER, pf::StringTable::text(IDS_ADDRESS_BAD_PLACEHOLDER));
             return;
         }
         if (panel)
@@ -138,7 +139,8 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
     }
     if (text.startsWith(QLatin1String("\\\\"))) {
         // A Windows network path names nothing here.
-        refuse(pf::StringTable::text(IDS_CANNOT_FIND_ITEM).replace(QLatin1String("%s"), text));
+        refuse(IDS_CANNOT_FIND_ITEM,
+            pf::StringTable::text(IDS_CANNOT_FIND_ITEM).replace(QLatin1String("%s"), text));
         return;
     }
     const QString path = panelpaths::normalFolder(text);
@@ -155,7 +157,8 @@ void CZRO_DesktopManager::OpenAddress(const QString &given, int mode)
     }
     if (!path.isEmpty()) {
         // An absolute path that does not exist.
-        refuse(pf::StringTable::text(IDS_CANNOT_FIND_ITEM).replace(QLatin1String("%s"), text));
+        refuse(IDS_CANNOT_FIND_ITEM,
+            pf::StringTable::text(IDS_CANNOT_FIND_ITEM).replace(QLatin1String("%s"), text));
         return;
     }
     // The folder shown, or one of its folders, by its display name (the
@@ -293,9 +296,11 @@ void CZRO_DesktopManager::ShowHelp()
             ui.openWithDesktop(desktopaddress::openerTarget(path));
         return;
     }
-    if (ui.messageBox)
-        ui.messageBox(pf::StringTable::text(IDS_HELP_FILE_NOT_FOUND).replace(QLatin1String("%s"), path),
-            pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING), MB_ICONEXCLAMATION);
+    prompts().warning(
+        { .text = pf::StringTable::text(IDS_HELP_FILE_NOT_FOUND).replace(QLatin1String("%s"), path),
+            .textId = IDS_HELP_FILE_NOT_FOUND,
+            .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
+            .captionId = IDS_VELUNOR_DESKTOP_WARNING });
 }
 
 void CZRO_DesktopManager::ShowTipOfTheDay(bool forced)

@@ -77,11 +77,6 @@ struct DesktopCommandHooks
     // the window that called it has gone).
     std::function<void()> reloadDesktop;
     // ---- dialogs
-    // pf::ui::messageBox over the main frame: its flags and results.
-    std::function<int(const QString &text, const QString &caption, unsigned style)> messageBox;
-    // The question box as an information with its don't-show box: false
-    // when the user ticked it.
-    std::function<bool(const QString &text)> dontShowMessage;
     // The mail dialogs (799 one section, 800 a tree) over the records,
     // whose choices they mark, started with the include-comment choice:
     // the choice taken, -1 when cancelled.
@@ -143,8 +138,6 @@ struct DesktopCommandHooks
     std::function<bool(const QString &target)> openWithDesktop;
 
     // ---- the panels' page tabs
-    // A Yes/No question with "Don't show this dialog again" (*dontAsk).
-    std::function<bool(const QString &text, bool *dontAsk)> askQuestion;
     // A page's hand-over text into the instance's shared block, then the
     // registered message to the main window: 0 posted, 1 the text does not
     // fit the block, 2 failed.

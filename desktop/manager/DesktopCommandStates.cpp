@@ -23,6 +23,7 @@
 #include "desktop/web/MailLinks.h"
 #include "desktop/web/SiteIconLoader.h"
 #include "platform/com/ComPtr.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
@@ -368,14 +369,9 @@ void CDesktopPanelCommandHost::engineRefreshTree()
         refresh();
 }
 
-int CDesktopPanelCommandHost::messageBox(const QString &text, const QString &caption, unsigned style)
+pf::IUserPrompts &CDesktopPanelCommandHost::prompts()
 {
-    const auto &box = m_manager->commandHooks().messageBox;
-    if (!box) {
-        qCWarning(lcDesktopCore).noquote() << "no box for:" << text;
-        return 0;
-    }
-    return box(text, caption, style);
+    return m_manager->prompts();
 }
 
 bool CDesktopPanelCommandHost::isBlocked() const
@@ -403,16 +399,6 @@ IPanelCommandHost::PreviewSettings CDesktopPanelCommandHost::previewSettings() c
     // Desktop Settings' preview page (the options pages); their reset values
     // until then.
     return settings;
-}
-
-bool CDesktopPanelCommandHost::askQuestion(const QString &text, bool *dontAsk)
-{
-    const auto &ask = m_manager->commandHooks().askQuestion;
-    if (!ask) {
-        qCWarning(lcDesktopCore).noquote() << "no question box for:" << text;
-        return false;
-    }
-    return ask(text, dontAsk);
 }
 
 int CDesktopPanelCommandHost::handOverPage(const QString &text, bool toLinks)
@@ -679,15 +665,6 @@ void CDesktopPanelCommandHost::addFilterHistory(const QString &text)
     const int size = m_manager->filterHistorySize();
     while (m_filterHistory.size() > qMax(0, size))
         m_filterHistory.removeLast();
-}
-
-bool CDesktopPanelCommandHost::showDontShowMessage(const QString &text)
-{
-    const auto &ask = m_manager->commandHooks().dontShowMessage;
-    if (ask)
-        return ask(text);
-    messageBox(text, pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING), 0x40 /* MB_ICONINFORMATION */);
-    return true;
 }
 
 bool CDesktopPanelCommandHost::clipboardOffers(const QString &mimeType) const

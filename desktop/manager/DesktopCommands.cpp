@@ -32,6 +32,7 @@
 #include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
 #include "strings/Filters.h"
@@ -523,11 +524,12 @@ bool CZRO_DesktopManager::NewFilterCommand(bool group)
         : m_filterManager->AddFilter(objectTypeText(ObjectType::Filter));
     if (!made) {
         const int limit = group ? CZRO_FilterGroupList::maxGroups : CZRO_FilterList::maxFilters;
-        const QString text = pf::StringTable::text(group ? IDS_MAX_FILTER_GROUPS : IDS_MAX_FILTERS)
-                                 .replace(QLatin1String("%d"), QString::number(limit));
-        if (m_commandHooks.messageBox)
-            m_commandHooks.messageBox(
-                text, pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING), 0x30 /* MB_ICONEXCLAMATION */);
+        const int textId = group ? IDS_MAX_FILTER_GROUPS : IDS_MAX_FILTERS;
+        prompts().warning(
+            { .text = pf::StringTable::text(textId).replace(QLatin1String("%d"), QString::number(limit)),
+                .textId = textId,
+                .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
+                .captionId = IDS_VELUNOR_DESKTOP_WARNING });
         return false;
     }
     SetModified();

@@ -32,7 +32,7 @@ public:
     bool engineSelectFolder(const QString &folder) override;
     void engineRefreshFolder(const QString &folder) override;
     void engineRefreshTree() override;
-    int messageBox(const QString &text, const QString &caption, unsigned style) override;
+    pf::IUserPrompts &prompts() override;
     void silenceStatus(bool silent) override { m_silent = silent; }
     bool isBlocked() const override;
     int extendedMenuSetting() const override;
@@ -47,9 +47,7 @@ public:
     CZRO_FilterManager *filterManager() const override;
     QStringList filterHistory() const override { return m_filterHistory; }
     void addFilterHistory(const QString &text) override;
-    bool showDontShowMessage(const QString &text) override;
     PreviewSettings previewSettings() const override;
-    bool askQuestion(const QString &text, bool *dontAsk) override;
     int handOverPage(const QString &text, bool toLinks) override;
     bool isClosing() const override;
     void setPreviewLoading(bool loading) override { m_previewLoading = loading; }

@@ -7,7 +7,6 @@
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/DesktopStream.h"
 #include "desktop/file/DesktopStreamMask.h"
-#include "desktop/file/MessageHost.h"
 #include "desktop/file/ProgressSink.h"
 #include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ZRO_DesktopManager.h"

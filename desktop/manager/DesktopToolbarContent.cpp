@@ -154,13 +154,6 @@ int CDesktopToolbarContent::isProgram(const QString &path) const
     return desktopaddress::isProgram(path) ? 1 : 0;
 }
 
-void CDesktopToolbarContent::showWarning(const QString &text, const QString &caption)
-{
-    constexpr unsigned MB_ICONEXCLAMATION = 0x30;
-    if (const auto &box = m_manager->commandHooks().messageBox)
-        box(text, caption, MB_ICONEXCLAMATION);
-}
-
 void CDesktopToolbarContent::removeShortcuts(unsigned command)
 {
     m_manager->hotkeys().RemoveKey(pf::u16(command), true);

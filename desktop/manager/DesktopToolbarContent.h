@@ -47,7 +47,6 @@ public:
     bool openFileInPanel(const QString &path) override;
     bool openLinkText(const QString &link, const QString &parameters) override;
     int isProgram(const QString &path) const override;
-    void showWarning(const QString &text, const QString &caption) override;
     void removeShortcuts(unsigned command) override;
     void saveIfModified() override;
     bool offerPopupToPanels(pf::ui::Menu *popup) override;

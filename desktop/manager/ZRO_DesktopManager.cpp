@@ -10,7 +10,6 @@
 #include "desktop/content/ZR_LinkToolList.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
-#include "desktop/file/MessageHost.h"
 #include "desktop/file/ProgressSink.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
@@ -43,6 +42,7 @@
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
 #include "platform/core/Exception.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
@@ -53,15 +53,6 @@ namespace {
 
 CZRO_DesktopManager *s_current = nullptr;
 
-// For a Desktop Manager made without services: the process's message host
-// and no progress window.
-class ProcessServices final : public DesktopServices
-{
-public:
-    MessageHost *messageHost() const override { return MessageHost::application(); }
-    CProgressSink *progressSink() const override { return nullptr; }
-};
-const ProcessServices processServices;
 CZR_Images *s_importIcons = nullptr;
 CZR_BMPManager *s_importBitmaps = nullptr;
 CZRO_SkinManager *s_importSkins = nullptr;
@@ -204,7 +195,7 @@ struct CreateFailure
 CZRO_DesktopManager::CZRO_DesktopManager(
     CDesktopApp *application, QWidget *mainFrame, const DesktopServices *services)
     : CZRO_DesktopManagerBase(application)
-    , m_services(services ? services : &processServices)
+    , m_services(services ? services : &unwiredDesktopServices())
 {
     m_mainFrame = mainFrame;
     m_typeCode = ObjectType::DesktopManager;
@@ -246,6 +237,8 @@ CZRO_DesktopManager::~CZRO_DesktopManager()
     content.addSkinUser = {};
     content.removeSkinUser = {};
     content.mainWindow = nullptr;
+    if (content.prompts == &m_services->prompts())
+        content.prompts = nullptr;
     content.setObjectManager = {};
     content.panels[0] = content.panels[1] = nullptr;
     dropPlain(m_iconStore);
@@ -270,6 +263,7 @@ void CZRO_DesktopManager::bindContentServices()
             m_skinManager->RemoveSkinUser(guid, cabinet);
     };
     s.mainWindow = m_mainFrame;
+    s.prompts = &m_services->prompts();
     s.setObjectManager = [this](CZR_ObjectManager *manager) {
         const bool opening = manager && !m_objectManager;
         const bool closing = !manager && m_objectManager;
@@ -383,12 +377,16 @@ CZRO_CabinetManager *CZRO_DesktopManager::NewCabinetManager()
     return new CZRO_CabinetManager(m_services);
 }
 
+pf::IUserPrompts &CZRO_DesktopManager::prompts() const
+{
+    return m_services->prompts();
+}
+
 void CZRO_DesktopManager::showCreateError(int textId)
 {
     const QString text = pf::StringTable::text(textId);
     qCWarning(lcDesktopCore).noquote() << text;
-    if (MessageHost *host = m_services->messageHost())
-        host->showError(text, QString());
+    m_services->prompts().error({ .text = text, .textId = textId });
 }
 
 bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine *engine, int panelCount)
@@ -566,7 +564,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         m_iconStore = new CZR_Images;
         must(m_iconStore->Create(16, 16, 32, 32, 33, 0, 10));
         must(LoadBuiltInIcons());
-        m_bitmapManager = new CZR_BMPManager;
+        m_bitmapManager = new CZR_BMPManager(m_services);
         // The bitmap manager keeps its last folder among the desktop's settings.
         m_bitmapManager->SetProfileSection(profilesettings::settingsSection);
         must(m_bitmapManager->InitLastPath());

@@ -75,6 +75,9 @@ class CZRO_ToolbarManager;
 
 class QTimer;
 class CZR_PanelView;
+namespace pf {
+class IUserPrompts;
+}
 namespace pf::shell {
 class IContextMenu;
 class IShellView;
@@ -101,8 +104,8 @@ public:
     static constexpr pf::u8 staticDataVersion = 8;
 
     // The services reach the user for the Desktop Manager and every manager
-    // it makes (not owned, outliving it); without them the process's message
-    // host and no progress window.
+    // it makes (not owned, outliving it); without them the unwired ones
+    // (unwiredDesktopServices(): nothing shown, no progress window).
     CZRO_DesktopManager(
         CDesktopApp *application, QWidget *mainFrame, const DesktopServices *services = nullptr);
     ~CZRO_DesktopManager() override;
@@ -448,7 +451,9 @@ public:
     int urlPopupHeight() const { return m_urlPopupHeight; }
 
     // ---- members
+    // Never null.
     const DesktopServices *services() const { return m_services; }
+    pf::IUserPrompts &prompts() const;
     CHotkeyTable &hotkeys() { return m_hotkeys; }
     // Takes a combination from the command that holds it: state commands go
     // to the State Manager, user commands keep theirs (false), others lose it.

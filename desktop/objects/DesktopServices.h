@@ -1,20 +1,23 @@
 #pragma once
-// What headless desktop code reaches the user through: the message host and
-// the progress window of the load or save under way. The Desktop Manager gets
-// it from the program (the application object) at construction and hands it
-// to each manager it makes; tests give their own. Neither answer is owned;
-// both may be null (nothing is shown, failures are only logged).
+// What headless desktop code reaches the user through: the prompts and the
+// progress window of the load or save under way. The Desktop Manager gets it
+// from the program (the application object) at construction and hands it to
+// each manager it makes; tests give their own. Nothing is owned; the
+// progress sink may be null.
 //
 // Threading: asked on the user-interface thread.
 
 class CDesktopFileStorage;
 class CProgressSink;
-class MessageHost;
+
+namespace pf {
+class IUserPrompts;
+}
 
 class DesktopServices
 {
 public:
-    virtual MessageHost *messageHost() const = 0;
+    virtual pf::IUserPrompts &prompts() const = 0;
     virtual CProgressSink *progressSink() const = 0;
     // The container of the desktop file in use (not owned; a holder takes a
     // reference), null while none is open.
@@ -23,3 +26,8 @@ public:
 protected:
     ~DesktopServices() = default;
 };
+
+// The services of a manager made without any (a test of one manager): its
+// prompts show nothing, log each prompt and give the box's safe answer
+// (Cancel where there is one, No in a Yes/No box, OK); no progress window.
+const DesktopServices &unwiredDesktopServices();

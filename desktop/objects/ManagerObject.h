@@ -6,14 +6,17 @@
 // operations and record.
 //
 // Ownership: the manager owns its children; the services are not owned and
-// outlive it. Threading: the main thread only.
+// outlive it (none: unwiredDesktopServices()). Threading: the main thread only.
 
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 
 class CProgressSink;
 class DesktopServices;
-class MessageHost;
+
+namespace pf {
+class IUserPrompts;
+}
 
 class CManagerObject : public CZRO_BaseObject
 {
@@ -36,9 +39,11 @@ public:
     virtual bool RunCommand(unsigned id, qintptr lParam);
     virtual bool CanRunCommand(unsigned id) const;
 
+    // Never null: a manager made without services has the unwired ones
+    // (unwiredDesktopServices()).
     const DesktopServices *services() const { return m_services; }
-    // Null without services.
-    MessageHost *messageHost() const;
+    // How the manager tells and asks the user.
+    pf::IUserPrompts &prompts() const;
 
 protected:
     CManagerObject(ObjectType::Code type, const DesktopServices *services);

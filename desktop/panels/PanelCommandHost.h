@@ -1,13 +1,16 @@
 #pragma once
 // What a panel's commands ask of the Desktop Manager: its windows and
 // dialogs, the deletion and moving of objects, posted commands, the search
-// options, the shell-browser engine's folder calls and the one message box.
-// The Desktop Manager gives one through IPanelOwner::commandHost(); tests
-// bring a recording one. Every default does nothing and answers "no".
+// options, the shell-browser engine's folder calls and the prompts the
+// panels tell and ask the user through. The Desktop Manager gives one
+// through IPanelOwner::commandHost(); tests bring a recording one. Every
+// default does nothing and answers "no"; the prompts have none.
 //
 // Threading: the main thread only.
 
 #include "desktop/content/ZR_LinkLibraryHost.h"
+#include "desktop/objects/MessageDialogs.h"
+#include "platform/core/IUserPrompts.h"
 
 #include <QString>
 #include <QStringList>
@@ -63,8 +66,14 @@ public:
     virtual bool engineSelectFolder(const QString &) { return false; }
     virtual void engineRefreshFolder(const QString &) { }
     virtual void engineRefreshTree() { }
-    // The box of the program (pf::ui::messageBox's flags and results).
-    virtual int messageBox(const QString &, const QString &, unsigned) { return 0; }
+    // How the panels tell and ask the user (the Desktop Manager's prompts).
+    virtual pf::IUserPrompts &prompts() = 0;
+    // The panels' question: Yes/No in the program's message dialog with
+    // "Don't show this dialog again" (ticked: *dontAsk), titled "Velunor
+    // Desktop Warning"; true for Yes.
+    bool askQuestion(int textId, const QString &text, bool *dontAsk);
+    // The information with the same box: false when the user ticked it.
+    bool showDontShowMessage(int textId, const QString &text);
     // Status notices of the Desktop Manager are held while true.
     virtual void silenceStatus(bool) { }
     // Whether a blocking operation runs, or a pop-up of the bar kit is open.
@@ -100,9 +109,6 @@ public:
     // The Desktop Manager's filter history (newest first).
     virtual QStringList filterHistory() const { return {}; }
     virtual void addFilterHistory(const QString &) { }
-    // The question box with its don't-show box, as an information: false
-    // when the user ticked "Don't show this dialog again".
-    virtual bool showDontShowMessage(const QString &) { return true; }
     // The Desktop Manager's preview settings (the defaults of its reset).
     struct PreviewSettings
     {
@@ -117,9 +123,6 @@ public:
         int mode = 2;
     };
     virtual PreviewSettings previewSettings() const { return {}; }
-    // A question with "Don't show this dialog again" (ticked: *dontAsk);
-    // true for Yes.
-    virtual bool askQuestion(const QString &, bool *) { return false; }
     // The page's hand-over text into the shared block and the registered
     // message to the main window (the links library's for toLinks): 0
     // posted, 1 the text does not fit, 2 failed.

@@ -136,7 +136,7 @@ bool CZR_Panel::OnCommand(unsigned id, qintptr lParam)
             bool dontAsk = false;
             const QString title = m_activeView->pages()[std::size_t(page)]->title;
             const bool yes = h
-                && h->askQuestion(
+                && h->askQuestion(IDS_REMOVE_PAGE_TAB,
                     pf::StringTable::text(IDS_REMOVE_PAGE_TAB).replace(QLatin1String("%s"), title), &dontAsk);
             if (dontAsk)
                 options->confirmClosePage = 0;
@@ -501,7 +501,7 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         return false;
     case 34643:
         if (h)
-            h->messageBox(QStringLiteral("Not implemented yet"), QString(), 0);
+            h->prompts().messageBox({ .text = QStringLiteral("Not implemented yet") });
         return true;
     default:
         break;
@@ -582,7 +582,7 @@ namespace {
 // The program's information box with its do-not-show-again box.
 void tellMail(IPanelCommandHost *h, int textId, const QString &name)
 {
-    h->showDontShowMessage(pf::StringTable::text(textId).replace(QLatin1String("%s"), name));
+    h->showDontShowMessage(textId, pf::StringTable::text(textId).replace(QLatin1String("%s"), name));
 }
 
 // The three mail commands: the records are collected here, nothing to send
@@ -737,9 +737,9 @@ void CZR_PanelApp::CloseSectionViews(int row, int tab)
             : static_cast<const CZRO_BaseObject *>(m_treeTabs->TabView(row, tab)->section());
         const QString name = object ? object->GetName() : QString();
         bool dontAsk = false;
-        const QString text = pf::StringTable::text(tab < 0 ? IDS_CLOSE_DRAWER_VIEWS : IDS_CLOSE_SECTION_VIEW)
-                                 .replace(QLatin1String("%s"), name);
-        if (!h || !h->askQuestion(text, &dontAsk))
+        const int textId = tab < 0 ? IDS_CLOSE_DRAWER_VIEWS : IDS_CLOSE_SECTION_VIEW;
+        const QString text = pf::StringTable::text(textId).replace(QLatin1String("%s"), name);
+        if (!h || !h->askQuestion(textId, text, &dontAsk))
             return;
         if (dontAsk)
             confirm = false;

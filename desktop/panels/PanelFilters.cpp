@@ -92,7 +92,7 @@ void CZR_PanelApp::filterMessage(int textId, bool quiet)
     if (quiet || !*shows)
         return;
     IPanelCommandHost *h = host();
-    if (h && !h->showDontShowMessage(pf::StringTable::text(textId)))
+    if (h && !h->showDontShowMessage(textId, pf::StringTable::text(textId)))
         *shows = false;
 }
 

@@ -29,7 +29,6 @@
 namespace {
 
 int s_waitLimitMs = 15000;
-constexpr unsigned MB_ICONWARNING = 0x30;
 
 // Navigation mode 7 of a section view keeps bit 31 of the caller's flags.
 unsigned sectionBrowseFlags(unsigned flags)
@@ -111,10 +110,14 @@ bool CZR_PanelApp::LocateFolder(const QString &givenFolder, int searchFlags, uns
     IPanelCommandHost *h = host();
     const QString warning = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING);
     if (folder.isEmpty() || !h || !h->engineSelectFolder(folder)) {
-        if (h)
-            h->messageBox(
-                pf::StringTable::text(IDS_FOLDER_NOT_ACCESSIBLE).replace(QLatin1String("%s"), givenFolder),
-                warning, MB_ICONWARNING);
+        if (h) {
+            h->prompts().messageBox({ .text
+                = pf::StringTable::text(IDS_FOLDER_NOT_ACCESSIBLE).replace(QLatin1String("%s"), givenFolder),
+                .textId = IDS_FOLDER_NOT_ACCESSIBLE,
+                .caption = warning,
+                .captionId = IDS_VELUNOR_DESKTOP_WARNING,
+                .style = pf::ui::MB_ICONWARNING });
+        }
         return false;
     }
     // Deferred: the section data folders of the links library ("VD_Sections"
@@ -149,8 +152,12 @@ bool CZR_PanelApp::LocateFolder(const QString &givenFolder, int searchFlags, uns
         if (m_cabinet->FindHomeSection(&row, &tab) && showInSection(m_cabinet, row, tab, folder, browseFlags))
             return true;
     }
-    h->messageBox(pf::StringTable::text(IDS_FOLDER_NOT_IN_PANEL).replace(QLatin1String("%s"), givenFolder),
-        warning, MB_ICONWARNING);
+    h->prompts().messageBox(
+        { .text = pf::StringTable::text(IDS_FOLDER_NOT_IN_PANEL).replace(QLatin1String("%s"), givenFolder),
+            .textId = IDS_FOLDER_NOT_IN_PANEL,
+            .caption = warning,
+            .captionId = IDS_VELUNOR_DESKTOP_WARNING,
+            .style = pf::ui::MB_ICONWARNING });
     return false;
 }
 

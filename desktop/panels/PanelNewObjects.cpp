@@ -11,6 +11,7 @@
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/com/ComPtr.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/dnd/DataObject.h"
 #include "platform/shell/IdList.h"
 #include "platform/ui/Menu.h"
@@ -184,10 +185,11 @@ CZRO_Section *AddSectionFromItem(CZR_Panel *panel, int drawer, int position, con
         = item && shell && IsArchiveFolderPidl(item) ? shell->ArchiveParsingName(item) : QString();
         !name.isEmpty()) {
         if (!name.endsWith(QLatin1Char('/'))) {
-            if (contentServices().warn)
-                contentServices().warn(contentServices().mainWindow,
-                    pf::StringTable::text(IDS_ARCHIVE_FILE_NOT_SECTION),
-                    pf::StringTable::text(IDS_VELUNOR_DESKTOP_ERROR));
+            contentPrompts().warning({ .text = pf::StringTable::text(IDS_ARCHIVE_FILE_NOT_SECTION),
+                .textId = IDS_ARCHIVE_FILE_NOT_SECTION,
+                .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_ERROR),
+                .captionId = IDS_VELUNOR_DESKTOP_ERROR,
+                .owner = contentServices().mainWindow });
             return nullptr;
         }
     }

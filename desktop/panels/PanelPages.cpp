@@ -51,9 +51,12 @@ CPageOptions *CZR_Panel::pageOptions() const
 int CZR_Panel::showError(int stringId)
 {
     IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
-    if (h)
-        h->messageBox(pf::StringTable::text(stringId), pf::StringTable::text(IDS_VELUNOR_DESKTOP_ERROR),
-            0x10 /* error icon */);
+    if (h) {
+        h->prompts().error({ .text = pf::StringTable::text(stringId),
+            .textId = stringId,
+            .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_ERROR),
+            .captionId = IDS_VELUNOR_DESKTOP_ERROR });
+    }
     return -1;
 }
 
@@ -307,7 +310,7 @@ void CZR_Panel::SetPageTabsEnabled(bool enable)
         bool dontAsk = false;
         const QString text = pf::StringTable::text(IDS_DISABLE_PAGE_TABS)
                                  .replace(QLatin1String("%d"), QString::number(open));
-        const bool yes = h && h->askQuestion(text, &dontAsk);
+        const bool yes = h && h->askQuestion(IDS_DISABLE_PAGE_TABS, text, &dontAsk);
         if (dontAsk && options)
             options->confirmDisable = 0;
         if (!yes)
@@ -365,7 +368,9 @@ void CZR_Panel::CloseAllPageTabs(bool drawerOnly, bool ask)
     if (ask && (!options || options->confirmCloseAll)) {
         IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
         bool dontAsk = false;
-        const bool yes = h && h->askQuestion(pf::StringTable::text(IDS_REMOVE_ALL_PAGE_TABS), &dontAsk);
+        const bool yes = h
+            && h->askQuestion(
+                IDS_REMOVE_ALL_PAGE_TABS, pf::StringTable::text(IDS_REMOVE_ALL_PAGE_TABS), &dontAsk);
         if (dontAsk && options)
             options->confirmCloseAll = 0;
         if (!yes)
@@ -404,7 +409,7 @@ int CZR_Panel::ClosePageShowing(const IPreviewer *previewer)
                 bool dontAsk = false;
                 const QString title = v->pages()[std::size_t(page)]->title;
                 const bool yes = h
-                    && h->askQuestion(
+                    && h->askQuestion(IDS_REMOVE_PAGE_TAB,
                         pf::StringTable::text(IDS_REMOVE_PAGE_TAB).replace(QLatin1String("%s"), title),
                         &dontAsk);
                 if (dontAsk)
@@ -727,9 +732,11 @@ void CZR_Panel::AddPageAs(int index, unsigned command, const PageList *list)
         result = h ? h->handOverPage(text, command == 34652) : 2;
     if (result == 1 && h) {
         const QString name = title.isEmpty() ? location.left(260) : title.left(260);
-        h->messageBox(
-            pf::StringTable::text(IDS_PAGE_TOO_LONG_TO_HAND_OVER).replace(QLatin1String("%s"), name),
-            pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING), 0x30 /* warning icon */);
+        h->prompts().warning({ .text
+            = pf::StringTable::text(IDS_PAGE_TOO_LONG_TO_HAND_OVER).replace(QLatin1String("%s"), name),
+            .textId = IDS_PAGE_TOO_LONG_TO_HAND_OVER,
+            .caption = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING),
+            .captionId = IDS_VELUNOR_DESKTOP_WARNING });
     }
     if (result == 2)
         qCWarning(lcDesktopCore) << "the page could not be handed over";

@@ -371,8 +371,9 @@ void CZR_PanelView::CloseAllPages(bool keepCurrent, bool choose, bool ask)
         CPageOptions *options = host ? host->pageOptions() : nullptr;
         if (!options || options->confirmCloseAll) {
             bool dontAsk = false;
-            const bool yes
-                = host && host->askQuestion(pf::StringTable::text(IDS_REMOVE_ALL_PAGE_TABS), &dontAsk);
+            const bool yes = host
+                && host->askQuestion(
+                    IDS_REMOVE_ALL_PAGE_TABS, pf::StringTable::text(IDS_REMOVE_ALL_PAGE_TABS), &dontAsk);
             if (dontAsk && options)
                 options->confirmCloseAll = 0;
             if (!yes)

@@ -4,6 +4,7 @@
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/ToolbarContent.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/shell/Execute.h"
 #include "platform/ui/StringTable.h"
@@ -37,8 +38,12 @@ IToolbarContent *content()
 void warn(int textId, const QString &argument)
 {
     const QString text = pf::loadString(textId).replace(QLatin1String("%s"), argument);
-    if (IToolbarContent *c = content())
-        c->showWarning(text, pf::loadString(IDS_VELUNOR_DESKTOP_WARNING));
+    if (CZRO_ToolbarManager *m = CZRO_ToolbarManager::current()) {
+        m->prompts().warning({ .text = text,
+            .textId = textId,
+            .caption = pf::loadString(IDS_VELUNOR_DESKTOP_WARNING),
+            .captionId = IDS_VELUNOR_DESKTOP_WARNING });
+    }
 }
 
 bool shiftAlone()

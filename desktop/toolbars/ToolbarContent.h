@@ -106,8 +106,6 @@ public:
     virtual bool openLinkText(const QString &link, const QString &parameters) { return false; }
     // Whether a file is a program (1), a document (0), or no answer (-1).
     virtual int isProgram(const QString &path) const { return -1; }
-    // A warning over the main window (exclamation icon, OK).
-    virtual void showWarning(const QString &text, const QString &caption) { }
     // Every shortcut of a command goes from the shortcut table at once.
     virtual void removeShortcuts(unsigned command) { }
     // A pop-up offered to both panels before the bars fill it; true when a

@@ -6,8 +6,8 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 
 #include "desktop/content/SkinSettings.h"
-#include "desktop/file/MessageHost.h"
 #include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/objects/MessageDialogs.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolBar.h"
@@ -15,6 +15,7 @@
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ToolbarFrame.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/registry/Profile.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
@@ -40,12 +41,6 @@ CZRO_ToolbarManager::PagesFactory &pagesFactory()
 {
     static CZRO_ToolbarManager::PagesFactory factory;
     return factory;
-}
-
-CZRO_ToolbarManager::Question &questionHook()
-{
-    static CZRO_ToolbarManager::Question question;
-    return question;
 }
 
 std::function<void(bool)> &customizeHook()
@@ -120,11 +115,6 @@ void CZRO_ToolbarManager::setPagesFactory(PagesFactory factory)
     pagesFactory() = std::move(factory);
 }
 
-void CZRO_ToolbarManager::setQuestion(Question question)
-{
-    questionHook() = std::move(question);
-}
-
 void CZRO_ToolbarManager::setCustomizeModeHook(std::function<void(bool)> hook)
 {
     customizeHook() = std::move(hook);
@@ -151,12 +141,16 @@ int CZRO_ToolbarManager::rememberedTab()
     return s_lastTab;
 }
 
-bool CZRO_ToolbarManager::askQuestion(const QString &text, bool &ask)
+bool CZRO_ToolbarManager::askQuestion(int textId, const QString &text, bool &ask, unsigned style)
 {
-    if (const Question &q = questionHook())
-        return q(text, ask);
-    MessageHost *host = messageHost();
-    return !host || host->askYesNo(text, QString());
+    bool dontShow = false;
+    const int answer = prompts().askDontShow(
+        { .text = text, .textId = textId, .style = style, .dialogId = messagedialog::WarningQuestion },
+        &dontShow);
+    // Escape leaves the box unread.
+    if (answer != pf::ui::IDCANCEL)
+        ask = !dontShow;
+    return answer == pf::ui::IDYES || answer == pf::ui::IDOK;
 }
 
 int CZRO_ToolbarManager::GetImageIndex(bool) const
@@ -290,7 +284,7 @@ bool CZRO_ToolbarManager::ApplyGeneralPage(CCtrlTab2DDlgPage *page)
     // were built with: going back to it needs no reload.
     if (d.rebar() != m_bUseReBar) {
         if (d.rebar() != m_bReBarActive && w.rebarStyle
-            && !askQuestion(loadString(IDS_ASK_TOOLBAR_STYLE), w.rebarStyle)) {
+            && !askQuestion(IDS_ASK_TOOLBAR_STYLE, loadString(IDS_ASK_TOOLBAR_STYLE), w.rebarStyle)) {
             reload = true;
         } else {
             m_bUseReBar = d.rebar();
@@ -306,7 +300,7 @@ bool CZRO_ToolbarManager::ApplyGeneralPage(CCtrlTab2DDlgPage *page)
         bool yes = true;
         if (d.largeImages() != m_bLargeImagesActive && w.iconSize) {
             askedSize = true;
-            yes = askQuestion(loadString(IDS_ASK_ICON_SIZE), w.iconSize);
+            yes = askQuestion(IDS_ASK_ICON_SIZE, loadString(IDS_ASK_ICON_SIZE), w.iconSize);
         }
         if (yes) {
             m_bLargeImages = d.largeImages();
@@ -318,7 +312,7 @@ bool CZRO_ToolbarManager::ApplyGeneralPage(CCtrlTab2DDlgPage *page)
     if (d.largeIcons() != m_bKitLargeIconsAtBuild) {
         bool yes = true;
         if (d.largeIcons() != kit.options.largeIcons && w.iconSize && !askedSize)
-            yes = askQuestion(loadString(IDS_ASK_ICON_SIZE), w.iconSize);
+            yes = askQuestion(IDS_ASK_ICON_SIZE, loadString(IDS_ASK_ICON_SIZE), w.iconSize);
         if (yes)
             m_bKitLargeIconsAtBuild = d.largeIcons();
         else
@@ -327,7 +321,7 @@ bool CZRO_ToolbarManager::ApplyGeneralPage(CCtrlTab2DDlgPage *page)
     }
     if (d.hotImages() != m_bHotImages) {
         if (d.hotImages() != m_bHotImagesActive && w.imageColor
-            && !askQuestion(loadString(IDS_ASK_IMAGE_COLOR), w.imageColor)) {
+            && !askQuestion(IDS_ASK_IMAGE_COLOR, loadString(IDS_ASK_IMAGE_COLOR), w.imageColor)) {
             reload = true;
         } else {
             m_bHotImages = d.hotImages();
@@ -537,7 +531,8 @@ bool CZRO_ToolbarManager::AskReloadAfterChanges()
     Warnings &w = warnings();
     if (!w.reload)
         return true;
-    return askQuestion(loadString(IDS_ASK_RELOAD_AFTER_TOOLBAR_CHANGES), w.reload);
+    return askQuestion(
+        IDS_ASK_RELOAD_AFTER_TOOLBAR_CHANGES, loadString(IDS_ASK_RELOAD_AFTER_TOOLBAR_CHANGES), w.reload);
 }
 
 // ---- resets
@@ -793,7 +788,7 @@ int CZRO_ToolbarManager::ResetToolbar(ToolBar *bar, bool noConfirm)
     Warnings &w = warnings();
     if (!noConfirm && w.resetToolbar) {
         const int format = bar->IsMenuBar() ? IDS_ASK_RESET_MENU : IDS_ASK_RESET_TOOLBAR;
-        if (!askQuestion(withName(format, bar->title()), w.resetToolbar))
+        if (!askQuestion(format, withName(format, bar->title()), w.resetToolbar))
             return 0;
     }
     switch (bar->controlId()) {
@@ -830,7 +825,8 @@ int CZRO_ToolbarManager::ResetToolbar(ToolBar *bar, bool noConfirm)
 int CZRO_ToolbarManager::ResetAllToolbars(bool noConfirm)
 {
     Warnings &w = warnings();
-    if (!noConfirm && w.resetAll && !askQuestion(loadString(IDS_ASK_RESET_ALL_TOOLBARS), w.resetAll))
+    if (!noConfirm && w.resetAll
+        && !askQuestion(IDS_ASK_RESET_ALL_TOOLBARS, loadString(IDS_ASK_RESET_ALL_TOOLBARS), w.resetAll))
         return 0;
     BarKit::instance().images.restoreDefaults();
     for (ToolBar *bar : bars()) {
@@ -871,7 +867,7 @@ int CZRO_ToolbarManager::ResetCommandTexts(bool countOnly, int *count, bool noCo
 {
     if (!noConfirm && !countOnly) {
         bool ask = true;
-        if (!askQuestion(loadString(IDS_ASK_RESET_COMMAND_TEXTS), ask))
+        if (!askQuestion(IDS_ASK_RESET_COMMAND_TEXTS, loadString(IDS_ASK_RESET_COMMAND_TEXTS), ask))
             return 0;
     }
     int differences = 0;
@@ -923,7 +919,10 @@ bool CZRO_ToolbarManager::CheckToolbarLanguage()
     if (total >= 2 * mismatches)
         return false;
     bool ask = true;
-    askQuestion(loadString(IDS_TOOLBARS_MENUS_DESKTOP_WERE_PROBABLY), ask);
+    // A notice: OK only.
+    askQuestion(IDS_TOOLBARS_MENUS_DESKTOP_WERE_PROBABLY,
+        loadString(IDS_TOOLBARS_MENUS_DESKTOP_WERE_PROBABLY), ask,
+        pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
     if (!ask)
         profile.WriteProfileInt(section, entry, 0);
     return true;
@@ -934,7 +933,7 @@ int CZRO_ToolbarManager::OfferToolbarUpdate()
     if (m_bToolbarUpdateDone)
         return 0;
     bool ask = true;
-    const bool yes = askQuestion(loadString(IDS_TOOLBAR_UPDATE_OFFER), ask);
+    const bool yes = askQuestion(IDS_TOOLBAR_UPDATE_OFFER, loadString(IDS_TOOLBAR_UPDATE_OFFER), ask);
     if (yes || !ask)
         m_bToolbarUpdateDone = true;
     if (!yes)
@@ -947,7 +946,8 @@ int CZRO_ToolbarManager::OfferToolbarUpdate()
 int CZRO_ToolbarManager::ResetCommandUsage(bool confirm)
 {
     Warnings &w = warnings();
-    if (confirm && w.resetUsage && !askQuestion(loadString(IDS_ASK_RESET_USAGE), w.resetUsage))
+    if (confirm && w.resetUsage
+        && !askQuestion(IDS_ASK_RESET_USAGE, loadString(IDS_ASK_RESET_USAGE), w.resetUsage))
         return 0;
     BarKit::instance().usage.reset();
     return 1;

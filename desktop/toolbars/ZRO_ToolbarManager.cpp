@@ -1,7 +1,6 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 
 #include "desktop/content/SkinSettings.h"
-#include "desktop/file/MessageHost.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/bars/ToolbarLooks.h"
 #include "desktop/objects/ObjectTypes.h"
@@ -16,6 +15,7 @@
 #include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ToolbarFrame.h"
 #include "desktop/toolbars/ToolbarOptions.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/ui/Menu.h"
@@ -255,8 +255,9 @@ void CZRO_ToolbarManager::ResetToDefaults(bool fromDesktop)
 int CZRO_ToolbarManager::ResetBasicCommands(std::vector<unsigned> *list, bool confirm)
 {
     if (confirm) {
-        MessageHost *host = messageHost();
-        if (host && !host->askYesNo(loadString(IDS_RESET_BASIC_COMMANDS), QString()))
+        if (!prompts().askYesNo({ .text = loadString(IDS_RESET_BASIC_COMMANDS),
+                .textId = IDS_RESET_BASIC_COMMANDS,
+                .style = pf::ui::MB_ICONEXCLAMATION }))
             return 0;
     }
     std::vector<unsigned> &target = list ? *list : m_lstBasicCommands;
@@ -665,11 +666,10 @@ ToolBar *CZRO_ToolbarManager::CreateUserToolBar(const QString &name)
         if (!barById(id))
             break;
     if (id > idLastUserToolbar) {
-        if (MessageHost *host = messageHost())
-            host->showError(loadString(IDS_CANNOT_CREATE_MORE_THAN_USER)
-                                .replace(QStringLiteral("%d"),
-                                    QString::number(idLastUserToolbar - idFirstUserToolbar + 1)),
-                QString());
+        prompts().error({ .text
+            = loadString(IDS_CANNOT_CREATE_MORE_THAN_USER)
+                  .replace(QStringLiteral("%d"), QString::number(idLastUserToolbar - idFirstUserToolbar + 1)),
+            .textId = IDS_CANNOT_CREATE_MORE_THAN_USER });
         return nullptr;
     }
     auto bar = std::make_unique<CQXHToolBar>();
@@ -701,11 +701,10 @@ bool CZRO_ToolbarManager::DeleteUserToolBar(ToolBar *bar, bool ask)
         if (it->get() != bar)
             continue;
         if (ask) {
-            MessageHost *host = messageHost();
-            if (host
-                && !host->askYesNo(loadString(IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR)
-                                       .replace(QStringLiteral("%s"), bar->title()),
-                    QString()))
+            if (!prompts().askYesNo({ .text = loadString(IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR)
+                                                  .replace(QStringLiteral("%s"), bar->title()),
+                    .textId = IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR,
+                    .style = pf::ui::MB_ICONEXCLAMATION }))
                 return false;
         }
         if (g_frame)

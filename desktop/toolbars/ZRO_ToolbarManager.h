@@ -20,6 +20,7 @@
 #include "desktop/toolbars/ToolbarCustomize.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "platform/core/HResult.h"
+#include "platform/core/MessageBoxStyle.h"
 
 #include <QHash>
 #include <QIcon>
@@ -189,11 +190,6 @@ public:
         = std::function<std::unique_ptr<IToolbarPages>(CZRO_ToolbarManager *manager, CCtrlTab2DDlg *dialog)>;
     // The UI's maker of the pages (none in a program without windows).
     static void setPagesFactory(PagesFactory factory);
-    // A question with a do-not-show-again box: the text, the warning's
-    // switch (cleared when the box is ticked); true for Yes. Without one,
-    // the message host asks.
-    using Question = std::function<bool(const QString &text, bool &ask)>;
-    static void setQuestion(Question question);
     // What the customisation mode does to the main frame (enables the bars
     // under the open dialog, disables everything else; off: back).
     static void setCustomizeModeHook(std::function<void(bool on)> hook);
@@ -312,11 +308,8 @@ public:
     };
     struct UserCommandUi
     {
-        // A Yes/No question with a do-not-show-again box.
-        std::function<bool(const QString &text, const QString &caption, bool *dontShowAgain)> askYesNo;
         // "Add User Command"; false when cancelled.
         std::function<bool(AddUserCommandRequest &request)> addUserCommand;
-        std::function<void(const QString &text, const QString &caption)> warn;
     };
     static void setUserCommandUi(UserCommandUi ui);
     static UserCommandUi &userCommandUi();
@@ -459,7 +452,11 @@ private:
     std::vector<IdList> m_menuItems;
     IdList m_itemToOpen;
     bool m_lookNoticePending = false;
-    bool askQuestion(const QString &text, bool &ask);
+    // The program's question box with its do-not-show-again box (Yes/No
+    // unless the style says OK only): the warning's switch is cleared when
+    // the box is ticked; true for Yes (or OK).
+    bool askQuestion(int textId, const QString &text, bool &ask,
+        unsigned style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION);
     std::unique_ptr<IToolbarPages> m_pages;
     CToolbarPagesData m_pageData;
     CToolbarOptionSnapshot m_snapshot;

@@ -7,12 +7,14 @@
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/objects/IObjectIconStore.h"
+#include "desktop/objects/MessageDialogs.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHUserCmdDropDownMenuButton.h"
 #include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/shell/Execute.h"
 #include "platform/shell/IEnumIDList.h"
 #include "platform/shell/IShellFolder.h"
@@ -87,6 +89,20 @@ std::vector<IdList> folderEntries(pidl_t folder)
     return out;
 }
 
+// The question of a user command, in the program's question box with its
+// do-not-show-again box; true for Yes.
+bool askUserCommandQuestion(pf::IUserPrompts &prompts, int textId, const QString &label, bool *dontShow)
+{
+    return prompts.askDontShow({ .text = loadString(textId).replace(QStringLiteral("%s"), label),
+                                   .textId = textId,
+                                   .caption = loadString(IDS_VELUNOR_DESKTOP_WARNING),
+                                   .captionId = IDS_VELUNOR_DESKTOP_WARNING,
+                                   .style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION,
+                                   .dialogId = messagedialog::WarningQuestion },
+               dontShow)
+        == pf::ui::IDYES;
+}
+
 QString entryName(pidl_t item)
 {
     QString name = GetPidlName(item, 0);
@@ -119,12 +135,11 @@ CQXHUserTool *CZRO_ToolbarManager::NewUserTool()
     if (tools->tools().size() >= range) {
         const QString text
             = loadString(IDS_USER_COMMANDS_FULL).replace(QStringLiteral("%d"), QString::number(range));
-        if (userCommandUi().warn)
-            userCommandUi().warn(text, loadString(IDS_VELUNOR_DESKTOP_WARNING));
-        else if (m_content)
-            m_content->showWarning(text, loadString(IDS_VELUNOR_DESKTOP_WARNING));
-        else
-            qCInfo(lcUserTools) << "no user command id left";
+        qCInfo(lcUserTools) << "no user command id left";
+        prompts().warning({ .text = text,
+            .textId = IDS_USER_COMMANDS_FULL,
+            .caption = loadString(IDS_VELUNOR_DESKTOP_WARNING),
+            .captionId = IDS_VELUNOR_DESKTOP_WARNING });
         return nullptr;
     }
     auto *tool = toolOf(tools->createNewTool());
@@ -237,11 +252,10 @@ bool CZRO_ToolbarManager::OnUserToolDeleting(CQXHUserTool *tool)
 {
     if (!tool)
         return false;
-    if (s_bWarnDeleteUserCommand && userCommandUi().askYesNo) {
+    if (s_bWarnDeleteUserCommand) {
         bool dontShow = false;
-        const bool yes = userCommandUi().askYesNo(
-            loadString(IDS_DELETE_USER_COMMAND).replace(QStringLiteral("%s"), tool->m_strLabel),
-            loadString(IDS_VELUNOR_DESKTOP_WARNING), &dontShow);
+        const bool yes
+            = askUserCommandQuestion(prompts(), IDS_DELETE_USER_COMMAND, tool->m_strLabel, &dontShow);
         if (dontShow)
             s_bWarnDeleteUserCommand = false;
         if (!yes)
@@ -484,11 +498,10 @@ bool CZRO_ToolbarManager::ValidateUserCommand(CQXHUserTool *tool)
                 valid = true;
             } else if (!info.isAbsolute() && !placeholder && !text.isEmpty()) {
                 tool->m_bWebLink = true;
-            } else if (s_bWarnIncorrectUserCommand && userCommandUi().askYesNo) {
+            } else if (s_bWarnIncorrectUserCommand) {
                 bool dontShow = false;
-                const bool correct = userCommandUi().askYesNo(
-                    loadString(IDS_USER_COMMAND_INCORRECT).replace(QStringLiteral("%s"), tool->m_strLabel),
-                    loadString(IDS_VELUNOR_DESKTOP_WARNING), &dontShow);
+                const bool correct = askUserCommandQuestion(
+                    prompts(), IDS_USER_COMMAND_INCORRECT, tool->m_strLabel, &dontShow);
                 if (dontShow)
                     s_bWarnIncorrectUserCommand = false;
                 valid = !correct;

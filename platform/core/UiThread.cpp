@@ -53,8 +53,10 @@ struct Queue
 };
 Queue &queue()
 {
-    static Queue q;
-    return q;
+    // Never destroyed: a worker left to end on its own may still post while
+    // the program exits.
+    static Queue *const q = new Queue;
+    return *q;
 }
 
 void drain()

@@ -53,14 +53,8 @@ bool putFilesOnClipboard(const QString &folder, const QList<QByteArray> &names, 
     return OleSetClipboard(o.get()) == S_OK;
 }
 
-std::function<fs::ReplaceAnswer(const QString &)> &replacePrompt()
-{
-    static std::function<fs::ReplaceAnswer(const QString &)> prompt;
-    return prompt;
-}
-
-HResult transferFiles(
-    const QStringList &files, const QString &folder, bool move, const TransferProgress &progress)
+HResult transferFiles(const QStringList &files, const QString &folder, bool move, IUserPrompts &prompts,
+    const TransferProgress &progress)
 {
     // A folder copied or moved into itself would nest copies of itself.
     if (folderIntoItself(files, folder))
@@ -85,7 +79,7 @@ HResult transferFiles(
         if (keepAll)
             a = fs::ReplaceAnswer::No;
         else if (!replaceAll)
-            a = replacePrompt() ? replacePrompt()(existing) : fs::ReplaceAnswer::No;
+            a = prompts.askReplace({ .path = existing });
         replaceAll = replaceAll || a == fs::ReplaceAnswer::YesToAll;
         keepAll = keepAll || a == fs::ReplaceAnswer::NoToAll;
         if (a == fs::ReplaceAnswer::No || a == fs::ReplaceAnswer::NoToAll)
@@ -177,9 +171,10 @@ QStringList droppedFiles(IDataObject *data)
 class FolderDropTarget final : public IDropTarget, public RefCounted
 {
 public:
-    explicit FolderDropTarget(QString folder)
+    FolderDropTarget(QString folder, IUserPrompts &prompts)
         : RefCounted(0)
         , m_folder(std::move(folder))
+        , m_prompts(prompts)
     {
     }
     HResult QueryInterface(const Guid &iid, void **out) override
@@ -216,7 +211,7 @@ public:
             return S_OK;
         const bool move = *effect == DROPEFFECT_MOVE;
         return transferFiles(
-            files, m_folder, move, transferProgressWindow(QApplication::activeWindow(), move));
+            files, m_folder, move, m_prompts, transferProgressWindow(QApplication::activeWindow(), move));
     }
 
 private:
@@ -233,12 +228,13 @@ private:
                                          : DROPEFFECT_NONE;
     }
     QString m_folder;
+    IUserPrompts &m_prompts;
     bool m_accept = false;
 };
 
 } // namespace
 
-HResult pasteFiles(QWidget *owner, const QString &folder)
+HResult pasteFiles(QWidget *owner, const QString &folder, IUserPrompts &prompts)
 {
     if (!QFileInfo(folder).isDir())
         return E_INVALIDARG;
@@ -254,18 +250,19 @@ HResult pasteFiles(QWidget *owner, const QString &folder)
         && e.size() >= 4)
         effect = u32(u8(e[0])) | u32(u8(e[1])) << 8 | u32(u8(e[2])) << 16 | u32(u8(e[3])) << 24;
     const bool move = (effect & DROPEFFECT_MOVE) && !(effect & DROPEFFECT_COPY);
-    const HResult r = transferFiles(files, folder, move, transferProgressWindow(owner, move));
+    const HResult r = transferFiles(files, folder, move, prompts, transferProgressWindow(owner, move));
     // A cut is used up by its paste.
     if (succeeded(r) && move && OleIsCurrentClipboard(data.get()))
         OleSetClipboard(nullptr);
     return r;
 }
 
-void installClipboardVerbs()
+void installClipboardVerbs(IUserPrompts &prompts)
 {
     shell::VerbHooks hooks = shell::verbHooks();
     hooks.putOnClipboard = putFilesOnClipboard;
-    hooks.paste = pasteFiles;
+    hooks.paste
+        = [&prompts](QWidget *owner, const QString &folder) { return pasteFiles(owner, folder, prompts); };
     hooks.canPaste = [] {
         ComPtr<IDataObject> data;
         return OleGetClipboard(data.put()) == S_OK && !droppedFiles(data.get()).isEmpty();
@@ -273,7 +270,7 @@ void installClipboardVerbs()
     shell::setVerbHooks(hooks);
     // Folders also take drops of files.
     shell::FsUiObjectMaker previous = shell::fsUiObjectMaker();
-    shell::setFsUiObjectMaker([previous](const Guid &iid, const QByteArray &folder,
+    shell::setFsUiObjectMaker([previous, &prompts](const Guid &iid, const QByteArray &folder,
                                   const QList<QByteArray> &names, void **out) -> HResult {
         if (iid == IID_IDropTarget && names.size() <= 1) {
             QByteArray base = folder;
@@ -282,7 +279,7 @@ void installClipboardVerbs()
                     base += '/';
                 base += names.first();
             }
-            auto *t = new FolderDropTarget(QFile::decodeName(base));
+            auto *t = new FolderDropTarget(QFile::decodeName(base), prompts);
             const HResult r = t->QueryInterface(iid, out);
             if (failed(r))
                 delete t;

@@ -5,6 +5,7 @@
 // clipboard holds, ours or another program's, into a folder.
 
 #include "platform/core/HResult.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/fs/Folders.h"
 
 #include <QByteArray>
@@ -20,25 +21,25 @@ namespace pf::dnd {
 
 // Installs both hooks into the namespace's verb hooks (the others stay), and
 // the drop target of file-system folders (GetUIObjectOf with IID_IDropTarget
-// on a folder item; call installShellDataObjects first).
-void installClipboardVerbs();
-// Asked for each file that exists at the destination (the program sets its
-// replace prompt); without one, existing files are kept.
-std::function<fs::ReplaceAnswer(const QString &existing)> &replacePrompt();
+// on a folder item; call installShellDataObjects first). Their pastes and
+// drops ask `prompts` before a file is replaced (not owned; it outlives the
+// hooks).
+void installClipboardVerbs(IUserPrompts &prompts);
 // Told the file being copied and the bytes done of the whole transfer;
 // false cancels it.
 using TransferProgress = std::function<bool(const QString &current, qint64 done, qint64 total)>;
-// Copies, or moves, files into a folder; the bus hears of the folder. A
-// "to all" answer of the prompt holds for the rest of the files. A cancel
+// Copies, or moves, files into a folder; the bus hears of the folder. Each
+// file that exists at the destination is put to prompts.askReplace; a "to
+// all" answer holds for the rest of the files. A cancel
 // (by the progress or the prompt) stops at once: the file being copied is
 // removed, files already there stay, and the original of an unfinished move
 // stays where it was; the result is then the cancel's error.
-HResult transferFiles(
-    const QStringList &files, const QString &folder, bool move, const TransferProgress &progress = {});
+HResult transferFiles(const QStringList &files, const QString &folder, bool move, IUserPrompts &prompts,
+    const TransferProgress &progress = {});
 // The progress window of pastes and drops (owned by the returned callback):
 // it shows once the transfer has run `showAfterMs`, and its Cancel stops it.
 TransferProgress transferProgressWindow(QWidget *owner, bool move, int showAfterMs = 500);
 bool putFilesOnClipboard(const QString &folder, const QList<QByteArray> &names, bool cut);
-HResult pasteFiles(QWidget *owner, const QString &folder);
+HResult pasteFiles(QWidget *owner, const QString &folder, IUserPrompts &prompts);
 
 } // namespace pf::dnd

@@ -65,6 +65,9 @@ public:
     }
     IDropTarget *target() const { return m_target.get(); }
     bool repeating() const { return m_repeat.isActive(); }
+    // A call into the target is on the stack: the target may revoke the
+    // widget inside it (a drop's menu or transfer runs events).
+    bool inCall() const { return m_calls > 0; }
     void detach()
     {
         m_repeat.stop();
@@ -81,6 +84,17 @@ protected:
     {
         if (watched != m_widget || !m_target)
             return false;
+        // Held for the call: a revoke inside it only detaches this adapter.
+        const ComPtr<IDropTarget> target = m_target;
+        ++m_calls;
+        const bool handled = handle(target.get(), event);
+        --m_calls;
+        return handled;
+    }
+
+private:
+    bool handle(IDropTarget *target, QEvent *event)
+    {
         switch (event->type()) {
         case QEvent::DragEnter: {
             auto *e = static_cast<QDragEnterEvent *>(event);
@@ -88,7 +102,7 @@ protected:
             m_allowed = effectsOf(e->possibleActions());
             note(e);
             u32 effect = m_allowed;
-            m_target->DragEnter(m_data.get(), m_keys, m_point, &effect);
+            target->DragEnter(m_data.get(), m_keys, m_point, &effect);
             // Accepted, so that moves keep coming; the effect decides the
             // cursor.
             answer(e, effect);
@@ -101,7 +115,7 @@ protected:
             auto *e = static_cast<QDragMoveEvent *>(event);
             note(e);
             u32 effect = m_allowed;
-            m_target->DragOver(m_keys, m_point, &effect);
+            target->DragOver(m_keys, m_point, &effect);
             m_lastEffect = effect;
             answer(e, effect);
             feedBack(effect & m_allowed);
@@ -111,7 +125,7 @@ protected:
         case QEvent::DragLeave:
             lastDragPoint().reset();
             m_repeat.stop();
-            m_target->DragLeave();
+            target->DragLeave();
             m_data.reset();
             return true;
         case QEvent::Drop: {
@@ -120,7 +134,7 @@ protected:
             note(e);
             ComPtr<IDataObject> data = ComPtr<IDataObject>::adopt(dataObjectFor(e->mimeData()));
             u32 effect = effectsOf(e->possibleActions());
-            const HResult r = m_target->Drop(data.get(), m_keys, m_point, &effect);
+            const HResult r = target->Drop(data.get(), m_keys, m_point, &effect);
             m_data.reset();
             effect &= effectsOf(e->possibleActions());
             if (succeeded(r) && effect) {
@@ -136,7 +150,6 @@ protected:
         }
     }
 
-private:
     void note(QDropEvent *e)
     {
         m_keys = keyStateOf(e->buttons(), e->modifiers());
@@ -165,7 +178,10 @@ private:
         m_keys = keyStateOf(QGuiApplication::mouseButtons(), QGuiApplication::queryKeyboardModifiers())
             | (m_keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON));
         u32 effect = m_allowed;
-        m_target->DragOver(m_keys, m_point, &effect);
+        const ComPtr<IDropTarget> target = m_target;
+        ++m_calls;
+        target->DragOver(m_keys, m_point, &effect);
+        --m_calls;
         m_lastEffect = effect;
         feedBack(effect & m_allowed);
         // Qt takes a new answer only at a move: when the rest changed it (a
@@ -196,6 +212,7 @@ private:
     // What Qt's drag was last told.
     u32 m_answered = 0;
     QPoint m_point;
+    int m_calls = 0;
 };
 
 DropAdapter *adapterOf(QWidget *widget)
@@ -235,7 +252,10 @@ HResult RevokeDragDrop(QWidget *widget)
         return DRAGDROP_E_NOTREGISTERED;
     widget->setProperty(kAdapterProperty, QVariant());
     a->detach();
-    delete a;
+    if (a->inCall())
+        a->deleteLater(); // once the call on the stack has returned
+    else
+        delete a;
     return S_OK;
 }
 

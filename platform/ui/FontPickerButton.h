@@ -8,11 +8,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
 class QFontDialog;
-class QLabel;
 
 namespace pf::ui {
 

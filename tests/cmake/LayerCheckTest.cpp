@@ -22,7 +22,12 @@ struct Target
     bool guiImages;
     const char *sources; // ;-separated, relative to the tree
     const char *links;
+    // What it reaches through libraries the manifest leaves out.
+    const char *reached = "";
 };
+
+// The order of the folders (VR_FOLDERS) in the clean tree.
+const char *const kCleanOrder = "platform/core desktop/file desktop/app";
 
 struct LayerRow
 {
@@ -30,6 +35,7 @@ struct LayerRow
     std::vector<PlantedFile> files;
     std::vector<Target> targets;
     const char *problem; // what the check says, or nullptr when the layers hold
+    const char *order = kCleanOrder;
 };
 
 // A clean tree: a platform target, a headless desktop target on it and a
@@ -69,6 +75,10 @@ std::vector<Target> with(std::vector<Target> targets, Target extra)
     targets.push_back(extra);
     return targets;
 }
+
+// A window that names the skin class (the include line alone does not count).
+const char *const kWindowUsingSkin
+    = "#include \"desktop/file/Skin.h\"\nint kindOf(const Skin &s) { return s.kind(); }\n";
 
 const LayerRow kRows[] = {
     { "CleanTreeHolds", kCleanFiles, kCleanTargets, nullptr },
@@ -113,6 +123,71 @@ const LayerRow kRows[] = {
             { "desktop/file/Store.cpp",
                 "#include \"desktop/file/Store.h\"\n#include \"desktop/app/Window.h\"\n" }),
         kCleanTargets, "desktop folders form a include cycle: desktop/app <-> desktop/file" },
+    { "LinkAgainstTheOrder", kCleanFiles, kCleanTargets,
+        "vr_desktop_app (desktop/app) links vr_desktop_file (desktop/file) against the order of VR_FOLDERS, "
+        "which lists desktop/file after desktop/app",
+        "platform/core desktop/app desktop/file" },
+    { "UnlistedFolderStandsWhereItsParentStands", with(kCleanFiles, { "desktop/file/ui/Page.cpp", "\n" }),
+        with(kCleanTargets,
+            { "vr_desktop_file_ui", "desktop/file/ui", false, false, "desktop/file/ui/Page.cpp",
+                "vr_desktop_app" }),
+        "vr_desktop_file_ui (desktop/file/ui) links vr_desktop_app (desktop/app) against the order of "
+        "VR_FOLDERS, which lists desktop/app after desktop/file" },
+    { "ListedSubfolderTakesItsOwnPlace", with(kCleanFiles, { "desktop/file/ui/Page.cpp", "\n" }),
+        with(kCleanTargets,
+            { "vr_desktop_file_ui", "desktop/file/ui", false, false, "desktop/file/ui/Page.cpp",
+                "vr_desktop_app" }),
+        nullptr, "platform/core desktop/file desktop/app desktop/file/ui" },
+    // The panels' use of the skin class, whose type information is in the
+    // looks: a sanitized build does not link without the looks.
+    { "TypeInformationOfATargetNotLinked",
+        with(with(kCleanFiles,
+                 { "desktop/file/Skin.h",
+                     "#pragma once\nclass Skin\n{\npublic:\n    virtual ~Skin();\n    virtual int kind() "
+                     "const;\n};\n" }),
+            { "desktop/app/Window.cpp", kWindowUsingSkin }),
+        with(with(kCleanTargets,
+                 { "vr_desktop_file", "desktop/file", true, false,
+                     "desktop/file/Store.cpp;desktop/file/Skin.cpp", "pf_core" }),
+            { "vr_desktop_app", "desktop/app", false, false, "desktop/app/Window.cpp", "pf_core" }),
+        "vr_desktop_app uses desktop/file/Skin.h (from desktop/app/Window.cpp) but does not link "
+        "vr_desktop_file" },
+    { "TypeInformationThroughAnInterfaceLibrary",
+        with(with(kCleanFiles,
+                 { "desktop/file/Skin.h",
+                     "#pragma once\nclass Skin\n{\n    virtual void f() override;\n};\n" }),
+            { "desktop/app/Window.cpp", kWindowUsingSkin }),
+        with(with(kCleanTargets,
+                 { "vr_desktop_file", "desktop/file", true, false,
+                     "desktop/file/Store.cpp;desktop/file/Skin.cpp", "pf_core" }),
+            { "vr_desktop_app", "desktop/app", false, false, "desktop/app/Window.cpp", "",
+                "vr_desktop_file" }),
+        nullptr },
+    { "InlineAndPureVirtualsNeedNoLink",
+        with(with(kCleanFiles,
+                 { "desktop/file/Skin.h",
+                     "#pragma once\n// virtual int kind() const;\nclass Skin\n{\npublic:\n    virtual "
+                     "~Skin() { }\n"
+                     "    virtual int kind() const = 0;\n    int size() const;\n};\n" }),
+            { "desktop/app/Window.cpp", kWindowUsingSkin }),
+        with(with(kCleanTargets,
+                 { "vr_desktop_file", "desktop/file", true, false,
+                     "desktop/file/Store.cpp;desktop/file/Skin.cpp", "pf_core" }),
+            { "vr_desktop_app", "desktop/app", false, false, "desktop/app/Window.cpp", "pf_core" }),
+        nullptr },
+    // Only the header's interface is used: its type information is inline.
+    { "AnInterfaceOfTheHeaderNeedsNoLink",
+        with(with(kCleanFiles,
+                 { "desktop/file/Skin.h",
+                     "#pragma once\nclass ISkin\n{\npublic:\n    virtual int kind() const = 0;\n};\n"
+                     "class Skin : public ISkin\n{\npublic:\n    int kind() const override;\n};\n" }),
+            { "desktop/app/Window.cpp",
+                "#include \"desktop/file/Skin.h\"\nint kindOf(const ISkin &s) { return s.kind(); }\n" }),
+        with(with(kCleanTargets,
+                 { "vr_desktop_file", "desktop/file", true, false,
+                     "desktop/file/Store.cpp;desktop/file/Skin.cpp", "pf_core" }),
+            { "vr_desktop_app", "desktop/app", false, false, "desktop/app/Window.cpp", "pf_core" }),
+        nullptr },
 };
 
 void PrintTo(const LayerRow &row, std::ostream *os)
@@ -139,14 +214,17 @@ TEST_P(LayerCheck, FailsExactlyOnThePlantedFault)
         for (const QByteArray &s : QByteArray(t.sources).split(';'))
             sources << (tree.path().toUtf8() + '/' + s);
         manifest += QByteArray(t.name) + '\t' + t.folder + '\t' + (t.headless ? "1" : "0") + '\t'
-            + (t.guiImages ? "1" : "0") + '\t' + sources.join(';') + '\t' + t.links + '\n';
+            + (t.guiImages ? "1" : "0") + '\t' + sources.join(';') + '\t' + t.links + '\t' + t.reached + '\n';
     }
     vrtest::writeFileBytes(tree.file(QStringLiteral("layers.manifest")), manifest);
+    vrtest::writeFileBytes(
+        tree.file(QStringLiteral("layers.order")), QByteArray(row.order).replace(' ', '\n'));
 
     QByteArray out, err;
     const int rc = vrtest::runTool(QStringLiteral(VR_PYTHON3),
         { QStringLiteral(VR_LAYER_CHECK), tree.file(QStringLiteral("layers.manifest")), tree.path(),
-            QStringLiteral(VR_QT_INCLUDES) },
+            QStringLiteral(VR_QT_INCLUDES), QStringLiteral("--order"),
+            tree.file(QStringLiteral("layers.order")) },
         &out, &err);
     if (!row.problem) {
         EXPECT_EQ(rc, 0) << err.toStdString();

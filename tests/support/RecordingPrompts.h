@@ -1,8 +1,9 @@
 #pragma once
 // The tests' IUserPrompts: answers from a table and records every prompt
 // (its kind, text id and text, caption, style, owner, dialog). A row matches
-// a prompt by its text id, or by a piece of its text; a prompt no row
-// matches gets the box's safe answer (Cancel where there is one, No in a
+// a prompt by its text id, or by a piece of its text (an empty piece matches
+// every prompt); a prompt no row matches goes to the fallback when there is
+// one, else gets the box's safe answer (Cancel where there is one, No in a
 // Yes/No box, OK in an OK box; the replace question: No) and leaves the
 // don't-show box unticked.
 
@@ -10,7 +11,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <utility>
 
 class RecordingPrompts : public pf::IUserPrompts
@@ -35,6 +38,17 @@ public:
         m_rows.append({ 0, piece, button, dontShowAgain });
         return *this;
     }
+    // Answers the prompts no row matches; dontShowAgain is null for a
+    // plain box.
+    using Fallback = std::function<int(const pf::UserPrompt &prompt, bool *dontShowAgain)>;
+    Fallback fallback;
+    RecordingPrompts &clearAnswers()
+    {
+        m_rows.clear();
+        fallback = {};
+        return *this;
+    }
+
     // The answers of the replace questions, in order; the last one holds
     // for the rest.
     RecordingPrompts &answerReplace(QList<pf::ReplaceAnswer> answers)
@@ -46,13 +60,16 @@ public:
     int messageBox(const pf::UserPrompt &prompt) override
     {
         asked.append({ Kind::Box, prompt });
-        const Row *row = rowFor(prompt);
-        return row ? row->button : safeAnswer(prompt.style);
+        if (const Row *row = rowFor(prompt))
+            return row->button;
+        return fallback ? fallback(prompt, nullptr) : safeAnswer(prompt.style);
     }
     int askDontShow(const pf::UserPrompt &prompt, bool *dontShowAgain) override
     {
         asked.append({ Kind::DontShow, prompt });
         const Row *row = rowFor(prompt);
+        if (!row && fallback)
+            return fallback(prompt, dontShowAgain);
         const int button = row ? row->button : safeAnswer(prompt.style);
         if (dontShowAgain && button != pf::ui::IDCANCEL)
             *dontShowAgain = row && row->dontShowAgain;
@@ -69,6 +86,13 @@ public:
     // What was asked, first to last.
     QList<Asked> asked;
     const pf::UserPrompt &last() const { return asked.constLast().prompt; }
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const Asked &a : asked)
+            list.append(a.prompt.text);
+        return list;
+    }
     QList<int> textIds() const
     {
         QList<int> ids;

@@ -176,10 +176,6 @@ void installContentUi()
     fill(ui.checkLinkAvailability, checkLinkAvailability);
     fill(ui.showObjectManager, showObjectManager);
     fill(ui.desktopWizard, runDesktopWizard);
-    if (!s.warn)
-        s.warn = [](QWidget *window, const QString &text, const QString &title) {
-            pf::ui::messageBox(window, text, title, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
-        };
     CZRO_BaseObject::SetDeleteWarningHandler([](const QString &label, const QString &item) {
         // A question: Yes deletes, No (the default) keeps.
         CZRO_BaseObject::DeleteWarningAnswer answer;

@@ -27,6 +27,7 @@
 #include <vector>
 
 class QComboBox;
+class QKeyEvent;
 class QTimer;
 class QToolBar;
 class QTreeWidget;

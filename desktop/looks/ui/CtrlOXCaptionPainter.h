@@ -14,6 +14,7 @@
 #include "desktop/looks/ui/PageSource.h"
 #include "platform/ui/LogFont.h"
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 

@@ -4,7 +4,6 @@
 
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
-#include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/toolbars/ToolbarPageMakers.h"
 #include "desktop/toolbars/pages/CommandLibraryPages.h"
 #include "desktop/toolbars/pages/ToolbarOptionsPages.h"
@@ -237,15 +236,6 @@ void RegisterToolbarPages()
 {
     CZRO_ToolbarManager::setPagesFactory([](CZRO_ToolbarManager *manager, CCtrlTab2DDlg *dialog) {
         return std::unique_ptr<IToolbarPages>(std::make_unique<CToolbarPages>(manager, dialog));
-    });
-    CZRO_ToolbarManager::setQuestion([](const QString &text, bool &ask) {
-        CDlgWarningQuestion question(QApplication::activeWindow());
-        question.m_strMessage = text;
-        question.m_bDontShow = false;
-        const int answer = question.DoModal();
-        if (answer == CDlgWarningQuestion::IDOK || answer == CDlgWarningQuestion::IDC_NO)
-            ask = !question.m_bDontShow;
-        return answer == CDlgWarningQuestion::IDOK;
     });
     CZRO_ToolbarManager::setBeepHook([] { pf::ui::messageBeep(pf::ui::MB_ICONASTERISK); });
     CZRO_ToolbarManager::setButtonAppearanceEditor([](pf::ui::ToolbarButton *button, bool inMenu,

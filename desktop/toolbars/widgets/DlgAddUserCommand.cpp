@@ -1,6 +1,5 @@
 #include "desktop/toolbars/widgets/DlgAddUserCommand.h"
 
-#include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/toolbars/QXHUserTool.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
@@ -110,23 +109,9 @@ void InstallUserCommandUi(QWidget *owner)
     });
     QPointer<QWidget> window(owner);
     CZRO_ToolbarManager::UserCommandUi ui;
-    ui.askYesNo = [window](const QString &text, const QString &caption, bool *dontShow) {
-        CDlgWarningQuestion dialog(window);
-        dialog.m_strMessage = text;
-        dialog.m_strTitle = caption;
-        dialog.m_bHideCheck = false;
-        dialog.m_bDontShow = false;
-        const int result = dialog.DoModal();
-        if (dontShow)
-            *dontShow = dialog.m_bDontShow;
-        return result == MessageDialogBase::IDOK;
-    };
     ui.addUserCommand = [window](CZRO_ToolbarManager::AddUserCommandRequest &request) {
         CDlgAddUserCommand dialog(window);
         return dialog.DoModal(request) == 1;
-    };
-    ui.warn = [window](const QString &text, const QString &caption) {
-        pf::ui::messageBox(window, text, caption, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
     };
     CZRO_ToolbarManager::setUserCommandUi(std::move(ui));
 }

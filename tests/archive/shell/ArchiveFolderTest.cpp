@@ -5,6 +5,7 @@
 
 #include "tests/archive/shell/ArchiveFolderFixtures.h"
 #include "tests/support/GTestQt.h"
+#include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
 
 #include "archive/shell/ArchiveDocument.h"
@@ -340,10 +341,12 @@ TEST_F(ArchiveFolderTest, RenameRefusalsSayWhy)
     ComPtr<CArchiveFolder> root = openFolder(tmp.file(QStringLiteral("m.zip")));
     ASSERT_TRUE(root);
     std::vector<std::pair<QString, QString>> boxes;
-    archiveUiHooks().messageBox = [&](QWidget *, const QString &text, const QString &caption, unsigned) {
-        boxes.emplace_back(caption, text);
+    RecordingPrompts prompts;
+    prompts.fallback = [&](const pf::UserPrompt &prompt, bool *) {
+        boxes.emplace_back(prompt.caption, prompt.text);
         return pf::ui::IDOK;
     };
+    archiveUiHooks().prompts = &prompts;
     IdList aItem, docsItem;
     for (const IdList &i : items(root.get())) {
         if (ArchiveItem::name(i.data()) == QByteArrayView("a.txt"))
@@ -374,7 +377,7 @@ TEST_F(ArchiveFolderTest, RenameRefusalsSayWhy)
         EXPECT_EQ(boxes[0].first, QStringLiteral("Velunor Archive - Rename"));
         EXPECT_TRUE(boxes[0].second.contains(QLatin1String(c.text))) << boxes[0].second.toStdString();
     }
-    archiveUiHooks().messageBox = {};
+    archiveUiHooks().prompts = nullptr;
 }
 
 TEST_F(ArchiveFolderTest, RenameDeleteAndNewFolderRewriteTheArchiveAndTheTreeOrAreRefusedWhileBusy)
@@ -384,10 +387,12 @@ TEST_F(ArchiveFolderTest, RenameDeleteAndNewFolderRewriteTheArchiveAndTheTreeOrA
     ComPtr<CArchiveFolder> root = openFolder(zip);
     ASSERT_TRUE(root);
     std::vector<QString> boxes;
-    archiveUiHooks().messageBox = [&](QWidget *, const QString &text, const QString &, unsigned) {
-        boxes.push_back(text);
+    RecordingPrompts prompts;
+    prompts.fallback = [&](const pf::UserPrompt &prompt, bool *) {
+        boxes.push_back(prompt.text);
         return pf::ui::IDOK;
     };
+    archiveUiHooks().prompts = &prompts;
     auto find = [&](const char *name) {
         for (const IdList &i : items(root.get()))
             if (ArchiveItem::name(i.data()) == QByteArrayView(name))
@@ -447,7 +452,7 @@ TEST_F(ArchiveFolderTest, RenameDeleteAndNewFolderRewriteTheArchiveAndTheTreeOrA
     EXPECT_EQ(root->NewFolder(nullptr, QStringLiteral("a/b")), E_INVALIDARG);
     EXPECT_EQ(members(), QByteArray("Fresh/\nempty.txt\n"));
     EXPECT_EQ(boxes.size(), 1u);
-    archiveUiHooks().messageBox = {};
+    archiveUiHooks().prompts = nullptr;
 }
 
 struct RecordingListener : IArchiveDocumentListener

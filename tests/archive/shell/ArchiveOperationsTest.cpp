@@ -5,7 +5,9 @@
 // and cancelling in every phase.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WaitFor.h"
 
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALMonitor.h"
@@ -22,7 +24,6 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -108,14 +109,16 @@ struct Boxes
 {
     QStringList texts;
     int answer = pf::ui::IDYES;
+    RecordingPrompts prompts;
     Boxes()
     {
-        archiveUiHooks().messageBox = [this](QWidget *, const QString &text, const QString &, unsigned) {
-            texts << text;
+        prompts.fallback = [this](const pf::UserPrompt &prompt, bool *) {
+            texts << prompt.text;
             return answer;
         };
+        archiveUiHooks().prompts = &prompts;
     }
-    ~Boxes() { archiveUiHooks().messageBox = nullptr; }
+    ~Boxes() { archiveUiHooks().prompts = nullptr; }
 };
 
 int run(CArchiveOperation &op, ScriptedSink &sink)
@@ -292,9 +295,7 @@ TEST_F(AddToNew, SelfExtractorIsListedByUnzip)
     EXPECT_EQ(vrtest::runTool(QStringLiteral("unzip"), { QStringLiteral("-l"), exe }, &out), 0)
         << out.toStdString();
     EXPECT_TRUE(out.contains("docs/readme.txt")) << out.toStdString();
-    QDeadlineTimer deadline(5000);
-    while (!created.contains(QFileInfo(exe).absoluteFilePath()) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    vrtest::waitUntil([&] { return created.contains(QFileInfo(exe).absoluteFilePath()); });
     pf::shell::ChangeBus::instance().unsubscribe(token);
     EXPECT_TRUE(created.contains(QFileInfo(exe).absoluteFilePath()))
         << created.join(QLatin1Char('|')).toStdString();

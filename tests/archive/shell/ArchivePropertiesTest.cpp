@@ -128,7 +128,7 @@ TEST_P(ArchivePage, CountsCommentAndToolBar)
                            "&& chmod a-w ../ro.zip && tar cf ../t.tar docs top.txt")),
         0);
     vrtest::writeFileBytes(
-        tmp.file(QStringLiteral("bad.zip")), QByteArray("PK\x03\x04 this is no archive", 26));
+        tmp.file(QStringLiteral("bad.zip")), QByteArrayLiteral("PK\x03\x04 this is no archive"));
     QFile::copy(vrtest::dataFile(QStringLiteral("rar/plain.rar")), tmp.file(QStringLiteral("plain.rar")));
     const QString path = tmp.file(QLatin1String(r.file));
 

@@ -5,6 +5,7 @@
 
 #include "tests/archive/shell/ArchiveFolderFixtures.h"
 #include "tests/support/GTestQt.h"
+#include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
 
 #include "archive/engine/ALEntry.h"
@@ -71,15 +72,16 @@ protected:
         ASSERT_TRUE(sh(src,
             QStringLiteral("touch -d '2021-03-04 05:06:08' docs/a.txt docs/b.txt && zip -qr '%1' docs")
                 .arg(zip)));
-        archiveUiHooks().messageBox = [this](QWidget *, const QString &text, const QString &, unsigned) {
-            boxes << text;
+        prompts.fallback = [this](const pf::UserPrompt &prompt, bool *) {
+            boxes << prompt.text;
             return boxAnswer;
         };
+        archiveUiHooks().prompts = &prompts;
         archiveUiHooks().clipboardData = [this]() { return clipboard.get(); };
     }
     void TearDown() override
     {
-        archiveUiHooks().messageBox = nullptr;
+        archiveUiHooks().prompts = nullptr;
         archiveUiHooks().clipboardData = nullptr;
         archiveUiHooks().confirmDelete = nullptr;
     }
@@ -108,6 +110,7 @@ protected:
     QString src;
     QString zip;
     QStringList boxes;
+    RecordingPrompts prompts;
     int boxAnswer = ui::IDNO;
     std::unique_ptr<QMimeData> clipboard;
 };

@@ -3,6 +3,7 @@
 // and ends; the first takes the request once its desktop is up.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/WaitFor.h"
 
 #include "tests/desktop/app/ProgramFixture.h"
 
@@ -51,10 +52,7 @@ int agree(const ModalRequest &r)
     return type == MB_YESNO || type == MB_YESNOCANCEL ? IDYES : IDOK;
 }
 
-bool waitFor(const std::function<bool()> &done, int ms)
-{
-    return QTest::qWaitFor(done, ms);
-}
+using vrtest::waitUntil;
 
 // A desktop that records what requests of other processes ask of it.
 class RequestDocument : public TestDocument, public IDesktopRequests
@@ -185,11 +183,11 @@ TEST_F(InstanceHandOver, SecondStartWithADesktopFileHandsItToTheFirst)
         ASSERT_TRUE(second.waitForFinished(15000));
         EXPECT_NE(second.exitCode(), 0) << "the second start does not run a desktop";
 
-        const bool handled = waitFor([&] { return !asked.isEmpty(); }, 5000);
+        const bool handled = waitUntil([&] { return !asked.isEmpty(); }, 5000);
         ASSERT_TRUE(handled) << "the first never asked";
         EXPECT_EQ(asked.first(), pf::loadString(52496).replace(QLatin1String("%s"), other));
         EXPECT_TRUE(servedWhileAsking) << "the channel was deaf while the question was up";
-        waitFor([] { return false; }, 100);
+        waitUntil([] { return false; }, 100);
         if (c.opens) {
             EXPECT_EQ(first->currentFile(), other);
             EXPECT_EQ(doc->loaded, QByteArray("other desktop"));
@@ -219,10 +217,10 @@ TEST_F(InstanceHandOver, RequestBeforeTheDesktopIsUpIsTakenOnceItIs)
     ASSERT_EQ(first->instanceManager()->block().writeText(pf::ipc::joinCommandLine({ other })),
         pf::ipc::SharedBlock::WriteResult::Written);
     first->OnProcessParam(0);
-    waitFor([] { return false; }, 300);
+    waitUntil([] { return false; }, 300);
     EXPECT_TRUE(asked.isEmpty()) << "nothing is done while busy";
     first->SetBusy(false);
-    ASSERT_TRUE(waitFor([&] { return first->currentFile() == other; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return first->currentFile() == other; }, 5000));
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(doc->loaded, QByteArray("later"));
 }
@@ -241,7 +239,7 @@ TEST_F(InstanceHandOver, SecondStartWithoutArgumentsWaitsAndEndsWhileTheFirstRun
     QProcess second;
     startProgram(second, {});
     // The first keeps serving while the second waits.
-    ASSERT_TRUE(waitFor([&] { return second.state() == QProcess::NotRunning; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return second.state() == QProcess::NotRunning; }, 15000));
     EXPECT_GE(timer.elapsed(), 3000);
     EXPECT_NE(second.exitCode(), 0);
     EXPECT_TRUE(activated) << "the running desktop is brought forward";
@@ -251,7 +249,7 @@ TEST_F(InstanceHandOver, SecondStartWithoutArgumentsWaitsAndEndsWhileTheFirstRun
     QProcess third;
     startProgram(third, {});
     pf::ipc::InstanceManager probe(pf::ipc::kDesktopInstanceName, pf::ipc::kDesktopBlockSize);
-    const bool registered = waitFor([&] { return probe.otherInstancePid() == third.processId(); }, 15000);
+    const bool registered = waitUntil([&] { return probe.otherInstancePid() == third.processId(); }, 15000);
     EXPECT_TRUE(registered) << "the third start runs as the instance";
     EXPECT_EQ(third.state(), QProcess::Running);
     third.kill();
@@ -298,7 +296,7 @@ TEST_F(InstanceHandOver, PagesFromOtherProcessesReachTheDesktopWhole)
             ? pf::ipc::postAddUrlToDesktop(helper, c.request)
             : pf::ipc::postAddUrlToLinks(helper, c.request, c.links);
         ASSERT_EQ(posted, pf::ipc::RequestResult::Posted);
-        ASSERT_TRUE(waitFor([&] { return !doc->log.isEmpty(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return !doc->log.isEmpty(); }, 5000));
         EXPECT_EQ(doc->log, QStringList { c.expected });
         EXPECT_FALSE(app.IsBusy());
     }
@@ -324,9 +322,9 @@ TEST_F(InstanceHandOver, TheBrowserHelpersCommandAddsASection)
         { QStringLiteral("https://example.org/a%20page"), QStringLiteral(" A\u00a0page "),
             QStringLiteral("https://example.org/") });
     ASSERT_TRUE(helper.waitForStarted());
-    ASSERT_TRUE(waitFor([&] { return helper.state() == QProcess::NotRunning; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return helper.state() == QProcess::NotRunning; }, 20000));
     EXPECT_EQ(helper.exitCode(), 0);
-    ASSERT_TRUE(waitFor([&] { return !doc->log.isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !doc->log.isEmpty(); }, 5000));
     EXPECT_EQ(doc->log, QStringList { QStringLiteral("link [https://example.org/a page] [A page] [] [] 0") });
 }
 
@@ -358,7 +356,7 @@ TEST_F(InstanceHandOver, TheBrowserHelperAddsASectionToTheRunningProgram)
     const QDateTime saved = QFileInfo(file).lastModified();
     QProcess program;
     startProgram(program, { QStringLiteral("-i"), ini });
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(waitUntil(
         [&] {
             return !QDir(m_dir.file(QStringLiteral("desk")))
                         .entryList({ QStringLiteral("VD~*") }, QDir::Files)
@@ -375,7 +373,7 @@ TEST_F(InstanceHandOver, TheBrowserHelperAddsASectionToTheRunningProgram)
     ASSERT_TRUE(helper.waitForFinished(20000));
     EXPECT_EQ(helper.exitCode(), 0);
     // The new section is saved as the autosave would.
-    EXPECT_TRUE(waitFor([&] { return QFileInfo(file).lastModified() != saved; }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo(file).lastModified() != saved; }, 20000));
     ::kill(pid_t(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 0);
@@ -407,7 +405,7 @@ TEST_F(InstanceHandOver, ActivationKeepsAnOpenQuestionInFront)
     question.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&question));
     first->BringMainFrameOnTop();
-    waitFor([] { return false; }, 100);
+    waitUntil([] { return false; }, 100);
     EXPECT_EQ(QApplication::activeWindow(), &question);
     question.close();
     first->CloseDesktop(true);

@@ -10,6 +10,7 @@
 #include "tests/support/GTestQt.h"
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/WaitFor.h"
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
@@ -23,6 +24,7 @@
 #include "desktop/controls/DlgMessageDontShow.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PanelCommandHost.h"
 #include "desktop/toolbars/HotkeyTable.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
@@ -383,9 +385,7 @@ struct ShortcutWindow
         // The window's queued start, and the tree's selection settled (a
         // switch releases the pages, which keeps their changes).
         QTest::qWait(50);
-        for (int i = 0; i < 100 && window->selectionTimer()->isActive(); ++i)
-            QTest::qWait(10);
-        return !window->selectionTimer()->isActive();
+        return vrtest::waitUntil([&] { return !window->selectionTimer()->isActive(); }, 1000);
     }
     // Types the combination into the key field and assigns it to the
     // command.
@@ -418,8 +418,8 @@ TEST_F(ProgramKeys, AnAssignedShortcutRunsAfterApplyOrOk_NotAfterTheWindowIsCanc
     // The window with its tree has no Cancel button: its close box cancels.
     ASSERT_FALSE(findControl<QPushButton>(shortcuts.dialog, CCtrlTab2DDlg::IDCANCEL)->isVisible());
     shortcuts.dialog->close();
-    QTest::qWait(20);
-    ASSERT_EQ(dm->GetObjectManager(), nullptr) << "the window has gone";
+    ASSERT_TRUE(vrtest::waitUntil([&] { return dm->GetObjectManager() == nullptr; }))
+        << "the window has gone";
 
     QApplication::setActiveWindow(frame);
     auto run = [&](Qt::Key key, Qt::KeyboardModifiers mods) {
@@ -435,7 +435,8 @@ TEST_F(ProgramKeys, AnAssignedShortcutRunsAfterApplyOrOk_NotAfterTheWindowIsCanc
     ASSERT_TRUE(shortcuts.open(frame, dm));
     ASSERT_TRUE(shortcuts.assign(32818, Qt::Key_K, ctrlShift));
     shortcuts.click(CCtrlTab2DDlg::IDOK);
-    QTest::qWait(20);
+    // OK closes the window (and applies).
+    EXPECT_TRUE(vrtest::waitUntil([&] { return dm->GetObjectManager() == nullptr; }));
     QApplication::setActiveWindow(frame);
     EXPECT_EQ(run(Qt::Key_K, ctrlShift), back) << "OK applies";
     EXPECT_EQ(run(Qt::Key_J, ctrlShift), std::vector<unsigned> {});
@@ -532,7 +533,7 @@ TEST_F(ProgramKeys, Pictures_WhenAsked)
     shared.insert(3, mf::POPUP, 0, QStringLiteral("&Archive"), std::move(own));
     QObject window;
     bars->SetMenu(&shared, &window, nullptr);
-    QTest::qWait(50);
+    QTest::qWait(50); // the menu bar laid out and painted before the grab: nothing signals it
     frame->grab().save(folder + QStringLiteral("/program-merged-menu.png"));
     bars->RemoveMenus(&shared);
 }
@@ -611,8 +612,8 @@ TEST_F(ProgramKeys, AShellViewsOwnMenuOpensFromTheMenuBarAndItsItemRunsInTheView
 // alone; ticking the box answers that the notice is not to come again.
 TEST_F(ProgramKeys, NoticesWithADontShowBoxSayWhenTheBoxWasTicked)
 {
-    const auto &notice = dm->commandHooks().dontShowMessage;
-    ASSERT_TRUE(notice);
+    IPanelCommandHost *host = dm->commandHost();
+    ASSERT_TRUE(host);
     for (const bool tick : { false, true }) {
         QString shown;
         bool hasNo = true;
@@ -630,7 +631,7 @@ TEST_F(ProgramKeys, NoticesWithADontShowBoxSayWhenTheBoxWasTicked)
             dialog->findChild<QPushButton *>(QStringLiteral("1"))->click();
             return dialog->result();
         };
-        EXPECT_EQ(notice(QStringLiteral("Nothing to filter here.")), !tick);
+        EXPECT_EQ(host->showDontShowMessage(0, QStringLiteral("Nothing to filter here.")), !tick);
         EXPECT_EQ(shown, QStringLiteral("Nothing to filter here."));
         EXPECT_FALSE(hasNo) << "an information has OK alone";
     }

@@ -153,7 +153,7 @@ TEST_F(StatesProgram, AStatePutsTheWindowBackAndSurvivesASave)
         // A window manager may move the window by its frame: what the window
         // reports after the move counts.
         ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry().size() == QSize(1000, 700); }));
-        QTest::qWait(50);
+        QTest::qWait(50); // a window manager's later move by the frame: nothing signals it
         const QRect wide = frame->geometry();
         frame->statusBar()->setVisible(true);
         QCoreApplication::processEvents();
@@ -172,7 +172,7 @@ TEST_F(StatesProgram, AStatePutsTheWindowBackAndSurvivesASave)
         frame->setGeometry(10, 10, 1150, 780);
         frame->statusBar()->setVisible(false);
         ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry().size() == QSize(1150, 780); }));
-        QTest::qWait(50);
+        QTest::qWait(50); // a window manager's later move by the frame: nothing signals it
         const QRect other = frame->geometry();
         EXPECT_FALSE(state->EqualsLiveDesktop(nullptr));
 
@@ -247,14 +247,14 @@ TEST_F(StatesProgram, Shots)
     CZR_MainFrame *frame = app.mainFrame();
     frame->showNormal();
     frame->setGeometry(40, 40, 1000, 700);
-    QTest::qWait(500);
+    QTest::qWait(500); // placed and painted by the window manager for the shot
     CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
     state->SetName(QStringLiteral("Mail & News"), true);
     state->options().main[stateoption::toolbarVisibility] = 1;
     state->Capture();
     frame->statusBar()->setVisible(false);
     ASSERT_TRUE(dm->OnStateCommand(state->GetCommandId()));
-    QTest::qWait(300);
+    QTest::qWait(300); // the restored window painted for the shot
     pf::ui::Menu entries;
     dm->stateHistory()->FillHistoryMenu(&entries, true);
     pf::ui::installMenuTracker();

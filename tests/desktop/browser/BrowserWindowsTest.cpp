@@ -20,12 +20,12 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "tests/support/StubShellBrowser.h"
+#include "tests/support/WaitFor.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -44,16 +44,7 @@ using namespace enginetest;
 
 namespace {
 
-template <class Pred> bool waitUntil(Pred pred, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
+using vrtest::waitUntil;
 
 TEST(BrowserTreeWnd, ShowsTheNodesAndAsksForCallbackTexts)
 {

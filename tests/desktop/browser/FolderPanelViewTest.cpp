@@ -8,8 +8,10 @@
 #include "tests/desktop/browser/EngineFixture.h"
 #include "tests/desktop/browser/FakeLinksFolder.h"
 #include "tests/support/ByteStream.h"
+#include "tests/support/RecordingPrompts.h"
 #include "tests/support/StubShellBrowser.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WaitFor.h"
 
 #include "desktop/browser/BrowserPrompts.h"
 #include "desktop/browser/BrowserStatusBar.h"
@@ -55,7 +57,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -79,16 +80,7 @@ using namespace pf::shell;
 
 namespace {
 
-template <class Pred> bool waitUntil(Pred pred, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
+using vrtest::waitUntil;
 
 // A panel owner that keeps the panel's streams in memory and notes each
 // open as "r key" or "w key".
@@ -124,6 +116,8 @@ public:
 // Notes the commands posted to the main window.
 struct PostRecorder final : IPanelCommandHost
 {
+    pf::IUserPrompts &prompts() override { return recorder; }
+    RecordingPrompts recorder;
     void postCommand(unsigned id, qintptr) override { posted.push_back(id); }
     std::vector<unsigned> posted;
 };
@@ -971,6 +965,8 @@ namespace {
 class FiltersHost : public IPanelCommandHost
 {
 public:
+    pf::IUserPrompts &prompts() override { return recorder; }
+    RecordingPrompts recorder;
     CZRO_FilterManager *filterManager() const override { return filters; }
     CZRO_FilterManager *filters = nullptr;
 };
@@ -1065,7 +1061,9 @@ void installFileDrops()
         return;
     done = true;
     dnd::installShellDataObjects();
-    dnd::installClipboardVerbs();
+    // The verbs keep the prompts for the whole run; these drops never replace a file.
+    static RecordingPrompts verbPrompts;
+    dnd::installClipboardVerbs(verbPrompts);
 }
 
 QMimeData *filesMime(const QStringList &files)
@@ -1312,6 +1310,56 @@ TEST_F(FolderDrops, ArchiveItemsDroppedWithTheRightButtonOnASubfolderAskFirst)
     left.enter(background());
     EXPECT_EQ(left.drop(background()), Qt::MoveAction);
     EXPECT_EQ(lastExtract(), QStringLiteral("/x/a.zip|docs/readme.txt;|docs|%1|1").arg(root));
+}
+
+// The list's drops go with their view: a call queued for later ran after
+// the engine they read was gone (ASan saw the use after free).
+TEST_F(FolderDrops, TheListsDropsDoNotOutliveTheEngine)
+{
+    open();
+    ASSERT_TRUE(view->listDrops());
+    view->Close();
+    view->Release();
+    view = nullptr;
+    engine.reset();
+    // What the view left for the event loop runs after the engine.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// The view may change while a drop runs (a menu or a long transfer runs
+// events): the drop still ends on the folder it was made on, and the drops
+// of the view left go once it has returned.
+TEST_F(FolderDrops, AViewChangedWhileADropAsksEndsTheDropOnItsFolder)
+{
+    mkdir(QStringLiteral("sub"));
+    mkdir(QStringLiteral("other"));
+    open();
+    const QString other = root + QStringLiteral("/other");
+    ui::setPopupTracker([&](const ui::Menu &, u32, int, int, QWidget *) -> u32 {
+        EXPECT_TRUE(view->BrowseToFolder(other, 7));
+        EXPECT_TRUE(loaded(other));
+        return 51063; // C&opy Here
+    });
+    for (const bool onSubfolder : { true, false }) {
+        SCOPED_TRACE(onSubfolder ? "on a subfolder" : "on the background");
+        ASSERT_TRUE(view->BrowseToFolder(root, 7));
+        ASSERT_TRUE(loaded(root));
+        const QString name = onSubfolder ? QStringLiteral("s.txt") : QStringLiteral("b.txt");
+        std::unique_ptr<QMimeData> mime(filesMime({ outsideFile(name) }));
+        Dragging d { list(), mime.get() };
+        d.buttons = Qt::RightButton;
+        const QPoint at = onSubfolder ? rowPoint(QStringLiteral("sub")) : background();
+        d.enter(at);
+        d.move(at);
+        d.drop(at);
+        EXPECT_TRUE(QFileInfo::exists(
+            (onSubfolder ? root + QStringLiteral("/sub/") : root + QLatin1Char('/')) + name));
+        EXPECT_FALSE(QFileInfo::exists(other + QLatin1Char('/') + name));
+        EXPECT_EQ(shown(), other);
+        ASSERT_TRUE(view->listDrops());
+        EXPECT_EQ(dnd::registeredDropTarget(list()), view->listDrops()->target());
+    }
 }
 
 class TreeDrops : public FolderDrops
@@ -1639,7 +1687,8 @@ TEST_F(FolderPanel, TheListsViewModeIsThePanelsAndShownByName)
         { std::tuple { "ViewList", 3, "List" }, std::tuple { "ViewSmallIcons", 2, "Small Icons" } }) {
         owner.statuses.clear();
         ASSERT_TRUE(view->InvokeVerb(CFolderPanelView::ListPaneId, QString::fromLatin1(verb)));
-        EXPECT_TRUE(waitUntil([&] { return panel.settings().viewMode == number; })) << verb;
+        const int wanted = number; // a structured binding is not captured by clang 14
+        EXPECT_TRUE(waitUntil([&] { return panel.settings().viewMode == wanted; })) << verb;
         ASSERT_FALSE(owner.statuses.empty()) << verb;
         EXPECT_EQ(owner.statuses.back(), std::make_pair(0x80000, QString::fromLatin1(name)));
     }
@@ -2089,6 +2138,7 @@ TEST_F(FolderPanel, ItemIconsComeByKindFromTheExtensionOrTheArchiveLibrarysIcons
     const IdList text = listOf(root + QStringLiteral("/notes.txt"));
     const IdList zip = listOf(root + QStringLiteral("/pack.zip"));
     const IdList folder = listOf(root);
+    const IdList none = IdList::empty();
     FileInfo own, folderOwn;
     ASSERT_TRUE(icons.fileInfo(zip.data(), shgfi::SYSICONINDEX | shgfi::SMALLICON, &own));
     ASSERT_TRUE(icons.fileInfo(folder.data(), shgfi::SYSICONINDEX | shgfi::SMALLICON, &folderOwn));
@@ -2113,8 +2163,7 @@ TEST_F(FolderPanel, ItemIconsComeByKindFromTheExtensionOrTheArchiveLibrarysIcons
     const Row rows[] = {
         // The extension decides, not what the file holds.
         { "a text file holding a picture", text.data(), false, KindFile, byName(QStringLiteral("x.txt")) },
-        { "a file without a path", IdList::empty().data(), false, KindFile,
-            byName(QStringLiteral("xxx.~~~")) },
+        { "a file without a path", none.data(), false, KindFile, byName(QStringLiteral("xxx.~~~")) },
         { "an archive folder", zip.data(), false, KindArchiveSubfolder,
             icons.cachedImageIndex(archiveLibrary, 4) },
         { "an open archive folder", zip.data(), true, KindArchiveSubfolder,

@@ -128,6 +128,13 @@ protected:
     {
         closePages();
         CZRO_BaseObject::deleteOwned(aliases);
+        // The test's own links: the pool owns none, and these have no owner
+        // that would take them out of it.
+        for (CZR_Link *link : owned) {
+            links->UnregisterLink(link);
+            delete link;
+        }
+        owned.clear();
         CZRO_AliasManager::SetUiFactory({});
         ContentTest::TearDown();
     }

@@ -301,12 +301,14 @@ TEST_F(Aliases, File_RoundTripBadSumBadHeaderAndAKillBeforeTheRename)
     CZRO_AliasManager versioned;
     versioned.SetVolumeProvider(&volumes);
     versioned.SetFilePath(path);
-    QStringList shown;
-    contentServices().warn = [&](QWidget *, const QString &text, const QString &) { shown << text; };
+    RecordingPrompts shown;
+    pf::IUserPrompts *savedPrompts = std::exchange(contentServices().prompts, &shown);
     EXPECT_EQ(versioned.LoadSaveFile(true, nullptr, reinterpret_cast<QWidget *>(this)),
         CZRO_AliasManager::FileWrongVersion);
-    EXPECT_EQ(
-        shown.value(0), QStringLiteral("Wrong version of Alias data file. All Aliases will be removed!"));
+    contentServices().prompts = savedPrompts;
+    EXPECT_EQ(shown.texts().value(0),
+        QStringLiteral("Wrong version of Alias data file. All Aliases will be removed!"));
+    EXPECT_EQ(shown.last().captionId, IDS_VELUNOR_DESKTOP_ERROR);
     EXPECT_FALSE(QFileInfo::exists(path));
     const QStringList aside = QDir(dir.path()).entryList({ QStringLiteral("Aliases.zra.unreadable-*") });
     ASSERT_EQ(aside.size(), 1);

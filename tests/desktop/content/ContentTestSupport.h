@@ -4,6 +4,7 @@
 // down what it is told, and a fixture that gives the content its services.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/RecordingPrompts.h"
 
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_LinkManager.h"
@@ -134,7 +135,7 @@ protected:
         s.cabinets = nullptr;
         s.panels[0] = &panel;
         s.panels[1] = nullptr;
-        s.warn = [this](QWidget *, const QString &text, const QString &) { warnings << text; };
+        s.prompts = &prompts;
         CZRO_BaseObject::SetIconStoreAccessor([this] { return &icons; });
     }
     void TearDown() override
@@ -148,7 +149,14 @@ protected:
     CZRO_LinkManager *links = nullptr;
     KnowingIconStore icons;
     RecordingPanel panel;
-    QStringList warnings;
+    // The warnings shown (each an OK box with the exclamation icon).
+    RecordingPrompts prompts;
+    QStringList warnings() const
+    {
+        for (const RecordingPrompts::Asked &a : prompts.asked)
+            EXPECT_EQ(a.prompt.style, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
+        return prompts.texts();
+    }
 };
 
 } // namespace contenttest

@@ -88,9 +88,9 @@ TEST_F(ContentTree, Limits_RefuseWithTheirWarningsOnlyWhenAWindowIsNamed)
     for (int i = 1; i < CZRO_CabinetManager::cabinetLimit; ++i)
         ASSERT_NE(manager->InsertCabinet(INSERT_LAST, nullptr, nullptr, 0), nullptr) << i;
     EXPECT_EQ(manager->InsertCabinet(INSERT_LAST, nullptr, nullptr, 0), nullptr);
-    EXPECT_TRUE(warnings.isEmpty()) << "no window, no box";
+    EXPECT_TRUE(warnings().isEmpty()) << "no window, no box";
     EXPECT_EQ(manager->InsertCabinet(INSERT_LAST, nullptr, nullptr, 0, window), nullptr);
-    EXPECT_EQ(warnings.value(0), QStringLiteral("The maximum of 128 Cabinets is defined already!"));
+    EXPECT_EQ(warnings().value(0), QStringLiteral("The maximum of 128 Cabinets is defined already!"));
 
     CZRO_Cabinet *c = cabinet(0);
     while (c->children().size() < size_t(CZRO_CabinetManager::drawerLimit))
@@ -100,7 +100,7 @@ TEST_F(ContentTree, Limits_RefuseWithTheirWarningsOnlyWhenAWindowIsNamed)
     EXPECT_FALSE(c->CopyDrawer(c->drawerAt(1), c, INSERT_LAST, 0, nullptr, window));
     EXPECT_FALSE(c->MoveDrawer(c->drawerAt(1), c, INSERT_LAST, window)) << "even within the cabinet";
     EXPECT_EQ(
-        warnings.value(1), QStringLiteral("The maximum of 30 Drawers in this Cabinet is defined already!"));
+        warnings().value(1), QStringLiteral("The maximum of 30 Drawers in this Cabinet is defined already!"));
     EXPECT_EQ(c->children().size(), 30u);
 
     CZRO_Drawer *d = c->drawerAt(1);
@@ -108,7 +108,7 @@ TEST_F(ContentTree, Limits_RefuseWithTheirWarningsOnlyWhenAWindowIsNamed)
         ASSERT_NE(d->InsertSection(INSERT_LAST, nullptr, nullptr, 0), nullptr);
     EXPECT_EQ(d->InsertSection(INSERT_LAST, nullptr, nullptr, 0, window), nullptr);
     EXPECT_EQ(
-        warnings.last(), QStringLiteral("The maximum of 30 Sections in this Drawer is defined already!"));
+        warnings().last(), QStringLiteral("The maximum of 30 Sections in this Drawer is defined already!"));
     EXPECT_EQ(d->children().size(), 30u);
 }
 

@@ -30,6 +30,17 @@ protected:
         QDir().mkpath(dir.file(QStringLiteral("B")));
         contentServices().ui = {};
     }
+    void TearDown() override
+    {
+        // The tests' users end with the tests: what they hold goes with the
+        // last of them (the pool does not own its links).
+        for (CZR_Link *link : links->pool()) {
+            const std::vector<ILinkUser *> users = link->users();
+            for (ILinkUser *user : users)
+                links->ReleaseLink(link, user);
+        }
+        ContentTest::TearDown();
+    }
     IdList listOf(const QString &name) { return PidlFromPath(dir.file(name)); }
     CZR_Link *folderLink(const QString &name, User &user)
     {

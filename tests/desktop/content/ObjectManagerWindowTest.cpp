@@ -38,8 +38,10 @@
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/SmallEditHelpers.h"
 #include "desktop/looks/ZRO_SkinManager.h"
+#include "desktop/objects/DesktopServices.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageBoxPrompts.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
 #include "strings/ContentPages.h"
@@ -72,6 +74,18 @@ using namespace mgrtest;
 namespace {
 
 using Desktop = ReadyDesktopManager;
+
+// Services whose prompts are the program's boxes, which the tests answer
+// through the modal responder.
+class BoxServices : public DesktopServices
+{
+public:
+    pf::IUserPrompts &prompts() const override { return m_prompts; }
+    CProgressSink *progressSink() const override { return nullptr; }
+
+private:
+    mutable pf::ui::MessageBoxPrompts m_prompts;
+};
 
 struct Shape
 {
@@ -121,7 +135,7 @@ protected:
                     return menu.itemAt(i)->id;
             return pf::u32(0);
         };
-        dm = std::make_unique<Desktop>();
+        dm = std::make_unique<Desktop>(&services);
         window = std::make_unique<CZR_ObjectManagerWindow>(dm.get());
     }
     void TearDown() override
@@ -198,6 +212,7 @@ protected:
         return window->dialog()->findChild<T *>(QLatin1String(name));
     }
 
+    BoxServices services;
     std::unique_ptr<Desktop> dm;
     std::unique_ptr<CZR_ObjectManagerWindow> window;
     int beeps = 0;

@@ -211,7 +211,11 @@ TEST_F(FileListDrop, SetTarget_FoldersForArchiveItemsArchivesForFiles)
         target->setDragForTest(r.privateDrag, r.archiveDrop, { QStringLiteral("/e/a.txt") }, 0);
         EXPECT_EQ(target->SetTarget(r.index), r.answer) << r.name;
         EXPECT_EQ(target->targetItem(), r.target) << r.name;
-        EXPECT_EQ(items.lit, r.target >= 0 ? QList<int> { r.target } : QList<int> {}) << r.name;
+        // Element by element: Qt's own comparison hands memcmp a null pointer for an
+        // empty list that had items.
+        EXPECT_THAT(items.lit,
+            ::testing::ElementsAreArray(r.target >= 0 ? std::vector<int> { r.target } : std::vector<int> {}))
+            << r.name;
         EXPECT_EQ(host.hint, r.target >= 0 ? int(kCopy) : -1) << r.name;
     }
     // Moving off the target takes its highlight away.

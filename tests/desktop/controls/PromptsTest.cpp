@@ -2,6 +2,7 @@
 #include "tests/support/TestFiles.h"
 
 #include "desktop/controls/CtrlPasswordEdit.h"
+#include "desktop/controls/DesktopPrompts.h"
 #include "desktop/controls/SmallEditHelpers.h"
 #include "desktop/controls/SmallPrompts.h"
 #include "platform/dnd/ClipboardVerbs.h"
@@ -252,7 +253,7 @@ TEST_P(PasteOntoExisting, AsksAndKeepsOrReplacesAsAnswered)
     QDir().mkpath(to);
     vrtest::writeFileBytes(from + QStringLiteral("/note.txt"), "new");
     vrtest::writeFileBytes(to + QStringLiteral("/note.txt"), "old");
-    installReplacePrompt();
+    CDesktopPrompts prompts;
     QString asked;
     pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
         if (qobject_cast<CDlgConfirmReplace *>(r.dialog))
@@ -261,8 +262,7 @@ TEST_P(PasteOntoExisting, AsksAndKeepsOrReplacesAsAnswered)
         return r.dialog->result();
     });
     ASSERT_TRUE(pf::dnd::putFilesOnClipboard(from, { QByteArrayLiteral("note.txt") }, false));
-    const pf::HResult r = pf::dnd::pasteFiles(nullptr, to);
-    pf::dnd::replacePrompt() = {};
+    const pf::HResult r = pf::dnd::pasteFiles(nullptr, to, prompts);
     EXPECT_EQ(asked, to + QStringLiteral("/note.txt"));
     EXPECT_EQ(r,
         GetParam().button == pf::ui::IDCANCEL ? pf::hresultFromWin32(pf::win32::ERROR_CANCELLED) : pf::S_OK);

@@ -303,11 +303,12 @@ public:
 
 TEST(CtrlSplitter, TheActivePaneFollowsTheFocusOldPaneFirst)
 {
+    // Before the window: the panes still log while the window deletes them.
+    std::vector<std::pair<int, int>> log;
     QWidget window;
     window.resize(407, 324);
     auto *s = new CCtrlSplitter(&window);
     s->Create(&window, 0, 0, 7);
-    std::vector<std::pair<int, int>> log;
     ListeningPane *panes[2];
     for (int c = 0; c < 2; ++c) {
         panes[c] = new ListeningPane;

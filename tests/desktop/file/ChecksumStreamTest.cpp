@@ -7,7 +7,6 @@
 
 #include "desktop/file/ChecksumFile.h"
 #include "desktop/file/ChecksumStreamFile.h"
-#include "desktop/file/MessageHost.h"
 #include "desktop/file/ProgressSink.h"
 #include "platform/storage/CompoundFile.h"
 
@@ -198,6 +197,11 @@ public:
     int GetUpper() const override { return m_upper; }
     QString GetLoadCancelText() const override { return QStringLiteral("Stop loading?"); }
     QString GetSaveCancelText() const override { return QStringLiteral("Stop saving?"); }
+    bool ConfirmCancel(bool reading) override
+    {
+        questions << (reading ? GetLoadCancelText() : GetSaveCancelText());
+        return m_confirm;
+    }
     bool IsCancelled(bool reset) override
     {
         const bool was = m_cancel;
@@ -221,23 +225,8 @@ public:
     int m_upper = 0;
     int m_pos = 0;
     bool m_cancel = false;
-};
-
-class AnsweringHost : public MessageHost
-{
-public:
-    explicit AnsweringHost(bool yes)
-        : m_yes(yes)
-    {
-    }
-    void showError(const QString &, const QString &) override { }
-    bool askYesNo(const QString &text, const QString &) override
-    {
-        questions << text;
-        return m_yes;
-    }
+    bool m_confirm = false;
     QStringList questions;
-    bool m_yes;
 };
 
 } // namespace
@@ -248,9 +237,8 @@ TEST(ChecksumStream, Progress_CancelStopsOnlyWhenTheUserConfirms)
     writeSummed(storage.root(), randomBytes(5000, 1));
     for (const bool confirm : { false, true }) {
         SCOPED_TRACE(confirm);
-        AnsweringHost host(confirm);
-        MessageHost::setApplication(&host);
         CancellingSink sink;
+        sink.m_confirm = confirm;
         CChecksumStreamFile file;
         ASSERT_TRUE(file.OpenStream(storage.root(), kName, kRead));
         file.SetProgress(&sink);
@@ -264,8 +252,7 @@ TEST(ChecksumStream, Progress_CancelStopsOnlyWhenTheUserConfirms)
             EXPECT_EQ(sink.m_pos, 2);
             EXPECT_FALSE(sink.IsCancelled(false)); // the question took the request
         }
-        EXPECT_EQ(host.questions, QStringList { QStringLiteral("Stop loading?") });
-        MessageHost::setApplication(nullptr);
+        EXPECT_EQ(sink.questions, QStringList { QStringLiteral("Stop loading?") });
     }
 }
 

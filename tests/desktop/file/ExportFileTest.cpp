@@ -2,9 +2,9 @@
 // and the reason and message of each refusal.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/RecordingPrompts.h"
 
 #include "desktop/file/ExportFile.h"
-#include "desktop/file/MessageHost.h"
 #include "platform/storage/CompoundFile.h"
 
 #include <QDir>
@@ -28,15 +28,18 @@ QByteArray archiveString(const QByteArray &text)
     return char(text.size()) + text;
 }
 
-class RecordingHost : public MessageHost
+// The export file's errors: their texts and captions, each an error box.
+class RecordingHost : public RecordingPrompts
 {
 public:
-    void showError(const QString &text, const QString &caption) override
+    int messageBox(const pf::UserPrompt &prompt) override
     {
-        errors << text;
-        captions << caption;
+        EXPECT_EQ(prompt.style, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+        EXPECT_NE(prompt.textId, 0);
+        errors << prompt.text;
+        captions << prompt.caption;
+        return RecordingPrompts::messageBox(prompt);
     }
-    bool askYesNo(const QString &, const QString &) override { return false; }
     QStringList errors;
     QStringList captions;
 };

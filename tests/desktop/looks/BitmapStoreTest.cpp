@@ -3,8 +3,8 @@
 
 #include "tests/support/GTestQt.h"
 #include "tests/support/LeBytes.h"
+#include "tests/support/TestDesktopServices.h"
 
-#include "desktop/file/MessageHost.h"
 #include "desktop/file/OXCompressedFile.h"
 #include "desktop/looks/BuiltInPictures.h"
 #include "desktop/looks/PictureDrawing.h"
@@ -59,17 +59,11 @@ QByteArray defaultBmp()
 
 struct Store : CZR_BMPManager
 {
-    Store() { EXPECT_TRUE(CreateDefaultBitmap()); }
-};
-
-struct Answering : MessageHost
-{
-    QStringList shown;
-    void showError(const QString &text, const QString &caption) override
+    explicit Store(const DesktopServices *services = nullptr)
+        : CZR_BMPManager(services)
     {
-        shown << caption + QLatin1Char(':') + text;
+        EXPECT_TRUE(CreateDefaultBitmap());
     }
-    bool askYesNo(const QString &, const QString &) override { return true; }
 };
 
 } // namespace
@@ -160,16 +154,17 @@ TEST(BitmapStoreStream, OtherMarkersVersion10AndByteZero)
 
 TEST(BitmapStoreStream, UnknownHeaderAndDamage_TellTheUserAndRaise)
 {
-    Answering host;
-    MessageHost *before = MessageHost::application();
-    MessageHost::setApplication(&host);
+    TestDesktopServices services;
     LeBytes unknown;
     unknown.u8(1).raw(QByteArray("BMP MANAGER VER 3.0", 20)).i32(0);
-    Store store;
+    Store store(&services);
     EXPECT_THROW(load(store, unknown.bytes()), pf::ArchiveException);
-    MessageHost::setApplication(before);
-    ASSERT_EQ(host.shown.size(), 1);
-    EXPECT_EQ(host.shown[0], QStringLiteral("Bitmaps:Error - Invalid data format!"));
+    ASSERT_EQ(services.recorder.asked.size(), 1);
+    const pf::UserPrompt &shown = services.recorder.last();
+    EXPECT_EQ(shown.caption + QLatin1Char(':') + shown.text,
+        QStringLiteral("Bitmaps:Error - Invalid data format!"));
+    EXPECT_EQ(shown.textId, CZR_BMPManager::invalidFormatId);
+    EXPECT_EQ(shown.style, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
     EXPECT_EQ(store.GetCount(), 0) << "the manager's failure path restores the store";
 
     Store good;

@@ -356,12 +356,13 @@ TEST(SkinSheetPreview, AChangeOnAPageShowsAtOnceAndPagesPickTheirSample)
 
 TEST(SkinSheetPreview, TheNextSkinTakesThePagesAndThePreview)
 {
+    // Before the sheet: its editor shows this skin until the sheet goes.
+    CZRO_Skin second;
     SheetWithPreview f;
     f.show(3, 0);
     f.editor->ShowPreview(true);
     CDlgSkinSample *preview = f.editor->previewWindow();
     ASSERT_NE(preview, nullptr);
-    CZRO_Skin second;
     second.look().viewCaptions[1][0].backColor = 0x0000FF;
     second.look().sameCaptionForAllViews = 0;
     second.look().listCaptionPainted = 1;
@@ -439,7 +440,7 @@ TEST(SkinSheetPreviewShots, SavesTheSheetWithItsPreviewWhenAsked)
     EXPECT_TRUE(preview->grab().save(folder + QStringLiteral("/looks-skin-preview-active.png")));
     // The sheet and the preview beside it, as the screen shows them.
     f.show(4, 0);
-    QTest::qWait(300);
+    QTest::qWait(300); // placed by the window server: nothing signals it
     const QRect both = f.dialog.frameGeometry().united(preview->frameGeometry());
     EXPECT_TRUE(f.dialog.screen()
                     ->grabWindow(0, both.x(), both.y(), both.width(), both.height())

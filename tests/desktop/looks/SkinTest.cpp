@@ -4,8 +4,8 @@
 
 #include "tests/support/GTestQt.h"
 #include "tests/support/LeBytes.h"
+#include "tests/support/TestDesktopServices.h"
 
-#include "desktop/file/MessageHost.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
@@ -44,23 +44,6 @@ struct BitmapScope
         CZR_BMPManager::setCurrentStore(&store);
     }
     ~BitmapScope() { CZR_BMPManager::setCurrentStore(nullptr); }
-};
-
-struct Host : MessageHost
-{
-    QStringList shown;
-    void showError(const QString &text, const QString &caption) override
-    {
-        shown << caption + QLatin1Char('|') + text;
-    }
-    bool askYesNo(const QString &, const QString &) override { return true; }
-};
-
-struct Services : DesktopServices
-{
-    Host *host = nullptr;
-    MessageHost *messageHost() const override { return host; }
-    CProgressSink *progressSink() const override { return nullptr; }
 };
 
 QByteArray captionBytes(const CCaptionLook &c)
@@ -263,9 +246,7 @@ TEST(Skin, UserListsAndNotifications)
 TEST(SkinManager, DeleteSkinRefusesSkinsInUse)
 {
     BitmapScope bitmaps;
-    Host host;
-    Services services;
-    services.host = &host;
+    TestDesktopServices services;
     CZRO_SkinManager manager(&services);
     ASSERT_TRUE(manager.AddDefaultSkin(nullptr));
     auto *skin = static_cast<CZRO_Skin *>(manager.GetChildAt(0));
@@ -280,11 +261,17 @@ TEST(SkinManager, DeleteSkinRefusesSkinsInUse)
     EXPECT_TRUE(manager.AddSkinUser(CGuid(), &cabinets[0])) << "the null skin registers nothing";
     EXPECT_FALSE(manager.AddSkinUser(CGuid(pf::Guid::createNew()), &cabinets[0]));
     EXPECT_FALSE(manager.DeleteSkin(skin));
-    ASSERT_EQ(host.shown.size(), 2);
-    EXPECT_EQ(host.shown[0],
+    QStringList shown;
+    for (const RecordingPrompts::Asked &a : services.recorder.asked) {
+        shown << a.prompt.caption + QLatin1Char('|') + a.prompt.text;
+        EXPECT_EQ(a.prompt.style, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+    }
+    EXPECT_EQ(services.recorder.textIds(), (QList<int> { 52178, 52188 }));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0],
         QStringLiteral("Velunor Desktop Warning!|Skin is used by Panel and cannot be deleted.\nDisassociate "
                        "Skin and try again!"));
-    EXPECT_EQ(host.shown[1],
+    EXPECT_EQ(shown[1],
         QStringLiteral("Velunor Desktop Warning!|This Skin is used in 3 Cabinet(s).\nIt can not be removed "
                        "as long as any "
                        "Cabinet use it!"));

@@ -4,6 +4,7 @@
 // first open, and a fresh Desktop Manager reading the same tree.
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
@@ -14,6 +15,7 @@
 #include "desktop/text/StorageName.h"
 #include "platform/com/ComPtr.h"
 #include "platform/serial/MemFile.h"
+#include "strings/VrDesktop.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -192,26 +194,14 @@ TEST(ContentStreams, ThreeCabinets_SavedReadAndListedByOlefile)
     }
 }
 
-class HostServices : public DesktopServices, public MessageHost
-{
-public:
-    MessageHost *messageHost() const override { return const_cast<HostServices *>(this); }
-    CProgressSink *progressSink() const override { return nullptr; }
-    void showError(const QString &text, const QString &) override { errors << text; }
-    bool askYesNo(const QString &, const QString &) override { return false; }
-    QStringList errors;
-};
-
 // The cabinets' row of the stream table runs the Duzeved Oruzoza's own
 // routine: its streams decode to the records, a fresh desktop reads them,
-// and a damaged cabinet is dropped and told to the manager's host, not to
-// the process's.
+// and a damaged cabinet is dropped and told through the manager's prompts.
 TEST(ContentStreams, CabinetsRow_WritesTheRecordsAndTellsTheManagersHostOfADroppedCabinet)
 {
     vrtest::TempDir dir;
     const QString path = dir.file(QStringLiteral("cabinets.zrd"));
-    RecordingHost process;
-    HostServices services;
+    TestDesktopServices services;
     ContentDesktop saved(&services);
     ASSERT_TRUE(saved.CreateManagers(nullptr, nullptr, 2));
     CZRO_CabinetManager *cabinets = saved.GetCabinetManager();
@@ -247,7 +237,7 @@ TEST(ContentStreams, CabinetsRow_WritesTheRecordsAndTellsTheManagersHostOfADropp
         }
         EXPECT_TRUE(read.GetCabinetManager()->droppedCabinets().isEmpty());
     }
-    EXPECT_TRUE(services.errors.isEmpty());
+    EXPECT_TRUE(services.recorder.asked.isEmpty());
 
     damageStream(path, QStringLiteral("ZR Portals"), damaged);
     ContentDesktop read(&services);
@@ -260,9 +250,11 @@ TEST(ContentStreams, CabinetsRow_WritesTheRecordsAndTellsTheManagersHostOfADropp
     const QString named
         = QStringLiteral("Cabinet 2 of 3 {%1}").arg(cabinets->cabinetAt(1)->objectGuid().Format());
     EXPECT_EQ(left->droppedCabinets(), QStringList { named });
-    ASSERT_EQ(services.errors.size(), 1);
-    EXPECT_TRUE(services.errors[0].contains(named)) << services.errors[0].toStdString();
-    EXPECT_TRUE(process.errors.isEmpty());
+    ASSERT_EQ(services.recorder.asked.size(), 1);
+    const pf::UserPrompt &told = services.recorder.last();
+    EXPECT_TRUE(told.text.contains(named)) << told.text.toStdString();
+    EXPECT_EQ(told.textId, IDS_FOLLOWING_DATA_DESKTOP_FILE_CORRUPTED);
+    EXPECT_EQ(told.style, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
 }
 
 TEST(ContentStreams, LinkLibraryHost_WithoutADesktopFile)

@@ -4,10 +4,12 @@
 // and a panel that is not the active one starts nothing.
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include "desktop/manager/DesktopCommandHooks.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "strings/Commands.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -35,6 +37,7 @@ public:
 class AddressDesktop : public TestDesktopManager
 {
 public:
+    using TestDesktopManager::TestDesktopManager;
     ViewPanel *panel(int i) const { return static_cast<ViewPanel *>(i == 0 ? firstPanel() : secondPanel()); }
 
 protected:
@@ -52,7 +55,7 @@ class DesktopAddressBar : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dm = std::make_unique<AddressDesktop>();
+        dm = std::make_unique<AddressDesktop>(&services);
         ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
         dm->ShowPanels();
         view = std::make_unique<LocationView>(dm->panel(0));
@@ -76,6 +79,7 @@ protected:
     }
     void waitForRefresh() { QTRY_VERIFY_WITH_TIMEOUT(!dm->isAddressBarTimerPending(), 2000); }
 
+    TestDesktopServices services;
     std::unique_ptr<AddressDesktop> dm;
     std::unique_ptr<LocationView> view;
     std::vector<Shown> shown;
@@ -93,7 +97,7 @@ TEST_F(DesktopAddressBar, BurstOfChangesEndsInOneRefreshAfterTheLast)
         view->location = QStringLiteral("/data/%1").arg(i);
         dm->StartAddressBarTimer(dm->panel(0));
         EXPECT_TRUE(dm->isAddressBarTimerPending());
-        QTest::qWait(40);
+        QTest::qWait(40); // the burst's spacing is what is tested: each change comes 40 ms after the last
     }
     EXPECT_TRUE(shown.empty()) << "nothing before the last change has waited 200 ms";
     waitForRefresh();
@@ -150,13 +154,6 @@ TEST_F(DesktopAddressBar, AnOpenedAddressShowsItsPlaceAgainARefusedOneStays)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QStringList messages;
-    DesktopCommandHooks hooks = dm->commandHooks();
-    hooks.messageBox = [&](const QString &text, const QString &, unsigned) {
-        messages << text;
-        return 0;
-    };
-    dm->setCommandHooks(hooks);
     view->location = dir.path();
     dm->RefreshAddressBar();
     ASSERT_EQ(shown.size(), 1u);
@@ -170,7 +167,7 @@ TEST_F(DesktopAddressBar, AnOpenedAddressShowsItsPlaceAgainARefusedOneStays)
         { Case { dir.path(), true }, Case { dir.filePath(QStringLiteral("gone")), false } }) {
         SCOPED_TRACE(c.typed.toStdString());
         shown.clear();
-        messages.clear();
+        services.recorder.clear();
         boxText = c.typed;
         dm->OpenAddress(QString(), 2);
         waitForRefresh();
@@ -180,7 +177,8 @@ TEST_F(DesktopAddressBar, AnOpenedAddressShowsItsPlaceAgainARefusedOneStays)
             EXPECT_EQ(shown[0].kind, 2);
         } else {
             EXPECT_EQ(boxText, c.typed);
-            EXPECT_EQ(messages.size(), 1);
+            EXPECT_EQ(services.recorder.textIds(), QList<int> { IDS_CANNOT_FIND_ITEM });
+            EXPECT_EQ(services.recorder.last().captionId, IDS_ADDRESS_BAR_ERROR);
         }
     }
 }

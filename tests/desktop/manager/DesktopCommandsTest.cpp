@@ -2,6 +2,7 @@
 // links, and the extended-menu switch, with recording command hooks.
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
@@ -67,6 +68,7 @@ public:
 class CommandsDesktop : public TestDesktopManager
 {
 public:
+    using TestDesktopManager::TestDesktopManager;
     RecordingPanel *panel() const { return static_cast<RecordingPanel *>(firstPanel()); }
 
 protected:
@@ -78,16 +80,11 @@ class DesktopCommands : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dm = std::make_unique<CommandsDesktop>();
+        dm = std::make_unique<CommandsDesktop>(&services);
         ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
         dm->ShowPanels();
         dm->OnActivatePanel(dm->panel());
         DesktopCommandHooks hooks;
-        hooks.messageBox = [this](const QString &text, const QString &caption, unsigned style) {
-            boxes << text + QStringLiteral(" | ") + caption;
-            styles.push_back(style);
-            return 1;
-        };
         hooks.postCommand = [this](unsigned id, qintptr lParam) { posted.push_back({ id, lParam }); };
         hooks.postSystemCommand = [this](unsigned sc) { systemCommands.push_back(sc); };
         hooks.frameState = [this] { return frameState; };
@@ -104,9 +101,23 @@ protected:
         dm->setCommandHooks(hooks);
     }
 
+    TestDesktopServices services;
     std::unique_ptr<CommandsDesktop> dm;
-    QStringList boxes;
-    std::vector<unsigned> styles;
+    // The boxes shown: "text | caption", and their styles.
+    QStringList boxes() const
+    {
+        QStringList list;
+        for (const RecordingPrompts::Asked &a : services.recorder.asked)
+            list << a.prompt.text + QStringLiteral(" | ") + a.prompt.caption;
+        return list;
+    }
+    std::vector<unsigned> styles() const
+    {
+        std::vector<unsigned> list;
+        for (const RecordingPrompts::Asked &a : services.recorder.asked)
+            list.push_back(a.prompt.style);
+        return list;
+    }
     std::vector<std::pair<unsigned, qintptr>> posted;
     std::vector<unsigned> systemCommands;
     QStringList desktopOpened;
@@ -579,19 +590,19 @@ TEST_F(DesktopCommands, OpenAddress_Table)
     dm->OpenAddress(QString(), 2);
     EXPECT_FALSE(dm->isOpeningAddress());
     EXPECT_TRUE(panel->opened.empty());
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(boxes().isEmpty());
     // An unknown placeholder: 52531, the text selected.
     address = QStringLiteral("%NO_SUCH_PLACE%/x");
     dm->OpenAddress(QString(), 2);
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Address contains percent variable")));
-    EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("Address Bar Error")));
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].startsWith(QStringLiteral("Address contains percent variable")));
+    EXPECT_TRUE(boxes()[0].endsWith(QStringLiteral("Address Bar Error")));
     EXPECT_EQ(selections, 1);
     EXPECT_FALSE(dm->isOpeningAddress());
     // A Windows network path: 52516 with the text in quotes.
     dm->OpenAddress(QStringLiteral("\\\\srv\\x"), 2);
-    ASSERT_EQ(boxes.size(), 2);
-    EXPECT_TRUE(boxes[1].contains(QStringLiteral("\"\\\\srv\\x\"")));
+    ASSERT_EQ(boxes().size(), 2);
+    EXPECT_TRUE(boxes()[1].contains(QStringLiteral("\"\\\\srv\\x\"")));
     // Web text: the panel opens it with flag 4 cleared.
     dm->OpenAddress(QStringLiteral("example.org/page"), 2);
     ASSERT_EQ(panel->opened.size(), 1u);

@@ -4,6 +4,7 @@
 // panels and the reset of the desktop settings.
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -75,11 +76,13 @@ protected:
 
 TEST(DesktopManager, FailedCreation_ShowsItsMessageAndUndoesWhatWasMade)
 {
-    RecordingHost host;
-    FailingDesktop dm;
+    TestDesktopServices services;
+    FailingDesktop dm(&services);
     EXPECT_FALSE(dm.CreateManagers(nullptr, nullptr, 2));
-    EXPECT_EQ(host.errors,
+    EXPECT_EQ(services.recorder.texts(),
         QStringList { QStringLiteral("Error by creating Desktop Objects!\nProgram will be terminated!") });
+    EXPECT_EQ(services.recorder.last().style, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+    EXPECT_NE(services.recorder.last().textId, 0);
     EXPECT_TRUE(dm.children().empty());
     EXPECT_EQ(dm.iconStore(), nullptr);
     EXPECT_EQ(dm.filterManager(), nullptr);
@@ -88,46 +91,26 @@ TEST(DesktopManager, FailedCreation_ShowsItsMessageAndUndoesWhatWasMade)
     EXPECT_EQ(CZR_BMPManager::currentStore(), nullptr);
 }
 
-// A host of the program's own, not installed for the process.
-class ListHost : public MessageHost
-{
-public:
-    void showError(const QString &text, const QString &) override { errors << text; }
-    bool askYesNo(const QString &, const QString &) override { return false; }
-    QStringList errors;
-};
-
-// Services a program hands over: its own host, not the process's.
-class GivenServices : public DesktopServices
-{
-public:
-    MessageHost *messageHost() const override { return host; }
-    CProgressSink *progressSink() const override { return nullptr; }
-    MessageHost *host = nullptr;
-};
-
 TEST(DesktopManager, GivenServices_TakeItsMessagesAndReachItsManagers)
 {
-    RecordingHost process;
-    ListHost own;
-    GivenServices services;
-    services.host = &own;
+    TestDesktopServices services;
     {
         FailingDesktop dm(&services);
         EXPECT_FALSE(dm.CreateManagers(nullptr, nullptr, 2));
     }
-    EXPECT_EQ(own.errors.size(), 1);
-    EXPECT_TRUE(process.errors.isEmpty());
+    EXPECT_EQ(services.recorder.asked.size(), 1);
+    pf::IUserPrompts *own = &services.recorder;
 
     CZRO_DesktopManager made(nullptr, nullptr, &services);
     ASSERT_TRUE(made.CreateManagers(nullptr, nullptr, 2));
+    EXPECT_EQ(&made.prompts(), own);
     EXPECT_EQ(made.filterManager()->services(), static_cast<const DesktopServices *>(&services));
-    EXPECT_EQ(made.popupManager()->messageHost(), &own);
+    EXPECT_EQ(&made.popupManager()->prompts(), own);
     EXPECT_EQ(made.firstPanel()->services(), static_cast<const DesktopServices *>(&services));
-    EXPECT_EQ(made.GetCabinetManager()->messageHost(), &own);
-    EXPECT_EQ(made.templateManager()->messageHost(), &own);
-    EXPECT_EQ(made.linkManager()->messageHost(), &own);
-    EXPECT_EQ(made.aliasManager()->messageHost(), &own);
+    EXPECT_EQ(&made.GetCabinetManager()->prompts(), own);
+    EXPECT_EQ(&made.templateManager()->prompts(), own);
+    EXPECT_EQ(&made.linkManager()->prompts(), own);
+    EXPECT_EQ(&made.aliasManager()->prompts(), own);
     made.DestroyManagers();
 }
 

@@ -271,7 +271,7 @@ protected:
     void SetUp() override
     {
         vrtest::writeFileBytes(dir.filePath(QStringLiteral("f.txt")), "x");
-        pf::shell::IShellFolder *desktop = pf::shell::desktopFolder();
+        const auto desktop = pf::ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder());
         pf::shell::IdList parent;
         ASSERT_EQ(desktop->ParseDisplayName(nullptr, dir.path(), nullptr, &parent, nullptr), pf::S_OK);
         ASSERT_EQ(desktop->BindToObject(

@@ -3,6 +3,7 @@
 // second save rewrites, and how damaged, missing and foreign streams load.
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/OXCompressedFile.h"
@@ -72,7 +73,7 @@ protected:
     // A desktop of three cabinets saved into a new file.
     std::unique_ptr<TestDesktopManager> saveThree()
     {
-        auto dm = makeDesktop();
+        auto dm = makeDesktop(2, &m_services);
         dm->makeCabinets({ QStringLiteral("Work"), QStringLiteral("Home"), QStringLiteral("Music") });
         DesktopFile file(path(), true);
         EXPECT_EQ(streamAll(*dm, file.get(), false, false), 1);
@@ -80,7 +81,7 @@ protected:
     }
 
     vrtest::TempDir m_dir;
-    RecordingHost m_host;
+    TestDesktopServices m_services;
 };
 
 TEST_F(ManagerStreams, Save_WritesEveryStreamWithItsVersionTextAndSum)
@@ -123,7 +124,7 @@ TEST_F(ManagerStreams, Save_WritesEveryStreamWithItsVersionTextAndSum)
 
 TEST_F(ManagerStreams, Reopen_FindsTheSameCabinetTree)
 {
-    std::unique_ptr<TestDesktopManager> saved = makeDesktop();
+    std::unique_ptr<TestDesktopManager> saved = makeDesktop(2, &m_services);
     saved->makeCabinets({ QStringLiteral("Work"), QStringLiteral("Home"), QStringLiteral("Music") });
     saved->cabinet(1)->SetIconGuid(saved->builtInIcon(2));
     ASSERT_EQ(saved->cabinet(1)->ownIconGuid(), saved->builtInIcon(2)) << "the store counts the icon";
@@ -131,7 +132,7 @@ TEST_F(ManagerStreams, Reopen_FindsTheSameCabinetTree)
         DesktopFile file(path(), true);
         EXPECT_EQ(streamAll(*saved, file.get(), false, false), 1);
     }
-    auto dm = makeLoadingDesktop();
+    auto dm = makeLoadingDesktop(&m_services);
     DesktopFile file(path(), false);
     ASSERT_TRUE(file->IsCurrentFormat());
     // The icon store stores no pictures yet: its built-in images are put back
@@ -141,11 +142,11 @@ TEST_F(ManagerStreams, Reopen_FindsTheSameCabinetTree)
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(dm->cabinet(i)->GetName(), saved->cabinet(i)->GetName());
         EXPECT_EQ(dm->cabinet(i)->objectGuid(), saved->cabinet(i)->objectGuid());
-        EXPECT_EQ(dm->cabinet(i)->content, saved->cabinet(i)->content);
+        EXPECT_EQ(dm->textCabinet(i)->content, saved->textCabinet(i)->content);
         EXPECT_EQ(dm->cabinet(i)->ownIconGuid(), saved->cabinet(i)->ownIconGuid());
     }
     EXPECT_TRUE(dm->GetCabinetManager()->droppedCabinets().isEmpty());
-    EXPECT_TRUE(m_host.errors.isEmpty());
+    EXPECT_TRUE(m_services.recorder.asked.isEmpty());
 }
 
 TEST_F(ManagerStreams, SecondSave_RewritesOnlyTheNeverSkippedStreams)
@@ -164,7 +165,7 @@ TEST_F(ManagerStreams, SecondSave_RewritesOnlyTheNeverSkippedStreams)
     }
     EXPECT_EQ(sink.actions, QStringList { QStringLiteral("52280") });
 
-    auto reopened = makeLoadingDesktop();
+    auto reopened = makeLoadingDesktop(&m_services);
     DesktopFile file(path(), false);
     EXPECT_EQ(reopened->Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
     EXPECT_EQ(reopened->cabinetCount(), 3);
@@ -175,7 +176,7 @@ TEST_F(ManagerStreams, SecondSave_WritesWhatChanged)
 {
     auto dm = saveThree();
     dm->ClearModified(true);
-    dm->cabinet(1)->content = QStringLiteral("changed");
+    dm->textCabinet(1)->content = QStringLiteral("changed");
     dm->cabinet(1)->SetModified();
     dm->filterManager()->SetModified();
     RecordingSink sink;
@@ -188,7 +189,7 @@ TEST_F(ManagerStreams, SecondSave_WritesWhatChanged)
 
 TEST_F(ManagerStreams, LinksData_IsMadeOnceAndThenLeftAlone)
 {
-    auto dm = makeDesktop();
+    auto dm = makeDesktop(2, &m_services);
     {
         DesktopFile file(path(), true);
         EXPECT_EQ(dm->ensureLinksDataStream(file.get()), 1);
@@ -233,7 +234,7 @@ template <typename F> void writeLegacy(pf::IStorage *storage, const QString &nam
 
 TEST_F(ManagerStreams, LegacyFile_ReadsWithoutSumsAndMarksTheManagersForRewriting)
 {
-    auto saved = makeDesktop();
+    auto saved = makeDesktop(2, &m_services);
     saved->makeCabinets({ QStringLiteral("Old"), QStringLiteral("Older") });
     {
         DesktopFile file(path(), true);
@@ -272,14 +273,14 @@ TEST_F(ManagerStreams, LegacyFile_ReadsWithoutSumsAndMarksTheManagersForRewritin
         portals->Release();
     }
 
-    auto dm = makeLoadingDesktop();
+    auto dm = makeLoadingDesktop(&m_services);
     dm->ClearModified(true);
     {
         DesktopFile file(path(), false);
         ASSERT_FALSE(file->IsCurrentFormat());
         EXPECT_EQ(streamAll(*dm, file.get(), true, true), 1);
         ASSERT_EQ(dm->cabinetCount(), 2);
-        EXPECT_EQ(dm->cabinet(1)->content, QStringLiteral("content of Older"));
+        EXPECT_EQ(dm->textCabinet(1)->content, QStringLiteral("content of Older"));
         EXPECT_TRUE(dm->cabinet(0)->IsModified(false));
         EXPECT_TRUE(dm->filterManager()->IsModified(false));
         EXPECT_TRUE(dm->iconStore()->IsModified());
@@ -318,7 +319,7 @@ TEST_P(CabinetDamage, OneChangedByteDropsExactlyThatCabinet)
     const DamageCase &c = GetParam();
     CGuid damagedGuid;
     {
-        auto dm = makeDesktop();
+        auto dm = makeDesktop(2, &m_services);
         dm->makeCabinets(c.cabinets);
         damagedGuid = dm->cabinet(c.damaged)->objectGuid();
         DesktopFile file(path(), true);
@@ -326,7 +327,7 @@ TEST_P(CabinetDamage, OneChangedByteDropsExactlyThatCabinet)
     }
     damageStream(path(), QStringLiteral("ZR Portals"), GuidToStorageName(damagedGuid));
 
-    auto dm = makeLoadingDesktop();
+    auto dm = makeLoadingDesktop(&m_services);
     DesktopFile file(path(), false);
     // The check holds whether or not verification was asked for.
     EXPECT_EQ(dm->Stream(streammask::Cabinets, file.get(), true, false, nullptr), 1);
@@ -343,8 +344,9 @@ TEST_P(CabinetDamage, OneChangedByteDropsExactlyThatCabinet)
     const int k = n - c.damaged;
     const QString named = QStringLiteral("Cabinet %1 of %2 {%3}").arg(k).arg(n).arg(damagedGuid.Format());
     EXPECT_EQ(dm->GetCabinetManager()->droppedCabinets(), QStringList { named });
-    ASSERT_EQ(m_host.errors.size(), 1);
-    EXPECT_TRUE(m_host.errors[0].contains(named)) << m_host.errors[0].toStdString();
+    ASSERT_EQ(m_services.recorder.asked.size(), 1);
+    EXPECT_TRUE(m_services.recorder.last().text.contains(named))
+        << m_services.recorder.last().text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cabinets, CabinetDamage,
@@ -369,7 +371,7 @@ TEST_F(ManagerStreams, MissingCabinetStream_DropsThatCabinetAlone)
         ASSERT_EQ(root->Commit(0), pf::S_OK);
         root->Release();
     }
-    auto dm = makeLoadingDesktop();
+    auto dm = makeLoadingDesktop(&m_services);
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
     ASSERT_EQ(dm->cabinetCount(), 2);
@@ -381,9 +383,9 @@ TEST_F(ManagerStreams, MissingCabinetStream_DropsThatCabinetAlone)
 // saved; the failed stream carries no sum, so the next load drops it alone.
 TEST_F(ManagerStreams, FailingCabinetSave_DecidesTheResultAndTheOthersAreSaved)
 {
-    auto dm = makeDesktop();
+    auto dm = makeDesktop(2, &m_services);
     dm->makeCabinets({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
-    dm->cabinet(1)->failSave = true;
+    dm->textCabinet(1)->failSave = true;
     RecordingSink sink;
     {
         DesktopFile file(path(), true);
@@ -391,7 +393,7 @@ TEST_F(ManagerStreams, FailingCabinetSave_DecidesTheResultAndTheOthersAreSaved)
     }
     EXPECT_TRUE(sink.actions.contains(QStringLiteral("Saving Cabinet 3 of 3")));
 
-    auto loaded = makeLoadingDesktop();
+    auto loaded = makeLoadingDesktop(&m_services);
     DesktopFile file(path(), false);
     EXPECT_EQ(loaded->Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
     QStringList names;
@@ -405,7 +407,7 @@ TEST_F(ManagerStreams, DamagedPortalsRep_WithVerifyIsAChecksumError)
 {
     saveThree();
     damageStream(path(), QStringLiteral("ZR Portals"), QStringLiteral("ZR PortalsRep"));
-    auto dm = makeDesktop();
+    auto dm = makeDesktop(2, &m_services);
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->Stream(streammask::Cabinets, file.get(), true, true, nullptr), -4);
 }
@@ -432,7 +434,7 @@ TEST_P(StreamLoad, AnswersItsCode)
         destroyElement(path(), QString::fromLatin1(c.stream));
     else
         damageStream(path(), {}, QString::fromLatin1(c.stream));
-    auto dm = makeDesktop();
+    auto dm = makeDesktop(2, &m_services);
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->Stream(c.routine, file.get(), true, c.verify, nullptr), c.expected);
 }
@@ -471,7 +473,7 @@ TEST_F(ManagerStreams, ForeignVersion_ResetsTheManager)
         coder.Close();
         stream.Close();
     }
-    auto dm = makeDesktop();
+    auto dm = makeDesktop(2, &m_services);
     ASSERT_NE(dm->filterManager()->AddFilter(QStringLiteral("Pictures")), nullptr);
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), true, true, nullptr), -1);
@@ -485,13 +487,13 @@ TEST_F(ManagerStreams, ForeignVersion_ResetsTheManager)
 TEST_F(ManagerStreams, RecordWithoutTheAllFilter_LoadsWithIt)
 {
     {
-        auto saved = makeDesktop();
+        auto saved = makeDesktop(2, &m_services);
         saved->filterManager()->Clear(nullptr);
         ASSERT_FALSE(saved->filterManager()->hasDefaultFilter());
         DesktopFile file(path(), true);
         ASSERT_EQ(streamAll(*saved, file.get(), false, false), 1);
     }
-    auto dm = makeDesktop();
+    auto dm = makeDesktop(2, &m_services);
     dm->filterManager()->Clear(nullptr);
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), true, true, nullptr), 1);
@@ -502,33 +504,33 @@ TEST_F(ManagerStreams, RecordWithoutTheAllFilter_LoadsWithIt)
 TEST_F(ManagerStreams, CancelledLoad_IsMinusThreeAndResetsTheManager)
 {
     saveThree();
-    auto dm = makeDesktop();
+    auto dm = makeDesktop(2, &m_services);
     dm->filterManager()->Clear(nullptr);
-    m_host.answerYes = true;
     RecordingSink sink;
+    sink.confirmCancel = true;
     sink.cancelRequested = true;
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), true, true, &sink), -3);
-    EXPECT_EQ(m_host.questions.size(), 1);
+    EXPECT_EQ(sink.cancelQuestions, 1);
     EXPECT_TRUE(dm->filterManager()->hasDefaultFilter());
 
     // Answering No goes on.
-    m_host.answerYes = false;
+    sink.confirmCancel = false;
     sink.cancelRequested = true;
     EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), true, true, &sink), 1);
 }
 
 TEST_F(ManagerStreams, CancelledSave_LeavesNoStreamThatPassesVerification)
 {
-    auto dm = makeDesktop();
-    m_host.answerYes = true;
+    auto dm = makeDesktop(2, &m_services);
     RecordingSink sink;
+    sink.confirmCancel = true;
     sink.cancelRequested = true;
     {
         DesktopFile file(path(), true);
         EXPECT_EQ(dm->Stream(streammask::Filters, file.get(), false, false, &sink), -3);
     }
-    auto other = makeDesktop();
+    auto other = makeDesktop(2, &m_services);
     DesktopFile file(path(), false);
     EXPECT_EQ(other->Stream(streammask::Filters, file.get(), true, true, nullptr), -4);
 }
@@ -537,7 +539,7 @@ TEST_F(ManagerStreams, MissingHotkeys_GiveTheDefaultShortcuts)
 {
     saveThree();
     destroyElement(path(), QStringLiteral("ZR Hotkeys"));
-    auto dm = makeDesktop();
+    auto dm = makeDesktop(2, &m_services);
     dm->hotkeys().SetShortcuts(nullptr, 0);
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->Stream(streammask::Hotkeys, file.get(), true, true, nullptr), 0);
@@ -547,7 +549,7 @@ TEST_F(ManagerStreams, MissingHotkeys_GiveTheDefaultShortcuts)
 
 TEST_F(ManagerStreams, Hotkeys_ComeBackAndRunAfterTheLoad)
 {
-    auto dm = makeDesktop();
+    auto dm = makeDesktop(2, &m_services);
     ASSERT_TRUE(dm->hotkeys().AddShortcut(0x09, 'Q', 32803, false));
     ASSERT_GE(dm->hotkeys().AddReserved(0x19, 'K', QStringLiteral("Keep")), 0);
     {
@@ -556,7 +558,7 @@ TEST_F(ManagerStreams, Hotkeys_ComeBackAndRunAfterTheLoad)
     }
     EXPECT_FALSE(dm->hotkeys().IsModified()) << "a save clears the save flag";
 
-    auto other = makeDesktop();
+    auto other = makeDesktop(2, &m_services);
     DesktopFile file(path(), false);
     EXPECT_EQ(other->Stream(streammask::Hotkeys, file.get(), true, true, nullptr), 1);
     EXPECT_EQ(other->hotkeys().FindCommand(0x09, 'Q'), 32803);

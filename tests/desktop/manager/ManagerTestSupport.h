@@ -2,8 +2,8 @@
 // Stand-ins shared by the Desktop Manager tests: cabinets that store a text
 // of their own (so a reopened tree shows whether each cabinet was read), a
 // Desktop Manager that makes them, a progress sink that writes down its
-// action texts, a message host that keeps what it was told, and desktop
-// files made and changed in a temporary folder.
+// action texts and answers the cancel question, and desktop files made and
+// changed in a temporary folder.
 
 #include "tests/support/GTestQt.h"
 
@@ -11,7 +11,6 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/DesktopStreamMask.h"
-#include "desktop/file/MessageHost.h"
 #include "desktop/file/ProgressSink.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -61,8 +60,8 @@ protected:
 class ReadyDesktopManager : public CZRO_DesktopManager
 {
 public:
-    ReadyDesktopManager()
-        : CZRO_DesktopManager(nullptr, nullptr)
+    explicit ReadyDesktopManager(const DesktopServices *services = nullptr)
+        : CZRO_DesktopManager(nullptr, nullptr, services)
     {
         EXPECT_TRUE(CreateManagers(nullptr, nullptr, 2));
     }
@@ -72,16 +71,18 @@ public:
 class TestDesktopManager : public CZRO_DesktopManager
 {
 public:
-    TestDesktopManager()
-        : CZRO_DesktopManager(nullptr, nullptr)
+    explicit TestDesktopManager(const DesktopServices *services = nullptr)
+        : CZRO_DesktopManager(nullptr, nullptr, services)
     {
     }
     ~TestDesktopManager() override { DestroyManagers(); }
 
-    TextCabinet *cabinet(int index) const
+    CZRO_Cabinet *cabinet(int index) const
     {
-        return static_cast<TextCabinet *>(GetCabinetManager()->GetChildAt(index));
+        return static_cast<CZRO_Cabinet *>(GetCabinetManager()->GetChildAt(index));
     }
+    // One of makeCabinets' cabinets (not the default cabinet: null then).
+    TextCabinet *textCabinet(int index) const { return dynamic_cast<TextCabinet *>(cabinet(index)); }
     int cabinetCount() const { return int(GetCabinetManager()->children().size()); }
     // Replaces the default cabinet by cabinets with these names and texts.
     void makeCabinets(const QStringList &names)
@@ -102,18 +103,19 @@ protected:
     CZRO_CabinetManager *NewCabinetManager() override { return new TextCabinetManager(services()); }
 };
 
-inline std::unique_ptr<TestDesktopManager> makeDesktop(int panels = 2)
+inline std::unique_ptr<TestDesktopManager> makeDesktop(
+    int panels = 2, const DesktopServices *services = nullptr)
 {
-    auto dm = std::make_unique<TestDesktopManager>();
+    auto dm = std::make_unique<TestDesktopManager>(services);
     EXPECT_TRUE(dm->CreateManagers(nullptr, nullptr, panels));
     return dm;
 }
 
 // A desktop ready to load a file: its cabinets emptied first, as the load
 // sequence does.
-inline std::unique_ptr<TestDesktopManager> makeLoadingDesktop()
+inline std::unique_ptr<TestDesktopManager> makeLoadingDesktop(const DesktopServices *services = nullptr)
 {
-    auto dm = makeDesktop();
+    auto dm = makeDesktop(2, services);
     dm->ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
     return dm;
 }
@@ -126,6 +128,11 @@ public:
     int GetUpper() const override { return 100; }
     QString GetLoadCancelText() const override { return {}; }
     QString GetSaveCancelText() const override { return {}; }
+    bool ConfirmCancel(bool) override
+    {
+        ++cancelQuestions;
+        return confirmCancel;
+    }
     bool IsCancelled(bool reset) override
     {
         const bool was = cancelRequested;
@@ -149,24 +156,11 @@ public:
     bool SetPos(int) override { return true; }
 
     QStringList actions;
-    // A cancel the user asked for; the next read or write asks the question.
+    // A cancel the user asked for; the next read or write asks the question,
+    // which the user answers with confirmCancel.
     bool cancelRequested = false;
-};
-
-class RecordingHost : public MessageHost
-{
-public:
-    RecordingHost() { MessageHost::setApplication(this); }
-    ~RecordingHost() override { MessageHost::setApplication(nullptr); }
-    void showError(const QString &text, const QString &) override { errors << text; }
-    bool askYesNo(const QString &text, const QString &) override
-    {
-        questions << text;
-        return answerYes;
-    }
-    QStringList errors;
-    QStringList questions;
-    bool answerYes = false;
+    bool confirmCancel = false;
+    int cancelQuestions = 0;
 };
 
 // An open desktop file; released (and written) by close().

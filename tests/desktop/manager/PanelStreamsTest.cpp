@@ -3,6 +3,7 @@
 // keys per panel, and the refusals.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/RecordingPrompts.h"
 
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -23,9 +24,10 @@ namespace {
 class FileServices : public DesktopServices
 {
 public:
-    MessageHost *messageHost() const override { return nullptr; }
+    pf::IUserPrompts &prompts() const override { return recorder; }
     CProgressSink *progressSink() const override { return nullptr; }
     CDesktopFileStorage *desktopContainer() const override { return container.get(); }
+    mutable RecordingPrompts recorder;
     pf::ComPtr<CDesktopFileStorage> container;
 };
 
@@ -85,9 +87,8 @@ print(json.dumps(sorted(e[1] for e in ole.listdir(streams=True, storages=False)
                         if len(e) == 2 and e[0] == sys.argv[2])))
 )";
         QByteArray out, err;
-        const int rc = vrtest::runTool(
-            QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QString::fromLatin1(script), path, storage },
-            &out, &err);
+        const int rc = vrtest::runTool(QStringLiteral("/usr/bin/python3"),
+            { QStringLiteral("-c"), QString::fromLatin1(script), path, storage }, &out, &err);
         EXPECT_EQ(rc, 0) << err.toStdString();
         QStringList names;
         for (const QJsonValue &v : QJsonDocument::fromJson(out).array())
@@ -118,7 +119,8 @@ TEST(PanelStreamNames, KeepTheLast31CharactersWithPathCharactersReplaced)
         { "", "" },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(CZRO_DesktopManager::panelStreamElement(QString::fromUtf8(c.key)), QString::fromUtf8(c.element))
+        EXPECT_EQ(
+            CZRO_DesktopManager::panelStreamElement(QString::fromUtf8(c.key)), QString::fromUtf8(c.element))
             << c.key;
     // Keys that differ only in the replaced characters share an element.
     EXPECT_EQ(CZRO_DesktopManager::panelStreamElement(QStringLiteral("/a.b")),
@@ -159,8 +161,8 @@ TEST_F(PanelStreams, AMarkWithoutItsStreamStillMakesRoom)
         ASSERT_EQ(write(dm->firstPanel(), QStringLiteral("/k%1").arg(i), "x"), pf::S_OK) << i;
     // The oldest key's stream is gone, its mark is left (a damaged file).
     pf::ComPtr<pf::IStorage> panel;
-    ASSERT_EQ(services.container->OpenStorage(QStringLiteral("First Panel"),
-                  pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, panel.put()),
+    ASSERT_EQ(services.container->OpenStorage(
+                  QStringLiteral("First Panel"), pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, panel.put()),
         pf::S_OK);
     ASSERT_EQ(panel->DestroyElement(QStringLiteral("bk0")), pf::S_OK);
     panel = {};

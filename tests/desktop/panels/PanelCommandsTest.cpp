@@ -2,6 +2,7 @@
 // and folder locating, over a small cabinet tree and a recording host.
 
 #include "tests/desktop/panels/PanelFixture.h"
+#include "tests/desktop/panels/PanelTestPrompts.h"
 
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/panels/PageOptions.h"
@@ -26,9 +27,10 @@ namespace mf = pf::ui::mf;
 
 namespace {
 
-class RecordingHost : public IPanelCommandHost
+class RecordingHost : public IPanelCommandHost, public PanelTestPrompts
 {
 public:
+    pf::IUserPrompts &prompts() override { return *this; }
     CZRO_CabinetManager *cabinets() const override { return manager; }
     void showObjectManager(CZRO_BaseObject *, CZRO_BaseObject *select, int, int, int titleId) override
     {
@@ -45,15 +47,6 @@ public:
         return true;
     }
     void postCommand(unsigned id, qintptr) override { posted.push_back(id); }
-    bool askQuestion(const QString &text, bool *dontAsk) override
-    {
-        questions << text;
-        *dontAsk = tickDontAsk;
-        return answerYes;
-    }
-    QStringList questions;
-    bool answerYes = true;
-    bool tickDontAsk = false;
     void whenEngineIdle(std::function<void()> call) override
     {
         if (busy)
@@ -66,11 +59,6 @@ public:
     int raised = 0;
     bool engineSelectFolder(const QString &folder) override { return QFileInfo(folder).isDir(); }
     void engineRefreshFolder(const QString &folder) override { refreshed << folder; }
-    int messageBox(const QString &text, const QString &, unsigned) override
-    {
-        messages << text;
-        return 1;
-    }
     int extendedMenuSetting() const override { return extended; }
     CPageOptions *pageOptions() const override { return options.get(); }
     bool managerCommand(unsigned id, qintptr) override
@@ -80,11 +68,6 @@ public:
     }
     bool clipboardOffers(const QString &mimeType) const override { return clipboard.contains(mimeType); }
     QStringList clipboard;
-    bool showDontShowMessage(const QString &text) override
-    {
-        messages << text;
-        return true;
-    }
     bool sendMailLinks(MailLinkNode &root, int dialog) override
     {
         QStringList names;
@@ -103,7 +86,6 @@ public:
     std::vector<unsigned> standIns;
     std::vector<std::function<void()>> waiting;
     QStringList refreshed;
-    QStringList messages;
     bool busy = false;
     int extended = 0;
     std::unique_ptr<CPageOptions> options = std::make_unique<CPageOptions>();

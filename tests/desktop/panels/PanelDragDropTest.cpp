@@ -8,7 +8,9 @@
 // main frame during a section drag with its insertion mark.
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WaitFor.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
@@ -45,10 +47,10 @@
 #include "platform/ui/Menu.h"
 
 #include "platform/ui/tabs/TabStrip.h"
+#include "strings/PanelDrops.h"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -110,7 +112,9 @@ protected:
     {
         ProgramFixture::SetUp();
         installShellDataObjects();
-        installClipboardVerbs();
+        // The verbs keep the prompts for the whole run; these drops never replace a file.
+        static RecordingPrompts verbPrompts;
+        installClipboardVerbs(verbPrompts);
         frame = std::make_unique<CZR_MainFrame>(nullptr);
         doc = std::make_unique<CDesktopManagerDocument>(nullptr, frame.get());
         dm = doc->manager();
@@ -870,10 +874,9 @@ TEST_F(PanelNewObjects, OnlyAFileInsideAnArchiveIsRefusedAsASectionLink)
 {
     ArchiveNamesShell archiveShell;
     CContentShell *savedShell = contentServices().shell;
-    auto savedWarn = contentServices().warn;
-    QStringList warnings;
+    RecordingPrompts prompts;
+    pf::IUserPrompts *savedPrompts = std::exchange(contentServices().prompts, &prompts);
     contentServices().shell = &archiveShell;
-    contentServices().warn = [&](QWidget *, const QString &text, const QString &) { warnings << text; };
     const QString file = QDir::tempPath()
         + QStringLiteral("/vr-section-file-%1.txt").arg(QCoreApplication::applicationPid());
     QFile f(file);
@@ -881,7 +884,7 @@ TEST_F(PanelNewObjects, OnlyAFileInsideAnArchiveIsRefusedAsASectionLink)
     f.close();
     const pf::shell::IdList plain = pf::shell::listFromPath(QFile::encodeName(file));
     EXPECT_TRUE(AddSectionFromItem(panel, 0, -1, plain.data(), false));
-    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_TRUE(prompts.asked.isEmpty());
     // An entry inside an archive: the item after the archive file's own.
     QByteArray entry(2, '\0');
     entry += "ZR_01.00";
@@ -891,11 +894,12 @@ TEST_F(PanelNewObjects, OnlyAFileInsideAnArchiveIsRefusedAsASectionLink)
     const pf::shell::IdList inside
         = plain.concat(pf::shell::IdList::copyOf(reinterpret_cast<const pf::u8 *>(entry.constData())));
     EXPECT_FALSE(AddSectionFromItem(panel, 0, -1, inside.data(), false));
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings.first().startsWith(QStringLiteral("File contained in Archive files")));
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.last().text.startsWith(QStringLiteral("File contained in Archive files")));
+    EXPECT_EQ(prompts.last().textId, IDS_ARCHIVE_FILE_NOT_SECTION);
     EXPECT_EQ(drawer(0)->children().size(), 5u);
     contentServices().shell = savedShell;
-    contentServices().warn = savedWarn;
+    contentServices().prompts = savedPrompts;
     QFile::remove(file);
 }
 
@@ -1269,7 +1273,7 @@ protected:
             }
             // VR_PANE_DRAG_SHOT=<png> keeps the screen while the drag rests over the target.
             if (const QString shot = qEnvironmentVariable("VR_PANE_DRAG_SHOT"); !shot.isEmpty()) {
-                QTest::qWait(100);
+                QTest::qWait(100); // the screen painted for the shot
                 QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
             }
             QTest::mouseRelease(w, Qt::LeftButton, {}, to);
@@ -1339,6 +1343,8 @@ TEST_F(PaneDrags, ARestOverASectionTabSwitchesItAndADropWithoutAMoveIsDone)
         const bool switchedInTime
             = QTest::qWaitFor([this] { return panel->treeTabs()->CurTab() == 2; }, 10000);
         Q_UNUSED(switchedInTime); // checked below through the tab
+        // The repeated DragOvers after the switch (every 50 ms) tell the
+        // drag; nothing signals that they have run.
         QTest::qWait(500);
         switched = panel->treeTabs()->CurTab();
         QTest::mouseRelease(w, Qt::LeftButton, {}, onTab);
@@ -1364,14 +1370,14 @@ TEST_F(PaneDrags, AFileDraggedOutOfTheListOntoATreeFolderLandsThere)
     ASSERT_TRUE(AddSectionFromItem(panel, 0, -1, folder.data(), false));
     CFolderPanelView *view = nullptr;
     pf::shell::FolderView *list = nullptr;
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        view = dynamic_cast<CFolderPanelView *>(panel->activeView());
-        list = view && view->shellView() ? static_cast<pf::shell::FolderView *>(view->shellView()) : nullptr;
-        if (list && !list->model()->isLoading() && list->model()->rowCount() == 2)
-            break;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
+    vrtest::waitUntil(
+        [&] {
+            view = dynamic_cast<CFolderPanelView *>(panel->activeView());
+            list = view && view->shellView() ? static_cast<pf::shell::FolderView *>(view->shellView())
+                                             : nullptr;
+            return list && !list->model()->isLoading() && list->model()->rowCount() == 2;
+        },
+        10000);
     ASSERT_TRUE(list && view->treeDrops());
     CCtrlBrowserTree *tree = view->sectionTree();
     tree->Expand(tree->GetRootItem(), tve::EXPAND);
@@ -1399,11 +1405,11 @@ TEST_F(PaneDrags, AFileDraggedOutOfTheListOntoATreeFolderLandsThere)
             QTest::mouseMove(w, from + (to - from) * step / 6);
             QApplication::processEvents();
         }
-        QTest::qWait(50);
+        QTest::qWait(50); // one repeated DragOver (every 50 ms) on the way
         QTest::mouseMove(w, to);
         // VR_TREE_DROP_SHOT=<png> keeps the screen while the file rests over the tree folder.
         if (const QString shot = qEnvironmentVariable("VR_TREE_DROP_SHOT"); !shot.isEmpty()) {
-            QTest::qWait(100);
+            QTest::qWait(100); // the screen painted for the shot
             QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
         }
         QTest::mouseRelease(w, Qt::LeftButton, {}, to);

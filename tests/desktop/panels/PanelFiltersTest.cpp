@@ -3,6 +3,7 @@
 // notices to their users, the menus and the command rows.
 
 #include "tests/desktop/panels/PanelFixture.h"
+#include "tests/desktop/panels/PanelTestPrompts.h"
 
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/panels/PanelCommandHost.h"
@@ -112,9 +113,10 @@ public:
     int hides = 0;
 };
 
-class FilterHost : public IPanelCommandHost
+class FilterHost : public IPanelCommandHost, public PanelTestPrompts
 {
 public:
+    pf::IUserPrompts &prompts() override { return *this; }
     CZRO_CabinetManager *cabinets() const override { return cabinetManager; }
     CZRO_BaseObject *root(Root which) const override { return which == FiltersRoot ? filters : nullptr; }
     void showObjectManager(CZRO_BaseObject *, CZRO_BaseObject *select, int, int, int titleId) override
@@ -124,11 +126,6 @@ public:
     CZRO_FilterManager *filterManager() const override { return filters; }
     QStringList filterHistory() const override { return history; }
     void addFilterHistory(const QString &text) override { history.prepend(text); }
-    bool showDontShowMessage(const QString &text) override
-    {
-        messages << text;
-        return !tickDontShow;
-    }
     QString commandText(unsigned id) const override
     {
         if (id == 34619)
@@ -140,8 +137,6 @@ public:
     CZRO_FilterManager *filters = nullptr;
     std::vector<std::pair<CZRO_BaseObject *, int>> shown;
     QStringList history;
-    QStringList messages;
-    bool tickDontShow = false;
 };
 
 class HostedOwner : public RecordingOwner
@@ -294,7 +289,7 @@ TEST_F(PanelFilters, EnableAndShow_NeedAViewThatFilters)
         QStringLiteral("Filters can only be activated when viewing desktop folders!"));
     EXPECT_FALSE(panel->IsFilterBarShown(false));
     // Ticking the don't-show box keeps the message away from then on.
-    host.tickDontShow = true;
+    host.tickDontAsk = true;
     panel->ShowFilterBar(true, false);
     panel->ShowFilterBar(true, false);
     EXPECT_EQ(host.messages.size(), 2);

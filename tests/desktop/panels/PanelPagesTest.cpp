@@ -3,6 +3,7 @@
 // and the previewer library.
 
 #include "tests/desktop/panels/PanelFixture.h"
+#include "tests/desktop/panels/PanelTestPrompts.h"
 
 #include "desktop/content/BackgroundSettings.h"
 #include "desktop/content/IDesktopSectionService.h"
@@ -213,23 +214,12 @@ public:
     int delay = 0;
 };
 
-class PageHost : public IPanelCommandHost
+class PageHost : public IPanelCommandHost, public PanelTestPrompts
 {
 public:
-    int messageBox(const QString &text, const QString &, unsigned) override
-    {
-        messages << text;
-        return 1;
-    }
+    pf::IUserPrompts &prompts() override { return *this; }
     CPageOptions *pageOptions() const override { return options.get(); }
     PreviewSettings previewSettings() const override { return preview; }
-    bool askQuestion(const QString &text, bool *dontAsk) override
-    {
-        questions << text;
-        if (dontAsk)
-            *dontAsk = tickDontAsk;
-        return answerYes;
-    }
     int handOverPage(const QString &text, bool toLinks) override
     {
         handedOver << (toLinks ? QStringLiteral("links:") : QStringLiteral("desktop:")) + text;
@@ -263,11 +253,7 @@ public:
     }
     const CZR_LinkLibraryHost::Application *linkLibraryApplication() const override { return &linkLibrary; }
 
-    QStringList messages;
-    QStringList questions;
     QStringList handedOver;
-    bool answerYes = true;
-    bool tickDontAsk = false;
     int siteIconLoads = 0;
     CZRO_CabinetManager *cabinetManager = nullptr;
     std::unique_ptr<pf::ui::Menu> shownMenu;

@@ -2,6 +2,7 @@
 // the query matches, in the order found.
 
 #include "tests/desktop/panels/PanelFixture.h"
+#include "tests/support/RecordingPrompts.h"
 
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/panels/PanelCommandHost.h"
@@ -14,6 +15,8 @@ namespace {
 class CabinetsHost : public IPanelCommandHost
 {
 public:
+    pf::IUserPrompts &prompts() override { return recorder; }
+    RecordingPrompts recorder;
     CZRO_CabinetManager *cabinets() const override { return manager; }
     CZRO_CabinetManager *manager = nullptr;
 };

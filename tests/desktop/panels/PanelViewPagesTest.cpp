@@ -3,6 +3,7 @@
 // closing and the page-tab menu of the list pane's page bar.
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
@@ -17,6 +18,7 @@
 #include "desktop/panels/ui/CtrlPageBar.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
+#include "strings/Commands.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -86,7 +88,8 @@ protected:
     {
         ProgramFixture::SetUp();
         frame = std::make_unique<CZR_MainFrame>(nullptr);
-        doc = std::make_unique<CDesktopManagerDocument>(nullptr, frame.get());
+        doc = std::make_unique<CDesktopManagerDocument>(
+            std::make_unique<CZRO_DesktopManager>(nullptr, frame.get(), &services), frame.get());
         dm = doc->manager();
         addCabinet(dm);
         doc->OnDesktopReady(frame.get());
@@ -165,6 +168,7 @@ protected:
         return QPoint(-1, -1);
     }
 
+    TestDesktopServices services;
     std::unique_ptr<CZR_MainFrame> frame;
     std::unique_ptr<CDesktopManagerDocument> doc;
     CZRO_DesktopManager *dm = nullptr;
@@ -355,20 +359,15 @@ TEST_F(ViewPages, CloseAll_KeepsPageZeroAndTheCurrentPageAndAsksFirst)
     // The question answered No closes nothing; its box ticked stops asking.
     open(5, 6);
     options->confirmCloseAll = 1;
-    QStringList asked;
-    bool yes = false;
-    DesktopCommandHooks hooks = dm->commandHooks();
-    hooks.askQuestion = [&](const QString &text, bool *dontAsk) {
-        asked << text;
-        *dontAsk = yes;
-        return yes;
-    };
-    dm->setCommandHooks(hooks);
+    RecordingPrompts &asked = services.recorder;
+    asked.clear();
+    asked.answer(IDS_REMOVE_ALL_PAGE_TABS, pf::ui::IDNO);
     view->CloseAllPages(false, false, true);
-    EXPECT_EQ(asked, QStringList { QStringLiteral("Are you sure you would like to remove all Page-Tabs?") });
+    EXPECT_EQ(asked.texts(),
+        QStringList { QStringLiteral("Are you sure you would like to remove all Page-Tabs?") });
     EXPECT_EQ(options->confirmCloseAll, 1);
     EXPECT_EQ(view->GetPageCount(), 4);
-    yes = true;
+    asked.clearAnswers().answer(IDS_REMOVE_ALL_PAGE_TABS, pf::ui::IDYES, true);
     view->CloseAllPages(false, false, true);
     EXPECT_EQ(shown(), (std::vector<int> { 0 }));
     EXPECT_EQ(options->confirmCloseAll, 0);
@@ -378,7 +377,7 @@ TEST_F(ViewPages, CloseAll_KeepsPageZeroAndTheCurrentPageAndAsksFirst)
     asked.clear();
     panel->menuContext().pane = CZR_Panel::ListPane;
     EXPECT_TRUE(panel->OnCommand(34656, 0));
-    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.asked.size(), 1);
     EXPECT_EQ(shown(), (std::vector<int> { 0 }));
     EXPECT_EQ(view->currentPage(), 0);
     EXPECT_TRUE(listsMatchThePages());

@@ -4,6 +4,7 @@
 // page tab dragged out and the Close Page-Tabs dialog.
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/WaitFor.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/StatusBarParts.h"
@@ -43,7 +44,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -181,15 +181,9 @@ protected:
     {
         return dynamic_cast<CFolderPanelView *>(dm->firstPanel()->treeTabs()->TabView(0, 0));
     }
-    template <class Pred> static bool waitUntil(Pred pred, int ms = 10000)
+    static bool waitUntil(const std::function<bool()> &done, int ms = 10000)
     {
-        QDeadlineTimer deadline(ms);
-        while (!pred()) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        }
-        return true;
+        return vrtest::waitUntil(done, ms);
     }
     QString tree;
 };
@@ -1024,9 +1018,7 @@ TEST_F(PanelWindows, AddressBar_ThePreviewPanesWebPageWhileThatPaneIsActive)
     QString viewText;
     const int viewKind = CZRO_DesktopManager::PanelLocation(panel, &viewText);
     panel->windows()->focusPane(CZR_Panel::PreviewPane);
-    QDeadlineTimer deadline(5000);
-    while (panel->activePane() != CZR_Panel::PreviewPane && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    vrtest::waitUntil([&] { return panel->activePane() == CZR_Panel::PreviewPane; });
     ASSERT_EQ(panel->activePane(), CZR_Panel::PreviewPane);
     const QString file = m_dir.file(QStringLiteral("notes.txt"));
     QFile f(file);
@@ -1281,12 +1273,7 @@ TEST_F(PanelWindows, AddressCompleted_TheFocusGoesBackToThePreviewPaneItCameFrom
     DesktopCommandHooks hooks = dm->commandHooks();
     hooks.addressHasFocus = [] { return CCtrlXPAddressBarEdit::addressHasFocus(); };
     dm->setCommandHooks(std::move(hooks));
-    const auto waitUntil = [](auto pred) {
-        QDeadlineTimer deadline(5000);
-        while (!pred() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        return pred();
-    };
+    const auto waitUntil = [](const std::function<bool()> &pred) { return vrtest::waitUntil(pred); };
     const auto focusInside = [](QWidget *w) {
         QWidget *f = QApplication::focusWidget();
         return f && (f == w || w->isAncestorOf(f));

@@ -4,8 +4,8 @@
 // menu-loop calls it gets.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestDesktopServices.h"
 
-#include "desktop/file/MessageHost.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/toolbars/QXHMenuBar.h"
@@ -26,11 +26,7 @@ namespace menugroup = pf::shell::menugroup;
 
 namespace {
 
-struct Services : DesktopServices
-{
-    MessageHost *messageHost() const override { return nullptr; }
-    CProgressSink *progressSink() const override { return nullptr; }
-};
+using Services = TestDesktopServices;
 
 struct Content : IToolbarContent
 {

@@ -5,8 +5,8 @@
 
 #include "tests/support/GTestQt.h"
 #include "tests/support/LeBytes.h"
+#include "tests/support/TestDesktopServices.h"
 
-#include "desktop/file/MessageHost.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
@@ -24,6 +24,7 @@
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/Rebar.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "strings/VrToolbars.h"
 
 #include <QElapsedTimer>
 
@@ -48,25 +49,6 @@ template <typename F> void readFrom(const QByteArray &bytes, F read)
     pf::Archive ar(&file, pf::Archive::load);
     read(ar);
 }
-
-struct Host : MessageHost
-{
-    QStringList shown;
-    bool answer = true;
-    void showError(const QString &text, const QString &) override { shown << text; }
-    bool askYesNo(const QString &text, const QString &) override
-    {
-        shown << text;
-        return answer;
-    }
-};
-
-struct Services : DesktopServices
-{
-    Host *host = nullptr;
-    MessageHost *messageHost() const override { return host; }
-    CProgressSink *progressSink() const override { return nullptr; }
-};
 
 struct Content : IToolbarContent
 {
@@ -124,7 +106,6 @@ protected:
     {
         ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
         CZR_BMPManager::setCurrentStore(&bitmaps);
-        services.host = &host;
         manager = std::make_unique<CZRO_ToolbarManager>(&services);
     }
     void TearDown() override
@@ -138,8 +119,7 @@ protected:
     }
 
     CZR_BMPManager bitmaps;
-    Host host;
-    Services services;
+    TestDesktopServices services;
     std::unique_ptr<CZRO_ToolbarManager> manager;
 };
 
@@ -280,10 +260,11 @@ TEST_F(ToolbarManagerTest, UserToolbarsEndAtSixtyFour)
     for (int i = 0; i < 64; ++i)
         ASSERT_NE(manager->CreateUserToolBar(QStringLiteral("Bar %1").arg(i)), nullptr) << i;
     EXPECT_EQ(manager->CreateUserToolBar(QStringLiteral("One too many")), nullptr);
-    ASSERT_EQ(host.shown.size(), 1);
-    EXPECT_TRUE(host.shown.front().contains(QStringLiteral("64"))) << host.shown.front().toStdString();
-    // A freed id is taken again.
-    host.answer = false;
+    ASSERT_EQ(services.recorder.asked.size(), 1);
+    EXPECT_EQ(services.recorder.last().textId, IDS_CANNOT_CREATE_MORE_THAN_USER);
+    EXPECT_EQ(services.recorder.last().style, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+    EXPECT_TRUE(services.recorder.last().text.contains(QStringLiteral("64")));
+    // A freed id is taken again (the delete question answered No first).
     ToolBar *third = manager->barById(59458);
     EXPECT_FALSE(manager->DeleteUserToolBar(third, true));
     EXPECT_TRUE(manager->DeleteUserToolBar(third, false));

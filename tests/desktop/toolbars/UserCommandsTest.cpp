@@ -4,6 +4,7 @@
 // when folders are renamed, and outside data dropped on a bar.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/IObjectIconStore.h"
@@ -38,7 +39,6 @@ struct Launch
 
 struct Content : IToolbarContent
 {
-    QStringList warnings;
     QStringList folders;
     QStringList links;
     int saves = 0;
@@ -60,7 +60,6 @@ struct Content : IToolbarContent
         links << link + QLatin1Char('|') + parameters;
         return true;
     }
-    void showWarning(const QString &text, const QString &) override { warnings << text; }
     void saveIfModified() override { ++saves; }
     std::vector<State> states() const override { return stateList; }
     CGuid sectionIcon(unsigned command) const override { return command == 35100 ? sectionGuid : CGuid(); }
@@ -102,7 +101,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
         CZR_BMPManager::setCurrentStore(&bitmaps);
-        manager = std::make_unique<CZRO_ToolbarManager>();
+        manager = std::make_unique<CZRO_ToolbarManager>(&services);
         manager->setContent(&content);
         BarKit::instance().userTools()->removeAll();
         CQXHUserTool::setLauncher([this](const QString &target, const QString &verb, const QStringList &args,
@@ -145,6 +144,16 @@ protected:
     }
 
     QTemporaryDir dir;
+    // The warnings the user was shown (each an OK box with the exclamation
+    // icon).
+    QStringList warnings() const
+    {
+        for (const RecordingPrompts::Asked &a : services.recorder.asked)
+            EXPECT_EQ(a.prompt.style, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
+        return services.recorder.texts();
+    }
+
+    TestDesktopServices services;
     CZR_BMPManager bitmaps;
     Content content;
     std::unique_ptr<CZRO_ToolbarManager> manager;
@@ -169,7 +178,7 @@ TEST_F(UserCommandsTest, ProgramGetsItsArgumentsSplitLikeACommandLine)
         (QStringList {
             QStringLiteral("a"), QStringLiteral("b c"), QStringLiteral("d;e"), QStringLiteral("'f'") }));
     EXPECT_EQ(launches[0].dir, dir.path());
-    EXPECT_TRUE(content.warnings.isEmpty());
+    EXPECT_TRUE(warnings().isEmpty());
 }
 
 TEST_F(UserCommandsTest, DocumentWithAnOptionLikeNameGoesAsOneFileUrl)
@@ -198,8 +207,8 @@ TEST_F(UserCommandsTest, MissingFileIsReportedAndNotStarted)
     ASSERT_NE(tool, nullptr);
     EXPECT_TRUE(tool->Invoke());
     EXPECT_TRUE(launches.empty());
-    ASSERT_EQ(content.warnings.size(), 1);
-    EXPECT_TRUE(content.warnings[0].contains(dir.filePath(QStringLiteral("gone"))));
+    ASSERT_EQ(warnings().size(), 1);
+    EXPECT_TRUE(warnings()[0].contains(dir.filePath(QStringLiteral("gone"))));
 }
 
 TEST_F(UserCommandsTest, FolderCommandOpensTheFolderNotTheLauncher)
@@ -419,9 +428,8 @@ TEST_F(UserCommandsTest, UnknownPlaceholderIsReportedAndStartsNothing)
     EXPECT_TRUE(tool->isPlaceholderText());
     EXPECT_TRUE(tool->Invoke());
     EXPECT_TRUE(launches.empty());
-    ASSERT_EQ(content.warnings.size(), 1);
-    EXPECT_EQ(
-        content.warnings[0], QStringLiteral("Invalid path with percent variable:\n\"%NO_SUCH_PLACE%/tool\""));
+    ASSERT_EQ(warnings().size(), 1);
+    EXPECT_EQ(warnings()[0], QStringLiteral("Invalid path with percent variable:\n\"%NO_SUCH_PLACE%/tool\""));
 }
 
 TEST_F(UserCommandsTest, WebLinkGoesToTheDesktopsLinkHandlingWithItsArguments)

@@ -1,4 +1,5 @@
 #include "tests/support/GTestQt.h"
+#include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
 
 #include "platform/com/ComPtr.h"
@@ -33,6 +34,16 @@
 #include <vector>
 
 using namespace pf;
+
+namespace {
+// The prompts the installed clipboard verbs ask (they stay installed across
+// the tests): replace questions answered as set, No by default.
+RecordingPrompts &verbPrompts()
+{
+    static RecordingPrompts prompts;
+    return prompts;
+}
+} // namespace
 using namespace pf::dnd;
 
 namespace {
@@ -223,8 +234,9 @@ ComPtr<shell::IContextMenu> menuOf(const QString &folderPath, const QString &nam
 {
     const shell::IdList folderList = shell::listFromPath(QFile::encodeName(folderPath));
     ComPtr<shell::IShellFolder> folder;
-    if (shell::desktopFolder()->BindToObject(
-            folderList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(folder.put()))
+    if (ComPtr<shell::IShellFolder>::adopt(shell::desktopFolder())
+            ->BindToObject(
+                folderList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(folder.put()))
         != S_OK)
         return {};
     ComPtr<shell::IContextMenu> menu;
@@ -260,7 +272,7 @@ TEST(ClipboardVerbs, CopyAndCutThenPasteIntoAnotherFolder)
     }
     EXPECT_EQ(
         invoke(menuOf(a, QStringLiteral("note.txt")), "copy"), E_FAIL); // no hooks: it fails, not pretends
-    installClipboardVerbs();
+    installClipboardVerbs(verbPrompts());
     // With the verbs installed the menus offer them.
     pf::ui::Menu items;
     menuOf(a, QStringLiteral("note.txt"))->QueryContextMenu(&items, 0, 1, 0x7FFF, 0);
@@ -297,10 +309,10 @@ TEST(ClipboardVerbs, CopyAndCutThenPasteIntoAnotherFolder)
     ASSERT_EQ(invoke(menuOf(a, QStringLiteral("note.txt")), "copy"), S_OK);
     ASSERT_EQ(invoke(menuOf(b, QString()), "paste"), S_OK);
     EXPECT_EQ(vrtest::fileBytes(b + QStringLiteral("/note.txt")), "hello");
-    replacePrompt() = [](const QString &) { return fs::ReplaceAnswer::Yes; };
+    verbPrompts().answerReplace({ fs::ReplaceAnswer::Yes });
     ASSERT_EQ(invoke(menuOf(b, QString()), "paste"), S_OK);
     EXPECT_EQ(vrtest::fileBytes(b + QStringLiteral("/note.txt")), "other");
-    replacePrompt() = {};
+    verbPrompts().answerReplace({});
     // A cut whose file is kept at the target keeps its original too.
     ASSERT_EQ(invoke(menuOf(a, QStringLiteral("note.txt")), "cut"), S_OK);
     ASSERT_EQ(invoke(menuOf(b, QString()), "paste"), S_OK);
@@ -325,11 +337,12 @@ TEST(ClipboardVerbs, FolderItemsTakeDroppedFiles)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     installShellDataObjects();
-    installClipboardVerbs();
+    installClipboardVerbs(verbPrompts());
     const shell::IdList parentList = shell::listFromPath(QFile::encodeName(dir.path()));
     ComPtr<shell::IShellFolder> parent;
-    ASSERT_EQ(shell::desktopFolder()->BindToObject(
-                  parentList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(parent.put())),
+    ASSERT_EQ(ComPtr<shell::IShellFolder>::adopt(shell::desktopFolder())
+                  ->BindToObject(
+                      parentList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(parent.put())),
         S_OK);
     const shell::IdList item = shell::listFromPath(QFile::encodeName(dst)).last();
     const u8 *l = item.data();
@@ -356,8 +369,9 @@ TEST(ClipboardVerbs, FolderItemsTakeDroppedFiles)
     ASSERT_TRUE(QDir().mkpath(src + QStringLiteral("/inner")));
     const shell::IdList srcList = shell::listFromPath(QFile::encodeName(src));
     ComPtr<shell::IShellFolder> srcFolder;
-    ASSERT_EQ(shell::desktopFolder()->BindToObject(
-                  srcList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(srcFolder.put())),
+    ASSERT_EQ(ComPtr<shell::IShellFolder>::adopt(shell::desktopFolder())
+                  ->BindToObject(
+                      srcList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(srcFolder.put())),
         S_OK);
     const shell::IdList innerItem
         = shell::listFromPath(QFile::encodeName(src + QStringLiteral("/inner"))).last();
@@ -423,10 +437,11 @@ struct TransferFixture
 
 TEST(TransferFiles, ProgressCoversTheWholeSetAndCancelStopsAtOnce)
 {
+    RecordingPrompts keep;
     TransferFixture f;
     QList<qint64> done;
     qint64 total = 0;
-    ASSERT_EQ(transferFiles(f.files, f.dst, false,
+    ASSERT_EQ(transferFiles(f.files, f.dst, false, keep,
                   [&](const QString &, qint64 d, qint64 t) {
                       done.append(d);
                       total = t;
@@ -440,9 +455,10 @@ TEST(TransferFiles, ProgressCoversTheWholeSetAndCancelStopsAtOnce)
 
     // Cancelled in the second file: the first stays, the half-copied second goes.
     TransferFixture g;
-    const HResult r = transferFiles(g.files, g.dst, false, [](const QString &current, qint64 d, qint64) {
-        return !(current == QLatin1String("two.bin") && d > 250000);
-    });
+    const HResult r
+        = transferFiles(g.files, g.dst, false, keep, [](const QString &current, qint64 d, qint64) {
+              return !(current == QLatin1String("two.bin") && d > 250000);
+          });
     EXPECT_EQ(r, hresultFromWin32(win32::ERROR_CANCELLED));
     EXPECT_EQ(vrtest::fileBytes(g.in(g.dst, "one.bin")).size(), 200000);
     EXPECT_FALSE(QFileInfo::exists(g.in(g.dst, "two.bin")));
@@ -451,8 +467,8 @@ TEST(TransferFiles, ProgressCoversTheWholeSetAndCancelStopsAtOnce)
     // A cancelled move leaves the sources it did not reach where they were.
     TransferFixture m;
     int reports = 0;
-    EXPECT_EQ(
-        transferFiles(m.files, m.dst, true, [&](const QString &, qint64, qint64) { return ++reports < 1; }),
+    EXPECT_EQ(transferFiles(
+                  m.files, m.dst, true, keep, [&](const QString &, qint64, qint64) { return ++reports < 1; }),
         hresultFromWin32(win32::ERROR_CANCELLED));
     EXPECT_TRUE(QFileInfo::exists(m.in(m.dst, "one.bin")));
     EXPECT_TRUE(QFileInfo::exists(m.in(m.src, "two.bin")));
@@ -461,11 +477,12 @@ TEST(TransferFiles, ProgressCoversTheWholeSetAndCancelStopsAtOnce)
 
 TEST(TransferFiles, ProgressWindowShowsTheFileAndItsCancelStops)
 {
+    RecordingPrompts keep;
     TransferFixture f;
     TransferProgress window = transferProgressWindow(nullptr, false, 0);
     int reports = 0;
     QString label;
-    const HResult r = transferFiles(f.files, f.dst, false, [&](const QString &c, qint64 d, qint64 t) {
+    const HResult r = transferFiles(f.files, f.dst, false, keep, [&](const QString &c, qint64 d, qint64 t) {
         const bool go = window(c, d, t);
         if (++reports == 2) {
             QProgressDialog *dlg = nullptr;
@@ -525,10 +542,10 @@ TEST_P(TransferPrompt, AnswersHoldAcrossTheFiles)
     TransferFixture f;
     for (const char *n : { "one.bin", "two.bin", "three.bin" })
         vrtest::writeFileBytes(f.in(f.dst, n), "old");
-    int asked = 0;
-    replacePrompt() = [&](const QString &) { return row.answers.at(size_t(asked++)); };
-    const HResult r = transferFiles(f.files, f.dst, false);
-    replacePrompt() = {};
+    RecordingPrompts prompts;
+    prompts.answerReplace(QList<fs::ReplaceAnswer>(row.answers.begin(), row.answers.end()));
+    const HResult r = transferFiles(f.files, f.dst, false, prompts);
+    const int asked = int(prompts.asked.size());
     EXPECT_EQ(r, row.cancelled ? hresultFromWin32(win32::ERROR_CANCELLED) : S_OK);
     EXPECT_EQ(asked, row.asked);
     int i = 0;
@@ -547,7 +564,7 @@ TEST(ClipboardVerbs, AFolderItemTakesAPasteIntoItself)
     ASSERT_TRUE(QDir().mkpath(sub));
     ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/other")));
     vrtest::writeFileBytes(dir.path() + QStringLiteral("/note.txt"), "hello");
-    installClipboardVerbs();
+    installClipboardVerbs(verbPrompts());
     const auto hasPaste = [&](const QString &name) {
         pf::ui::Menu m;
         menuOf(dir.path(), name)->QueryContextMenu(&m, 0, 1, 0x7FFF, 0);
@@ -574,7 +591,7 @@ TEST(ClipboardVerbs, PasteIsGreyedWhileTheClipboardHoldsNoFiles)
     const QString sub = dir.path() + QStringLiteral("/sub");
     ASSERT_TRUE(QDir().mkpath(sub));
     vrtest::writeFileBytes(dir.path() + QStringLiteral("/note.txt"), "hello");
-    installClipboardVerbs();
+    installClipboardVerbs(verbPrompts());
     const auto pasteGreyed = [&](const QString &name) {
         pf::ui::Menu m;
         menuOf(dir.path(), name)->QueryContextMenu(&m, 0, 1, 0x7FFF, 0);

@@ -209,8 +209,9 @@ TEST(ShellDataObjects, FoldersHandOutTheirItemsDataObject)
     const shell::IdList folderList = shell::listFromPath(QFile::encodeName(dir.path()));
     ASSERT_FALSE(folderList.isNull());
     ComPtr<shell::IShellFolder> folder;
-    ASSERT_EQ(shell::desktopFolder()->BindToObject(
-                  folderList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(folder.put())),
+    ASSERT_EQ(ComPtr<shell::IShellFolder>::adopt(shell::desktopFolder())
+                  ->BindToObject(
+                      folderList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(folder.put())),
         S_OK);
     const shell::IdList a
         = shell::listFromPath(QFile::encodeName(dir.path() + QStringLiteral("/a.txt"))).last();

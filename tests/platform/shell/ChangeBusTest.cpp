@@ -1,5 +1,6 @@
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WaitFor.h"
 
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
@@ -9,7 +10,6 @@
 #include "platform/shell/notify/FolderWatcher.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QThread>
@@ -53,10 +53,7 @@ protected:
     // Runs the event loop until `n` notices arrived (or 10 s passed).
     bool waitFor(size_t n)
     {
-        QDeadlineTimer dl(10000);
-        while (heard.size() < n && !dl.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return heard.size() >= n;
+        return vrtest::waitUntil([&] { return heard.size() >= n; }, 10000);
     }
     QObject context;
     std::vector<u32> tokens;
@@ -103,9 +100,7 @@ TEST_F(Bus, Flush_DeliversBeforeNotifyReturns)
         seenAtReturn = heard.size();
         returned = true;
     });
-    QDeadlineTimer dl(10000);
-    while (!returned && !dl.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    vrtest::waitUntil([&] { return bool(returned); }, 10000);
     worker.join();
     EXPECT_EQ(seenAtReturn, 3u);
 }

@@ -1,5 +1,6 @@
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WaitFor.h"
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
@@ -23,7 +24,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -53,16 +53,7 @@ using namespace pf::shell;
 
 namespace {
 
-template <class Pred> bool waitUntil(Pred pred, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
+using vrtest::waitUntil;
 
 ComPtr<IShellFolder> bindPath(const QString &path, IdList *absolute)
 {

@@ -128,3 +128,31 @@ TEST(MessageBoxPrompts, FromWorker_AsksOnTheUiThread)
     EXPECT_EQ(answer, pf::ReplaceAnswer::NoToAll);
     EXPECT_EQ(askedOn, uiThread);
 }
+
+// VR_PROMPT_SHOTS=<folder> keeps the don't-show and the replace boxes as
+// pictures (run under a display to look at them).
+TEST(MessageBoxPrompts, Shots_DontShowAndReplaceBoxes)
+{
+    const QString folder = qEnvironmentVariable("VR_PROMPT_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VR_PROMPT_SHOTS not set";
+    MessageBoxPrompts prompts(QStringLiteral("Velunor Desktop"), [] { return nullptr; });
+    int shot = 0;
+    ModalResponderScope scope([&](const ModalRequest &r) {
+        auto *box = qobject_cast<QMessageBox *>(r.dialog);
+        if (!box)
+            return 0;
+        box->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+        box->grab().save(QStringLiteral("%1/prompt-%2.png").arg(folder).arg(++shot));
+        box->done(-1);
+        return box->result();
+    });
+    bool dontShow = false;
+    prompts.askDontShow(
+        { .text = QStringLiteral("Remove the page tab \"Notes\"?"), .style = MB_YESNO | MB_ICONQUESTION },
+        &dontShow);
+    prompts.askReplace(
+        { .text = QStringLiteral("The file \"/home/user/notes.txt\" already exists.\nReplace it?") });
+    EXPECT_EQ(shot, 2);
+}

@@ -4,6 +4,7 @@
 
 #include "tests/archive/engine/ZipTestSupport.h"
 
+#include "archive/engine/ALArchive.h"
 #include "archive/engine/ALCopyCompressor.h"
 #include "archive/engine/ALDir.h"
 #include "archive/engine/ALEntry.h"
@@ -192,7 +193,9 @@ inline void expectToolsAccept(const QString &zip, const char *password = nullptr
     const bool onlyStubWarning = rest.count("WARNING") == z.out.count("Cannot open the file as [PE] archive");
     EXPECT_TRUE(z.out.count("Warnings: ") == 0 || onlyStubWarning) << z.out.toStdString();
     if (z.out.contains("Embedded Stub Size")) {
-        EXPECT_TRUE(z.out.contains("Embedded Stub Size = 188416")) << z.out.toStdString();
+        EXPECT_TRUE(
+            z.out.contains("Embedded Stub Size = " + QByteArray::number(AL_SELF_EXTRACTING_CODE_SIZE)))
+            << z.out.toStdString();
     }
 }
 

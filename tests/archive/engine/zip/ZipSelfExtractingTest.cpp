@@ -247,6 +247,8 @@ void PrintTo(const SpanConvertRow &row, std::ostream *os)
     *os << row.name;
 }
 
+constexpr int kStub = AL_SELF_EXTRACTING_CODE_SIZE;
+
 class ConvertToMultivolume : public ::testing::TestWithParam<SpanConvertRow>
 {
 };
@@ -311,16 +313,17 @@ INSTANTIATE_TEST_SUITE_P(Sets, ConvertToMultivolume,
             { QStringLiteral("set.z01"), QStringLiteral("set.z02"), QStringLiteral("set.zip") } },
         SpanConvertRow { "fits_one_volume", 1000000, 0, nullptr, 0, { QStringLiteral("set.zip") } },
         SpanConvertRow { "fits_one_volume_encrypted", 1000000, 0, "pw", 0, { QStringLiteral("set.zip") } },
-        SpanConvertRow {
-            "self_extracting_fits_one_program", 1000000, 1, nullptr, 0, { QStringLiteral("set.exe") } },
-        SpanConvertRow { "self_extracting_encrypted_fits_one_program", 1000000, 1, "pw", 0,
+        // Sizes that hold the stub count from its end (a sanitized build's stub is larger).
+        SpanConvertRow { "self_extracting_fits_one_program", kStub + 811584, 1, nullptr, 0,
+            { QStringLiteral("set.exe") } },
+        SpanConvertRow { "self_extracting_encrypted_fits_one_program", kStub + 811584, 1, "pw", 0,
             { QStringLiteral("set.exe") } },
         // The last volume has no room for the stub: the program is one more.
         SpanConvertRow { "self_extracting_program_as_last_volume", 60000, 1, nullptr, 0,
             { QStringLiteral("set.exe"), QStringLiteral("set.z01"), QStringLiteral("set.z02"),
                 QStringLiteral("set.z03") } },
         // It has: the last volume moves into the program.
-        SpanConvertRow { "self_extracting_last_volume_in_program", 600000, 1, nullptr, 580000,
+        SpanConvertRow { "self_extracting_last_volume_in_program", kStub + 411584, 1, nullptr, kStub + 391584,
             { QStringLiteral("set.exe"), QStringLiteral("set.z01") } }),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -196,7 +196,7 @@ TEST_F(FilterBarTest, Pictures)
     shown->setGeometry(0, 160 - shown->sizeHint().height(), 520, shown->sizeHint().height());
     shown->show();
     window.show();
-    QTest::qWait(100);
+    QTest::qWait(100); // laid out and painted before the grab: nothing signals it
     window.grab().save(dir + QStringLiteral("/filterbar-tabs.png"));
     shown->SetComboForm(true);
     shown->setHistory({ QStringLiteral("*.txt;*.md"), QStringLiteral("*.png") });
@@ -204,10 +204,10 @@ TEST_F(FilterBarTest, Pictures)
     shown->checkButton(IFilterBar::EnableButton, true);
     shown->checkButton(IFilterBar::ShowFoldersButton, true);
     shown->setGeometry(0, 160 - shown->sizeHint().height(), 520, shown->sizeHint().height());
-    QTest::qWait(100);
+    QTest::qWait(100); // laid out and painted before the grab: nothing signals it
     window.grab().save(dir + QStringLiteral("/filterbar-combo.png"));
     shown->SetEnabled(false);
-    QTest::qWait(50);
+    QTest::qWait(50); // repainted before the grab
     window.grab().save(dir + QStringLiteral("/filterbar-disabled.png"));
 }
 

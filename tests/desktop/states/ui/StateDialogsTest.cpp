@@ -144,7 +144,7 @@ TEST(StateDialogs, Shots)
     owner.setGeometry(60, 60, 760, 520);
     owner.show();
     auto shot = [&](const char *name) {
-        QTest::qWait(400);
+        QTest::qWait(400); // the screen painted for the shot
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             QString::fromLocal8Bit(shots) + QLatin1Char('/') + QString::fromLatin1(name));
     };

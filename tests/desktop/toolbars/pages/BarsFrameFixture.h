@@ -4,6 +4,7 @@
 // default bitmap store, the frame with its status bar and the bars host.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/DesktopServices.h"
@@ -21,11 +22,7 @@
 
 namespace barstest {
 
-struct Services : DesktopServices
-{
-    MessageHost *messageHost() const override { return nullptr; }
-    CProgressSink *progressSink() const override { return nullptr; }
-};
+using Services = TestDesktopServices;
 
 struct Content : IToolbarContent
 {

@@ -383,7 +383,7 @@ TEST_F(CustomizeButtonMenu, Pictures_WhenAsked)
     button.m_showText = true;
     CDlgButtonAppearance dlg(&button, frame.get(), false, manager.get());
     dlg.show();
-    QTest::qWait(100);
+    QTest::qWait(100); // laid out and painted before the grab
     dlg.grab().save(folder + QStringLiteral("/button-appearance-user-command.png"));
     dlg.close();
     SetItemIconFallback(nullptr);

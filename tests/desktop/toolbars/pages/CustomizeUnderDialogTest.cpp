@@ -190,7 +190,7 @@ TEST(CustomizeUnderDialog, Pictures_WhenAsked)
             = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 2, 0 }, { 2, 1 }, { 2, 2 }, { 2, 3 }, { 2, 4 } };
         for (const auto &p : pages) {
             dialog->container()->SelectTab(p[0], p[1]);
-            QTest::qWait(50);
+            QTest::qWait(50); // the page laid out and painted before the grab
             dialog->grab().save(QStringLiteral("%1/page-%2-%3.png").arg(folder).arg(p[0]).arg(p[1]));
         }
         frame.grab().save(folder + QStringLiteral("/frame-under-dialog.png"));
@@ -205,14 +205,14 @@ TEST(CustomizeUnderDialog, Pictures_WhenAsked)
     button.m_showText = true;
     CDlgButtonAppearance dlg(&button, &frame, false, manager.get());
     dlg.show();
-    QTest::qWait(50);
+    QTest::qWait(50); // laid out and painted before the grab
     dlg.grab().save(folder + QStringLiteral("/button-appearance.png"));
     dlg.close();
     // The bands' background picture in rebar mode.
     manager->m_bToolbarBackground = true;
     manager->m_guidToolbarBackground = bitmaps.GetBitmapGuid(0);
     manager->ApplyRebarBackground();
-    QTest::qWait(50);
+    QTest::qWait(50); // the bands repainted before the grab
     frame.grab().save(folder + QStringLiteral("/frame-band-background.png"));
     manager.reset();
     CZR_BMPManager::setCurrentStore(nullptr);

@@ -57,19 +57,22 @@ using namespace pf::ui;
 
 namespace {
 
-// The manager's questions, answered and counted.
+// The manager's questions (through the fixture's prompts), answered and
+// counted.
 struct Questions
 {
-    QStringList asked;
-    bool yes = true;
-    Questions()
+    explicit Questions(RecordingPrompts &prompts)
+        : m_prompts(prompts)
     {
-        CZRO_ToolbarManager::setQuestion([this](const QString &text, bool &) {
-            asked << text;
-            return yes;
-        });
+        m_prompts.clear();
+        m_prompts.fallback = [this](const pf::UserPrompt &, bool *) { return yes ? IDYES : IDNO; };
     }
-    ~Questions() { CZRO_ToolbarManager::setQuestion(nullptr); }
+    ~Questions() { m_prompts.clearAnswers(); }
+    QStringList asked() const { return m_prompts.texts(); }
+    bool yes = true;
+
+private:
+    RecordingPrompts &m_prompts;
 };
 
 // Message boxes answered with OK, their texts kept.
@@ -283,7 +286,7 @@ TEST_F(ToolbarPagesTest, Setup_NewAndDeleteByKeys)
 {
     openDialog();
     CDP_Toolbars_Setup *page = pages()->setupPage();
-    Questions questions;
+    Questions questions(services.recorder);
     ModalResponderScope scope([](const ModalRequest &r) {
         if (auto *props = dynamic_cast<CDlgToolbarProperties *>(r.dialog)) {
             auto *name = findControl<QLineEdit>(props, CDlgToolbarProperties::idName);
@@ -337,13 +340,13 @@ TEST_F(ToolbarPagesTest, Options_StyleChangeAsksOnceAndNotOnTheWayBack)
     CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::ToolbarOptions);
     auto *style = control<QComboBox>(page, 4884);
     ASSERT_EQ(style->currentIndex(), 2) << "rebar mode";
-    Questions questions;
+    Questions questions(services.recorder);
     style->setCurrentIndex(0);
-    EXPECT_EQ(questions.asked.size(), 1);
-    EXPECT_TRUE(questions.asked.value(0).startsWith(QStringLiteral("The toolbar style will be changed")));
+    EXPECT_EQ(questions.asked().size(), 1);
+    EXPECT_TRUE(questions.asked().value(0).startsWith(QStringLiteral("The toolbar style will be changed")));
     EXPECT_FALSE(manager->m_bUseReBar);
     style->setCurrentIndex(2);
-    EXPECT_EQ(questions.asked.size(), 1) << "back to the style in effect: no question";
+    EXPECT_EQ(questions.asked().size(), 1) << "back to the style in effect: no question";
     EXPECT_TRUE(manager->m_bUseReBar);
 }
 
@@ -353,10 +356,10 @@ TEST_F(ToolbarPagesTest, Options_RefusedStyleChangeShowsTheOldValueAgain)
     select(2, 0);
     CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::ToolbarOptions);
     auto *style = control<QComboBox>(page, 4884);
-    Questions questions;
+    Questions questions(services.recorder);
     questions.yes = false;
     style->setCurrentIndex(0);
-    EXPECT_EQ(questions.asked.size(), 1);
+    EXPECT_EQ(questions.asked().size(), 1);
     EXPECT_TRUE(manager->m_bUseReBar);
     EXPECT_EQ(style->currentIndex(), 2);
 }
@@ -367,10 +370,10 @@ TEST_F(ToolbarPagesTest, Options_IconSizeAndLargeIconsTogetherAskOnce)
     select(2, 0);
     CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::ToolbarOptions);
     auto *size = control<QComboBox>(page, 4885);
-    Questions questions;
+    Questions questions(services.recorder);
     size->setCurrentIndex(3); // 22 x 20 Large: both at once
-    EXPECT_EQ(questions.asked.size(), 1);
-    EXPECT_TRUE(questions.asked.value(0).startsWith(QStringLiteral("The size change of Toolbar icons")));
+    EXPECT_EQ(questions.asked().size(), 1);
+    EXPECT_TRUE(questions.asked().value(0).startsWith(QStringLiteral("The size change of Toolbar icons")));
     EXPECT_TRUE(manager->m_bLargeImages);
     EXPECT_TRUE(manager->m_bKitLargeIconsAtBuild);
     EXPECT_TRUE(manager->AskReloadAfterChanges());
@@ -381,7 +384,7 @@ TEST_F(ToolbarPagesTest, Options_CancelPutsTheSnapshotBackAndReloadsThePages)
     openDialog();
     select(2, 0);
     CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::ToolbarOptions);
-    Questions questions;
+    Questions questions(services.recorder);
     control<QComboBox>(page, 4884)->setCurrentIndex(1); // Normal Look 2000
     control<QCheckBox>(page, 4887)->click(); // tooltips off
     EXPECT_FALSE(BarKit::instance().options.showTooltips) << "taken at once";
@@ -400,10 +403,10 @@ TEST_F(ToolbarPagesTest, Reset_WebBrowserToolbarGetsItsSixButtonsWithoutLabels)
     ToolBar *web = manager->barById(CZRO_ToolbarManager::idWebBrowserBar);
     web->RemoveButton(0);
     web->GetButton(0)->m_showText = true;
-    Questions questions;
+    Questions questions(services.recorder);
     EXPECT_EQ(manager->ResetToolbar(web, false), 1);
-    ASSERT_EQ(questions.asked.size(), 1);
-    EXPECT_EQ(questions.asked[0],
+    ASSERT_EQ(questions.asked().size(), 1);
+    EXPECT_EQ(questions.asked()[0],
         QStringLiteral("All your changes will be lost! Do you really want to reset toolbar \"%1\"?")
             .arg(web->title()));
     int buttons = 0;
@@ -421,7 +424,7 @@ TEST_F(ToolbarPagesTest, Reset_WebBrowserToolbarGetsItsSixButtonsWithoutLabels)
     EXPECT_EQ(manager->ResetToolbar(manager->sectionBar(), true), 0);
     questions.yes = false;
     EXPECT_EQ(manager->ResetToolbar(manager->menuBar(), false), 0);
-    EXPECT_TRUE(questions.asked.last().startsWith(
+    EXPECT_TRUE(questions.asked().last().startsWith(
         QStringLiteral("All your changes will be lost! Do you really want to reset the menu")));
 }
 
@@ -440,9 +443,9 @@ TEST_F(ToolbarPagesTest, Reset_CountingTextsOfAnotherLanguageChangesNothing)
             if (!bar->GetButton(i)->IsSeparator() && bar->GetButton(i) != bar->customizeButton())
                 ++all;
     EXPECT_GE(total, all) << "every button counts, menu items too";
-    Questions questions;
+    Questions questions(services.recorder);
     EXPECT_EQ(manager->ResetCommandTexts(false, nullptr, false), 2);
-    EXPECT_EQ(questions.asked.size(), 1);
+    EXPECT_EQ(questions.asked().size(), 1);
     EXPECT_NE(views->GetButton(0)->m_text, QStringLiteral("Ansicht"));
     EXPECT_EQ(manager->ResetCommandTexts(true, nullptr, false), 0);
 }
@@ -450,21 +453,14 @@ TEST_F(ToolbarPagesTest, Reset_CountingTextsOfAnotherLanguageChangesNothing)
 TEST_F(ToolbarPagesTest, Reset_CommandUsageAsksAndTheBoxSwitchesTheQuestionOff)
 {
     BarKit::instance().usage.addCommandUsage(32818);
-    CZRO_ToolbarManager::setQuestion([](const QString &, bool &ask) {
-        ask = false; // the box ticked
-        return true;
-    });
+    services.recorder.answer(QString(), IDYES, true); // the box ticked
     EXPECT_EQ(manager->ResetCommandUsage(true), 1);
     EXPECT_EQ(BarKit::instance().usage.usage(32818), 0u);
     EXPECT_FALSE(CZRO_ToolbarManager::warnings().resetUsage);
-    int asked = 0;
-    CZRO_ToolbarManager::setQuestion([&](const QString &, bool &) {
-        ++asked;
-        return false;
-    });
+    services.recorder.clear();
     EXPECT_EQ(manager->ResetCommandUsage(true), 1);
-    EXPECT_EQ(asked, 0);
-    CZRO_ToolbarManager::setQuestion(nullptr);
+    EXPECT_TRUE(services.recorder.asked.isEmpty());
+    services.recorder.clearAnswers();
 }
 
 // ---- the command library
@@ -1031,22 +1027,22 @@ TEST_F(ToolbarPagesTest, Loaded_TheLanguageNoticeNeedsMostTextsForeign)
         if (c.allForeign || c.someForeign)
             foreign(c.allForeign);
         profile.WriteProfileInt(section, entry, c.setting);
-        QStringList asked;
-        CZRO_ToolbarManager::setQuestion([&](const QString &text, bool &ask) {
-            asked << text;
-            ask = !c.tickBox;
-            return true;
-        });
+        services.recorder.clear();
+        services.recorder.clearAnswers().answer(QString(), IDOK, c.tickBox);
         EXPECT_EQ(manager->CheckToolbarLanguage(), c.shown);
+        const QStringList asked = services.recorder.texts();
         EXPECT_EQ(asked.size(), c.shown ? 1 : 0);
         if (c.shown) {
             EXPECT_TRUE(asked.first().startsWith(QStringLiteral("Toolbars and menus in this desktop")));
+            // A notice: OK only, in the program's question box.
+            EXPECT_EQ(services.recorder.last().style & MB_TYPEMASK, MB_OK);
+            EXPECT_EQ(services.recorder.last().dialogId, 335);
         }
         EXPECT_EQ(profile.GetProfileInt(section, entry, 1), c.settingAfter);
         EXPECT_EQ(commands->GetButton(1)->m_text == QStringLiteral("Fremd"), c.allForeign || c.someForeign)
             << "the check changes no text";
     }
-    CZRO_ToolbarManager::setQuestion(nullptr);
+    services.recorder.clearAnswers();
     profile.WriteProfileInt(section, entry, 1);
 }
 
@@ -1077,21 +1073,17 @@ TEST_F(ToolbarPagesTest, Loaded_AnOlderRecordsBarsAreOfferedTheUpdate)
         ASSERT_TRUE(manager->toolbarUpdatePending());
         const int count = commands->GetCount();
         commands->RemoveButton(1);
-        int asked = 0;
-        CZRO_ToolbarManager::setQuestion([&](const QString &text, bool &ask) {
-            ++asked;
-            EXPECT_TRUE(text.startsWith(QStringLiteral("We have added new commands")));
-            ask = !c.tickBox;
-            return c.yes;
-        });
+        services.recorder.clear();
+        services.recorder.clearAnswers().answer(
+            QStringLiteral("We have added new commands"), c.yes ? IDYES : IDNO, c.tickBox);
         EXPECT_EQ(manager->OfferToolbarUpdate(), c.result);
-        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(services.recorder.asked.size(), 1);
         EXPECT_EQ(manager->toolbarUpdatePending(), c.pendingAfter);
         EXPECT_EQ(commands->GetCount() == count, c.reset);
         // Offered once: a second call asks nothing more once it was done.
-        asked = 0;
+        services.recorder.clear();
         manager->OfferToolbarUpdate();
-        EXPECT_EQ(asked, c.pendingAfter ? 1 : 0);
+        EXPECT_EQ(services.recorder.asked.size(), c.pendingAfter ? 1 : 0);
     }
-    CZRO_ToolbarManager::setQuestion(nullptr);
+    services.recorder.clearAnswers();
 }

@@ -6,6 +6,7 @@
 // the box takes the bar's spare width.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include "desktop/content/ContentServices.h"
 #include "desktop/controls/ShellAutoComplete.h"
@@ -47,11 +48,7 @@ using namespace pf::ui;
 
 namespace {
 
-struct Services : DesktopServices
-{
-    MessageHost *messageHost() const override { return nullptr; }
-    CProgressSink *progressSink() const override { return nullptr; }
-};
+using Services = TestDesktopServices;
 
 struct Content : IToolbarContent
 {

@@ -4,6 +4,7 @@
 // link dropped on the Section Bar.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/DesktopServices.h"
@@ -34,11 +35,7 @@ using namespace pf::ui;
 
 namespace {
 
-struct Services : DesktopServices
-{
-    MessageHost *messageHost() const override { return nullptr; }
-    CProgressSink *progressSink() const override { return nullptr; }
-};
+using Services = TestDesktopServices;
 
 struct Content : IToolbarContent
 {

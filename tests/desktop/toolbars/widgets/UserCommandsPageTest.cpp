@@ -5,6 +5,7 @@
 // moves change the tools, and Clear Command Line frees the command.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZR_PathResolver.h"
@@ -35,11 +36,7 @@ using namespace pf::ui;
 
 namespace {
 
-struct Services : DesktopServices
-{
-    MessageHost *messageHost() const override { return nullptr; }
-    CProgressSink *progressSink() const override { return nullptr; }
-};
+using Services = TestDesktopServices;
 
 class UserCommandsPageTest : public ::testing::Test
 {
@@ -211,19 +208,14 @@ TEST_F(UserCommandsPageTest, FailedCheckKeepsTheSelectionAndTheFocusOnTheCommand
     // The user answers that the command is to be corrected.
     const bool savedWarn = CZRO_ToolbarManager::s_bWarnIncorrectUserCommand;
     CZRO_ToolbarManager::s_bWarnIncorrectUserCommand = true;
-    int asked = 0;
-    CZRO_ToolbarManager::UserCommandUi ui;
-    ui.askYesNo = [&](const QString &, const QString &, bool *) {
-        ++asked;
-        return true;
-    };
-    CZRO_ToolbarManager::setUserCommandUi(ui);
+    services.recorder.answer(IDS_USER_COMMAND_INCORRECT, IDYES);
     list->setCurrentRow(1);
     commandLine->setFocus();
     commandLine->selectAll();
     QTest::keyClicks(commandLine, dir.filePath(QStringLiteral("missing")));
     list->setCurrentRow(0);
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(services.recorder.textIds(), QList<int> { IDS_USER_COMMAND_INCORRECT });
+    EXPECT_EQ(services.recorder.last().dialogId, 335);
     EXPECT_EQ(list->currentRow(), 1) << "the selection stays on the row being corrected";
     EXPECT_EQ(static_cast<CDP_Toolbars_UserCommands *>(page.get())->currentTool(), fileTool);
     page->OnKickIdle();
@@ -258,7 +250,10 @@ TEST_F(UserCommandsPageTest, MovesAndDeleteChangeTheTools)
     EXPECT_FALSE(findControl<QToolButton>(&host, CCtrlUserCommandList::idMoveDown)->isEnabled());
     click(CCtrlUserCommandList::idMoveUp);
     EXPECT_EQ(tools()->tools()[0].get(), folderTool);
+    // The delete is confirmed in the program's question box.
+    services.recorder.answer(IDS_DELETE_USER_COMMAND, IDYES);
     click(CCtrlUserCommandList::idDelete);
+    EXPECT_EQ(services.recorder.textIds(), QList<int> { IDS_DELETE_USER_COMMAND });
     EXPECT_EQ(list->count(), 1);
     ASSERT_EQ(tools()->tools().size(), 1u);
     EXPECT_EQ(tools()->tools()[0].get(), fileTool);

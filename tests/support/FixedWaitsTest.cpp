@@ -1,0 +1,63 @@
+// A test waits for a signal or a condition (vrtest::waitUntil, QSignalSpy),
+// not for a fixed time: a qWait with a bare number of milliseconds must say
+// why nothing can be awaited, in a comment on its line or just above it.
+
+#include "tests/support/GTestQt.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+// "file:line: text" of each fixed wait without its reason.
+QStringList unexplainedWaits(const QString &root)
+{
+    static const QRegularExpression fixedWait(QStringLiteral(R"(\bqWait\(\s*[0-9])"));
+    QStringList found;
+    QDirIterator it(
+        root, { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String("/support/FixedWaitsTest.cpp"))) // its own samples
+            continue;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            if (!lines[i].contains(fixedWait))
+                continue;
+            const bool saysWhy = lines[i].contains(QLatin1String("//"))
+                || (i > 0 && lines[i - 1].trimmed().startsWith(QLatin1String("//")));
+            if (!saysWhy)
+                found << QStringLiteral("%1:%2: %3").arg(path).arg(i + 1).arg(lines[i].trimmed());
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(FixedWaits, EachSaysWhyNoSignalOrConditionCanBeAwaited)
+{
+    const QStringList found = unexplainedWaits(vrtest::sourceDir() + QStringLiteral("/tests"));
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(FixedWaits, BareWaitIsFoundAndACommentedOneIsNot)
+{
+    vrtest::TempDir dir;
+    const QString file = dir.file(QStringLiteral("a/SomeTest.cpp"));
+    QDir().mkpath(dir.file(QStringLiteral("a")));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("QTest::qWait(50);\n"
+            "QTest::qWait(20); // painted before the grab\n"
+            "// The repeats every 50 ms; nothing signals them.\n"
+            "QTest::qWait(500);\n"
+            "QTest::qWait(delayMs);\n");
+    f.close();
+    EXPECT_EQ(unexplainedWaits(dir.file(QStringLiteral("a"))),
+        QStringList { file + QStringLiteral(":1: QTest::qWait(50);") });
+}
