@@ -60,6 +60,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
@@ -631,6 +632,7 @@ void CDesktopApp::ShowDesktop()
         SaveDesktopFile({}, true, true);
     RestoreWindowPlacement();
     m_bTracking = true;
+    m_savedView = viewRecord();
     CSplashWindow::CloseSplash();
     if (m_bMaximised)
         m_pMainFrame->showMaximized();
@@ -955,6 +957,13 @@ bool CDesktopApp::PrepareToClose(bool forced)
     bool modified = !m_session.storage() || m_document->IsDesktopModified();
     bool all = true;
     bool skip = !modified;
+    // Only the view changed (window, panels' places, bars): the settings
+    // streams keep it, as a save after "No" would.
+    if (!modified && !m_session.isReadOnlyUse() && !m_session.workingCopiesOff()
+        && viewRecord() != m_savedView) {
+        all = false;
+        skip = false;
+    }
     if (modified && !forced && m_session.workingCopiesOff()) {
         // Desktops are used directly in this mode and saving writes nothing:
         // say so instead of offering a save that would not happen.
@@ -1062,6 +1071,15 @@ void CDesktopApp::Serialize(Archive &ar)
     m_rcWindow = { l, t, r, b };
     m_bMaximised = maximised != 0;
     m_bFullScreen = fullScreen != 0;
+}
+
+QByteArray CDesktopApp::viewRecord() const
+{
+    QByteArray record;
+    QDataStream out(&record, QIODevice::WriteOnly);
+    out << m_rcWindow.left << m_rcWindow.top << m_rcWindow.right << m_rcWindow.bottom << m_bMaximised
+        << m_bFullScreen;
+    return record + (m_document ? m_document->ViewRecord() : QByteArray());
 }
 
 CZR_MainFrame *CDesktopApp::mainFrame() const

@@ -268,6 +268,10 @@ private:
     void setBusy(bool busy) override { SetBusy(busy); }
     void serializeApplication(pf::Archive &archive) override { Serialize(archive); }
     void rememberPlacement() override;
+    void viewSaved() override { m_savedView = viewRecord(); }
+    // The window's placement and the document's view as the settings
+    // streams keep them.
+    QByteArray viewRecord() const;
     void restoreRememberedPlacement() override;
     bool applyPlacementOfSameState() override;
     void takePendingNewDesktop(QString *file, QString *templatePath) override;
@@ -299,6 +303,8 @@ private:
     bool m_bMaximised = true;
     bool m_bFullScreen = false;
     bool m_bTracking = false;
+    // The view as the desktop file last kept it.
+    QByteArray m_savedView;
     CDlgProgress *m_pMonitor = nullptr;
     bool m_bStarting = false;
     bool m_bCloseCheckDone = false;

@@ -40,8 +40,11 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/core/IUserPrompts.h"
+#include "platform/ui/bars/ToolBar.h"
 
+#include <QDataStream>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
@@ -339,6 +342,23 @@ void CDesktopManagerDocument::SerializeDesktop(pf::Archive &archive)
 bool CDesktopManagerDocument::IsDesktopModified() const
 {
     return m_manager->IsDesktopModified();
+}
+
+QByteArray CDesktopManagerDocument::ViewRecord() const
+{
+    QByteArray record;
+    QDataStream out(&record, QIODevice::WriteOnly);
+    for (int i = 0; i < m_manager->panelCount(); ++i) {
+        const CZR_PanelApp *panel = m_manager->panelAt(i);
+        if (!panel)
+            continue;
+        const CZR_PanelSettings &s = panel->settings();
+        out << s.cabinetGuid.Format() << s.currentRow << s.currentTab;
+    }
+    if (const CZRO_ToolbarManager *toolbars = m_manager->toolbarManager())
+        for (const pf::ui::ToolBar *bar : toolbars->bars())
+            out << bar->controlId() << bar->isVisible();
+    return record;
 }
 
 bool CDesktopManagerDocument::OnCommand(int id, int code)

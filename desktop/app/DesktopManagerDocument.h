@@ -51,6 +51,7 @@ public:
     void SerializeNameSpace(pf::Archive &archive) override;
     void ResetNameSpace() override;
     bool IsDesktopModified() const override;
+    QByteArray ViewRecord() const override;
     // Every part was written: nothing counts as changed any more.
     void OnDesktopSaved() override;
     // Managers made fresh for a desktop start marked changed.

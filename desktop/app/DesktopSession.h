@@ -77,6 +77,8 @@ public:
     virtual void SetDefaultWindowRect() = 0;
     virtual void rememberPlacement() = 0;
     virtual void restoreRememberedPlacement() = 0;
+    // A save wrote the settings streams: the view they keep is saved.
+    virtual void viewSaved() = 0;
     // Applies the window place just read when its maximised state is the
     // window's present one; true when it did.
     virtual bool applyPlacementOfSameState() = 0;

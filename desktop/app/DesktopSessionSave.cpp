@@ -199,6 +199,7 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
         // A save of the settings alone leaves the other parts changed.
         if (all)
             m_host.sessionDocument().OnDesktopSaved();
+        m_host.viewSaved();
         m_host.updateTitle();
         return finish(true);
     }
@@ -218,6 +219,7 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
         // A save of the settings alone leaves the other parts changed.
         if (all)
             m_host.sessionDocument().OnDesktopSaved();
+        m_host.viewSaved();
         m_host.sessionDocument().ClearLoadChangedData();
         return finish(true);
     }

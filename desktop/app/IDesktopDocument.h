@@ -12,6 +12,8 @@
 
 #include "platform/core/Types.h"
 
+#include <QByteArray>
+
 class CZR_MainFrame;
 
 namespace pf {
@@ -40,6 +42,10 @@ public:
     virtual void ResetNameSpace() = 0;
 
     virtual bool IsDesktopModified() const = 0;
+    // What the desktop's settings streams keep of its view (the panels'
+    // places, which bars show), in a form only compared with itself: the
+    // view changed when two of them differ.
+    virtual QByteArray ViewRecord() const { return {}; }
     // After a successful save: every part counts as unchanged again.
     virtual void OnDesktopSaved() = 0;
     // After a load that read every part as stored: nothing counts as changed.

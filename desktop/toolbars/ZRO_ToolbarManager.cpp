@@ -1171,8 +1171,7 @@ void CZRO_ToolbarManager::SaveBarLayout(pf::Archive &ar)
         const int id = bar->controlId();
         const bool ours = std::any_of(
             m_ownedBars.begin(), m_ownedBars.end(), [bar](const auto &b) { return b.get() == bar; });
-        if (!ours || isUserToolbarId(id) || bar == m_pAddressBar || bar == m_pSectionBar
-            || bar == m_pDrawerBar || bar == m_pCabinetBar || id == 59412 || id == 59413 || bar->isLocked())
+        if (!ours || !isRecordedFixedBar(bar))
             continue;
         ar << pf::i32(id);
         writeBlob(ar, [bar](pf::Archive &inner) {
@@ -1203,6 +1202,18 @@ void CZRO_ToolbarManager::SaveBarLayout(pf::Archive &ar)
     SerializeRebarLayout(ar, rebars);
     if (merged)
         AddInPlaceMenuButtons();
+}
+
+bool CZRO_ToolbarManager::isRecordedFixedBar(const ToolBar *bar) const
+{
+    const int id = bar->controlId();
+    return !isUserToolbarId(id) && bar != m_pAddressBar && bar != m_pSectionBar && bar != m_pDrawerBar
+        && bar != m_pCabinetBar && id != 59412 && id != 59413 && !bar->isLocked();
+}
+
+bool CZRO_ToolbarManager::hasOwnRecord(const ToolBar *bar) const
+{
+    return isUserToolbarId(bar->controlId()) || isRecordedFixedBar(bar);
 }
 
 bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar)
@@ -1258,11 +1269,16 @@ bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar)
     if (m_pReBar)
         rebars.push_back(m_pReBar.get());
     SerializeRebarLayout(ar, rebars);
-    // Bar visibility follows the bands.
+    // Bar visibility follows the bands. The object bars and the address bar
+    // have no record of their own: their band alone says whether they show.
     if (m_pReBar) {
-        for (const Rebar::Band &band : m_pReBar->bands())
-            if (ToolBar *bar = barById(band.childId); bar && bar != m_pNavigationMiniBar)
-                bar->setVisible(!(band.info.fStyle & rbbs::HIDDEN) && bar->isVisible());
+        for (const Rebar::Band &band : m_pReBar->bands()) {
+            ToolBar *bar = barById(band.childId);
+            if (!bar || bar == m_pNavigationMiniBar)
+                continue;
+            const bool shown = !(band.info.fStyle & rbbs::HIDDEN);
+            bar->setVisible(shown && (bar->isVisible() || !hasOwnRecord(bar)));
+        }
     }
     if (g_frame) {
         for (const auto &bar : m_userToolbars)

@@ -286,6 +286,11 @@ public:
     bool toolbarUpdatePending() const { return !m_bToolbarUpdateDone; }
     // The lookups the reader runs through.
     bool LoadBarLayout(pf::Archive &ar);
+    // A bar stored with the fixed toolbars of the layout record.
+    bool isRecordedFixedBar(const pf::ui::ToolBar *bar) const;
+    // The layout record carries the bar's own visibility (a fixed or a
+    // user-defined toolbar); for the others only their band tells.
+    bool hasOwnRecord(const pf::ui::ToolBar *bar) const;
     void SaveBarLayout(pf::Archive &ar);
 
     // ---- user commands (ZRO_ToolbarManagerUserTools.cpp)
