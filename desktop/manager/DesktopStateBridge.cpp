@@ -230,7 +230,9 @@ void CDesktopStateBridge::applyViewLayout(const std::array<pf::u32, 4> &viewSlot
     if (s) {
         s->TakeLayout(state);
         if (SplitterState *live = liveSplitter(s)) {
-            // The bars go where the proportions put them, kept or not.
+            // The bars go where the proportions put them, kept or not: the
+            // panes are laid out again (as a caption change does) with the
+            // proportions kept, then the state's switch is set.
             live->PX = state.PX;
             live->PY = state.PY;
             live->KeepProportions = 1;
