@@ -31,6 +31,13 @@ const CZRO_BaseObject *childByGuid(const CZRO_BaseObject *parent, const CGuid &g
     return parent && !(guid == CGuid()) ? parent->FindChildByGuid(guid) : nullptr;
 }
 
+// The splitter window's own bars: the user moves them there, while the
+// Desktop Manager keeps the record it read from the file.
+SplitterState *liveSplitter(IDesktopSplitter *s)
+{
+    return dynamic_cast<SplitterState *>(s);
+}
+
 QString pathOf(const pf::shell::IdList &list)
 {
     return list.isNull() ? QString() : GetPidlPath(list.data());
@@ -190,7 +197,8 @@ int CDesktopStateBridge::paneFlags() const
 
 std::array<double, 4> CDesktopStateBridge::proportions() const
 {
-    const SplitterState &s = m_dm->splitterState();
+    const SplitterState *live = liveSplitter(m_dm->splitter());
+    const SplitterState &s = live ? *live : m_dm->splitterState();
     return { s.PX[0], s.PX[1], s.PY[0], s.PY[1] };
 }
 
@@ -221,6 +229,16 @@ void CDesktopStateBridge::applyViewLayout(const std::array<pf::u32, 4> &viewSlot
     m_dm->ApplyPaneLayout();
     if (s) {
         s->TakeLayout(state);
+        if (SplitterState *live = liveSplitter(s)) {
+            // The bars go where the proportions put them, kept or not: the
+            // panes are laid out again (as a caption change does) with the
+            // proportions kept, then the state's switch is set.
+            live->PX = state.PX;
+            live->PY = state.PY;
+            live->KeepProportions = 1;
+            s->SetPaneCaptions(s->ShowsCaptions());
+            s->SetKeepProportions(keepProportions);
+        }
         if (maximizedPane >= 0 && s->PaneWindow(maximizedPane)) {
             s->MaximizePane(maximizedPane);
             s->ActivatePane(maximizedPane);

@@ -306,6 +306,8 @@ void CZRO_DesktopState::ReleaseShortcuts()
 
 bool CZRO_DesktopState::panelsExchanged() const
 {
+    if (m_applyExchanged >= 0)
+        return m_applyExchanged == 1;
     IStateDesktop *d = m_context ? m_context->desktop : nullptr;
     return d && m_orientation == 1 && isPlainState() && d->activePanelIndex() == 1;
 }
@@ -557,9 +559,9 @@ void CZRO_DesktopState::ApplyPanelSettings(bool quiet)
     IStateDesktop *d = m_context ? m_context->desktop : nullptr;
     if (!d)
         return;
-    const int active = d->activePanelIndex() == 1 ? 1 : 0;
+    const bool exchanged = panelsExchanged();
     for (int p = 0; p < 2; ++p) {
-        const int target = m_orientation == 1 && isPlainState() ? (p == 0 ? active : 1 - active) : p;
+        const int target = exchanged ? 1 - p : p;
         d->applyPanel(target, m_snapshot.panels[size_t(p)], m_options.panel[size_t(p)], quiet);
     }
 }
@@ -621,6 +623,8 @@ bool CZRO_DesktopState::Apply(bool quiet, bool skipCheck)
     const int focus = d->focusedPane();
     const bool visible = d->isFrameVisible();
     const bool recording = d->setHistoryRecording(false);
+    // The panel the user left decides the orientation for the whole apply.
+    m_applyExchanged = panelsExchanged() ? 1 : 0;
     // One repaint for the whole change, never half a state.
     if (visible)
         d->setUpdatesEnabled(false);
@@ -642,8 +646,9 @@ bool CZRO_DesktopState::Apply(bool quiet, bool skipCheck)
     progress.reset();
     d->setHistoryRecording(recording);
     StateOptions applied = m_options;
-    if (panelsExchanged())
+    if (m_applyExchanged == 1)
         applied.SwapPanels();
+    m_applyExchanged = -1;
     d->recordHistoryAction(0x190000, -1, GetDisplayName(), &applied);
     qCDebug(lcStates) << "state applied:" << GetDisplayName();
     return true;

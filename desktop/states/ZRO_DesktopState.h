@@ -169,7 +169,8 @@ public:
     void ApplyMainWindowPlacement(bool restoreFocus);
 
     // Whether the desktop manager reports the second panel active for an
-    // active/inactive state.
+    // active/inactive state; during an apply, what it reported when the
+    // apply began (laying out the views moves the focus).
     bool panelsExchanged() const;
 
     // The "Invalid State" list of the components judged invalid, in the
@@ -192,6 +193,7 @@ public:
 private:
     StateContext *m_context;
     int m_orientation = 0;
+    int m_applyExchanged = -1; // during Apply: 1 panels exchanged, 0 not
     pf::u16 m_commandId = noCommand;
     CZRO_StateManager *m_commandOwner = nullptr;
     StateSnapshot m_snapshot;

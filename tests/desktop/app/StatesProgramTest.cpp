@@ -14,18 +14,23 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/controls/CtrlSplitter.h"
 #include "desktop/controls/MessageDialogBase.h"
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/OXCompressedFile.h"
+#include "desktop/manager/DesktopStateBridge.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
@@ -34,6 +39,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
@@ -104,7 +111,7 @@ CGuid newGuid()
     return g;
 }
 
-CZRO_Cabinet *addCabinet(CZRO_DesktopManager *dm, const QString &name)
+CZRO_Cabinet *addCabinet(CZRO_DesktopManager *dm, const QString &name, int sections = 1)
 {
     auto *cabinet = new CZRO_Cabinet;
     cabinet->setObjectGuid(newGuid());
@@ -113,9 +120,11 @@ CZRO_Cabinet *addCabinet(CZRO_DesktopManager *dm, const QString &name)
         auto *drawer = new CZRO_Drawer(cabinet);
         drawer->setObjectGuid(newGuid());
         drawer->SetName(QStringLiteral("%1 drawer %2").arg(name).arg(d + 1), true);
-        auto *section = new CZRO_Section(drawer);
-        section->setObjectGuid(newGuid());
-        section->SetName(QStringLiteral("%1 section %2").arg(name).arg(d + 1), true);
+        for (int t = 0; t < sections; ++t) {
+            auto *section = new CZRO_Section(drawer);
+            section->setObjectGuid(newGuid());
+            section->SetName(QStringLiteral("%1 section %2.%3").arg(name).arg(d + 1).arg(t + 1), true);
+        }
     }
     dm->GetCabinetManager()->AddChild(cabinet, INSERT_LAST);
     return cabinet;
@@ -326,5 +335,227 @@ TEST_F(StatesProgram, CabinetsAndBarsComeBackAndBackWalksTheSelections)
     ASSERT_EQ(forward.count(), 2);
     EXPECT_EQ(forward.itemAt(0)->text, QStringLiteral("Panel 1 - Cabinet \"Home\" selected"));
     EXPECT_EQ(forward.itemAt(1)->text, QStringLiteral("Panel 1 - Cabinet \"Music\" selected"));
+    app.CloseDesktop(true);
+}
+
+namespace {
+
+// The real desktop with three cabinets; the first one's second drawer has a
+// section that links a folder of the disk.
+class StatesOnTheDesktop : public StatesProgram
+{
+protected:
+    void SetUp() override
+    {
+        StatesProgram::SetUp();
+        tree = m_dir.file(QStringLiteral("Files"));
+        for (const char *d : { "Documents", "Music" })
+            QDir().mkpath(tree + QLatin1Char('/') + QString::fromLatin1(d));
+        app = std::make_unique<CDesktopApp>(QStringList {}, nullptr, environment());
+        ASSERT_TRUE(app->InitInstance());
+        auto *doc = dynamic_cast<CDesktopManagerDocument *>(app->document());
+        ASSERT_NE(doc, nullptr);
+        dm = doc->manager();
+        frame = app->mainFrame();
+        ASSERT_NE(frame, nullptr);
+        cabinets = { addCabinet(dm, QStringLiteral("Work"), 2), addCabinet(dm, QStringLiteral("Home"), 2),
+            addCabinet(dm, QStringLiteral("Music"), 2) };
+        auto *files = static_cast<CZRO_Section *>(cabinets[0]->GetChildAt(1)->GetChildAt(1));
+        files->SetName(QStringLiteral("Files"), true);
+        const pf::shell::IdList list = pf::shell::listFromPath(QFile::encodeName(tree));
+        ASSERT_TRUE(files->SetLinkFromPidl(list.data(), false));
+        frame->showNormal();
+        frame->setGeometry(40, 50, 1000, 700);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry().size() == QSize(1000, 700); }));
+        // The default bars come once the event loop runs.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dm->toolbarManager()->barById(59452) != nullptr; }));
+    }
+    void TearDown() override
+    {
+        if (app)
+            app->CloseDesktop(true);
+        app.reset();
+        StatesProgram::TearDown();
+    }
+
+    // The panel's list shows that folder of the linked section.
+    static bool showsFolder(CZR_PanelApp *panel, const QString &folder)
+    {
+        return QTest::qWaitFor([&] {
+            CZR_PanelView *view = panel->activeView();
+            return view && view->CurrentFolder(0x9000) == folder;
+        });
+    }
+
+    // What "Select State" holds for the state: the command of its item.
+    unsigned selectStateItem(const QString &name)
+    {
+        pf::ui::Menu menu;
+        dm->stateManager()->FillStatesMenu(&menu, 32996, 33123, true, 0);
+        for (int i = 0; i < menu.count(); ++i)
+            if (menu.itemAt(i)->text.startsWith(name))
+                return menu.itemAt(i)->id;
+        return 0;
+    }
+
+    // Questions the start or an apply asks are answered, the program's too.
+    ModalResponderScope answers { answerYes };
+    QString tree;
+    std::unique_ptr<CDesktopApp> app;
+    CZRO_DesktopManager *dm = nullptr;
+    CZR_MainFrame *frame = nullptr;
+    std::array<CZRO_Cabinet *, 3> cabinets {};
+};
+
+} // namespace
+
+// Everything a state holds changes, then "Select State" puts each back: the
+// cabinet, drawer, section and folder of the panel, a bar, the splitter's
+// bars and the window that was maximised in between.
+TEST_F(StatesOnTheDesktop, SelectStatePutsBackEverythingThatChanged)
+{
+    CZR_PanelApp *panel = dm->firstPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_GT(panel->ShowCabinet(cabinets[0], 1, 1), 0);
+    ASSERT_TRUE(showsFolder(panel, tree));
+    ASSERT_TRUE(panel->activeView()->BrowseToFolder(tree + QStringLiteral("/Documents"), 0));
+    ASSERT_TRUE(showsFolder(panel, tree + QStringLiteral("/Documents")));
+    pf::ui::ToolBar *bar = dm->toolbarManager()->barById(59452); // the Views bar
+    ASSERT_NE(bar, nullptr);
+    const bool barShown = bar->isVisible();
+    auto *splitter = dynamic_cast<CCtrlSplitter *>(frame->desktopView());
+    ASSERT_NE(splitter, nullptr);
+    QCoreApplication::processEvents();
+    const QRect normal = frame->geometry();
+    // The bars stand where the user left them, not where they start.
+    ASSERT_TRUE(splitter->MoveBar(SplitterState::hitBarCross, splitter->X[0] - 60, splitter->Y[0] - 40));
+    splitter->RepositionPanes();
+    const std::array<pf::u16, 2> barsX = splitter->X;
+    const std::array<pf::u16, 2> barsY = splitter->Y;
+
+    CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    ASSERT_NE(state, nullptr);
+    state->SetName(QStringLiteral("Filing"), true);
+    state->options().main[stateoption::toolbarVisibility] = 1;
+    ASSERT_TRUE(state->Capture());
+    EXPECT_TRUE(state->EqualsLiveDesktop(nullptr));
+
+    ASSERT_TRUE(splitter->MoveBar(SplitterState::hitBarCross, barsX[0] + 120, barsY[0] + 90));
+    splitter->RepositionPanes();
+    ASSERT_NE(splitter->X, barsX);
+    EXPECT_FALSE(state->EqualsLiveDesktop(nullptr)) << "the splitter alone differs";
+    ASSERT_GT(panel->ShowCabinet(cabinets[2], 0, 0), 0);
+    dm->toolbarManager()->setBarVisible(bar, !barShown);
+    frame->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isMaximized(); }));
+    EXPECT_FALSE(state->EqualsLiveDesktop(nullptr));
+
+    const unsigned item = selectStateItem(QStringLiteral("Filing"));
+    ASSERT_EQ(item, state->GetCommandId());
+    ASSERT_TRUE(dm->OnCommand(item, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->isMaximized() && frame->geometry() == normal; }));
+    EXPECT_EQ(panel->cabinet(), cabinets[0]);
+    EXPECT_EQ(panel->treeTabs()->CurRow(), 1);
+    EXPECT_EQ(panel->treeTabs()->CurTab(), 1);
+    EXPECT_TRUE(showsFolder(panel, tree + QStringLiteral("/Documents")));
+    EXPECT_EQ(bar->isVisible(), barShown);
+    EXPECT_EQ(splitter->X, barsX);
+    EXPECT_EQ(splitter->Y, barsY);
+    EXPECT_TRUE(state->EqualsLiveDesktop(nullptr));
+}
+
+// A state taken for the active panel follows the focus: applied with the
+// second panel focused, the second panel gets what the first had and the
+// views' slot words trade panels.
+TEST_F(StatesOnTheDesktop, AnActivePanelStateFillsTheFocusedSecondPanel)
+{
+    CZR_PanelApp *first = dm->firstPanel();
+    CZR_PanelApp *second = dm->secondPanel();
+    ASSERT_NE(second, nullptr);
+    ASSERT_GT(first->ShowCabinet(cabinets[0], 0, 0), 0);
+    ASSERT_GT(second->ShowCabinet(cabinets[1], 0, 0), 0);
+    dm->OnActivatePanel(first);
+    ASSERT_EQ(dm->GetActivePanelIndex(), 0);
+    CDesktopStateBridge bridge(dm);
+    const std::array<pf::u32, 4> words = bridge.viewSlots();
+
+    CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    ASSERT_NE(state, nullptr);
+    state->setOrientation(1);
+    ASSERT_TRUE(state->Capture());
+    ASSERT_EQ(state->snapshot().panels[0].cabinetId, cabinets[0]->objectGuid());
+
+    ASSERT_GT(second->ShowCabinet(cabinets[2], 0, 0), 0);
+    dm->OnActivatePanel(second);
+    ASSERT_EQ(dm->GetActivePanelIndex(), 1);
+    ASSERT_TRUE(dm->OnCommand(state->GetCommandId(), 0));
+    EXPECT_EQ(second->cabinet(), cabinets[0]) << "record 1 goes to the focused panel";
+    EXPECT_EQ(first->cabinet(), cabinets[1]) << "record 2 to the other";
+    std::array<pf::u32, 4> flipped = words;
+    for (pf::u32 &w : flipped)
+        if ((w >> 16) <= 1)
+            w ^= 0x10000u;
+    EXPECT_EQ(bridge.viewSlots(), flipped);
+}
+
+// The state's shortcut is kept in the desktop file; pressed after a reopen
+// it applies the state, once.
+TEST_F(StatesProgram, AShortcutKeptInTheFileAppliesItsStateOnce)
+{
+    ModalResponderScope answers(answerYes);
+    const QString file = m_dir.file(QStringLiteral("Keys.zrd"));
+    {
+        CDesktopApp app({}, {}, environment());
+        ASSERT_TRUE(app.InitInstance());
+        CZRO_DesktopManager *dm = dynamic_cast<CDesktopManagerDocument *>(app.document())->manager();
+        CZR_MainFrame *frame = app.mainFrame();
+        frame->showNormal();
+        frame->setGeometry(40, 50, 1000, 700);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry().size() == QSize(1000, 700); }));
+        CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+        ASSERT_NE(state, nullptr);
+        state->SetName(QStringLiteral("Small"), true);
+        ASSERT_TRUE(state->Capture());
+        ASSERT_TRUE(state->AssignShortcut(0x0D, 'K')); // Ctrl+Shift+K
+        ASSERT_TRUE(app.SaveDesktopFile(file, true, false));
+        app.CloseDesktop(true);
+    }
+
+    CDesktopApp app({}, {}, environment());
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(app.OpenDesktopFile(file, false, false, true, false));
+    CZRO_DesktopManager *dm = dynamic_cast<CDesktopManagerDocument *>(app.document())->manager();
+    CZR_MainFrame *frame = app.mainFrame();
+    ASSERT_EQ(dm->stateManager()->stateCount(), 1);
+    CZRO_DesktopState *state = dm->stateManager()->stateAt(0);
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->GetName(), QStringLiteral("Small"));
+    const pf::u16 command = state->GetCommandId();
+    EXPECT_EQ(dm->hotkeys().FindCommand(0x0D, 'K'), command);
+    frame->showNormal();
+    frame->setGeometry(20, 20, 1150, 780);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry().size() == QSize(1150, 780); }));
+
+    int posts = 0;
+    DesktopCommandHooks hooks = dm->commandHooks();
+    auto post = hooks.postCommand;
+    hooks.postCommand = [&posts, post, command](unsigned id, qintptr value) {
+        posts += id == command ? 1 : 0;
+        if (post)
+            post(id, value);
+    };
+    dm->setCommandHooks(std::move(hooks));
+    const int entries = dm->stateHistory()->entryCount();
+    QApplication::setActiveWindow(frame);
+    QTest::keyClick(frame->windowHandle(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->geometry().size() == QSize(1000, 700); }))
+        << frame->geometry().width() << "x" << frame->geometry().height() << " stored "
+        << state->snapshot().windowRect.width() << "x" << state->snapshot().windowRect.height();
+    EXPECT_EQ(posts, 1);
+    int selected = 0;
+    for (const auto &e : dm->stateHistory()->entries())
+        selected += e.text == QStringLiteral("State \"Small\" selected") ? 1 : 0;
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(dm->stateHistory()->entryCount(), entries + 1);
     app.CloseDesktop(true);
 }

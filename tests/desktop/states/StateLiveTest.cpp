@@ -142,6 +142,22 @@ TEST_F(StateLive, ActiveInactiveStatesFollowTheActivePanel)
     EXPECT_EQ(desk.panel[1].folder, kDocs);
 }
 
+// Laying out the views gives the first panel the focus; the panels are
+// still filled as seen from the second, which the user had focused.
+TEST_F(StateLive, TheActivePanelIsTheOneFocusedWhenTheApplyBegan)
+{
+    auto state = std::make_unique<CZRO_DesktopState>(nullptr, 0);
+    state->options().SetDefaults();
+    state->setOrientation(1);
+    ASSERT_TRUE(state->Capture());
+    desk.active = 1;
+    desk.onViewLayout = [this] { desk.active = 0; };
+    ASSERT_TRUE(state->Apply(true, true));
+    EXPECT_EQ(desk.panel[1].folder, kDocs) << "record 1 into the panel focused before";
+    EXPECT_EQ(desk.panel[0].folder, kMail);
+    EXPECT_EQ(desk.viewWords[3], 0x00010001u) << "the slot words traded panels";
+}
+
 TEST_F(StateLive, TheCheckListsWhatIsGoneAndTheUserChooses)
 {
     struct Row

@@ -68,6 +68,8 @@ public:
     bool recording = true;
     std::vector<std::pair<pf::u32, QString>> recorded;
     std::function<bool(pf::u32, int, const QString &, const StateOptions *)> onRecord;
+    // Runs after the views were laid out (the real desktop moves the focus).
+    std::function<void()> onViewLayout;
     int applies = 0;
 
     static QString key(const char *kind, const CGuid &g) { return QString::fromLatin1(kind) + g.Format(); }
@@ -118,6 +120,8 @@ public:
         maximized = pane;
         if (pane >= 0)
             focus = pane;
+        if (onViewLayout)
+            onViewLayout();
     }
     int activePanelIndex() const override { return active; }
     void capturePanel(int p, PanelStateRecord &r) const override { r = panel[size_t(p)]; }
