@@ -79,6 +79,7 @@ vr_add_fuzz(LinksFlatRecordFuzz SOURCE links/FlatRecordFuzz.cpp LIBS vr_links_co
 vr_add_fuzz(LinksItemIdFuzz SOURCE links/ItemIdFuzz.cpp LIBS vr_links_core)
 vr_add_fuzz(LinksPidlTextFuzz SOURCE links/PidlTextFuzz.cpp LIBS vr_links_core)
 vr_add_fuzz(LinksNdfReaderFuzz SOURCE links/NdfReaderFuzz.cpp LIBS vr_links_core)
+vr_add_fuzz(LinksFolderItemFuzz SOURCE links/FolderItemFuzz.cpp LIBS vr_links_core vr_desktop_content)
 
 # Write the list for tools/fuzz once every target is known (new targets go
 # above this).

@@ -62,6 +62,31 @@ QString formatNumbers(const QString &format, const QList<qint64> &numbers)
     return out;
 }
 
+QString fillFields(const QString &format, const QStringList &values)
+{
+    QString out;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == u'%' && i + 1 < format.size()) {
+            const QChar f = format.at(i + 1);
+            if (f == u's' || f == u'i' || f == u'd') {
+                if (next < values.size())
+                    out += values.at(next++);
+                ++i;
+                continue;
+            }
+            if (f == u'%') {
+                out += u'%';
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
 QString locationFromBytes(pf::u16 type, const QByteArray &bytes)
 {
     if (type == nodeVirtualFolder)

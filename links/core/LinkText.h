@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace pf {
 class Archive;
@@ -26,6 +27,9 @@ QString cutName(const QString &text);
 QString linkString(int id);
 // The text with its "%i" and "%d" fields filled in order.
 QString formatNumbers(const QString &format, const QList<qint64> &numbers);
+// The text with its "%s", "%i" and "%d" fields filled in order by the
+// values (a printf of the texts' mixed formats).
+QString fillFields(const QString &format, const QStringList &values);
 // linkString(id) with its fields filled by the texts ("%s").
 QString linkString(int id, const QStringList &texts);
 

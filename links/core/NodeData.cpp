@@ -289,6 +289,7 @@ bool NodeData::AddChild(NodeData *child, int depth, ITreeProgress *progress, boo
     child->retain();
     child->m_parent = this;
     m_children.push_back(child);
+    ++m_childrenVersion;
     return true;
 }
 
@@ -304,6 +305,21 @@ void NodeData::RemoveAllChildren(bool includeHidden)
         child->release();
     }
     m_children = std::move(kept);
+    ++m_childrenVersion;
+}
+
+bool NodeData::RemoveChildLink(NodeData *child)
+{
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
+        if (*it != child)
+            continue;
+        m_children.erase(std::next(it).base());
+        ++m_childrenVersion;
+        child->m_parent = nullptr;
+        child->release();
+        return true;
+    }
+    return false;
 }
 
 QString NodeData::GetParentPath() const

@@ -92,6 +92,11 @@ public:
     virtual bool AddChild(NodeData *child, int depth, ITreeProgress *progress, bool scheduleFeeds);
     // Drops the children (hidden ones too with includeHidden).
     void RemoveAllChildren(bool includeHidden);
+    // Takes one child out (its parent link cleared, the reference dropped);
+    // false when it is not a child of this node.
+    bool RemoveChildLink(NodeData *child);
+    // Raised by every change of the child list (indexes check it).
+    quint64 childrenVersion() const { return m_childrenVersion; }
 
     QString GetFullPath() const;
     QString GetParentPath() const;
@@ -150,6 +155,7 @@ private:
     const NodeFactory *m_factory;
     NodeData *m_parent = nullptr;
     std::vector<NodeData *> m_children;
+    quint64 m_childrenVersion = 0;
     int m_refs = 1;
 };
 

@@ -17,6 +17,7 @@
 // program's implementation then shows the box on the user-interface thread
 // and the worker waits for the answer.
 
+#include "platform/core/Guid.h"
 #include "platform/core/MessageBoxStyle.h"
 
 #include <QString>
@@ -24,6 +25,13 @@
 class QWidget;
 
 namespace pf {
+
+// The service id under which a host hands its channel to a library loaded
+// by name (IHostBrowser::QueryService): *out gets an IUserPrompts pointer that
+// the host owns and keeps alive while the library is attached; no reference
+// is counted. {5C1E7A30-2B4D-4E8A-9F61-0D3B7C9A4E21}
+inline constexpr Guid IID_IUserPrompts { 0x5C1E7A30, 0x2B4D, 0x4E8A, 0x9F, 0x61, 0x0D, 0x3B, 0x7C, 0x9A, 0x4E,
+    0x21 };
 
 // The five answers of a replace question.
 enum class ReplaceAnswer { Yes, YesToAll, No, NoToAll, Cancel };

@@ -1,0 +1,227 @@
+// The links library's folders at size: attaching the root to a desktop file
+// of 100,000 nodes (the tree loads), and enumerating and naming a folder of
+// links (names, attributes, mode-2 decorations) at 1,000 and 10,000 links,
+// so growth shows per link.
+//
+//   bin/links_folder_bench [nodes]     (default: 100000)
+
+#include "desktop/browser/IHostBrowser.h"
+#include "desktop/content/IPathResolver.h"
+#include "desktop/content/ZR_LinkLibraryHost.h"
+#include "links/core/HostStorage.h"
+#include "links/core/LinkLibrary.h"
+#include "links/core/LinkModule.h"
+#include "links/core/SF_Top.h"
+#include "platform/core/IUserPrompts.h"
+#include "platform/shell/ShellTypes.h"
+#include "platform/storage/CompoundFile.h"
+#include "platform/storage/StorageTypes.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+class Prompts final : public pf::IUserPrompts
+{
+public:
+    int messageBox(const pf::UserPrompt &prompt) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(prompt.text));
+        return pf::ui::IDOK;
+    }
+    int askDontShow(const pf::UserPrompt &, bool *) override { return pf::ui::IDOK; }
+    pf::ReplaceAnswer askReplace(const pf::UserPrompt &) override { return pf::ReplaceAnswer::No; }
+};
+
+class Resolver final : public IPathResolver
+{
+public:
+    pf::HResult QueryInterface(const pf::Guid &, void **out) override
+    {
+        *out = nullptr;
+        return pf::E_NOINTERFACE;
+    }
+    pf::u32 AddRef() override { return 1; }
+    pf::u32 Release() override { return 1; }
+    pf::HResult GetPlaceholderName(int, QString *, bool) override { return pf::E_FAIL; }
+    pf::HResult ParsePath(const QString &, pf::shell::IdList *) override { return pf::E_INVALIDARG; }
+    int GetPlaceholderCount(bool) override { return 0; }
+    int IsPlainPath(const QString &) override { return 1; }
+    pf::HResult ExpandPath(const QString &, QString *, int) override { return pf::S_FALSE; }
+};
+
+class Host final : public IHostBrowser
+{
+public:
+    explicit Host(pf::IStorage *root)
+        : m_root(root)
+    {
+        m_application.desktopStorage = [this]() -> pf::IStorage * {
+            m_root->AddRef();
+            return m_root.get();
+        };
+        m_application.markChanged = [] {};
+    }
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
+    {
+        *out = iid == IID_IHostBrowser2 ? static_cast<IHostBrowser *>(this) : nullptr;
+        return *out ? pf::S_OK : pf::E_NOINTERFACE;
+    }
+    pf::u32 AddRef() override { return 1; }
+    pf::u32 Release() override { return 1; }
+    pf::HResult ItemChanged(pf::u8 *list) override
+    {
+        pf::shell::shellFree(list);
+        return 0;
+    }
+    pf::HResult OnChangeNotify(pf::u32, const pf::u8 *, const pf::u8 *) override { return 0; }
+    pf::HResult Reserved() override { return pf::E_FAIL; }
+    pf::HResult GetStoreIcon(QWidget *, void **, void **, pf::Guid *, pf::i32 *, bool) override
+    {
+        return pf::E_FAIL;
+    }
+    pf::HResult GetPreviewer(QWidget *, pf::IUnknown **) override { return pf::E_FAIL; }
+    pf::HResult RegisterPreviewer(pf::IUnknown *) override { return pf::E_FAIL; }
+    pf::HResult GetLocationText(char *, pf::u32) override { return 0; }
+    pf::HResult IsLocalInstall() override { return 1; }
+    pf::HResult QueryService(const pf::Guid &iid, void **out) override
+    {
+        *out = nullptr;
+        if (iid == IID_ILinkLibraryHost)
+            return (new CZR_LinkLibraryHost(&m_application))->QueryInterface(iid, out);
+        if (iid == IID_IPathResolver)
+            *out = static_cast<IPathResolver *>(&m_resolver);
+        else if (iid == pf::IID_IUserPrompts)
+            *out = static_cast<pf::IUserPrompts *>(&m_prompts);
+        return *out ? pf::S_OK : pf::E_NOINTERFACE;
+    }
+    pf::HResult ShowFolderDropDown(const pf::u8 *, const pf::u8 *, QWidget *, const QRectLike &, int, pf::u32,
+        pf::shell::IdList *) override
+    {
+        return pf::E_FAIL;
+    }
+    pf::HResult ForwardToFirstPanel(pf::i64, pf::i64) override { return pf::E_FAIL; }
+    pf::HResult ForwardToActivePanel(pf::i64, pf::i64, pf::i64) override { return pf::E_FAIL; }
+    pf::HResult QueueChangeDispatch(const pf::u8 *, pf::u32) override { return pf::E_FAIL; }
+    pf::HResult HasSection(const QString &, const QString &) override { return pf::S_OK; }
+
+private:
+    pf::ComPtr<pf::IStorage> m_root;
+    CZR_LinkLibraryHost::Application m_application;
+    Resolver m_resolver;
+    Prompts m_prompts;
+};
+
+NodeData *child(NodeData *parent, pf::u16 type, const QString &name)
+{
+    NodeData *node = parent->factory()->CreateNode(type);
+    node->m_strName = name;
+    node->m_strLocation = QStringLiteral("https://www.example.org/articles/%1/index.html").arg(name);
+    parent->AddChild(node, parent->GetDepth() + 1, nullptr, false);
+    node->release();
+    return node;
+}
+
+// A tree of folders and links (10 x 10 folders, links below) saved into "VR Data".
+bool writeFile(const QString &path, int nodes)
+{
+    Prompts prompts;
+    PlainNodeFactory factory;
+    LinkModule module(prompts);
+    LinkModule::setCurrent(&module);
+    NodeData *root = new NodeData(&factory, links::nodeRoot);
+    module.setRoot(root);
+    root->release();
+    std::vector<NodeData *> folders;
+    for (int i = 0; i < 10; ++i) {
+        NodeData *top = child(root, 0, QStringLiteral("Folder %1").arg(i));
+        for (int j = 0; j < 10; ++j)
+            folders.push_back(child(top, 0, QStringLiteral("Folder %1.%2").arg(i).arg(j)));
+    }
+    for (int n = 110; n < nodes; ++n)
+        child(folders[std::size_t(n) % folders.size()], n % 20 ? 0 : 1, QStringLiteral("Link %1").arg(n));
+    pf::IStorage *raw = nullptr;
+    if (pf::createCompoundFile(path, pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &raw)
+        != pf::S_OK)
+        return false;
+    auto storage = pf::ComPtr<pf::IStorage>::adopt(raw);
+    Host host(storage.get());
+    module.SetHost(&host, nullptr);
+    const bool ok = SaveTreeToHostStorage(nullptr, &host) && storage->Commit(0) == pf::S_OK;
+    LinkModule::setCurrent(nullptr);
+    return ok;
+}
+
+double nameFolder(CSF_Top *root, int links)
+{
+    LinkItemSource s;
+    const QByteArray name = QByteArrayLiteral("Bench %1").replace("%1", QByteArray::number(links));
+    s.name = name.constData();
+    root->AddItemFromSource(&s);
+    CSF_Node *folder = CSF_Node::fromData(root->findChild(QString::fromUtf8(name)));
+    for (int i = 0; i < links; ++i) {
+        NodeData *link = child(folder, i % 10 ? 0 : 1, QStringLiteral("Bench link %1").arg(i));
+        link->m_nUnread = pf::u32(i % 7);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    pf::shell::IEnumIDList *e = nullptr;
+    folder->EnumObjects(nullptr, pf::shell::shcontf::FOLDERS | pf::shell::shcontf::NONFOLDERS, &e);
+    pf::shell::IdList item;
+    int named = 0;
+    while (e->Next(&item) == pf::S_OK) {
+        pf::shell::StrRet text;
+        folder->GetDisplayNameOf(item.data(), 0, &text);
+        const pf::u8 *one[] = { item.data() };
+        pf::u32 attributes = 0;
+        folder->GetAttributesOf(1, one, &attributes);
+        named += text.wstr.isEmpty() ? 0 : 1;
+    }
+    e->Release();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("%6d links: enumerate and name %7.2f ms (%5.2f us/link), %d named\n", links, ms,
+        ms * 1e3 / links, named);
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int nodes = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Bench.vrd"));
+    if (!writeFile(path, nodes))
+        return 1;
+    InitModule();
+    pf::IStorage *raw = nullptr;
+    if (pf::openCompoundFile(path, pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &raw) != pf::S_OK)
+        return 1;
+    auto storage = pf::ComPtr<pf::IStorage>::adopt(raw);
+    Host host(storage.get());
+    CSF_Top *root = linkLibrary().g_pRoot;
+    QElapsedTimer timer;
+    timer.start();
+    const pf::HResult attached = root->AttachHost(&host, 0);
+    const double attachMs = double(timer.nsecsElapsed()) / 1e6;
+    const int count = root->CountItems(
+        false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true);
+    std::printf(
+        "%6d nodes: attach and load %7.1f ms, %d nodes (target: under 1000 ms)\n", nodes, attachMs, count);
+    pf::u32 block[80] = {};
+    block[79] = 2;
+    root->SetDisplaySettings(block);
+    const double small = nameFolder(root, 1000);
+    const double large = nameFolder(root, 10000);
+    std::printf(
+        "10,000 against 1,000 per link: %.2fx (linear: about 1x); 10,000 in %.1f ms (target: under 100 ms)\n",
+        (large / 10000) / (small / 1000), large);
+    root->AttachHost(nullptr, 0);
+    ExitModule();
+    return attached == pf::S_OK && count == nodes ? 0 : 1;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The links library's item access interface: what the desktop
+// reaches in the links tree beyond IShellFolder: adding items it describes,
+// finding and rewriting locations, an item's text, the links toolbar's
+// commands, searching and finding a node by its path. Every node object but
+// the virtual folders answers it. Methods in the interface's slot order after
+// IUnknown's three.
+//
+// Texts cross as zero-terminated UTF-8. Threading: the tree's thread.
+
+#include "platform/com/IUnknown.h"
+#include "platform/core/HResult.h"
+#include "platform/core/Types.h"
+#include "platform/shell/IdList.h"
+
+#include <vector>
+
+// {48A31AC1-BE9D-11D6-B6EF-0080C6FF3928}
+inline constexpr pf::Guid IID_ILinkItemAccess { 0x48A31AC1, 0xBE9D, 0x11D6, 0xB6, 0xEF, 0x00, 0x80, 0xC6,
+    0xFF, 0x39, 0x28 };
+
+// The host's description of a new item (AddItemFromSource). kind is an item
+// kind code of ILinkFolder::GetItemKind (4 link folder, 8 playback, 10 feed,
+// 11 container, 12 news query) or else the node type itself. Null texts are
+// empty; zero dates mean now.
+struct LinkItemSource
+{
+    pf::u32 kind = 4;
+    const char *name = nullptr;
+    const char *comment = nullptr;
+    const char *location = nullptr;
+    const char *script = nullptr;
+    const char *title = nullptr;
+    const char *feedText = nullptr;
+    pf::Guid icon {};
+    double created = 0;
+    double modified = 0;
+};
+
+// A link search's hits: absolute lists of the nodes (Search kind 2).
+struct LinkSearchResult
+{
+    std::vector<pf::shell::IdList> hits;
+};
+
+// A link search (the desktop's request): text, kinds (1 link
+// folders, 2 virtual folders, 4 playback, 8 feeds, 16 containers) and the
+// text fields (1 name, 4 title, 8 comment, 16 location, 32 script).
+struct LinkSearchRequest
+{
+    pf::u32 kind = 2; // 2 links, 3 headlines
+    const char *text = nullptr;
+    pf::u32 kindMask = 0x1F;
+    pf::u32 textFlags = 1;
+};
+
+class ILinkItemAccess : public pf::IUnknown
+{
+public:
+    using LocationCallback = void (*)(const char *location, void *userData);
+
+    virtual pf::HResult Reserved1() = 0;
+    // S_OK when the node was made (and for a null source), E_FAIL otherwise.
+    virtual pf::HResult AddItemFromSource(const LinkItemSource *source) = 0;
+    // Calls back for every node of this subtree whose location begins with
+    // the prefix (upper case; empty means "%"). E_INVALIDARG without callback.
+    virtual pf::HResult EnumLocations(const char *prefix, LocationCallback callback, void *userData) = 0;
+    // The number of nodes rewritten, or E_UNEXPECTED when the save failed and
+    // the rewrite was undone.
+    virtual pf::HResult ReplaceLocationPrefix(const char *oldPrefix, const char *newPrefix) = 0;
+    // The last item's name (title for feed-side items), cut to length - 1
+    // bytes. E_INVALIDARG for an empty list, null buffer or length below 10.
+    virtual pf::HResult GetItemText(const pf::u8 *list, char *buffer, pf::u32 length) = 0;
+    virtual pf::HResult QueryCommandState(pf::u32 code, pf::IUnknown *view, bool *enabled, bool *checked) = 0;
+    virtual pf::HResult DoCommand(pf::u32 code, pf::IUnknown *view, pf::i64 argument) = 0;
+    // The number of hits; E_FAIL for a kind other than 2 (3, headlines, is
+    // the feeds core's).
+    virtual pf::HResult Search(const LinkSearchRequest *request, LinkSearchResult *result) = 0;
+    // "Velunor Bookmark\A\B" or "\Velunor Bookmark\A\B": S_OK with the node's
+    // absolute list; E_FAIL when none; E_INVALIDARG for an empty path or null out.
+    virtual pf::HResult FindByPath(const char *path, pf::shell::IdList *out) = 0;
+    virtual pf::HResult AddHeadlines(const void *records, pf::u32 count) = 0;
+    virtual pf::HResult SelectHeadline(pf::IUnknown *view, const char *title) = 0;
+
+protected:
+    ~ILinkItemAccess() = default;
+};

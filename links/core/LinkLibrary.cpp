@@ -1,0 +1,167 @@
+#include "links/core/LinkLibrary.h"
+
+#include "desktop/browser/IHostBrowser.h"
+#include "links/core/LinkItemId.h"
+#include "links/core/LinkModule.h"
+#include "links/core/LinksLogging.h"
+#include "links/core/SF_Top.h"
+#include "links/core/ShellChangeWatcher.h"
+#include "platform/com/IClassFactory.h"
+#include "platform/com/RefCounted.h"
+#include "platform/shell/ItemIds.h"
+#include "platform/shell/ShellTypes.h"
+#include "platform/shell/notify/ChangeBus.h"
+
+#include <new>
+
+namespace {
+
+// The class factory of the one class: every instance is the root.
+class CLinkClassFactory final : public pf::IClassFactory, public pf::RefCounted
+{
+public:
+    CLinkClassFactory()
+        : pf::RefCounted(0)
+    {
+        DllAddRef();
+    }
+    ~CLinkClassFactory() override { DllRelease(); }
+
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
+    {
+        return pf::queryInterfaceTable(
+            this, iid, out, { pf::interfaceEntry<pf::IClassFactory>(pf::IID_IClassFactory, this) });
+    }
+    pf::u32 AddRef() override { return addRef(); }
+    pf::u32 Release() override { return release(); }
+
+    pf::HResult CreateInstance(pf::IUnknown *outer, const pf::Guid &iid, void **out) override
+    {
+        if (!out)
+            return pf::E_INVALIDARG;
+        *out = nullptr;
+        if (outer)
+            return pf::CLASS_E_NOAGGREGATION;
+        // Deferred: IShellExtInit gives the context-menu handler, links views.
+        CSF_Top *root = linkLibrary().g_pRoot;
+        if (!root)
+            return pf::E_OUTOFMEMORY;
+        return root->QueryInterface(iid, out);
+    }
+    pf::HResult LockServer(bool) override { return pf::E_NOTIMPL; }
+};
+
+} // namespace
+
+LinkLibraryState &linkLibrary()
+{
+    static LinkLibraryState state;
+    return state;
+}
+
+bool InitModule()
+{
+    LinkLibraryState &lib = linkLibrary();
+    if (!lib.g_pRoot) {
+        auto *root = new (std::nothrow) CSF_Top();
+        if (!root)
+            return false;
+        root->AddRef();
+        lib.g_pRoot = root;
+    }
+    if (!lib.g_pShellNotify)
+        lib.g_pShellNotify = new CShellChangeWatcher();
+    // The image lists, the clipboard formats and the outside login manager
+    // are the views' and the platform's (pf::dnd registers the seven
+    // formats by name); the login manager is absent (PLATFORM.md 4, 17).
+    return true;
+}
+
+void ExitModule()
+{
+    LinkLibraryState &lib = linkLibrary();
+    if (lib.g_pRoot) {
+        lib.g_pRoot->AttachHost(nullptr, 0);
+        CSF_Top *root = lib.g_pRoot;
+        lib.g_pRoot = nullptr;
+        root->Release();
+    }
+    if (lib.g_pShellNotify) {
+        lib.g_pShellNotify->Shutdown();
+        delete lib.g_pShellNotify;
+        lib.g_pShellNotify = nullptr;
+    }
+}
+
+void DllAddRef()
+{
+    ++linkLibrary().g_nObjects;
+}
+
+void DllRelease()
+{
+    --linkLibrary().g_nObjects;
+}
+
+pf::HResult CanUnloadNow()
+{
+    const LinkLibraryState &lib = linkLibrary();
+    if (IsHostAttached())
+        return pf::S_FALSE;
+    const int objects = lib.g_nObjects.load();
+    if (objects == 0 || (lib.g_pRoot && objects == 1))
+        return pf::S_OK;
+    return pf::S_FALSE;
+}
+
+pf::HResult GetLinkClassObject(const pf::Guid &clsid, const pf::Guid &iid, void **out)
+{
+    if (!out)
+        return pf::E_INVALIDARG;
+    *out = nullptr;
+    if (clsid != CLSID_VelunorLink)
+        return pf::CLASS_E_CLASSNOTAVAILABLE;
+    auto *factory = new (std::nothrow) CLinkClassFactory();
+    if (!factory)
+        return pf::E_OUTOFMEMORY;
+    factory->AddRef();
+    const pf::HResult r = factory->QueryInterface(iid, out);
+    factory->Release();
+    return r;
+}
+
+bool IsHostAttached()
+{
+    const LinkModule *module = linkLibrary().hostModule.get();
+    return module && module->g_pHostBrowser;
+}
+
+IHostBrowser *HostBrowser()
+{
+    const LinkModule *module = linkLibrary().hostModule.get();
+    return module ? module->g_pHostBrowser : nullptr;
+}
+
+void SetHostFlags(pf::u32 flags)
+{
+    LinkLibraryState &lib = linkLibrary();
+    lib.g_bReadOnly = flags & 0x01;
+    lib.g_bPortable = flags & 0x02;
+    lib.g_bLoginManagerAllowed = flags & 0x04;
+    lib.g_bFeedsEnabled = flags & 0x08;
+    lib.g_bOpmlExport = flags & 0x10;
+}
+
+int AnnounceShellChange(pf::u32 events, pf::u32 flags, const pf::u8 *list1, const pf::u8 *list2)
+{
+    if (IHostBrowser *browser = HostBrowser())
+        browser->OnChangeNotify(events, list1, list2);
+    else
+        pf::shell::ChangeBus::instance().notify(events, list1, list2, flags);
+    return 0;
+}
+
+pf::shell::IdList LinksRootIdList()
+{
+    return pf::shell::makeRootItem(CLSID_VelunorLink);
+}

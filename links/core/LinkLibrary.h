@@ -1,0 +1,64 @@
+#pragma once
+// The links library's module-wide state beside the floor's LinkModule
+//: the live-object count behind DllCanUnloadNow, the root
+// folder object that every instance of the class is, the host flags, the
+// feed display settings block, the shell change watcher, and the host's
+// module (the floor's LinkModule over the prompts the host hands in) while a
+// host is attached.
+//
+// InitModule makes the root and the watcher; ExitModule ends them. The
+// library's own load (VrLinkModule.cpp) calls both; tests call them too.
+// Threading: the thread that loaded the library.
+
+#include "platform/core/Guid.h"
+#include "platform/core/HResult.h"
+#include "platform/core/Types.h"
+#include "platform/shell/IdList.h"
+
+#include <atomic>
+#include <memory>
+
+class CSF_Top;
+class CShellChangeWatcher;
+class LinkModule;
+class IHostBrowser;
+
+struct LinkLibraryState
+{
+    std::atomic<int> g_nObjects { 0 };
+    CSF_Top *g_pRoot = nullptr;
+    CShellChangeWatcher *g_pShellNotify = nullptr;
+    bool g_bReadOnly = false;
+    bool g_bPortable = false;
+    bool g_bLoginManagerAllowed = false;
+    bool g_bFeedsEnabled = false;
+    bool g_bOpmlExport = false;
+    pf::u32 displaySettings[80] = {};
+    // The floor's module while a host is attached (messages go to its prompts).
+    std::unique_ptr<LinkModule> hostModule;
+};
+
+LinkLibraryState &linkLibrary();
+
+// Start and end of the library (idempotent).
+bool InitModule();
+void ExitModule();
+// Every COM object of the library counts itself (DllRelease lowers).
+void DllAddRef();
+void DllRelease();
+// S_OK when no host is attached and no object but the root lives; else S_FALSE.
+pf::HResult CanUnloadNow();
+// The class factory of {D6BD9E90-...} asked for iid; CLASS_E_CLASSNOTAVAILABLE
+// for any other class.
+pf::HResult GetLinkClassObject(const pf::Guid &clsid, const pf::Guid &iid, void **out);
+
+bool IsHostAttached();
+IHostBrowser *HostBrowser();
+// Copies host-flag bits 0 to 4 into the module flags.
+void SetHostFlags(pf::u32 flags);
+
+// To the attached host's OnChangeNotify, else to the shell/notify bus.
+int AnnounceShellChange(pf::u32 events, pf::u32 flags, const pf::u8 *list1, const pf::u8 *list2);
+
+// The links root item under the desktop (PLATFORM.md 7.2).
+pf::shell::IdList LinksRootIdList();

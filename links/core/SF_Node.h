@@ -1,0 +1,170 @@
+#pragma once
+// CSF_Node, the node folder object: one node of the links tree
+// that is the node record (NodeData), the shell folder (IPersistFolder,
+// IShellFolder) and the desktop's partner (ILinkFolder, ILinkItemAccess),
+// with one reference count that starts at 0. The folder classes derive from
+// it: CSF_Folder (link folders), CSF_Top (the root), CSF_Virt (virtual
+// folders).
+//
+// Lists handed in are trusted only as far as IdList::parse vouches: every own
+// item is read through the bounded accessors of LinkItemId.h, so a hostile
+// item gives a failure code, never a read outside it.
+//
+// Errors: HRESULTs and the library's small result codes; messages through the
+// host's prompts (LinkUtilities.h). Threading: the tree's thread.
+
+#include "links/core/ILinkFolder.h"
+#include "links/core/ILinkItemAccess.h"
+#include "links/core/NodeData.h"
+#include "platform/shell/IPersistFolder.h"
+#include "platform/shell/IShellFolder.h"
+
+#include <QHash>
+
+#include <atomic>
+#include <vector>
+
+// The item a new child is made from (the sheets' item source).
+struct NewItemSource
+{
+    QString name, comment, location, script, title, feedText;
+    pf::Guid icon {};
+    pf::Guid login {};
+    double created = 0;
+    double modified = 0;
+};
+
+class CSF_Node : public NodeData,
+                 public pf::shell::IPersistFolder,
+                 public pf::shell::IShellFolder,
+                 public ILinkFolder,
+                 public ILinkItemAccess
+{
+public:
+    explicit CSF_Node(pf::u16 type);
+    ~CSF_Node() override;
+
+    // The object's identity (its IUnknown).
+    pf::IUnknown *identity() { return static_cast<pf::shell::IShellFolder *>(this); }
+    static CSF_Node *fromData(NodeData *node);
+
+    // IUnknown, shared by the four tables.
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
+    pf::u32 AddRef() override;
+    pf::u32 Release() override;
+    void retain() override { AddRef(); }
+    void release() override { Release(); }
+    pf::u32 refCount() const { return m_cRef.load(); }
+
+    // IPersistFolder
+    pf::HResult GetClassID(pf::Guid *clsid) override;
+    pf::HResult Initialize(const pf::u8 *absoluteList) override;
+
+    // IShellFolder
+    pf::HResult ParseDisplayName(QWidget *owner, const QString &name, pf::u32 *eaten, pf::shell::IdList *out,
+        pf::u32 *attributes) override;
+    pf::HResult EnumObjects(QWidget *owner, pf::u32 shcontf, pf::shell::IEnumIDList **out) override;
+    pf::HResult BindToObject(const pf::u8 *list, const pf::Guid &iid, void **out) override;
+    pf::HResult BindToStorage(const pf::u8 *list, const pf::Guid &iid, void **out) override;
+    pf::HResult CompareIDs(pf::i64 lParam, const pf::u8 *a, const pf::u8 *b) override;
+    pf::HResult CreateViewObject(QWidget *owner, const pf::Guid &iid, void **out) override;
+    pf::HResult GetAttributesOf(pf::u32 count, const pf::u8 *const *lists, pf::u32 *inOut) override;
+    pf::HResult GetUIObjectOf(
+        QWidget *owner, pf::u32 count, const pf::u8 *const *lists, const pf::Guid &iid, void **out) override;
+    pf::HResult GetDisplayNameOf(const pf::u8 *list, pf::u32 shgdn, pf::shell::StrRet *name) override;
+    pf::HResult SetNameOf(QWidget *owner, const pf::u8 *list, const QString &name, pf::u32 shgdn,
+        pf::shell::IdList *out) override;
+
+    // ILinkFolder
+    pf::u32 GetItemKind() override;
+    pf::HResult GetLocationText(char *buffer, pf::u32 *size) override;
+    pf::HResult GetTargetIdList(const pf::u8 *item, pf::shell::IdList *out) override;
+    pf::HResult Reserved4(void *) override { return pf::E_NOTIMPL; }
+    pf::i32 AddItem(
+        pf::u32 kind, const char *name, const char *text, const char *extra, QWidget *owner) override;
+    pf::i32 RunImportExportWizard(pf::u32 flags) override;
+    pf::HResult Command(pf::u32 code, void *argument, void *reserved) override;
+    pf::HResult Reserved8(void *, void *) override { return pf::E_NOTIMPL; }
+    pf::HResult Reserved9(void *, void *) override { return pf::E_NOTIMPL; }
+    pf::HResult Reserved10(void *, void *, void *) override { return pf::E_NOTIMPL; }
+    pf::HResult Reserved11(void *, void *, void *) override { return pf::E_NOTIMPL; }
+    pf::HResult AttachHost(pf::IUnknown *host, pf::u32 flags) override;
+    pf::HResult GetDisplaySettings(pf::u32 *block) override;
+    pf::HResult SetDisplaySettings(const pf::u32 *block) override;
+
+    // ILinkItemAccess
+    pf::HResult Reserved1() override { return pf::E_NOTIMPL; }
+    pf::HResult AddItemFromSource(const LinkItemSource *source) override;
+    pf::HResult EnumLocations(const char *prefix, LocationCallback callback, void *userData) override;
+    pf::HResult ReplaceLocationPrefix(const char *oldPrefix, const char *newPrefix) override;
+    pf::HResult GetItemText(const pf::u8 *list, char *buffer, pf::u32 length) override;
+    pf::HResult QueryCommandState(pf::u32 code, pf::IUnknown *view, bool *enabled, bool *checked) override;
+    pf::HResult DoCommand(pf::u32 code, pf::IUnknown *view, pf::i64 argument) override;
+    pf::HResult Search(const LinkSearchRequest *request, LinkSearchResult *result) override;
+    pf::HResult FindByPath(const char *path, pf::shell::IdList *out) override;
+    pf::HResult AddHeadlines(const void *records, pf::u32 count) override;
+    pf::HResult SelectHeadline(pf::IUnknown *view, const char *title) override;
+
+    // Own operations.
+    bool AddChild(NodeData *child, int depth, ITreeProgress *progress, bool scheduleFeeds) override;
+    bool ConfirmDelete(const std::vector<pf::shell::IdList> &items, QWidget *owner);
+    int CreateNewItem(pf::u16 type, QWidget *owner, const QString &name, const QString &location,
+        const QString &script, const QString &title, pf::u32 flags);
+    // The kept own item (a single-item list), built on first need.
+    const pf::shell::IdList &GetItemId();
+    virtual pf::shell::IdList GetAbsoluteIdList();
+    virtual int RebuildItemIds(bool requireHost);
+    bool IsItemListBuilt() const { return m_bChildrenBuilt; }
+    void ClearItemList();
+    const std::vector<pf::shell::IdList> &childIds() const { return m_aChildIds; }
+    void NotifyShellChange(const pf::u8 *newId, const pf::u8 *oldId, pf::u32 event, pf::u32 flags);
+    // 0 added, 1 refused, 2 too deep, 3 name clash, 4 no object.
+    int AddChildFromSource(QWidget *owner, const NewItemSource &source, pf::u16 type, bool renameOnClash,
+        bool save, bool notify, bool reportDepth);
+    void ReplaceChildItemId(const pf::u8 *newId, const pf::u8 *oldId, pf::u32 event);
+    virtual int RefreshOwnItemId(int flag, pf::u16 newType);
+    virtual int Rename(const QString &newName);
+    int RenameChild(const pf::u8 *childId, const QString &newName);
+    bool RemoveChild(NodeData *child, bool includeHidden, bool queueFiles);
+    // Takes the named child out with its item, saves and tells the shell.
+    bool RemoveItem(const QString &name, bool save);
+    int ReplacePathPrefix(const QString &oldPrefix, const QString &newPrefix, bool save);
+    int SearchLinks(const LinkSearchRequest &request, const QString &text, LinkSearchResult *result);
+    // The unread total of the subtree (own count included, stored counts).
+    pf::u32 GetUnreadCount() const;
+
+    // FindChildByName through an index of the child names (kept while the
+    // child list is unchanged), so naming a child costs no walk of the list.
+    NodeData *findChild(const QString &name);
+
+    // A valid node name: 1 to 64 characters without < > : " / \ |.
+    static bool IsValidName(const QString &name);
+
+protected:
+    pf::HResult queryNode(const pf::Guid &iid, void **out, bool withItemAccess);
+    // The display name of a child (decorated by the unread-count mode).
+    QString displayNameOf(const pf::u8 *item);
+    pf::HResult bindChild(const pf::u8 *list, const pf::Guid &iid, void **out);
+
+    pf::shell::IdList m_pidlSelf;
+    std::vector<pf::shell::IdList> m_aChildIds;
+    bool m_bChildrenBuilt = false;
+    QWidget *m_owner = nullptr;
+
+private:
+    std::atomic<pf::u32> m_cRef { 0 };
+    QHash<QString, NodeData *> m_nameIndex;
+    quint64 m_indexVersion = ~quint64(0);
+};
+
+// Makes the folder object for a node type (one reference for the caller);
+// the factory of the tree that the loader uses.
+class FolderNodeFactory final : public NodeFactory
+{
+public:
+    NodeData *CreateNode(pf::u16 type) const override;
+    static const FolderNodeFactory *instance();
+};
+
+// A copy of a child item's name as the tree keeps it (empty for a bad item).
+QString ItemNameOf(const pf::u8 *item);

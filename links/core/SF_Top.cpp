@@ -1,0 +1,210 @@
+#include "links/core/SF_Top.h"
+
+#include "desktop/browser/IHostBrowser.h"
+#include "desktop/content/IPathResolver.h"
+#include "links/core/HostStorage.h"
+#include "links/core/I_EnumIDList.h"
+#include "links/core/LinkItemId.h"
+#include "links/core/LinkLibrary.h"
+#include "links/core/LinkModule.h"
+#include "links/core/LinksLogging.h"
+#include "links/core/ShellChangeWatcher.h"
+#include "platform/core/IUserPrompts.h"
+
+using pf::shell::IdList;
+
+namespace {
+const QString hiddenGroups = QStringLiteral("#VELUNOR_LINK_HIDDEN_RSS_GROUPS#");
+const QString sectionsCategory = QStringLiteral("VD_Sections");
+} // namespace
+
+CSF_Top::CSF_Top()
+    : CSF_Node(links::nodeRoot)
+{
+    m_strName = QString::fromUtf16(links::rootName);
+}
+
+CSF_Top::~CSF_Top()
+{
+    ClearItemList();
+    if (m_hostObject)
+        m_hostObject->Release();
+    if (m_resolver)
+        m_resolver->Release();
+}
+
+pf::HResult CSF_Top::QueryInterface(const pf::Guid &iid, void **out)
+{
+    // Deferred: ILinkRoot, the section feeds of the feeds core.
+    return queryNode(iid, out, true);
+}
+
+pf::HResult CSF_Top::Initialize(const pf::u8 *absoluteList)
+{
+    m_pidlRoot = IdList::copyOf(absoluteList);
+    if (CShellChangeWatcher *watcher = linkLibrary().g_pShellNotify)
+        watcher->Start(absoluteList);
+    return pf::S_OK;
+}
+
+pf::HResult CSF_Top::ParseDisplayName(QWidget *, const QString &, pf::u32 *, IdList *, pf::u32 *)
+{
+    return pf::E_NOTIMPL;
+}
+
+IdList CSF_Top::GetRootIdList() const
+{
+    return m_pidlRoot.isNull() ? LinksRootIdList() : m_pidlRoot;
+}
+
+int CSF_Top::RebuildItemIds(bool requireHost)
+{
+    if (requireHost && (!IsHostAttached() || !EnsureTreeLoaded()))
+        return 0;
+    return CSF_Node::RebuildItemIds(requireHost);
+}
+
+pf::HResult CSF_Top::EnumObjects(QWidget *owner, pf::u32, pf::shell::IEnumIDList **out)
+{
+    if (!out)
+        return pf::E_INVALIDARG;
+    *out = nullptr;
+    m_owner = owner;
+    if (!m_bChildrenBuilt)
+        RebuildItemIds(true);
+    return CI_EnumIDList::create(this, out);
+}
+
+pf::HResult CSF_Top::CreateViewObject(QWidget *, const pf::Guid &, void **out)
+{
+    if (!out)
+        return pf::E_INVALIDARG;
+    *out = nullptr;
+    // Deferred: the root view CSV_Top and the drop target, links views.
+    return pf::E_NOINTERFACE;
+}
+
+pf::HResult CSF_Top::GetUIObjectOf(
+    QWidget *owner, pf::u32 count, const pf::u8 *const *lists, const pf::Guid &iid, void **out)
+{
+    if (!out)
+        return pf::E_INVALIDARG;
+    *out = nullptr;
+    if (!count || !lists)
+        return pf::E_INVALIDARG;
+    for (pf::u32 i = count; i-- > 0;) {
+        const pf::u8 *item = lists[i] ? pf::shell::lastItem(lists[i]) : nullptr;
+        if (!item || !IsLinkItemId(item) || !FindChildByName(GetItemName(item)))
+            return pf::E_INVALIDARG;
+    }
+    m_owner = owner;
+    if (iid == IID_ILinkFolder) {
+        void *folder = nullptr;
+        if (pf::failed(BindToObject(pf::shell::lastItem(lists[0]), pf::shell::IID_IShellFolder, &folder)))
+            return pf::E_NOTIMPL;
+        auto *f = static_cast<pf::shell::IShellFolder *>(folder);
+        const pf::HResult r = f->QueryInterface(iid, out);
+        f->Release();
+        return r;
+    }
+    // Deferred: the context menu, icon, data object and drop target (links views).
+    return pf::E_NOTIMPL;
+}
+
+void CSF_Top::detach(pf::u32 flags)
+{
+    LinkLibraryState &lib = linkLibrary();
+    m_owner = nullptr;
+    for (NodeData *child : children()) {
+        if (CSF_Node *c = fromData(child))
+            c->AttachHost(nullptr, flags);
+    }
+    ClearItemList();
+    m_bChildrenBuilt = false;
+    RemoveAllChildren(true);
+    if (lib.hostModule) {
+        lib.hostModule->SetHost(nullptr, nullptr);
+        lib.hostModule->g_bTreeLoaded = false;
+        if (LinkModule::current() == lib.hostModule.get())
+            LinkModule::setCurrent(nullptr);
+        lib.hostModule->setRoot(nullptr);
+        lib.hostModule.reset();
+    }
+    if (m_hostObject) {
+        m_hostObject->Release();
+        m_hostObject = nullptr;
+    }
+    if (m_resolver) {
+        m_resolver->Release();
+        m_resolver = nullptr;
+    }
+}
+
+pf::HResult CSF_Top::AttachHost(pf::IUnknown *host, pf::u32 flags)
+{
+    SetHostFlags(flags);
+    LinkLibraryState &lib = linkLibrary();
+    if (!host) {
+        if (lib.hostModule || m_hostObject)
+            detach(flags);
+        return pf::S_OK;
+    }
+    void *b = nullptr;
+    if (pf::failed(host->QueryInterface(IID_IHostBrowser2, &b)) || !b)
+        return pf::E_UNEXPECTED;
+    auto *browser = static_cast<IHostBrowser *>(b);
+    // A second attach drops the old references; another host's tree is its own.
+    if (m_hostObject) {
+        if (lib.hostModule && lib.hostModule->g_pHostBrowser == browser) {
+            browser->Release();
+            return pf::S_OK;
+        }
+        detach(flags);
+    }
+    void *r = nullptr;
+    if (pf::failed(browser->QueryService(IID_IPathResolver, &r)) || !r) {
+        browser->Release();
+        return pf::E_UNEXPECTED;
+    }
+    auto *resolver = static_cast<IPathResolver *>(r);
+    void *p = nullptr;
+    if (pf::failed(browser->QueryService(pf::IID_IUserPrompts, &p)) || !p) {
+        qCWarning(lcLinks) << "the host hands no message channel; not attached";
+        resolver->Release();
+        browser->Release();
+        return pf::E_UNEXPECTED;
+    }
+    m_hostObject = browser;
+    m_resolver = resolver;
+    lib.hostModule = std::make_unique<LinkModule>(*static_cast<pf::IUserPrompts *>(p));
+    lib.hostModule->setRoot(this);
+    LinkModule::setCurrent(lib.hostModule.get());
+    lib.hostModule->SetHost(browser, resolver);
+    m_bChildrenBuilt = false;
+    if (!EnsureTreeLoaded()) {
+        // Nothing of a tree read in part stays, and nothing stays attached.
+        detach(flags);
+        return pf::E_FAIL;
+    }
+    // Deferred: the feed updater and the feed notification window start here (links feeds).
+    PurgeStaleSectionGroups();
+    return pf::S_OK;
+}
+
+void CSF_Top::PurgeStaleSectionGroups()
+{
+    IHostBrowser *browser = HostBrowser();
+    if (!browser)
+        return;
+    CSF_Node *groups = fromData(FindChildByName(hiddenGroups));
+    CSF_Node *sections = groups ? fromData(groups->FindChildByName(sectionsCategory)) : nullptr;
+    if (!sections)
+        return;
+    QStringList missing;
+    for (NodeData *child : sections->children()) {
+        if (browser->HasSection(sectionsCategory, child->m_strName) == pf::S_FALSE)
+            missing << child->m_strName;
+    }
+    for (const QString &name : std::as_const(missing))
+        sections->RemoveItem(name, true);
+}

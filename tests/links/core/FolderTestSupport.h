@@ -1,0 +1,154 @@
+#pragma once
+// What the folder-object tests share: the library started for a test, a
+// host that answers IHostBrowser, the path resolver, the message channel and
+// the real CZR_LinkLibraryHost over a desktop file, and an item source.
+
+#include "tests/links/core/LinkTestSupport.h"
+
+#include "desktop/content/IPathResolver.h"
+#include "links/core/ILinkFolder.h"
+#include "links/core/ILinkItemAccess.h"
+#include "links/core/LinkLibrary.h"
+#include "links/core/SF_Top.h"
+#include "platform/core/IUserPrompts.h"
+
+#include <QTemporaryDir>
+
+namespace linktest {
+
+// A resolver that knows no placeholder.
+class PlainResolver final : public IPathResolver
+{
+public:
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
+    {
+        *out = nullptr;
+        if (iid != IID_IPathResolver && iid != pf::IID_IUnknown)
+            return pf::E_NOINTERFACE;
+        *out = static_cast<IPathResolver *>(this);
+        return pf::S_OK;
+    }
+    pf::u32 AddRef() override { return ++refs; }
+    pf::u32 Release() override { return --refs; }
+    pf::HResult GetPlaceholderName(int, QString *, bool) override { return pf::E_FAIL; }
+    pf::HResult ParsePath(const QString &, pf::shell::IdList *) override { return pf::E_INVALIDARG; }
+    int GetPlaceholderCount(bool) override { return 0; }
+    int IsPlainPath(const QString &text) override { return text.startsWith(u'%') ? 0 : 1; }
+    pf::HResult ExpandPath(const QString &, QString *, int) override { return pf::S_FALSE; }
+    int refs = 0;
+};
+
+// The desktop's side of the attachment over a desktop file.
+class DesktopHost final : public IHostBrowser
+{
+public:
+    explicit DesktopHost(pf::IStorage *root)
+        : m_root(root)
+    {
+        m_application.desktopStorage = [this]() -> pf::IStorage * {
+            if (m_root)
+                m_root->AddRef();
+            return m_root.get();
+        };
+        m_application.markChanged = [this] { ++changes; };
+    }
+    RecordingPrompts prompts;
+    PlainResolver resolver;
+    bool giveResolver = true;
+    QStringList missingSections;
+    int changes = 0;
+    struct Notice
+    {
+        pf::u32 event;
+        pf::shell::IdList list1;
+    };
+    QList<Notice> notices;
+    int refs = 0;
+
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
+    {
+        *out = nullptr;
+        if (iid != IID_IHostBrowser && iid != IID_IHostBrowser2 && iid != pf::IID_IUnknown)
+            return pf::E_NOINTERFACE;
+        *out = static_cast<IHostBrowser *>(this);
+        AddRef();
+        return pf::S_OK;
+    }
+    pf::u32 AddRef() override { return ++refs; }
+    pf::u32 Release() override { return --refs; }
+    pf::HResult ItemChanged(pf::u8 *list) override
+    {
+        pf::shell::shellFree(list);
+        return 0;
+    }
+    pf::HResult OnChangeNotify(pf::u32 event, const pf::u8 *list1, const pf::u8 *) override
+    {
+        notices.append({ event, pf::shell::IdList::copyOf(list1) });
+        return 0;
+    }
+    pf::HResult Reserved() override { return pf::E_FAIL; }
+    pf::HResult GetStoreIcon(QWidget *, void **, void **, pf::Guid *, pf::i32 *, bool) override
+    {
+        return pf::E_FAIL;
+    }
+    pf::HResult GetPreviewer(QWidget *, pf::IUnknown **) override { return pf::E_FAIL; }
+    pf::HResult RegisterPreviewer(pf::IUnknown *) override { return pf::E_FAIL; }
+    pf::HResult GetLocationText(char *, pf::u32) override { return 0; }
+    pf::HResult IsLocalInstall() override { return 1; }
+    pf::HResult QueryService(const pf::Guid &iid, void **out) override
+    {
+        *out = nullptr;
+        if (iid == IID_ILinkLibraryHost) {
+            auto *host = new CZR_LinkLibraryHost(&m_application);
+            return host->QueryInterface(iid, out);
+        }
+        if (iid == IID_IPathResolver && giveResolver) {
+            resolver.AddRef();
+            *out = static_cast<IPathResolver *>(&resolver);
+            return pf::S_OK;
+        }
+        if (iid == pf::IID_IUserPrompts) {
+            *out = static_cast<pf::IUserPrompts *>(&prompts);
+            return pf::S_OK;
+        }
+        return pf::E_NOINTERFACE;
+    }
+    pf::HResult ShowFolderDropDown(const pf::u8 *, const pf::u8 *, QWidget *, const QRectLike &, int, pf::u32,
+        pf::shell::IdList *) override
+    {
+        return pf::E_FAIL;
+    }
+    pf::HResult ForwardToFirstPanel(pf::i64, pf::i64) override { return pf::E_FAIL; }
+    pf::HResult ForwardToActivePanel(pf::i64, pf::i64, pf::i64) override { return pf::E_FAIL; }
+    pf::HResult QueueChangeDispatch(const pf::u8 *, pf::u32) override { return pf::E_FAIL; }
+    pf::HResult HasSection(const QString &, const QString &guidText) override
+    {
+        return missingSections.contains(guidText) ? pf::S_FALSE : pf::S_OK;
+    }
+
+    // A links host over the same file, as the desktop's save hands it.
+    CZR_LinkLibraryHost *storageHost() { return new CZR_LinkLibraryHost(&m_application); }
+
+private:
+    pf::ComPtr<pf::IStorage> m_root;
+    CZR_LinkLibraryHost::Application m_application;
+};
+
+// The library started for one test and ended after it.
+struct Library
+{
+    Library() { InitModule(); }
+    ~Library() { ExitModule(); }
+    CSF_Top *root() const { return linkLibrary().g_pRoot; }
+};
+
+inline LinkItemSource source(pf::u32 kind, const char *name, const char *location = nullptr)
+{
+    LinkItemSource s;
+    s.kind = kind;
+    s.name = name;
+    s.location = location;
+    return s;
+}
+
+} // namespace linktest
