@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+
 using namespace pf::ui;
 
 namespace {
@@ -118,14 +120,16 @@ TEST(MessageBoxPrompts, FromWorker_AsksOnTheUiThread)
         askedOn = QThread::currentThread();
         return pressing(QMessageBox::NoToAll, false)(r);
     });
-    pf::ReplaceAnswer answer = pf::ReplaceAnswer::Yes;
+    // Atomic: the worker writes it and the test reads it after QThread::wait,
+    // whose hand-over is inside Qt where the thread sanitizer cannot see it.
+    std::atomic<pf::ReplaceAnswer> answer = pf::ReplaceAnswer::Yes;
     std::unique_ptr<QThread> worker(
         QThread::create([&] { answer = prompts.askReplace({ .path = QStringLiteral("/tmp/b") }); }));
     worker->start();
     // The UI thread serves the queued question while the worker waits.
     EXPECT_TRUE(QTest::qWaitFor([&] { return worker->isFinished(); }, 10000));
     worker->wait();
-    EXPECT_EQ(answer, pf::ReplaceAnswer::NoToAll);
+    EXPECT_EQ(answer.load(), pf::ReplaceAnswer::NoToAll);
     EXPECT_EQ(askedOn, uiThread);
 }
 
