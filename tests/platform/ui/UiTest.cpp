@@ -14,6 +14,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+
 using namespace pf::ui;
 
 namespace {
@@ -165,7 +167,9 @@ TEST(MessageBox, FromWorker_RunsOnUiThreadAndWorkerWaits)
         responderThread = QThread::currentThread();
         return IDRETRY;
     });
-    int answer = 0;
+    // Atomic: the wait below orders it, but inside Qt, where a race checker
+    // does not see it.
+    std::atomic<int> answer { 0 };
     std::unique_ptr<QThread> worker(QThread::create(
         [&] { answer = messageBox(nullptr, QStringLiteral("from a worker"), QString(), MB_RETRYCANCEL); }));
     worker->start();
@@ -173,7 +177,7 @@ TEST(MessageBox, FromWorker_RunsOnUiThreadAndWorkerWaits)
     while (!worker->isFinished())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     worker->wait();
-    EXPECT_EQ(answer, IDRETRY);
+    EXPECT_EQ(answer.load(), IDRETRY);
     EXPECT_EQ(responderThread, uiThread);
 }
 
