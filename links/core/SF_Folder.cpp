@@ -47,13 +47,7 @@ pf::HResult CSF_Folder::Initialize(const pf::u8 *)
 
 pf::HResult CSF_Folder::EnumObjects(QWidget *owner, pf::u32, pf::shell::IEnumIDList **out)
 {
-    if (!out)
-        return pf::E_INVALIDARG;
-    *out = nullptr;
-    m_owner = owner;
-    if (!m_bChildrenBuilt)
-        RebuildItemIds(false);
-    return CI_EnumIDList::create(this, out);
+    return enumChildren(owner, false, out);
 }
 
 pf::HResult CSF_Folder::CreateViewObject(QWidget *, const pf::Guid &, void **out)
@@ -69,28 +63,7 @@ pf::HResult CSF_Folder::CreateViewObject(QWidget *, const pf::Guid &, void **out
 pf::HResult CSF_Folder::GetUIObjectOf(
     QWidget *owner, pf::u32 count, const pf::u8 *const *lists, const pf::Guid &iid, void **out)
 {
-    if (!out)
-        return pf::E_INVALIDARG;
-    *out = nullptr;
-    if (!count || !lists)
-        return pf::E_INVALIDARG;
-    for (pf::u32 i = count; i-- > 0;) {
-        const pf::u8 *item = lists[i] ? pf::shell::lastItem(lists[i]) : nullptr;
-        if (!item || !IsLinkItemId(item) || !FindChildByName(GetItemName(item)))
-            return pf::E_INVALIDARG;
-    }
-    m_owner = owner;
-    if (iid == IID_ILinkFolder) {
-        void *folder = nullptr;
-        if (pf::failed(BindToObject(pf::shell::lastItem(lists[0]), pf::shell::IID_IShellFolder, &folder)))
-            return pf::E_NOTIMPL;
-        auto *f = static_cast<pf::shell::IShellFolder *>(folder);
-        const pf::HResult r = f->QueryInterface(iid, out);
-        f->Release();
-        return r;
-    }
-    // Deferred: the context menu, icon, data object and drop target of the items (links views).
-    return pf::E_NOTIMPL;
+    return childUIObjectOf(owner, count, lists, iid, out);
 }
 
 pf::HResult CSF_Folder::GetLocationText(char *buffer, pf::u32 *size)

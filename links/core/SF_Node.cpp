@@ -3,6 +3,7 @@
 #include "desktop/browser/IHostBrowser.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
 #include "links/core/HostStorage.h"
+#include "links/core/I_EnumIDList.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
@@ -1253,4 +1254,42 @@ const FolderNodeFactory *FolderNodeFactory::instance()
 {
     static const FolderNodeFactory factory;
     return &factory;
+}
+
+pf::HResult CSF_Node::enumChildren(QWidget *owner, bool requireHost, pf::shell::IEnumIDList **out)
+{
+    if (!out)
+        return pf::E_INVALIDARG;
+    *out = nullptr;
+    m_owner = owner;
+    if (!m_bChildrenBuilt)
+        RebuildItemIds(requireHost);
+    return CI_EnumIDList::create(this, out);
+}
+
+pf::HResult CSF_Node::childUIObjectOf(
+    QWidget *owner, pf::u32 count, const pf::u8 *const *lists, const pf::Guid &iid, void **out)
+{
+    if (!out)
+        return pf::E_INVALIDARG;
+    *out = nullptr;
+    if (!count || !lists)
+        return pf::E_INVALIDARG;
+    for (pf::u32 i = count; i-- > 0;) {
+        const pf::u8 *item = lists[i] ? pf::shell::lastItem(lists[i]) : nullptr;
+        if (!item || !IsLinkItemId(item) || !FindChildByName(GetItemName(item)))
+            return pf::E_INVALIDARG;
+    }
+    m_owner = owner;
+    if (iid == IID_ILinkFolder) {
+        void *folder = nullptr;
+        if (pf::failed(BindToObject(pf::shell::lastItem(lists[0]), pf::shell::IID_IShellFolder, &folder)))
+            return pf::E_NOTIMPL;
+        auto *f = static_cast<pf::shell::IShellFolder *>(folder);
+        const pf::HResult r = f->QueryInterface(iid, out);
+        f->Release();
+        return r;
+    }
+    // Deferred: the context menu, icon, data object and drop target of the items (links views).
+    return pf::E_NOTIMPL;
 }

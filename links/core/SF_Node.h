@@ -145,6 +145,12 @@ protected:
     // The display name of a child (decorated by the unread-count mode).
     QString displayNameOf(const pf::u8 *item);
     pf::HResult bindChild(const pf::u8 *list, const pf::Guid &iid, void **out);
+    // What the link folder and the root share: the children's enumerator
+    // (their ids built first when needed) and the UI objects of children,
+    // of which only a child's ILinkFolder exists yet.
+    pf::HResult enumChildren(QWidget *owner, bool requireHost, pf::shell::IEnumIDList **out);
+    pf::HResult childUIObjectOf(
+        QWidget *owner, pf::u32 count, const pf::u8 *const *lists, const pf::Guid &iid, void **out);
 
     pf::shell::IdList m_pidlSelf;
     std::vector<pf::shell::IdList> m_aChildIds;

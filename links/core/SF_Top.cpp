@@ -66,13 +66,7 @@ int CSF_Top::RebuildItemIds(bool requireHost)
 
 pf::HResult CSF_Top::EnumObjects(QWidget *owner, pf::u32, pf::shell::IEnumIDList **out)
 {
-    if (!out)
-        return pf::E_INVALIDARG;
-    *out = nullptr;
-    m_owner = owner;
-    if (!m_bChildrenBuilt)
-        RebuildItemIds(true);
-    return CI_EnumIDList::create(this, out);
+    return enumChildren(owner, true, out);
 }
 
 pf::HResult CSF_Top::CreateViewObject(QWidget *, const pf::Guid &, void **out)
@@ -87,28 +81,7 @@ pf::HResult CSF_Top::CreateViewObject(QWidget *, const pf::Guid &, void **out)
 pf::HResult CSF_Top::GetUIObjectOf(
     QWidget *owner, pf::u32 count, const pf::u8 *const *lists, const pf::Guid &iid, void **out)
 {
-    if (!out)
-        return pf::E_INVALIDARG;
-    *out = nullptr;
-    if (!count || !lists)
-        return pf::E_INVALIDARG;
-    for (pf::u32 i = count; i-- > 0;) {
-        const pf::u8 *item = lists[i] ? pf::shell::lastItem(lists[i]) : nullptr;
-        if (!item || !IsLinkItemId(item) || !FindChildByName(GetItemName(item)))
-            return pf::E_INVALIDARG;
-    }
-    m_owner = owner;
-    if (iid == IID_ILinkFolder) {
-        void *folder = nullptr;
-        if (pf::failed(BindToObject(pf::shell::lastItem(lists[0]), pf::shell::IID_IShellFolder, &folder)))
-            return pf::E_NOTIMPL;
-        auto *f = static_cast<pf::shell::IShellFolder *>(folder);
-        const pf::HResult r = f->QueryInterface(iid, out);
-        f->Release();
-        return r;
-    }
-    // Deferred: the context menu, icon, data object and drop target (links views).
-    return pf::E_NOTIMPL;
+    return childUIObjectOf(owner, count, lists, iid, out);
 }
 
 void CSF_Top::detach(pf::u32 flags)
