@@ -128,6 +128,19 @@ protected:
         program.start();
         ASSERT_TRUE(program.waitForStarted());
     }
+
+    // The program's own document in this process, asking nothing, for `work`.
+    static void withProgramDesktop(const std::function<void(CDesktopApp &)> &work)
+    {
+        const ModalResponderScope answers([](const ModalRequest &) { return 0; });
+        DesktopAppEnvironment env = quietEnvironment();
+        env.instanceChannel = QStringLiteral("-");
+        env.documentFactory = CDesktopManagerDocument::programFactory();
+        CDesktopApp app({}, {}, env);
+        ASSERT_TRUE(app.InitInstance());
+        work(app);
+        app.CloseDesktop(true);
+    }
 };
 
 } // namespace
@@ -334,16 +347,6 @@ TEST_F(InstanceHandOver, TheBrowserHelpersCommandAddsASection)
 TEST_F(InstanceHandOver, TheBrowserHelperAddsASectionToTheRunningProgram)
 {
     const QString file = m_dir.file(QStringLiteral("desk/Pages.zrd"));
-    const auto programDesktop = [&](const std::function<void(CDesktopApp &)> &work) {
-        const ModalResponderScope answers([](const ModalRequest &) { return 0; });
-        DesktopAppEnvironment env = quietEnvironment();
-        env.instanceChannel = QStringLiteral("-");
-        env.documentFactory = CDesktopManagerDocument::programFactory();
-        CDesktopApp app({}, {}, env);
-        ASSERT_TRUE(app.InitInstance());
-        work(app);
-        app.CloseDesktop(true);
-    };
     // The standard desktop, so a drawer is there to take the page.
     ASSERT_TRUE(QFile::copy(QStringLiteral(VR_STANDARD_DESKTOP), file));
     ASSERT_TRUE(QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
@@ -380,7 +383,7 @@ TEST_F(InstanceHandOver, TheBrowserHelperAddsASectionToTheRunningProgram)
     EXPECT_EQ(program.exitCode(), 0);
 
     QStringList links;
-    programDesktop([&](CDesktopApp &app) {
+    withProgramDesktop([&](CDesktopApp &app) {
         ASSERT_TRUE(app.OpenDesktopFile(file, false, false, true, false));
         ASSERT_NE(contentServices().cabinets, nullptr);
         for (CZRO_BaseObject *cabinet : contentServices().cabinets->children())
@@ -403,18 +406,11 @@ TEST_F(InstanceHandOver, AnExportFileHandedOverOpensTheImportWizard)
         return true;
     };
     CZRO_ExportImportManager::setSheets(sheets);
-    {
-        const ModalResponderScope answers([](const ModalRequest &) { return 0; });
-        DesktopAppEnvironment env = quietEnvironment();
-        env.instanceChannel = QStringLiteral("-");
-        env.documentFactory = CDesktopManagerDocument::programFactory();
-        CDesktopApp app({}, {}, env);
-        ASSERT_TRUE(app.InitInstance());
+    withProgramDesktop([&](CDesktopApp &app) {
         auto *requests = dynamic_cast<IDesktopRequests *>(app.document());
         ASSERT_NE(requests, nullptr);
         requests->ImportExchangeFile(QStringLiteral("/stick/Work.zrx"));
-        app.CloseDesktop(true);
-    }
+    });
     CZRO_ExportImportManager::setSheets({});
     EXPECT_EQ(opened, QStringList { QStringLiteral("/stick/Work.zrx") });
 }
