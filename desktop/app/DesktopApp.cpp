@@ -223,7 +223,6 @@ CDesktopApp::~CDesktopApp()
     if (!m_bClosed)
         CloseDesktop(true);
     delete m_pMainFrame.data();
-    m_prompts.reset();
     if (g_app == this) {
         g_app = nullptr;
         contentServices().modalScope = {};

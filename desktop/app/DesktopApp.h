@@ -290,6 +290,9 @@ private:
     CPortableEnvironment m_portable;
     QStringList m_arguments;
     QPointer<CZR_MainFrame> m_pMainFrame;
+    // Before the document, so it outlives it: the managers ask for the
+    // prompts while they are destroyed.
+    std::unique_ptr<CDesktopPrompts> m_prompts;
     std::unique_ptr<IDesktopDocument> m_document;
     bool m_bDocumentGiven = false;
     bool m_bDesktopShown = false;
@@ -330,5 +333,4 @@ private:
     QStringList m_settingsDamage;
     void tellSettingsDamage();
     bool m_bAddUrlRunning = false;
-    std::unique_ptr<CDesktopPrompts> m_prompts;
 };
