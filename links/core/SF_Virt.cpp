@@ -88,7 +88,8 @@ const IdList &CSF_Virt::target()
 pf::HResult CSF_Virt::GetTargetFolder(pf::shell::IShellFolder **out)
 {
     *out = nullptr;
-    pf::shell::IShellFolder *desktop = pf::shell::desktopFolder();
+    // The desktop folder comes with a reference of its own.
+    const auto desktop = pf::ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder());
     if (!desktop)
         return pf::E_FAIL;
     const IdList &t = target();
@@ -99,7 +100,7 @@ pf::HResult CSF_Virt::GetTargetFolder(pf::shell::IShellFolder **out)
         return pf::E_FAIL;
     if (t.isEmpty()) {
         desktop->AddRef();
-        *out = desktop;
+        *out = desktop.get();
         return pf::S_OK;
     }
     void *f = nullptr;
