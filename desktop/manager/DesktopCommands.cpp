@@ -43,6 +43,10 @@
 #include <algorithm>
 
 namespace {
+constexpr unsigned kCmdStateManager = 32776; // the State Manager in Desktop Management
+} // namespace
+
+namespace {
 
 bool inRange(unsigned id, unsigned first, unsigned last)
 {
@@ -155,7 +159,7 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
     case 32772:
         select = m_skinManager;
         break;
-    case 32776:
+    case kCmdStateManager:
         select = m_stateManager;
         break;
     case 32773:

@@ -10,6 +10,16 @@
 #include "strings/States.h"
 
 namespace {
+// The state and history commands.
+constexpr unsigned kCmdHistoryBack = 32818;
+constexpr unsigned kCmdHistoryForward = 32819;
+constexpr unsigned kCmdHistoryClear = 32813;
+constexpr unsigned kCmdNewState = 32815;
+constexpr unsigned kCmdFirstState = 32996; // "Select State" entries
+constexpr unsigned kCmdLastState = 33123;
+} // namespace
+
+namespace {
 bool inRange(unsigned id, unsigned first, unsigned last)
 {
     return id >= first && id <= last;
@@ -76,21 +86,21 @@ bool CZRO_DesktopManager::CreateStateInManager()
 
 bool CZRO_DesktopManager::OnStateCommand(unsigned id)
 {
-    if (inRange(id, 32996, 33123))
+    if (inRange(id, kCmdFirstState, kCmdLastState))
         return m_stateManager && m_stateManager->ApplyStateByCommand(id);
     if (!m_stateHistory)
         return false;
     switch (id) {
-    case 32818:
+    case kCmdHistoryBack:
         m_stateHistory->GoBack();
         return true;
-    case 32819:
+    case kCmdHistoryForward:
         m_stateHistory->GoForward();
         return true;
-    case 32813:
+    case kCmdHistoryClear:
         m_stateHistory->Clear(true);
         return true;
-    case 32815:
+    case kCmdNewState:
         return CreateStateInManager();
     default:
         break;
@@ -102,21 +112,21 @@ bool CZRO_DesktopManager::OnStateCommand(unsigned id)
 
 bool CZRO_DesktopManager::UpdateStateCommand(unsigned id, bool *enabled)
 {
-    if (inRange(id, 32996, 33123)) {
+    if (inRange(id, kCmdFirstState, kCmdLastState)) {
         *enabled = m_stateManager && m_stateManager->FindStateByCommand(id);
         return true;
     }
     switch (id) {
-    case 32818:
+    case kCmdHistoryBack:
         *enabled = m_stateHistory && m_stateHistory->canGoBack();
         return true;
-    case 32819:
+    case kCmdHistoryForward:
         *enabled = m_stateHistory && m_stateHistory->canGoForward();
         return true;
-    case 32813:
+    case kCmdHistoryClear:
         *enabled = m_stateHistory != nullptr;
         return true;
-    case 32815:
+    case kCmdNewState:
         *enabled = m_stateManager != nullptr;
         return true;
     default:
