@@ -423,13 +423,14 @@ TEST_F(StateRecord, Manager_The129thStateIsRefusedAndDeletingFreesItsId)
 
 TEST_F(StateRecord, Shortcuts_WaitForAnIdAndAreNeverBoundToNone)
 {
+    // Made first, so it outlives the state that releases its command to it.
+    CZRO_StateManager manager;
     CZRO_DesktopState state(nullptr, 0);
     state.setPendingShortcuts({ { 0x09, 'W', 0 } });
     EXPECT_TRUE(!state.RegisterShortcuts(false));
     EXPECT_TRUE(world.keys.table.empty()) << "no key for command 0xFFFF";
     EXPECT_EQ(state.pendingShortcuts().size(), 1u);
 
-    CZRO_StateManager manager;
     ASSERT_TRUE(manager.AttachChild(&state, false, false));
     state.OnAttach();
     ASSERT_EQ(world.keys.table.size(), 1u);
