@@ -126,11 +126,12 @@ function(vr_test_flags name)
   target_compile_options(${name} PRIVATE ${VR_TEST_OPT} ${VR_WARNINGS})
 endfunction()
 
-# vr_add_test(name [GUI] [WHOLE] SOURCES ... LIBS ...)
+# vr_add_test(name [GUI] [WHOLE] [WEB_ENGINE] SOURCES ... LIBS ...)
 #   GUI: the test main makes a QApplication (offscreen); otherwise a QCoreApplication.
 #   WHOLE: one CTest test for the whole suite (where process start dominates).
+#   WEB_ENGINE: the test starts the web engine (pages load in it).
 function(vr_add_test name)
-  cmake_parse_arguments(A "GUI;WHOLE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "GUI;WHOLE;WEB_ENGINE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   vr_test_flags(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -150,12 +151,18 @@ function(vr_add_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
+  set(props ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
+  if(A_WEB_ENGINE AND VR_SANITIZE STREQUAL "address")
+    # Chromium inside libQt6WebEngineCore frees some of its objects through a
+    # base class of another size; that one check is left off, and only in the
+    # tests that start the engine (the library is not ours to mend).
+    list(APPEND props ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
+  endif()
   if(A_WHOLE)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
+    set_tests_properties(${name} PROPERTIES ${props})
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
   endif()
 endfunction()
 
