@@ -75,5 +75,11 @@ int ALFileAttributes::UnixMode() const
     for (const auto &b : kModeBits)
         if (m_word & b.packed)
             mode |= static_cast<int>(b.mode);
+    // The read-only attribute, which a member's properties change, decides
+    // the write bits: none when set, at least the owner's when clear.
+    if (m_word & ReadOnlyBit)
+        mode &= ~0222;
+    else if (!(mode & 0200))
+        mode |= 0200;
     return mode;
 }
