@@ -33,6 +33,15 @@ endif()
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/sfx/StubSize.h
   CONTENT "#pragma once\n// Made by cmake/Velunor.cmake: the self-extractor stub's size in bytes.\n#define VR_SFX_STUB_SIZE ${VR_SFX_SIZE}\n")
 
+# The ASan options of the tests that start the web engine (vr_add_test's
+# WEB_ENGINE): Chromium inside libQt6WebEngineCore frees some of its objects
+# through a base class of another size, so that one check is left off there
+# (the library is not ours to mend); and allocations are unwound in full, so
+# that the leaks Chromium's threads keep (through fontconfig and the GL
+# stack, built without frame pointers) show the library that tools/asan.supp
+# names.
+set(VR_WEB_ENGINE_ASAN "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0:fast_unwind_on_malloc=0")
+
 set_property(GLOBAL PROPERTY VR_HEADLESS_TARGETS "")
 set_property(GLOBAL PROPERTY VR_PCH_TARGETS "")
 
@@ -153,10 +162,7 @@ function(vr_add_test name)
   endif()
   set(props ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
   if(A_WEB_ENGINE AND VR_SANITIZE STREQUAL "address")
-    # Chromium inside libQt6WebEngineCore frees some of its objects through a
-    # base class of another size; that one check is left off, and only in the
-    # tests that start the engine (the library is not ours to mend).
-    list(APPEND props ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
+    list(APPEND props ENVIRONMENT_MODIFICATION "${VR_WEB_ENGINE_ASAN}")
   endif()
   if(A_WHOLE)
     add_test(NAME ${name} COMMAND ${name})
