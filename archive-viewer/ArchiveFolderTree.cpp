@@ -352,9 +352,11 @@ bool CArchiveFolderTree::Attach(CShellViewHost *host, QStatusBar *status, QCombo
     root->absolute = m_list;
     root->relative = m_list.last();
     const IdList parentList = m_list.parent();
-    IShellFolder *desktop = desktopFolder();
+    // A new reference, let go at the end of this scope.
+    const auto desktopRef = ComPtr<IShellFolder>::adopt(desktopFolder());
+    IShellFolder *desktop = desktopRef.get();
     if (parentList.isEmpty()) {
-        root->parentFolder = ComPtr<IShellFolder>(desktop);
+        root->parentFolder = desktopRef;
     } else {
         ComPtr<IShellFolder> parent;
         void *out = nullptr;

@@ -351,3 +351,30 @@ TEST(LzhArchive, ReadsThroughAStorageThatDeliversAFewBytesAtATime)
     ASSERT_EQ(lzh.ReadDirectory(list), 2);
     EXPECT_EQ(names(list), (std::vector<std::string> { "a.txt", "dir/b.txt" }));
 }
+
+// A "-lh5-" member whose header claims far more than its data decode to (a
+// fuzzer's find: it wrote zeros up to the claimed gigabytes) is that
+// member's damage as soon as its data run out, and leaves no file.
+TEST(LzhArchive, AMemberThatDecodesPastItsDataIsDamage)
+{
+    vrtest::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("claims.lzh"));
+    QFile::copy(vrtest::dataFile(QStringLiteral("lzh/claims-more-than-it-holds.lzh")), path);
+    ALLzhArchive lzh(path.toUtf8().constData());
+    ALEntryList list;
+    ASSERT_GE(lzh.ReadDirectory(list), 2) << lzh.m_status.GetStatusDetail();
+    lzh.ClearError();
+    const QString out = tmp.file(QStringLiteral("out"));
+    EXPECT_LT(extractInto(lzh, list, out), 0) << lzh.m_status.GetStatusDetail();
+    EXPECT_EQ(vrtest::fileBytes(out + QStringLiteral("/a.txt")), "hello hello hello\n");
+    bool damaged = false;
+    for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry())
+        damaged = damaged || e->m_storage->m_status.GetStatusCode() == -1984;
+    EXPECT_TRUE(damaged) << "the member is its own damage";
+    // Nothing near the claimed size was written (the archive is 3 KB).
+    QDirIterator it(out, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        EXPECT_LT(f.size(), 65536) << f.filePath().toStdString();
+    }
+}
