@@ -60,6 +60,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
@@ -68,6 +69,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cstdio>
 
 #include <csignal>
 #include <fcntl.h>
@@ -280,6 +282,25 @@ std::unique_ptr<QSocketNotifier> watchEndSignals()
 
 int CDesktopApp::run(int argc, char **argv, DesktopAppEnvironment environment)
 {
+    // "--help" and a switch the program does not know end here, before any
+    // window, settings or file is touched.
+    {
+        QStringList given;
+        for (int i = 1; i < argc; ++i)
+            given << QString::fromLocal8Bit(argv[i]);
+        QString unknown;
+        switch (CDesktopCommandLine::checkArguments(given, &unknown)) {
+        case CDesktopCommandLine::Check::Help:
+            std::fputs(CDesktopCommandLine::usage().toLocal8Bit().constData(), stdout);
+            return 0;
+        case CDesktopCommandLine::Check::Unknown:
+            std::fprintf(stderr, "vrdesktop: unknown switch \"%s\"\n%s", unknown.toLocal8Bit().constData(),
+                CDesktopCommandLine::usage().toLocal8Bit().constData());
+            return 2;
+        case CDesktopCommandLine::Check::Start:
+            break;
+        }
+    }
     QApplication qapp(argc, argv);
     const std::unique_ptr<QSocketNotifier> endSignals = watchEndSignals();
     QApplication::setOrganizationName(QStringLiteral("Corvana"));
