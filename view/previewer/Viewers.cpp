@@ -7,8 +7,25 @@
 
 #include <QtEndian>
 
+namespace {
+
+ViewerMaker &viewerMaker()
+{
+    static ViewerMaker maker;
+    return maker;
+}
+
+} // namespace
+
+void setViewerMaker(ViewerMaker maker)
+{
+    viewerMaker() = std::move(maker);
+}
+
 std::unique_ptr<CContentViewer> makeViewer(int type)
 {
+    if (viewerMaker())
+        return viewerMaker()(type);
     switch (type) {
     case viewer_type::WebPage:
         return std::make_unique<CWebViewerPlaceholder>();

@@ -11,12 +11,17 @@
 #include <QFont>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class IImageWindow;
 class ITextWindow;
 
 std::unique_ptr<CContentViewer> makeViewer(int type);
+// Who makes the viewer of a type (tests list viewers of their own); an empty
+// maker restores the library's.
+using ViewerMaker = std::function<std::unique_ptr<CContentViewer>(int type)>;
+void setViewerMaker(ViewerMaker maker);
 
 // Type 1 until web pages show in the previewer: the 4-byte value and the
 // 48-byte web options block of its state, carried through.
