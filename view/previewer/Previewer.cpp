@@ -4,6 +4,7 @@
 #include "platform/shell/IdList.h"
 #include "platform/shell/Shell.h"
 #include "platform/storage/IStream.h"
+#include "platform/storage/StorageTypes.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrView.h"
@@ -321,8 +322,9 @@ pf::HResult CPreviewer::LoadSettings(pf::IStream *stream)
     if (!stream)
         return pf::E_INVALIDARG;
     pf::u64 start = 0, end = 0;
-    if (pf::failed(stream->Seek(0, 1, &start)) || pf::failed(stream->Seek(0, 2, &end))
-        || pf::failed(stream->Seek(qint64(start), 0, nullptr)))
+    if (pf::failed(stream->Seek(0, pf::STREAM_SEEK_CUR, &start))
+        || pf::failed(stream->Seek(0, pf::STREAM_SEEK_END, &end))
+        || pf::failed(stream->Seek(qint64(start), pf::STREAM_SEEK_SET, nullptr)))
         return pf::STG_E_SEEKERROR;
     Reset();
     m_associations.clear();
@@ -335,7 +337,7 @@ pf::HResult CPreviewer::LoadSettings(pf::IStream *stream)
     PreviewerSettings s;
     qsizetype used = 0;
     const pf::HResult r = previewer_settings::decode(bytes, &s, &used);
-    stream->Seek(qint64(start + pf::u64(used)), 0, nullptr);
+    stream->Seek(qint64(start + pf::u64(used)), pf::STREAM_SEEK_SET, nullptr);
     if (pf::failed(r))
         return r;
     m_reserved = s.reserved;

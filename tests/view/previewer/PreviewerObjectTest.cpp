@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sys/file.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace vrtest;
@@ -90,8 +90,7 @@ TEST(PreviewerViewerList, AddAndRemoveKeepTheOrderAndTheCurrentViewer)
         { { 1, 4 }, 4, 0, 1, { 1, 4 } }, // already listed: its index, no change
         { { 1, 4 }, 64, -1, 2, { 1, 4, 64 } }, // below 0 appends
         { { 1, 4 }, 64, 9, 2, { 1, 4, 64 } }, // past the end appends
-        { { 1 }, 0, 0, -1, { 1 } },
-        { { 1 }, 2, 0, -1, { 1 } }, // a retired type is never made
+        { { 1 }, 0, 0, -1, { 1 } }, { { 1 }, 2, 0, -1, { 1 } }, // a retired type is never made
     };
     for (const Case &c : cases) {
         p->Reset();
@@ -166,8 +165,9 @@ TEST(PreviewerNames, TextsFollowTheLengthRules)
 TEST(PreviewerInterfaces, QueryAnswersTheSevenAndOneIdentity)
 {
     auto p = makePreviewer();
-    const pf::Guid answered[] = { pf::IID_IUnknown, IID_IPreviewer, IID_IPreviewerWindow, IID_IPreviewerCommands,
-        IID_IPreviewerOptions, IID_IPreviewerAssociations, IID_IPreviewerBrowser, IID_IPreviewerMenus };
+    const pf::Guid answered[]
+        = { pf::IID_IUnknown, IID_IPreviewer, IID_IPreviewerWindow, IID_IPreviewerCommands,
+              IID_IPreviewerOptions, IID_IPreviewerAssociations, IID_IPreviewerBrowser, IID_IPreviewerMenus };
     void *identity = nullptr;
     p->QueryInterface(pf::IID_IUnknown, &identity);
     for (const pf::Guid &iid : answered) {
@@ -274,12 +274,14 @@ TEST(PreviewerShowFile, ArchivesLockedFilesAndEmptyListsBecomeMessages)
     FakeViewerTypes fakes({ { 64, all } });
     Shown s;
     EXPECT_EQ(s.show(zip), show_result::NoViewers);
-    EXPECT_EQ(s.frame.message, QStringLiteral("There are no viewers registered. Please register viewers using Zarivaz Uraviv."));
+    EXPECT_EQ(s.frame.message,
+        QStringLiteral("There are no viewers registered. Please register viewers using Zarivaz Uraviv."));
     s.previewer->AddViewer(64, 0);
     int result = -1;
     EXPECT_EQ(s.show(zip, &result), show_result::MessageShown);
     EXPECT_EQ(result, 2);
-    EXPECT_EQ(s.frame.message, QStringLiteral("Cannot display contents of \"%1\". File format not supported.").arg(zip));
+    EXPECT_EQ(s.frame.message,
+        QStringLiteral("Cannot display contents of \"%1\". File format not supported.").arg(zip));
     EXPECT_TRUE(s.frame.icon);
     // Another process holds the file exclusively.
     const int fd = ::open(QFile::encodeName(locked).constData(), O_RDONLY);
@@ -293,7 +295,8 @@ TEST(PreviewerShowFile, ArchivesLockedFilesAndEmptyListsBecomeMessages)
     EXPECT_EQ(s.show(locked, &result), show_result::MessageShown);
     EXPECT_EQ(result, 32);
     EXPECT_EQ(s.frame.message,
-        QStringLiteral("Cannot display contents of \"%1\".\n%2").arg(locked, pf::systemErrorText(32).trimmed()));
+        QStringLiteral("Cannot display contents of \"%1\".\n%2")
+            .arg(locked, pf::systemErrorText(32).trimmed()));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     EXPECT_TRUE(calls.isEmpty()) << calls.join(QLatin1Char('\n')).toStdString();
@@ -365,8 +368,8 @@ TEST(PreviewerShowFile, AShortcutShowsItsTargetAndKeepsItsOwnAddress)
 {
     QTemporaryDir dir;
     const QString target = writeFile(dir, QStringLiteral("t.txt"), "text");
-    const QString url = writeFile(dir, QStringLiteral("link.url"),
-        "[InternetShortcut]\r\nURL=" + QFile::encodeName(target) + "\r\n");
+    const QString url = writeFile(
+        dir, QStringLiteral("link.url"), "[InternetShortcut]\r\nURL=" + QFile::encodeName(target) + "\r\n");
     QStringList calls;
     FakeViewerScript viewer;
     viewer.calls = &calls;
@@ -377,7 +380,8 @@ TEST(PreviewerShowFile, AShortcutShowsItsTargetAndKeepsItsOwnAddress)
     EXPECT_EQ(calls.last(), QStringLiteral("64 ShowFile ") + target);
     EXPECT_EQ(s.address(), url);
     // A shortcut to itself ends.
-    const QString self = writeFile(dir, QStringLiteral("self.url"), "[InternetShortcut]\nURL=" + QFile::encodeName(dir.filePath(QStringLiteral("self.url"))) + "\n");
+    const QString self = writeFile(dir, QStringLiteral("self.url"),
+        "[InternetShortcut]\nURL=" + QFile::encodeName(dir.filePath(QStringLiteral("self.url"))) + "\n");
     EXPECT_NE(s.show(self), show_result::Shown);
 }
 
