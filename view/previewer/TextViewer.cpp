@@ -158,16 +158,27 @@ int CTextViewer::CanShow(const QString &address, int *error)
     file.seek(0);
     try {
         while (m_lines.size() < kMaxLines && !file.atEnd()) {
-            QByteArray part = file.readLine(kMaxLineLength);
+            // One entry: up to the line end or the longest length, whichever comes first.
+            QByteArray part;
+            bool whole = false;
+            char c = 0;
+            while (part.size() < kMaxLineLength && file.getChar(&c)) {
+                part.append(c);
+                if (c == '\n') {
+                    whole = true;
+                    break;
+                }
+            }
             if (part.isEmpty())
                 break;
-            bool whole = part.endsWith('\n');
-            char next = 0;
             // A line of exactly the longest length ends here, not in an empty entry.
-            if (!whole && file.peek(&next, 1) == 1 && next == '\n') {
-                file.read(&next, 1);
-                part.append('\n');
-                whole = true;
+            if (!whole) {
+                const QByteArray next = file.peek(2);
+                if (next.startsWith('\n') || next == "\r\n") {
+                    file.read(next.startsWith('\n') ? 1 : 2);
+                    part.append('\n');
+                    whole = true;
+                }
             }
             if (!whole) {
                 if (const int tail = unfinishedTail(part); tail > 0 && tail < part.size()) {
