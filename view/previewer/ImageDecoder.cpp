@@ -48,7 +48,10 @@ bool readerFor(QImageReader &reader, const QString &path, int typeCode)
     reader.setFileName(path);
     reader.setFormat(format);
     reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
+    // Asked of a reader of its own: some handlers read no further pages once asked for a size.
+    QImageReader probe(path, format);
+    probe.setDecideFormatFromContent(false);
+    const QSize size = probe.size();
     return !size.isValid() || qint64(size.width()) * size.height() <= image_decoder::kMaxPixels;
 }
 
@@ -82,6 +85,12 @@ bool gifFrames(const QString &path, int upTo, std::vector<DecodedFrame> *frames)
     return !frames->empty();
 }
 
+QImage ownDecode(const QString &path, int typeCode)
+{
+    const QByteArray data = readFile(path, 512 * 1024 * 1024);
+    return typeCode == 7 ? image_decoder::decodeTga(data) : image_decoder::decodePcx(data);
+}
+
 int tiffPages(QImageReader &reader)
 {
     const int n = reader.imageCount();
@@ -105,8 +114,8 @@ bool readInfo(const QString &path, int typeCode, DecodedInfo *info)
         info->backgroundColour = QRgb(0xFF000000u | layout.backgroundColour);
         return true;
     }
-    if (typeCode == 8) {
-        const QImage image = decodePcx(readFile(path, 512 * 1024 * 1024));
+    if (typeCode == 7 || typeCode == 8) {
+        const QImage image = ownDecode(path, typeCode);
         if (image.isNull())
             return false;
         info->frameCount = 1;
@@ -117,7 +126,8 @@ bool readInfo(const QString &path, int typeCode, DecodedInfo *info)
     if (!readerFor(reader, path, typeCode) || !reader.canRead())
         return false;
     info->frameCount = typeCode == 6 ? tiffPages(reader) : 1;
-    info->canvas = reader.size();
+    QImageReader sizer(path, formatOf(typeCode));
+    info->canvas = sizer.size();
     return true;
 }
 
@@ -133,10 +143,10 @@ bool loadFrame(const QString &path, int typeCode, int index, DecodedFrame *frame
         *frame = std::move(frames[size_t(index)]);
         return true;
     }
-    if (typeCode == 8) {
+    if (typeCode == 7 || typeCode == 8) {
         if (index != 0)
             return false;
-        frame->image = decodePcx(readFile(path, 512 * 1024 * 1024));
+        frame->image = ownDecode(path, typeCode);
         return !frame->image.isNull();
     }
     QImageReader reader;
@@ -246,6 +256,96 @@ QImage decodePcx(QByteArrayView data)
                 out[x] = palette[size_t((line[x / perByte] >> shift) & ((1 << bits) - 1))];
             }
         }
+    }
+    return image;
+}
+
+QImage decodeTga(QByteArrayView data)
+{
+    if (data.size() < 18)
+        return QImage();
+    const uchar *h = reinterpret_cast<const uchar *>(data.data());
+    const uchar *end = h + data.size();
+    const int idLength = h[0], mapType = h[1], type = h[2];
+    const int mapFirst = qFromLittleEndian<quint16>(h + 3), mapLength = qFromLittleEndian<quint16>(h + 5);
+    const int mapBits = h[7];
+    const int width = qFromLittleEndian<quint16>(h + 12), height = qFromLittleEndian<quint16>(h + 14);
+    const int bits = h[16], descriptor = h[17];
+    const int base = type & ~8;
+    const bool rle = (type & 8) != 0;
+    if ((base != 1 && base != 2 && base != 3) || width == 0 || height == 0
+        || qint64(width) * height > kMaxPixels)
+        return QImage();
+    if ((base == 1 && (bits != 8 || mapType != 1))
+        || (base == 2 && bits != 15 && bits != 16 && bits != 24 && bits != 32) || (base == 3 && bits != 8))
+        return QImage();
+    const uchar *p = h + 18 + idLength;
+    const auto colourOf = [](const uchar *q, int b) -> QRgb {
+        switch (b) {
+        case 15:
+        case 16: {
+            const int v = q[0] | q[1] << 8;
+            return qRgb(((v >> 10) & 31) * 255 / 31, ((v >> 5) & 31) * 255 / 31, (v & 31) * 255 / 31);
+        }
+        case 24:
+            return qRgb(q[2], q[1], q[0]);
+        case 32:
+            return qRgba(q[2], q[1], q[0], q[3]);
+        default:
+            return qRgb(q[0], q[0], q[0]);
+        }
+    };
+    std::vector<QRgb> map;
+    if (mapType == 1) {
+        const int entryBytes = (mapBits + 7) / 8;
+        if (entryBytes < 2 || entryBytes > 4 || end - p < qint64(mapLength) * entryBytes)
+            return QImage();
+        for (int i = 0; i < mapLength; ++i, p += entryBytes)
+            map.push_back(colourOf(p, mapBits == 15 ? 16 : mapBits));
+    }
+    const int pixelBytes = (bits + 7) / 8;
+    const qint64 count = qint64(width) * height;
+    std::vector<QRgb> pixels(size_t(count), qRgb(0, 0, 0));
+    const auto decodeOne = [&](const uchar *q) -> QRgb {
+        if (base == 1) {
+            const int index = q[0] - mapFirst;
+            return index >= 0 && index < int(map.size()) ? map[size_t(index)] : qRgb(0, 0, 0);
+        }
+        return colourOf(q, base == 3 ? 8 : bits);
+    };
+    qint64 at = 0;
+    while (at < count && p < end) {
+        if (!rle) {
+            if (end - p < pixelBytes)
+                break;
+            pixels[size_t(at++)] = decodeOne(p);
+            p += pixelBytes;
+            continue;
+        }
+        const int header = *p++;
+        const int n = (header & 0x7F) + 1;
+        if (header & 0x80) {
+            if (end - p < pixelBytes)
+                break;
+            const QRgb c = decodeOne(p);
+            p += pixelBytes;
+            for (int i = 0; i < n && at < count; ++i)
+                pixels[size_t(at++)] = c;
+        } else {
+            for (int i = 0; i < n && at < count && end - p >= pixelBytes; ++i, p += pixelBytes)
+                pixels[size_t(at++)] = decodeOne(p);
+        }
+    }
+    const bool alpha = bits == 32 && (descriptor & 15) != 0;
+    QImage image(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+    const bool topFirst = (descriptor & 0x20) != 0;
+    const bool rightFirst = (descriptor & 0x10) != 0;
+    for (int y = 0; y < height; ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(topFirst ? y : height - 1 - y));
+        for (int x = 0; x < width; ++x)
+            line[rightFirst ? width - 1 - x : x] = pixels[size_t(qint64(y) * width + x)];
     }
     return image;
 }

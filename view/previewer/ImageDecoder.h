@@ -46,5 +46,8 @@ bool loadFrames(const QString &path, int typeCode, std::vector<DecodedFrame> *fr
 // A PCX picture (1 bit mono, 1 bit x 4 planes, 8 bits with the 256-colour
 // table, 8 bits x 3 or 4 planes); a null image for anything else.
 QImage decodePcx(QByteArrayView data);
+// A TGA picture (colour-mapped, true-colour or grey, plain or run-length
+// coded, 8 to 32 bits); a null image for anything else.
+QImage decodeTga(QByteArrayView data);
 
 } // namespace image_decoder
