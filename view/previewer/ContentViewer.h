@@ -53,6 +53,8 @@ public:
     virtual void AttachStatusBar(QWidget *bar) = 0;
     // The previewer goes first: forget it and close the window soon.
     virtual void PreviewerGone() = 0;
+    // The window closes soon, as on the system's close.
+    virtual void PostClose() = 0;
     // The centred message; an empty text and no icon clears it. With an
     // icon the shell's icon for `iconPath` is drawn above the text.
     virtual void SetMessage(const QString &text, bool withIcon, const QString &iconPath) = 0;

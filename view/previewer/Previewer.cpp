@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int kShowCommandHide = 0;
-constexpr int kShowCommandShow = 5;
+constexpr int kShowCommandHide = show_command::Hide;
+constexpr int kShowCommandShow = show_command::Show;
 constexpr pf::u32 kSharingViolation = 32;
 // The settings a host stream may hold at most: far above any real record.
 constexpr pf::u64 kMaxSettingsBytes = 16 * 1024 * 1024;
@@ -912,9 +912,12 @@ void CPreviewer::OpenAddressDialog(int, int)
     // Deferred: the Open dialog with folder placeholders and address completion (web pages in the previewer).
 }
 
-qintptr CPreviewer::RelayMessage(pf::u32, quintptr, qintptr)
+qintptr CPreviewer::RelayMessage(pf::u32 message, quintptr, qintptr)
 {
-    // Application activation reaches every frame through Qt itself; nothing to relay.
+    // Application activation reaches every frame through Qt itself; a close
+    // request closes the frame once the caller is done.
+    if (message == previewer_message::Close && m_frame)
+        m_frame->PostClose();
     return 0;
 }
 

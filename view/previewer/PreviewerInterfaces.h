@@ -42,6 +42,11 @@ inline constexpr pf::Guid IID_IPreviewerMenus = previewerIid(0x545B3887);
 inline constexpr pf::Guid IID_IRecorderService { 0xC7A0A939, 0xCF6B, 0x4904, 0xB9, 0x79, 0x9F, 0xA5, 0x2C,
     0xE3, 0x6F, 0xD0 };
 
+// The web viewer's browser, answered by a previewer while it has one:
+// {D30C1661-CDAF-11D0-8A3E-00C04FC9E26E}.
+inline constexpr pf::Guid IID_IWebBrowser2 { 0xD30C1661, 0xCDAF, 0x11D0, 0x8A, 0x3E, 0x00, 0xC0, 0x4F, 0xC9,
+    0xE2, 0x6E };
+
 // Viewer types (bit codes); 2, 8, 16 and 32 only appear in old settings.
 namespace viewer_type {
 inline constexpr int WebPage = 1;
@@ -57,6 +62,18 @@ inline constexpr int MessageShown = 1;
 inline constexpr int NotSupported = 2;
 inline constexpr int NoViewers = 3;
 } // namespace show_result
+
+// Window messages a host relays (IPreviewerWindow::RelayMessage).
+namespace previewer_message {
+inline constexpr pf::u32 Close = 0x0010; // WM_CLOSE: the frame closes soon
+inline constexpr pf::u32 ActivateApp = 0x001C;
+} // namespace previewer_message
+
+// Show commands of IPreviewerWindow::Show.
+namespace show_command {
+inline constexpr int Hide = 0;
+inline constexpr int Show = 5;
+} // namespace show_command
 
 // Option bits of the options record and of the settings stream.
 namespace previewer_option {

@@ -89,6 +89,7 @@ public:
     QWidget *SetParentWidget(QWidget *) override { return nullptr; }
     void AttachStatusBar(QWidget *) override { }
     void PreviewerGone() override { }
+    void PostClose() override { closes++; }
     void SetMessage(const QString &text, bool withIcon, const QString &) override
     {
         message = text;
@@ -109,6 +110,7 @@ public:
     bool icon = false;
     bool visible = false;
     QStringList posted;
+    int closes = 0;
 };
 
 // A previewer (one reference, the test's) whose frame is a FakeFrame.

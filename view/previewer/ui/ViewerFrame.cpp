@@ -148,6 +148,12 @@ void CViewerFrame::PreviewerGone()
         this, [this] { deleteLater(); }, Qt::QueuedConnection);
 }
 
+void CViewerFrame::PostClose()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
+}
+
 void CViewerFrame::SetMessage(const QString &text, bool withIcon, const QString &iconPath)
 {
     m_text = text;

@@ -34,6 +34,7 @@ public:
     QWidget *SetParentWidget(QWidget *parent) override;
     void AttachStatusBar(QWidget *bar) override;
     void PreviewerGone() override;
+    void PostClose() override;
     void SetMessage(const QString &text, bool withIcon, const QString &iconPath) override;
     bool HasMessage() const override;
     QString MessageText() const override { return m_text; }

@@ -2,7 +2,7 @@
 // its frame window around the previewer, key routing and focus.
 
 #include "desktop/web/ui/WebShellView.h"
-#include "desktop/panels/ui/StandInPreviewer.h"
+#include "platform/com/Module.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/ShellIids.h"
 
@@ -71,7 +71,14 @@ public:
 class WebShellViewTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { CStandInPreviewer::RegisterClass(); }
+    // The previewer library itself, loaded by name as the desktop loads it.
+    static void SetUpTestSuite()
+    {
+        static pf::Module library;
+        if (!library.isLoaded()) {
+            ASSERT_TRUE(library.load(u"VrView.dll")) << library.errorString().toStdString();
+        }
+    }
 
     void SetUp() override
     {
@@ -210,7 +217,7 @@ TEST_F(WebShellViewTest, OpensItsFileAndHandsOutThePreviewer)
     IPreviewer *previewer = nullptr;
     ASSERT_EQ(view->GetPreviewer(&previewer), S_OK);
     ASSERT_TRUE(previewer);
-    EXPECT_EQ(previewer->GetPath(), path);
+    EXPECT_EQ(previewer_ops::Path(previewer), path);
     previewer->Release();
     EXPECT_EQ(view->GetPreviewer(nullptr), E_INVALIDARG);
     view->DestroyViewWindow();
