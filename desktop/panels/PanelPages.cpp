@@ -249,6 +249,9 @@ int CZR_Panel::Navigate(
     }
     IPreviewer *previewer = link.previewer();
     previewer->SetSite(previewerSite());
+    ConfigurePreviewer(previewer);
+    // The previewer shows into its window: made in the list pane before it shows anything.
+    previewer_ops::CreateWindow(previewer, view->listWindow(), 0x4000);
     QString shown = address;
     switch (kind) {
     case NavigateBlank:

@@ -53,15 +53,30 @@ bool CZR_Panel::CreatePreviewer()
 
 void CZR_Panel::ConfigurePreviewer()
 {
-    IPreviewer *own = m_previewer.previewer();
-    if (!own)
+    ConfigurePreviewer(m_previewer.previewer());
+}
+
+void CZR_Panel::ConfigurePreviewer(IPreviewer *previewer)
+{
+    if (!previewer)
         return;
+    // A page's previewer takes the options of the panel's own, as the host
+    // hands every previewer the options it keeps.
+    IPreviewer *own = m_previewer.previewer();
+    if (own && previewer != own && own->GetViewerCount() > 0) {
+        void *p = nullptr;
+        if (pf::succeeded(previewer->QueryInterface(IID_IPreviewerOptions, &p))) {
+            auto options = pf::ComPtr<IPreviewerOptions>::adopt(static_cast<IPreviewerOptions *>(p));
+            if (pf::succeeded(options->CopyOptionsFrom(own)))
+                return;
+        }
+    }
     std::vector<int> codes;
     for (int code : { 1, 64, 4 })
-        if (own->IsValidViewerType(code) == pf::S_OK)
+        if (previewer->IsValidViewerType(code) == pf::S_OK)
             codes.push_back(code);
-    own->Reset();
-    previewer_ops::SetViewerTypes(own, codes);
+    previewer->Reset();
+    previewer_ops::SetViewerTypes(previewer, codes);
 }
 
 bool CZR_Panel::SelectFirstPreviewPage()

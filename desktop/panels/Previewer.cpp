@@ -134,11 +134,12 @@ pf::HResult Title(IPreviewer *p, QString *title)
             *title = QString::fromUtf8(buffer);
         return pf::S_OK;
     }
+    // Without a page title a file shown is named by its file name.
     const QString path = Path(p);
-    if (path.isEmpty())
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return pf::E_FAIL;
     if (title)
-        *title = QFileInfo(path).completeBaseName();
+        *title = QFileInfo(path).fileName();
     return pf::S_OK;
 }
 

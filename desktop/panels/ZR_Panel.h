@@ -281,6 +281,8 @@ public:
     bool SelectFirstPreviewPage();
     bool BindPreviewFrame();
     void ConfigurePreviewer();
+    // The viewers and options of a previewer the panel hands a window.
+    void ConfigurePreviewer(IPreviewer *previewer);
     // Makes the panel's own previewer in the preview frame; false without
     // a previewer class.
     bool CreatePreviewer();

@@ -28,8 +28,6 @@ namespace {
 constexpr int kShowCommandHide = show_command::Hide;
 constexpr int kShowCommandShow = show_command::Show;
 constexpr pf::u32 kSharingViolation = 32;
-// The settings a host stream may hold at most: far above any real record.
-constexpr pf::u64 kMaxSettingsBytes = 16 * 1024 * 1024;
 
 // Copies `text` with its zero when it fits; the length + 1 (or 0) as the
 // address getters answer.
@@ -317,27 +315,54 @@ pf::HResult CPreviewer::SaveSettings(pf::IStream *stream)
     return stream->Commit(0);
 }
 
+namespace {
+
+// The host's stream read exactly as far as the settings go: it may hold
+// the host's own records after them, and it need not know its size.
+class StreamSource final : public previewer_settings::Source
+{
+public:
+    explicit StreamSource(pf::IStream *stream)
+        : m_stream(stream)
+    {
+        pf::StatStg stat;
+        pf::u64 at = 0;
+        if (pf::succeeded(stream->Stat(&stat, pf::STATFLAG_NONAME))
+            && pf::succeeded(stream->Seek(0, pf::STREAM_SEEK_CUR, &at)) && stat.size >= at)
+            m_left = qint64(stat.size - at);
+    }
+    bool read(void *buffer, qsizetype count) override
+    {
+        char *p = static_cast<char *>(buffer);
+        while (count > 0) {
+            pf::u32 got = 0;
+            if (pf::failed(m_stream->Read(p, pf::u32(count), &got)) || got == 0)
+                return false;
+            p += got;
+            count -= got;
+            if (m_left)
+                *m_left -= got;
+        }
+        return true;
+    }
+    std::optional<qint64> left() const override { return m_left; }
+
+private:
+    pf::IStream *m_stream;
+    std::optional<qint64> m_left;
+};
+
+} // namespace
+
 pf::HResult CPreviewer::LoadSettings(pf::IStream *stream)
 {
     if (!stream)
         return pf::E_INVALIDARG;
-    pf::u64 start = 0, end = 0;
-    if (pf::failed(stream->Seek(0, pf::STREAM_SEEK_CUR, &start))
-        || pf::failed(stream->Seek(0, pf::STREAM_SEEK_END, &end))
-        || pf::failed(stream->Seek(qint64(start), pf::STREAM_SEEK_SET, nullptr)))
-        return pf::STG_E_SEEKERROR;
     Reset();
     m_associations.clear();
-    const pf::u64 available = std::min<pf::u64>(end > start ? end - start : 0, kMaxSettingsBytes);
-    QByteArray bytes(qsizetype(available), '\0');
-    pf::u32 read = 0;
-    if (available > 0 && pf::failed(stream->Read(bytes.data(), pf::u32(available), &read)))
-        return pf::STG_E_READFAULT;
-    bytes.truncate(read);
     PreviewerSettings s;
-    qsizetype used = 0;
-    const pf::HResult r = previewer_settings::decode(bytes, &s, &used);
-    stream->Seek(qint64(start + pf::u64(used)), pf::STREAM_SEEK_SET, nullptr);
+    StreamSource source(stream);
+    const pf::HResult r = previewer_settings::decode(source, &s);
     if (pf::failed(r))
         return r;
     m_reserved = s.reserved;

@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <cstring>
+
 namespace {
 
 void put32(QByteArray &out, pf::u32 v)
@@ -14,30 +16,56 @@ void put32(QByteArray &out, pf::u32 v)
 class Reader
 {
 public:
-    explicit Reader(QByteArrayView data)
-        : m_data(data)
+    explicit Reader(previewer_settings::Source &source)
+        : m_source(source)
     {
     }
     bool u32(pf::u32 *v)
     {
-        if (left() < 4)
+        char b[4];
+        if (!m_source.read(b, 4))
             return false;
-        *v = qFromLittleEndian<pf::u32>(m_data.data() + m_pos);
-        m_pos += 4;
+        *v = qFromLittleEndian<pf::u32>(b);
         return true;
     }
-    bool bytes(qsizetype n, QByteArray *out)
+    bool bytes(qint64 n, QByteArray *out)
     {
-        if (n < 0 || n > left())
+        if (n < 0 || !fits(n, 1))
+            return false;
+        QByteArray data(qsizetype(n), '\0');
+        if (n > 0 && !m_source.read(data.data(), qsizetype(n)))
             return false;
         if (out)
-            *out = m_data.sliced(m_pos, n).toByteArray();
-        m_pos += n;
+            *out = std::move(data);
         return true;
     }
-    // A count of records of at least `minSize` bytes each that can still be there.
-    bool count(pf::u32 *v, qsizetype minSize) { return u32(v) && qint64(*v) * minSize <= left(); }
-    qsizetype left() const { return m_data.size() - m_pos; }
+    // Whether `count` records of `size` bytes can still be there.
+    bool fits(qint64 count, qint64 size) const
+    {
+        const std::optional<qint64> left = m_source.left();
+        return !left || count * size <= *left;
+    }
+
+private:
+    previewer_settings::Source &m_source;
+};
+
+class ByteSource final : public previewer_settings::Source
+{
+public:
+    explicit ByteSource(QByteArrayView data)
+        : m_data(data)
+    {
+    }
+    bool read(void *buffer, qsizetype count) override
+    {
+        if (count > m_data.size() - m_pos)
+            return false;
+        std::memcpy(buffer, m_data.data() + m_pos, size_t(count));
+        m_pos += count;
+        return true;
+    }
+    std::optional<qint64> left() const override { return m_data.size() - m_pos; }
     qsizetype pos() const { return m_pos; }
 
 private:
@@ -97,12 +125,10 @@ QByteArray encode(const PreviewerSettings &s)
     return out;
 }
 
-pf::HResult decode(QByteArrayView data, PreviewerSettings *settings, qsizetype *consumed)
+pf::HResult decode(Source &source, PreviewerSettings *settings)
 {
-    if (consumed)
-        *consumed = 0;
     PreviewerSettings s;
-    Reader r(data);
+    Reader r(source);
     pf::u32 first = 0;
     if (!r.u32(&first))
         return pf::E_FAIL;
@@ -111,23 +137,24 @@ pf::HResult decode(QByteArrayView data, PreviewerSettings *settings, qsizetype *
     if (!s.oldForm && (!r.u32(&s.reserved) || !r.u32(&count)))
         return pf::E_FAIL;
     // An association row is at least its length and its type.
-    if (qint64(count) * 8 > r.left())
+    if (count > kMaxAssociations || !r.fits(count, 8))
         return pf::E_FAIL;
     for (pf::u32 i = 0; i < count; ++i) {
         pf::u32 length = 0, type = 0;
         QByteArray extension;
-        if (!r.u32(&length) || !r.bytes(qsizetype(length), &extension) || !r.u32(&type))
+        if (!r.u32(&length) || length > kMaxExtensionLength || !r.bytes(length, &extension) || !r.u32(&type))
             return pf::E_FAIL;
         if (isCurrentType(int(type)))
             s.associations.push_back({ extension, int(type) });
     }
     pf::u32 viewers = 0;
-    if (!r.count(&viewers, 4))
+    if (!r.u32(&viewers) || viewers > kMaxListedViewers || !r.fits(viewers, 4))
         return pf::E_FAIL;
     std::vector<int> types;
     for (pf::u32 i = 0; i < viewers; ++i) {
         pf::u32 type = 0;
-        r.u32(&type);
+        if (!r.u32(&type))
+            return pf::E_FAIL;
         types.push_back(int(type));
     }
     pf::u32 options = 0, shortcuts = 0;
@@ -152,10 +179,17 @@ pf::HResult decode(QByteArrayView data, PreviewerSettings *settings, qsizetype *
         else if (s.oldForm && (type == 2 || type == 8 || type == 16))
             s.viewers.push_back({ type, QByteArray() }); // read past; marks the image viewer's place
     }
-    if (consumed)
-        *consumed = r.pos();
     *settings = std::move(s);
     return pf::S_OK;
+}
+
+pf::HResult decode(QByteArrayView data, PreviewerSettings *settings, qsizetype *consumed)
+{
+    ByteSource source(data);
+    const pf::HResult r = decode(source, settings);
+    if (consumed)
+        *consumed = pf::succeeded(r) ? source.pos() : 0;
+    return r;
 }
 
 } // namespace previewer_settings

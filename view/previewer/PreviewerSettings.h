@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <optional>
 #include <vector>
 
 struct PreviewerAssociation
@@ -55,7 +56,23 @@ inline constexpr int kWebStateSize = 52;
 inline constexpr int kOleStateSize = 8;
 inline constexpr int kImageTextStateSize = 84;
 
+// Caps where the source cannot tell how many bytes are left.
+inline constexpr pf::u32 kMaxAssociations = 4096;
+inline constexpr pf::u32 kMaxExtensionLength = 260;
+inline constexpr pf::u32 kMaxListedViewers = 9;
+
+// Where a stream's bytes come from: exactly the bytes asked for, or false;
+// how many are left when the source knows.
+class Source
+{
+public:
+    virtual ~Source() = default;
+    virtual bool read(void *buffer, qsizetype count) = 0;
+    virtual std::optional<qint64> left() const = 0;
+};
+
 QByteArray encode(const PreviewerSettings &settings);
+pf::HResult decode(Source &source, PreviewerSettings *settings);
 // S_OK with the record and the bytes it used; E_FAIL for a truncated or
 // inconsistent stream, E_OUTOFMEMORY for a current-form stream that lists a
 // retired viewer whose state cannot be read past (types 2, 8 and 16).

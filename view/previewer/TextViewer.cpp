@@ -136,28 +136,18 @@ void CTextViewer::dropLines()
     m_path.clear();
 }
 
-int CTextViewer::CanShow(const QString &address, int *error)
+int CTextViewer::ReadLines(QIODevice &file, QStringList *lines)
 {
-    m_loaded = false;
-    if (address.isEmpty() || vrview::HasUrlScheme(address) || !QFileInfo(address).isFile())
-        return 2;
-    if (error)
-        *error = 0;
-    QFile file(address);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = int(pf::win32FromErrno(errno ? errno : EACCES));
-        return 1;
-    }
     const QByteArray probe = file.read(kProbeBytes);
     for (char c : probe) {
         if (isBinaryByte(uchar(c)))
             return 2;
     }
-    m_lines.clear();
-    file.seek(0);
+    lines->clear();
+    if (!file.seek(0))
+        return 1;
     try {
-        while (m_lines.size() < kMaxLines && !file.atEnd()) {
+        while (lines->size() < kMaxLines && !file.atEnd()) {
             // One entry: up to the line end or the longest length, whichever comes first.
             QByteArray part;
             bool whole = false;
@@ -193,9 +183,32 @@ int CTextViewer::CanShow(const QString &address, int *error)
             }
             while (part.endsWith(' '))
                 part.chop(1);
-            m_lines.append(pf::cp::fromSystem(part));
+            lines->append(pf::cp::fromSystem(part));
         }
     } catch (const std::bad_alloc &) {
+        lines->clear();
+        return 1;
+    }
+    return 0;
+}
+
+int CTextViewer::CanShow(const QString &address, int *error)
+{
+    m_loaded = false;
+    if (address.isEmpty() || vrview::HasUrlScheme(address) || !QFileInfo(address).isFile())
+        return 2;
+    if (error)
+        *error = 0;
+    QFile file(address);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = int(pf::win32FromErrno(errno ? errno : EACCES));
+        return 1;
+    }
+    const int read = ReadLines(file, &m_lines);
+    if (read == 2)
+        return 2;
+    if (read == 1) {
         dropLines();
         if (error)
             *error = 14; // ERROR_OUTOFMEMORY

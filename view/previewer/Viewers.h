@@ -15,6 +15,7 @@
 #include <memory>
 
 class IImageWindow;
+class QIODevice;
 class ITextWindow;
 
 std::unique_ptr<CContentViewer> makeViewer(int type);
@@ -151,6 +152,10 @@ public:
     void Serialize(CStateArchive &ar) override;
     void LoadOldState(CStateArchive &ar) override;
 
+    // Reads a text file's entries (at most 10000 of 255 characters, trailing
+    // spaces cut): 0 text, 2 binary (a control character in the first 10240
+    // bytes), 1 out of memory (no lines kept).
+    static int ReadLines(QIODevice &file, QStringList *lines);
     // The next font height magnitude up or down (the sign is the caller's).
     static int LargerFontHeight(int magnitude);
     static int SmallerFontHeight(int magnitude);

@@ -4,6 +4,7 @@
 // page tab dragged out and the Close Page-Tabs dialog.
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/PreviewerLibrary.h"
 #include "tests/support/WaitFor.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
@@ -104,14 +105,7 @@ void addCabinets(CZRO_DesktopManager *dm)
 class PanelWindows : public ProgramFixture
 {
 protected:
-    // The previewer library itself, loaded by name as the program loads it.
-    static void SetUpTestSuite()
-    {
-        static pf::Module library;
-        if (!library.isLoaded()) {
-            ASSERT_TRUE(library.load(u"VrView.dll")) << library.errorString().toStdString();
-        }
-    }
+    static void SetUpTestSuite() { vrtest::loadPreviewerLibrary(); }
     void SetUp() override
     {
         ProgramFixture::SetUp();

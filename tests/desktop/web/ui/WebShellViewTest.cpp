@@ -2,9 +2,9 @@
 // its frame window around the previewer, key routing and focus.
 
 #include "desktop/web/ui/WebShellView.h"
-#include "platform/com/Module.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/ShellIids.h"
+#include "tests/support/PreviewerLibrary.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -71,14 +71,7 @@ public:
 class WebShellViewTest : public ::testing::Test
 {
 protected:
-    // The previewer library itself, loaded by name as the desktop loads it.
-    static void SetUpTestSuite()
-    {
-        static pf::Module library;
-        if (!library.isLoaded()) {
-            ASSERT_TRUE(library.load(u"VrView.dll")) << library.errorString().toStdString();
-        }
-    }
+    static void SetUpTestSuite() { vrtest::loadPreviewerLibrary(); }
 
     void SetUp() override
     {
