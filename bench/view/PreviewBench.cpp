@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QMainWindow>
@@ -52,7 +53,8 @@ struct Host
         object->Release();
         previewer = static_cast<IPreviewerWindow *>(p);
         QWidget *parent = window.centralWidget();
-        previewer->Create(0, 0x50000000, PreviewerRect { 0, 0, parent->width(), parent->height() }, parent, 1);
+        previewer->Create(
+            0, 0x50000000, PreviewerRect { 0, 0, parent->width(), parent->height() }, parent, 1);
         previewer->AttachStatusBar(window.statusBar());
     }
     ~Host() { previewer->Release(); }
@@ -102,15 +104,16 @@ int main(int argc, char **argv)
     const QString jpeg = dir.filePath(QStringLiteral("big.jpg"));
     if (!run(QStringLiteral("convert"),
             { QStringLiteral("-size"), QStringLiteral("6000x4000"), QStringLiteral("gradient:navy-orange"),
-                QStringLiteral("-attenuate"), QStringLiteral("0.3"), QStringLiteral("+noise"), QStringLiteral("Uniform"),
-                QStringLiteral("-quality"), QStringLiteral("90"), jpeg })) {
+                QStringLiteral("-attenuate"), QStringLiteral("0.3"), QStringLiteral("+noise"),
+                QStringLiteral("Uniform"), QStringLiteral("-quality"), QStringLiteral("90"), jpeg })) {
         std::printf("cannot make the JPEG (convert)\n");
         return 1;
     }
     double djpeg = 1e18;
     for (int i = 0; i < 3; ++i) {
         double ms = 0;
-        if (!run(QStringLiteral("djpeg"), { QStringLiteral("-outfile"), QStringLiteral("/dev/null"), jpeg }, &ms)) {
+        if (!run(QStringLiteral("djpeg"), { QStringLiteral("-outfile"), QStringLiteral("/dev/null"), jpeg },
+                &ms)) {
             std::printf("djpeg missing (libjpeg-turbo-progs)\n");
             return 1;
         }
@@ -150,8 +153,8 @@ int main(int argc, char **argv)
     const long grown = residentKb() - before;
     const bool pageMet = page < 100;
     allMet = allMet && pageMet;
-    std::printf("first page of a 500 MB text file: %.1f ms (target 100), memory grown %ld KB %s\n", page, grown,
-        pageMet ? "met" : "MISSED");
+    std::printf("first page of a 500 MB text file: %.1f ms (target 100), memory grown %ld KB %s\n", page,
+        grown, pageMet ? "met" : "MISSED");
     QFile::remove(text);
 
     // A thousand files previewed in turn: memory stays flat.
@@ -171,6 +174,8 @@ int main(int argc, char **argv)
     long at100 = 0;
     for (int i = 0; i < 1000; ++i) {
         host.show(files[i % files.size()]);
+        // As the event loop does between two selections: windows let go are deleted.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
         if (i == 99)
             at100 = residentKb();
@@ -178,7 +183,7 @@ int main(int argc, char **argv)
     const long at1000 = residentKb();
     const bool flat = at1000 - at100 < 8 * 1024;
     allMet = allMet && flat;
-    std::printf("1000 previews: %ld KB after 100, %ld KB after 1000 (growth %ld KB, target under 8192) %s\n", at100,
-        at1000, at1000 - at100, flat ? "met" : "MISSED");
+    std::printf("1000 previews: %ld KB after 100, %ld KB after 1000 (growth %ld KB, target under 8192) %s\n",
+        at100, at1000, at1000 - at100, flat ? "met" : "MISSED");
     return allMet ? 0 : 2;
 }

@@ -30,15 +30,23 @@ IPreviewerSite *CZR_Panel::previewerSite()
     return m_site.get();
 }
 
+IPreviewer *CZR_Panel::EnsureOwnPreviewer()
+{
+    if (!m_previewer.isValid() && !m_previewer.Create())
+        return nullptr;
+    return m_previewer.previewer();
+}
+
 bool CZR_Panel::CreatePreviewer()
 {
-    if (m_previewer.isValid())
+    IPreviewer *own = m_previewer.previewer();
+    if (own && previewer_ops::Window(own))
         return true;
-    if (!m_previewer.Create()) {
+    own = EnsureOwnPreviewer();
+    if (!own) {
         qCWarning(lcDesktopCore) << "the preview pane has no previewer";
         return false;
     }
-    IPreviewer *own = m_previewer.previewer();
     if (!pf::succeeded(own->SetSite(previewerSite()))
         || !previewer_ops::CreateWindow(
             own, m_previewFrame ? m_previewFrame->frameWindow() : nullptr, 0x4000)) {
@@ -46,7 +54,9 @@ bool CZR_Panel::CreatePreviewer()
         m_previewer.Release();
         return false;
     }
-    ConfigurePreviewer();
+    // Settings read from the desktop file listed its viewers already.
+    if (own->GetViewerCount() == 0)
+        ConfigurePreviewer();
     m_activePreview = own;
     return true;
 }

@@ -286,6 +286,9 @@ public:
     // Makes the panel's own previewer in the preview frame; false without
     // a previewer class.
     bool CreatePreviewer();
+    // The panel's own previewer, made without its window when there is none yet;
+    // null without the previewer library.
+    IPreviewer *EnsureOwnPreviewer();
     QString GetCurrentLocation() const;
     // The previewer-site answers of the panel.
     IPreviewerSite *previewerSite();
