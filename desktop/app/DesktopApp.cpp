@@ -163,6 +163,9 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
 {
     m_document = document ? std::move(document) : std::make_unique<CEmptyDesktopDocument>();
     g_app = this;
+    // Without the library the panels show no previews; the system check says why.
+    if (m_viewLibrary.load(u"VrView.dll"))
+        m_getPreviewerInstance = m_viewLibrary.function<GetPreviewerInstanceFunction>("GetPreviewerInstance");
     // Over the splash, the progress window or the main window, as the
     // program's own messages are.
     m_prompts = std::make_unique<CDesktopPrompts>([this]() -> QWidget * {

@@ -481,7 +481,7 @@ void CDesktopPanelCommandHost::listPanelInSkin(CZRO_Skin *skin, ISkinPanel *pane
 bool CDesktopPanelCommandHost::loadSiteIcons(CZR_Panel *panel, IPreviewer *previewer)
 {
     QString location;
-    if (!panel || !previewer || previewer->GetLocation(&location) != pf::S_OK)
+    if (!panel || !previewer || previewer_ops::Location(previewer, &location) != pf::S_OK)
         return false;
     // The previewer is kept for the answer; the panel is looked for again
     // then, since it may have gone.
