@@ -18,9 +18,9 @@
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
-#include "platform/ui/bars/ToolBar.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "platform/ui/bars/ToolBar.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -139,7 +139,8 @@ int main(int argc, char **argv)
         p.SetAll();
     const double capture = medianMs([&] { state->Capture(); }, repeats);
     std::printf("a state of every component captured: median %.3f ms (%zu bars listed, %lld layout bytes)\n",
-        capture, state->snapshot().toolbars.size(), static_cast<long long>(state->snapshot().toolbarLayout.size()));
+        capture, state->snapshot().toolbars.size(),
+        static_cast<long long>(state->snapshot().toolbarLayout.size()));
     const double equals = medianMs([&] { state->EqualsLiveDesktop(nullptr); }, repeats);
     std::printf("EqualsLiveDesktop: median %.3f ms (target under 5 ms)\n", equals);
 
