@@ -33,9 +33,11 @@
 #include "desktop/toolbars/widgets/MainFrameBars.h"
 #include "desktop/toolbars/widgets/UrlHistoryPopup.h"
 #include "desktop/web/MailLinks.h"
+#include "desktop/wizard/browser/DefaultBrowser.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/DataObject.h"
 #include "platform/dnd/DragDrop.h"
+#include "platform/registry/Profile.h"
 #include "platform/shell/Execute.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
@@ -341,6 +343,12 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         default:
             return 2;
         }
+    };
+    hooks.defaultBrowserState = [](pf::u32 mask) {
+        return pf::u32(DefaultBrowser(pf::Profile::program()).GetDefaultBrowserState(mask));
+    };
+    hooks.registerDefaultBrowser = [](pf::u32 word, pf::u32 changed) {
+        DefaultBrowser(pf::Profile::program()).SetDefaultBrowser(word, changed, QString());
     };
     InstallAddressBarHooks(hooks, f);
     manager->setCommandHooks(std::move(hooks));

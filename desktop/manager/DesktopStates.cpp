@@ -1,6 +1,7 @@
 // The Desktop Manager's side of the desktop states: the history's reports,
 // the state commands and their menus.
 
+#include "desktop/manager/DesktopOptionsBridge.h"
 #include "desktop/manager/DesktopStateBridge.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
@@ -29,6 +30,11 @@ bool inRange(unsigned id, unsigned first, unsigned last)
 IStateDesktop *CZRO_DesktopManager::liveDesktop() const
 {
     return m_stateBridge.get();
+}
+
+IOptionsOwners *CZRO_DesktopManager::optionsOwners() const
+{
+    return m_optionsBridge.get();
 }
 
 bool CZRO_DesktopManager::RecordHistoryAction(

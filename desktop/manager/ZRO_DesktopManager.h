@@ -40,7 +40,9 @@
 
 class CDesktopFileStorage;
 class CDesktopStateBridge;
+class CDesktopOptionsBridge;
 class IStateUi;
+class IOptionsOwners;
 class CDesktopPanelCommandHost;
 class IPanelCommandHost;
 class QKeyEvent;
@@ -483,6 +485,7 @@ public:
     CPageOptions *pageOptions() const { return m_pageOptions.get(); }
     CZRO_GraphicsManager *graphicsManager() const { return m_graphicsManager; }
     CZRO_DesktopSettings *desktopSettings() const { return m_desktopSettings; }
+    IOptionsOwners *optionsOwners() const;
     CZRO_DesktopState *currentDesktop() const { return m_currentDesktop; }
     const CGuid &builtInIcon(int index) const { return m_builtInIcons[index]; }
 
@@ -574,6 +577,8 @@ private:
     CZRO_DesktopSettings *m_desktopSettings = nullptr;
     CZRO_DesktopState *m_currentDesktop = nullptr;
     std::unique_ptr<CDesktopStateBridge> m_stateBridge;
+    // The owners of the options tree's settings.
+    std::unique_ptr<CDesktopOptionsBridge> m_optionsBridge;
     StateContext m_stateContext;
     std::array<CGuid, builtInIconCount> m_builtInIcons;
     StaticData m_staticData;

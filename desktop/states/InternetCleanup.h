@@ -36,8 +36,8 @@ public:
     pf::i32 typedAddresses = 0;
     pf::i32 onlyNewEntries = 1;
     pf::i32 confirmBeforeClosing = 1;
-    // Deferred: the program-wide "Cleanup Internet History" option of the
-    // options block (the states subsystem's options); kept as read until then.
+    // The program-wide "Cleanup Internet History" option: the options block
+    // edits it here, so it is kept with the cleanup's record.
     pf::i32 historyWarningOption = 1;
 
 private:
