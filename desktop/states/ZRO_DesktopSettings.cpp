@@ -36,17 +36,22 @@ bool CZRO_DesktopSettings::BuildOptionsTree(CZRO_BaseObject *parent, IOptionsOwn
     return true;
 }
 
-void CZRO_DesktopSettings::Serialize(pf::Archive &ar)
+void SerializeRootNodeRecord(CManagerObject &node, pf::Archive &ar)
 {
     if (ar.IsStoring()) {
-        ar << storedVersion;
-        CZRO_BaseObject::Serialize(ar);
+        ar << CZRO_DesktopSettings::storedVersion;
+        node.CZRO_BaseObject::Serialize(ar);
         return;
     }
     pf::u8 version = 0;
     ar >> version;
     if (version == 0)
         return;
-    CZRO_BaseObject::Serialize(ar);
-    SetName(objectTypeText(GetTypeCode()), true);
+    node.CZRO_BaseObject::Serialize(ar);
+    node.SetName(objectTypeText(node.GetTypeCode()), true);
+}
+
+void CZRO_DesktopSettings::Serialize(pf::Archive &ar)
+{
+    SerializeRootNodeRecord(*this, ar);
 }

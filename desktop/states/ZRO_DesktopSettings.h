@@ -12,6 +12,10 @@
 class CProgressSink;
 class IOptionsOwners;
 
+// The record of a root-level node of the options tree (this one and the
+// Graphics Manager): byte 1 and the base record; the name stays the table's.
+void SerializeRootNodeRecord(CManagerObject &node, pf::Archive &ar);
+
 class CZRO_DesktopSettings : public CManagerObject
 {
 public:

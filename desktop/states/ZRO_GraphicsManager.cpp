@@ -1,7 +1,7 @@
 #include "desktop/states/ZRO_GraphicsManager.h"
 
 #include "desktop/objects/ObjectTypes.h"
-#include "platform/serial/Archive.h"
+#include "desktop/states/ZRO_DesktopSettings.h"
 
 CZRO_GraphicsManager::CZRO_GraphicsManager(const DesktopServices *services)
     : CManagerObject(ObjectType::GraphicsManager, services)
@@ -10,17 +10,7 @@ CZRO_GraphicsManager::CZRO_GraphicsManager(const DesktopServices *services)
 
 void CZRO_GraphicsManager::Serialize(pf::Archive &ar)
 {
-    if (ar.IsStoring()) {
-        ar << storedVersion;
-        CZRO_BaseObject::Serialize(ar);
-        return;
-    }
-    pf::u8 version = 0;
-    ar >> version;
-    if (version == 0)
-        return;
-    CZRO_BaseObject::Serialize(ar);
-    SetName(objectTypeText(GetTypeCode()), true);
+    SerializeRootNodeRecord(*this, ar);
 }
 
 bool CZRO_GraphicsManager::Attach(CZRO_BaseObject *parent, ResetImages resetImages)
