@@ -47,6 +47,7 @@ constexpr unsigned kCmdStateManager = 32776; // the State Manager in Desktop Man
 constexpr unsigned kCmdGraphicsManager = 32773; // "Graphics Manager..."
 constexpr unsigned kCmdDesktopSettings = 32796; // "Customize Desktop Settings..."
 constexpr unsigned kCmdCustomizeViewer = 32797; // "Customize PreView..."
+constexpr unsigned kCmdCleanupInternet = 32857; // "Cleanup Internet..."
 } // namespace
 
 namespace {
@@ -104,9 +105,8 @@ const ManagerRow *managerRowOf(unsigned id)
 CManagerObject *CZRO_DesktopManager::standInManagerOf(unsigned id) const
 {
     // The states and their history.
-    // Deferred: the current desktop's pages (32795, the state pages) and
-    // the Internet cleanup's run (32857, the cleanup dialog).
-    if (id == 32795 || id == 32857)
+    // Deferred: the current desktop's pages (32795, the state pages).
+    if (id == 32795)
         return m_stateManager;
     // Filters and search.
     if (id == 32785 || id == 34612)
@@ -482,6 +482,10 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             return true;
         default:
             break;
+        }
+        if (id == kCmdCleanupInternet) {
+            RunInternetCleanup();
+            return true;
         }
         // The rows of subsystems not built yet: their stand-in answers.
         if (CManagerObject *manager = standInManagerOf(id)) {

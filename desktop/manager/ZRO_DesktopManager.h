@@ -43,6 +43,9 @@ class CDesktopStateBridge;
 class CDesktopOptionsBridge;
 class IStateUi;
 class IOptionsOwners;
+class ICleanupTraces;
+class ICleanupUi;
+class CProgressSink;
 class CDesktopPanelCommandHost;
 class IPanelCommandHost;
 class QKeyEvent;
@@ -486,6 +489,17 @@ public:
     CZRO_GraphicsManager *graphicsManager() const { return m_graphicsManager; }
     CZRO_DesktopSettings *desktopSettings() const { return m_desktopSettings; }
     IOptionsOwners *optionsOwners() const;
+    // What the Internet cleanup removes and asks with, and the progress
+    // window of a run; the start times are taken when it is given.
+    struct CleanupHost
+    {
+        ICleanupTraces *traces = nullptr;
+        ICleanupUi *ui = nullptr;
+        std::function<std::unique_ptr<CProgressSink>()> progress;
+    };
+    void setCleanupHost(CleanupHost host);
+    // "Cleanup Internet...": asks, then runs in a progress window.
+    bool RunInternetCleanup();
     CZRO_DesktopState *currentDesktop() const { return m_currentDesktop; }
     const CGuid &builtInIcon(int index) const { return m_builtInIcons[index]; }
 
@@ -579,6 +593,7 @@ private:
     std::unique_ptr<CDesktopStateBridge> m_stateBridge;
     // The owners of the options tree's settings.
     std::unique_ptr<CDesktopOptionsBridge> m_optionsBridge;
+    CleanupHost m_cleanupHost;
     StateContext m_stateContext;
     std::array<CGuid, builtInIconCount> m_builtInIcons;
     StaticData m_staticData;
