@@ -374,6 +374,8 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
                                  window->setObjectName(QStringLiteral("423"));
                                  window->setWindowTitle(pf::loadString(IDS_INTERNET_CLEANUP));
                                  window->SetOperation(pf::loadString(IDS_CLEANUP_PLEASE_WAIT));
+                                 // It repaints between the steps.
+                                 window->SetYield(true);
                                  window->show();
                                  return window;
                              } });

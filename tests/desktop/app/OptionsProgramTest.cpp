@@ -16,6 +16,7 @@
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/states/InternetCleanup.h"
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/ZRO_DesktopSettings.h"
 #include "desktop/states/ui/DP_Options_Desktop.h"
@@ -199,4 +200,60 @@ TEST_F(OptionsProgram, Shots)
     QTest::qWait(500); // painted and framed by the window manager for the shot
     QGuiApplication::primaryScreen()->grabWindow(0).save(
         QString::fromLocal8Bit(shots) + QStringLiteral("/options-tree.png"));
+}
+
+namespace {
+
+// Grabs the screen once the "Internet Cleanup" window shows, inside the run.
+class ShotOnShow : public QObject
+{
+public:
+    explicit ShotOnShow(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    bool taken = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!taken && event->type() == QEvent::Show && watched->objectName() == QLatin1String("423")) {
+            taken = true;
+            QTimer::singleShot(0, [path = m_path] {
+                QTest::qWait(400); // painted and framed by the window manager for the shot
+                QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+            });
+        }
+        return false;
+    }
+
+private:
+    QString m_path;
+};
+
+} // namespace
+
+TEST_F(OptionsProgram, CleanupShots)
+{
+    const QByteArray shots = qgetenv("VR_SHOTS");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS not set";
+    // The dialogs really show.
+    scope.reset();
+    ICleanupUi::Choice choice;
+    choice.cookies = choice.temporaryFiles = 1;
+    dm->internetCleanup()->SetSettings(choice, 1);
+    QTimer::singleShot(800, [shots] {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromLocal8Bit(shots) + QStringLiteral("/cleanup-system.png"));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QLatin1String("27124"))
+                if (auto *ok = w->findChild<QPushButton *>(QStringLiteral("1")))
+                    ok->click();
+    });
+    ShotOnShow shot(QString::fromLocal8Bit(shots) + QStringLiteral("/internet-cleanup.png"));
+    qApp->installEventFilter(&shot);
+    frame->OnCommand(32857, 0);
+    qApp->removeEventFilter(&shot);
+    EXPECT_TRUE(shot.taken);
 }
