@@ -4,6 +4,7 @@
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/InternetCleanup.h"
+#include "desktop/states/ZRO_StateHistory.h"
 #include "platform/registry/Profile.h"
 
 #include <QCoreApplication>
@@ -191,4 +192,43 @@ void CDesktopOptionsBridge::refreshPanelCaptions(int panel)
 {
     if (CZR_PanelApp *p = m_dm->panelAt(panel))
         p->UpdatePaneCaptions();
+}
+
+bool CDesktopOptionsBridge::historyEnabled() const
+{
+    return m_dm->isHistoryEnabled();
+}
+
+void CDesktopOptionsBridge::setHistoryEnabled(bool on)
+{
+    m_dm->setHistoryEnabled(on);
+}
+
+int CDesktopOptionsBridge::historySize() const
+{
+    return m_dm->historySize();
+}
+
+void CDesktopOptionsBridge::setHistorySize(int size)
+{
+    m_dm->setHistorySize(size);
+}
+
+std::array<pf::i32, 31> CDesktopOptionsBridge::historyEvents() const
+{
+    CZRO_StateHistory *h = m_dm->stateHistory();
+    return h ? h->eventFlags : std::array<pf::i32, 31> {};
+}
+
+void CDesktopOptionsBridge::setHistoryEvents(const std::array<pf::i32, 31> &events)
+{
+    if (CZRO_StateHistory *h = m_dm->stateHistory()) {
+        h->eventFlags = events;
+        h->Clear(false);
+    }
+}
+
+void CDesktopOptionsBridge::resetHistory()
+{
+    m_dm->RestartHistory();
 }

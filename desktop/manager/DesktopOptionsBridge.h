@@ -46,6 +46,13 @@ public:
     int panelSwitch(int panel, int i) const override;
     void setPanelSwitch(int panel, int i, int value) override;
     void refreshPanelCaptions(int panel) override;
+    bool historyEnabled() const override;
+    void setHistoryEnabled(bool on) override;
+    int historySize() const override;
+    void setHistorySize(int size) override;
+    std::array<pf::i32, 31> historyEvents() const override;
+    void setHistoryEvents(const std::array<pf::i32, 31> &events) override;
+    void resetHistory() override;
 
 private:
     CZRO_DesktopManager *m_dm;

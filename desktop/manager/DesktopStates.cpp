@@ -74,6 +74,13 @@ int CZRO_DesktopManager::RecordHistory(int event, CZR_PanelApp *panel, void *, i
     return RecordHistoryAction(pf::u32(event), index, QString(), nullptr) ? 1 : 0;
 }
 
+void CZRO_DesktopManager::setHistorySize(int size)
+{
+    m_historySize = size;
+    if (m_stateHistory)
+        m_stateHistory->SetMaxEntries(size);
+}
+
 bool CZRO_DesktopManager::RestartHistory()
 {
     if (m_stateHistory) {

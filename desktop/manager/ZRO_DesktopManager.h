@@ -452,6 +452,9 @@ public:
     int rememberMode() const { return m_rememberMode; }
     int storedValue() const { return m_storedValue; }
     bool isHistoryEnabled() const { return m_historyEnabled; }
+    void setHistoryEnabled(bool on) { m_historyEnabled = on; }
+    // The history's size; the history takes it too.
+    void setHistorySize(int size);
     int urlPopupWidth() const { return m_urlPopupWidth; }
     int urlPopupHeight() const { return m_urlPopupHeight; }
 

@@ -1,5 +1,10 @@
 #include "desktop/states/OptionNodes.h"
 
+#include "platform/core/IUserPrompts.h"
+#include "platform/core/MessageBoxStyle.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Options.h"
+
 #include <map>
 #include <set>
 
@@ -183,5 +188,49 @@ bool CZRO_OptionsNode::ApplyCopies()
 {
     if (owners())
         ApplyOptionsBlock(*owners(), m_block, &m_capturedBrowser);
+    return true;
+}
+
+// ---- the History node
+
+CZRO_HistoryOptions::CZRO_HistoryOptions(const DesktopServices *services)
+    : COptionNode(ObjectType::HistoryOptions, 28, services)
+{
+}
+
+void CZRO_HistoryOptions::Capture()
+{
+    if (IOptionsOwners *o = owners())
+        m_copies = { o->historySize(), o->historyEnabled() ? 1 : 0, o->historyEvents() };
+}
+
+bool CZRO_HistoryOptions::ApplyCopies()
+{
+    IOptionsOwners *o = owners();
+    if (!o)
+        return true;
+    const bool wasOn = o->historyEnabled();
+    const bool on = m_copies.on != 0;
+    const int size = clampSize(m_copies.size);
+    const bool eventsDiffer = m_copies.events != o->historyEvents();
+    if (wasOn == on && !eventsDiffer && size == o->historySize())
+        return true;
+    if (wasOn && (!on || eventsDiffer) && o->programSwitch(optionslot::confirmHistoryReset)) {
+        bool dontShow = false;
+        const int answer = prompts().askDontShow({ .text = pf::StringTable::text(IDS_HISTORY_RESET_QUESTION),
+                                                     .textId = IDS_HISTORY_RESET_QUESTION,
+                                                     .style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION },
+            &dontShow);
+        if (dontShow)
+            o->setProgramSwitch(optionslot::confirmHistoryReset, 0);
+        // No: nothing changes; the page shows the stored settings again.
+        if (answer != pf::ui::IDYES)
+            return true;
+    }
+    if (eventsDiffer)
+        o->setHistoryEvents(m_copies.events);
+    o->setHistoryEnabled(on);
+    o->resetHistory();
+    o->setHistorySize(size);
     return true;
 }

@@ -113,7 +113,32 @@ private:
     pf::u32 m_capturedBrowser = 0;
 };
 
-// The other nine nodes; their pages come with the settings they edit.
+// "History": the desktop history's size, whether it records, and the 31
+// kinds of change it records. A change that resets a running history asks
+// first while the confirmation switch is on.
+class CZRO_HistoryOptions final : public COptionNode
+{
+public:
+    struct Copies
+    {
+        int size = 50;
+        int on = 1;
+        std::array<pf::i32, 31> events {};
+    };
+    explicit CZRO_HistoryOptions(const DesktopServices *services = nullptr);
+    Copies &copies() { return m_copies; }
+    // The sizes the history takes.
+    static int clampSize(int size) { return size < 10 ? 10 : size > 250 ? 250 : size; }
+
+protected:
+    void Capture() override;
+    bool ApplyCopies() override;
+
+private:
+    Copies m_copies;
+};
+
+// The other eight nodes; their pages come with the settings they edit.
 #define VR_OPTION_NODE(Class, Type, Image, RowStrip)                                                         \
     class Class final : public COptionNode                                                                   \
     {                                                                                                        \
@@ -128,7 +153,6 @@ private:
     };
 VR_OPTION_NODE(CZRO_SplitterOptions, SplitterOptions, 25, true)
 VR_OPTION_NODE(CZRO_DragDropOptions, DragDropOptions, 26, true)
-VR_OPTION_NODE(CZRO_HistoryOptions, HistoryOptions, 28, true)
 VR_OPTION_NODE(CZRO_ViewerOptions, ViewerOptions, 29, false)
 VR_OPTION_NODE(CZRO_LoadSaveOptions, LoadSaveOptions, 30, true)
 VR_OPTION_NODE(CZRO_AdvancedOptions, AdvancedOptions, 31, true)

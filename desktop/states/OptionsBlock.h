@@ -111,6 +111,17 @@ public:
     virtual int panelSwitch(int panel, int i) const = 0;
     virtual void setPanelSwitch(int panel, int i, int value) = 0;
     virtual void refreshPanelCaptions(int panel) = 0;
+
+    // The desktop history: recorded at all, its size, the 31 event flags
+    // it records by; the flags set anew clear it, and a reset empties it
+    // under its size.
+    virtual bool historyEnabled() const = 0;
+    virtual void setHistoryEnabled(bool on) = 0;
+    virtual int historySize() const = 0;
+    virtual void setHistorySize(int size) = 0;
+    virtual std::array<pf::i32, 31> historyEvents() const = 0;
+    virtual void setHistoryEvents(const std::array<pf::i32, 31> &events) = 0;
+    virtual void resetHistory() = 0;
 };
 
 // The archive type of a slot 60..68 (0 for none); slot 63 carries two.

@@ -3,6 +3,7 @@
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/ui/DP_Options_Desktop.h"
+#include "desktop/states/ui/DP_Options_History.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Options.h"
 
@@ -125,6 +126,18 @@ std::unique_ptr<IOptionPages> optionsPages(CZRO_OptionsNode *node, pf::IUserProm
     });
 }
 
+std::unique_ptr<IOptionPages> historyPages(CZRO_HistoryOptions *node)
+{
+    auto *page = new CDP_Options_History(&node->copies());
+    QPointer<CDP_Options_History> guard(page);
+    std::vector<NodePages::Row> rows { { IDS_HISTORY_ROW, IDS_HISTORY_ROW_TIP,
+        { { page, IDS_HISTORY_ROW, IDS_HISTORY_ROW_TIP } } } };
+    return std::make_unique<NodePages>(std::move(rows), [guard] {
+        if (guard)
+            guard->LoadFromCopies();
+    });
+}
+
 } // namespace
 
 void RegisterOptionPages(pf::IUserPrompts &prompts)
@@ -133,9 +146,11 @@ void RegisterOptionPages(pf::IUserPrompts &prompts)
     COptionNode::setPagesFactory([p](COptionNode *node) -> std::unique_ptr<IOptionPages> {
         if (auto *options = dynamic_cast<CZRO_OptionsNode *>(node))
             return optionsPages(options, *p);
-        // Deferred: the pages of the other nine nodes (Splitter, Drag&Drop,
-        // History, Viewer, Load&Save, Advanced, Startup, Internet and
-        // Password) come with the settings each edits (the option pages).
+        if (auto *history = dynamic_cast<CZRO_HistoryOptions *>(node))
+            return historyPages(history);
+        // Deferred: the pages of the other eight nodes (Splitter, Drag&Drop,
+        // Viewer, Load&Save, Advanced, Startup, Internet and Password) come
+        // with the settings each edits (the option pages).
         return nullptr;
     });
 }

@@ -19,15 +19,20 @@
 #include "desktop/states/InternetCleanup.h"
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/ZRO_DesktopSettings.h"
+#include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ui/DP_Options_Desktop.h"
+#include "desktop/states/ui/DP_Options_History.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -114,6 +119,7 @@ protected:
 };
 
 constexpr int deleteSectionItem = 3; // slot 2
+constexpr int listTypeEvent = 11;
 constexpr int searchInDrawerItem = 62; // slot 74, bit 16 of the search order
 
 } // namespace
@@ -146,6 +152,44 @@ TEST_F(OptionsProgram, ThePageShowsTheProgramsSwitchesAndApplyReachesThem)
     dialog->OnUndo();
     EXPECT_EQ(page->itemOf(deleteSectionItem)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(owners->programSwitch(2), 0);
+}
+
+TEST_F(OptionsProgram, TheHistoryPageShowsTheHistoryAndApplyResetsIt)
+{
+    ASSERT_NE(openOptionsPage(), nullptr);
+    window->SelectObject(node(ObjectType::HistoryOptions), false);
+    CDP_Options_History *page = nullptr;
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&] {
+            page = dialog->findChild<CDP_Options_History *>();
+            return page && page->isVisible() && !window->selectionTimer()->isActive();
+        },
+        3000));
+    EXPECT_FALSE(dialog->IsModified());
+    auto *size = page->findChild<QSpinBox *>(QStringLiteral("4842"));
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->value(), dm->historySize());
+    EXPECT_EQ(page->itemOf(listTypeEvent)->checkState(0), Qt::Checked);
+    EXPECT_FALSE(page->itemOf(27)->flags() & Qt::ItemIsEnabled) << "always on";
+    // An event switched off asks first; Yes resets the history with it.
+    page->itemOf(listTypeEvent)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(page->itemOf(10)->checkState(0), Qt::PartiallyChecked);
+    size->setValue(120);
+    ASSERT_TRUE(dialog->IsModified());
+    int questions = 0;
+    answer = [&questions](const ModalRequest &r) {
+        ++questions;
+        // Yes, in the question box the program asks with.
+        if (auto *box = qobject_cast<QMessageBox *>(r.dialog))
+            box->button(QMessageBox::Yes)->click();
+        return IDYES;
+    };
+    window->SelectObject(node(ObjectType::OptionsNode), false);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !window->selectionTimer()->isActive(); }, 3000));
+    EXPECT_EQ(dm->stateHistory()->eventFlags[listTypeEvent], 0) << "leaving the node applies its changes";
+    EXPECT_EQ(dm->historySize(), 120);
+    EXPECT_EQ(dm->stateHistory()->maxEntries(), 120);
+    EXPECT_EQ(questions, 1);
 }
 
 TEST_F(OptionsProgram, CancelLeavesTheProgramAsItWas)

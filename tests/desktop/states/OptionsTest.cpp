@@ -8,6 +8,7 @@
 
 #include "tests/support/LeBytes.h"
 #include "tests/support/RecordingPrompts.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/states/OptionNodes.h"
@@ -16,6 +17,7 @@
 #include "desktop/states/OptionsTree.h"
 #include "desktop/states/ZRO_DesktopSettings.h"
 #include "desktop/states/ZRO_GraphicsManager.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/ui/StringTable.h"
@@ -119,6 +121,22 @@ public:
     int panelSwitch(int panel, int i) const override { return panels[size_t(panel)][size_t(i)]; }
     void setPanelSwitch(int panel, int i, int value) override { panels[size_t(panel)][size_t(i)] = value; }
     void refreshPanelCaptions(int panel) override { ++captionRefreshes[size_t(panel)]; }
+
+    bool historyOn = true;
+    int historyLength = 50;
+    std::array<pf::i32, 31> events {};
+    int historyClears = 0, historyResets = 0;
+    bool historyEnabled() const override { return historyOn; }
+    void setHistoryEnabled(bool on) override { historyOn = on; }
+    int historySize() const override { return historyLength; }
+    void setHistorySize(int size) override { historyLength = size; }
+    std::array<pf::i32, 31> historyEvents() const override { return events; }
+    void setHistoryEvents(const std::array<pf::i32, 31> &e) override
+    {
+        events = e;
+        ++historyClears;
+    }
+    void resetHistory() override { ++historyResets; }
 };
 
 QByteArray store(pf::Serializable &object)
@@ -526,4 +544,96 @@ TEST_F(OptionNodeVisit, ASinglePageNodeHidesBothStripsWhileItsPageShows)
     node.OnPageNotify(fakeDialog(1), FakePages::ownPage(), false);
     using S = std::tuple<bool, bool, bool>;
     EXPECT_EQ(shared.strips, (std::vector<S> { S { true, true, false }, S { true, true, true } }));
+}
+
+// ---- the History node
+
+namespace {
+
+// The History node over the fake owners in a dialog; Apply as the dialog
+// runs it.
+struct HistoryVisit
+{
+    FakeOwners owners;
+    TestDesktopServices services;
+    RecordingPrompts &prompts = services.recorder;
+    FakePages::Shared shared;
+    std::unique_ptr<CZRO_HistoryOptions> node;
+    HistoryVisit()
+    {
+        for (int i = 0; i < 31; ++i)
+            owners.events[size_t(i)] = i < 26 ? 1 : 0x10001;
+        COptionNode::setPagesFactory([this](COptionNode *) { return std::make_unique<FakePages>(&shared); });
+        node = std::make_unique<CZRO_HistoryOptions>(&services);
+        node->setOwners(&owners);
+        node->CreatePropertyPages(fakeDialog(3), nullptr);
+    }
+    ~HistoryVisit()
+    {
+        node->ReleasePropertyPages(nullptr, false);
+        for (auto &gone : shared.closers)
+            gone();
+        COptionNode::setPagesFactory({});
+    }
+    // The page's copies changed, then Apply.
+    void apply(const std::function<void(CZRO_HistoryOptions::Copies &)> &edit)
+    {
+        edit(node->copies());
+        node->ApplyPage(FakePages::ownPage());
+        shared.changed = true;
+        node->SaveEditState(0);
+    }
+};
+
+} // namespace
+
+TEST(HistoryNode, ChangesThatResetARunningHistoryAskFirst)
+{
+    struct Row
+    {
+        const char *what;
+        std::function<void(CZRO_HistoryOptions::Copies &)> edit;
+        int answer; // 0: no question expected
+        bool applied;
+    };
+    const Row rows[] = {
+        { "turned off, Yes", [](auto &c) { c.on = 0; }, pf::ui::IDYES, true },
+        { "turned off, No", [](auto &c) { c.on = 0; }, pf::ui::IDNO, false },
+        { "an event off, Yes", [](auto &c) { c.events[11] = 0; }, pf::ui::IDYES, true },
+        { "only the size: no question", [](auto &c) { c.size = 120; }, 0, true },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        HistoryVisit v;
+        if (row.answer)
+            v.prompts.answer(IDS_HISTORY_RESET_QUESTION, row.answer);
+        const FakeOwners before = v.owners;
+        v.apply(row.edit);
+        EXPECT_EQ(
+            v.prompts.textIds(), row.answer ? QList<int> { IDS_HISTORY_RESET_QUESTION } : QList<int> {});
+        EXPECT_EQ(v.owners.historyResets, row.applied ? 1 : 0);
+        if (!row.applied) {
+            EXPECT_EQ(v.owners.historyOn, before.historyOn);
+            EXPECT_EQ(v.owners.events, before.events);
+            EXPECT_EQ(v.node->copies().on, 1) << "the page shows the stored settings again";
+        }
+    }
+}
+
+TEST(HistoryNode, TheSizeStaysWithinWhatTheHistoryTakesAndTheSwitchSilencesTheQuestion)
+{
+    for (auto [typed, kept] : { std::pair { 1, 10 }, { 9, 10 }, { 10, 10 }, { 250, 250 }, { 300, 250 } }) {
+        HistoryVisit v;
+        v.apply([typed = typed](auto &c) { c.size = typed; });
+        EXPECT_EQ(v.owners.historyLength, kept) << typed;
+    }
+    HistoryVisit v;
+    v.prompts.answer(IDS_HISTORY_RESET_QUESTION, pf::ui::IDYES, true);
+    v.apply([](auto &c) { c.on = 0; });
+    EXPECT_EQ(v.owners.programSwitch(optionslot::confirmHistoryReset), 0);
+    v.prompts.clear();
+    v.apply([](auto &c) { c.on = 1; });
+    v.apply([](auto &c) { c.events[2] = 0; });
+    EXPECT_TRUE(v.prompts.asked.isEmpty());
+    EXPECT_EQ(v.owners.historyClears, 1) << "new event flags clear the history";
 }
