@@ -35,6 +35,8 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ui/FilterPages.h"
+#include "desktop/states/OptionNodes.h"
+#include "desktop/states/ui/OptionPages.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
 #include "desktop/toolbars/widgets/ShortcutPages.h"
@@ -185,9 +187,11 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     RegisterFilterPages();
     RegisterUrlHistoryPopup();
     RegisterUserCommandsPage();
+    RegisterOptionPages(prompts());
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
-            if (!dynamic_cast<CZRO_ShortcutManager *>(object) && !dynamic_cast<CZRO_ToolbarManager *>(object))
+            if (!dynamic_cast<CZRO_ShortcutManager *>(object) && !dynamic_cast<CZRO_ToolbarManager *>(object)
+                && !dynamic_cast<COptionNode *>(object))
                 return std::unique_ptr<CObjectEditor>();
             auto editor = std::make_unique<CModelPagesEditor>(window, object);
             editor->setUndoMenu(true);

@@ -125,6 +125,10 @@ struct DesktopCommandHooks
     std::function<bool(const QString &folder)> engineSelectFolder;
     std::function<void(const QString &folder)> engineRefreshFolder;
     std::function<void()> engineRefreshTree;
+    // ---- the default-browser registration: the state's bits of the mask,
+    // and registering the types of the changed bits as the word says.
+    std::function<pf::u32(pf::u32 mask)> defaultBrowserState;
+    std::function<void(pf::u32 word, pf::u32 changed)> registerDefaultBrowser;
     std::function<bool()> engineBusy;
     // ---- the folder drop-down: the folders from `root` (empty: the shell
     // desktop) with `current` chosen, hanging from the anchor at the size

@@ -15,6 +15,7 @@
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "desktop/states/OptionsBlock.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
@@ -344,9 +345,9 @@ void CDesktopPanelCommandHost::RunEngineIdleCalls()
 
 int CDesktopPanelCommandHost::searchOptions() const
 {
-    // Deferred: the Search Options of the Desktop Settings (the options
-    // pages); every search is allowed until then.
-    return 0x1F;
+    // The folder search order of the Desktop Settings' options.
+    const IOptionsOwners *owners = m_manager->optionsOwners();
+    return owners ? owners->value(IOptionsOwners::Value::FolderSearchOrder) : 0x1F;
 }
 
 bool CDesktopPanelCommandHost::engineSelectFolder(const QString &folder)

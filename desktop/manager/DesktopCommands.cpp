@@ -44,6 +44,10 @@
 
 namespace {
 constexpr unsigned kCmdStateManager = 32776; // the State Manager in Desktop Management
+constexpr unsigned kCmdGraphicsManager = 32773; // "Graphics Manager..."
+constexpr unsigned kCmdDesktopSettings = 32796; // "Customize Desktop Settings..."
+constexpr unsigned kCmdCustomizeViewer = 32797; // "Customize PreView..."
+constexpr unsigned kCmdCleanupInternet = 32857; // "Cleanup Internet..."
 } // namespace
 
 namespace {
@@ -101,9 +105,8 @@ const ManagerRow *managerRowOf(unsigned id)
 CManagerObject *CZRO_DesktopManager::standInManagerOf(unsigned id) const
 {
     // The states and their history.
-    // Deferred: the options dialog's pages (32795..32797) and the Internet
-    // cleanup (32857), with the options dialog issue.
-    if (inRange(id, 32795, 32797) || id == 32857)
+    // Deferred: the current desktop's pages (32795, the state pages).
+    if (id == 32795)
         return m_stateManager;
     // Filters and search.
     if (id == 32785 || id == 34612)
@@ -162,9 +165,25 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
     case kCmdStateManager:
         select = m_stateManager;
         break;
-    case 32773:
+    case kCmdGraphicsManager:
         select = m_graphicsManager;
         break;
+    case kCmdDesktopSettings:
+    case kCmdCustomizeViewer: {
+        // The options tree alone, its root or the Viewer node selected.
+        if (!m_desktopSettings)
+            return 0;
+        CZRO_BaseObject *shown = m_desktopSettings;
+        if (id == kCmdCustomizeViewer)
+            for (CZRO_BaseObject *node : m_desktopSettings->children())
+                if (node->GetTypeCode() == ObjectType::ViewerOptions)
+                    shown = node;
+        ++m_modalCount;
+        ShowObjectManager(m_desktopSettings, shown, row->row, row->tab, true, false,
+            id == kCmdCustomizeViewer ? IDS_CUSTOMIZE_VIEWER : 0);
+        --m_modalCount;
+        return 1;
+    }
     case 32774:
         select = m_linkManager;
         break;
@@ -463,6 +482,10 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             return true;
         default:
             break;
+        }
+        if (id == kCmdCleanupInternet) {
+            RunInternetCleanup();
+            return true;
         }
         // The rows of subsystems not built yet: their stand-in answers.
         if (CManagerObject *manager = standInManagerOf(id)) {

@@ -16,6 +16,7 @@
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/looks/bars/ToolbarLooks.h"
+#include "desktop/manager/DesktopOptionsBridge.h"
 #include "desktop/manager/DesktopPanelCommandHost.h"
 #include "desktop/manager/DesktopStateBridge.h"
 #include "desktop/manager/DesktopToolbarContent.h"
@@ -200,6 +201,7 @@ CZRO_DesktopManager::CZRO_DesktopManager(
     m_mainFrame = mainFrame;
     m_typeCode = ObjectType::DesktopManager;
     m_stateBridge = std::make_unique<CDesktopStateBridge>(this);
+    m_optionsBridge = std::make_unique<CDesktopOptionsBridge>(this);
     m_stateContext.desktop = m_stateBridge.get();
     m_stateContext.hotkeys = m_stateBridge.get();
     m_stateContext.removeCommandFromToolbars = [this](unsigned command) {
@@ -419,7 +421,8 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
                   }),
             IDS_ERROR_CREATING_GRAPHICS_OBJECTS_PROGRAM);
         m_desktopSettings = new CZRO_DesktopSettings(m_services);
-        check(m_desktopSettings->Attach(this), IDS_ERROR_CREATING_DESKTOP_SETTINGS_OBJECT);
+        check(m_desktopSettings->BuildOptionsTree(this, m_optionsBridge.get()),
+            IDS_ERROR_CREATING_DESKTOP_SETTINGS_OBJECT);
         m_currentDesktop = new CZRO_DesktopState(nullptr, CZRO_DesktopState::currentDesktopKind);
         check(m_currentDesktop->Attach(this, &m_stateContext), IDS_ERROR_CREATING_CURRENT_DESKTOP_OBJECT);
         if (m_stateManager)
