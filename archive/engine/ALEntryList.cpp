@@ -16,45 +16,42 @@
 
 namespace {
 
-// The marked entries sorted by name, to find duplicates within one list.
-// Each name is folded once into a key: where all names share one case rule,
-// keys compare as bytes exactly as the names do; else every comparison asks
-// the names.
-class EntryListSortEngine
+// The names sorted, to find duplicates within one list. Each name is folded
+// once into a key: where all names share one case rule, keys compare as
+// bytes exactly as the names do; else every comparison asks the names.
+class NameSortEngine
 {
 public:
-    explicit EntryListSortEngine(ALEntryList &list)
-        : m_list(list)
+    NameSortEngine(
+        ALMonitor &monitor, const std::string &texts, const std::vector<ALDuplicateFinder::Name> &names)
+        : m_monitor(monitor)
+        , m_texts(texts)
+        , m_names(names)
     {
-        m_list.GetMonitor().VerboseMessage(AL_OP_SORT_BEGIN, "%s", "");
-        bool first = true;
-        ALCase mode = AL_MIXED;
-        for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
-            if (!e->GetMark())
-                continue;
-            const ALName &name = e->m_storage->m_name;
-            m_byKey = m_byKey && (first || name.GetCaseMode() == mode);
-            mode = name.GetCaseMode();
-            first = false;
-            const std::size_t at = m_keys.size();
-            name.appendCompareKey(m_keys);
-            m_entries.push_back({ e, at, m_keys.size() - at });
+        m_monitor.VerboseMessage(AL_OP_SORT_BEGIN, "%s", "");
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            m_byKey = m_byKey && names[i].mode == names[0].mode;
+            m_order.push_back(int(i));
+        }
+        if (m_byKey) {
+            m_keys = texts;
+            for (const ALDuplicateFinder::Name &n : names)
+                ALName::FoldForCompare(m_keys.data() + n.at, n.length, n.mode);
         }
     }
-    ~EntryListSortEngine() { m_list.GetMonitor().VerboseMessage(AL_OP_SORT_END, "%s", ""); }
+    ~NameSortEngine() { m_monitor.VerboseMessage(AL_OP_SORT_END, "%s", ""); }
 
-    int count() const { return static_cast<int>(m_entries.size()); }
+    int count() const { return static_cast<int>(m_order.size()); }
 
-    void swap(int a, int b) { std::swap(m_entries[a], m_entries[b]); }
+    void swap(int a, int b) { std::swap(m_order[a], m_order[b]); }
 
     int compare(int a, int b) const
     {
-        const Item &x = m_entries[a];
-        const Item &y = m_entries[b];
+        const ALDuplicateFinder::Name &x = m_names[m_order[a]];
+        const ALDuplicateFinder::Name &y = m_names[m_order[b]];
         if (!m_byKey)
-            return x.entry->m_storage->m_name.Compare(y.entry->m_storage->m_name);
-        const int r = std::string_view(m_keys.data() + x.keyAt, x.keyLength)
-                          .compare(std::string_view(m_keys.data() + y.keyAt, y.keyLength));
+            return ALName::CompareText(text(m_texts, x), text(m_texts, y), x.mode);
+        const int r = text(m_keys, x).compare(text(m_keys, y));
         return r < 0 ? -1 : (r > 0 ? 1 : 0);
     }
 
@@ -79,7 +76,7 @@ public:
             if (compare(first, last) > 0)
                 swap(first, last);
             if (middle == first + 1)
-                m_list.GetMonitor().VerboseMessage(AL_OP_SORT_PROGRESS, "%d", first * 100 / count());
+                m_monitor.VerboseMessage(AL_OP_SORT_PROGRESS, "%d", first * 100 / count());
             int i = first + 1;
             int j = last;
             for (;;) {
@@ -106,31 +103,30 @@ public:
         }
     }
 
-    // Unmarks every entry equal to the first of its run; returns them.
-    std::vector<ALEntry *> unmark_duplicates()
+    // Every name equal to the first of its run, by the place it was added.
+    std::vector<int> duplicates() const
     {
-        std::vector<ALEntry *> dropped;
+        std::vector<int> dropped;
         int runStart = 0;
         for (int i = 1; i < count(); ++i) {
-            if (compare(runStart, i) == 0) {
-                m_entries[i].entry->ClearMark();
-                dropped.push_back(m_entries[i].entry);
-            } else {
+            if (compare(runStart, i) == 0)
+                dropped.push_back(m_order[i]);
+            else
                 runStart = i;
-            }
         }
         return dropped;
     }
 
 private:
-    struct Item
+    static std::string_view text(const std::string &from, const ALDuplicateFinder::Name &n)
     {
-        ALEntry *entry;
-        std::size_t keyAt;
-        std::size_t keyLength;
-    };
-    ALEntryList &m_list;
-    std::vector<Item> m_entries;
+        return std::string_view(from.data() + n.at, n.length);
+    }
+
+    ALMonitor &m_monitor;
+    const std::string &m_texts;
+    const std::vector<ALDuplicateFinder::Name> &m_names;
+    std::vector<int> m_order;
     std::string m_keys;
     bool m_byKey = true;
 };
@@ -376,11 +372,18 @@ void ALEntryList::UnmarkDuplicates(ALEntryList &other, const char *text)
 {
     std::vector<ALEntry *> dropped;
     if (&other == this) {
-        if (GetMarkedCount() == 0)
-            return;
-        EntryListSortEngine engine(*this);
-        engine.qsort(0, -1);
-        dropped = engine.unmark_duplicates();
+        ALDuplicateFinder finder(*m_monitor);
+        std::vector<ALEntry *> marked;
+        for (ALEntry *e = GetFirstEntry(); e; e = e->GetNextEntry()) {
+            if (e->GetMark()) {
+                finder.Add(e->m_storage->m_name);
+                marked.push_back(e);
+            }
+        }
+        for (const int i : finder.Find()) {
+            marked[std::size_t(i)]->ClearMark();
+            dropped.push_back(marked[std::size_t(i)]);
+        }
     } else {
         for (ALEntry *e = GetFirstEntry(); e; e = e->GetNextEntry()) {
             if (e->GetMark() && e->Duplicate(other)) {
@@ -421,6 +424,38 @@ void ALEntryList::ResolveDuplicatesProblem(ALEntryList &other)
             break;
         pumpEvents(other.m_monitor->m_discard != 0);
     }
+}
+
+void ALEntryList::SetEntryReadHook(std::function<bool(ALEntry &)> hook)
+{
+    m_entryRead = std::move(hook);
+}
+
+void ALEntryList::EntryRead(ALEntry *entry)
+{
+    if (m_entryRead && m_entryRead(*entry))
+        delete entry;
+}
+
+ALDuplicateFinder::ALDuplicateFinder(ALMonitor &monitor)
+    : m_monitor(monitor)
+{
+}
+
+void ALDuplicateFinder::Add(const ALName &name)
+{
+    const std::string_view text = name.GetSafeName();
+    m_names.push_back({ m_texts.size(), text.size(), name.GetCaseMode() });
+    m_texts.append(text);
+}
+
+std::vector<int> ALDuplicateFinder::Find() const
+{
+    if (m_names.empty())
+        return {};
+    NameSortEngine engine(m_monitor, m_texts, m_names);
+    engine.qsort(0, -1);
+    return engine.duplicates();
 }
 
 ALEntryList *newALEntryList(ALMonitor *monitor, ALToolKit *kit)

@@ -40,6 +40,9 @@ namespace {
 // allocator keeps those pages, so a large archive held the list's memory for
 // as long as the program ran.
 // Declared before the list, so it runs after the list is gone.
+// readInto's answer when the streamed entries hold duplicates.
+constexpr int kStreamedDuplicates = -1;
+
 struct TrimAfterList
 {
     ~TrimAfterList()
@@ -242,8 +245,11 @@ bool CArchiveDocument::isChangeable()
     return m_type == ArchiveType::Zip && !m_spanned && !m_readOnly && m_state == Loaded;
 }
 
-// Reads the directory; answers the state it leads to (1, 3-7).
-int CArchiveDocument::readInto(ALEntryList &list, bool ask, QWidget *owner)
+// Reads the directory; answers the state it leads to (1, 3-7). With a
+// finder, the entries the reader handed to the list's hook are checked for
+// duplicates there; kStreamedDuplicates says it found some, which wants
+// the whole list.
+int CArchiveDocument::readInto(ALEntryList &list, bool ask, QWidget *owner, const ALDuplicateFinder *streamed)
 {
     std::unique_ptr<ALArchive> archive = CreateArchiveObject(m_type, m_path);
     if (!archive)
@@ -256,6 +262,8 @@ int CArchiveDocument::readInto(ALEntryList &list, bool ask, QWidget *owner)
     }
     if (rc < 0)
         return stateForCode(rc);
+    if (streamed && !streamed->Find().empty())
+        return kStreamedDuplicates;
     list.UnmarkDuplicates(list, "");
     if (list.GetUnmarkedCount() == 0)
         return Loaded;
@@ -312,25 +320,51 @@ int CArchiveDocument::Load(QWidget *owner, bool reload)
     ALMonitor monitor;
     monitor.DiscardMouseKbdEvents(1);
     TrimAfterList trim;
-    ALEntryList list(&monitor);
     if (m_tree) {
         if (!reload)
             return m_state;
-        m_tree->clear();
     } else {
         m_tree = std::make_unique<CArchiveTree>();
     }
-    m_state = readInto(list, true, owner);
-    trim.entries = list.GetEntriesCount();
-    m_tree->InsertRoot(m_path.toUtf8());
+    const QByteArray rootText = m_path.toUtf8();
+    m_tree->InsertRoot(rootText);
     if (!m_tree->root()) {
         m_state = NotOpenable;
         return m_state;
     }
-    if (m_state == Loaded || m_state == Duplicates)
-        buildFrom(list, false);
-    else
-        m_tree->ShowError(m_state, m_path);
+    {
+        // The entries become the tree as the directory gives them, so that
+        // a large archive never holds its whole entry list beside its tree.
+        // Duplicates, which the user may be asked to fix, want that list:
+        // then the directory is read again as a whole.
+        ALDuplicateFinder finder(monitor);
+        ALEntryList list(&monitor);
+        Pump pump;
+        list.SetEntryReadHook([&](ALEntry &e) {
+            if (!e.GetMark())
+                return false;
+            finder.Add(e.m_storage->m_name);
+            m_tree->AddEntry(e, false);
+            pump.maybe();
+            return true;
+        });
+        m_state = readInto(list, true, owner, &finder);
+        trim.entries = finder.count() + list.GetEntriesCount();
+        if (m_state == Loaded || m_state == Duplicates) {
+            buildFrom(list, false);
+            return m_state;
+        }
+    }
+    m_tree->InsertRoot(rootText);
+    if (m_state == kStreamedDuplicates) {
+        ALEntryList list(&monitor);
+        m_state = readInto(list, true, owner, nullptr);
+        if (m_state == Loaded || m_state == Duplicates) {
+            buildFrom(list, false);
+            return m_state;
+        }
+    }
+    m_tree->ShowError(m_state, m_path);
     return m_state;
 }
 
@@ -348,7 +382,7 @@ int CArchiveDocument::Refresh(QWidget *owner)
     monitor.DiscardMouseKbdEvents(1);
     TrimAfterList trim;
     ALEntryList list(&monitor);
-    m_state = readInto(list, false, nullptr);
+    m_state = readInto(list, false, nullptr, nullptr);
     trim.entries = list.GetEntriesCount();
     CArchiveTree &t = *m_tree;
     if (m_state == Loaded || m_state == Duplicates) {

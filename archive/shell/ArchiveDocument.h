@@ -14,6 +14,7 @@
 #include <vector>
 
 class ALArchive;
+class ALDuplicateFinder;
 class ALEntryList;
 class QWidget;
 
@@ -86,7 +87,7 @@ public:
     static std::unique_ptr<ALArchive> CreateArchiveObject(int type, const QString &path);
 
 private:
-    int readInto(ALEntryList &list, bool ask, QWidget *owner);
+    int readInto(ALEntryList &list, bool ask, QWidget *owner, const ALDuplicateFinder *streamed);
     void buildFrom(ALEntryList &list, bool refresh);
     int stateForCode(int rc) const;
 

@@ -512,6 +512,7 @@ int ALPkArchive::ReadDirectory(ALEntryList &list)
             break;
         }
         monitor.VerboseMessage(AL_OP_DIR_ENTRY_READ, "%s", name.c_str());
+        list.EntryRead(entry);
     }
     monitor.ArchiveOperation(AL_OP_DIR_READ_END, this, nullptr);
     return m_status < 0 ? m_status.GetStatusCode() : count;
