@@ -16,42 +16,45 @@
 
 namespace {
 
-// The names sorted, to find duplicates within one list. Each name is folded
-// once into a key: where all names share one case rule, keys compare as
-// bytes exactly as the names do; else every comparison asks the names.
-class NameSortEngine
+// The marked entries sorted by name, to find duplicates within one list.
+// Each name is folded once into a key: where all names share one case rule,
+// keys compare as bytes exactly as the names do; else every comparison asks
+// the names.
+class EntryListSortEngine
 {
 public:
-    NameSortEngine(
-        ALMonitor &monitor, const std::string &texts, const std::vector<ALDuplicateFinder::Name> &names)
-        : m_monitor(monitor)
-        , m_texts(texts)
-        , m_names(names)
+    explicit EntryListSortEngine(ALEntryList &list)
+        : m_list(list)
     {
-        m_monitor.VerboseMessage(AL_OP_SORT_BEGIN, "%s", "");
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            m_byKey = m_byKey && names[i].mode == names[0].mode;
-            m_order.push_back(int(i));
-        }
-        if (m_byKey) {
-            m_keys = texts;
-            for (const ALDuplicateFinder::Name &n : names)
-                ALName::FoldForCompare(m_keys.data() + n.at, n.length, n.mode);
+        m_list.GetMonitor().VerboseMessage(AL_OP_SORT_BEGIN, "%s", "");
+        bool first = true;
+        ALCase mode = AL_MIXED;
+        for (ALEntry *e = list.GetFirstEntry(); e; e = e->GetNextEntry()) {
+            if (!e->GetMark())
+                continue;
+            const ALName &name = e->m_storage->m_name;
+            m_byKey = m_byKey && (first || name.GetCaseMode() == mode);
+            mode = name.GetCaseMode();
+            first = false;
+            const std::size_t at = m_keys.size();
+            name.appendCompareKey(m_keys);
+            m_entries.push_back({ e, at, m_keys.size() - at });
         }
     }
-    ~NameSortEngine() { m_monitor.VerboseMessage(AL_OP_SORT_END, "%s", ""); }
+    ~EntryListSortEngine() { m_list.GetMonitor().VerboseMessage(AL_OP_SORT_END, "%s", ""); }
 
-    int count() const { return static_cast<int>(m_order.size()); }
+    int count() const { return static_cast<int>(m_entries.size()); }
 
-    void swap(int a, int b) { std::swap(m_order[a], m_order[b]); }
+    void swap(int a, int b) { std::swap(m_entries[a], m_entries[b]); }
 
     int compare(int a, int b) const
     {
-        const ALDuplicateFinder::Name &x = m_names[m_order[a]];
-        const ALDuplicateFinder::Name &y = m_names[m_order[b]];
+        const Item &x = m_entries[a];
+        const Item &y = m_entries[b];
         if (!m_byKey)
-            return ALName::CompareText(text(m_texts, x), text(m_texts, y), x.mode);
-        const int r = text(m_keys, x).compare(text(m_keys, y));
+            return x.entry->m_storage->m_name.Compare(y.entry->m_storage->m_name);
+        const int r = std::string_view(m_keys.data() + x.keyAt, x.keyLength)
+                          .compare(std::string_view(m_keys.data() + y.keyAt, y.keyLength));
         return r < 0 ? -1 : (r > 0 ? 1 : 0);
     }
 
@@ -76,7 +79,7 @@ public:
             if (compare(first, last) > 0)
                 swap(first, last);
             if (middle == first + 1)
-                m_monitor.VerboseMessage(AL_OP_SORT_PROGRESS, "%d", first * 100 / count());
+                m_list.GetMonitor().VerboseMessage(AL_OP_SORT_PROGRESS, "%d", first * 100 / count());
             int i = first + 1;
             int j = last;
             for (;;) {
@@ -103,30 +106,31 @@ public:
         }
     }
 
-    // Every name equal to the first of its run, by the place it was added.
-    std::vector<int> duplicates() const
+    // Unmarks every entry equal to the first of its run; returns them.
+    std::vector<ALEntry *> unmark_duplicates()
     {
-        std::vector<int> dropped;
+        std::vector<ALEntry *> dropped;
         int runStart = 0;
         for (int i = 1; i < count(); ++i) {
-            if (compare(runStart, i) == 0)
-                dropped.push_back(m_order[i]);
-            else
+            if (compare(runStart, i) == 0) {
+                m_entries[i].entry->ClearMark();
+                dropped.push_back(m_entries[i].entry);
+            } else {
                 runStart = i;
+            }
         }
         return dropped;
     }
 
 private:
-    static std::string_view text(const std::string &from, const ALDuplicateFinder::Name &n)
+    struct Item
     {
-        return std::string_view(from.data() + n.at, n.length);
-    }
-
-    ALMonitor &m_monitor;
-    const std::string &m_texts;
-    const std::vector<ALDuplicateFinder::Name> &m_names;
-    std::vector<int> m_order;
+        ALEntry *entry;
+        std::size_t keyAt;
+        std::size_t keyLength;
+    };
+    ALEntryList &m_list;
+    std::vector<Item> m_entries;
     std::string m_keys;
     bool m_byKey = true;
 };
@@ -372,18 +376,11 @@ void ALEntryList::UnmarkDuplicates(ALEntryList &other, const char *text)
 {
     std::vector<ALEntry *> dropped;
     if (&other == this) {
-        ALDuplicateFinder finder(*m_monitor);
-        std::vector<ALEntry *> marked;
-        for (ALEntry *e = GetFirstEntry(); e; e = e->GetNextEntry()) {
-            if (e->GetMark()) {
-                finder.Add(e->m_storage->m_name);
-                marked.push_back(e);
-            }
-        }
-        for (const int i : finder.Find()) {
-            marked[std::size_t(i)]->ClearMark();
-            dropped.push_back(marked[std::size_t(i)]);
-        }
+        if (GetMarkedCount() == 0)
+            return;
+        EntryListSortEngine engine(*this);
+        engine.qsort(0, -1);
+        dropped = engine.unmark_duplicates();
     } else {
         for (ALEntry *e = GetFirstEntry(); e; e = e->GetNextEntry()) {
             if (e->GetMark() && e->Duplicate(other)) {
@@ -435,27 +432,6 @@ void ALEntryList::EntryRead(ALEntry *entry)
 {
     if (m_entryRead && m_entryRead(*entry))
         delete entry;
-}
-
-ALDuplicateFinder::ALDuplicateFinder(ALMonitor &monitor)
-    : m_monitor(monitor)
-{
-}
-
-void ALDuplicateFinder::Add(const ALName &name)
-{
-    const std::string_view text = name.GetSafeName();
-    m_names.push_back({ m_texts.size(), text.size(), name.GetCaseMode() });
-    m_texts.append(text);
-}
-
-std::vector<int> ALDuplicateFinder::Find() const
-{
-    if (m_names.empty())
-        return {};
-    NameSortEngine engine(m_monitor, m_texts, m_names);
-    engine.qsort(0, -1);
-    return engine.duplicates();
 }
 
 ALEntryList *newALEntryList(ALMonitor *monitor, ALToolKit *kit)

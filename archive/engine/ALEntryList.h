@@ -7,14 +7,11 @@
 // Errors: m_status (memory for comments and extra fields); duplicates found
 // with a text put -1976 on the dropped entry's storage.
 
-#include "archive/engine/ALName.h"
 #include "archive/engine/ALStatus.h"
 #include "archive/engine/ALToolKit.h"
 
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 class ALEntry;
 class ALMonitor;
@@ -76,31 +73,6 @@ protected:
 
     std::unique_ptr<ALEntry> m_head;
     std::function<bool(ALEntry &)> m_entryRead;
-};
-
-// Duplicates among names exactly as UnmarkDuplicates finds them within one
-// list: fed the names of the marked entries in list order, Find answers the
-// places (in the order of Add) of the names that call unmarks, with the same
-// sort messages to the monitor. Keeps a copy of each text, not the entries.
-class ALDuplicateFinder
-{
-public:
-    struct Name
-    {
-        std::size_t at;
-        std::size_t length;
-        ALCase mode;
-    };
-
-    explicit ALDuplicateFinder(ALMonitor &monitor);
-    void Add(const ALName &name);
-    int count() const { return int(m_names.size()); }
-    std::vector<int> Find() const;
-
-private:
-    ALMonitor &m_monitor;
-    std::string m_texts;
-    std::vector<Name> m_names;
 };
 
 extern "C" ALEntryList *newALEntryList(ALMonitor *monitor, ALToolKit *kit);

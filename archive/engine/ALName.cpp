@@ -256,14 +256,9 @@ void ALName::appendCompareKey(std::string &to) const
     const std::string_view text = GetSafeName();
     const std::size_t at = to.size();
     to.append(text);
-    FoldForCompare(to.data() + at, text.size(), m_case);
-}
-
-void ALName::FoldForCompare(char *text, std::size_t length, ALCase mode)
-{
-    for (std::size_t i = 0; i < length; ++i) {
-        char &c = text[i];
-        switch (mode) {
+    for (std::size_t i = at; i < to.size(); ++i) {
+        char &c = to[i];
+        switch (m_case) {
         case AL_UPPER:
             c = static_cast<char>(foldedByte<toUpper>(c));
             break;

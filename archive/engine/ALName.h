@@ -58,8 +58,6 @@ public:
     // keys compare as bytes as their names do when both names have the same
     // case rule.
     void appendCompareKey(std::string &to) const;
-    // The same fold in place on length bytes of text under the case rule mode.
-    static void FoldForCompare(char *text, std::size_t length, ALCase mode);
     // 1 when this name lies inside the folder dir.
     int IsDirPart(const ALName &dir) const;
     // 1 when the wildcard pattern is valid and matches this name.

@@ -31,18 +31,55 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 using namespace pf;
 using pf::shell::IdList;
 
+// Whether names read one by one may hold duplicates, in eight bytes a name:
+// equal names under one case rule have equal folded keys and so equal
+// hashes. Names of different case rules, or two equal hashes, answer
+// maybe; the whole list then decides.
+class StreamedNames
+{
+public:
+    void add(const ALName &name)
+    {
+        m_mixedRules = m_mixedRules || (!m_hashes.empty() && name.GetCaseMode() != m_mode);
+        m_mode = name.GetCaseMode();
+        m_key.clear();
+        name.appendCompareKey(m_key);
+        m_hashes.push_back(std::hash<std::string_view>()(m_key));
+    }
+    int count() const { return int(m_hashes.size()); }
+    bool mayHoldDuplicates()
+    {
+        if (m_mixedRules)
+            return true;
+        std::sort(m_hashes.begin(), m_hashes.end());
+        return std::adjacent_find(m_hashes.begin(), m_hashes.end()) != m_hashes.end();
+    }
+
+private:
+    std::vector<size_t> m_hashes;
+    std::string m_key;
+    ALCase m_mode = AL_MIXED;
+    bool m_mixedRules = false;
+};
+
 namespace {
+// readInto's answer when the streamed entries may hold duplicates.
+constexpr int kStreamedDuplicates = -1;
+
 // The engine's directory list is about four times the size of the tree built
 // from it and is freed as soon as the tree stands; without a trim the
 // allocator keeps those pages, so a large archive held the list's memory for
 // as long as the program ran.
 // Declared before the list, so it runs after the list is gone.
-// readInto's answer when the streamed entries hold duplicates.
-constexpr int kStreamedDuplicates = -1;
-
 struct TrimAfterList
 {
     ~TrimAfterList()
@@ -245,11 +282,11 @@ bool CArchiveDocument::isChangeable()
     return m_type == ArchiveType::Zip && !m_spanned && !m_readOnly && m_state == Loaded;
 }
 
-// Reads the directory; answers the state it leads to (1, 3-7). With a
-// finder, the entries the reader handed to the list's hook are checked for
-// duplicates there; kStreamedDuplicates says it found some, which wants
-// the whole list.
-int CArchiveDocument::readInto(ALEntryList &list, bool ask, QWidget *owner, const ALDuplicateFinder *streamed)
+// Reads the directory; answers the state it leads to (1, 3-7). With
+// streamed names, the entries the reader handed to the list's hook are
+// checked for duplicates there; kStreamedDuplicates says there may be
+// some, which wants the whole list.
+int CArchiveDocument::readInto(ALEntryList &list, bool ask, QWidget *owner, StreamedNames *streamed)
 {
     std::unique_ptr<ALArchive> archive = CreateArchiveObject(m_type, m_path);
     if (!archive)
@@ -262,7 +299,7 @@ int CArchiveDocument::readInto(ALEntryList &list, bool ask, QWidget *owner, cons
     }
     if (rc < 0)
         return stateForCode(rc);
-    if (streamed && !streamed->Find().empty())
+    if (streamed && streamed->mayHoldDuplicates())
         return kStreamedDuplicates;
     list.UnmarkDuplicates(list, "");
     if (list.GetUnmarkedCount() == 0)
@@ -337,19 +374,19 @@ int CArchiveDocument::Load(QWidget *owner, bool reload)
         // a large archive never holds its whole entry list beside its tree.
         // Duplicates, which the user may be asked to fix, want that list:
         // then the directory is read again as a whole.
-        ALDuplicateFinder finder(monitor);
+        StreamedNames names;
         ALEntryList list(&monitor);
         Pump pump;
         list.SetEntryReadHook([&](ALEntry &e) {
             if (!e.GetMark())
                 return false;
-            finder.Add(e.m_storage->m_name);
+            names.add(e.m_storage->m_name);
             m_tree->AddEntry(e, false);
             pump.maybe();
             return true;
         });
-        m_state = readInto(list, true, owner, &finder);
-        trim.entries = finder.count() + list.GetEntriesCount();
+        m_state = readInto(list, true, owner, &names);
+        trim.entries = names.count() + list.GetEntriesCount();
         if (m_state == Loaded || m_state == Duplicates) {
             buildFrom(list, false);
             return m_state;

@@ -14,7 +14,6 @@
 #include <vector>
 
 class ALArchive;
-class ALDuplicateFinder;
 class ALEntryList;
 class QWidget;
 
@@ -28,6 +27,8 @@ public:
 protected:
     ~IArchiveDocumentListener() = default;
 };
+
+class StreamedNames;
 
 class CArchiveDocument
 {
@@ -87,7 +88,7 @@ public:
     static std::unique_ptr<ALArchive> CreateArchiveObject(int type, const QString &path);
 
 private:
-    int readInto(ALEntryList &list, bool ask, QWidget *owner, const ALDuplicateFinder *streamed);
+    int readInto(ALEntryList &list, bool ask, QWidget *owner, StreamedNames *streamed);
     void buildFrom(ALEntryList &list, bool refresh);
     int stateForCode(int rc) const;
 
