@@ -5,6 +5,7 @@
 
 #include "desktop/browser/FolderPanelView.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndPageCtrl.h"
@@ -308,7 +309,7 @@ bool CFolderPanelView::OnTreeKey(QKeyEvent *key)
             return false;
         // The desktop's Delete command takes it, so menus and keys agree.
         if (selectedNonRoot())
-            postToMainWindow(34570);
+            postToMainWindow(ID_DELETE);
         return true;
     case Qt::Key_C:
         if (mods == Qt::ControlModifier)

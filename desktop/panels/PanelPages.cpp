@@ -3,6 +3,7 @@
 // texts and icons of pages and the hand-over of a page to the desktop or
 // the links library.
 
+#include "commands/CommandIds.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
@@ -709,11 +710,12 @@ void CZR_Panel::AddPageAs(int index, unsigned command, const PageList *list)
     if (!previewer)
         return;
     IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
-    if (command == 34651) {
+    if (command == ID_ADD_PAGE_TAB_TO_FAVORITES) {
         previewer->RunCommand(51);
         return;
     }
-    if (command != 34652 && command != 34653)
+    if (command != ID_ADD_PAGE_TAB_AS_VELUNOR_BOOKMARK_FOLDER
+        && command != ID_ADD_PAGE_TAB_AS_CABINET_SECTION)
         return;
     QString extra;
     if (!pf::succeeded(previewer->GetExtraText(QStringLiteral("\r\n"), &extra)))
@@ -729,7 +731,7 @@ void CZR_Panel::AddPageAs(int index, unsigned command, const PageList *list)
     // receiver would otherwise read the previous page's text.
     int result = 1;
     if (text.toUtf8().size() + 1 <= handOverBlockSize)
-        result = h ? h->handOverPage(text, command == 34652) : 2;
+        result = h ? h->handOverPage(text, command == ID_ADD_PAGE_TAB_AS_VELUNOR_BOOKMARK_FOLDER) : 2;
     if (result == 1 && h) {
         const QString name = title.isEmpty() ? location.left(260) : title.left(260);
         h->prompts().warning({ .text

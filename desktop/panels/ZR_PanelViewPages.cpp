@@ -2,6 +2,7 @@
 // least-recently-used limits on open pages, locking, blanking, the look-ups
 // and the page-tab menu of the list pane's page bar.
 
+#include "commands/CommandIds.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
@@ -310,17 +311,17 @@ void CZR_PanelView::BuildPageMenu(pf::ui::Menu *menu)
 {
     // clang-format off
     static const std::vector<MenuRow> rows = {
-        { 0, "New Page-Tab", { { 34647, "Blank" }, { 34648, "Home" }, { 34649, "Current" } } },
-        { 0, "Select Page-Tab", { { 38909, "Page-Tab Dummy Item" } } },
-        { 34650, "Page-Tab Locked" }, {},
-        { 37623, "Stop" }, { 37624, "Refresh" }, { 34658, "Clear" }, {},
-        { 34646, "Page-Tabs Show/Hide" }, { 34645, "Page-Tabs Enable/Disable" }, {},
-        { 0, "Add As", { { 34652, "Velunor Bookmark Folder" }, { 34653, "Velunor Desktop Section" } } }, {},
-        { 0, "Close All", { { 34655, "Close All Page-Tabs" }, { 34656, "Close All Page-Tabs - Keep Current" },
-            { 34657, "Close All Page-Tabs - Show List" }, {}, { 34659, "Close All Page-Tabs In Drawer" },
-            { 34660, "Close All Page-Tabs In Panel" } } },
-        { 34654, "Close Page-Tab" }, { 34601, "Close Section View" }, {},
-        { 34612, "Desktop &Search" } };
+        { 0, "New Page-Tab", { { ID_NEW_BLANK_PAGE_TAB, "Blank" }, { ID_NEW_HOME_PAGE_TAB, "Home" }, { ID_NEW_CURRENT_PAGE_TAB, "Current" } } },
+        { 0, "Select Page-Tab", { { ID_SELECT_PAGE_TAB_DUMMY, "Page-Tab Dummy Item" } } },
+        { ID_LOCK_PAGE_TAB, "Page-Tab Locked" }, {},
+        { ID_WEB_STOP, "Stop" }, { ID_WEB_REFRESH, "Refresh" }, { ID_CLEAR_PAGE_TAB, "Clear" }, {},
+        { ID_VIEW_PAGE_TABS, "Page-Tabs Show/Hide" }, { ID_PAGE_TABS_ENABLE_DISABLE, "Page-Tabs Enable/Disable" }, {},
+        { 0, "Add As", { { ID_ADD_PAGE_TAB_AS_VELUNOR_BOOKMARK_FOLDER, "Velunor Bookmark Folder" }, { ID_ADD_PAGE_TAB_AS_CABINET_SECTION, "Velunor Desktop Section" } } }, {},
+        { 0, "Close All", { { ID_CLOSE_ALL_PAGE_TABS, "Close All Page-Tabs" }, { ID_CLOSE_ALL_PAGE_TABS_KEEP_CURRENT, "Close All Page-Tabs - Keep Current" },
+            { ID_CLOSE_ALL_PAGE_TABS_SHOW_LIST, "Close All Page-Tabs - Show List" }, {}, { ID_CLOSE_ALL_PAGE_TABS_IN_DRAWER, "Close All Page-Tabs In Drawer" },
+            { ID_CLOSE_ALL_PAGE_TABS_IN_PANEL, "Close All Page-Tabs In Panel" } } },
+        { ID_CLOSE_PAGE_TAB, "Close Page-Tab" }, { ID_SECTION_PROPERTIES, "Close Section View" }, {},
+        { ID_DESKTOP_SEARCH, "Desktop &Search" } };
     // clang-format on
     if (!menu)
         return;
@@ -343,7 +344,7 @@ void CZR_PanelView::ShowPageMenu(int x, int y, int index)
     if (auto *app = dynamic_cast<CZR_PanelApp *>(m_panel)) {
         pf::ui::Menu *holder = nullptr;
         int at = -1;
-        if (menu.findCommand(38909, &holder, &at))
+        if (menu.findCommand(ID_SELECT_PAGE_TAB_DUMMY, &holder, &at))
             app->FillPlaceholder(holder, 38909);
     }
     host->showPopupMenu(menu, x, y, CZR_Panel::ListPane);

@@ -1,4 +1,5 @@
 #include "desktop/toolbars/DynamicMenuIds.h"
+#include "commands/CommandIds.h"
 
 #include <utility>
 
@@ -21,12 +22,12 @@ unsigned GetPlaceholderItemId(unsigned command)
 bool IsHistoryMenuCommand(unsigned command)
 {
     switch (command) {
-    case 32818:
-    case 32819:
-    case 34574:
-    case 37621:
-    case 37622:
-    case 37714:
+    case ID_DESKTOP_BACK:
+    case ID_DESKTOP_FORWARD:
+    case ID_VIEW_TYPE:
+    case ID_WEB_BACK:
+    case ID_WEB_FORWARD:
+    case ID_WEB_ENCODING:
         return true;
     default:
         return false;

@@ -4,6 +4,7 @@
 // user-command and folder lists, and the walks over the commands' paths
 // that path aliases ask for.
 
+#include "commands/CommandIds.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/objects/IObjectIconStore.h"
@@ -49,8 +50,6 @@ bool CZRO_ToolbarManager::s_bWarnIncorrectUserCommand = true;
 
 namespace {
 
-constexpr unsigned kOpenItemCommand = 32858;
-constexpr unsigned kFavoritesItemCommand = 37680;
 constexpr unsigned kDropDownPlaceholder = 39219;
 
 CQXHUserTool *toolOf(UserTool *tool)
@@ -573,10 +572,10 @@ bool CZRO_ToolbarManager::BuildFolderMenu(Menu *popup, unsigned placeholder, pid
         if (sub) {
             std::unique_ptr<Menu> inner = MakeUserCommandPopup(kDropDownPlaceholder);
             inner->itemAt(0)->data = key;
-            popup->append(
-                mf::POPUP, kOpenItemCommand, doubledAmpersands(entryName(entry.data())), std::move(inner));
+            popup->append(mf::POPUP, ID_OPEN_USER_MENU_ITEM, doubledAmpersands(entryName(entry.data())),
+                std::move(inner));
         } else {
-            popup->append(mf::STRING, kOpenItemCommand, doubledAmpersands(entryName(entry.data())));
+            popup->append(mf::STRING, ID_OPEN_USER_MENU_ITEM, doubledAmpersands(entryName(entry.data())));
         }
         popup->itemAt(popup->count() - 1)->data = key;
     }
@@ -636,7 +635,7 @@ bool CZRO_ToolbarManager::GetCommandTooltip(const ToolbarButton &button, QString
     }
     // Deferred: the hang-up text of the dial-up button (the dial-up
     // connection manager).
-    if (id == 32809) {
+    if (id == ID_GO_TO_ADDRESS) {
         QString box;
         if (m_addressText)
             box = m_addressText();
@@ -785,13 +784,14 @@ CZRO_ToolbarManager::ContextMenuResult CZRO_ToolbarManager::OnToolbarContextMenu
 
 bool CZRO_ToolbarManager::IsUserCommandEntry(unsigned id)
 {
-    return id == kOpenItemCommand || (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast);
+    return id == ID_OPEN_USER_MENU_ITEM
+        || (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast);
 }
 
 bool CZRO_ToolbarManager::OnMenuEntryContextMenu(unsigned id, quintptr key, QPoint globalPos, QWidget *owner)
 {
     IdList item;
-    if (id == kOpenItemCommand && key) {
+    if (id == ID_OPEN_USER_MENU_ITEM && key) {
         if (pidl_t listed = menuItem(key))
             item = PidlCopy(listed);
     } else if (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast) {
