@@ -14,6 +14,7 @@
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "platform/com/ComPtr.h"
 #include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/IContextMenu.h"
@@ -131,11 +132,7 @@ bool CFolderPanelView::BrowseToNamedItem(const QString &name)
 
 bool CFolderPanelView::HoldsWebPage() const
 {
-    void *holder = nullptr;
-    if (!m_view || failed(m_view->QueryInterface(IID_IPreviewerHolder, &holder)) || !holder)
-        return false;
-    static_cast<IPreviewerHolder *>(holder)->Release();
-    return true;
+    return bool(m_view.queryInterface<IPreviewerHolder>(IID_IPreviewerHolder));
 }
 
 bool CFolderPanelView::GoSectionHome()

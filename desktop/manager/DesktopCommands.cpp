@@ -33,6 +33,7 @@
 #include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
+#include "platform/com/ComPtr.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
@@ -215,21 +216,20 @@ namespace {
 // shortcut's target instead of the shortcut itself.
 QString favoriteTarget(pidl_t item)
 {
-    pf::shell::IShellFolder *folder = nullptr;
+    pf::ComPtr<pf::shell::IShellFolder> folder;
     pf::shell::IdList last;
-    if (!PidlBindToParent(item, &folder, &last))
+    if (!PidlBindToParent(item, folder.put(), &last))
         return {};
-    QString text = GetFolderItemName(folder, last.data(), pf::shell::shgdn::FORPARSING);
+    QString text = GetFolderItemName(folder.get(), last.data(), pf::shell::shgdn::FORPARSING);
     const pf::u32 attributes
         = GetPidlAttributesOf(item, pf::shell::sfgao::FOLDER | pf::shell::sfgao::FILESYSTEM);
     const QFileInfo file(text);
     if ((attributes & pf::shell::sfgao::FOLDER) && !(attributes & pf::shell::sfgao::FILESYSTEM))
-        text = GetShortcutTargetName(folder, last.data());
+        text = GetShortcutTargetName(folder.get(), last.data());
     else if (file.isFile() && file.suffix().compare(QLatin1String("url"), Qt::CaseInsensitive) == 0)
         text = ReadInternetShortcutUrl(text);
     else if (file.isFile() && file.suffix().compare(QLatin1String("lnk"), Qt::CaseInsensitive) == 0)
         text = ResolveShortcutPath(text);
-    folder->Release();
     return text;
 }
 } // namespace

@@ -117,7 +117,7 @@ void CZR_PanelView::touchPage(CPageRecord *page)
     // The page shown is the one shown last: touched first, a full list
     // never closes it for the new one.
     if (m_currentPage > 0 && m_currentPage < int(m_pages.size())) {
-        CPageRecord *current = m_pages[std::size_t(m_currentPage)];
+        CPageRecord *current = m_pages[std::size_t(m_currentPage)].get();
         if (current != page && !current->locked)
             touchInto(current);
     }
@@ -148,22 +148,18 @@ void CZR_PanelView::setPageLimitMaximum(int maximum)
         return;
     // A list without a maximum let its pages go: the unlocked ones come
     // back in tab order, the current one last.
-    std::vector<CPageRecord *> pages;
+    PageList pages;
     for (std::size_t i = 1; i < m_pages.size(); ++i)
-        if (!m_pages[i]->locked && m_pages[i]->pageType != 2) {
-            m_pages[i]->AddRef();
+        if (!m_pages[i]->locked && m_pages[i]->pageType != 2)
             pages.push_back(m_pages[i]);
-        }
-    for (CPageRecord *page : pages) {
+    for (const auto &page : pages)
         if (std::find(m_pages.begin(), m_pages.end(), page) != m_pages.end() && !page->locked)
-            touchPage(page);
-        page->Release();
-    }
+            touchPage(page.get());
 }
 
 void CZR_PanelView::setLocked(int index, bool locked)
 {
-    CPageRecord *page = m_pages[std::size_t(index)];
+    CPageRecord *page = m_pages[std::size_t(index)].get();
     if (locked) {
         dropFromLimits(page);
         page->locked = true;
@@ -190,25 +186,23 @@ void CZR_PanelView::ApplyPageLimits()
 {
     createPageLimits();
     const int tabs = maxPageTabs();
-    std::vector<CPageRecord *> unlocked;
+    PageList unlocked;
     if (tabs < LockedPageCount()) {
         for (std::size_t i = 1; i < m_pages.size(); ++i)
             if (m_pages[i]->locked) {
                 m_pages[i]->locked = false;
-                m_pages[i]->AddRef();
                 unlocked.push_back(m_pages[i]);
             }
     }
     setPageLimitMaximum(tabs - LockedPageCount());
     IPageBar *bar = m_pageBar && m_pageBar->pages() == &m_pages ? m_pageBar : nullptr;
     // The pages unlocked join the list; a full list closes the oldest.
-    for (CPageRecord *page : unlocked) {
+    for (const auto &page : unlocked) {
         if (std::find(m_pages.begin(), m_pages.end(), page) != m_pages.end()) {
-            touchPage(page);
+            touchPage(page.get());
             if (m_panel && page->link.previewer() && FindPageOfObject(page->link.previewer()) >= 0)
                 m_panel->UpdatePageIcon(page->link.previewer(), 7, &m_pages, bar);
         }
-        page->Release();
     }
     refreshBar();
     // Deferred: the search limit taken again from the Search Manager's
@@ -223,7 +217,8 @@ void CZR_PanelView::SetSearchPageLimit(int count)
 
 int CZR_PanelView::LockedPageCount() const
 {
-    return int(std::count_if(m_pages.begin(), m_pages.end(), [](const CPageRecord *p) { return p->locked; }));
+    return int(std::count_if(
+        m_pages.begin(), m_pages.end(), [](const pf::ComPtr<CPageRecord> &p) { return p->locked; }));
 }
 
 int CZR_PanelView::OtherPageCount() const
@@ -231,14 +226,10 @@ int CZR_PanelView::OtherPageCount() const
     return std::max(0, int(m_pages.size()) - 1);
 }
 
-int CZR_PanelView::InsertPage(int position, CPageRecord *page)
+int CZR_PanelView::InsertPage(int position, pf::ComPtr<CPageRecord> page)
 {
-    if (!page)
+    if (!page || !m_open)
         return -1;
-    if (!m_open) {
-        page->Release();
-        return -1;
-    }
     createPageLimits();
     page->closeCallback = [this](CPageRecord *entry) { OnPageEntryClose(entry); };
     if (position < 0 || position > int(m_pages.size()))
@@ -248,7 +239,7 @@ int CZR_PanelView::InsertPage(int position, CPageRecord *page)
         ++m_currentPage;
     refreshBar();
     // A full list closes the page shown least recently.
-    touchPage(page);
+    touchPage(page.get());
     refreshBar();
     const auto at = std::find(m_pages.begin(), m_pages.end(), page);
     return at == m_pages.end() ? -1 : int(at - m_pages.begin());
@@ -294,7 +285,7 @@ bool CZR_PanelView::BlankPage(int index)
     CPreviewerLink *link = GetPageLink(index);
     if (!link)
         return false;
-    CPageRecord *page = m_pages[std::size_t(index)];
+    CPageRecord *page = m_pages[std::size_t(index)].get();
     page->smallIcon = QVariant();
     page->largeIcon = QVariant();
     page->iconsOwned = false;

@@ -15,6 +15,7 @@
 #include "desktop/toolbars/QXHUserCmdDropDownMenuButton.h"
 #include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/com/ComPtr.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/shell/Execute.h"
 #include "platform/shell/IEnumIDList.h"
@@ -66,25 +67,24 @@ QString doubledAmpersands(const QString &text)
 std::vector<IdList> folderEntries(pidl_t folder)
 {
     std::vector<IdList> out;
-    pf::shell::IShellFolder *sf = folder ? PidlBindToFolder(folder) : nullptr;
+    const auto sf = pf::ComPtr<pf::shell::IShellFolder>::adopt(folder ? PidlBindToFolder(folder) : nullptr);
     if (!sf)
         return out;
-    pf::shell::IEnumIDList *items = nullptr;
-    if (sf->EnumObjects(nullptr, pf::shell::shcontf::FOLDERS | pf::shell::shcontf::NONFOLDERS, &items)
+    pf::ComPtr<pf::shell::IEnumIDList> items;
+    if (sf->EnumObjects(nullptr, pf::shell::shcontf::FOLDERS | pf::shell::shcontf::NONFOLDERS, items.put())
             == pf::S_OK
         && items) {
         std::vector<IdList> relative;
         IdList item;
         while (items->Next(&item) == pf::S_OK && !item.isNull())
             relative.push_back(std::move(item));
-        items->Release();
-        std::stable_sort(relative.begin(), relative.end(), [sf](const IdList &a, const IdList &b) {
+        items.reset();
+        std::stable_sort(relative.begin(), relative.end(), [&sf = sf](const IdList &a, const IdList &b) {
             return pf::shell::compareOrder(sf->CompareIDs(0, a.data(), b.data())) < 0;
         });
         for (const IdList &r : relative)
             out.push_back(PidlConcat(folder, r.data()));
     }
-    sf->Release();
     return out;
 }
 
