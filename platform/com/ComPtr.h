@@ -120,6 +120,17 @@ template <class U, class T> ComPtr<U> queryInterface(T *p, const Guid &iid)
     return ComPtr<U>::adopt(static_cast<U *>(out));
 }
 
+// Answers iid of an object just made (with no reference yet) to a caller;
+// the object goes when it has no such interface. E_OUTOFMEMORY when made is
+// null (a failed nothrow new).
+template <class T> HResult answerNewObject(T *made, const Guid &iid, void **out)
+{
+    if (!made)
+        return E_OUTOFMEMORY;
+    const ComPtr<T> held(made);
+    return held->QueryInterface(iid, out);
+}
+
 template <class T> template <class U> ComPtr<U> ComPtr<T>::queryInterface(const Guid &iid) const
 {
     return pf::queryInterface<U>(m_p, iid);
