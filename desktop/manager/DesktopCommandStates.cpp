@@ -111,7 +111,7 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     case ID_NEW_SKIN:
         return set(m_skinManager != nullptr);
     case ID_FIND_COMPUTER:
-    case ID_SECTION_REFRESH:
+    case ID_CLOSE_SECTION_VIEWS_SHOW_LIST:
         // Not carried out yet (the network's computer search, the list of
         // views to close).
         return set(false);

@@ -77,15 +77,20 @@ struct ManagerRow
     bool rememberedMode;
     bool remembers;
 };
-constexpr ManagerRow managerRows[] = { { 32770, -1, -1, true, true }, { 32771, 1, 0, true, true },
-    { 32772, -1, -1, true, true }, { 32773, -1, -1, true, true }, { 32774, -1, -1, true, true },
-    { 32775, -1, -1, true, true }, { 32776, -1, -1, true, true }, { 32777, 0, 0, true, true },
-    { 32778, -1, -1, true, true }, { 32779, -1, -1, true, true }, { 32780, 0, 0, true, false },
-    { 32781, 0, 0, true, false }, { 32782, 0, 0, true, false }, { 32783, 0, 0, true, false },
-    { 32784, 0, 0, true, false }, { 32785, 0, 0, true, false }, { 32788, 1, 0, false, false },
-    { 32789, 0, 0, false, false }, { 32790, 1, 1, false, false }, { 32791, 0, 0, false, false },
-    { 32793, -1, -1, true, true }, { 32794, -1, -1, true, true }, { 32795, -1, -1, false, false },
-    { 32796, 0, 0, false, false }, { 32797, 0, 0, false, false } };
+constexpr ManagerRow managerRows[] = { { ID_DESKTOP_MANAGER, -1, -1, true, true },
+    { ID_TOOLBAR_MANAGER, 1, 0, true, true }, { ID_SKIN_MANAGER, -1, -1, true, true },
+    { ID_GRAPHICS_MANAGER, -1, -1, true, true }, { ID_LINK_MANAGER, -1, -1, true, true },
+    { ID_TEMPLATE_MANAGER, -1, -1, true, true }, { ID_STATE_MANAGER, -1, -1, true, true },
+    { ID_DUZEVED_ORUZOZA, 0, 0, true, true }, { ID_FILTER_MANAGER, -1, -1, true, true },
+    { ID_SHORTCUT_MANAGER, -1, -1, true, true }, { ID_ALIAS_MANAGER, 0, 0, true, false },
+    { ID_POPUP_MANAGER, 0, 0, true, false }, { ID_LOGIN_MANAGER, 0, 0, true, false },
+    { ID_EXPORT_IMPORT_MANAGER, 0, 0, true, false }, { ID_ZOZ_IVURAVO, 0, 0, true, false },
+    { ID_SEARCH_MANAGER, 0, 0, true, false }, { ID_CUSTOMIZE_COMMANDS, 1, 0, false, false },
+    { ID_CUSTOMIZE_SHORTCUTS, 0, 0, false, false }, { ID_CUSTOMIZE_USER_COMMANDS, 1, 1, false, false },
+    { ID_CUSTOMIZE_TOOLBARS, 0, 0, false, false }, { ID_CUSTOMIZE_FILTERS, -1, -1, true, true },
+    { ID_CUSTOMIZE_FILTER_GROUPS, -1, -1, true, true },
+    { ID_CUSTOMIZE_CURRENT_DESKTOP, -1, -1, false, false },
+    { ID_CUSTOMIZE_DESKTOP_SETTINGS, 0, 0, false, false }, { ID_CUSTOMIZE_PREVIEW, 0, 0, false, false } };
 
 const ManagerRow *managerRowOf(unsigned id)
 {
@@ -425,7 +430,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             return true;
         case ID_CLOSE_ALL_SECTION_VIEWS:
         case ID_CLOSE_ALL_SECTION_VIEWS_KEEP_CURRENT:
-        case ID_SECTION_REFRESH:
+        case ID_CLOSE_SECTION_VIEWS_SHOW_LIST:
             if (CZR_PanelApp *panel = GetActivePanel()) {
                 // Deferred: the question before closing, with its switch (the
                 // program-wide option switches of the desktop options).

@@ -384,7 +384,7 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         if (view && section && section->link())
             section->link()->ShowProperties(GetViewWindow(1));
         return true;
-    case ID_SECTION_PROPERTIES:
+    case ID_CLOSE_SECTION_VIEW:
         if (row >= 0 && view)
             CloseSectionViews(row, tab);
         return true;
@@ -859,7 +859,7 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         return set(m_cabinet && m_cabinet->CanRestoreSection());
     case ID_SHOW_LINK_PROPERTIES:
         return set(section && section->link() && section->link()->HasPropertiesVerb());
-    case ID_SECTION_PROPERTIES:
+    case ID_CLOSE_SECTION_VIEW:
         return set(view && view->hasWindows());
     case ID_MOVE_SECTION_BACKWARDS: {
         const int index = m_menu.sectionIndex >= 0 ? m_menu.sectionIndex : m_listTabs->CurTab();

@@ -46,7 +46,7 @@ const std::vector<Row> &sectionTabRows()
 {
     static const std::vector<Row> rows = {
         { ID_CUSTOMIZE_SECTION, "Customize Section..." }, { ID_DELETE_SECTION, "Delete Section" }, { ID_INSERT_SECTION, "Insert Section..." }, separator,
-        { ID_SECTION_PROPERTIES, "Close Section View" }, { ID_SHOW_LINK_PROPERTIES, "Show Link Properties..." }, { ID_SHOW_RSS_PROPERTIES, "Show RSS Properties..." },
+        { ID_CLOSE_SECTION_VIEW, "Close Section View" }, { ID_SHOW_LINK_PROPERTIES, "Show Link Properties..." }, { ID_SHOW_RSS_PROPERTIES, "Show RSS Properties..." },
         { ID_SEND_RSS_LINKS, "Send RSS Links by Mail..." }, { ID_SELECT_ROOT_FOLDER, "Select Root Folder" },
         { ID_SEND_SECTION_LINK_BY_MAIL, "Send Section Link by Mail" }, separator,
         { ID_MOVE_SECTION_FORWARDS, "Move Section Forwards" }, { ID_MOVE_SECTION_BACKWARDS, "Move Section Backwards" } };
@@ -99,7 +99,7 @@ std::vector<Row> backgroundRows(bool extended)
         { ID_SEND_ALL_CABINET_LINKS_BY_MAIL, "Send all Cabinet Links by Mail" },
         { 0, "Close Section Views", { { ID_CLOSE_ALL_SECTION_VIEWS, "Close all Section Views" },
             { ID_CLOSE_ALL_SECTION_VIEWS_KEEP_CURRENT, "Close all Section Views - Keep the current one" },
-            { ID_SECTION_REFRESH, "Close Section View - Show List" } } },
+            { ID_CLOSE_SECTION_VIEWS_SHOW_LIST, "Close Section View - Show List" } } },
         { 0, "Show&/Hide", { { ID_VIEW_DRAWERS, "Drawer Tabs On/Off" }, { ID_VIEW_SECTIONS, "Section Tabs On/Off" },
             { ID_FILTERS, "Filter Bar On/Off" } } },
         { 0, "Select", selectRows(extended) } };
@@ -117,7 +117,7 @@ std::vector<Row> pageTabRows()
         { 0, "Close All", { { ID_CLOSE_ALL_PAGE_TABS, "Close All Page-Tabs" }, { ID_CLOSE_ALL_PAGE_TABS_KEEP_CURRENT, "Close All Page-Tabs - Keep Current" },
             { ID_CLOSE_ALL_PAGE_TABS_SHOW_LIST, "Close All Page-Tabs - Show List" }, separator,
             { ID_CLOSE_ALL_PAGE_TABS_IN_DRAWER, "Close All Page-Tabs In Drawer" }, { ID_CLOSE_ALL_PAGE_TABS_IN_PANEL, "Close All Page-Tabs In Panel" } } },
-        { ID_CLOSE_PAGE_TAB, "Close Page-Tab" }, { ID_SECTION_PROPERTIES, "Close Section View" }, separator,
+        { ID_CLOSE_PAGE_TAB, "Close Page-Tab" }, { ID_CLOSE_SECTION_VIEW, "Close Section View" }, separator,
         { ID_DESKTOP_SEARCH, "Desktop &Search" } };
 }
 

@@ -311,7 +311,7 @@ void CZR_PanelView::BuildPageMenu(pf::ui::Menu *menu)
         { 0, "Close All", { { ID_CLOSE_ALL_PAGE_TABS, "Close All Page-Tabs" }, { ID_CLOSE_ALL_PAGE_TABS_KEEP_CURRENT, "Close All Page-Tabs - Keep Current" },
             { ID_CLOSE_ALL_PAGE_TABS_SHOW_LIST, "Close All Page-Tabs - Show List" }, {}, { ID_CLOSE_ALL_PAGE_TABS_IN_DRAWER, "Close All Page-Tabs In Drawer" },
             { ID_CLOSE_ALL_PAGE_TABS_IN_PANEL, "Close All Page-Tabs In Panel" } } },
-        { ID_CLOSE_PAGE_TAB, "Close Page-Tab" }, { ID_SECTION_PROPERTIES, "Close Section View" }, {},
+        { ID_CLOSE_PAGE_TAB, "Close Page-Tab" }, { ID_CLOSE_SECTION_VIEW, "Close Section View" }, {},
         { ID_DESKTOP_SEARCH, "Desktop &Search" } };
     // clang-format on
     if (!menu)

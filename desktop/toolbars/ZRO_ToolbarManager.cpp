@@ -391,8 +391,8 @@ void CZRO_ToolbarManager::FillToolbar(int controlId)
         add(plainButton(ID_NEW_FOLDER, false));
         add(plainButton(ID_PROPERTIES, false));
         bar->InsertSeparator();
-        add(plainButton(ID_SECTION_REFRESH, false));
-        add(plainButton(ID_SECTION_PROPERTIES, false));
+        add(plainButton(ID_CLOSE_SECTION_VIEWS_SHOW_LIST, false));
+        add(plainButton(ID_CLOSE_SECTION_VIEW, false));
         break;
     case idFiltersBar:
         for (unsigned id : { 34588u, 34609u, 34610u })
@@ -819,10 +819,12 @@ void CZRO_ToolbarManager::RefreshBars()
 
 bool CZRO_ToolbarManager::BarOfCommand(unsigned id, ToolBar **bar) const
 {
-    const std::pair<unsigned, ToolBar *> table[] = { { 32829, m_pMenuBar }, { 32832, m_pAddressBar },
-        { 32833, m_pCabinetBar }, { 32834, m_pDrawerBar }, { 32835, m_pSectionBar },
-        { 32836, m_pCommandsBar }, { 32837, m_pFiltersBar }, { 32838, m_pNavigationBar },
-        { 32839, m_pViewsBar }, { 32840, m_pWebBrowserBar }, { 32841, m_pNavigationMiniBar } };
+    const std::pair<unsigned, ToolBar *> table[] = { { ID_BAR_MENU_BAR, m_pMenuBar },
+        { ID_BAR_ADDRESS, m_pAddressBar }, { ID_BAR_CABINET, m_pCabinetBar }, { ID_BAR_DRAWER, m_pDrawerBar },
+        { ID_BAR_SECTION, m_pSectionBar }, { ID_BAR_COMMANDS, m_pCommandsBar },
+        { ID_BAR_FILTERS, m_pFiltersBar }, { ID_BAR_NAVIGATION, m_pNavigationBar },
+        { ID_BAR_VIEWS, m_pViewsBar }, { ID_BAR_WEB_BROWSER, m_pWebBrowserBar },
+        { ID_BAR_NAVIGATION_MINIBAR, m_pNavigationMiniBar } };
     for (const auto &[cmd, b] : table) {
         if (cmd == id) {
             *bar = b;

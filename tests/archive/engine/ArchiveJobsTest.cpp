@@ -771,7 +771,7 @@ TEST_F(Jobs, Add_OnAFullDisk_TheMessageNamesTheArchive)
 {
     QByteArray big(1 << 20, Qt::Uninitialized);
     for (int i = 0; i < big.size(); ++i)
-        big[i] = char(i * 7919 >> 3);
+        big[i] = char(unsigned(i) * 7919u >> 3); // unsigned: the product passes INT_MAX
     write("big.bin", big);
     write("a.txt", "a");
     vrtest::SmallDisk disk(QString::fromStdString(file("disk")), 256 << 10);

@@ -4,6 +4,7 @@
 #include "commands/CommandIds.h"
 #include "desktop/toolbars/MenuResources.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/StringTable.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
 
@@ -58,6 +59,19 @@ TEST(CommandIds, TheProgramsCommandsKeepTheirNumbers)
         { ID_FILE_OPEN, 57601 }, { ID_APP_EXIT, 57665 }, { ID_TAB_MOVE_HERE, 51116 } };
     for (const auto &r : rows)
         EXPECT_EQ(r.named, r.number);
+}
+
+TEST(CommandIds, TheSectionViewCommandsSayWhatTheyDo)
+{
+    // Their menu texts once read "Section Properties..." and "Refresh Section".
+    const struct
+    {
+        int id;
+        const char *menuText;
+    } rows[] = { { ID_CLOSE_SECTION_VIEW, "Close Section &View" },
+        { ID_CLOSE_SECTION_VIEWS_SHOW_LIST, "Close Section Views - Show &List" } };
+    for (const auto &r : rows)
+        EXPECT_EQ(pf::commandSubString(pf::loadString(r.id), 2), QString::fromLatin1(r.menuText)) << r.id;
 }
 
 TEST(CommandIds, TheMenusSymbolColumnIsNoPartOfItsItems)
