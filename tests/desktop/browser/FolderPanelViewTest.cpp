@@ -1766,7 +1766,7 @@ TEST_F(LinksPages, ALinksFolderGetsAPageWithItsOwnHostBesideTheFolderPage)
         = view->AddLinksPage(-1, folder, nullptr, QString(), QStringLiteral("links://news"), {}, {});
     folder->Release();
     ASSERT_EQ(index, 1);
-    const CPageRecord *page = view->pages()[1];
+    const CPageRecord *page = view->pages()[1].get();
     EXPECT_EQ(page->pageType, 3);
     EXPECT_EQ(page->title, QStringLiteral("Blank"));
     EXPECT_EQ(page->address, QStringLiteral("links://news"));
