@@ -47,6 +47,7 @@
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/Archive.h"
+#include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SystemVersion.h"
 #include "platform/shell/notify/ChangeBus.h"
@@ -429,6 +430,8 @@ bool CDesktopApp::startInstance()
     // told where the old one is (shown once the start can show messages).
     Registry::program().setDamageHandler(
         [this](const QString &message) { m_settingsDamage.append(message); });
+    // The namespace lists the folders the program's libraries register.
+    pf::shell::setRegistry(&Registry::program());
     // Folders the archive engine makes are announced like the program's own.
     Path_SetFolderCreatedHook([](const char *path) {
         pf::shell::ChangeBus::instance().notifyPaths(

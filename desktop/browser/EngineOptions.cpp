@@ -511,22 +511,3 @@ IdList CShellBrowserEngine::TranslateLinksPath(const u8 *list)
         return {};
     return m_listLinksRoot.concat(IdList::copyOf(list + prefixBytes(list, 1)));
 }
-
-bool CShellBrowserEngine::LinksDataModified()
-{
-    if (m_listLinksRoot.isNull())
-        return false;
-    // Deferred: command 13 of the links root folder's ILinkFolder (links namespace core).
-    return false;
-}
-
-HResult CShellBrowserEngine::SaveLinksData(IStorage *root, bool force)
-{
-    if (!force && !LinksDataModified())
-        return HResult(1);
-    if (m_listLinksRoot.isNull() || !root)
-        return E_FAIL;
-    // Deferred: command 14 of the links root folder's ILinkFolder with a CZR_LinkLibraryHost (links namespace
-    // core).
-    return E_FAIL;
-}
