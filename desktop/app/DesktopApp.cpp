@@ -225,6 +225,9 @@ CDesktopApp::~CDesktopApp()
         CloseDesktop(true);
     delete m_pMainFrame.data();
     if (g_app == this) {
+        // The registry the namespace was handed may end with the program.
+        if (pf::shell::registry() == &Registry::program())
+            pf::shell::setRegistry(nullptr);
         g_app = nullptr;
         contentServices().modalScope = {};
         contentServices().saveIfModified = {};
