@@ -8,6 +8,7 @@
 #include "desktop/browser/ShellEngineHost.h"
 #include "desktop/linkclient/LinkLibClient.h"
 #include "links/core/ILinkFolder.h"
+#include "links/core/ILinkItemAccess.h"
 #include "platform/shell/IShellFolder.h"
 
 using namespace pf;
@@ -79,4 +80,33 @@ HResult CShellBrowserEngine::SaveLinksData(IStorage *root, bool force)
         return E_FAIL;
     const auto host = ComPtr<IUnknown>::adopt(raw);
     return links->Command(linkfolder::commandSave, host.get(), nullptr);
+}
+
+bool CShellBrowserEngine::IsLinksFolder(IShellFolder *parent, const u8 *relative, u32 kind)
+{
+    if (!parent || !relative)
+        return false;
+    ComPtr<IShellFolder> folder;
+    if (failed(parent->BindToObject(relative, IID_IShellFolder, reinterpret_cast<void **>(folder.put())))
+        || !folder)
+        return false;
+    ComPtr<ILinkFolder> links;
+    if (failed(folder.queryInterface(IID_ILinkFolder, links)))
+        return false;
+    return kind == 0xFFFF || (links->GetItemKind() & 0xFFFF) == kind;
+}
+
+bool CShellBrowserEngine::GetLinksItemName(HTREEITEM item, QString *name)
+{
+    const ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
+    if (!name || !d || !d->parentFolder || !IsUnderLinksRoot(d->absolute.data()))
+        return false;
+    ComPtr<ILinkItemAccess> access;
+    if (failed(d->parentFolder.queryInterface(IID_ILinkItemAccess, access)))
+        return false;
+    char buffer[260] = {};
+    if (failed(access->GetItemText(d->relative.data(), buffer, sizeof buffer)))
+        return false;
+    *name = QString::fromUtf8(buffer);
+    return true;
 }

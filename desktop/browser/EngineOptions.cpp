@@ -288,7 +288,7 @@ bool CShellBrowserEngine::CheckFolderAccess(QWidget *window, const u8 *list, int
         if (listCount(list) == rootCount) {
             result = true;
         } else {
-            // Deferred: binding below the links root through its folder (the links library).
+            // The desktop binds the root item and asks its folder for the rest.
             ComPtr<IShellFolder> f;
             result = succeeded(
                 m_desktop->BindToObject(list, IID_IShellFolder, reinterpret_cast<void **>(f.put())));
@@ -390,9 +390,9 @@ bool CShellBrowserEngine::GetItemName(HTREEITEM item, u32 flags, QString *name)
     ShellItemData *d = m_tree ? m_tree->GetItemData(item) : nullptr;
     if (!d)
         return false;
-    if ((flags & 0x08000000) && IsUnderLinksRoot(d->absolute.data())) {
-        // Deferred: the links library's own item names (its links item-access interface).
-    }
+    // The links library's own name first, for its items.
+    if ((flags & 0x08000000) && GetLinksItemName(item, name))
+        return true;
     IShellFolder *f = d->parentFolder ? d->parentFolder.get() : m_desktop.get();
     StrRet s;
     if (failed(f->GetDisplayNameOf(d->relative.data(), flags & ~0x08000000u, &s)))

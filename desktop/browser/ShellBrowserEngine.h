@@ -230,6 +230,12 @@ public:
     CLinkLibClient *linkClient() const { return m_linkClient.get(); }
     // The links root folder's own interface; null without the library.
     pf::ComPtr<ILinkFolder> LinksRootFolder();
+    // The child is a folder of the links library (of that item kind unless
+    // 0xFFFF).
+    bool IsLinksFolder(pf::shell::IShellFolder *parent, const pf::u8 *relative, pf::u32 kind);
+    // The name the links library gives an item below its root (its editing
+    // name, without the decorations shown); false for any other item.
+    bool GetLinksItemName(HTREEITEM item, QString *name);
     bool isWatching() const { return m_watching; }
     bool isBusy() const;
     void PollChanges();
