@@ -493,10 +493,16 @@ void CDesktopManagerDocument::AddLink(const QString &address, const QString &tit
 void CDesktopManagerDocument::AddLinksItem(
     int kind, const QString &title, const QString &address, const QString &pageAddress, QWidget *owner)
 {
-    // Deferred: the links library root's add-item dialog takes the page (the links library module).
-    Q_UNUSED(kind);
-    Q_UNUSED(title);
-    Q_UNUSED(pageAddress);
-    Q_UNUSED(owner);
-    qCWarning(lcDesktopApp) << "no links library takes" << address;
+    // One add request at a time: a second one while the dialog shows is dropped.
+    if (m_addingLinksItem)
+        return;
+    const pf::ComPtr<ILinkFolder> root = m_engine ? m_engine->LinksRootFolder() : pf::ComPtr<ILinkFolder>();
+    if (!root) {
+        qCWarning(lcDesktopApp) << "no links library takes" << address;
+        return;
+    }
+    m_addingLinksItem = true;
+    const QByteArray name = title.toUtf8(), text = address.toUtf8(), extra = pageAddress.toUtf8();
+    root->AddItem(pf::u32(kind), name.constData(), text.constData(), extra.constData(), owner);
+    m_addingLinksItem = false;
 }

@@ -97,4 +97,5 @@ private:
     // A page sent while the desktop still starts waits for an active panel.
     QObject m_requestContext;
     int m_linkWaits = 0;
+    bool m_addingLinksItem = false;
 };

@@ -22,6 +22,7 @@
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "desktop/web/MailLinks.h"
 #include "desktop/web/SiteIconLoader.h"
+#include "links/core/ILinkItemAccess.h"
 #include "platform/com/ComPtr.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/Menu.h"
@@ -458,6 +459,11 @@ const CZR_LinkLibraryHost::Application *CDesktopPanelCommandHost::linkLibraryApp
         application.markChanged = [manager] { manager->SetLinksDataChanged(true); };
     }
     return &application;
+}
+
+pf::ComPtr<ILinkItemAccess> CDesktopPanelCommandHost::linksRoot() const
+{
+    return m_manager->linksItemAccess();
 }
 
 CZRO_Skin *CDesktopPanelCommandHost::findSkin(const CGuid &guid, bool firstWhenNull) const

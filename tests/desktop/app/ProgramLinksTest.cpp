@@ -18,8 +18,10 @@
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
 #include "desktop/controls/MessageDialogBase.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PanelSearch.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "links/core/LinkPidl.h"
@@ -116,6 +118,67 @@ protected:
         return names;
     }
 
+    // A desktop file whose links tree holds a link folder "Work" with
+    // "Reports", the feed "News" with 3 unread headlines, the virtual folder
+    // "Disk" on the folder given and the link "Example": written by the
+    // library's own code, as a desktop file holds it.
+    void writeTree(const QString &disk)
+    {
+        start(false);
+        ASSERT_TRUE(app->SaveDesktopFile(m_file, true, false));
+        close();
+        Library library;
+        pf::ComPtr<pf::IStorage> storage = openDesktopFile(m_file);
+        ASSERT_TRUE(storage);
+        DesktopHost host(storage.get());
+        CSF_Top *root = library.root();
+        ASSERT_EQ(root->AttachHost(&host, linkfolder::hostOpmlExport), pf::S_OK);
+        auto make = [](CSF_Node *parent, pf::u16 type, const QString &name, const QString &location = {}) {
+            NodeData *n = FolderNodeFactory::instance()->CreateNode(type);
+            n->m_strName = name;
+            n->m_strLocation = location;
+            parent->AddChild(n, parent->GetDepth() + 1, nullptr, false);
+            n->release();
+            return n;
+        };
+        NodeData *work = make(root, 0, QStringLiteral("Work"));
+        make(CSF_Node::fromData(work), 0, QStringLiteral("Reports"));
+        make(root, 1, QStringLiteral("News"), QStringLiteral("https://example.org/feed.xml"))->m_nUnread = 3;
+        // A virtual folder keeps its target as the text of its item list.
+        const pf::shell::IdList target = pf::shell::listFromPath(QFile::encodeName(disk));
+        make(root, 3, QStringLiteral("Disk"), QString::fromLatin1(PidlToText(target.data())));
+        make(root, 0, QStringLiteral("Example"), QStringLiteral("https://example.org/page"));
+        CZR_LinkLibraryHost *save = host.storageHost();
+        void *s = nullptr;
+        save->QueryInterface(IID_ILinkLibraryHost, &s);
+        ASSERT_EQ(root->Command(linkfolder::commandSave, save, nullptr), pf::S_OK);
+        save->Release();
+        ASSERT_EQ(storage->Commit(0), pf::S_OK);
+        root->AttachHost(nullptr, 0);
+    }
+    // A folder with the sub-folders "Alpha" and "Beta/Inner" and a file.
+    QString makeDisk()
+    {
+        const QString disk = m_dir.file(QStringLiteral("Disk"));
+        for (const char *d : { "Alpha", "Beta/Inner" })
+            QDir().mkpath(disk + QLatin1Char('/') + QString::fromLatin1(d));
+        QFile file(disk + QStringLiteral("/notes.txt"));
+        file.open(QIODevice::WriteOnly);
+        return disk;
+    }
+    // The engine's item of a child of the links root, by its shown name.
+    HTREEITEM rootChild(const QString &shown)
+    {
+        const HTREEITEM root = engine->FindTreeItem(engine->StartFolderPidl().data(), true, true, false);
+        for (HTREEITEM c = root ? engine->GetFirstChild(root, 0x04) : 0; c;
+             c = engine->GetNextSibling(c, 0x04)) {
+            QString name;
+            if (engine->GetItemName(c, 0, &name) && name == shown)
+                return c;
+        }
+        return 0;
+    }
+
     QString m_file;
     QStringList asked;
     std::unique_ptr<pf::ui::ModalResponderScope> scope;
@@ -182,47 +245,8 @@ TEST_F(ProgramLinks, EachFileOpened_HasItsOwnTree)
 
 TEST_F(ProgramLinks, BrowserTree_ShowsTheBookmarkTreeWithFoldersFeedAndVirtualFolder)
 {
-    const QString disk = m_dir.file(QStringLiteral("Disk"));
-    for (const char *d : { "Alpha", "Beta/Inner" })
-        ASSERT_TRUE(QDir().mkpath(disk + QLatin1Char('/') + QString::fromLatin1(d)));
-    QFile file(disk + QStringLiteral("/notes.txt"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-
-    start(false);
-    ASSERT_TRUE(app->SaveDesktopFile(m_file, true, false));
-    close();
-    // The tree as a desktop file holds it, written by the library's own code.
-    {
-        Library library;
-        pf::ComPtr<pf::IStorage> storage = openDesktopFile(m_file);
-        ASSERT_TRUE(storage);
-        DesktopHost host(storage.get());
-        CSF_Top *root = library.root();
-        ASSERT_EQ(root->AttachHost(&host, linkfolder::hostOpmlExport), pf::S_OK);
-        auto make = [](CSF_Node *parent, pf::u16 type, const QString &name, const QString &location = {}) {
-            NodeData *n = FolderNodeFactory::instance()->CreateNode(type);
-            n->m_strName = name;
-            n->m_strLocation = location;
-            parent->AddChild(n, parent->GetDepth() + 1, nullptr, false);
-            n->release();
-            return n;
-        };
-        NodeData *work = make(root, 0, QStringLiteral("Work"));
-        make(CSF_Node::fromData(work), 0, QStringLiteral("Reports"));
-        make(root, 1, QStringLiteral("News"), QStringLiteral("https://example.org/feed.xml"))->m_nUnread = 3;
-        // A virtual folder keeps its target as the text of its item list.
-        const pf::shell::IdList target = pf::shell::listFromPath(QFile::encodeName(disk));
-        make(root, 3, QStringLiteral("Disk"), QString::fromLatin1(PidlToText(target.data())));
-        CZR_LinkLibraryHost *save = host.storageHost();
-        void *s = nullptr;
-        save->QueryInterface(IID_ILinkLibraryHost, &s);
-        ASSERT_EQ(root->Command(linkfolder::commandSave, save, nullptr), pf::S_OK);
-        save->Release();
-        ASSERT_EQ(storage->Commit(0), pf::S_OK);
-        root->AttachHost(nullptr, 0);
-    }
-
+    const QString disk = makeDisk();
+    writeTree(disk);
     start(true);
     // Unread counts shown in mode 1: "[ n ]".
     const pf::ComPtr<ILinkFolder> links = engine->LinksRootFolder();
@@ -256,10 +280,11 @@ TEST_F(ProgramLinks, BrowserTree_ShowsTheBookmarkTreeWithFoldersFeedAndVirtualFo
     })) << tree->GetItemText(tree->GetRootItem()).toStdString()
         << ": " << childTexts(tree, tree->GetRootItem()).join(u'|').toStdString();
     tree->Expand(top, tve::EXPAND);
-    ASSERT_TRUE(vrtest::waitUntil([&] { return childTexts(tree, top).size() == 3; }))
+    ASSERT_TRUE(vrtest::waitUntil([&] { return childTexts(tree, top).size() == 4; }))
         << childTexts(tree, top).join(u'|').toStdString();
     EXPECT_EQ(childTexts(tree, top),
-        (QStringList { QStringLiteral("Work"), QStringLiteral("News   [ 3 ]"), QStringLiteral("Disk") }));
+        (QStringList { QStringLiteral("Work"), QStringLiteral("News   [ 3 ]"), QStringLiteral("Disk"),
+            QStringLiteral("Example") }));
     const quintptr work = childNamed(tree, top, QStringLiteral("Work"));
     tree->Expand(work, tve::EXPAND);
     EXPECT_TRUE(vrtest::waitUntil(
@@ -279,4 +304,80 @@ TEST_F(ProgramLinks, BrowserTree_ShowsTheBookmarkTreeWithFoldersFeedAndVirtualFo
         QScreen *screen = frame->screen();
         screen->grabWindow(0).save(shots + QStringLiteral("/links-browser-tree.png"));
     }
+}
+
+// What the desktop asks of the library: its own item names, its folders of
+// a kind filtered out, its links searched, rewritten and counted with the
+// desktop's, and its feed containers and section icons by the kinds its
+// folders report.
+TEST_F(ProgramLinks, Desktop_AsksTheLibraryForNamesKindsSearchesAndRewrites)
+{
+    writeTree(makeDisk());
+    start(true);
+    const pf::ComPtr<ILinkFolder> links = engine->LinksRootFolder();
+    pf::u32 block[linkfolder::displaySettingsWords] = {};
+    ASSERT_EQ(links->GetDisplaySettings(block), pf::S_OK);
+    block[linkfolder::unreadModeWord] = 1;
+    ASSERT_EQ(links->SetDisplaySettings(block), pf::S_OK);
+
+    const HTREEITEM news = rootChild(QStringLiteral("News   [ 3 ]"));
+    ASSERT_NE(news, HTREEITEM(0));
+    QString name;
+    ASSERT_TRUE(engine->GetItemName(news, 0x08000000, &name));
+    EXPECT_EQ(name, QStringLiteral("News")) << "the library's name, without the count";
+    ASSERT_TRUE(engine->GetItemName(news, 0, &name));
+    EXPECT_EQ(name, QStringLiteral("News   [ 3 ]"));
+
+    // Filter 0x08 leaves out the virtual folders (kind 6), 0x10 kind 7 only.
+    const HTREEITEM root = engine->FindTreeItem(engine->StartFolderPidl().data(), true, true, false);
+    auto shown = [&](pf::u32 filter) {
+        QStringList names;
+        for (HTREEITEM c = engine->GetFirstChild(root, filter); c; c = engine->GetNextSibling(c, filter)) {
+            engine->GetItemName(c, 0x08000000, &name);
+            names << name;
+        }
+        return names;
+    };
+    EXPECT_TRUE(shown(0x04).contains(QStringLiteral("Disk")));
+    EXPECT_FALSE(shown(0x04 | 0x08).contains(QStringLiteral("Disk")));
+    EXPECT_TRUE(shown(0x04 | 0x10).contains(QStringLiteral("Disk")));
+
+    // A links search from the panel finds the library's nodes.
+    CZRO_DesktopManager *dm = doc->manager();
+    DesktopSearchRequest request;
+    request.kind = DesktopSearchRequest::LinksUnderFolder;
+    request.query = QStringLiteral("Example");
+    DesktopSearchResult result;
+    ASSERT_EQ(dm->firstPanel()->Search(&request, &result), pf::HResult(1));
+    ASSERT_EQ(result.links.size(), 1u);
+    pf::shell::IdList example;
+    ASSERT_EQ(items()->FindByPath("Velunor Bookmark\\Example", &example), pf::S_OK);
+    EXPECT_TRUE(result.links.front() == example);
+    request.kind = DesktopSearchRequest::LinksUnderSecondFolder;
+    EXPECT_TRUE(pf::failed(dm->firstPanel()->Search(&request, &result))) << "headlines are the feed store's";
+
+    // The Desktop Manager's path rewrites and counts take the library's links.
+    QStringList seen;
+    dm->ForEachLinkWithPrefix(QStringLiteral("https://example.org/"), [&](const QString &t) { seen << t; });
+    EXPECT_TRUE(seen.contains(QStringLiteral("https://example.org/page"))) << seen.join(u'|').toStdString();
+    EXPECT_GE(
+        dm->MarkLinksWithPath(QStringLiteral("https://example.org/"), QStringLiteral("https://example.net/")),
+        2);
+    seen.clear();
+    dm->ForEachLinkWithPrefix(QStringLiteral("https://example.net/"), [&](const QString &t) { seen << t; });
+    EXPECT_TRUE(seen.contains(QStringLiteral("https://example.net/page"))) << seen.join(u'|').toStdString();
+
+    // Sections on the library's items: kinds reported by its folders.
+    CZRO_BaseObject *drawer = dm->GetCabinetManager()->GetChildAt(0)->GetChildAt(0);
+    auto *section = static_cast<CZRO_Section *>(drawer->GetChildAt(0));
+    pf::shell::IdList feed;
+    ASSERT_EQ(items()->FindByPath("Velunor Bookmark\\News", &feed), pf::S_OK);
+    ASSERT_TRUE(section->SetLinkFromPidl(feed.data(), false));
+    ASSERT_NE(section->link(), nullptr);
+    EXPECT_EQ(section->link()->QueryFolderValue() & 0xFFFF, pf::u32(linkfolder::kindFeed));
+    pf::shell::IdList work;
+    ASSERT_EQ(items()->FindByPath("Velunor Bookmark\\Work", &work), pf::S_OK);
+    ASSERT_TRUE(section->SetLinkFromPidl(work.data(), false));
+    EXPECT_EQ(section->link()->QueryFolderValue(), pf::u32(linkfolder::kindLink | linkfolder::hasLocation))
+        << "a link folder with children";
 }
