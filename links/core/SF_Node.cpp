@@ -1206,7 +1206,9 @@ int rewriteTree(NodeData *n, const QString &oldPrefix, const QString &newPrefix)
         // the rest ("https://") is part of it.
         const QChar sep = newPrefix.contains(u'/') || !newPrefix.contains(u'\\') ? u'/' : u'\\';
         const bool joined = newPrefix.endsWith(u'\\') || newPrefix.endsWith(u'/');
-        const QString result = rest.isEmpty() ? newPrefix : joined ? newPrefix + rest : newPrefix + sep + rest;
+        const QString result = rest.isEmpty() ? newPrefix
+            : joined                          ? newPrefix + rest
+                                              : newPrefix + sep + rest;
         const QString old = n->m_strLocation;
         n->m_strLocation = result;
         CSF_Node *c = CSF_Node::fromData(n);

@@ -404,7 +404,8 @@ TEST_F(Folders, ReplaceLocationPrefix_MatchesWholeLeadingParts)
     CSF_Node *d = make(root, 0, QStringLiteral("D"), QStringLiteral("https://example.org/page"));
     EXPECT_EQ(root->ReplaceLocationPrefix("https://example.org/", "https://example.net/"), pf::HResult(1));
     EXPECT_EQ(d->m_strLocation, QStringLiteral("https://example.net/page"));
-    EXPECT_EQ(root->ReplaceLocationPrefix("https://example.net", "http://mirror.example.net"), pf::HResult(1));
+    EXPECT_EQ(
+        root->ReplaceLocationPrefix("https://example.net", "http://mirror.example.net"), pf::HResult(1));
     EXPECT_EQ(d->m_strLocation, QStringLiteral("http://mirror.example.net/page"));
     QStringList seen;
     root->EnumLocations(
