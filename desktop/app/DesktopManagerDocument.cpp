@@ -29,6 +29,7 @@
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ShellEngineHost.h"
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/IDesktopSectionService.h"
 #include "desktop/content/IPathResolver.h"
 #include "desktop/content/ZRO_LinkManager.h"
@@ -273,6 +274,8 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     }
     m_engine = std::move(engine);
     InstallDialogFolderPicker(m_engine.get());
+    // The sections reach the links library's root through the engine's client.
+    contentServices().linkLibrary->SetClient(m_engine->linkClient());
 }
 
 CDesktopManagerDocument::~CDesktopManagerDocument()
@@ -289,6 +292,8 @@ CDesktopManagerDocument::~CDesktopManagerDocument()
     }
     if (m_engine) {
         InstallDialogFolderPicker(nullptr);
+        if (contentServices().linkLibrary->client() == m_engine->linkClient())
+            contentServices().linkLibrary->SetClient(nullptr);
         m_engine->StopWatching(true);
         m_engine->Shutdown();
         m_engine.reset();

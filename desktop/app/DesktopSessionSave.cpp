@@ -78,15 +78,17 @@ bool copyElement(IStorage *from, IStorage *to, const QString &name)
 void CDesktopSession::saveLinksData(CDesktopFileStorage *container, bool force)
 {
     const HResult r = m_host.sessionDocument().SaveLinksData(container, force);
-    if (!failed(r))
-        return;
-    // The tree was not written (its last load failed, or the write did):
-    // the file keeps the links data it has, and a new file gets a copy of
-    // the current one's, never none.
-    qCWarning(lcDesktopApp, "the links library's data was not written (0x%08X); the stored data stays",
-        unsigned(r));
+    // A tree not written (its last load failed, or the write did) leaves
+    // the file the links data it has.
+    if (failed(r))
+        qCWarning(lcDesktopApp, "the links library's data was not written (0x%08X); the stored data stays",
+            unsigned(r));
+    // A new file never goes without the links data the current one has.
     CDesktopFileStorage *current = storage();
-    if (!current || current == container)
+    ComPtr<IStream> written;
+    if (!current || current == container
+        || succeeded(container->OpenStream(
+            QStringLiteral("VR Data"), STGM_READ | STGM_SHARE_EXCLUSIVE, written.put())))
         return;
     if (!copyElement(current, container, QStringLiteral("VR Data"))
         || !copyElement(current, container, QStringLiteral("VR Icons")))

@@ -162,6 +162,7 @@ class CContentLinkLibrary
 public:
     virtual ~CContentLinkLibrary() = default;
     void SetClient(CLinkLibClient *client) { m_client = client; }
+    CLinkLibClient *client() const { return m_client; }
     // 1 web address, 2 feed, other answers unknown.
     virtual int ClassifyAddress(const QString &address);
     // The title the library keeps for the address; empty when none.

@@ -327,8 +327,8 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         switchStrip(id == 34586);
         return true;
     case 34589:
-        // Deferred: the links library's root folder located (the links
-        // library); until then there is nothing to select.
+        // Deferred: the links root located by its item list (the panels'
+        // locating by list; LocateFolder finds paths, and the root has none).
         return h && h->managerCommand(id, 0);
     case 34591:
         NewCabinet(this);

@@ -64,7 +64,8 @@ protected:
     }
 
     // The program on the desktop file (a new desktop when there is none).
-    void start(bool withFile)
+    // attaches: 1 the desktop must be the library's host, -1 either.
+    void start(bool withFile, int attaches = 1)
     {
         DesktopAppEnvironment environment = quietEnvironment();
         environment.instanceChannel = QStringLiteral("-");
@@ -78,7 +79,9 @@ protected:
         ASSERT_NE(doc, nullptr);
         engine = doc->engine();
         ASSERT_NE(engine, nullptr);
-        ASSERT_TRUE(engine->linksAttached()) << "the desktop is the library's host";
+        if (attaches == 1) {
+            ASSERT_TRUE(engine->linksAttached()) << "the desktop is the library's host";
+        }
     }
     void close()
     {
@@ -155,6 +158,20 @@ protected:
         save->Release();
         ASSERT_EQ(storage->Commit(0), pf::S_OK);
         root->AttachHost(nullptr, 0);
+    }
+    // The bytes of a stream of a desktop file; null when it has none.
+    static QByteArray streamOf(const QString &path, const QString &name)
+    {
+        pf::ComPtr<pf::IStorage> storage = openDesktopFile(path);
+        pf::ComPtr<pf::IStream> stream;
+        if (!storage
+            || pf::failed(storage->OpenStream(name, pf::STGM_READ | pf::STGM_SHARE_EXCLUSIVE, stream.put())))
+            return {};
+        QByteArray bytes(0, '\0');
+        char buffer[4096];
+        for (pf::u32 got = 0; pf::succeeded(stream->Read(buffer, sizeof buffer, &got)) && got > 0;)
+            bytes.append(buffer, got);
+        return bytes;
     }
     // A folder with the sub-folders "Alpha" and "Beta/Inner" and a file.
     QString makeDisk()
@@ -380,4 +397,34 @@ TEST_F(ProgramLinks, Desktop_AsksTheLibraryForNamesKindsSearchesAndRewrites)
     ASSERT_TRUE(section->SetLinkFromPidl(work.data(), false));
     EXPECT_EQ(section->link()->QueryFolderValue(), pf::u32(linkfolder::kindLink | linkfolder::hasLocation))
         << "a link folder with children";
+}
+
+// Links data the library cannot read is never written over: a save keeps
+// it as it is, and a file saved as another gets it too.
+TEST_F(ProgramLinks, UnreadableLinksData_IsKeptBySavesAndGoesIntoANewFile)
+{
+    start(false);
+    ASSERT_TRUE(app->SaveDesktopFile(m_file, true, false));
+    close();
+    const QByteArray junk(64, '\x07');
+    {
+        pf::ComPtr<pf::IStorage> storage = openDesktopFile(m_file);
+        ASSERT_TRUE(storage);
+        pf::ComPtr<pf::IStream> stream;
+        ASSERT_EQ(storage->CreateStream(QStringLiteral("VR Data"),
+                      pf::STGM_CREATE | pf::STGM_WRITE | pf::STGM_SHARE_EXCLUSIVE, stream.put()),
+            pf::S_OK);
+        pf::u32 written = 0;
+        ASSERT_EQ(stream->Write(junk.constData(), pf::u32(junk.size()), &written), pf::S_OK);
+        stream.reset();
+        ASSERT_EQ(storage->Commit(0), pf::S_OK);
+    }
+    start(true, -1);
+    doc->manager()->GetCabinetManager()->SetModified();
+    ASSERT_TRUE(app->SaveDesktopFile({}, true, false));
+    const QString other = m_dir.file(QStringLiteral("Other.zrd"));
+    ASSERT_TRUE(app->SaveDesktopFile(other, true, false));
+    close();
+    EXPECT_EQ(streamOf(m_file, QStringLiteral("VR Data")), junk);
+    EXPECT_EQ(streamOf(other, QStringLiteral("VR Data")), junk);
 }
