@@ -159,6 +159,16 @@ protected:
         ASSERT_EQ(storage->Commit(0), pf::S_OK);
         root->AttachHost(nullptr, 0);
     }
+    // The unread-count display mode (1: "[ n ]") in the library's settings.
+    void showUnreadCounts(pf::u32 mode)
+    {
+        const pf::ComPtr<ILinkFolder> links = engine->LinksRootFolder();
+        ASSERT_TRUE(links);
+        pf::u32 block[linkfolder::displaySettingsWords] = {};
+        ASSERT_EQ(links->GetDisplaySettings(block), pf::S_OK);
+        block[linkfolder::unreadModeWord] = mode;
+        ASSERT_EQ(links->SetDisplaySettings(block), pf::S_OK);
+    }
     // The bytes of a stream of a desktop file; null when it has none.
     static QByteArray streamOf(const QString &path, const QString &name)
     {
@@ -265,12 +275,7 @@ TEST_F(ProgramLinks, BrowserTree_ShowsTheBookmarkTreeWithFoldersFeedAndVirtualFo
     const QString disk = makeDisk();
     writeTree(disk);
     start(true);
-    // Unread counts shown in mode 1: "[ n ]".
-    const pf::ComPtr<ILinkFolder> links = engine->LinksRootFolder();
-    pf::u32 block[linkfolder::displaySettingsWords] = {};
-    ASSERT_EQ(links->GetDisplaySettings(block), pf::S_OK);
-    block[linkfolder::unreadModeWord] = 1;
-    ASSERT_EQ(links->SetDisplaySettings(block), pf::S_OK);
+    showUnreadCounts(1);
 
     // A folder section on the desktop: its tree holds the bookmark root.
     CZRO_DesktopManager *dm = doc->manager();
@@ -331,11 +336,7 @@ TEST_F(ProgramLinks, Desktop_AsksTheLibraryForNamesKindsSearchesAndRewrites)
 {
     writeTree(makeDisk());
     start(true);
-    const pf::ComPtr<ILinkFolder> links = engine->LinksRootFolder();
-    pf::u32 block[linkfolder::displaySettingsWords] = {};
-    ASSERT_EQ(links->GetDisplaySettings(block), pf::S_OK);
-    block[linkfolder::unreadModeWord] = 1;
-    ASSERT_EQ(links->SetDisplaySettings(block), pf::S_OK);
+    showUnreadCounts(1);
 
     const HTREEITEM news = rootChild(QStringLiteral("News   [ 3 ]"));
     ASSERT_NE(news, HTREEITEM(0));
