@@ -49,6 +49,7 @@
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/Archive.h"
+#include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SystemVersion.h"
 #include "platform/shell/notify/ChangeBus.h"
@@ -233,6 +234,9 @@ CDesktopApp::~CDesktopApp()
         CloseDesktop(true);
     delete m_pMainFrame.data();
     if (g_app == this) {
+        // The registry the namespace was handed may end with the program.
+        if (pf::shell::registry() == &Registry::program())
+            pf::shell::setRegistry(nullptr);
         g_app = nullptr;
         contentServices().modalScope = {};
         contentServices().saveIfModified = {};
@@ -457,6 +461,8 @@ bool CDesktopApp::startInstance()
     // told where the old one is (shown once the start can show messages).
     Registry::program().setDamageHandler(
         [this](const QString &message) { m_settingsDamage.append(message); });
+    // The namespace lists the folders the program's libraries register.
+    pf::shell::setRegistry(&Registry::program());
     // Folders the archive engine makes are announced like the program's own.
     Path_SetFolderCreatedHook([](const char *path) {
         pf::shell::ChangeBus::instance().notifyPaths(

@@ -24,6 +24,7 @@
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "desktop/web/MailLinks.h"
 #include "desktop/web/SiteIconLoader.h"
+#include "links/core/ILinkItemAccess.h"
 #include "platform/com/ComPtr.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/Menu.h"
@@ -447,9 +448,8 @@ void CDesktopPanelCommandHost::raiseMainWindow()
 
 const CZR_LinkLibraryHost::Application *CDesktopPanelCommandHost::linkLibraryApplication() const
 {
-    const DesktopServices *services = m_manager->services();
-    if (!services || !services->desktopContainer())
-        return nullptr;
+    // Without an open desktop file the host has no storage: the links tree
+    // starts empty and is written at the desktop's first save.
     CZR_LinkLibraryHost::Application &application = m_linkLibrary;
     if (!application.desktopStorage) {
         CZRO_DesktopManager *manager = m_manager;
@@ -460,13 +460,16 @@ const CZR_LinkLibraryHost::Application *CDesktopPanelCommandHost::linkLibraryApp
                 file->AddRef();
             return file;
         };
-        // The links library's tree is kept with the cabinets.
-        application.markChanged = [manager] {
-            if (CZRO_CabinetManager *cabinets = manager->GetCabinetManager())
-                cabinets->SetModified();
-        };
+        // A conversion writes through a host of its own, and a save's mark
+        // is cleared once the save is done.
+        application.markChanged = [manager] { manager->SetLinksDataChanged(true); };
     }
     return &application;
+}
+
+pf::ComPtr<ILinkItemAccess> CDesktopPanelCommandHost::linksRoot() const
+{
+    return m_manager->linksItemAccess();
 }
 
 CZRO_Skin *CDesktopPanelCommandHost::findSkin(const CGuid &guid, bool firstWhenNull) const

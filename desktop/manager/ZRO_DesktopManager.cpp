@@ -1,6 +1,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 
-#include "commands/CommandIds.h"
+#include "links/core/ILinkItemAccess.h"
+
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_Cabinet.h"
@@ -333,7 +334,14 @@ int CZRO_DesktopManager::MarkLinksWithPath(const QString &source, const QString 
     // The user commands' paths follow the rewrite.
     if (m_toolbarManager)
         count += m_toolbarManager->RenameUserToolPaths(source, target.isNull() ? nullptr : &target);
-    // Deferred: the links library's folders follow the rewrite (the links library).
+    // The links library's nodes follow the rewrite too.
+    if (!target.isNull())
+        if (const pf::ComPtr<ILinkItemAccess> links = linksItemAccess()) {
+            const pf::HResult r
+                = links->ReplaceLocationPrefix(source.toUtf8().constData(), target.toUtf8().constData());
+            if (!pf::failed(r))
+                count += int(r);
+        }
     return count;
 }
 
@@ -351,7 +359,19 @@ void CZRO_DesktopManager::ForEachLinkWithPrefix(
     }
     if (m_toolbarManager)
         m_toolbarManager->EnumUserToolsUnderPath(prefix, callback);
-    // Deferred: the links library's own links are counted too (the links library).
+    // The links library's own links are counted too.
+    if (const pf::ComPtr<ILinkItemAccess> links = linksItemAccess()) {
+        auto call = [](const char *location, void *data) {
+            (*static_cast<const std::function<void(const QString &)> *>(data))(QString::fromUtf8(location));
+        };
+        links->EnumLocations(
+            prefix.toUtf8().constData(), call, const_cast<void *>(static_cast<const void *>(&callback)));
+    }
+}
+
+pf::ComPtr<ILinkItemAccess> CZRO_DesktopManager::linksItemAccess() const
+{
+    return m_linksLibrary.root ? m_linksLibrary.root() : pf::ComPtr<ILinkItemAccess>();
 }
 
 void CZRO_DesktopManager::RefreshAliasLinks(const QString &aliasName, bool)
@@ -761,8 +781,8 @@ bool CZRO_DesktopManager::IsDesktopModified() const
         return true;
     if (m_internetCleanup && m_internetCleanup->IsChanged())
         return true;
-    // The namespace engine's own change test comes with the shell browser.
-    return false;
+    // Last the namespace engine's: the links library's tree.
+    return m_linksDataChanged || (m_linksLibrary.modified && m_linksLibrary.modified());
 }
 
 bool CZRO_DesktopManager::IsDesktopSettingsModified() const

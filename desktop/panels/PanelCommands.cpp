@@ -330,8 +330,8 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         switchStrip(id == ID_VIEW_DRAWERS);
         return true;
     case ID_VELUNOR_BOOKMARK:
-        // Deferred: the links library's root folder located (the links
-        // library); until then there is nothing to select.
+        // Deferred: the links root located by its item list (the panels'
+        // locating by list; LocateFolder finds paths, and the root has none).
         return h && h->managerCommand(id, 0);
     case ID_NEW_CABINET:
         NewCabinet(this);
