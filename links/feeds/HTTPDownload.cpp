@@ -94,9 +94,6 @@ int CHTTPDownload::Download(QWidget *owner, const QString &address, const QStrin
             m_result = HttpNoThread;
         }
     }
-    // A stop by the caller's abort flag is a cancel too, dialog or not.
-    if (m_result == 0 && IsStopRequested())
-        m_result = HttpCancelled;
     if (m_result != 0 || m_rssCheck || m_titleMode)
         QFile::remove(filePath);
     return m_result;
@@ -185,7 +182,8 @@ void CHTTPDownload::RunTransfer(IDownloadObserver *observer)
         result = HttpCancelled;
     else if (result == 0 && own != 1)
         result = own;
-    else if (result == HttpNoData && IsStopRequested())
+    // A stop by the caller's abort flag is a cancel too, dialog or not.
+    if ((result == 0 || result == HttpNoData) && IsStopRequested())
         result = HttpCancelled;
     if (writes)
         file.close();
