@@ -36,8 +36,3 @@ LinkSettings &linkSettings()
     static LinkSettings settings;
     return settings;
 }
-
-QString MakeNodeKey(const pf::u32 words[4])
-{
-    return QString::asprintf("%08X%08X%08X%08X", words[0], words[1], words[2], words[3]);
-}

@@ -6,8 +6,6 @@
 
 #include "platform/core/Types.h"
 
-#include <QString>
-
 #include <array>
 #include <atomic>
 
@@ -42,7 +40,3 @@ struct LinkSettings
 };
 
 LinkSettings &linkSettings();
-
-// A node GUID's four 32-bit words as "%08X%08X%08X%08X": the key of the feed
-// services' tables.
-QString MakeNodeKey(const pf::u32 words[4]);
