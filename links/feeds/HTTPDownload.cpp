@@ -12,7 +12,9 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <thread>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -87,12 +89,12 @@ int CHTTPDownload::Download(QWidget *owner, const QString &address, const QStrin
     if (owner && feedSeams().runProgressDialog)
         ran = feedSeams().runProgressDialog(owner, *this);
     if (!ran) {
-        try {
-            std::thread worker([this] { RunTransfer(nullptr); });
-            worker.join();
-        } catch (const std::system_error &) {
+        // A QThread: the client's waits and timers need its event dispatcher.
+        std::unique_ptr<QThread> worker(QThread::create([this] { RunTransfer(nullptr); }));
+        worker->start(QThread::LowestPriority);
+        if (!worker->isRunning() && !worker->isFinished())
             m_result = HttpNoThread;
-        }
+        worker->wait();
     }
     if (m_result != 0 || m_rssCheck || m_titleMode)
         QFile::remove(filePath);

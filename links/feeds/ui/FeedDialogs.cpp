@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -137,9 +138,9 @@ CHTTPDownloadDlg::CHTTPDownloadDlg(CHTTPDownload &download, QWidget *parent)
 
 CHTTPDownloadDlg::~CHTTPDownloadDlg()
 {
-    if (m_worker.joinable()) {
+    if (m_worker && !m_worker->isFinished()) {
         m_download.Cancel();
-        m_worker.join();
+        m_worker->wait();
     }
 }
 
@@ -147,9 +148,10 @@ void CHTTPDownloadDlg::Run()
 {
     QEventLoop loop;
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
-    m_worker = std::thread([this] { m_download.RunTransfer(this); });
+    m_worker.reset(QThread::create([this] { m_download.RunTransfer(this); }));
+    m_worker->start(QThread::LowestPriority);
     loop.exec();
-    m_worker.join();
+    m_worker->wait();
 }
 
 void CHTTPDownloadDlg::reject()

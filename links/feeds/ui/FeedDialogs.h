@@ -17,7 +17,7 @@
 #include <QElapsedTimer>
 
 #include <atomic>
-#include <thread>
+#include <memory>
 
 class CCtrlPasswordEdit;
 class CRSS_Item;
@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QThread;
 
 void InstallFeedDialogs();
 
@@ -61,7 +62,7 @@ private:
     void showProgress(qint64 bytes, qint64 total, qint64 elapsedMs);
 
     CHTTPDownload &m_download;
-    std::thread m_worker;
+    std::unique_ptr<QThread> m_worker;
     std::atomic<bool> m_finished { false };
     QLabel *m_status = nullptr;
     QLabel *m_fileStatus = nullptr;
