@@ -84,6 +84,13 @@ CSF_Node *CSF_Top::hiddenFolder(CSF_Node *parent, const QString &name, bool crea
     return found;
 }
 
+pf::HResult CSF_Top::lookUp(const char *category, const char *section, CSF_Node **feed)
+{
+    pf::HResult error = pf::E_FAIL;
+    *feed = sectionFeed(category, section, &error);
+    return *feed ? pf::S_OK : error;
+}
+
 CSF_Node *CSF_Top::sectionFeed(const char *category, const char *section, pf::HResult *error)
 {
     *error = pf::E_FAIL;
@@ -110,10 +117,9 @@ pf::HResult CSF_Top::GetSectionFeedIdList(const char *category, const char *sect
 {
     if (!category || !section || !idList)
         return pf::E_INVALIDARG;
-    pf::HResult error;
-    CSF_Node *feed = sectionFeed(category, section, &error);
-    if (!feed)
-        return error;
+    CSF_Node *feed = nullptr;
+    if (const pf::HResult found = lookUp(category, section, &feed); found != pf::S_OK)
+        return found;
     *idList = feed->GetAbsoluteIdList().release();
     return *idList ? pf::S_OK : pf::E_OUTOFMEMORY;
 }
@@ -180,10 +186,9 @@ pf::HResult CSF_Top::RetitleSectionFeed(const char *category, const char *sectio
 {
     if (!category || !section || !title)
         return pf::E_INVALIDARG;
-    pf::HResult error;
-    CSF_Node *feed = sectionFeed(category, section, &error);
-    if (!feed)
-        return error;
+    CSF_Node *feed = nullptr;
+    if (const pf::HResult found = lookUp(category, section, &feed); found != pf::S_OK)
+        return found;
     const pf::u16 type = feed->type() & 0xFF;
     const pf::i32 kind = type == 65 ? FeedRss : type == 66 ? FeedContainer : type == 74 ? FeedNewsQuery : 0;
     if (!kind)
@@ -258,10 +263,9 @@ pf::HResult CSF_Top::GetSectionChannelXml(const char *category, const char *sect
 {
     if (!category || !section || !textOut)
         return pf::E_INVALIDARG;
-    pf::HResult error;
-    CSF_Node *feed = sectionFeed(category, section, &error);
-    if (!feed)
-        return error;
+    CSF_Node *feed = nullptr;
+    if (const pf::HResult found = lookUp(category, section, &feed); found != pf::S_OK)
+        return found;
     CRSS_Feed *store = feed->GetFeed(nullptr, true);
     if (!store)
         return pf::E_FAIL;
@@ -276,10 +280,9 @@ pf::HResult CSF_Top::SetSectionChannel(const char *category, const char *section
 {
     if (!category || !section || !rssText)
         return pf::E_INVALIDARG;
-    pf::HResult error;
-    CSF_Node *feed = sectionFeed(category, section, &error);
-    if (!feed)
-        return error;
+    CSF_Node *feed = nullptr;
+    if (const pf::HResult found = lookUp(category, section, &feed); found != pf::S_OK)
+        return found;
     if ((feed->type() & 0xFF) != 66)
         return pf::E_INVALIDARG;
     CRSS_Feed temporary;
@@ -296,10 +299,9 @@ pf::HResult CSF_Top::GetSectionFeedSchedule(const char *category, const char *se
 {
     if (!category || !section || !schedule)
         return pf::E_INVALIDARG;
-    pf::HResult error;
-    CSF_Node *feed = sectionFeed(category, section, &error);
-    if (!feed)
-        return error;
+    CSF_Node *feed = nullptr;
+    if (const pf::HResult found = lookUp(category, section, &feed); found != pf::S_OK)
+        return found;
     schedule->lastUpdate = feed->m_dtFeedUpdated.date;
     schedule->updateInterval = pf::i32(feed->m_nUpdateInterval);
     schedule->cleanup = pf::i32(feed->m_nCleanup);
@@ -311,10 +313,9 @@ pf::HResult CSF_Top::SetSectionFeedSchedule(
 {
     if (!category || !section || !schedule)
         return pf::E_INVALIDARG;
-    pf::HResult error;
-    CSF_Node *feed = sectionFeed(category, section, &error);
-    if (!feed)
-        return error;
+    CSF_Node *feed = nullptr;
+    if (const pf::HResult found = lookUp(category, section, &feed); found != pf::S_OK)
+        return found;
     feed->m_dtFeedUpdated.date = schedule->lastUpdate;
     feed->m_dtFeedUpdated.status = pf::OleDate::valid;
     feed->m_nUpdateInterval = pf::u32(schedule->updateInterval);
@@ -327,10 +328,9 @@ pf::HResult CSF_Top::ShowSectionFeedProperties(QWidget *owner, const char *categ
 {
     if (!category || !section)
         return pf::E_INVALIDARG;
-    pf::HResult error;
-    CSF_Node *feed = sectionFeed(category, section, &error);
-    if (!feed)
-        return error;
+    CSF_Node *feed = nullptr;
+    if (const pf::HResult found = lookUp(category, section, &feed); found != pf::S_OK)
+        return found;
     Q_UNUSED(owner);
     // Deferred: the feed's property sheet (links views and property sheets); until it comes nothing is shown.
     return pf::S_OK;
@@ -354,10 +354,9 @@ pf::HResult CSF_Top::MailSectionHeadlines(QWidget *owner, const char *category, 
 {
     if (!category || !section)
         return pf::E_INVALIDARG;
-    pf::HResult error;
-    CSF_Node *feed = sectionFeed(category, section, &error);
-    if (!feed)
-        return error;
+    CSF_Node *feed = nullptr;
+    if (const pf::HResult found = lookUp(category, section, &feed); found != pf::S_OK)
+        return found;
     Q_UNUSED(owner);
     // Deferred: the send-by-mail dialogs 799/800 of headlines (web tools); until they come nothing is sent.
     return pf::E_FAIL;
