@@ -325,3 +325,53 @@ TEST(FeedTitleWindow, TitlesInAWindow)
             EXPECT_EQ(title, QString::fromUtf8(r.title)) << r.window.constData();
     }
 }
+
+TEST_F(FeedDownloadTest, DownloaderCodesOfItsOwn)
+{
+    vrtest::TempDir dir;
+    struct Row
+    {
+        const char *path;
+        bool rssCheck;
+        bool titleMode;
+        const char *user;
+        const char *password;
+        int result;
+        bool fileKept;
+    };
+    const Row rows[] = {
+        { "/feed.xml", false, false, "", "", HttpOk, true },
+        { "/missing", false, false, "", "", HttpNotFound, false },
+        { "/empty", false, false, "", "", HttpNoData, false },
+        { "/auth", false, false, "", "", HttpAuthRequired, false },
+        // An empty user name sends no credentials, password or not.
+        { "/auth", false, false, "", "pw", HttpAuthRequired, false },
+        { "/auth", false, false, "ann", "pw", HttpOk, true },
+        { "/page.html", true, false, "", "", HttpNotRss, false },
+        { "/rss-no-declaration", true, false, "", "", HttpOk, false },
+        { "/page.html", false, true, "", "", HttpOk, false },
+    };
+    for (const Row &r : rows) {
+        const QString path = dir.file(QStringLiteral("out.bin"));
+        CHTTPDownload download(r.rssCheck, r.titleMode);
+        EXPECT_EQ(download.Download(nullptr, server.url(r.path), path, QString::fromLatin1(r.user),
+                      QString::fromLatin1(r.password)),
+            r.result)
+            << r.path << " " << r.user;
+        EXPECT_EQ(QFileInfo::exists(path), r.fileKept) << r.path;
+        QFile::remove(path);
+    }
+    CHTTPDownload download(false, false);
+    EXPECT_EQ(download.Download(nullptr, QString(), dir.file(QStringLiteral("x"))), HttpNoAddress);
+    EXPECT_EQ(
+        download.Download(nullptr, QStringLiteral("::bad::"), dir.file(QStringLiteral("x"))), HttpBadAddress);
+    EXPECT_EQ(download.Download(nullptr, server.url("/feed.xml"), dir.file(QStringLiteral("no/such/x"))),
+        HttpCannotCreateFile);
+
+    // Stopped by the caller's flag: a cancel, and nothing stays.
+    std::atomic<int> abort { 1 };
+    CHTTPDownload stopped(false, false, &abort);
+    const QString path = dir.file(QStringLiteral("stopped.bin"));
+    EXPECT_EQ(stopped.Download(nullptr, server.url("/slow"), path), HttpCancelled);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
