@@ -4,6 +4,7 @@
 #include "tests/links/core/FolderTestSupport.h"
 #include "tests/links/feeds/FeedServer.h"
 
+#include "desktop/linkclient/LinkLibClient.h"
 #include "links/core/SF_Folder.h"
 #include "links/feeds/FeedCodes.h"
 #include "links/feeds/FeedFiles.h"
@@ -324,4 +325,32 @@ TEST_F(SectionFeeds, UnreadCountsOnlyForFeedSideNodes)
     EXPECT_EQ(groups->m_nUnread, 3u);
     groups->SetUnreadCount(0);
     EXPECT_EQ(groups->m_nUnread, 0u);
+}
+
+// The desktop's client over the root, as the desktop drives it.
+TEST_F(SectionFeeds, TheDesktopsClientDrivesTheRoot)
+{
+    CLinkLibClient client;
+    ASSERT_TRUE(client.Attach(root->identity()));
+    const CGuid section(1);
+    EXPECT_FALSE(client.SectionFeedExists(section));
+    EXPECT_EQ(client.CreateSectionFeed(1, section, server.url("/feed.xml"), QStringLiteral("Served")), 0);
+    EXPECT_TRUE(client.SectionFeedExists(section));
+    EXPECT_EQ(client.CheckLinkType(server.url("/feed.xml")), 2);
+    EXPECT_EQ(client.CheckLinkType(server.url("/page.html")), 1);
+    QString title;
+    EXPECT_GE(client.GetFeedTitle(server.url("/page.html"), title), 0);
+    EXPECT_EQ(title, QStringLiteral("A Page & Its Title"));
+    pf::u8 *list = nullptr;
+    EXPECT_EQ(client.GetSectionFeedPidl(section, &list), 0);
+    EXPECT_TRUE(list);
+    std::free(list);
+    EXPECT_EQ(client.ChangeSectionFeed(section, 1, server.url("/feed.xml"), QStringLiteral("Renamed")), 0);
+    EXPECT_EQ(node(section.Format().toLatin1().constData())->m_strTitle, QStringLiteral("Renamed"));
+    char *text = nullptr;
+    EXPECT_NE(client.RunSectionFeedWizard(nullptr, nullptr, &text), 0);
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(client.DeleteSectionFeed(section), 0);
+    EXPECT_FALSE(client.SectionFeedExists(section));
+    client.Release();
 }
