@@ -9,6 +9,7 @@
 #include "links/core/LinkModule.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/LinkUtilities.h"
+#include "links/core/NodeTypes.h"
 #include "links/feeds/FeedCodes.h"
 #include "links/feeds/RSS_Feed.h"
 #include "platform/core/MessageBoxStyle.h"
@@ -373,7 +374,7 @@ pf::HResult CSF_Top::CopySectionHeadlines(const char *category, const char *sour
     CSF_Node *to = sectionFeed(category, target, &error);
     if (!to)
         return error;
-    if (!IsContainerType(from->type()) || !IsContainerType(to->type()))
+    if (!links::isContainerType(from->type() & 0xFF) || !links::isContainerType(to->type() & 0xFF))
         return pf::E_INVALIDARG;
     CRSS_Feed *a = from->GetFeed(nullptr, true);
     CRSS_Feed *b = to->GetFeed(nullptr, true);

@@ -8,6 +8,7 @@
 #include "links/core/LinkPaths.h"
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
+#include "links/core/NodeTypes.h"
 #include "links/feeds/FeedCodes.h"
 #include "links/feeds/RSS_Feed.h"
 #include "platform/core/MessageBoxStyle.h"
@@ -15,6 +16,16 @@
 #include <QFileInfo>
 
 namespace {
+
+bool isFeedNode(pf::u16 type)
+{
+    return links::isFeedType(type & 0xFF);
+}
+
+bool isContainerNode(pf::u16 type)
+{
+    return links::isContainerType(type & 0xFF);
+}
 
 LinkModule *module()
 {
@@ -85,21 +96,9 @@ QString GetRSSFolder(QWidget *owner)
     return path;
 }
 
-bool CSF_Node::IsFeedType(pf::u16 type)
-{
-    const pf::u16 t = type & 0xFF;
-    return t == 1 || t == 10 || t == 65 || t == 74;
-}
-
-bool CSF_Node::IsContainerType(pf::u16 type)
-{
-    const pf::u16 t = type & 0xFF;
-    return t == 2 || t == 66;
-}
-
 int CSF_Node::EnsureFeedStore()
 {
-    if (!IsFeedType(m_wType))
+    if (!isFeedNode(m_wType))
         return FeedNothingToWrite;
     QMutexLocker locker(&m_cs);
     if (!m_pFeed) {
@@ -119,7 +118,7 @@ QString CSF_Node::GetFeedFilePath(QWidget *owner)
 
 CRSS_Feed *CSF_Node::GetFeed(QWidget *owner, bool create)
 {
-    if (IsFeedType(m_wType)) {
+    if (isFeedNode(m_wType)) {
         QMutexLocker locker(&m_cs);
         if (!m_pFeed && (!create || EnsureFeedStore() != 0))
             return nullptr;
@@ -130,7 +129,7 @@ CRSS_Feed *CSF_Node::GetFeed(QWidget *owner, bool create)
         }
         return m_pFeed.get();
     }
-    if (IsContainerType(m_wType)) {
+    if (isContainerNode(m_wType)) {
         if (!m_pFeed && create) {
             m_pFeed = std::make_unique<CRSS_Feed>();
             m_pFeed->ParseText(m_strFeedText);
@@ -179,7 +178,7 @@ int CSF_Node::UpdateFeedNow(QWidget *owner, bool quiet, bool report)
 {
     int code = 0;
     bool fileLost = false;
-    if (!IsFeedType(m_wType)) {
+    if (!isFeedNode(m_wType)) {
         code = FeedNothingToWrite;
     } else {
         QMutexLocker locker(&m_cs);
@@ -241,7 +240,7 @@ void CSF_Node::SetUnreadCount(int count)
     if (count < 0 && m_pFeed)
         count = m_pFeed->GetUnreadCount();
     const pf::u16 t = m_wType & 0xFF;
-    const bool feedSide = IsFeedType(t) || IsContainerType(t);
+    const bool feedSide = isFeedNode(t) || isContainerNode(t);
     if (count < 0 || (!feedSide && count != 0) || pf::u32(count) == m_nUnread)
         return;
     m_nUnread = pf::u32(count);
@@ -258,7 +257,7 @@ void CSF_Node::RecountUnread()
 
 int CSF_Node::GetFeedCounts(int *newCount, int *unread, int *old, int *important)
 {
-    if (!IsFeedType(m_wType) && !IsContainerType(m_wType))
+    if (!isFeedNode(m_wType) && !isContainerNode(m_wType))
         return 0;
     QMutexLocker locker(&m_cs);
     CRSS_Feed *feed = GetFeed(nullptr, true);
@@ -270,7 +269,7 @@ int CSF_Node::MarkAllHeadlines(int read)
     QMutexLocker locker(&m_cs);
     if (!m_pFeed)
         return 0;
-    if (IsFeedType(m_wType) && !m_pFeed->m_loaded && !GetFeed(nullptr, false))
+    if (isFeedNode(m_wType) && !m_pFeed->m_loaded && !GetFeed(nullptr, false))
         return 0;
     const int changed = m_pFeed->SetAllRead(read);
     if (changed) {
@@ -282,7 +281,7 @@ int CSF_Node::MarkAllHeadlines(int read)
 
 void CSF_Node::PrepareFeedTextForWrite()
 {
-    if (!IsContainerType(m_wType) || !m_pFeed)
+    if (!isContainerNode(m_wType) || !m_pFeed)
         return;
     QString text;
     if (m_pFeed->WriteRss(&text, true))

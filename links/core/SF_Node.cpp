@@ -12,6 +12,7 @@
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksLogging.h"
+#include "links/core/NodeTypes.h"
 #include "links/core/SF_Folder.h"
 #include "links/core/SF_Virt.h"
 #include "links/core/ShellChangeWatcher.h"
@@ -1142,7 +1143,7 @@ bool CSF_Node::RemoveChild(NodeData *child, bool includeHidden, bool queueFiles)
 {
     if (!child || child->parent() != this)
         return false;
-    if (queueFiles && IsFeedType(child->type()))
+    if (queueFiles && links::isFeedType(child->type() & 0xFF))
         m_filesToDelete << fromData(child)->GetFeedFilePath(nullptr);
     child->RemoveAllChildren(includeHidden);
     return RemoveChildLink(child);

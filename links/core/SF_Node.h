@@ -150,8 +150,6 @@ public:
 
     // --- the feed side: feeds (1, 10, 65, 74) and containers (2, 66) hold
     // headlines in a feed store made on demand, used under m_cs.
-    static bool IsFeedType(pf::u16 type);
-    static bool IsContainerType(pf::u16 type);
     // The store (made when missing with create; a feed's headlines loaded
     // from its file, or downloaded); null when it cannot be had.
     CRSS_Feed *GetFeed(QWidget *owner, bool create);

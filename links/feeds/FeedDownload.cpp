@@ -141,7 +141,7 @@ int CRSS_Feed::Download(QWidget *owner, const QString &addressIn, QString &user,
         while (result == FeedAuthRequired) {
             QString newUser = user;
             QString newPassword = password;
-            // Deferred: until the sign-in dialog (feed dialogs) is installed the question answers Cancel.
+            // A caller without the dialogs (headless) answers Cancel.
             if (!feedSeams().authenticate || !feedSeams().authenticate(owner, newUser, newPassword))
                 return FeedAuthCancelled;
             user = newUser;

@@ -30,7 +30,7 @@ int confirmReplace(const HeadlineReplaceConfirm &confirm, QWidget *owner, const 
         return confirm(owner, existing, incoming);
     if (feedSeams().confirmReplace)
         return feedSeams().confirmReplace(owner, existing, incoming);
-    // Deferred: the replace confirmation dialog (feed dialogs) answers until it is installed.
+    // A caller without the dialogs (headless) answers Cancel.
     return ReplaceCancel;
 }
 
