@@ -80,6 +80,10 @@ vr_add_fuzz(LinksItemIdFuzz SOURCE links/ItemIdFuzz.cpp LIBS vr_links_core)
 vr_add_fuzz(LinksPidlTextFuzz SOURCE links/PidlTextFuzz.cpp LIBS vr_links_core)
 vr_add_fuzz(LinksNdfReaderFuzz SOURCE links/NdfReaderFuzz.cpp LIBS vr_links_core)
 vr_add_fuzz(LinksFolderItemFuzz SOURCE links/FolderItemFuzz.cpp LIBS vr_links_core vr_desktop_content)
+vr_add_fuzz(FeedParseFuzz SOURCE links/FeedParseFuzz.cpp LIBS vr_links_feeds)
+vr_add_fuzz(RssDateFuzz SOURCE links/RssDateFuzz.cpp LIBS vr_links_feeds)
+vr_add_fuzz(FeedFileMapFuzz SOURCE links/FeedFileMapFuzz.cpp LIBS vr_links_feeds)
+vr_add_fuzz(HeadlineBlockFuzz SOURCE links/HeadlineBlockFuzz.cpp LIBS vr_links_feeds)
 
 # Write the list for tools/fuzz once every target is known (new targets go
 # above this).
