@@ -89,6 +89,8 @@ public:
     int ReadBitmapsStream(CExportFile &file, CProgressSink *progress);
     int MarkImagesForImport();
     int MarkBitmapsForImport();
+    int MarkFiltersForImport();
+    int MarkFilterGroupsForImport();
     int MarkSkinsForImport();
     int MarkCabinetsForImport();
     void ResolveImageIndexes();
@@ -101,6 +103,7 @@ public:
     CZR_BMPManager *importBitmaps() const { return m_bitmaps.get(); }
     CZRO_CabinetManager *importCabinets() const { return m_cabinets; }
     CZRO_SkinManager *importSkins() const { return m_skinManager; }
+    CZRO_FilterManager *importFilters() const { return m_filterManager; }
 
     // Asks for a library file's password (the wizard's dialog).
     std::function<bool(const QString &prompt, QString *password)> passwordAsker;
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<CZR_BMPManager> m_bitmaps;
     CZRO_CabinetManager *m_cabinets = nullptr;
     CZRO_SkinManager *m_skinManager = nullptr;
+    CZRO_FilterManager *m_filterManager = nullptr;
 
     bool importedByUse(const CExpImpObjectEntry &e, int noReplaceRule, bool needUsedFlag) const;
 
