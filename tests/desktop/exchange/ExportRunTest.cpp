@@ -11,8 +11,10 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/exchange/ExpImpTemplate.h"
+#include "desktop/exchange/ExportFileInfo.h"
 #include "desktop/exchange/ExportRun.h"
 #include "desktop/exchange/ImportTemplate.h"
+#include "desktop/exchange/LibraryFile.h"
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/ExportFile.h"
 #include "desktop/file/ProgressSink.h"
@@ -477,6 +479,72 @@ TEST(FilterMerge, GroupsKeepOnlyTheFiltersTheDesktopHolds)
     b->SetIncluded(false, false);
     EXPECT_EQ(target.MergeFilters(target.filterList(), source.filterList(), true), 1);
     EXPECT_FALSE(target.FindFilter(b->objectGuid()));
+}
+
+// The summary the import wizard shows before loading: what the export
+// wrote, a library file's header numbers, and nothing at all from a missing
+// file, a file of another kind or a damaged summary.
+TEST_F(ExportRun, TheFileSummaryReadsBackOrIsRefusedWhole)
+{
+    ASSERT_EQ(CExportRun(tmpl, host).Export(nullptr), 1);
+    const QString library = dir.filePath(QStringLiteral("l.TMX"));
+    {
+        CLibraryFile lib;
+        lib.description = QStringLiteral("Lib");
+        lib.books = 2;
+        lib.chapters = 3;
+        lib.pages = 4;
+        ASSERT_EQ(lib.Save(library, nullptr, QByteArray("<LIBRARY/>", 11)), 1);
+    }
+    const QString plain = dir.filePath(QStringLiteral("plain.zrx"));
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a compound file");
+    }
+    // The same export with a negative count in its summary (sum made right).
+    const QString damaged = dir.filePath(QStringLiteral("damaged.zrx"));
+    ASSERT_TRUE(QFile::copy(tmpl.exportPath, damaged));
+    {
+        pf::IStorage *root = nullptr;
+        ASSERT_EQ(
+            pf::openCompoundFile(damaged, pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &root), pf::S_OK);
+        CChecksumStreamFile stream;
+        ASSERT_TRUE(stream.CreateStream(root, QStringLiteral("ZR Export Info"),
+            pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE));
+        {
+            pf::Archive ar(&stream, pf::Archive::store);
+            ar << QStringLiteral("D") << pf::i32(1) << pf::i32(-1);
+            for (int i = 0; i < 6; ++i)
+                ar << pf::i32(0);
+            ar.Close();
+        }
+        stream.Close();
+        root->Release();
+    }
+    struct Case
+    {
+        QString path;
+        bool ok;
+        QString description;
+        std::array<int, 8> counts;
+    };
+    const Case cases[] = {
+        { tmpl.exportPath, true, QStringLiteral("One section"), { 1, 1, 1, 0, 0, 0, 0, 0 } },
+        { library, true, QStringLiteral("Lib"), { 2, 3, 4, 0, 0, 0, 0, 0 } },
+        { dir.filePath(QStringLiteral("none.zrx")), false, QString(), {} },
+        { plain, false, QString(), {} },
+        { damaged, false, QString(), {} },
+    };
+    for (const Case &c : cases) {
+        ExportFileInfo info;
+        info.description = QStringLiteral("stale");
+        info.counts.fill(9);
+        RecordingPrompts ui;
+        EXPECT_EQ(ReadExportFileInfo(&ui, c.path, &info), c.ok) << c.path.toStdString();
+        EXPECT_EQ(info.description, c.description) << c.path.toStdString();
+        EXPECT_EQ(info.counts, c.counts) << c.path.toStdString();
+    }
 }
 
 TEST_F(ExportRun, ANewerFileIsRefusedWithItsMessage)
