@@ -81,6 +81,11 @@ vr_add_fuzz(LinksPidlTextFuzz SOURCE links/PidlTextFuzz.cpp LIBS vr_links_core)
 vr_add_fuzz(LinksNdfReaderFuzz SOURCE links/NdfReaderFuzz.cpp LIBS vr_links_core)
 vr_add_fuzz(LinksFolderItemFuzz SOURCE links/FolderItemFuzz.cpp LIBS vr_links_core vr_desktop_content)
 
+vr_add_fuzz(LibraryFileFuzz SOURCE exchange/LibraryFileFuzz.cpp LIBS vr_desktop_exchange)
+vr_add_fuzz(ExportTemplateFuzz SOURCE exchange/ExportTemplateFuzz.cpp LIBS vr_desktop_exchange)
+vr_add_fuzz(ExportInfoFuzz SOURCE exchange/ExportInfoFuzz.cpp LIBS vr_desktop_exchange)
+vr_add_fuzz(ExportImportRecordFuzz SOURCE exchange/ExportImportRecordFuzz.cpp LIBS vr_desktop_exchange)
+
 # Write the list for tools/fuzz once every target is known (new targets go
 # above this).
 get_property(targets GLOBAL PROPERTY VR_FUZZ_TARGETS)

@@ -114,6 +114,34 @@ void CZRO_ExportImportManager::SetInstantImportMode(bool on)
     writeInt("Instant Import Mode", on ? 1 : 0);
 }
 
+void CZRO_ExportImportManager::setConfirmation(bool &field, const char *entry, bool on)
+{
+    if (field == on)
+        return;
+    field = on;
+    writeInt(entry, on ? 1 : 0);
+}
+
+void CZRO_ExportImportManager::SetConfirmDeleteTemplate(bool on)
+{
+    setConfirmation(m_confirmDelete, "Confirm Delete Template", on);
+}
+
+void CZRO_ExportImportManager::SetConfirmCancelWizard(bool on)
+{
+    setConfirmation(m_confirmCancel, "Confirm Cancel Wizard", on);
+}
+
+void CZRO_ExportImportManager::SetConfirmTemplateSync(bool on)
+{
+    setConfirmation(m_confirmSync, "Confirm Synchronize Template", on);
+}
+
+void CZRO_ExportImportManager::SetConfirmUpdateImportSettings(bool on)
+{
+    setConfirmation(m_confirmUpdateImport, "Confirm Update Import Settings", on);
+}
+
 void CZRO_ExportImportManager::AddExportHistory(const QString &path)
 {
     m_history.removeAll(path);
@@ -272,7 +300,7 @@ bool CZRO_ExportImportManager::RunImportWizard(const QString &path)
     return true;
 }
 
-bool CZRO_ExportImportManager::ConfirmCancelWizard(pf::IUserPrompts &ui)
+bool CZRO_ExportImportManager::ConfirmCancelWizard()
 {
     if (!m_confirmCancel)
         return true;
@@ -284,9 +312,10 @@ bool CZRO_ExportImportManager::ConfirmCancelWizard(pf::IUserPrompts &ui)
     else
         return true;
     bool dontShow = false;
-    const int answer
-        = ui.askDontShow({ .text = text, .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION }, &dontShow);
-    m_confirmCancel = !dontShow;
+    const int answer = prompts().askDontShow(
+        { .text = text, .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION }, &dontShow);
+    if (dontShow)
+        SetConfirmCancelWizard(false);
     return answer == pf::ui::IDYES;
 }
 
@@ -323,7 +352,7 @@ int CZRO_ExportImportManager::AppendImportTemplate(const CImportTemplate &source
     return importTemplateCount() - 1;
 }
 
-int CZRO_ExportImportManager::EditExportTemplate(pf::IUserPrompts &ui, int index)
+int CZRO_ExportImportManager::EditExportTemplate(int index)
 {
     if (index < -1 || index >= exportTemplateCount())
         return -1;
@@ -337,7 +366,7 @@ int CZRO_ExportImportManager::EditExportTemplate(pf::IUserPrompts &ui, int index
         if (!stored.IsValidForDesktop()) {
             if (m_confirmSync) {
                 bool dontShow = false;
-                const int answer = ui.askDontShow(
+                const int answer = prompts().askDontShow(
                     { .text = QStringLiteral(
                           "The export Template \"%1\" does not reflect current desktop. To modify "
                           "this Template it should be synchronized with the current desktop! "
@@ -345,7 +374,8 @@ int CZRO_ExportImportManager::EditExportTemplate(pf::IUserPrompts &ui, int index
                                   .arg(stored.GetName()),
                         .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
                     &dontShow);
-                m_confirmSync = !dontShow;
+                if (dontShow)
+                    SetConfirmTemplateSync(false);
                 SetModified();
                 if (answer != pf::ui::IDYES)
                     return -1;
@@ -405,19 +435,19 @@ int CZRO_ExportImportManager::EditImportTemplate(int index)
     return index;
 }
 
-bool CZRO_ExportImportManager::DeleteExportTemplate(pf::IUserPrompts &ui, int index)
+bool CZRO_ExportImportManager::DeleteExportTemplate(int index)
 {
     if (index < 0 || index >= exportTemplateCount())
         return false;
     if (m_confirmDelete) {
         bool dontShow = false;
-        const int answer
-            = ui.askDontShow({ .text = QStringLiteral("Would you like to remove an export Template:\n%1 ?")
-                                           .arg(m_exportTemplates[size_t(index)]->GetName()),
-                                 .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
-                &dontShow);
+        const int answer = prompts().askDontShow(
+            { .text = QStringLiteral("Would you like to remove an export Template:\n%1 ?")
+                          .arg(m_exportTemplates[size_t(index)]->GetName()),
+                .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
+            &dontShow);
         if (dontShow)
-            m_confirmDelete = false;
+            SetConfirmDeleteTemplate(false);
         if (answer != pf::ui::IDYES)
             return false;
     }
@@ -430,19 +460,19 @@ bool CZRO_ExportImportManager::DeleteExportTemplate(pf::IUserPrompts &ui, int in
     return true;
 }
 
-bool CZRO_ExportImportManager::DeleteImportTemplate(pf::IUserPrompts &ui, int index)
+bool CZRO_ExportImportManager::DeleteImportTemplate(int index)
 {
     if (index < 0 || index >= importTemplateCount())
         return false;
     if (m_confirmDelete) {
         bool dontShow = false;
-        const int answer
-            = ui.askDontShow({ .text = QStringLiteral("Would you like to remove an import Template:\n%1 ?")
-                                           .arg(m_importTemplates[size_t(index)]->GetName()),
-                                 .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
-                &dontShow);
+        const int answer = prompts().askDontShow(
+            { .text = QStringLiteral("Would you like to remove an import Template:\n%1 ?")
+                          .arg(m_importTemplates[size_t(index)]->GetName()),
+                .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
+            &dontShow);
         if (dontShow)
-            m_confirmDelete = false;
+            SetConfirmDeleteTemplate(false);
         if (answer != pf::ui::IDYES)
             return false;
     }
@@ -485,12 +515,12 @@ bool CZRO_ExportImportManager::SelectImportTemplate(int index)
     return true;
 }
 
-bool CZRO_ExportImportManager::UpdateExportTemplate(pf::IUserPrompts &ui, int index)
+bool CZRO_ExportImportManager::UpdateExportTemplate(int index)
 {
     CExportTemplate *stored = exportTemplateAt(index);
     if (!stored)
         return false;
-    if (!ui.askYesNo({ .text
+    if (!prompts().askYesNo({ .text
             = QStringLiteral("Would you like to update export Template \"%1\" with the current settings?")
                   .arg(stored->GetName()),
             .caption = QStringLiteral("Export/Import") }))
@@ -520,17 +550,15 @@ bool checkName(pf::IUserPrompts *ui, const List &list, int index, const QString 
 
 } // namespace
 
-bool CZRO_ExportImportManager::CheckExportTemplateName(
-    pf::IUserPrompts *ui, int index, const QString &name) const
+bool CZRO_ExportImportManager::CheckExportTemplateName(int index, const QString &name, bool tell) const
 {
-    return checkName(ui, m_exportTemplates, index, name,
+    return checkName(tell ? &prompts() : nullptr, m_exportTemplates, index, name,
         QStringLiteral("Export Template with the specified name exists already. Please specify other name!"));
 }
 
-bool CZRO_ExportImportManager::CheckImportTemplateName(
-    pf::IUserPrompts *ui, int index, const QString &name) const
+bool CZRO_ExportImportManager::CheckImportTemplateName(int index, const QString &name, bool tell) const
 {
-    return checkName(ui, m_importTemplates, index, name,
+    return checkName(tell ? &prompts() : nullptr, m_importTemplates, index, name,
         QStringLiteral(
             "Import template with the specified name already exists. Please specify another name!"));
 }

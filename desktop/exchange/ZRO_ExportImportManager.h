@@ -10,7 +10,7 @@
 // holds nothing. A template that cannot be read fails the whole record, so
 // the loader resets the templates (no reading on inside a broken record).
 //
-// Questions and messages go through the IUserPrompts the caller hands in.
+// Questions and messages go through the services' prompts (prompts()).
 // The wizard sheets and the template settings sheets come from a factory the
 // wizard pages register; without one they answer "cancelled".
 //
@@ -90,6 +90,11 @@ public:
     bool confirmCancelWizard() const { return m_confirmCancel; }
     bool confirmTemplateSync() const { return m_confirmSync; }
     bool confirmUpdateImportSettings() const { return m_confirmUpdateImport; }
+    // The confirmations stay set (profile values of the same names).
+    void SetConfirmDeleteTemplate(bool on);
+    void SetConfirmCancelWizard(bool on);
+    void SetConfirmTemplateSync(bool on);
+    void SetConfirmUpdateImportSettings(bool on);
     QString GetLastExportDirectory();
     const QStringList &exportHistory() const { return m_history; }
     void AddExportHistory(const QString &path);
@@ -97,7 +102,7 @@ public:
     // ---- wizards
     bool RunExportWizard(int mode);
     bool RunImportWizard(const QString &path);
-    bool ConfirmCancelWizard(pf::IUserPrompts &ui);
+    bool ConfirmCancelWizard();
     bool exportWizardRunning() const { return m_exportWizardRunning; }
     bool importWizardRunning() const { return m_importWizardRunning; }
 
@@ -115,15 +120,17 @@ public:
     int AppendExportTemplate(const CExportTemplate &source);
     int AppendImportTemplate(const CImportTemplate &source);
 
-    int EditExportTemplate(pf::IUserPrompts &ui, int index);
-    bool DeleteExportTemplate(pf::IUserPrompts &ui, int index);
-    bool DeleteImportTemplate(pf::IUserPrompts &ui, int index);
+    int EditExportTemplate(int index);
+    bool DeleteExportTemplate(int index);
+    bool DeleteImportTemplate(int index);
     bool SelectExportTemplate(int index);
     bool SelectImportTemplate(int index);
-    bool UpdateExportTemplate(pf::IUserPrompts &ui, int index);
+    bool UpdateExportTemplate(int index);
     int EditImportTemplate(int index);
-    bool CheckExportTemplateName(pf::IUserPrompts *ui, int index, const QString &name) const;
-    bool CheckImportTemplateName(pf::IUserPrompts *ui, int index, const QString &name) const;
+    // Whether the name is free for the template at index (-1 a new one);
+    // with tell the user hears why not.
+    bool CheckExportTemplateName(int index, const QString &name, bool tell = true) const;
+    bool CheckImportTemplateName(int index, const QString &name, bool tell = true) const;
     static bool CheckLibraryPassword(
         pf::IUserPrompts *ui, const QString &password, const QString &confirmation);
 
@@ -132,6 +139,7 @@ private:
     void readSettings();
     void writeHistory() const;
     void writeInt(const char *entry, int value) const;
+    void setConfirmation(bool &field, const char *entry, bool on);
     template <typename T> void readList(pf::Archive &ar, std::vector<std::unique_ptr<T>> &list);
 
     ExchangeDesktop m_desktop;

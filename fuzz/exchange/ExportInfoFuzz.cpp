@@ -1,0 +1,41 @@
+// Fuzz target for the export file's summary record ("ZR Export Info"): a
+// record that reads has no negative count and writes a record that reads
+// back to the same summary; one that fails is refused whole.
+
+#include "desktop/exchange/ExportFileInfo.h"
+// The check macro comes last: Qt's headers use the name.
+#include "fuzz/exchange/ExchangeFuzz.h"
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    const QString seeds = exchangeFuzzSetUp(argc, argv);
+    if (!seeds.isEmpty()) {
+        ExportFileInfo info;
+        info.description = QStringLiteral("Cabinets of the office");
+        info.counts = { 2, 5, 40, 1, 1, 3, 12, 2 };
+        writeSeed(seeds, QStringLiteral("info"), storeRecord(info));
+        info.description.clear();
+        info.counts = {};
+        writeSeed(seeds, QStringLiteral("empty"), storeRecord(info));
+        std::exit(0);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size > (1u << 16))
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    ExportFileInfo info;
+    if (!loadRecord(info, bytes))
+        return 0;
+    for (int count : info.counts)
+        check(count >= 0);
+    const QByteArray once = storeRecord(info);
+    ExportFileInfo back;
+    check(loadRecord(back, once));
+    check(back.description == info.description);
+    check(back.counts == info.counts);
+    return 0;
+}
