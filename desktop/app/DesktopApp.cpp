@@ -26,6 +26,7 @@
 #include "desktop/controls/DesktopPrompts.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/MailSender.h"
+#include "desktop/exchange/ui/TemplateListPages.h"
 #include "desktop/file/DesktopPassword.h"
 #include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ProfileSettings.h"
@@ -178,6 +179,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     RegisterShortcutPages();
     RegisterToolbarPages();
     RegisterFilterPages();
+    RegisterExchangePages();
     RegisterUrlHistoryPopup();
     RegisterUserCommandsPage();
     static const bool shortcutEditor = [] {

@@ -22,11 +22,158 @@ CZRO_ExportImportManager::Sheets &sheets()
     return s;
 }
 
+CZRO_ExportImportManager::PagesFactory &pagesFactory()
+{
+    static CZRO_ExportImportManager::PagesFactory factory;
+    return factory;
+}
+
+template <typename List> bool swapNeighbours(List &list, int index, bool up, int &selected)
+{
+    const int other = up ? index - 1 : index + 1;
+    if (index < 0 || index >= int(list.size()) || other < 0 || other >= int(list.size()))
+        return false;
+    std::swap(list[size_t(index)], list[size_t(other)]);
+    if (selected == index)
+        selected = other;
+    else if (selected == other)
+        selected = index;
+    return true;
+}
+
 } // namespace
 
 void CZRO_ExportImportManager::setSheets(Sheets s)
 {
     sheets() = std::move(s);
+}
+
+CZRO_ExportImportManager::Sheets &CZRO_ExportImportManager::registeredSheets()
+{
+    return sheets();
+}
+
+void CZRO_ExportImportManager::setPagesFactory(PagesFactory factory)
+{
+    pagesFactory() = std::move(factory);
+}
+
+void CZRO_ExportImportManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *)
+{
+    if (!m_pages && pagesFactory())
+        m_pages = pagesFactory()(this, dialog);
+    if (m_pages)
+        m_pages->refresh();
+}
+
+void CZRO_ExportImportManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved)
+{
+    CManagerObject::ReleasePropertyPages(dialog, pagesRemoved);
+    if (m_pages && !pagesRemoved)
+        m_pages->removeFromDialog(dialog);
+    m_pages.reset();
+}
+
+bool CZRO_ExportImportManager::MoveExportTemplate(int index, bool up)
+{
+    if (!swapNeighbours(m_exportTemplates, index, up, m_selectedExport))
+        return false;
+    SetModified();
+    return true;
+}
+
+bool CZRO_ExportImportManager::MoveImportTemplate(int index, bool up)
+{
+    if (!swapNeighbours(m_importTemplates, index, up, m_selectedImport))
+        return false;
+    SetModified();
+    return true;
+}
+
+int CZRO_ExportImportManager::CreateExportTemplate(bool askNameOnly, const CExportTemplate *source)
+{
+    if (source) {
+        m_workingExport.CopyFrom(*source);
+        m_workingExport.SyncWithDesktop();
+    } else if (!askNameOnly) {
+        m_workingExport.Reset();
+    }
+    QString name = source ? source->GetName() : QString();
+    QString comment = source ? source->GetComment() : QString();
+    m_workingExport.SetName(QString());
+    m_workingExport.SetComment(QString());
+    const QString title = source ? QStringLiteral("Create Export Template Copy")
+                                 : QStringLiteral("Create a New Export Template");
+    if (askNameOnly) {
+        if (!sheets().templateProperties
+            || !sheets().templateProperties(*this, 0, -1, title, &name, &comment))
+            return -1;
+        m_workingExport.SetName(name);
+        m_workingExport.SetComment(comment);
+    } else if (!sheets().exportSettings || !sheets().exportSettings(*this, -1, title)) {
+        return -1;
+    }
+    m_workingExport.setChangeFlags(false, false);
+    const int index = AppendExportTemplate(m_workingExport);
+    m_exportTemplates[size_t(index)]->setChangeFlags(false, false);
+    m_selectedExport = index;
+    return index;
+}
+
+int CZRO_ExportImportManager::CreateImportTemplate(bool askNameOnly, const CImportTemplate *source)
+{
+    if (source)
+        m_workingImport.CopySettings(*source);
+    else if (!askNameOnly)
+        m_workingImport.ResetRules();
+    QString name = source ? source->GetName() : QString();
+    QString comment = source ? source->GetComment() : QString();
+    m_workingImport.SetName(QString());
+    m_workingImport.SetComment(QString());
+    const QString title = source ? QStringLiteral("Create an Import Template Copy")
+                                 : QStringLiteral("Create a New Import Template");
+    if (askNameOnly) {
+        if (!sheets().templateProperties
+            || !sheets().templateProperties(*this, 1, -1, title, &name, &comment))
+            return -1;
+        m_workingImport.SetName(name);
+        m_workingImport.SetComment(comment);
+    } else if (!sheets().importSettings || !sheets().importSettings(*this, -1, title)) {
+        return -1;
+    }
+    m_workingImport.setChangeFlags(false, false);
+    const int index = AppendImportTemplate(m_workingImport);
+    m_importTemplates[size_t(index)]->setChangeFlags(false, false);
+    m_selectedImport = index;
+    return index;
+}
+
+bool CZRO_ExportImportManager::EditExportTemplateProperties(int index)
+{
+    CExportTemplate *t = exportTemplateAt(index);
+    QString name = t ? t->GetName() : QString();
+    QString comment = t ? t->GetComment() : QString();
+    if (!t || !sheets().templateProperties
+        || !sheets().templateProperties(*this, 0, index, QString(), &name, &comment))
+        return false;
+    t->SetName(name);
+    t->SetComment(comment);
+    SetModified();
+    return true;
+}
+
+bool CZRO_ExportImportManager::EditImportTemplateProperties(int index)
+{
+    CImportTemplate *t = importTemplateAt(index);
+    QString name = t ? t->GetName() : QString();
+    QString comment = t ? t->GetComment() : QString();
+    if (!t || !sheets().templateProperties
+        || !sheets().templateProperties(*this, 1, index, QString(), &name, &comment))
+        return false;
+    t->SetName(name);
+    t->SetComment(comment);
+    SetModified();
+    return true;
 }
 
 CZRO_ExportImportManager::CZRO_ExportImportManager(const DesktopServices *services)
@@ -234,8 +381,11 @@ void CZRO_ExportImportManager::ClearTemplates(CProgressSink *progress)
 
 bool CZRO_ExportImportManager::CanRunCommand(unsigned id) const
 {
-    return id == ExchangeCommand::ExportWizard || id == ExchangeCommand::ImportWizard
-        || id == ExchangeCommand::ExportToRss || id == ExchangeCommand::ExportToOpml;
+    // The Desktop Manager opens the Desktop Management window for the
+    // manager's own command.
+    return id == ExchangeCommand::ExportImportManager || id == ExchangeCommand::ExportWizard
+        || id == ExchangeCommand::ImportWizard || id == ExchangeCommand::ExportToRss
+        || id == ExchangeCommand::ExportToOpml;
 }
 
 bool CZRO_ExportImportManager::RunCommand(unsigned id, qintptr lParam)
@@ -250,7 +400,6 @@ bool CZRO_ExportImportManager::RunCommand(unsigned id, qintptr lParam)
     case ExchangeCommand::ImportWizard:
         return RunImportWizard(QString());
     default:
-        // Deferred: 32783 opens the Desktop Management window (template list pages issue).
         return CManagerObject::RunCommand(id, lParam);
     }
 }

@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+class CCtrlTab2DDlg;
 class CProgressSink;
 
 namespace pf {
@@ -44,6 +45,17 @@ enum : unsigned {
 };
 }
 
+// The manager's two template list pages in the Desktop Management window;
+// the UI makes them.
+class IExchangeListPages
+{
+public:
+    virtual ~IExchangeListPages() = default;
+    // Both lists show the manager's templates again.
+    virtual void refresh() = 0;
+    virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
+};
+
 class CZRO_ExportImportManager : public CManagerObject
 {
 public:
@@ -58,8 +70,18 @@ public:
         std::function<bool(CZRO_ExportImportManager &, const QString &path)> importWizard;
         std::function<bool(CZRO_ExportImportManager &, int index, const QString &title)> exportSettings;
         std::function<bool(CZRO_ExportImportManager &, int index, const QString &title)> importSettings;
+        // The name and comment of a template (kind 0 export, 1 import; index
+        // -1 a new one), edited in place; true on OK.
+        std::function<bool(CZRO_ExportImportManager &, int kind, int index, const QString &title,
+            QString *name, QString *comment)>
+            templateProperties;
     };
     static void setSheets(Sheets sheets);
+    // The registered sheets, for a UI that fills in its own.
+    static Sheets &registeredSheets();
+    using PagesFactory
+        = std::function<std::unique_ptr<IExchangeListPages>(CZRO_ExportImportManager *, CCtrlTab2DDlg *)>;
+    static void setPagesFactory(PagesFactory factory);
 
     explicit CZRO_ExportImportManager(const DesktopServices *services = nullptr);
     ~CZRO_ExportImportManager() override;
@@ -67,6 +89,9 @@ public:
     void Serialize(pf::Archive &ar) override;
     bool RunCommand(unsigned id, qintptr lParam) override;
     bool CanRunCommand(unsigned id) const override;
+    int GetImageIndex(bool) const override { return 24; }
+    void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
+    void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved) override;
 
     // Drops every export and import template (progress text 52570).
     void ClearTemplates(CProgressSink *progress);
@@ -120,6 +145,16 @@ public:
     int AppendExportTemplate(const CExportTemplate &source);
     int AppendImportTemplate(const CImportTemplate &source);
 
+    // A new template from the source (the settings sheet opens on the
+    // copy), or with askNameOnly from the wizard's current settings (only
+    // name and comment asked); its index, or -1 when cancelled.
+    int CreateExportTemplate(bool askNameOnly, const CExportTemplate *source);
+    int CreateImportTemplate(bool askNameOnly, const CImportTemplate *source);
+    bool EditExportTemplateProperties(int index);
+    bool EditImportTemplateProperties(int index);
+    // Swaps the template with its upper (lower) neighbour; false at the end.
+    bool MoveExportTemplate(int index, bool up);
+    bool MoveImportTemplate(int index, bool up);
     int EditExportTemplate(int index);
     bool DeleteExportTemplate(int index);
     bool DeleteImportTemplate(int index);
@@ -162,6 +197,7 @@ private:
     std::vector<std::unique_ptr<CImportTemplate>> m_importTemplates;
     QString m_lastImportDirectory;
     QString m_lastExportDirectory;
+    std::unique_ptr<IExchangeListPages> m_pages;
     bool m_exportWizardRunning = false;
     bool m_importWizardRunning = false;
 };

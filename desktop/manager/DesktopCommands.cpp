@@ -177,6 +177,9 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
     case 32780:
         select = m_aliasManager;
         break;
+    case ExchangeCommand::ExportImportManager:
+        select = m_exportImportManager;
+        break;
     case 32779:
     case 32789:
         select = m_shortcutManager;

@@ -1,6 +1,7 @@
 // Fuzz target for the export file's summary record ("ZR Export Info"): a
 // record that reads has no negative count and writes a record that reads
-// back to the same summary; one that fails is refused whole.
+// back to the same counts and writes the same bytes again (a text the
+// archive cannot keep as it came is normalised by the first write).
 
 #include "desktop/exchange/ExportFileInfo.h"
 // The check macro comes last: Qt's headers use the name.
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray once = storeRecord(info);
     ExportFileInfo back;
     check(loadRecord(back, once));
-    check(back.description == info.description);
     check(back.counts == info.counts);
+    check(storeRecord(back) == once);
     return 0;
 }

@@ -1,9 +1,9 @@
 // Fuzz target for the library-file loader (".tmx"). The first input byte
 // chooses whether the file's byte sum is made right (so the damage reaches
 // the header and the content) and which password the asker gives. A load
-// either gives the content with its terminating zero, or a known failure
-// code, a message and no content; a header-only load never fails where the
-// full one worked.
+// either gives content (other writers' files may lack our terminating
+// zero), or a known failure code, a message and no content; a header-only
+// load never fails where the full one worked.
 
 #include "desktop/exchange/LibraryFile.h"
 // The check macro comes last: Qt's headers use the name.
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int code = file.Load(QString::fromStdString(path), nullptr, false);
     check(asked <= 3);
     if (code == 0) {
-        check(!file.content().isEmpty() && file.content().endsWith('\0'));
+        check(!file.content().isEmpty());
         CLibraryFile header;
         check(header.Load(QString::fromStdString(path), nullptr, true) == 0);
     } else {
