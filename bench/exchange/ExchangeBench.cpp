@@ -144,6 +144,7 @@ struct Figures
     double loadedMb = 0;
     double peakMb = 0;
     bool ok = true;
+    QString failed;
 };
 
 Figures measure(int sections, int repeats, double baseMb)
@@ -165,14 +166,25 @@ Figures measure(int sections, int repeats, double baseMb)
     CExportTemplate tmpl;
     tmpl.setDesktop(source->view(&current));
     tmpl.AttachToManager(nullptr);
-    f.sync = medianMs([&] { f.ok = tmpl.SyncWithDesktop() && f.ok; }, repeats);
-    tmpl.root()->SetChecked(true, CExpImpNode::AllLeaves, false);
+    auto expect = [&f](bool ok, const char *what) {
+        if (!ok && f.ok)
+            f.failed = QString::fromLatin1(what);
+        f.ok = ok && f.ok;
+    };
+    f.sync = medianMs([&] { expect(tmpl.SyncWithDesktop(), "SyncWithDesktop"); }, repeats);
+    {
+        // Every section chosen, as the cabinet page hands its tree over.
+        CExpImpNode chosen(&tmpl, nullptr);
+        chosen.CopyFrom(*tmpl.root());
+        chosen.SetChecked(true, CExpImpNode::AllLeaves, false);
+        expect(tmpl.ApplySelectionTree(chosen), "choosing every section");
+    }
     tmpl.saveAsFile = 1;
     tmpl.copyToDestinationList = 0;
     tmpl.exportPath = dir.filePath(QStringLiteral("large.zrx"));
     pf::IUserPrompts &prompts = unwiredDesktopServices().prompts();
     ExportRunHost host(prompts);
-    f.exportMs = medianMs([&] { f.ok = CExportRun(tmpl, host).Export(nullptr) == 1 && f.ok; }, repeats);
+    f.exportMs = medianMs([&] { expect(CExportRun(tmpl, host).Export(nullptr) == 1, "the export"); }, repeats);
 
     f.importMs = medianMs(
         [&] {
@@ -182,11 +194,11 @@ Figures measure(int sections, int repeats, double baseMb)
             imp.setDesktop(target.view(&current));
             imp.AttachToManager(nullptr);
             imp.exportPath = tmpl.exportPath;
-            f.ok = imp.LoadImportFile(prompts, nullptr) == 1 && f.ok;
+            expect(imp.LoadImportFile(prompts, nullptr) == 1, "the load");
             imp.ApplyTemplateRules(nullptr);
-            f.ok = imp.RunImport(prompts, nullptr) == 1 && f.ok;
-            f.ok = target.cabinets->children().size() == source->cabinets->children().size() && f.ok;
-            f.ok = target.images.GetImageCount() == 500 && f.ok;
+            expect(imp.RunImport(prompts, nullptr) == 1, "the import");
+            expect(target.cabinets->children().size() == source->cabinets->children().size(), "the cabinets");
+            expect(target.images.GetImageCount() == 500, "the images");
             imp.Clear();
             current = &source->images;
         },
@@ -226,10 +238,10 @@ int main(int argc, char **argv)
         large.peakMb, memoryRatio);
     const bool met = small.ok && large.ok && large.sync < 200 && large.exportMs < 3000
         && large.importMs < 3000 && exportRatio <= 1.3 && importRatio <= 1.3 && memoryRatio <= 3;
-    std::printf("%s\n",
-        !(small.ok && large.ok) ? "a run failed"
-            : met               ? "all targets met"
-                                : "a target missed");
+    if (!small.ok || !large.ok)
+        std::printf("a run failed: %s\n", qPrintable(small.ok ? large.failed : small.failed));
+    else
+        std::printf("%s\n", met ? "all targets met" : "a target missed");
     contentServices().linkManager = nullptr;
     CZRO_BaseObject::deleteOwned(links);
     return met ? 0 : 1;
