@@ -184,7 +184,8 @@ Figures measure(int sections, int repeats, double baseMb)
     tmpl.exportPath = dir.filePath(QStringLiteral("large.zrx"));
     pf::IUserPrompts &prompts = unwiredDesktopServices().prompts();
     ExportRunHost host(prompts);
-    f.exportMs = medianMs([&] { expect(CExportRun(tmpl, host).Export(nullptr) == 1, "the export"); }, repeats);
+    f.exportMs
+        = medianMs([&] { expect(CExportRun(tmpl, host).Export(nullptr) == 1, "the export"); }, repeats);
 
     f.importMs = medianMs(
         [&] {

@@ -139,10 +139,11 @@ void CDP_TemplateList::FillList()
     if (m_list->columnCount() < 3) {
         m_list->setColumnCount(3);
         m_list->setHeaderLabels({ QStringLiteral("Pos"), QStringLiteral("Name"), QStringLiteral("Comment") });
-        const int half
-            = (m_list->viewport()->width() - m_list->verticalScrollBar()->sizeHint().width() - 30) / 2;
+        // Built before it is laid out, the list is narrower than it will be.
+        const int width = std::max(m_list->viewport()->width(), 480);
+        const int half = (width - m_list->verticalScrollBar()->sizeHint().width() - 30) / 2;
         m_list->setColumnWidth(0, 30);
-        m_list->setColumnWidth(1, std::max(half, 80));
+        m_list->setColumnWidth(1, half);
     }
     m_list->clear();
     for (int i = 0; i < templateCount(); ++i) {
