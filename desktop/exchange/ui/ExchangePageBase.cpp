@@ -45,6 +45,8 @@ CWP_E_Common::CWP_E_Common(int dialogId, QWidget *parent)
 {
     setPageId(dialogId);
     pf::ui::setControlId(this, dialogId);
+    // The size of the wizards' dialog pages.
+    setMinimumSize(500, 340);
 }
 
 QString CWP_E_Common::tipText(const QString &text)

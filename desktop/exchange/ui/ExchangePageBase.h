@@ -26,6 +26,9 @@ class QLabel;
 class CWP_E_Common : public WizardPage
 {
 public:
+    // The header band of an ordinary page.
+    static constexpr int IDC_HEADER = 1000;
+
     explicit CWP_E_Common(int dialogId, QWidget *parent = nullptr);
 
     int dialogId() const { return pageId(); }
