@@ -148,13 +148,12 @@ int CZRO_ExportImportManager::CreateImportTemplate(bool askNameOnly, const CImpo
     return index;
 }
 
-bool CZRO_ExportImportManager::EditExportTemplateProperties(int index)
+template <typename Template> bool CZRO_ExportImportManager::editProperties(int kind, int index, Template *t)
 {
-    CExportTemplate *t = exportTemplateAt(index);
     QString name = t ? t->GetName() : QString();
     QString comment = t ? t->GetComment() : QString();
     if (!t || !sheets().templateProperties
-        || !sheets().templateProperties(*this, 0, index, QString(), &name, &comment))
+        || !sheets().templateProperties(*this, kind, index, QString(), &name, &comment))
         return false;
     t->SetName(name);
     t->SetComment(comment);
@@ -162,18 +161,14 @@ bool CZRO_ExportImportManager::EditExportTemplateProperties(int index)
     return true;
 }
 
+bool CZRO_ExportImportManager::EditExportTemplateProperties(int index)
+{
+    return editProperties(0, index, exportTemplateAt(index));
+}
+
 bool CZRO_ExportImportManager::EditImportTemplateProperties(int index)
 {
-    CImportTemplate *t = importTemplateAt(index);
-    QString name = t ? t->GetName() : QString();
-    QString comment = t ? t->GetComment() : QString();
-    if (!t || !sheets().templateProperties
-        || !sheets().templateProperties(*this, 1, index, QString(), &name, &comment))
-        return false;
-    t->SetName(name);
-    t->SetComment(comment);
-    SetModified();
-    return true;
+    return editProperties(1, index, importTemplateAt(index));
 }
 
 CZRO_ExportImportManager::CZRO_ExportImportManager(const DesktopServices *services)
@@ -417,7 +412,7 @@ bool CZRO_ExportImportManager::RunExportWizard(int mode)
     if (mode == 2 || mode == 3)
         m_exportFileType = mode;
     m_exportWizardRunning = true;
-    // Deferred: the export wizard's pages (next issue) register the sheet; until then it answers cancelled.
+    // Deferred: the export wizard's selection to finish pages complete the sheet; until then: cancelled.
     if (sheets().exportWizard)
         sheets().exportWizard(*this, mode);
     m_exportWizardRunning = false;
@@ -537,7 +532,7 @@ int CZRO_ExportImportManager::EditExportTemplate(int index)
     }
     const QString title = index == -1 ? QStringLiteral("Create New Export Template")
                                       : QStringLiteral("Modify Export Template Settings");
-    // Deferred: the template settings sheet comes with the wizard pages; until then it answers cancelled.
+    // Deferred: the template settings page with its eight settings panels; until then: cancelled.
     if (!sheets().exportSettings || !sheets().exportSettings(*this, index, title))
         return -1;
     if (index == -1)

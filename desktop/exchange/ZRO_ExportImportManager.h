@@ -175,6 +175,7 @@ private:
     void writeHistory() const;
     void writeInt(const char *entry, int value) const;
     void setConfirmation(bool &field, const char *entry, bool on);
+    template <typename Template> bool editProperties(int kind, int index, Template *t);
     template <typename T> void readList(pf::Archive &ar, std::vector<std::unique_ptr<T>> &list);
 
     ExchangeDesktop m_desktop;

@@ -28,9 +28,9 @@ inline void exchangeFuzzCheck(bool ok, const char *what, int line)
     }
 }
 
-// A private settings folder and an offscreen application; answers the seed
-// folder when the run only makes seeds (VR_FUZZ_MAKE_SEEDS).
-inline QString exchangeFuzzSetUp(int *argc, char ***argv)
+// A private settings folder and an offscreen application; a run that only
+// makes seeds (VR_FUZZ_MAKE_SEEDS=<folder>) writes them and exits.
+inline int exchangeFuzzSetUp(int *argc, char ***argv, void (*makeSeeds)(const QString &folder))
 {
     char dir[] = "/tmp/vr-exchange-fuzz-XXXXXX";
     if (::mkdtemp(dir))
@@ -38,7 +38,20 @@ inline QString exchangeFuzzSetUp(int *argc, char ***argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
     QLoggingCategory::setFilterRules(QStringLiteral("vr.*=false"));
-    return QString::fromLocal8Bit(qgetenv("VR_FUZZ_MAKE_SEEDS"));
+    if (const QString seeds = QString::fromLocal8Bit(qgetenv("VR_FUZZ_MAKE_SEEDS")); !seeds.isEmpty()) {
+        makeSeeds(seeds);
+        std::exit(0);
+    }
+    return 0;
+}
+
+// The input as bytes; false (skip it) beyond the size the target takes.
+inline bool fuzzInput(const std::uint8_t *data, std::size_t size, std::size_t limit, QByteArray *bytes)
+{
+    if (size > limit)
+        return false;
+    *bytes = QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+    return true;
 }
 
 inline void writeSeed(const QString &folder, const QString &name, const QByteArray &bytes)

@@ -6,37 +6,41 @@
 // The check macro comes last: Qt's headers use the name.
 #include "fuzz/exchange/ExchangeFuzz.h"
 
+namespace {
+
+void makeSeeds(const QString &folder)
+{
+    CZRO_ExportImportManager m;
+    CExportTemplate t;
+    t.AttachToManager(nullptr);
+    t.SetName(QStringLiteral("Office"));
+    t.destinationFiles << QStringLiteral("/a.zrx") << QStringLiteral("/b.zrx");
+    CExpImpObjectEntry skin;
+    skin.uid.Init(1);
+    skin.selected = 1;
+    t.skins.push_back(skin);
+    m.AppendExportTemplate(t);
+    CImportTemplate rules;
+    rules.SetName(QStringLiteral("My rules"));
+    rules.setRule(CImportTemplate::NoReplaceFilters, 0);
+    m.AppendImportTemplate(rules);
+    writeSeed(folder, QStringLiteral("record"), storeRecord(m));
+    CZRO_ExportImportManager empty;
+    writeSeed(folder, QStringLiteral("empty"), storeRecord(empty));
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    const QString seeds = exchangeFuzzSetUp(argc, argv);
-    if (!seeds.isEmpty()) {
-        CZRO_ExportImportManager m;
-        CExportTemplate t;
-        t.AttachToManager(nullptr);
-        t.SetName(QStringLiteral("Office"));
-        t.destinationFiles << QStringLiteral("/a.zrx") << QStringLiteral("/b.zrx");
-        CExpImpObjectEntry skin;
-        skin.uid.Init(1);
-        skin.selected = 1;
-        t.skins.push_back(skin);
-        m.AppendExportTemplate(t);
-        CImportTemplate rules;
-        rules.SetName(QStringLiteral("My rules"));
-        rules.setRule(CImportTemplate::NoReplaceFilters, 0);
-        m.AppendImportTemplate(rules);
-        writeSeed(seeds, QStringLiteral("record"), storeRecord(m));
-        CZRO_ExportImportManager empty;
-        writeSeed(seeds, QStringLiteral("empty"), storeRecord(empty));
-        std::exit(0);
-    }
-    return 0;
+    return exchangeFuzzSetUp(argc, argv, makeSeeds);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (size > (1u << 16))
+    QByteArray bytes;
+    if (!fuzzInput(data, size, 1u << 16, &bytes))
         return 0;
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     CZRO_ExportImportManager m;
     if (!loadRecord(m, bytes)) {
         m.ClearTemplates(nullptr);

@@ -7,27 +7,31 @@
 // The check macro comes last: Qt's headers use the name.
 #include "fuzz/exchange/ExchangeFuzz.h"
 
+namespace {
+
+void makeSeeds(const QString &folder)
+{
+    ExportFileInfo info;
+    info.description = QStringLiteral("Cabinets of the office");
+    info.counts = { 2, 5, 40, 1, 1, 3, 12, 2 };
+    writeSeed(folder, QStringLiteral("info"), storeRecord(info));
+    info.description.clear();
+    info.counts = {};
+    writeSeed(folder, QStringLiteral("empty"), storeRecord(info));
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    const QString seeds = exchangeFuzzSetUp(argc, argv);
-    if (!seeds.isEmpty()) {
-        ExportFileInfo info;
-        info.description = QStringLiteral("Cabinets of the office");
-        info.counts = { 2, 5, 40, 1, 1, 3, 12, 2 };
-        writeSeed(seeds, QStringLiteral("info"), storeRecord(info));
-        info.description.clear();
-        info.counts = {};
-        writeSeed(seeds, QStringLiteral("empty"), storeRecord(info));
-        std::exit(0);
-    }
-    return 0;
+    return exchangeFuzzSetUp(argc, argv, makeSeeds);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (size > (1u << 16))
+    QByteArray bytes;
+    if (!fuzzInput(data, size, 1u << 16, &bytes))
         return 0;
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     ExportFileInfo info;
     if (!loadRecord(info, bytes))
         return 0;

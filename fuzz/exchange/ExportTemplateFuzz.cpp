@@ -50,19 +50,14 @@ void makeSeeds(const QString &folder)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    const QString seeds = exchangeFuzzSetUp(argc, argv);
-    if (!seeds.isEmpty()) {
-        makeSeeds(seeds);
-        std::exit(0);
-    }
-    return 0;
+    return exchangeFuzzSetUp(argc, argv, makeSeeds);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (size > (1u << 16))
+    QByteArray bytes;
+    if (!fuzzInput(data, size, 1u << 16, &bytes))
         return 0;
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     CExportTemplate t;
     t.AttachToManager(nullptr);
     if (!loadRecord(t, bytes)) {

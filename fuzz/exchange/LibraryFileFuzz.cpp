@@ -49,12 +49,7 @@ void makeSeeds(const QString &folder)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    const QString seeds = exchangeFuzzSetUp(argc, argv);
-    if (!seeds.isEmpty()) {
-        makeSeeds(seeds);
-        std::exit(0);
-    }
-    return 0;
+    return exchangeFuzzSetUp(argc, argv, makeSeeds);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

@@ -1,6 +1,7 @@
 #include "desktop/exchange/ui/ExchangePageBase.h"
 
 #include "desktop/controls/CtrlCaptionStatic.h"
+#include "desktop/controls/SeparatorLabel.h"
 #include "desktop/controls/WizardBitmaps.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "platform/ui/ControlId.h"
@@ -141,20 +142,7 @@ QLabel *CWP_E_Common::makeWhiteTitle(int id, const QString &text)
 
 QWidget *CWP_E_Common::makeSectionLabel(int id, const QString &text)
 {
-    auto *box = new QWidget(this);
-    pf::ui::setControlId(box, id);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(text, box);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, palette().color(QPalette::Highlight));
-    label->setPalette(pal);
-    auto *line = new QFrame(box);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    row->addWidget(label);
-    row->addWidget(line, 1);
-    return box;
+    return makeSeparatorLabel(id, text, this);
 }
 
 // ---- the settings panel
