@@ -11,8 +11,13 @@
 
 #include <QStringList>
 
+#include <memory>
+
 class CCtrlOXTreeEx;
+class CExpImpNode;
 class QButtonGroup;
+class QCheckBox;
+class QTreeWidgetItem;
 class QLabel;
 class QListWidget;
 
@@ -26,6 +31,8 @@ enum : int {
     SelInstantExport = 27092,
     SelCabinets = 726,
     SelCabinetsURL = 27133,
+    SelSkins = 27025,
+    ExpTotal = 742,
     Expert = 721,
     DestFile = 739,
     Finish = 741,
@@ -102,4 +109,62 @@ public:
 private:
     int value() const;
     QButtonGroup *m_group = nullptr;
+};
+
+// The cabinets, drawers and sections to export: a three-state check tree
+// over the page's copy of the working template's selection tree, whose
+// sections show or hide by the kind of their link (a hidden section is
+// disabled and not exported). The state of a row is its rule code (2 none,
+// 3 all, 10 mixed); the template takes the tree when the page is left.
+class CWP_E_04_SelCabinets : public CWP_E_Common
+{
+public:
+    enum {
+        IDC_TREE = 5361,
+        IDC_TREE_LABEL = 5387,
+        IDC_SHOW_LABEL = 5368,
+        ID_SELECT_ALL = 51173,
+        ID_DESELECT_ALL = 51174
+    };
+    // The check boxes of link kinds 1 to 8.
+    static constexpr int boxIds[8] = { 5362, 5363, 5364, 5365, 5366, 5367, 5371, 5372 };
+
+    CWP_E_04_SelCabinets();
+    ~CWP_E_04_SelCabinets() override;
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override;
+    bool OnCtrlKey(int key) override;
+
+    CCtrlOXTreeEx *tree() const { return m_tree; }
+    // The row's rule code (2, 3 or 10).
+    static int stateOf(const QTreeWidgetItem *item);
+    static CExpImpNode *nodeOf(const QTreeWidgetItem *item);
+    // A click on the row's state picture, or Space on it.
+    void ToggleRow(QTreeWidgetItem *item);
+    void SelectAll(bool check);
+    // The boxes read anew, sections shown or hidden, states refreshed.
+    void OnShowBox();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void flagsFromTemplate();
+    void showFlags();
+    void enableBoxes();
+    void FillTree();
+    void addRows(QTreeWidgetItem *row, const CExpImpNode &node);
+    bool visibilityPass(QTreeWidgetItem *parent);
+    void hideEmpty();
+    void refreshStates(QTreeWidgetItem *row);
+    void refreshAll();
+
+    int m_type = 0;
+    bool m_show[8] = {};
+    std::unique_ptr<CExpImpNode> m_copy;
+    CCtrlOXTreeEx *m_tree = nullptr;
+    QCheckBox *m_boxes[8] = {};
 };
