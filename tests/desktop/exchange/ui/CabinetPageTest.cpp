@@ -3,12 +3,14 @@
 // their checks kept), empty drawers and cabinets hidden, clicks on mixed and
 // checked rows, Space, Ctrl+S and Ctrl+D, the tree and the link options
 // handed to the working template on leaving, and where Next and Back lead.
+// VR_SHOT_DIR=<dir> saves a picture of the page with a hidden kind.
 
 #include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ExportWizardPages.h"
 #include "tests/support/TestDesktopServices.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QTest>
 
@@ -81,6 +83,14 @@ TEST_F(CabinetPage, LinkKindBoxesHideSectionsAndTheirEmptyParents)
     EXPECT_TRUE(hidden(row(0, 1))) << "a drawer of hidden sections";
     EXPECT_TRUE(hidden(row(1))) << "a cabinet of hidden drawers";
     EXPECT_FALSE(hidden(row(0, 0))) << "Internet sections stay";
+    page.ToggleRow(row(0, 0, 0));
+    if (const QByteArray dir = qgetenv("VR_SHOT_DIR"); !dir.isEmpty()) {
+        page.resize(640, 420);
+        page.show();
+        QApplication::processEvents();
+        page.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/export-cabinets.png"));
+    }
+    page.ToggleRow(row(0, 0, 0));
 
     // Checking the cabinet checks only its shown sections; the cabinet reads
     // checked since all shown ones are.
