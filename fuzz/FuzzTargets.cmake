@@ -85,6 +85,11 @@ vr_add_fuzz(RssDateFuzz SOURCE links/RssDateFuzz.cpp LIBS vr_links_feeds)
 vr_add_fuzz(FeedFileMapFuzz SOURCE links/FeedFileMapFuzz.cpp LIBS vr_links_feeds)
 vr_add_fuzz(HeadlineBlockFuzz SOURCE links/HeadlineBlockFuzz.cpp LIBS vr_links_feeds)
 
+vr_add_fuzz(LibraryFileFuzz SOURCE exchange/LibraryFileFuzz.cpp LIBS vr_desktop_exchange)
+vr_add_fuzz(ExportTemplateFuzz SOURCE exchange/ExportTemplateFuzz.cpp LIBS vr_desktop_exchange)
+vr_add_fuzz(ExportInfoFuzz SOURCE exchange/ExportInfoFuzz.cpp LIBS vr_desktop_exchange)
+vr_add_fuzz(ExportImportRecordFuzz SOURCE exchange/ExportImportRecordFuzz.cpp LIBS vr_desktop_exchange)
+
 # Write the list for tools/fuzz once every target is known (new targets go
 # above this).
 get_property(targets GLOBAL PROPERTY VR_FUZZ_TARGETS)

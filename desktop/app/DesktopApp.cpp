@@ -26,6 +26,8 @@
 #include "desktop/controls/DesktopPrompts.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/MailSender.h"
+#include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/exchange/ui/TemplateListPages.h"
 #include "desktop/file/DesktopPassword.h"
 #include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ProfileSettings.h"
@@ -186,6 +188,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     RegisterShortcutPages();
     RegisterToolbarPages();
     RegisterFilterPages();
+    RegisterExchangePages();
     RegisterUrlHistoryPopup();
     RegisterUserCommandsPage();
     RegisterOptionPages(prompts());
@@ -197,6 +200,12 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
             auto editor = std::make_unique<CModelPagesEditor>(window, object);
             editor->setUndoMenu(true);
             return std::unique_ptr<CObjectEditor>(std::move(editor));
+        });
+        // The Export/Import Manager shows its two template lists.
+        addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
+            return dynamic_cast<CZRO_ExportImportManager *>(object)
+                ? std::unique_ptr<CObjectEditor>(std::make_unique<CModelPagesEditor>(window, object))
+                : nullptr;
         });
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             if (dynamic_cast<CZRO_FilterManager *>(object))

@@ -197,6 +197,9 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
     case ID_ALIAS_MANAGER:
         select = m_aliasManager;
         break;
+    case ExchangeCommand::ExportImportManager:
+        select = m_exportImportManager;
+        break;
     case ID_SHORTCUT_MANAGER:
     case ID_CUSTOMIZE_SHORTCUTS:
         select = m_shortcutManager;

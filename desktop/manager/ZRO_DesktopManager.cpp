@@ -650,8 +650,14 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
             m_linkManager->setToolList(m_linkTools);
         m_exportImportManager = new CZRO_ExportImportManager(m_services);
         must(m_exportImportManager->Attach(this));
-        m_exportImportManager->setDesktop({ m_cabinetManager, m_skinManager, m_filterManager, m_iconStore,
-            m_bitmapManager, SetImportStores });
+        m_exportImportManager->setDesktop(
+            { m_cabinetManager, m_skinManager, m_filterManager, m_iconStore, m_bitmapManager, SetImportStores,
+                [this](bool busy) { return m_commandHooks.setBusy ? m_commandHooks.setBusy(busy) : false; },
+                [this] {
+                    RefreshObjectBars();
+                    if (m_commandHooks.saveIfModified)
+                        m_commandHooks.saveIfModified();
+                } });
         m_aliasManager = new CZRO_AliasManager(m_services);
         contentServices().aliases = m_aliasManager;
         must(m_aliasManager->Init(this));
