@@ -1,5 +1,6 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 
+#include "commands/CommandIds.h"
 #include "links/core/ILinkItemAccess.h"
 
 #include "desktop/content/ContentServices.h"

@@ -2,7 +2,7 @@
 
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/SeparatorLabel.h"
-#include "desktop/controls/WizardBitmaps.h"
+#include "platform/ui/WizardBitmaps.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/StringTable.h"
