@@ -7,11 +7,14 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QNetworkCookie>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
@@ -33,10 +36,20 @@ namespace pf::web {
 
 namespace {
 
+struct SeenCookie
+{
+    QNetworkCookie cookie;
+    // When the store added it; invalid for one it held before any page
+    // of the program loaded (read back from its folder).
+    QDateTime added;
+};
+
 struct ProfileState
 {
     QString storage, cache;
     QWebEngineProfile *profile = nullptr;
+    std::vector<SeenCookie> cookies;
+    bool pageLoaded = false;
 };
 
 ProfileState &profileState()
@@ -65,6 +78,19 @@ QWebEngineProfile *sharedProfile()
         s.profile->setCachePath(cache);
     }
     s.profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    // The cookies it holds and when each came, for removing those of a
+    // session.
+    QWebEngineCookieStore *store = s.profile->cookieStore();
+    QObject::connect(store, &QWebEngineCookieStore::cookieAdded, [](const QNetworkCookie &cookie) {
+        ProfileState &st = profileState();
+        std::erase_if(st.cookies, [&](const SeenCookie &c) { return c.cookie.hasSameIdentifier(cookie); });
+        st.cookies.push_back({ cookie, st.pageLoaded ? QDateTime::currentDateTimeUtc() : QDateTime() });
+    });
+    QObject::connect(store, &QWebEngineCookieStore::cookieRemoved, [](const QNetworkCookie &cookie) {
+        std::erase_if(
+            profileState().cookies, [&](const SeenCookie &c) { return c.cookie.hasSameIdentifier(cookie); });
+    });
+    store->loadAllCookies();
     return s.profile;
 }
 
@@ -408,6 +434,7 @@ private:
     void connectPage()
     {
         connect(m_page, &QWebEnginePage::loadStarted, this, [this]() {
+            profileState().pageLoaded = true;
             m_readyState = 1;
             m_frames.clear();
             Q_EMIT loadStarted();
@@ -529,6 +556,44 @@ void clearHttpCache()
 void deleteAllCookies()
 {
     sharedProfile()->cookieStore()->deleteAllCookies();
+}
+
+void watchCookies()
+{
+    sharedProfile();
+}
+
+bool deleteCookies(const std::optional<QDateTime> &since, int waitMs)
+{
+    QWebEngineCookieStore *store = sharedProfile()->cookieStore();
+    std::vector<QNetworkCookie> going;
+    for (const SeenCookie &c : profileState().cookies)
+        if (!since || (c.added.isValid() && c.added > *since))
+            going.push_back(c.cookie);
+    if (!since)
+        store->deleteAllCookies();
+    else
+        for (const QNetworkCookie &cookie : going)
+            store->deleteCookie(cookie);
+    // The store removes them on its own thread and says so for each.
+    const auto left = [&going] {
+        return std::count_if(going.begin(), going.end(), [](const QNetworkCookie &g) {
+            const auto &seen = profileState().cookies;
+            return std::any_of(
+                seen.begin(), seen.end(), [&](const SeenCookie &c) { return c.cookie.hasSameIdentifier(g); });
+        });
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while (left() > 0 && timer.elapsed() < waitMs)
+        QCoreApplication::processEvents(
+            QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
+    return left() == 0;
+}
+
+int cookieCount()
+{
+    return int(profileState().cookies.size());
 }
 
 void clearVisitedLinks()

@@ -591,6 +591,7 @@ int ALPkArchive::ReadDirectory(ALEntryList &list)
             break;
         }
         monitor.VerboseMessage(AL_OP_DIR_ENTRY_READ, "%s", name.c_str());
+        list.EntryRead(entry);
     }
 #ifndef AL_SELF_EXTRACTOR_STUB
     if (m_status >= 0)

@@ -36,7 +36,6 @@
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
-#include "desktop/panels/ui/StandInPreviewer.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ui/CtrlFilterBar.h"
@@ -54,6 +53,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Browser.h"
+#include "tests/support/ShowingPreviewer.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -1665,12 +1665,9 @@ TEST_F(FolderPanel, TheAddressBarItemIsThePagesAddressOrTheListsFolder)
              Page {
                  QStringLiteral("https://example.org/x"), false, 3, QStringLiteral("https://example.org/x") },
              Page { root + QStringLiteral("/gone.txt"), true, 3, root + QStringLiteral("/gone.txt") } }) {
-        auto *previewer = new CStandInPreviewer;
+        auto *previewer = new vrtest::ShowingPreviewer;
         previewer->AddRef();
-        if (c.file)
-            previewer->Open(c.shown);
-        else
-            previewer->Navigate(c.shown);
+        previewer->ShowFile(c.shown.toUtf8().constData(), nullptr);
         const int index = view->AddPage(-1, previewer);
         previewer->Release();
         ASSERT_GT(index, 0);
@@ -1769,7 +1766,7 @@ TEST_F(LinksPages, ALinksFolderGetsAPageWithItsOwnHostBesideTheFolderPage)
         = view->AddLinksPage(-1, folder, nullptr, QString(), QStringLiteral("links://news"), {}, {});
     folder->Release();
     ASSERT_EQ(index, 1);
-    const CPageRecord *page = view->pages()[1];
+    const CPageRecord *page = view->pages()[1].get();
     EXPECT_EQ(page->pageType, 3);
     EXPECT_EQ(page->title, QStringLiteral("Blank"));
     EXPECT_EQ(page->address, QStringLiteral("links://news"));
@@ -2210,9 +2207,9 @@ TEST_F(LinksPages, ThePageBarShowsOnePageOfTheListPaneAtATime)
     auto *folder = makeFolder(3);
     ASSERT_EQ(view->AddLinksPage(-1, folder, nullptr, QStringLiteral("News"), QString(), {}, {}), 1);
     folder->Release();
-    auto *previewer = new CStandInPreviewer;
+    auto *previewer = new vrtest::ShowingPreviewer;
     previewer->AddRef();
-    previewer->Open(root + QStringLiteral("/a.txt"));
+    previewer->ShowFile((root + QStringLiteral("/a.txt")).toUtf8().constData(), nullptr);
     ASSERT_EQ(view->AddPage(-1, previewer), 2);
     previewer->Release();
     ASSERT_EQ(bar.tabCount(), 3);
