@@ -9,6 +9,7 @@
 #include "desktop/browser/DropDownFrame.h"
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/PanelTrees.h"
+#include "desktop/manager/PreviewerManager.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ui/PaneDragLoop.h"
@@ -372,6 +373,15 @@ bool CDesktopManagerDocument::UpdateFrameTitle()
         return false;
     m_manager->UpdateTitle();
     return true;
+}
+
+bool CDesktopManagerDocument::OnIdle(int)
+{
+    if (!m_manager)
+        return false;
+    CPreviewerManager &previewers = m_manager->previewerManager();
+    previewers.CloseNextRetired(false);
+    return previewers.retiredCount() > 0;
 }
 
 void CDesktopManagerDocument::OnApplicationClosing()
