@@ -81,6 +81,11 @@ vr_add_fuzz(LinksPidlTextFuzz SOURCE links/PidlTextFuzz.cpp LIBS vr_links_core)
 vr_add_fuzz(LinksNdfReaderFuzz SOURCE links/NdfReaderFuzz.cpp LIBS vr_links_core)
 vr_add_fuzz(LinksFolderItemFuzz SOURCE links/FolderItemFuzz.cpp LIBS vr_links_core vr_desktop_content)
 
+# The previewer's settings stream, its own picture decoders and its text reading.
+vr_add_fuzz(PreviewerSettingsFuzz SOURCE view/PreviewerSettingsFuzz.cpp LIBS vr_view_previewer)
+vr_add_fuzz(PictureDecodersFuzz SOURCE view/PictureDecodersFuzz.cpp LIBS vr_view_previewer)
+vr_add_fuzz(TextReaderFuzz SOURCE view/TextReaderFuzz.cpp LIBS vr_view_previewer)
+
 # Write the list for tools/fuzz once every target is known (new targets go
 # above this).
 get_property(targets GLOBAL PROPERTY VR_FUZZ_TARGETS)
@@ -88,6 +93,3 @@ file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "")
 foreach(t IN LISTS targets)
   file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${t}\n")
 endforeach()
-vr_add_fuzz(PreviewerSettingsFuzz SOURCE view/PreviewerSettingsFuzz.cpp LIBS vr_view_previewer)
-vr_add_fuzz(PictureDecodersFuzz SOURCE view/PictureDecodersFuzz.cpp LIBS vr_view_previewer)
-vr_add_fuzz(TextReaderFuzz SOURCE view/TextReaderFuzz.cpp LIBS vr_view_previewer)
