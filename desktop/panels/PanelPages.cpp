@@ -3,6 +3,7 @@
 // texts and icons of pages and the hand-over of a page to the desktop or
 // the links library.
 
+#include "commands/CommandIds.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
@@ -134,7 +135,7 @@ int CZR_Panel::CountLockedPages(const PageList *list) const
 {
     const PageList &pages = list ? *list : m_previewPages;
     int count = 0;
-    for (const CPageRecord *p : pages)
+    for (const auto &p : pages)
         count += p->locked ? 1 : 0;
     return count;
 }
@@ -193,7 +194,7 @@ CPageRecord *CZR_Panel::findRecord(const IPreviewer *previewer, const PageList *
     const int i = FindPage(previewer, &pages);
     if (index)
         *index = i;
-    return i >= 0 ? pages[std::size_t(i)] : nullptr;
+    return i >= 0 ? pages[std::size_t(i)].get() : nullptr;
 }
 
 IPageBar *CZR_Panel::barOf(const PageList *list) const
@@ -427,7 +428,7 @@ int CZR_Panel::ClosePageShowing(const IPreviewer *previewer)
 
 void CZR_Panel::StopAllPages()
 {
-    for (CPageRecord *p : m_previewPages)
+    for (const auto &p : m_previewPages)
         if (IPreviewer *previewer = p->link.previewer())
             previewer_ops::WebCommand(previewer, 4662, 0);
     for (int r = m_treeTabs->RowCount() - 1; r >= 0; --r)
@@ -452,11 +453,9 @@ int CZR_Panel::CreatePreviewPage(int position, IPreviewer *previewer)
 {
     if (position != 0 || !m_previewPages.empty() || !previewer)
         return -1;
-    auto *page = new CPageRecord;
-    if (!page->link.Attach(previewer)) {
-        page->Release();
+    const auto page = newPageRecord();
+    if (!page->link.Attach(previewer))
         return -1;
-    }
     page->closeCallback = [this](CPageRecord *record) {
         // Only unlocked pages after the first would close: none here.
         for (std::size_t i = 0; i < m_previewPages.size(); ++i)
@@ -489,7 +488,7 @@ void CZR_Panel::LockPreviewPage(int index, int state)
 {
     if (index != 0 || state == 0 || m_previewPages.empty())
         return;
-    CPageRecord *page = m_previewPages.front();
+    CPageRecord *page = m_previewPages.front().get();
     const bool locked = state == -1 ? !page->locked : true;
     if (locked == page->locked)
         return;
@@ -506,10 +505,9 @@ void CZR_Panel::releasePreviewPages()
     m_currentPreviewPage = -1;
     m_activePreview = nullptr;
     m_boundPreview = nullptr;
-    for (CPageRecord *page : pages) {
+    for (const auto &page : pages) {
         page->pageWnd = nullptr;
-        page->link.Release();
-        page->Release();
+        page->link.reset();
     }
     if (IPreviewer *own = m_previewer.previewer()) {
         // The preview pane stops and closes its viewer before it goes.
@@ -517,7 +515,7 @@ void CZR_Panel::releasePreviewPages()
         previewer_ops::CloseViewer(own);
         own->SetSite(nullptr);
     }
-    m_previewer.Release();
+    m_previewer.reset();
 }
 
 void CZR_Panel::OnPreviewPageBarEvent(int event, int index)
@@ -669,7 +667,7 @@ void CZR_Panel::OnSiteIcons(IPreviewer *previewer, const QVariant &icon1, const 
         return;
     bool taken = false;
     for (std::size_t i = 0; i < m_previewPages.size(); ++i) {
-        CPageRecord *page = m_previewPages[i];
+        CPageRecord *page = m_previewPages[i].get();
         if (page->link.previewer() != previewer)
             continue;
         page->smallIcon = icon1;
@@ -707,16 +705,17 @@ void CZR_Panel::AddPageAs(int index, unsigned command, const PageList *list)
     }
     if (!list || index < 0 || index >= int(list->size()))
         return;
-    CPageRecord *page = (*list)[std::size_t(index)];
+    CPageRecord *page = (*list)[std::size_t(index)].get();
     IPreviewer *previewer = page->link.previewer();
     if (!previewer)
         return;
     IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
-    if (command == 34651) {
+    if (command == ID_ADD_PAGE_TAB_TO_FAVORITES) {
         previewer_ops::RunCommand(previewer, 51);
         return;
     }
-    if (command != 34652 && command != 34653)
+    if (command != ID_ADD_PAGE_TAB_AS_VELUNOR_BOOKMARK_FOLDER
+        && command != ID_ADD_PAGE_TAB_AS_CABINET_SECTION)
         return;
     QString extra;
     if (!pf::succeeded(previewer_ops::FrameAddresses(previewer, QStringLiteral("\r\n"), &extra)))
@@ -732,7 +731,7 @@ void CZR_Panel::AddPageAs(int index, unsigned command, const PageList *list)
     // receiver would otherwise read the previous page's text.
     int result = 1;
     if (text.toUtf8().size() + 1 <= handOverBlockSize)
-        result = h ? h->handOverPage(text, command == 34652) : 2;
+        result = h ? h->handOverPage(text, command == ID_ADD_PAGE_TAB_AS_VELUNOR_BOOKMARK_FOLDER) : 2;
     if (result == 1 && h) {
         const QString name = title.isEmpty() ? location.left(260) : title.left(260);
         h->prompts().warning({ .text

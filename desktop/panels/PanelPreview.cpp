@@ -51,7 +51,7 @@ bool CZR_Panel::CreatePreviewer()
         || !previewer_ops::CreateWindow(
             own, m_previewFrame ? m_previewFrame->frameWindow() : nullptr, 0x4000)) {
         qCWarning(lcDesktopCore) << "the preview pane's previewer refused its site or window";
-        m_previewer.Release();
+        m_previewer.reset();
         return false;
     }
     // Settings read from the desktop file listed its viewers already.
@@ -407,12 +407,10 @@ void CZR_Panel::UpdatePreviewStatusWindow()
 
 int CZR_Panel::ForwardNewWindow(pf::IUnknown **out, pf::u32 *flags)
 {
-    IPreviewer *page = nullptr;
-    const int r = OnNewWindow(flags ? *flags : 0, &page);
+    pf::ComPtr<IPreviewer> page;
+    const int r = OnNewWindow(flags ? *flags : 0, page.put());
     if (out)
-        *out = page;
-    else if (page)
-        page->Release();
+        *out = page.detach();
     if (r != 0 && flags)
         *flags = 0;
     return r;

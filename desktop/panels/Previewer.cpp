@@ -201,7 +201,7 @@ bool HasWebBrowser(IPreviewer *p)
 
 bool CPreviewerLink::Attach(pf::IUnknown *object)
 {
-    Release();
+    reset();
     if (!object)
         return false;
     void *p = nullptr;
@@ -214,7 +214,7 @@ bool CPreviewerLink::Attach(pf::IUnknown *object)
 
 bool CPreviewerLink::Create()
 {
-    Release();
+    reset();
     pf::ComPtr<IPreviewer> made;
     if (!pf::succeeded(
             pf::com::ClassRegistry::instance().createInstance(CLSID_PreviewerObject, IID_IPreviewer, made))
@@ -225,7 +225,7 @@ bool CPreviewerLink::Create()
     return true;
 }
 
-void CPreviewerLink::Release()
+void CPreviewerLink::reset()
 {
     m_previewer = nullptr;
     m_valid = false;

@@ -93,7 +93,8 @@ public:
     bool Attach(pf::IUnknown *object);
     // Creates an object of the previewer class; false when none can be made.
     bool Create();
-    void Release();
+    // Lets go of the previewer; the link is invalid after.
+    void reset();
     bool isValid() const { return m_valid; }
     IPreviewer *previewer() const { return m_previewer.get(); }
 

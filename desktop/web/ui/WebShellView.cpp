@@ -146,7 +146,7 @@ void CWebShellView::releaseAll()
 {
     if (auto *frame = dynamic_cast<WebShellFrame *>(m_frame.data()))
         frame->detach();
-    m_previewer.Release();
+    m_previewer.reset();
     m_browser = nullptr;
 }
 

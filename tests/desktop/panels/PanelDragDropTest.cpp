@@ -1141,7 +1141,7 @@ TEST_F(PanelDrops, AFileDroppedOnTheListPageBarOpensInANewPage)
     dragTo(bar, file.get(), empty);
     leave(bar);
     ASSERT_EQ(view->GetPageCount(), before + 1);
-    const CPageRecord *page = view->pages().back();
+    const CPageRecord *page = view->pages().back().get();
     EXPECT_EQ(page->title, QStringLiteral("notes.txt"));
     EXPECT_EQ(page->address, folder + QStringLiteral("/notes.txt"));
     EXPECT_EQ(bar->tabCount(), before + 1);
@@ -1191,7 +1191,7 @@ TEST_F(PanelDrops, AFileDroppedOnAPageTabShowsInThatPageAndTheCaptionFollows)
     leave(bar);
     QApplication::processEvents();
     EXPECT_EQ(view->GetPageCount(), page + 1);
-    const CPageRecord *shown = view->pages().back();
+    const CPageRecord *shown = view->pages().back().get();
     EXPECT_EQ(shown->title, QStringLiteral("second.txt"));
     EXPECT_EQ(shown->address, folder + QStringLiteral("/second.txt"));
     EXPECT_TRUE(set->frameTitle(1).contains(QStringLiteral("second.txt")))

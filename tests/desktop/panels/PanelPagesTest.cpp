@@ -496,7 +496,7 @@ TEST_F(PanelPages, UpdatePageIcon_KindsOfWebLockedAndBlankPages)
         view()->pages()[std::size_t(index)]->iconKind = -1;
         host.siteIconLoads = 0;
         panel->UpdatePageIcon(p, c.asked, &view()->pages(), &listBar);
-        const CPageRecord *page = view()->pages()[std::size_t(index)];
+        const CPageRecord *page = view()->pages()[std::size_t(index)].get();
         EXPECT_EQ(page->iconKind, c.kind);
         EXPECT_EQ(host.siteIconLoads, c.siteLoads);
         EXPECT_EQ(page->smallIcon, listBar.kindIcon(c.kind, false)) << "the bar's pair of the kind";

@@ -526,7 +526,7 @@ TEST_F(PanelWindows, PageTabDrag_OnlyWhileAButtonIsHeld)
 {
     PageList pages;
     for (int i = 0; i < 2; ++i) {
-        auto *p = new CPageRecord;
+        auto p = newPageRecord();
         p->title = QStringLiteral("Page %1").arg(i);
         p->address = QStringLiteral("https://example.org/%1").arg(i);
         pages.push_back(p);
@@ -571,15 +571,13 @@ TEST_F(PanelWindows, PageTabDrag_OnlyWhileAButtonIsHeld)
         QApplication::sendEvent(strip, &move);
         EXPECT_EQ(bar.dragged, c.want);
     }
-    for (CPageRecord *p : pages)
-        p->Release();
 }
 
 TEST_F(PanelWindows, ClosePageTabs_OkOnlyWhileARowIsCheckedAndMarksOnOk)
 {
     PageList pages;
     for (int i = 0; i < 3; ++i) {
-        auto *p = new CPageRecord;
+        auto p = newPageRecord();
         p->title = QStringLiteral("Page %1").arg(i);
         p->address = QStringLiteral("https://example.org/%1").arg(i);
         pages.push_back(p);
@@ -625,15 +623,13 @@ TEST_F(PanelWindows, ClosePageTabs_OkOnlyWhileARowIsCheckedAndMarksOnOk)
         dlg.reject();
     }
     EXPECT_FALSE(pages[1]->markedForClose) << "Cancel marks nothing";
-    for (CPageRecord *p : pages)
-        p->Release();
 }
 
 TEST_F(PanelWindows, ClosePageTabs_KeysWorkWhileTheListHasTheFocus)
 {
     PageList pages;
     for (int i = 0; i < 4; ++i) {
-        auto *p = new CPageRecord;
+        auto p = newPageRecord();
         p->title = QStringLiteral("Page %1").arg(i);
         pages.push_back(p);
     }
@@ -676,8 +672,6 @@ TEST_F(PanelWindows, ClosePageTabs_KeysWorkWhileTheListHasTheFocus)
         EXPECT_EQ(ok->isEnabled(), after.contains(QLatin1Char('x'))) << "OK follows the checks";
         dlg.reject();
     }
-    for (CPageRecord *p : pages)
-        p->Release();
 }
 
 TEST_F(FolderSectionWindows, TheSectionShowsItsFolderTreeAndList)
@@ -1232,7 +1226,7 @@ TEST_F(PanelWindows, CloseAllShowList_ClosesOnlyThePagesTheUserChecked)
     ASSERT_EQ(view->GetPageCount(), 3);
     EXPECT_EQ(view->pages()[1]->address, QStringLiteral("https://example.org/a"));
     EXPECT_EQ(view->pages()[2]->address, QStringLiteral("https://example.org/c"));
-    for (CPageRecord *page : view->pages())
+    for (const auto &page : view->pages())
         EXPECT_FALSE(page->markedForClose);
 }
 
