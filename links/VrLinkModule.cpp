@@ -38,6 +38,11 @@ struct Startup
 {
     Startup()
     {
+        // The bus and the class registry are made first, so they are ended
+        // after this object: its exit unsubscribes and unregisters. Made
+        // later (by a registration), the bus would be gone at that point.
+        pf::shell::ChangeBus::instance();
+        pf::com::ClassRegistry::instance();
         if (!InitModule()) {
             qCWarning(lcLinks) << "the links library could not start";
             return;

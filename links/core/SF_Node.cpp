@@ -1209,12 +1209,13 @@ int rewriteTree(NodeData *n, const QString &oldPrefix, const QString &newPrefix)
         QString rest = text.mid(oldPrefix.size());
         while (rest.startsWith(u'\\') || rest.startsWith(u'/'))
             rest.remove(0, 1);
+        // One separator at the join, and only there: a doubled one inside
+        // the rest ("https://") is part of it.
         const QChar sep = newPrefix.contains(u'/') || !newPrefix.contains(u'\\') ? u'/' : u'\\';
-        QString result = rest.isEmpty() ? newPrefix : newPrefix + sep + rest;
-        for (int i = 0; i < 2; ++i) {
-            result.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-            result.replace(QStringLiteral("//"), QStringLiteral("/"));
-        }
+        const bool joined = newPrefix.endsWith(u'\\') || newPrefix.endsWith(u'/');
+        const QString result = rest.isEmpty() ? newPrefix
+            : joined                          ? newPrefix + rest
+                                              : newPrefix + sep + rest;
         const QString old = n->m_strLocation;
         n->m_strLocation = result;
         CSF_Node *c = CSF_Node::fromData(n);
