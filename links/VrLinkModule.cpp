@@ -10,6 +10,7 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksExports.h"
 #include "links/core/LinksLogging.h"
+#include "links/feeds/ui/FeedDialogs.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/com/Module.h"
@@ -46,6 +47,7 @@ struct Startup
             qCWarning(lcLinks) << "the links library could not start";
             return;
         }
+        InstallFeedDialogs();
         void *f = nullptr;
         if (pf::succeeded(GetLinkClassObject(CLSID_VelunorLink, pf::IID_IClassFactory, &f)) && f) {
             factory = static_cast<pf::IClassFactory *>(f);

@@ -26,6 +26,8 @@
 #include "desktop/controls/DesktopPrompts.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/MailSender.h"
+#include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/exchange/ui/TemplateListPages.h"
 #include "desktop/file/DesktopPassword.h"
 #include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ProfileSettings.h"
@@ -35,6 +37,8 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ui/FilterPages.h"
+#include "desktop/states/OptionNodes.h"
+#include "desktop/states/ui/OptionPages.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
 #include "desktop/toolbars/widgets/ShortcutPages.h"
@@ -61,6 +65,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
@@ -69,6 +74,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cstdio>
 
 #include <csignal>
 #include <fcntl.h>
@@ -162,6 +168,9 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
 {
     m_document = document ? std::move(document) : std::make_unique<CEmptyDesktopDocument>();
     g_app = this;
+    // Without the library the panels show no previews; the system check says why.
+    if (m_viewLibrary.load(u"VrView.dll"))
+        m_getPreviewerInstance = m_viewLibrary.function<GetPreviewerInstanceFunction>("GetPreviewerInstance");
     // Over the splash, the progress window or the main window, as the
     // program's own messages are.
     m_prompts = std::make_unique<CDesktopPrompts>([this]() -> QWidget * {
@@ -179,15 +188,24 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     RegisterShortcutPages();
     RegisterToolbarPages();
     RegisterFilterPages();
+    RegisterExchangePages();
     RegisterUrlHistoryPopup();
     RegisterUserCommandsPage();
+    RegisterOptionPages(prompts());
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
-            if (!dynamic_cast<CZRO_ShortcutManager *>(object) && !dynamic_cast<CZRO_ToolbarManager *>(object))
+            if (!dynamic_cast<CZRO_ShortcutManager *>(object) && !dynamic_cast<CZRO_ToolbarManager *>(object)
+                && !dynamic_cast<COptionNode *>(object))
                 return std::unique_ptr<CObjectEditor>();
             auto editor = std::make_unique<CModelPagesEditor>(window, object);
             editor->setUndoMenu(true);
             return std::unique_ptr<CObjectEditor>(std::move(editor));
+        });
+        // The Export/Import Manager shows its two template lists.
+        addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
+            return dynamic_cast<CZRO_ExportImportManager *>(object)
+                ? std::unique_ptr<CObjectEditor>(std::make_unique<CModelPagesEditor>(window, object))
+                : nullptr;
         });
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             if (dynamic_cast<CZRO_FilterManager *>(object))
@@ -284,6 +302,25 @@ std::unique_ptr<QSocketNotifier> watchEndSignals()
 
 int CDesktopApp::run(int argc, char **argv, DesktopAppEnvironment environment)
 {
+    // "--help" and a switch the program does not know end here, before any
+    // window, settings or file is touched.
+    {
+        QStringList given;
+        for (int i = 1; i < argc; ++i)
+            given << QString::fromLocal8Bit(argv[i]);
+        QString unknown;
+        switch (CDesktopCommandLine::checkArguments(given, &unknown)) {
+        case CDesktopCommandLine::Check::Help:
+            std::fputs(CDesktopCommandLine::usage().toLocal8Bit().constData(), stdout);
+            return 0;
+        case CDesktopCommandLine::Check::Unknown:
+            std::fprintf(stderr, "vrdesktop: unknown switch \"%s\"\n%s", unknown.toLocal8Bit().constData(),
+                CDesktopCommandLine::usage().toLocal8Bit().constData());
+            return 2;
+        case CDesktopCommandLine::Check::Start:
+            break;
+        }
+    }
     QApplication qapp(argc, argv);
     const std::unique_ptr<QSocketNotifier> endSignals = watchEndSignals();
     QApplication::setOrganizationName(QStringLiteral("Corvana"));

@@ -11,6 +11,7 @@
 #include "desktop/content/import/ZR_LinksImportContext.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/file/DesktopFileStorage.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/Module.h"
 #include "platform/ui/StringTable.h"
 #include "strings/LinksImport.h"
@@ -87,11 +88,9 @@ int CDesktopApp::IntegrateLinksData(const QString &path)
                 splash->setVisible(show);
         };
         m_session.enter();
-        auto *context = new CZR_LinksImportContext(std::move(application));
+        const pf::ComPtr<CZR_LinksImportContext> context(new CZR_LinksImportContext(std::move(application)));
         context->m_strLibrary = library;
-        context->AddRef();
         int result = context->RunWizard(container.get(), isPortableMode());
-        context->Release();
         m_session.leave();
         if (result == 0) {
             const HResult written = container->Commit(0);

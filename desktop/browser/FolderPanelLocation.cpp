@@ -73,7 +73,7 @@ int CFolderPanelView::GetCurrentItemInfo(QString *text, QVariant *icon) const
         }
     } else if (currentPage() > 0 && currentPage() < GetPageCount()) {
         // A page of its own: its address, a path as a path.
-        const CPageRecord *page = pages()[size_t(currentPage())];
+        const CPageRecord *page = pages()[size_t(currentPage())].get();
         *text = localForm(page->address);
         if (page->pageType == 2) {
             // Deferred: the Desktop Manager's page image list (its search-page icon).

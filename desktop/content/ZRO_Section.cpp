@@ -9,6 +9,7 @@
 #include "desktop/helpers/PathHelpers.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "platform/com/ComPtr.h"
 #include "platform/fs/Volumes.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/StringTable.h"
@@ -302,9 +303,8 @@ bool CZRO_Section::ShareText(
         return false;
     if (m_link && m_link->HasSameValues(text, script, frames, kind, loginId))
         return false;
+    const pf::ComPtr<CZR_Link> held(m_link);
     CZR_Link *was = m_link;
-    if (was)
-        was->AddHold();
     CZR_Link *now
         = sectionLinkManager()->ShareLinkFromText(text, m_link, this, kind, script, frames, loginId);
     if (!now && was) {
@@ -312,8 +312,6 @@ bool CZRO_Section::ShareText(
         now = was;
     }
     m_link = now;
-    if (was)
-        was->Release();
     return m_link != was;
 }
 

@@ -42,7 +42,12 @@
 class CDesktopFileStorage;
 class ILinkItemAccess;
 class CDesktopStateBridge;
+class CDesktopOptionsBridge;
 class IStateUi;
+class IOptionsOwners;
+class ICleanupTraces;
+class ICleanupUi;
+class CProgressSink;
 class CDesktopPanelCommandHost;
 class IPanelCommandHost;
 class QKeyEvent;
@@ -463,6 +468,9 @@ public:
     int rememberMode() const { return m_rememberMode; }
     int storedValue() const { return m_storedValue; }
     bool isHistoryEnabled() const { return m_historyEnabled; }
+    void setHistoryEnabled(bool on) { m_historyEnabled = on; }
+    // The history's size; the history takes it too.
+    void setHistorySize(int size);
     int urlPopupWidth() const { return m_urlPopupWidth; }
     int urlPopupHeight() const { return m_urlPopupHeight; }
 
@@ -499,6 +507,18 @@ public:
     CPageOptions *pageOptions() const { return m_pageOptions.get(); }
     CZRO_GraphicsManager *graphicsManager() const { return m_graphicsManager; }
     CZRO_DesktopSettings *desktopSettings() const { return m_desktopSettings; }
+    IOptionsOwners *optionsOwners() const;
+    // What the Internet cleanup removes and asks with, and the progress
+    // window of a run; the start times are taken when it is given.
+    struct CleanupHost
+    {
+        ICleanupTraces *traces = nullptr;
+        ICleanupUi *ui = nullptr;
+        std::function<std::unique_ptr<CProgressSink>()> progress;
+    };
+    void setCleanupHost(CleanupHost host);
+    // "Cleanup Internet...": asks, then runs in a progress window.
+    bool RunInternetCleanup();
     CZRO_DesktopState *currentDesktop() const { return m_currentDesktop; }
     const CGuid &builtInIcon(int index) const { return m_builtInIcons[index]; }
 
@@ -590,6 +610,9 @@ private:
     CZRO_DesktopSettings *m_desktopSettings = nullptr;
     CZRO_DesktopState *m_currentDesktop = nullptr;
     std::unique_ptr<CDesktopStateBridge> m_stateBridge;
+    // The owners of the options tree's settings.
+    std::unique_ptr<CDesktopOptionsBridge> m_optionsBridge;
+    CleanupHost m_cleanupHost;
     StateContext m_stateContext;
     std::array<CGuid, builtInIconCount> m_builtInIcons;
     StaticData m_staticData;

@@ -11,6 +11,7 @@
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZR_TextMatcher.h"
+#include "platform/com/ComPtr.h"
 #include "links/core/ILinkItemAccess.h"
 #include "platform/com/ComPtr.h"
 #include "platform/shell/IShellFolder.h"
@@ -37,8 +38,8 @@ HResult CZR_PanelApp::SearchObjects(const DesktopSearchRequest &request, Desktop
 {
     result->marker = 1;
     result->objects.clear();
-    auto *matcher = new CZR_TextMatcher;
-    matcher->AddRef();
+    const pf::ComPtr<CZR_TextMatcher> held(new CZR_TextMatcher);
+    CZR_TextMatcher *matcher = held.get();
     // The query's verdict is not asked: a bad query still matches by its
     // signed words (or by nothing).
     matcher->SetQuery(request.query.toUtf8().constData());
@@ -63,7 +64,6 @@ HResult CZR_PanelApp::SearchObjects(const DesktopSearchRequest &request, Desktop
             }
         }
     }
-    matcher->Release();
     return HResult(result->count());
 }
 
