@@ -288,6 +288,7 @@ void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *)
 {
     // The panels show their cabinets once every stream is read.
     m_manager->ShowPanels();
+    m_manager->SelectStartupState();
     // The removable media are followed once the desktop shows.
     if (CZRO_AliasManager *aliases = m_manager->aliasManager())
         aliases->Start();

@@ -53,6 +53,11 @@ public:
     std::array<pf::i32, 31> historyEvents() const override;
     void setHistoryEvents(const std::array<pf::i32, 31> &events) override;
     void resetHistory() override;
+    int panelStartMode(int panel) const override;
+    void setPanelStartMode(int panel, int mode) override;
+    CGuid startupState() const override;
+    void setStartupState(const CGuid &state) override;
+    std::vector<std::pair<QString, CGuid>> states() const override;
 
 private:
     CZRO_DesktopManager *m_dm;

@@ -7,9 +7,14 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/states/InternetCleanup.h"
+#include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
 
+#include "platform/core/IUserPrompts.h"
+#include "platform/core/MessageBoxStyle.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Options.h"
 #include "strings/States.h"
 
 namespace {
@@ -72,6 +77,28 @@ int CZRO_DesktopManager::RecordHistory(int event, CZR_PanelApp *panel, void *, i
 {
     const int index = panel == m_firstPanel ? 0 : panel && panel == m_secondPanel ? 1 : -1;
     return RecordHistoryAction(pf::u32(event), index, QString(), nullptr) ? 1 : 0;
+}
+
+void CZRO_DesktopManager::SelectStartupState()
+{
+    if (m_startupState == CGuid() || !m_stateManager)
+        return;
+    CZRO_DesktopState *state = nullptr;
+    for (int i = 0; !state && i < m_stateManager->stateCount(); ++i)
+        if (CZRO_DesktopState *s = m_stateManager->stateAt(i); s && s->objectGuid() == m_startupState)
+            state = s;
+    if (!state) {
+        prompts().warning({ .text = pf::StringTable::text(IDS_STARTUP_STATE_MISSING),
+            .textId = IDS_STARTUP_STATE_MISSING });
+        return;
+    }
+    if (!state->Validate(false)
+        && prompts().messageBox({ .text = pf::StringTable::text(IDS_STARTUP_STATE_INVALID),
+               .textId = IDS_STARTUP_STATE_INVALID,
+               .style = pf::ui::MB_OKCANCEL | pf::ui::MB_ICONQUESTION })
+            != pf::ui::IDOK)
+        return;
+    state->Apply(false, true);
 }
 
 void CZRO_DesktopManager::setHistorySize(int size)

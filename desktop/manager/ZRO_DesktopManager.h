@@ -438,6 +438,9 @@ public:
     static int AutosaveModeToChoice(int mode, bool ask);
     const CGuid &startupState() const { return m_startupState; }
     void setStartupState(const CGuid &state) { m_startupState = state; }
+    // After a load: the start-up state is applied; one that is gone or
+    // holds invalid components is told or asked about first.
+    void SelectStartupState();
     // The main frame's caption painting, active [0] and inactive [1].
     std::array<CCaptionLook, 2> &frameCaptions() { return m_frameCaptions; }
     bool isStatusBarShown() const { return m_statusBarShown; }

@@ -234,3 +234,28 @@ bool CZRO_HistoryOptions::ApplyCopies()
     o->setHistorySize(size);
     return true;
 }
+
+// ---- the Startup node
+
+CZRO_StartupOptions::CZRO_StartupOptions(const DesktopServices *services)
+    : COptionNode(ObjectType::StartupOptions, 32, services)
+{
+}
+
+void CZRO_StartupOptions::Capture()
+{
+    if (IOptionsOwners *o = owners())
+        m_copies = { { o->panelStartMode(0), o->panelStartMode(1) }, o->startupState(), o->states() };
+}
+
+bool CZRO_StartupOptions::ApplyCopies()
+{
+    IOptionsOwners *o = owners();
+    if (!o)
+        return true;
+    for (int p = 0; p < 2; ++p)
+        if (m_copies.startMode[size_t(p)] == 0 || m_copies.startMode[size_t(p)] == 1)
+            o->setPanelStartMode(p, m_copies.startMode[size_t(p)]);
+    o->setStartupState(m_copies.state);
+    return true;
+}

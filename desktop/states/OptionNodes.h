@@ -138,7 +138,29 @@ private:
     Copies m_copies;
 };
 
-// The other eight nodes; their pages come with the settings they edit.
+// "Startup": the section each panel opens with and the state applied at
+// start.
+class CZRO_StartupOptions final : public COptionNode
+{
+public:
+    struct Copies
+    {
+        std::array<int, 2> startMode { -1, -1 };
+        CGuid state;
+        std::vector<std::pair<QString, CGuid>> states;
+    };
+    explicit CZRO_StartupOptions(const DesktopServices *services = nullptr);
+    Copies &copies() { return m_copies; }
+
+protected:
+    void Capture() override;
+    bool ApplyCopies() override;
+
+private:
+    Copies m_copies;
+};
+
+// The other seven nodes; their pages come with the settings they edit.
 #define VR_OPTION_NODE(Class, Type, Image, RowStrip)                                                         \
     class Class final : public COptionNode                                                                   \
     {                                                                                                        \
@@ -156,7 +178,6 @@ VR_OPTION_NODE(CZRO_DragDropOptions, DragDropOptions, 26, true)
 VR_OPTION_NODE(CZRO_ViewerOptions, ViewerOptions, 29, false)
 VR_OPTION_NODE(CZRO_LoadSaveOptions, LoadSaveOptions, 30, true)
 VR_OPTION_NODE(CZRO_AdvancedOptions, AdvancedOptions, 31, true)
-VR_OPTION_NODE(CZRO_StartupOptions, StartupOptions, 32, true)
 VR_OPTION_NODE(CZRO_InternetOptions, InternetOptions, 34, false)
 VR_OPTION_NODE(CZRO_PasswordOptions, PasswordOptions, 35, true)
 #undef VR_OPTION_NODE

@@ -10,12 +10,15 @@
 //
 // Threading: the main thread only.
 
+#include "desktop/text/Guid.h"
 #include "platform/core/Types.h"
 
 #include <QString>
 
 #include <array>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace optionslot {
 constexpr int count = 115;
@@ -122,6 +125,15 @@ public:
     virtual std::array<pf::i32, 31> historyEvents() const = 0;
     virtual void setHistoryEvents(const std::array<pf::i32, 31> &events) = 0;
     virtual void resetHistory() = 0;
+
+    // The start: each panel's start mode (0 its "Home" section, 1 the
+    // section last selected), the state applied at start (null: none) and
+    // the states to choose from (name, object GUID).
+    virtual int panelStartMode(int panel) const = 0;
+    virtual void setPanelStartMode(int panel, int mode) = 0;
+    virtual CGuid startupState() const = 0;
+    virtual void setStartupState(const CGuid &state) = 0;
+    virtual std::vector<std::pair<QString, CGuid>> states() const = 0;
 };
 
 // The archive type of a slot 60..68 (0 for none); slot 63 carries two.

@@ -4,6 +4,7 @@
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/ui/DP_Options_Desktop.h"
 #include "desktop/states/ui/DP_Options_History.h"
+#include "desktop/states/ui/DP_Options_Startup.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Options.h"
 
@@ -138,6 +139,18 @@ std::unique_ptr<IOptionPages> historyPages(CZRO_HistoryOptions *node)
     });
 }
 
+std::unique_ptr<IOptionPages> startupPages(CZRO_StartupOptions *node)
+{
+    auto *page = new CDP_Options_Startup(&node->copies());
+    QPointer<CDP_Options_Startup> guard(page);
+    std::vector<NodePages::Row> rows { { IDS_STARTUP_ROW, IDS_STARTUP_ROW_TIP,
+        { { page, IDS_STARTUP_ROW, IDS_STARTUP_ROW_TIP } } } };
+    return std::make_unique<NodePages>(std::move(rows), [guard] {
+        if (guard)
+            guard->LoadFromCopies();
+    });
+}
+
 } // namespace
 
 void RegisterOptionPages(pf::IUserPrompts &prompts)
@@ -148,9 +161,11 @@ void RegisterOptionPages(pf::IUserPrompts &prompts)
             return optionsPages(options, *p);
         if (auto *history = dynamic_cast<CZRO_HistoryOptions *>(node))
             return historyPages(history);
-        // Deferred: the pages of the other eight nodes (Splitter, Drag&Drop,
-        // Viewer, Load&Save, Advanced, Startup, Internet and Password) come
-        // with the settings each edits (the option pages).
+        if (auto *startup = dynamic_cast<CZRO_StartupOptions *>(node))
+            return startupPages(startup);
+        // Deferred: the pages of the other seven nodes (Splitter, Drag&Drop,
+        // Viewer, Load&Save, Advanced, Internet and Password) come with the
+        // settings each edits (the option pages).
         return nullptr;
     });
 }

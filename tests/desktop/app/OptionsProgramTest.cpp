@@ -19,9 +19,12 @@
 #include "desktop/states/InternetCleanup.h"
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/ZRO_DesktopSettings.h"
+#include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
+#include "desktop/states/ZRO_StateManager.h"
 #include "desktop/states/ui/DP_Options_Desktop.h"
 #include "desktop/states/ui/DP_Options_History.h"
+#include "desktop/states/ui/DP_Options_Startup.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
@@ -33,6 +36,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -190,6 +194,48 @@ TEST_F(OptionsProgram, TheHistoryPageShowsTheHistoryAndApplyResetsIt)
     EXPECT_EQ(dm->historySize(), 120);
     EXPECT_EQ(dm->stateHistory()->maxEntries(), 120);
     EXPECT_EQ(questions, 1);
+}
+
+TEST_F(OptionsProgram, TheStartupStateIsChosenOnItsPageAndAppliedAfterALoad)
+{
+    CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    state->SetName(QStringLiteral("Morning"), true);
+    state->options().main[stateoption::toolbarVisibility] = 1;
+    state->Capture();
+    // A stored state that is gone shows the placeholder.
+    dm->setStartupState(CGuid(1));
+    ASSERT_NE(openOptionsPage(), nullptr);
+    window->SelectObject(node(ObjectType::StartupOptions), false);
+    CDP_Options_Startup *page = nullptr;
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&] {
+            page = dialog->findChild<CDP_Options_Startup *>();
+            return page && page->isVisible() && !window->selectionTimer()->isActive();
+        },
+        3000));
+    QComboBox *combo = page->stateCombo();
+    EXPECT_EQ(combo->currentText(), QStringLiteral("-- Invalid State -- Select a different one --"));
+    EXPECT_FALSE(dialog->IsModified());
+    // Choosing the state takes the placeholder away.
+    const int morning = combo->findText(QStringLiteral("Morning"));
+    ASSERT_GE(morning, 0);
+    combo->setCurrentIndex(morning);
+    emit combo->activated(morning);
+    EXPECT_EQ(combo->findText(QStringLiteral("-- Invalid State -- Select a different one --")), -1);
+    EXPECT_TRUE(dialog->IsModified());
+    dialog->accept();
+    window = nullptr;
+    EXPECT_EQ(dm->startupState(), state->objectGuid());
+    // After the next load the state is applied: the status bar comes back.
+    frame->statusBar()->setVisible(false);
+    asked = 0;
+    dm->SelectStartupState();
+    EXPECT_TRUE(frame->statusBar()->isVisible());
+    EXPECT_EQ(asked, 0);
+    // One that is gone is told.
+    dm->setStartupState(CGuid(1));
+    dm->SelectStartupState();
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(OptionsProgram, CancelLeavesTheProgramAsItWas)

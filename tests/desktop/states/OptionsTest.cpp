@@ -137,6 +137,14 @@ public:
         ++historyClears;
     }
     void resetHistory() override { ++historyResets; }
+
+    std::array<int, 2> startModes { 0, 0 };
+    CGuid startup;
+    int panelStartMode(int panel) const override { return startModes[size_t(panel)]; }
+    void setPanelStartMode(int panel, int mode) override { startModes[size_t(panel)] = mode; }
+    CGuid startupState() const override { return startup; }
+    void setStartupState(const CGuid &state) override { startup = state; }
+    std::vector<std::pair<QString, CGuid>> states() const override { return {}; }
 };
 
 QByteArray store(pf::Serializable &object)
