@@ -271,3 +271,15 @@ std::vector<std::pair<QString, CGuid>> CDesktopOptionsBridge::states() const
                 list.emplace_back(state->GetName(), state->objectGuid());
     return list;
 }
+
+bool CDesktopOptionsBridge::desktopProtected() const
+{
+    const auto &protectedHook = m_dm->commandHooks().desktopProtected;
+    return protectedHook && protectedHook();
+}
+
+void CDesktopOptionsBridge::setDesktopPassword(const QString &password)
+{
+    if (const auto &set = m_dm->commandHooks().setDesktopPassword)
+        set(password);
+}

@@ -58,6 +58,8 @@ public:
     CGuid startupState() const override;
     void setStartupState(const CGuid &state) override;
     std::vector<std::pair<QString, CGuid>> states() const override;
+    bool desktopProtected() const override;
+    void setDesktopPassword(const QString &password) override;
 
 private:
     CZRO_DesktopManager *m_dm;

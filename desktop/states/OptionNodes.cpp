@@ -1,5 +1,7 @@
 #include "desktop/states/OptionNodes.h"
 
+#include "desktop/states/OptionRules.h"
+
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/ui/StringTable.h"
@@ -257,5 +259,38 @@ bool CZRO_StartupOptions::ApplyCopies()
         if (m_copies.startMode[size_t(p)] == 0 || m_copies.startMode[size_t(p)] == 1)
             o->setPanelStartMode(p, m_copies.startMode[size_t(p)]);
     o->setStartupState(m_copies.state);
+    return true;
+}
+
+// ---- the Password node
+
+CZRO_PasswordOptions::CZRO_PasswordOptions(const DesktopServices *services)
+    : COptionNode(ObjectType::PasswordOptions, 35, services)
+{
+}
+
+void CZRO_PasswordOptions::Capture()
+{
+    if (IOptionsOwners *o = owners())
+        m_copies = { o->desktopProtected(), {}, {} };
+}
+
+bool CZRO_PasswordOptions::ApplyCopies()
+{
+    IOptionsOwners *o = owners();
+    if (!o)
+        return true;
+    const bool wasProtected = o->desktopProtected();
+    if (!m_copies.protect) {
+        if (wasProtected)
+            o->setDesktopPassword(QString());
+        return true;
+    }
+    // Protected already and nothing typed: the stored password stays.
+    if (wasProtected && m_copies.password.isEmpty() && m_copies.confirmation.isEmpty())
+        return true;
+    if (!ValidatePasswordEntry(prompts(), nullptr, m_copies.password, m_copies.confirmation))
+        return false;
+    o->setDesktopPassword(m_copies.password);
     return true;
 }

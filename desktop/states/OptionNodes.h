@@ -160,7 +160,31 @@ private:
     Copies m_copies;
 };
 
-// The other seven nodes; their pages come with the settings they edit.
+// "Password": the desktop file's protection. The edits start empty (the
+// stored password is never shown); an untouched entry keeps the stored
+// password, a new one is checked before it is taken, and switching the
+// protection off forgets the password.
+class CZRO_PasswordOptions final : public COptionNode
+{
+public:
+    struct Copies
+    {
+        bool protect = false;
+        QString password;
+        QString confirmation;
+    };
+    explicit CZRO_PasswordOptions(const DesktopServices *services = nullptr);
+    Copies &copies() { return m_copies; }
+
+protected:
+    void Capture() override;
+    bool ApplyCopies() override;
+
+private:
+    Copies m_copies;
+};
+
+// The other six nodes; their pages come with the settings they edit.
 #define VR_OPTION_NODE(Class, Type, Image, RowStrip)                                                         \
     class Class final : public COptionNode                                                                   \
     {                                                                                                        \
@@ -179,5 +203,4 @@ VR_OPTION_NODE(CZRO_ViewerOptions, ViewerOptions, 29, false)
 VR_OPTION_NODE(CZRO_LoadSaveOptions, LoadSaveOptions, 30, true)
 VR_OPTION_NODE(CZRO_AdvancedOptions, AdvancedOptions, 31, true)
 VR_OPTION_NODE(CZRO_InternetOptions, InternetOptions, 34, false)
-VR_OPTION_NODE(CZRO_PasswordOptions, PasswordOptions, 35, true)
 #undef VR_OPTION_NODE

@@ -134,6 +134,12 @@ public:
     virtual CGuid startupState() const = 0;
     virtual void setStartupState(const CGuid &state) = 0;
     virtual std::vector<std::pair<QString, CGuid>> states() const = 0;
+
+    // The desktop file's password: whether it is protected; a new password
+    // protects it, an empty one ends the protection (the record is written
+    // anew at the next save either way).
+    virtual bool desktopProtected() const = 0;
+    virtual void setDesktopPassword(const QString &password) = 0;
 };
 
 // The archive type of a slot 60..68 (0 for none); slot 63 carries two.

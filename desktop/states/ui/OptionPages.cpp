@@ -4,6 +4,7 @@
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/ui/DP_Options_Desktop.h"
 #include "desktop/states/ui/DP_Options_History.h"
+#include "desktop/states/ui/DP_Options_Password.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Options.h"
@@ -151,6 +152,18 @@ std::unique_ptr<IOptionPages> startupPages(CZRO_StartupOptions *node)
     });
 }
 
+std::unique_ptr<IOptionPages> passwordPages(CZRO_PasswordOptions *node)
+{
+    auto *page = new CDP_Options_Password(&node->copies());
+    QPointer<CDP_Options_Password> guard(page);
+    std::vector<NodePages::Row> rows { { IDS_PASSWORD_ROW, IDS_PASSWORD_ROW_TIP,
+        { { page, IDS_PASSWORD_ROW, IDS_PASSWORD_ROW_TIP } } } };
+    return std::make_unique<NodePages>(std::move(rows), [guard] {
+        if (guard)
+            guard->LoadFromCopies();
+    });
+}
+
 } // namespace
 
 void RegisterOptionPages(pf::IUserPrompts &prompts)
@@ -163,9 +176,11 @@ void RegisterOptionPages(pf::IUserPrompts &prompts)
             return historyPages(history);
         if (auto *startup = dynamic_cast<CZRO_StartupOptions *>(node))
             return startupPages(startup);
-        // Deferred: the pages of the other seven nodes (Splitter, Drag&Drop,
-        // Viewer, Load&Save, Advanced, Internet and Password) come with the
-        // settings each edits (the option pages).
+        if (auto *password = dynamic_cast<CZRO_PasswordOptions *>(node))
+            return passwordPages(password);
+        // Deferred: the pages of the other six nodes (Splitter, Drag&Drop,
+        // Viewer, Load&Save, Advanced and Internet) come with the settings
+        // each edits (the option pages).
         return nullptr;
     });
 }

@@ -145,6 +145,17 @@ public:
     CGuid startupState() const override { return startup; }
     void setStartupState(const CGuid &state) override { startup = state; }
     std::vector<std::pair<QString, CGuid>> states() const override { return {}; }
+
+    bool isProtected = false;
+    QString password;
+    int passwordWrites = 0;
+    bool desktopProtected() const override { return isProtected; }
+    void setDesktopPassword(const QString &p) override
+    {
+        password = p;
+        isProtected = !p.isEmpty();
+        ++passwordWrites;
+    }
 };
 
 QByteArray store(pf::Serializable &object)
@@ -644,4 +655,57 @@ TEST(HistoryNode, TheSizeStaysWithinWhatTheHistoryTakesAndTheSwitchSilencesTheQu
     v.apply([](auto &c) { c.events[2] = 0; });
     EXPECT_TRUE(v.prompts.asked.isEmpty());
     EXPECT_EQ(v.owners.historyClears, 1) << "new event flags clear the history";
+}
+
+// ---- the Password node
+
+TEST(PasswordNode, ANewPasswordIsCheckedAndAnUntouchedEntryKeepsTheStoredOne)
+{
+    struct Row
+    {
+        const char *what;
+        bool wasProtected;
+        bool protect;
+        const char *password, *confirmation;
+        bool applied;
+        int message;
+        bool nowProtected;
+        int writes;
+    };
+    const Row rows[] = {
+        { "protected, nothing typed: kept", true, true, "", "", true, 0, true, 0 },
+        { "a new password", false, true, "secret", "secret", true, 0, true, 1 },
+        { "four characters refused", false, true, "abcd", "abcd", false, IDS_PASSWORD_LENGTH, false, 0 },
+        { "no password", false, true, "", "", false, IDS_PASSWORD_MISSING, false, 0 },
+        { "switched off forgets it", true, false, "", "", true, 0, false, 1 },
+        { "off and never on: nothing", false, false, "", "", true, 0, false, 0 },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        FakeOwners owners;
+        owners.isProtected = row.wasProtected;
+        TestDesktopServices services;
+        FakePages::Shared shared;
+        COptionNode::setPagesFactory(
+            [&shared](COptionNode *) { return std::make_unique<FakePages>(&shared); });
+        CZRO_PasswordOptions node(&services);
+        node.setOwners(&owners);
+        node.CreatePropertyPages(fakeDialog(4), nullptr);
+        EXPECT_TRUE(node.copies().password.isEmpty()) << "the stored password is never shown";
+        node.copies()
+            = { row.protect, QString::fromLatin1(row.password), QString::fromLatin1(row.confirmation) };
+        node.ApplyPage(FakePages::ownPage());
+        shared.changed = true;
+        EXPECT_EQ(node.SaveEditState(0), row.applied);
+        EXPECT_EQ(services.recorder.textIds(), row.message ? QList<int> { row.message } : QList<int> {});
+        EXPECT_EQ(owners.isProtected, row.nowProtected);
+        EXPECT_EQ(owners.passwordWrites, row.writes);
+        EXPECT_EQ(node.changed(), !row.applied) << "a refused entry keeps the node changed";
+        shared.refuse = false;
+        node.RestoreEditState(nullptr);
+        node.ReleasePropertyPages(nullptr, false);
+        for (auto &gone : shared.closers)
+            gone();
+        COptionNode::setPagesFactory({});
+    }
 }
