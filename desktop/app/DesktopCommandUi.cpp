@@ -363,6 +363,14 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         p.hasPassword = !password.isEmpty();
         p.recordDue = true;
     };
+    hooks.autosave = [app] {
+        return app ? std::pair { app->session().autosaveMode(), app->session().autosaveMinutes() }
+                   : std::pair { 0, 10 };
+    };
+    hooks.setAutosave = [app](int mode, int minutes) {
+        if (app)
+            app->session().SetAutosave(mode, minutes);
+    };
     InstallAddressBarHooks(hooks, f);
     manager->setCommandHooks(std::move(hooks));
     // One user interface of the states for the program; it follows the frame.

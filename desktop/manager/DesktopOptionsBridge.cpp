@@ -283,3 +283,43 @@ void CDesktopOptionsBridge::setDesktopPassword(const QString &password)
     if (const auto &set = m_dm->commandHooks().setDesktopPassword)
         set(password);
 }
+
+int CDesktopOptionsBridge::autosaveMode() const
+{
+    const auto &autosave = m_dm->commandHooks().autosave;
+    return autosave ? autosave().first : 0;
+}
+
+int CDesktopOptionsBridge::autosaveMinutes() const
+{
+    const auto &autosave = m_dm->commandHooks().autosave;
+    return autosave ? autosave().second : 10;
+}
+
+void CDesktopOptionsBridge::setAutosave(int mode, int minutes)
+{
+    if (const auto &set = m_dm->commandHooks().setAutosave)
+        set(mode, minutes);
+}
+
+bool CDesktopOptionsBridge::confirmSaving() const
+{
+    return m_dm->askBeforeSaving();
+}
+
+void CDesktopOptionsBridge::setConfirmSaving(bool confirm)
+{
+    m_dm->setAskBeforeSaving(confirm);
+}
+
+QString CDesktopOptionsBridge::templatesPath() const
+{
+    return pf::Profile::program().GetProfileString(
+        QStringLiteral("Settings"), QStringLiteral("Desktop Templates Path"));
+}
+
+void CDesktopOptionsBridge::setTemplatesPath(const QString &path)
+{
+    pf::Profile::program().WriteProfileString(
+        QStringLiteral("Settings"), QStringLiteral("Desktop Templates Path"), path);
+}

@@ -60,6 +60,13 @@ public:
     std::vector<std::pair<QString, CGuid>> states() const override;
     bool desktopProtected() const override;
     void setDesktopPassword(const QString &password) override;
+    int autosaveMode() const override;
+    int autosaveMinutes() const override;
+    void setAutosave(int mode, int minutes) override;
+    bool confirmSaving() const override;
+    void setConfirmSaving(bool confirm) override;
+    QString templatesPath() const override;
+    void setTemplatesPath(const QString &path) override;
 
 private:
     CZRO_DesktopManager *m_dm;

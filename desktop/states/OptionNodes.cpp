@@ -294,3 +294,32 @@ bool CZRO_PasswordOptions::ApplyCopies()
     o->setDesktopPassword(m_copies.password);
     return true;
 }
+
+// ---- the Load&Save node
+
+CZRO_LoadSaveOptions::CZRO_LoadSaveOptions(const DesktopServices *services)
+    : COptionNode(ObjectType::LoadSaveOptions, 30, services)
+{
+}
+
+void CZRO_LoadSaveOptions::Capture()
+{
+    if (IOptionsOwners *o = owners())
+        m_copies = { GetSaveOption(o->autosaveMode(), o->confirmSaving()), o->autosaveMinutes(),
+            o->templatesPath() };
+}
+
+bool CZRO_LoadSaveOptions::ApplyCopies()
+{
+    IOptionsOwners *o = owners();
+    if (!o)
+        return true;
+    int mode = 0;
+    bool confirm = true;
+    SplitSaveOption(m_copies.saveOption, &mode, &confirm);
+    o->setAutosave(mode, clampMinutes(m_copies.minutes));
+    o->setConfirmSaving(confirm);
+    if (m_copies.templatesPath != o->templatesPath())
+        o->setTemplatesPath(m_copies.templatesPath);
+    return true;
+}

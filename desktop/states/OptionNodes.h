@@ -184,7 +184,31 @@ private:
     Copies m_copies;
 };
 
-// The other six nodes; their pages come with the settings they edit.
+// "Load&Save": how the desktop is saved (the page's four choices over the
+// autosave mode and the question before saving), the autosave minutes and
+// the templates folder of new desktops.
+class CZRO_LoadSaveOptions final : public COptionNode
+{
+public:
+    struct Copies
+    {
+        int saveOption = -1;
+        int minutes = 0;
+        QString templatesPath;
+    };
+    explicit CZRO_LoadSaveOptions(const DesktopServices *services = nullptr);
+    Copies &copies() { return m_copies; }
+    static int clampMinutes(int minutes) { return minutes < 1 ? 1 : minutes > 600 ? 600 : minutes; }
+
+protected:
+    void Capture() override;
+    bool ApplyCopies() override;
+
+private:
+    Copies m_copies;
+};
+
+// The other five nodes; their pages come with the settings they edit.
 #define VR_OPTION_NODE(Class, Type, Image, RowStrip)                                                         \
     class Class final : public COptionNode                                                                   \
     {                                                                                                        \
@@ -200,7 +224,6 @@ private:
 VR_OPTION_NODE(CZRO_SplitterOptions, SplitterOptions, 25, true)
 VR_OPTION_NODE(CZRO_DragDropOptions, DragDropOptions, 26, true)
 VR_OPTION_NODE(CZRO_ViewerOptions, ViewerOptions, 29, false)
-VR_OPTION_NODE(CZRO_LoadSaveOptions, LoadSaveOptions, 30, true)
 VR_OPTION_NODE(CZRO_AdvancedOptions, AdvancedOptions, 31, true)
 VR_OPTION_NODE(CZRO_InternetOptions, InternetOptions, 34, false)
 #undef VR_OPTION_NODE

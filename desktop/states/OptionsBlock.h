@@ -140,6 +140,18 @@ public:
     // anew at the next save either way).
     virtual bool desktopProtected() const = 0;
     virtual void setDesktopPassword(const QString &password) = 0;
+
+    // Saving: the application's autosave (0 off, 1 after a change, 2 every
+    // few minutes) and its minutes, the question before saving on close,
+    // the folder new desktops take their templates from.
+    virtual int autosaveMode() const = 0;
+    virtual int autosaveMinutes() const = 0;
+    // Written and the timer restarted only when one changed.
+    virtual void setAutosave(int mode, int minutes) = 0;
+    virtual bool confirmSaving() const = 0;
+    virtual void setConfirmSaving(bool confirm) = 0;
+    virtual QString templatesPath() const = 0;
+    virtual void setTemplatesPath(const QString &path) = 0;
 };
 
 // The archive type of a slot 60..68 (0 for none); slot 63 carries two.

@@ -4,11 +4,13 @@
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/ui/DP_Options_Desktop.h"
 #include "desktop/states/ui/DP_Options_History.h"
+#include "desktop/states/ui/DP_Options_LoadSave.h"
 #include "desktop/states/ui/DP_Options_Password.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Options.h"
 
+#include <QFileDialog>
 #include <QPointer>
 
 namespace {
@@ -164,6 +166,20 @@ std::unique_ptr<IOptionPages> passwordPages(CZRO_PasswordOptions *node)
     });
 }
 
+std::unique_ptr<IOptionPages> loadSavePages(CZRO_LoadSaveOptions *node)
+{
+    auto *page = new CDP_Options_LoadSave(&node->copies(), [](const QString &title, const QString &start) {
+        return QFileDialog::getExistingDirectory(nullptr, title, start);
+    });
+    QPointer<CDP_Options_LoadSave> guard(page);
+    std::vector<NodePages::Row> rows { { IDS_LOADSAVE_ROW, IDS_LOADSAVE_ROW_TIP,
+        { { page, IDS_LOADSAVE_ROW, IDS_LOADSAVE_ROW_TIP } } } };
+    return std::make_unique<NodePages>(std::move(rows), [guard] {
+        if (guard)
+            guard->LoadFromCopies();
+    });
+}
+
 } // namespace
 
 void RegisterOptionPages(pf::IUserPrompts &prompts)
@@ -178,9 +194,11 @@ void RegisterOptionPages(pf::IUserPrompts &prompts)
             return startupPages(startup);
         if (auto *password = dynamic_cast<CZRO_PasswordOptions *>(node))
             return passwordPages(password);
-        // Deferred: the pages of the other six nodes (Splitter, Drag&Drop,
-        // Viewer, Load&Save, Advanced and Internet) come with the settings
-        // each edits (the option pages).
+        if (auto *loadSave = dynamic_cast<CZRO_LoadSaveOptions *>(node))
+            return loadSavePages(loadSave);
+        // Deferred: the pages of the other five nodes (Splitter, Drag&Drop,
+        // Viewer, Advanced and Internet) come with the settings each edits
+        // (the option pages).
         return nullptr;
     });
 }

@@ -9,6 +9,7 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/DesktopSession.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/ui/ContentUi.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
@@ -24,6 +25,7 @@
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/states/ui/DP_Options_Desktop.h"
 #include "desktop/states/ui/DP_Options_History.h"
+#include "desktop/states/ui/DP_Options_LoadSave.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
@@ -34,6 +36,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -236,6 +239,31 @@ TEST_F(OptionsProgram, TheStartupStateIsChosenOnItsPageAndAppliedAfterALoad)
     dm->setStartupState(CGuid(1));
     dm->SelectStartupState();
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(OptionsProgram, TheLoadAndSavePageSetsTheAutosaveAtOnce)
+{
+    ASSERT_NE(openOptionsPage(), nullptr);
+    window->SelectObject(node(ObjectType::LoadSaveOptions), false);
+    CDP_Options_LoadSave *page = nullptr;
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&] {
+            page = dialog->findChild<CDP_Options_LoadSave *>();
+            return page && page->isVisible() && !window->selectionTimer()->isActive();
+        },
+        3000));
+    auto *every = page->findChild<QRadioButton *>(QStringLiteral("5264"));
+    auto *minutes = page->findChild<QSpinBox *>(QStringLiteral("5265"));
+    ASSERT_TRUE(every && minutes);
+    EXPECT_FALSE(minutes->isEnabled());
+    every->click();
+    EXPECT_TRUE(minutes->isEnabled());
+    minutes->setValue(30);
+    dialog->accept();
+    window = nullptr;
+    EXPECT_EQ(app->session().autosaveMode(), 2);
+    EXPECT_EQ(app->session().autosaveMinutes(), 30);
+    EXPECT_FALSE(dm->askBeforeSaving());
 }
 
 TEST_F(OptionsProgram, CancelLeavesTheProgramAsItWas)

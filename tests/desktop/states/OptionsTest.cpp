@@ -156,6 +156,22 @@ public:
         isProtected = !p.isEmpty();
         ++passwordWrites;
     }
+
+    int mode = 0, minutes = 10, autosaveWrites = 0;
+    bool confirm = true;
+    QString templates;
+    int autosaveMode() const override { return mode; }
+    int autosaveMinutes() const override { return minutes; }
+    void setAutosave(int m, int n) override
+    {
+        autosaveWrites += (m != mode || n != minutes) ? 1 : 0;
+        mode = m;
+        minutes = n;
+    }
+    bool confirmSaving() const override { return confirm; }
+    void setConfirmSaving(bool c) override { confirm = c; }
+    QString templatesPath() const override { return templates; }
+    void setTemplatesPath(const QString &path) override { templates = path; }
 };
 
 QByteArray store(pf::Serializable &object)
@@ -703,6 +719,46 @@ TEST(PasswordNode, ANewPasswordIsCheckedAndAnUntouchedEntryKeepsTheStoredOne)
         EXPECT_EQ(node.changed(), !row.applied) << "a refused entry keeps the node changed";
         shared.refuse = false;
         node.RestoreEditState(nullptr);
+        node.ReleasePropertyPages(nullptr, false);
+        for (auto &gone : shared.closers)
+            gone();
+        COptionNode::setPagesFactory({});
+    }
+}
+
+// ---- the Load&Save node
+
+TEST(LoadSaveNode, TheFourChoicesReachTheAutosaveAndTheQuestion)
+{
+    struct Row
+    {
+        int choice, minutes;
+        int mode, keptMinutes;
+        bool confirm;
+    };
+    const Row rows[] = { { 0, 10, 0, 10, true }, { 1, 10, 0, 10, false }, { 2, 10, 1, 10, false },
+        { 3, 0, 2, 1, false }, { 3, 900, 2, 600, false } };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.choice);
+        FakeOwners owners;
+        TestDesktopServices services;
+        FakePages::Shared shared;
+        COptionNode::setPagesFactory(
+            [&shared](COptionNode *) { return std::make_unique<FakePages>(&shared); });
+        CZRO_LoadSaveOptions node(&services);
+        node.setOwners(&owners);
+        node.CreatePropertyPages(fakeDialog(5), nullptr);
+        EXPECT_EQ(node.copies().saveOption, 0);
+        node.copies().saveOption = row.choice;
+        node.copies().minutes = row.minutes;
+        node.copies().templatesPath = QStringLiteral("/home/u/Templates");
+        node.ApplyPage(FakePages::ownPage());
+        shared.changed = true;
+        EXPECT_TRUE(node.SaveEditState(0));
+        EXPECT_EQ(owners.mode, row.mode);
+        EXPECT_EQ(owners.minutes, row.keptMinutes);
+        EXPECT_EQ(owners.confirm, row.confirm);
+        EXPECT_EQ(owners.templates, QStringLiteral("/home/u/Templates")) << "the path keeps its slashes";
         node.ReleasePropertyPages(nullptr, false);
         for (auto &gone : shared.closers)
             gone();
