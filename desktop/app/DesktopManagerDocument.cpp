@@ -297,6 +297,16 @@ void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *)
         m_engine->StartWatching();
 }
 
+bool CDesktopManagerDocument::PrepareCloseCleanup()
+{
+    return m_manager->PrepareCloseCleanup();
+}
+
+void CDesktopManagerDocument::RunCloseCleanup(CProgressSink *window)
+{
+    m_manager->RunCloseCleanup(window);
+}
+
 void CDesktopManagerDocument::OnDesktopSaved()
 {
     m_manager->ClearModified(true);

@@ -51,6 +51,23 @@ void CZRO_DesktopManager::setCleanupHost(CleanupHost host)
         qCWarning(lcDesktopCore) << "the typed addresses could not be read for the cleanup";
 }
 
+bool CZRO_DesktopManager::PrepareCloseCleanup()
+{
+    CInternetCleanup *cleanup = m_internetCleanup;
+    if (!cleanup)
+        return false;
+    if (cleanup->DecideCleanup(false, pf::loadString(IDS_SKIP_CLEANUP), m_cleanupHost.ui, prompts()))
+        return true;
+    cleanup->ClearDecision();
+    return false;
+}
+
+void CZRO_DesktopManager::RunCloseCleanup(CProgressSink *window)
+{
+    if (m_internetCleanup)
+        m_internetCleanup->RunCleanup(false, window, m_cleanupHost.ui, prompts());
+}
+
 bool CZRO_DesktopManager::RunInternetCleanup()
 {
     CInternetCleanup *cleanup = m_internetCleanup;

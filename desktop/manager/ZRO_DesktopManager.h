@@ -506,6 +506,10 @@ public:
     void setCleanupHost(CleanupHost host);
     // "Cleanup Internet...": asks, then runs in a progress window.
     bool RunInternetCleanup();
+    // Closing: whether the cleanup runs (asked with "&Skip Cleanup" as the
+    // dialog's Cancel), and the run in the closing window.
+    bool PrepareCloseCleanup();
+    void RunCloseCleanup(CProgressSink *window);
     CZRO_DesktopState *currentDesktop() const { return m_currentDesktop; }
     const CGuid &builtInIcon(int index) const { return m_builtInIcons[index]; }
 

@@ -266,6 +266,80 @@ TEST_F(OptionsProgram, TheLoadAndSavePageSetsTheAutosaveAtOnce)
     EXPECT_FALSE(dm->askBeforeSaving());
 }
 
+namespace {
+
+struct CloseTraces : ICleanupTraces
+{
+    QStringList done;
+    QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
+    bool removeCookies(const std::optional<QDateTime> &) override
+    {
+        done.append(QStringLiteral("cookies"));
+        return true;
+    }
+    bool clearCache() override
+    {
+        done.append(QStringLiteral("cache"));
+        return true;
+    }
+    bool clearHistory() override { return true; }
+    std::optional<QByteArray> takeTypedAddresses() override { return QByteArray(); }
+    bool restoreTypedAddresses(const QByteArray &) override { return true; }
+    bool removeTypedAddresses(QString *) override { return true; }
+};
+
+struct CloseUi : ICleanupUi
+{
+    QStringList cancelTexts;
+    std::optional<Choice> answer;
+    std::optional<Choice> askCleanup(const Choice &, const QString &cancelText) override
+    {
+        cancelTexts.append(cancelText);
+        return answer;
+    }
+};
+
+} // namespace
+
+// Closes the program with cookies and the cache chosen for the cleanup:
+// what was removed and the Cancel texts the dialog was shown with.
+std::pair<QStringList, QStringList> closeWithCleanup(
+    CDesktopApp *app, CZRO_DesktopManager *dm, int confirm, bool skip)
+{
+    CloseTraces traces;
+    CloseUi ui;
+    ICleanupUi::Choice chosen;
+    chosen.cookies = chosen.temporaryFiles = 1;
+    if (!skip)
+        ui.answer = chosen;
+    dm->setCleanupHost({ &traces, &ui, {} });
+    dm->internetCleanup()->SetSettings(chosen, confirm);
+    EXPECT_TRUE(app->PrepareToClose(true));
+    dm->setCleanupHost({});
+    return { traces.done, ui.cancelTexts };
+}
+
+TEST_F(OptionsProgram, ClosingWithoutConfirmRemovesWhatWasChosenWithoutAQuestion)
+{
+    const auto [done, dialogs] = closeWithCleanup(app.get(), dm, 0, false);
+    EXPECT_EQ(done, QStringList({ "cookies", "cache" }));
+    EXPECT_TRUE(dialogs.isEmpty());
+}
+
+TEST_F(OptionsProgram, ClosingAsksAndSkipCleanupRemovesNothing)
+{
+    const auto [done, dialogs] = closeWithCleanup(app.get(), dm, 1, true);
+    EXPECT_TRUE(done.isEmpty());
+    EXPECT_EQ(dialogs, QStringList { QStringLiteral("&Skip Cleanup") });
+}
+
+TEST_F(OptionsProgram, ClosingAsksAndDoCleanupRemovesWhatWasChosen)
+{
+    const auto [done, dialogs] = closeWithCleanup(app.get(), dm, 1, false);
+    EXPECT_EQ(done, QStringList({ "cookies", "cache" }));
+    EXPECT_EQ(dialogs.size(), 1);
+}
+
 TEST_F(OptionsProgram, CancelLeavesTheProgramAsItWas)
 {
     CDP_Options_Desktop *page = openOptionsPage();
