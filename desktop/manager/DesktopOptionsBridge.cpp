@@ -323,3 +323,16 @@ void CDesktopOptionsBridge::setTemplatesPath(const QString &path)
     pf::Profile::program().WriteProfileString(
         QStringLiteral("Settings"), QStringLiteral("Desktop Templates Path"), path);
 }
+
+std::pair<ICleanupUi::Choice, int> CDesktopOptionsBridge::cleanupSettings() const
+{
+    const CInternetCleanup *c = m_dm->internetCleanup();
+    return c ? std::pair { c->settings(), int(c->confirmBeforeClosing) }
+             : std::pair { ICleanupUi::Choice {}, 1 };
+}
+
+void CDesktopOptionsBridge::setCleanupSettings(const ICleanupUi::Choice &choice, int confirm)
+{
+    if (CInternetCleanup *c = m_dm->internetCleanup())
+        c->SetSettings(choice, confirm);
+}

@@ -67,6 +67,8 @@ public:
     void setConfirmSaving(bool confirm) override;
     QString templatesPath() const override;
     void setTemplatesPath(const QString &path) override;
+    std::pair<ICleanupUi::Choice, int> cleanupSettings() const override;
+    void setCleanupSettings(const ICleanupUi::Choice &choice, int confirm) override;
 
 private:
     CZRO_DesktopManager *m_dm;

@@ -323,3 +323,48 @@ bool CZRO_LoadSaveOptions::ApplyCopies()
         o->setTemplatesPath(m_copies.templatesPath);
     return true;
 }
+
+// ---- the Internet node
+
+CZRO_InternetOptions::CZRO_InternetOptions(const DesktopServices *services)
+    : COptionNode(ObjectType::InternetOptions, 34, services)
+{
+}
+
+bool CZRO_InternetOptions::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated)
+{
+    // Only the cleanup page, alone in its row, hides the tab strip.
+    if (page && page != m_cleanupPage)
+        return true;
+    return COptionNode::OnPageNotify(dialog, page, activated);
+}
+
+void CZRO_InternetOptions::Capture()
+{
+    IOptionsOwners *o = owners();
+    if (!o)
+        return;
+    m_capturedBrowser = o->defaultBrowserState(defaultBrowserMask);
+    for (size_t i = 0; i < browserBits.size(); ++i)
+        m_copies.browser[i] = (m_capturedBrowser & browserBits[i]) != 0;
+    const auto [choice, confirm] = o->cleanupSettings();
+    m_copies.cleanup = choice;
+    m_copies.confirm = confirm;
+}
+
+bool CZRO_InternetOptions::ApplyCopies()
+{
+    IOptionsOwners *o = owners();
+    if (!o)
+        return true;
+    pf::u32 word = 0;
+    for (size_t i = 0; i < browserBits.size(); ++i)
+        if (m_copies.browser[i])
+            word |= browserBits[i];
+    // Only the boxes that changed register or unregister their types.
+    if (const pf::u32 changed = (word ^ m_capturedBrowser) & ~0x10u)
+        o->registerDefaultBrowser(word, changed);
+    m_capturedBrowser = word;
+    o->setCleanupSettings(m_copies.cleanup, m_copies.confirm);
+    return true;
+}

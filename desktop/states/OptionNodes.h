@@ -208,7 +208,39 @@ private:
     Copies m_copies;
 };
 
-// The other five nodes; their pages come with the settings they edit.
+// "Internet": the default-browser registration and the Internet
+// cleanup's settings.
+class CZRO_InternetOptions final : public COptionNode
+{
+public:
+    struct Copies
+    {
+        // The six boxes of the default browser page: the prompt, then the
+        // HTML, MHTML, HTTP, HTTPS and Internet shortcut types.
+        std::array<bool, 6> browser {};
+        ICleanupUi::Choice cleanup;
+        int confirm = 0;
+    };
+    static constexpr std::array<pf::u32, 6> browserBits { 0x10000000u, 0x01, 0x02, 0x04, 0x08, 0x20 };
+    explicit CZRO_InternetOptions(const DesktopServices *services = nullptr);
+    Copies &copies() { return m_copies; }
+    pf::u32 capturedBrowser() const { return m_capturedBrowser; }
+    // Which page a page is: 0 the default browser, 1 the cleanup.
+    void setCleanupPage(const CCtrlTab2DDlgPage *page) { m_cleanupPage = page; }
+    bool OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated) override;
+
+protected:
+    void Capture() override;
+    bool ApplyCopies() override;
+    bool hidesRowStrip() const override { return false; }
+
+private:
+    Copies m_copies;
+    pf::u32 m_capturedBrowser = 0;
+    const CCtrlTab2DDlgPage *m_cleanupPage = nullptr;
+};
+
+// The other four nodes; their pages come with the settings they edit.
 #define VR_OPTION_NODE(Class, Type, Image, RowStrip)                                                         \
     class Class final : public COptionNode                                                                   \
     {                                                                                                        \
@@ -225,5 +257,4 @@ VR_OPTION_NODE(CZRO_SplitterOptions, SplitterOptions, 25, true)
 VR_OPTION_NODE(CZRO_DragDropOptions, DragDropOptions, 26, true)
 VR_OPTION_NODE(CZRO_ViewerOptions, ViewerOptions, 29, false)
 VR_OPTION_NODE(CZRO_AdvancedOptions, AdvancedOptions, 31, true)
-VR_OPTION_NODE(CZRO_InternetOptions, InternetOptions, 34, false)
 #undef VR_OPTION_NODE

@@ -10,6 +10,7 @@
 //
 // Threading: the main thread only.
 
+#include "desktop/states/InternetCleanup.h"
 #include "desktop/text/Guid.h"
 #include "platform/core/Types.h"
 
@@ -152,6 +153,10 @@ public:
     virtual void setConfirmSaving(bool confirm) = 0;
     virtual QString templatesPath() const = 0;
     virtual void setTemplatesPath(const QString &path) = 0;
+
+    // The Internet cleanup's seven settings (what, only new, confirm).
+    virtual std::pair<ICleanupUi::Choice, int> cleanupSettings() const = 0;
+    virtual void setCleanupSettings(const ICleanupUi::Choice &choice, int confirm) = 0;
 };
 
 // The archive type of a slot 60..68 (0 for none); slot 63 carries two.

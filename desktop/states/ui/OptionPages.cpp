@@ -4,6 +4,7 @@
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/ui/DP_Options_Desktop.h"
 #include "desktop/states/ui/DP_Options_History.h"
+#include "desktop/states/ui/DP_Options_Internet.h"
 #include "desktop/states/ui/DP_Options_LoadSave.h"
 #include "desktop/states/ui/DP_Options_Password.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
@@ -180,6 +181,29 @@ std::unique_ptr<IOptionPages> loadSavePages(CZRO_LoadSaveOptions *node)
     });
 }
 
+std::unique_ptr<IOptionPages> internetPages(CZRO_InternetOptions *node)
+{
+    auto *browser = new CDP_Options_DefaultBrowser(&node->copies());
+    auto *cleanup = new CDP_Options_Cleanup(&node->copies());
+    node->setCleanupPage(cleanup);
+    QPointer<CDP_Options_DefaultBrowser> browserGuard(browser);
+    QPointer<CDP_Options_Cleanup> cleanupGuard(cleanup);
+    // Deferred: the Miscellaneous and Zoom Factor pages of the first row and
+    // the page-tab row (the Internet options' pop-up, zoom and page-tab
+    // settings).
+    std::vector<NodePages::Row> rows {
+        { IDS_INTERNET_GENERAL_ROW, IDS_INTERNET_GENERAL_ROW_TIP,
+            { { browser, IDS_DEFAULT_BROWSER_PAGE, IDS_DEFAULT_BROWSER_PAGE_TIP } } },
+        { IDS_CLEANUP_ROW, IDS_CLEANUP_ROW_TIP, { { cleanup, IDS_CLEANUP_ROW, IDS_CLEANUP_ROW_TIP } } },
+    };
+    return std::make_unique<NodePages>(std::move(rows), [browserGuard, cleanupGuard] {
+        if (browserGuard)
+            browserGuard->LoadFromCopies();
+        if (cleanupGuard)
+            cleanupGuard->LoadFromCopies();
+    });
+}
+
 } // namespace
 
 void RegisterOptionPages(pf::IUserPrompts &prompts)
@@ -196,9 +220,11 @@ void RegisterOptionPages(pf::IUserPrompts &prompts)
             return passwordPages(password);
         if (auto *loadSave = dynamic_cast<CZRO_LoadSaveOptions *>(node))
             return loadSavePages(loadSave);
-        // Deferred: the pages of the other five nodes (Splitter, Drag&Drop,
-        // Viewer, Advanced and Internet) come with the settings each edits
-        // (the option pages).
+        if (auto *internet = dynamic_cast<CZRO_InternetOptions *>(node))
+            return internetPages(internet);
+        // Deferred: the pages of the other four nodes (Splitter, Drag&Drop,
+        // Viewer and Advanced) come with the settings each edits (the
+        // splitter's, drop and previewer settings, the list-view queue).
         return nullptr;
     });
 }

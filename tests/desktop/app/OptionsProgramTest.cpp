@@ -25,6 +25,7 @@
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/states/ui/DP_Options_Desktop.h"
 #include "desktop/states/ui/DP_Options_History.h"
+#include "desktop/states/ui/DP_Options_Internet.h"
 #include "desktop/states/ui/DP_Options_LoadSave.h"
 #include "desktop/states/ui/DP_Options_Startup.h"
 #include "platform/ui/MenuPopup.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -338,6 +340,47 @@ TEST_F(OptionsProgram, ClosingAsksAndDoCleanupRemovesWhatWasChosen)
     const auto [done, dialogs] = closeWithCleanup(app.get(), dm, 1, false);
     EXPECT_EQ(done, QStringList({ "cookies", "cache" }));
     EXPECT_EQ(dialogs.size(), 1);
+}
+
+namespace {
+
+QString httpHandler()
+{
+    QByteArray out;
+    vrtest::runTool(QStringLiteral("xdg-mime"),
+        { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/http") },
+        &out);
+    return QString::fromUtf8(out).trimmed();
+}
+
+} // namespace
+
+TEST_F(OptionsProgram, TheDefaultBrowserPageRegistersOnlyOnApply)
+{
+    const QString before = httpHandler();
+    for (bool apply : { false, true }) {
+        SCOPED_TRACE(apply ? "apply" : "cancel");
+        ASSERT_NE(openOptionsPage(), nullptr);
+        window->SelectObject(node(ObjectType::InternetOptions), false);
+        CDP_Options_DefaultBrowser *page = nullptr;
+        ASSERT_TRUE(vrtest::waitUntil(
+            [&] {
+                page = dialog->findChild<CDP_Options_DefaultBrowser *>();
+                return page && page->isVisible() && !window->selectionTimer()->isActive();
+            },
+            3000));
+        auto *http = page->findChild<QCheckBox *>(QStringLiteral("6976"));
+        ASSERT_NE(http, nullptr);
+        EXPECT_FALSE(http->isChecked());
+        http->click();
+        apply ? dialog->accept() : dialog->reject();
+        window = nullptr;
+        if (!apply) {
+            EXPECT_EQ(httpHandler(), before) << "a cancelled page registers nothing";
+        }
+    }
+    EXPECT_NE(httpHandler(), before);
+    EXPECT_TRUE(httpHandler().endsWith(QLatin1String(".desktop"))) << httpHandler().toStdString();
 }
 
 TEST_F(OptionsProgram, CancelLeavesTheProgramAsItWas)

@@ -172,6 +172,18 @@ public:
     void setConfirmSaving(bool c) override { confirm = c; }
     QString templatesPath() const override { return templates; }
     void setTemplatesPath(const QString &path) override { templates = path; }
+
+    ICleanupUi::Choice cleanup;
+    int cleanupConfirm = 1;
+    std::pair<ICleanupUi::Choice, int> cleanupSettings() const override
+    {
+        return { cleanup, cleanupConfirm };
+    }
+    void setCleanupSettings(const ICleanupUi::Choice &c, int confirm) override
+    {
+        cleanup = c;
+        cleanupConfirm = confirm;
+    }
 };
 
 QByteArray store(pf::Serializable &object)
@@ -764,4 +776,39 @@ TEST(LoadSaveNode, TheFourChoicesReachTheAutosaveAndTheQuestion)
             gone();
         COptionNode::setPagesFactory({});
     }
+}
+
+// ---- the Internet node
+
+TEST(InternetNode, OnlyTheChangedBrowserBoxesRegisterAndTheCleanupSettingsGoBack)
+{
+    FakeOwners owners;
+    owners.browser = 0x10000000u | 0x04 | 0x10; // 0x10 has no box and is never touched
+    TestDesktopServices services;
+    FakePages::Shared shared;
+    COptionNode::setPagesFactory([&shared](COptionNode *) { return std::make_unique<FakePages>(&shared); });
+    CZRO_InternetOptions node(&services);
+    node.setOwners(&owners);
+    node.CreatePropertyPages(fakeDialog(6), nullptr);
+    EXPECT_EQ(node.copies().browser, (std::array<bool, 6> { true, false, false, true, false, false }));
+    // The HTML box alone.
+    node.copies().browser[1] = true;
+    node.copies().cleanup.cookies = 1;
+    node.copies().confirm = 0;
+    node.ApplyPage(FakePages::ownPage());
+    shared.changed = true;
+    ASSERT_TRUE(node.SaveEditState(0));
+    ASSERT_EQ(owners.registered.size(), 1u);
+    EXPECT_EQ(owners.registered[0].second, 0x01u);
+    EXPECT_EQ(owners.cleanup.cookies, 1);
+    EXPECT_EQ(owners.cleanupConfirm, 0);
+    // Nothing changed: nothing registered.
+    node.ApplyPage(FakePages::ownPage());
+    shared.changed = true;
+    node.SaveEditState(0);
+    EXPECT_EQ(owners.registered.size(), 1u);
+    node.ReleasePropertyPages(nullptr, false);
+    for (auto &gone : shared.closers)
+        gone();
+    COptionNode::setPagesFactory({});
 }
