@@ -5,6 +5,8 @@
 //   bin/options_bench [repeats]
 // Prints medians in milliseconds against their targets.
 
+#include "bench/support/BenchSections.h"
+#include "bench/support/BenchTiming.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/ZRO_Cabinet.h"
@@ -31,31 +33,6 @@
 #include <vector>
 
 namespace {
-
-CGuid newGuid()
-{
-    CGuid g;
-    g.Init(1);
-    return g;
-}
-
-void addCabinet(CZRO_CabinetManager *cabinets, int number)
-{
-    auto *cabinet = new CZRO_Cabinet;
-    cabinet->setObjectGuid(newGuid());
-    cabinet->SetName(QStringLiteral("Cabinet %1").arg(number), true);
-    cabinets->AddChild(cabinet, INSERT_LAST);
-    for (int d = 0; d < 50; ++d) {
-        auto *drawer = new CZRO_Drawer(cabinet);
-        drawer->setObjectGuid(newGuid());
-        drawer->SetName(QStringLiteral("Drawer %1").arg(d + 1), true);
-        for (int s = 0; s < 20; ++s) {
-            auto *section = new CZRO_Section(drawer);
-            section->setObjectGuid(newGuid());
-            section->SetName(QStringLiteral("Section %1-%2").arg(d + 1).arg(s + 1), true);
-        }
-    }
-}
 
 double median(std::vector<double> times)
 {
@@ -94,7 +71,7 @@ int main(int argc, char **argv)
     CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
     cabinets->Clear(nullptr);
     for (int c = 0; c < 10; ++c)
-        addCabinet(cabinets, c + 1);
+        bench::addCabinet(cabinets, c + 1, 50, 20);
     frame.resize(1200, 900);
     frame.show();
     dm->ShowPanels();

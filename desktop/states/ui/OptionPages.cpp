@@ -131,36 +131,12 @@ std::unique_ptr<IOptionPages> optionsPages(CZRO_OptionsNode *node, pf::IUserProm
     });
 }
 
-std::unique_ptr<IOptionPages> historyPages(CZRO_HistoryOptions *node)
+// A node of one page in one row, both with the row's texts; the page
+// loads from the node's copies.
+template <class Page> std::unique_ptr<IOptionPages> singlePage(Page *page, int caption, int tip)
 {
-    auto *page = new CDP_Options_History(&node->copies());
-    QPointer<CDP_Options_History> guard(page);
-    std::vector<NodePages::Row> rows { { IDS_HISTORY_ROW, IDS_HISTORY_ROW_TIP,
-        { { page, IDS_HISTORY_ROW, IDS_HISTORY_ROW_TIP } } } };
-    return std::make_unique<NodePages>(std::move(rows), [guard] {
-        if (guard)
-            guard->LoadFromCopies();
-    });
-}
-
-std::unique_ptr<IOptionPages> startupPages(CZRO_StartupOptions *node)
-{
-    auto *page = new CDP_Options_Startup(&node->copies());
-    QPointer<CDP_Options_Startup> guard(page);
-    std::vector<NodePages::Row> rows { { IDS_STARTUP_ROW, IDS_STARTUP_ROW_TIP,
-        { { page, IDS_STARTUP_ROW, IDS_STARTUP_ROW_TIP } } } };
-    return std::make_unique<NodePages>(std::move(rows), [guard] {
-        if (guard)
-            guard->LoadFromCopies();
-    });
-}
-
-std::unique_ptr<IOptionPages> passwordPages(CZRO_PasswordOptions *node)
-{
-    auto *page = new CDP_Options_Password(&node->copies());
-    QPointer<CDP_Options_Password> guard(page);
-    std::vector<NodePages::Row> rows { { IDS_PASSWORD_ROW, IDS_PASSWORD_ROW_TIP,
-        { { page, IDS_PASSWORD_ROW, IDS_PASSWORD_ROW_TIP } } } };
+    QPointer<Page> guard(page);
+    std::vector<NodePages::Row> rows { { caption, tip, { { page, caption, tip } } } };
     return std::make_unique<NodePages>(std::move(rows), [guard] {
         if (guard)
             guard->LoadFromCopies();
@@ -172,13 +148,7 @@ std::unique_ptr<IOptionPages> loadSavePages(CZRO_LoadSaveOptions *node)
     auto *page = new CDP_Options_LoadSave(&node->copies(), [](const QString &title, const QString &start) {
         return QFileDialog::getExistingDirectory(nullptr, title, start);
     });
-    QPointer<CDP_Options_LoadSave> guard(page);
-    std::vector<NodePages::Row> rows { { IDS_LOADSAVE_ROW, IDS_LOADSAVE_ROW_TIP,
-        { { page, IDS_LOADSAVE_ROW, IDS_LOADSAVE_ROW_TIP } } } };
-    return std::make_unique<NodePages>(std::move(rows), [guard] {
-        if (guard)
-            guard->LoadFromCopies();
-    });
+    return singlePage(page, IDS_LOADSAVE_ROW, IDS_LOADSAVE_ROW_TIP);
 }
 
 std::unique_ptr<IOptionPages> internetPages(CZRO_InternetOptions *node)
@@ -213,11 +183,14 @@ void RegisterOptionPages(pf::IUserPrompts &prompts)
         if (auto *options = dynamic_cast<CZRO_OptionsNode *>(node))
             return optionsPages(options, *p);
         if (auto *history = dynamic_cast<CZRO_HistoryOptions *>(node))
-            return historyPages(history);
+            return singlePage(
+                new CDP_Options_History(&history->copies()), IDS_HISTORY_ROW, IDS_HISTORY_ROW_TIP);
         if (auto *startup = dynamic_cast<CZRO_StartupOptions *>(node))
-            return startupPages(startup);
+            return singlePage(
+                new CDP_Options_Startup(&startup->copies()), IDS_STARTUP_ROW, IDS_STARTUP_ROW_TIP);
         if (auto *password = dynamic_cast<CZRO_PasswordOptions *>(node))
-            return passwordPages(password);
+            return singlePage(
+                new CDP_Options_Password(&password->copies()), IDS_PASSWORD_ROW, IDS_PASSWORD_ROW_TIP);
         if (auto *loadSave = dynamic_cast<CZRO_LoadSaveOptions *>(node))
             return loadSavePages(loadSave);
         if (auto *internet = dynamic_cast<CZRO_InternetOptions *>(node))

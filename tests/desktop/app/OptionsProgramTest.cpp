@@ -110,6 +110,20 @@ protected:
         return page && page->isVisible() ? page : nullptr;
     }
 
+    // Another node of the open window, once its page shows.
+    template <class Page> Page *showNode(int typeCode)
+    {
+        window->SelectObject(node(typeCode), false);
+        Page *page = nullptr;
+        vrtest::waitUntil(
+            [&] {
+                page = dialog->findChild<Page *>();
+                return page && page->isVisible() && !window->selectionTimer()->isActive();
+            },
+            3000);
+        return page && page->isVisible() ? page : nullptr;
+    }
+
     static void toggle(CDP_Options_Desktop *page, int index)
     {
         QTreeWidgetItem *item = page->itemOf(index);
@@ -166,14 +180,8 @@ TEST_F(OptionsProgram, ThePageShowsTheProgramsSwitchesAndApplyReachesThem)
 TEST_F(OptionsProgram, TheHistoryPageShowsTheHistoryAndApplyResetsIt)
 {
     ASSERT_NE(openOptionsPage(), nullptr);
-    window->SelectObject(node(ObjectType::HistoryOptions), false);
-    CDP_Options_History *page = nullptr;
-    ASSERT_TRUE(vrtest::waitUntil(
-        [&] {
-            page = dialog->findChild<CDP_Options_History *>();
-            return page && page->isVisible() && !window->selectionTimer()->isActive();
-        },
-        3000));
+    auto *page = showNode<CDP_Options_History>(ObjectType::HistoryOptions);
+    ASSERT_NE(page, nullptr);
     EXPECT_FALSE(dialog->IsModified());
     auto *size = page->findChild<QSpinBox *>(QStringLiteral("4842"));
     ASSERT_NE(size, nullptr);
@@ -210,14 +218,8 @@ TEST_F(OptionsProgram, TheStartupStateIsChosenOnItsPageAndAppliedAfterALoad)
     // A stored state that is gone shows the placeholder.
     dm->setStartupState(CGuid(1));
     ASSERT_NE(openOptionsPage(), nullptr);
-    window->SelectObject(node(ObjectType::StartupOptions), false);
-    CDP_Options_Startup *page = nullptr;
-    ASSERT_TRUE(vrtest::waitUntil(
-        [&] {
-            page = dialog->findChild<CDP_Options_Startup *>();
-            return page && page->isVisible() && !window->selectionTimer()->isActive();
-        },
-        3000));
+    auto *page = showNode<CDP_Options_Startup>(ObjectType::StartupOptions);
+    ASSERT_NE(page, nullptr);
     QComboBox *combo = page->stateCombo();
     EXPECT_EQ(combo->currentText(), QStringLiteral("-- Invalid State -- Select a different one --"));
     EXPECT_FALSE(dialog->IsModified());
@@ -246,14 +248,8 @@ TEST_F(OptionsProgram, TheStartupStateIsChosenOnItsPageAndAppliedAfterALoad)
 TEST_F(OptionsProgram, TheLoadAndSavePageSetsTheAutosaveAtOnce)
 {
     ASSERT_NE(openOptionsPage(), nullptr);
-    window->SelectObject(node(ObjectType::LoadSaveOptions), false);
-    CDP_Options_LoadSave *page = nullptr;
-    ASSERT_TRUE(vrtest::waitUntil(
-        [&] {
-            page = dialog->findChild<CDP_Options_LoadSave *>();
-            return page && page->isVisible() && !window->selectionTimer()->isActive();
-        },
-        3000));
+    auto *page = showNode<CDP_Options_LoadSave>(ObjectType::LoadSaveOptions);
+    ASSERT_NE(page, nullptr);
     auto *every = page->findChild<QRadioButton *>(QStringLiteral("5264"));
     auto *minutes = page->findChild<QSpinBox *>(QStringLiteral("5265"));
     ASSERT_TRUE(every && minutes);
@@ -361,14 +357,8 @@ TEST_F(OptionsProgram, TheDefaultBrowserPageRegistersOnlyOnApply)
     for (bool apply : { false, true }) {
         SCOPED_TRACE(apply ? "apply" : "cancel");
         ASSERT_NE(openOptionsPage(), nullptr);
-        window->SelectObject(node(ObjectType::InternetOptions), false);
-        CDP_Options_DefaultBrowser *page = nullptr;
-        ASSERT_TRUE(vrtest::waitUntil(
-            [&] {
-                page = dialog->findChild<CDP_Options_DefaultBrowser *>();
-                return page && page->isVisible() && !window->selectionTimer()->isActive();
-            },
-            3000));
+        auto *page = showNode<CDP_Options_DefaultBrowser>(ObjectType::InternetOptions);
+        ASSERT_NE(page, nullptr);
         auto *http = page->findChild<QCheckBox *>(QStringLiteral("6976"));
         ASSERT_NE(http, nullptr);
         EXPECT_FALSE(http->isChecked());
