@@ -274,6 +274,11 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
         return app->BuildRecentDesktopsMenu(menu, first, last);
     };
     hooks.saveIfModified = [app] { app->SaveDesktopIfModified(1); };
+    hooks.setBusy = [app](bool busy) {
+        const bool before = app->IsBusy();
+        app->SetBusy(busy);
+        return before;
+    };
     hooks.reloadDesktop = [app, f] {
         whenNoLoopIsNested(f, [app] {
             const QString file = app->currentFile();

@@ -74,6 +74,9 @@ struct DesktopCommandHooks
     // The recent desktops as menu items with the ids from first to last.
     std::function<bool(pf::ui::Menu *menu, pf::u32 first, pf::u32 last)> buildRecentDesktops;
     std::function<void()> saveIfModified;
+    // Sets the application's busy state (its commands wait), answering the
+    // state before.
+    std::function<bool(bool busy)> setBusy;
     // Saves the desktop and, when that worked, opens its file again (after
     // the window that called it has gone).
     std::function<void()> reloadDesktop;

@@ -11,21 +11,12 @@
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
 
+#include "commands/CommandIds.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Options.h"
 #include "strings/States.h"
-
-namespace {
-// The state and history commands.
-constexpr unsigned kCmdHistoryBack = 32818;
-constexpr unsigned kCmdHistoryForward = 32819;
-constexpr unsigned kCmdHistoryClear = 32813;
-constexpr unsigned kCmdNewState = 32815;
-constexpr unsigned kCmdFirstState = 32996; // "Select State" entries
-constexpr unsigned kCmdLastState = 33123;
-} // namespace
 
 namespace {
 bool inRange(unsigned id, unsigned first, unsigned last)
@@ -166,21 +157,21 @@ bool CZRO_DesktopManager::CreateStateInManager()
 
 bool CZRO_DesktopManager::OnStateCommand(unsigned id)
 {
-    if (inRange(id, kCmdFirstState, kCmdLastState))
+    if (inRange(id, CZRO_DesktopState::firstCommand, CZRO_DesktopState::lastCommand))
         return m_stateManager && m_stateManager->ApplyStateByCommand(id);
     if (!m_stateHistory)
         return false;
     switch (id) {
-    case kCmdHistoryBack:
+    case ID_DESKTOP_BACK:
         m_stateHistory->GoBack();
         return true;
-    case kCmdHistoryForward:
+    case ID_DESKTOP_FORWARD:
         m_stateHistory->GoForward();
         return true;
-    case kCmdHistoryClear:
+    case ID_CLEAR_HISTORY:
         m_stateHistory->Clear(true);
         return true;
-    case kCmdNewState:
+    case ID_NEW_STATE:
         return CreateStateInManager();
     default:
         break;
@@ -192,21 +183,21 @@ bool CZRO_DesktopManager::OnStateCommand(unsigned id)
 
 bool CZRO_DesktopManager::UpdateStateCommand(unsigned id, bool *enabled)
 {
-    if (inRange(id, kCmdFirstState, kCmdLastState)) {
+    if (inRange(id, CZRO_DesktopState::firstCommand, CZRO_DesktopState::lastCommand)) {
         *enabled = m_stateManager && m_stateManager->FindStateByCommand(id);
         return true;
     }
     switch (id) {
-    case kCmdHistoryBack:
+    case ID_DESKTOP_BACK:
         *enabled = m_stateHistory && m_stateHistory->canGoBack();
         return true;
-    case kCmdHistoryForward:
+    case ID_DESKTOP_FORWARD:
         *enabled = m_stateHistory && m_stateHistory->canGoForward();
         return true;
-    case kCmdHistoryClear:
+    case ID_CLEAR_HISTORY:
         *enabled = m_stateHistory != nullptr;
         return true;
-    case kCmdNewState:
+    case ID_NEW_STATE:
         *enabled = m_stateManager != nullptr;
         return true;
     default:

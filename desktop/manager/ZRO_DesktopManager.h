@@ -29,6 +29,7 @@
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/text/Guid.h"
 #include "desktop/toolbars/HotkeyTable.h"
+#include "platform/com/ComPtr.h"
 
 #include <QDateTime>
 #include <QSize>
@@ -39,6 +40,7 @@
 #include <memory>
 
 class CDesktopFileStorage;
+class ILinkItemAccess;
 class CDesktopStateBridge;
 class CDesktopOptionsBridge;
 class IStateUi;
@@ -129,6 +131,20 @@ public:
     bool RecreateManager(int kind);
     bool IsDesktopModified() const;
     bool IsDesktopSettingsModified() const;
+    // The links library's data changed (its host let go of the storage
+    // after a change or a write); the desktop counts as modified.
+    void SetLinksDataChanged(bool changed) { m_linksDataChanged = changed; }
+    bool linksDataChanged() const { return m_linksDataChanged; }
+    // The links library inside the desktop, as the namespace engine
+    // attaches it: its root (null while not attached) and whether its tree
+    // has unsaved changes.
+    struct LinksLibraryHooks
+    {
+        std::function<pf::ComPtr<ILinkItemAccess>()> root;
+        std::function<bool()> modified;
+    };
+    void setLinksLibraryHooks(LinksLibraryHooks hooks) { m_linksLibrary = std::move(hooks); }
+    pf::ComPtr<ILinkItemAccess> linksItemAccess() const;
     bool LoadBuiltInIcons();
     bool EnsureReservedIcons();
     bool ResetBitmaps();
@@ -670,6 +686,8 @@ private:
     int m_dropDownHeight = 250;
     mutable int m_extendedMenu = -1;
     bool m_portableKeys = false;
+    bool m_linksDataChanged = false;
+    LinksLibraryHooks m_linksLibrary;
 };
 
 // ---- program-wide accessors (only called while a Desktop Manager exists)

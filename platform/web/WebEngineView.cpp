@@ -181,7 +181,9 @@ public:
     ~EngineView() override
     {
         // The page goes before the view so that no signal reaches a half-gone
-        // object.
+        // object; the answers the page still owes (it calls them as it goes)
+        // are dropped, as their askers are being destroyed too.
+        m_closing = true;
         m_page->disconnect(this);
         delete m_view;
         delete m_page;
@@ -394,7 +396,7 @@ private:
         QPointer<EngineView> self(this);
         m_page->runJavaScript(QStringLiteral("window.__vrBridge ? window.__vrBridge.%1 : null").arg(call),
             QWebEngineScript::ApplicationWorld, [self, done](const QVariant &v) {
-                if (self && done)
+                if (self && !self->m_closing && done)
                     done(v);
             });
     }
@@ -488,6 +490,7 @@ private:
     WebViewClient *m_client = nullptr;
     std::uint32_t m_downloadControl = DlImages | DlVideos | DlSounds;
     int m_textSize = 2;
+    bool m_closing = false; // in the destructor: late answers are dropped
     int m_readyState = 0;
     bool m_scriptErrorsShown = false;
     bool m_back = false, m_forward = false;
