@@ -371,6 +371,7 @@ void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *)
 {
     // The panels show their cabinets once every stream is read.
     m_manager->ShowPanels();
+    m_manager->SelectStartupState();
     // The removable media are followed once the desktop shows.
     if (CZRO_AliasManager *aliases = m_manager->aliasManager())
         aliases->Start();
@@ -393,6 +394,16 @@ bool CDesktopManagerDocument::HasLinksLibrary() const
 pf::HResult CDesktopManagerDocument::SaveLinksData(pf::IStorage *root, bool force)
 {
     return m_engine ? m_engine->SaveLinksData(root, force) : pf::HResult(1);
+}
+
+bool CDesktopManagerDocument::PrepareCloseCleanup()
+{
+    return m_manager->PrepareCloseCleanup();
+}
+
+void CDesktopManagerDocument::RunCloseCleanup(CProgressSink *window)
+{
+    m_manager->RunCloseCleanup(window);
 }
 
 void CDesktopManagerDocument::OnDesktopSaved()

@@ -46,6 +46,8 @@ public:
     void ResetData(pf::u32 bit) override;
     void ResetDesktop() override;
     void ResetDesktopSettings(bool keepLayout) override;
+    bool PrepareCloseCleanup() override;
+    void RunCloseCleanup(CProgressSink *window) override;
     bool ResetToEmptyDesktop() override;
     void SerializeDesktop(pf::Archive &archive) override;
     void SerializeNameSpace(pf::Archive &archive) override;

@@ -457,6 +457,9 @@ public:
     static int AutosaveModeToChoice(int mode, bool ask);
     const CGuid &startupState() const { return m_startupState; }
     void setStartupState(const CGuid &state) { m_startupState = state; }
+    // After a load: the start-up state is applied; one that is gone or
+    // holds invalid components is told or asked about first.
+    void SelectStartupState();
     // The main frame's caption painting, active [0] and inactive [1].
     std::array<CCaptionLook, 2> &frameCaptions() { return m_frameCaptions; }
     bool isStatusBarShown() const { return m_statusBarShown; }
@@ -522,6 +525,10 @@ public:
     void setCleanupHost(CleanupHost host);
     // "Cleanup Internet...": asks, then runs in a progress window.
     bool RunInternetCleanup();
+    // Closing: whether the cleanup runs (asked with "&Skip Cleanup" as the
+    // dialog's Cancel), and the run in the closing window.
+    bool PrepareCloseCleanup();
+    void RunCloseCleanup(CProgressSink *window);
     CZRO_DesktopState *currentDesktop() const { return m_currentDesktop; }
     const CGuid &builtInIcon(int index) const { return m_builtInIcons[index]; }
 
