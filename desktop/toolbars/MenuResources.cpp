@@ -169,7 +169,8 @@ std::unique_ptr<Menu> composeWebPageMenu()
 
 std::unique_ptr<Menu> ParseMenuText(const QString &text, QString *error)
 {
-    static const QRegularExpression itemLine(QStringLiteral(R"re(^(\d+)(?:\s+"([^"]*)")?$)re"));
+    static const QRegularExpression itemLine(
+        QStringLiteral(R"re(^(\d+)(?:\s+[A-Za-z_]\w*)?(?:\s+"([^"]*)")?$)re"));
     static const QRegularExpression popupLine(QStringLiteral(R"re(^POPUP\s+"([^"]*)"$)re"));
     auto root = std::make_unique<Menu>();
     std::vector<Menu *> stack { root.get() };

@@ -1,5 +1,8 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 
+#include "commands/CommandIds.h"
+#include "platform/shell/ItemIds.h"
+
 #include "desktop/content/SkinSettings.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/bars/ToolbarLooks.h"
@@ -372,7 +375,7 @@ CQXHToolBar *CZRO_ToolbarManager::CreateToolBar(int controlId, int title)
 void CZRO_ToolbarManager::EnableToolbarCustomizeButton(ToolBar *bar)
 {
     if (bar)
-        bar->EnableCustomizeButton(true, 32791, commandPart(32791, 2));
+        bar->EnableCustomizeButton(true, 32791, commandPart(ID_CUSTOMIZE_TOOLBARS, 2));
 }
 
 void CZRO_ToolbarManager::FillToolbar(int controlId)
@@ -386,31 +389,31 @@ void CZRO_ToolbarManager::FillToolbar(int controlId)
     case idCommandsBar:
         for (unsigned id : { 32860u, 37690u, 37629u, 32816u })
             add(plainButton(id, false));
-        add(placeholderButton(34574, 38930, QStringLiteral("Change View Type Dummy Item")));
-        add(plainButton(34575, false));
-        add(plainButton(34571, false));
+        add(placeholderButton(ID_VIEW_TYPE, 38930, QStringLiteral("Change View Type Dummy Item")));
+        add(plainButton(ID_NEW_FOLDER, false));
+        add(plainButton(ID_PROPERTIES, false));
         bar->InsertSeparator();
-        add(plainButton(32850, false));
-        add(plainButton(34601, false));
+        add(plainButton(ID_CLOSE_SECTION_VIEWS_SHOW_LIST, false));
+        add(plainButton(ID_CLOSE_SECTION_VIEW, false));
         break;
     case idFiltersBar:
         for (unsigned id : { 34588u, 34609u, 34610u })
             add(plainButton(id, true));
         break;
     case idNavigationBar:
-        add(placeholderButton(32818, 38913, QStringLiteral("Back Dummy Item")));
-        add(placeholderButton(32819, 38914, QStringLiteral("Forward Dummy Item")));
-        add(plainButton(34561, false));
+        add(placeholderButton(ID_DESKTOP_BACK, 38913, QStringLiteral("Back Dummy Item")));
+        add(placeholderButton(ID_DESKTOP_FORWARD, 38914, QStringLiteral("Forward Dummy Item")));
+        add(plainButton(ID_FOLDER_UP, false));
         bar->InsertSeparator();
-        add(plainButton(34563, true));
-        add(plainButton(34589, false));
-        add(plainButton(37625, false));
+        add(plainButton(ID_DESKTOP_HOME, true));
+        add(plainButton(ID_VELUNOR_BOOKMARK, false));
+        add(plainButton(ID_WEB_HOME, false));
         break;
     case idNavigationMiniBar: {
-        add(placeholderButton(39372, 38919, QStringLiteral("Cabinet Dummy Item")));
-        add(placeholderButton(39371, 38918, QStringLiteral("State Dummy Item")));
-        add(plainButton(32816, false));
-        add(plainButton(34581, false));
+        add(placeholderButton(ID_SELECT_CABINET_SUBMENU, 38919, QStringLiteral("Cabinet Dummy Item")));
+        add(placeholderButton(ID_SELECT_STATE_SUBMENU, 38918, QStringLiteral("State Dummy Item")));
+        add(plainButton(ID_VIEW_CAPTIONS, false));
+        add(plainButton(ID_WEB_MODE, false));
         // The first pop-up of the context menu of the web pages ("Internet").
         const std::unique_ptr<Menu> pageMenu = menures::LoadMenuResource(menures::webPageMenu);
         const Menu *internet = pageMenu->subMenu(0);
@@ -424,8 +427,8 @@ void CZRO_ToolbarManager::FillToolbar(int controlId)
             add(plainButton(id, true));
         break;
     case idWebBrowserBar:
-        add(placeholderButton(37621, 38911, QStringLiteral("WEB Back Dummy Item")));
-        add(placeholderButton(37622, 38912, QStringLiteral("WEB Forward Dummy Item")));
+        add(placeholderButton(ID_WEB_BACK, 38911, QStringLiteral("WEB Back Dummy Item")));
+        add(placeholderButton(ID_WEB_FORWARD, 38912, QStringLiteral("WEB Forward Dummy Item")));
         for (unsigned id : { 37623u, 37624u, 34612u, 37626u })
             add(plainButton(id, false));
         break;
@@ -818,10 +821,12 @@ void CZRO_ToolbarManager::RefreshBars()
 
 bool CZRO_ToolbarManager::BarOfCommand(unsigned id, ToolBar **bar) const
 {
-    const std::pair<unsigned, ToolBar *> table[] = { { 32829, m_pMenuBar }, { 32832, m_pAddressBar },
-        { 32833, m_pCabinetBar }, { 32834, m_pDrawerBar }, { 32835, m_pSectionBar },
-        { 32836, m_pCommandsBar }, { 32837, m_pFiltersBar }, { 32838, m_pNavigationBar },
-        { 32839, m_pViewsBar }, { 32840, m_pWebBrowserBar }, { 32841, m_pNavigationMiniBar } };
+    const std::pair<unsigned, ToolBar *> table[] = { { ID_BAR_MENU_BAR, m_pMenuBar },
+        { ID_BAR_ADDRESS, m_pAddressBar }, { ID_BAR_CABINET, m_pCabinetBar }, { ID_BAR_DRAWER, m_pDrawerBar },
+        { ID_BAR_SECTION, m_pSectionBar }, { ID_BAR_COMMANDS, m_pCommandsBar },
+        { ID_BAR_FILTERS, m_pFiltersBar }, { ID_BAR_NAVIGATION, m_pNavigationBar },
+        { ID_BAR_VIEWS, m_pViewsBar }, { ID_BAR_WEB_BROWSER, m_pWebBrowserBar },
+        { ID_BAR_NAVIGATION_MINIBAR, m_pNavigationMiniBar } };
     for (const auto &[cmd, b] : table) {
         if (cmd == id) {
             *bar = b;
@@ -845,16 +850,16 @@ int CZRO_ToolbarManager::OnBarCommand(unsigned id)
         return 1;
     }
     switch (id) {
-    case 32828:
+    case ID_BAR_LABELS:
         if (m_pCustomizeBar && m_pCustomizeBar->AllowShowTextLabels()) {
             m_pCustomizeBar->setTextLabels(!m_pCustomizeBar->textLabels());
             notifyBar(m_pCustomizeBar);
             m_pCustomizeBar = nullptr;
         }
         return 0;
-    case 32831: // the Shortcut Bar slot stays empty
+    case ID_BAR_SHORTCUT: // the Shortcut Bar slot stays empty
         return 1;
-    case 32842:
+    case ID_BAR_GO_BUTTON:
         m_bShowGoButton = !m_bShowGoButton;
         if (CQXH_AddressBar *address = addressBar()) {
             address->ShowGoButton(m_bShowGoButton);
@@ -862,8 +867,8 @@ int CZRO_ToolbarManager::OnBarCommand(unsigned id)
         }
         SetModified();
         return 0;
-    case 32858:
-    case 37680:
+    case ID_OPEN_USER_MENU_ITEM:
+    case ID_OPEN_FAVORITE:
         // The entry of a folder list that was chosen last.
         if (m_itemToOpen.isNull())
             return 0;
@@ -883,16 +888,16 @@ void CZRO_ToolbarManager::OnUpdateBarCommand(unsigned id, unsigned style, bool *
     *enabled = true;
     *checked = false;
     switch (id) {
-    case 32828:
+    case ID_BAR_LABELS:
         *enabled = m_pCustomizeBar != nullptr;
         *checked = m_pCustomizeBar && m_pCustomizeBar->textLabels();
         return;
-    case 32830:
+    case ID_BAR_STATUS_BAR:
         *checked = g_frame && g_frame->isStatusBarVisible();
         return;
-    case 32831:
+    case ID_BAR_SHORTCUT:
         return;
-    case 32842:
+    case ID_BAR_GO_BUTTON:
         *checked = m_bShowGoButton;
         return;
     default:
@@ -932,13 +937,14 @@ void CZRO_ToolbarManager::BuildToolbarsMenu(Menu *popup, unsigned first)
     if (!m_userToolbars.empty())
         popup->appendSeparator();
     if (m_pCustomizeBar && m_pCustomizeBar->AllowShowTextLabels() && m_pCustomizeBar != m_pAddressBar) {
-        popup->append(
-            mf::STRING | (m_pCustomizeBar->textLabels() ? mf::CHECKED : 0), 32828, commandPart(32828, 2));
-        BarKit::instance().addBasicCommand(32828);
+        popup->append(mf::STRING | (m_pCustomizeBar->textLabels() ? mf::CHECKED : 0), 32828,
+            commandPart(ID_BAR_LABELS, 2));
+        BarKit::instance().addBasicCommand(ID_BAR_LABELS);
         popup->appendSeparator();
     } else if (m_pCustomizeBar && m_pCustomizeBar == m_pAddressBar) {
-        popup->append(mf::STRING | (m_bShowGoButton ? mf::CHECKED : 0), 32842, commandPart(32842, 2));
-        BarKit::instance().addBasicCommand(32842);
+        popup->append(
+            mf::STRING | (m_bShowGoButton ? mf::CHECKED : 0), 32842, commandPart(ID_BAR_GO_BUTTON, 2));
+        BarKit::instance().addBasicCommand(ID_BAR_GO_BUTTON);
         popup->appendSeparator();
     }
     item(32788);
@@ -946,7 +952,7 @@ void CZRO_ToolbarManager::BuildToolbarsMenu(Menu *popup, unsigned first)
     for (int pos = 0; pos < popup->count(); ++pos) {
         const Menu::Item *it = popup->itemAt(pos);
         bool enabled = true, checked = false;
-        if (it->isSeparator() || (it->id >= first && it->id <= first + 63) || it->id == 32788)
+        if (it->isSeparator() || (it->id >= first && it->id <= first + 63) || it->id == ID_CUSTOMIZE_COMMANDS)
             continue;
         OnUpdateBarCommand(it->id, 0, &enabled, &checked);
         popup->setFlags(
@@ -965,7 +971,7 @@ void CZRO_ToolbarManager::OnInitMenuPopup(Menu *menu)
             m_content->initSelectionSubMenu(menu, position);
         return;
     }
-    if (!menu || menu->count() != 1 || menu->itemAt(0)->id != 38918)
+    if (!menu || menu->count() != 1 || menu->itemAt(0)->id != ID_SELECT_STATE_DUMMY)
         return;
     menu->appendSeparator();
     for (unsigned id : { 32815u, 32776u })
@@ -1014,13 +1020,13 @@ void CZRO_ToolbarManager::ExpandWebGroup(Menu *popup, unsigned placeholder)
             for (const unsigned item : sub->second) {
                 if (item == 0)
                     items->appendSeparator();
-                else if (item == 38910)
+                else if (item == ID_ENCODING_DUMMY)
                     items->append(mf::STRING, item, QStringLiteral("Encoding Dummy Item"));
                 else
                     items->append(mf::STRING, item, commandPart(item, 2));
             }
             // "Go To" has no command of its own.
-            const bool goTo = id == 37621;
+            const bool goTo = id == ID_WEB_BACK;
             popup->insert(pos++, mf::POPUP, goTo ? 0 : id, goTo ? loadString(IDS_GO_TO) : commandPart(id, 2),
                 std::move(items));
         }
@@ -1114,14 +1120,17 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
             break;
         }
         case Act::UserList:
-            if (id == 38932) {
+            if (id == ID_USER_COMMANDS_DUMMY) {
                 InsertUserCommands(popup, id);
-            } else if (id == 37679) {
+            } else if (id == ID_FAVORITES_DUMMY) {
                 BuildFavoritesMenu(popup, id, 37680);
-            } else if (id == 38906) {
-                // Deferred: the links library's root folder that the shell
-                // browser engine keeps (the links library); no list until then.
-                emptyItem(id);
+            } else if (id == ID_BOOKMARK_DUMMY) {
+                // The links library's root, the desktop item the engine finds
+                // it as; without the library it lists nothing.
+                const pf::shell::IdList root
+                    = pf::shell::makeRootItem(pf::shell::CLSID_LinksRoot, pf::shell::sortbyte::LinksRoot);
+                if (!BuildFolderMenu(popup, id, root.data()))
+                    emptyItem(id);
             } else {
                 return BuildFolderMenu(popup, id, nullptr) ? 1 : 0;
             }

@@ -1,4 +1,5 @@
 #include "platform/shell/views/FolderModel.h"
+#include "platform/core/ByteSize.h"
 
 #include "platform/core/UiThread.h"
 #include "platform/shell/FileIcons.h"
@@ -195,8 +196,8 @@ QString sizeText(qint64 size)
 {
     if (size < 0)
         return {};
-    // Kilobytes, rounded up, as a file list shows them.
-    return QStringLiteral("%1 KB").arg(QLocale().toString((size + 1023) / 1024));
+    // The program's one size text, as the status bar shows it too.
+    return formatByteSize(size);
 }
 
 QByteArray itemKey(const u8 *item)

@@ -271,7 +271,10 @@ TEST_F(ArchiveFolderTest, NamesAttributesAndOrder)
     for (const IdList &i : items(root.get()))
         byName[QString::fromUtf8(ArchiveItem::name(i.data()))] = i;
     ASSERT_EQ(byName.size(), 4u);
-    EXPECT_EQ(nameOf(root.get(), byName[QStringLiteral("README.TXT")], 0), QStringLiteral("Readme.txt"));
+    // Member names show as stored (not title-cased).
+    EXPECT_EQ(nameOf(root.get(), byName[QStringLiteral("README.TXT")], 0), QStringLiteral("README.TXT"));
+    EXPECT_EQ(nameOf(root.get(), byName[QStringLiteral("a.txt")], 0), QStringLiteral("a.txt"));
+    EXPECT_EQ(nameOf(root.get(), byName[QStringLiteral("empty.txt")], 0), QStringLiteral("empty.txt"));
     EXPECT_EQ(nameOf(root.get(), byName[QStringLiteral("docs")], 0), QStringLiteral("docs"));
     ComPtr<IShellFolder> docs;
     ASSERT_EQ(root->BindToObject(byName[QStringLiteral("docs")].data(), IID_IShellFolder,

@@ -136,7 +136,7 @@ TEST_F(Namespace, ParseAndDisplay_RoundTrips)
 
     const IdList docs = parse(QStringLiteral("::{450d8fba-ad25-11d0-98a8-0800361b1103}"));
     EXPECT_EQ(nameOf(docs, shgdn::FORPARSING), QStringLiteral("::{450D8FBA-AD25-11D0-98A8-0800361B1103}"));
-    EXPECT_EQ(nameOf(docs, shgdn::NORMAL), QStringLiteral("My Documents"));
+    EXPECT_EQ(nameOf(docs, shgdn::NORMAL), QStringLiteral("Documents"));
     EXPECT_EQ(parse(nameOf(docs, shgdn::FORPARSING)), docs);
 
     const IdList url = parse(QStringLiteral("http://example.org/a?b=1"));
@@ -593,8 +593,8 @@ TEST_F(Namespace, Plugins_UnderANameSpaceKeyAreRootItems)
         if (rootItemClass(it.data()))
             names.append(nameOf(it, shgdn::NORMAL));
     EXPECT_EQ(names,
-        (QStringList { QStringLiteral("My Documents"), QStringLiteral("My Computer"),
-            QStringLiteral("My Plug-in"), QStringLiteral("Network"), QStringLiteral("Recycle Bin") }));
+        (QStringList { QStringLiteral("Documents"), QStringLiteral("Computer"), QStringLiteral("My Plug-in"),
+            QStringLiteral("Network"), QStringLiteral("Trash") }));
     setRegistry(nullptr);
 }
 
