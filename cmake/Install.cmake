@@ -24,7 +24,8 @@ endforeach()
 set_target_properties(${vr_installed_targets} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
 
 # The archive library carries the self-extractor at its end and the stub is
-# padded to its size: both are copied as built, never stripped.
+# padded to its size: both are copied as built, and a stripping install strips
+# only the library's ELF part (the stub is stripped already).
 set(vr_unstripped VrArchive ZipSelfExtractor)
 foreach(target IN LISTS vr_installed_targets)
   if(NOT target IN_LIST vr_unstripped)
@@ -34,6 +35,11 @@ endforeach()
 if(TARGET VrArchive)
   install(FILES $<TARGET_FILE:VrArchive> DESTINATION ${VR_INSTALL_PROGRAM_DIR}
     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  install(CODE "
+    set(VR_FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VR_INSTALL_PROGRAM_DIR}/$<TARGET_FILE_NAME:VrArchive>\")
+    set(VR_SFX_SIZE ${VR_SFX_SIZE})
+    set(VR_STRIP \"${CMAKE_STRIP}\")
+    include(\"${CMAKE_SOURCE_DIR}/cmake/StripArchiveLibrary.cmake\")")
 endif()
 if(TARGET ZipSelfExtractor)
   # The stub runs wherever an archive is: it looks for no library of ours.
@@ -106,15 +112,18 @@ endforeach()
 if(vr_png_icons)
   add_custom_target(icons ALL DEPENDS ${vr_png_icons})
 endif()
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/velunor-desktop.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/com.corvana.velunordesktop.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+set(vr_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/velunor-desktop)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${vr_doc_dir})
 if(DEFINED VR_DEBIAN_CHANGELOG)
-  install(FILES ${VR_DEBIAN_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${VR_DEBIAN_CHANGELOG} DESTINATION ${vr_doc_dir})
 endif()
 
 # The Debian package: its dependencies from dpkg-shlibdeps plus the tools the
 # programs call; no maintainer scripts (the MIME, desktop and icon caches run
-# from the triggers of the packages that own them).
+# from the triggers of the packages that own them; tools/package drops the
+# ldconfig calls CPack adds for any library below /usr/lib: these libraries
+# are private and found by RUNPATH).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velunor-desktop)
 set(CPACK_PACKAGE_VENDOR Corvana)
@@ -127,6 +136,7 @@ self-extracting archives), its archive viewer, the installer of the portable
 edition and the browser helper.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -1,4 +1,5 @@
-// An install into an empty prefix as a user's system sees it: every product
+// A stripping install (as the package's) into an empty prefix as a user's
+// system sees it: every product
 // in lib/velunor with what it reads beside itself, links in bin/, every ELF
 // finding our libraries through an $ORIGIN RUNPATH only, the archive library
 // still carrying its self-extractor, and the share/ files accepted by the
@@ -10,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
@@ -24,7 +26,7 @@ protected:
         QByteArray out, err;
         s_installed = vrtest::runTool(QStringLiteral(VR_CMAKE_COMMAND),
                           { QStringLiteral("--install"), QStringLiteral(VR_BUILD_DIR),
-                              QStringLiteral("--prefix"), prefix() },
+                              QStringLiteral("--strip"), QStringLiteral("--prefix"), prefix() },
                           &out, &err, {}, 240000)
             == 0;
         if (!s_installed)
@@ -115,7 +117,7 @@ TEST_F(InstallTree, HoldsTheProgramsTheirLibrariesAndTheirData)
         "share/icons/hicolor/scalable/apps/velunor-desktop.svg",
         "share/icons/hicolor/scalable/mimetypes/application-x-velunor-desktop.svg",
         "share/icons/hicolor/scalable/mimetypes/application-x-velunor-desktop-export.svg",
-        "share/metainfo/velunor-desktop.metainfo.xml",
+        "share/metainfo/com.corvana.velunordesktop.metainfo.xml",
     };
     for (const char *file : files)
         EXPECT_TRUE(QFileInfo(prefix() + QLatin1Char('/') + QLatin1String(file)).isFile()) << file;
@@ -157,12 +159,24 @@ TEST_F(InstallTree, EveryBinaryFindsOurLibrariesBesideItself)
 
 TEST_F(InstallTree, ArchiveLibraryEndsInTheSelfExtractor)
 {
-    const QByteArray library = bytesOf(programFolder() + QStringLiteral("/libVrArchive.so"));
+    const QString installed = programFolder() + QStringLiteral("/libVrArchive.so");
+    const QByteArray library = bytesOf(installed);
     const QByteArray stub = bytesOf(QStringLiteral(VR_BUILD_DIR) + QStringLiteral("/bin/ZipSelfExtractor"));
     ASSERT_EQ(stub.size(), VR_SFX_SIZE);
     ASSERT_GT(library.size(), stub.size());
-    EXPECT_TRUE(library.endsWith(stub)) << "the install must not strip the library";
+    EXPECT_TRUE(library.endsWith(stub)) << "stripping must keep the stub at the end";
     EXPECT_EQ(bytesOf(programFolder() + QStringLiteral("/ZipSelfExtractor")), stub);
+
+    // Its ELF part is stripped all the same, and still loads with its exports.
+    QByteArray out, err;
+    ASSERT_EQ(vrtest::runTool(QStringLiteral("readelf"),
+                  { QStringLiteral("-S"), QStringLiteral("-W"), installed }, &out, &err),
+        0)
+        << err.constData();
+    EXPECT_THAT(out.toStdString(), ::testing::Not(::testing::HasSubstr(".symtab")));
+    QLibrary loaded(installed);
+    ASSERT_TRUE(loaded.load()) << loaded.errorString().toStdString();
+    EXPECT_NE(loaded.resolve("DllRegisterServer"), nullptr);
 }
 
 TEST_F(InstallTree, ShareFilesPassTheDesktopsTools)
