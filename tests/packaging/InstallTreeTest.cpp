@@ -7,6 +7,8 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "installer/InstallEngine.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -241,6 +243,33 @@ TEST_F(InstallTree, CopiedElsewhereStillStarts)
         vrtest::runTool(copy + QStringLiteral("/bin/vrdesktop"), { QStringLiteral("--help") }, &out, &err), 0)
         << err.constData();
     EXPECT_THAT(out.toStdString() + err.toStdString(), ::testing::HasSubstr("vrdesktop"));
+}
+
+// The portable installer copies from its own folder: the installed one holds
+// every name of its lists, and its program files alone start the desktop.
+TEST_F(InstallTree, HoldsWhatThePortableInstallerCopies)
+{
+    CInstallEngine engine;
+    engine.m_strInstallerFolder = programFolder();
+    QStringList missing;
+    EXPECT_TRUE(engine.CheckLocalFiles(missing)) << missing.join(QLatin1Char(' ')).toStdString();
+    missing.clear();
+    EXPECT_TRUE(engine.CheckLocalDataFiles(missing)) << missing.join(QLatin1Char(' ')).toStdString();
+    // The help files are installed as far as the build makes them.
+    for (const QString &help : engine.m_helpFiles)
+        EXPECT_EQ(QFile::exists(programFolder() + QLatin1Char('/') + help),
+            QFile::exists(QStringLiteral(VR_BUILD_DIR) + QStringLiteral("/bin/") + help))
+            << help.toStdString();
+
+    const QString alone = s_dir->file(QStringLiteral("program files"));
+    ASSERT_TRUE(QDir().mkpath(alone));
+    for (const QString &file : engine.m_programFiles)
+        ASSERT_TRUE(QFile::copy(programFolder() + QLatin1Char('/') + file, alone + QLatin1Char('/') + file))
+            << file.toStdString();
+    QByteArray out, err;
+    EXPECT_EQ(
+        vrtest::runTool(alone + QStringLiteral("/vrdesktop"), { QStringLiteral("--help") }, &out, &err), 0)
+        << err.constData();
 }
 
 } // namespace
