@@ -84,6 +84,10 @@ if(DEFINED VR_SYSTEM_FILES_DIR)
   install(DIRECTORY ${VR_SYSTEM_FILES_DIR}/applications ${VR_SYSTEM_FILES_DIR}/mime
     DESTINATION ${CMAKE_INSTALL_DATADIR})
 endif()
+# The menu entries of the programs the registration has no entry for.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/applications/velunor-archive-viewer.desktop
+  ${CMAKE_SOURCE_DIR}/packaging/applications/velunor-roamdesk-installer.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 set(vr_icons_dir ${CMAKE_SOURCE_DIR}/packaging/icons)
 set(vr_icons velunor-desktop:apps application-x-velunor-desktop:mimetypes
   application-x-velunor-desktop-export:mimetypes)

@@ -114,6 +114,8 @@ TEST_F(InstallTree, HoldsTheProgramsTheirLibrariesAndTheirData)
         "share/applications/VelunorArchive.ZIP.desktop",
         "share/applications/VelunorArchive.WAR.desktop",
         "share/applications/velunor-archive-compress.desktop",
+        "share/applications/velunor-archive-viewer.desktop",
+        "share/applications/velunor-roamdesk-installer.desktop",
         "share/mime/packages/velunor-desktop.xml",
         "share/mime/packages/velunor-archive.xml",
         "share/icons/hicolor/scalable/apps/velunor-desktop.svg",
@@ -190,8 +192,8 @@ TEST_F(InstallTree, ShareFilesPassTheDesktopsTools)
         EXPECT_EQ(vrtest::runTool(QStringLiteral("desktop-file-validate"), { entry }, &out, &err), 0)
             << entry.toStdString() << out.constData() << err.constData();
         // Started by name from bin/, so a copied prefix still works.
-        EXPECT_THAT(
-            bytesOf(entry).toStdString(), ::testing::ContainsRegex("\nExec=(vrdesktop|vrarchive|VrAViewer)"));
+        EXPECT_THAT(bytesOf(entry).toStdString(),
+            ::testing::ContainsRegex("\nExec=(vrdesktop|vrarchive|VrAViewer|RDInst)( |\n)"));
     }
 
     // The file types by the installed MIME packages, as a file manager asks.
