@@ -21,7 +21,9 @@ foreach(target IN LISTS vr_user_programs vr_helper_programs vr_shared_libraries)
 endforeach()
 # The build tree and an install load their libraries the same way: from the
 # file's own folder, and nothing else (the archive library is copied as built).
-set_target_properties(${vr_installed_targets} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
+if(vr_installed_targets)
+  set_target_properties(${vr_installed_targets} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
+endif()
 
 # The archive library carries the self-extractor at its end and the stub is
 # padded to its size: both are copied as built, and a stripping install strips
@@ -114,7 +116,7 @@ foreach(entry IN LISTS vr_icons)
   endif()
 endforeach()
 if(vr_png_icons)
-  add_custom_target(icons ALL DEPENDS ${vr_png_icons})
+  add_custom_target(hicolor_icons ALL DEPENDS ${vr_png_icons})
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/com.corvana.velunordesktop.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 set(vr_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/velunor-desktop)
