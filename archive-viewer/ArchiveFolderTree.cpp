@@ -353,9 +353,10 @@ bool CArchiveFolderTree::Attach(CShellViewHost *host, QStatusBar *status, QCombo
     root->absolute = m_list;
     root->relative = m_list.last();
     const IdList parentList = m_list.parent();
-    IShellFolder *desktop = desktopFolder();
+    // desktopFolder() hands over a reference of its own.
+    const ComPtr<IShellFolder> desktop = ComPtr<IShellFolder>::adopt(desktopFolder());
     if (parentList.isEmpty()) {
-        root->parentFolder = ComPtr<IShellFolder>(desktop);
+        root->parentFolder = desktop;
     } else {
         ComPtr<IShellFolder> parent;
         void *out = nullptr;

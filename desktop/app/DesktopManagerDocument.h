@@ -63,7 +63,8 @@ public:
     void ClearLoadChangedData() override { }
     bool AskBeforeSaving() const override { return true; }
     bool OnCommand(int id, int code) override;
-    bool OnIdle(int) override { return false; }
+    // The Desktop Manager's idle step: the next retired previewer closes when ready.
+    bool OnIdle(int count) override;
     void OnDesktopReady(CZR_MainFrame *frame) override;
     void OnApplicationClosing() override;
     bool UpdateFrameTitle() override;

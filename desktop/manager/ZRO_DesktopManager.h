@@ -49,6 +49,7 @@ class ICleanupTraces;
 class ICleanupUi;
 class CProgressSink;
 class CDesktopPanelCommandHost;
+class CPreviewerManager;
 class IPanelCommandHost;
 class QKeyEvent;
 class CDesktopToolbarContent;
@@ -351,6 +352,8 @@ public:
     // Raised around every modal dialog a command runs.
     int modalCount() const { return m_modalCount; }
     IPanelCommandHost *commandHost() const override;
+    // The previewers the panels let go, closed at idle once they are ready.
+    CPreviewerManager &previewerManager();
     pf::shell::IBrowserStatusBar *statusWindow(int *width) const override;
     // The main window gives its status bar (with its width) to the views;
     // the provider answers null once the window is gone.
@@ -665,6 +668,7 @@ private:
     FrameMessageHandler m_frameMessage;
     PanelShellMenus m_panelShellMenus;
     mutable std::unique_ptr<CDesktopPanelCommandHost> m_panelHost;
+    std::unique_ptr<CPreviewerManager> m_previewerManager;
     int m_modalCount = 0;
     bool m_openingAddress = false;
     // The next address-bar refresh shows the place even when it did not change.
