@@ -353,11 +353,10 @@ bool CArchiveFolderTree::Attach(CShellViewHost *host, QStatusBar *status, QCombo
     root->absolute = m_list;
     root->relative = m_list.last();
     const IdList parentList = m_list.parent();
-    // A new reference, let go at the end of this scope.
-    const auto desktopRef = ComPtr<IShellFolder>::adopt(desktopFolder());
-    IShellFolder *desktop = desktopRef.get();
+    // desktopFolder() hands over a reference of its own.
+    const ComPtr<IShellFolder> desktop = ComPtr<IShellFolder>::adopt(desktopFolder());
     if (parentList.isEmpty()) {
-        root->parentFolder = desktopRef;
+        root->parentFolder = desktop;
     } else {
         ComPtr<IShellFolder> parent;
         void *out = nullptr;

@@ -94,6 +94,8 @@ function(vr_add_library name)
   cmake_parse_arguments(A "HEADLESS;SHARED;GUI_IMAGES" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
   if(A_SHARED)
     add_library(${name} SHARED ${A_SOURCES})
+    # Every shared library of the products is installed beside the programs.
+    set_property(GLOBAL APPEND PROPERTY VR_SHARED_LIBRARIES ${name})
     # Header constants shared as unique symbols would pin a library loaded by
     # name in memory after it is closed.
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)

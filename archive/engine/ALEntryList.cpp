@@ -428,10 +428,12 @@ void ALEntryList::SetEntryReadHook(std::function<bool(ALEntry &)> hook)
     m_entryRead = std::move(hook);
 }
 
-void ALEntryList::EntryRead(ALEntry *entry)
+bool ALEntryList::EntryRead(ALEntry *entry)
 {
-    if (m_entryRead && m_entryRead(*entry))
-        delete entry;
+    if (!m_entryRead || !m_entryRead(*entry))
+        return false;
+    delete entry;
+    return true;
 }
 
 ALEntryList *newALEntryList(ALMonitor *monitor, ALToolKit *kit)

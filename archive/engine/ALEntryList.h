@@ -55,9 +55,11 @@ public:
     // A reader that wants the directory as it is read (a view building its
     // tree of a large archive): a directory reader hands over each entry
     // once it is complete, and the entry leaves the list and is freed when
-    // the hook answers true. Readers without the call keep every entry.
+    // the hook answers true; EntryRead answers whether it did (the reader
+    // must not touch the entry then). Readers without the call keep every
+    // entry.
     void SetEntryReadHook(std::function<bool(ALEntry &)> hook);
-    void EntryRead(ALEntry *entry);
+    bool EntryRead(ALEntry *entry);
 
     void ClearError() { m_status.SetError(0, nullptr); }
     ALMonitor &GetMonitor() const { return *m_monitor; }

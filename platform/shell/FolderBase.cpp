@@ -44,19 +44,23 @@ const QCollator &nameCollator()
     return collator;
 }
 
+// Two names without case: by their keys where a sort made them, else by
+// the collator itself, which gives one pair at a time the same order for
+// less work than two keys.
 int nameOrder(const ItemOrder::Key &a, const ItemOrder::Key &b)
 {
     if (a.name && b.name)
         return a.name->compare(*b.name);
-    return (a.name ? *a.name : nameSortKey(a.nameBytes)).compare(b.name ? *b.name : nameSortKey(b.nameBytes));
+    return nameCollator().compare(QString::fromUtf8(a.nameBytes), QString::fromUtf8(b.nameBytes));
 }
 
 } // namespace
 
 QCollatorSortKey nameSortKey(QByteArrayView utf8)
 {
-    // Folded first: in the C locale the collator's keys keep case, though a
-    // case-insensitive order is wanted.
+    // Folded first: in the C locale the collator's keys keep case, though
+    // its comparisons do not. Case folding changes only case, so the keys
+    // give the collator's case-insensitive order.
     return nameCollator().sortKey(QString::fromUtf8(utf8).toCaseFolded());
 }
 

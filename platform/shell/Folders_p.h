@@ -21,9 +21,8 @@
 namespace pf::shell {
 
 // The order of two trusted lists, item by item: root items by sort byte and
-// class, file-system items folders first, then names by the collation key
-// of the case-folded name, then bytes; a shorter list first. 0 only for
-// equal bytes.
+// class, file-system items folders first, then names case-insensitively by
+// the collator, then bytes; a shorter list first. 0 only for equal bytes.
 int compareLists(const u8 *a, const u8 *b);
 int compareItems(const u8 *a, const u8 *b);
 

@@ -16,8 +16,9 @@ namespace pf::shell {
 
 class IShellFolder;
 
-// The key a file-system name sorts by, in every folder and list view: the
-// collation key of the case-folded name.
+// The key a file-system name sorts by in a sort of many names (list views,
+// ItemOrder): the collation key of the case-folded name, whose order is the
+// collator's case-insensitive order.
 QCollatorSortKey nameSortKey(QByteArrayView utf8);
 
 // Whether folder is one of the platform's own classes, whose CompareIDs on

@@ -580,18 +580,23 @@ int ALPkArchive::ReadDirectory(ALEntryList &list)
         if (commentLength)
             entry->SetComment(comment.c_str());
         ++count;
-#ifndef AL_SELF_EXTRACTOR_STUB
-        // Saturated fields (their numbers are in a ZIP64 extra) are not compared.
-        if (compressedSize != kZip32Limit && offset != kZip32Limit)
-            spans.push_back({ disk, offset, pf::u64(offset) + kLocalHeaderSize + nameLength + compressedSize,
-                entry, method });
-#endif
         if (s.m_status < 0) {
             m_status = s.m_status;
             break;
         }
         monitor.VerboseMessage(AL_OP_DIR_ENTRY_READ, "%s", name.c_str());
-        list.EntryRead(entry);
+        // An entry handed to the list's reader is gone: only what stays is
+        // checked for overlaps (a listing needs no refusal, a job reads its
+        // own list).
+        const bool handedOver = list.EntryRead(entry);
+#ifndef AL_SELF_EXTRACTOR_STUB
+        // Saturated fields (their numbers are in a ZIP64 extra) are not compared.
+        if (!handedOver && compressedSize != kZip32Limit && offset != kZip32Limit)
+            spans.push_back({ disk, offset, pf::u64(offset) + kLocalHeaderSize + nameLength + compressedSize,
+                entry, method });
+#else
+        (void)handedOver;
+#endif
     }
 #ifndef AL_SELF_EXTRACTOR_STUB
     if (m_status >= 0)

@@ -541,6 +541,7 @@ TEST(ArchiveTree, ADirectoryBuiltAsItIsReadShowsWhatTheWholeListGives)
         const char *what;
         const char *members; // python list of names
         int state;
+        const char *patch = ""; // python run on the archive's bytes b
     };
     const Row rows[] = {
         { "nested, folders after and before their files",
@@ -551,6 +552,11 @@ TEST(ArchiveTree, ADirectoryBuiltAsItIsReadShowsWhatTheWholeListGives)
         { "many names, one twice at the end",
             "['f%d/m%d.txt' % (i // 50, i) for i in range(3000)] + ['f3/m150.txt']",
             CArchiveDocument::Duplicates },
+        // The reader refuses such members after the whole directory; the
+        // entries the tree took are gone by then.
+        { "members whose records all point at the first one's bytes", "['one.txt', 'two.txt', 'six.txt']",
+            CArchiveDocument::Loaded,
+            "for c in [i for i in range(len(b)) if b[i:i+4] == b'PK\\x01\\x02']: b[c+42:c+46] = bytes(4)\n" },
     };
     int n = 0;
     for (const Row &r : rows) {
@@ -560,8 +566,11 @@ TEST(ArchiveTree, ADirectoryBuiltAsItIsReadShowsWhatTheWholeListGives)
                                               "warnings.simplefilter('ignore')\n"
                                               "z=zipfile.ZipFile(sys.argv[1],'w')\n"
                                               "for i,m in enumerate(%1): z.writestr(m, b'x'*i)\n"
-                                              "z.close()\n")
-                                   .arg(QString::fromUtf8(r.members));
+                                              "z.close()\n"
+                                              "b=bytearray(open(sys.argv[1],'rb').read())\n"
+                                              "%2"
+                                              "open(sys.argv[1],'wb').write(b)\n")
+                                   .arg(QString::fromUtf8(r.members), QString::fromUtf8(r.patch));
         ASSERT_EQ(vrtest::runTool(QStringLiteral("python3"), { QStringLiteral("-c"), script, path }), 0);
 
         std::unique_ptr<ALArchive> archive = CArchiveDocument::CreateArchiveObject(ArchiveType::Zip, path);
