@@ -617,6 +617,15 @@ TEST_F(Jobs, MemoryArchive_CannotBeUpdated)
 
 namespace {
 
+// A megabyte of varied bytes for the full-disk tests.
+QByteArray bigFileBytes()
+{
+    QByteArray big(1 << 20, Qt::Uninitialized);
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(unsigned(i) * 7919u >> 3); // unsigned: the product passes INT_MAX
+    return big;
+}
+
 // Answers password questions from a script, as a dialog would.
 class PasswordMonitor : public ALMonitor
 {
@@ -710,10 +719,7 @@ TEST(ALExtractPath, SafeMemberNames_Table)
 // it was.
 TEST_F(Jobs, Extract_AWriteThatFailsLeavesNoPartOfAFile)
 {
-    QByteArray big(1 << 20, Qt::Uninitialized);
-    for (int i = 0; i < big.size(); ++i)
-        big[i] = char(i * 7919 >> 3);
-    write("src/big.bin", big);
+    write("src/big.bin", bigFileBytes());
     write("src/small.txt", "small");
     {
         ALEntryList list;
@@ -769,10 +775,7 @@ TEST_F(Jobs, Extract_RemovesTheTemporaryFilesOfKilledWritersOnly)
 // and keeps the old archive.
 TEST_F(Jobs, Add_OnAFullDisk_TheMessageNamesTheArchive)
 {
-    QByteArray big(1 << 20, Qt::Uninitialized);
-    for (int i = 0; i < big.size(); ++i)
-        big[i] = char(unsigned(i) * 7919u >> 3); // unsigned: the product passes INT_MAX
-    write("big.bin", big);
+    write("big.bin", bigFileBytes());
     write("a.txt", "a");
     vrtest::SmallDisk disk(QString::fromStdString(file("disk")), 256 << 10);
     ASSERT_TRUE(disk.isMounted()) << disk.error().toStdString();
