@@ -423,6 +423,17 @@ void ALEntryList::ResolveDuplicatesProblem(ALEntryList &other)
     }
 }
 
+void ALEntryList::SetEntryReadHook(std::function<bool(ALEntry &)> hook)
+{
+    m_entryRead = std::move(hook);
+}
+
+void ALEntryList::EntryRead(ALEntry *entry)
+{
+    if (m_entryRead && m_entryRead(*entry))
+        delete entry;
+}
+
 ALEntryList *newALEntryList(ALMonitor *monitor, ALToolKit *kit)
 {
     return new (std::nothrow) ALEntryList(monitor, kit ? *kit : ALToolKit());

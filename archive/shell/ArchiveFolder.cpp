@@ -60,18 +60,6 @@ QDateTime fromFileTime(u64 ticks)
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime();
 }
 
-QString capitalised(const QString &name)
-{
-    QString out = name.toLower();
-    bool up = true;
-    for (QChar &c : out) {
-        if (up)
-            c = c.toUpper();
-        up = c == QLatin1Char(' ');
-    }
-    return out;
-}
-
 int signum(i64 v)
 {
     return v < 0 ? -1 : v > 0 ? 1 : 0;
@@ -465,9 +453,9 @@ HResult CArchiveFolder::GetDisplayNameOf(const u8 *list, u32 shgdn, StrRet *name
         *name = r;
         return S_OK;
     }
-    *name
-        = StrRet::text(ArchiveItem::isError(item) ? QString::fromUtf8(ArchiveItem::name(item))
-                                                  : capitalised(QString::fromUtf8(ArchiveItem::name(item))));
+    // The stored name as it stands: on Linux names are case-sensitive, and
+    // "readme.txt" and "README.TXT" are two members.
+    *name = StrRet::text(QString::fromUtf8(ArchiveItem::name(item)));
     return S_OK;
 }
 

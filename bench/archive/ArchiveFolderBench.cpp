@@ -8,9 +8,9 @@
 #include "archive/shell/ArchiveItemId.h"
 #include "archive/shell/ArchiveUiHooks.h"
 #include "platform/shell/IShellBrowser.h"
-#include "tests/support/StubShellBrowser.h"
 #include "platform/shell/IShellView.h"
 #include "platform/shell/Shell.h"
+#include "tests/support/StubShellBrowser.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -120,8 +120,9 @@ int main(int argc, char **argv)
     const double perMember = w.members ? 1.0 / double(w.members) : 0.0;
     std::printf(
         "\nmemory: settled %.1f bytes per member in use (target at most 256), resident %.1f bytes per "
-        "member, peak %ld KB\n",
-        double(heapSettled - heapBefore) * perMember, double(settled - before) * 1024.0 * perMember, peak);
+        "member, peak %ld KB (%ld KB at start)\n",
+        double(heapSettled - heapBefore) * perMember, double(settled - before) * 1024.0 * perMember, peak,
+        before);
 
     // The largest folder in a view.
     void *sub = nullptr;

@@ -1,5 +1,5 @@
 // The states on a real desktop (offscreen): 30 cabinets of 30 drawers of 10
-// sections, the bars the program makes. Times a history push (a whole
+// sections, the program's bars with user toolbars added up to 20. Times a history push (a whole
 // capture), EqualsLiveDesktop, the State Manager's part with 128 states
 // stored and read, and records 10,000 selections, reporting the history's
 // length and the memory after 1,000 and after 10,000.
@@ -17,8 +17,10 @@
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
+#include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "platform/ui/bars/ToolBar.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -98,6 +100,19 @@ int main(int argc, char **argv)
     frame.resize(1200, 900);
     frame.show();
     dm->ShowPanels();
+    // The program's bars are made once the frame shows.
+    QApplication::processEvents();
+    // Twenty toolbars: the program's own and user toolbars for the rest, one
+    // of them hidden so that the visibility list holds both kinds.
+    CZRO_ToolbarManager *toolbars = dm->toolbarManager();
+    int barCount = 0;
+    for (pf::ui::ToolBar *bar : toolbars->bars())
+        barCount += bar && bar->controlId() != CZRO_ToolbarManager::idMenuBar ? 1 : 0;
+    for (int n = 1; barCount < 20; ++n, ++barCount)
+        if (pf::ui::ToolBar *bar = toolbars->CreateUserToolBar(QStringLiteral("Bench Bar %1").arg(n)); !bar)
+            break;
+        else if (n == 1)
+            toolbars->setBarVisible(bar, false);
     QApplication::processEvents();
 
     // The program's bars and their dock block, as the frame gives them.
@@ -113,10 +128,19 @@ int main(int argc, char **argv)
         std::printf("the desktop cannot be captured\n");
         return 1;
     }
+    std::printf("toolbars: %d (%zu with the menu bar)\n", barCount, toolbars->bars().size());
     std::printf("history push (whole capture): median %.3f ms (target under 5 ms)\n", push);
 
     CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
-    state->options().main[stateoption::toolbarVisibility] = 1;
+    // Every component, the bars' dock layout among them.
+    for (pf::i32 &m : state->options().main)
+        m = 1;
+    for (PanelStateOptions &p : state->options().panel)
+        p.SetAll();
+    const double capture = medianMs([&] { state->Capture(); }, repeats);
+    std::printf("a state of every component captured: median %.3f ms (%zu bars listed, %lld layout bytes)\n",
+        capture, state->snapshot().toolbars.size(),
+        static_cast<long long>(state->snapshot().toolbarLayout.size()));
     const double equals = medianMs([&] { state->EqualsLiveDesktop(nullptr); }, repeats);
     std::printf("EqualsLiveDesktop: median %.3f ms (target under 5 ms)\n", equals);
 

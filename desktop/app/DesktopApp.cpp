@@ -26,6 +26,8 @@
 #include "desktop/controls/DesktopPrompts.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/MailSender.h"
+#include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/exchange/ui/TemplateListPages.h"
 #include "desktop/file/DesktopPassword.h"
 #include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ProfileSettings.h"
@@ -35,6 +37,8 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/search/ui/FilterPages.h"
+#include "desktop/states/OptionNodes.h"
+#include "desktop/states/ui/OptionPages.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/pages/ToolbarPages.h"
 #include "desktop/toolbars/widgets/ShortcutPages.h"
@@ -47,6 +51,7 @@
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/Archive.h"
+#include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SystemVersion.h"
 #include "platform/shell/notify/ChangeBus.h"
@@ -60,6 +65,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
@@ -68,6 +74,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cstdio>
 
 #include <csignal>
 #include <fcntl.h>
@@ -161,6 +168,9 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
 {
     m_document = document ? std::move(document) : std::make_unique<CEmptyDesktopDocument>();
     g_app = this;
+    // Without the library the panels show no previews; the system check says why.
+    if (m_viewLibrary.load(u"VrView.dll"))
+        m_getPreviewerInstance = m_viewLibrary.function<GetPreviewerInstanceFunction>("GetPreviewerInstance");
     // Over the splash, the progress window or the main window, as the
     // program's own messages are.
     m_prompts = std::make_unique<CDesktopPrompts>([this]() -> QWidget * {
@@ -178,15 +188,24 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     RegisterShortcutPages();
     RegisterToolbarPages();
     RegisterFilterPages();
+    RegisterExchangePages();
     RegisterUrlHistoryPopup();
     RegisterUserCommandsPage();
+    RegisterOptionPages(prompts());
     static const bool shortcutEditor = [] {
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
-            if (!dynamic_cast<CZRO_ShortcutManager *>(object) && !dynamic_cast<CZRO_ToolbarManager *>(object))
+            if (!dynamic_cast<CZRO_ShortcutManager *>(object) && !dynamic_cast<CZRO_ToolbarManager *>(object)
+                && !dynamic_cast<COptionNode *>(object))
                 return std::unique_ptr<CObjectEditor>();
             auto editor = std::make_unique<CModelPagesEditor>(window, object);
             editor->setUndoMenu(true);
             return std::unique_ptr<CObjectEditor>(std::move(editor));
+        });
+        // The Export/Import Manager shows its two template lists.
+        addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
+            return dynamic_cast<CZRO_ExportImportManager *>(object)
+                ? std::unique_ptr<CObjectEditor>(std::make_unique<CModelPagesEditor>(window, object))
+                : nullptr;
         });
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             if (dynamic_cast<CZRO_FilterManager *>(object))
@@ -224,6 +243,9 @@ CDesktopApp::~CDesktopApp()
         CloseDesktop(true);
     delete m_pMainFrame.data();
     if (g_app == this) {
+        // The registry the namespace was handed may end with the program.
+        if (pf::shell::registry() == &Registry::program())
+            pf::shell::setRegistry(nullptr);
         g_app = nullptr;
         contentServices().modalScope = {};
         contentServices().saveIfModified = {};
@@ -280,6 +302,25 @@ std::unique_ptr<QSocketNotifier> watchEndSignals()
 
 int CDesktopApp::run(int argc, char **argv, DesktopAppEnvironment environment)
 {
+    // "--help" and a switch the program does not know end here, before any
+    // window, settings or file is touched.
+    {
+        QStringList given;
+        for (int i = 1; i < argc; ++i)
+            given << QString::fromLocal8Bit(argv[i]);
+        QString unknown;
+        switch (CDesktopCommandLine::checkArguments(given, &unknown)) {
+        case CDesktopCommandLine::Check::Help:
+            std::fputs(CDesktopCommandLine::usage().toLocal8Bit().constData(), stdout);
+            return 0;
+        case CDesktopCommandLine::Check::Unknown:
+            std::fprintf(stderr, "vrdesktop: unknown switch \"%s\"\n%s", unknown.toLocal8Bit().constData(),
+                CDesktopCommandLine::usage().toLocal8Bit().constData());
+            return 2;
+        case CDesktopCommandLine::Check::Start:
+            break;
+        }
+    }
     QApplication qapp(argc, argv);
     const std::unique_ptr<QSocketNotifier> endSignals = watchEndSignals();
     QApplication::setOrganizationName(QStringLiteral("Corvana"));
@@ -429,6 +470,8 @@ bool CDesktopApp::startInstance()
     // told where the old one is (shown once the start can show messages).
     Registry::program().setDamageHandler(
         [this](const QString &message) { m_settingsDamage.append(message); });
+    // The namespace lists the folders the program's libraries register.
+    pf::shell::setRegistry(&Registry::program());
     // Folders the archive engine makes are announced like the program's own.
     Path_SetFolderCreatedHook([](const char *path) {
         pf::shell::ChangeBus::instance().notifyPaths(

@@ -54,6 +54,8 @@ public:
     QByteArray ViewRecord() const override;
     // Every part was written: nothing counts as changed any more.
     void OnDesktopSaved() override;
+    pf::HResult SaveLinksData(pf::IStorage *root, bool force) override;
+    bool HasLinksLibrary() const override;
     // Managers made fresh for a desktop start marked changed.
     void OnDesktopLoaded() override { OnDesktopSaved(); }
     void CommitPendingEdits() override { }
@@ -95,4 +97,5 @@ private:
     // A page sent while the desktop still starts waits for an active panel.
     QObject m_requestContext;
     int m_linkWaits = 0;
+    bool m_addingLinksItem = false;
 };

@@ -10,6 +10,7 @@
 //
 // Threads: the user-interface thread only.
 
+#include "platform/core/HResult.h"
 #include "platform/core/Types.h"
 
 #include <QByteArray>
@@ -40,6 +41,13 @@ public:
     // The shell engine's namespace state inside "ZR NameSpace".
     virtual void SerializeNameSpace(pf::Archive &archive) = 0;
     virtual void ResetNameSpace() = 0;
+    // The links library's tree into "VR Data" and "VR Icons" of the root
+    // (always when forced, else only when it changed): 1 or S_OK when
+    // written or nothing was due, a failure code when it was not written.
+    virtual pf::HResult SaveLinksData(pf::IStorage *root, bool force) { return pf::HResult(1); }
+    // The links library runs inside this desktop (its root is in the
+    // namespace), so the desktop file holds its tree.
+    virtual bool HasLinksLibrary() const { return false; }
 
     virtual bool IsDesktopModified() const = 0;
     // What the desktop's settings streams keep of its view (the panels'

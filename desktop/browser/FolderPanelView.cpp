@@ -1,4 +1,5 @@
 #include "desktop/browser/FolderPanelView.h"
+#include "platform/core/ByteSize.h"
 
 #include "desktop/browser/BrowserStatusBar.h"
 #include "desktop/browser/BrowserTreeWnd.h"
@@ -1021,9 +1022,7 @@ void CFolderPanelView::UpdateFreeSpaceText()
         = CShellBrowserEngine::GetDiskFreeSpaceOfPath(folder.isRoot() ? path : folder.absolutePath());
     if (free < 0)
         return;
-    bar->setText(1,
-        loadString(IDS_DISK_FREE_SPACE,
-            { bar->text(1), QLocale().formattedDataSize(free, 1, QLocale::DataSizeTraditionalFormat) }));
+    bar->setText(1, loadString(IDS_DISK_FREE_SPACE, { bar->text(1), pf::formatByteSize(free) }));
 }
 
 void CFolderPanelView::RequestListUpdate(int force, int check, int source)

@@ -402,8 +402,8 @@ void CPanelTrees::ShowContent(CZR_PanelApp *panel, CZRO_BaseObject *object)
         const auto path = list.isNull() ? std::nullopt : pf::shell::pathOfList(list.data());
         if (path)
             panel->LocateFolder(QString::fromUtf8(*path), search, CZR_PanelApp::browseDefault);
-        // Deferred: folders outside the file system located by their item list (the links library's
-        // and the archive shell's folders); the panel locates paths only.
+        // Deferred: folders outside the file system located by their item list (the panels' locating
+        // by list, for the links library's and the archive shell's folders); the panel locates paths only.
         return;
     }
     if (kind & (LinkKind::File | LinkKind::AliasFile)) {

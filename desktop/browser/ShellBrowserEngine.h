@@ -49,6 +49,8 @@
 class IBrowserMenuView;
 class IBrowserNodeTree;
 class IShellEngineHost;
+class CLinkLibClient;
+class ILinkFolder;
 class QMimeData;
 struct FolderReadConfig;
 struct ArchiveCopyHookRecord;
@@ -221,6 +223,19 @@ public:
     // S_OK, or 1 when nothing had to be saved; E_FAIL on failure.
     pf::HResult SaveLinksData(pf::IStorage *root, bool force);
     bool LinksDataModified();
+    // The links library's root folder while the desktop is attached to it.
+    bool linksAttached() const { return m_linksAttached; }
+    // The desktop's one client of the links library's root; unattached
+    // without the library.
+    CLinkLibClient *linkClient() const { return m_linkClient.get(); }
+    // The links root folder's own interface; null without the library.
+    pf::ComPtr<ILinkFolder> LinksRootFolder();
+    // The child is a folder of the links library (of that item kind unless
+    // 0xFFFF).
+    bool IsLinksFolder(pf::shell::IShellFolder *parent, const pf::u8 *relative, pf::u32 kind);
+    // The name the links library gives an item below its root (its editing
+    // name, without the decorations shown); false for any other item.
+    bool GetLinksItemName(HTREEITEM item, QString *name);
     bool isWatching() const { return m_watching; }
     bool isBusy() const;
     void PollChanges();
@@ -521,6 +536,8 @@ private:
     QByteArray m_desktopDirPath;
     std::vector<pf::shell::IdList> m_fileListingFolders;
     HTREEITEM m_linksRootItem = 0;
+    std::unique_ptr<CLinkLibClient> m_linkClient;
+    bool m_linksAttached = false;
     HTREEITEM m_hookedItem = 0;
 
     // Change watching.

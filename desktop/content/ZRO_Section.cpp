@@ -15,6 +15,8 @@
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
 
+#include <QFileInfo>
+
 bool CZRO_Section::s_confirmDelete = true;
 
 namespace {
@@ -400,9 +402,39 @@ CGuid CZRO_Section::GetDefaultIconGuid() const
     if (!m_link)
         return reservedGuid(-509);
     CZR_Link *l = m_link;
-    // Deferred: the item kinds of targets inside the links library (its folder interface).
-    if (l->IsLinkLibraryTarget())
-        return reservedGuid(-487);
+    if (l->IsLinkLibraryTarget()) {
+        // By the item kind the links library's folder reports.
+        switch (l->QueryFolderValue()) {
+        case 1:
+            return reservedGuid(-488);
+        case 6:
+            return reservedGuid(-478);
+        case 7:
+            return reservedGuid(-496);
+        case 8:
+            return reservedGuid(-477);
+        case 10:
+        case 12:
+        case 0x1000A:
+        case 0x1000C:
+            return reservedGuid(-476);
+        case 11:
+        case 0x1000B:
+            return reservedGuid(-475);
+        case 0x10004: {
+            const QString location
+                = contentServices().shell->LinkFolderLocation(l->GetItemIdList(false, false).data());
+            return reservedGuid(
+                location.isEmpty() || !QFileInfo(location).isAbsolute() ? -480 : extensionCode(location));
+        }
+        case 0:
+        case 4:
+        case 9:
+            return reservedGuid(-487);
+        default:
+            return reservedGuid(-509);
+        }
+    }
     switch (l->resolvedKind()) {
     case 1:
     case 32: {

@@ -128,6 +128,14 @@ void CWP_PropertySheetEx::PressButton(int id)
     }
 }
 
+int CWP_PropertySheetEx::IndexOfPageId(int id) const
+{
+    for (int i = 0; i < m_pages.size(); ++i)
+        if (m_pages[i]->pageId() == id && id != 0)
+            return i;
+    return -1;
+}
+
 void CWP_PropertySheetEx::step(bool forward)
 {
     WizardPage *page = GetActivePage();
@@ -136,7 +144,9 @@ void CWP_PropertySheetEx::step(bool forward)
     const int answer = forward ? page->OnWizardNext() : page->OnWizardBack();
     if (answer == -1)
         return;
-    const int target = answer == 0 ? m_current + (forward ? 1 : -1) : answer;
+    int target = answer == 0 ? m_current + (forward ? 1 : -1) : answer;
+    if (const int byId = answer > 0 ? IndexOfPageId(answer) : -1; byId >= 0)
+        target = byId;
     if (target < 0 || target >= m_pages.size() || !page->OnKillActive())
         return;
     SetActivePage(target);

@@ -44,6 +44,8 @@ public:
     int GetPageCount() const { return int(m_pages.size()); }
     WizardPage *GetPage(int index) const { return m_pages.value(index); }
     WizardPage *GetActivePage() const { return m_pages.value(m_current); }
+    // The index of the page with that id; -1 when none has it.
+    int IndexOfPageId(int id) const;
     int GetActiveIndex() const { return m_current; }
     // Makes the page current (through OnSetActive); false when refused.
     bool SetActivePage(int index);

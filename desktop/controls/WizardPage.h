@@ -5,8 +5,9 @@
 // The sheet calls, in order: OnInitDialog once before the page is first
 // shown; OnSetActive each time it becomes current (false refuses, and the
 // sheet stays where it was); on Next or Back, OnWizardNext/OnWizardBack
-// (0 goes to the neighbouring page, -1 stays, any other value is the index
-// of the page to go to), then OnKillActive (false keeps the page); on Finish,
+// (0 goes to the neighbouring page, -1 stays, any other value is the id of
+// the page to go to, or else its index), then OnKillActive (false keeps the
+// page); on Finish,
 // OnWizardFinish (false keeps the wizard open); on Cancel, OnQueryCancel.
 
 #include <QWidget>
@@ -22,6 +23,10 @@ public:
 
     CWP_PropertySheetEx *sheet() const { return m_sheet; }
     QString caption() const { return m_caption; }
+    // The page's own id (its dialog id), which OnWizardNext/OnWizardBack may
+    // answer to jump to it; 0 for none.
+    int pageId() const { return m_pageId; }
+    void setPageId(int id) { m_pageId = id; }
 
     virtual void OnInitDialog() { }
     virtual bool OnSetActive() { return true; }
@@ -44,5 +49,6 @@ private:
     friend class CWP_PropertySheetEx;
     CWP_PropertySheetEx *m_sheet = nullptr;
     QString m_caption;
+    int m_pageId = 0;
     bool m_initialised = false;
 };

@@ -61,6 +61,12 @@ struct ExchangeDesktop
     // Makes the program-wide accessors answer an import's own stores while
     // it reads or merges (null: the desktop's again).
     std::function<void(CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *)> setImportStores;
+    // Sets the application's busy state (commands dropped while it is on),
+    // answering the state before.
+    std::function<bool(bool busy)> setBusy;
+    // After an import: the panels and bars show the new objects and the
+    // desktop gets its autosave occasion.
+    std::function<void()> importDone;
 };
 
 namespace ExchangeKind {

@@ -1,8 +1,11 @@
 #include "desktop/exchange/ExportRun.h"
 
+#include "desktop/exchange/ExportFileInfo.h"
+
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/exchange/ExchangeLogging.h"
 #include "desktop/exchange/ExpImpTemplate.h"
+#include "desktop/exchange/ExportFileInfo.h"
 #include "desktop/exchange/ExportWriters.h"
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/DesktopStream.h"
@@ -350,11 +353,12 @@ int CExportRun::WriteExportInfo(CExportFile &file, CProgressSink *progress)
     if (!stream.CreateStream(file.root(), QStringLiteral("ZR Export Info"), kCreate))
         return stream.GetErrorCode(nullptr, false);
     try {
+        ExportFileInfo info;
+        info.description = m_template.description;
+        for (size_t i = 0; i < info.counts.size(); ++i)
+            info.counts[i] = m_template.CountObjects(ExportFileInfo::kinds[i], true);
         pf::Archive ar(&stream, pf::Archive::store);
-        ar << m_template.description;
-        static constexpr int kinds[] = { 1, 2, 4, 8, 32, 16, 64, 128 };
-        for (int kind : kinds)
-            ar << pf::i32(m_template.CountObjects(kind, true));
+        info.Serialize(ar);
         ar.Close();
         stream.Close();
         return stream.GetErrorCode(nullptr, false);

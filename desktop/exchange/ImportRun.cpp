@@ -4,7 +4,6 @@
 // into the desktop.
 
 #include "desktop/content/ZRO_CabinetManager.h"
-#include "desktop/exchange/ExchangeLogging.h"
 #include "desktop/exchange/ImportTemplate.h"
 #include "desktop/exchange/LibraryFile.h"
 #include "desktop/file/DesktopStream.h"
@@ -43,6 +42,30 @@ private:
     std::function<void(CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *)> m_set;
 };
 
+// Commands wait while the import runs; the state before comes back on
+// every way out.
+class BusyGuard
+{
+public:
+    explicit BusyGuard(const ExchangeDesktop &desktop)
+        : m_set(desktop.setBusy)
+    {
+        if (m_set)
+            m_before = m_set(true);
+    }
+    ~BusyGuard() { end(); }
+    void end()
+    {
+        if (m_set)
+            m_set(m_before);
+        m_set = nullptr;
+    }
+
+private:
+    std::function<bool(bool)> m_set;
+    bool m_before = false;
+};
+
 bool isLibraryPath(const QString &path)
 {
     return path.endsWith(QLatin1String(".tmx"), Qt::CaseInsensitive);
@@ -71,10 +94,13 @@ CImportTemplate::~CImportTemplate()
 
 void CImportTemplate::releaseManagers()
 {
+    CZRO_BaseObject *filters = m_filterManager;
     CZRO_BaseObject *cabinets = m_cabinets;
     CZRO_BaseObject *skins = m_skinManager;
+    dropManager(filters);
     dropManager(cabinets);
     dropManager(skins);
+    m_filterManager = nullptr;
     m_cabinets = nullptr;
     m_skinManager = nullptr;
     m_icons.reset();
@@ -126,13 +152,16 @@ int CImportTemplate::ReadCabinetsStream(CExportFile &file, CProgressSink *progre
         [this](pf::Archive &ar) { m_cabinets->ReadExportRecord(ar); });
 }
 
-int CImportTemplate::ReadFiltersStream(CExportFile &, CProgressSink *)
+int CImportTemplate::ReadFiltersStream(CExportFile &file, CProgressSink *progress)
 {
     if (CountObjects(ExchangeKind::FilterGroups, true) + CountObjects(ExchangeKind::Filters, true) == 0)
         return ExchangeResult::NothingChosen;
-    // Deferred: filters come in once the Filter Manager can merge an import (filters issue).
-    qCInfo(lcExchange) << "filters of the import file are not brought in yet";
-    return ExchangeResult::NothingChosen;
+    if (!m_filterManager)
+        m_filterManager = new CZRO_FilterManager;
+    m_filterManager->Clear(nullptr);
+    return readStream(file, "ZR Filters", { QStringLiteral("Filters Ver.1.0") },
+        QStringLiteral("Importing Filters..."), progress,
+        [this](pf::Archive &ar) { m_filterManager->Serialize(ar); });
 }
 
 int CImportTemplate::ReadImagesStream(CExportFile &file, CProgressSink *progress)
@@ -284,6 +313,37 @@ int CImportTemplate::MarkBitmapsForImport()
     return marked;
 }
 
+int CImportTemplate::MarkFiltersForImport()
+{
+    if (!m_filterManager)
+        return 0;
+    int included = 0;
+    for (size_t i = 0; i < filters.size(); ++i) {
+        CZRO_BaseObject *filter = m_filterManager->filterAt(int(i));
+        if (!filter)
+            break;
+        const bool take = IsFilterImported(int(i));
+        filter->SetIncluded(take, false);
+        included += take ? 1 : 0;
+    }
+    return included;
+}
+
+int CImportTemplate::MarkFilterGroupsForImport()
+{
+    if (!m_filterManager)
+        return 0;
+    int included = 0;
+    for (size_t i = 0; i < filterGroups.size(); ++i) {
+        CZRO_BaseObject *group = m_filterManager->groupAt(int(i));
+        if (!group)
+            break;
+        group->SetIncluded(filterGroups[i].selected != 0, false);
+        included += filterGroups[i].selected ? 1 : 0;
+    }
+    return included;
+}
+
 int CImportTemplate::MarkSkinsForImport()
 {
     if (!m_skinManager)
@@ -311,7 +371,7 @@ int CImportTemplate::RunImport(pf::IUserPrompts &ui, CProgressSink *progress)
     const QString path = exportPath;
     if (path.isEmpty() || !QFileInfo(path).isAbsolute())
         return ExchangeResult::Failed;
-    // Deferred: the application's busy counter around the run (import wizard issue).
+    BusyGuard busy(m_desktop);
     ImportStoresGuard guard(m_desktop);
     if (isLibraryPath(path)) {
         CLibraryFile codec;
@@ -345,6 +405,7 @@ int CImportTemplate::RunImport(pf::IUserPrompts &ui, CProgressSink *progress)
     }
 
     if (!GetExportUsedImages()) {
+        clearIconsOf(m_filterManager);
         clearIconsOf(m_skinManager);
         clearIconsOf(m_cabinets);
     }
@@ -353,6 +414,11 @@ int CImportTemplate::RunImport(pf::IUserPrompts &ui, CProgressSink *progress)
     if (MarkBitmapsForImport() > 0 && m_desktop.bitmaps)
         m_desktop.bitmaps->MergeFrom(m_bitmaps.get(), true);
     guard.set(nullptr, nullptr, nullptr);
+    if (m_desktop.filters && MarkFiltersForImport() > 0)
+        m_desktop.filters->MergeFilters(m_desktop.filters->filterList(), m_filterManager->filterList(), true);
+    if (m_desktop.filters && MarkFilterGroupsForImport() > 0)
+        m_desktop.filters->MergeFilterGroups(
+            m_desktop.filters->groupList(), m_filterManager->groupList(), true);
     if (MarkSkinsForImport() > 0 && m_desktop.skins)
         m_desktop.skins->MergeSkins(m_skinManager, true);
     if (MarkCabinetsForImport() > 0 && m_desktop.cabinets)
@@ -360,6 +426,11 @@ int CImportTemplate::RunImport(pf::IUserPrompts &ui, CProgressSink *progress)
 
     // What was read gives its uses back to the import's own stores.
     guard.set(m_icons.get(), m_bitmaps.get(), m_skinManager);
+    if (m_filterManager)
+        m_filterManager->Clear(progress);
+    CZRO_BaseObject *filterManager = m_filterManager;
+    dropManager(filterManager);
+    m_filterManager = nullptr;
     CZRO_BaseObject *cabinets = m_cabinets;
     dropManager(cabinets);
     m_cabinets = nullptr;
@@ -372,6 +443,8 @@ int CImportTemplate::RunImport(pf::IUserPrompts &ui, CProgressSink *progress)
     if (m_bitmaps)
         m_bitmaps->ClearMarks();
     guard.set(nullptr, nullptr, nullptr);
-    // Deferred: refreshing both panels and the autosave occasion (import wizard issue).
+    busy.end();
+    if (m_desktop.importDone)
+        m_desktop.importDone();
     return ExchangeResult::Done;
 }

@@ -74,6 +74,40 @@ public:
     int CountSelectedGroupsListingFilter(const CGuid &uid) const;
     void ResetRules();
     void ClearSelectionAndRules();
+
+    // ---- the user's choices object by object; every change keeps the
+    // image uses in step with what will come in
+    void SetFilterSelected(int index, bool selected) override;
+    void SetFilterGroupSelected(int index, bool selected) override;
+    void SetSkinSelected(int index, bool selected) override;
+    // The do-not-replace mark of a filter or skin the desktop has; false
+    // when it did not change.
+    bool SetFilterNoReplace(int index, bool value);
+    bool SetSkinNoReplace(int index, bool value);
+    // The no-replace-filters rule.
+    void SetFilterSource(bool value);
+    // The methods-changed flags by kind group (1, 2, 4, 8, 16; 31 any).
+    bool GetKindRule(int group) const;
+    void SetKindRule(int group, bool value);
+
+    // ---- the rules carried over to the loaded file's objects
+    // Asks (through ui) before overwriting methods the user changed; with
+    // such changes and no ui nothing happens.
+    void ApplyTemplateRules(pf::IUserPrompts *ui);
+    // The children of node (the root when null).
+    void ApplyTreeRules(CExpImpNode *node);
+    void ApplySkinRules(bool resolve);
+    void ApplyFilterRules(bool resolve);
+    void ApplyFilterGroupRules(bool resolve);
+    void ApplyImageRules(bool resolve);
+    void ApplyBitmapRules(bool resolve);
+    // Takes the states of a tree of the same shape (the wizard's edit); true
+    // when anything changed.
+    bool TakeTreeStates(const CExpImpNode &otherRoot);
+    void CountSkinUses();
+    void CountBitmapUses();
+    // Every image's use count anew: the objects that will come in.
+    void RecountImageUses();
     void CopySettings(const CImportTemplate &other);
     bool IsSameSettings(const CImportTemplate &other) const;
 
@@ -89,6 +123,8 @@ public:
     int ReadBitmapsStream(CExportFile &file, CProgressSink *progress);
     int MarkImagesForImport();
     int MarkBitmapsForImport();
+    int MarkFiltersForImport();
+    int MarkFilterGroupsForImport();
     int MarkSkinsForImport();
     int MarkCabinetsForImport();
     void ResolveImageIndexes();
@@ -101,6 +137,7 @@ public:
     CZR_BMPManager *importBitmaps() const { return m_bitmaps.get(); }
     CZRO_CabinetManager *importCabinets() const { return m_cabinets; }
     CZRO_SkinManager *importSkins() const { return m_skinManager; }
+    CZRO_FilterManager *importFilters() const { return m_filterManager; }
 
     // Asks for a library file's password (the wizard's dialog).
     std::function<bool(const QString &prompt, QString *password)> passwordAsker;
@@ -116,8 +153,14 @@ private:
     std::unique_ptr<CZR_BMPManager> m_bitmaps;
     CZRO_CabinetManager *m_cabinets = nullptr;
     CZRO_SkinManager *m_skinManager = nullptr;
+    CZRO_FilterManager *m_filterManager = nullptr;
 
     bool importedByUse(const CExpImpObjectEntry &e, int noReplaceRule, bool needUsedFlag) const;
+    // Runs the change and moves the entry's image use when it changed
+    // whether the entry comes in.
+    template <typename Change> void keepFilterImageUse(int index, Change change);
+    template <typename Change> void keepSkinImageUse(int index, Change change);
+    void updateNodeImages(const CExpImpNode &node, bool add);
 
     int m_rules[ruleCount] = { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 };
 };

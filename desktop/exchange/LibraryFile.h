@@ -63,7 +63,7 @@ public:
     int pages = 0;
     QByteArray reservedBlock = QByteArray(blockLength, '\0');
 
-    // The XML text with its terminating zero byte.
+    // The XML text as stored (ours end with a zero byte; other writers' may not).
     const QByteArray &content() const { return m_content; }
     const QString &lastError() const { return m_lastError; }
 

@@ -22,11 +22,153 @@ CZRO_ExportImportManager::Sheets &sheets()
     return s;
 }
 
+CZRO_ExportImportManager::PagesFactory &pagesFactory()
+{
+    static CZRO_ExportImportManager::PagesFactory factory;
+    return factory;
+}
+
+template <typename List> bool swapNeighbours(List &list, int index, bool up, int &selected)
+{
+    const int other = up ? index - 1 : index + 1;
+    if (index < 0 || index >= int(list.size()) || other < 0 || other >= int(list.size()))
+        return false;
+    std::swap(list[size_t(index)], list[size_t(other)]);
+    if (selected == index)
+        selected = other;
+    else if (selected == other)
+        selected = index;
+    return true;
+}
+
 } // namespace
 
 void CZRO_ExportImportManager::setSheets(Sheets s)
 {
     sheets() = std::move(s);
+}
+
+CZRO_ExportImportManager::Sheets &CZRO_ExportImportManager::registeredSheets()
+{
+    return sheets();
+}
+
+void CZRO_ExportImportManager::setPagesFactory(PagesFactory factory)
+{
+    pagesFactory() = std::move(factory);
+}
+
+void CZRO_ExportImportManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *)
+{
+    if (!m_pages && pagesFactory())
+        m_pages = pagesFactory()(this, dialog);
+    if (m_pages)
+        m_pages->refresh();
+}
+
+void CZRO_ExportImportManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved)
+{
+    CManagerObject::ReleasePropertyPages(dialog, pagesRemoved);
+    if (m_pages && !pagesRemoved)
+        m_pages->removeFromDialog(dialog);
+    m_pages.reset();
+}
+
+bool CZRO_ExportImportManager::MoveExportTemplate(int index, bool up)
+{
+    if (!swapNeighbours(m_exportTemplates, index, up, m_selectedExport))
+        return false;
+    SetModified();
+    return true;
+}
+
+bool CZRO_ExportImportManager::MoveImportTemplate(int index, bool up)
+{
+    if (!swapNeighbours(m_importTemplates, index, up, m_selectedImport))
+        return false;
+    SetModified();
+    return true;
+}
+
+int CZRO_ExportImportManager::CreateExportTemplate(bool askNameOnly, const CExportTemplate *source)
+{
+    if (source) {
+        m_workingExport.CopyFrom(*source);
+        m_workingExport.SyncWithDesktop();
+    } else if (!askNameOnly) {
+        m_workingExport.Reset();
+    }
+    QString name = source ? source->GetName() : QString();
+    QString comment = source ? source->GetComment() : QString();
+    m_workingExport.SetName(QString());
+    m_workingExport.SetComment(QString());
+    const QString title = source ? QStringLiteral("Create Export Template Copy")
+                                 : QStringLiteral("Create a New Export Template");
+    if (askNameOnly) {
+        if (!sheets().templateProperties
+            || !sheets().templateProperties(*this, 0, -1, title, &name, &comment))
+            return -1;
+        m_workingExport.SetName(name);
+        m_workingExport.SetComment(comment);
+    } else if (!sheets().exportSettings || !sheets().exportSettings(*this, -1, title)) {
+        return -1;
+    }
+    m_workingExport.setChangeFlags(false, false);
+    const int index = AppendExportTemplate(m_workingExport);
+    m_exportTemplates[size_t(index)]->setChangeFlags(false, false);
+    m_selectedExport = index;
+    return index;
+}
+
+int CZRO_ExportImportManager::CreateImportTemplate(bool askNameOnly, const CImportTemplate *source)
+{
+    if (source)
+        m_workingImport.CopySettings(*source);
+    else if (!askNameOnly)
+        m_workingImport.ResetRules();
+    QString name = source ? source->GetName() : QString();
+    QString comment = source ? source->GetComment() : QString();
+    m_workingImport.SetName(QString());
+    m_workingImport.SetComment(QString());
+    const QString title = source ? QStringLiteral("Create an Import Template Copy")
+                                 : QStringLiteral("Create a New Import Template");
+    if (askNameOnly) {
+        if (!sheets().templateProperties
+            || !sheets().templateProperties(*this, 1, -1, title, &name, &comment))
+            return -1;
+        m_workingImport.SetName(name);
+        m_workingImport.SetComment(comment);
+    } else if (!sheets().importSettings || !sheets().importSettings(*this, -1, title)) {
+        return -1;
+    }
+    m_workingImport.setChangeFlags(false, false);
+    const int index = AppendImportTemplate(m_workingImport);
+    m_importTemplates[size_t(index)]->setChangeFlags(false, false);
+    m_selectedImport = index;
+    return index;
+}
+
+template <typename Template> bool CZRO_ExportImportManager::editProperties(int kind, int index, Template *t)
+{
+    QString name = t ? t->GetName() : QString();
+    QString comment = t ? t->GetComment() : QString();
+    if (!t || !sheets().templateProperties
+        || !sheets().templateProperties(*this, kind, index, QString(), &name, &comment))
+        return false;
+    t->SetName(name);
+    t->SetComment(comment);
+    SetModified();
+    return true;
+}
+
+bool CZRO_ExportImportManager::EditExportTemplateProperties(int index)
+{
+    return editProperties(0, index, exportTemplateAt(index));
+}
+
+bool CZRO_ExportImportManager::EditImportTemplateProperties(int index)
+{
+    return editProperties(1, index, importTemplateAt(index));
 }
 
 CZRO_ExportImportManager::CZRO_ExportImportManager(const DesktopServices *services)
@@ -112,6 +254,34 @@ void CZRO_ExportImportManager::SetInstantImportMode(bool on)
         return;
     m_instantImport = on;
     writeInt("Instant Import Mode", on ? 1 : 0);
+}
+
+void CZRO_ExportImportManager::setConfirmation(bool &field, const char *entry, bool on)
+{
+    if (field == on)
+        return;
+    field = on;
+    writeInt(entry, on ? 1 : 0);
+}
+
+void CZRO_ExportImportManager::SetConfirmDeleteTemplate(bool on)
+{
+    setConfirmation(m_confirmDelete, "Confirm Delete Template", on);
+}
+
+void CZRO_ExportImportManager::SetConfirmCancelWizard(bool on)
+{
+    setConfirmation(m_confirmCancel, "Confirm Cancel Wizard", on);
+}
+
+void CZRO_ExportImportManager::SetConfirmTemplateSync(bool on)
+{
+    setConfirmation(m_confirmSync, "Confirm Synchronize Template", on);
+}
+
+void CZRO_ExportImportManager::SetConfirmUpdateImportSettings(bool on)
+{
+    setConfirmation(m_confirmUpdateImport, "Confirm Update Import Settings", on);
 }
 
 void CZRO_ExportImportManager::AddExportHistory(const QString &path)
@@ -206,8 +376,11 @@ void CZRO_ExportImportManager::ClearTemplates(CProgressSink *progress)
 
 bool CZRO_ExportImportManager::CanRunCommand(unsigned id) const
 {
-    return id == ExchangeCommand::ExportWizard || id == ExchangeCommand::ImportWizard
-        || id == ExchangeCommand::ExportToRss || id == ExchangeCommand::ExportToOpml;
+    // The Desktop Manager opens the Desktop Management window for the
+    // manager's own command.
+    return id == ExchangeCommand::ExportImportManager || id == ExchangeCommand::ExportWizard
+        || id == ExchangeCommand::ImportWizard || id == ExchangeCommand::ExportToRss
+        || id == ExchangeCommand::ExportToOpml;
 }
 
 bool CZRO_ExportImportManager::RunCommand(unsigned id, qintptr lParam)
@@ -222,7 +395,6 @@ bool CZRO_ExportImportManager::RunCommand(unsigned id, qintptr lParam)
     case ExchangeCommand::ImportWizard:
         return RunImportWizard(QString());
     default:
-        // Deferred: 32783 opens the Desktop Management window (template list pages issue).
         return CManagerObject::RunCommand(id, lParam);
     }
 }
@@ -240,7 +412,7 @@ bool CZRO_ExportImportManager::RunExportWizard(int mode)
     if (mode == 2 || mode == 3)
         m_exportFileType = mode;
     m_exportWizardRunning = true;
-    // Deferred: the export wizard's pages (next issue) register the sheet; until then it answers cancelled.
+    // Deferred: the export wizard's selection to finish pages complete the sheet; until then: cancelled.
     if (sheets().exportWizard)
         sheets().exportWizard(*this, mode);
     m_exportWizardRunning = false;
@@ -272,7 +444,7 @@ bool CZRO_ExportImportManager::RunImportWizard(const QString &path)
     return true;
 }
 
-bool CZRO_ExportImportManager::ConfirmCancelWizard(pf::IUserPrompts &ui)
+bool CZRO_ExportImportManager::ConfirmCancelWizard()
 {
     if (!m_confirmCancel)
         return true;
@@ -284,9 +456,10 @@ bool CZRO_ExportImportManager::ConfirmCancelWizard(pf::IUserPrompts &ui)
     else
         return true;
     bool dontShow = false;
-    const int answer
-        = ui.askDontShow({ .text = text, .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION }, &dontShow);
-    m_confirmCancel = !dontShow;
+    const int answer = prompts().askDontShow(
+        { .text = text, .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION }, &dontShow);
+    if (dontShow)
+        SetConfirmCancelWizard(false);
     return answer == pf::ui::IDYES;
 }
 
@@ -323,7 +496,7 @@ int CZRO_ExportImportManager::AppendImportTemplate(const CImportTemplate &source
     return importTemplateCount() - 1;
 }
 
-int CZRO_ExportImportManager::EditExportTemplate(pf::IUserPrompts &ui, int index)
+int CZRO_ExportImportManager::EditExportTemplate(int index)
 {
     if (index < -1 || index >= exportTemplateCount())
         return -1;
@@ -337,7 +510,7 @@ int CZRO_ExportImportManager::EditExportTemplate(pf::IUserPrompts &ui, int index
         if (!stored.IsValidForDesktop()) {
             if (m_confirmSync) {
                 bool dontShow = false;
-                const int answer = ui.askDontShow(
+                const int answer = prompts().askDontShow(
                     { .text = QStringLiteral(
                           "The export Template \"%1\" does not reflect current desktop. To modify "
                           "this Template it should be synchronized with the current desktop! "
@@ -345,7 +518,8 @@ int CZRO_ExportImportManager::EditExportTemplate(pf::IUserPrompts &ui, int index
                                   .arg(stored.GetName()),
                         .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
                     &dontShow);
-                m_confirmSync = !dontShow;
+                if (dontShow)
+                    SetConfirmTemplateSync(false);
                 SetModified();
                 if (answer != pf::ui::IDYES)
                     return -1;
@@ -358,7 +532,7 @@ int CZRO_ExportImportManager::EditExportTemplate(pf::IUserPrompts &ui, int index
     }
     const QString title = index == -1 ? QStringLiteral("Create New Export Template")
                                       : QStringLiteral("Modify Export Template Settings");
-    // Deferred: the template settings sheet comes with the wizard pages; until then it answers cancelled.
+    // Deferred: the template settings page with its eight settings panels; until then: cancelled.
     if (!sheets().exportSettings || !sheets().exportSettings(*this, index, title))
         return -1;
     if (index == -1)
@@ -405,19 +579,19 @@ int CZRO_ExportImportManager::EditImportTemplate(int index)
     return index;
 }
 
-bool CZRO_ExportImportManager::DeleteExportTemplate(pf::IUserPrompts &ui, int index)
+bool CZRO_ExportImportManager::DeleteExportTemplate(int index)
 {
     if (index < 0 || index >= exportTemplateCount())
         return false;
     if (m_confirmDelete) {
         bool dontShow = false;
-        const int answer
-            = ui.askDontShow({ .text = QStringLiteral("Would you like to remove an export Template:\n%1 ?")
-                                           .arg(m_exportTemplates[size_t(index)]->GetName()),
-                                 .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
-                &dontShow);
+        const int answer = prompts().askDontShow(
+            { .text = QStringLiteral("Would you like to remove an export Template:\n%1 ?")
+                          .arg(m_exportTemplates[size_t(index)]->GetName()),
+                .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
+            &dontShow);
         if (dontShow)
-            m_confirmDelete = false;
+            SetConfirmDeleteTemplate(false);
         if (answer != pf::ui::IDYES)
             return false;
     }
@@ -430,19 +604,19 @@ bool CZRO_ExportImportManager::DeleteExportTemplate(pf::IUserPrompts &ui, int in
     return true;
 }
 
-bool CZRO_ExportImportManager::DeleteImportTemplate(pf::IUserPrompts &ui, int index)
+bool CZRO_ExportImportManager::DeleteImportTemplate(int index)
 {
     if (index < 0 || index >= importTemplateCount())
         return false;
     if (m_confirmDelete) {
         bool dontShow = false;
-        const int answer
-            = ui.askDontShow({ .text = QStringLiteral("Would you like to remove an import Template:\n%1 ?")
-                                           .arg(m_importTemplates[size_t(index)]->GetName()),
-                                 .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
-                &dontShow);
+        const int answer = prompts().askDontShow(
+            { .text = QStringLiteral("Would you like to remove an import Template:\n%1 ?")
+                          .arg(m_importTemplates[size_t(index)]->GetName()),
+                .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
+            &dontShow);
         if (dontShow)
-            m_confirmDelete = false;
+            SetConfirmDeleteTemplate(false);
         if (answer != pf::ui::IDYES)
             return false;
     }
@@ -485,12 +659,12 @@ bool CZRO_ExportImportManager::SelectImportTemplate(int index)
     return true;
 }
 
-bool CZRO_ExportImportManager::UpdateExportTemplate(pf::IUserPrompts &ui, int index)
+bool CZRO_ExportImportManager::UpdateExportTemplate(int index)
 {
     CExportTemplate *stored = exportTemplateAt(index);
     if (!stored)
         return false;
-    if (!ui.askYesNo({ .text
+    if (!prompts().askYesNo({ .text
             = QStringLiteral("Would you like to update export Template \"%1\" with the current settings?")
                   .arg(stored->GetName()),
             .caption = QStringLiteral("Export/Import") }))
@@ -520,17 +694,15 @@ bool checkName(pf::IUserPrompts *ui, const List &list, int index, const QString 
 
 } // namespace
 
-bool CZRO_ExportImportManager::CheckExportTemplateName(
-    pf::IUserPrompts *ui, int index, const QString &name) const
+bool CZRO_ExportImportManager::CheckExportTemplateName(int index, const QString &name, bool tell) const
 {
-    return checkName(ui, m_exportTemplates, index, name,
+    return checkName(tell ? &prompts() : nullptr, m_exportTemplates, index, name,
         QStringLiteral("Export Template with the specified name exists already. Please specify other name!"));
 }
 
-bool CZRO_ExportImportManager::CheckImportTemplateName(
-    pf::IUserPrompts *ui, int index, const QString &name) const
+bool CZRO_ExportImportManager::CheckImportTemplateName(int index, const QString &name, bool tell) const
 {
-    return checkName(ui, m_importTemplates, index, name,
+    return checkName(tell ? &prompts() : nullptr, m_importTemplates, index, name,
         QStringLiteral(
             "Import template with the specified name already exists. Please specify another name!"));
 }

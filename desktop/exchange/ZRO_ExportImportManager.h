@@ -10,7 +10,7 @@
 // holds nothing. A template that cannot be read fails the whole record, so
 // the loader resets the templates (no reading on inside a broken record).
 //
-// Questions and messages go through the IUserPrompts the caller hands in.
+// Questions and messages go through the services' prompts (prompts()).
 // The wizard sheets and the template settings sheets come from a factory the
 // wizard pages register; without one they answer "cancelled".
 //
@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+class CCtrlTab2DDlg;
 class CProgressSink;
 
 namespace pf {
@@ -45,6 +46,17 @@ enum : unsigned {
 };
 }
 
+// The manager's two template list pages in the Desktop Management window;
+// the UI makes them.
+class IExchangeListPages
+{
+public:
+    virtual ~IExchangeListPages() = default;
+    // Both lists show the manager's templates again.
+    virtual void refresh() = 0;
+    virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
+};
+
 class CZRO_ExportImportManager : public CManagerObject
 {
 public:
@@ -59,8 +71,18 @@ public:
         std::function<bool(CZRO_ExportImportManager &, const QString &path)> importWizard;
         std::function<bool(CZRO_ExportImportManager &, int index, const QString &title)> exportSettings;
         std::function<bool(CZRO_ExportImportManager &, int index, const QString &title)> importSettings;
+        // The name and comment of a template (kind 0 export, 1 import; index
+        // -1 a new one), edited in place; true on OK.
+        std::function<bool(CZRO_ExportImportManager &, int kind, int index, const QString &title,
+            QString *name, QString *comment)>
+            templateProperties;
     };
     static void setSheets(Sheets sheets);
+    // The registered sheets, for a UI that fills in its own.
+    static Sheets &registeredSheets();
+    using PagesFactory
+        = std::function<std::unique_ptr<IExchangeListPages>(CZRO_ExportImportManager *, CCtrlTab2DDlg *)>;
+    static void setPagesFactory(PagesFactory factory);
 
     explicit CZRO_ExportImportManager(const DesktopServices *services = nullptr);
     ~CZRO_ExportImportManager() override;
@@ -68,6 +90,9 @@ public:
     void Serialize(pf::Archive &ar) override;
     bool RunCommand(unsigned id, qintptr lParam) override;
     bool CanRunCommand(unsigned id) const override;
+    int GetImageIndex(bool) const override { return 24; }
+    void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
+    void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved) override;
 
     // Drops every export and import template (progress text 52570).
     void ClearTemplates(CProgressSink *progress);
@@ -91,6 +116,11 @@ public:
     bool confirmCancelWizard() const { return m_confirmCancel; }
     bool confirmTemplateSync() const { return m_confirmSync; }
     bool confirmUpdateImportSettings() const { return m_confirmUpdateImport; }
+    // The confirmations stay set (profile values of the same names).
+    void SetConfirmDeleteTemplate(bool on);
+    void SetConfirmCancelWizard(bool on);
+    void SetConfirmTemplateSync(bool on);
+    void SetConfirmUpdateImportSettings(bool on);
     QString GetLastExportDirectory();
     const QStringList &exportHistory() const { return m_history; }
     void AddExportHistory(const QString &path);
@@ -98,7 +128,7 @@ public:
     // ---- wizards
     bool RunExportWizard(int mode);
     bool RunImportWizard(const QString &path);
-    bool ConfirmCancelWizard(pf::IUserPrompts &ui);
+    bool ConfirmCancelWizard();
     bool exportWizardRunning() const { return m_exportWizardRunning; }
     bool importWizardRunning() const { return m_importWizardRunning; }
 
@@ -116,15 +146,27 @@ public:
     int AppendExportTemplate(const CExportTemplate &source);
     int AppendImportTemplate(const CImportTemplate &source);
 
-    int EditExportTemplate(pf::IUserPrompts &ui, int index);
-    bool DeleteExportTemplate(pf::IUserPrompts &ui, int index);
-    bool DeleteImportTemplate(pf::IUserPrompts &ui, int index);
+    // A new template from the source (the settings sheet opens on the
+    // copy), or with askNameOnly from the wizard's current settings (only
+    // name and comment asked); its index, or -1 when cancelled.
+    int CreateExportTemplate(bool askNameOnly, const CExportTemplate *source);
+    int CreateImportTemplate(bool askNameOnly, const CImportTemplate *source);
+    bool EditExportTemplateProperties(int index);
+    bool EditImportTemplateProperties(int index);
+    // Swaps the template with its upper (lower) neighbour; false at the end.
+    bool MoveExportTemplate(int index, bool up);
+    bool MoveImportTemplate(int index, bool up);
+    int EditExportTemplate(int index);
+    bool DeleteExportTemplate(int index);
+    bool DeleteImportTemplate(int index);
     bool SelectExportTemplate(int index);
     bool SelectImportTemplate(int index);
-    bool UpdateExportTemplate(pf::IUserPrompts &ui, int index);
+    bool UpdateExportTemplate(int index);
     int EditImportTemplate(int index);
-    bool CheckExportTemplateName(pf::IUserPrompts *ui, int index, const QString &name) const;
-    bool CheckImportTemplateName(pf::IUserPrompts *ui, int index, const QString &name) const;
+    // Whether the name is free for the template at index (-1 a new one);
+    // with tell the user hears why not.
+    bool CheckExportTemplateName(int index, const QString &name, bool tell = true) const;
+    bool CheckImportTemplateName(int index, const QString &name, bool tell = true) const;
     static bool CheckLibraryPassword(
         pf::IUserPrompts *ui, const QString &password, const QString &confirmation);
 
@@ -133,6 +175,8 @@ private:
     void readSettings();
     void writeHistory() const;
     void writeInt(const char *entry, int value) const;
+    void setConfirmation(bool &field, const char *entry, bool on);
+    template <typename Template> bool editProperties(int kind, int index, Template *t);
     template <typename T> void readList(pf::Archive &ar, std::vector<std::unique_ptr<T>> &list);
 
     ExchangeDesktop m_desktop;
@@ -155,6 +199,7 @@ private:
     std::vector<std::unique_ptr<CImportTemplate>> m_importTemplates;
     QString m_lastImportDirectory;
     QString m_lastExportDirectory;
+    std::unique_ptr<IExchangeListPages> m_pages;
     bool m_exportWizardRunning = false;
     bool m_importWizardRunning = false;
 };

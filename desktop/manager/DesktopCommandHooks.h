@@ -73,6 +73,9 @@ struct DesktopCommandHooks
     // The recent desktops as menu items with the ids from first to last.
     std::function<bool(pf::ui::Menu *menu, pf::u32 first, pf::u32 last)> buildRecentDesktops;
     std::function<void()> saveIfModified;
+    // Sets the application's busy state (its commands wait), answering the
+    // state before.
+    std::function<bool(bool busy)> setBusy;
     // Saves the desktop and, when that worked, opens its file again (after
     // the window that called it has gone).
     std::function<void()> reloadDesktop;
@@ -125,6 +128,10 @@ struct DesktopCommandHooks
     std::function<bool(const QString &folder)> engineSelectFolder;
     std::function<void(const QString &folder)> engineRefreshFolder;
     std::function<void()> engineRefreshTree;
+    // ---- the default-browser registration: the state's bits of the mask,
+    // and registering the types of the changed bits as the word says.
+    std::function<pf::u32(pf::u32 mask)> defaultBrowserState;
+    std::function<void(pf::u32 word, pf::u32 changed)> registerDefaultBrowser;
     std::function<bool()> engineBusy;
     // ---- the folder drop-down: the folders from `root` (empty: the shell
     // desktop) with `current` chosen, hanging from the anchor at the size

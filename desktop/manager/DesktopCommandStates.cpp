@@ -16,6 +16,7 @@
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "desktop/states/OptionsBlock.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
@@ -23,6 +24,7 @@
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "desktop/web/MailLinks.h"
 #include "desktop/web/SiteIconLoader.h"
+#include "links/core/ILinkItemAccess.h"
 #include "platform/com/ComPtr.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/Menu.h"
@@ -349,9 +351,9 @@ void CDesktopPanelCommandHost::RunEngineIdleCalls()
 
 int CDesktopPanelCommandHost::searchOptions() const
 {
-    // Deferred: the Search Options of the Desktop Settings (the options
-    // pages); every search is allowed until then.
-    return 0x1F;
+    // The folder search order of the Desktop Settings' options.
+    const IOptionsOwners *owners = m_manager->optionsOwners();
+    return owners ? owners->value(IOptionsOwners::Value::FolderSearchOrder) : 0x1F;
 }
 
 bool CDesktopPanelCommandHost::engineSelectFolder(const QString &folder)
@@ -446,9 +448,8 @@ void CDesktopPanelCommandHost::raiseMainWindow()
 
 const CZR_LinkLibraryHost::Application *CDesktopPanelCommandHost::linkLibraryApplication() const
 {
-    const DesktopServices *services = m_manager->services();
-    if (!services || !services->desktopContainer())
-        return nullptr;
+    // Without an open desktop file the host has no storage: the links tree
+    // starts empty and is written at the desktop's first save.
     CZR_LinkLibraryHost::Application &application = m_linkLibrary;
     if (!application.desktopStorage) {
         CZRO_DesktopManager *manager = m_manager;
@@ -459,13 +460,16 @@ const CZR_LinkLibraryHost::Application *CDesktopPanelCommandHost::linkLibraryApp
                 file->AddRef();
             return file;
         };
-        // The links library's tree is kept with the cabinets.
-        application.markChanged = [manager] {
-            if (CZRO_CabinetManager *cabinets = manager->GetCabinetManager())
-                cabinets->SetModified();
-        };
+        // A conversion writes through a host of its own, and a save's mark
+        // is cleared once the save is done.
+        application.markChanged = [manager] { manager->SetLinksDataChanged(true); };
     }
     return &application;
+}
+
+pf::ComPtr<ILinkItemAccess> CDesktopPanelCommandHost::linksRoot() const
+{
+    return m_manager->linksItemAccess();
 }
 
 CZRO_Skin *CDesktopPanelCommandHost::findSkin(const CGuid &guid, bool firstWhenNull) const
@@ -486,7 +490,7 @@ void CDesktopPanelCommandHost::listPanelInSkin(CZRO_Skin *skin, ISkinPanel *pane
 bool CDesktopPanelCommandHost::loadSiteIcons(CZR_Panel *panel, IPreviewer *previewer)
 {
     QString location;
-    if (!panel || !previewer || previewer->GetLocation(&location) != pf::S_OK)
+    if (!panel || !previewer || previewer_ops::Location(previewer, &location) != pf::S_OK)
         return false;
     // The previewer is kept for the answer; the panel is looked for again
     // then, since it may have gone.

@@ -104,9 +104,8 @@ const ManagerRow *managerRowOf(unsigned id)
 CManagerObject *CZRO_DesktopManager::standInManagerOf(unsigned id) const
 {
     // The states and their history.
-    // Deferred: the options dialog's pages (32795..32797) and the Internet
-    // cleanup (32857), with the options dialog issue.
-    if (inRange(id, 32795, 32797) || id == ID_CLEANUP_INTERNET)
+    // Deferred: the current desktop's pages (32795, the state pages).
+    if (id == 32795)
         return m_stateManager;
     // Filters and search.
     if (id == ID_SEARCH_MANAGER || id == ID_DESKTOP_SEARCH)
@@ -170,6 +169,22 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
     case ID_GRAPHICS_MANAGER:
         select = m_graphicsManager;
         break;
+    case ID_CUSTOMIZE_DESKTOP_SETTINGS:
+    case ID_CUSTOMIZE_PREVIEW: {
+        // The options tree alone, its root or the Viewer node selected.
+        if (!m_desktopSettings)
+            return 0;
+        CZRO_BaseObject *shown = m_desktopSettings;
+        if (id == ID_CUSTOMIZE_PREVIEW)
+            for (CZRO_BaseObject *node : m_desktopSettings->children())
+                if (node->GetTypeCode() == ObjectType::ViewerOptions)
+                    shown = node;
+        ++m_modalCount;
+        ShowObjectManager(m_desktopSettings, shown, row->row, row->tab, true, false,
+            id == ID_CUSTOMIZE_PREVIEW ? IDS_CUSTOMIZE_VIEWER : 0);
+        --m_modalCount;
+        return 1;
+    }
     case ID_LINK_MANAGER:
         select = m_linkManager;
         break;
@@ -181,6 +196,9 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
         break;
     case ID_ALIAS_MANAGER:
         select = m_aliasManager;
+        break;
+    case ExchangeCommand::ExportImportManager:
+        select = m_exportImportManager;
         break;
     case ID_SHORTCUT_MANAGER:
     case ID_CUSTOMIZE_SHORTCUTS:
@@ -467,6 +485,10 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             return true;
         default:
             break;
+        }
+        if (id == ID_CLEANUP_INTERNET) {
+            RunInternetCleanup();
+            return true;
         }
         // The rows of subsystems not built yet: their stand-in answers.
         if (CManagerObject *manager = standInManagerOf(id)) {

@@ -1,9 +1,12 @@
 // The Desktop Manager's side of the desktop states: the history's reports,
 // the state commands and their menus.
 
+#include "desktop/file/ProgressSink.h"
+#include "desktop/manager/DesktopOptionsBridge.h"
 #include "desktop/manager/DesktopStateBridge.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/states/InternetCleanup.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/states/ZRO_StateManager.h"
@@ -23,6 +26,32 @@ IStateDesktop *CZRO_DesktopManager::liveDesktop() const
     return m_stateBridge.get();
 }
 
+IOptionsOwners *CZRO_DesktopManager::optionsOwners() const
+{
+    return m_optionsBridge.get();
+}
+
+void CZRO_DesktopManager::setCleanupHost(CleanupHost host)
+{
+    m_cleanupHost = std::move(host);
+    if (m_internetCleanup && m_internetCleanup->TakeStartTimes(m_cleanupHost.traces) != 0)
+        qCWarning(lcDesktopCore) << "the typed addresses could not be read for the cleanup";
+}
+
+bool CZRO_DesktopManager::RunInternetCleanup()
+{
+    CInternetCleanup *cleanup = m_internetCleanup;
+    if (!cleanup)
+        return false;
+    if (!cleanup->DecideCleanup(true, {}, m_cleanupHost.ui, prompts())) {
+        cleanup->ClearDecision();
+        return false;
+    }
+    std::unique_ptr<CProgressSink> window = m_cleanupHost.progress ? m_cleanupHost.progress() : nullptr;
+    cleanup->RunCleanup(true, window.get(), m_cleanupHost.ui, prompts());
+    return true;
+}
+
 bool CZRO_DesktopManager::RecordHistoryAction(
     pf::u32 code, int panel, const QString &text, const StateOptions *options)
 {
@@ -35,6 +64,13 @@ int CZRO_DesktopManager::RecordHistory(int event, CZR_PanelApp *panel, void *, i
 {
     const int index = panel == m_firstPanel ? 0 : panel && panel == m_secondPanel ? 1 : -1;
     return RecordHistoryAction(pf::u32(event), index, QString(), nullptr) ? 1 : 0;
+}
+
+void CZRO_DesktopManager::setHistorySize(int size)
+{
+    m_historySize = size;
+    if (m_stateHistory)
+        m_stateHistory->SetMaxEntries(size);
 }
 
 bool CZRO_DesktopManager::RestartHistory()

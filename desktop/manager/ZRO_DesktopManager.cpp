@@ -1,6 +1,8 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 
 #include "commands/CommandIds.h"
+#include "links/core/ILinkItemAccess.h"
+
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_Cabinet.h"
@@ -17,6 +19,7 @@
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/looks/bars/ToolbarLooks.h"
+#include "desktop/manager/DesktopOptionsBridge.h"
 #include "desktop/manager/DesktopPanelCommandHost.h"
 #include "desktop/manager/DesktopStateBridge.h"
 #include "desktop/manager/DesktopToolbarContent.h"
@@ -201,6 +204,7 @@ CZRO_DesktopManager::CZRO_DesktopManager(
     m_mainFrame = mainFrame;
     m_typeCode = ObjectType::DesktopManager;
     m_stateBridge = std::make_unique<CDesktopStateBridge>(this);
+    m_optionsBridge = std::make_unique<CDesktopOptionsBridge>(this);
     m_stateContext.desktop = m_stateBridge.get();
     m_stateContext.hotkeys = m_stateBridge.get();
     m_stateContext.removeCommandFromToolbars = [this](unsigned command) {
@@ -331,7 +335,14 @@ int CZRO_DesktopManager::MarkLinksWithPath(const QString &source, const QString 
     // The user commands' paths follow the rewrite.
     if (m_toolbarManager)
         count += m_toolbarManager->RenameUserToolPaths(source, target.isNull() ? nullptr : &target);
-    // Deferred: the links library's folders follow the rewrite (the links library).
+    // The links library's nodes follow the rewrite too.
+    if (!target.isNull())
+        if (const pf::ComPtr<ILinkItemAccess> links = linksItemAccess()) {
+            const pf::HResult r
+                = links->ReplaceLocationPrefix(source.toUtf8().constData(), target.toUtf8().constData());
+            if (!pf::failed(r))
+                count += int(r);
+        }
     return count;
 }
 
@@ -349,7 +360,19 @@ void CZRO_DesktopManager::ForEachLinkWithPrefix(
     }
     if (m_toolbarManager)
         m_toolbarManager->EnumUserToolsUnderPath(prefix, callback);
-    // Deferred: the links library's own links are counted too (the links library).
+    // The links library's own links are counted too.
+    if (const pf::ComPtr<ILinkItemAccess> links = linksItemAccess()) {
+        auto call = [](const char *location, void *data) {
+            (*static_cast<const std::function<void(const QString &)> *>(data))(QString::fromUtf8(location));
+        };
+        links->EnumLocations(
+            prefix.toUtf8().constData(), call, const_cast<void *>(static_cast<const void *>(&callback)));
+    }
+}
+
+pf::ComPtr<ILinkItemAccess> CZRO_DesktopManager::linksItemAccess() const
+{
+    return m_linksLibrary.root ? m_linksLibrary.root() : pf::ComPtr<ILinkItemAccess>();
 }
 
 void CZRO_DesktopManager::RefreshAliasLinks(const QString &aliasName, bool)
@@ -420,7 +443,8 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
                   }),
             IDS_ERROR_CREATING_GRAPHICS_OBJECTS_PROGRAM);
         m_desktopSettings = new CZRO_DesktopSettings(m_services);
-        check(m_desktopSettings->Attach(this), IDS_ERROR_CREATING_DESKTOP_SETTINGS_OBJECT);
+        check(m_desktopSettings->BuildOptionsTree(this, m_optionsBridge.get()),
+            IDS_ERROR_CREATING_DESKTOP_SETTINGS_OBJECT);
         m_currentDesktop = new CZRO_DesktopState(nullptr, CZRO_DesktopState::currentDesktopKind);
         check(m_currentDesktop->Attach(this, &m_stateContext), IDS_ERROR_CREATING_CURRENT_DESKTOP_OBJECT);
         if (m_stateManager)
@@ -627,8 +651,14 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
             m_linkManager->setToolList(m_linkTools);
         m_exportImportManager = new CZRO_ExportImportManager(m_services);
         must(m_exportImportManager->Attach(this));
-        m_exportImportManager->setDesktop({ m_cabinetManager, m_skinManager, m_filterManager, m_iconStore,
-            m_bitmapManager, SetImportStores });
+        m_exportImportManager->setDesktop(
+            { m_cabinetManager, m_skinManager, m_filterManager, m_iconStore, m_bitmapManager, SetImportStores,
+                [this](bool busy) { return m_commandHooks.setBusy ? m_commandHooks.setBusy(busy) : false; },
+                [this] {
+                    RefreshObjectBars();
+                    if (m_commandHooks.saveIfModified)
+                        m_commandHooks.saveIfModified();
+                } });
         m_aliasManager = new CZRO_AliasManager(m_services);
         contentServices().aliases = m_aliasManager;
         must(m_aliasManager->Init(this));
@@ -758,8 +788,8 @@ bool CZRO_DesktopManager::IsDesktopModified() const
         return true;
     if (m_internetCleanup && m_internetCleanup->IsChanged())
         return true;
-    // The namespace engine's own change test comes with the shell browser.
-    return false;
+    // Last the namespace engine's: the links library's tree.
+    return m_linksDataChanged || (m_linksLibrary.modified && m_linksLibrary.modified());
 }
 
 bool CZRO_DesktopManager::IsDesktopSettingsModified() const

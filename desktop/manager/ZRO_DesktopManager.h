@@ -29,6 +29,7 @@
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/text/Guid.h"
 #include "desktop/toolbars/HotkeyTable.h"
+#include "platform/com/ComPtr.h"
 
 #include <QDateTime>
 #include <QSize>
@@ -39,8 +40,14 @@
 #include <memory>
 
 class CDesktopFileStorage;
+class ILinkItemAccess;
 class CDesktopStateBridge;
+class CDesktopOptionsBridge;
 class IStateUi;
+class IOptionsOwners;
+class ICleanupTraces;
+class ICleanupUi;
+class CProgressSink;
 class CDesktopPanelCommandHost;
 class IPanelCommandHost;
 class QKeyEvent;
@@ -124,6 +131,20 @@ public:
     bool RecreateManager(int kind);
     bool IsDesktopModified() const;
     bool IsDesktopSettingsModified() const;
+    // The links library's data changed (its host let go of the storage
+    // after a change or a write); the desktop counts as modified.
+    void SetLinksDataChanged(bool changed) { m_linksDataChanged = changed; }
+    bool linksDataChanged() const { return m_linksDataChanged; }
+    // The links library inside the desktop, as the namespace engine
+    // attaches it: its root (null while not attached) and whether its tree
+    // has unsaved changes.
+    struct LinksLibraryHooks
+    {
+        std::function<pf::ComPtr<ILinkItemAccess>()> root;
+        std::function<bool()> modified;
+    };
+    void setLinksLibraryHooks(LinksLibraryHooks hooks) { m_linksLibrary = std::move(hooks); }
+    pf::ComPtr<ILinkItemAccess> linksItemAccess() const;
     bool LoadBuiltInIcons();
     bool EnsureReservedIcons();
     bool ResetBitmaps();
@@ -447,6 +468,9 @@ public:
     int rememberMode() const { return m_rememberMode; }
     int storedValue() const { return m_storedValue; }
     bool isHistoryEnabled() const { return m_historyEnabled; }
+    void setHistoryEnabled(bool on) { m_historyEnabled = on; }
+    // The history's size; the history takes it too.
+    void setHistorySize(int size);
     int urlPopupWidth() const { return m_urlPopupWidth; }
     int urlPopupHeight() const { return m_urlPopupHeight; }
 
@@ -483,6 +507,18 @@ public:
     CPageOptions *pageOptions() const { return m_pageOptions.get(); }
     CZRO_GraphicsManager *graphicsManager() const { return m_graphicsManager; }
     CZRO_DesktopSettings *desktopSettings() const { return m_desktopSettings; }
+    IOptionsOwners *optionsOwners() const;
+    // What the Internet cleanup removes and asks with, and the progress
+    // window of a run; the start times are taken when it is given.
+    struct CleanupHost
+    {
+        ICleanupTraces *traces = nullptr;
+        ICleanupUi *ui = nullptr;
+        std::function<std::unique_ptr<CProgressSink>()> progress;
+    };
+    void setCleanupHost(CleanupHost host);
+    // "Cleanup Internet...": asks, then runs in a progress window.
+    bool RunInternetCleanup();
     CZRO_DesktopState *currentDesktop() const { return m_currentDesktop; }
     const CGuid &builtInIcon(int index) const { return m_builtInIcons[index]; }
 
@@ -574,6 +610,9 @@ private:
     CZRO_DesktopSettings *m_desktopSettings = nullptr;
     CZRO_DesktopState *m_currentDesktop = nullptr;
     std::unique_ptr<CDesktopStateBridge> m_stateBridge;
+    // The owners of the options tree's settings.
+    std::unique_ptr<CDesktopOptionsBridge> m_optionsBridge;
+    CleanupHost m_cleanupHost;
     StateContext m_stateContext;
     std::array<CGuid, builtInIconCount> m_builtInIcons;
     StaticData m_staticData;
@@ -640,6 +679,8 @@ private:
     int m_dropDownHeight = 250;
     mutable int m_extendedMenu = -1;
     bool m_portableKeys = false;
+    bool m_linksDataChanged = false;
+    LinksLibraryHooks m_linksLibrary;
 };
 
 // ---- program-wide accessors (only called while a Desktop Manager exists)

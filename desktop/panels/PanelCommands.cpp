@@ -163,7 +163,7 @@ bool CZR_Panel::OnCommand(unsigned id, qintptr lParam)
         if (previewTarget) {
             const int page = m_menu.pageIndex > 0 ? m_menu.pageIndex : m_currentPreviewPage;
             if (CPreviewerLink *link = GetPreviewPageLink(page))
-                link->previewer()->Navigate(QStringLiteral("about:blank"));
+                previewer_ops::Open(link->previewer(), QStringLiteral("about:blank"));
             return true;
         }
         if (!m_activeView)
@@ -332,8 +332,8 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         switchStrip(id == ID_VIEW_DRAWERS);
         return true;
     case ID_VELUNOR_BOOKMARK:
-        // Deferred: the links library's root folder located (the links
-        // library); until then there is nothing to select.
+        // Deferred: the links root located by its item list (the panels'
+        // locating by list; LocateFolder finds paths, and the root has none).
         return h && h->managerCommand(id, 0);
     case ID_NEW_CABINET:
         NewCabinet(this);
@@ -900,8 +900,9 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         return set(!(h && h->autoPreview()) && !m_pendingPreviewPath.isEmpty());
     case ID_CLEAR_PREVIEWER: {
         QString location;
-        const bool shows = m_activePreview && pf::succeeded(m_activePreview->GetLocation(&location));
-        const bool blankWeb = m_activePreview && m_activePreview->GetContentKind() == 1
+        const bool shows
+            = m_activePreview && pf::succeeded(previewer_ops::Location(m_activePreview, &location));
+        const bool blankWeb = m_activePreview && previewer_ops::ContentKind(m_activePreview) == 1
             && location.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0;
         const int mode = h ? h->previewSettings().mode : 0;
         return set(shows && !(blankWeb && mode != 0));
@@ -934,7 +935,7 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         CPreviewerLink *link = m_activeView ? m_activeView->GetPageLink(page) : nullptr;
         if (id == ID_CLOSE_PAGE_TAB)
             return set(tabsOn && listCounts && m_activeView && page > 0);
-        const bool web = link && link->previewer()->GetContentKind() == 1;
+        const bool web = link && previewer_ops::ContentKind(link->previewer()) == 1;
         return set(tabsOn && listCounts && page > 0 && web,
             page > 0 && m_activeView->pages()[std::size_t(page)]->locked);
     }
@@ -945,7 +946,7 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
             : m_menu.pageIndex >= 0    ? m_menu.pageIndex
                                        : m_activeView->currentPage();
         CPreviewerLink *link = m_activeView ? m_activeView->GetPageLink(page) : nullptr;
-        return set(tabsOn && listCounts && link && link->previewer()->GetContentKind() == 1);
+        return set(tabsOn && listCounts && link && previewer_ops::ContentKind(link->previewer()) == 1);
     }
     case ID_CLEAR_PAGE_TAB: {
         const int page = !m_activeView ? -1

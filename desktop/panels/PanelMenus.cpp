@@ -418,8 +418,7 @@ void CZR_PanelApp::FillCabinetsMenu(Menu *menu, unsigned first, unsigned end, bo
     for (const unsigned id : { 34591u, 32777u }) {
         QString text = h ? h->commandText(id) : QString();
         if (text.isEmpty())
-            text
-                = id == ID_NEW_CABINET ? QStringLiteral("New Cabinet") : QStringLiteral("Duzeved Oruzoza...");
+            text = id == ID_NEW_CABINET ? QStringLiteral("New Cabinet") : QStringLiteral("Cabinet Manager...");
         menu->append(mf::STRING, id, text);
     }
 }

@@ -29,7 +29,7 @@ bool isBlank(const QString &location)
 QString locationOf(IPreviewer *previewer)
 {
     QString text;
-    if (!previewer || !pf::succeeded(previewer->GetLocation(&text)))
+    if (!previewer || !pf::succeeded(previewer_ops::Location(previewer, &text)))
         return {};
     return text.left(2048);
 }
@@ -158,7 +158,7 @@ int CZR_Panel::FindPageByWindow(const QWidget *window, const PageList *list) con
         return -1;
     for (int i = int(pages.size()) - 1; i >= 0; --i)
         if (IPreviewer *previewer = pages[std::size_t(i)]->link.previewer())
-            if (previewer->viewerWindow() == window)
+            if (previewer_ops::Window(previewer) == window)
                 return i;
     return -1;
 }
@@ -250,13 +250,16 @@ int CZR_Panel::Navigate(
     }
     IPreviewer *previewer = link.previewer();
     previewer->SetSite(previewerSite());
+    ConfigurePreviewer(previewer);
+    // The previewer shows into its window: made in the list pane before it shows anything.
+    previewer_ops::CreateWindow(previewer, view->listWindow(), 0x4000);
     QString shown = address;
     switch (kind) {
     case NavigateBlank:
-        previewer->Navigate(QStringLiteral("about:blank"));
+        previewer_ops::Open(previewer, QStringLiteral("about:blank"));
         break;
     case NavigateHome:
-        previewer->WebCommand(4664, 0);
+        previewer_ops::WebCommand(previewer, 4664, 0);
         break;
     case NavigateCurrent: {
         QString location = current ? locationOf(current->previewer()).left(260) : QString();
@@ -264,9 +267,9 @@ int CZR_Panel::Navigate(
             location = QStringLiteral("about:blank");
         if (!location.isEmpty()) {
             if (QFileInfo::exists(location))
-                previewer->Open(location);
+                previewer_ops::Open(previewer, location);
             else
-                previewer->Navigate(location);
+                previewer_ops::Open(previewer, location);
         }
         shown = location.isEmpty() ? address : location;
         break;
@@ -274,11 +277,11 @@ int CZR_Panel::Navigate(
     default: {
         const QFileInfo info(address);
         if (!text1.isEmpty() || !text2.isEmpty())
-            previewer->ShowWithFrames(address, text2, text1); // shows the address itself
+            previewer_ops::ShowWithFrames(previewer, address, text2, text1); // shows the address itself
         else if (info.exists() && !info.isDir())
-            previewer->Open(address);
+            previewer_ops::Open(previewer, address);
         else
-            previewer->Navigate(address);
+            previewer_ops::Open(previewer, address);
         break;
     }
     }
@@ -427,7 +430,7 @@ void CZR_Panel::StopAllPages()
 {
     for (const auto &p : m_previewPages)
         if (IPreviewer *previewer = p->link.previewer())
-            previewer->WebCommand(4662, 0);
+            previewer_ops::WebCommand(previewer, 4662, 0);
     for (int r = m_treeTabs->RowCount() - 1; r >= 0; --r)
         for (int t = m_treeTabs->TabCount(r) - 1; t >= 0; --t)
             if (CZR_PanelView *v = m_treeTabs->TabView(r, t))
@@ -460,11 +463,11 @@ int CZR_Panel::CreatePreviewPage(int position, IPreviewer *previewer)
                 return;
     };
     QString title;
-    previewer->GetTitle(&title);
+    previewer_ops::Title(previewer, &title);
     page->title = title.left(260);
     if (page->title.isEmpty())
         page->title = pf::StringTable::text(IDS_PAGE_EMPTY);
-    if (previewer->GetContentKind() == 1 && page->iconKind != 7) {
+    if (previewer_ops::ContentKind(previewer) == 1 && page->iconKind != 7) {
         page->iconKind = 7;
         if (m_previewPageBar) {
             page->smallIcon = m_previewPageBar->kindIcon(7, false);
@@ -472,7 +475,7 @@ int CZR_Panel::CreatePreviewPage(int position, IPreviewer *previewer)
         }
     }
     page->address = locationOf(previewer).left(260);
-    page->pageWnd = previewer->viewerWindow();
+    page->pageWnd = previewer_ops::Window(previewer);
     m_previewPages.insert(m_previewPages.begin(), page);
     if (m_currentPreviewPage >= 0)
         ++m_currentPreviewPage;
@@ -508,8 +511,8 @@ void CZR_Panel::releasePreviewPages()
     }
     if (IPreviewer *own = m_previewer.previewer()) {
         // The preview pane stops and closes its viewer before it goes.
-        own->WebCommand(4662, 1);
-        own->CloseViewer();
+        previewer_ops::WebCommand(own, 4662, 1);
+        previewer_ops::CloseViewer(own);
         own->SetSite(nullptr);
     }
     m_previewer.reset();
@@ -561,13 +564,13 @@ void CZR_Panel::FollowPageTexts(IPreviewer *previewer)
         bar = m_listPageBar && m_listPageBar->pages() == list ? m_listPageBar : nullptr;
     }
     QString title;
-    previewer->GetTitle(&title);
+    previewer_ops::Title(previewer, &title);
     title = title.left(260);
     if (title.isEmpty() && list == &m_previewPages)
         title = pf::StringTable::text(IDS_PAGE_EMPTY);
     const QString location = locationOf(previewer).left(260);
-    const QFileInfo info(previewer->GetPath());
-    if (previewer->GetContentKind() != 1 && info.exists())
+    const QFileInfo info(previewer_ops::Path(previewer));
+    if (previewer_ops::ContentKind(previewer) != 1 && info.exists())
         SetPageTitleAndIcons(previewer, title, info.filePath(),
             s_fileIcons ? s_fileIcons(info.filePath(), false) : QVariant(),
             s_fileIcons ? s_fileIcons(info.filePath(), true) : QVariant(), list, bar);
@@ -636,7 +639,7 @@ void CZR_Panel::UpdatePageIcon(const IPreviewer *previewer, int kind, const Page
         return;
     if (wanted == 7) {
         if (index == 0 || !page->locked) {
-            const bool browser = shown && shown->HasWebBrowser();
+            const bool browser = shown && previewer_ops::HasWebBrowser(shown);
             CPageOptions *options = pageOptions();
             IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
             if (browser && (!options || options->showSiteIcons) && h)
@@ -708,18 +711,18 @@ void CZR_Panel::AddPageAs(int index, unsigned command, const PageList *list)
         return;
     IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
     if (command == ID_ADD_PAGE_TAB_TO_FAVORITES) {
-        previewer->RunCommand(51);
+        previewer_ops::RunCommand(previewer, 51);
         return;
     }
     if (command != ID_ADD_PAGE_TAB_AS_VELUNOR_BOOKMARK_FOLDER
         && command != ID_ADD_PAGE_TAB_AS_CABINET_SECTION)
         return;
     QString extra;
-    if (!pf::succeeded(previewer->GetExtraText(QStringLiteral("\r\n"), &extra)))
+    if (!pf::succeeded(previewer_ops::FrameAddresses(previewer, QStringLiteral("\r\n"), &extra)))
         return;
     const QString location = locationOf(previewer);
     QString title;
-    previewer->GetTitle(&title);
+    previewer_ops::Title(previewer, &title);
     title = title.left(2048);
     const QChar sep(8);
     const QString text

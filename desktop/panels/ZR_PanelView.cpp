@@ -307,17 +307,17 @@ int CZR_PanelView::AddPage(int position, IPreviewer *previewer)
     const auto page = newPageRecord();
     if (!page->link.Attach(previewer))
         return -1;
-    if (!previewer->viewerWindow())
-        previewer->CreateViewerWindow(m_windows.list, 0x4000);
+    if (!previewer_ops::Window(previewer))
+        previewer_ops::CreateWindow(previewer, m_windows.list, 0x4000);
     // The previewer makes its window hidden: the page bar shows it.
-    page->pageWnd = previewer->viewerWindow();
-    previewer->GetTitle(&page->title);
+    page->pageWnd = previewer_ops::Window(previewer);
+    previewer_ops::Title(previewer, &page->title);
     page->title = page->title.left(260);
     if (page->title.isEmpty())
         page->title = pf::StringTable::text(IDS_PAGE_BLANK);
     // The page bar's preview icon until the page has icons of its own.
     page->iconKind = 1;
-    previewer->GetLocation(&page->address);
+    previewer_ops::Location(previewer, &page->address);
     return InsertPage(position, page);
 }
 
@@ -445,7 +445,7 @@ void CZR_PanelView::StopAllPages()
 {
     for (int i = int(m_pages.size()) - 1; i >= 0; --i)
         if (IPreviewer *p = m_pages[std::size_t(i)]->link.previewer())
-            p->WebCommand(4662, 0);
+            previewer_ops::WebCommand(p, 4662, 0);
 }
 
 int CZR_PanelView::FindPageOfObject(const IPreviewer *previewer) const
@@ -491,7 +491,7 @@ void CZR_PanelView::RefreshPageTitles()
     for (std::size_t i = 1; i < m_pages.size(); ++i) {
         if (IPreviewer *p = m_pages[i]->link.previewer()) {
             QString title;
-            if (pf::succeeded(p->GetTitle(&title)) && !title.isEmpty())
+            if (pf::succeeded(previewer_ops::Title(p, &title)) && !title.isEmpty())
                 m_pages[i]->title = title;
         }
     }

@@ -36,7 +36,7 @@ CPageOptions *optionsOf(const CZR_Panel *panel)
 bool showsBlank(IPreviewer *previewer)
 {
     QString location;
-    return previewer && pf::succeeded(previewer->GetLocation(&location))
+    return previewer && pf::succeeded(previewer_ops::Location(previewer, &location))
         && location.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0;
 }
 
@@ -292,7 +292,7 @@ bool CZR_PanelView::BlankPage(int index)
     page->iconKind = 0;
     if (m_pageBar && m_pageBar->pages() == &m_pages)
         m_pageBar->RefreshTab(index);
-    link->previewer()->Navigate(QStringLiteral("about:blank"));
+    previewer_ops::Open(link->previewer(), QStringLiteral("about:blank"));
     return true;
 }
 

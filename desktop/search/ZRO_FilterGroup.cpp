@@ -42,6 +42,30 @@ void CZRO_FilterGroup::AddFilter(const CGuid &guid)
         filter->AddUser(user);
 }
 
+void CZRO_FilterGroup::SetFilters(std::vector<CGuid> guids)
+{
+    if (guids.empty())
+        guids.push_back(CGuid(-1));
+    auto each = [this](const std::function<void(CZRO_Filter *)> &act) {
+        if (m_owner)
+            for (const CGuid &guid : m_filters)
+                if (CZRO_Filter *filter = m_owner->FindFilter(guid))
+                    act(filter);
+    };
+    each([this](CZRO_Filter *filter) {
+        filter->RemoveGroupRef(this);
+        for (IFilterUser *user : m_users)
+            filter->ReleaseUser(user);
+    });
+    m_filters = std::move(guids);
+    each([this](CZRO_Filter *filter) {
+        if (!filter->IsReferencedBy(this))
+            filter->AddGroupRef(this);
+        for (IFilterUser *user : m_users)
+            filter->AddUser(user);
+    });
+}
+
 void CZRO_FilterGroup::RemoveFilter(const CGuid &guid)
 {
     const int index = IndexOfFilter(guid);

@@ -57,6 +57,9 @@ public:
     bool MoveFilter(int index, int delta);
     int filterCount() const { return int(m_filters.size()); }
     const std::vector<CGuid> &filterGuids() const { return m_filters; }
+    // Takes the list in place of its filters, moving references and users
+    // (the All filter when the list is empty).
+    void SetFilters(std::vector<CGuid> guids);
     // The masks of its filters but the All filter, joined and cleaned.
     bool GetCombinedMaskText(QString &text, bool folders, bool exclude) const;
     // Every filter it names lists it again (after inserting or loading).

@@ -249,6 +249,85 @@ bool CZRO_FilterManager::RemoveGroup(CZRO_FilterGroup *group)
     return true;
 }
 
+// ---- an import's filters and groups
+
+int CZRO_FilterManager::MergeFilters(CZRO_FilterList *target, const CZRO_FilterList *source, bool overwrite)
+{
+    if (!target || !source || target == source)
+        return 0;
+    int count = 0;
+    for (CZRO_BaseObject *child : source->children()) {
+        const auto *incoming = dynamic_cast<const CZRO_Filter *>(child);
+        if (!incoming || !incoming->IsIncluded())
+            continue;
+        if (auto *existing = static_cast<CZRO_Filter *>(target->FindChildByGuid(incoming->objectGuid()))) {
+            if (!overwrite)
+                continue;
+            existing->CopyFrom(incoming);
+            existing->SetModified();
+            existing->NotifyUsers(IFilterUser::FilterChanged);
+            ++count;
+            continue;
+        }
+        if (int(target->children().size()) >= CZRO_FilterList::maxFilters)
+            continue;
+        auto filter = std::make_unique<CZRO_Filter>(nullptr, false);
+        filter->setOwner(this);
+        filter->CopyFrom(incoming);
+        if (!target->AttachChild(filter.get(), true, false))
+            continue;
+        filter.release()->SetModified();
+        ++count;
+    }
+    // A group of the desktop may name a filter that has only now come in.
+    for (CZRO_BaseObject *child : m_groups->children())
+        static_cast<CZRO_FilterGroup *>(child)->AttachReferences();
+    return count;
+}
+
+int CZRO_FilterManager::MergeFilterGroups(
+    CZRO_FilterGroupList *target, const CZRO_FilterGroupList *source, bool overwrite)
+{
+    if (!target || !source || target == source)
+        return 0;
+    auto heldFilters = [this](const CZRO_FilterGroup &group) {
+        std::vector<CGuid> held;
+        for (const CGuid &guid : group.filterGuids())
+            if (FindFilter(guid))
+                held.push_back(guid);
+        return held;
+    };
+    int count = 0;
+    for (CZRO_BaseObject *child : source->children()) {
+        const auto *incoming = dynamic_cast<const CZRO_FilterGroup *>(child);
+        if (!incoming || !incoming->IsIncluded())
+            continue;
+        if (auto *existing
+            = static_cast<CZRO_FilterGroup *>(target->FindChildByGuid(incoming->objectGuid()))) {
+            if (!overwrite)
+                continue;
+            existing->CZRO_BaseObject::CopyFrom(incoming);
+            existing->SetFilters(heldFilters(*incoming));
+            existing->SetModified();
+            existing->NotifyUsers(IFilterUser::GroupChanged);
+            ++count;
+            continue;
+        }
+        if (int(target->children().size()) >= CZRO_FilterGroupList::maxGroups)
+            continue;
+        auto group = std::make_unique<CZRO_FilterGroup>(nullptr, false);
+        group->setOwner(this);
+        group->CZRO_BaseObject::CopyFrom(incoming);
+        if (!target->AttachChild(group.get(), true, false))
+            continue;
+        CZRO_FilterGroup *added = group.release();
+        added->SetFilters(heldFilters(*incoming));
+        added->SetModified();
+        ++count;
+    }
+    return count;
+}
+
 // ---- menus
 
 int CZRO_FilterManager::FillGroupMenu(

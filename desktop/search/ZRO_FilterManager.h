@@ -86,6 +86,16 @@ public:
     bool RemoveFilter(CZRO_Filter *filter);
     bool RemoveGroup(CZRO_FilterGroup *group);
 
+    // ---- an import's filters and groups (those whose include code is set)
+    // The source's included filters come in by GUID: a new one is added (a
+    // taken name gets a unique one; none beyond the list's limit), an
+    // existing one takes the source's settings when overwrite is set and
+    // its users hear of the change. Returns how many came in.
+    int MergeFilters(CZRO_FilterList *target, const CZRO_FilterList *source, bool overwrite);
+    // As MergeFilters for groups, after the filters: a group keeps only the
+    // filters the target's manager holds (the All filter when none is left).
+    int MergeFilterGroups(CZRO_FilterGroupList *target, const CZRO_FilterGroupList *source, bool overwrite);
+
     // ---- the panels' menus (1 when filled, 0 without a menu)
     int FillGroupMenu(
         pf::ui::Menu *menu, unsigned first, unsigned last, const CGuid &current, bool disableEmpty) const;

@@ -1,6 +1,8 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 
 #include "commands/CommandIds.h"
+#include "platform/shell/ItemIds.h"
+
 #include "desktop/content/SkinSettings.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/bars/ToolbarLooks.h"
@@ -1140,9 +1142,12 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
             } else if (id == ID_FAVORITES_DUMMY) {
                 BuildFavoritesMenu(popup, id, 37680);
             } else if (id == ID_BOOKMARK_DUMMY) {
-                // Deferred: the links library's root folder that the shell
-                // browser engine keeps (the links library); no list until then.
-                emptyItem(id);
+                // The links library's root, the desktop item the engine finds
+                // it as; without the library it lists nothing.
+                const pf::shell::IdList root
+                    = pf::shell::makeRootItem(pf::shell::CLSID_LinksRoot, pf::shell::sortbyte::LinksRoot);
+                if (!BuildFolderMenu(popup, id, root.data()))
+                    emptyItem(id);
             } else {
                 return BuildFolderMenu(popup, id, nullptr) ? 1 : 0;
             }

@@ -3,6 +3,7 @@
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/FileDialogEx.h"
+#include "desktop/controls/SeparatorLabel.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/controls/WizardIntro.h"
 #include "desktop/file/ResourceText_p.h"
@@ -48,24 +49,6 @@ QString dataFolderStart()
     const QString personal = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString data = personal + QStringLiteral("/Velunor Data");
     return QFileInfo(data).isDir() ? data : personal;
-}
-
-QWidget *labelledSeparator(int id, const QString &text, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(text, box);
-    pf::ui::setControlId(label, id);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, box->palette().color(QPalette::Highlight));
-    label->setPalette(pal);
-    auto *line = new QFrame(box);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    row->addWidget(label);
-    row->addWidget(line, 1);
-    return box;
 }
 
 void showError(QWidget *parent, const QString &text)
@@ -163,7 +146,7 @@ CWP_SW_04_Templates::CWP_SW_04_Templates()
     layout->addWidget(m_header);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(20, 12, 20, 12);
-    body->addWidget(labelledSeparator(6432, QStringLiteral("Template Folder"), this));
+    body->addWidget(makeSeparatorLabel(6432, QStringLiteral("Template Folder"), this));
     auto *row = new QHBoxLayout;
     m_edit = new QLineEdit(this);
     pf::ui::setControlId(m_edit, 6437);
@@ -350,7 +333,7 @@ CWP_SW_05_DesktopFile::CWP_SW_05_DesktopFile(CStartWizard &wizard, CWP_SW_04_Tem
     layout->addWidget(m_header);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(20, 12, 20, 12);
-    body->addWidget(labelledSeparator(6442, QStringLiteral("Desktop File"), this));
+    body->addWidget(makeSeparatorLabel(6442, QStringLiteral("Desktop File"), this));
     m_existing = new QRadioButton(QStringLiteral("Select an existing Desktop file"), this);
     pf::ui::setControlId(m_existing, 6446);
     m_new = new QRadioButton(QStringLiteral("Create a new Desktop file"), this);

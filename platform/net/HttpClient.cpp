@@ -105,6 +105,8 @@ int HttpClient::send(const QString &address, const Request &request, const QStri
                 m_fromCache = true;
                 m_httpStatus = 200;
                 m_contentLength = data->size();
+                if (request.onAnswer)
+                    request.onAnswer(m_contentLength);
                 qint64 total = 0;
                 while (!data->atEnd()) {
                     if (cancel.isCancelled())
@@ -168,6 +170,8 @@ int HttpClient::send(const QString &address, const Request &request, const QStri
             stop(-15);
             return false;
         }
+        if (request.onAnswer)
+            request.onAnswer(m_contentLength);
         return true;
     };
     const auto drain = [&]() {

@@ -21,8 +21,9 @@
 namespace pf::shell {
 
 // The order of two trusted lists, item by item: root items by sort byte and
-// class, file-system items folders first, then names case-insensitively by
-// the collator, then bytes; a shorter list first. 0 only for equal bytes.
+// class, file-system items folders first, then names by the collation key
+// of the case-folded name, then bytes; a shorter list first. 0 only for
+// equal bytes.
 int compareLists(const u8 *a, const u8 *b);
 int compareItems(const u8 *a, const u8 *b);
 
@@ -50,7 +51,9 @@ public:
     HResult EnumObjects(QWidget *, u32, IEnumIDList **out) override;
     HResult BindToObject(const u8 *list, const Guid &iid, void **out) override;
     HResult BindToStorage(const u8 *, const Guid &, void **out) override;
-    HResult CompareIDs(i64 lParam, const u8 *a, const u8 *b) override;
+    // Final: ordersAsItemOrder tells callers that sort many items that this
+    // is the order of every platform folder.
+    HResult CompareIDs(i64 lParam, const u8 *a, const u8 *b) final;
     HResult CreateViewObject(QWidget *, const Guid &, void **out) override;
     HResult GetAttributesOf(u32 count, const u8 *const *lists, u32 *inOut) override;
     HResult GetUIObjectOf(QWidget *, u32, const u8 *const *, const Guid &, void **out) override;

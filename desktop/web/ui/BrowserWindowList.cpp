@@ -234,9 +234,9 @@ int OpenBrowserRequest(
     Q_UNUSED(mode);
     if (!found)
         return 0;
-    found->WebCommand(4677, 1);
+    previewer_ops::WebCommand(found, 4677, 1);
     if (checked)
-        found->WebCommand(4678, 1);
+        previewer_ops::WebCommand(found, 4678, 1);
     if (previewer)
         *previewer = found;
     return 2;

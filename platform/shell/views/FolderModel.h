@@ -7,7 +7,7 @@
 // list and hands over copies of it, which the model swaps in. Any other folder
 // is enumerated through its IShellFolder on the UI thread in 20 ms slices.
 // Rows stay sorted by the current column, folders first, names in the
-// folder's CompareIDs order (collator, case-insensitive, then bytes).
+// folder's CompareIDs order (collation key of the case-folded name, then bytes).
 //
 // The model follows the disk: notices of the change bus for its folder are
 // gathered and applied every 100 ms (the worker reads the changed names).

@@ -237,6 +237,15 @@ protected:
         return names;
     }
 
+    // More than the small disks of the full-disk tests take, even packed.
+    static QByteArray megabyteThatDoesNotPack()
+    {
+        QByteArray big(1 << 20, Qt::Uninitialized);
+        for (unsigned i = 0; i < unsigned(big.size()); ++i)
+            big[i] = char(i * 7919u >> 3);
+        return big;
+    }
+
     vrtest::TempDir m_dir;
     std::vector<std::string> log;
 };
@@ -617,15 +626,6 @@ TEST_F(Jobs, MemoryArchive_CannotBeUpdated)
 
 namespace {
 
-// A megabyte of varied bytes for the full-disk tests.
-QByteArray bigFileBytes()
-{
-    QByteArray big(1 << 20, Qt::Uninitialized);
-    for (int i = 0; i < big.size(); ++i)
-        big[i] = char(unsigned(i) * 7919u >> 3); // unsigned: the product passes INT_MAX
-    return big;
-}
-
 // Answers password questions from a script, as a dialog would.
 class PasswordMonitor : public ALMonitor
 {
@@ -719,7 +719,8 @@ TEST(ALExtractPath, SafeMemberNames_Table)
 // it was.
 TEST_F(Jobs, Extract_AWriteThatFailsLeavesNoPartOfAFile)
 {
-    write("src/big.bin", bigFileBytes());
+    const QByteArray big = megabyteThatDoesNotPack();
+    write("src/big.bin", big);
     write("src/small.txt", "small");
     {
         ALEntryList list;
@@ -775,7 +776,8 @@ TEST_F(Jobs, Extract_RemovesTheTemporaryFilesOfKilledWritersOnly)
 // and keeps the old archive.
 TEST_F(Jobs, Add_OnAFullDisk_TheMessageNamesTheArchive)
 {
-    write("big.bin", bigFileBytes());
+    const QByteArray big = megabyteThatDoesNotPack();
+    write("big.bin", big);
     write("a.txt", "a");
     vrtest::SmallDisk disk(QString::fromStdString(file("disk")), 256 << 10);
     ASSERT_TRUE(disk.isMounted()) << disk.error().toStdString();

@@ -11,8 +11,10 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/exchange/ExpImpTemplate.h"
+#include "desktop/exchange/ExportFileInfo.h"
 #include "desktop/exchange/ExportRun.h"
 #include "desktop/exchange/ImportTemplate.h"
+#include "desktop/exchange/LibraryFile.h"
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/ExportFile.h"
 #include "desktop/file/ProgressSink.h"
@@ -20,6 +22,8 @@
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
+#include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/serial/Archive.h"
 #include "platform/storage/CompoundFile.h"
@@ -96,7 +100,7 @@ protected:
             s->setObjectGuid(CGuid(1));
             s->SetWebLink(QStringLiteral("http://127.0.0.1/%1").arg(i), QString(), QString(), CGuid(), true);
         }
-        tmpl.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {} });
+        tmpl.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {}, {}, {} });
         tmpl.AttachToManager(nullptr);
         ASSERT_TRUE(tmpl.SyncWithDesktop());
         tmpl.root()->childAt(0)->childAt(0)->childAt(0)->SetChecked(true, CExpImpNode::AllLeaves, false);
@@ -296,7 +300,7 @@ TEST_F(ExportRun, AnExportedDesktopImportsIntoAFreshOne)
     int overrides = 0;
     CImportTemplate imp;
     imp.setDesktop({ freshCabinets, freshSkins, freshFilters, &freshImages, &freshBitmaps,
-        [&overrides](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) { ++overrides; } });
+        [&overrides](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) { ++overrides; }, {}, {} });
     imp.AttachToManager(nullptr);
     imp.exportPath = tmpl.exportPath;
     RecordingPrompts ui;
@@ -327,7 +331,7 @@ TEST_F(ExportRun, AnExportedDesktopImportsIntoAFreshOne)
 
     // Imported again: now present at the same place.
     CImportTemplate again;
-    again.setDesktop({ freshCabinets, freshSkins, freshFilters, &freshImages, &freshBitmaps, {} });
+    again.setDesktop({ freshCabinets, freshSkins, freshFilters, &freshImages, &freshBitmaps, {}, {}, {} });
     again.AttachToManager(nullptr);
     again.exportPath = tmpl.exportPath;
     ASSERT_EQ(again.LoadImportFile(ui, nullptr), 1);
@@ -336,6 +340,211 @@ TEST_F(ExportRun, AnExportedDesktopImportsIntoAFreshOne)
     CZRO_BaseObject::deleteOwned(freshCabinets);
     CZRO_BaseObject::deleteOwned(freshSkins);
     CZRO_BaseObject::deleteOwned(freshFilters);
+}
+
+// Filters and groups of the file come into another desktop: a chosen one
+// replaces the desktop's filter of the same GUID, one only used by a chosen
+// group is kept as the desktop has it under the no-replace rule, and the
+// new group names the desktop's filters (dropping one the desktop lacks).
+TEST_F(ExportRun, FiltersAndGroupsComeInUnderTheNoReplaceRule)
+{
+    CZRO_Filter *docs = filters->AddFilter(QStringLiteral("Docs"));
+    CZRO_Filter *pics = filters->AddFilter(QStringLiteral("Pics"));
+    CZRO_Filter *gone = filters->AddFilter(QStringLiteral("Gone"));
+    ASSERT_TRUE(docs && pics && gone);
+    docs->ParseMaskList(QStringLiteral("*.txt"), false, true);
+    pics->ParseMaskList(QStringLiteral("*.png"), false, true);
+    CZRO_FilterGroup *group = filters->AddGroup(QStringLiteral("Mine"));
+    ASSERT_TRUE(group);
+    for (CZRO_Filter *f : { docs, pics, gone })
+        group->AddFilter(f->objectGuid());
+    ASSERT_TRUE(tmpl.SyncWithDesktop());
+    ASSERT_EQ(tmpl.filters.size(), 3u);
+    tmpl.SetFilterSelected(0, true);
+    tmpl.SetFilterGroupSelected(0, true);
+    ASSERT_EQ(CExportRun(tmpl, host).Export(nullptr), 1);
+
+    auto *freshCabinets = new CZRO_CabinetManager;
+    auto *freshSkins = new CZRO_SkinManager;
+    auto *freshFilters = new CZRO_FilterManager;
+    CZR_Images freshImages;
+    CZR_BMPManager freshBitmaps;
+    // The desktop already has Docs and Pics (older masks), not Gone.
+    CZRO_Filter *oldDocs = freshFilters->AddFilter(QStringLiteral("Docs"));
+    CZRO_Filter *oldPics = freshFilters->AddFilter(QStringLiteral("Pictures"));
+    oldDocs->setObjectGuid(docs->objectGuid());
+    oldPics->setObjectGuid(pics->objectGuid());
+    oldDocs->ParseMaskList(QStringLiteral("*.doc"), false, true);
+    oldPics->ParseMaskList(QStringLiteral("*.bmp"), false, true);
+
+    std::vector<bool> busyStates;
+    bool busy = false;
+    int done = 0;
+    CImportTemplate imp;
+    imp.setDesktop({ freshCabinets, freshSkins, freshFilters, &freshImages, &freshBitmaps, {},
+        [&](bool on) {
+            busyStates.push_back(on);
+            const bool before = busy;
+            busy = on;
+            return before;
+        },
+        [&] {
+            EXPECT_FALSE(busy) << "the autosave runs once commands run again";
+            ++done;
+        } });
+    imp.AttachToManager(nullptr);
+    imp.exportPath = tmpl.exportPath;
+    RecordingPrompts ui;
+    ASSERT_EQ(imp.LoadImportFile(ui, nullptr), 1);
+    // Only what the export wrote: Docs chosen, Pics and Gone used by Mine.
+    ASSERT_EQ(imp.filters.size(), 3u);
+    ASSERT_EQ(imp.filterGroups.size(), 1u);
+    imp.setRule(CImportTemplate::NoReplaceFilters, 1);
+    for (auto &e : imp.filters)
+        if (e.uid != docs->objectGuid())
+            e.selected = 0;
+    imp.filterGroups[0].selected = 1;
+    imp.MarkExistingEntries();
+    ASSERT_EQ(imp.RunImport(ui, nullptr), 1);
+    EXPECT_EQ(busyStates, (std::vector<bool> { true, false }));
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(imp.importFilters()) << "the run's own filter manager is gone";
+
+    QString mask;
+    ASSERT_EQ(freshFilters->FindFilter(docs->objectGuid()), oldDocs);
+    oldDocs->GetMaskText(mask, false, false);
+    EXPECT_EQ(mask, QStringLiteral("*.txt")) << "a chosen filter replaces the desktop's";
+    oldPics->GetMaskText(mask, false, false);
+    EXPECT_EQ(mask, QStringLiteral("*.bmp")) << "a used one is kept under no-replace";
+    EXPECT_EQ(oldPics->GetName(), QStringLiteral("Pictures"));
+    // Gone was used by the group, and is not present: it comes in.
+    CZRO_Filter *newGone = freshFilters->FindFilter(gone->objectGuid());
+    ASSERT_TRUE(newGone);
+    ASSERT_EQ(freshFilters->groupCount(), 1);
+    CZRO_FilterGroup *mine = freshFilters->groupAt(0);
+    EXPECT_EQ(mine->GetName(), QStringLiteral("Mine"));
+    EXPECT_EQ(mine->objectGuid(), group->objectGuid());
+    EXPECT_EQ(mine->filterGuids(),
+        (std::vector<CGuid> { docs->objectGuid(), pics->objectGuid(), gone->objectGuid() }));
+    for (CZRO_Filter *f : { oldDocs, oldPics, newGone })
+        EXPECT_TRUE(f->IsReferencedBy(mine)) << f->GetName().toStdString();
+
+    CZRO_BaseObject::deleteOwned(freshCabinets);
+    CZRO_BaseObject::deleteOwned(freshSkins);
+    CZRO_BaseObject::deleteOwned(freshFilters);
+}
+
+// A group whose filters the desktop lacks keeps only those it holds, and
+// the All filter when none is left; an existing group takes the file's
+// membership with its users following.
+TEST(FilterMerge, GroupsKeepOnlyTheFiltersTheDesktopHolds)
+{
+    CZRO_FilterManager source;
+    CZRO_FilterManager target;
+    target.CreateDefaultFilter();
+    CZRO_Filter *a = source.AddFilter(QStringLiteral("A"));
+    CZRO_Filter *b = source.AddFilter(QStringLiteral("B"));
+    CZRO_Filter *targetA = target.AddFilter(QStringLiteral("A"));
+    targetA->setObjectGuid(a->objectGuid());
+    CZRO_FilterGroup *onlyB = source.AddGroup(QStringLiteral("OnlyB"));
+    onlyB->SetFilters({ b->objectGuid() });
+    CZRO_FilterGroup *both = source.AddGroup(QStringLiteral("Both"));
+    both->SetFilters({ b->objectGuid(), a->objectGuid() });
+    CZRO_FilterGroup *existing = target.AddGroup(QStringLiteral("Both old"));
+    existing->setObjectGuid(both->objectGuid());
+    ASSERT_FALSE(targetA->IsReferencedBy(existing));
+    source.SetIncluded(true, true);
+
+    struct Case
+    {
+        bool overwrite;
+        std::vector<CGuid> existingAfter;
+        int merged;
+    };
+    const Case cases[] = {
+        { false, { CGuid(-1) }, 1 },
+        { true, { a->objectGuid() }, 2 },
+    };
+    for (const Case &c : cases) {
+        while (target.groupCount() > 1)
+            target.RemoveGroup(target.groupAt(target.groupCount() - 1));
+        EXPECT_EQ(target.MergeFilterGroups(target.groupList(), source.groupList(), c.overwrite), c.merged);
+        EXPECT_EQ(existing->filterGuids(), c.existingAfter) << c.overwrite;
+        EXPECT_EQ(targetA->IsReferencedBy(existing), c.overwrite);
+        CZRO_FilterGroup *added = target.FindGroup(onlyB->objectGuid());
+        ASSERT_TRUE(added);
+        EXPECT_EQ(added->filterGuids(), (std::vector<CGuid> { CGuid(-1) })) << "B is not in the desktop";
+    }
+    // A filter taken out of the source is not merged.
+    b->SetIncluded(false, false);
+    EXPECT_EQ(target.MergeFilters(target.filterList(), source.filterList(), true), 1);
+    EXPECT_FALSE(target.FindFilter(b->objectGuid()));
+}
+
+// The summary the import wizard shows before loading: what the export
+// wrote, a library file's header numbers, and nothing at all from a missing
+// file, a file of another kind or a damaged summary.
+TEST_F(ExportRun, TheFileSummaryReadsBackOrIsRefusedWhole)
+{
+    ASSERT_EQ(CExportRun(tmpl, host).Export(nullptr), 1);
+    const QString library = dir.filePath(QStringLiteral("l.TMX"));
+    {
+        CLibraryFile lib;
+        lib.description = QStringLiteral("Lib");
+        lib.books = 2;
+        lib.chapters = 3;
+        lib.pages = 4;
+        ASSERT_EQ(lib.Save(library, nullptr, QByteArray("<LIBRARY/>", 11)), 1);
+    }
+    const QString plain = dir.filePath(QStringLiteral("plain.zrx"));
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a compound file");
+    }
+    // The same export with a negative count in its summary (sum made right).
+    const QString damaged = dir.filePath(QStringLiteral("damaged.zrx"));
+    ASSERT_TRUE(QFile::copy(tmpl.exportPath, damaged));
+    {
+        pf::IStorage *root = nullptr;
+        ASSERT_EQ(
+            pf::openCompoundFile(damaged, pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &root), pf::S_OK);
+        CChecksumStreamFile stream;
+        ASSERT_TRUE(stream.CreateStream(root, QStringLiteral("ZR Export Info"),
+            pf::STGM_CREATE | pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE));
+        {
+            pf::Archive ar(&stream, pf::Archive::store);
+            ar << QStringLiteral("D") << pf::i32(1) << pf::i32(-1);
+            for (int i = 0; i < 6; ++i)
+                ar << pf::i32(0);
+            ar.Close();
+        }
+        stream.Close();
+        root->Release();
+    }
+    struct Case
+    {
+        QString path;
+        bool ok;
+        QString description;
+        std::array<int, 8> counts;
+    };
+    const Case cases[] = {
+        { tmpl.exportPath, true, QStringLiteral("One section"), { 1, 1, 1, 0, 0, 0, 0, 0 } },
+        { library, true, QStringLiteral("Lib"), { 2, 3, 4, 0, 0, 0, 0, 0 } },
+        { dir.filePath(QStringLiteral("none.zrx")), false, QString(), {} },
+        { plain, false, QString(), {} },
+        { damaged, false, QString(), {} },
+    };
+    for (const Case &c : cases) {
+        ExportFileInfo info;
+        info.description = QStringLiteral("stale");
+        info.counts.fill(9);
+        RecordingPrompts ui;
+        EXPECT_EQ(ReadExportFileInfo(&ui, c.path, &info), c.ok) << c.path.toStdString();
+        EXPECT_EQ(info.description, c.description) << c.path.toStdString();
+        EXPECT_EQ(info.counts, c.counts) << c.path.toStdString();
+    }
 }
 
 TEST_F(ExportRun, ANewerFileIsRefusedWithItsMessage)

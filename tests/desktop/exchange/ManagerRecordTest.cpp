@@ -4,6 +4,7 @@
 
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include "desktop/exchange/ImportTemplate.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
@@ -193,48 +194,48 @@ TEST(ManagerChecks, PasswordRulesInTheirOrder)
 
 TEST(ManagerChecks, NamesDeletionAndSelection)
 {
-    CZRO_ExportImportManager m;
+    TestDesktopServices services;
+    RecordingPrompts &ui = services.recorder;
+    CZRO_ExportImportManager m(&services);
     for (const char *n : { "A", "B", "C" })
         appendNamed(m, n);
-    RecordingPrompts ui;
-    EXPECT_TRUE(m.CheckExportTemplateName(&ui, 1, QStringLiteral("b")));
-    EXPECT_FALSE(m.CheckExportTemplateName(&ui, 0, QStringLiteral("b")));
-    EXPECT_FALSE(m.CheckExportTemplateName(&ui, -1, QStringLiteral("c")));
-    EXPECT_TRUE(m.CheckExportTemplateName(&ui, -1, QStringLiteral("D")));
+    EXPECT_TRUE(m.CheckExportTemplateName(1, QStringLiteral("b")));
+    EXPECT_FALSE(m.CheckExportTemplateName(0, QStringLiteral("b")));
+    EXPECT_FALSE(m.CheckExportTemplateName(-1, QStringLiteral("c")));
+    EXPECT_TRUE(m.CheckExportTemplateName(-1, QStringLiteral("D")));
     EXPECT_EQ(ui.asked.size(), 2);
+    EXPECT_FALSE(m.CheckExportTemplateName(-1, QStringLiteral("a"), false));
+    EXPECT_EQ(ui.asked.size(), 2) << "a silent check tells nothing";
 
     ASSERT_TRUE(m.SelectExportTemplate(2));
     EXPECT_EQ(m.workingExportTemplate().GetName(), QStringLiteral("C"));
     // Deleting asks; No keeps it.
-    RecordingPrompts no;
-    EXPECT_FALSE(m.DeleteExportTemplate(no, 0));
-    EXPECT_TRUE(no.last().text.contains(QStringLiteral("A ?")));
-    RecordingPrompts yes;
-    yes.answer(QStringLiteral("remove an export Template"), pf::ui::IDYES);
-    ASSERT_TRUE(m.DeleteExportTemplate(yes, 0));
+    EXPECT_FALSE(m.DeleteExportTemplate(0));
+    EXPECT_TRUE(ui.last().text.contains(QStringLiteral("A ?")));
+    ui.answer(QStringLiteral("remove an export Template"), pf::ui::IDYES);
+    ASSERT_TRUE(m.DeleteExportTemplate(0));
     EXPECT_EQ(m.selectedExportTemplate(), 1);
-    ASSERT_TRUE(m.DeleteExportTemplate(yes, 1));
+    ASSERT_TRUE(m.DeleteExportTemplate(1));
     EXPECT_EQ(m.selectedExportTemplate(), -1);
-    EXPECT_FALSE(m.DeleteExportTemplate(yes, 5));
+    EXPECT_FALSE(m.DeleteExportTemplate(5));
     EXPECT_FALSE(m.SelectExportTemplate(-1));
 }
 
 TEST(ManagerChecks, CancelQuestionOnlyInsideAWizard)
 {
-    CZRO_ExportImportManager m;
-    RecordingPrompts ui;
-    EXPECT_TRUE(m.ConfirmCancelWizard(ui));
+    TestDesktopServices services;
+    RecordingPrompts &ui = services.recorder;
+    CZRO_ExportImportManager m(&services);
+    EXPECT_TRUE(m.ConfirmCancelWizard());
     EXPECT_TRUE(ui.asked.isEmpty());
 
     CZRO_ExportImportManager::Sheets sheets;
     bool answered = false;
     sheets.exportWizard = [&](CZRO_ExportImportManager &manager, int) {
-        RecordingPrompts inside;
-        inside.answer(QStringLiteral("cancel Export Wizard"), pf::ui::IDYES, true);
-        answered = manager.ConfirmCancelWizard(inside) && inside.asked.size() == 1;
-        // Ticked "Don't show": no more questions.
-        RecordingPrompts after;
-        answered = answered && manager.ConfirmCancelWizard(after) && after.asked.isEmpty();
+        ui.answer(QStringLiteral("cancel Export Wizard"), pf::ui::IDYES, true);
+        answered = manager.ConfirmCancelWizard() && ui.asked.size() == 1;
+        // Ticked "Don't show": no more questions, in this manager or the next.
+        answered = answered && manager.ConfirmCancelWizard() && ui.asked.size() == 1;
         return false;
     };
     CZRO_ExportImportManager::setSheets(sheets);
@@ -242,6 +243,9 @@ TEST(ManagerChecks, CancelQuestionOnlyInsideAWizard)
     CZRO_ExportImportManager::setSheets({});
     EXPECT_TRUE(answered);
     EXPECT_FALSE(m.exportWizardRunning());
+    EXPECT_FALSE(CZRO_ExportImportManager().confirmCancelWizard()) << "the choice stays set";
+    m.SetConfirmCancelWizard(true);
+    EXPECT_TRUE(CZRO_ExportImportManager().confirmCancelWizard());
     // The RSS run left the stored type alone.
     EXPECT_EQ(m.exportFileType(), 0);
 }

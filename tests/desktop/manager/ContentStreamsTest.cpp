@@ -9,6 +9,7 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
+#include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/OXCompressedFile.h"
 #include "desktop/objects/DesktopServices.h"
@@ -192,6 +193,69 @@ TEST(ContentStreams, ThreeCabinets_SavedReadAndListedByOlefile)
         EXPECT_EQ(after[i].link, before[i].link) << i;
         EXPECT_EQ(after[i].home, before[i].home) << i;
     }
+}
+
+// The Export/Import Manager's record in a saved desktop: python3-olefile
+// finds "ZR ExportImport" and its trailing byte sum holds; the stream decodes
+// to the version text and the manager's record, and a fresh desktop reads
+// the templates back in their order.
+TEST(ContentStreams, ExportImportRecord_SavedCheckedByOlefileAndReadBack)
+{
+    vrtest::TempDir dir;
+    const QString path = dir.file(QStringLiteral("exchange.zrd"));
+    ContentDesktop saved;
+    ASSERT_TRUE(saved.CreateManagers(nullptr, nullptr, 2));
+    CZRO_ExportImportManager *manager = saved.exportImportManager();
+    ASSERT_TRUE(manager);
+    for (const char *name : { "Office", "Home" }) {
+        CExportTemplate t;
+        t.AttachToManager(nullptr);
+        t.SetName(QString::fromLatin1(name));
+        t.SetComment(QStringLiteral("weekly"));
+        manager->AppendExportTemplate(t);
+    }
+    CImportTemplate rules;
+    rules.SetName(QStringLiteral("My rules"));
+    rules.setRule(CImportTemplate::NoReplaceImages, 0);
+    manager->AppendImportTemplate(rules);
+    const QByteArray record = recordOf(manager);
+    {
+        DesktopFile file(path, true);
+        EXPECT_EQ(saved.Stream(streammask::ExportImport, file.get(), false, false, nullptr), 1);
+        const QByteArray content = decoded(file.get(), QStringLiteral("ZR ExportImport"));
+        EXPECT_TRUE(content.endsWith(record)) << content.toHex().toStdString();
+        EXPECT_TRUE(content.contains("Export Import Ver.1.01"));
+    }
+
+    const char sumScript[] = R"(
+import sys, struct, olefile
+ole = olefile.OleFileIO(sys.argv[1])
+data = ole.openstream('ZR ExportImport').read()
+assert sum(data[:-4]) & 0xFFFFFFFF == struct.unpack('<I', data[-4:])[0], 'sum'
+print(len(data))
+)";
+    QByteArray out, err;
+    ASSERT_EQ(vrtest::runTool(QStringLiteral("/usr/bin/python3"),
+                  { QStringLiteral("-c"), QString::fromLatin1(sumScript), path }, &out, &err),
+        0)
+        << err.toStdString();
+    EXPECT_GT(out.trimmed().toInt(), 4);
+
+    ContentDesktop read;
+    ASSERT_TRUE(read.CreateManagers(nullptr, nullptr, 2));
+    {
+        DesktopFile file(path, false);
+        EXPECT_EQ(read.Stream(streammask::ExportImport, file.get(), true, true, nullptr), 1);
+    }
+    CZRO_ExportImportManager *back = read.exportImportManager();
+    ASSERT_EQ(back->exportTemplateCount(), 2);
+    EXPECT_EQ(back->exportTemplateAt(0)->GetName(), QStringLiteral("Office"));
+    EXPECT_EQ(back->exportTemplateAt(1)->GetName(), QStringLiteral("Home"));
+    EXPECT_EQ(back->exportTemplateAt(1)->GetComment(), QStringLiteral("weekly"));
+    ASSERT_EQ(back->importTemplateCount(), 1);
+    EXPECT_EQ(back->importTemplateAt(0)->GetName(), QStringLiteral("My rules"));
+    EXPECT_EQ(back->importTemplateAt(0)->rule(CImportTemplate::NoReplaceImages), 0);
+    EXPECT_EQ(recordOf(back).toHex(), record.toHex());
 }
 
 // The cabinets' row of the stream table runs the Duzeved Oruzoza's own

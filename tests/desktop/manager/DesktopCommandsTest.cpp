@@ -176,7 +176,7 @@ TEST_F(DesktopCommands, Switch_ReadOnlyFileCommandsDoNothingAndAreDisabled)
 TEST_F(DesktopCommands, Switch_StandInsAnswerFalseAndTheirItemsAreDisabled)
 {
     // One row of each subsystem that is not built yet.
-    for (unsigned id : { 32795u, 32857u, 32781u, 32865u, 32783u }) {
+    for (unsigned id : { 32795u, 32781u, 32865u }) {
         SCOPED_TRACE(id);
         ASSERT_NE(dm->standInManagerOf(id), nullptr);
         EXPECT_FALSE(dm->OnCommand(id, 0));
@@ -184,6 +184,11 @@ TEST_F(DesktopCommands, Switch_StandInsAnswerFalseAndTheirItemsAreDisabled)
         dm->OnUpdateCommandUI(id, 0, &e, &c);
         EXPECT_FALSE(e);
     }
+    // The Export/Import Manager's row opens its window like the built managers'.
+    bool enabled = false, checked = true;
+    dm->OnUpdateCommandUI(32783, 0, &enabled, &checked);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(dm->OnCommand(32783, 0));
     // Panel commands of those subsystems reach the same stand-ins.
     for (unsigned id : { 37712u, 38219u, 38251u }) {
         SCOPED_TRACE(id);

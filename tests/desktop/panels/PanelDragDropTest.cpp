@@ -8,6 +8,7 @@
 // main frame during a section drag with its insertion mark.
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/PreviewerLibrary.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
@@ -108,6 +109,7 @@ QStringList namesOf(const CZRO_BaseObject *drawer)
 class PanelDrops : public ProgramFixture
 {
 protected:
+    static void SetUpTestSuite() { vrtest::loadPreviewerLibrary(); }
     void SetUp() override
     {
         ProgramFixture::SetUp();
@@ -1146,9 +1148,9 @@ TEST_F(PanelDrops, AFileDroppedOnTheListPageBarOpensInANewPage)
     // The page's previewer window lives in the section's list pane window.
     ASSERT_TRUE(page->pageWnd);
     EXPECT_EQ(page->pageWnd->parentWidget(), view->listWindow());
-    auto *heading = page->pageWnd->findChild<QLabel *>(QStringLiteral("previewHeading"));
-    ASSERT_TRUE(heading);
-    EXPECT_TRUE(heading->text().contains(QStringLiteral("notes.txt")));
+    // The previewer's frame shows the text in its text viewer.
+    EXPECT_EQ(page->pageWnd->objectName(), QStringLiteral("VrViewFrameWnd"));
+    EXPECT_TRUE(page->pageWnd->findChild<QWidget *>(QStringLiteral("TextViewerWindow")));
     // Choosing its tab shows it in place of the section's own page.
     bar->SelectPage(before);
     EXPECT_EQ(view->currentPage(), before);

@@ -3,6 +3,7 @@
 // closing and the page-tab menu of the list pane's page bar.
 
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/PreviewerLibrary.h"
 #include "tests/support/TestDesktopServices.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
@@ -84,6 +85,7 @@ QStringList menuRows(const pf::ui::Menu &menu)
 class ViewPages : public ProgramFixture
 {
 protected:
+    static void SetUpTestSuite() { vrtest::loadPreviewerLibrary(); }
     void SetUp() override
     {
         ProgramFixture::SetUp();

@@ -315,6 +315,19 @@ QByteArray badTables()
         + QByteArray(1, '\0');
 }
 
+// Ten stored bytes whose header claims 4,000,000,000 of them.
+QByteArray claimsMore()
+{
+    QByteArray m = level0("claims.bin", "0123456789");
+    ziptest::put32(m, 7, 4000000000u);
+    ziptest::put32(m, 11, 4000000000u);
+    unsigned sum = 0;
+    for (qsizetype i = 2; i < static_cast<unsigned char>(m[0]) + 2; ++i)
+        sum += static_cast<unsigned char>(m[i]);
+    m[1] = static_cast<char>(sum & 0xFF);
+    return m;
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Cases, LzhDamaged,
@@ -325,7 +338,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LzhDamaged,
         LzhDamage { "EndsInsideAMember",
             (level0("a.txt", "a\n") + level0("b.txt", pseudoRandom(900, 1))).left(200), 2, -1980 },
         LzhDamage { "HalfAHeader", level0("a.txt", "a\n") + QByteArray("\x30\x01-lh5-", 7), 1, -1980 },
-        LzhDamage { "BadTables", badTables(), 2, 2 }, LzhDamage { "Noise", pseudoRandom(3000, 9), 0, -1980 }),
+        LzhDamage { "BadTables", badTables(), 2, 2 }, LzhDamage { "Noise", pseudoRandom(3000, 9), 0, -1980 },
+        LzhDamage { "ClaimsMoreThanItHolds", claimsMore(), 1, -1980 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LzhArchive, ReadsThroughAStorageThatDeliversAFewBytesAtATime)

@@ -1,0 +1,763 @@
+#include "desktop/exchange/ui/ExportWizardPages.h"
+
+#include "desktop/controls/CtrlCaptionStatic.h"
+#include "desktop/controls/CtrlImageListBox.h"
+#include "desktop/controls/WP_PropertySheetEx.h"
+#include "desktop/exchange/ExpImpNode.h"
+#include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "platform/ui/ControlId.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr unsigned kBack = CWP_PropertySheetEx::PSWIZB_BACK;
+constexpr unsigned kNext = CWP_PropertySheetEx::PSWIZB_NEXT;
+
+// The layout of an ordinary page: the header band, then a padded body.
+QVBoxLayout *headedBody(CWP_E_Common *page, CCtrlCaptionStatic *header)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(header);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(20, 10, 20, 10);
+    layout->addLayout(body, 1);
+    return body;
+}
+
+QLabel *wrapped(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QRadioButton *radio(QWidget *parent, int id, const QString &text, const QString &tip)
+{
+    auto *button = new QRadioButton(text, parent);
+    pf::ui::setControlId(button, id);
+    button->setToolTip(tip);
+    return button;
+}
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+// ---- the welcome page
+
+CWP_E_01_Start::CWP_E_01_Start()
+    : CWP_E_Common(ExportPage::Start)
+{
+}
+
+void CWP_E_01_Start::OnInitDialog()
+{
+    QWidget *area = whitePage();
+    auto *column = new QVBoxLayout(area);
+    column->setContentsMargins(16, 20, 16, 16);
+    column->addWidget(makeWhiteTitle(5401, QStringLiteral("Welcome to the Export Wizard")));
+    column->addSpacing(16);
+    QLabel *text = wrapped(area,
+        QStringLiteral(
+            "Export Wizard helps you export all objects embedded in an Velunor Desktop desktop so you can "
+            "either archive and/or share these Cabinets with other users."));
+    pf::ui::setControlId(text, 5402);
+    column->addWidget(text);
+    column->addStretch(1);
+    QLabel *hint = wrapped(area, QStringLiteral("Click Next to continue or Cancel to exit the wizard.?"));
+    pf::ui::setControlId(hint, 5404);
+    column->addWidget(hint);
+}
+
+bool CWP_E_01_Start::OnSetActive()
+{
+    setButtons(kNext);
+    return true;
+}
+
+bool CWP_E_01_Start::OnKillActive()
+{
+    setButtons(kBack | kNext);
+    return true;
+}
+
+// ---- the export file type
+
+CWP_E_01a_SelFileType::CWP_E_01a_SelFileType()
+    : CWP_E_Common(ExportPage::SelFileType)
+{
+}
+
+void CWP_E_01a_SelFileType::OnInitDialog()
+{
+    QVBoxLayout *body = headedBody(this,
+        makeHeader(IDC_HEADER,
+            QStringLiteral("Select Export File Type\nYou can select one of specified bellow export file "
+                           "types.")));
+    body->addWidget(makeSectionLabel(IDC_LIST_LABEL, QStringLiteral("Select Export File Format:")));
+    m_list = new QListWidget(this);
+    pf::ui::setControlId(m_list, IDC_LIST);
+    body->addWidget(m_list, 1);
+    body->addWidget(makeSectionLabel(IDC_DESCRIPTION_LABEL, QStringLiteral("Description")));
+    m_description = wrapped(this, QString());
+    pf::ui::setControlId(m_description, IDC_DESCRIPTION);
+    m_description->setMinimumHeight(3 * m_description->fontMetrics().lineSpacing());
+    m_description->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    body->addWidget(m_description);
+    const struct
+    {
+        const char *text;
+        const char *description;
+    } rows[] = {
+        { "Desktop Export File", "Export selected desktop objects to Velunor Desktop Export File" },
+        { "Tamrix Library File", "Export selected Cabinets, Drawers and Sections to Tamrix export File" },
+        { "RSS Feed File", "Export selected Cabinets, Drawers and Sections to RSS Feed XML File" },
+        { "OPML File", "Export selected Cabinets, Drawers and Sections to OPML File" },
+    };
+    for (int code = 0; code < 4; ++code) {
+        auto *item = new QListWidgetItem(QString::fromLatin1(rows[code].text), m_list);
+        item->setData(Qt::UserRole, code);
+        m_descriptions << QString::fromLatin1(rows[code].description);
+    }
+    const int stored = m_pManager ? m_pManager->exportFileType() : 0;
+    m_list->setCurrentRow(stored >= 0 && stored < 4 ? stored : 0);
+    m_type = -1;
+    OnSelChange();
+    connect(m_list, &QListWidget::currentRowChanged, this, [this] { OnSelChange(); });
+}
+
+void CWP_E_01a_SelFileType::OnSelChange()
+{
+    const QListWidgetItem *item = m_list->currentItem();
+    const int type = item ? item->data(Qt::UserRole).toInt() : 0;
+    if (type == m_type)
+        return;
+    m_type = type;
+    m_description->setText(m_descriptions.value(type));
+}
+
+int CWP_E_01a_SelFileType::OnWizardNext()
+{
+    const int type = m_type < 0 ? 0 : m_type;
+    if (m_pManager)
+        m_pManager->SetExportFileType(type);
+    return type == 0 ? ExportPage::SelWizardMode : ExportPage::SelCabinetsURL;
+}
+
+// ---- novice or expert
+
+CWP_E_02_SelWizardMode::CWP_E_02_SelWizardMode()
+    : CWP_E_Common(ExportPage::SelWizardMode)
+{
+}
+
+void CWP_E_02_SelWizardMode::OnInitDialog()
+{
+    QVBoxLayout *body = headedBody(this,
+        makeHeader(IDC_HEADER,
+            QStringLiteral("Select Wizard Mode\nIf you are a first time user, select the Novice Mode , "
+                           "if you have done this before select the expert mode.")));
+    m_group = new QButtonGroup(this);
+    QRadioButton *novice = radio(this, IDC_NOVICE, QStringLiteral("&Novice Mode"),
+        QStringLiteral("Select this mode if you need help by preparing export tasks"));
+    QRadioButton *expert = radio(this, IDC_EXPERT, QStringLiteral("&Expert Mode"),
+        QStringLiteral("Select this mode if you are an experienced user and don't need extra help"));
+    m_group->addButton(novice, 0);
+    m_group->addButton(expert, 1);
+    body->addWidget(novice);
+    body->addWidget(wrapped(this,
+        QStringLiteral(
+            "Each step of the export is explained on its own page; the wizard leads you from the choice "
+            "of objects to the export file.")));
+    body->addSpacing(10);
+    body->addWidget(expert);
+    body->addWidget(wrapped(this,
+        QStringLiteral("All choices on one tabbed page, where you can also build and keep templates of your "
+                       "exports.")));
+    body->addStretch(1);
+    (m_pManager && m_pManager->exportWizardMode() != 0 ? expert : novice)->setChecked(true);
+}
+
+bool CWP_E_02_SelWizardMode::OnSetActive()
+{
+    setButtons(kNext);
+    m_shown = m_group ? m_group->checkedId() : 0;
+    return true;
+}
+
+int CWP_E_02_SelWizardMode::OnWizardNext()
+{
+    const int mode = m_group->checkedId();
+    if (mode != m_shown && m_pManager)
+        m_pManager->SetExportWizardMode(mode == 1 ? 1 : 0);
+    return mode == 1 ? ExportPage::Expert : ExportPage::SelTemplate;
+}
+
+// ---- the template to start from
+
+CWP_E_03_SelTemplate::CWP_E_03_SelTemplate()
+    : CWP_E_Common(ExportPage::SelTemplate)
+{
+}
+
+void CWP_E_03_SelTemplate::OnInitDialog()
+{
+    QVBoxLayout *body = headedBody(this,
+        makeHeader(IDC_HEADER,
+            QStringLiteral("Export/Novice Mode -  Template Selection\nPlease select a template from "
+                           "the list below.")));
+    body->addWidget(wrapped(this,
+        QStringLiteral(
+            "To streamline export tasks, a template manager pre-defines actions and stores them in "
+            "template files.")));
+    m_list = new CCtrlOXTreeEx(this);
+    pf::ui::setControlId(m_list, IDC_LIST);
+    m_list->setRootIsDecorated(false);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    body->addWidget(m_list, 1);
+    body->addWidget(wrapped(
+        this, QStringLiteral("If no other template is available, the default template will be chosen.")));
+}
+
+bool CWP_E_03_SelTemplate::OnSetActive()
+{
+    m_index = m_pManager ? m_pManager->selectedExportTemplate() : -1;
+    FillList();
+    return true;
+}
+
+void CWP_E_03_SelTemplate::FillList()
+{
+    if (m_list->columnCount() < 2) {
+        m_list->setColumnCount(2);
+        m_list->setHeaderLabels({ QStringLiteral("Template Name"), QStringLiteral("Description") });
+        m_list->setColumnWidth(0, 200);
+    }
+    m_list->clear();
+    auto addRow = [this](const QString &name, const QString &comment, int data, bool blue) {
+        auto *item = new QTreeWidgetItem(m_list);
+        item->setText(0, name);
+        item->setText(1, comment);
+        item->setData(0, Qt::UserRole, data);
+        item->setSizeHint(0, QSize(0, 17));
+        if (blue)
+            for (int c = 0; c < 2; ++c)
+                item->setForeground(c, QColor(0, 0, 255));
+        if ((data < 0 && m_index < 0) || (data >= 0 && data == m_index))
+            m_list->setCurrentItem(item);
+    };
+    addRow(QStringLiteral("Default Template"),
+        QStringLiteral("Select this item if you want use default import settings"), -1, true);
+    const int count = m_pManager ? m_pManager->exportTemplateCount() : 0;
+    for (int i = 0; i < count; ++i)
+        addRow(m_pManager->exportTemplateAt(i)->GetName(), m_pManager->exportTemplateAt(i)->GetComment(), i,
+            false);
+    if (!m_list->currentItem())
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+}
+
+int CWP_E_03_SelTemplate::OnWizardNext()
+{
+    WaitCursor wait;
+    const QTreeWidgetItem *item = m_list->currentItem();
+    const int chosen = item ? item->data(0, Qt::UserRole).toInt() : -1;
+    if (chosen != m_index) {
+        m_index = chosen;
+        if (m_pManager)
+            m_pManager->SelectExportTemplate(chosen);
+    }
+    if (m_index < 0 || !m_pManager || !m_pManager->workingExportTemplate().HasAnySelection()) {
+        if (m_pManager)
+            m_pManager->SetInstantExportMode(false);
+        return ExportPage::SelCabinets;
+    }
+    return ExportPage::SelInstantExport;
+}
+
+// ---- export at once or go on
+
+CWP_E_04_SelInstantExport::CWP_E_04_SelInstantExport()
+    : CWP_E_Common(ExportPage::SelInstantExport)
+{
+}
+
+void CWP_E_04_SelInstantExport::OnInitDialog()
+{
+    QVBoxLayout *body = headedBody(this,
+        makeHeader(IDC_HEADER,
+            QStringLiteral("Export - Step by step - Instant Export Selection\nYou can here immediately "
+                           "start export or manually select objects for export.")));
+    body->addWidget(wrapped(this,
+        QStringLiteral(
+            "By instant export objects to export will be selected automatically using settings from "
+            "selected template. ")));
+    m_group = new QButtonGroup(this);
+    QRadioButton *start = radio(this, IDC_START, QStringLiteral("&Start export and exit Wizard"),
+        QStringLiteral("Select this options if you will immediately start export"));
+    QRadioButton *goOn = radio(this, IDC_GO_ON, QStringLiteral("&Go on with Wizard"),
+        QStringLiteral(
+            "Select this options if you will review objects selected for export in selected template "
+            "or manually select objects for export"));
+    m_group->addButton(start, 0);
+    m_group->addButton(goOn, 1);
+    body->addWidget(start);
+    body->addWidget(goOn);
+    body->addWidget(wrapped(this,
+        QStringLiteral("If automatic object selection using selected template does not satisfy you, you can "
+                       "continue the export wizard and modify selection manually.")));
+    body->addStretch(1);
+    (m_pManager && m_pManager->instantExportMode() ? start : goOn)->setChecked(true);
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
+        if (m_pManager)
+            m_pManager->SetInstantExportMode(id == 0);
+    });
+}
+
+int CWP_E_04_SelInstantExport::value() const
+{
+    return m_group ? m_group->checkedId() : 1;
+}
+
+bool CWP_E_04_SelInstantExport::OnSetActive()
+{
+    // The manager takes the page's choice when the two disagree.
+    if (m_pManager && m_pManager->instantExportMode() != (value() == 0))
+        m_pManager->SetInstantExportMode(value() == 0);
+    return true;
+}
+
+int CWP_E_04_SelInstantExport::OnWizardNext()
+{
+    return m_pManager && m_pManager->instantExportMode() ? ExportPage::DestFile : ExportPage::SelCabinets;
+}
+
+int CWP_E_04_SelInstantExport::OnWizardBack()
+{
+    return ExportPage::SelTemplate;
+}
+
+// ---- the cabinets, drawers and sections
+
+namespace {
+
+constexpr int kNodeRole = Qt::UserRole;
+constexpr int kStateRole = Qt::UserRole + 1;
+
+// The row colours of section link kinds 1 to 8 (COLORREF, 0x00BBGGRR).
+constexpr std::uint32_t kKindColours[8]
+    = { 0x800000, 0x004000, 0x00C000, 0x0000C0, 0xFF00FF, 0x008080, 0x408000, 0x804000 };
+
+QColor fromColorRef(std::uint32_t ref)
+{
+    return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF));
+}
+
+} // namespace
+
+constexpr int CWP_E_04_SelCabinets::boxIds[8];
+
+CWP_E_04_SelCabinets::CWP_E_04_SelCabinets()
+    : CWP_E_Common(ExportPage::SelCabinets)
+{
+}
+
+CWP_E_04_SelCabinets::~CWP_E_04_SelCabinets() = default;
+
+CExpImpNode *CWP_E_04_SelCabinets::nodeOf(const QTreeWidgetItem *item)
+{
+    return item ? reinterpret_cast<CExpImpNode *>(item->data(0, kNodeRole).value<quintptr>()) : nullptr;
+}
+
+int CWP_E_04_SelCabinets::stateOf(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, kStateRole).toInt() : 0;
+}
+
+void CWP_E_04_SelCabinets::flagsFromTemplate()
+{
+    m_type = m_pManager ? m_pManager->exportFileType() : 0;
+    const CExportTemplate *t = m_pManager ? &m_pManager->workingExportTemplate() : nullptr;
+    for (int kind = 1; kind <= 8; ++kind) {
+        const bool exportFileOnly = kind != 1 && kind != 6;
+        m_show[kind - 1] = t && t->GetLinkTypeOption(kind) != 0 && !(m_type != 0 && exportFileOnly);
+    }
+}
+
+void CWP_E_04_SelCabinets::showFlags()
+{
+    for (int i = 0; i < 8; ++i)
+        if (m_boxes[i])
+            m_boxes[i]->setChecked(m_show[i]);
+}
+
+void CWP_E_04_SelCabinets::enableBoxes()
+{
+    for (int i = 0; i < 8; ++i)
+        if (m_boxes[i])
+            m_boxes[i]->setEnabled(m_type == 0 || i == 0 || i == 5);
+}
+
+void CWP_E_04_SelCabinets::OnInitDialog()
+{
+    WaitCursor wait;
+    flagsFromTemplate();
+    m_copy
+        = std::make_unique<CExpImpNode>(m_pManager ? &m_pManager->workingExportTemplate() : nullptr, nullptr);
+    if (m_pManager && m_pManager->workingExportTemplate().root())
+        m_copy->CopyFrom(*m_pManager->workingExportTemplate().root());
+    QVBoxLayout *body = headedBody(this,
+        makeHeader(IDC_HEADER,
+            QStringLiteral(
+                "Export/Novice Mode - Cabinet, Drawer, Section Selection\nOn the left side you see the "
+                "tree with all Cabinets, Drawers and Sections. Please mark all objects you want to "
+                "export. Sections are linked with different types of objects. Check the filters on the "
+                "right side and decide which Sections should be shown in the tree. Only visible and "
+                "checked Sections will be exported.")));
+    auto *columns = new QHBoxLayout;
+    body->addLayout(columns, 1);
+    auto *left = new QVBoxLayout;
+    auto *treeTop = new QHBoxLayout;
+    treeTop->addWidget(makeSectionLabel(IDC_TREE_LABEL, QStringLiteral("Cabinets for Export")), 1);
+    auto *bar = new QToolBar(this);
+    bar->setIconSize(QSize(16, 15));
+    const struct
+    {
+        int id;
+        QStyle::StandardPixmap icon;
+        const char *tip;
+    } commands[] = { { ID_SELECT_ALL, QStyle::SP_DialogApplyButton, "Selects all Cabinets (Ctrl + S)" },
+        { ID_DESELECT_ALL, QStyle::SP_DialogResetButton, "Deselects all Cabinets (Ctrl + D)" } };
+    for (const auto &c : commands) {
+        QAction *action = bar->addAction(style()->standardIcon(c.icon), QString::fromLatin1(c.tip));
+        connect(action, &QAction::triggered, this, [this, id = c.id] { SelectAll(id == ID_SELECT_ALL); });
+        if (QWidget *button = bar->widgetForAction(action))
+            pf::ui::setControlId(button, c.id);
+    }
+    treeTop->addWidget(bar, 0, Qt::AlignRight | Qt::AlignBottom);
+    left->addLayout(treeTop);
+    m_tree = new CCtrlOXTreeEx(this);
+    pf::ui::setControlId(m_tree, IDC_TREE);
+    m_tree->setHeaderHidden(true);
+    m_tree->viewport()->installEventFilter(this);
+    m_tree->installEventFilter(this);
+    left->addWidget(m_tree, 1);
+    columns->addLayout(left, 3);
+    auto *right = new QVBoxLayout;
+    right->addWidget(makeSectionLabel(IDC_SHOW_LABEL, QStringLiteral("Show all Sections with")));
+    const struct
+    {
+        const char *text;
+        const char *tip;
+    } boxes[8] = {
+        { "Links to &Internet",
+            "If checked, Sections with links to the Internet will be visible in tree and can be exported" },
+        { "Links to file system &folders",
+            "If checked, Sections with links to directories on your computer will be visible in tree and can "
+            "be "
+            "exported" },
+        { "Links to fi&les",
+            "If checked, Sections with links to files will be visible in tree and can be exported" },
+        { "Links to s&ystem folders",
+            "If checked, Sections with links to system folders (My Computer, Control Panel, Printers,...) "
+            "will be "
+            "visible in tree and can be exported" },
+        { "Links to %&vars folders",
+            "If checked, Sections with links using percent variables (%PERSONAL%, %FAVORITES%,...) will be "
+            "visible "
+            "in tree and can be exported" },
+        { "Links to &Velunor Bookmark folders",
+            "If checked, Sections with links to Velunor Bookmark folders will be visible in tree and can be "
+            "exported" },
+        { "Links to &Archive Files",
+            "If checked, Sections with links to archive files or folders in archive files will be visible in "
+            "tree "
+            "and can be exported" },
+        { "Links to &WEB Navigation Recording",
+            "If checked, Sections with links to recorded Web links will be visible in tree and can be "
+            "exported" },
+    };
+    for (int i = 0; i < 8; ++i) {
+        m_boxes[i] = new QCheckBox(QString::fromLatin1(boxes[i].text), this);
+        pf::ui::setControlId(m_boxes[i], boxIds[i]);
+        m_boxes[i]->setToolTip(QString::fromLatin1(boxes[i].tip));
+        connect(m_boxes[i], &QCheckBox::clicked, this, [this] { OnShowBox(); });
+        right->addWidget(m_boxes[i]);
+    }
+    right->addStretch(1);
+    columns->addLayout(right, 2);
+    showFlags();
+    enableBoxes();
+    FillTree();
+}
+
+void CWP_E_04_SelCabinets::addRows(QTreeWidgetItem *row, const CExpImpNode &node)
+{
+    for (const auto &child : node.children()) {
+        auto *item = new QTreeWidgetItem(row);
+        item->setText(0, child->name);
+        item->setData(0, kNodeRole, QVariant::fromValue(quintptr(child.get())));
+        item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+        if (child->kind == CExpImpNode::Section && child->linkKind >= 1 && child->linkKind <= 8)
+            item->setForeground(0, fromColorRef(kKindColours[child->linkKind - 1]));
+        addRows(item, *child);
+    }
+}
+
+void CWP_E_04_SelCabinets::FillTree()
+{
+    WaitCursor wait;
+    m_tree->clear();
+    for (const auto &cabinet : m_copy->children()) {
+        auto *item = new QTreeWidgetItem(m_tree);
+        item->setText(0, cabinet->name);
+        item->setData(0, kNodeRole, QVariant::fromValue(quintptr(cabinet.get())));
+        item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+        addRows(item, *cabinet);
+    }
+    m_tree->expandAll();
+    visibilityPass(nullptr);
+    hideEmpty();
+    refreshAll();
+    if (QTreeWidgetItem *first = m_tree->topLevelItem(0))
+        m_tree->setCurrentItem(first);
+}
+
+bool CWP_E_04_SelCabinets::visibilityPass(QTreeWidgetItem *parent)
+{
+    bool changed = false;
+    const int count = parent ? parent->childCount() : m_tree->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem *row = parent ? parent->child(i) : m_tree->topLevelItem(i);
+        CExpImpNode *node = nodeOf(row);
+        if (!node)
+            continue;
+        if (node->kind == CExpImpNode::Section) {
+            const int kind = node->linkKind;
+            // Deferred: a links-library section outside export files shows only with an Internet target (the
+            // links library's folder lookup of a section's item list).
+            const bool shown = kind < 1 || kind > 8 || m_show[kind - 1];
+            if (shown == m_tree->isItemHidden(row)) {
+                m_tree->HideItem(row, !shown);
+                changed = true;
+            }
+            node->disabled = shown ? 0 : 1;
+        }
+        changed |= visibilityPass(row);
+    }
+    if (!parent && changed)
+        m_tree->RebuildVisibleItems();
+    return changed;
+}
+
+void CWP_E_04_SelCabinets::hideEmpty()
+{
+    for (int c = 0; c < m_tree->topLevelItemCount(); ++c) {
+        QTreeWidgetItem *cabinet = m_tree->topLevelItem(c);
+        for (int d = 0; d < cabinet->childCount(); ++d) {
+            QTreeWidgetItem *drawer = cabinet->child(d);
+            const CExpImpNode *node = nodeOf(drawer);
+            m_tree->HideItem(drawer, !node || node->CountEnabledLeaves() == 0);
+        }
+        const CExpImpNode *node = nodeOf(cabinet);
+        m_tree->HideItem(cabinet, !node || node->CountEnabledLeaves() == 0);
+    }
+    m_tree->RebuildVisibleItems();
+}
+
+void CWP_E_04_SelCabinets::refreshStates(QTreeWidgetItem *row)
+{
+    const CExpImpNode *node = nodeOf(row);
+    if (!node)
+        return;
+    const int code = ActionToRuleCode(node->GetCheckState(), false);
+    row->setData(0, kStateRole, code);
+    row->setData(0, Qt::CheckStateRole,
+        code == 3        ? Qt::Checked
+            : code == 10 ? Qt::PartiallyChecked
+                         : Qt::Unchecked);
+    for (int i = 0; i < row->childCount(); ++i)
+        refreshStates(row->child(i));
+}
+
+void CWP_E_04_SelCabinets::refreshAll()
+{
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        refreshStates(m_tree->topLevelItem(i));
+}
+
+void CWP_E_04_SelCabinets::ToggleRow(QTreeWidgetItem *item)
+{
+    CExpImpNode *node = nodeOf(item);
+    if (!node)
+        return;
+    switch (RuleCodeToAction(stateOf(item))) {
+    case CExpImpNode::CheckNone:
+    case CExpImpNode::CheckMixed:
+        node->SetChecked(true, CExpImpNode::AllLeaves, true);
+        break;
+    case CExpImpNode::CheckAll:
+        node->SetChecked(false, CExpImpNode::AllLeaves, true);
+        break;
+    default:
+        return;
+    }
+    QTreeWidgetItem *top = item;
+    while (top->parent())
+        top = top->parent();
+    refreshStates(top);
+}
+
+void CWP_E_04_SelCabinets::SelectAll(bool check)
+{
+    WaitCursor wait;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = m_tree->topLevelItem(i);
+        if (CExpImpNode *node = nodeOf(row))
+            node->SetChecked(check, CExpImpNode::AllLeaves, true);
+        refreshStates(row);
+    }
+}
+
+void CWP_E_04_SelCabinets::OnShowBox()
+{
+    WaitCursor wait;
+    for (int i = 0; i < 8; ++i)
+        m_show[i] = m_boxes[i]->isChecked();
+    visibilityPass(nullptr);
+    hideEmpty();
+    refreshAll();
+}
+
+bool CWP_E_04_SelCabinets::OnSetActive()
+{
+    WaitCursor wait;
+    CExportTemplate &t = m_pManager->workingExportTemplate();
+    bool typeChanged = false;
+    if (m_pManager->exportFileType() != m_type) {
+        m_type = m_pManager->exportFileType();
+        enableBoxes();
+        if (t.root()) {
+            t.root()->ClearChecked();
+            t.root()->ClearDisabled();
+        }
+        typeChanged = true;
+    }
+    if (m_type != 0)
+        setButtons(kNext);
+    if (t.root() && m_copy->IsSameTree(*t.root(), false, true)) {
+        if (m_type == 0)
+            m_copy->CopyStates(*t.root());
+        bool same = !typeChanged;
+        for (int kind = 1; kind <= 8 && same; ++kind) {
+            const bool exportFileOnly = kind != 1 && kind != 6;
+            same = m_show[kind - 1] == (t.GetLinkTypeOption(kind) != 0 && !(m_type != 0 && exportFileOnly));
+        }
+        if (same) {
+            refreshAll();
+            return true;
+        }
+        flagsFromTemplate();
+        showFlags();
+        visibilityPass(nullptr);
+        hideEmpty();
+        refreshAll();
+        return true;
+    }
+    flagsFromTemplate();
+    showFlags();
+    m_copy->DeleteChildren();
+    if (t.root())
+        m_copy->CopyFrom(*t.root());
+    FillTree();
+    return true;
+}
+
+bool CWP_E_04_SelCabinets::OnKillActive()
+{
+    for (int i = 0; i < 8; ++i)
+        m_show[i] = m_boxes[i]->isChecked();
+    if (m_pManager) {
+        CExportTemplate &t = m_pManager->workingExportTemplate();
+        t.SetLinkTypeOption(1, m_show[0] ? 1 : 0);
+        t.SetLinkTypeOption(6, m_show[5] ? 1 : 0);
+        if (m_type == 0)
+            for (int kind : { 7, 3, 2, 5, 4, 8 })
+                t.SetLinkTypeOption(kind, m_show[kind - 1] ? 1 : 0);
+        t.ApplySelectionTree(*m_copy);
+    }
+    setButtons(kBack | kNext);
+    return true;
+}
+
+int CWP_E_04_SelCabinets::OnWizardNext()
+{
+    return m_type != 0 ? ExportPage::ExpTotal : ExportPage::SelSkins;
+}
+
+int CWP_E_04_SelCabinets::OnWizardBack()
+{
+    return m_type == 1 ? ExportPage::SelFileType : ExportPage::SelTemplate;
+}
+
+bool CWP_E_04_SelCabinets::OnCtrlKey(int key)
+{
+    if (key == Qt::Key_S || key == Qt::Key_D) {
+        SelectAll(key == Qt::Key_S);
+        return true;
+    }
+    return false;
+}
+
+bool CWP_E_04_SelCabinets::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods
+            = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (key->key() == Qt::Key_Space && mods == Qt::NoModifier) {
+            ToggleRow(m_tree->currentItem());
+            return true;
+        }
+        if (mods == Qt::ControlModifier && OnCtrlKey(key->key()))
+            return true;
+    }
+    if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        QTreeWidgetItem *item = m_tree->itemAt(mouse->position().toPoint());
+        if (item && mouse->button() == Qt::LeftButton) {
+            QStyleOptionViewItem opt;
+            opt.initFrom(m_tree);
+            opt.rect = m_tree->visualItemRect(item);
+            opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+            const QRect box
+                = m_tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, m_tree);
+            if (box.contains(mouse->position().toPoint())) {
+                ToggleRow(item);
+                return true;
+            }
+        }
+    }
+    return CWP_E_Common::eventFilter(watched, event);
+}

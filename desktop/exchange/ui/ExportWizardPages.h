@@ -1,0 +1,170 @@
+#pragma once
+// The export wizard's opening pages, each named by its dialog id: the
+// welcome page (720), the export file type (27121), novice or expert mode
+// (740), the template to start from (27021) and the choice of an instant
+// export (27092). They keep the manager's settings and working template in
+// step and answer the id of the page Next and Back lead to.
+//
+// Threading: the UI thread.
+
+#include "desktop/exchange/ui/ExchangePageBase.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class CCtrlOXTreeEx;
+class CExpImpNode;
+class QButtonGroup;
+class QCheckBox;
+class QTreeWidgetItem;
+class QLabel;
+class QListWidget;
+
+// The dialog ids of the export wizard's pages.
+namespace ExportPage {
+enum : int {
+    Start = 720,
+    SelFileType = 27121,
+    SelWizardMode = 740,
+    SelTemplate = 27021,
+    SelInstantExport = 27092,
+    SelCabinets = 726,
+    SelCabinetsURL = 27133,
+    SelSkins = 27025,
+    ExpTotal = 742,
+    Expert = 721,
+    DestFile = 739,
+    Finish = 741,
+};
+}
+
+class CWP_E_01_Start : public CWP_E_Common
+{
+public:
+    CWP_E_01_Start();
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+};
+
+class CWP_E_01a_SelFileType : public CWP_E_Common
+{
+public:
+    enum { IDC_LIST = 6582, IDC_DESCRIPTION = 6583, IDC_LIST_LABEL = 6584, IDC_DESCRIPTION_LABEL = 6585 };
+    CWP_E_01a_SelFileType();
+    void OnInitDialog() override;
+    int OnWizardNext() override;
+    QListWidget *list() const { return m_list; }
+    int currentType() const { return m_type; }
+
+private:
+    void OnSelChange();
+    QListWidget *m_list = nullptr;
+    QLabel *m_description = nullptr;
+    QStringList m_descriptions;
+    int m_type = -1;
+};
+
+class CWP_E_02_SelWizardMode : public CWP_E_Common
+{
+public:
+    enum { IDC_NOVICE = 5391, IDC_EXPERT = 5392 };
+    CWP_E_02_SelWizardMode();
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    int OnWizardNext() override;
+
+private:
+    QButtonGroup *m_group = nullptr;
+    int m_shown = 0;
+};
+
+class CWP_E_03_SelTemplate : public CWP_E_Common
+{
+public:
+    enum { IDC_LIST = 5561 };
+    CWP_E_03_SelTemplate();
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    int OnWizardNext() override;
+    CCtrlOXTreeEx *list() const { return m_list; }
+
+private:
+    void FillList();
+    CCtrlOXTreeEx *m_list = nullptr;
+    int m_index = -2;
+};
+
+class CWP_E_04_SelInstantExport : public CWP_E_Common
+{
+public:
+    enum { IDC_START = 5842, IDC_GO_ON = 5843 };
+    CWP_E_04_SelInstantExport();
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override;
+
+private:
+    int value() const;
+    QButtonGroup *m_group = nullptr;
+};
+
+// The cabinets, drawers and sections to export: a three-state check tree
+// over the page's copy of the working template's selection tree, whose
+// sections show or hide by the kind of their link (a hidden section is
+// disabled and not exported). The state of a row is its rule code (2 none,
+// 3 all, 10 mixed); the template takes the tree when the page is left.
+class CWP_E_04_SelCabinets : public CWP_E_Common
+{
+public:
+    enum {
+        IDC_TREE = 5361,
+        IDC_TREE_LABEL = 5387,
+        IDC_SHOW_LABEL = 5368,
+        ID_SELECT_ALL = 51173,
+        ID_DESELECT_ALL = 51174
+    };
+    // The check boxes of link kinds 1 to 8.
+    static constexpr int boxIds[8] = { 5362, 5363, 5364, 5365, 5366, 5367, 5371, 5372 };
+
+    CWP_E_04_SelCabinets();
+    ~CWP_E_04_SelCabinets() override;
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override;
+    bool OnCtrlKey(int key) override;
+
+    CCtrlOXTreeEx *tree() const { return m_tree; }
+    // The row's rule code (2, 3 or 10).
+    static int stateOf(const QTreeWidgetItem *item);
+    static CExpImpNode *nodeOf(const QTreeWidgetItem *item);
+    // A click on the row's state picture, or Space on it.
+    void ToggleRow(QTreeWidgetItem *item);
+    void SelectAll(bool check);
+    // The boxes read anew, sections shown or hidden, states refreshed.
+    void OnShowBox();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void flagsFromTemplate();
+    void showFlags();
+    void enableBoxes();
+    void FillTree();
+    void addRows(QTreeWidgetItem *row, const CExpImpNode &node);
+    bool visibilityPass(QTreeWidgetItem *parent);
+    void hideEmpty();
+    void refreshStates(QTreeWidgetItem *row);
+    void refreshAll();
+
+    int m_type = 0;
+    bool m_show[8] = {};
+    std::unique_ptr<CExpImpNode> m_copy;
+    CCtrlOXTreeEx *m_tree = nullptr;
+    QCheckBox *m_boxes[8] = {};
+};
