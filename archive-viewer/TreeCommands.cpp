@@ -310,6 +310,15 @@ void CArchiveFolderTree::sendViewCommand(u32 id)
     commands->Release();
 }
 
+void CArchiveFolderTree::goUp()
+{
+    // The archive itself has no parent here: a beep.
+    if (!m_current || m_current->root || !m_current->parent())
+        beep(kAsterisk);
+    else
+        setCurrentItem(m_current->parent());
+}
+
 bool CArchiveFolderTree::runVerbOnCurrent(const char *verb)
 {
     return TrackItemMenu(QPoint(), m_current, verb);
@@ -322,10 +331,7 @@ bool CArchiveFolderTree::OnCommand(u32 id)
     const bool focus = treeHasFocus();
     switch (id) {
     case avcmd::UP:
-        if (!m_current || m_current->root || !m_current->parent())
-            beep(kAsterisk);
-        else
-            setCurrentItem(m_current->parent());
+        goUp();
         return true;
     case avcmd::EXTRACT:
         if (!Extract())
@@ -548,10 +554,7 @@ bool CArchiveFolderTree::HandleKey(QKeyEvent *key, QWidget *focus)
             return false;
         switch (k) {
         case Qt::Key_Backspace:
-            if (!m_current || !m_current->parent())
-                beep(kAsterisk);
-            else
-                setCurrentItem(m_current->parent());
+            goUp();
             return true;
         case Qt::Key_Insert:
             if (mods == Qt::ControlModifier)
@@ -600,10 +603,7 @@ bool CArchiveFolderTree::HandleKey(QKeyEvent *key, QWidget *focus)
         return false;
     switch (k) {
     case Qt::Key_Backspace:
-        if (!m_current || !m_current->parent())
-            beep(kAsterisk);
-        else
-            setCurrentItem(m_current->parent());
+        goUp();
         return true;
     case Qt::Key_E:
         return post(avcmd::EXTRACT);

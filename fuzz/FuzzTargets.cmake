@@ -90,6 +90,11 @@ vr_add_fuzz(ExportTemplateFuzz SOURCE exchange/ExportTemplateFuzz.cpp LIBS vr_de
 vr_add_fuzz(ExportInfoFuzz SOURCE exchange/ExportInfoFuzz.cpp LIBS vr_desktop_exchange)
 vr_add_fuzz(ExportImportRecordFuzz SOURCE exchange/ExportImportRecordFuzz.cpp LIBS vr_desktop_exchange)
 
+# The previewer's settings stream, its own picture decoders and its text reading.
+vr_add_fuzz(PreviewerSettingsFuzz SOURCE view/PreviewerSettingsFuzz.cpp LIBS vr_view_previewer)
+vr_add_fuzz(PictureDecodersFuzz SOURCE view/PictureDecodersFuzz.cpp LIBS vr_view_previewer)
+vr_add_fuzz(TextReaderFuzz SOURCE view/TextReaderFuzz.cpp LIBS vr_view_previewer)
+
 # Write the list for tools/fuzz once every target is known (new targets go
 # above this).
 get_property(targets GLOBAL PROPERTY VR_FUZZ_TARGETS)
@@ -97,6 +102,3 @@ file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "")
 foreach(t IN LISTS targets)
   file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${t}\n")
 endforeach()
-vr_add_fuzz(PreviewerSettingsFuzz SOURCE view/PreviewerSettingsFuzz.cpp LIBS vr_view_previewer)
-vr_add_fuzz(PictureDecodersFuzz SOURCE view/PictureDecodersFuzz.cpp LIBS vr_view_previewer)
-vr_add_fuzz(TextReaderFuzz SOURCE view/TextReaderFuzz.cpp LIBS vr_view_previewer)

@@ -6,6 +6,8 @@
 //   bin/states_bench [repeats]
 // Prints medians in milliseconds against their targets.
 
+#include "bench/support/BenchSections.h"
+#include "bench/support/BenchTiming.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/ZRO_Cabinet.h"
@@ -34,44 +36,6 @@
 
 namespace {
 
-CGuid newGuid()
-{
-    CGuid g;
-    g.Init(1);
-    return g;
-}
-
-void addCabinet(CZRO_CabinetManager *cabinets, int number)
-{
-    auto *cabinet = new CZRO_Cabinet;
-    cabinet->setObjectGuid(newGuid());
-    cabinet->SetName(QStringLiteral("Cabinet %1").arg(number), true);
-    cabinets->AddChild(cabinet, INSERT_LAST);
-    for (int d = 0; d < 30; ++d) {
-        auto *drawer = new CZRO_Drawer(cabinet);
-        drawer->setObjectGuid(newGuid());
-        drawer->SetName(QStringLiteral("Drawer %1").arg(d + 1), true);
-        for (int s = 0; s < 10; ++s) {
-            auto *section = new CZRO_Section(drawer);
-            section->setObjectGuid(newGuid());
-            section->SetName(QStringLiteral("Section %1-%2").arg(d + 1).arg(s + 1), true);
-        }
-    }
-}
-
-double medianMs(const std::function<void()> &run, int repeats)
-{
-    std::vector<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 long residentKb()
 {
     QFile f(QStringLiteral("/proc/self/statm"));
@@ -96,7 +60,7 @@ int main(int argc, char **argv)
     CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
     cabinets->Clear(nullptr);
     for (int c = 0; c < 30; ++c)
-        addCabinet(cabinets, c + 1);
+        bench::addCabinet(cabinets, c + 1, 30, 10);
     frame.resize(1200, 900);
     frame.show();
     dm->ShowPanels();
@@ -123,7 +87,7 @@ int main(int argc, char **argv)
     CZRO_StateHistory *history = dm->stateHistory();
     history->ResetEventFlags();
     history->SetMaxEntries(50);
-    const double push = medianMs([&] { history->PushCurrentState(); }, repeats);
+    const double push = bench::medianMs([&] { history->PushCurrentState(); }, repeats);
     if (!history->entries().front().state->Capture()) {
         std::printf("the desktop cannot be captured\n");
         return 1;
@@ -137,11 +101,11 @@ int main(int argc, char **argv)
         m = 1;
     for (PanelStateOptions &p : state->options().panel)
         p.SetAll();
-    const double capture = medianMs([&] { state->Capture(); }, repeats);
+    const double capture = bench::medianMs([&] { state->Capture(); }, repeats);
     std::printf("a state of every component captured: median %.3f ms (%zu bars listed, %lld layout bytes)\n",
         capture, state->snapshot().toolbars.size(),
         static_cast<long long>(state->snapshot().toolbarLayout.size()));
-    const double equals = medianMs([&] { state->EqualsLiveDesktop(nullptr); }, repeats);
+    const double equals = bench::medianMs([&] { state->EqualsLiveDesktop(nullptr); }, repeats);
     std::printf("EqualsLiveDesktop: median %.3f ms (target under 5 ms)\n", equals);
 
     history->Clear(false);
@@ -160,7 +124,7 @@ int main(int argc, char **argv)
     while (states->stateCount() < CZRO_StateManager::maxStates)
         states->NewState(INSERT_LAST, nullptr);
     QByteArray stored;
-    const double save = medianMs(
+    const double save = bench::medianMs(
         [&] {
             pf::MemFile f;
             pf::Archive ar(&f, pf::Archive::store);
@@ -169,7 +133,7 @@ int main(int argc, char **argv)
             stored = f.Detach();
         },
         std::max(3, repeats / 5));
-    const double load = medianMs(
+    const double load = bench::medianMs(
         [&] {
             CZRO_StateManager back;
             pf::MemFile f;

@@ -60,6 +60,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "strings/Commands.h"
 #include "strings/StartWizard.h"
 #include "strings/VrDesktop.h"
 
@@ -1038,6 +1039,7 @@ bool CDesktopApp::PrepareToClose(bool forced)
                 skip = true;
         }
     }
+    const bool cleanup = m_document->PrepareCloseCleanup();
     if (m_pMainFrame)
         m_pMainFrame->hide();
     bool created = false;
@@ -1058,6 +1060,11 @@ bool CDesktopApp::PrepareToClose(bool forced)
                 m_pMainFrame->show();
             return false;
         }
+    }
+    if (cleanup) {
+        if (m_pMonitor)
+            m_pMonitor->SetOperation(pf::loadString(IDS_CLEANUP_PLEASE_WAIT));
+        m_document->RunCloseCleanup(m_pMonitor);
     }
     destroyMonitor(created);
     m_bCloseConfirmed = true;

@@ -359,6 +359,23 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     hooks.registerDefaultBrowser = [](pf::u32 word, pf::u32 changed) {
         DefaultBrowser(pf::Profile::program()).SetDefaultBrowser(word, changed, QString());
     };
+    hooks.desktopProtected = [app] { return app && app->session().password().hasPassword; };
+    hooks.setDesktopPassword = [app](const QString &password) {
+        if (!app)
+            return;
+        DesktopPasswordState &p = app->session().password();
+        p.password = password;
+        p.hasPassword = !password.isEmpty();
+        p.recordDue = true;
+    };
+    hooks.autosave = [app] {
+        return app ? std::pair { app->session().autosaveMode(), app->session().autosaveMinutes() }
+                   : std::pair { 0, 10 };
+    };
+    hooks.setAutosave = [app](int mode, int minutes) {
+        if (app)
+            app->session().SetAutosave(mode, minutes);
+    };
     InstallAddressBarHooks(hooks, f);
     manager->setCommandHooks(std::move(hooks));
     // One user interface of the states for the program; it follows the frame.

@@ -9,8 +9,10 @@
 #include "desktop/browser/DropDownFrame.h"
 #include "desktop/browser/FolderPanelView.h"
 #include "desktop/browser/PanelTrees.h"
+#include "desktop/manager/PreviewerManager.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelTabs.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ui/PaneDragLoop.h"
 
@@ -263,6 +265,24 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     m_engineHost = std::make_unique<EngineHost>(*this);
     engine->setHost(m_engineHost.get());
     InstallBrowserPrompts(engine.get());
+    engine->setPreviewerHooks({ [this](QWidget *window, pf::IUnknown **out) -> pf::HResult {
+                                   if (!m_manager)
+                                       return pf::E_FAIL;
+                                   pf::ComPtr<IPreviewer> made
+                                       = m_manager->previewerManager().CreatePreviewer(window, {}, nullptr);
+                                   if (!made)
+                                       return pf::E_FAIL;
+                                   previewer_ops::SetDefaultViewers(made.get());
+                                   *out = made.get();
+                                   made->AddRef();
+                                   return pf::S_OK;
+                               },
+        [this](pf::IUnknown *object) {
+            void *p = nullptr;
+            if (m_manager && pf::succeeded(object->QueryInterface(IID_IPreviewer, &p)))
+                m_manager->previewerManager().RetirePreviewer(
+                    pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p)));
+        } });
     InstallBrowserIconSource(engine.get());
     InstallFolderPanelViews();
     InstallPanelTrees();
@@ -351,6 +371,7 @@ void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *)
 {
     // The panels show their cabinets once every stream is read.
     m_manager->ShowPanels();
+    m_manager->SelectStartupState();
     // The removable media are followed once the desktop shows.
     if (CZRO_AliasManager *aliases = m_manager->aliasManager())
         aliases->Start();
@@ -373,6 +394,16 @@ bool CDesktopManagerDocument::HasLinksLibrary() const
 pf::HResult CDesktopManagerDocument::SaveLinksData(pf::IStorage *root, bool force)
 {
     return m_engine ? m_engine->SaveLinksData(root, force) : pf::HResult(1);
+}
+
+bool CDesktopManagerDocument::PrepareCloseCleanup()
+{
+    return m_manager->PrepareCloseCleanup();
+}
+
+void CDesktopManagerDocument::RunCloseCleanup(CProgressSink *window)
+{
+    m_manager->RunCloseCleanup(window);
 }
 
 void CDesktopManagerDocument::OnDesktopSaved()
@@ -452,6 +483,15 @@ bool CDesktopManagerDocument::UpdateFrameTitle()
         return false;
     m_manager->UpdateTitle();
     return true;
+}
+
+bool CDesktopManagerDocument::OnIdle(int)
+{
+    if (!m_manager)
+        return false;
+    CPreviewerManager &previewers = m_manager->previewerManager();
+    previewers.CloseNextRetired(false);
+    return previewers.retiredCount() > 0;
 }
 
 void CDesktopManagerDocument::OnApplicationClosing()

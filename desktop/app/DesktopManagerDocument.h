@@ -46,6 +46,8 @@ public:
     void ResetData(pf::u32 bit) override;
     void ResetDesktop() override;
     void ResetDesktopSettings(bool keepLayout) override;
+    bool PrepareCloseCleanup() override;
+    void RunCloseCleanup(CProgressSink *window) override;
     bool ResetToEmptyDesktop() override;
     void SerializeDesktop(pf::Archive &archive) override;
     void SerializeNameSpace(pf::Archive &archive) override;
@@ -63,7 +65,8 @@ public:
     void ClearLoadChangedData() override { }
     bool AskBeforeSaving() const override { return true; }
     bool OnCommand(int id, int code) override;
-    bool OnIdle(int) override { return false; }
+    // The Desktop Manager's idle step: the next retired previewer closes when ready.
+    bool OnIdle(int count) override;
     void OnDesktopReady(CZR_MainFrame *frame) override;
     void OnApplicationClosing() override;
     bool UpdateFrameTitle() override;

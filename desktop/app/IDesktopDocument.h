@@ -16,6 +16,7 @@
 #include <QByteArray>
 
 class CZR_MainFrame;
+class CProgressSink;
 
 namespace pf {
 class Archive;
@@ -71,6 +72,11 @@ public:
     virtual void OnDesktopReady(CZR_MainFrame *frame) = 0;
     // The program has begun to close (its managers may ask whether it does).
     virtual void OnApplicationClosing() { }
+    // Closing, before the window hides: whether the Internet cleanup runs
+    // (it may ask first, its Cancel reading "&Skip Cleanup"); then the run
+    // in the closing window.
+    virtual bool PrepareCloseCleanup() { return false; }
+    virtual void RunCloseCleanup(CProgressSink *window) { (void)window; }
     // Writes the main frame's title (the desktop's name and the active
     // panel); false when the document leaves that to the program.
     virtual bool UpdateFrameTitle() { return false; }

@@ -147,8 +147,9 @@ bool CFolderPanelView::GoSectionHome()
 void CFolderPanelView::RefreshView(int kind, bool skipTree)
 {
     if (kind == 2) {
-        // Deferred: the previewer's refresh command for preview pages (the previewer library); the
-        // folder page holds none.
+        // The page shown refreshes through its previewer; the folder page holds none.
+        if (CPreviewerLink *link = GetPageLink(currentPage()); link && link->previewer())
+            previewer_ops::WebCommand(link->previewer(), web_command::Refresh, 0);
         return;
     }
     if ((kind != 1 && kind != 4) || !m_engine || !m_tree)

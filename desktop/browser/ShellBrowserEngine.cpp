@@ -351,19 +351,20 @@ HResult CShellBrowserEngine::GetStoreIcon(
     return m_storeIcon ? m_storeIcon(window, largeList, smallList, iconId, index, choose) : E_FAIL;
 }
 
-HResult CShellBrowserEngine::GetPreviewer(QWidget *, IUnknown **previewer)
+HResult CShellBrowserEngine::GetPreviewer(QWidget *window, IUnknown **previewer)
 {
-    if (previewer)
-        *previewer = nullptr;
-    // Deferred: the Desktop Manager's previewer for the window (the previewer library).
-    return E_FAIL;
+    if (!previewer)
+        return E_INVALIDARG;
+    *previewer = nullptr;
+    return m_previewerHooks.get ? m_previewerHooks.get(window, previewer) : E_FAIL;
 }
 
 HResult CShellBrowserEngine::RegisterPreviewer(IUnknown *previewer)
 {
     if (!previewer)
         return E_INVALIDARG;
-    // Deferred: the Desktop Manager keeps the previewer (the previewer library).
+    if (m_previewerHooks.keep)
+        m_previewerHooks.keep(previewer);
     return S_OK;
 }
 

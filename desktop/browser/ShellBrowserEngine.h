@@ -405,6 +405,14 @@ public:
     // checked), given by the widget layer.
     using StoreIcon = std::function<pf::HResult(QWidget *, void **, void **, pf::Guid *, pf::i32 *, bool)>;
     void setStoreIcon(StoreIcon storeIcon) { m_storeIcon = std::move(storeIcon); }
+    // The Desktop Manager's previewers: one made for a window (with a
+    // reference for the caller), one handed back to be closed when ready.
+    struct PreviewerHooks
+    {
+        std::function<pf::HResult(QWidget *window, pf::IUnknown **previewer)> get;
+        std::function<void(pf::IUnknown *previewer)> keep;
+    };
+    void setPreviewerHooks(PreviewerHooks hooks) { m_previewerHooks = std::move(hooks); }
     // The menu's interfaces while it is shown (owner windows forward to them).
     pf::shell::IContextMenu *currentContextMenu() const { return m_menuCM.get(); }
 
@@ -594,4 +602,5 @@ private:
     std::function<void()> m_refusalBeep;
     FolderDropDown m_folderDropDown;
     StoreIcon m_storeIcon;
+    PreviewerHooks m_previewerHooks;
 };

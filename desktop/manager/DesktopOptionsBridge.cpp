@@ -4,7 +4,9 @@
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/InternetCleanup.h"
+#include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
+#include "desktop/states/ZRO_StateManager.h"
 #include "platform/registry/Profile.h"
 
 #include <QCoreApplication>
@@ -231,4 +233,106 @@ void CDesktopOptionsBridge::setHistoryEvents(const std::array<pf::i32, 31> &even
 void CDesktopOptionsBridge::resetHistory()
 {
     m_dm->RestartHistory();
+}
+
+int CDesktopOptionsBridge::panelStartMode(int panel) const
+{
+    const CZR_PanelApp *p = m_dm->panelAt(panel);
+    return p ? (p->settings().keepSelection ? 1 : 0) : -1;
+}
+
+void CDesktopOptionsBridge::setPanelStartMode(int panel, int mode)
+{
+    if (CZR_PanelApp *p = m_dm->panelAt(panel); p && p->settings().keepSelection != mode) {
+        p->settings().keepSelection = mode;
+        m_dm->SetModified();
+    }
+}
+
+CGuid CDesktopOptionsBridge::startupState() const
+{
+    return m_dm->startupState();
+}
+
+void CDesktopOptionsBridge::setStartupState(const CGuid &state)
+{
+    if (!(m_dm->startupState() == state)) {
+        m_dm->setStartupState(state);
+        m_dm->SetModified();
+    }
+}
+
+std::vector<std::pair<QString, CGuid>> CDesktopOptionsBridge::states() const
+{
+    std::vector<std::pair<QString, CGuid>> list;
+    if (CZRO_StateManager *manager = m_dm->stateManager())
+        for (int i = 0; i < manager->stateCount(); ++i)
+            if (CZRO_DesktopState *state = manager->stateAt(i))
+                list.emplace_back(state->GetName(), state->objectGuid());
+    return list;
+}
+
+bool CDesktopOptionsBridge::desktopProtected() const
+{
+    const auto &protectedHook = m_dm->commandHooks().desktopProtected;
+    return protectedHook && protectedHook();
+}
+
+void CDesktopOptionsBridge::setDesktopPassword(const QString &password)
+{
+    if (const auto &set = m_dm->commandHooks().setDesktopPassword)
+        set(password);
+}
+
+int CDesktopOptionsBridge::autosaveMode() const
+{
+    const auto &autosave = m_dm->commandHooks().autosave;
+    return autosave ? autosave().first : 0;
+}
+
+int CDesktopOptionsBridge::autosaveMinutes() const
+{
+    const auto &autosave = m_dm->commandHooks().autosave;
+    return autosave ? autosave().second : 10;
+}
+
+void CDesktopOptionsBridge::setAutosave(int mode, int minutes)
+{
+    if (const auto &set = m_dm->commandHooks().setAutosave)
+        set(mode, minutes);
+}
+
+bool CDesktopOptionsBridge::confirmSaving() const
+{
+    return m_dm->askBeforeSaving();
+}
+
+void CDesktopOptionsBridge::setConfirmSaving(bool confirm)
+{
+    m_dm->setAskBeforeSaving(confirm);
+}
+
+QString CDesktopOptionsBridge::templatesPath() const
+{
+    return pf::Profile::program().GetProfileString(
+        QStringLiteral("Settings"), QStringLiteral("Desktop Templates Path"));
+}
+
+void CDesktopOptionsBridge::setTemplatesPath(const QString &path)
+{
+    pf::Profile::program().WriteProfileString(
+        QStringLiteral("Settings"), QStringLiteral("Desktop Templates Path"), path);
+}
+
+std::pair<ICleanupUi::Choice, int> CDesktopOptionsBridge::cleanupSettings() const
+{
+    const CInternetCleanup *c = m_dm->internetCleanup();
+    return c ? std::pair { c->settings(), int(c->confirmBeforeClosing) }
+             : std::pair { ICleanupUi::Choice {}, 1 };
+}
+
+void CDesktopOptionsBridge::setCleanupSettings(const ICleanupUi::Choice &choice, int confirm)
+{
+    if (CInternetCleanup *c = m_dm->internetCleanup())
+        c->SetSettings(choice, confirm);
 }

@@ -53,6 +53,22 @@ public:
     std::array<pf::i32, 31> historyEvents() const override;
     void setHistoryEvents(const std::array<pf::i32, 31> &events) override;
     void resetHistory() override;
+    int panelStartMode(int panel) const override;
+    void setPanelStartMode(int panel, int mode) override;
+    CGuid startupState() const override;
+    void setStartupState(const CGuid &state) override;
+    std::vector<std::pair<QString, CGuid>> states() const override;
+    bool desktopProtected() const override;
+    void setDesktopPassword(const QString &password) override;
+    int autosaveMode() const override;
+    int autosaveMinutes() const override;
+    void setAutosave(int mode, int minutes) override;
+    bool confirmSaving() const override;
+    void setConfirmSaving(bool confirm) override;
+    QString templatesPath() const override;
+    void setTemplatesPath(const QString &path) override;
+    std::pair<ICleanupUi::Choice, int> cleanupSettings() const override;
+    void setCleanupSettings(const ICleanupUi::Choice &choice, int confirm) override;
 
 private:
     CZRO_DesktopManager *m_dm;

@@ -12,6 +12,10 @@
 #include "desktop/states/ZRO_StateManager.h"
 
 #include "commands/CommandIds.h"
+#include "platform/core/IUserPrompts.h"
+#include "platform/core/MessageBoxStyle.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Options.h"
 #include "strings/States.h"
 
 namespace {
@@ -36,6 +40,23 @@ void CZRO_DesktopManager::setCleanupHost(CleanupHost host)
     m_cleanupHost = std::move(host);
     if (m_internetCleanup && m_internetCleanup->TakeStartTimes(m_cleanupHost.traces) != 0)
         qCWarning(lcDesktopCore) << "the typed addresses could not be read for the cleanup";
+}
+
+bool CZRO_DesktopManager::PrepareCloseCleanup()
+{
+    CInternetCleanup *cleanup = m_internetCleanup;
+    if (!cleanup)
+        return false;
+    if (cleanup->DecideCleanup(false, pf::loadString(IDS_SKIP_CLEANUP), m_cleanupHost.ui, prompts()))
+        return true;
+    cleanup->ClearDecision();
+    return false;
+}
+
+void CZRO_DesktopManager::RunCloseCleanup(CProgressSink *window)
+{
+    if (m_internetCleanup)
+        m_internetCleanup->RunCleanup(false, window, m_cleanupHost.ui, prompts());
 }
 
 bool CZRO_DesktopManager::RunInternetCleanup()
@@ -64,6 +85,28 @@ int CZRO_DesktopManager::RecordHistory(int event, CZR_PanelApp *panel, void *, i
 {
     const int index = panel == m_firstPanel ? 0 : panel && panel == m_secondPanel ? 1 : -1;
     return RecordHistoryAction(pf::u32(event), index, QString(), nullptr) ? 1 : 0;
+}
+
+void CZRO_DesktopManager::SelectStartupState()
+{
+    if (m_startupState == CGuid() || !m_stateManager)
+        return;
+    CZRO_DesktopState *state = nullptr;
+    for (int i = 0; !state && i < m_stateManager->stateCount(); ++i)
+        if (CZRO_DesktopState *s = m_stateManager->stateAt(i); s && s->objectGuid() == m_startupState)
+            state = s;
+    if (!state) {
+        prompts().warning({ .text = pf::StringTable::text(IDS_STARTUP_STATE_MISSING),
+            .textId = IDS_STARTUP_STATE_MISSING });
+        return;
+    }
+    if (!state->Validate(false)
+        && prompts().messageBox({ .text = pf::StringTable::text(IDS_STARTUP_STATE_INVALID),
+               .textId = IDS_STARTUP_STATE_INVALID,
+               .style = pf::ui::MB_OKCANCEL | pf::ui::MB_ICONQUESTION })
+            != pf::ui::IDOK)
+        return;
+    state->Apply(false, true);
 }
 
 void CZRO_DesktopManager::setHistorySize(int size)

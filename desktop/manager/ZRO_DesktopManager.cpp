@@ -24,6 +24,7 @@
 #include "desktop/manager/DesktopStateBridge.h"
 #include "desktop/manager/DesktopToolbarContent.h"
 #include "desktop/manager/IDesktopSplitter.h"
+#include "desktop/manager/PreviewerManager.h"
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
@@ -50,6 +51,8 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/StringTable.h"
 #include "strings/VrDesktop.h"
+
+#include <QCoreApplication>
 
 #include <cstring>
 
@@ -229,6 +232,9 @@ CZRO_DesktopManager::CZRO_DesktopManager(
 
 CZRO_DesktopManager::~CZRO_DesktopManager()
 {
+    // The retired previewers close now, a busy one after its wait at most.
+    if (m_previewerManager)
+        m_previewerManager->CloseAll([] { QCoreApplication::sendPostedEvents(); });
     // A global left pointing at a deleted manager would be followed by every
     // object still counting its icon.
     if (s_current == this)
@@ -1164,4 +1170,13 @@ void SetImportStores(CZR_Images *icons, CZR_BMPManager *bitmaps, CZRO_SkinManage
 CZR_PanelApp *CZRO_DesktopManager::NewPanel(CShellBrowserEngine *engine)
 {
     return new CZR_PanelApp(this, engine, m_services);
+}
+
+CPreviewerManager &CZRO_DesktopManager::previewerManager()
+{
+    if (!m_previewerManager) {
+        m_previewerManager = std::make_unique<CPreviewerManager>();
+        m_previewerManager->SetMainWindow(contentServices().mainWindow);
+    }
+    return *m_previewerManager;
 }

@@ -49,6 +49,7 @@ class ICleanupTraces;
 class ICleanupUi;
 class CProgressSink;
 class CDesktopPanelCommandHost;
+class CPreviewerManager;
 class IPanelCommandHost;
 class QKeyEvent;
 class CDesktopToolbarContent;
@@ -351,6 +352,8 @@ public:
     // Raised around every modal dialog a command runs.
     int modalCount() const { return m_modalCount; }
     IPanelCommandHost *commandHost() const override;
+    // The previewers the panels let go, closed at idle once they are ready.
+    CPreviewerManager &previewerManager();
     pf::shell::IBrowserStatusBar *statusWindow(int *width) const override;
     // The main window gives its status bar (with its width) to the views;
     // the provider answers null once the window is gone.
@@ -454,6 +457,9 @@ public:
     static int AutosaveModeToChoice(int mode, bool ask);
     const CGuid &startupState() const { return m_startupState; }
     void setStartupState(const CGuid &state) { m_startupState = state; }
+    // After a load: the start-up state is applied; one that is gone or
+    // holds invalid components is told or asked about first.
+    void SelectStartupState();
     // The main frame's caption painting, active [0] and inactive [1].
     std::array<CCaptionLook, 2> &frameCaptions() { return m_frameCaptions; }
     bool isStatusBarShown() const { return m_statusBarShown; }
@@ -519,6 +525,10 @@ public:
     void setCleanupHost(CleanupHost host);
     // "Cleanup Internet...": asks, then runs in a progress window.
     bool RunInternetCleanup();
+    // Closing: whether the cleanup runs (asked with "&Skip Cleanup" as the
+    // dialog's Cancel), and the run in the closing window.
+    bool PrepareCloseCleanup();
+    void RunCloseCleanup(CProgressSink *window);
     CZRO_DesktopState *currentDesktop() const { return m_currentDesktop; }
     const CGuid &builtInIcon(int index) const { return m_builtInIcons[index]; }
 
@@ -665,6 +675,7 @@ private:
     FrameMessageHandler m_frameMessage;
     PanelShellMenus m_panelShellMenus;
     mutable std::unique_ptr<CDesktopPanelCommandHost> m_panelHost;
+    std::unique_ptr<CPreviewerManager> m_previewerManager;
     int m_modalCount = 0;
     bool m_openingAddress = false;
     // The next address-bar refresh shows the place even when it did not change.

@@ -81,12 +81,7 @@ void CZR_Panel::ConfigurePreviewer(IPreviewer *previewer)
                 return;
         }
     }
-    std::vector<int> codes;
-    for (int code : { 1, 64, 4 })
-        if (previewer->IsValidViewerType(code) == pf::S_OK)
-            codes.push_back(code);
-    previewer->Reset();
-    previewer_ops::SetViewerTypes(previewer, codes);
+    previewer_ops::SetDefaultViewers(previewer);
 }
 
 bool CZR_Panel::SelectFirstPreviewPage()

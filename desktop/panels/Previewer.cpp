@@ -64,6 +64,14 @@ pf::HResult SetViewerTypes(IPreviewer *p, const std::vector<int> &types)
     return pf::S_OK;
 }
 
+pf::HResult SetDefaultViewers(IPreviewer *p)
+{
+    if (!p)
+        return pf::E_INVALIDARG;
+    p->Reset();
+    return SetViewerTypes(p, { viewer_type::WebPage, viewer_type::ImageText, viewer_type::OleDocument });
+}
+
 bool HasViewerType(IPreviewer *p, int type)
 {
     return p && p->FindViewer(type) >= 0;

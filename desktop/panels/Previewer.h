@@ -35,6 +35,9 @@ pf::HResult CloseViewer(IPreviewer *p);
 // The viewer list: the types in order (unknown types are left out).
 pf::HResult SetViewerTypes(IPreviewer *p, const std::vector<int> &types);
 bool HasViewerType(IPreviewer *p, int type);
+// The viewers a host gives a previewer of its own: web pages, pictures and
+// text, OLE documents, each where the library knows the type.
+pf::HResult SetDefaultViewers(IPreviewer *p);
 // Makes its window in `parent` with the control id (sized by the parent's layout).
 bool CreateWindow(IPreviewer *p, QWidget *parent, int id);
 QWidget *Window(IPreviewer *p);

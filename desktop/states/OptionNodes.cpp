@@ -1,5 +1,7 @@
 #include "desktop/states/OptionNodes.h"
 
+#include "desktop/states/OptionRules.h"
+
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/ui/StringTable.h"
@@ -232,5 +234,137 @@ bool CZRO_HistoryOptions::ApplyCopies()
     o->setHistoryEnabled(on);
     o->resetHistory();
     o->setHistorySize(size);
+    return true;
+}
+
+// ---- the Startup node
+
+CZRO_StartupOptions::CZRO_StartupOptions(const DesktopServices *services)
+    : COptionNode(ObjectType::StartupOptions, 32, services)
+{
+}
+
+void CZRO_StartupOptions::Capture()
+{
+    if (IOptionsOwners *o = owners())
+        m_copies = { { o->panelStartMode(0), o->panelStartMode(1) }, o->startupState(), o->states() };
+}
+
+bool CZRO_StartupOptions::ApplyCopies()
+{
+    IOptionsOwners *o = owners();
+    if (!o)
+        return true;
+    for (int p = 0; p < 2; ++p)
+        if (m_copies.startMode[size_t(p)] == 0 || m_copies.startMode[size_t(p)] == 1)
+            o->setPanelStartMode(p, m_copies.startMode[size_t(p)]);
+    o->setStartupState(m_copies.state);
+    return true;
+}
+
+// ---- the Password node
+
+CZRO_PasswordOptions::CZRO_PasswordOptions(const DesktopServices *services)
+    : COptionNode(ObjectType::PasswordOptions, 35, services)
+{
+}
+
+void CZRO_PasswordOptions::Capture()
+{
+    if (IOptionsOwners *o = owners())
+        m_copies = { o->desktopProtected(), {}, {} };
+}
+
+bool CZRO_PasswordOptions::ApplyCopies()
+{
+    IOptionsOwners *o = owners();
+    if (!o)
+        return true;
+    const bool wasProtected = o->desktopProtected();
+    if (!m_copies.protect) {
+        if (wasProtected)
+            o->setDesktopPassword(QString());
+        return true;
+    }
+    // Protected already and nothing typed: the stored password stays.
+    if (wasProtected && m_copies.password.isEmpty() && m_copies.confirmation.isEmpty())
+        return true;
+    if (!ValidatePasswordEntry(prompts(), nullptr, m_copies.password, m_copies.confirmation))
+        return false;
+    o->setDesktopPassword(m_copies.password);
+    return true;
+}
+
+// ---- the Load&Save node
+
+CZRO_LoadSaveOptions::CZRO_LoadSaveOptions(const DesktopServices *services)
+    : COptionNode(ObjectType::LoadSaveOptions, 30, services)
+{
+}
+
+void CZRO_LoadSaveOptions::Capture()
+{
+    if (IOptionsOwners *o = owners())
+        m_copies = { GetSaveOption(o->autosaveMode(), o->confirmSaving()), o->autosaveMinutes(),
+            o->templatesPath() };
+}
+
+bool CZRO_LoadSaveOptions::ApplyCopies()
+{
+    IOptionsOwners *o = owners();
+    if (!o)
+        return true;
+    int mode = 0;
+    bool confirm = true;
+    SplitSaveOption(m_copies.saveOption, &mode, &confirm);
+    o->setAutosave(mode, clampMinutes(m_copies.minutes));
+    o->setConfirmSaving(confirm);
+    if (m_copies.templatesPath != o->templatesPath())
+        o->setTemplatesPath(m_copies.templatesPath);
+    return true;
+}
+
+// ---- the Internet node
+
+CZRO_InternetOptions::CZRO_InternetOptions(const DesktopServices *services)
+    : COptionNode(ObjectType::InternetOptions, 34, services)
+{
+}
+
+bool CZRO_InternetOptions::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated)
+{
+    // Only the cleanup page, alone in its row, hides the tab strip.
+    if (page && page != m_cleanupPage)
+        return true;
+    return COptionNode::OnPageNotify(dialog, page, activated);
+}
+
+void CZRO_InternetOptions::Capture()
+{
+    IOptionsOwners *o = owners();
+    if (!o)
+        return;
+    m_capturedBrowser = o->defaultBrowserState(defaultBrowserMask);
+    for (size_t i = 0; i < browserBits.size(); ++i)
+        m_copies.browser[i] = (m_capturedBrowser & browserBits[i]) != 0;
+    const auto [choice, confirm] = o->cleanupSettings();
+    m_copies.cleanup = choice;
+    m_copies.confirm = confirm;
+}
+
+bool CZRO_InternetOptions::ApplyCopies()
+{
+    IOptionsOwners *o = owners();
+    if (!o)
+        return true;
+    pf::u32 word = 0;
+    for (size_t i = 0; i < browserBits.size(); ++i)
+        if (m_copies.browser[i])
+            word |= browserBits[i];
+    // Only the boxes that changed register or unregister their types.
+    if (const pf::u32 changed = (word ^ m_capturedBrowser) & ~0x10u)
+        o->registerDefaultBrowser(word, changed);
+    m_capturedBrowser = word;
+    o->setCleanupSettings(m_copies.cleanup, m_copies.confirm);
     return true;
 }

@@ -138,7 +138,109 @@ private:
     Copies m_copies;
 };
 
-// The other eight nodes; their pages come with the settings they edit.
+// "Startup": the section each panel opens with and the state applied at
+// start.
+class CZRO_StartupOptions final : public COptionNode
+{
+public:
+    struct Copies
+    {
+        std::array<int, 2> startMode { -1, -1 };
+        CGuid state;
+        std::vector<std::pair<QString, CGuid>> states;
+    };
+    explicit CZRO_StartupOptions(const DesktopServices *services = nullptr);
+    Copies &copies() { return m_copies; }
+
+protected:
+    void Capture() override;
+    bool ApplyCopies() override;
+
+private:
+    Copies m_copies;
+};
+
+// "Password": the desktop file's protection. The edits start empty (the
+// stored password is never shown); an untouched entry keeps the stored
+// password, a new one is checked before it is taken, and switching the
+// protection off forgets the password.
+class CZRO_PasswordOptions final : public COptionNode
+{
+public:
+    struct Copies
+    {
+        bool protect = false;
+        QString password;
+        QString confirmation;
+    };
+    explicit CZRO_PasswordOptions(const DesktopServices *services = nullptr);
+    Copies &copies() { return m_copies; }
+
+protected:
+    void Capture() override;
+    bool ApplyCopies() override;
+
+private:
+    Copies m_copies;
+};
+
+// "Load&Save": how the desktop is saved (the page's four choices over the
+// autosave mode and the question before saving), the autosave minutes and
+// the templates folder of new desktops.
+class CZRO_LoadSaveOptions final : public COptionNode
+{
+public:
+    struct Copies
+    {
+        int saveOption = -1;
+        int minutes = 0;
+        QString templatesPath;
+    };
+    explicit CZRO_LoadSaveOptions(const DesktopServices *services = nullptr);
+    Copies &copies() { return m_copies; }
+    static int clampMinutes(int minutes) { return minutes < 1 ? 1 : minutes > 600 ? 600 : minutes; }
+
+protected:
+    void Capture() override;
+    bool ApplyCopies() override;
+
+private:
+    Copies m_copies;
+};
+
+// "Internet": the default-browser registration and the Internet
+// cleanup's settings.
+class CZRO_InternetOptions final : public COptionNode
+{
+public:
+    struct Copies
+    {
+        // The six boxes of the default browser page: the prompt, then the
+        // HTML, MHTML, HTTP, HTTPS and Internet shortcut types.
+        std::array<bool, 6> browser {};
+        ICleanupUi::Choice cleanup;
+        int confirm = 0;
+    };
+    static constexpr std::array<pf::u32, 6> browserBits { 0x10000000u, 0x01, 0x02, 0x04, 0x08, 0x20 };
+    explicit CZRO_InternetOptions(const DesktopServices *services = nullptr);
+    Copies &copies() { return m_copies; }
+    pf::u32 capturedBrowser() const { return m_capturedBrowser; }
+    // Which page a page is: 0 the default browser, 1 the cleanup.
+    void setCleanupPage(const CCtrlTab2DDlgPage *page) { m_cleanupPage = page; }
+    bool OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated) override;
+
+protected:
+    void Capture() override;
+    bool ApplyCopies() override;
+    bool hidesRowStrip() const override { return false; }
+
+private:
+    Copies m_copies;
+    pf::u32 m_capturedBrowser = 0;
+    const CCtrlTab2DDlgPage *m_cleanupPage = nullptr;
+};
+
+// The other four nodes; their pages come with the settings they edit.
 #define VR_OPTION_NODE(Class, Type, Image, RowStrip)                                                         \
     class Class final : public COptionNode                                                                   \
     {                                                                                                        \
@@ -154,9 +256,5 @@ private:
 VR_OPTION_NODE(CZRO_SplitterOptions, SplitterOptions, 25, true)
 VR_OPTION_NODE(CZRO_DragDropOptions, DragDropOptions, 26, true)
 VR_OPTION_NODE(CZRO_ViewerOptions, ViewerOptions, 29, false)
-VR_OPTION_NODE(CZRO_LoadSaveOptions, LoadSaveOptions, 30, true)
 VR_OPTION_NODE(CZRO_AdvancedOptions, AdvancedOptions, 31, true)
-VR_OPTION_NODE(CZRO_StartupOptions, StartupOptions, 32, true)
-VR_OPTION_NODE(CZRO_InternetOptions, InternetOptions, 34, false)
-VR_OPTION_NODE(CZRO_PasswordOptions, PasswordOptions, 35, true)
 #undef VR_OPTION_NODE

@@ -4,19 +4,24 @@
 #include "platform/ui/StringTable.h"
 #include "strings/Options.h"
 
+int PasswordEntryError(const QString &password, const QString &confirmation)
+{
+    const qsizetype length = password.toUcs4().size();
+    if (password != confirmation)
+        return IDS_PASSWORD_DIFFERS;
+    if (password.isEmpty())
+        return IDS_PASSWORD_MISSING;
+    if (confirmation.isEmpty())
+        return IDS_PASSWORD_CONFIRM_MISSING;
+    if (length < 5 || length > 20)
+        return IDS_PASSWORD_LENGTH;
+    return 0;
+}
+
 bool ValidatePasswordEntry(
     pf::IUserPrompts &prompts, QWidget *owner, const QString &password, const QString &confirmation)
 {
-    int textId = 0;
-    const qsizetype length = password.toUcs4().size();
-    if (password != confirmation)
-        textId = IDS_PASSWORD_DIFFERS;
-    else if (password.isEmpty())
-        textId = IDS_PASSWORD_MISSING;
-    else if (confirmation.isEmpty())
-        textId = IDS_PASSWORD_CONFIRM_MISSING;
-    else if (length < 5 || length > 20)
-        textId = IDS_PASSWORD_LENGTH;
+    const int textId = PasswordEntryError(password, confirmation);
     if (!textId)
         return true;
     prompts.error({ .text = pf::StringTable::text(textId), .textId = textId, .owner = owner });

@@ -14,8 +14,12 @@ namespace pf {
 class IUserPrompts;
 }
 
+// The string id of the first rule the entry breaks (the texts differ, no
+// password, no confirmation, fewer than 5 or more than 20 characters), 0
+// when it is acceptable.
+int PasswordEntryError(const QString &password, const QString &confirmation);
 // The first rule broken is told (an error box over the owner); true when
-// the entry is acceptable. Lengths count characters, 5 to 20.
+// the entry is acceptable.
 bool ValidatePasswordEntry(
     pf::IUserPrompts &prompts, QWidget *owner, const QString &password, const QString &confirmation);
 

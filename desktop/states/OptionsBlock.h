@@ -10,12 +10,16 @@
 //
 // Threading: the main thread only.
 
+#include "desktop/states/InternetCleanup.h"
+#include "desktop/text/Guid.h"
 #include "platform/core/Types.h"
 
 #include <QString>
 
 #include <array>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace optionslot {
 constexpr int count = 115;
@@ -122,6 +126,37 @@ public:
     virtual std::array<pf::i32, 31> historyEvents() const = 0;
     virtual void setHistoryEvents(const std::array<pf::i32, 31> &events) = 0;
     virtual void resetHistory() = 0;
+
+    // The start: each panel's start mode (0 its "Home" section, 1 the
+    // section last selected), the state applied at start (null: none) and
+    // the states to choose from (name, object GUID).
+    virtual int panelStartMode(int panel) const = 0;
+    virtual void setPanelStartMode(int panel, int mode) = 0;
+    virtual CGuid startupState() const = 0;
+    virtual void setStartupState(const CGuid &state) = 0;
+    virtual std::vector<std::pair<QString, CGuid>> states() const = 0;
+
+    // The desktop file's password: whether it is protected; a new password
+    // protects it, an empty one ends the protection (the record is written
+    // anew at the next save either way).
+    virtual bool desktopProtected() const = 0;
+    virtual void setDesktopPassword(const QString &password) = 0;
+
+    // Saving: the application's autosave (0 off, 1 after a change, 2 every
+    // few minutes) and its minutes, the question before saving on close,
+    // the folder new desktops take their templates from.
+    virtual int autosaveMode() const = 0;
+    virtual int autosaveMinutes() const = 0;
+    // Written and the timer restarted only when one changed.
+    virtual void setAutosave(int mode, int minutes) = 0;
+    virtual bool confirmSaving() const = 0;
+    virtual void setConfirmSaving(bool confirm) = 0;
+    virtual QString templatesPath() const = 0;
+    virtual void setTemplatesPath(const QString &path) = 0;
+
+    // The Internet cleanup's seven settings (what, only new, confirm).
+    virtual std::pair<ICleanupUi::Choice, int> cleanupSettings() const = 0;
+    virtual void setCleanupSettings(const ICleanupUi::Choice &choice, int confirm) = 0;
 };
 
 // The archive type of a slot 60..68 (0 for none); slot 63 carries two.

@@ -87,6 +87,8 @@ CSF_Node *CSF_Top::hiddenFolder(CSF_Node *parent, const QString &name, bool crea
 
 pf::HResult CSF_Top::lookUp(const char *category, const char *section, CSF_Node **feed)
 {
+    if (!category || !section)
+        return pf::E_INVALIDARG;
     pf::HResult error = pf::E_FAIL;
     *feed = sectionFeed(category, section, &error);
     return *feed ? pf::S_OK : error;
@@ -327,8 +329,6 @@ pf::HResult CSF_Top::SetSectionFeedSchedule(
 
 pf::HResult CSF_Top::ShowSectionFeedProperties(QWidget *owner, const char *category, const char *section)
 {
-    if (!category || !section)
-        return pf::E_INVALIDARG;
     CSF_Node *feed = nullptr;
     if (const pf::HResult found = lookUp(category, section, &feed); found != pf::S_OK)
         return found;
@@ -353,8 +353,6 @@ pf::HResult CSF_Top::EditNewsQuery(QWidget *owner, const char *category, const c
 
 pf::HResult CSF_Top::MailSectionHeadlines(QWidget *owner, const char *category, const char *section)
 {
-    if (!category || !section)
-        return pf::E_INVALIDARG;
     CSF_Node *feed = nullptr;
     if (const pf::HResult found = lookUp(category, section, &feed); found != pf::S_OK)
         return found;

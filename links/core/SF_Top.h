@@ -71,7 +71,7 @@ public:
 private:
     void detach(pf::u32 flags);
     CSF_Node *sectionFeed(const char *category, const char *section, pf::HResult *error);
-    // The section feed, or the lookup's error.
+    // The section feed; E_INVALIDARG for a null name, else the lookup's error.
     pf::HResult lookUp(const char *category, const char *section, CSF_Node **feed);
     CSF_Node *hiddenFolder(CSF_Node *parent, const QString &name, bool create, pf::HResult *error);
 

@@ -158,6 +158,11 @@ int HttpClient::send(const QString &address, const Request &request, const QStri
         if (code >= 300 && code < 400 && !reply->isFinished())
             return false;
         statusChecked = true;
+        // The limit given with the request can reach Qt's network thread
+        // before its reply exists there and be lost; once the answer has
+        // come it holds, so a slow sink holds the transfer back instead of
+        // the body piling up in memory.
+        reply->setReadBufferSize(reply->readBufferSize());
         m_httpStatus = code;
         m_fromCache = reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);

@@ -55,6 +55,18 @@ public:
     pf::u32 AddRef() override { return addRef(); }
     pf::u32 Release() override { return release(); }
 
+    // An address into a caller's buffer by GetCurrentAddress's rules.
+    static int copyAddress(const QString &address, char *buffer, int size)
+    {
+        const QByteArray text = address.toUtf8();
+        if (!buffer)
+            return int(text.size()) + 1;
+        if (size < text.size() + 1)
+            return 0;
+        std::memcpy(buffer, text.constData(), size_t(text.size()) + 1);
+        return int(text.size()) + 1;
+    }
+
     // IPreviewer
     int GetActiveViewerType() override { return 0; }
     int GetCurrentAddress(char *buffer, int size) override { return 0; }

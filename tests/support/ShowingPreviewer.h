@@ -19,16 +19,7 @@ class ShowingPreviewer : public FakePreviewerBase
 {
 public:
     int GetActiveViewerType() override { return m_kind; }
-    int GetCurrentAddress(char *buffer, int size) override
-    {
-        const QByteArray text = m_address.toUtf8();
-        if (!buffer)
-            return int(text.size()) + 1;
-        if (size < text.size() + 1)
-            return 0;
-        std::memcpy(buffer, text.constData(), size_t(text.size()) + 1);
-        return int(text.size()) + 1;
-    }
+    int GetCurrentAddress(char *buffer, int size) override { return copyAddress(m_address, buffer, size); }
     int ShowFile(const char *address, int *result) override
     {
         if (result)

@@ -198,6 +198,10 @@ QImage decodePcx(QByteArrayView data)
         return QImage();
     // The run-length coded scan lines, all planes of a line after each other.
     const qsizetype lineBytes = qsizetype(bytesPerLine) * planes;
+    // A run codes at most 63 bytes in 2: a picture the data cannot hold is
+    // refused before anything is allocated for it.
+    if (qint64(lineBytes) * height > (qint64(data.size()) - 128) * (h[2] == 1 ? 32 : 1))
+        return QImage();
     QByteArray raw(lineBytes * height, '\0');
     const uchar *p = h + 128;
     const uchar *end = reinterpret_cast<const uchar *>(data.data()) + data.size();
@@ -305,6 +309,10 @@ QImage decodeTga(QByteArrayView data)
     }
     const int pixelBytes = (bits + 7) / 8;
     const qint64 count = qint64(width) * height;
+    // A packet codes at most 128 pixels: the data must be able to hold the picture.
+    const qint64 stored = qint64(end - p);
+    if (count > (rle ? stored * 128 : stored / pixelBytes))
+        return QImage();
     std::vector<QRgb> pixels(size_t(count), qRgb(0, 0, 0));
     const auto decodeOne = [&](const uchar *q) -> QRgb {
         if (base == 1) {

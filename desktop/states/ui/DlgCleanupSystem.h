@@ -17,7 +17,10 @@ class QCheckBox;
 class QPushButton;
 class QRadioButton;
 
-class CDlgCleanupSystem : public QDialog
+// The boxes of what the cleanup removes and the two radio buttons, shared
+// by "Cleanup System" and the Internet options' Cleanup page: "Clean &All"
+// checks and disables the four single boxes. `changed` follows each click.
+class CCleanupBoxes : public QWidget
 {
     Q_OBJECT
 public:
@@ -30,11 +33,13 @@ public:
         IDC_REMOVE_ALL = 6608,
         IDC_ONLY_NEW = 6609
     };
-
-    CDlgCleanupSystem(QWidget *parent, const ICleanupUi::Choice &initial, const QString &cancelText);
+    explicit CCleanupBoxes(QWidget *parent = nullptr);
     ICleanupUi::Choice choice() const;
-    // True for "Do Cleanup".
-    bool DoModal();
+    // Puts the values in without a change report.
+    void setChoice(const ICleanupUi::Choice &choice);
+
+signals:
+    void changed();
 
 private:
     void clicked();
@@ -42,8 +47,21 @@ private:
 
     QCheckBox *m_all, *m_cookies, *m_history, *m_files, *m_typed;
     QRadioButton *m_removeAll, *m_onlyNew;
-    QPushButton *m_ok;
     bool m_allWas = false;
+};
+
+class CDlgCleanupSystem : public QDialog
+{
+    Q_OBJECT
+public:
+    CDlgCleanupSystem(QWidget *parent, const ICleanupUi::Choice &initial, const QString &cancelText);
+    ICleanupUi::Choice choice() const { return m_boxes->choice(); }
+    // True for "Do Cleanup".
+    bool DoModal();
+
+private:
+    CCleanupBoxes *m_boxes;
+    QPushButton *m_ok;
 };
 
 // The dialog as the cleanup asks for it.

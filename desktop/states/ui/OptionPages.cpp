@@ -4,9 +4,14 @@
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/ui/DP_Options_Desktop.h"
 #include "desktop/states/ui/DP_Options_History.h"
+#include "desktop/states/ui/DP_Options_Internet.h"
+#include "desktop/states/ui/DP_Options_LoadSave.h"
+#include "desktop/states/ui/DP_Options_Password.h"
+#include "desktop/states/ui/DP_Options_Startup.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Options.h"
 
+#include <QFileDialog>
 #include <QPointer>
 
 namespace {
@@ -126,15 +131,46 @@ std::unique_ptr<IOptionPages> optionsPages(CZRO_OptionsNode *node, pf::IUserProm
     });
 }
 
-std::unique_ptr<IOptionPages> historyPages(CZRO_HistoryOptions *node)
+// A node of one page in one row, both with the row's texts; the page
+// loads from the node's copies.
+template <class Page> std::unique_ptr<IOptionPages> singlePage(Page *page, int caption, int tip)
 {
-    auto *page = new CDP_Options_History(&node->copies());
-    QPointer<CDP_Options_History> guard(page);
-    std::vector<NodePages::Row> rows { { IDS_HISTORY_ROW, IDS_HISTORY_ROW_TIP,
-        { { page, IDS_HISTORY_ROW, IDS_HISTORY_ROW_TIP } } } };
+    QPointer<Page> guard(page);
+    std::vector<NodePages::Row> rows { { caption, tip, { { page, caption, tip } } } };
     return std::make_unique<NodePages>(std::move(rows), [guard] {
         if (guard)
             guard->LoadFromCopies();
+    });
+}
+
+std::unique_ptr<IOptionPages> loadSavePages(CZRO_LoadSaveOptions *node)
+{
+    auto *page = new CDP_Options_LoadSave(&node->copies(), [](const QString &title, const QString &start) {
+        return QFileDialog::getExistingDirectory(nullptr, title, start);
+    });
+    return singlePage(page, IDS_LOADSAVE_ROW, IDS_LOADSAVE_ROW_TIP);
+}
+
+std::unique_ptr<IOptionPages> internetPages(CZRO_InternetOptions *node)
+{
+    auto *browser = new CDP_Options_DefaultBrowser(&node->copies());
+    auto *cleanup = new CDP_Options_Cleanup(&node->copies());
+    node->setCleanupPage(cleanup);
+    QPointer<CDP_Options_DefaultBrowser> browserGuard(browser);
+    QPointer<CDP_Options_Cleanup> cleanupGuard(cleanup);
+    // Deferred: the Miscellaneous and Zoom Factor pages of the first row and
+    // the page-tab row (the Internet options' pop-up, zoom and page-tab
+    // settings).
+    std::vector<NodePages::Row> rows {
+        { IDS_INTERNET_GENERAL_ROW, IDS_INTERNET_GENERAL_ROW_TIP,
+            { { browser, IDS_DEFAULT_BROWSER_PAGE, IDS_DEFAULT_BROWSER_PAGE_TIP } } },
+        { IDS_CLEANUP_ROW, IDS_CLEANUP_ROW_TIP, { { cleanup, IDS_CLEANUP_ROW, IDS_CLEANUP_ROW_TIP } } },
+    };
+    return std::make_unique<NodePages>(std::move(rows), [browserGuard, cleanupGuard] {
+        if (browserGuard)
+            browserGuard->LoadFromCopies();
+        if (cleanupGuard)
+            cleanupGuard->LoadFromCopies();
     });
 }
 
@@ -147,10 +183,21 @@ void RegisterOptionPages(pf::IUserPrompts &prompts)
         if (auto *options = dynamic_cast<CZRO_OptionsNode *>(node))
             return optionsPages(options, *p);
         if (auto *history = dynamic_cast<CZRO_HistoryOptions *>(node))
-            return historyPages(history);
-        // Deferred: the pages of the other eight nodes (Splitter, Drag&Drop,
-        // Viewer, Load&Save, Advanced, Startup, Internet and Password) come
-        // with the settings each edits (the option pages).
+            return singlePage(
+                new CDP_Options_History(&history->copies()), IDS_HISTORY_ROW, IDS_HISTORY_ROW_TIP);
+        if (auto *startup = dynamic_cast<CZRO_StartupOptions *>(node))
+            return singlePage(
+                new CDP_Options_Startup(&startup->copies()), IDS_STARTUP_ROW, IDS_STARTUP_ROW_TIP);
+        if (auto *password = dynamic_cast<CZRO_PasswordOptions *>(node))
+            return singlePage(
+                new CDP_Options_Password(&password->copies()), IDS_PASSWORD_ROW, IDS_PASSWORD_ROW_TIP);
+        if (auto *loadSave = dynamic_cast<CZRO_LoadSaveOptions *>(node))
+            return loadSavePages(loadSave);
+        if (auto *internet = dynamic_cast<CZRO_InternetOptions *>(node))
+            return internetPages(internet);
+        // Deferred: the pages of the other four nodes (Splitter, Drag&Drop,
+        // Viewer and Advanced) come with the settings each edits (the
+        // splitter's, drop and previewer settings, the list-view queue).
         return nullptr;
     });
 }

@@ -126,6 +126,8 @@ HResult CWebShellView::CreateViewWindow(shell::IShellView *previous, const shell
         releaseAll();
         return E_FAIL;
     }
+    if (previewer->GetViewerCount() == 0)
+        previewer_ops::SetDefaultViewers(previewer);
     *window = frame;
     frame->setGeometry(rect);
     frame->show();

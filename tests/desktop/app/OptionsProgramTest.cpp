@@ -9,6 +9,7 @@
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/DesktopSession.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/ui/ContentUi.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
@@ -19,20 +20,28 @@
 #include "desktop/states/InternetCleanup.h"
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/ZRO_DesktopSettings.h"
+#include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateHistory.h"
+#include "desktop/states/ZRO_StateManager.h"
 #include "desktop/states/ui/DP_Options_Desktop.h"
 #include "desktop/states/ui/DP_Options_History.h"
+#include "desktop/states/ui/DP_Options_Internet.h"
+#include "desktop/states/ui/DP_Options_LoadSave.h"
+#include "desktop/states/ui/DP_Options_Startup.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -101,6 +110,20 @@ protected:
         return page && page->isVisible() ? page : nullptr;
     }
 
+    // Another node of the open window, once its page shows.
+    template <class Page> Page *showNode(int typeCode)
+    {
+        window->SelectObject(node(typeCode), false);
+        Page *page = nullptr;
+        vrtest::waitUntil(
+            [&] {
+                page = dialog->findChild<Page *>();
+                return page && page->isVisible() && !window->selectionTimer()->isActive();
+            },
+            3000);
+        return page && page->isVisible() ? page : nullptr;
+    }
+
     static void toggle(CDP_Options_Desktop *page, int index)
     {
         QTreeWidgetItem *item = page->itemOf(index);
@@ -157,14 +180,8 @@ TEST_F(OptionsProgram, ThePageShowsTheProgramsSwitchesAndApplyReachesThem)
 TEST_F(OptionsProgram, TheHistoryPageShowsTheHistoryAndApplyResetsIt)
 {
     ASSERT_NE(openOptionsPage(), nullptr);
-    window->SelectObject(node(ObjectType::HistoryOptions), false);
-    CDP_Options_History *page = nullptr;
-    ASSERT_TRUE(vrtest::waitUntil(
-        [&] {
-            page = dialog->findChild<CDP_Options_History *>();
-            return page && page->isVisible() && !window->selectionTimer()->isActive();
-        },
-        3000));
+    auto *page = showNode<CDP_Options_History>(ObjectType::HistoryOptions);
+    ASSERT_NE(page, nullptr);
     EXPECT_FALSE(dialog->IsModified());
     auto *size = page->findChild<QSpinBox *>(QStringLiteral("4842"));
     ASSERT_NE(size, nullptr);
@@ -190,6 +207,170 @@ TEST_F(OptionsProgram, TheHistoryPageShowsTheHistoryAndApplyResetsIt)
     EXPECT_EQ(dm->historySize(), 120);
     EXPECT_EQ(dm->stateHistory()->maxEntries(), 120);
     EXPECT_EQ(questions, 1);
+}
+
+TEST_F(OptionsProgram, TheStartupStateIsChosenOnItsPageAndAppliedAfterALoad)
+{
+    CZRO_DesktopState *state = dm->stateManager()->NewState(INSERT_LAST, nullptr);
+    state->SetName(QStringLiteral("Morning"), true);
+    state->options().main[stateoption::toolbarVisibility] = 1;
+    state->Capture();
+    // A stored state that is gone shows the placeholder.
+    dm->setStartupState(CGuid(1));
+    ASSERT_NE(openOptionsPage(), nullptr);
+    auto *page = showNode<CDP_Options_Startup>(ObjectType::StartupOptions);
+    ASSERT_NE(page, nullptr);
+    QComboBox *combo = page->stateCombo();
+    EXPECT_EQ(combo->currentText(), QStringLiteral("-- Invalid State -- Select a different one --"));
+    EXPECT_FALSE(dialog->IsModified());
+    // Choosing the state takes the placeholder away.
+    const int morning = combo->findText(QStringLiteral("Morning"));
+    ASSERT_GE(morning, 0);
+    combo->setCurrentIndex(morning);
+    emit combo->activated(morning);
+    EXPECT_EQ(combo->findText(QStringLiteral("-- Invalid State -- Select a different one --")), -1);
+    EXPECT_TRUE(dialog->IsModified());
+    dialog->accept();
+    window = nullptr;
+    EXPECT_EQ(dm->startupState(), state->objectGuid());
+    // After the next load the state is applied: the status bar comes back.
+    frame->statusBar()->setVisible(false);
+    asked = 0;
+    dm->SelectStartupState();
+    EXPECT_TRUE(frame->statusBar()->isVisible());
+    EXPECT_EQ(asked, 0);
+    // One that is gone is told.
+    dm->setStartupState(CGuid(1));
+    dm->SelectStartupState();
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(OptionsProgram, TheLoadAndSavePageSetsTheAutosaveAtOnce)
+{
+    ASSERT_NE(openOptionsPage(), nullptr);
+    auto *page = showNode<CDP_Options_LoadSave>(ObjectType::LoadSaveOptions);
+    ASSERT_NE(page, nullptr);
+    auto *every = page->findChild<QRadioButton *>(QStringLiteral("5264"));
+    auto *minutes = page->findChild<QSpinBox *>(QStringLiteral("5265"));
+    ASSERT_TRUE(every && minutes);
+    EXPECT_FALSE(minutes->isEnabled());
+    every->click();
+    EXPECT_TRUE(minutes->isEnabled());
+    minutes->setValue(30);
+    dialog->accept();
+    window = nullptr;
+    EXPECT_EQ(app->session().autosaveMode(), 2);
+    EXPECT_EQ(app->session().autosaveMinutes(), 30);
+    EXPECT_FALSE(dm->askBeforeSaving());
+}
+
+namespace {
+
+struct CloseTraces : ICleanupTraces
+{
+    QStringList done;
+    QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
+    bool removeCookies(const std::optional<QDateTime> &) override
+    {
+        done.append(QStringLiteral("cookies"));
+        return true;
+    }
+    bool clearCache() override
+    {
+        done.append(QStringLiteral("cache"));
+        return true;
+    }
+    bool clearHistory() override { return true; }
+    std::optional<QByteArray> takeTypedAddresses() override { return QByteArray(); }
+    bool restoreTypedAddresses(const QByteArray &) override { return true; }
+    bool removeTypedAddresses(QString *) override { return true; }
+};
+
+struct CloseUi : ICleanupUi
+{
+    QStringList cancelTexts;
+    std::optional<Choice> answer;
+    std::optional<Choice> askCleanup(const Choice &, const QString &cancelText) override
+    {
+        cancelTexts.append(cancelText);
+        return answer;
+    }
+};
+
+} // namespace
+
+// Closes the program with cookies and the cache chosen for the cleanup:
+// what was removed and the Cancel texts the dialog was shown with.
+std::pair<QStringList, QStringList> closeWithCleanup(
+    CDesktopApp *app, CZRO_DesktopManager *dm, int confirm, bool skip)
+{
+    CloseTraces traces;
+    CloseUi ui;
+    ICleanupUi::Choice chosen;
+    chosen.cookies = chosen.temporaryFiles = 1;
+    if (!skip)
+        ui.answer = chosen;
+    dm->setCleanupHost({ &traces, &ui, {} });
+    dm->internetCleanup()->SetSettings(chosen, confirm);
+    EXPECT_TRUE(app->PrepareToClose(true));
+    dm->setCleanupHost({});
+    return { traces.done, ui.cancelTexts };
+}
+
+TEST_F(OptionsProgram, ClosingWithoutConfirmRemovesWhatWasChosenWithoutAQuestion)
+{
+    const auto [done, dialogs] = closeWithCleanup(app.get(), dm, 0, false);
+    EXPECT_EQ(done, QStringList({ "cookies", "cache" }));
+    EXPECT_TRUE(dialogs.isEmpty());
+}
+
+TEST_F(OptionsProgram, ClosingAsksAndSkipCleanupRemovesNothing)
+{
+    const auto [done, dialogs] = closeWithCleanup(app.get(), dm, 1, true);
+    EXPECT_TRUE(done.isEmpty());
+    EXPECT_EQ(dialogs, QStringList { QStringLiteral("&Skip Cleanup") });
+}
+
+TEST_F(OptionsProgram, ClosingAsksAndDoCleanupRemovesWhatWasChosen)
+{
+    const auto [done, dialogs] = closeWithCleanup(app.get(), dm, 1, false);
+    EXPECT_EQ(done, QStringList({ "cookies", "cache" }));
+    EXPECT_EQ(dialogs.size(), 1);
+}
+
+namespace {
+
+QString httpHandler()
+{
+    QByteArray out;
+    vrtest::runTool(QStringLiteral("xdg-mime"),
+        { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/http") },
+        &out);
+    return QString::fromUtf8(out).trimmed();
+}
+
+} // namespace
+
+TEST_F(OptionsProgram, TheDefaultBrowserPageRegistersOnlyOnApply)
+{
+    const QString before = httpHandler();
+    for (bool apply : { false, true }) {
+        SCOPED_TRACE(apply ? "apply" : "cancel");
+        ASSERT_NE(openOptionsPage(), nullptr);
+        auto *page = showNode<CDP_Options_DefaultBrowser>(ObjectType::InternetOptions);
+        ASSERT_NE(page, nullptr);
+        auto *http = page->findChild<QCheckBox *>(QStringLiteral("6976"));
+        ASSERT_NE(http, nullptr);
+        EXPECT_FALSE(http->isChecked());
+        http->click();
+        apply ? dialog->accept() : dialog->reject();
+        window = nullptr;
+        if (!apply) {
+            EXPECT_EQ(httpHandler(), before) << "a cancelled page registers nothing";
+        }
+    }
+    EXPECT_NE(httpHandler(), before);
+    EXPECT_TRUE(httpHandler().endsWith(QLatin1String(".desktop"))) << httpHandler().toStdString();
 }
 
 TEST_F(OptionsProgram, CancelLeavesTheProgramAsItWas)

@@ -54,16 +54,7 @@ public:
         return FakePreviewerBase::QueryInterface(iid, out);
     }
     int GetActiveViewerType() override { return kind; }
-    int GetCurrentAddress(char *buffer, int size) override
-    {
-        const QByteArray text = location.toUtf8();
-        if (!buffer)
-            return int(text.size()) + 1;
-        if (size < text.size() + 1)
-            return 0;
-        std::memcpy(buffer, text.constData(), size_t(text.size()) + 1);
-        return int(text.size()) + 1;
-    }
+    int GetCurrentAddress(char *buffer, int size) override { return copyAddress(location, buffer, size); }
     pf::HResult Reset() override { return pf::S_OK; }
     pf::HResult SetSite(IPreviewerSite *s) override
     {

@@ -12,6 +12,7 @@
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/browser/CtrlBrowserTree.h"
 #include "desktop/browser/FolderPanelView.h"
+#include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/WndBrowserFrame.h"
 #include "desktop/browser/WndPageCtrl.h"
 #include "desktop/content/ZRO_Cabinet.h"
@@ -22,9 +23,11 @@
 #include "desktop/controls/CtrlTabBar.h"
 #include "desktop/looks/SkinFields.h"
 #include "desktop/looks/ZRO_Skin.h"
+#include "desktop/manager/PreviewerManager.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
@@ -1399,4 +1402,33 @@ TEST(PulldownTree, SizedOnlyFromItsEdgesAndNeverBelowTheMinimum)
     QApplication::sendEvent(&frame, &release);
     EXPECT_EQ(frame.width(), T::minimumSide);
     EXPECT_EQ(frame.geometry().right(), before.right());
+}
+
+// A view that asks the desktop for a previewer gets one of the Desktop
+// Manager's, made in its window; handed back, it is closed at the next idle
+// step once it is ready.
+TEST_F(PanelWindows, TheDesktopManagersPreviewers_AreMadeForAWindowAndClosedAtIdle)
+{
+    CShellBrowserEngine *engine = doc->engine();
+    ASSERT_TRUE(engine);
+    QWidget window(frame.get());
+    window.resize(300, 200);
+    pf::IUnknown *object = nullptr;
+    ASSERT_EQ(engine->GetPreviewer(&window, &object), pf::S_OK);
+    ASSERT_TRUE(object);
+    void *p = nullptr;
+    ASSERT_EQ(object->QueryInterface(IID_IPreviewer, &p), pf::S_OK);
+    pf::ComPtr<IPreviewer> previewer = pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p));
+    QPointer<QWidget> shown = previewer_ops::Window(previewer.get());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->parentWidget(), &window);
+    EXPECT_TRUE(previewer_ops::HasViewerType(previewer.get(), viewer_type::ImageText));
+    previewer.reset();
+    EXPECT_EQ(engine->RegisterPreviewer(object), pf::S_OK);
+    object->Release();
+    EXPECT_EQ(dm->previewerManager().retiredCount(), 1);
+    EXPECT_NE(shown->parentWidget(), &window); // parked under the main window
+    doc->OnIdle(0);
+    EXPECT_EQ(dm->previewerManager().retiredCount(), 0);
+    EXPECT_TRUE(vrtest::waitUntil([&] { return shown.isNull(); }));
 }

@@ -137,6 +137,53 @@ public:
         ++historyClears;
     }
     void resetHistory() override { ++historyResets; }
+
+    std::array<int, 2> startModes { 0, 0 };
+    CGuid startup;
+    int panelStartMode(int panel) const override { return startModes[size_t(panel)]; }
+    void setPanelStartMode(int panel, int mode) override { startModes[size_t(panel)] = mode; }
+    CGuid startupState() const override { return startup; }
+    void setStartupState(const CGuid &state) override { startup = state; }
+    std::vector<std::pair<QString, CGuid>> states() const override { return {}; }
+
+    bool isProtected = false;
+    QString password;
+    int passwordWrites = 0;
+    bool desktopProtected() const override { return isProtected; }
+    void setDesktopPassword(const QString &p) override
+    {
+        password = p;
+        isProtected = !p.isEmpty();
+        ++passwordWrites;
+    }
+
+    int mode = 0, minutes = 10, autosaveWrites = 0;
+    bool confirm = true;
+    QString templates;
+    int autosaveMode() const override { return mode; }
+    int autosaveMinutes() const override { return minutes; }
+    void setAutosave(int m, int n) override
+    {
+        autosaveWrites += (m != mode || n != minutes) ? 1 : 0;
+        mode = m;
+        minutes = n;
+    }
+    bool confirmSaving() const override { return confirm; }
+    void setConfirmSaving(bool c) override { confirm = c; }
+    QString templatesPath() const override { return templates; }
+    void setTemplatesPath(const QString &path) override { templates = path; }
+
+    ICleanupUi::Choice cleanup;
+    int cleanupConfirm = 1;
+    std::pair<ICleanupUi::Choice, int> cleanupSettings() const override
+    {
+        return { cleanup, cleanupConfirm };
+    }
+    void setCleanupSettings(const ICleanupUi::Choice &c, int confirm) override
+    {
+        cleanup = c;
+        cleanupConfirm = confirm;
+    }
 };
 
 QByteArray store(pf::Serializable &object)
@@ -636,4 +683,132 @@ TEST(HistoryNode, TheSizeStaysWithinWhatTheHistoryTakesAndTheSwitchSilencesTheQu
     v.apply([](auto &c) { c.events[2] = 0; });
     EXPECT_TRUE(v.prompts.asked.isEmpty());
     EXPECT_EQ(v.owners.historyClears, 1) << "new event flags clear the history";
+}
+
+// ---- the Password node
+
+TEST(PasswordNode, ANewPasswordIsCheckedAndAnUntouchedEntryKeepsTheStoredOne)
+{
+    struct Row
+    {
+        const char *what;
+        bool wasProtected;
+        bool protect;
+        const char *password, *confirmation;
+        bool applied;
+        int message;
+        bool nowProtected;
+        int writes;
+    };
+    const Row rows[] = {
+        { "protected, nothing typed: kept", true, true, "", "", true, 0, true, 0 },
+        { "a new password", false, true, "secret", "secret", true, 0, true, 1 },
+        { "four characters refused", false, true, "abcd", "abcd", false, IDS_PASSWORD_LENGTH, false, 0 },
+        { "no password", false, true, "", "", false, IDS_PASSWORD_MISSING, false, 0 },
+        { "switched off forgets it", true, false, "", "", true, 0, false, 1 },
+        { "off and never on: nothing", false, false, "", "", true, 0, false, 0 },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        FakeOwners owners;
+        owners.isProtected = row.wasProtected;
+        TestDesktopServices services;
+        FakePages::Shared shared;
+        COptionNode::setPagesFactory(
+            [&shared](COptionNode *) { return std::make_unique<FakePages>(&shared); });
+        CZRO_PasswordOptions node(&services);
+        node.setOwners(&owners);
+        node.CreatePropertyPages(fakeDialog(4), nullptr);
+        EXPECT_TRUE(node.copies().password.isEmpty()) << "the stored password is never shown";
+        node.copies()
+            = { row.protect, QString::fromLatin1(row.password), QString::fromLatin1(row.confirmation) };
+        node.ApplyPage(FakePages::ownPage());
+        shared.changed = true;
+        EXPECT_EQ(node.SaveEditState(0), row.applied);
+        EXPECT_EQ(services.recorder.textIds(), row.message ? QList<int> { row.message } : QList<int> {});
+        EXPECT_EQ(owners.isProtected, row.nowProtected);
+        EXPECT_EQ(owners.passwordWrites, row.writes);
+        EXPECT_EQ(node.changed(), !row.applied) << "a refused entry keeps the node changed";
+        shared.refuse = false;
+        node.RestoreEditState(nullptr);
+        node.ReleasePropertyPages(nullptr, false);
+        for (auto &gone : shared.closers)
+            gone();
+        COptionNode::setPagesFactory({});
+    }
+}
+
+// ---- the Load&Save node
+
+TEST(LoadSaveNode, TheFourChoicesReachTheAutosaveAndTheQuestion)
+{
+    struct Row
+    {
+        int choice, minutes;
+        int mode, keptMinutes;
+        bool confirm;
+    };
+    const Row rows[] = { { 0, 10, 0, 10, true }, { 1, 10, 0, 10, false }, { 2, 10, 1, 10, false },
+        { 3, 0, 2, 1, false }, { 3, 900, 2, 600, false } };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.choice);
+        FakeOwners owners;
+        TestDesktopServices services;
+        FakePages::Shared shared;
+        COptionNode::setPagesFactory(
+            [&shared](COptionNode *) { return std::make_unique<FakePages>(&shared); });
+        CZRO_LoadSaveOptions node(&services);
+        node.setOwners(&owners);
+        node.CreatePropertyPages(fakeDialog(5), nullptr);
+        EXPECT_EQ(node.copies().saveOption, 0);
+        node.copies().saveOption = row.choice;
+        node.copies().minutes = row.minutes;
+        node.copies().templatesPath = QStringLiteral("/home/u/Templates");
+        node.ApplyPage(FakePages::ownPage());
+        shared.changed = true;
+        EXPECT_TRUE(node.SaveEditState(0));
+        EXPECT_EQ(owners.mode, row.mode);
+        EXPECT_EQ(owners.minutes, row.keptMinutes);
+        EXPECT_EQ(owners.confirm, row.confirm);
+        EXPECT_EQ(owners.templates, QStringLiteral("/home/u/Templates")) << "the path keeps its slashes";
+        node.ReleasePropertyPages(nullptr, false);
+        for (auto &gone : shared.closers)
+            gone();
+        COptionNode::setPagesFactory({});
+    }
+}
+
+// ---- the Internet node
+
+TEST(InternetNode, OnlyTheChangedBrowserBoxesRegisterAndTheCleanupSettingsGoBack)
+{
+    FakeOwners owners;
+    owners.browser = 0x10000000u | 0x04 | 0x10; // 0x10 has no box and is never touched
+    TestDesktopServices services;
+    FakePages::Shared shared;
+    COptionNode::setPagesFactory([&shared](COptionNode *) { return std::make_unique<FakePages>(&shared); });
+    CZRO_InternetOptions node(&services);
+    node.setOwners(&owners);
+    node.CreatePropertyPages(fakeDialog(6), nullptr);
+    EXPECT_EQ(node.copies().browser, (std::array<bool, 6> { true, false, false, true, false, false }));
+    // The HTML box alone.
+    node.copies().browser[1] = true;
+    node.copies().cleanup.cookies = 1;
+    node.copies().confirm = 0;
+    node.ApplyPage(FakePages::ownPage());
+    shared.changed = true;
+    ASSERT_TRUE(node.SaveEditState(0));
+    ASSERT_EQ(owners.registered.size(), 1u);
+    EXPECT_EQ(owners.registered[0].second, 0x01u);
+    EXPECT_EQ(owners.cleanup.cookies, 1);
+    EXPECT_EQ(owners.cleanupConfirm, 0);
+    // Nothing changed: nothing registered.
+    node.ApplyPage(FakePages::ownPage());
+    shared.changed = true;
+    node.SaveEditState(0);
+    EXPECT_EQ(owners.registered.size(), 1u);
+    node.ReleasePropertyPages(nullptr, false);
+    for (auto &gone : shared.closers)
+        gone();
+    COptionNode::setPagesFactory({});
 }

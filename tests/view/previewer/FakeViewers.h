@@ -9,11 +9,22 @@
 #include "view/previewer/PreviewerModule.h"
 #include "view/previewer/Viewers.h"
 
+#include "tests/support/TestFiles.h"
+
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <map>
 
 namespace vrtest {
+
+// A file of the test's folder with the given bytes; its path.
+inline QString writeTestFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    writeFileBytes(path, bytes);
+    return path;
+}
 
 struct FakeViewerScript
 {

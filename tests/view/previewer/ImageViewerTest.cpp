@@ -162,7 +162,26 @@ TEST_F(Pictures, DamagedPicturesAreRefusedNotCrashed)
     pcx[65] = 1;
     pcx[66] = char(0xFF);
     pcx[67] = char(0xFF);
+    // 8000 x 8000 pixels claimed by a file of a few hundred bytes.
+    QByteArray bomb = pcx;
+    bomb[8] = char(0x3F);
+    bomb[9] = char(0x1F);
+    bomb[10] = char(0x3F);
+    bomb[11] = char(0x1F);
+    bomb[66] = char(0x40);
+    bomb[67] = char(0x1F);
+    bomb += QByteArray(200, char(0xFF));
+    QByteArray tga(18, '\0');
+    tga[2] = 10; // run-length true colour
+    tga[12] = char(0x40);
+    tga[13] = char(0x1F);
+    tga[14] = char(0x40);
+    tga[15] = char(0x1F);
+    tga[16] = 24;
+    tga += QByteArray(40, char(0xFF));
     const Case cases[] = {
+        { "a PCX claiming more pixels than its data can hold", bomb, 8 },
+        { "a TGA claiming more pixels than its data can hold", tga, 7 },
         { "a cut PNG", good.left(good.size() / 2), 4 },
         { "not a GIF", QByteArray("GIF89a\x01"), 2 },
         { "a PCX header of an enormous picture", pcx, 8 },
@@ -180,7 +199,7 @@ TEST_F(Pictures, DamagedPicturesAreRefusedNotCrashed)
         const bool read = image_decoder::readInfo(file, c.typeCode, &info)
             && image_decoder::loadFrame(file, c.typeCode, 0, &frame);
         EXPECT_TRUE(!read || !frame.image.isNull()) << c.name;
-        if (c.typeCode == 8 || c.typeCode == 2) {
+        if (c.typeCode == 8 || c.typeCode == 7 || c.typeCode == 2) {
             EXPECT_FALSE(read) << c.name;
         }
     }

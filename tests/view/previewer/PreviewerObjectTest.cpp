@@ -63,15 +63,6 @@ struct Shown
     pf::ComPtr<IPreviewerWindow> window;
 };
 
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
-}
-
 } // namespace
 
 TEST(PreviewerViewerList, AddAndRemoveKeepTheOrderAndTheCurrentViewer)
@@ -125,7 +116,7 @@ TEST(PreviewerViewerList, AViewerThatCannotBeMadeStaysOut)
 TEST(PreviewerViewerList, RemovingAnEarlierViewerKeepsTheShownOne)
 {
     QTemporaryDir dir;
-    const QString file = writeFile(dir, QStringLiteral("a.txt"), "text");
+    const QString file = writeTestFile(dir, QStringLiteral("a.txt"), "text");
     FakeViewerScript no;
     no.canShow = 2;
     FakeViewerTypes fakes({ { 1, no }, { 4, no }, { 64, {} } });
@@ -266,8 +257,8 @@ TEST(PreviewerAssociations, DefaultExtensionsNeedTheirWholeLength)
 TEST(PreviewerShowFile, ArchivesLockedFilesAndEmptyListsBecomeMessages)
 {
     QTemporaryDir dir;
-    const QString zip = writeFile(dir, QStringLiteral("a.ZIP"), "PK");
-    const QString locked = writeFile(dir, QStringLiteral("locked.txt"), "text");
+    const QString zip = writeTestFile(dir, QStringLiteral("a.ZIP"), "PK");
+    const QString locked = writeTestFile(dir, QStringLiteral("locked.txt"), "text");
     QStringList calls;
     FakeViewerScript all;
     all.calls = &calls;
@@ -307,7 +298,7 @@ TEST(PreviewerShowFile, ArchivesLockedFilesAndEmptyListsBecomeMessages)
 TEST(PreviewerShowFile, AssociationsAskTheirViewerFirst)
 {
     QTemporaryDir dir;
-    const QString jpg = writeFile(dir, QStringLiteral("p.JPG"), "x");
+    const QString jpg = writeTestFile(dir, QStringLiteral("p.JPG"), "x");
     QStringList calls;
     FakeViewerScript web;
     web.calls = &calls;
@@ -330,7 +321,7 @@ TEST(PreviewerShowFile, AssociationsAskTheirViewerFirst)
 TEST(PreviewerShowFile, ViewerAnswersDecideTheResult)
 {
     QTemporaryDir dir;
-    const QString file = writeFile(dir, QStringLiteral("f.dat"), "x");
+    const QString file = writeTestFile(dir, QStringLiteral("f.dat"), "x");
     struct Case
     {
         FakeViewerScript script;
@@ -367,8 +358,8 @@ TEST(PreviewerShowFile, ViewerAnswersDecideTheResult)
 TEST(PreviewerShowFile, AShortcutShowsItsTargetAndKeepsItsOwnAddress)
 {
     QTemporaryDir dir;
-    const QString target = writeFile(dir, QStringLiteral("t.txt"), "text");
-    const QString url = writeFile(
+    const QString target = writeTestFile(dir, QStringLiteral("t.txt"), "text");
+    const QString url = writeTestFile(
         dir, QStringLiteral("link.url"), "[InternetShortcut]\r\nURL=" + QFile::encodeName(target) + "\r\n");
     QStringList calls;
     FakeViewerScript viewer;
@@ -380,7 +371,7 @@ TEST(PreviewerShowFile, AShortcutShowsItsTargetAndKeepsItsOwnAddress)
     EXPECT_EQ(calls.last(), QStringLiteral("64 ShowFile ") + target);
     EXPECT_EQ(s.address(), url);
     // A shortcut to itself ends.
-    const QString self = writeFile(dir, QStringLiteral("self.url"),
+    const QString self = writeTestFile(dir, QStringLiteral("self.url"),
         "[InternetShortcut]\nURL=" + QFile::encodeName(dir.filePath(QStringLiteral("self.url"))) + "\n");
     EXPECT_NE(s.show(self), show_result::Shown);
 }
@@ -405,7 +396,7 @@ TEST(PreviewerShowItem, AFolderItemShowsNothingAndTheSameItemIsNotShownAgain)
     FakeViewerTypes fakes({ { 64, FakeViewerScript() } });
     Shown s;
     s.previewer->AddViewer(64, 0);
-    const QString file = writeFile(dir, QStringLiteral("x.txt"), "x");
+    const QString file = writeTestFile(dir, QStringLiteral("x.txt"), "x");
     ASSERT_EQ(s.show(file), show_result::Shown);
     const pf::u8 empty[2] = { 0, 0 }; // the desktop: not a file-system file
     EXPECT_EQ(s.window->ShowItem(empty, nullptr), show_result::NotSupported);

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -153,10 +154,14 @@ TEST_F(PreviewerWindows, AGifShowsItsFramesAsThumbnails)
 
 TEST_F(PreviewerWindows, TextThenAnArchiveThenNothing)
 {
-    const QString text = write(QStringLiteral("notes.txt"), "first line\nsecond\tline\n");
+    const QString text
+        = write(QStringLiteral("notes.txt"), "first line\nsecond\tline\n" + QByteArray(200, 'w'));
     ASSERT_EQ(show(text), show_result::Shown);
-    EXPECT_TRUE(frame()->findChild<CTextScrollView *>());
-    EXPECT_EQ(statusPart(1), QStringLiteral("2 lines"));
+    CTextScrollView *scroll = frame()->findChild<CTextScrollView *>();
+    ASSERT_TRUE(scroll);
+    // The longest line is wider than the pane: it scrolls sideways.
+    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(statusPart(1), QStringLiteral("3 lines"));
     window->ExecCommand(30);
     EXPECT_EQ(
         static_cast<CImageTextViewer *>(object()->currentViewer())->textViewer()->logFont().height, -14);

@@ -12,15 +12,6 @@ using namespace vrtest;
 
 namespace {
 
-QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
-}
-
 } // namespace
 
 TEST(TextViewerReading, WhatCountsAsText)
@@ -43,13 +34,14 @@ TEST(TextViewerReading, WhatCountsAsText)
     for (const Case &c : cases) {
         CTextViewer viewer;
         int error = -1;
-        EXPECT_EQ(viewer.CanShow(write(dir, QStringLiteral("t.dat"), c.bytes), &error), c.answer) << c.name;
+        EXPECT_EQ(viewer.CanShow(writeTestFile(dir, QStringLiteral("t.dat"), c.bytes), &error), c.answer)
+            << c.name;
     }
     CTextViewer viewer;
     int error = 0;
     EXPECT_EQ(viewer.CanShow(QStringLiteral("http://127.0.0.1/x.txt"), &error), 2);
     EXPECT_EQ(viewer.CanShow(dir.filePath(QStringLiteral("none.txt")), &error), 2);
-    const QString unreadable = write(dir, QStringLiteral("secret.txt"), "x");
+    const QString unreadable = writeTestFile(dir, QStringLiteral("secret.txt"), "x");
     QFile::setPermissions(unreadable, QFileDevice::Permissions());
     if (::geteuid() != 0) {
         EXPECT_EQ(viewer.CanShow(unreadable, &error), 1);
@@ -63,7 +55,7 @@ TEST(TextViewerReading, LinesAreCutTrimmedAndLimited)
     CTextViewer viewer;
     int error = 0;
     ASSERT_EQ(
-        viewer.CanShow(write(dir, QStringLiteral("a.txt"),
+        viewer.CanShow(writeTestFile(dir, QStringLiteral("a.txt"),
                            QByteArray(600, 'x') + "\r\n  lead  \n   \n" + QByteArray(255, 'y') + "\r\nend"),
             &error),
         0);
@@ -74,12 +66,13 @@ TEST(TextViewerReading, LinesAreCutTrimmedAndLimited)
     QByteArray many;
     for (int i = 0; i < 20000; ++i)
         many += QByteArray::number(i) + '\n';
-    ASSERT_EQ(viewer.CanShow(write(dir, QStringLiteral("b.txt"), many), &error), 0);
+    ASSERT_EQ(viewer.CanShow(writeTestFile(dir, QStringLiteral("b.txt"), many), &error), 0);
     EXPECT_EQ(viewer.lines().size(), CTextViewer::kMaxLines);
     EXPECT_EQ(viewer.lines().last(), QStringLiteral("9999"));
     // A multi-byte character is not split at the cut.
-    ASSERT_EQ(
-        viewer.CanShow(write(dir, QStringLiteral("c.txt"), QByteArray(254, 'a') + "\xc3\xa9z"), &error), 0);
+    ASSERT_EQ(viewer.CanShow(
+                  writeTestFile(dir, QStringLiteral("c.txt"), QByteArray(254, 'a') + "\xc3\xa9z"), &error),
+        0);
     EXPECT_EQ(viewer.lines().value(0), QString(254, QLatin1Char('a')));
     EXPECT_EQ(viewer.lines().value(1), QStringLiteral("\u00e9z"));
 }
@@ -87,8 +80,8 @@ TEST(TextViewerReading, LinesAreCutTrimmedAndLimited)
 TEST(TextViewerReading, AnotherPathIsReadAgainWithoutCanShow)
 {
     QTemporaryDir dir;
-    const QString first = write(dir, QStringLiteral("1.txt"), "one");
-    const QString second = write(dir, QStringLiteral("2.txt"), "two");
+    const QString first = writeTestFile(dir, QStringLiteral("1.txt"), "one");
+    const QString second = writeTestFile(dir, QStringLiteral("2.txt"), "two");
     CTextViewer viewer;
     int error = 0;
     ASSERT_EQ(viewer.CanShow(first, &error), 0);

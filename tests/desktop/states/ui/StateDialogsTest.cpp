@@ -1,10 +1,12 @@
 // The states' dialogs as a user meets them: the three answers of "Invalid
 // State", a refused option-set name keeping its dialog open, the execution
 // box at once or after its delay, the pause that lets timers run, and
-// "Cleanup System" with its Clean All rule.
+// "Cleanup System" with its Clean All rule, and where the templates folder
+// browser opens.
 
 #include "tests/support/GTestQt.h"
 
+#include "desktop/states/ui/DP_Options_LoadSave.h"
 #include "desktop/states/ui/DlgCleanupSystem.h"
 #include "desktop/states/ui/DlgCreateOptionSet.h"
 #include "desktop/states/ui/DlgInvalidState.h"
@@ -15,11 +17,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -198,4 +202,14 @@ TEST(CleanupSystemDialog, CleanAllCarriesTheSingleBoxesAndDoCleanupNeedsOne)
     EXPECT_TRUE(cookies->isEnabled());
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_EQ(dialog.choice().onlyNew, 1);
+}
+
+TEST(LoadSavePage, BrowsingOpensAtTheNearestExistingFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("a")));
+    const QString a = dir.path() + QStringLiteral("/a");
+    EXPECT_EQ(CDP_Options_LoadSave::browseStart(a), a);
+    EXPECT_EQ(CDP_Options_LoadSave::browseStart(a + QStringLiteral("/gone/also gone")), a);
+    EXPECT_EQ(CDP_Options_LoadSave::browseStart(QString()), QDir::homePath());
 }

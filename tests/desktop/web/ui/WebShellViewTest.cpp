@@ -211,6 +211,8 @@ TEST_F(WebShellViewTest, OpensItsFileAndHandsOutThePreviewer)
     ASSERT_EQ(view->GetPreviewer(&previewer), S_OK);
     ASSERT_TRUE(previewer);
     EXPECT_EQ(previewer_ops::Path(previewer), path);
+    // The view's own previewer has its viewers: the text shows.
+    EXPECT_EQ(previewer_ops::ContentKind(previewer), viewer_type::ImageText);
     previewer->Release();
     EXPECT_EQ(view->GetPreviewer(nullptr), E_INVALIDARG);
     view->DestroyViewWindow();
