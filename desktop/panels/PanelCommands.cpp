@@ -49,7 +49,9 @@ bool inRange(unsigned id, unsigned first, unsigned last)
 // and search, web tools): rows that reach the stand-in.
 bool isManagerCommand(unsigned id)
 {
-    static constexpr unsigned fixed[] = { 34612, 34613, 34614, 34615, 37712, 37713, 39384, 39385 };
+    static constexpr unsigned fixed[] = { ID_DESKTOP_SEARCH, ID_SEND_SECTION_LINK_BY_MAIL,
+        ID_SEND_ALL_DRAWER_LINKS_BY_MAIL, ID_SEND_ALL_CABINET_LINKS_BY_MAIL, ID_WEB_START_RECORDING,
+        ID_WEB_STOP_RECORDING, ID_LOGIN_SUBMENU, ID_LOGOUT_SUBMENU };
     return std::find(std::begin(fixed), std::end(fixed), id) != std::end(fixed) || inRange(id, 38219, 38282);
 }
 
