@@ -11,6 +11,8 @@
 #include "platform/shell/IEnumIDList.h"
 #include "platform/shell/ShellTypes.h"
 
+#include "bench/support/ProcStatus.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -24,16 +26,6 @@ using namespace pf;
 using namespace pf::shell;
 
 namespace {
-
-long statusKb(const char *field)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::string(field).size()));
-    return 0;
-}
 
 // Every folder enumerated through the library, as the folder bench does.
 long listAll(IShellFolder *folder)
@@ -113,12 +105,12 @@ int main(int argc, char **argv)
     const double refreshMs = ms(t);
     const int children = wide->childCount();
 
-    const long before = statusKb("VmRSS:");
+    const long before = bench::statusKb("VmRSS:");
     for (int i = 0; i < 100; ++i) {
         tree->RefreshItem(wide, false);
         QApplication::processEvents();
     }
-    const long after = statusKb("VmRSS:");
+    const long after = bench::statusKb("VmRSS:");
     std::printf(
         "start to first paint %.1f ms, expanding %s (%d sub-folders) %.1f ms; the library lists %ld items "
         "in %.1f ms\n",

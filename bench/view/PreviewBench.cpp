@@ -7,6 +7,7 @@
 // Work files go to $TMPDIR.
 
 #include "bench/support/BenchTiming.h"
+#include "bench/support/ProcStatus.h"
 #include "view/previewer/Previewer.h"
 #include "view/previewer/ui/PreviewerWindows.h"
 
@@ -24,18 +25,6 @@
 #include <cstdio>
 
 namespace {
-
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
 
 struct Host
 {
@@ -143,14 +132,14 @@ int main(int argc, char **argv)
         while (f.size() < 500LL * 1024 * 1024)
             f.write(block);
     }
-    const long before = residentKb();
+    const long before = bench::statusKb("VmRSS:");
     const double page = bench::bestMs(
         [&] {
             host.show(small);
             host.show(text);
         },
         3);
-    const long grown = residentKb() - before;
+    const long grown = bench::statusKb("VmRSS:") - before;
     const bool pageMet = page < 100;
     allMet = allMet && pageMet;
     std::printf("first page of a 500 MB text file: %.1f ms (target 100), memory grown %ld KB %s\n", page,
@@ -178,9 +167,9 @@ int main(int argc, char **argv)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
         if (i == 99)
-            at100 = residentKb();
+            at100 = bench::statusKb("VmRSS:");
     }
-    const long at1000 = residentKb();
+    const long at1000 = bench::statusKb("VmRSS:");
     const bool flat = at1000 - at100 < 8 * 1024;
     allMet = allMet && flat;
     std::printf("1000 previews: %ld KB after 100, %ld KB after 1000 (growth %ld KB, target under 8192) %s\n",
