@@ -337,29 +337,40 @@ bool CArchiveFolderTree::OnCommand(u32 id)
         if (!Extract())
             beep(kAsterisk);
         return true;
-    case avcmd::PROPERTIES:
-        focus ? void(runVerbOnCurrent("properties")) : sendViewCommand(avview::PROPERTIES);
-        return true;
     case avcmd::VIEW_TYPE:
         m_merger->ViewTypeClick();
         return true;
-    case avcmd::COPY:
-        focus ? void(runVerbOnCurrent("copy")) : sendViewCommand(avview::COPY);
-        return true;
     case avcmd::PASTE:
         sendViewCommand(avview::PASTE);
-        return true;
-    case avcmd::CUT:
-        focus ? void(runVerbOnCurrent("cut")) : sendViewCommand(avview::CUT);
-        return true;
-    case avcmd::DELETE_ITEMS:
-        focus ? void(runVerbOnCurrent("delete")) : sendViewCommand(avview::DELETE_ITEMS);
         return true;
     case avcmd::NEW_FOLDER:
         sendViewCommand(avview::NEW_FOLDER);
         return true;
     default:
         break;
+    }
+    // With the focus in the tree these act on its current folder through the
+    // library's verb, otherwise on the view's selection.
+    struct VerbRow
+    {
+        u32 id;
+        const char *verb;
+        u32 viewCommand;
+    };
+    static constexpr VerbRow kVerbRows[] = {
+        { avcmd::PROPERTIES, "properties", avview::PROPERTIES },
+        { avcmd::COPY, "copy", avview::COPY },
+        { avcmd::CUT, "cut", avview::CUT },
+        { avcmd::DELETE_ITEMS, "delete", avview::DELETE_ITEMS },
+    };
+    for (const VerbRow &row : kVerbRows) {
+        if (row.id != id)
+            continue;
+        if (focus)
+            runVerbOnCurrent(row.verb);
+        else
+            sendViewCommand(row.viewCommand);
+        return true;
     }
     if (id > avcmd::LAST_SHELL_ID)
         return false;
