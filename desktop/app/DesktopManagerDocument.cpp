@@ -367,6 +367,11 @@ int CDesktopManagerDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool lo
     return result;
 }
 
+void CDesktopManagerDocument::FocusActivePane()
+{
+    m_manager->FocusActivePane();
+}
+
 void CDesktopManagerDocument::OnDesktopReady(CZR_MainFrame *)
 {
     // The panels show their cabinets once every stream is read.

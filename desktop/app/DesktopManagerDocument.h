@@ -61,6 +61,7 @@ public:
     // Managers made fresh for a desktop start marked changed.
     void OnDesktopLoaded() override { OnDesktopSaved(); }
     void CommitPendingEdits() override { }
+    void FocusActivePane() override;
     bool LoadChangedData() const override { return false; }
     void ClearLoadChangedData() override { }
     bool AskBeforeSaving() const override { return true; }

@@ -777,6 +777,35 @@ TEST_F(DesktopApp, OpeningAReadOnlyFile_AsksInTheWarningDialogWithoutItsBox)
     }
 }
 
+TEST_F(DesktopApp, OpeningTheCurrentDesktopAsksBeforeReloadingAndNoGivesTheFocusBack)
+{
+    makeDesktopFile("on disk");
+    for (const bool yes : { false, true }) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        QStringList asked;
+        Answers answers;
+        answers.policy = [&](const ModalRequest &r) {
+            if (r.kind == ModalRequest::Kind::Dialog
+                || !r.text.contains(QStringLiteral("Reloading will discard")))
+                return 0;
+            asked << r.text;
+            return yes ? int(IDYES) : int(IDNO);
+        };
+        TestDocument *doc = nullptr;
+        auto app = makeApp({}, &doc);
+        ASSERT_TRUE(app->InitInstance());
+        ASSERT_TRUE(app->OpenDesktopFile(m_file, false, false, true, false));
+        doc->payload = "changed, not saved";
+        doc->loaded.clear();
+        const int focusedBefore = doc->focusedPane;
+        EXPECT_EQ(app->OpenDesktopFile(m_file, true, false, true, false), yes);
+        EXPECT_EQ(asked, QStringList { fill(52312, { m_file }) });
+        EXPECT_EQ(doc->focusedPane - focusedBefore, yes ? 0 : 1) << "No hands the keyboard back to the pane";
+        EXPECT_EQ(doc->loaded, yes ? QByteArray("on disk") : QByteArray()) << "Yes reads the file again";
+        app->CloseDesktop(true);
+    }
+}
+
 TEST_F(DesktopApp, NewDesktopCommand_AsksForTheNameAndStartsFromTheTemplateChosen)
 {
     makeDesktopFile("from the template");
