@@ -179,6 +179,13 @@ TEST_F(DesktopApp, FreshStart_UntitledDesktopAndCloseAsksToSave)
     EXPECT_EQ(answers.asked.first().text, pf::loadString(52512));
     EXPECT_FALSE(answers.asked.first().okOnly) << "a question with Yes and No";
     EXPECT_TRUE(answers.asked.first().yesDefault) << "it recommends Yes";
+    // Without a desktop to open the new desktop's name is asked; the dialog
+    // cancelled, the desktop runs nameless with autosave off.
+    EXPECT_TRUE(std::any_of(answers.asked.begin(), answers.asked.end(), [](const auto &a) {
+        return a.dialog && a.text.isEmpty();
+    })) << "the New Desktop dialog";
+    EXPECT_TRUE(answers.texts().contains(pf::loadString(52494)));
+    EXPECT_EQ(app->autosaveMode(), 0);
 
     app->mainFrame()->close();
     EXPECT_TRUE(answers.texts().contains(pf::loadString(52311)));
@@ -845,6 +852,8 @@ TEST_F(DesktopApp, NewDesktopCommand_AsksForTheNameAndStartsFromTheTemplateChose
     const QString running = m_dir.file(QStringLiteral("desk/Running.zrd"));
     ASSERT_TRUE(app->SaveDesktopFile(running, true, false));
     ASSERT_EQ(app->currentFile(), running);
+    EXPECT_EQ(dialogs, 1) << "a start without a desktop asks for the new one's name";
+    dialogs = 0;
 
     EXPECT_FALSE(app->NewDesktop(false)) << "cancelled";
     EXPECT_EQ(dialogs, 1);
