@@ -90,7 +90,10 @@ TEST(TestPasswordExport, ThePromptsAnswerOpensAnInfoZipMemberOnlyWhenRight)
         const char *typed; // null: Cancel
         bool opens;
     };
-    const Row rows[] = { { "s\xc3\xa9" "cret", true }, { "secret", false }, { nullptr, false } };
+    const Row rows[] = { { "s\xc3\xa9"
+                           "cret",
+                             true },
+        { "secret", false }, { nullptr, false } };
     int n = 0;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.typed ? row.typed : "Cancel");
@@ -111,7 +114,8 @@ TEST(TestPasswordExport, ThePromptsAnswerOpensAnInfoZipMemberOnlyWhenRight)
         }
         EXPECT_EQ(QFile::exists(dest + QStringLiteral("/a.txt")), row.opens);
         if (row.opens) {
-            EXPECT_EQ(vrtest::fileBytes(dest + QStringLiteral("/a.txt")), QByteArray("the enciphered text\n"));
+            EXPECT_EQ(
+                vrtest::fileBytes(dest + QStringLiteral("/a.txt")), QByteArray("the enciphered text\n"));
         }
     }
 }
