@@ -94,6 +94,8 @@ private:
     pf::ComPtr<CShellBrowserEngine> m_engine;
     std::unique_ptr<EngineHost> m_engineHost;
     std::unique_ptr<CZRO_DesktopManager> m_manager;
+    // Forgets the frame's status bar when it goes first.
+    QMetaObject::Connection m_statusBarGone;
     QPointer<CDesktopSplitterWindow> m_desktopView;
     QPointer<CDesktopKeyFilter> m_keyFilter;
     std::unique_ptr<CPaneDragLoop> m_paneDrags;
