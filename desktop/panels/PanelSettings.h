@@ -113,9 +113,9 @@ struct CZR_PanelSettings
     pf::i32 quickFilterMode = 0;
     pf::i32 filtersEnabled = 0;
     pf::i32 filterBarShown = 1;
-    pf::i32 filterBarMode = 0;
+    pf::i32 filterBarMode = 3;
     QString quickFilterText;
-    pf::i32 showFolders = 0;
+    pf::i32 showFolders = 1;
     pf::i32 filterFolders = 0;
     pf::i32 filterShortcutTargets = 0;
 

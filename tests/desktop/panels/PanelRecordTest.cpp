@@ -65,7 +65,8 @@ TEST(PanelRecord, Version5_IsTheHandMadeRecord)
     for (int v : { 1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 0, 1, 1, 26, 0, 26, 0, 24, 2, -1, 1, 1, 1, 1 })
         expected.i32(v);
     expected.u16(0x1234).i32(0).i32(1).i32(0).fill(32, 0).str("abc");
-    for (int v : { 0, 0, 0, 0, 1, 1, 1 })
+    // A new panel's quick filter shows folders and its bar is in mode 3.
+    for (int v : { 1, 0, 0, 3, 1, 1, 1 })
         expected.i32(v);
     expected.i32(0).i32(0).i32(0).i32(0).i32(0); // style values
     expected.i32(0); // keepSelection
