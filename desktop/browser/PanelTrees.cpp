@@ -297,9 +297,8 @@ bool CPanelTrees::ObjectTreeMenu(const CZRO_BaseObject *object, bool expanded, p
     if (kind < 0)
         return false;
     using pf::StringTable;
-    if (kind != 0)
-        menu->append(
-            pf::ui::mf::STRING, ID_OBJECT_TREE_CUSTOMIZE, StringTable::text(IDS_OBJECT_TREE_CUSTOMIZE));
+    // The root too: its window opens with no title string of a type.
+    menu->append(pf::ui::mf::STRING, ID_OBJECT_TREE_CUSTOMIZE, StringTable::text(IDS_OBJECT_TREE_CUSTOMIZE));
     if (kind == 1 || kind == 2 || kind == 3)
         menu->append(
             pf::ui::mf::STRING, ID_OBJECT_TREE_SWITCH_TO, StringTable::text(IDS_OBJECT_TREE_SWITCH_TO));

@@ -322,7 +322,7 @@ TEST_F(PanelTrees, ObjectTreeMenuOffersCollapseOnlyOnAnExpandedNode)
     EXPECT_EQ(ids(drawer, true), (QList<int> { 51087, 51323, 51328 }));
     EXPECT_EQ(ids(drawer, false), (QList<int> { 51087, 51323, 51327 }));
     EXPECT_EQ(ids(drawer->sectionAt(0), false), (QList<int> { 51087, 51323, 51326 }));
-    EXPECT_EQ(ids(&cabinets, true), (QList<int> { 51328 }));
+    EXPECT_EQ(ids(&cabinets, true), (QList<int> { 51087, 51328 })) << "the root is customized too";
     EXPECT_EQ(CPanelTrees::GetObjectTreeKind(drawer), 2);
     EXPECT_EQ(CPanelTrees::GetObjectTreeKind(cabinet), 1);
     EXPECT_EQ(CPanelTrees::GetObjectTreeKind(drawer->sectionAt(0)), 3);
