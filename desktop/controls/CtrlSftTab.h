@@ -140,6 +140,7 @@ public:
     void SetSharedFont(const QFont *font);
     bool SetImagePlacement(int code);
     void SetImageValue(int value);
+    int imageValue() const { return m_nImageValue; }
     // index 0..3 for bits 0x80, 0x40, 0x100, 0x200.
     void SetDefaultColor(int index, pf::i32 color);
     void ApplyTabColors();

@@ -321,10 +321,7 @@ void CDesktopStateBridge::applyPanel(
             *shown[visibleBar[t]] = r.tabVisible[size_t(visibleBar[t])];
     if (o.isOn(po::pageTabsEnabled))
         s.pageTabsEnabled = r.pageTabsEnabled;
-    panel->treeTabs()->ShowRowStrip(s.treeRowStripShown != 0);
-    panel->treeTabs()->ShowTabStrip(s.treeTabStripShown != 0);
-    panel->listTabs()->ShowRowStrip(s.listRowStripShown != 0);
-    panel->listTabs()->ShowTabStrip(s.listTabStripShown != 0);
+    panel->ApplyTabSettings();
 
     // Skin: a stored skin only when the store knows it.
     CZRO_Skin *stored

@@ -61,10 +61,41 @@ void CZR_Panel::ApplySkin()
     const CZRO_Skin *skin = shownSkin();
     m_treeTabs->SetSkinLook(skin ? &skin->look().treeLook.settings : nullptr);
     m_listTabs->SetSkinLook(skin ? &skin->look().listLook.settings : nullptr);
+    applyTabStyles();
     ApplyPageBarLook(skin);
     ApplyFilterBarLook(skin);
     if (IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr)
         h->paneLooksChanged(this);
+}
+
+void CZR_Panel::applyTabStyles()
+{
+    const CZR_PanelSettings &s = m_settings;
+    m_treeTabs->SetStyles(s.treeRowStyle, s.treeTabStyle, s.treeRowStyleValue, s.treeTabStyleValue);
+    m_listTabs->SetStyles(s.listRowStyle, s.listTabStyle, s.listRowStyleValue, s.listTabStyleValue);
+    m_treeTabs->ShowRowStrip(s.treeRowStripShown != 0);
+    m_treeTabs->ShowTabStrip(s.treeTabStripShown != 0);
+    m_listTabs->ShowRowStrip(s.listRowStripShown != 0);
+    m_listTabs->ShowTabStrip(s.listTabStripShown != 0);
+}
+
+void CZR_Panel::ApplyTabSettings()
+{
+    applyTabStyles();
+    const CZRO_Skin *skin = shownSkin();
+    ApplyFilterBarLook(skin);
+    ApplyPageBarLook(skin);
+    if (IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr)
+        h->paneLooksChanged(this);
+}
+
+void CZR_Panel::SetLinkViewState(pf::u16 value)
+{
+    if (value == pf::u16(m_settings.linkViewState))
+        return;
+    m_settings.linkViewState = value;
+    if (m_owner)
+        m_owner->panelStatus(this, 0x90000, QString());
 }
 
 void CZR_Panel::ApplyFilterBarLook(const CZRO_Skin *skin)

@@ -196,3 +196,13 @@ void CPanelTabsModel::SetSkinLook(const CSkinSettings *settings)
     m_hasSkinLook = settings != nullptr;
     m_skinBitmaps = settings ? settings->bitmaps : std::array<CGuid, 5> {};
 }
+
+void CPanelTabsModel::SetStyles(int rowStyle, int tabStyle, int rowValue, int tabValue)
+{
+    if (rowStyle >= 0 && rowStyle <= 35)
+        m_rowStyle = rowStyle;
+    if (tabStyle >= 0 && tabStyle <= 35)
+        m_tabStyle = tabStyle;
+    m_rowValue = rowValue;
+    m_tabValue = tabValue;
+}

@@ -98,6 +98,13 @@ public:
     virtual void SetRowCurTab(int row, int tab);
     virtual void ShowRowStrip(bool show) { m_rowStripShown = show; }
     virtual void ShowTabStrip(bool show) { m_tabStripShown = show; }
+    // The strips' styles (0 to 35; others are refused and keep the old one)
+    // and the tab attribute value of the row strip and of the tab strips.
+    virtual void SetStyles(int rowStyle, int tabStyle, int rowValue, int tabValue);
+    int rowStyle() const { return m_rowStyle; }
+    int tabStyle() const { return m_tabStyle; }
+    int rowStyleValue() const { return m_rowValue; }
+    int tabStyleValue() const { return m_tabValue; }
     virtual void SetRedraw(bool) { }
     virtual void SetEnabled(bool enabled) { m_enabled = enabled; }
     // The skin's look of this pane's tab control (the settings stay the
@@ -136,5 +143,9 @@ protected:
     bool m_rowStripShown = true;
     bool m_tabStripShown = true;
     bool m_hasSkinLook = false;
+    int m_rowStyle = 26;
+    int m_tabStyle = 0;
+    int m_rowValue = 0;
+    int m_tabValue = 0;
     std::array<CGuid, 5> m_skinBitmaps {};
 };

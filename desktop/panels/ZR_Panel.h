@@ -351,10 +351,19 @@ public:
     // The skin shown gives the tree tab control its first tab look and the
     // list tab control its second; without one both take the default look.
     void ApplySkin();
+    // The stored row and tab styles, their values and the strips shown go
+    // to both tab controls; the filter bar and the page bars take their
+    // looks; the owner hears that the panel's look changed.
+    void ApplyTabSettings();
+    // The links-library view's state: a change is kept and told to the
+    // status display.
+    void SetLinkViewState(pf::u16 value);
     // Both page bars take the skin's page bar look, the filter bar its
     // filter bar look (null: the default one).
     void ApplyPageBarLook(const CZRO_Skin *skin);
     void ApplyFilterBarLook(const CZRO_Skin *skin);
+    // Styles, values and strips of both tab controls from the settings.
+    void applyTabStyles();
     // The skin shown, looked up again (null when none or gone).
     CZRO_Skin *shownSkin() const;
     // The window style and extended style that the shown skin's border

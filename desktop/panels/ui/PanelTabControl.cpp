@@ -262,3 +262,16 @@ void CPanelTabControl::OnTabChanged(CCtrlPeTab2D *, int row, int tab)
         m_owner->OnTabChanged(this, row, tab);
     syncSelection();
 }
+
+void CPanelTabControl::SetStyles(int rowStyle, int tabStyle, int rowValue, int tabValue)
+{
+    const int oldRowValue = this->rowStyleValue();
+    CPanelTabsModel::SetStyles(rowStyle, tabStyle, rowValue, tabValue);
+    m_control->SetRowStyle(this->rowStyle());
+    m_control->SetTabStyle(this->tabStyle());
+    if (rowValue != oldRowValue) {
+        m_control->rowStrip()->SetImageValue(rowValue);
+        m_control->RecalcLayout();
+    }
+    m_control->SetTabImageValue(tabValue);
+}

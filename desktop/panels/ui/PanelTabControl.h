@@ -39,6 +39,7 @@ public:
     bool SelectTab(int row, int tab, bool notify = true) override;
     void ShowRowStrip(bool show) override;
     void ShowTabStrip(bool show) override;
+    void SetStyles(int rowStyle, int tabStyle, int rowValue, int tabValue) override;
     void SetRedraw(bool on) override;
     void SetEnabled(bool enabled) override;
     // The control takes the skin's look (keeping its styles and strips).

@@ -455,6 +455,36 @@ TEST_F(PanelWindows, CaptionsHidden_TheTitleNamesTheActivePanelOnce)
     ASSERT_TRUE(dm->OnCommand(32816, 0));
 }
 
+TEST_F(PanelWindows, TabSettings_TheStoredStylesReachBothTabControls)
+{
+    CZR_PanelApp *panel = dm->firstPanel();
+    auto *tree = dynamic_cast<CPanelTabControl *>(panel->treeTabs());
+    auto *list = dynamic_cast<CPanelTabControl *>(panel->listTabs());
+    ASSERT_TRUE(tree && list);
+    CZR_PanelSettings &s = panel->settings();
+    const struct
+    {
+        int treeRow, treeTab, listRow, listTab;
+        int expectTreeRow, expectListTab; // a style outside 0 to 35 keeps the old one
+    } rows[] = { { 5, 3, 12, 30, 5, 30 }, { 40, 7, 0, -1, 5, 30 }, { 26, 0, 26, 0, 26, 0 } };
+    for (const auto &r : rows) {
+        s.treeRowStyle = r.treeRow;
+        s.treeTabStyle = r.treeTab;
+        s.listRowStyle = r.listRow;
+        s.listTabStyle = r.listTab;
+        s.treeRowStyleValue = r.treeRow + 100;
+        s.listTabStyleValue = r.listTab + 200;
+        s.listRowStripShown = r.listRow != 12;
+        panel->ApplyTabSettings();
+        EXPECT_EQ(tree->control()->m_nRowStyle, r.expectTreeRow) << r.treeRow;
+        EXPECT_EQ(tree->control()->m_nTabStyle, r.treeTab);
+        EXPECT_EQ(list->control()->m_nTabStyle, r.expectListTab) << r.listTab;
+        EXPECT_EQ(tree->control()->rowStrip()->imageValue(), r.treeRow + 100);
+        EXPECT_EQ(list->control()->tabStrip()->imageValue(), r.listTab + 200);
+        EXPECT_EQ(list->rowStripShown(), r.listRow != 12);
+    }
+}
+
 TEST_F(PanelWindows, CaptionsCommand_HidesAndShowsThePaneCaptions)
 {
     auto *splitter = dynamic_cast<CDesktopSplitterWindow *>(dm->splitter());
