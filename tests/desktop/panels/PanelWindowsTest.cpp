@@ -485,6 +485,25 @@ TEST_F(PanelWindows, TabSettings_TheStoredStylesReachBothTabControls)
     }
 }
 
+TEST_F(PanelWindows, TabSettings_SavesAPictureWhenAsked)
+{
+    const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS_DIR not set";
+    CZR_PanelApp *panel = dm->firstPanel();
+    CZR_PanelSettings &s = panel->settings();
+    s.treeRowStyle = 4;
+    s.treeTabStyle = 12;
+    s.listRowStyle = 18;
+    s.listTabStyle = 3;
+    panel->ApplyTabSettings();
+    frame->repaint();
+    QApplication::processEvents();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->grabWindow(0).save(folder + QStringLiteral("/panel-tab-styles.png")));
+}
+
 TEST_F(PanelWindows, CaptionsCommand_HidesAndShowsThePaneCaptions)
 {
     auto *splitter = dynamic_cast<CDesktopSplitterWindow *>(dm->splitter());
