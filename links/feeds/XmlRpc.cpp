@@ -390,10 +390,40 @@ int XmlRpcCall(const QString &path, const QString &hostText, const QString &meth
     return 0;
 }
 
+QString XmlRpcErrorText(int code)
+{
+    switch (code) {
+    case kXmlRpcTunnelRefused:
+        return QStringLiteral("The proxy server refused the connection.");
+    case kXmlRpcNotHttp:
+        return QStringLiteral("An address incompatible with the requested protocol was used.");
+    case kXmlRpcConnectionReset:
+        return QStringLiteral("An existing connection was forcibly closed by the remote host.");
+    case kXmlRpcTimedOut:
+        return QStringLiteral(
+            "A connection attempt failed because the connected party did not properly respond "
+            "after a period of time.");
+    case kXmlRpcRefused:
+        return QStringLiteral("No connection could be made because the target machine actively refused it.");
+    case kXmlRpcUnknownHost:
+        return QStringLiteral("No such host is known.");
+    case kXmlRpcSecureFailure:
+        return QStringLiteral("A security error occurred.");
+    default:
+        return QStringLiteral("Error %1.").arg(code);
+    }
+}
+
 bool XmlRpcIsFault(const QByteArray &body)
 {
     CXmlDocument doc;
     return loadReply(body, doc) && walk(doc, { "methodResponse", "fault" });
+}
+
+bool XmlRpcIsResponse(const QByteArray &body)
+{
+    CXmlDocument doc;
+    return loadReply(body, doc) && walk(doc, { "methodResponse", "params" });
 }
 
 bool XmlRpcGetFault(const QByteArray &body, QString *faultText, int *faultCode)

@@ -86,7 +86,12 @@ int XmlRpcCall(const QString &path, const QString &hostText, const QString &meth
     const QList<CXmlRpcValue> &params, QByteArray *header, QByteArray *body, IXmlRpcProgress *progress,
     const XmlRpcOptions &options = {});
 
+// The words for a failure XmlRpcCall answered.
+QString XmlRpcErrorText(int code);
+
 bool XmlRpcIsFault(const QByteArray &body);
+// A well-formed answer: methodResponse holding params.
+bool XmlRpcIsResponse(const QByteArray &body);
 bool XmlRpcGetFault(const QByteArray &body, QString *faultText, int *faultCode);
 QString XmlRpcGetEncoding(const QByteArray &body);
 // Appends the records found; the list's size, or 0 when the reply is not a

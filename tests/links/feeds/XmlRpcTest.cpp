@@ -5,6 +5,7 @@
 #include "tests/support/GTestQt.h"
 
 #include "links/feeds/XmlRpc.h"
+#include "tests/links/feeds/XmlRpcServer.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -16,32 +17,6 @@
 #include <thread>
 
 namespace {
-
-// python3's xmlrpc.server with the service's methods (xmlrpc_server.py).
-class RpcServer
-{
-public:
-    RpcServer()
-    {
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-            { vrtest::sourceDir() + QStringLiteral("/tests/links/feeds/xmlrpc_server.py") });
-        m_process.waitForStarted();
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) { }
-        m_port = m_process.readLine().trimmed().toInt();
-    }
-    ~RpcServer()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished();
-    }
-    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
-};
 
 // One connection on its own thread: reads the tunnel request (when it plays
 // a proxy) and the call, records both, and answers as told.
