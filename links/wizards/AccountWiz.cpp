@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -152,9 +153,9 @@ public:
         column->setContentsMargins(0, 0, 0, 0);
         m_header = new CCtrlCaptionStatic(this);
         pf::ui::setControlId(m_header, idHeader);
-        m_header->SetIcon(windowIcon());
+        m_header->SetIcon(sheet->windowIcon());
         m_header->SetText(LoadResString(txtAccountTitle) + u'\n' + LoadResString(txtAccountInfo));
-        m_header->setMinimumHeight(64);
+        m_header->setMinimumHeight(84);
         column->addWidget(m_header);
         auto *form = new QFormLayout;
         form->setContentsMargins(40, 12, 40, 12);
@@ -281,7 +282,7 @@ public:
     bool OnKillActive() override
     {
         if (m_pSheet->m_bBack && m_progress) {
-            m_progress->close();
+            DropProgress();
             m_text->show();
         }
         return true;
@@ -385,6 +386,16 @@ private:
         const std::atomic<bool> &m_cancelled;
     };
 
+    // The dialog's own close only asks for a cancel; the page removes it.
+    void DropProgress()
+    {
+        if (m_progress) {
+            m_progress->hide();
+            m_progress->deleteLater();
+            m_progress = nullptr;
+        }
+    }
+
     void JoinWorker()
     {
         if (m_worker.joinable()) {
@@ -421,8 +432,7 @@ private:
 
     void ShowEnd(int textId, const QStringList &values)
     {
-        if (m_progress)
-            m_progress->close();
+        DropProgress();
         m_text->setText(formatted(textId, values));
         m_text->show();
         setButtons(CWP_PropertySheetEx::PSWIZB_FINISH);
@@ -444,7 +454,7 @@ private:
 
 CPS_AccountWiz::CPS_AccountWiz(const QString &caption, QWidget *parent)
     : CWP_PropertySheetEx(caption, parent)
-    , m_start(new CPPAW_Start(this))
+    , m_start((setWindowIcon(style()->standardIcon(QStyle::SP_DriveNetIcon)), new CPPAW_Start(this)))
     , m_account(new CPPAW_Account(this))
     , m_finish(new CPPAW_Finish(this))
 {

@@ -144,6 +144,8 @@ TEST_F(AccountWizard, CreatesTheAccountThenAFaultGoesBackWithEntriesKept)
         EXPECT_TRUE(text.contains(QStringLiteral("Language:\tGerman"))) << text.toStdString();
         EXPECT_EQ(control<QPushButton>(wiz, 12325)->text(), QStringLiteral("Close"));
         EXPECT_FALSE(control<QPushButton>(wiz, 2)->isEnabled());
+        const QWidget *progress = control<QWidget>(wiz, 28029);
+        EXPECT_TRUE(!progress || !progress->isVisible()) << "the progress pane makes room for the result";
     }
     CPS_AccountWiz again(QString(), nullptr);
     again.show();
