@@ -1,10 +1,10 @@
 #include "links/wizards/AccountWiz.h"
 
-#include "links/wizards/WizardLook.h"
 #include "links/wizards/core/ServiceAccount.h"
 
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/CtrlPasswordEdit.h"
+#include "desktop/controls/WizardIntro.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/ui/ProgressDlg.h"
@@ -13,6 +13,7 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/WizardBitmaps.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -30,6 +31,10 @@ constexpr int kStartTemplate = 29523;
 constexpr int kAccountTemplate = 29524;
 constexpr int kFinishTemplate = 29526;
 constexpr int idStartTitle = 3145;
+constexpr int idStartPicture = 3146;
+constexpr int idFinishPicture = 3045;
+constexpr int kSidePicture = 722;
+constexpr int kTitlePixels = 18;
 constexpr int idStartText = 3144;
 constexpr int idUserId = 1000;
 constexpr int idPassword = 1001;
@@ -121,14 +126,10 @@ public:
     {
         setPageId(kStartTemplate);
         pf::ui::setControlId(this, kStartTemplate);
-        QWidget *area = links::whiteWizardPage(this);
-        auto *column = new QVBoxLayout(area);
-        column->addWidget(links::whiteWizardTitle(this, idStartTitle, LoadResString(txtWelcomeTitle)));
-        auto *text = new QLabel(LoadResString(txtWelcome), this);
-        pf::ui::setControlId(text, idStartText);
-        text->setWordWrap(true);
-        text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        column->addWidget(text, 1);
+        const WizardIntroLabels labels = buildWizardIntro(this, idStartPicture, idStartTitle,
+            LoadResString(txtWelcomeTitle), kTitlePixels, false, idStartText, 0);
+        labels.text->setText(LoadResString(txtWelcome));
+        labels.text2->hide();
     }
     bool OnSetActive() override
     {
@@ -257,14 +258,10 @@ public:
     {
         setPageId(kFinishTemplate);
         pf::ui::setControlId(this, kFinishTemplate);
-        m_area = links::whiteWizardPage(this);
-        auto *column = new QVBoxLayout(m_area);
-        column->addWidget(links::whiteWizardTitle(this, idFinishTitle, LoadResString(txtFinishTitle)));
-        m_text = new QLabel(this);
-        pf::ui::setControlId(m_text, idFinishText);
-        m_text->setWordWrap(true);
-        m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        column->addWidget(m_text, 1);
+        const WizardIntroLabels labels = buildWizardIntro(this, idFinishPicture, idFinishTitle,
+            LoadResString(txtFinishTitle), kTitlePixels, false, idFinishText, 0);
+        m_text = labels.text;
+        labels.text2->hide();
     }
     ~CPPAW_Finish() override { JoinWorker(); }
 
@@ -316,7 +313,7 @@ public:
         m_progress = new CProgressDlg(CProgressDlg::Embedded, this, true);
         m_progress->SetRange(0, 3);
         m_progress->adjustSize();
-        const int picture = links::wizardPictureWidth();
+        const int picture = wizardBitmap(kSidePicture).width();
         m_progress->move(
             picture + (width() - picture) / 2 - m_progress->width() / 2, height() - m_progress->height());
         m_progress->show();
@@ -443,7 +440,6 @@ private:
     }
 
     CPS_AccountWiz *m_pSheet;
-    QWidget *m_area;
     QLabel *m_text;
     QPointer<CProgressDlg> m_progress;
     std::thread m_worker;

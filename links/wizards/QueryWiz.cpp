@@ -1,10 +1,10 @@
 #include "links/wizards/QueryWiz.h"
 
 #include "links/wizards/LinkWizards.h"
-#include "links/wizards/WizardLook.h"
 #include "links/wizards/core/ServiceAccount.h"
 
 #include "desktop/controls/CtrlCaptionStatic.h"
+#include "desktop/controls/WizardIntro.h"
 #include "links/core/LinkUtilities.h"
 #include "links/feeds/FeedPrompts.h"
 #include "platform/ui/ControlId.h"
@@ -37,6 +37,9 @@ constexpr int kFinishTemplate = 29528;
 
 constexpr int idHeader = 3065;
 constexpr int idStartTitle = 3145;
+constexpr int idStartPicture = 3146;
+constexpr int idFinishPicture = 3045;
+constexpr int kTitlePixels = 18;
 constexpr int idStartText = 3166;
 constexpr int idFinishTitle = 3149;
 constexpr int idFinishText = 36077;
@@ -124,20 +127,18 @@ private:
 class CPPQW_Start : public WizardPage
 {
 public:
-    explicit CPPQW_Start(
-        CPS_QueryWiz *sheet, int templateId, int titleId, int textId, int titleCtl, int textCtl)
+    CPPQW_Start(CPS_QueryWiz *sheet, int templateId, int titleId, int textId, int pictureCtl, int titleCtl,
+        int textCtl)
         : WizardPage(kCaption)
         , m_pSheet(sheet)
         , m_textId(textId)
     {
         setPageId(templateId);
         pf::ui::setControlId(this, templateId);
-        auto *column = new QVBoxLayout(links::whiteWizardPage(this));
-        column->addWidget(links::whiteWizardTitle(this, titleCtl, LoadResString(titleId)));
-        m_text = named(new QLabel(this), textCtl);
-        m_text->setWordWrap(true);
-        m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        column->addWidget(m_text, 1);
+        const WizardIntroLabels labels = buildWizardIntro(
+            this, pictureCtl, titleCtl, LoadResString(titleId), kTitlePixels, false, textCtl, 0);
+        m_text = labels.text;
+        labels.text2->hide();
     }
     bool OnSetActive() override
     {
@@ -502,7 +503,8 @@ CPS_QueryWiz::CPS_QueryWiz(const QString &caption, QWidget *parent)
 {
     setWindowTitle(caption.isEmpty() ? kCaption : caption);
     setWindowIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
-    AddPage(new CPPQW_Start(this, kStartTemplate, txtWelcomeTitle, txtWelcome, idStartTitle, idStartText));
+    AddPage(new CPPQW_Start(
+        this, kStartTemplate, txtWelcomeTitle, txtWelcome, idStartPicture, idStartTitle, idStartText));
     AddPage(new CPPQW_Basic(this));
     AddPage(new CPPQW_Headline(this));
     AddPage(new CPPQW_Additional(this));
@@ -510,7 +512,8 @@ CPS_QueryWiz::CPS_QueryWiz(const QString &caption, QWidget *parent)
     AddPage(new CPPQW_Industries(this));
     AddPage(new CPPQW_Location(this));
     AddPage(new CPPQW_Editorial(this));
-    AddPage(new CPPQW_Start(this, kFinishTemplate, txtFinishTitle, txtFinish, idFinishTitle, idFinishText));
+    AddPage(new CPPQW_Start(
+        this, kFinishTemplate, txtFinishTitle, txtFinish, idFinishPicture, idFinishTitle, idFinishText));
 
     // The own Finish button stands where a help button would, left of the
     // others; the sheet's Finish never shows in this wizard.

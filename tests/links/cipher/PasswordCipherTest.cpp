@@ -2,6 +2,7 @@
 // RC4: sizes, the check block, determinism and a wrong phrase.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/Rc4Oracle.h"
 
 #include "links/cipher/PasswordCipher.h"
 
@@ -9,30 +10,9 @@
 
 namespace {
 
-const char *const kOracle = R"(
-import hashlib, sys
-def rc4(k, d):
-    s = list(range(256)); j = 0
-    for i in range(256):
-        j = (j + s[i] + k[i % len(k)]) % 256; s[i], s[j] = s[j], s[i]
-    i = j = 0; out = bytearray()
-    for c in d:
-        i = (i + 1) % 256; j = (j + s[i]) % 256; s[i], s[j] = s[j], s[i]
-        out.append(c ^ s[(s[i] + s[j]) % 256])
-    return bytes(out)
-print(rc4(hashlib.md5(bytes.fromhex(sys.argv[1])).digest(), bytes.fromhex(sys.stdin.read().strip())).hex())
-)";
-
 QByteArray oracle(const QByteArray &phrase, const QByteArray &data)
 {
-    QByteArray out;
-    QByteArray err;
-    EXPECT_EQ(vrtest::runTool(QStringLiteral("/usr/bin/python3"),
-                  { QStringLiteral("-c"), QString::fromLatin1(kOracle), QString::fromLatin1(phrase.toHex()) },
-                  &out, &err, data.toHex()),
-        0)
-        << err.toStdString();
-    return QByteArray::fromHex(out.trimmed());
+    return vrtest::oracleRc4(phrase, data);
 }
 
 struct Ciphered
