@@ -66,8 +66,10 @@ pf::u32 CPasswordCipher::Decipher(QIODevice &input, QIODevice &output, QByteArra
     if (got < 0)
         return kCipherStreamError;
     key.apply(reinterpret_cast<pf::u8 *>(block), std::size_t(got));
-    // Compared as a zero-terminated text of at most 127 bytes.
-    if (got < qint64(sizeof kCheckText - 1) || std::strncmp(block, kCheckText, kCheckBlockSize - 1) != 0)
+    // A stored form cut inside its check block is damaged, even when the
+    // part that came holds the check text; the text is compared as a
+    // zero-terminated text of at most 127 bytes.
+    if (got < kCheckBlockSize || std::strncmp(block, kCheckText, kCheckBlockSize - 1) != 0)
         return pf::win32::ERROR_INVALID_PASSWORDNAME;
     return pump(key, input, output);
 }

@@ -8,7 +8,7 @@
 // protection.
 //
 // Errors: 0, a stream error (kCipherStreamError), or 1216 for a wrong phrase
-// or an input too short for the check block (nothing written then).
+// or an input shorter than the 128-byte check block (nothing written then).
 // Threading: one object, one thread.
 
 #include "platform/core/Types.h"

@@ -69,9 +69,11 @@ TEST(StoredPasswordCipher, StoredFormIsRc4OfTheCheckBlockAndTheData)
 TEST(StoredPasswordCipher, AWrongPhraseOrAShortInputWritesNothing)
 {
     const Ciphered stored = cipherRun(true, "ann\npw123", "right phrase");
-    for (const QByteArray &in : { stored.out, stored.out.left(13), QByteArray() }) {
+    // Cut inside the check block, even right after the check text: damaged.
+    for (const QByteArray &in :
+        { stored.out, stored.out.left(13), stored.out.left(14), stored.out.left(127), QByteArray() }) {
         const Ciphered back
-            = cipherRun(false, in, in.isEmpty() ? QByteArray("right phrase") : QByteArray("wrong phrase"));
+            = cipherRun(false, in, in.size() < 128 ? QByteArray("right phrase") : QByteArray("wrong phrase"));
         EXPECT_EQ(back.code, 1216u);
         EXPECT_TRUE(back.out.isEmpty());
     }
