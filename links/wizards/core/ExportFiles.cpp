@@ -151,6 +151,54 @@ bool BuildLinksRss(
     return feed.WriteRssBytes(out, false) != 0 && !out->isEmpty();
 }
 
+namespace {
+
+// The header texts and where each sits in a channel.
+constexpr std::pair<QString LinksRssHeader::*, int> kHeaderTexts[] = {
+    { &LinksRssHeader::title, CRSS_Channel::Title },
+    { &LinksRssHeader::link, CRSS_Channel::Link },
+    { &LinksRssHeader::description, CRSS_Channel::Description },
+    { &LinksRssHeader::language, CRSS_Channel::Language },
+    { &LinksRssHeader::copyright, CRSS_Channel::Copyright },
+    { &LinksRssHeader::webMaster, CRSS_Channel::WebMaster },
+    { &LinksRssHeader::category, CRSS_Channel::Category },
+};
+
+} // namespace
+
+LinksRssHeader HeaderOfChannel(const CRSS_Channel &channel)
+{
+    LinksRssHeader header;
+    for (const auto &[field, index] : kHeaderTexts)
+        header.*field = channel.texts[index];
+    return header;
+}
+
+bool ApplyHeaderToChannel(const LinksRssHeader &header, CRSS_Channel &channel)
+{
+    bool changed = false;
+    for (const auto &[field, index] : kHeaderTexts) {
+        if (channel.texts[index] != header.*field) {
+            channel.texts[index] = header.*field;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void BuildContainerExport(const CRSS_Feed &copy, CRSS_Feed *out)
+{
+    ApplyHeaderToChannel(HeaderOfChannel(copy.m_channel), out->m_channel);
+    out->m_loaded = true;
+    out->m_encoding = copy.m_encoding;
+    // Appended as they stand: adding one by one would ask about equal
+    // headlines on this worker and put each copy first.
+    for (const auto &item : copy.m_items) {
+        if (item && item->mergeMark != 0)
+            out->m_items.push_back(std::make_unique<CRSS_Item>(*item));
+    }
+}
+
 pf::u32 WriteExportText(
     const QString &path, const QByteArray &bytes, const QString &operation, IExportProgress *progress)
 {

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 
+class CRSS_Channel;
 class CRSS_Date;
 class CRSS_Feed;
 namespace pf {
@@ -81,6 +82,14 @@ struct LinksRssRow
 // writer's encoding (UTF-8) and RFC 822 dates; false when it is empty.
 bool BuildLinksRss(
     const LinksRssHeader &header, const QList<LinksRssRow> &rows, const CRSS_Date &now, QByteArray *out);
+
+// The seven texts of the RSS header page, from and into a channel.
+LinksRssHeader HeaderOfChannel(const CRSS_Channel &channel);
+// True when the channel changed (the caller saves the store).
+bool ApplyHeaderToChannel(const LinksRssHeader &header, CRSS_Channel &channel);
+// The container export: the copy's seven channel texts and a copy of each
+// ticked headline (merge mark set), appended in store order without asking.
+void BuildContainerExport(const CRSS_Feed &copy, CRSS_Feed *out);
 
 // The bytes into the file in 512-byte pieces, the progress moving once per
 // piece; 0 or the Win32 code of the failure.

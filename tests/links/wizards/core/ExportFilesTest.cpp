@@ -213,3 +213,46 @@ TEST(ExportWriting, FailuresAreToldAndKeepTheOldFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ContainerExport, TickedHeadlinesInStoreOrderWithTheHeaderTexts)
+{
+    CRSS_Feed copy;
+    copy.m_loaded = true;
+    copy.m_channel.texts[CRSS_Channel::Title] = QStringLiteral("Container");
+    copy.m_channel.texts[CRSS_Channel::Docs] = QStringLiteral("not exported");
+    for (int i = 0; i < 5; ++i) {
+        auto item = std::make_unique<CRSS_Item>();
+        item->title() = QStringLiteral("Headline %1").arg(i);
+        item->link() = QStringLiteral("http://x/%1").arg(i);
+        item->texts[CRSS_Item::PubDate] = QStringLiteral("Sat, 19 Dec 2026 1%1:00:00 +0000").arg(i);
+        item->mergeMark = i == 2 ? 0 : 1;
+        copy.m_items.push_back(std::move(item));
+    }
+    LinksRssHeader header = HeaderOfChannel(copy.m_channel);
+    EXPECT_FALSE(ApplyHeaderToChannel(header, copy.m_channel)) << "nothing changed";
+    header.description = QStringLiteral("Edited");
+    EXPECT_TRUE(ApplyHeaderToChannel(header, copy.m_channel));
+
+    CRSS_Feed out;
+    BuildContainerExport(copy, &out);
+    EXPECT_TRUE(out.m_channel.texts[CRSS_Channel::Docs].isEmpty());
+    vrtest::TempDir dir;
+    const QString path = dir.file(QStringLiteral("container.xml"));
+    RecordingPrompts prompts;
+    ASSERT_EQ(WriteFeedFile(path, out, nullptr, prompts), 0u);
+    const QJsonObject read = feedparser(path);
+    EXPECT_EQ(read.value(QLatin1String("title")).toString(), QStringLiteral("Container"));
+    const QJsonArray entries = read.value(QLatin1String("entries")).toArray();
+    ASSERT_EQ(entries.size(), 4);
+    const int order[] = { 0, 1, 3, 4 };
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject e = entries[i].toObject();
+        EXPECT_EQ(e.value(QLatin1String("title")).toString(), QStringLiteral("Headline %1").arg(order[i]));
+        EXPECT_EQ(e.value(QLatin1String("date")).toInteger(),
+            QDateTime(QDate(2026, 12, 19), QTime(10 + order[i], 0), Qt::UTC).toSecsSinceEpoch());
+    }
+}
+
+} // namespace
