@@ -8,6 +8,8 @@
 #include "links/feeds/FeedCodes.h"
 #include "links/feeds/FeedFiles.h"
 #include "links/feeds/RSS_Feed.h"
+#include "links/feeds/XmlRpc.h"
+#include "links/wizards/core/Favorites.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,6 +79,57 @@ int main(int argc, char **argv)
     QTemporaryDir work;
     qputenv("XDG_CACHE_HOME", work.filePath(QStringLiteral("cache")).toUtf8());
     const QString server = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QString rpcServer = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+
+    if (!rpcServer.isEmpty()) {
+        // 1,000 calls of the client against the same 1,000 of python's own client.
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"), { rpcServer });
+        python.waitForReadyRead(10000);
+        const QString host
+            = QStringLiteral("127.0.0.1:%1").arg(QString::fromLatin1(python.readLine().trimmed()));
+        const QList<CXmlRpcValue> params { CXmlRpcValue::fromString(QStringLiteral("k")),
+            CXmlRpcValue::fromInteger(5) };
+        QElapsedTimer t;
+        t.start();
+        int good = 0;
+        for (int i = 0; i < 1000; ++i) {
+            QByteArray header;
+            QByteArray body;
+            good += XmlRpcCall(QString::fromLatin1(kXmlRpcPath), host, QStringLiteral("hpe.echo"), params,
+                        &header, &body, nullptr)
+                    == 0
+                && XmlRpcIsResponse(body);
+        }
+        const double ours = double(t.nsecsElapsed()) / 1e6;
+        QProcess client;
+        t.restart();
+        client.start(QStringLiteral("/usr/bin/python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import sys, xmlrpc.client\n"
+                               "p = xmlrpc.client.ServerProxy('http://' + sys.argv[1] + '/RPC')\n"
+                               "for i in range(1000): p.hpe.echo('k', 5)\n"),
+                host });
+        client.waitForFinished(120000);
+        const double theirs = double(t.nsecsElapsed()) / 1e6;
+        std::printf("xml-rpc 1000 calls: %d answered, %.0f ms; python xmlrpc.client %.0f ms (%.2fx)\n", good,
+            ours, theirs, ours / theirs);
+        python.closeWriteChannel();
+        python.waitForFinished(5000);
+
+        // 10,000 favourites listed.
+        const QString favourites = work.filePath(QStringLiteral("Favorites"));
+        QDir().mkpath(favourites);
+        for (int i = 0; i < 10000; ++i) {
+            QFile f(favourites + QStringLiteral("/link %1.url").arg(i));
+            f.open(QIODevice::WriteOnly);
+            f.write("[InternetShortcut]\r\nURL=http://example.org/" + QByteArray::number(i) + "\r\n");
+        }
+        t.restart();
+        const qsizetype listed = ListFavoritesFolder(favourites).size();
+        std::printf("favourites: %lld listed in %.0f ms, peak memory %lld kB\n", qlonglong(listed),
+            double(t.nsecsElapsed()) / 1e6, peakKb());
+    }
 
     if (!server.isEmpty()) {
         QProcess python;

@@ -11,6 +11,7 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeTypes.h"
 #include "links/feeds/FeedCodes.h"
+#include "links/feeds/FeedPrompts.h"
 #include "links/feeds/RSS_Feed.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/shell/ShellIids.h"
@@ -339,16 +340,27 @@ pf::HResult CSF_Top::ShowSectionFeedProperties(QWidget *owner, const char *categ
 
 pf::HResult CSF_Top::EditNewsQuery(QWidget *owner, const char *category, const char *section, char **address)
 {
+    QString link;
     if (category && section) {
         pf::HResult error;
-        if (!sectionFeed(category, section, &error))
+        CSF_Node *feed = sectionFeed(category, section, &error);
+        if (!feed)
             return error;
+        link = feed->m_strLocation;
+    } else if (address && *address && **address) {
+        link = QString::fromUtf8(*address);
     }
     if (address)
         *address = nullptr;
-    Q_UNUSED(owner);
-    // Deferred: the news query wizard CPS_QueryWiz (news services); until it comes it answers Cancel.
-    return pf::E_FAIL;
+    const auto &wizard = feedSeams().editNewsQuery;
+    if (!wizard || !wizard(owner, link))
+        return pf::E_FAIL;
+    if (address) {
+        *address = copyOut(link.toUtf8());
+        if (!*address)
+            return pf::E_OUTOFMEMORY;
+    }
+    return pf::S_OK;
 }
 
 pf::HResult CSF_Top::MailSectionHeadlines(QWidget *owner, const char *category, const char *section)

@@ -24,6 +24,9 @@ struct FeedSeams
     // Expands a "%" placeholder path (at most size - 1 characters); false
     // when there is no resolver or it does not know the path.
     std::function<bool(const QString &path, QString *out, int size)> expandPath;
+    // Runs the build-query wizard over the owner on the link (empty for a new
+    // query); true on Finish, with the new link in it.
+    std::function<bool(QWidget *owner, QString &link)> editNewsQuery;
 };
 
 FeedSeams &feedSeams();

@@ -256,9 +256,13 @@ void CRSS_Date::setNow()
     m_dt.status = pf::OleDate::valid;
 }
 
-QString CRSS_Date::Format() const
+namespace {
+
+// The day, date, time and numeric zone; the program's own form puts the hour
+// on a 12-hour clock with AM/PM after the seconds, RFC 822 on a 24-hour one.
+QString formatDate(const CRSS_Date &date, bool twelveHour)
 {
-    const QDateTime when = toDateTime();
+    const QDateTime when = date.toDateTime();
     if (!when.isValid())
         return QString();
     const int offset = localOffsetMinutes(when);
@@ -268,15 +272,24 @@ QString CRSS_Date::Format() const
         : QString::asprintf(" %c%02i%02i", offset < 0 ? '-' : '+', absolute / 60, absolute % 60);
     const QDate d = when.date();
     const QTime t = when.time();
-    const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-    return QString::asprintf("%s, %02d %s %04d %02d:%02d:%02d %s", kDays[d.dayOfWeek() - 1], d.day(),
-               kMonths[d.month() - 1], d.year(), hour12, t.minute(), t.second(), t.hour() < 12 ? "AM" : "PM")
-        + suffix;
+    const int hour = !twelveHour ? t.hour() : (t.hour() % 12 == 0 ? 12 : t.hour() % 12);
+    QString text = QString::asprintf("%s, %02d %s %04d %02d:%02d:%02d", kDays[d.dayOfWeek() - 1], d.day(),
+        kMonths[d.month() - 1], d.year(), hour, t.minute(), t.second());
+    if (twelveHour)
+        text += t.hour() < 12 ? QLatin1String(" AM") : QLatin1String(" PM");
+    return text + suffix;
+}
+
+} // namespace
+
+QString CRSS_Date::Format() const
+{
+    return formatDate(*this, true);
 }
 
 QString FormatRfc822Date(const CRSS_Date &date)
 {
-    return date.Format();
+    return formatDate(date, false);
 }
 
 bool RssZoneOffset(const QString &zoneText, int *minutes)

@@ -42,6 +42,7 @@ public:
     pf::OleDate m_dt;
 };
 
+// The RFC 822 form with a 24-hour clock ("Sat, 19 Dec 2026 13:05:07 +0100").
 QString FormatRfc822Date(const CRSS_Date &date);
 
 // The offset of a zone text in minutes east of universal time: a numeric

@@ -238,3 +238,10 @@ private:
 
 // A run from "<" to the next ">" removed, repeatedly.
 QString RemoveTags(const QString &text);
+
+// The encoding an XML declaration names (between the first "<?" and "?>",
+// the quoted text after "encoding="); empty without one.
+QString DeclaredXmlEncoding(QStringView text);
+// XML bytes as text in the encoding their declaration names (a leading
+// UTF-8 mark skipped); UTF-8, undeclared or unknown encodings read as UTF-8.
+QString DecodeXmlBytes(const QByteArray &bytes);

@@ -42,40 +42,6 @@ int codePageOf(const QString &encoding)
     return pages.value(encoding.trimmed().toLower(), 0);
 }
 
-// The declaration's encoding: between the first "<?" and "?>", the text
-// between the double quotes after "encoding=".
-QString declaredEncoding(QStringView text)
-{
-    const qsizetype open = text.indexOf(u"<?");
-    const qsizetype close = text.indexOf(u"?>");
-    if (open < 0 || close < 0 || close < open)
-        return QString();
-    const QStringView span = text.mid(open, close - open);
-    const qsizetype at = span.indexOf(u"encoding=\"");
-    if (at < 0)
-        return QString();
-    const qsizetype start = at + 10;
-    const qsizetype end = span.indexOf(u'"', start);
-    return end < 0 ? QString() : span.mid(start, end - start).toString();
-}
-
-QString decodeFeedBytes(const QByteArray &bytes)
-{
-    QByteArrayView data(bytes);
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data = data.sliced(3);
-    // The declaration is ASCII in every encoding read here.
-    const QString head = QString::fromLatin1(data.first(qMin<qsizetype>(200, data.size())));
-    const int page = codePageOf(declaredEncoding(head));
-    if (page != 0 && page != 65001 && pf::cp::isKnownCodePage(page)) {
-        bool ok = false;
-        const QString text = pf::cp::decode(data, page, &ok);
-        if (ok)
-            return text;
-    }
-    return pf::cp::fromSystem(data);
-}
-
 // Character references of XML, decimal and hexadecimal; ill-formed ones stay.
 QString decodeCharRefs(const QString &text)
 {
@@ -190,9 +156,43 @@ QByteArray encodeWithReferences(const QString &text, int page)
 
 } // namespace
 
+// The declaration's encoding: between the first "<?" and "?>", the text
+// between the double quotes after "encoding=".
+QString DeclaredXmlEncoding(QStringView text)
+{
+    const qsizetype open = text.indexOf(u"<?");
+    const qsizetype close = text.indexOf(u"?>");
+    if (open < 0 || close < 0 || close < open)
+        return QString();
+    const QStringView span = text.mid(open, close - open);
+    const qsizetype at = span.indexOf(u"encoding=\"");
+    if (at < 0)
+        return QString();
+    const qsizetype start = at + 10;
+    const qsizetype end = span.indexOf(u'"', start);
+    return end < 0 ? QString() : span.mid(start, end - start).toString();
+}
+
+QString DecodeXmlBytes(const QByteArray &bytes)
+{
+    QByteArrayView data(bytes);
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data = data.sliced(3);
+    // The declaration is ASCII in every encoding read here.
+    const QString head = QString::fromLatin1(data.first(qMin<qsizetype>(200, data.size())));
+    const int page = codePageOf(DeclaredXmlEncoding(head));
+    if (page != 0 && page != 65001 && pf::cp::isKnownCodePage(page)) {
+        bool ok = false;
+        const QString text = pf::cp::decode(data, page, &ok);
+        if (ok)
+            return text;
+    }
+    return pf::cp::fromSystem(data);
+}
+
 QString CRSS_Feed::GetEncoding() const
 {
-    return declaredEncoding(m_rawText);
+    return DeclaredXmlEncoding(m_rawText);
 }
 
 int CRSS_Feed::ParseText(const QByteArray &bytes)
@@ -201,7 +201,7 @@ int CRSS_Feed::ParseText(const QByteArray &bytes)
         Clear();
         return FeedEmptyText;
     }
-    return ParseText(decodeFeedBytes(bytes));
+    return ParseText(DecodeXmlBytes(bytes));
 }
 
 int CRSS_Feed::ParseText(const QString &text)

@@ -1,4 +1,5 @@
 #include "tests/support/GTestQt.h"
+#include "tests/support/Rc4Oracle.h"
 
 #include "desktop/file/PasswordCipher.h"
 
@@ -9,32 +10,7 @@ using pf::u8;
 
 namespace {
 
-// The oracle: MD5 from Python's hashlib and a textbook RC4, applied to hex
-// bytes on stdin under the key bytes given in hex.
-const char *const kOracle = R"(
-import hashlib, sys
-def rc4(k, d):
-    s = list(range(256)); j = 0
-    for i in range(256):
-        j = (j + s[i] + k[i % len(k)]) % 256; s[i], s[j] = s[j], s[i]
-    i = j = 0; out = bytearray()
-    for c in d:
-        i = (i + 1) % 256; j = (j + s[i]) % 256; s[i], s[j] = s[j], s[i]
-        out.append(c ^ s[(s[i] + s[j]) % 256])
-    return bytes(out)
-key = bytes.fromhex(sys.argv[1])
-print(rc4(hashlib.md5(key).digest(), bytes.fromhex(sys.stdin.read().strip())).hex())
-)";
-
-QByteArray oracleRc4(const QByteArray &keyBytes, const QByteArray &data)
-{
-    QByteArray out, err;
-    const int rc = vrtest::runTool(QStringLiteral("/usr/bin/python3"),
-        { QStringLiteral("-c"), QString::fromLatin1(kOracle), QString::fromLatin1(keyBytes.toHex()) }, &out,
-        &err, data.toHex());
-    EXPECT_EQ(rc, 0) << err.toStdString();
-    return QByteArray::fromHex(out.trimmed());
-}
+using vrtest::oracleRc4;
 
 QByteArray pattern(int size)
 {

@@ -1,4 +1,4 @@
-#include "links/core/XmlRpcValue.h"
+#include "links/feeds/XmlRpcValue.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "tests/support/GTestQt.h"
 
-#include "links/core/XmlRpcValue.h"
+#include "links/feeds/XmlRpcValue.h"
 
 #include <cmath>
 

@@ -1,0 +1,76 @@
+#include "links/wizards/core/FavoritesImport.h"
+
+#include "links/core/LinkUtilities.h"
+#include "links/core/NodeData.h"
+#include "links/core/NodeTypes.h"
+
+namespace {
+
+constexpr int kNameLimit = 64;
+constexpr int kLocationLimit = 2083;
+constexpr int txtImportTooDeep = 36107;
+
+} // namespace
+
+NodeData *CFavoritesImport::makeChild(NodeData *destination, const QString &name, const QString &location)
+{
+    // Deferred: the node sheets (CPS_NodeSheet and CSF_Node::CreateChildFromSheet, links views and property
+    // sheets) make the child with its notifications; until then the node is made and added here.
+    NodeData *child = destination->factory()->CreateNode(links::nodeLinkFolder);
+    if (!child)
+        return nullptr;
+    child->m_strName = name;
+    child->m_strLocation = location;
+    child->m_dtCreated = m_dtStart;
+    child->m_dtModified = m_dtStart;
+    const bool added = destination->AddChild(child, destination->GetDepth() + 1, nullptr, false);
+    child->release();
+    return added ? child : nullptr;
+}
+
+bool CFavoritesImport::ImportFavoriteItem(
+    NodeData *destination, const FavoriteItem &item, const QString &nameIn)
+{
+    if (cancelled())
+        return false;
+    const QString name = (nameIn.isEmpty() ? item.name : nameIn).left(kNameLimit);
+    const QString location = item.url.left(kLocationLimit);
+    NodeData *node = destination->FindChildByName(name);
+    if (node) {
+        if (m_nImportMethod == importReplace) {
+            node->RemoveAllChildren(false);
+        } else if (m_nImportMethod == importUpdate && !item.isFolder()
+            && node->m_strLocation.compare(location, Qt::CaseInsensitive) != 0) {
+            node->m_strLocation = location;
+            node->m_dtModified = m_dtStart;
+        }
+        ++m_nImported;
+    } else if (destination->GetDepth() >= links::maxTreeDepth) {
+        if (!m_bTooDeepShown) {
+            m_bTooDeepShown = true;
+            ShowTooDeepMessage(txtImportTooDeep);
+        }
+        return true;
+    } else {
+        node = makeChild(destination, name, location);
+        if (!node)
+            return false;
+        ++m_nImported;
+    }
+    if (!item.isFolder())
+        return true;
+    for (const FavoriteItem &child : ListFavoritesFolder(item.path)) {
+        if (!ImportFavoriteItem(node, child) || cancelled())
+            return false;
+    }
+    return true;
+}
+
+bool CFavoritesImport::ImportFolder(NodeData *destination, const QString &folder, const QString &name)
+{
+    FavoriteItem root;
+    root.name = name;
+    root.path = folder;
+    root.flags = kFavoriteFolderFlag;
+    return ImportFavoriteItem(destination, root, name);
+}
