@@ -2,10 +2,183 @@
 
 #include "desktop/file/ProgressSink.h"
 #include "desktop/objects/ObjectTypes.h"
+#include "platform/serial/Archive.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr pf::u8 storedFormat = 1;
+
+} // namespace
 
 CZRO_SearchManager::CZRO_SearchManager(const DesktopServices *services)
     : CManagerObject(ObjectType::SearchManager, services)
 {
+    ResetDefaults();
 }
 
-void CZRO_SearchManager::Serialize(pf::Archive &) { }
+void CZRO_SearchManager::ResetDefaults()
+{
+    m_options = Options();
+    m_criteria = SearchCriteria();
+    m_paneStates.fill(0);
+}
+
+int CZRO_SearchManager::ResetSettings(CProgressSink *progress)
+{
+    CManagerObject::ResetSettings(progress);
+    ResetDefaults();
+    return 1;
+}
+
+CZRO_SearchManager::Options CZRO_SearchManager::clamped(Options o)
+{
+    o.movePages = o.movePages ? 1 : 0;
+    o.simultaneousSearches = std::clamp(o.simultaneousSearches, MinSearches, MaxSearches);
+    o.maxHits = std::clamp(o.maxHits, MinHits, MaxHits);
+    o.openFirst = o.openFirst ? 1 : 0;
+    o.keepSettings = o.keepSettings ? 1 : 0;
+    return o;
+}
+
+SearchCriteria CZRO_SearchManager::clamped(SearchCriteria c)
+{
+    if (c.kind < SearchCriteria::DesktopObjects || c.kind > SearchCriteria::Headlines)
+        c.kind = SearchCriteria::DesktopObjects;
+    if (c.age < 0 || c.age >= AgeCount)
+        c.age = 0;
+    c.folderDateKind = std::clamp(c.folderDateKind, 0, 2);
+    c.folderDateCompare = std::clamp(c.folderDateCompare, 0, 2);
+    c.postedCompare = std::clamp(c.postedCompare, 0, 3);
+    c.ageCompare = std::clamp(c.ageCompare, 0, 1);
+    c.dateMode = std::clamp(c.dateMode, 0, 2);
+    c.includeSubfolders = c.includeSubfolders ? 1 : 0;
+    c.unreadOnly = c.unreadOnly ? 1 : 0;
+    c.setText(c.textString());
+    return c;
+}
+
+void CZRO_SearchManager::Serialize(pf::Archive &ar)
+{
+    // The base's name and GUID are not part of the record.
+    if (ar.IsStoring()) {
+        ar << storedFormat;
+        ar << m_options.movePages << m_options.simultaneousSearches << m_options.maxHits
+           << m_options.openFirst << m_options.keepSettings;
+        SearchCriteria stored = m_criteria;
+        stored.cabinet = pf::Guid();
+        const QByteArray bytes = stored.toStored();
+        ar.Write(bytes.constData(), pf::u32(bytes.size()));
+        ar << pf::i32(PaneStateCount);
+        for (pf::i32 state : m_paneStates)
+            ar << state;
+        return;
+    }
+    pf::u8 format = 0;
+    ar >> format;
+    if (format == 0)
+        return;
+    Options options;
+    ar >> options.movePages >> options.simultaneousSearches >> options.maxHits >> options.openFirst
+        >> options.keepSettings;
+    const QByteArray bytes = ar.readBytes(SearchCriteria::StoredSize);
+    pf::i32 ignored = 0;
+    ar >> ignored;
+    PaneStates states {};
+    for (pf::i32 &state : states)
+        ar >> state;
+    // Only a record read whole is taken.
+    m_options = clamped(options);
+    m_criteria = clamped(SearchCriteria::fromStored(bytes));
+    m_criteria.cabinet = pf::Guid();
+    m_criteria.cancelWord = 0;
+    m_paneStates = states;
+}
+
+bool CZRO_SearchManager::ApplyOptions(const Options &options)
+{
+    const Options next = clamped(options);
+    m_optionsChanged = false;
+    if (next == m_options)
+        return false;
+    const bool countChanged = next.simultaneousSearches != m_options.simultaneousSearches;
+    m_options = next;
+    if (countChanged && m_countHook)
+        m_countHook(m_options.simultaneousSearches);
+    SetModified();
+    return true;
+}
+
+void CZRO_SearchManager::GetCriteria(SearchCriteria &out) const
+{
+    const SearchCriteria &m = m_criteria;
+    out.kind = m.kind;
+    out.reserved4 = m.reserved4;
+    out.text = m.text;
+    out.cabinet = m.cabinet;
+    out.objectKinds = m.objectKinds;
+    out.objectFields = m.objectFields;
+    out.folderStart = {};
+    out.folderTypes = m.folderTypes;
+    out.folderFields = m.folderFields;
+    out.folderDateKind = m.folderDateKind;
+    out.folderDateCompare = m.folderDateCompare;
+    out.folderDate1 = m.folderDate1;
+    out.folderDate2 = m.folderDate2;
+    out.headlineStart = {};
+    out.includeSubfolders = m.includeSubfolders;
+    out.headlineFolders = m.headlineFolders;
+    out.headlineFields = m.headlineFields;
+    out.unreadOnly = m.unreadOnly;
+    out.postedCompare = m.postedCompare;
+    out.ageCompare = m.ageCompare;
+    out.age = m.age;
+    out.dateMode = m.dateMode;
+    out.posted1 = m.posted1;
+    out.posted2 = m.posted2;
+    out.cancelWord = m.cancelWord;
+}
+
+void CZRO_SearchManager::SetCriteria(const SearchCriteria &c)
+{
+    SearchCriteria &m = m_criteria;
+    m.kind = c.kind;
+    m.reserved4 = c.reserved4;
+    switch (c.kind) {
+    case SearchCriteria::DesktopObjects:
+        m.cabinet = c.cabinet;
+        m.objectKinds = c.objectKinds;
+        m.objectFields = c.objectFields;
+        break;
+    case SearchCriteria::BookmarkFolders:
+        m.folderTypes = c.folderTypes;
+        m.folderFields = c.folderFields;
+        m.folderDateKind = c.folderDateKind;
+        m.folderDateCompare = c.folderDateCompare;
+        m.folderDate1 = c.folderDate1;
+        m.folderDate2 = c.folderDate2;
+        break;
+    case SearchCriteria::Headlines:
+        m.includeSubfolders = c.includeSubfolders;
+        m.headlineFolders = c.headlineFolders;
+        m.headlineFields = c.headlineFields;
+        m.unreadOnly = c.unreadOnly;
+        m.postedCompare = c.postedCompare;
+        m.ageCompare = c.ageCompare;
+        m.age = c.age;
+        m.dateMode = c.dateMode;
+        m.posted1 = c.posted1;
+        m.posted2 = c.posted2;
+        break;
+    default:
+        break;
+    }
+    SetModified();
+}
+
+void CZRO_SearchManager::SetPaneState(const PaneStates &states)
+{
+    m_paneStates = states;
+    m_optionsChanged = true;
+}
