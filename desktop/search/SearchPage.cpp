@@ -1,5 +1,6 @@
 #include "desktop/search/SearchPage.h"
 
+#include "desktop/objects/ObjectTypes.h"
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/search/ZR_TextMatcher.h"
 #include "platform/com/ComPtr.h"
@@ -209,4 +210,81 @@ QDateTime searchAgeStart(const QDateTime &now, int ageIndex)
     if (i < 5)
         return now.addYears(-(i + 1));
     return now;
+}
+
+// ---- the result lists of kinds 1 and 2
+
+unsigned CSearchPage::OnResultDoubleClick(int index, bool shift)
+{
+    if (!m_results || !m_host || index < 0 || index >= m_results->count())
+        return 0;
+    const SearchResultInfo info = m_host->DescribeResult(*m_results, index);
+    unsigned command = 0;
+    bool refuse = false;
+    if (m_results->kind == SearchCriteria::DesktopObjects) {
+        if (!info.exists)
+            return 0;
+        if (shift)
+            command = searchcmd::SelectObject;
+        else if (info.type == ObjectType::Section)
+            command = searchcmd::OpenObjectLink;
+        else
+            refuse = true;
+    } else if (m_results->kind == SearchCriteria::BookmarkFolders) {
+        if (shift)
+            command = searchcmd::SelectFolder;
+        else if (!info.exists)
+            return 0;
+        else if (((info.type == 4 || info.type == 6) && !info.hasLink) || info.type == 8 || info.type == 11)
+            refuse = true;
+        else
+            command = searchcmd::OpenFolderLink;
+    }
+    if (refuse) {
+        tell(IDS_SEARCH_NOT_AS_PAGE_TAB);
+        return 0;
+    }
+    if (command)
+        RunResultCommand(command, index);
+    return command;
+}
+
+std::vector<unsigned> CSearchPage::ResultMenu(int index) const
+{
+    if (!m_results || !m_host || index < 0 || index >= m_results->count())
+        return {};
+    const SearchResultInfo info = m_host->DescribeResult(*m_results, index);
+    if (!info.exists)
+        return {};
+    std::vector<unsigned> items;
+    if (m_results->kind == SearchCriteria::DesktopObjects) {
+        if (info.type == ObjectType::Section)
+            items.push_back(searchcmd::OpenObjectLink);
+        items.insert(items.end(), { searchcmd::SelectObject, 0, searchcmd::ObjectProperties });
+    } else if (m_results->kind == SearchCriteria::BookmarkFolders) {
+        if (info.hasLink)
+            items.push_back(searchcmd::OpenFolderLink);
+        items.insert(items.end(), { searchcmd::SelectFolder, 0, searchcmd::FolderProperties });
+    }
+    return items;
+}
+
+bool CSearchPage::RunResultCommand(unsigned command, int index)
+{
+    if (!m_results || !m_host || index < 0 || index >= m_results->count())
+        return false;
+    return m_host->RunResultCommand(command, *m_results, index);
+}
+
+bool CSearchPage::IsOpenDisabled(int index) const
+{
+    if (!m_results || !m_host || index < 0 || index >= m_results->count())
+        return true;
+    return !m_host->CanOpenResult(*m_results, index);
+}
+
+int CSearchPage::CompareResults(int kind, const QString &a, const QString &b)
+{
+    return QString::compare(
+        a, b, kind == SearchCriteria::DesktopObjects ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }

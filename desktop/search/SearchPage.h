@@ -22,6 +22,7 @@
 #include "platform/core/HResult.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -38,6 +39,35 @@ class IUserPrompts;
 // the worker: it fills `out` and polls `cancel` (non-zero: stop soon).
 using SearchJob = std::function<pf::HResult(const std::atomic<int> &cancel, SearchResultBlock &out)>;
 
+// The commands of the result lists' menus (kinds 1 and 2).
+namespace searchcmd {
+inline constexpr unsigned OpenObjectLink = 51308;
+inline constexpr unsigned ObjectProperties = 51309;
+inline constexpr unsigned SelectObject = 51310;
+inline constexpr unsigned OpenFolderLink = 51311;
+inline constexpr unsigned FolderProperties = 51312;
+inline constexpr unsigned SelectFolder = 51313;
+inline constexpr unsigned GoToHeadlineLocation = 51314;
+// The pane's caption button.
+inline constexpr unsigned MinimizePane = 50187;
+inline constexpr unsigned RestorePane = 50188;
+} // namespace searchcmd
+
+// What a result list needs to know of one result.
+struct SearchResultInfo
+{
+    // Kind 1: the object is still there; kind 2: the folder binds.
+    bool exists = false;
+    // Kind 1: the object's type (9, 11, 19); kind 2: the links library's
+    // folder type (0: the folder has no folder interface).
+    int type = 0;
+    // Kind 2: the folder's link text is not empty.
+    bool hasLink = false;
+    // The row's texts: kind 1 cabinet, drawer, section, link; kind 2 the
+    // folder's parsing name and link text.
+    QStringList cells;
+};
+
 class ISearchHost
 {
 public:
@@ -47,6 +77,15 @@ public:
     virtual SearchJob PrepareSearch(const SearchCriteria &criteria) = 0;
     // Closes the page's tab; its result.
     virtual pf::HResult RemovePage(CSearchPage *page) = 0;
+    // One result of kind 1 or 2, looked up now.
+    virtual SearchResultInfo DescribeResult(const SearchResultBlock &results, int index) const { return {}; }
+    // Runs a result command (searchcmd) on the result; true when done.
+    virtual bool RunResultCommand(unsigned command, const SearchResultBlock &results, int index)
+    {
+        return false;
+    }
+    // Whether "open" can go ahead for the result (no message shown).
+    virtual bool CanOpenResult(const SearchResultBlock &results, int index) const { return false; }
 };
 
 // One running search: the worker, its end flag, its status and cancel word.
@@ -120,6 +159,18 @@ public:
     SearchCriteria StartCriteria(int kind) const;
 
     const SearchResultBlock *results() const { return m_results.get(); }
+
+    // ---- the result lists of kinds 1 and 2 (index: into the results)
+    // The command a double click runs (0: none), after a warning where the
+    // result cannot open as a page tab.
+    unsigned OnResultDoubleClick(int index, bool shift);
+    // The items of the result's menu in order (0: a separator); empty for
+    // no menu.
+    std::vector<unsigned> ResultMenu(int index) const;
+    bool RunResultCommand(unsigned command, int index);
+    bool IsOpenDisabled(int index) const;
+    // Sorting: kind 1 compares ignoring case, kind 2 exactly.
+    static int CompareResults(int kind, const QString &a, const QString &b);
     int maxRows() const;
     CZRO_SearchManager *manager() const { return m_manager; }
     pf::IUserPrompts &prompts() const { return m_prompts; }

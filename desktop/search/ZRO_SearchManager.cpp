@@ -1,5 +1,6 @@
 #include "desktop/search/ZRO_SearchManager.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/file/ProgressSink.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "platform/serial/Archive.h"
@@ -175,6 +176,20 @@ void CZRO_SearchManager::SetCriteria(const SearchCriteria &c)
         break;
     }
     SetModified();
+}
+
+bool CZRO_SearchManager::RunCommand(unsigned id, qintptr lParam)
+{
+    if (id == ID_DESKTOP_SEARCH)
+        return m_openPageHook && m_openPageHook();
+    return CManagerObject::RunCommand(id, lParam);
+}
+
+bool CZRO_SearchManager::CanRunCommand(unsigned id) const
+{
+    if (id == ID_DESKTOP_SEARCH)
+        return bool(m_openPageHook);
+    return CManagerObject::CanRunCommand(id);
 }
 
 void CZRO_SearchManager::SetPaneState(const PaneStates &states)

@@ -53,6 +53,11 @@ public:
     // Who hears of a new simultaneous search count (the Desktop Manager's
     // two panels).
     void setSearchCountHook(std::function<void(int)> hook) { m_countHook = std::move(hook); }
+    // Opens a search page in the command's panel ("Desktop Search"); true
+    // when one opened.
+    void setOpenPageHook(std::function<bool()> hook) { m_openPageHook = std::move(hook); }
+    bool RunCommand(unsigned id, qintptr lParam) override;
+    bool CanRunCommand(unsigned id) const override;
 
     // The remembered criteria into `out` (which the caller cleared): kind,
     // the reserved word, text and all three groups; no start folders; the
@@ -79,4 +84,5 @@ private:
     PaneStates m_paneStates {};
     bool m_optionsChanged = false;
     std::function<void(int)> m_countHook;
+    std::function<bool()> m_openPageHook;
 };
