@@ -63,7 +63,7 @@ public:
     std::function<void(CPageRecord *)> closeCallback;
     // A search page: the page object it shows (not owned: its window holds
     // it) and what takes the window down when the page closes.
-    const void *searchPage = nullptr;
+    class CSearchPage *searchPage = nullptr;
     std::function<void()> destroyWindow;
 
 private:

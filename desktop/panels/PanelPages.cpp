@@ -231,6 +231,18 @@ int CZR_Panel::FindSearchPage(const CSearchPage *page) const
     return -1;
 }
 
+CSearchPage *CZR_Panel::currentSearchPage() const
+{
+    if (!m_activeView)
+        return nullptr;
+    const PageList &pages = m_activeView->pages();
+    const int current = m_activeView->currentPage();
+    if (current <= 0 || current >= int(pages.size()))
+        return nullptr;
+    // The record names the page it shows; its window holds it.
+    return pages[std::size_t(current)]->searchPage;
+}
+
 void CZR_Panel::SetSearchPageLimit(int count)
 {
     for (CPanelTabsModel *tabs : { m_treeTabs, m_listTabs })

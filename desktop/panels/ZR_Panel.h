@@ -288,6 +288,8 @@ public:
     // Every section view of the panel keeps at most `count` search pages.
     void SetSearchPageLimit(int count);
     bool CloseSearchPage(const CSearchPage *page);
+    // The search page the active view shows, or null.
+    CSearchPage *currentSearchPage() const;
     // The page bars and the preview frame (the windows' ones, or a test's).
     void AttachPageWindows(IPageBar *listBar, IPageBar *previewBar, IPreviewFrame *frame);
 

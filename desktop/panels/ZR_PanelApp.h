@@ -40,6 +40,7 @@ class CZR_PanelApp : public CZR_Panel, public IFilterUser, public ISearchHost
 public:
     // The services (the Desktop Manager's, not owned) reach the user.
     CZR_PanelApp(IPanelOwner *owner, CShellBrowserEngine *engine, const DesktopServices *services = nullptr);
+    CShellBrowserEngine *engine() const { return m_engine; }
     ~CZR_PanelApp() override;
 
     virtual bool CreateInSplitter(void *splitter);

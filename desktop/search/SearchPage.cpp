@@ -288,3 +288,30 @@ int CSearchPage::CompareResults(int kind, const QString &a, const QString &b)
     return QString::compare(
         a, b, kind == SearchCriteria::DesktopObjects ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }
+
+HResult CSearchPage::OpenSelection()
+{
+    const int index = m_view ? m_view->CurrentResult() : -1;
+    if (!m_results || index < 0)
+        return E_FAIL;
+    RunResultCommand(m_results->kind == SearchCriteria::DesktopObjects ? searchcmd::OpenObjectLink
+                                                                       : searchcmd::OpenFolderLink,
+        index);
+    return S_OK;
+}
+
+HResult CSearchPage::GoToSelection()
+{
+    const int index = m_view ? m_view->CurrentResult() : -1;
+    if (!m_results || index < 0)
+        return E_FAIL;
+    RunResultCommand(
+        m_results->kind == SearchCriteria::DesktopObjects ? searchcmd::SelectObject : searchcmd::SelectFolder,
+        index);
+    return S_OK;
+}
+
+bool CSearchPage::IsSelectionOpenDisabled() const
+{
+    return IsOpenDisabled(m_view ? m_view->CurrentResult() : -1);
+}

@@ -127,6 +127,8 @@ public:
     virtual std::vector<bool> PaneGroupStates() const = 0;
     // The number of selected result rows (headlines count in the summary).
     virtual int SelectedCount() const { return 0; }
+    // The focused selected row's result index, or -1.
+    virtual int CurrentResult() const { return -1; }
 };
 
 class CSearchPage
@@ -169,6 +171,10 @@ public:
     std::vector<unsigned> ResultMenu(int index) const;
     bool RunResultCommand(unsigned command, int index);
     bool IsOpenDisabled(int index) const;
+    // "Open" and "Select" on the focused selected row: E_FAIL without one.
+    pf::HResult OpenSelection();
+    pf::HResult GoToSelection();
+    bool IsSelectionOpenDisabled() const;
     // Sorting: kind 1 compares ignoring case, kind 2 exactly.
     static int CompareResults(int kind, const QString &a, const QString &b);
     int maxRows() const;

@@ -80,6 +80,8 @@ int TaskPane::addPage(const QString &caption)
     auto *scroll = new QScrollArea(m_stack);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The groups follow the pane's width.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     page.column = new PageColumn;
     page.layout = new QVBoxLayout(page.column);
     page.layout->setContentsMargins(6, 6, 6, 6);
@@ -190,12 +192,20 @@ void TaskPane::setGroupCollapsed(int group, bool collapsed)
     emit groupToggled(group, collapsed);
 }
 
-void TaskPane::setCaptionButton(int id, const QString &text)
+void TaskPane::setCaptionButton(int id, const QString &text, Qt::ArrowType arrow)
 {
     m_buttonId = id;
-    m_button->setText(text);
+    // With an arrow the text is the button's tip.
+    m_button->setArrowType(arrow);
+    m_button->setText(arrow == Qt::NoArrow ? text : QString());
     m_button->setToolTip(text);
     m_button->setVisible(id != 0);
+}
+
+void TaskPane::setPagesShown(bool shown)
+{
+    m_chooser->setVisible(shown);
+    m_stack->setVisible(shown);
 }
 
 void TaskPane::refreshChooser()

@@ -46,9 +46,13 @@ public:
     bool isGroupCollapsed(int group) const;
     void setGroupCollapsed(int group, bool collapsed);
 
-    // The caption row's command button: its command id and text.
-    void setCaptionButton(int id, const QString &text);
+    // The caption row's command button: its command id and text (shown as
+    // its tip when the button shows an arrow).
+    void setCaptionButton(int id, const QString &text, Qt::ArrowType arrow = Qt::NoArrow);
     int captionButtonId() const { return m_buttonId; }
+
+    // Shows or hides everything but the command button (a minimized pane).
+    void setPagesShown(bool shown);
 
     // The page chooser and the command button, for tests and focus.
     QToolButton *pageChooser() const { return m_chooser; }
