@@ -3,10 +3,7 @@
 
 #include "desktop/panels/ui/PanelDragDrop.h"
 
-#include "desktop/browser/ShellBrowserEngine.h"
-#include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Section.h"
-#include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
@@ -17,18 +14,13 @@
 #include "desktop/panels/ui/PanelTabControl.h"
 #include "desktop/panels/ui/WndPreviewFrame.h"
 #include "desktop/panels/ui/WndViewFrame.h"
-#include "desktop/pidl/PidlHelpers.h"
 #include "desktop/search/ui/CtrlFilterBar.h"
-#include "desktop/search/ui/SearchFrame.h"
-#include "desktop/search/ui/SearchTasksPane.h"
 #include "desktop/web/BrowserWindows.h"
 #include "platform/ui/ControlId.h"
 
 #include <QApplication>
 #include <QFileIconProvider>
 #include <QLabel>
-#include <QPointer>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -88,61 +80,12 @@ QVariant fileIcon(const QString &path, bool large)
     return icon.isNull() ? QVariant() : QVariant::fromValue(QIcon(icon.pixmap(size, size)));
 }
 
-// A search page's window: the frame with its pane, the panel's cabinets in
-// its combo and the engine's folder chooser under its folder fields.
-CZR_Panel::SearchPageWindow makeSearchPage(CSearchPage *page, QWidget *parent, int kind, const QString &text)
-{
-    auto *frame = new CWnd_SearchFrame(page, parent);
-    frame->hide();
-    auto *app = dynamic_cast<CZR_PanelApp *>(page->host());
-    IPanelCommandHost *host = app && app->owner() ? app->owner()->commandHost() : nullptr;
-    frame->pane()->setCabinets([host] {
-        std::vector<std::pair<pf::Guid, QString>> list;
-        if (CZRO_CabinetManager *cabinets = host ? host->cabinets() : nullptr)
-            for (CZRO_BaseObject *cabinet : cabinets->children())
-                if (cabinet->GetTypeCode() == ObjectType::Cabinet)
-                    list.emplace_back(cabinet->objectGuid().toGuid(), cabinet->GetDisplayName());
-        return list;
-    });
-    CShellBrowserEngine *engine = app ? app->engine() : nullptr;
-    if (engine) {
-        const pf::shell::IdList &root = engine->StartFolderPidl();
-        QString name;
-        if (!root.isNull())
-            name = GetPidlName(root.data(), 0);
-        frame->pane()->setRootFolder(root, name);
-        frame->pane()->setFolderChooser(
-            [engine](QWidget *field, int kind, pf::shell::IdList *folder, QString *displayName) {
-                const QRect r(field->mapToGlobal(QPoint(0, 0)), field->size());
-                const QRectLike rect { r.left(), r.top(), r.right() + 1, r.bottom() + 1 };
-                const pf::shell::IdList &root = engine->StartFolderPidl();
-                pf::shell::IdList chosen;
-                if (pf::failed(engine->ShowFolderDropDown(
-                        root.data(), root.data(), field, rect, 270, kind == 2 ? 16 : 8, &chosen))
-                    || chosen.isNull())
-                    return false;
-                *folder = chosen;
-                *displayName = GetPidlName(chosen.data(), 0);
-                return true;
-            });
-    }
-    frame->start(kind, text);
-    const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView);
-    QPointer<CWnd_SearchFrame> guard(frame);
-    // The frame may be the one asking to close (its Close button).
-    return { frame, QVariant::fromValue(icon), QVariant::fromValue(icon), [guard] {
-                if (guard)
-                    guard->deleteLater();
-            } };
-}
-
 } // namespace
 
 CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
     : m_panel(panel)
 {
     CZR_Panel::setFileIcons(fileIcon);
-    CZR_Panel::setSearchPageMaker(makeSearchPage);
     for (int i = 0; i < 3; ++i) {
         CWndViewFrame *frame
             = i == 2 ? (m_previewFrame = new CWnd_PreviewFrame(panel, parent)) : new CWndViewFrame(parent);
