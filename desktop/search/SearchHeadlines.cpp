@@ -4,6 +4,8 @@
 #include "platform/dnd/ForeignData.h"
 
 #include <QLocale>
+
+#include <algorithm>
 #include <QUrl>
 #include <QXmlStreamWriter>
 
@@ -172,6 +174,116 @@ QByteArray shortcutText(const CRSS_Item &item)
 QString shortcutName(const CRSS_Item &item)
 {
     return pf::dnd::shortcutFileName(item.GetSummary(5)).left(259);
+}
+
+int stateImage(const CRSS_Item &item)
+{
+    const bool read = item.flags & kHeadlineRead;
+    const bool important = item.flags & kHeadlineImportant;
+    return read ? (important ? 5 : 1) : (important ? 4 : 2);
+}
+
+bool selectedBy(unsigned command, const CRSS_Item &item)
+{
+    const pf::u32 state = item.flags & kHeadlineStateMask;
+    switch (command) {
+    case headlinecmd::SelectAll:
+        return true;
+    case headlinecmd::SelectNew:
+        return state == kHeadlineNew;
+    case headlinecmd::SelectOld:
+        return state == kHeadlineOld;
+    case headlinecmd::SelectRead:
+        return item.flags & kHeadlineRead;
+    case headlinecmd::SelectUnread:
+        return !(item.flags & kHeadlineRead);
+    case headlinecmd::SelectImportant:
+        return item.flags & kHeadlineImportant;
+    case headlinecmd::SelectUnimportant:
+        return !(item.flags & kHeadlineImportant);
+    default:
+        return false;
+    }
+}
+
+bool runMark(unsigned command, CSearchFeed &feed, const std::vector<CSearchHeadline *> &chosen)
+{
+    bool changed = false;
+    auto apply = [&](CSearchHeadline *item, pf::u32 bit, bool on) {
+        const pf::u32 before = item->flags;
+        item->flags = on ? (before | bit) : (before & ~bit);
+        changed = changed || item->flags != before;
+    };
+    switch (command) {
+    case headlinecmd::MarkImportant:
+    case headlinecmd::UnmarkImportant:
+        for (CSearchHeadline *item : chosen)
+            apply(item, kHeadlineImportant, command == headlinecmd::MarkImportant);
+        break;
+    case headlinecmd::MarkRead:
+    case headlinecmd::MarkUnread:
+        for (CSearchHeadline *item : chosen)
+            apply(item, kHeadlineRead, command == headlinecmd::MarkRead);
+        break;
+    case headlinecmd::MarkAllRead:
+    case headlinecmd::MarkAllUnread:
+        changed = feed.SetReadAll(command == headlinecmd::MarkAllRead) > 0;
+        break;
+    default:
+        return false;
+    }
+    if (changed)
+        feed.modified = true;
+    return changed;
+}
+
+std::vector<MenuItem> headlineMenu(const std::vector<const CSearchHeadline *> &chosen, bool onItem)
+{
+    std::vector<MenuItem> select = { { 0, QStringLiteral("&Select"), false, 0 },
+        { headlinecmd::SelectAll, QStringLiteral("&All\tCtrl+A"), false, 1 },
+        { headlinecmd::SelectNew, QStringLiteral("All &New"), false, 1 },
+        { headlinecmd::SelectOld, QStringLiteral("All &Old"), false, 1 },
+        { headlinecmd::SelectRead, QStringLiteral("All &Read"), false, 1 },
+        { headlinecmd::SelectUnread, QStringLiteral("All &Unread"), false, 1 },
+        { headlinecmd::SelectImportant, QStringLiteral("All &Important"), false, 1 },
+        { headlinecmd::SelectUnimportant, QStringLiteral("All UnI&mportant"), false, 1 },
+        { headlinecmd::InvertSelection, QStringLiteral("I&nvert selection"), false, 1 } };
+    std::vector<MenuItem> menu;
+    if (!onItem) {
+        menu = { { headlinecmd::MarkAllRead, QStringLiteral("Mark &All as Read") },
+            { headlinecmd::MarkAllUnread, QStringLiteral("Mark A&ll as Unread") } };
+        menu.insert(menu.end(), select.begin(), select.end());
+        menu.push_back({ headlinecmd::SendLinks, QStringLiteral("&Send Link(s) by mail") });
+        return menu;
+    }
+    auto all = [&](pf::u32 bit) {
+        return std::all_of(chosen.begin(), chosen.end(), [bit](const CSearchHeadline *h) { return h->flags & bit; });
+    };
+    auto none = [&](pf::u32 bit) {
+        return std::none_of(chosen.begin(), chosen.end(), [bit](const CSearchHeadline *h) { return h->flags & bit; });
+    };
+    const bool several = chosen.size() > 1;
+    menu.push_back({ headlinecmd::OpenLink, QStringLiteral("&Open Headline Link") });
+    menu.push_back({ headlinecmd::GoToLocation, QStringLiteral("&Go to Headline Location") });
+    if (!all(kHeadlineImportant))
+        menu.push_back({ headlinecmd::MarkImportant, QStringLiteral("Mark as &Important") });
+    if (!none(kHeadlineImportant))
+        menu.push_back({ headlinecmd::UnmarkImportant, QStringLiteral("Unmark as &Important") });
+    if (!all(kHeadlineRead))
+        menu.push_back({ headlinecmd::MarkRead, QStringLiteral("Mark as &Read") });
+    if (!none(kHeadlineRead))
+        menu.push_back({ headlinecmd::MarkUnread, QStringLiteral("Mark as &Unread") });
+    menu.push_back({ headlinecmd::MarkAllRead, QStringLiteral("Mark &All as Read") });
+    menu.push_back({ headlinecmd::MarkAllUnread, QStringLiteral("Mark A&ll as Unread") });
+    menu.push_back({ headlinecmd::SendLinks, QStringLiteral("&Send Link(s) by mail") });
+    menu.push_back({ headlinecmd::CopyToContainer, QStringLiteral("&Copy To RSS Container...") });
+    menu.push_back({ headlinecmd::CopyLink, QStringLiteral("&Copy Headline Link To Clipboard"), several });
+    menu.push_back({ headlinecmd::Delete, QStringLiteral("&Delete") });
+    menu.push_back({ 0, QStringLiteral("Add"), false, 0 });
+    menu.push_back({ headlinecmd::AddAsFolder, QStringLiteral("Add Headline Link as Folder"), several, 1 });
+    menu.push_back({ headlinecmd::AddAsSection, QStringLiteral("Add Headline Link as Section"), several, 1 });
+    menu.insert(menu.end(), select.begin(), select.end());
+    return menu;
 }
 
 pf::dnd::DataObject *makeDataObject(const std::vector<const CSearchHeadline *> &items)

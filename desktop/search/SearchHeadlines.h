@@ -61,7 +61,55 @@ public:
     bool modified = false;
 };
 
+// The commands of the headline list's menus.
+namespace headlinecmd {
+inline constexpr unsigned MarkImportant = 18001;
+inline constexpr unsigned UnmarkImportant = 18002;
+inline constexpr unsigned MarkRead = 18003;
+inline constexpr unsigned MarkUnread = 18004;
+inline constexpr unsigned MarkAllRead = 18005;
+inline constexpr unsigned MarkAllUnread = 18006;
+inline constexpr unsigned OpenLink = 18007;
+inline constexpr unsigned SendLinks = 18008;
+inline constexpr unsigned CopyToContainer = 18009;
+inline constexpr unsigned CopyLink = 18011;
+inline constexpr unsigned Delete = 18012;
+inline constexpr unsigned AddAsFolder = 18013;
+inline constexpr unsigned AddAsSection = 18014;
+inline constexpr unsigned SelectAll = 18015;
+inline constexpr unsigned SelectNew = 18016;
+inline constexpr unsigned SelectOld = 18017;
+inline constexpr unsigned SelectRead = 18018;
+inline constexpr unsigned SelectUnread = 18019;
+inline constexpr unsigned SelectImportant = 18020;
+inline constexpr unsigned SelectUnimportant = 18021;
+inline constexpr unsigned InvertSelection = 18022;
+inline constexpr unsigned GoToLocation = 51314;
+} // namespace headlinecmd
+
 namespace headlines {
+
+// One item of a headline menu: its command (0: a separator), text, and
+// whether it is greyed; a sub-menu's items follow its entry with `depth` 1.
+struct MenuItem
+{
+    unsigned id = 0;
+    QString text;
+    bool greyed = false;
+    int depth = 0;
+};
+// The menu on the chosen headlines (none: the background menu); commands
+// that would change nothing are left out, single-headline ones greyed for
+// several.
+std::vector<MenuItem> headlineMenu(const std::vector<const CSearchHeadline *> &chosen, bool onItem);
+// Whether a row is selected by a "Select" command (18015-18021).
+bool selectedBy(unsigned command, const CRSS_Item &item);
+// Marks (18001-18006) on the chosen headlines or the whole feed; whether
+// anything changed (the feed is marked modified then).
+bool runMark(unsigned command, CSearchFeed &feed, const std::vector<CSearchHeadline *> &chosen);
+// The state image of a headline, also its sort rank: read and important 5,
+// read 1, unread and important 4, unread 2.
+int stateImage(const CRSS_Item &item);
 
 // The link a headline opens: its link, or its guid when the link is empty
 // and the guid is a web address; empty when that is no safe web address

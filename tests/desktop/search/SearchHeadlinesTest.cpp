@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 CSearchHeadline headline(const QString &title, const QString &link, pf::u32 flags = 0)
@@ -180,4 +182,85 @@ TEST(SearchHeadlines, DataObject_OffersTheShortcutOfAWebLinkOnly)
         }
         data->Release();
     }
+}
+
+TEST(SearchHeadlineCommands, SelectCommands_PickByState)
+{
+    struct Row
+    {
+        pf::u32 flags;
+        bool all, fresh, old, read, unread, important, unimportant;
+    } rows[] = {
+        { 0x002, true, true, false, false, true, false, true },
+        { 0x001, true, false, true, false, true, false, true },
+        { 0x100, true, false, false, true, false, false, true },
+        { 0x302, true, true, false, true, false, true, false },
+        { 0x205, true, false, false, false, true, true, false },
+    };
+    for (const Row &r : rows) {
+        CSearchHeadline h;
+        h.flags = r.flags;
+        const bool want[] = { r.all, r.fresh, r.old, r.read, r.unread, r.important, r.unimportant };
+        for (unsigned c = headlinecmd::SelectAll; c <= headlinecmd::SelectUnimportant; ++c)
+            EXPECT_EQ(headlines::selectedBy(c, h), want[c - headlinecmd::SelectAll]) << r.flags << " " << c;
+        EXPECT_FALSE(headlines::selectedBy(headlinecmd::InvertSelection, h));
+    }
+    EXPECT_EQ(headlines::stateImage(headline({}, {}, 0x300)), 5);
+    EXPECT_EQ(headlines::stateImage(headline({}, {}, 0x100)), 1);
+    EXPECT_EQ(headlines::stateImage(headline({}, {}, 0x200)), 4);
+    EXPECT_EQ(headlines::stateImage(headline({}, {}, 0)), 2);
+}
+
+// Items that would change nothing are left out; single-link ones grey for
+// several headlines.
+TEST(SearchHeadlineCommands, Menu_LeavesOutWhatChangesNothing)
+{
+    auto ids = [](const std::vector<headlines::MenuItem> &menu) {
+        std::vector<unsigned> out;
+        for (const auto &item : menu)
+            if (item.id && item.depth == 0)
+                out.push_back(item.id);
+        return out;
+    };
+    auto has = [&](const std::vector<headlines::MenuItem> &menu, unsigned id) {
+        const auto list = ids(menu);
+        return std::find(list.begin(), list.end(), id) != list.end();
+    };
+    const CSearchHeadline readImportant = headline({}, {}, 0x300);
+    const CSearchHeadline plain = headline({}, {}, 0);
+    auto one = headlines::headlineMenu({ &readImportant }, true);
+    EXPECT_FALSE(has(one, headlinecmd::MarkImportant));
+    EXPECT_TRUE(has(one, headlinecmd::UnmarkImportant));
+    EXPECT_FALSE(has(one, headlinecmd::MarkRead));
+    EXPECT_TRUE(has(one, headlinecmd::MarkUnread));
+    auto mixed = headlines::headlineMenu({ &readImportant, &plain }, true);
+    for (unsigned id : { headlinecmd::MarkImportant, headlinecmd::UnmarkImportant, headlinecmd::MarkRead,
+             headlinecmd::MarkUnread })
+        EXPECT_TRUE(has(mixed, id)) << id;
+    for (const auto &item : mixed) {
+        if (item.id == headlinecmd::CopyLink || item.id == headlinecmd::AddAsFolder
+            || item.id == headlinecmd::AddAsSection) {
+            EXPECT_TRUE(item.greyed) << item.id;
+        }
+    }
+    EXPECT_EQ(ids(headlines::headlineMenu({}, false)),
+        (std::vector<unsigned> { headlinecmd::MarkAllRead, headlinecmd::MarkAllUnread, headlinecmd::SendLinks }));
+}
+
+TEST(SearchHeadlineCommands, Marks_ChangeTheChosenOrAllAndSayWhetherAnythingChanged)
+{
+    CSearchFeed feed;
+    feed.items.push_back(std::make_unique<CSearchHeadline>(headline(QStringLiteral("a"), {}, 0)));
+    feed.items.push_back(std::make_unique<CSearchHeadline>(headline(QStringLiteral("b"), {}, 0x100)));
+    CSearchHeadline *a = feed.items[0].get();
+    EXPECT_TRUE(headlines::runMark(headlinecmd::MarkImportant, feed, { a }));
+    EXPECT_EQ(a->flags, 0x200u);
+    EXPECT_TRUE(feed.modified);
+    feed.modified = false;
+    EXPECT_FALSE(headlines::runMark(headlinecmd::MarkImportant, feed, { a }));
+    EXPECT_FALSE(feed.modified);
+    EXPECT_TRUE(headlines::runMark(headlinecmd::MarkAllRead, feed, {}));
+    EXPECT_EQ(a->flags, 0x300u);
+    EXPECT_TRUE(headlines::runMark(headlinecmd::MarkUnread, feed, { feed.items[1].get() }));
+    EXPECT_EQ(feed.items[1]->flags, 0u);
 }
