@@ -526,3 +526,10 @@ bool CZR_PanelApp::CanOpenResult(const SearchResultBlock &results, int index) co
             results.folders[std::size_t(index)], true);
     return false;
 }
+
+bool CZR_PanelApp::OpenWebLink(const QString &url)
+{
+    // Deferred: the panel's own web browser window (the web browsing tools'
+    // browser of a panel); until then the link opens as a page tab.
+    return !url.isEmpty() && Navigate(NavigateAddress, url, ListPane) >= 0;
+}

@@ -190,6 +190,7 @@ public:
     SearchResultInfo DescribeResult(const SearchResultBlock &results, int index) const override;
     bool RunResultCommand(unsigned command, const SearchResultBlock &results, int index) override;
     bool CanOpenResult(const SearchResultBlock &results, int index) const override;
+    bool OpenWebLink(const QString &url) override;
     // Why a section's link cannot open as a page tab (a message id; 0: it
     // can) and the path it opens.
     static int SectionLinkRefusal(CZRO_Section *section, QString *path);

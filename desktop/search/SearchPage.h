@@ -86,6 +86,8 @@ public:
     }
     // Whether "open" can go ahead for the result (no message shown).
     virtual bool CanOpenResult(const SearchResultBlock &results, int index) const { return false; }
+    // A headline's web link opened in the panel's browser; true when it did.
+    virtual bool OpenWebLink(const QString &url) { return false; }
 };
 
 // One running search: the worker, its end flag, its status and cancel word.

@@ -6,6 +6,7 @@
 //
 // Threading: the user-interface thread.
 
+#include "desktop/search/SearchHeadlines.h"
 #include "desktop/search/SearchPage.h"
 
 #include <QWidget>
@@ -31,6 +32,11 @@ public:
     CSearchPage *page() const { return m_page; }
     // The kind-1/2 result list (control id 0xE900), or null.
     QTreeWidget *resultList() const { return m_list; }
+    // The kind-3 headline list, or null, and the page's copy of the headlines.
+    QTreeWidget *headlineList() const { return m_headlines; }
+    CSearchFeed &feed() { return m_feed; }
+    // A headline command (headlinecmd) on the selection, focused first.
+    void runHeadlineCommand(unsigned command);
     QString statusText() const;
 
     // ISearchPageView
@@ -51,6 +57,11 @@ private:
     void clearResults();
     void fillObjectOrFolderList(const SearchResultBlock &results, int maxRows);
     void showResultMenu(const QPoint &global);
+    void fillHeadlineView(const SearchResultBlock &results, int maxRows);
+    void refreshHeadlineRows();
+    void setHeadlineRow(QTreeWidgetItem *item, const CSearchHeadline &headline);
+    std::vector<CSearchHeadline *> chosenHeadlines() const;
+    void showHeadlineMenu(const QPoint &global);
 
     CSearchPage *m_page;
     CSearchTasksPane *m_pane;
@@ -58,5 +69,7 @@ private:
     QVBoxLayout *m_clientLayout;
     QWidget *m_view = nullptr;
     QTreeWidget *m_list = nullptr;
+    QTreeWidget *m_headlines = nullptr;
+    CSearchFeed m_feed;
     QLabel *m_status;
 };

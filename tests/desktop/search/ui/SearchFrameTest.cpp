@@ -9,6 +9,7 @@
 #include "tests/support/WaitFor.h"
 
 #include "desktop/objects/ObjectTypes.h"
+#include "desktop/search/SearchHeadlines.h"
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/search/ui/SearchFrame.h"
@@ -43,7 +44,15 @@ public:
     std::atomic<bool> gate { true };
     pf::HResult answer = pf::S_OK;
     std::vector<std::pair<unsigned, int>> commands;
+    std::vector<QByteArray> headlines;
+    QStringList opened;
     int removed = 0;
+
+    bool OpenWebLink(const QString &url) override
+    {
+        opened << url;
+        return true;
+    }
 
     SearchJob PrepareSearch(const SearchCriteria &criteria) override
     {
@@ -54,6 +63,7 @@ public:
             out.kind = kind;
             for (int type : types)
                 out.objects.push_back({ pf::Guid::createNew(), type });
+            out.headlines = headlines;
             return answer;
         };
     }
@@ -332,4 +342,53 @@ TEST(SearchResults, SortingAndDoubleClicks)
     EXPECT_EQ(f.page->ResultMenu(0),
         (std::vector<unsigned> { searchcmd::OpenObjectLink, searchcmd::SelectObject, 0, searchcmd::ObjectProperties }));
     EXPECT_EQ(f.page->ResultMenu(3), (std::vector<unsigned> { searchcmd::SelectObject, 0, searchcmd::ObjectProperties }));
+}
+
+// A headline result: rows with summaries, bold while unread; marks, the
+// selection by state, deleting, and only web links open.
+TEST(SearchHeadlineView, RowsMarksSelectionDeleteAndOpen)
+{
+    Fixture f;
+    auto packed = [](const char *title, const char *link, pf::u32 flags) {
+        CSearchHeadline h;
+        h.title() = QString::fromUtf8(title);
+        h.link() = QString::fromUtf8(link);
+        h.flags = flags;
+        const QString location = QStringLiteral("\\Feeds\\News");
+        return h.PackHeadline(QStringLiteral("utf-8"), &location);
+    };
+    f.host.headlines = { packed("First story", "http://example.org/1", 0),
+        packed("<script>alert(1)</script>Second", "javascript:alert(2)", 0x100),
+        packed("Third", "https://example.org/3", 0x202) };
+    f.pane()->showKind(3);
+    f.pane()->searchEdit(3)->setText(QStringLiteral("story"));
+    f.pane()->runSearch();
+    QTreeWidget *list = f.frame->headlineList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("First story"));
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("alert(1)Second")) << "no markup in a row";
+    EXPECT_TRUE(list->topLevelItem(0)->font(1).bold());
+    EXPECT_FALSE(list->topLevelItem(1)->font(1).bold());
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("\\Feeds\\News"));
+    f.shoot("search-headlines.png");
+
+    f.frame->runHeadlineCommand(headlinecmd::SelectUnread);
+    EXPECT_EQ(list->selectedItems().size(), 2);
+    EXPECT_EQ(f.frame->statusText(), QStringLiteral("Found 3 Headlines matching search criteria - 2 Headlines selected"));
+    f.frame->runHeadlineCommand(headlinecmd::MarkRead);
+    EXPECT_FALSE(list->topLevelItem(0)->font(1).bold());
+    EXPECT_TRUE(f.frame->feed().modified);
+
+    f.frame->runHeadlineCommand(headlinecmd::SelectAll);
+    f.frame->runHeadlineCommand(headlinecmd::OpenLink);
+    std::sort(f.host.opened.begin(), f.host.opened.end());
+    EXPECT_EQ(f.host.opened, (QStringList { QStringLiteral("http://example.org/1"), QStringLiteral("https://example.org/3") }));
+
+    f.frame->runHeadlineCommand(headlinecmd::SelectImportant);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    f.frame->runHeadlineCommand(headlinecmd::Delete);
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(f.frame->feed().items.size(), 2u);
+    EXPECT_EQ(f.page->results()->count(), 3) << "the search results themselves stay";
 }
