@@ -201,7 +201,7 @@ TEST(SearchPane, SwitchingPages_CarriesTheTextAndTheFocus)
     f.pane()->showKind(3);
     EXPECT_EQ(f.pane()->searchEdit(3)->text(), QStringLiteral("velunor"));
     EXPECT_EQ(f.pane()->searchEdit(2)->text(), QStringLiteral("velunor"));
-    EXPECT_TRUE(vrtest::waitUntil([&] { return f.pane()->searchEdit(3)->hasFocus(); }));
+    EXPECT_EQ(f.frame->focusWidget(), f.pane()->searchEdit(3));
 }
 
 TEST(SearchPane, MinimizeAndRestore_ANarrowPaneComesBackAt250)
@@ -259,6 +259,8 @@ TEST(SearchProgress, QuickSearchHiddenSlowSearchCancelledEndsOnEveryAnswer)
             auto *dialog = f.frame->window()->findChild<QDialog *>(QStringLiteral("830"));
             ASSERT_TRUE(dialog);
             visible = true;
+            if (const QByteArray shots = qgetenv("VR_SHOT_DIR"); !shots.isEmpty())
+                dialog->grab().save(QString::fromUtf8(shots) + QStringLiteral("/search-progress.png"));
             auto *cancel = findControl<QPushButton>(dialog, 2);
             cancel->click();
             greyed = !cancel->isEnabled();
