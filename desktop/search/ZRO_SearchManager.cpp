@@ -111,66 +111,69 @@ bool CZRO_SearchManager::ApplyOptions(const Options &options)
     return true;
 }
 
+namespace {
+
+// The three groups, each copied as a whole (never the start folders).
+void copyObjectGroup(const SearchCriteria &from, SearchCriteria &to)
+{
+    to.cabinet = from.cabinet;
+    to.objectKinds = from.objectKinds;
+    to.objectFields = from.objectFields;
+}
+
+void copyFolderGroup(const SearchCriteria &from, SearchCriteria &to)
+{
+    to.folderStart = {};
+    to.folderTypes = from.folderTypes;
+    to.folderFields = from.folderFields;
+    to.folderDateKind = from.folderDateKind;
+    to.folderDateCompare = from.folderDateCompare;
+    to.folderDate1 = from.folderDate1;
+    to.folderDate2 = from.folderDate2;
+}
+
+void copyHeadlineGroup(const SearchCriteria &from, SearchCriteria &to)
+{
+    to.headlineStart = {};
+    to.includeSubfolders = from.includeSubfolders;
+    to.headlineFolders = from.headlineFolders;
+    to.headlineFields = from.headlineFields;
+    to.unreadOnly = from.unreadOnly;
+    to.postedCompare = from.postedCompare;
+    to.ageCompare = from.ageCompare;
+    to.age = from.age;
+    to.dateMode = from.dateMode;
+    to.posted1 = from.posted1;
+    to.posted2 = from.posted2;
+}
+
+} // namespace
+
 void CZRO_SearchManager::GetCriteria(SearchCriteria &out) const
 {
-    const SearchCriteria &m = m_criteria;
-    out.kind = m.kind;
-    out.reserved4 = m.reserved4;
-    out.text = m.text;
-    out.cabinet = m.cabinet;
-    out.objectKinds = m.objectKinds;
-    out.objectFields = m.objectFields;
-    out.folderStart = {};
-    out.folderTypes = m.folderTypes;
-    out.folderFields = m.folderFields;
-    out.folderDateKind = m.folderDateKind;
-    out.folderDateCompare = m.folderDateCompare;
-    out.folderDate1 = m.folderDate1;
-    out.folderDate2 = m.folderDate2;
-    out.headlineStart = {};
-    out.includeSubfolders = m.includeSubfolders;
-    out.headlineFolders = m.headlineFolders;
-    out.headlineFields = m.headlineFields;
-    out.unreadOnly = m.unreadOnly;
-    out.postedCompare = m.postedCompare;
-    out.ageCompare = m.ageCompare;
-    out.age = m.age;
-    out.dateMode = m.dateMode;
-    out.posted1 = m.posted1;
-    out.posted2 = m.posted2;
-    out.cancelWord = m.cancelWord;
+    out.kind = m_criteria.kind;
+    out.reserved4 = m_criteria.reserved4;
+    out.text = m_criteria.text;
+    copyObjectGroup(m_criteria, out);
+    copyFolderGroup(m_criteria, out);
+    copyHeadlineGroup(m_criteria, out);
+    out.cancelWord = m_criteria.cancelWord;
 }
 
 void CZRO_SearchManager::SetCriteria(const SearchCriteria &c)
 {
-    SearchCriteria &m = m_criteria;
-    m.kind = c.kind;
-    m.reserved4 = c.reserved4;
+    m_criteria.kind = c.kind;
+    m_criteria.reserved4 = c.reserved4;
     switch (c.kind) {
     case SearchCriteria::DesktopObjects:
-        m.cabinet = c.cabinet;
-        m.objectKinds = c.objectKinds;
-        m.objectFields = c.objectFields;
+        copyObjectGroup(c, m_criteria);
         break;
     case SearchCriteria::BookmarkFolders:
-        m.folderTypes = c.folderTypes;
-        m.folderFields = c.folderFields;
-        m.folderDateKind = c.folderDateKind;
-        m.folderDateCompare = c.folderDateCompare;
-        m.folderDate1 = c.folderDate1;
-        m.folderDate2 = c.folderDate2;
+        copyFolderGroup(c, m_criteria);
         break;
     case SearchCriteria::Headlines:
-        m.includeSubfolders = c.includeSubfolders;
-        m.headlineFolders = c.headlineFolders;
-        m.headlineFields = c.headlineFields;
-        m.unreadOnly = c.unreadOnly;
-        m.postedCompare = c.postedCompare;
-        m.ageCompare = c.ageCompare;
-        m.age = c.age;
-        m.dateMode = c.dateMode;
-        m.posted1 = c.posted1;
-        m.posted2 = c.posted2;
+        // The cancel word belongs to a run, not to the remembered criteria.
+        copyHeadlineGroup(c, m_criteria);
         break;
     default:
         break;
