@@ -5,9 +5,9 @@
 
 #include <QLocale>
 
-#include <algorithm>
 #include <QUrl>
 #include <QXmlStreamWriter>
+#include <algorithm>
 
 bool CSearchHeadline::ParsePacked(QByteArrayView block)
 {
@@ -121,8 +121,8 @@ QByteArray CSearchFeed::WriteRss(const std::vector<const CSearchHeadline *> &lis
     xml.writeEmptyElement(QStringLiteral("channel"));
     static const std::pair<int, const char *> fields[] = { { CRSS_Item::Title, "title" },
         { CRSS_Item::Link, "link" }, { CRSS_Item::Description, "description" },
-        { CRSS_Item::Category, "category" }, { CRSS_Item::Author, "author" }, { CRSS_Item::Comments, "comments" },
-        { CRSS_Item::Guid, "guid" }, { CRSS_Item::PubDate, "pubDate" } };
+        { CRSS_Item::Category, "category" }, { CRSS_Item::Author, "author" },
+        { CRSS_Item::Comments, "comments" }, { CRSS_Item::Guid, "guid" }, { CRSS_Item::PubDate, "pubDate" } };
     for (const CSearchHeadline *item : list) {
         if (!item)
             continue;
@@ -151,7 +151,8 @@ bool isSafeWebLink(const QString &link)
     const QUrl url(link, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp"));
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https")
+            || scheme == QLatin1String("ftp"));
 }
 
 QString webLinkOf(const CRSS_Item &item)
@@ -257,10 +258,12 @@ std::vector<MenuItem> headlineMenu(const std::vector<const CSearchHeadline *> &c
         return menu;
     }
     auto all = [&](pf::u32 bit) {
-        return std::all_of(chosen.begin(), chosen.end(), [bit](const CSearchHeadline *h) { return h->flags & bit; });
+        return std::all_of(
+            chosen.begin(), chosen.end(), [bit](const CSearchHeadline *h) { return h->flags & bit; });
     };
     auto none = [&](pf::u32 bit) {
-        return std::none_of(chosen.begin(), chosen.end(), [bit](const CSearchHeadline *h) { return h->flags & bit; });
+        return std::none_of(
+            chosen.begin(), chosen.end(), [bit](const CSearchHeadline *h) { return h->flags & bit; });
     };
     const bool several = chosen.size() > 1;
     menu.push_back({ headlinecmd::OpenLink, QStringLiteral("&Open Headline Link") });

@@ -10,13 +10,13 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QLocale>
-#include <QMimeData>
-#include <QSplitter>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
+#include <QMimeData>
+#include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -281,7 +281,8 @@ public:
         case 0:
             return data(0, headlineRole).toInt() < other.data(0, headlineRole).toInt();
         case 2: {
-            const QDateTime a = data(2, headlineRole).toDateTime(), b = other.data(2, headlineRole).toDateTime();
+            const QDateTime a = data(2, headlineRole).toDateTime(),
+                            b = other.data(2, headlineRole).toDateTime();
             if (a.isValid() != b.isValid())
                 return !a.isValid();
             return a < b;
@@ -316,8 +317,9 @@ void CWnd_SearchFrame::setHeadlineRow(QTreeWidgetItem *item, const CSearchHeadli
     item->setData(0, headlineRole, image);
     item->setText(1, h.GetSummary(5));
     const QDateTime when = h.received.toDateTime();
-    item->setText(2, when.isValid() && h.received.m_dt.date != 0 ? QLocale::system().toString(when, QLocale::ShortFormat)
-                                                                 : QString());
+    item->setText(2,
+        when.isValid() && h.received.m_dt.date != 0 ? QLocale::system().toString(when, QLocale::ShortFormat)
+                                                    : QString());
     item->setData(2, headlineRole, when);
     item->setText(3, h.location);
     QFont font = item->font(1);
@@ -353,7 +355,8 @@ void CWnd_SearchFrame::fillHeadlineView(const SearchResultBlock &results, int ma
     m_headlines = list;
     refreshHeadlineRows();
     if (list->topLevelItemCount() == 0) {
-        auto *item = new QTreeWidgetItem(QStringList { QString(), pf::loadString(IDS_SEARCH_NO_HEADLINES_ROW) });
+        auto *item
+            = new QTreeWidgetItem(QStringList { QString(), pf::loadString(IDS_SEARCH_NO_HEADLINES_ROW) });
         item->setData(0, indexRole, -1);
         list->addTopLevelItem(item);
     } else {
@@ -381,7 +384,8 @@ void CWnd_SearchFrame::refreshHeadlineRows()
     if (!m_headlines)
         return;
     const SearchResultBlock *results = m_page->results();
-    const int rows = std::min(int(m_feed.items.size()), results ? m_page->maxRows() : int(m_feed.items.size()));
+    const int rows
+        = std::min(int(m_feed.items.size()), results ? m_page->maxRows() : int(m_feed.items.size()));
     const bool sorting = m_headlines->isSortingEnabled();
     m_headlines->setSortingEnabled(false);
     // Rows hold their headline's index; rebuilt from the copy.

@@ -12,8 +12,8 @@
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/OXCompressedFile.h"
-#include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/objects/DesktopServices.h"
+#include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/text/StorageName.h"
 #include "platform/com/ComPtr.h"
 #include "platform/serial/MemFile.h"
@@ -83,7 +83,8 @@ print(len(data))
 )";
     QByteArray out, err;
     const int code = vrtest::runTool(QStringLiteral("/usr/bin/python3"),
-        { QStringLiteral("-c"), QString::fromLatin1(sumScript), path, QString::fromLatin1(stream) }, &out, &err);
+        { QStringLiteral("-c"), QString::fromLatin1(sumScript), path, QString::fromLatin1(stream) }, &out,
+        &err);
     EXPECT_EQ(code, 0) << err.toStdString();
     return code == 0 ? out.trimmed().toInt() : -1;
 }

@@ -109,8 +109,8 @@ TEST(SearchHeadlines, MarksAndRemovals_ChangeOnlyTheCopyAndSetModified)
 TEST(SearchHeadlines, RssText_IsWellFormedAndReadsBackInPython)
 {
     CSearchFeed feed;
-    CSearchHeadline hostile = headline(QStringLiteral("</title><script>alert(1)</script> & <b>"),
-        QStringLiteral("http://x/?a=1&b=2"), 0);
+    CSearchHeadline hostile = headline(
+        QStringLiteral("</title><script>alert(1)</script> & <b>"), QStringLiteral("http://x/?a=1&b=2"), 0);
     hostile.description() = QStringLiteral("]]> <!-- \" ' é 漢字");
     CSearchHeadline marked = headline(QStringLiteral("marked"), QStringLiteral("http://x/m"), 0x300);
     feed.items.push_back(std::make_unique<CSearchHeadline>(hostile));
@@ -136,8 +136,8 @@ assert root.tag == 'vr_rss' and root.get('version') == '1.0'
 items = root.findall('item')
 sys.stdout.buffer.write('\n'.join(i.findtext('title') + '|' + (i.findtext('description') or '') for i in items).encode('utf-8'))
 )";
-    ASSERT_EQ(vrtest::runTool(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QString::fromLatin1(script), path },
-                  &out, &err),
+    ASSERT_EQ(vrtest::runTool(QStringLiteral("/usr/bin/python3"),
+                  { QStringLiteral("-c"), QString::fromLatin1(script), path }, &out, &err),
         0)
         << err.toStdString();
     EXPECT_EQ(QString::fromUtf8(out),
@@ -172,8 +172,9 @@ TEST(SearchHeadlines, DataObject_OffersTheShortcutOfAWebLinkOnly)
         if (r.shortcut) {
             const QString link = QString::fromUtf8(*r.link ? r.link : r.guid);
             EXPECT_EQ(contents, pf::dnd::internetShortcutFileText(link)) << r.link;
-            EXPECT_EQ(contents, "[DEFAULT]\r\nBASEURL=" + link.toUtf8() + "\r\n[InternetShortcut]\r\nURL="
-                    + link.toUtf8() + "\r\n");
+            EXPECT_EQ(contents,
+                "[DEFAULT]\r\nBASEURL=" + link.toUtf8() + "\r\n[InternetShortcut]\r\nURL=" + link.toUtf8()
+                    + "\r\n");
             ASSERT_EQ(descriptor.size(), 336) << r.link;
             EXPECT_EQ(QByteArray(descriptor.constData() + 76), QByteArray("A  story   yes no .url"));
         } else {
@@ -244,7 +245,8 @@ TEST(SearchHeadlineCommands, Menu_LeavesOutWhatChangesNothing)
         }
     }
     EXPECT_EQ(ids(headlines::headlineMenu({}, false)),
-        (std::vector<unsigned> { headlinecmd::MarkAllRead, headlinecmd::MarkAllUnread, headlinecmd::SendLinks }));
+        (std::vector<unsigned> {
+            headlinecmd::MarkAllRead, headlinecmd::MarkAllUnread, headlinecmd::SendLinks }));
 }
 
 TEST(SearchHeadlineCommands, Marks_ChangeTheChosenOrAllAndSayWhetherAnythingChanged)

@@ -342,8 +342,10 @@ TEST(SearchResults, SortingAndDoubleClicks)
     EXPECT_EQ(f.host.commands.back(), std::make_pair(searchcmd::SelectObject, 1));
     // The menus: "Open Link" only for sections.
     EXPECT_EQ(f.page->ResultMenu(0),
-        (std::vector<unsigned> { searchcmd::OpenObjectLink, searchcmd::SelectObject, 0, searchcmd::ObjectProperties }));
-    EXPECT_EQ(f.page->ResultMenu(3), (std::vector<unsigned> { searchcmd::SelectObject, 0, searchcmd::ObjectProperties }));
+        (std::vector<unsigned> {
+            searchcmd::OpenObjectLink, searchcmd::SelectObject, 0, searchcmd::ObjectProperties }));
+    EXPECT_EQ(f.page->ResultMenu(3),
+        (std::vector<unsigned> { searchcmd::SelectObject, 0, searchcmd::ObjectProperties }));
 }
 
 // A headline result: rows with summaries, bold while unread; marks, the
@@ -377,7 +379,8 @@ TEST(SearchHeadlineView, RowsMarksSelectionDeleteAndOpen)
 
     f.frame->runHeadlineCommand(headlinecmd::SelectUnread);
     EXPECT_EQ(list->selectedItems().size(), 2);
-    EXPECT_EQ(f.frame->statusText(), QStringLiteral("Found 3 Headlines matching search criteria - 2 Headlines selected"));
+    EXPECT_EQ(f.frame->statusText(),
+        QStringLiteral("Found 3 Headlines matching search criteria - 2 Headlines selected"));
     f.frame->runHeadlineCommand(headlinecmd::MarkRead);
     EXPECT_FALSE(list->topLevelItem(0)->font(1).bold());
     EXPECT_TRUE(f.frame->feed().modified);
@@ -385,7 +388,8 @@ TEST(SearchHeadlineView, RowsMarksSelectionDeleteAndOpen)
     f.frame->runHeadlineCommand(headlinecmd::SelectAll);
     f.frame->runHeadlineCommand(headlinecmd::OpenLink);
     std::sort(f.host.opened.begin(), f.host.opened.end());
-    EXPECT_EQ(f.host.opened, (QStringList { QStringLiteral("http://example.org/1"), QStringLiteral("https://example.org/3") }));
+    EXPECT_EQ(f.host.opened,
+        (QStringList { QStringLiteral("http://example.org/1"), QStringLiteral("https://example.org/3") }));
 
     f.frame->runHeadlineCommand(headlinecmd::SelectImportant);
     ASSERT_EQ(list->selectedItems().size(), 1);
