@@ -25,6 +25,8 @@ struct SearchRun::Worker
     std::thread thread;
 };
 
+SearchRun::SearchRun() = default;
+
 SearchRun::~SearchRun()
 {
     cancel();

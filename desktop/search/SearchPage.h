@@ -94,7 +94,7 @@ public:
 class SearchRun
 {
 public:
-    SearchRun() = default;
+    SearchRun();
     ~SearchRun();
     SearchRun(const SearchRun &) = delete;
     SearchRun &operator=(const SearchRun &) = delete;
