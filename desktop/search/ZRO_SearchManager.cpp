@@ -13,11 +13,54 @@ constexpr pf::u8 storedFormat = 1;
 
 } // namespace
 
+namespace {
+
+CZRO_SearchManager::OptionsPageFactory &optionsPageFactory()
+{
+    static CZRO_SearchManager::OptionsPageFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void CZRO_SearchManager::setOptionsPageFactory(OptionsPageFactory factory)
+{
+    optionsPageFactory() = std::move(factory);
+}
+
+void CZRO_SearchManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *)
+{
+    if (!m_page && optionsPageFactory())
+        m_page = optionsPageFactory()(this, dialog);
+    if (m_page)
+        m_page->setValues(m_options);
+    m_optionsChanged = false;
+}
+
+void CZRO_SearchManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved)
+{
+    CManagerObject::ReleasePropertyPages(dialog, pagesRemoved);
+    if (m_page && !pagesRemoved)
+        m_page->removeFromDialog(dialog);
+    m_page.reset();
+}
+
+bool CZRO_SearchManager::ApplyPage(CCtrlTab2DDlgPage *page)
+{
+    if (!m_page || page != m_page->page())
+        return CManagerObject::ApplyPage(page);
+    ApplyOptions(m_page->values());
+    m_page->setValues(m_options);
+    return true;
+}
+
 CZRO_SearchManager::CZRO_SearchManager(const DesktopServices *services)
     : CManagerObject(ObjectType::SearchManager, services)
 {
     ResetDefaults();
 }
+
+CZRO_SearchManager::~CZRO_SearchManager() = default;
 
 void CZRO_SearchManager::ResetDefaults()
 {

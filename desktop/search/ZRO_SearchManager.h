@@ -14,8 +14,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class CProgressSink;
+class CCtrlTab2DDlg;
+class CCtrlTab2DDlgPage;
+class ISearchOptionsPage;
 
 class CZRO_SearchManager : public CManagerObject
 {
@@ -39,8 +43,20 @@ public:
     static constexpr int AgeCount = 27;
 
     explicit CZRO_SearchManager(const DesktopServices *services = nullptr);
+    ~CZRO_SearchManager() override;
+
+    using OptionsPageFactory = std::function<std::unique_ptr<ISearchOptionsPage>(
+        CZRO_SearchManager *manager, CCtrlTab2DDlg *dialog)>;
+    // The widget layer's maker of the options page (none headless).
+    static void setOptionsPageFactory(OptionsPageFactory factory);
 
     int GetImageIndex(bool) const override { return 38; }
+    // The options page: made and filled; Apply takes its values; Cancel
+    // shows the kept values again.
+    void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
+    void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved) override;
+    bool ApplyPage(CCtrlTab2DDlgPage *page) override;
+    ISearchOptionsPage *optionsPage() const { return m_page.get(); }
     void Serialize(pf::Archive &ar) override;
     int ResetSettings(CProgressSink *progress) override;
     void ResetDefaults();
@@ -85,4 +101,18 @@ private:
     bool m_optionsChanged = false;
     std::function<void(int)> m_countHook;
     std::function<bool()> m_openPageHook;
+    std::unique_ptr<ISearchOptionsPage> m_page;
+};
+
+// The options page "Search Manager - Options" in the properties dialog; the
+// widget layer makes it (and puts it into the dialog).
+class ISearchOptionsPage
+{
+public:
+    virtual ~ISearchOptionsPage() = default;
+    virtual CCtrlTab2DDlgPage *page() const = 0;
+    // The controls show the options; the options the controls show.
+    virtual void setValues(const CZRO_SearchManager::Options &options) = 0;
+    virtual CZRO_SearchManager::Options values() const = 0;
+    virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
 };

@@ -8,11 +8,13 @@
 #include "tests/support/TestDesktopServices.h"
 #include "tests/support/WaitFor.h"
 
+#include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/search/SearchHeadlines.h"
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/search/ui/SearchFrame.h"
+#include "desktop/search/ui/SearchOptionsPage.h"
 #include "desktop/search/ui/SearchTasksPane.h"
 #include "platform/core/OleDate.h"
 #include "platform/ui/ControlId.h"
@@ -24,6 +26,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -397,4 +400,48 @@ TEST(SearchHeadlineView, RowsMarksSelectionDeleteAndOpen)
     EXPECT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(f.frame->feed().items.size(), 2u);
     EXPECT_EQ(f.page->results()->count(), 3) << "the search results themselves stay";
+}
+
+// The options page shows the manager's values (the combo as the negated
+// "open first"), and Apply takes changed values once: a changed count goes
+// to the panels, the desktop is marked modified.
+TEST(SearchOptionsPage, ShowsAndAppliesTheOptions)
+{
+    RegisterSearchManagerPage();
+    CZRO_SearchManager manager;
+    std::vector<int> counts;
+    manager.setSearchCountHook([&](int n) { counts.push_back(n); });
+    manager.ApplyOptions({ 1, 4, 500, 1, 1 });
+    manager.ClearModified(true);
+    manager.CreatePropertyPages(nullptr, nullptr);
+    ASSERT_TRUE(manager.optionsPage());
+    CCtrlTab2DDlgPage *page = manager.optionsPage()->page();
+    QWidget host;
+    ASSERT_TRUE(page->ActivatePage(&host, nullptr));
+    auto *count = findControl<QSpinBox>(page, 6707);
+    auto *hits = findControl<QSpinBox>(page, 6708);
+    auto *openAs = findControl<QComboBox>(page, 6701);
+    ASSERT_TRUE(count && hits && openAs);
+    EXPECT_EQ(count->value(), 4);
+    EXPECT_EQ(openAs->currentIndex(), 0) << "open first: the first entry";
+    EXPECT_EQ(count->minimum(), 1);
+    EXPECT_EQ(count->maximum(), 10);
+    EXPECT_EQ(hits->minimum(), 10);
+    EXPECT_EQ(hits->maximum(), 2000);
+
+    EXPECT_TRUE(manager.ApplyPage(page));
+    EXPECT_FALSE(manager.IsModified(false)) << "nothing changed";
+    hits->setValue(700);
+    EXPECT_TRUE(manager.ApplyPage(page));
+    EXPECT_EQ(manager.options().maxHits, 700);
+    EXPECT_TRUE(manager.IsModified(false));
+    EXPECT_TRUE(counts.empty());
+    count->setValue(2);
+    openAs->setCurrentIndex(1);
+    manager.ApplyPage(page);
+    EXPECT_EQ(counts, std::vector<int> { 2 });
+    EXPECT_EQ(manager.options().openFirst, 0);
+    page->setParent(nullptr);
+    manager.ReleasePropertyPages(nullptr, false);
+    CZRO_SearchManager::setOptionsPageFactory({});
 }
