@@ -91,7 +91,8 @@ int main(int argc, char **argv)
     }
     const long after = bench::statusKb("VmRSS:");
     report("kind-1 search over 100,000 sections", kind1, 500);
-    std::printf("  found %d; resident memory %ld kB before, %ld kB after %d runs\n", found, before, after, repeats);
+    std::printf(
+        "  found %d; resident memory %ld kB before, %ld kB after %d runs\n", found, before, after, repeats);
 
     BlockHost host;
     for (int i = 0; i < 2000; ++i) {
