@@ -348,13 +348,19 @@ bool CSearchTasksPane::eventFilter(QObject *watched, QEvent *event)
     return TaskPane::eventFilter(watched, event);
 }
 
+QWidget *CSearchTasksPane::dialogById(int id) const
+{
+    for (QWidget *d : m_dialogs)
+        if (pf::ui::controlId(d) == id)
+            return d;
+    return nullptr;
+}
+
 void CSearchTasksPane::updateDateControls()
 {
     auto find = [this](int dialog, int id) -> QWidget * {
-        for (QWidget *d : m_dialogs)
-            if (pf::ui::controlId(d) == dialog)
-                return findControl(d, id);
-        return nullptr;
+        QWidget *d = dialogById(dialog);
+        return d ? findControl(d, id) : nullptr;
     };
     auto index = [&](int dialog, int id) {
         auto *box = qobject_cast<QComboBox *>(find(dialog, id));
@@ -443,12 +449,7 @@ bool CSearchTasksPane::FillCriteria(int kind, SearchCriteria *c, const QDateTime
 {
     if (!c || kind < 1 || kind > 3)
         return false;
-    auto dialog = [this](int id) -> QWidget * {
-        for (QWidget *d : m_dialogs)
-            if (pf::ui::controlId(d) == id)
-                return d;
-        return nullptr;
-    };
+    auto dialog = [this](int id) { return dialogById(id); };
     auto mask = [&](const auto &bits) {
         pf::u32 m = 0;
         for (const MaskBit &b : bits)
@@ -511,12 +512,7 @@ bool CSearchTasksPane::FillCriteria(int kind, SearchCriteria *c, const QDateTime
 
 void CSearchTasksPane::ShowCriteria(const SearchCriteria &c)
 {
-    auto dialog = [this](int id) -> QWidget * {
-        for (QWidget *d : m_dialogs)
-            if (pf::ui::controlId(d) == id)
-                return d;
-        return nullptr;
-    };
+    auto dialog = [this](int id) { return dialogById(id); };
     auto setMask = [&](const auto &bits, pf::u32 m) {
         for (const MaskBit &b : bits)
             if (auto *box = findControl<QCheckBox>(dialog(b.dialog), b.control))

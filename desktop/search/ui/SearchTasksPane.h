@@ -74,6 +74,8 @@ private:
     QWidget *folderField(QWidget *dialog, int id, int kind);
     void syncText(int from);
     void updateDateControls();
+    // A criteria dialog by its template id.
+    QWidget *dialogById(int id) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     CSearchPage *m_page;
