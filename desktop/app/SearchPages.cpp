@@ -4,6 +4,8 @@
 
 #include "desktop/app/SearchPages.h"
 
+#include "desktop/app/DesktopApp.h"
+
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/objects/ObjectTypes.h"
@@ -73,4 +75,9 @@ CZR_Panel::SearchPageWindow makeSearchPage(CSearchPage *page, QWidget *parent, i
 void InstallSearchPages()
 {
     CZR_Panel::setSearchPageMaker(makeSearchPage);
+    // No autosave and no other command while a search runs.
+    CWnd_SearchFrame::setBusyHook([](bool busy) {
+        if (CDesktopApp *app = CDesktopApp::instance())
+            app->SetBusy(busy);
+    });
 }

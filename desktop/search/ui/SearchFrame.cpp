@@ -27,6 +27,12 @@ namespace {
 int s_tickMs = 100;
 int s_hiddenTicks = 10;
 
+std::function<void(bool)> &busyHook()
+{
+    static std::function<void(bool)> hook;
+    return hook;
+}
+
 constexpr int resultListId = 0xE900;
 constexpr int indexRole = Qt::UserRole + 1;
 
@@ -69,6 +75,11 @@ QString commandText(unsigned id)
 
 } // namespace
 
+void CWnd_SearchFrame::setBusyHook(std::function<void(bool)> hook)
+{
+    busyHook() = std::move(hook);
+}
+
 void CWnd_SearchFrame::setProgressTiming(int tickMs, int hiddenTicks)
 {
     s_tickMs = tickMs;
@@ -89,8 +100,12 @@ CWnd_SearchFrame::CWnd_SearchFrame(CSearchPage *page, QWidget *parent)
     m_page->AddRef();
     m_page->setView(this);
     m_page->setWaiter([this](SearchRun &run) {
+        if (busyHook())
+            busyHook()(true);
         CDlgSearchProgress dialog(run, window(), s_tickMs, s_hiddenTicks);
         dialog.wait();
+        if (busyHook())
+            busyHook()(false);
     });
     m_page->SetStatusWindow([this](const QString &text) { m_status->setText(text); });
     auto *layout = new QHBoxLayout(this);

@@ -11,6 +11,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class CSearchTasksPane;
 class QLabel;
 class QTreeWidget;
@@ -52,6 +54,9 @@ public:
 
     // How long the dialog stays hidden and how often it looks (tests).
     static void setProgressTiming(int tickMs, int hiddenTicks);
+    // Told true while a search runs and false after it (the program holds
+    // off its autosave and other commands meanwhile).
+    static void setBusyHook(std::function<void(bool)> hook);
 
 private:
     void clearResults();
