@@ -36,7 +36,9 @@
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/search/ui/FilterPages.h"
+#include "desktop/search/ui/SearchOptionsPage.h"
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/ui/OptionPages.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
@@ -189,6 +191,7 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     RegisterShortcutPages();
     RegisterToolbarPages();
     RegisterFilterPages();
+    RegisterSearchManagerPage();
     RegisterExchangePages();
     RegisterUrlHistoryPopup();
     RegisterUserCommandsPage();
@@ -202,9 +205,11 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
             editor->setUndoMenu(true);
             return std::unique_ptr<CObjectEditor>(std::move(editor));
         });
-        // The Export/Import Manager shows its two template lists.
+        // The Export/Import Manager shows its two template lists, the
+        // Search Manager its options.
         addObjectEditorFactory([](CZR_ObjectManagerWindow *window, CZRO_BaseObject *object) {
             return dynamic_cast<CZRO_ExportImportManager *>(object)
+                    || dynamic_cast<CZRO_SearchManager *>(object)
                 ? std::unique_ptr<CObjectEditor>(std::make_unique<CModelPagesEditor>(window, object))
                 : nullptr;
         });

@@ -1,4 +1,5 @@
 #include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/SearchPages.h"
 
 #include "desktop/app/DesktopApp_p.h"
 
@@ -287,6 +288,7 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     InstallFolderPanelViews();
     InstallPanelTrees();
     InstallFolderDropDown(engine.get());
+    InstallSearchPages();
     if (!engine->Create(frame)) {
         // Without the engine the desktop still opens; nothing browses files.
         qCWarning(lcDesktopCore) << "the shell-namespace engine could not be made";

@@ -76,7 +76,8 @@ int CFolderPanelView::GetCurrentItemInfo(QString *text, QVariant *icon) const
         const CPageRecord *page = pages()[size_t(currentPage())].get();
         *text = localForm(page->address);
         if (page->pageType == 2) {
-            // Deferred: the Desktop Manager's page image list (its search-page icon).
+            // The search page's own icon.
+            *icon = page->smallIcon;
             return 4;
         }
         if (!text->isEmpty() && QFileInfo::exists(*text)) {

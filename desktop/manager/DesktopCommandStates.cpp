@@ -664,6 +664,11 @@ CZRO_FilterManager *CDesktopPanelCommandHost::filterManager() const
     return m_manager->filterManager();
 }
 
+CZRO_SearchManager *CDesktopPanelCommandHost::searchManager() const
+{
+    return m_manager->searchManager();
+}
+
 void CDesktopPanelCommandHost::addFilterHistory(const QString &text)
 {
     if (text.isEmpty())

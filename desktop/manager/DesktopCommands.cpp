@@ -108,7 +108,7 @@ CManagerObject *CZRO_DesktopManager::standInManagerOf(unsigned id) const
     if (id == 32795)
         return m_stateManager;
     // Filters and search.
-    if (id == ID_SEARCH_MANAGER || id == ID_DESKTOP_SEARCH)
+    if (id == ID_DESKTOP_SEARCH)
         return m_searchManager;
     // Web tools.
     if (id == ID_LOGIN_MANAGER || inRange(id, 38219, 38282) || id == ID_WEB_START_RECORDING
@@ -206,6 +206,9 @@ int CZRO_DesktopManager::showManagerWindow(unsigned id)
         break;
     case ID_FILTER_MANAGER:
         select = m_filterManager;
+        break;
+    case ID_SEARCH_MANAGER:
+        select = m_searchManager;
         break;
     case ID_CUSTOMIZE_FILTERS:
         select = m_filterManager ? m_filterManager->filterList() : nullptr;

@@ -45,6 +45,7 @@ public:
     bool canManagerCommand(unsigned id) const override;
     bool clipboardOffers(const QString &mimeType) const override;
     CZRO_FilterManager *filterManager() const override;
+    CZRO_SearchManager *searchManager() const override;
     QStringList filterHistory() const override { return m_filterHistory; }
     void addFilterHistory(const QString &text) override;
     PreviewSettings previewSettings() const override;

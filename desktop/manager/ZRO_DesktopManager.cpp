@@ -682,6 +682,17 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         mayFail(m_loginManager, new CZRO_LoginManager(m_services));
         mayFail(m_rssManager, new CZRO_RSSManager(m_services));
         mayFail(m_searchManager, new CZRO_SearchManager(m_services));
+        if (m_searchManager) {
+            m_searchManager->setSearchCountHook([this](int count) {
+                for (CZR_PanelApp *panel : { m_firstPanel, m_secondPanel })
+                    if (panel)
+                        panel->SetSearchPageLimit(count);
+            });
+            m_searchManager->setOpenPageHook([this] {
+                CZR_PanelApp *panel = commandPanel();
+                return panel && panel->OpenSearchPage(QString(), 0) >= 0;
+            });
+        }
         m_internetCleanup = new CInternetCleanup;
         if (m_internetCleanup->Init() != 0)
             throw pf::UserException();

@@ -1,4 +1,5 @@
 #include "desktop/panels/PageRecord.h"
+#include "platform/dnd/ForeignData.h"
 
 #include <QFileInfo>
 
@@ -97,9 +98,7 @@ namespace pagetext {
 
 QByteArray PageShortcutText(const QString &address)
 {
-    const QByteArray url = address.toUtf8();
-    return QByteArrayLiteral("[DEFAULT]\r\nBASEURL=") + url
-        + QByteArrayLiteral("\r\n[InternetShortcut]\r\nURL=") + url + QByteArrayLiteral("\r\n");
+    return pf::dnd::internetShortcutFileText(address);
 }
 
 } // namespace pagetext

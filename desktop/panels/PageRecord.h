@@ -61,6 +61,10 @@ public:
     bool locked = false;
     bool markedForClose = false;
     std::function<void(CPageRecord *)> closeCallback;
+    // A search page: the page object it shows (not owned: its window holds
+    // it) and what takes the window down when the page closes.
+    class CSearchPage *searchPage = nullptr;
+    std::function<void()> destroyWindow;
 
 private:
     ~CPageRecord() = default;

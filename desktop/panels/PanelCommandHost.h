@@ -107,6 +107,8 @@ public:
 
     // ---- filters
     virtual CZRO_FilterManager *filterManager() const { return nullptr; }
+    // The desktop search's options and remembered criteria.
+    virtual class CZRO_SearchManager *searchManager() const { return nullptr; }
     // The Desktop Manager's filter history (newest first).
     virtual QStringList filterHistory() const { return {}; }
     virtual void addFilterHistory(const QString &) { }

@@ -18,6 +18,7 @@
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -459,8 +460,9 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         return true;
     case ID_OPEN_LINK:
     case ID_SELECT_ITEM:
-        // Deferred: the search-result list of a desktop-search page (the
-        // desktop search pages).
+        // The result list of the search page shown.
+        if (CSearchPage *page = currentSearchPage())
+            id == ID_OPEN_LINK ? page->OpenSelection() : page->GoToSelection();
         return true;
     case ID_VIEW_FILE:
         // The selected file, at once.
@@ -891,9 +893,15 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     case ID_CUSTOMIZE_SKIN:
     case ID_SEND_RSS_LINKS:
         return set(true);
+    case ID_OPEN_LINK: {
+        const CSearchPage *page = currentSearchPage();
+        return set(page && !page->IsSelectionOpenDisabled());
+    }
+    case ID_SELECT_ITEM: {
+        const CSearchPage *page = currentSearchPage();
+        return set(page && page->results() && page->results()->count() > 0);
+    }
     case ID_SHOW_RSS_PROPERTIES:
-    case ID_OPEN_LINK:
-    case ID_SELECT_ITEM:
     case ID_INTERNET_HOME:
         return set(false);
     case ID_VIEW_FILE:

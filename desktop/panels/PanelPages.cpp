@@ -11,8 +11,11 @@
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/search/SearchPage.h"
+#include "desktop/search/ZRO_SearchManager.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
+#include "strings/Search.h"
 #include "strings/VrDesktop.h"
 
 #include <QFileInfo>
@@ -37,6 +40,7 @@ QString locationOf(IPreviewer *previewer)
 } // namespace
 
 CZR_Panel::FileIcons CZR_Panel::s_fileIcons;
+CZR_Panel::SearchPageMaker CZR_Panel::s_searchPageMaker;
 
 void CZR_Panel::setFileIcons(FileIcons icons)
 {
@@ -181,11 +185,77 @@ int CZR_Panel::OpenSearchPage(const QString &request, int pane)
     CPageOptions *options = pageOptions();
     if (CountLockedPages(&view->pages()) >= (options ? options->maxPageTabs : 10))
         return showError(IDS_PAGE_TAB_LIMIT);
-    // Deferred: the Search Manager's search page object for the request, its
-    // window in the list pane and its page ("Search", "Velunor Desktop
-    // Search", the Search Manager's icons) (the desktop search pages).
-    qCInfo(lcDesktopCore).noquote() << "no search page shows" << request;
+    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    auto *searchHost = dynamic_cast<ISearchHost *>(this);
+    if (!h || !searchHost || !s_searchPageMaker) {
+        qCInfo(lcDesktopCore).noquote() << "no search page shows" << request;
+        return -1;
+    }
+    CZRO_SearchManager *manager = h->searchManager();
+    auto *page = new CSearchPage(searchHost, manager, h->prompts());
+    SearchPageWindow made = s_searchPageMaker(page, view->listWindow(), 0, request);
+    // The window holds its own reference.
+    page->Release();
+    if (!made.window)
+        return -1;
+    const auto record = newPageRecord();
+    record->pageType = 2;
+    record->title = pf::loadString(IDS_SEARCH_PAGE_TITLE);
+    record->address = pf::loadString(IDS_SEARCH_PAGE_TOOLTIP);
+    record->pageWnd = made.window;
+    record->smallIcon = made.smallIcon;
+    record->largeIcon = made.largeIcon;
+    record->iconsOwned = made.smallIcon.isValid();
+    record->searchPage = page;
+    record->destroyWindow = std::move(made.destroy);
+    const bool first = manager && manager->options().openFirst;
+    const int index = view->AddSearchPage(first ? 1 : -1, record);
+    if (index >= 0)
+        view->SelectPage(index);
+    return index;
+}
+
+void CZR_Panel::setSearchPageMaker(SearchPageMaker maker)
+{
+    s_searchPageMaker = std::move(maker);
+}
+
+int CZR_Panel::FindSearchPage(const CSearchPage *page) const
+{
+    if (!m_activeView || !page)
+        return -1;
+    const PageList &pages = m_activeView->pages();
+    for (int i = 0; i < int(pages.size()); ++i)
+        if (pages[std::size_t(i)]->searchPage == page)
+            return i;
     return -1;
+}
+
+CSearchPage *CZR_Panel::currentSearchPage() const
+{
+    if (!m_activeView)
+        return nullptr;
+    const PageList &pages = m_activeView->pages();
+    const int current = m_activeView->currentPage();
+    if (current <= 0 || current >= int(pages.size()))
+        return nullptr;
+    // The record names the page it shows; its window holds it.
+    return pages[std::size_t(current)]->searchPage;
+}
+
+void CZR_Panel::SetSearchPageLimit(int count)
+{
+    for (CPanelTabsModel *tabs : { m_treeTabs, m_listTabs })
+        for (int row = 0; tabs && row < tabs->RowCount(); ++row)
+            for (int tab = 0; tab < tabs->TabCount(row); ++tab)
+                if (CZR_PanelView *view = tabs->TabView(row, tab))
+                    view->SetSearchPageLimit(count);
+}
+
+bool CZR_Panel::CloseSearchPage(const CSearchPage *page)
+{
+    const int index = FindSearchPage(page);
+    return index > 0 && m_activeView->ClosePage(index);
 }
 
 CPageRecord *CZR_Panel::findRecord(const IPreviewer *previewer, const PageList *list, int *index) const

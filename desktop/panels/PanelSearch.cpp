@@ -11,13 +11,50 @@
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZR_TextMatcher.h"
-#include "platform/com/ComPtr.h"
+#include "links/core/ILinkFolder.h"
 #include "links/core/ILinkItemAccess.h"
 #include "platform/com/ComPtr.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Commands.h"
+#include "strings/Search.h"
+#include "strings/VrDesktop.h"
+
+#include <QFileInfo>
 
 using namespace pf;
+
+namespace {
+
+struct ObjectCandidate
+{
+    pf::Guid guid;
+    int type = 0;
+    QByteArray text;
+};
+
+// The cabinets, drawers and sections in the order a search walks them.
+template <typename F> void eachSearchObject(CZRO_CabinetManager *cabinets, const pf::Guid &only, F &&f)
+{
+    if (!cabinets)
+        return;
+    for (CZRO_BaseObject *cabinet : cabinets->children()) {
+        if (cabinet->GetTypeCode() != ObjectType::Cabinet)
+            continue;
+        if (!only.isNull() && cabinet->objectGuid().toGuid() != only)
+            continue;
+        f(cabinet, SearchCriteria::Cabinets);
+        for (CZRO_BaseObject *drawer : cabinet->children()) {
+            f(drawer, SearchCriteria::Drawers);
+            for (CZRO_BaseObject *section : drawer->children())
+                f(section, SearchCriteria::Sections);
+        }
+    }
+}
+
+} // namespace
 
 HResult CZR_PanelApp::Search(const DesktopSearchRequest *request, DesktopSearchResult *result)
 {
@@ -40,9 +77,10 @@ HResult CZR_PanelApp::SearchObjects(const DesktopSearchRequest &request, Desktop
     result->objects.clear();
     const pf::ComPtr<CZR_TextMatcher> held(new CZR_TextMatcher);
     CZR_TextMatcher *matcher = held.get();
-    // The query's verdict is not asked: a bad query still matches by its
-    // signed words (or by nothing).
-    matcher->SetQuery(request.query.toUtf8().constData());
+    // A query the matcher cannot use finds nothing (it would match by its
+    // signed words alone).
+    if (matcher->SetQuery(request.query.toUtf8().constData()) != S_OK)
+        return E_INVALIDARG;
     IPanelCommandHost *h = host();
     CZRO_CabinetManager *cabinets = h ? h->cabinets() : nullptr;
     const unsigned flags = request.objectFlags;
@@ -50,20 +88,10 @@ HResult CZR_PanelApp::SearchObjects(const DesktopSearchRequest &request, Desktop
         if ((flags & kind) && MatchObject(request.textFlags, object, matcher))
             result->objects.push_back(object);
     };
-    if (cabinets) {
-        for (CZRO_BaseObject *child : cabinets->children()) {
-            if (child->GetTypeCode() != ObjectType::Cabinet)
-                continue;
-            if (request.cabinet && request.cabinet != child)
-                continue;
-            check(child, DesktopSearchRequest::Cabinets);
-            for (CZRO_BaseObject *drawer : child->children()) {
-                check(drawer, DesktopSearchRequest::Drawers);
-                for (CZRO_BaseObject *section : drawer->children())
-                    check(section, DesktopSearchRequest::Sections);
-            }
-        }
-    }
+    const pf::Guid only = request.cabinet
+        ? static_cast<CZRO_BaseObject *>(request.cabinet)->objectGuid().toGuid()
+        : pf::Guid();
+    eachSearchObject(cabinets, only, check);
     return HResult(result->count());
 }
 
@@ -107,9 +135,15 @@ bool CZR_PanelApp::MatchObject(unsigned textFlags, CZRO_BaseObject *object, ITex
 {
     if (!object || !matcher)
         return false;
-    const int type = object->GetTypeCode();
+    const QString text = SearchTextOf(textFlags, object);
+    return !text.trimmed().isEmpty() && matcher->Match(text.toUtf8().constData(), nullptr) == S_OK;
+}
+
+QString CZR_PanelApp::SearchTextOf(unsigned textFlags, CZRO_BaseObject *object)
+{
+    const int type = object ? object->GetTypeCode() : 0;
     if (type != ObjectType::Cabinet && type != ObjectType::Drawer && type != ObjectType::Section)
-        return false;
+        return {};
     QString text;
     auto add = [&text](const QString &part) {
         if (!text.isEmpty())
@@ -140,5 +174,362 @@ bool CZR_PanelApp::MatchObject(unsigned textFlags, CZRO_BaseObject *object, ITex
                 add(comment);
         }
     }
-    return !text.trimmed().isEmpty() && matcher->Match(text.toUtf8().constData(), nullptr) == S_OK;
+    return text;
+}
+
+// ---- the search pages' host
+
+SearchJob CZR_PanelApp::PrepareSearch(const SearchCriteria &criteria)
+{
+    IPanelCommandHost *h = host();
+    const QByteArray query = criteria.text;
+    if (criteria.kind == SearchCriteria::DesktopObjects) {
+        // Read here, on the user-interface thread; the worker sees copies.
+        auto candidates = std::make_shared<std::vector<ObjectCandidate>>();
+        const unsigned kinds = criteria.objectKinds;
+        const unsigned fields = criteria.objectFields;
+        eachSearchObject(
+            h ? h->cabinets() : nullptr, criteria.cabinet, [&](CZRO_BaseObject *object, unsigned kind) {
+                if (!(kinds & kind))
+                    return;
+                const QString text = SearchTextOf(fields, object);
+                if (!text.trimmed().isEmpty())
+                    candidates->push_back(
+                        { object->objectGuid().toGuid(), object->GetTypeCode(), text.toUtf8() });
+            });
+        return [candidates, query](const std::atomic<int> &cancel, SearchResultBlock &out) -> HResult {
+            out.kind = SearchCriteria::DesktopObjects;
+            const pf::ComPtr<CZR_TextMatcher> matcher(new CZR_TextMatcher);
+            if (matcher->SetQuery(query.constData()) != S_OK)
+                return E_INVALIDARG;
+            for (const ObjectCandidate &c : *candidates) {
+                if (cancel.load(std::memory_order_relaxed))
+                    break;
+                if (matcher->Match(c.text.constData(), nullptr) == S_OK)
+                    out.objects.push_back({ c.guid, c.type });
+            }
+            return S_OK;
+        };
+    }
+    if (criteria.kind != SearchCriteria::BookmarkFolders && criteria.kind != SearchCriteria::Headlines)
+        return {};
+    pf::ComPtr<ILinkItemAccess> folder = h ? h->linksRoot() : pf::ComPtr<ILinkItemAccess>();
+    if (!folder)
+        return {};
+    const pf::shell::IdList &start
+        = criteria.kind == SearchCriteria::BookmarkFolders ? criteria.folderStart : criteria.headlineStart;
+    if (!start.isNull()) {
+        auto desktop = ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder());
+        ComPtr<pf::shell::IShellFolder> bound;
+        ComPtr<ILinkItemAccess> inner;
+        if (desktop
+            && succeeded(desktop->BindToObject(
+                start.data(), pf::shell::IID_IShellFolder, reinterpret_cast<void **>(bound.put())))
+            && bound && succeeded(bound.queryInterface(IID_ILinkItemAccess, inner)))
+            folder = inner;
+    }
+    const bool folders = criteria.kind == SearchCriteria::BookmarkFolders;
+    LinkSearchRequest request;
+    request.kind = pf::u32(criteria.kind);
+    request.kindMask = folders ? criteria.folderTypes : criteria.headlineFolders;
+    request.textFlags = folders ? criteria.folderFields : criteria.headlineFields;
+    return [folder, request, query](const std::atomic<int> &, SearchResultBlock &out) mutable -> HResult {
+        request.text = query.constData();
+        LinkSearchResult found;
+        const HResult r = folder->Search(&request, &found);
+        if (failed(r))
+            return r;
+        out.kind = pf::i32(request.kind);
+        // Deferred: the headline search of the links library's feeds; its
+        // packed headlines and missing-file count come back here.
+        out.folders = std::move(found.hits);
+        return S_OK;
+    };
+}
+
+HResult CZR_PanelApp::RemovePage(CSearchPage *page)
+{
+    return CloseSearchPage(page) ? S_OK : E_FAIL;
+}
+
+CZRO_BaseObject *CZR_PanelApp::FindSearchHit(const SearchObjectHit &hit) const
+{
+    IPanelCommandHost *h = host();
+    CZRO_BaseObject *found = nullptr;
+    eachSearchObject(h ? h->cabinets() : nullptr, pf::Guid(), [&](CZRO_BaseObject *object, unsigned) {
+        if (!found && object->GetTypeCode() == hit.type && object->objectGuid().toGuid() == hit.guid)
+            found = object;
+    });
+    return found;
+}
+
+// ---- the result lists of the search pages
+
+namespace {
+
+// The links library's folder interface of an absolute list (none when the
+// list does not bind or the folder has none).
+pf::ComPtr<ILinkFolder> linkFolderOf(const pf::shell::IdList &list, bool *binds = nullptr)
+{
+    if (binds)
+        *binds = false;
+    if (list.isNull())
+        return {};
+    auto desktop = ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder());
+    ComPtr<pf::shell::IShellFolder> bound;
+    if (!desktop
+        || failed(desktop->BindToObject(
+            list.data(), pf::shell::IID_IShellFolder, reinterpret_cast<void **>(bound.put())))
+        || !bound)
+        return {};
+    if (binds)
+        *binds = true;
+    ComPtr<ILinkFolder> folder;
+    bound.queryInterface(IID_ILinkFolder, folder);
+    return folder;
+}
+
+QString linkTextOf(ILinkFolder *folder)
+{
+    if (!folder)
+        return {};
+    QByteArray buffer(2048, '\0');
+    pf::u32 size = pf::u32(buffer.size());
+    if (failed(folder->GetLocationText(buffer.data(), &size)))
+        return {};
+    return QString::fromUtf8(buffer.constData());
+}
+
+} // namespace
+
+SearchResultInfo CZR_PanelApp::DescribeResult(const SearchResultBlock &results, int index) const
+{
+    SearchResultInfo info;
+    if (index < 0 || index >= results.count())
+        return info;
+    if (results.kind == SearchCriteria::DesktopObjects) {
+        CZRO_BaseObject *object = FindSearchHit(results.objects[std::size_t(index)]);
+        if (!object)
+            return info;
+        info.exists = true;
+        info.type = object->GetTypeCode();
+        CZRO_BaseObject *parent = object->parentObject();
+        switch (info.type) {
+        case ObjectType::Section: {
+            QString link;
+            if (const CZR_Link *l = static_cast<CZRO_Section *>(object)->link()) {
+                link = l->GetDisplayName();
+                if (link.isEmpty())
+                    link = l->targetText();
+                if (link.isEmpty() && !l->itemIdList().isNull())
+                    link = pf::shell::parsingNameOf(l->itemIdList().data());
+            }
+            CZRO_BaseObject *cabinet = parent ? parent->parentObject() : nullptr;
+            info.cells = { cabinet ? cabinet->GetName() : QString(), parent ? parent->GetName() : QString(),
+                object->GetName(), link };
+            break;
+        }
+        case ObjectType::Drawer:
+            info.cells = { parent ? parent->GetName() : QString(), object->GetName(), QString(), QString() };
+            break;
+        default:
+            info.cells = { object->GetName(), QString(), QString(), QString() };
+            break;
+        }
+        return info;
+    }
+    if (results.kind == SearchCriteria::BookmarkFolders) {
+        const pf::shell::IdList &list = results.folders[std::size_t(index)];
+        const ComPtr<ILinkFolder> folder = linkFolderOf(list, &info.exists);
+        const QString link = linkTextOf(folder.get());
+        info.type = folder ? int(folder->GetItemKind() & 0xFFFF) : 0;
+        info.hasLink = !link.isEmpty();
+        info.cells = { list.isNull() ? QString() : pf::shell::parsingNameOf(list.data()), link };
+    }
+    return info;
+}
+
+int CZR_PanelApp::SectionLinkRefusal(CZRO_Section *section, QString *path)
+{
+    CZR_Link *link = section ? section->link() : nullptr;
+    if (!link)
+        return IDS_SEARCH_LINK_NOT_SPECIFIED;
+    const pf::u32 kind = link->resolvedKind();
+    QString target;
+    if (kind == LinkKind::Web) {
+        // A web address opens as it stands.
+        target = link->GetAddressOrPath();
+        if (path)
+            *path = target;
+        return target.isEmpty() ? IDS_SEARCH_LINK_NOT_SPECIFIED : 0;
+    }
+    target = link->GetDisplayPath(false, false);
+    if (target.startsWith(u'%')) {
+        const QString expanded = link->GetDisplayPath(true, false);
+        if (!expanded.isEmpty())
+            target = expanded;
+    }
+    if (path)
+        *path = target;
+    if (target.isEmpty())
+        return IDS_SEARCH_LINK_NOT_SPECIFIED;
+    const bool percent = target.startsWith(u'%');
+    const bool folder = !percent && QFileInfo(target).isDir();
+    switch (kind) {
+    case LinkKind::VirtualFolder:
+    case LinkKind::VirtualItem:
+        return IDS_SEARCH_LINK_NOT_FOLDER;
+    case LinkKind::Folder:
+        return folder ? 0 : IDS_SEARCH_DIRECTORY_MISSING;
+    case LinkKind::File:
+    case LinkKind::AliasFile:
+        return percent ? IDS_SEARCH_PERCENT_MISSING : folder ? 0 : IDS_SEARCH_FILE_LINK;
+    case LinkKind::AliasVirtualFolder:
+    case LinkKind::AliasVirtualItem:
+    case LinkKind::AliasUnresolved:
+        if (!percent)
+            return IDS_SEARCH_LINK_NOT_FOLDER;
+        return target.size() > 1 && target.endsWith(u'%') && !link->GetItemIdList(false, false).isNull()
+            ? IDS_SEARCH_NOT_AS_PAGE_TAB
+            : IDS_SEARCH_PERCENT_MISSING;
+    case LinkKind::AliasFolder:
+        return percent ? IDS_SEARCH_PERCENT_MISSING : folder ? 0 : IDS_SEARCH_DIRECTORY_MISSING;
+    case LinkKind::AliasArchiveFile:
+    case LinkKind::AliasArchiveItem:
+    case LinkKind::ArchiveFile:
+    case LinkKind::ArchiveItem:
+        return IDS_SEARCH_ARCHIVED_LINK;
+    default:
+        return 0;
+    }
+}
+
+bool CZR_PanelApp::OpenFolderInPageTab(const pf::shell::IdList &list, bool testOnly)
+{
+    const ComPtr<ILinkFolder> folder = linkFolderOf(list);
+    if (!folder)
+        return false;
+    IPanelCommandHost *h = host();
+    auto refuse = [&](int textId, const QStringList &fields = {}) {
+        if (!testOnly && h) {
+            pf::UserPrompt prompt;
+            prompt.textId = textId;
+            prompt.text = pf::loadString(textId, fields);
+            prompt.captionId = IDS_SEARCH_WARNING;
+            prompt.caption = pf::loadString(IDS_SEARCH_WARNING);
+            h->prompts().information(prompt);
+        }
+        return false;
+    };
+    const int type = int(folder->GetItemKind() & 0xFFFF);
+    switch (type) {
+    case 4:
+    case 6: {
+        QString path = linkTextOf(folder.get());
+        if (path.isEmpty())
+            return refuse(IDS_SEARCH_NOT_AS_PAGE_TAB);
+        if (path.startsWith(u'%')) {
+            CZR_Link probe;
+            probe.SetFromPath(path, 0);
+            const QString expanded = probe.GetDisplayPath(true, false);
+            if (expanded.isEmpty() || expanded.startsWith(u'%'))
+                return refuse(IDS_SEARCH_PERCENT_NOT_CONVERTED, { path });
+            path = expanded;
+        }
+        if (type == 6 && QFileInfo(path).isRelative() && !path.contains(QLatin1String("://")))
+            return refuse(IDS_SEARCH_NOT_IN_PAGE_TAB);
+        if (testOnly)
+            return activeView() != nullptr;
+        return Navigate(NavigateAddress, path, ListPane) >= 0;
+    }
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+        return refuse(IDS_SEARCH_NOT_AS_PAGE_TAB);
+    case 10:
+    case 12:
+        // Deferred: the links library's folder view as a page tab (the
+        // link-folder pages on screen); until then it cannot open here.
+        return refuse(IDS_SEARCH_NOT_AS_PAGE_TAB);
+    default:
+        return false;
+    }
+}
+
+bool CZR_PanelApp::RunResultCommand(unsigned command, const SearchResultBlock &results, int index)
+{
+    if (index < 0 || index >= results.count())
+        return false;
+    IPanelCommandHost *h = host();
+    if (results.kind == SearchCriteria::DesktopObjects) {
+        CZRO_BaseObject *object = FindSearchHit(results.objects[std::size_t(index)]);
+        if (!object)
+            return false;
+        switch (command) {
+        case searchcmd::OpenObjectLink: {
+            if (object->GetTypeCode() != ObjectType::Section)
+                return false;
+            QString path;
+            if (const int refusal = SectionLinkRefusal(static_cast<CZRO_Section *>(object), &path)) {
+                if (h) {
+                    pf::UserPrompt prompt;
+                    prompt.textId = refusal;
+                    prompt.text = pf::loadString(refusal);
+                    prompt.captionId = IDS_VELUNOR_DESKTOP_WARNING;
+                    prompt.caption = pf::loadString(IDS_VELUNOR_DESKTOP_WARNING);
+                    h->prompts().information(prompt);
+                }
+                return false;
+            }
+            return !path.isEmpty() && Navigate(NavigateAddress, path, ListPane) >= 0;
+        }
+        case searchcmd::ObjectProperties:
+            if (h)
+                h->showObjectManager(h->cabinets(), object, -1, -1, IDS_CUSTOMIZE_SECTION);
+            return h != nullptr;
+        case searchcmd::SelectObject:
+            ShowObject(object);
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (results.kind != SearchCriteria::BookmarkFolders)
+        return false;
+    const pf::shell::IdList &list = results.folders[std::size_t(index)];
+    switch (command) {
+    case searchcmd::OpenFolderLink:
+        return OpenFolderInPageTab(list, false);
+    case searchcmd::SelectFolder:
+        return h && !list.isNull() && h->engineSelectFolder(pf::shell::parsingNameOf(list.data()));
+    case searchcmd::FolderProperties:
+        // Deferred: the folder's "properties" verb through the shell-browser
+        // engine (its command hooks for the panels).
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool CZR_PanelApp::CanOpenResult(const SearchResultBlock &results, int index) const
+{
+    if (index < 0 || index >= results.count())
+        return false;
+    if (results.kind == SearchCriteria::DesktopObjects) {
+        CZRO_BaseObject *object = FindSearchHit(results.objects[std::size_t(index)]);
+        return object && object->GetTypeCode() == ObjectType::Section
+            && SectionLinkRefusal(static_cast<CZRO_Section *>(object), nullptr) == 0;
+    }
+    if (results.kind == SearchCriteria::BookmarkFolders)
+        return const_cast<CZR_PanelApp *>(this)->OpenFolderInPageTab(
+            results.folders[std::size_t(index)], true);
+    return false;
+}
+
+bool CZR_PanelApp::OpenWebLink(const QString &url)
+{
+    // Deferred: the panel's own web browser window (the web browsing tools'
+    // browser of a panel); until then the link opens as a page tab.
+    return !url.isEmpty() && Navigate(NavigateAddress, url, ListPane) >= 0;
 }

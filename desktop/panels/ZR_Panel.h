@@ -269,6 +269,27 @@ public:
     // widget layer; none headless.
     using FileIcons = std::function<QVariant(const QString &path, bool large)>;
     static void setFileIcons(FileIcons icons);
+    // The window of a search page (its frame with the criteria pane) made
+    // by the widget layer under `parent`, starting on the kind (0: the
+    // remembered one) with the text; the window holds the page while it
+    // lives. Headless none: no search page opens.
+    struct SearchPageWindow
+    {
+        QWidget *window = nullptr;
+        QVariant smallIcon;
+        QVariant largeIcon;
+        std::function<void()> destroy;
+    };
+    using SearchPageMaker = std::function<SearchPageWindow(
+        class CSearchPage *page, QWidget *parent, int kind, const QString &text)>;
+    static void setSearchPageMaker(SearchPageMaker maker);
+    // The search page's tab in the active view (the index there), or -1.
+    int FindSearchPage(const CSearchPage *page) const;
+    // Every section view of the panel keeps at most `count` search pages.
+    void SetSearchPageLimit(int count);
+    bool CloseSearchPage(const CSearchPage *page);
+    // The search page the active view shows, or null.
+    CSearchPage *currentSearchPage() const;
     // The page bars and the preview frame (the windows' ones, or a test's).
     void AttachPageWindows(IPageBar *listBar, IPageBar *previewBar, IPreviewFrame *frame);
 
@@ -459,6 +480,7 @@ protected:
     QString m_statusText;
 
     static FileIcons s_fileIcons;
+    static SearchPageMaker s_searchPageMaker;
     static int s_drawerWidth;
     static int s_sectionWidth;
 };

@@ -10,6 +10,7 @@
 #include "desktop/panels/PanelSettings.h"
 #include "desktop/panels/PanelTreesHost.h"
 #include "desktop/panels/ZR_Panel.h"
+#include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_Filter.h"
 
 #include <QStringList>
@@ -34,11 +35,12 @@ class Menu;
 }
 } // namespace pf
 
-class CZR_PanelApp : public CZR_Panel, public IFilterUser
+class CZR_PanelApp : public CZR_Panel, public IFilterUser, public ISearchHost
 {
 public:
     // The services (the Desktop Manager's, not owned) reach the user.
     CZR_PanelApp(IPanelOwner *owner, CShellBrowserEngine *engine, const DesktopServices *services = nullptr);
+    CShellBrowserEngine *engine() const { return m_engine; }
     ~CZR_PanelApp() override;
 
     virtual bool CreateInSplitter(void *splitter);
@@ -176,6 +178,28 @@ public:
     // Whether the object (cabinet, drawer or section) matches by the texts
     // the flags choose.
     static bool MatchObject(unsigned textFlags, CZRO_BaseObject *object, class ITextMatcher *matcher);
+    // The text the flags choose of a cabinet, drawer or section, its parts
+    // joined by blanks (empty for other objects).
+    static QString SearchTextOf(unsigned textFlags, CZRO_BaseObject *object);
+    // A search page's job: kind 1 reads the cabinets, drawers and sections
+    // here (their GUID, type and chosen text) and matches on the worker;
+    // kinds 2 and 3 ask the links library's folder of the start folder (or
+    // its root) on the worker.
+    SearchJob PrepareSearch(const SearchCriteria &criteria) override;
+    pf::HResult RemovePage(CSearchPage *page) override;
+    SearchResultInfo DescribeResult(const SearchResultBlock &results, int index) const override;
+    bool RunResultCommand(unsigned command, const SearchResultBlock &results, int index) override;
+    bool CanOpenResult(const SearchResultBlock &results, int index) const override;
+    bool OpenWebLink(const QString &url) override;
+    // Why a section's link cannot open as a page tab (a message id; 0: it
+    // can) and the path it opens.
+    static int SectionLinkRefusal(CZRO_Section *section, QString *path);
+    // A bookmark folder as a page tab of the active view; with testOnly
+    // only whether it could (no message shown).
+    bool OpenFolderInPageTab(const pf::shell::IdList &folder, bool testOnly);
+    // A kind-1 hit looked up again: null when the object has gone or is no
+    // longer of its type.
+    CZRO_BaseObject *FindSearchHit(const SearchObjectHit &hit) const;
 
     // ---- context menus and generated lists (PanelMenus.cpp)
     // A context-menu request for a window of the panel at the screen

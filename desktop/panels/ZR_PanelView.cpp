@@ -348,11 +348,14 @@ bool CZR_PanelView::ClosePage(int index)
         setPageLimitMaximum(m_pageLimit.maxCount() + 1);
     }
     // Deferred: the Desktop Manager forgets the page's previewer (it keeps
-    // none until the previewer library); a search page tells the Search
-    // Manager that it goes (the search pages).
+    // none until the previewer library).
     refreshBar();
     PageClosing(page.get());
     page->pageWnd = nullptr;
+    // A search page's window holds the page: both go.
+    page->searchPage = nullptr;
+    if (auto destroy = std::move(page->destroyWindow))
+        destroy();
     // The previewer takes its window with it.
     page->link.reset();
     return true;

@@ -138,6 +138,9 @@ public:
     // Takes a search page (not page 0) out of the view for the caller to
     // host elsewhere; null for any other page.
     pf::IUnknown *DetachSearchPage(int index);
+    // A search page's record (its window set) at the position (-1: the
+    // end), touched into the search list; its index, or -1.
+    int AddSearchPage(int position, pf::ComPtr<CPageRecord> page);
     // A page with a previewer shows "about:blank" with no icons.
     bool BlankPage(int index);
     // The close request of a limit list: the page goes unless it is page 0

@@ -8,6 +8,7 @@
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "desktop/search/ZRO_SearchManager.h"
 #include "platform/ui/Menu.h"
 
 #include <algorithm>
@@ -16,9 +17,6 @@ namespace mf = pf::ui::mf;
 
 namespace {
 
-// The search pages kept at once while the Search Manager has no count of
-// its own (its default).
-constexpr int defaultSearchPages = 4;
 constexpr int defaultPageTabs = 10;
 
 IPanelCommandHost *hostOf(const CZR_Panel *panel)
@@ -31,6 +29,15 @@ CPageOptions *optionsOf(const CZR_Panel *panel)
 {
     IPanelCommandHost *host = hostOf(panel);
     return host ? host->pageOptions() : nullptr;
+}
+
+// The Search Manager's simultaneous search count (its default without one).
+int searchPagesOf(const CZR_Panel *panel)
+{
+    IPanelCommandHost *host = hostOf(panel);
+    const CZRO_SearchManager *manager = host ? host->searchManager() : nullptr;
+    return manager ? manager->options().simultaneousSearches
+                   : CZRO_SearchManager::Options().simultaneousSearches;
 }
 
 bool showsBlank(IPreviewer *previewer)
@@ -77,9 +84,7 @@ void CZR_PanelView::createPageLimits()
     // Page 0 is always locked: it does not count.
     m_pageLimit.SetMaxCount(std::max(0, maxPageTabs() - 1));
     m_searchLimit.Create(nullptr);
-    // Deferred: the Search Manager's simultaneous search count (the search
-    // subsystem's record); its default until then.
-    m_searchLimit.SetMaxCount(defaultSearchPages);
+    m_searchLimit.SetMaxCount(searchPagesOf(m_panel));
 }
 
 int CZR_PanelView::maxPageTabs() const
@@ -205,8 +210,7 @@ void CZR_PanelView::ApplyPageLimits()
         }
     }
     refreshBar();
-    // Deferred: the search limit taken again from the Search Manager's
-    // simultaneous search count (the search subsystem's record).
+    m_searchLimit.SetMaxCount(searchPagesOf(m_panel));
 }
 
 void CZR_PanelView::SetSearchPageLimit(int count)
@@ -253,13 +257,33 @@ void CZR_PanelView::OnPageEntryClose(CPageRecord *entry)
     ClosePage(int(at - m_pages.begin()));
 }
 
+int CZR_PanelView::AddSearchPage(int position, pf::ComPtr<CPageRecord> page)
+{
+    if (!page || page->pageType != 2)
+        return -1;
+    return InsertPage(position, std::move(page));
+}
+
 pf::IUnknown *CZR_PanelView::DetachSearchPage(int index)
 {
     if (index <= 0 || index >= int(m_pages.size()) || m_pages[std::size_t(index)]->pageType != 2)
         return nullptr;
-    // Deferred: a search page leaving its frame for another view (the
-    // Search Manager's search pages); no view holds one until then.
-    return nullptr;
+    // The record goes with its window and page to the caller, who inserts
+    // it in another view (AddSearchPage) or lets it go.
+    pf::ComPtr<CPageRecord> page = m_pages[std::size_t(index)];
+    if (index == m_currentPage)
+        SelectPage(index + 1 < int(m_pages.size()) ? index + 1 : index - 1);
+    const auto at = std::find(m_pages.begin(), m_pages.end(), page);
+    if (at == m_pages.end())
+        return nullptr;
+    const int i = int(at - m_pages.begin());
+    page->closeCallback = nullptr;
+    m_pages.erase(at);
+    if (m_currentPage > i)
+        --m_currentPage;
+    dropFromLimits(page.get());
+    refreshBar();
+    return page.detach();
 }
 
 // ---- look-ups and blanking

@@ -188,6 +188,12 @@ QByteArray internetShortcutText(const QString &url)
     return "[InternetShortcut]\r\nURL=" + url.toUtf8() + "\r\n";
 }
 
+QByteArray internetShortcutFileText(const QString &url)
+{
+    const QByteArray u = url.toUtf8();
+    return "[DEFAULT]\r\nBASEURL=" + u + "\r\n[InternetShortcut]\r\nURL=" + u + "\r\n";
+}
+
 bool foreignWebUrl(const QMimeData *mime, QString *url, QString *title)
 {
     if (!mime)

@@ -37,6 +37,9 @@ QByteArray makeFileGroupDescriptor(const QString &name, u32 size);
 QString shortcutFileName(const QString &title);
 // "[InternetShortcut]\r\nURL=<url>\r\n".
 QByteArray internetShortcutText(const QString &url);
+// The shortcut file's text with its base:
+// "[DEFAULT]\r\nBASEURL=<url>\r\n[InternetShortcut]\r\nURL=<url>\r\n".
+QByteArray internetShortcutFileText(const QString &url);
 
 // The URL and title of one web address offered by another program; false
 // when the data holds none.

@@ -66,9 +66,7 @@ void CCtrlXPAddressBarEdit::setDragCallback(std::function<void(QWidget *source)>
 pf::dnd::DataObject *MakeAddressShortcutData(const QString &address, const QString &title)
 {
     auto *data = new pf::dnd::DataObject;
-    const QByteArray url = address.toUtf8();
-    const QByteArray contents = QByteArrayLiteral("[DEFAULT]\r\nBASEURL=") + url
-        + QByteArrayLiteral("\r\n[InternetShortcut]\r\nURL=") + url + QByteArrayLiteral("\r\n");
+    const QByteArray contents = pf::dnd::internetShortcutFileText(address);
     const QString name = pf::dnd::shortcutFileName(title.isEmpty() ? address : title).left(259);
     data->setBlock(pf::dnd::registerFormat(QStringLiteral("FileContents")), contents, 0);
     data->setBlock(pf::dnd::registerFormat(QStringLiteral("FileGroupDescriptor")),

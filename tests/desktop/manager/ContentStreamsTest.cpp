@@ -13,6 +13,7 @@
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/file/OXCompressedFile.h"
 #include "desktop/objects/DesktopServices.h"
+#include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/text/StorageName.h"
 #include "platform/com/ComPtr.h"
 #include "platform/serial/MemFile.h"
@@ -67,6 +68,25 @@ QByteArray decoded(pf::IStorage *storage, const QString &name)
     coder.Close();
     stream.Close();
     return out;
+}
+
+// python3-olefile opens the stream and checks its trailing byte sum: the
+// stream's length, or -1 (the failure reported).
+int olefileStreamLength(const QString &path, const char *stream)
+{
+    const char sumScript[] = R"(
+import sys, struct, olefile
+ole = olefile.OleFileIO(sys.argv[1])
+data = ole.openstream(sys.argv[2]).read()
+assert sum(data[:-4]) & 0xFFFFFFFF == struct.unpack('<I', data[-4:])[0], 'sum'
+print(len(data))
+)";
+    QByteArray out, err;
+    const int code = vrtest::runTool(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"), QString::fromLatin1(sumScript), path, QString::fromLatin1(stream) }, &out,
+        &err);
+    EXPECT_EQ(code, 0) << err.toStdString();
+    return code == 0 ? out.trimmed().toInt() : -1;
 }
 
 QByteArray recordOf(CZRO_BaseObject *object)
@@ -227,19 +247,7 @@ TEST(ContentStreams, ExportImportRecord_SavedCheckedByOlefileAndReadBack)
         EXPECT_TRUE(content.contains("Export Import Ver.1.01"));
     }
 
-    const char sumScript[] = R"(
-import sys, struct, olefile
-ole = olefile.OleFileIO(sys.argv[1])
-data = ole.openstream('ZR ExportImport').read()
-assert sum(data[:-4]) & 0xFFFFFFFF == struct.unpack('<I', data[-4:])[0], 'sum'
-print(len(data))
-)";
-    QByteArray out, err;
-    ASSERT_EQ(vrtest::runTool(QStringLiteral("/usr/bin/python3"),
-                  { QStringLiteral("-c"), QString::fromLatin1(sumScript), path }, &out, &err),
-        0)
-        << err.toStdString();
-    EXPECT_GT(out.trimmed().toInt(), 4);
+    EXPECT_GT(olefileStreamLength(path, "ZR ExportImport"), 4);
 
     ContentDesktop read;
     ASSERT_TRUE(read.CreateManagers(nullptr, nullptr, 2));
@@ -256,6 +264,45 @@ print(len(data))
     EXPECT_EQ(back->importTemplateAt(0)->GetName(), QStringLiteral("My rules"));
     EXPECT_EQ(back->importTemplateAt(0)->rule(CImportTemplate::NoReplaceImages), 0);
     EXPECT_EQ(recordOf(back).toHex(), record.toHex());
+}
+
+// The Search Manager's record in a saved desktop: python3-olefile finds "ZR
+// Search Manager" with its byte sum; the stream decodes to the version text
+// and the 453-byte record, and a fresh desktop reads the options back.
+TEST(ContentStreams, SearchManagerRecord_SavedCheckedByOlefileAndReadBack)
+{
+    vrtest::TempDir dir;
+    const QString path = dir.file(QStringLiteral("search.zrd"));
+    ContentDesktop saved;
+    ASSERT_TRUE(saved.CreateManagers(nullptr, nullptr, 2));
+    CZRO_SearchManager *manager = saved.searchManager();
+    ASSERT_TRUE(manager);
+    manager->ApplyOptions({ 0, 6, 900, 1, 1 });
+    SearchCriteria c;
+    c.kind = SearchCriteria::Headlines;
+    c.unreadOnly = 1;
+    manager->SetCriteria(c);
+    const QByteArray record = recordOf(manager);
+    ASSERT_EQ(record.size(), 453);
+    {
+        DesktopFile file(path, true);
+        EXPECT_EQ(saved.Stream(streammask::SearchManager, file.get(), false, false, nullptr), 1);
+        const QByteArray content = decoded(file.get(), QStringLiteral("ZR Search Manager"));
+        EXPECT_TRUE(content.endsWith(record)) << content.toHex().toStdString();
+        EXPECT_TRUE(content.contains("Search Manager Ver.1.03"));
+    }
+    EXPECT_GT(olefileStreamLength(path, "ZR Search Manager"), 4);
+
+    ContentDesktop read;
+    ASSERT_TRUE(read.CreateManagers(nullptr, nullptr, 2));
+    {
+        DesktopFile file(path, false);
+        EXPECT_EQ(read.Stream(streammask::SearchManager, file.get(), true, true, nullptr), 1);
+    }
+    EXPECT_EQ(read.searchManager()->options(), (CZRO_SearchManager::Options { 0, 6, 900, 1, 1 }));
+    EXPECT_EQ(read.searchManager()->rememberedCriteria().kind, SearchCriteria::Headlines);
+    EXPECT_EQ(read.searchManager()->rememberedCriteria().unreadOnly, 1);
+    EXPECT_EQ(recordOf(read.searchManager()).toHex(), record.toHex());
 }
 
 // The cabinets' row of the stream table runs the Duzeved Oruzoza's own

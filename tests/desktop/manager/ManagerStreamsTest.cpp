@@ -246,7 +246,7 @@ TEST_F(ManagerStreams, LegacyFile_ReadsWithoutSumsAndMarksTheManagersForRewritin
                 // The records that begin with a version byte: version 0,
                 // nothing more.
                 for (const char *name : { "ZR Templates", "ZR Icons", "ZR Bitmaps", "ZR Panel Skins",
-                         "ZR Toolbars", "ZR Filters", "ZR ExportImport" }) {
+                         "ZR Toolbars", "ZR Filters", "ZR ExportImport", "ZR Search Manager" }) {
                     if (QLatin1String(row.name) == QLatin1String(name))
                         ar << pf::u8(0);
                 }

@@ -15,6 +15,8 @@
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/Previewer.h"
+#include "desktop/search/SearchPage.h"
+#include "desktop/search/ZRO_SearchManager.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/RefCounted.h"
 #include "platform/dnd/DataObject.h"
@@ -24,6 +26,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/ui/Menu.h"
+#include "strings/Search.h"
 #include "tests/support/FakePreviewer.h"
 
 #include <QFile>
@@ -243,6 +246,7 @@ public:
         return true;
     }
     CZRO_CabinetManager *cabinets() const override { return cabinetManager; }
+    CZRO_SearchManager *searchManager() const override { return search; }
     void showPopupMenu(const pf::ui::Menu &menu, int x, int y, int pane) override
     {
         shownMenu = menu.clone();
@@ -275,6 +279,7 @@ public:
     CZR_LinkLibraryHost::Application linkLibrary;
     PreviewSettings preview;
     std::unique_ptr<CPageOptions> options = std::make_unique<CPageOptions>();
+    CZRO_SearchManager *search = nullptr;
 };
 
 class HostOwner : public RecordingOwner
@@ -1223,4 +1228,104 @@ TEST_F(PanelPages, PageTabs_TheListCaptionFollowsThePageShown)
     const int before = owner.captionChanges;
     view()->SelectPage(1);
     EXPECT_EQ(owner.captionChanges, before);
+}
+
+// Search pages: "Search" tabs of type 2 where the Search Manager says, the
+// window going with the tab, and a lower simultaneous count closing the
+// pages shown least recently.
+TEST_F(PanelPages, SearchPages_OpenWhereTheManagerSaysAndALowerCountClosesExtras)
+{
+    CZRO_SearchManager manager;
+    host.search = &manager;
+    int made = 0, destroyed = 0;
+    std::vector<CSearchPage *> pages;
+    CZR_Panel::setSearchPageMaker([&](CSearchPage *page, QWidget *, int kind, const QString &text) {
+        EXPECT_EQ(kind, 0);
+        EXPECT_EQ(text, QStringLiteral("velunor"));
+        page->AddRef();
+        pages.push_back(page);
+        ++made;
+        CZR_Panel::SearchPageWindow w;
+        w.window = reinterpret_cast<QWidget *>(quintptr(0x1000 * made));
+        w.destroy = [&destroyed, page] {
+            ++destroyed;
+            page->Release();
+        };
+        return w;
+    });
+    auto searchPages = [&] {
+        int n = 0;
+        for (const auto &p : view()->pages())
+            n += p->pageType == 2;
+        return n;
+    };
+    for (int i = 0; i < 4; ++i)
+        ASSERT_GE(panel->OpenSearchPage(QStringLiteral("velunor"), 0), 1) << i;
+    EXPECT_EQ(searchPages(), 4);
+    EXPECT_EQ(view()->pages().back()->title, QStringLiteral("Search"));
+    EXPECT_EQ(view()->pages().back()->address, QStringLiteral("Velunor Desktop Search"));
+    EXPECT_EQ(panel->currentSearchPage(), pages.back());
+    EXPECT_EQ(panel->FindSearchPage(pages.back()), int(view()->pages().size()) - 1);
+
+    manager.ApplyOptions({ 1, 4, 500, 1, 1 });
+    ASSERT_EQ(panel->OpenSearchPage(QStringLiteral("velunor"), 0), 1) << "first page: position 1";
+    EXPECT_EQ(searchPages(), 4) << "a fifth closes the one shown least recently";
+    EXPECT_EQ(destroyed, 1);
+
+    manager.setSearchCountHook([&](int count) { panel->SetSearchPageLimit(count); });
+    manager.ApplyOptions({ 1, 2, 500, 1, 1 });
+    EXPECT_EQ(searchPages(), 2);
+    EXPECT_EQ(destroyed, 3);
+
+    // The page's Close button closes its own tab.
+    CSearchPage *shown = pages.back();
+    const int before = searchPages();
+    EXPECT_EQ(shown->RemoveFromHost(), pf::S_OK);
+    EXPECT_EQ(searchPages(), before - 1);
+    EXPECT_EQ(panel->FindSearchPage(shown), -1);
+    CZR_Panel::setSearchPageMaker({});
+    view()->CloseAllPages(false);
+    EXPECT_EQ(destroyed, made);
+}
+
+// "Open Link" of a section result: the messages by link type.
+TEST_F(PanelPages, SectionLinkRefusal_ByLinkType)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("notes.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    CZRO_Drawer *drawer = static_cast<CZRO_Drawer *>(cabinet->children().front());
+    struct Row
+    {
+        const char *name;
+        QString target;
+        pf::u32 kind;
+        int want;
+    } rows[] = {
+        { "folder", dir.path(), LinkKind::Folder, 0 },
+        { "missing folder", dir.path() + QStringLiteral("/gone"), LinkKind::Folder,
+            IDS_SEARCH_DIRECTORY_MISSING },
+        { "file", file, LinkKind::File, IDS_SEARCH_FILE_LINK },
+        { "archive", file + QStringLiteral("/a.zip"), LinkKind::ArchiveFile, IDS_SEARCH_ARCHIVED_LINK },
+        { "virtual", QStringLiteral("::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"), LinkKind::VirtualFolder,
+            IDS_SEARCH_LINK_NOT_FOLDER },
+    };
+    for (const Row &r : rows) {
+        auto *section = new CZRO_Section(drawer);
+        // A private link first, then the target of the row.
+        section->SetWebLink(QStringLiteral("http://example.org/"), {}, {}, CGuid(), true);
+        ASSERT_TRUE(section->link());
+        section->link()->SetFromPath(r.target, r.kind);
+        QString path;
+        EXPECT_EQ(CZR_PanelApp::SectionLinkRefusal(section, &path), r.want) << r.name;
+        CZRO_BaseObject::deleteOwned(section);
+    }
+    auto *web = new CZRO_Section(drawer);
+    web->SetWebLink(QStringLiteral("http://example.org/x"), {}, {}, CGuid(), true);
+    QString path;
+    EXPECT_EQ(CZR_PanelApp::SectionLinkRefusal(web, &path), 0);
+    EXPECT_EQ(path, QStringLiteral("http://example.org/x"));
+    CZRO_BaseObject::deleteOwned(web);
 }

@@ -1,0 +1,539 @@
+#include "desktop/search/ui/SearchFrame.h"
+
+#include "desktop/search/SearchPage.h"
+#include "desktop/search/ZRO_SearchManager.h"
+#include "desktop/search/ui/DlgSearchProgress.h"
+#include "desktop/search/ui/SearchTasksPane.h"
+#include "platform/ui/ControlId.h"
+#include "platform/ui/StringTable.h"
+#include "strings/Search.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMimeData>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace {
+
+int s_tickMs = 100;
+int s_hiddenTicks = 10;
+
+std::function<void(bool)> &busyHook()
+{
+    static std::function<void(bool)> hook;
+    return hook;
+}
+
+constexpr int resultListId = 0xE900;
+constexpr int indexRole = Qt::UserRole + 1;
+
+// Rows sort by the page's comparison of their texts in the column.
+class ResultItem : public QTreeWidgetItem
+{
+public:
+    ResultItem(int kind, int index)
+        : m_kind(kind)
+    {
+        setData(0, indexRole, index);
+    }
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return CSearchPage::CompareResults(m_kind, text(column), other.text(column)) < 0;
+    }
+
+private:
+    int m_kind;
+};
+
+QString commandText(unsigned id)
+{
+    switch (id) {
+    case searchcmd::OpenObjectLink:
+    case searchcmd::OpenFolderLink:
+        return QStringLiteral("&Open Link");
+    case searchcmd::SelectObject:
+        return QStringLiteral("&Select");
+    case searchcmd::SelectFolder:
+        return QStringLiteral("&Select Folder");
+    case searchcmd::ObjectProperties:
+    case searchcmd::FolderProperties:
+        return QStringLiteral("&Properties...");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void CWnd_SearchFrame::setBusyHook(std::function<void(bool)> hook)
+{
+    busyHook() = std::move(hook);
+}
+
+void CWnd_SearchFrame::setProgressTiming(int tickMs, int hiddenTicks)
+{
+    s_tickMs = tickMs;
+    s_hiddenTicks = hiddenTicks;
+}
+
+CWnd_SearchFrame::CWnd_SearchFrame(CSearchPage *page, QWidget *parent)
+    : QWidget(parent)
+    , m_page(page)
+    , m_pane(new CSearchTasksPane(page, this))
+    , m_client(new QWidget(this))
+    , m_clientLayout(new QVBoxLayout(m_client))
+    , m_status(new QLabel(this))
+{
+    setObjectName(QStringLiteral("Search Frame"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    m_page->AddRef();
+    m_page->setView(this);
+    m_page->setWaiter([this](SearchRun &run) {
+        if (busyHook())
+            busyHook()(true);
+        CDlgSearchProgress dialog(run, window(), s_tickMs, s_hiddenTicks);
+        dialog.wait();
+        if (busyHook())
+            busyHook()(false);
+    });
+    m_page->SetStatusWindow([this](const QString &text) { m_status->setText(text); });
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_pane->setFixedWidth(250);
+    layout->addWidget(m_pane);
+    auto *right = new QVBoxLayout;
+    m_clientLayout->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(m_client, 1);
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setContentsMargins(4, 2, 4, 2);
+    right->addWidget(m_status);
+    layout->addLayout(right, 1);
+}
+
+CWnd_SearchFrame::~CWnd_SearchFrame()
+{
+    m_page->SetStatusWindow({});
+    m_page->setView(nullptr);
+    m_page->setWaiter({});
+    m_page->Release();
+}
+
+void CWnd_SearchFrame::start(int kind, const QString &text)
+{
+    const SearchCriteria start = m_page->StartCriteria(kind);
+    const CZRO_SearchManager *manager = m_page->manager();
+    if (manager) {
+        const auto &states = manager->GetPaneState();
+        m_pane->setGroupStates(std::vector<bool>(states.begin(), states.end()));
+    }
+    if (manager && manager->options().keepSettings)
+        for (int k = 1; k <= 3; ++k) {
+            SearchCriteria c = start;
+            c.kind = k;
+            m_pane->ShowCriteria(c);
+        }
+    m_pane->showKind(start.kind);
+    if (!text.isEmpty())
+        m_pane->setSearchText(text);
+}
+
+QString CWnd_SearchFrame::statusText() const
+{
+    return m_status->text();
+}
+
+std::vector<bool> CWnd_SearchFrame::PaneGroupStates() const
+{
+    return m_pane->groupStates();
+}
+
+int CWnd_SearchFrame::SelectedCount() const
+{
+    if (m_headlines)
+        return int(m_headlines->selectedItems().size());
+    return m_list ? int(m_list->selectedItems().size()) : 0;
+}
+
+void CWnd_SearchFrame::clearResults()
+{
+    if (m_view) {
+        m_clientLayout->removeWidget(m_view);
+        delete m_view;
+    }
+    m_view = nullptr;
+    m_list = nullptr;
+    m_headlines = nullptr;
+}
+
+void CWnd_SearchFrame::ShowResults(const SearchResultBlock &results, int maxRows)
+{
+    clearResults();
+    if (results.kind == SearchCriteria::Headlines)
+        fillHeadlineView(results, maxRows);
+    else
+        fillObjectOrFolderList(results, maxRows);
+}
+
+int CWnd_SearchFrame::resultIndexOf(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, indexRole).toInt() : -1;
+}
+
+int CWnd_SearchFrame::currentResult() const
+{
+    if (!m_list)
+        return -1;
+    QTreeWidgetItem *item = m_list->currentItem();
+    return item && item->isSelected() ? resultIndexOf(item) : -1;
+}
+
+void CWnd_SearchFrame::fillObjectOrFolderList(const SearchResultBlock &results, int maxRows)
+{
+    auto *list = new QTreeWidget(m_client);
+    pf::ui::setControlId(list, resultListId);
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setAllColumnsShowFocus(true);
+    list->setUniformRowHeights(true);
+    const bool objects = results.kind == SearchCriteria::DesktopObjects;
+    const QStringList headers = objects
+        ? QStringList { QStringLiteral("Cabinet"), QStringLiteral("Drawer"), QStringLiteral("Section"),
+              QStringLiteral("Link") }
+        : QStringList { QStringLiteral("Velunor Bookmark Folder"), QStringLiteral("Link") };
+    list->setHeaderLabels(headers);
+    for (int c = 0; c < headers.size(); ++c)
+        list->setColumnWidth(c, objects ? 150 : 300);
+    const int rows = std::min(maxRows, results.count());
+    ISearchHost *host = m_page->host();
+    for (int i = 0; i < rows; ++i) {
+        const SearchResultInfo info = host ? host->DescribeResult(results, i) : SearchResultInfo();
+        // An object deleted since the search is not listed.
+        if (objects && !info.exists)
+            continue;
+        auto *item = new ResultItem(results.kind, i);
+        for (int c = 0; c < info.cells.size() && c < headers.size(); ++c)
+            item->setText(c, info.cells[c]);
+        list->addTopLevelItem(item);
+    }
+    if (list->topLevelItemCount() == 0) {
+        auto *item = new QTreeWidgetItem(
+            QStringList { pf::loadString(objects ? IDS_SEARCH_NO_OBJECTS_ROW : IDS_SEARCH_NO_FOLDERS_ROW) });
+        item->setData(0, indexRole, -1);
+        list->addTopLevelItem(item);
+    } else {
+        // Rows stay in the order found until a header is clicked.
+        list->header()->setSortIndicator(-1, Qt::AscendingOrder);
+        list->setSortingEnabled(true);
+        list->header()->setSortIndicatorShown(true);
+    }
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+        [this, list](const QPoint &at) { showResultMenu(list->viewport()->mapToGlobal(at)); });
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        const int index = resultIndexOf(item);
+        if (index >= 0)
+            m_page->OnResultDoubleClick(index, QApplication::keyboardModifiers() & Qt::ShiftModifier);
+    });
+    connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { m_page->UpdateStatusText(); });
+    m_clientLayout->addWidget(list);
+    m_view = list;
+    m_list = list;
+    list->show();
+    list->setFocus();
+}
+
+void CWnd_SearchFrame::showResultMenu(const QPoint &global)
+{
+    if (!m_list)
+        return;
+    QTreeWidgetItem *item = m_list->itemAt(m_list->viewport()->mapFromGlobal(global));
+    const int index = resultIndexOf(item);
+    const std::vector<unsigned> items = m_page->ResultMenu(index);
+    if (items.empty())
+        return;
+    QMenu menu(this);
+    for (unsigned id : items) {
+        if (!id) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction *action = menu.addAction(commandText(id));
+        action->setData(id);
+        if (!menu.defaultAction())
+            menu.setDefaultAction(action);
+    }
+    if (QAction *chosen = menu.exec(global))
+        m_page->RunResultCommand(chosen->data().toUInt(), index);
+}
+
+// ---- the headline view
+
+namespace {
+
+constexpr int headlineRole = Qt::UserRole + 2;
+
+// Headline rows sort by state rank, summary (ignoring case), date (none
+// first) and the shown location.
+class HeadlineItem : public QTreeWidgetItem
+{
+public:
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        switch (column) {
+        case 0:
+            return data(0, headlineRole).toInt() < other.data(0, headlineRole).toInt();
+        case 2: {
+            const QDateTime a = data(2, headlineRole).toDateTime(),
+                            b = other.data(2, headlineRole).toDateTime();
+            if (a.isValid() != b.isValid())
+                return !a.isValid();
+            return a < b;
+        }
+        default:
+            return QString::compare(text(column), other.text(column), Qt::CaseInsensitive) < 0;
+        }
+    }
+};
+
+// The state image as a glyph: read or unread, important marked.
+QString stateGlyph(int image)
+{
+    switch (image) {
+    case 5:
+        return QStringLiteral("\u25CB!");
+    case 4:
+        return QStringLiteral("\u25CF!");
+    case 1:
+        return QStringLiteral("\u25CB");
+    default:
+        return QStringLiteral("\u25CF");
+    }
+}
+
+} // namespace
+
+void CWnd_SearchFrame::setHeadlineRow(QTreeWidgetItem *item, const CSearchHeadline &h)
+{
+    const int image = headlines::stateImage(h);
+    item->setText(0, stateGlyph(image));
+    item->setData(0, headlineRole, image);
+    item->setText(1, h.GetSummary(5));
+    const QDateTime when = h.received.toDateTime();
+    item->setText(2,
+        when.isValid() && h.received.m_dt.date != 0 ? QLocale::system().toString(when, QLocale::ShortFormat)
+                                                    : QString());
+    item->setData(2, headlineRole, when);
+    item->setText(3, h.location);
+    QFont font = item->font(1);
+    font.setBold(!(h.flags & kHeadlineRead));
+    for (int c = 0; c < 4; ++c)
+        item->setFont(c, font);
+}
+
+void CWnd_SearchFrame::fillHeadlineView(const SearchResultBlock &results, int maxRows)
+{
+    auto *splitter = new QSplitter(Qt::Vertical, m_client);
+    pf::ui::setControlId(splitter, resultListId);
+    auto *list = new QTreeWidget(splitter);
+    list->setObjectName(QStringLiteral("LV_Frame"));
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setAllColumnsShowFocus(true);
+    list->setUniformRowHeights(true);
+    list->setHeaderLabels({ QStringLiteral("R"), QStringLiteral("Headline"), QStringLiteral("Date Received"),
+        QStringLiteral("Headline Location") });
+    const int widths[] = { 28, 300, 150, 350 };
+    for (int c = 0; c < 4; ++c)
+        list->setColumnWidth(c, widths[c]);
+    auto *page = new QWidget(splitter);
+    page->setObjectName(QStringLiteral("HTML_Frame"));
+    // Deferred: the selected headline rendered as a page in the HTML view (the
+    // feeds-on-screen issue's CWnd_HtmlView and headline pane frame); until
+    // then the lower pane stays empty.
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    m_feed.LoadPackedItems(results.headlines);
+    m_feed.modified = false;
+    m_headlines = list;
+    refreshHeadlineRows();
+    if (list->topLevelItemCount() == 0) {
+        auto *item
+            = new QTreeWidgetItem(QStringList { QString(), pf::loadString(IDS_SEARCH_NO_HEADLINES_ROW) });
+        item->setData(0, indexRole, -1);
+        list->addTopLevelItem(item);
+    } else {
+        list->header()->setSortIndicator(-1, Qt::AscendingOrder);
+        list->setSortingEnabled(true);
+        list->setCurrentItem(list->topLevelItem(0));
+    }
+    Q_UNUSED(maxRows);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+        [this, list](const QPoint &at) { showHeadlineMenu(list->viewport()->mapToGlobal(at)); });
+    connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { m_page->UpdateStatusText(); });
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        if (resultIndexOf(item) >= 0)
+            runHeadlineCommand(headlinecmd::OpenLink);
+    });
+    m_clientLayout->addWidget(splitter);
+    m_view = splitter;
+    splitter->show();
+    list->setFocus();
+}
+
+void CWnd_SearchFrame::refreshHeadlineRows()
+{
+    if (!m_headlines)
+        return;
+    const SearchResultBlock *results = m_page->results();
+    const int rows
+        = std::min(int(m_feed.items.size()), results ? m_page->maxRows() : int(m_feed.items.size()));
+    const bool sorting = m_headlines->isSortingEnabled();
+    m_headlines->setSortingEnabled(false);
+    // Rows hold their headline's index; rebuilt from the copy.
+    std::set<const CSearchHeadline *> selected;
+    for (QTreeWidgetItem *item : m_headlines->selectedItems()) {
+        const int i = resultIndexOf(item);
+        if (i >= 0 && i < int(m_feed.items.size()))
+            selected.insert(m_feed.items[std::size_t(i)].get());
+    }
+    m_headlines->clear();
+    for (int i = 0; i < rows; ++i) {
+        auto *item = new HeadlineItem;
+        item->setData(0, indexRole, i);
+        setHeadlineRow(item, *m_feed.items[std::size_t(i)]);
+        m_headlines->addTopLevelItem(item);
+        item->setSelected(selected.count(m_feed.items[std::size_t(i)].get()) > 0);
+    }
+    m_headlines->setSortingEnabled(sorting);
+}
+
+std::vector<CSearchHeadline *> CWnd_SearchFrame::chosenHeadlines() const
+{
+    std::vector<CSearchHeadline *> chosen;
+    if (!m_headlines)
+        return chosen;
+    QTreeWidgetItem *current = m_headlines->currentItem();
+    auto add = [&](QTreeWidgetItem *item) {
+        const int i = resultIndexOf(item);
+        if (i >= 0 && i < int(m_feed.items.size()))
+            chosen.push_back(m_feed.items[std::size_t(i)].get());
+    };
+    if (current && current->isSelected())
+        add(current);
+    for (QTreeWidgetItem *item : m_headlines->selectedItems())
+        if (item != current)
+            add(item);
+    return chosen;
+}
+
+void CWnd_SearchFrame::runHeadlineCommand(unsigned command)
+{
+    if (!m_headlines)
+        return;
+    const std::vector<CSearchHeadline *> chosen = chosenHeadlines();
+    switch (command) {
+    case headlinecmd::MarkImportant:
+    case headlinecmd::UnmarkImportant:
+    case headlinecmd::MarkRead:
+    case headlinecmd::MarkUnread:
+    case headlinecmd::MarkAllRead:
+    case headlinecmd::MarkAllUnread:
+        if (headlines::runMark(command, m_feed, chosen))
+            refreshHeadlineRows();
+        break;
+    case headlinecmd::Delete: {
+        bool changed = false;
+        for (CSearchHeadline *h : chosen) {
+            const CSearchHeadline copy = *h;
+            changed = m_feed.RemoveItem(copy) == 0 || changed;
+        }
+        if (changed)
+            refreshHeadlineRows();
+        break;
+    }
+    case headlinecmd::OpenLink:
+        // The last chosen first; only web links, never expanded.
+        for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
+            if (const QString link = headlines::webLinkOf(**it); !link.isEmpty() && m_page->host())
+                m_page->host()->OpenWebLink(link);
+        break;
+    case headlinecmd::CopyLink:
+        if (chosen.size() == 1 && !headlines::webLinkOf(*chosen.front()).isEmpty()) {
+            auto *mime = new QMimeData;
+            mime->setText(headlines::webLinkOf(*chosen.front()));
+            QApplication::clipboard()->setMimeData(mime);
+        }
+        break;
+    case headlinecmd::InvertSelection:
+        for (int i = 0; i < m_headlines->topLevelItemCount(); ++i)
+            m_headlines->topLevelItem(i)->setSelected(!m_headlines->topLevelItem(i)->isSelected());
+        break;
+    case headlinecmd::GoToLocation:
+    case headlinecmd::SendLinks:
+    case headlinecmd::CopyToContainer:
+    case headlinecmd::AddAsFolder:
+    case headlinecmd::AddAsSection:
+        // Deferred: the headline mail dialogs (web tools), the "Copy Headlines"
+        // container chooser and the links library's headline location, folder
+        // and section commands; until they come these do nothing.
+        break;
+    default:
+        if (command >= headlinecmd::SelectAll && command <= headlinecmd::SelectUnimportant)
+            for (int i = 0; i < m_headlines->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *item = m_headlines->topLevelItem(i);
+                const int index = resultIndexOf(item);
+                item->setSelected(index >= 0 && index < int(m_feed.items.size())
+                    && headlines::selectedBy(command, *m_feed.items[std::size_t(index)]));
+            }
+        break;
+    }
+    m_page->UpdateStatusText();
+}
+
+void CWnd_SearchFrame::showHeadlineMenu(const QPoint &global)
+{
+    if (!m_headlines || m_feed.items.empty())
+        return;
+    QTreeWidgetItem *item = m_headlines->itemAt(m_headlines->viewport()->mapFromGlobal(global));
+    const bool onItem = item && resultIndexOf(item) >= 0;
+    if (onItem && !item->isSelected()) {
+        m_headlines->clearSelection();
+        item->setSelected(true);
+        m_headlines->setCurrentItem(item);
+    }
+    std::vector<const CSearchHeadline *> chosen;
+    for (CSearchHeadline *h : chosenHeadlines())
+        chosen.push_back(h);
+    QMenu menu(this);
+    QMenu *sub = nullptr;
+    for (const headlines::MenuItem &entry : headlines::headlineMenu(chosen, onItem)) {
+        if (entry.depth == 0 && entry.id == 0) {
+            sub = menu.addMenu(entry.text);
+            continue;
+        }
+        QMenu *into = entry.depth ? sub : &menu;
+        if (entry.depth == 0)
+            sub = nullptr;
+        QAction *action = into->addAction(entry.text);
+        action->setData(entry.id);
+        action->setEnabled(!entry.greyed);
+        if (!menu.defaultAction() && into == &menu)
+            menu.setDefaultAction(action);
+    }
+    if (QAction *chosenAction = menu.exec(global))
+        runHeadlineCommand(chosenAction->data().toUInt());
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The window of a search page: the search pane docked on the left, the
+// result view of the last search on the right and the summary line under
+// it. It holds the page (one reference) for as long as it lives, is the
+// page's view and shows "Search in Progress" while a search runs.
+//
+// Threading: the user-interface thread.
+
+#include "desktop/search/SearchHeadlines.h"
+#include "desktop/search/SearchPage.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class CSearchTasksPane;
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+
+class CWnd_SearchFrame : public QWidget, public ISearchPageView
+{
+    Q_OBJECT
+public:
+    CWnd_SearchFrame(CSearchPage *page, QWidget *parent = nullptr);
+    ~CWnd_SearchFrame() override;
+
+    // Starts on the kind (0: the remembered one) with the Search Manager's
+    // remembered criteria when it keeps them.
+    void start(int kind, const QString &text);
+
+    CSearchTasksPane *pane() const { return m_pane; }
+    CSearchPage *page() const { return m_page; }
+    // The kind-1/2 result list (control id 0xE900), or null.
+    QTreeWidget *resultList() const { return m_list; }
+    // The kind-3 headline list, or null, and the page's copy of the headlines.
+    QTreeWidget *headlineList() const { return m_headlines; }
+    CSearchFeed &feed() { return m_feed; }
+    // A headline command (headlinecmd) on the selection, focused first.
+    void runHeadlineCommand(unsigned command);
+    QString statusText() const;
+
+    // ISearchPageView
+    void ShowResults(const SearchResultBlock &results, int maxRows) override;
+    std::vector<bool> PaneGroupStates() const override;
+    int SelectedCount() const override;
+    int CurrentResult() const override { return currentResult(); }
+
+    // The row's index into the results (-1: the placeholder or none).
+    static int resultIndexOf(const QTreeWidgetItem *item);
+    // The focused selected row's result, or -1.
+    int currentResult() const;
+
+    // How long the dialog stays hidden and how often it looks (tests).
+    static void setProgressTiming(int tickMs, int hiddenTicks);
+    // Told true while a search runs and false after it (the program holds
+    // off its autosave and other commands meanwhile).
+    static void setBusyHook(std::function<void(bool)> hook);
+
+private:
+    void clearResults();
+    void fillObjectOrFolderList(const SearchResultBlock &results, int maxRows);
+    void showResultMenu(const QPoint &global);
+    void fillHeadlineView(const SearchResultBlock &results, int maxRows);
+    void refreshHeadlineRows();
+    void setHeadlineRow(QTreeWidgetItem *item, const CSearchHeadline &headline);
+    std::vector<CSearchHeadline *> chosenHeadlines() const;
+    void showHeadlineMenu(const QPoint &global);
+
+    CSearchPage *m_page;
+    CSearchTasksPane *m_pane;
+    QWidget *m_client;
+    QVBoxLayout *m_clientLayout;
+    QWidget *m_view = nullptr;
+    QTreeWidget *m_list = nullptr;
+    QTreeWidget *m_headlines = nullptr;
+    CSearchFeed m_feed;
+    QLabel *m_status;
+};

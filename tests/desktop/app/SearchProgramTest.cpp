@@ -1,0 +1,131 @@
+// Desktop search in the running program (offscreen), driven by control id:
+// "Desktop Search" opens a search page tab in the active panel, a lower
+// simultaneous search count closes the extra pages, and a kind-1 search
+// finds a section whose "Open Link" opens its folder as a page tab.
+
+#include "tests/support/GTestQt.h"
+#include "tests/support/WaitFor.h"
+
+#include "tests/desktop/app/ProgramFixture.h"
+
+#include "commands/CommandIds.h"
+#include "desktop/app/DesktopApp.h"
+#include "desktop/app/DesktopManagerDocument.h"
+#include "desktop/app/ZR_MainFrame.h"
+#include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_Drawer.h"
+#include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
+#include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/panels/ZR_PanelView.h"
+#include "desktop/search/ZRO_SearchManager.h"
+#include "desktop/search/ui/SearchFrame.h"
+#include "platform/ui/ControlId.h"
+#include "platform/ui/ModalResponder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using pf::ui::findControl;
+
+namespace {
+
+class SearchProgram : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        scope = std::make_unique<pf::ui::ModalResponderScope>([](const pf::ui::ModalRequest &) { return 0; });
+        DesktopAppEnvironment environment = quietEnvironment();
+        environment.instanceChannel = QStringLiteral("-");
+        environment.documentFactory = CDesktopManagerDocument::programFactory();
+        app = std::make_unique<CDesktopApp>(QStringList {}, nullptr, environment);
+        ASSERT_TRUE(app->InitInstance());
+        auto *doc = dynamic_cast<CDesktopManagerDocument *>(app->document());
+        ASSERT_NE(doc, nullptr);
+        dm = doc->manager();
+        ASSERT_TRUE(dm->searchManager());
+        ASSERT_TRUE(dm->GetActivePanel());
+    }
+    void TearDown() override
+    {
+        if (app)
+            app->CloseDesktop(true);
+        app.reset();
+        scope.reset();
+        ProgramFixture::TearDown();
+    }
+    int searchPages() const
+    {
+        CZR_PanelView *view = dm->GetActivePanel()->activeView();
+        int n = 0;
+        for (const auto &p : view->pages())
+            n += p->pageType == 2;
+        return n;
+    }
+    CWnd_SearchFrame *shownFrame() const
+    {
+        CSearchPage *page = dm->GetActivePanel()->currentSearchPage();
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *frame = qobject_cast<CWnd_SearchFrame *>(w); frame && frame->page() == page)
+                return frame;
+        return nullptr;
+    }
+
+    std::unique_ptr<pf::ui::ModalResponderScope> scope;
+    std::unique_ptr<CDesktopApp> app;
+    CZRO_DesktopManager *dm = nullptr;
+};
+
+} // namespace
+
+TEST_F(SearchProgram, DesktopSearchOpensTabsAndALowerCountClosesTheExtras)
+{
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(dm->OnCommand(ID_DESKTOP_SEARCH, 0)) << i;
+    EXPECT_EQ(searchPages(), 4);
+    ASSERT_TRUE(shownFrame());
+    EXPECT_TRUE(findControl<QLineEdit>(shownFrame(), 2466));
+    CZRO_SearchManager::Options options = dm->searchManager()->options();
+    options.simultaneousSearches = 2;
+    dm->searchManager()->ApplyOptions(options);
+    EXPECT_EQ(searchPages(), 2);
+}
+
+TEST_F(SearchProgram, ObjectSearchFindsASectionWhoseOpenLinkOpensAPageTab)
+{
+    CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
+    ASSERT_FALSE(cabinets->children().empty());
+    CZRO_BaseObject *cabinet = cabinets->children().front();
+    ASSERT_FALSE(cabinet->children().empty());
+    auto *drawer = static_cast<CZRO_Drawer *>(cabinet->children().front());
+    const QString folder = m_dir.file(QStringLiteral("target"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto *section = new CZRO_Section(drawer);
+    section->SetName(QStringLiteral("Quarterly Findme"), true);
+    section->SetWebLink(QStringLiteral("http://example.org/"), {}, {}, CGuid(), true);
+    section->link()->SetFromPath(folder, LinkKind::Folder);
+
+    ASSERT_TRUE(dm->OnCommand(ID_DESKTOP_SEARCH, 0));
+    CWnd_SearchFrame *frame = shownFrame();
+    ASSERT_TRUE(frame);
+    findControl<QLineEdit>(frame, 2466)->setText(QStringLiteral("findme"));
+    findControl<QPushButton>(frame, 2471)->click();
+    QTreeWidget *list = frame->resultList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("Quarterly Findme"));
+    EXPECT_EQ(frame->statusText(), QStringLiteral("Found 1 Section(s),  matching search criteria"));
+
+    CZR_PanelView *view = dm->GetActivePanel()->activeView();
+    const std::size_t before = view->pages().size();
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    ASSERT_EQ(view->pages().size(), before + 1) << "the folder opens as a page tab";
+    EXPECT_EQ(view->pages().back()->pageType, 1);
+}

@@ -1,0 +1,447 @@
+// A search page's windows: the criteria pane read and filled for each kind,
+// the search text following the pages, minimize and restore, "Search in
+// Progress" (hidden for a quick search, Cancel greying at once, ending on
+// every answer), the result list's rows, placeholder, sorting, double
+// clicks and the summary. VR_SHOT_DIR=<dir> saves pictures.
+
+#include "tests/support/GTestQt.h"
+#include "tests/support/TestDesktopServices.h"
+#include "tests/support/WaitFor.h"
+
+#include "desktop/controls/CtrlTab2DDlgPage.h"
+#include "desktop/objects/ObjectTypes.h"
+#include "desktop/search/SearchHeadlines.h"
+#include "desktop/search/SearchPage.h"
+#include "desktop/search/ZRO_SearchManager.h"
+#include "desktop/search/ui/SearchFrame.h"
+#include "desktop/search/ui/SearchOptionsPage.h"
+#include "desktop/search/ui/SearchTasksPane.h"
+#include "platform/core/OleDate.h"
+#include "platform/ui/ControlId.h"
+#include "strings/Search.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <thread>
+
+using pf::ui::findControl;
+
+namespace {
+
+// A host with a result table: row i is `types[i]` named "name i".
+class TableHost : public ISearchHost
+{
+public:
+    std::vector<int> types;
+    std::vector<QStringList> cells;
+    std::atomic<bool> gate { true };
+    pf::HResult answer = pf::S_OK;
+    std::vector<std::pair<unsigned, int>> commands;
+    std::vector<QByteArray> headlines;
+    QStringList opened;
+    int removed = 0;
+
+    bool OpenWebLink(const QString &url) override
+    {
+        opened << url;
+        return true;
+    }
+
+    SearchJob PrepareSearch(const SearchCriteria &criteria) override
+    {
+        const int kind = criteria.kind;
+        return [this, kind](const std::atomic<int> &cancel, SearchResultBlock &out) {
+            while (!gate.load() && !cancel.load())
+                std::this_thread::yield();
+            out.kind = kind;
+            for (int type : types)
+                out.objects.push_back({ pf::Guid::createNew(), type });
+            out.headlines = headlines;
+            return answer;
+        };
+    }
+    pf::HResult RemovePage(CSearchPage *) override
+    {
+        ++removed;
+        return pf::S_OK;
+    }
+    SearchResultInfo DescribeResult(const SearchResultBlock &, int index) const override
+    {
+        SearchResultInfo info;
+        info.exists = true;
+        info.type = types[std::size_t(index)];
+        info.cells = index < int(cells.size()) ? cells[std::size_t(index)] : QStringList {};
+        return info;
+    }
+    bool RunResultCommand(unsigned command, const SearchResultBlock &, int index) override
+    {
+        commands.emplace_back(command, index);
+        return true;
+    }
+};
+
+struct Fixture
+{
+    TestDesktopServices services;
+    CZRO_SearchManager manager { &services };
+    TableHost host;
+    CSearchPage *page = new CSearchPage(&host, &manager, services.recorder);
+    CWnd_SearchFrame *frame = new CWnd_SearchFrame(page);
+
+    Fixture()
+    {
+        page->Release(); // the frame holds it
+        frame->resize(900, 600);
+        frame->start(1, QString());
+        frame->show();
+        CWnd_SearchFrame::setProgressTiming(10, 5);
+    }
+    ~Fixture()
+    {
+        delete frame;
+        CWnd_SearchFrame::setProgressTiming(100, 10);
+    }
+    CSearchTasksPane *pane() const { return frame->pane(); }
+    template <class T> T *control(int id) const { return findControl<T>(frame, id); }
+    void shoot(const char *name)
+    {
+        const QByteArray dir = qgetenv("VR_SHOT_DIR");
+        if (!dir.isEmpty())
+            frame->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromLatin1(name));
+    }
+};
+
+// Counts the "Search in Progress" dialogs shown.
+class ShowCounter : public QObject
+{
+public:
+    ShowCounter() { qApp->installEventFilter(this); }
+    ~ShowCounter() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("830"))
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+} // namespace
+
+// What the pane shows comes back in the record it fills, kind by kind.
+TEST(SearchPane, ShowThenFill_GivesTheValuesBackForEachKind)
+{
+    Fixture f;
+    SearchCriteria shown;
+    shown.objectKinds = SearchCriteria::Drawers;
+    shown.objectFields = SearchCriteria::Name | SearchCriteria::Comment;
+    shown.folderTypes = SearchCriteria::RssFolders | SearchCriteria::LinkFolders;
+    shown.folderFields = SearchCriteria::FolderLink;
+    shown.folderDateKind = 2;
+    shown.folderDateCompare = 1;
+    shown.includeSubfolders = 0;
+    shown.headlineFolders = SearchCriteria::RssContainers;
+    shown.headlineFields = SearchCriteria::HeadlineAuthor | SearchCriteria::HeadlineTitle;
+    shown.unreadOnly = 1;
+    shown.postedCompare = 3;
+    shown.ageCompare = 1;
+    shown.age = 19;
+    shown.dateMode = 1;
+    for (int kind : { 1, 2 }) {
+        shown.kind = kind;
+        f.pane()->ShowCriteria(shown);
+    }
+    f.pane()->setSearchText(QStringLiteral("annual report"));
+    const QDateTime now(QDate(2026, 5, 31), QTime(10, 30));
+    for (int kind : { 1, 2, 3 }) {
+        SearchCriteria c;
+        ASSERT_TRUE(f.pane()->FillCriteria(kind, &c, now)) << kind;
+        EXPECT_EQ(c.kind, kind);
+        EXPECT_EQ(c.text, QByteArray("annual report")) << kind;
+        EXPECT_EQ(c.reserved4, 0);
+        if (kind == 1) {
+            EXPECT_EQ(c.objectKinds, shown.objectKinds);
+            EXPECT_EQ(c.objectFields, shown.objectFields);
+            EXPECT_TRUE(c.cabinet.isNull()) << "All Cabinets";
+        } else if (kind == 2) {
+            EXPECT_EQ(c.folderTypes, shown.folderTypes);
+            EXPECT_EQ(c.folderFields, shown.folderFields);
+            EXPECT_EQ(c.folderDateKind, 2);
+            EXPECT_EQ(c.folderDateCompare, 1);
+            EXPECT_EQ(pf::fromOleDate(c.folderDate1).time(), QTime(0, 0)) << "dates at midnight";
+        } else {
+            EXPECT_EQ(c.includeSubfolders, 0);
+            EXPECT_EQ(c.headlineFolders, shown.headlineFolders);
+            EXPECT_EQ(c.headlineFields, shown.headlineFields);
+            EXPECT_EQ(c.unreadOnly, 1);
+            EXPECT_EQ(c.postedCompare, 3);
+            EXPECT_EQ(c.ageCompare, 1);
+            EXPECT_EQ(c.age, 19);
+            EXPECT_EQ(c.dateMode, 1);
+            // "1 Quarter" back from 31 May: the last day of February.
+            EXPECT_EQ(pf::fromOleDate(c.posted1), QDateTime(QDate(2026, 2, 28), QTime(10, 30)));
+        }
+    }
+    SearchCriteria none;
+    EXPECT_FALSE(f.pane()->FillCriteria(1, nullptr));
+    EXPECT_FALSE(f.pane()->FillCriteria(4, &none));
+}
+
+TEST(SearchPane, SwitchingPages_CarriesTheTextAndTheFocus)
+{
+    Fixture f;
+    f.pane()->searchEdit(1)->setText(QStringLiteral("velunor"));
+    f.pane()->showKind(3);
+    EXPECT_EQ(f.pane()->searchEdit(3)->text(), QStringLiteral("velunor"));
+    EXPECT_EQ(f.pane()->searchEdit(2)->text(), QStringLiteral("velunor"));
+    EXPECT_EQ(f.frame->focusWidget(), f.pane()->searchEdit(3));
+}
+
+TEST(SearchPane, MinimizeAndRestore_ANarrowPaneComesBackAt250)
+{
+    Fixture f;
+    f.pane()->setFixedWidth(80);
+    ASSERT_EQ(f.pane()->captionButtonId(), int(searchcmd::MinimizePane));
+    f.pane()->captionButton()->click();
+    EXPECT_EQ(f.pane()->width(), 30);
+    EXPECT_EQ(f.pane()->captionButtonId(), int(searchcmd::RestorePane));
+    EXPECT_EQ(f.pane()->captionButton()->toolTip(), QStringLiteral("Restore Search Pane"));
+    f.pane()->captionButton()->click();
+    EXPECT_EQ(f.pane()->width(), 250);
+    EXPECT_EQ(f.pane()->captionButtonId(), int(searchcmd::MinimizePane));
+}
+
+// Enter in a check-box group runs that page's search; Close closes the tab.
+TEST(SearchPane, EnterInAFieldsGroupSearchesAndCloseRemovesThePage)
+{
+    Fixture f;
+    f.host.types = { ObjectType::Section };
+    f.pane()->searchEdit(1)->setText(QStringLiteral("x"));
+    auto *box = f.control<QCheckBox>(2478);
+    ASSERT_TRUE(box);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(f.frame->resultList());
+    EXPECT_EQ(f.frame->resultList()->topLevelItemCount(), 1);
+    f.control<QPushButton>(2470)->click();
+    EXPECT_EQ(f.host.removed, 1);
+}
+
+// A quick search never shows the dialog; a slow one shows it, Cancel greys
+// at once and the dialog ends when the host returns, whatever it answers.
+TEST(SearchProgress, QuickSearchHiddenSlowSearchCancelledEndsOnEveryAnswer)
+{
+    {
+        Fixture f;
+        ShowCounter shows;
+        f.pane()->searchEdit(1)->setText(QStringLiteral("x"));
+        f.pane()->runSearch();
+        EXPECT_EQ(shows.count, 0);
+        EXPECT_TRUE(f.frame->resultList());
+    }
+    for (pf::HResult answer : { pf::S_OK, pf::E_INVALIDARG }) {
+        Fixture f;
+        f.host.gate = false;
+        f.host.answer = answer;
+        bool greyed = false, visible = false;
+        QTimer::singleShot(0, [&] {
+            vrtest::waitUntil([&] {
+                auto *dialog = f.frame->window()->findChild<QDialog *>(QStringLiteral("830"));
+                return dialog && dialog->isVisible();
+            });
+            auto *dialog = f.frame->window()->findChild<QDialog *>(QStringLiteral("830"));
+            ASSERT_TRUE(dialog);
+            visible = true;
+            if (const QByteArray shots = qgetenv("VR_SHOT_DIR"); !shots.isEmpty())
+                dialog->grab().save(QString::fromUtf8(shots) + QStringLiteral("/search-progress.png"));
+            auto *cancel = findControl<QPushButton>(dialog, 2);
+            cancel->click();
+            greyed = !cancel->isEnabled();
+            EXPECT_TRUE(dialog->isVisible()) << "until the host returns";
+        });
+        f.pane()->searchEdit(1)->setText(QStringLiteral("x"));
+        f.pane()->runSearch();
+        EXPECT_TRUE(visible);
+        EXPECT_TRUE(greyed);
+        EXPECT_FALSE(f.page->isRunning());
+    }
+}
+
+TEST(SearchResults, TooManyHits_ListsTheMaximumAndTellsTheCount)
+{
+    Fixture f;
+    f.host.types.assign(750, ObjectType::Section);
+    f.pane()->searchEdit(1)->setText(QStringLiteral("x"));
+    f.pane()->runSearch();
+    ASSERT_TRUE(f.frame->resultList());
+    EXPECT_EQ(f.frame->resultList()->topLevelItemCount(), 500);
+    EXPECT_EQ(f.frame->statusText(), QStringLiteral("Found 750 Section(s),  matching search criteria"));
+    ASSERT_EQ(f.services.recorder.asked.size(), 1);
+    EXPECT_EQ(f.services.recorder.asked[0].prompt.textId, IDS_SEARCH_TOO_MANY_HITS);
+}
+
+TEST(SearchResults, NoMatch_ShowsThePlaceholderThatDoesNothing)
+{
+    Fixture f;
+    f.pane()->searchEdit(1)->setText(QStringLiteral("x"));
+    f.pane()->runSearch();
+    QTreeWidget *list = f.frame->resultList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("No Objects Found"));
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    EXPECT_TRUE(f.host.commands.empty());
+    EXPECT_TRUE(f.services.recorder.asked.isEmpty());
+    EXPECT_EQ(f.frame->statusText(), QStringLiteral("No Objects found matching search criteria"));
+}
+
+// The "Section" column sorts sections by name, drawers and cabinets (empty)
+// first; a double click opens a section and warns for a drawer.
+TEST(SearchResults, SortingAndDoubleClicks)
+{
+    Fixture f;
+    f.host.types = { ObjectType::Section, ObjectType::Drawer, ObjectType::Section, ObjectType::Cabinet };
+    f.host.cells = { { QStringLiteral("Home"), QStringLiteral("Work"), QStringLiteral("zeta"), QString() },
+        { QStringLiteral("Home"), QStringLiteral("Work"), QString(), QString() },
+        { QStringLiteral("Home"), QStringLiteral("Play"), QStringLiteral("Alpha"), QString() },
+        { QStringLiteral("Home"), QString(), QString(), QString() } };
+    f.pane()->searchEdit(1)->setText(QStringLiteral("x"));
+    f.pane()->runSearch();
+    QTreeWidget *list = f.frame->resultList();
+    ASSERT_TRUE(list);
+    f.shoot("search-kind1.png");
+    list->sortByColumn(2, Qt::AscendingOrder);
+    QStringList order;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        order << list->topLevelItem(i)->text(2);
+    EXPECT_EQ(order, (QStringList { QString(), QString(), QStringLiteral("Alpha"), QStringLiteral("zeta") }));
+
+    auto itemOf = [&](int result) {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (CWnd_SearchFrame::resultIndexOf(list->topLevelItem(i)) == result)
+                return list->topLevelItem(i);
+        return static_cast<QTreeWidgetItem *>(nullptr);
+    };
+    emit list->itemDoubleClicked(itemOf(2), 0);
+    ASSERT_EQ(f.host.commands.size(), 1u);
+    EXPECT_EQ(f.host.commands[0], std::make_pair(searchcmd::OpenObjectLink, 2));
+    emit list->itemDoubleClicked(itemOf(1), 0);
+    EXPECT_EQ(f.host.commands.size(), 1u);
+    ASSERT_EQ(f.services.recorder.asked.size(), 1);
+    EXPECT_EQ(f.services.recorder.asked[0].prompt.textId, IDS_SEARCH_NOT_AS_PAGE_TAB);
+    EXPECT_EQ(f.services.recorder.asked[0].prompt.captionId, IDS_SEARCH_WARNING);
+    // With Shift a drawer is selected in the desktop instead.
+    EXPECT_EQ(f.page->OnResultDoubleClick(1, true), searchcmd::SelectObject);
+    EXPECT_EQ(f.host.commands.back(), std::make_pair(searchcmd::SelectObject, 1));
+    // The menus: "Open Link" only for sections.
+    EXPECT_EQ(f.page->ResultMenu(0),
+        (std::vector<unsigned> {
+            searchcmd::OpenObjectLink, searchcmd::SelectObject, 0, searchcmd::ObjectProperties }));
+    EXPECT_EQ(f.page->ResultMenu(3),
+        (std::vector<unsigned> { searchcmd::SelectObject, 0, searchcmd::ObjectProperties }));
+}
+
+// A headline result: rows with summaries, bold while unread; marks, the
+// selection by state, deleting, and only web links open.
+TEST(SearchHeadlineView, RowsMarksSelectionDeleteAndOpen)
+{
+    Fixture f;
+    auto packed = [](const char *title, const char *link, pf::u32 flags) {
+        CSearchHeadline h;
+        h.title() = QString::fromUtf8(title);
+        h.link() = QString::fromUtf8(link);
+        h.flags = flags;
+        const QString location = QStringLiteral("\\Feeds\\News");
+        return h.PackHeadline(QStringLiteral("utf-8"), &location);
+    };
+    f.host.headlines = { packed("First story", "http://example.org/1", 0),
+        packed("<script>alert(1)</script>Second", "javascript:alert(2)", 0x100),
+        packed("Third", "https://example.org/3", 0x202) };
+    f.pane()->showKind(3);
+    f.pane()->searchEdit(3)->setText(QStringLiteral("story"));
+    f.pane()->runSearch();
+    QTreeWidget *list = f.frame->headlineList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("First story"));
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("alert(1)Second")) << "no markup in a row";
+    EXPECT_TRUE(list->topLevelItem(0)->font(1).bold());
+    EXPECT_FALSE(list->topLevelItem(1)->font(1).bold());
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("\\Feeds\\News"));
+    f.shoot("search-headlines.png");
+
+    f.frame->runHeadlineCommand(headlinecmd::SelectUnread);
+    EXPECT_EQ(list->selectedItems().size(), 2);
+    EXPECT_EQ(f.frame->statusText(),
+        QStringLiteral("Found 3 Headlines matching search criteria - 2 Headlines selected"));
+    f.frame->runHeadlineCommand(headlinecmd::MarkRead);
+    EXPECT_FALSE(list->topLevelItem(0)->font(1).bold());
+    EXPECT_TRUE(f.frame->feed().modified);
+
+    f.frame->runHeadlineCommand(headlinecmd::SelectAll);
+    f.frame->runHeadlineCommand(headlinecmd::OpenLink);
+    std::sort(f.host.opened.begin(), f.host.opened.end());
+    EXPECT_EQ(f.host.opened,
+        (QStringList { QStringLiteral("http://example.org/1"), QStringLiteral("https://example.org/3") }));
+
+    f.frame->runHeadlineCommand(headlinecmd::SelectImportant);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    f.frame->runHeadlineCommand(headlinecmd::Delete);
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(f.frame->feed().items.size(), 2u);
+    EXPECT_EQ(f.page->results()->count(), 3) << "the search results themselves stay";
+}
+
+// The options page shows the manager's values (the combo as the negated
+// "open first"), and Apply takes changed values once: a changed count goes
+// to the panels, the desktop is marked modified.
+TEST(SearchOptionsPage, ShowsAndAppliesTheOptions)
+{
+    RegisterSearchManagerPage();
+    CZRO_SearchManager manager;
+    std::vector<int> counts;
+    manager.setSearchCountHook([&](int n) { counts.push_back(n); });
+    manager.ApplyOptions({ 1, 4, 500, 1, 1 });
+    manager.ClearModified(true);
+    manager.CreatePropertyPages(nullptr, nullptr);
+    ASSERT_TRUE(manager.optionsPage());
+    CCtrlTab2DDlgPage *page = manager.optionsPage()->page();
+    QWidget host;
+    ASSERT_TRUE(page->ActivatePage(&host, nullptr));
+    auto *count = findControl<QSpinBox>(page, 6707);
+    auto *hits = findControl<QSpinBox>(page, 6708);
+    auto *openAs = findControl<QComboBox>(page, 6701);
+    ASSERT_TRUE(count && hits && openAs);
+    EXPECT_EQ(count->value(), 4);
+    EXPECT_EQ(openAs->currentIndex(), 0) << "open first: the first entry";
+    EXPECT_EQ(count->minimum(), 1);
+    EXPECT_EQ(count->maximum(), 10);
+    EXPECT_EQ(hits->minimum(), 10);
+    EXPECT_EQ(hits->maximum(), 2000);
+
+    EXPECT_TRUE(manager.ApplyPage(page));
+    EXPECT_FALSE(manager.IsModified(false)) << "nothing changed";
+    hits->setValue(700);
+    EXPECT_TRUE(manager.ApplyPage(page));
+    EXPECT_EQ(manager.options().maxHits, 700);
+    EXPECT_TRUE(manager.IsModified(false));
+    EXPECT_TRUE(counts.empty());
+    count->setValue(2);
+    openAs->setCurrentIndex(1);
+    manager.ApplyPage(page);
+    EXPECT_EQ(counts, std::vector<int> { 2 });
+    EXPECT_EQ(manager.options().openFirst, 0);
+    page->setParent(nullptr);
+    manager.ReleasePropertyPages(nullptr, false);
+    CZRO_SearchManager::setOptionsPageFactory({});
+}
