@@ -11,6 +11,7 @@
 #include "links/core/LinksExports.h"
 #include "links/core/LinksLogging.h"
 #include "links/feeds/ui/FeedDialogs.h"
+#include "links/views/SV_View.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/com/Module.h"
@@ -48,6 +49,7 @@ struct Startup
             return;
         }
         InstallFeedDialogs();
+        InstallLinkViews();
         void *f = nullptr;
         if (pf::succeeded(GetLinkClassObject(CLSID_VelunorLink, pf::IID_IClassFactory, &f)) && f) {
             factory = static_cast<pf::IClassFactory *>(f);

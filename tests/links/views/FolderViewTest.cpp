@@ -1,0 +1,467 @@
+// The link folder view over the real folder objects and a desktop file: its
+// columns, sorting, renaming in place, the tree's changes reaching the rows,
+// cut marks, deletion, the view state in the browser's stream, and web mode
+// through the previewer.
+
+#include "tests/links/core/FolderTestSupport.h"
+#include "tests/support/ByteStream.h"
+#include "tests/support/GTestQt.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/PreviewerLibrary.h"
+#include "tests/support/StubShellBrowser.h"
+#include "tests/support/WaitFor.h"
+
+#include "links/core/ILinkView.h"
+#include "links/core/LinkItemId.h"
+#include "links/core/LinkPaths.h"
+#include "links/core/LinkPidl.h"
+#include "links/core/SF_Folder.h"
+#include "links/core/ui/ColumnHeaderCtrl.h"
+#include "links/views/LinkListModel.h"
+#include "links/views/LinkViewCommands.h"
+#include "links/views/SV_Folder.h"
+#include "platform/shell/ItemIds.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+#include <QtEndian>
+
+using namespace linktest;
+using pf::shell::IdList;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class StatusRecorder final : public pf::shell::IBrowserStatusBar
+{
+public:
+    void setText(int part, const QString &text) override { texts[part] = text; }
+    void setParts(const QList<int> &) override { }
+    void setSimple(bool) override { }
+    QHash<int, QString> texts;
+};
+
+// A browser with a status bar and one view-state stream.
+class ViewBrowser final : public vrtest::StubShellBrowser
+{
+public:
+    ViewBrowser()
+        : StubShellBrowser(QSize(700, 400))
+    {
+    }
+    StatusRecorder status;
+    QByteArray state;
+    pf::shell::IBrowserStatusBar *statusBar() override { return &status; }
+    pf::HResult GetViewStateStream(bool write, pf::IStream **out) override
+    {
+        if (write)
+            state.clear();
+        *out = new vrtest::ByteStream(&state);
+        return pf::S_OK;
+    }
+};
+
+class FolderView : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        InstallLinkViews();
+        file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
+        host = std::make_unique<DesktopHost>(file.get());
+        ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
+        library.root()->Initialize(LinksRootIdList().data());
+        work = make(library.root(), 0, QStringLiteral("Work"));
+    }
+    void TearDown() override
+    {
+        closeView();
+        library.root()->AttachHost(nullptr, 0);
+        host.reset();
+    }
+    CSF_Node *make(CSF_Node *parent, pf::u16 type, const QString &name, const QString &location = {},
+        const QString &comment = {}, double modified = 0)
+    {
+        NodeData *n = FolderNodeFactory::instance()->CreateNode(type);
+        n->m_strName = name;
+        n->m_strLocation = location;
+        n->m_strComment = comment;
+        n->m_dtModified = modified;
+        parent->AddChild(n, parent->GetDepth() + 1, nullptr, false);
+        n->release();
+        CSF_Node *node = CSF_Node::fromData(n);
+        parent->ClearItemList();
+        return node;
+    }
+    CSV_Folder *openView(CSF_Node *folder, pf::u32 mode = 4, pf::u32 flags = 0)
+    {
+        void *p = nullptr;
+        EXPECT_EQ(folder->CreateViewObject(nullptr, pf::shell::IID_IShellView, &p), pf::S_OK);
+        view = static_cast<pf::shell::IShellView *>(p);
+        if (!view)
+            return nullptr;
+        QWidget *window = nullptr;
+        EXPECT_EQ(view->CreateViewWindow(nullptr, { mode, flags }, &browser, QRect(0, 0, 700, 400), &window),
+            pf::S_OK);
+        browser.window.show();
+        return dynamic_cast<CSV_Folder *>(view);
+    }
+    void closeView()
+    {
+        if (!view)
+            return;
+        view->DestroyViewWindow();
+        view->Release();
+        view = nullptr;
+    }
+    QTreeView *list() const { return browser.window.findChild<QTreeView *>(QStringLiteral("1008")); }
+    QStringList column(int c) const
+    {
+        QStringList texts;
+        QTreeView *l = list();
+        for (int row = 0; l && row < l->model()->rowCount(); ++row)
+            texts << l->model()->index(row, c).data().toString();
+        return texts;
+    }
+    pf::u32 flags() const
+    {
+        pf::shell::FolderSettings s;
+        view->GetCurrentInfo(&s);
+        return s.flags;
+    }
+    void clickHeader(int column)
+    {
+        auto *header = static_cast<CColumnHeaderCtrl *>(list()->header());
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    }
+
+    Library library;
+    QTemporaryDir dir;
+    pf::ComPtr<pf::IStorage> file;
+    std::unique_ptr<DesktopHost> host;
+    CSF_Node *work = nullptr;
+    ViewBrowser browser;
+    pf::shell::IShellView *view = nullptr;
+};
+
+} // namespace
+
+TEST_F(FolderView, Columns_ShowNameLinkDateAndCommentOfEachKindAndNoFeedSideChild)
+{
+    const double date = 46000.5; // an OLE date with a time of day
+    make(work, 0, QStringLiteral("Page"), QStringLiteral("http://a.test/x javascript:go()"),
+        QStringLiteral("first line\rsecond"), date);
+    make(work, 10, QStringLiteral("Query"), QStringLiteral("news://anything"));
+    const IdList target = pf::shell::listFromPath(dir.path().toUtf8());
+    make(work, 3, QStringLiteral("Shelf"), QString::fromLatin1(PidlToText(target.data())));
+    make(work, 65, QStringLiteral("Hidden side"), QStringLiteral("http://feed.test/"));
+    make(work, 2, QStringLiteral("Box"));
+    ASSERT_TRUE(openView(work));
+    EXPECT_EQ(column(linkcolumn::name), QStringList({ u"Box"_s, u"Page"_s, u"Query"_s, u"Shelf"_s }));
+    const QStringList links = column(linkcolumn::link);
+    EXPECT_EQ(links[0], QString());
+    EXPECT_EQ(links[1], u"http://a.test/x javascript:go()"_s); // a fill shows the whole text
+    EXPECT_EQ(links[2], u"<Quenzo Query>"_s);
+    EXPECT_EQ(links[3], GetDisplayNameOfPidlText(PidlToText(target.data())));
+    EXPECT_FALSE(links[3].isEmpty());
+    EXPECT_EQ(column(linkcolumn::modified)[1], FormatShortDateTime(date));
+    EXPECT_EQ(column(linkcolumn::modified)[0], QString());
+    EXPECT_EQ(column(linkcolumn::comment)[1], u"first line"_s);
+    QStringList titles;
+    for (int c = 0; c < linkcolumn::count; ++c)
+        titles << list()->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, QStringList({ u"Name"_s, u"Link"_s, u"Modified"_s, u"Comment"_s }));
+    EXPECT_EQ(browser.status.texts.value(0), u"4 object(s)"_s);
+}
+
+TEST_F(FolderView, Sorting_HeaderClicksGoUpThenDownAndTheDateCommandStartsAscending)
+{
+    make(work, 0, QStringLiteral("beta"), QStringLiteral("B"), QStringLiteral("z"), 46002);
+    make(work, 0, QStringLiteral("Alpha"), QStringLiteral("c"), QStringLiteral("y"), 46003);
+    make(work, 0, QStringLiteral("gamma"), QStringLiteral("A"), QStringLiteral("X"), 46001);
+    CSV_Folder *v = openView(work);
+    ASSERT_TRUE(v);
+    QHeaderView *header = list()->header();
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        QStringList names;
+        int column;
+        Qt::SortOrder order;
+    };
+    const Step steps[] = {
+        { "the fill", [] {}, { u"Alpha"_s, u"beta"_s, u"gamma"_s }, 0, Qt::AscendingOrder },
+        { "name again", [&] { clickHeader(0); }, { u"gamma"_s, u"beta"_s, u"Alpha"_s }, 0,
+            Qt::DescendingOrder },
+        { "by date", [&] { v->execCommand(linkcmd::sortByName + 2); }, { u"gamma"_s, u"beta"_s, u"Alpha"_s },
+            2, Qt::AscendingOrder },
+        { "date header", [&] { clickHeader(2); }, { u"Alpha"_s, u"beta"_s, u"gamma"_s }, 2,
+            Qt::DescendingOrder },
+        { "link header", [&] { clickHeader(1); }, { u"gamma"_s, u"beta"_s, u"Alpha"_s }, 1,
+            Qt::AscendingOrder },
+        { "comment header", [&] { clickHeader(3); }, { u"gamma"_s, u"Alpha"_s, u"beta"_s }, 3,
+            Qt::AscendingOrder },
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(column(0), s.names);
+        EXPECT_TRUE(header->isSortIndicatorShown());
+        EXPECT_EQ(header->sortIndicatorSection(), s.column);
+        EXPECT_EQ(header->sortIndicatorOrder(), s.order);
+        EXPECT_EQ(flags() & linkview::flagSortColumns, linkview::flagFirstSortColumn << s.column);
+        EXPECT_EQ(bool(flags() & linkview::flagDescending), s.order == Qt::DescendingOrder);
+    }
+}
+
+TEST_F(FolderView, Rename_F2EditsTheLabelAndARefusedNameKeepsIt)
+{
+    make(work, 0, QStringLiteral("Old"), QStringLiteral("http://old.test/"));
+    ASSERT_TRUE(openView(work));
+    QTreeView *l = list();
+    ASSERT_TRUE(l);
+    browser.window.activateWindow();
+    l->setFocus();
+    const auto rename = [&](const QString &text) {
+        l->selectionModel()->select(l->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+        QTest::keyClick(l, Qt::Key_F2);
+        auto *editor = l->viewport()->findChild<QLineEdit *>();
+        if (!editor)
+            return false;
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        return true;
+    };
+    struct Case
+    {
+        QString text;
+        QString label;
+        bool refused;
+    };
+    const Case cases[] = {
+        { u"a/b"_s, u"Old"_s, true },
+        { QString(65, u'x'), u"Old"_s, true },
+        { u"What|ever"_s, u"Old"_s, true },
+        { u"New name"_s, u"New name"_s, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        host->prompts.clear();
+        ASSERT_TRUE(rename(c.text));
+        EXPECT_TRUE(vrtest::waitUntil([&] { return !l->viewport()->findChild<QLineEdit *>(); }));
+        EXPECT_EQ(column(0), QStringList({ c.label }));
+        EXPECT_EQ(host->prompts.textIds().contains(116), c.refused);
+    }
+    EXPECT_EQ(work->FindChildByName(u"New name"_s) != nullptr, true);
+}
+
+TEST_F(FolderView, TreeChanges_AddedRowsComeSelectedAndRemovedOnesGo)
+{
+    make(work, 0, QStringLiteral("One"), QStringLiteral("http://one.test/"));
+    ASSERT_TRUE(openView(work));
+    NewItemSource source;
+    source.name = QStringLiteral("Two");
+    source.location = QStringLiteral("http://two.test/ javascript:x()");
+    ASSERT_EQ(work->AddChildFromSource(nullptr, source, 0, true, true, true, false), 0);
+    EXPECT_EQ(column(0), QStringList({ u"One"_s, u"Two"_s }));
+    EXPECT_EQ(column(1)[1], u"http://two.test/"_s); // a single added row leaves the script out
+    const QModelIndexList selected = list()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), 1);
+    EXPECT_EQ(list()->currentIndex().row(), 1);
+    EXPECT_EQ(browser.status.texts.value(0), u"1 object(s) selected"_s);
+    ASSERT_TRUE(work->RemoveItem(u"One"_s, true));
+    EXPECT_EQ(column(0), QStringList({ u"Two"_s }));
+}
+
+TEST_F(FolderView, Delete_TheKeyAsksAndRemovesOnlyWhenAnsweredYes)
+{
+    make(work, 0, QStringLiteral("Keep"), QStringLiteral("http://keep.test/"));
+    make(work, 0, QStringLiteral("Drop"), QStringLiteral("http://drop.test/"));
+    ASSERT_TRUE(openView(work));
+    QTreeView *l = list();
+    browser.window.activateWindow();
+    l->setFocus();
+    ASSERT_TRUE(vrtest::waitUntil([&] { return l->hasFocus(); }));
+    const auto selectDrop = [&] {
+        l->selectionModel()->setCurrentIndex(
+            l->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    selectDrop();
+    host->prompts.answer(32977, pf::ui::IDNO);
+    QTest::keyClick(l, Qt::Key_Delete);
+    EXPECT_EQ(host->prompts.textIds(), QList<int>({ 32977 }));
+    EXPECT_EQ(column(0), QStringList({ u"Drop"_s, u"Keep"_s }));
+    host->prompts.clearAnswers().answer(32977, pf::ui::IDYES);
+    selectDrop();
+    QTest::keyClick(l, Qt::Key_Delete);
+    EXPECT_EQ(column(0), QStringList({ u"Keep"_s }));
+    EXPECT_EQ(work->FindChildByName(u"Drop"_s), nullptr);
+}
+
+TEST_F(FolderView, CutMarks_ClearWhenAnotherProgramTakesTheClipboard)
+{
+    make(work, 0, QStringLiteral("A"), QStringLiteral("http://a.test/"));
+    make(work, 0, QStringLiteral("B"), QStringLiteral("http://b.test/"));
+    CSV_Folder *v = openView(work);
+    ASSERT_TRUE(v);
+    v->MarkCutItems({ v->model()->rowAt(1).id });
+    EXPECT_FALSE(v->model()->rowAt(0).cut);
+    EXPECT_TRUE(v->model()->rowAt(1).cut);
+    EXPECT_TRUE(list()->model()->index(1, 0).data(Qt::ForegroundRole).isValid());
+    QApplication::clipboard()->setText(QStringLiteral("something else"));
+    EXPECT_TRUE(vrtest::waitUntil([&] { return !v->model()->rowAt(1).cut; }));
+}
+
+TEST_F(FolderView, ViewState_ModeWidthsOrderAndSortSurviveClosingAndReopening)
+{
+    make(work, 0, QStringLiteral("a"), QStringLiteral("3"));
+    make(work, 0, QStringLiteral("b"), QStringLiteral("1"));
+    make(work, 0, QStringLiteral("c"), QStringLiteral("2"));
+    ASSERT_TRUE(openView(work));
+    QHeaderView *header = list()->header();
+    header->resizeSection(0, 150);
+    header->resizeSection(3, 80);
+    header->moveSection(header->visualIndex(3), 0); // Comment first
+    clickHeader(1);
+    clickHeader(1); // by link, descending
+    const pf::u32 saved = flags();
+    closeView();
+    ASSERT_EQ(browser.state.size(), LinkViewStateRecord::kSize);
+    LinkViewStateRecord record;
+    ASSERT_TRUE(record.fromBytes(browser.state));
+    EXPECT_EQ(record.widths[0], 150);
+    EXPECT_EQ(record.order, (std::array<pf::i32, 4> { 3, 0, 1, 2 }));
+    EXPECT_EQ(record.viewMode, 4u);
+    EXPECT_EQ(record.flags, saved);
+
+    // The panel gives the settings back; the stream gives the columns.
+    ASSERT_TRUE(openView(work, record.viewMode, record.flags));
+    header = list()->header();
+    EXPECT_EQ(header->sectionSize(0), 150);
+    EXPECT_EQ(header->sectionSize(3), 80);
+    EXPECT_EQ(header->logicalIndex(0), 3);
+    EXPECT_EQ(column(0), QStringList({ u"a"_s, u"c"_s, u"b"_s }));
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(FolderView, ViewState_ListModeWritesTheDefaultsAndBadRecordsChangeNothing)
+{
+    ASSERT_TRUE(openView(work, 3));
+    closeView();
+    LinkViewStateRecord written;
+    ASSERT_TRUE(written.fromBytes(browser.state));
+    EXPECT_EQ(written.widths, (std::array<pf::i32, 4> { 100, 200, 100, 200 }));
+    EXPECT_EQ(written.order, (std::array<pf::i32, 4> { 0, 1, 2, 3 }));
+    EXPECT_EQ(written.positions, 0u);
+
+    const auto withWord = [](int offset, pf::u32 value) {
+        LinkViewStateRecord r;
+        r.widths = { 11, 22, 33, 44 };
+        r.order = { 3, 2, 1, 0 };
+        QByteArray bytes = r.toBytes();
+        qToLittleEndian<pf::u32>(value, bytes.data() + offset);
+        return bytes;
+    };
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        bool read;
+        std::array<pf::i32, 4> order;
+        pf::u32 columns;
+    };
+    const Case cases[] = {
+        { "good", withWord(4, 4), true, { 3, 2, 1, 0 }, 4 },
+        { "column count above four", withWord(4, 9), true, { 3, 2, 1, 0 }, 4 },
+        { "order entry outside 0-3", withWord(24, 7), true, { 0, 1, 2, 3 }, 4 },
+        { "order entry twice", withWord(28, 3), true, { 0, 1, 2, 3 }, 4 },
+        { "other version", withWord(0, 0x00010001), false, { 9, 9, 9, 9 }, 9 },
+        { "short", withWord(4, 4).left(51), false, { 9, 9, 9, 9 }, 9 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkViewStateRecord r;
+        r.order = { 9, 9, 9, 9 };
+        r.columns = 9;
+        EXPECT_EQ(r.fromBytes(c.bytes), c.read);
+        EXPECT_EQ(r.order, c.order);
+        EXPECT_EQ(r.columns, c.columns);
+    }
+    // A damaged stream leaves the view's defaults.
+    browser.state = withWord(24, 7).left(20);
+    ASSERT_TRUE(openView(work, 4));
+    EXPECT_EQ(list()->header()->sectionSize(1), 200);
+}
+
+TEST_F(FolderView, WebMode_ALinkWithoutLocationStaysInTheListWithTheButtonOff)
+{
+    CSF_Node *empty = make(work, 0, QStringLiteral("Nowhere"));
+    CSV_Folder *v = openView(empty, 4, linkview::flagWebMode);
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(list());
+    EXPECT_FALSE(v->webMode());
+    EXPECT_FALSE(v->isCommandEnabled(linkcmd::webMode));
+    EXPECT_FALSE(v->isCommandChecked(linkcmd::webMode));
+    EXPECT_EQ(v->SetWebMode(1), 0);
+    EXPECT_TRUE(flags() & linkview::flagWebMode); // the wish is kept
+    EXPECT_EQ(v->GetViewState(linkview::webModeRequested), 1);
+    EXPECT_EQ(v->GetViewState(linkview::webModeShown), 0);
+    EXPECT_EQ(v->GetPreviewer(), nullptr);
+
+    struct Case
+    {
+        pf::u16 type;
+        int canShow;
+    };
+    for (const Case &c : { Case { 0, 1 }, Case { 1, 1 }, Case { 2, 0 }, Case { 9, 1 }, Case { 10, 1 },
+             Case { 64, 1 }, Case { 65, 1 }, Case { 66, 0 }, Case { 74, 1 } }) {
+        SCOPED_TRACE(c.type);
+        CSF_Node *node
+            = make(work, c.type, QStringLiteral("T%1").arg(c.type), QStringLiteral("http://t.test/"));
+        auto *other = new CSV_Folder(node);
+        other->AddRef();
+        EXPECT_EQ(other->CanShowWebMode(), c.canShow);
+        EXPECT_EQ(other->isCommandEnabled(linkcmd::webMode), c.type != 65 && c.type != 66 && c.type != 74);
+        other->Release();
+    }
+}
+
+TEST_F(FolderView, WebMode_APageOfALocalServerShowsThroughThePreviewer)
+{
+    vrtest::loadPreviewerLibrary();
+    LocalHttpServer server([](const LocalHttpRequest &) {
+        return QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 41\r\n\r\n"
+                          "<html><title>Served</title>page</html>\r\n");
+    });
+    CSF_Node *page = make(work, 0, QStringLiteral("Served"), QString::fromLatin1(server.url("/page")));
+    CSV_Folder *v = openView(page, 4, 0);
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(list());
+    EXPECT_TRUE(v->isCommandEnabled(linkcmd::webMode));
+    v->execCommand(linkcmd::webMode);
+    if (!v->webMode())
+        GTEST_SKIP() << "the previewer does not show web pages here";
+    if (!v->pageShown())
+        GTEST_SKIP() << "the previewer refuses web pages";
+    EXPECT_FALSE(list());
+    EXPECT_NE(v->GetPreviewer(), nullptr);
+    EXPECT_TRUE(v->isCommandChecked(linkcmd::webMode));
+    EXPECT_TRUE(vrtest::waitUntil([&] { return server.count("/page") > 0; }, 15000));
+    ASSERT_TRUE(v->previewerWindow());
+    EXPECT_TRUE(v->previewerWindow()->isVisible());
+    // Back to the list; the wish goes with it.
+    v->execCommand(linkcmd::webMode);
+    EXPECT_FALSE(v->webMode());
+    EXPECT_TRUE(list());
+    EXPECT_FALSE(flags() & linkview::flagWebMode);
+}
