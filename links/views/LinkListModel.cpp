@@ -73,17 +73,27 @@ LinkRow MakeLinkRow(const pf::u8 *item, bool wholeLocation)
     row.name = GetItemName(item);
     row.link = linkText(row.type, item, wholeLocation);
     row.modified = GetItemModified(item);
-    row.modifiedText = row.modified != 0 ? FormatShortDateTime(row.modified) : QString();
     row.comment = GetItemComment(item).section(u'\r', 0, 0);
+    row.nameKey = row.name.toCaseFolded();
+    row.commentKey = row.comment.toCaseFolded();
     row.slot = CIconIndexCache::SlotOf(row.type, GetLocationKind(GetItemLocation(item)));
     return row;
+}
+
+const QString &LinkRow::ModifiedText() const
+{
+    if (!modifiedMade) {
+        modifiedText = modified != 0 ? FormatShortDateTime(modified) : QString();
+        modifiedMade = true;
+    }
+    return modifiedText;
 }
 
 int CompareLinkRows(const LinkRow &a, const LinkRow &b, int column)
 {
     switch (column) {
     case linkcolumn::name:
-        return a.name.compare(b.name, Qt::CaseInsensitive);
+        return a.nameKey.compare(b.nameKey);
     case linkcolumn::link:
         return a.link.compare(b.link, Qt::CaseSensitive);
     case linkcolumn::modified:
@@ -91,7 +101,7 @@ int CompareLinkRows(const LinkRow &a, const LinkRow &b, int column)
             return 0;
         return a.modified < b.modified ? -1 : 1;
     case linkcolumn::comment:
-        return a.comment.compare(b.comment, Qt::CaseInsensitive);
+        return a.commentKey.compare(b.commentKey);
     default:
         return 0;
     }
@@ -126,7 +136,7 @@ QVariant LinkListModel::data(const QModelIndex &index, int role) const
         case linkcolumn::link:
             return r.link;
         case linkcolumn::modified:
-            return r.modifiedText;
+            return r.ModifiedText();
         case linkcolumn::comment:
             return r.comment;
         default:

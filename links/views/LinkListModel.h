@@ -16,12 +16,18 @@ struct LinkRow
     pf::shell::IdList id;
     QString name;
     QString link;
-    QString modifiedText;
     QString comment;
+    // Case-folded name and comment, the keys their columns sort by.
+    QString nameKey;
+    QString commentKey;
     double modified = 0;
     pf::u16 type = 0;
     int slot = -1; // the module's icon slot (1-7), -1 for none
     bool cut = false;
+    // The date as shown, made when the row is first drawn.
+    mutable QString modifiedText;
+    mutable bool modifiedMade = false;
+    const QString &ModifiedText() const;
 };
 
 namespace linkcolumn {

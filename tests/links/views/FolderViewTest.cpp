@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTreeView>
 #include <QtEndian>
@@ -464,4 +465,26 @@ TEST_F(FolderView, WebMode_APageOfALocalServerShowsThroughThePreviewer)
     EXPECT_FALSE(v->webMode());
     EXPECT_TRUE(list());
     EXPECT_FALSE(flags() & linkview::flagWebMode);
+}
+
+TEST_F(FolderView, Details_AFolderOfThirtyLinksCountsThemInTheStatusBar)
+{
+    for (int i = 1; i <= 30; ++i)
+        make(work, i % 10 ? 0 : 3, QStringLiteral("Link %1").arg(i, 2, 10, QChar(u'0')),
+            i % 10 ? QStringLiteral("https://site%1.test/page").arg(i) : QString(),
+            QStringLiteral("Comment %1").arg(i), 46000 + i);
+    CSV_Folder *v = openView(work);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(list()->model()->rowCount(), 30);
+    EXPECT_EQ(browser.status.texts.value(0), u"30 object(s)"_s);
+    list()->selectionModel()->select(
+        list()->model()->index(3, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(browser.status.texts.value(0), u"1 object(s) selected"_s);
+    const QString shots = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (!shots.isEmpty()) {
+        browser.window.setWindowTitle(QStringLiteral("Work"));
+        browser.window.move(40, 40);
+        QApplication::processEvents();
+        browser.window.screen()->grabWindow(0).save(shots + QStringLiteral("/links-folder-view.png"));
+    }
 }
