@@ -6,6 +6,7 @@
 #include "platform/com/IUnknown.h"
 
 class CSF_Node;
+class QWidget;
 
 // {BB6CBE81-CCFB-11D3-A663-0080C6FF3928}
 inline constexpr pf::Guid IID_ILinkView { 0xBB6CBE81, 0xCCFB, 0x11D3, 0xA6, 0x63, 0x00, 0x80, 0xC6, 0xFF,
@@ -46,13 +47,23 @@ public:
     virtual void RemoveItem(const pf::u8 *item) = 0;
     virtual void DeselectAll() = 0;
     virtual void NavigatePage() = 0;
+    virtual void EditLabel() = 0;
+    // The view's browser opens the absolute list (explore or open); false
+    // when the view has no browser.
+    virtual bool BrowseTo(const pf::u8 *absolute) = 0;
+    // The view's window is or holds the widget.
+    virtual bool OwnsWindow(const QWidget *widget) const = 0;
 
 protected:
     ~ILinkNodeView() = default;
 };
 
-// The folder views come from the views library, which installs its maker
-// here; without it a folder has no view.
+// The folder views and the items' menus come from the views library, which
+// installs its makers here; without them a folder has neither.
 using LinkViewFactory = pf::HResult (*)(CSF_Node *folder, const pf::Guid &iid, void **out);
+using LinkItemObjectFactory = pf::HResult (*)(
+    CSF_Node *folder, pf::u32 count, const pf::u8 *const *items, const pf::Guid &iid, void **out);
 void SetLinkViewFactory(LinkViewFactory factory);
 LinkViewFactory GetLinkViewFactory();
+void SetLinkItemObjectFactory(LinkItemObjectFactory factory);
+LinkItemObjectFactory GetLinkItemObjectFactory();

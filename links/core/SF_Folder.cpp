@@ -53,6 +53,17 @@ pf::HResult CSF_Folder::EnumObjects(QWidget *owner, pf::u32, pf::shell::IEnumIDL
 
 namespace {
 LinkViewFactory g_viewFactory = nullptr;
+LinkItemObjectFactory g_itemObjectFactory = nullptr;
+} // namespace
+
+void SetLinkItemObjectFactory(LinkItemObjectFactory factory)
+{
+    g_itemObjectFactory = factory;
+}
+
+LinkItemObjectFactory GetLinkItemObjectFactory()
+{
+    return g_itemObjectFactory;
 }
 
 void SetLinkViewFactory(LinkViewFactory factory)

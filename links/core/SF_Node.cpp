@@ -845,6 +845,23 @@ bool CSF_Node::AddChild(NodeData *child, int depth, ITreeProgress *progress, boo
     return NodeData::AddChild(child, depth, progress, scheduleFeeds);
 }
 
+bool CSF_Node::RemoveItems(const std::vector<IdList> &items, QWidget *owner, bool confirm)
+{
+    if (items.empty() || linkLibrary().g_bReadOnly)
+        return false;
+    if (TreeOperationMarker::isRunning()) {
+        ShowErrorMessage(owner, 0, LoadResString(33005), 33005);
+        return false;
+    }
+    if (confirm && !ConfirmDelete(items, owner))
+        return false;
+    // Deferred: the removal in steps behind the progress dialog (the tree operations on worker threads).
+    bool removed = false;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        removed |= RemoveItem(ItemNameOf(pf::shell::lastItem(items[i].data())), i + 1 == items.size());
+    return removed;
+}
+
 void CSF_Node::RegisterView(ILinkNodeView *view)
 {
     if (view && std::find(m_aViews.begin(), m_aViews.end(), view) == m_aViews.end())
@@ -1325,6 +1342,10 @@ pf::HResult CSF_Node::childUIObjectOf(
         f->Release();
         return r;
     }
-    // Deferred: the context menu, icon, data object and drop target of the items (links views).
+    if (iid == pf::shell::IID_IContextMenu) {
+        LinkItemObjectFactory make = GetLinkItemObjectFactory();
+        return make ? make(this, count, lists, iid, out) : pf::E_NOTIMPL;
+    }
+    // Deferred: the icon, data object and drop target of the items (links views' drag and drop).
     return pf::E_NOTIMPL;
 }

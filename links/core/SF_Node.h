@@ -117,6 +117,9 @@ public:
     // Own operations.
     bool AddChild(NodeData *child, int depth, ITreeProgress *progress, bool scheduleFeeds) override;
     bool ConfirmDelete(const std::vector<pf::shell::IdList> &items, QWidget *owner);
+    // Takes the named children out after the question (with `confirm`),
+    // saving once at the end; false when nothing was taken out.
+    bool RemoveItems(const std::vector<pf::shell::IdList> &items, QWidget *owner, bool confirm);
     // The views that show the node (not referenced: a view leaves before it goes).
     void RegisterView(ILinkNodeView *view);
     void UnregisterView(ILinkNodeView *view);

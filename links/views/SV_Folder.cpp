@@ -7,6 +7,7 @@
 #include "links/core/NodeObj.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Folder.h"
+#include "links/views/LinkContextMenu.h"
 #include "links/views/LinkViewCommands.h"
 #include "platform/com/ClassRegistry.h"
 #include "view/previewer/PreviewerInterfaces.h"
@@ -473,7 +474,23 @@ pf::HResult CreateLinkFolderView(CSF_Node *folder, const pf::Guid &iid, void **o
     return r;
 }
 
+pf::HResult CreateLinkItemObject(
+    CSF_Node *folder, pf::u32 count, const pf::u8 *const *items, const pf::Guid &iid, void **out)
+{
+    if (!out)
+        return pf::E_INVALIDARG;
+    *out = nullptr;
+    if (iid != pf::shell::IID_IContextMenu)
+        return pf::E_NOINTERFACE;
+    auto *menu = new CI_ContextMenu(folder, count, items);
+    menu->AddRef();
+    const pf::HResult r = menu->QueryInterface(iid, out);
+    menu->Release();
+    return r;
+}
+
 void InstallLinkViews()
 {
     SetLinkViewFactory(&CreateLinkFolderView);
+    SetLinkItemObjectFactory(&CreateLinkItemObject);
 }

@@ -6,12 +6,16 @@
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Node.h"
 #include "links/core/ui/ColumnHeaderCtrl.h"
+#include "links/core/ui/ListViewHelpers.h"
+#include "links/views/LinkContextMenu.h"
 #include "links/views/LinkListModel.h"
 #include "links/views/LinkViewCommands.h"
 #include "platform/shell/ICommDlgBrowser.h"
+#include "platform/shell/IContextMenu.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/storage/IStream.h"
+#include "platform/ui/Menu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -503,6 +507,9 @@ void CSV_View::CreateListWindow()
             m_browser->BrowseObject(
                 m_model->rowAt(i.row()).id.data(), pf::shell::sbsp::RELATIVE | pf::shell::sbsp::EXPLOREMODE);
     });
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(m_list, &QWidget::customContextMenuRequested, m_guard.get(),
+        [this](const QPoint &p) { OnContextMenu(m_list->viewport()->mapToGlobal(p), false); });
     // Another program taking the clipboard ends the cut marks.
     QObject::connect(
         QApplication::clipboard(), &QClipboard::dataChanged, m_guard.get(), [this] { UnmarkCutItems({}); });
@@ -700,6 +707,17 @@ void CSV_View::EditLabel()
     m_list->edit(name);
 }
 
+bool CSV_View::BrowseTo(const pf::u8 *absolute)
+{
+    return m_browser && absolute
+        && pf::succeeded(m_browser->BrowseObject(absolute, pf::shell::sbsp::SAMEBROWSER));
+}
+
+bool CSV_View::OwnsWindow(const QWidget *widget) const
+{
+    return widget && m_window && (widget == m_window || m_window->isAncestorOf(widget));
+}
+
 int CSV_View::SetRedraw(bool on)
 {
     if (on && m_redraw > 0)
@@ -783,11 +801,7 @@ void CSV_View::DeleteSelection()
         from = parent;
         items.push_back(m_folder->GetItemId());
     }
-    if (items.empty() || !from->ConfirmDelete(items, m_window))
-        return;
-    // Deferred: the removal in steps behind the progress dialog (the tree operations on worker threads).
-    for (std::size_t i = 0; i < items.size(); ++i)
-        from->RemoveItem(GetItemName(items[i].data()), i + 1 == items.size());
+    from->RemoveItems(items, m_window, true);
 }
 
 void CSV_View::OnViewModeCommand(pf::u32 command)
@@ -929,6 +943,49 @@ void CSV_View::SetStatusText(int kind, const QString &text)
     default:
         return;
     }
+}
+
+void CSV_View::OnContextMenu(const QPoint &screen, bool keyboard)
+{
+    if (!m_list)
+        return;
+    QPoint at = screen;
+    const pf::u32 flags = pf::ui::tpm::RETURNCMD | pf::ui::tpm::RIGHTBUTTON;
+    if (!SelectedItems().empty()) {
+        if (keyboard)
+            GetListSelectionPoint(m_list, &at);
+        void *p = nullptr;
+        if (pf::failed(GetItemObject(pf::shell::svgio::SELECTION, pf::shell::IID_IContextMenu, &p)) || !p)
+            return;
+        auto menuObject
+            = pf::ComPtr<pf::shell::IContextMenu>::adopt(static_cast<pf::shell::IContextMenu *>(p));
+        pf::ui::Menu menu;
+        if (pf::failed(menuObject->QueryContextMenu(&menu, 0, 0, 0x7FFF, pf::shell::cmf::NORMAL)))
+            return;
+        const pf::u32 chosen
+            = pf::ui::trackPopupMenu(menu, flags | pf::ui::tpm::NONOTIFY, at.x(), at.y(), m_window);
+        SetStatusText(2);
+        pf::shell::CmInvokeCommandInfo info;
+        info.owner = m_window;
+        info.verbOffset = chosen;
+        if (chosen)
+            menuObject->InvokeCommand(info);
+        return;
+    }
+    if (keyboard)
+        at = m_list->mapToGlobal(QPoint(2, 2));
+    std::unique_ptr<pf::ui::Menu> menu = LinkListMenu();
+    if (linkLibrary().g_bReadOnly) {
+        for (pf::u32 id : { linkcmd::paste, linkcmd::pasteShortcut, linkcmd::newBookmark, linkcmd::newFeed,
+                 linkcmd::newContainer, linkcmd::newQuery, linkcmd::newVirtualFolder, linkcmd::importExport })
+            menu->setFlags(id, pf::ui::mf::GRAYED | pf::ui::mf::DISABLED, pf::ui::mf::GRAYED);
+    }
+    const pf::u32 chosen = pf::ui::trackPopupMenu(*menu, flags, at.x(), at.y(), m_window);
+    SetStatusText(2);
+    if (chosen == linkcmd::refresh)
+        RefreshView();
+    else if (chosen)
+        OnCommand(chosen);
 }
 
 void CSV_View::ResetStatusBar()

@@ -109,7 +109,9 @@ public:
     void DeselectAll() override;
     void SelectAll();
     void InvertSelection();
-    void EditLabel();
+    void EditLabel() override;
+    bool BrowseTo(const pf::u8 *absolute) override;
+    bool OwnsWindow(const QWidget *widget) const override;
     int SetRedraw(bool on);
     void MarkCutItems(const std::vector<pf::shell::IdList> &items);
     void UnmarkCutItems(const std::vector<pf::shell::IdList> &items);
@@ -130,6 +132,8 @@ public:
     virtual void SetStatusText(int kind, const QString &text = {});
     void ResetStatusBar();
     virtual void MergeToolbar();
+    // The selection's menu, or the list's own without one, at the screen point.
+    void OnContextMenu(const QPoint &screen, bool keyboard);
 
 protected:
     ~CSV_View() override;

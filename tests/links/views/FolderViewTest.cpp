@@ -20,13 +20,16 @@
 #include "links/views/LinkListModel.h"
 #include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Folder.h"
+#include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QScreen>
 #include <QTest>
 #include <QTreeView>
@@ -487,4 +490,138 @@ TEST_F(FolderView, Details_AFolderOfThirtyLinksCountsThemInTheStatusBar)
         QApplication::processEvents();
         browser.window.screen()->grabWindow(0).save(shots + QStringLiteral("/links-folder-view.png"));
     }
+}
+
+namespace {
+
+// The texts of a menu's items as shown, sub-menus after a "▸", greyed ones
+// in brackets.
+QStringList menuTexts(const pf::ui::Menu &menu)
+{
+    QStringList texts;
+    for (int i = 0; i < menu.count(); ++i) {
+        const pf::ui::Menu::Item *item = menu.itemAt(i);
+        if (item->isSeparator()) {
+            texts << u"-"_s;
+            continue;
+        }
+        QString text = item->text;
+        text.remove(u'&');
+        if (item->subMenu)
+            text += u" ▸ "_s + menuTexts(*item->subMenu).join(u", "_s);
+        if (item->flags & pf::ui::mf::GRAYED)
+            text = u"["_s + text + u"]"_s;
+        texts << text;
+    }
+    return texts;
+}
+
+// Answers the tracked menu with the command of the given text, keeping the menu's texts.
+struct MenuAnswer
+{
+    QString choose;
+    QStringList shown;
+    MenuAnswer()
+    {
+        pf::ui::setPopupTracker([this](const pf::ui::Menu &menu, pf::u32, int, int, QWidget *) -> pf::u32 {
+            shown = menuTexts(menu);
+            pf::ui::Menu *found = nullptr;
+            int pos = -1;
+            auto *m = const_cast<pf::ui::Menu *>(&menu);
+            for (int id = 1; id < 0x8000 && !choose.isEmpty(); ++id) {
+                if (m->findCommand(pf::u32(id), &found, &pos)
+                    && found->itemAt(pos)->text.remove(u'&') == choose)
+                    return pf::u32(id);
+            }
+            return 0;
+        });
+    }
+    ~MenuAnswer() { pf::ui::setPopupTracker({}); }
+};
+
+} // namespace
+
+TEST_F(FolderView, ContextMenus_HoldTheCommandsOfEachKindAndOfTheClipboard)
+{
+    make(work, 0, QStringLiteral("Link"), QStringLiteral("http://link.test/"));
+    make(work, 1, QStringLiteral("Feed"));
+    const IdList target = pf::shell::listFromPath(dir.path().toUtf8());
+    make(work, 3, QStringLiteral("Shelf"), QString::fromLatin1(PidlToText(target.data())));
+    CSV_Folder *v = openView(work);
+    ASSERT_TRUE(v);
+    QApplication::clipboard()->clear();
+    MenuAnswer answer;
+    const auto menuOf = [&](const QString &row) {
+        answer.shown.clear();
+        const int r = v->model()->findName(row);
+        list()->selectionModel()->clearSelection();
+        if (r >= 0)
+            list()->selectionModel()->select(list()->model()->index(r, 0),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        v->OnContextMenu(QPoint(10, 10), false);
+        return answer.shown;
+    };
+    const QString newItems
+        = u"New ▸ Bookmark, RSS Feed, RSS Container, Quenzo RSS Query, Desktop Shortcut (VFolder)"_s;
+    struct Case
+    {
+        QString row;
+        QStringList items;
+    };
+    const Case cases[] = {
+        { u"Link"_s,
+            { u"Explore"_s, u"Open"_s, u"-"_s, u"Cut"_s, u"Copy"_s, u"-"_s, u"Delete"_s, u"Rename"_s, u"-"_s,
+                newItems, u"-"_s, u"Import/Export..."_s, u"-"_s, u"Properties"_s } },
+        { u"Feed"_s,
+            { u"Explore"_s, u"Open"_s, u"-"_s, u"Cut"_s, u"Copy"_s, u"-"_s, u"Delete"_s, u"Rename"_s, u"-"_s,
+                newItems, u"-"_s, u"Update All Feeds..."_s, u"[Stop Updating Headlines]"_s,
+                u"Remove Old Headlines..."_s, u"[Send Headlines by Mail...]"_s, u"-"_s, u"Import/Export..."_s,
+                u"-"_s, u"Properties"_s } },
+        { u"Shelf"_s,
+            { u"Explore"_s, u"Open"_s, u"-"_s, u"Cut"_s, u"Copy"_s, u"-"_s, u"Delete"_s, u"Rename"_s, u"-"_s,
+                u"Import/Export..."_s, u"-"_s, u"Properties"_s } },
+        { QString(),
+            { u"View ▸ WEB Mode, -, Large Icons, Small Icons, List, Details"_s,
+                u"Arrange Icons ▸ by Name, by Link, by Date, by Comment, -, Auto Arrange"_s,
+                u"Line Up Icons"_s, u"-"_s, u"Refresh"_s, u"-"_s, u"Paste"_s, u"Paste Shortcut"_s, u"-"_s,
+                newItems, u"-"_s, u"Import/Export..."_s, u"-"_s, u"Properties"_s } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row.toStdString());
+        EXPECT_EQ(menuOf(c.row), c.items);
+    }
+    // Links on the clipboard are offered for pasting into a link.
+    auto *data = new QMimeData;
+    data->setData(pf::dnd::mimeTypeForName(u"VrLink:FolderFormat"_s), QByteArray(4, '\0'));
+    QApplication::clipboard()->setMimeData(data);
+    EXPECT_TRUE(menuOf(u"Link"_s).contains(u"Paste"_s));
+    EXPECT_FALSE(menuOf(u"Link"_s).contains(u"Paste Shortcut"_s));
+    EXPECT_FALSE(menuOf(u"Shelf"_s).contains(u"Paste"_s));
+}
+
+TEST_F(FolderView, ContextMenus_TheChosenCommandActs)
+{
+    make(work, 0, QStringLiteral("b"), QStringLiteral("http://b.test/"), QStringLiteral("1"));
+    make(work, 0, QStringLiteral("a"), QStringLiteral("http://a.test/"), QStringLiteral("2"));
+    CSV_Folder *v = openView(work);
+    ASSERT_TRUE(v);
+    MenuAnswer answer;
+    answer.choose = u"by Comment"_s;
+    v->OnContextMenu(QPoint(5, 5), false);
+    EXPECT_EQ(column(0), QStringList({ u"b"_s, u"a"_s }));
+
+    host->prompts.answer(32977, pf::ui::IDYES);
+    list()->selectionModel()->select(
+        list()->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    answer.choose = u"Delete"_s;
+    v->OnContextMenu(QPoint(5, 5), false);
+    EXPECT_EQ(host->prompts.textIds(), QList<int>({ 32977 }));
+    EXPECT_EQ(column(0), QStringList({ u"a"_s }));
+    EXPECT_EQ(work->FindChildByName(u"b"_s), nullptr);
+
+    list()->selectionModel()->select(
+        list()->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    answer.choose = u"Rename"_s;
+    v->OnContextMenu(QPoint(5, 5), false);
+    EXPECT_TRUE(list()->viewport()->findChild<QLineEdit *>());
 }
