@@ -24,6 +24,7 @@
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QtEndian>
 
@@ -485,10 +487,22 @@ TEST_F(FolderView, Details_AFolderOfThirtyLinksCountsThemInTheStatusBar)
     EXPECT_EQ(browser.status.texts.value(0), u"1 object(s) selected"_s);
     const QString shots = qEnvironmentVariable("VR_SHOTS_DIR");
     if (!shots.isEmpty()) {
+        // The selection's menu as the user sees it: grabbed once it shows, then closed.
         browser.window.setWindowTitle(QStringLiteral("Work"));
-        browser.window.move(40, 40);
         QApplication::processEvents();
-        browser.window.screen()->grabWindow(0).save(shots + QStringLiteral("/links-folder-view.png"));
+        pf::ui::installMenuTracker();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QWidget *popup = QApplication::activePopupWidget(); popup && popup->isVisible()) {
+                poll.stop();
+                browser.window.screen()->grabWindow(0).save(shots + QStringLiteral("/links-folder-menu.png"));
+                popup->close();
+            }
+        });
+        poll.start(100);
+        const QRect row = list()->visualRect(list()->model()->index(3, 0));
+        v->OnContextMenu(list()->viewport()->mapToGlobal(row.center()), false);
+        pf::ui::setPopupTracker({});
     }
 }
 
