@@ -7,6 +7,7 @@
 #include "links/core/NodeObj.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Folder.h"
+#include "links/core/ui/ProgressDlg.h"
 #include "links/views/LinkContextMenu.h"
 #include "links/views/LinkViewCommands.h"
 #include "platform/com/ClassRegistry.h"
@@ -493,4 +494,5 @@ void InstallLinkViews()
 {
     SetLinkViewFactory(&CreateLinkFolderView);
     SetLinkItemObjectFactory(&CreateLinkItemObject);
+    InstallTreeProgressDialogs();
 }

@@ -11,12 +11,16 @@
 #include "tests/support/StubShellBrowser.h"
 #include "tests/support/WaitFor.h"
 
+#include "links/core/HostStorage.h"
 #include "links/core/ILinkView.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/LinkPidl.h"
 #include "links/core/SF_Folder.h"
+#include "links/core/TreeOperationMarker.h"
+#include "links/core/TreeProgress.h"
 #include "links/core/ui/ColumnHeaderCtrl.h"
+#include "links/core/ui/ProgressDlg.h"
 #include "links/views/LinkListModel.h"
 #include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Folder.h"
@@ -638,4 +642,63 @@ TEST_F(FolderView, ContextMenus_TheChosenCommandActs)
     answer.choose = u"Rename"_s;
     v->OnContextMenu(QPoint(5, 5), false);
     EXPECT_TRUE(list()->viewport()->findChild<QLineEdit *>());
+}
+
+namespace {
+
+// The real progress dialog, kept in sight while the tree loads.
+struct WatchedDialogs final : ITreeProgressFactory
+{
+    struct Seen
+    {
+        bool visible = false;
+        bool marked = false;
+        int moves = 0;
+    } seen;
+    std::unique_ptr<ITreeProgress> CreateProgress(QWidget *parent) override
+    {
+        auto dialog = std::make_unique<CProgressDlg>(CProgressDlg::Window, parent, false);
+        CProgressDlg *d = dialog.get();
+        QObject::connect(d, &CProgressDlg::barMoved, d, [this, d](int) {
+            seen.visible |= d->isVisible();
+            seen.marked |= TreeOperationMarker::isRunning();
+            ++seen.moves;
+        });
+        return dialog;
+    }
+};
+
+} // namespace
+
+TEST_F(FolderView, LoadProgress_TheDialogShowsWhileTheTreeLoadsAndOnlyOneOperationRuns)
+{
+    for (int i = 0; i < 2000; ++i)
+        make(work, 0, QStringLiteral("Link %1").arg(i), QStringLiteral("https://site%1.test/").arg(i));
+    CZR_LinkLibraryHost *save = host->storageHost();
+    void *s = nullptr;
+    save->QueryInterface(IID_ILinkLibraryHost, &s);
+    ASSERT_EQ(library.root()->Command(linkfolder::commandSave, save, nullptr), pf::S_OK);
+    save->Release();
+    ASSERT_EQ(file->Commit(0), pf::S_OK);
+
+    WatchedDialogs dialogs;
+    SetTreeProgressFactory(&dialogs);
+    browser.window.show();
+    ASSERT_TRUE(LoadTreeWithProgress(0, true, &browser.window, 0));
+    EXPECT_TRUE(dialogs.seen.visible);
+    EXPECT_TRUE(dialogs.seen.marked);
+    EXPECT_GT(dialogs.seen.moves, 0);
+    EXPECT_FALSE(TreeOperationMarker::isRunning());
+    CSF_Node *loaded = CSF_Node::fromData(library.root()->findChild(u"Work"_s));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->children().size(), 2000u);
+
+    // Another operation holding the mark refuses the load with its message.
+    TreeOperationMarker other;
+    ASSERT_TRUE(other.begin());
+    host->prompts.clear();
+    EXPECT_FALSE(LoadTreeWithProgress(0, true, &browser.window, 0));
+    EXPECT_EQ(host->prompts.textIds(), QList<int>({ 33005 }));
+    other.end();
+    InstallTreeProgressDialogs();
 }
