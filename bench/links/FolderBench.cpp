@@ -13,13 +13,12 @@
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
 #include "links/core/SF_Top.h"
+#include "links/views/SV_Folder.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/StorageTypes.h"
-
-#include "links/views/SV_Folder.h"
-#include "platform/shell/IShellBrowser.h"
+#include "tests/support/StubShellBrowser.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -193,42 +192,6 @@ double nameFolder(CSF_Top *root, int links)
     return ms;
 }
 
-// The least a view's browser must be: a window.
-class Browser final : public pf::shell::IShellBrowser
-{
-public:
-    QWidget window;
-    pf::HResult QueryInterface(const pf::Guid &, void **out) override
-    {
-        *out = nullptr;
-        return pf::E_NOINTERFACE;
-    }
-    pf::u32 AddRef() override { return 1; }
-    pf::u32 Release() override { return 1; }
-    pf::HResult GetWindow(QWidget **w) override
-    {
-        *w = &window;
-        return pf::S_OK;
-    }
-    pf::HResult InsertMenusSB(pf::ui::Menu *, int *) override { return pf::E_NOTIMPL; }
-    pf::HResult SetMenuSB(pf::ui::Menu *, QWidget *) override { return pf::E_NOTIMPL; }
-    pf::HResult RemoveMenusSB(pf::ui::Menu *) override { return pf::E_NOTIMPL; }
-    pf::HResult SetStatusTextSB(const QString &) override { return pf::E_NOTIMPL; }
-    pf::HResult BrowseObject(const pf::u8 *, pf::u32) override { return pf::E_NOTIMPL; }
-    pf::HResult GetViewStateStream(bool, pf::IStream **out) override
-    {
-        *out = nullptr;
-        return pf::E_NOTIMPL;
-    }
-    pf::shell::IBrowserStatusBar *statusBar() override { return nullptr; }
-    pf::HResult QueryActiveShellView(pf::shell::IShellView **out) override
-    {
-        *out = nullptr;
-        return pf::E_NOTIMPL;
-    }
-    pf::HResult OnViewWindowActive(pf::shell::IShellView *) override { return pf::S_OK; }
-};
-
 // The view of the 10,000-link folder: the window made, filled and painted
 // once, then each column sorted by a header click.
 bool showFolder(CSF_Top *root)
@@ -244,8 +207,7 @@ bool showFolder(CSF_Top *root)
         link->m_dtModified = 46000 + (i * 4099 % 10000);
         link->m_strComment = QStringLiteral("Comment %1").arg(i * 6151 % 10000);
     }
-    Browser browser;
-    browser.window.resize(900, 700);
+    vrtest::StubShellBrowser browser(QSize(900, 700));
     browser.window.show();
     InstallLinkViews();
     void *p = nullptr;

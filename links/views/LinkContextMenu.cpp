@@ -156,12 +156,13 @@ void removeCommand(Menu *menu, pf::u32 id)
     while (menu->deleteCommand(id)) { }
 }
 
-void grayCommand(Menu *menu, pf::u32 id)
-{
-    menu->setFlags(id, mf::GRAYED | mf::DISABLED, mf::GRAYED);
-}
-
 } // namespace
+
+void GrayMenuCommands(Menu *menu, std::initializer_list<pf::u32> ids)
+{
+    for (pf::u32 id : ids)
+        menu->setFlags(id, mf::GRAYED | mf::DISABLED, mf::GRAYED);
+}
 
 std::unique_ptr<Menu> LinkItemMenu(pf::u16 type)
 {
@@ -303,7 +304,7 @@ pf::HResult CI_ContextMenu::QueryContextMenu(
         if (child)
             headlines = child->GetFeedCounts(&fresh, &unread, &old, &important);
         if (headlines <= 0)
-            grayCommand(own.get(), kMailHeadlines);
+            GrayMenuCommands(own.get(), { kMailHeadlines });
         mail = true;
     }
     if (!mail)
@@ -340,7 +341,7 @@ pf::HResult CI_ContextMenu::QueryContextMenu(
         node->CountItems(false, nullptr, nullptr, nullptr, &feeds);
         if (feeds > 0 || isFeedType(type)) {
             // Deferred: "Stop Updating Headlines" enabled while all feeds update (the feed updater).
-            grayCommand(own.get(), kStopUpdating);
+            GrayMenuCommands(own.get(), { kStopUpdating });
         } else {
             removeCommand(own.get(), kRemoveOld);
             removeCommand(own.get(), kUpdateAll);
@@ -348,12 +349,11 @@ pf::HResult CI_ContextMenu::QueryContextMenu(
         }
     }
     pf::ui::RemoveRedundantMenuSeparators(own.get());
-    if (linkLibrary().g_bReadOnly) {
-        for (pf::u32 id : { linkcmd::cut, linkcmd::paste, linkcmd::pasteShortcut, linkcmd::remove,
-                 linkcmd::rename, linkcmd::importExport, linkcmd::newBookmark, linkcmd::newFeed,
-                 linkcmd::newContainer, linkcmd::newQuery, linkcmd::newVirtualFolder })
-            grayCommand(own.get(), id);
-    }
+    if (linkLibrary().g_bReadOnly)
+        GrayMenuCommands(own.get(),
+            { linkcmd::cut, linkcmd::paste, linkcmd::pasteShortcut, linkcmd::remove, linkcmd::rename,
+                linkcmd::importExport, linkcmd::newBookmark, linkcmd::newFeed, linkcmd::newContainer,
+                linkcmd::newQuery, linkcmd::newVirtualFolder });
     const pf::u32 next = MergeMenus(menu, own.get(), int(index), idFirst, idLast, 0);
     if (type != 65 && type != 66 && type != 74 && menu->count() > 0) {
         const Menu::Item *top = menu->itemAt(0);

@@ -11,6 +11,7 @@
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IdList.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,8 @@ private:
     pf::shell::IdList m_exploreTarget;
 };
 
+// Greys the commands wherever they stand in the menu.
+void GrayMenuCommands(pf::ui::Menu *menu, std::initializer_list<pf::u32> ids);
 // The item menu of a node type (empty for a type without one).
 std::unique_ptr<pf::ui::Menu> LinkItemMenu(pf::u16 type);
 // The menu of the link list without a selection.

@@ -897,7 +897,7 @@ void CSV_View::OnCommand(pf::u32 command)
         return;
     case linkcmd::explore:
     case linkcmd::open:
-        // Deferred: the selection's verbs through the item context menu (the links views' context menus).
+        InvokeSelectionVerb(command);
         return;
     default:
         break;
@@ -945,6 +945,18 @@ void CSV_View::SetStatusText(int kind, const QString &text)
     }
 }
 
+void CSV_View::InvokeSelectionVerb(pf::u32 command)
+{
+    void *p = nullptr;
+    if (pf::failed(GetItemObject(pf::shell::svgio::SELECTION, pf::shell::IID_IContextMenu, &p)) || !p)
+        return;
+    auto menu = pf::ComPtr<pf::shell::IContextMenu>::adopt(static_cast<pf::shell::IContextMenu *>(p));
+    pf::shell::CmInvokeCommandInfo info;
+    info.owner = m_window;
+    info.verbOffset = command;
+    menu->InvokeCommand(info);
+}
+
 void CSV_View::OnContextMenu(const QPoint &screen, bool keyboard)
 {
     if (!m_list)
@@ -975,11 +987,10 @@ void CSV_View::OnContextMenu(const QPoint &screen, bool keyboard)
     if (keyboard)
         at = m_list->mapToGlobal(QPoint(2, 2));
     std::unique_ptr<pf::ui::Menu> menu = LinkListMenu();
-    if (linkLibrary().g_bReadOnly) {
-        for (pf::u32 id : { linkcmd::paste, linkcmd::pasteShortcut, linkcmd::newBookmark, linkcmd::newFeed,
-                 linkcmd::newContainer, linkcmd::newQuery, linkcmd::newVirtualFolder, linkcmd::importExport })
-            menu->setFlags(id, pf::ui::mf::GRAYED | pf::ui::mf::DISABLED, pf::ui::mf::GRAYED);
-    }
+    if (linkLibrary().g_bReadOnly)
+        GrayMenuCommands(menu.get(),
+            { linkcmd::paste, linkcmd::pasteShortcut, linkcmd::newBookmark, linkcmd::newFeed,
+                linkcmd::newContainer, linkcmd::newQuery, linkcmd::newVirtualFolder, linkcmd::importExport });
     const pf::u32 chosen = pf::ui::trackPopupMenu(*menu, flags, at.x(), at.y(), m_window);
     SetStatusText(2);
     if (chosen == linkcmd::refresh)

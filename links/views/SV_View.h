@@ -120,6 +120,8 @@ public:
 
     // --- the selection's operations
     void NewItem(pf::u32 command);
+    // Explore (203) or open (204) the selection through its context menu.
+    void InvokeSelectionVerb(pf::u32 command);
     void DeleteSelection();
     void OnViewModeCommand(pf::u32 command);
     void ApplyViewMode();

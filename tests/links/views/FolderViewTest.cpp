@@ -66,6 +66,12 @@ public:
     }
     StatusRecorder status;
     QByteArray state;
+    QList<IdList> browsed;
+    pf::HResult BrowseObject(const pf::u8 *list, pf::u32) override
+    {
+        browsed << IdList::copyOf(list);
+        return pf::S_OK;
+    }
     pf::shell::IBrowserStatusBar *statusBar() override { return &status; }
     pf::HResult GetViewStateStream(bool write, pf::IStream **out) override
     {
@@ -701,4 +707,18 @@ TEST_F(FolderView, LoadProgress_TheDialogShowsWhileTheTreeLoadsAndOnlyOneOperati
     EXPECT_EQ(host->prompts.textIds(), QList<int>({ 33005 }));
     other.end();
     InstallTreeProgressDialogs();
+}
+
+TEST_F(FolderView, Explore_EnterOpensTheSelectedFolderInTheBrowser)
+{
+    CSF_Node *reports = make(work, 0, QStringLiteral("Reports"));
+    make(work, 0, QStringLiteral("Other"));
+    ASSERT_TRUE(openView(work));
+    QTreeView *l = list();
+    const int row = l->model()->index(0, 0).data().toString() == u"Reports"_s ? 0 : 1;
+    l->selectionModel()->setCurrentIndex(
+        l->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keyClick(l, Qt::Key_Return);
+    ASSERT_EQ(browser.browsed.size(), 1);
+    EXPECT_EQ(browser.browsed.first(), reports->GetAbsoluteIdList());
 }
