@@ -1,0 +1,306 @@
+#include "links/core/LinksExchange.h"
+
+#include "desktop/file/ChecksumFile.h"
+#include "links/core/DataFile.h"
+#include "links/core/HostStorage.h"
+#include "links/core/ILinkView.h"
+#include "links/core/LinkFileHeader.h"
+#include "links/core/LinkLibrary.h"
+#include "links/core/LinkText.h"
+#include "links/core/LinkUtilities.h"
+#include "links/core/LinksLogging.h"
+#include "links/core/NodeTypes.h"
+#include "links/core/SF_Node.h"
+#include "links/core/TreeProgress.h"
+#include "platform/core/Exception.h"
+#include "platform/core/OleDate.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/MemFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <vector>
+
+namespace {
+
+constexpr int kBufferSize = 4096;
+constexpr int kTrailerBytes = 4;
+
+struct IconEntry
+{
+    QByteArray key;
+    QByteArray data;
+};
+
+// The icons the written records used whose cache file is there; a file
+// that is empty or cannot be read counts as a failure.
+std::vector<IconEntry> iconsOf(const IconKeyMap &keys, bool *failed)
+{
+    std::vector<IconEntry> icons;
+    const QDir cache(GetIconCacheFolder());
+    keys.forEach([&](const QString &key, const int &) {
+        QFile file(cache.filePath(key + QStringLiteral(".ico")));
+        if (!file.exists())
+            return;
+        if (!file.open(QIODevice::ReadOnly) || file.size() == 0) {
+            *failed = true;
+            return;
+        }
+        icons.push_back({ key.toLatin1(), file.readAll() });
+    });
+    return icons;
+}
+
+void writeIcons(pf::Archive &ar, const IconKeyMap &keys, ITreeProgress *progress, QWidget *owner)
+{
+    bool failed = false;
+    const std::vector<IconEntry> icons = iconsOf(keys, &failed);
+    if (progress) {
+        progress->SetOperationText(LoadResString(33010));
+        progress->SetRange(0, qint64(icons.size()));
+    }
+    ar << linksfile::iconSectionMarker << pf::u32(icons.size());
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        ar.WriteStringBytes(icons[i].key);
+        ar << pf::u32(icons[i].data.size());
+        ar.Write(icons[i].data.constData(), pf::u32(icons[i].data.size()));
+        if (progress)
+            progress->SetPos(qint64(i + 1));
+    }
+    if (failed)
+        ShowErrorMessage(owner, 0, LoadResString(123), 123);
+}
+
+bool isIconKey(const QByteArray &key)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+    return hex.match(QString::fromLatin1(key)).hasMatch();
+}
+
+// Reads the icon section that may follow the tree into the icon cache.
+void readIcons(pf::Archive &ar, QWidget *owner)
+{
+    pf::u32 marker = 0;
+    try {
+        ar >> marker;
+    } catch (const pf::Exception &) {
+        return; // no icon section
+    }
+    if (marker != linksfile::iconSectionMarker)
+        return;
+    const QDir cache(GetIconCacheFolder());
+    try {
+        pf::u32 count = 0;
+        ar >> count;
+        for (pf::u32 i = 0; i < count; ++i) {
+            const QByteArray key = ar.ReadStringBytes();
+            pf::u32 size = 0;
+            ar >> size;
+            // A key that could name another place, or a size no icon has,
+            // ends the section.
+            if (!isIconKey(key) || size > linksfile::maxIconBytes) {
+                ShowErrorMessage(owner, 0, LoadResString(125), 125);
+                return;
+            }
+            QByteArray data(qsizetype(size), '\0');
+            if (size && ar.Read(data.data(), size) != size) {
+                ShowErrorMessage(owner, 0, LoadResString(125), 125);
+                return;
+            }
+            QFile file(cache.filePath(QString::fromLatin1(key) + QStringLiteral(".ico")));
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size()) {
+                ShowErrorMessage(owner, 0, LoadResString(125), 125);
+                return;
+            }
+        }
+    } catch (const pf::Exception &e) {
+        ShowErrorMessage(owner, 0, LoadResString(125) + QStringLiteral("\n") + e.message(), 125);
+    }
+}
+
+int countExported(CSF_Node *node, bool includeVirtual)
+{
+    int virtualFolders = 0;
+    const int all = node->CountItems(true, nullptr, &virtualFolders);
+    return includeVirtual ? all : all - virtualFolders;
+}
+
+} // namespace
+
+int ExportNodeToLinksFile(
+    CSF_Node *node, const QString &path, pf::u32 flags, ITreeProgress *progress, QWidget *owner)
+{
+    if (!node || path.isEmpty())
+        return 1;
+    const bool includeVirtual = flags & linksfile::includeVirtualFolders;
+    // Written beside the target and renamed over it once complete.
+    const QFileInfo target(path);
+    QTemporaryFile temporary(
+        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temporary.open()) {
+        ShowErrorMessage(owner, 0, links::linkString(109, { path }), 109);
+        return 1;
+    }
+    const QString partPath = temporary.fileName();
+    temporary.close();
+    if (progress) {
+        progress->SetOperationText(LoadResString(32994));
+        progress->SetMode(ITreeProgress::countedExport);
+        progress->EnableCancel(true);
+    }
+    CLinkFileHeader header;
+    header.m_magic = CLinkFileHeader::kExportMagic;
+    header.m_version = 2;
+    header.m_flags = 0;
+    header.m_words[0] = node->type() & 0xFF;
+    header.setNodeCount(pf::u32(countExported(node, includeVirtual)));
+    header.SetDescription(33091);
+    if (progress)
+        progress->SetRange(0, header.nodeCount());
+    CChecksumFile file;
+    pf::FileException error(pf::FileException::none);
+    if (!file.Open(partPath,
+            pf::DiskFile::modeCreate | pf::DiskFile::modeWrite | pf::DiskFile::shareDenyWrite, &error)) {
+        ShowErrorMessage(owner, error.osError(), links::linkString(109, { path }), 109);
+        return 1;
+    }
+    bool cancelled = false;
+    try {
+        pf::Archive ar(&file, pf::Archive::store, kBufferSize);
+        header.Serialize(ar);
+        IconKeyMap icons;
+        node->SerializeTree(
+            ar, includeVirtual, &icons, progress, 0, nullptr, false, false, NodeData::PasswordForm::omit);
+        cancelled = progress && progress->IsCancelled();
+        if (!cancelled && (flags & linksfile::withIcons))
+            writeIcons(ar, icons, progress, owner);
+        ar.Close();
+        if (cancelled)
+            file.Abort();
+        else
+            file.Close();
+    } catch (const pf::Exception &e) {
+        file.Abort();
+        QFile::remove(partPath);
+        ShowErrorMessage(owner, 0, e.message().left(255));
+        return 1;
+    }
+    if (cancelled) {
+        QFile::remove(partPath);
+        return 2;
+    }
+    if ((QFile::exists(path) && !QFile::remove(path)) || !QFile::rename(partPath, path)) {
+        QFile::remove(partPath);
+        ShowErrorMessage(owner, 0, links::linkString(109, { path }), 109);
+        return 1;
+    }
+    return 0;
+}
+
+int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress, QWidget *owner)
+{
+    if (!into)
+        return 1;
+    QString message;
+    const pf::u32 validation = ValidateDataFile(path, &message);
+    if (pf::i32(validation) < 0) {
+        ShowErrorMessage(owner, 0, message);
+        return 1;
+    }
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly)) {
+        ShowErrorMessage(owner, 0, links::linkString(109, { path }), 109);
+        return 1;
+    }
+    QByteArray bytes = source.readAll();
+    // The byte-sum trailer was checked by the validator.
+    if (validation == 0 && bytes.size() >= kTrailerBytes)
+        bytes.chop(kTrailerBytes);
+    pf::MemFile memory;
+    memory.Attach(bytes);
+    const int depth = into->GetDepth();
+    if (depth >= links::maxTreeDepth) {
+        ShowErrorMessage(owner, 0,
+            links::fillFields(LoadResString(36105), { QString::number(links::maxTreeDepth) }), 36105);
+        return 1;
+    }
+    NodeData *made = nullptr;
+    try {
+        pf::Archive ar(&memory, pf::Archive::load, kBufferSize);
+        CLinkFileHeader header;
+        if (validation == 0)
+            header.Serialize(ar);
+        if (validation != 0 || header.m_version != 2 || header.m_flags != 0) {
+            // Deferred: the record lists of older links files (the import of flat records).
+            ShowErrorMessage(owner, 0, links::linkString(120, { path }), 120);
+            return 1;
+        }
+        const pf::u16 type = pf::u16(header.m_words[0] & 0xFF);
+        if (!links::isLinkFolderType(type) && !links::isVirtualType(type) && type != links::nodeRoot) {
+            ShowErrorMessage(owner, 0, links::linkString(120, { path }), 120);
+            return 1;
+        }
+        if (progress) {
+            progress->SetOperationText(LoadResString(32993));
+            progress->SetMode(ITreeProgress::countedImport);
+            progress->EnableCancel(true);
+            progress->SetRange(0, header.nodeCount());
+        }
+        made = FolderNodeFactory::instance()->CreateNode(type);
+        int tooDeep = 0;
+        made->SerializeTree(ar, false, nullptr, progress, depth + 1, &tooDeep, true, false);
+        if (!(progress && progress->IsCancelled()))
+            readIcons(ar, owner);
+        if (tooDeep)
+            ShowErrorMessage(owner, 0,
+                links::fillFields(LoadResString(36107), { QString::number(links::maxTreeDepth) }), 36107);
+    } catch (const pf::Exception &e) {
+        if (made)
+            made->release();
+        ShowErrorMessage(owner, 0, e.message());
+        return 1;
+    }
+    // A whole tree comes in as its children; a node as itself.
+    std::vector<NodeData *> incoming;
+    if (made->type() == links::nodeRoot) {
+        for (NodeData *child : made->children())
+            incoming.push_back(child);
+    } else {
+        incoming.push_back(made);
+    }
+    const double now = pf::oleDateNow();
+    int result = 0;
+    for (NodeData *node : incoming) {
+        QString name = links::cutName(node->m_strName);
+        if (!MakeUniqueName(into, name)) {
+            ShowErrorMessage(owner, 0, LoadResString(111), 111);
+            result = 1;
+            break;
+        }
+        node->retain();
+        if (node->parent())
+            node->parent()->RemoveChildLink(node);
+        node->m_strName = name;
+        node->m_dtCreated = now;
+        const bool added = into->AddChild(node, depth + 1, progress, true);
+        node->release();
+        if (!added) {
+            result = 1;
+            break;
+        }
+        CSF_Node *child = CSF_Node::fromData(node);
+        if (into->IsItemListBuilt() && child) {
+            into->RebuildItemIds(true);
+            for (ILinkNodeView *view : into->views())
+                view->AddItem(child->GetItemId().data(), false, false);
+        }
+    }
+    made->release();
+    if (!RequestHostSave(HostBrowser()))
+        qCWarning(lcLinks) << "the imported items are not saved yet";
+    return result;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Links files (".vrx" exports, ".vrt" data files) between installations: a
+// node with its subtree written as a links data file of the export magic,
+// its tree record and, when asked, the icons it uses; and such a file read
+// back into a node beside its children.
+//
+// An export is written to a temporary file beside the target and renamed
+// over it only when complete, so a cancelled or failed export leaves no
+// file that validates. Feed passwords stay out of exports. An icon section
+// read back is trusted only for keys of 32 hexadecimal digits and icons of
+// at most 1 MB; anything else ends the section with its message and nothing
+// is written outside the icon cache folder.
+//
+// Messages go through the host's prompts over the owner window. Threading:
+// the tree's thread.
+
+#include "platform/core/Types.h"
+
+#include <QString>
+
+class CSF_Node;
+class ITreeProgress;
+class QWidget;
+
+namespace linksfile {
+inline constexpr pf::u32 includeVirtualFolders = 0x1;
+inline constexpr pf::u32 withIcons = 0x2;
+inline constexpr pf::u32 iconSectionMarker = 0x00010000;
+inline constexpr pf::u32 maxIconBytes = 1024 * 1024;
+} // namespace linksfile
+
+// 0 on success, 1 on a failure (told), 2 when the progress was cancelled.
+int ExportNodeToLinksFile(
+    CSF_Node *node, const QString &path, pf::u32 flags, ITreeProgress *progress, QWidget *owner);
+// 0 on success, 1 on any failure (told).
+int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress, QWidget *owner);
