@@ -5,12 +5,14 @@
 #include "links/core/HostStorage.h"
 #include "links/core/ILinkView.h"
 #include "links/core/LinkFileHeader.h"
+#include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksLogging.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Node.h"
+#include "links/core/TreeOperationMarker.h"
 #include "links/core/TreeProgress.h"
 #include "platform/core/Exception.h"
 #include "platform/core/OleDate.h"
@@ -302,5 +304,57 @@ int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress
     made->release();
     if (!RequestHostSave(HostBrowser()))
         qCWarning(lcLinks) << "the imported items are not saved yet";
+    return result;
+}
+
+namespace {
+ExportFileAsker g_exportAsker;
+QString g_lastExportFolder; // for the lifetime of the process
+} // namespace
+
+void SetExportFileAsker(ExportFileAsker asker)
+{
+    g_exportAsker = std::move(asker);
+}
+
+int ExportItemsToFile(CSF_Node *node, const std::vector<pf::shell::IdList> &items, QWidget *owner)
+{
+    if (!node || items.empty() || !g_exportAsker)
+        return 2;
+    CSF_Node *exported = node;
+    if (items.size() == 1)
+        exported = CSF_Node::fromData(
+            node->FindChildByName(GetItemName(pf::shell::lastItem(items.front().data()))));
+    if (!exported)
+        return 1;
+    ExportFileRequest request;
+    request.proposedName = exported->m_strName + QStringLiteral(".vrx");
+    if (!g_lastExportFolder.isEmpty())
+        request.proposedName = QDir(g_lastExportFolder).filePath(request.proposedName);
+    for (const pf::shell::IdList &item : items)
+        request.offerVirtualFolders
+            |= !links::isVirtualType(GetItemType(pf::shell::lastItem(item.data())) & 0xFF);
+    QString path;
+    bool includeVirtual = false;
+    if (!g_exportAsker(owner, request, &path, &includeVirtual) || path.isEmpty())
+        return 2;
+    g_lastExportFolder = QFileInfo(path).absolutePath();
+    // Only virtual folders chosen: they go out, there is no box to ask.
+    if (!request.offerVirtualFolders)
+        includeVirtual = true;
+    TreeOperationMarker marker;
+    if (!marker.begin()) {
+        ShowErrorMessage(owner, 0, LoadResString(33005), 33005);
+        return 1;
+    }
+    std::unique_ptr<ITreeProgress> dialog;
+    if (ITreeProgressFactory *factory = GetTreeProgressFactory()) {
+        dialog = factory->CreateProgress(owner);
+        dialog->SetVisible(true);
+    }
+    const int result = ExportNodeToLinksFile(
+        exported, path, includeVirtual ? linksfile::includeVirtualFolders : 0, dialog.get(), owner);
+    if (dialog)
+        dialog->SetVisible(false);
     return result;
 }

@@ -16,7 +16,12 @@
 
 #include "platform/core/Types.h"
 
+#include "platform/shell/IdList.h"
+
 #include <QString>
+
+#include <functional>
+#include <vector>
 
 class CSF_Node;
 class ITreeProgress;
@@ -34,3 +39,19 @@ int ExportNodeToLinksFile(
     CSF_Node *node, const QString &path, pf::u32 flags, ITreeProgress *progress, QWidget *owner);
 // 0 on success, 1 on any failure (told).
 int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress, QWidget *owner);
+
+// Where an export goes: the proposed file name and whether the box that
+// includes the desktop shortcuts is offered; false when the user cancelled.
+struct ExportFileRequest
+{
+    QString proposedName;
+    bool offerVirtualFolders = false;
+};
+using ExportFileAsker = std::function<bool(
+    QWidget *owner, const ExportFileRequest &request, QString *path, bool *includeVirtualFolders)>;
+void SetExportFileAsker(ExportFileAsker asker);
+
+// The views' Export command: the single item (or, with several, the node
+// itself) to a ".vrx" file the user names, behind the progress dialog. 0
+// when exported, 1 on a failure, 2 when cancelled (or nothing to export).
+int ExportItemsToFile(CSF_Node *node, const std::vector<pf::shell::IdList> &items, QWidget *owner);

@@ -1,9 +1,12 @@
 #include "links/views/SV_Folder.h"
 
 #include "desktop/browser/IHostBrowser.h"
+#include "desktop/controls/FileDialogEx.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkPaths.h"
+#include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
+#include "links/core/LinksExchange.h"
 #include "links/core/NodeObj.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Folder.h"
@@ -495,4 +498,18 @@ void InstallLinkViews()
     SetLinkViewFactory(&CreateLinkFolderView);
     SetLinkItemObjectFactory(&CreateLinkItemObject);
     InstallTreeProgressDialogs();
+    SetExportFileAsker(
+        [](QWidget *owner, const ExportFileRequest &request, QString *path, bool *includeVirtual) {
+            // Deferred: the export save dialog with its "Include &Desktop Shortcuts (VFolders)" box, template
+            // 28014 (the links wizards' save dialog); until it comes the plain save dialog, the box
+            // unchecked.
+            CFileDialogEx dialog(false, QStringLiteral("vrx"), request.proposedName,
+                CFileDialogEx::OFN_OVERWRITEPROMPT, links::linkString(33050), owner);
+            dialog.setWindowTitle(links::linkString(33131));
+            if (dialog.DoModal() != 1)
+                return false;
+            *path = dialog.GetPathName();
+            *includeVirtual = false;
+            return true;
+        });
 }

@@ -3,6 +3,7 @@
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkText.h"
+#include "links/core/LinksExchange.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Node.h"
 #include "links/core/ui/ColumnHeaderCtrl.h"
@@ -541,7 +542,9 @@ bool CSV_View::listHasFocus() const
 {
     if (!m_list)
         return false;
-    const QWidget *f = QApplication::focusWidget();
+    // The list's window's own focus: a dialog that came and went over it
+    // leaves the window's focus where it was.
+    const QWidget *f = m_list->window()->focusWidget();
     return f && (f == m_list || m_list->isAncestorOf(f));
 }
 
@@ -802,6 +805,19 @@ void CSV_View::DeleteSelection()
         items.push_back(m_folder->GetItemId());
     }
     from->RemoveItems(items, m_window, true);
+}
+
+void CSV_View::ExportSelection()
+{
+    CSF_Node *from = m_folder;
+    std::vector<IdList> items;
+    if (listHasFocus()) {
+        items = SelectedItems();
+    } else if (CSF_Node *parent = CSF_Node::fromData(m_folder->parent())) {
+        from = parent;
+        items.push_back(m_folder->GetItemId());
+    }
+    ExportItemsToFile(from, items, m_window);
 }
 
 void CSV_View::OnViewModeCommand(pf::u32 command)

@@ -123,6 +123,7 @@ public:
     // Explore (203) or open (204) the selection through its context menu.
     void InvokeSelectionVerb(pf::u32 command);
     void DeleteSelection();
+    void ExportSelection();
     void OnViewModeCommand(pf::u32 command);
     void ApplyViewMode();
     void RestoreViewState();

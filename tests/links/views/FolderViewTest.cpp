@@ -11,11 +11,13 @@
 #include "tests/support/StubShellBrowser.h"
 #include "tests/support/WaitFor.h"
 
+#include "links/core/DataFile.h"
 #include "links/core/HostStorage.h"
 #include "links/core/ILinkView.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/LinkPidl.h"
+#include "links/core/LinksExchange.h"
 #include "links/core/SF_Folder.h"
 #include "links/core/TreeOperationMarker.h"
 #include "links/core/TreeProgress.h"
@@ -33,6 +35,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
@@ -721,4 +724,63 @@ TEST_F(FolderView, Explore_EnterOpensTheSelectedFolderInTheBrowser)
     QTest::keyClick(l, Qt::Key_Return);
     ASSERT_EQ(browser.browsed.size(), 1);
     EXPECT_EQ(browser.browsed.first(), reports->GetAbsoluteIdList());
+}
+
+TEST_F(FolderView, Export_TheSelectionGoesToTheFileTheUserNames)
+{
+    make(work, 0, QStringLiteral("Page"), QStringLiteral("https://page.test/"));
+    CSF_Node *shelf = make(work, 3, QStringLiteral("Shelf"));
+    make(shelf, 0, QStringLiteral("Inner"));
+    CSV_Folder *v = openView(work);
+    ASSERT_TRUE(v);
+    QList<ExportFileRequest> asked;
+    QString answer = dir.filePath(u"out.vrx"_s);
+    SetExportFileAsker([&](QWidget *, const ExportFileRequest &request, QString *path, bool *includeVirtual) {
+        asked << request;
+        *path = answer;
+        *includeVirtual = false;
+        return !answer.isEmpty();
+    });
+    QTreeView *l = list();
+    browser.window.activateWindow();
+    l->setFocus();
+    ASSERT_TRUE(vrtest::waitUntil([&] { return l->hasFocus(); }));
+    const auto select = [&](const QString &name) {
+        l->selectionModel()->setCurrentIndex(l->model()->index(v->model()->findName(name), 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    struct Case
+    {
+        QString row;
+        QString proposed;
+        bool offered;
+        bool written;
+    };
+    const Case cases[] = {
+        { u"Page"_s, u"Page.vrx"_s, true, true },
+        { u"Shelf"_s, u"Shelf.vrx"_s, false, true }, // only virtual folders: they go out, no box
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row.toStdString());
+        asked.clear();
+        QFile::remove(answer);
+        select(c.row);
+        v->ExportSelection();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(QFileInfo(asked.first().proposedName).fileName(), c.proposed);
+        EXPECT_EQ(asked.first().offerVirtualFolders, c.offered);
+        EXPECT_EQ(ValidateDataFile(answer, nullptr), 0u);
+    }
+    // The virtual folder went out with its child.
+    CSF_Node *into = make(library.root(), 0, QStringLiteral("Into"));
+    ASSERT_EQ(ImportLinksFile(into, answer, nullptr, nullptr), 0);
+    ASSERT_TRUE(into->FindChildByName(u"Shelf"_s));
+    EXPECT_TRUE(into->FindChildByName(u"Shelf"_s)->FindChildByName(u"Inner"_s));
+    // Cancelled: nothing is written.
+    answer.clear();
+    QFile::remove(dir.filePath(u"out.vrx"_s));
+    select(u"Page"_s);
+    v->ExportSelection();
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"out.vrx"_s)));
+    InstallLinkViews();
 }
