@@ -76,12 +76,7 @@ protected:
     }
     CSF_Node *make(CSF_Node *parent, pf::u16 type, const QString &name, const QString &location = {})
     {
-        NodeData *n = FolderNodeFactory::instance()->CreateNode(type);
-        n->m_strName = name;
-        n->m_strLocation = location;
-        parent->AddChild(n, parent->GetDepth() + 1, nullptr, false);
-        n->release();
-        return CSF_Node::fromData(n);
+        return makeChild(parent, type, name, location);
     }
     // The subtree as "path|type|location|comment" lines.
     static QStringList shape(const NodeData *node, const QString &prefix = {})

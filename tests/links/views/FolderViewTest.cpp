@@ -107,14 +107,9 @@ protected:
     CSF_Node *make(CSF_Node *parent, pf::u16 type, const QString &name, const QString &location = {},
         const QString &comment = {}, double modified = 0)
     {
-        NodeData *n = FolderNodeFactory::instance()->CreateNode(type);
-        n->m_strName = name;
-        n->m_strLocation = location;
-        n->m_strComment = comment;
-        n->m_dtModified = modified;
-        parent->AddChild(n, parent->GetDepth() + 1, nullptr, false);
-        n->release();
-        CSF_Node *node = CSF_Node::fromData(n);
+        CSF_Node *node = makeChild(parent, type, name, location);
+        node->m_strComment = comment;
+        node->m_dtModified = modified;
         parent->ClearItemList();
         return node;
     }
