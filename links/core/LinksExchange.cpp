@@ -1,6 +1,7 @@
 #include "links/core/LinksExchange.h"
 
 #include "desktop/file/ChecksumFile.h"
+#include "desktop/file/XmlDocument.h"
 #include "links/core/DataFile.h"
 #include "links/core/HostStorage.h"
 #include "links/core/ILinkView.h"
@@ -14,6 +15,7 @@
 #include "links/core/SF_Node.h"
 #include "links/core/TreeOperationMarker.h"
 #include "links/core/TreeProgress.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Exception.h"
 #include "platform/core/OleDate.h"
 #include "platform/serial/Archive.h"
@@ -23,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <vector>
@@ -357,4 +360,221 @@ int ExportItemsToFile(CSF_Node *node, const std::vector<pf::shell::IdList> &item
     if (dialog)
         dialog->SetVisible(false);
     return result;
+}
+
+// ---- OPML
+
+namespace {
+
+bool isFeed(const NodeData *node)
+{
+    const pf::u16 t = node->type() & 0xFF;
+    return t == 1 || t == 10;
+}
+
+bool isAddressLink(const NodeData *node)
+{
+    const pf::u16 t = node->type() & 0xFF;
+    return (t == 0 || t == 9) && !node->m_strLocation.isEmpty();
+}
+
+// What a node and its subtree offer: feeds, and links with an address
+// (for the subtree only web or other addresses, no local files).
+void offers(const NodeData *node, bool self, int *feeds, int *links)
+{
+    if (self) {
+        *feeds += isFeed(node) ? 1 : 0;
+        *links += isAddressLink(node) ? 1 : 0;
+    }
+    for (const NodeData *c : node->children()) {
+        if (links::isFeedSideType(c->type()))
+            continue;
+        *feeds += isFeed(c) ? 1 : 0;
+        *links += isAddressLink(c) && GetLocationKind(c->m_strLocation) == 2 ? 1 : 0;
+        offers(c, false, feeds, links);
+    }
+}
+
+QString outlineStart(const NodeData *node, bool writeFeeds, bool writeLinks)
+{
+    QString tag
+        = QStringLiteral("<outline title=\"%1\"").arg(CXmlDocument::EncodeText(node->m_strName, true));
+    if (writeFeeds && isFeed(node))
+        tag += QStringLiteral(" xmlUrl=\"%1\"").arg(CXmlDocument::EncodeText(node->m_strLocation, true));
+    else if (writeLinks && isAddressLink(node))
+        tag += QStringLiteral(" htmlUrl=\"%1\"").arg(CXmlDocument::EncodeText(node->m_strLocation, true));
+    return tag;
+}
+
+int writeOutlines(const NodeData *node, bool writeFeeds, bool writeLinks, QString &out)
+{
+    int written = 0;
+    for (const NodeData *c : node->children()) {
+        if (links::isFeedSideType(c->type()))
+            continue;
+        int feeds = 0, addressLinks = 0;
+        offers(c, false, &feeds, &addressLinks);
+        feeds += isFeed(c) ? 1 : 0;
+        addressLinks += isAddressLink(c) ? 1 : 0;
+        if (!((feeds && writeFeeds) || (addressLinks && writeLinks)))
+            continue;
+        QString inner;
+        writeOutlines(c, writeFeeds, writeLinks, inner);
+        out += outlineStart(c, writeFeeds, writeLinks);
+        out += inner.isEmpty() ? QStringLiteral("/>\r\n")
+                               : QStringLiteral(">\r\n") + inner + QStringLiteral("</outline>\r\n");
+        ++written;
+    }
+    return written;
+}
+
+// The code page of a declared encoding; -1 when it is not known.
+int codePageOfEncoding(const QString &name)
+{
+    const QString n = name.trimmed().toLower();
+    if (n.isEmpty() || n == u"utf-8" || n == u"utf8")
+        return 65001;
+    if (n == u"iso-8859-1" || n == u"latin1" || n == u"us-ascii")
+        return 28591;
+    static const QRegularExpression windows(QStringLiteral("^(?:windows-|cp)(125[0-8])$"));
+    static const QRegularExpression iso(QStringLiteral("^iso-8859-([2-9])$"));
+    if (const auto m = windows.match(n); m.hasMatch())
+        return m.captured(1).toInt();
+    if (const auto m = iso.match(n); m.hasMatch())
+        return 28590 + m.captured(1).toInt();
+    if (n == u"koi8-r")
+        return 20866;
+    return -1;
+}
+
+// The document's text by its own declaration (UTF-8 when it has none).
+bool decodeDocument(const QByteArray &bytes, QString *text)
+{
+    static const QRegularExpression declaration(
+        QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"));
+    const auto m = declaration.match(QString::fromLatin1(bytes.left(200)));
+    const int codePage = codePageOfEncoding(m.hasMatch() ? m.captured(1) : QString());
+    if (codePage < 0)
+        return false;
+    bool ok = true;
+    *text = codePage == 65001 ? QString::fromUtf8(bytes) : pf::cp::decode(bytes, codePage, &ok);
+    return ok;
+}
+
+QString urlHost(const QString &address)
+{
+    QString host = address.toLower();
+    if (host.startsWith(u"http://"))
+        host = host.mid(7);
+    return host.section(u'/', 0, 0);
+}
+
+void readOutlines(CSF_Node *into, CXmlDocument &doc, bool *reportDepth, QWidget *owner)
+{
+    while (doc.FindElement(QStringLiteral("outline"))) {
+        const int element = doc.currentElement();
+        QString title = doc.GetAttribute(element, QStringLiteral("title"));
+        if (title.isEmpty())
+            title = doc.GetAttribute(element, QStringLiteral("text"));
+        const QString feed = doc.GetAttribute(element, QStringLiteral("xmlUrl"));
+        const QString address = feed.isEmpty() ? doc.GetAttribute(element, QStringLiteral("htmlUrl")) : feed;
+        if (title.isEmpty() && !address.isEmpty())
+            title = urlHost(address);
+        if (title.isEmpty())
+            continue;
+        const int depth = into->GetDepth() + 1;
+        if (depth > links::maxTreeDepth) {
+            if (*reportDepth) {
+                ShowErrorMessage(owner, 0,
+                    links::fillFields(LoadResString(36107), { QString::number(links::maxTreeDepth) }), 36107);
+                *reportDepth = false;
+            }
+            continue;
+        }
+        QString name = links::cutName(title);
+        // A name the tree cannot hold keeps its allowed characters.
+        name.remove(QRegularExpression(QStringLiteral("[<>:\"/\\\\|]")));
+        if (name.isEmpty() || !MakeUniqueName(into, name))
+            continue;
+        NodeData *node = FolderNodeFactory::instance()->CreateNode(feed.isEmpty() ? 0 : 1);
+        const double now = pf::oleDateNow();
+        node->m_strName = name;
+        node->m_strComment = doc.GetAttribute(element, QStringLiteral("comment"));
+        node->m_strLocation = address;
+        node->m_dtCreated = node->m_dtModified = node->m_dtThird = now;
+        const bool added = into->AddChild(node, depth, nullptr, true);
+        node->release();
+        if (!added)
+            return;
+        if (doc.IntoElement()) {
+            readOutlines(CSF_Node::fromData(node), doc, reportDepth, owner);
+            doc.OutOfElement();
+        }
+    }
+}
+
+} // namespace
+
+int ExportNodeToOpml(CSF_Node *node, const QString &path, pf::u32 flags, QWidget *owner)
+{
+    if (!node)
+        return 1;
+    const bool writeFeeds = flags & opmlfile::feeds;
+    const bool writeLinks = flags & opmlfile::links;
+    QString body;
+    int feeds = 0, addressLinks = 0;
+    offers(node, flags & opmlfile::withNode, &feeds, &addressLinks);
+    if ((feeds && writeFeeds) || (addressLinks && writeLinks)) {
+        if (flags & opmlfile::withNode) {
+            QString inner;
+            writeOutlines(node, writeFeeds, writeLinks, inner);
+            body = outlineStart(node, writeFeeds, writeLinks) + QStringLiteral(">\r\n") + inner
+                + QStringLiteral("</outline>\r\n");
+        } else {
+            writeOutlines(node, writeFeeds, writeLinks, body);
+        }
+    }
+    const QString text
+        = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<opml version=\"1.0\">\r\n"
+                         "<head/>\r\n<body>\r\n")
+        + body + QStringLiteral("</body>\r\n</opml>\r\n");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        ShowErrorMessage(owner, 0, links::linkString(109, { path }), 109);
+        return 1;
+    }
+    return 0;
+}
+
+int ImportOpmlFile(CSF_Node *into, const QString &path, QWidget *owner)
+{
+    if (!into)
+        return 1;
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir()) {
+        ShowErrorMessage(owner, 0, links::linkString(33086, { path }), 33086);
+        return 1;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowErrorMessage(owner, 0, links::linkString(109, { path }), 109);
+        return 1;
+    }
+    QString text;
+    CXmlDocument doc;
+    if (!decodeDocument(file.readAll(), &text) || !doc.SetDoc(text)
+        || !doc.FindElement(QStringLiteral("opml")) || !doc.IntoElement()
+        || !doc.FindElement(QStringLiteral("body")) || !doc.IntoElement()) {
+        ShowErrorMessage(owner, 0, links::linkString(140, { path }), 140);
+        return 1;
+    }
+    const std::size_t before = into->children().size();
+    bool reportDepth = true;
+    readOutlines(into, doc, &reportDepth, owner);
+    if (into->children().size() != before) {
+        if (into->IsItemListBuilt())
+            into->RebuildItemIds(true);
+        RequestHostSave(HostBrowser());
+    }
+    return 0;
 }

@@ -27,6 +27,12 @@ class CSF_Node;
 class ITreeProgress;
 class QWidget;
 
+namespace opmlfile {
+inline constexpr pf::u32 withNode = 0x4; // the node itself as the outermost outline
+inline constexpr pf::u32 feeds = 0x8; // RSS feeds with their feed address
+inline constexpr pf::u32 links = 0x10; // links with their address
+} // namespace opmlfile
+
 namespace linksfile {
 inline constexpr pf::u32 includeVirtualFolders = 0x1;
 inline constexpr pf::u32 withIcons = 0x2;
@@ -55,3 +61,10 @@ void SetExportFileAsker(ExportFileAsker asker);
 // itself) to a ".vrx" file the user names, behind the progress dialog. 0
 // when exported, 1 on a failure, 2 when cancelled (or nothing to export).
 int ExportItemsToFile(CSF_Node *node, const std::vector<pf::shell::IdList> &items, QWidget *owner);
+
+// The node's feeds and links as an OPML 1.0 document (declared UTF-8); 0 on
+// success, 1 on a failure (told).
+int ExportNodeToOpml(CSF_Node *node, const QString &path, pf::u32 flags, QWidget *owner);
+// An OPML document's outlines as link folders and feeds below the node,
+// decoded by the document's own declaration; 0 on success, 1 on a failure.
+int ImportOpmlFile(CSF_Node *into, const QString &path, QWidget *owner);

@@ -268,3 +268,98 @@ TEST_F(Exchange, Vrx_HostileFilesGiveAMessageAndWriteNothingOutsideTheIconCache)
     EXPECT_FALSE(host->prompts.asked.isEmpty());
     EXPECT_TRUE(into->children().empty());
 }
+
+TEST_F(Exchange, Opml_WrittenPassesXmllintAndReadsBackWithEveryTitleAndAddress)
+{
+    CSF_Node *work = make(library.root(), 0, QStringLiteral("Work & Play"));
+    make(work, 1, QStringLiteral("News <daily>"), QStringLiteral("https://news.test/rss?a=1&b=2"));
+    make(work, 0, QStringLiteral("Café"), QStringLiteral("https://cafe.test/"));
+    make(work, 0, QStringLiteral("Local"), QStringLiteral("/home/u/notes.txt"));
+    CSF_Node *inner = make(work, 0, QStringLiteral("Inner"));
+    make(inner, 10, QStringLiteral("Query"), QStringLiteral("https://query.test/q"));
+    make(work, 0, QStringLiteral("Empty folder"));
+    const QString opml = dir.filePath(QStringLiteral("work.opml"));
+    ASSERT_EQ(
+        ExportNodeToOpml(work, opml, opmlfile::withNode | opmlfile::feeds | opmlfile::links, nullptr), 0);
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), { QStringLiteral("--noout"), opml });
+    ASSERT_TRUE(lint.waitForFinished(30000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"),
+            QStringLiteral("import sys,xml.etree.ElementTree as E\n"
+                           "for o in E.parse(sys.argv[1]).iter('outline'):\n"
+                           "  print(o.get('title'), o.get('xmlUrl') or o.get('htmlUrl') or '-', sep='|')"),
+            opml });
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+        QStringList(
+            { QStringLiteral("Work & Play|-"), QStringLiteral("News <daily>|https://news.test/rss?a=1&b=2"),
+                QStringLiteral("Café|https://cafe.test/"), QStringLiteral("Local|/home/u/notes.txt"),
+                QStringLiteral("Inner|-"), QStringLiteral("Query|https://query.test/q") }));
+
+    // Read back into another folder: the same feeds and links.
+    CSF_Node *back = make(library.root(), 0, QStringLiteral("Back"));
+    ASSERT_EQ(ImportOpmlFile(back, opml, nullptr), 0);
+    const NodeData *top = back->FindChildByName(QStringLiteral("Work & Play"));
+    ASSERT_TRUE(top);
+    const NodeData *news
+        = top->FindChildByName(QStringLiteral("News daily")); // "<" and ">" cannot stand in names
+    ASSERT_TRUE(news);
+    EXPECT_EQ(news->type(), 1);
+    EXPECT_EQ(news->m_strLocation, QStringLiteral("https://news.test/rss?a=1&b=2"));
+    ASSERT_TRUE(top->FindChildByName(QStringLiteral("Inner")));
+    EXPECT_TRUE(top->FindChildByName(QStringLiteral("Inner"))->FindChildByName(QStringLiteral("Query")));
+    EXPECT_FALSE(top->FindChildByName(QStringLiteral("Empty folder")));
+}
+
+TEST_F(Exchange, Opml_HandMadeDocumentsImportByTheirOwnRules)
+{
+    const auto writeBytes = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    QByteArray deep = "<?xml version=\"1.0\"?><opml version=\"1.0\"><body>";
+    for (int i = 0; i < 35; ++i)
+        deep += "<outline text=\"L" + QByteArray::number(i) + "\">";
+    for (int i = 0; i < 35; ++i)
+        deep += "</outline>";
+    deep += "</body></opml>";
+    CSF_Node *into = make(library.root(), 0, QStringLiteral("Into"));
+    make(into, 0, QStringLiteral("Taken"));
+    const QString mixed = writeBytes(QStringLiteral("mixed.opml"),
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<opml version=\"1.0\"><head/><body>"
+        "<outline text=\"Caf\xE9\" xmlUrl=\"https://cafe.test/rss\" comment=\"hot\"/>"
+        "<outline htmlUrl=\"http://WWW.Example.ORG/page/x\"/>"
+        "<outline title=\"\"><outline title=\"lost child\"/></outline>"
+        "<outline title=\"Taken\" htmlUrl=\"https://taken.test/\"/>"
+        "</body></opml>");
+    host->prompts.clear();
+    ASSERT_EQ(ImportOpmlFile(into, mixed, nullptr), 0);
+    const NodeData *cafe = into->FindChildByName(QString::fromUtf8("Caf\xC3\xA9"));
+    ASSERT_TRUE(cafe) << "decoded by its own declaration";
+    EXPECT_EQ(cafe->type(), 1);
+    EXPECT_EQ(cafe->m_strComment, QStringLiteral("hot"));
+    const NodeData *named = into->FindChildByName(QStringLiteral("www.example.org"));
+    ASSERT_TRUE(named) << "an address without a title is named by its host";
+    EXPECT_EQ(named->type(), 0);
+    EXPECT_FALSE(into->FindChildByName(QStringLiteral("lost child")));
+    EXPECT_TRUE(into->FindChildByName(QStringLiteral("Copy of Taken")));
+
+    CSF_Node *deepInto = make(library.root(), 0, QStringLiteral("Deep"));
+    host->prompts.clear();
+    ASSERT_EQ(ImportOpmlFile(deepInto, writeBytes(QStringLiteral("deep.opml"), deep), nullptr), 0);
+    EXPECT_EQ(host->prompts.textIds(), QList<int>({ 36107 })) << "told once";
+    int levels = 0;
+    for (const NodeData *n = deepInto; !n->children().empty(); n = n->children().front())
+        ++levels;
+    EXPECT_EQ(deepInto->GetDepth() + levels, 30);
+
+    host->prompts.clear();
+    EXPECT_EQ(
+        ImportOpmlFile(into, writeBytes(QStringLiteral("bad.opml"), "<html><body/></html>"), nullptr), 1);
+    EXPECT_EQ(host->prompts.textIds(), QList<int>({ 140 }));
+}
