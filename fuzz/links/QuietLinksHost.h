@@ -7,7 +7,12 @@
 #include "desktop/browser/IHostBrowser.h"
 #include "desktop/content/IPathResolver.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
+#include "links/core/LinkLibrary.h"
+#include "links/core/SF_Top.h"
 #include "platform/core/IUserPrompts.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace linksfuzz {
 
@@ -94,6 +99,40 @@ private:
         [] {} };
     Resolver m_resolver;
     QuietPrompts m_prompts;
+};
+
+// The library over the quiet host with one link folder, "Into", that the
+// inputs are read into from a file of the given name.
+struct IntoFolder
+{
+    explicit IntoFolder(const QString &fileName)
+    {
+        InitModule();
+        root = linkLibrary().g_pRoot;
+        root->AttachHost(&host, 0);
+        LinkItemSource s;
+        s.kind = 4;
+        s.name = "Into";
+        root->AddItemFromSource(&s);
+        into = CSF_Node::fromData(root->children().front());
+        path = dir.filePath(fileName);
+    }
+    bool write(const QByteArray &bytes) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    }
+    // What the input brought in goes again.
+    void clear() const
+    {
+        into->RemoveAllChildren(true);
+        into->ClearItemList();
+    }
+    Host host;
+    CSF_Top *root = nullptr;
+    CSF_Node *into = nullptr;
+    QTemporaryDir dir;
+    QString path;
 };
 
 } // namespace linksfuzz

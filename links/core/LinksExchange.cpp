@@ -11,6 +11,7 @@
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksLogging.h"
+#include "links/core/NodeObj.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Node.h"
 #include "links/core/TreeOperationMarker.h"
@@ -240,9 +241,23 @@ int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress
         if (validation == 0)
             header.Serialize(ar);
         if (validation != 0 || header.m_version != 2 || header.m_flags != 0) {
-            // Deferred: the record lists of older links files (the import of flat records).
-            ShowErrorMessage(owner, 0, links::linkString(120, { path }), 120);
-            return 1;
+            // A list of flat records (older files, and data files).
+            NodeRecordList records;
+            ReadNodeRecordList(ar, records);
+            if (progress) {
+                progress->SetOperationText(LoadResString(32993));
+                progress->SetMode(ITreeProgress::countedImport);
+                progress->EnableCancel(true);
+                progress->SetRange(0, qint64(records.size()));
+            }
+            const double now = pf::oleDateNow();
+            const bool created = into->CreateNodesFromList(records, &now, progress);
+            if (validation == 0)
+                readIcons(ar, owner);
+            if (into->IsItemListBuilt())
+                into->RebuildItemIds(true);
+            RequestHostSave(HostBrowser());
+            return created ? 0 : 1;
         }
         const pf::u16 type = pf::u16(header.m_words[0] & 0xFF);
         if (!links::isLinkFolderType(type) && !links::isVirtualType(type) && type != links::nodeRoot) {

@@ -10,6 +10,7 @@
 #include "links/core/LinkFileHeader.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksExchange.h"
+#include "links/core/NodeObj.h"
 #include "links/core/SF_Folder.h"
 #include "links/core/TreeProgress.h"
 #include "platform/serial/Archive.h"
@@ -362,4 +363,42 @@ TEST_F(Exchange, Opml_HandMadeDocumentsImportByTheirOwnRules)
     EXPECT_EQ(
         ImportOpmlFile(into, writeBytes(QStringLiteral("bad.opml"), "<html><body/></html>"), nullptr), 1);
     EXPECT_EQ(host->prompts.textIds(), QList<int>({ 140 }));
+}
+
+TEST_F(Exchange, Vrt_ARecordListComesInLevelByLevel)
+{
+    NodeRecordList records;
+    const auto record = [&](pf::u16 type, const QString &path, const QString &location = {}) {
+        auto r = std::make_unique<CNodeObj>();
+        r->m_wType = pf::u16(0x0900 | type);
+        r->m_strPath = path;
+        r->m_strName = path.section(u'\\', -1);
+        r->m_strLocation = location;
+        records.push_back(std::move(r));
+    };
+    record(0, QStringLiteral("Trips"));
+    record(0, QStringLiteral("Trips\\Maps"), QStringLiteral("https://maps.test/"));
+    record(1, QStringLiteral("Velunor Bookmark\\News"), QStringLiteral("https://news.test/rss"));
+    const QString vrt = dir.filePath(QStringLiteral("old.vrt"));
+    {
+        CChecksumFile out;
+        ASSERT_TRUE(out.Open(vrt, pf::DiskFile::modeCreate | pf::DiskFile::modeWrite));
+        pf::Archive ar(&out, pf::Archive::store, 4096);
+        CLinkFileHeader header;
+        header.m_version = 1;
+        header.Serialize(ar);
+        WriteNodeRecordList(ar, records);
+        ar.Close();
+        out.Close();
+    }
+    CSF_Node *into = make(library.root(), 0, QStringLiteral("Into"));
+    ASSERT_EQ(ImportLinksFile(into, vrt, nullptr, nullptr), 0)
+        << host->prompts.texts().join(u'|').toStdString();
+    ASSERT_TRUE(into->FindChildByName(QStringLiteral("Trips")));
+    EXPECT_EQ(into->FindChildByName(QStringLiteral("Trips"))
+                  ->FindChildByName(QStringLiteral("Maps"))
+                  ->m_strLocation,
+        QStringLiteral("https://maps.test/"));
+    ASSERT_TRUE(into->FindChildByName(QStringLiteral("News"))) << "the root's name leaves the path";
+    EXPECT_EQ(into->FindChildByName(QStringLiteral("News"))->type(), 1);
 }
