@@ -11,6 +11,7 @@
 #include "links/core/LinksExports.h"
 #include "links/core/LinksLogging.h"
 #include "links/feeds/ui/FeedDialogs.h"
+#include "links/views/SV_View.h"
 #include "links/wizards/LinkWizards.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/IClassFactory.h"
@@ -50,6 +51,7 @@ struct Startup
         }
         InstallFeedDialogs();
         InstallLinkWizards();
+        InstallLinkViews();
         void *f = nullptr;
         if (pf::succeeded(GetLinkClassObject(CLSID_VelunorLink, pf::IID_IClassFactory, &f)) && f) {
             factory = static_cast<pf::IClassFactory *>(f);

@@ -1,7 +1,8 @@
 // The links library's folders at size: attaching the root to a desktop file
 // of 100,000 nodes (the tree loads), and enumerating and naming a folder of
 // links (names, attributes, mode-2 decorations) at 1,000 and 10,000 links,
-// so growth shows per link.
+// so growth shows per link; then the folder view of 10,000 links: its first
+// rows shown and each column sorted.
 //
 //   bin/links_folder_bench [nodes]     (default: 100000)
 
@@ -12,14 +13,17 @@
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
 #include "links/core/SF_Top.h"
+#include "links/views/SV_Folder.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/StorageTypes.h"
+#include "tests/support/StubShellBrowser.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <cstdio>
 
@@ -188,11 +192,58 @@ double nameFolder(CSF_Top *root, int links)
     return ms;
 }
 
+// The view of the 10,000-link folder: the window made, filled and painted
+// once, then each column sorted by a header click.
+bool showFolder(CSF_Top *root)
+{
+    LinkItemSource s;
+    s.name = "View 10000";
+    root->AddItemFromSource(&s);
+    CSF_Node *folder = CSF_Node::fromData(root->findChild(QStringLiteral("View 10000")));
+    if (!folder)
+        return false;
+    for (int i = 0; i < 10000; ++i) {
+        NodeData *link = child(folder, 0, QStringLiteral("View link %1").arg(i * 7919 % 10000));
+        link->m_dtModified = 46000 + (i * 4099 % 10000);
+        link->m_strComment = QStringLiteral("Comment %1").arg(i * 6151 % 10000);
+    }
+    vrtest::StubShellBrowser browser(QSize(900, 700));
+    browser.window.show();
+    InstallLinkViews();
+    void *p = nullptr;
+    folder->CreateViewObject(nullptr, pf::shell::IID_IShellView, &p);
+    auto *view = static_cast<CSV_Folder *>(static_cast<pf::shell::IShellView *>(p));
+    if (!view)
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    QWidget *window = nullptr;
+    view->CreateViewWindow(nullptr, { 4, 0 }, &browser, QRect(0, 0, 900, 700), &window);
+    view->listWindow()->repaint();
+    const double shown = double(timer.nsecsElapsed()) / 1e6;
+    const int rows = view->listWindow()->model()->rowCount();
+    std::printf("%6d rows: first rows shown in %6.1f ms (target: under 100 ms)\n", rows, shown);
+    double worst = 0;
+    for (int c = 0; c < 4; ++c) {
+        timer.restart();
+        view->SortByColumnClick(c);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        worst = std::max(worst, ms);
+        std::printf("        sort by column %d: %6.1f ms\n", c, ms);
+    }
+    std::printf("        slowest sort %.1f ms (target: under 50 ms)\n", worst);
+    view->DestroyViewWindow();
+    view->Release();
+    return rows == 10000;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int nodes = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Bench.vrd"));
@@ -221,7 +272,9 @@ int main(int argc, char **argv)
     std::printf(
         "10,000 against 1,000 per link: %.2fx (linear: about 1x); 10,000 in %.1f ms (target: under 100 ms)\n",
         (large / 10000) / (small / 1000), large);
+    root->Initialize(LinksRootIdList().data());
+    const bool viewed = showFolder(root);
     root->AttachHost(nullptr, 0);
     ExitModule();
-    return attached == pf::S_OK && count == nodes ? 0 : 1;
+    return attached == pf::S_OK && count == nodes && viewed ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "links/core/ILinkView.h"
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/Clipboard.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -133,6 +134,12 @@ bool CFolderPanelView::BrowseToNamedItem(const QString &name)
 bool CFolderPanelView::HoldsWebPage() const
 {
     return bool(m_view.queryInterface<IPreviewerHolder>(IID_IPreviewerHolder));
+}
+
+ILinkView *CFolderPanelView::HostedLinkView() const
+{
+    // The view lives as long as m_view holds it.
+    return m_view.queryInterface<ILinkView>(IID_ILinkView).get();
 }
 
 bool CFolderPanelView::GoSectionHome()

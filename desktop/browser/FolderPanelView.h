@@ -74,6 +74,7 @@ public:
     pf::HResult GetSelectionDataObject(pf::dnd::IDataObject **out) const override;
     QString GetLocationText() const override;
     bool HoldsWebPage() const override;
+    ILinkView *HostedLinkView() const override;
     // The one file selected in the list (a link's target file, or the link
     // itself when it leads nowhere); empty for none, several or a folder.
     QString GetSelectedItemPath() const override;

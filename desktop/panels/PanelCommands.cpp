@@ -21,6 +21,7 @@
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "links/core/ILinkView.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/ui/StringTable.h"
 #include "strings/Commands.h"
@@ -321,8 +322,8 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
             m_activeView->InvokeVerb(ListPane, QStringLiteral("NextViewType"));
         return true;
     case ID_WEB_MODE:
-        // Deferred: the web-page mode of a links-library view (the links
-        // library's views).
+        if (ILinkView *links = m_activeView ? m_activeView->HostedLinkView() : nullptr)
+            links->SetWebMode(links->GetViewState(linkview::webModeShown) ? 0 : 1);
         return true;
     case ID_SECTION_HOME:
         if (m_activeView)
@@ -831,8 +832,10 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         return set(m_activeView && !m_activeView->HoldsWebPage(), GetViewMode(true) == int(id - 34575));
     case ID_VIEW_TYPE:
         return set(m_listPaneUsed && m_activeView && !m_activeView->CurrentFolder(ListPane).isEmpty());
-    case ID_WEB_MODE:
-        return set(false);
+    case ID_WEB_MODE: {
+        ILinkView *links = m_listPaneUsed && m_activeView ? m_activeView->HostedLinkView() : nullptr;
+        return set(links != nullptr, links && links->GetViewState(linkview::webModeShown) == 1);
+    }
     case ID_VIEW_DRAWERS:
     case ID_VIEW_SECTIONS: {
         const bool known = pane == TreePane || pane == ListPane;

@@ -1079,7 +1079,7 @@ void CZR_Panel::TakeSharedViewMode(CZR_PanelView *view)
 {
     if (view && m_settings.shareViewMode)
         view->ApplyViewState(pf::u32(m_settings.viewMode), pf::u32(m_settings.viewFlags));
-    // Deferred: the links-library view's state (the links library's view).
+    // A links-library view takes its sort and web mode from the same flags.
 }
 
 void CZR_Panel::SaveViewState()
@@ -1090,7 +1090,7 @@ void CZR_Panel::SaveViewState()
         m_settings.viewMode = pf::i32(mode);
         m_settings.viewFlags = pf::i32(flags);
     }
-    // Deferred: the links-library view's state (the links library's view).
+    // A links-library view's sort and web mode are in its flags already.
 }
 
 void CZR_Panel::OnViewModeChanged(pf::u32 mode, pf::u32 flags)

@@ -23,6 +23,8 @@
 
 #include <functional>
 
+class ILinkView;
+
 class CZR_Panel;
 class CZRO_Section;
 class IFilterBar;
@@ -190,6 +192,9 @@ public:
     virtual bool GetFolderSettings(pf::u32 *mode, pf::u32 *flags) const { return false; }
     // Whether a new folder can be made in the folder the list shows.
     virtual bool CanCreateFolderHere() const { return false; }
+    // The list's links-library view (no reference), or null: the panel reads
+    // and switches its web-page mode.
+    virtual ILinkView *HostedLinkView() const { return nullptr; }
     // The list takes the panel's view mode and flags (the settings shared
     // between sections); false when it cannot.
     virtual bool ApplyViewState(pf::u32 mode, pf::u32 flags) { return false; }

@@ -11,6 +11,7 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksLogging.h"
 #include "links/core/NodeData.h"
+#include "links/core/TreeOperationMarker.h"
 #include "links/core/TreeProgress.h"
 #include "platform/com/ComPtr.h"
 #include "platform/serial/Archive.h"
@@ -196,15 +197,41 @@ bool LoadTreeWithProgress(int reserved1, bool withDialog, QWidget *parentWindow,
 {
     Q_UNUSED(reserved1);
     Q_UNUSED(reserved2);
-    Q_UNUSED(parentWindow);
     LinkModule *module = LinkModule::current();
     IHostBrowser *host = module ? module->g_pHostBrowser : nullptr;
-    if (withDialog) {
-        // Deferred: the load in steps behind CProgressDlg and the operation mark (the tree operations
-        // of the links views); until then the load runs here without the dialog.
-        qCInfo(lcLinks) << "the tree loads without its progress dialog";
+    ITreeProgressFactory *factory = GetTreeProgressFactory();
+    if (!withDialog || !module || !factory)
+        return LoadTreeFromHostStorage(host);
+    // One tree operation at a time, across processes.
+    TreeOperationMarker marker;
+    if (!marker.begin()) {
+        ShowErrorMessage(parentWindow, 0, LoadResString(33005), 33005);
+        return false;
     }
-    return LoadTreeFromHostStorage(host);
+    std::unique_ptr<ITreeProgress> dialog = factory->CreateProgress(parentWindow);
+    ITreeProgress *previous = module->progress;
+    module->progress = dialog.get();
+    dialog->SetMode(ITreeProgress::streamPosition);
+    dialog->SetVisible(true);
+    const bool loaded = LoadTreeFromHostStorage(host);
+    module->progress = previous;
+    dialog->SetVisible(false);
+    marker.end();
+    return loaded;
+}
+
+namespace {
+ITreeProgressFactory *g_progressFactory = nullptr;
+}
+
+void SetTreeProgressFactory(ITreeProgressFactory *factory)
+{
+    g_progressFactory = factory;
+}
+
+ITreeProgressFactory *GetTreeProgressFactory()
+{
+    return g_progressFactory;
 }
 
 bool EnsureTreeLoaded()

@@ -162,6 +162,14 @@ const pf::u8 *GetItemNode(const pf::u8 *item)
     return item ? validNode(item + 2, nodeBytes(item)) : nullptr;
 }
 
+double GetItemModified(const pf::u8 *item)
+{
+    const pf::u8 *node = GetItemNode(item);
+    if (!node || isLegacy(item) || nodeBytes(item) < kItemHeaderSize)
+        return 0;
+    return qFromLittleEndian<double>(node + 64);
+}
+
 QString GetItemName(const pf::u8 *item)
 {
     return itemText(item, fieldName);

@@ -48,6 +48,8 @@ pf::u16 GetItemType(const pf::u8 *item);
 // The node part of a versioned item; null otherwise.
 const pf::u8 *GetItemNode(const pf::u8 *item);
 QString GetItemName(const pf::u8 *item);
+// The node's modification date (0 when the item has none).
+double GetItemModified(const pf::u8 *item);
 QString GetItemComment(const pf::u8 *item);
 QString GetItemLocation(const pf::u8 *item);
 QString GetItemScript(const pf::u8 *item);

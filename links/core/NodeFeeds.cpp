@@ -1,5 +1,6 @@
 // The feed side of the tree's nodes: their feed store, headline file,
 // updates and unread counts.
+#include "links/core/ILinkView.h"
 #include "links/core/SF_Node.h"
 
 #include "desktop/text/Guid.h"
@@ -210,7 +211,8 @@ int CSF_Node::UpdateFeedNow(QWidget *owner, bool quiet, bool report)
                     RecountUnread();
                     markTreeDirty();
                 }
-                // Deferred: the open views show the node's page again (links views).
+                for (auto it = m_aViews.rbegin(); it != m_aViews.rend(); ++it)
+                    (*it)->NavigatePage();
             }
         }
     }

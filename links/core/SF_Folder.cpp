@@ -1,5 +1,6 @@
 #include "links/core/SF_Folder.h"
 
+#include "links/core/ILinkView.h"
 #include "links/core/I_EnumIDList.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinksLogging.h"
@@ -50,13 +51,39 @@ pf::HResult CSF_Folder::EnumObjects(QWidget *owner, pf::u32, pf::shell::IEnumIDL
     return enumChildren(owner, false, out);
 }
 
-pf::HResult CSF_Folder::CreateViewObject(QWidget *, const pf::Guid &, void **out)
+namespace {
+LinkViewFactory g_viewFactory = nullptr;
+LinkItemObjectFactory g_itemObjectFactory = nullptr;
+} // namespace
+
+void SetLinkItemObjectFactory(LinkItemObjectFactory factory)
+{
+    g_itemObjectFactory = factory;
+}
+
+LinkItemObjectFactory GetLinkItemObjectFactory()
+{
+    return g_itemObjectFactory;
+}
+
+void SetLinkViewFactory(LinkViewFactory factory)
+{
+    g_viewFactory = factory;
+}
+
+LinkViewFactory GetLinkViewFactory()
+{
+    return g_viewFactory;
+}
+
+pf::HResult CSF_Folder::CreateViewObject(QWidget *, const pf::Guid &iid, void **out)
 {
     if (!out)
         return pf::E_INVALIDARG;
     *out = nullptr;
-    // Deferred: the folder view CSV_Folder and the drop target CI_DropTarget,
-    // links views.
+    if (iid == pf::shell::IID_IShellView && g_viewFactory)
+        return g_viewFactory(this, iid, out);
+    // Deferred: the drop target CI_DropTarget of the link folders (links views' drag and drop).
     return pf::E_NOINTERFACE;
 }
 

@@ -1,4 +1,5 @@
 #include "links/core/SF_Node.h"
+#include "links/core/ILinkView.h"
 
 #include "desktop/browser/IHostBrowser.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
@@ -844,6 +845,38 @@ bool CSF_Node::AddChild(NodeData *child, int depth, ITreeProgress *progress, boo
     return NodeData::AddChild(child, depth, progress, scheduleFeeds);
 }
 
+bool CSF_Node::RemoveItems(const std::vector<IdList> &items, QWidget *owner, bool confirm)
+{
+    if (items.empty() || linkLibrary().g_bReadOnly)
+        return false;
+    if (TreeOperationMarker::isRunning()) {
+        ShowErrorMessage(owner, 0, LoadResString(33005), 33005);
+        return false;
+    }
+    if (confirm && !ConfirmDelete(items, owner))
+        return false;
+    // Deferred: the removal in steps behind the progress dialog (the tree operations on worker threads).
+    bool removed = false;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        removed |= RemoveItem(ItemNameOf(pf::shell::lastItem(items[i].data())), i + 1 == items.size());
+    return removed;
+}
+
+void CSF_Node::RegisterView(ILinkNodeView *view)
+{
+    if (view && std::find(m_aViews.begin(), m_aViews.end(), view) == m_aViews.end())
+        m_aViews.push_back(view);
+}
+
+void CSF_Node::UnregisterView(ILinkNodeView *view)
+{
+    const auto it = std::find(m_aViews.begin(), m_aViews.end(), view);
+    if (it == m_aViews.end())
+        return;
+    m_aViews.erase(it);
+    // Deferred: the last view of a feed writes the feed's changed store (the feed views' headline pane).
+}
+
 bool CSF_Node::ConfirmDelete(const std::vector<IdList> &items, QWidget *owner)
 {
     LinkModule *module = LinkModule::current();
@@ -1003,7 +1036,8 @@ void CSF_Node::ReplaceChildItemId(const pf::u8 *newId, const pf::u8 *oldId, pf::
         if (ItemNameOf(entry.data()) == oldName)
             entry = IdList::copyFirst(newId, 1);
     }
-    // Deferred: the registered views rewrite their rows (CSV_View::UpdateItem, links views).
+    for (ILinkNodeView *view : m_aViews)
+        view->UpdateItem(newId, oldId);
 }
 
 int CSF_Node::AddChildFromSource(QWidget *owner, const NewItemSource &source, pf::u16 type,
@@ -1073,6 +1107,12 @@ int CSF_Node::AddChildFromSource(QWidget *owner, const NewItemSource &source, pf
             m_aChildIds.pop_back();
         RemoveChild(child, true, true);
         return 1;
+    }
+    if (!links::isFeedSideType(type)) {
+        for (ILinkNodeView *view : m_aViews) {
+            view->DeselectAll();
+            view->AddItem(itemId.data(), true, true);
+        }
     }
     if (!links::isFeedSideType(type) && notify)
         NotifyShellChange(itemId.data(), nullptr, shcne::MKDIR, shcnf::FLUSHNOWAIT);
@@ -1163,6 +1203,10 @@ bool CSF_Node::RemoveItem(const QString &name, bool save)
         }
     }
     const pf::u16 t = c->type();
+    if (!id.isNull()) {
+        for (ILinkNodeView *view : m_aViews)
+            view->RemoveItem(id.data());
+    }
     RemoveChild(c, true, true);
     if (save)
         RequestHostSave(HostBrowser());
@@ -1298,6 +1342,10 @@ pf::HResult CSF_Node::childUIObjectOf(
         f->Release();
         return r;
     }
-    // Deferred: the context menu, icon, data object and drop target of the items (links views).
+    if (iid == pf::shell::IID_IContextMenu) {
+        LinkItemObjectFactory make = GetLinkItemObjectFactory();
+        return make ? make(this, count, lists, iid, out) : pf::E_NOTIMPL;
+    }
+    // Deferred: the icon, data object and drop target of the items (links views' drag and drop).
     return pf::E_NOTIMPL;
 }

@@ -37,6 +37,7 @@ struct NewItemSource
 };
 
 class CRSS_Feed;
+class ILinkNodeView;
 
 // The feed folder of headline files (made when missing; the failure is told
 // over an owner window). Its path is returned also when it could not be made.
@@ -116,6 +117,13 @@ public:
     // Own operations.
     bool AddChild(NodeData *child, int depth, ITreeProgress *progress, bool scheduleFeeds) override;
     bool ConfirmDelete(const std::vector<pf::shell::IdList> &items, QWidget *owner);
+    // Takes the named children out after the question (with `confirm`),
+    // saving once at the end; false when nothing was taken out.
+    bool RemoveItems(const std::vector<pf::shell::IdList> &items, QWidget *owner, bool confirm);
+    // The views that show the node (not referenced: a view leaves before it goes).
+    void RegisterView(ILinkNodeView *view);
+    void UnregisterView(ILinkNodeView *view);
+    const std::vector<ILinkNodeView *> &views() const { return m_aViews; }
     int CreateNewItem(pf::u16 type, QWidget *owner, const QString &name, const QString &location,
         const QString &script, const QString &title, pf::u32 flags);
     // The kept own item (a single-item list), built on first need.
@@ -195,6 +203,7 @@ protected:
     std::vector<pf::shell::IdList> m_aChildIds;
     bool m_bChildrenBuilt = false;
     QWidget *m_owner = nullptr;
+    std::vector<ILinkNodeView *> m_aViews;
 
 private:
     std::atomic<pf::u32> m_cRef { 0 };

@@ -9,6 +9,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class QWidget;
+
 class ITreeProgress
 {
 public:
@@ -38,3 +42,16 @@ public:
     virtual void EnableCancel(bool enable) = 0;
     virtual void SetVisible(bool visible) = 0;
 };
+
+// Makes the progress dialog of the tree's operations: the widgets' library
+// installs it; headless, the operations run without one.
+class ITreeProgressFactory
+{
+public:
+    virtual std::unique_ptr<ITreeProgress> CreateProgress(QWidget *parent) = 0;
+
+protected:
+    ~ITreeProgressFactory() = default;
+};
+void SetTreeProgressFactory(ITreeProgressFactory *factory);
+ITreeProgressFactory *GetTreeProgressFactory();

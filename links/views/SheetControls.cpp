@@ -1,10 +1,13 @@
 #include "links/views/SheetControls.h"
 
+#include "desktop/helpers/FeedTextDecoding.h"
 #include "platform/ui/StringTable.h"
 
 #include <QAction>
 #include <QIcon>
 #include <QStyle>
+
+#include <algorithm>
 
 // ---- CToolBarTransparent
 
@@ -187,4 +190,61 @@ void CStaticText::SetTextColour(const QColor &colour)
     QPalette p = palette();
     p.setColor(QPalette::WindowText, colour.isValid() ? colour : QPalette().color(QPalette::WindowText));
     setPalette(p);
+}
+
+CListCtrlExtCharset::CListCtrlExtCharset(QWidget *parent)
+    : CListCtrlExt(parent)
+{
+    setColumnCount(2);
+}
+
+namespace {
+
+QString storedCell(const QString &text, const QString &charset)
+{
+    return u'<' + (charset.isEmpty() ? QStringLiteral("iso-8859-1") : charset) + u'>' + text;
+}
+
+} // namespace
+
+int CListCtrlExtCharset::InsertCharsetItem(int index, const QString &text, const QString &charset)
+{
+    const int row = std::clamp(index, 0, topLevelItemCount());
+    auto *item = new QTreeWidgetItem;
+    insertTopLevelItem(row, item);
+    SetCharsetItemText(row, 0, text, charset);
+    return row;
+}
+
+void CListCtrlExtCharset::SetCharsetItemText(int row, int column, const QString &text, const QString &charset)
+{
+    QTreeWidgetItem *item = topLevelItem(row);
+    if (!item || column < 0 || column >= columnCount())
+        return;
+    const QString stored = storedCell(text, charset);
+    item->setData(column, Qt::UserRole, stored);
+    item->setText(column, DecodedText(stored));
+}
+
+QString CListCtrlExtCharset::StoredText(int row, int column) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row);
+    return item ? item->data(column, Qt::UserRole).toString() : QString();
+}
+
+QString CListCtrlExtCharset::DecodedText(const QString &stored)
+{
+    const qsizetype close = stored.startsWith(u'<') ? stored.indexOf(u'>') : -1;
+    if (close < 0)
+        return stored;
+    const QString charset = stored.mid(1, close - 1);
+    const QString text = stored.mid(close + 1);
+    // The text holds the feed's bytes one to a character; anything wider
+    // was decoded before and shows as it is.
+    const bool bytes = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+    QString shown;
+    int charSet = 0;
+    if (!bytes || !ConvertEncodedText(charset.toLatin1(), text.toLatin1(), &shown, &charSet))
+        return text;
+    return shown;
 }

@@ -57,6 +57,25 @@ private:
     CToolBarTransparent *m_pToolbar = nullptr;
 };
 
+// The list of the feeds' channels: each cell keeps its text with the name of
+// the character set its bytes are in, "<charset>text", and shows the text
+// decoded by that set; a text that does not decode shows as it is.
+class CListCtrlExtCharset : public CListCtrlExt
+{
+    Q_OBJECT
+
+public:
+    explicit CListCtrlExtCharset(QWidget *parent = nullptr);
+
+    // The row's index; the charset is "iso-8859-1" when none is given.
+    int InsertCharsetItem(int index, const QString &text, const QString &charset = {});
+    void SetCharsetItemText(int row, int column, const QString &text, const QString &charset);
+    // The cell as stored ("<charset>text").
+    QString StoredText(int row, int column) const;
+    // A stored cell's text as shown.
+    static QString DecodedText(const QString &stored);
+};
+
 class CComboBoxValues : public QComboBox
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "links/core/LinkUtilities.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -116,7 +117,39 @@ bool CProgressDlg::SetPos(qint64 position)
         return false;
     m_position = position;
     moveBar(position);
+    keepResponsive();
     return true;
+}
+
+void CProgressDlg::keepResponsive()
+{
+    if (!isVisible())
+        return;
+    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= 50) {
+        QCoreApplication::processEvents();
+        m_sinceEvents.restart();
+    }
+}
+
+namespace {
+
+class ProgressDialogs final : public ITreeProgressFactory
+{
+public:
+    std::unique_ptr<ITreeProgress> CreateProgress(QWidget *parent) override
+    {
+        auto dialog = std::make_unique<CProgressDlg>(CProgressDlg::Window, parent, false);
+        dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+        return dialog;
+    }
+};
+
+} // namespace
+
+void InstallTreeProgressDialogs()
+{
+    static ProgressDialogs dialogs;
+    SetTreeProgressFactory(&dialogs);
 }
 
 bool CProgressDlg::StepTo(qint64 position)

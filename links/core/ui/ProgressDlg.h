@@ -13,6 +13,7 @@
 #include "links/core/TreeProgress.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
@@ -60,6 +61,9 @@ protected:
 private:
     void moveBar(qint64 value);
     void cancel();
+    // While it shows, the window takes its events at least every 50 ms of
+    // an operation that runs on its thread.
+    void keepResponsive();
 
     int m_template;
     bool m_bCancelled = false;
@@ -72,4 +76,8 @@ private:
     QPushButton *m_cancel = nullptr;
     QProgressBar *m_bar = nullptr;
     QLabel *m_texts[3] = {};
+    QElapsedTimer m_sinceEvents;
 };
+
+// Installs CProgressDlg (dialog 160 over the parent) as the tree's progress dialog.
+void InstallTreeProgressDialogs();

@@ -10,6 +10,7 @@
 #include "tests/links/core/FolderTestSupport.h"
 #include "tests/support/WaitFor.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
@@ -24,6 +25,7 @@
 #include "desktop/panels/PanelSearch.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "links/core/ILinkView.h"
 #include "links/core/LinkPidl.h"
 #include "links/core/SF_Node.h"
 #include "platform/com/RegisterServer.h"
@@ -33,12 +35,17 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QScreen>
 #include <QTest>
+#include <QTreeView>
 
 using namespace linktest;
 
 namespace {
+
+QStringList childTexts(CCtrlBrowserTree *tree, quintptr node);
+quintptr childNamed(CCtrlBrowserTree *tree, quintptr node, const QString &text);
 
 class ProgramLinks : public ProgramFixture
 {
@@ -125,7 +132,7 @@ protected:
     // "Reports", the feed "News" with 3 unread headlines, the virtual folder
     // "Disk" on the folder given and the link "Example": written by the
     // library's own code, as a desktop file holds it.
-    void writeTree(const QString &disk)
+    void writeTree(const QString &disk, int moreLinks = 0)
     {
         start(false);
         ASSERT_TRUE(app->SaveDesktopFile(m_file, true, false));
@@ -146,6 +153,13 @@ protected:
         };
         NodeData *work = make(root, 0, QStringLiteral("Work"));
         make(CSF_Node::fromData(work), 0, QStringLiteral("Reports"));
+        for (int i = 1; i <= moreLinks; ++i) {
+            NodeData *link
+                = make(CSF_Node::fromData(work), 0, QStringLiteral("Link %1").arg(i, 2, 10, QChar(u'0')),
+                    QStringLiteral("https://site%1.test/page").arg(i));
+            link->m_strComment = QStringLiteral("Comment %1").arg(31 - i);
+            link->m_dtModified = 46000 + i;
+        }
         make(root, 1, QStringLiteral("News"), QStringLiteral("https://example.org/feed.xml"))->m_nUnread = 3;
         // A virtual folder keeps its target as the text of its item list.
         const pf::shell::IdList target = pf::shell::listFromPath(QFile::encodeName(disk));
@@ -204,6 +218,35 @@ protected:
                 return c;
         }
         return 0;
+    }
+
+    // A folder section on the desktop showing the desktop's tree, opened in
+    // the first panel: its view and the bookmark root's node in its tree.
+    void openBookmarkTree(CFolderPanelView **view, quintptr *top)
+    {
+        CZRO_DesktopManager *dm = doc->manager();
+        CZRO_BaseObject *cabinet = dm->GetCabinetManager()->GetChildAt(0);
+        ASSERT_NE(cabinet, nullptr);
+        auto *section = static_cast<CZRO_Section *>(cabinet->GetChildAt(0)->GetChildAt(0));
+        section->SetName(QStringLiteral("Desktop"), true);
+        ASSERT_TRUE(section->SetLinkFromPidl(engine->StartFolderPidl().data(), false));
+        CZR_MainFrame *frame = app->mainFrame();
+        frame->resize(1100, 800);
+        frame->show();
+        ASSERT_TRUE(dm->firstPanel()->ActivateSection(0, 0));
+        *view = dynamic_cast<CFolderPanelView *>(dm->firstPanel()->treeTabs()->TabView(0, 0));
+        ASSERT_NE(*view, nullptr);
+        ASSERT_TRUE(vrtest::waitUntil([&] { return (*view)->sectionTree() != nullptr; }));
+        CCtrlBrowserTree *tree = (*view)->sectionTree();
+        // The desktop's node, or its items at the top of the tree.
+        ASSERT_TRUE(vrtest::waitUntil([&] {
+            *top = childNamed(tree, tree->GetRootItem(), QStringLiteral("Velunor Bookmark"));
+            for (quintptr c = tree->GetChildItem(tree->GetRootItem()); !*top && c;
+                 c = tree->GetNextSiblingItem(c))
+                *top = childNamed(tree, c, QStringLiteral("Velunor Bookmark"));
+            return *top != 0;
+        })) << tree->GetItemText(tree->GetRootItem()).toStdString()
+            << ": " << childTexts(tree, tree->GetRootItem()).join(u'|').toStdString();
     }
 
     QString m_file;
@@ -276,31 +319,11 @@ TEST_F(ProgramLinks, BrowserTree_ShowsTheBookmarkTreeWithFoldersFeedAndVirtualFo
     writeTree(disk);
     start(true);
     showUnreadCounts(1);
-
-    // A folder section on the desktop: its tree holds the bookmark root.
-    CZRO_DesktopManager *dm = doc->manager();
-    CZRO_BaseObject *cabinet = dm->GetCabinetManager()->GetChildAt(0);
-    ASSERT_NE(cabinet, nullptr);
-    auto *section = static_cast<CZRO_Section *>(cabinet->GetChildAt(0)->GetChildAt(0));
-    section->SetName(QStringLiteral("Desktop"), true);
-    ASSERT_TRUE(section->SetLinkFromPidl(engine->StartFolderPidl().data(), false));
-    CZR_MainFrame *frame = app->mainFrame();
-    frame->resize(1100, 800);
-    frame->show();
-    ASSERT_TRUE(dm->firstPanel()->ActivateSection(0, 0));
-    auto *view = dynamic_cast<CFolderPanelView *>(dm->firstPanel()->treeTabs()->TabView(0, 0));
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(vrtest::waitUntil([&] { return view->sectionTree() != nullptr; }));
-    CCtrlBrowserTree *tree = view->sectionTree();
-    // The desktop's node, or its items at the top of the tree.
+    CFolderPanelView *view = nullptr;
     quintptr top = 0;
-    ASSERT_TRUE(vrtest::waitUntil([&] {
-        top = childNamed(tree, tree->GetRootItem(), QStringLiteral("Velunor Bookmark"));
-        for (quintptr c = tree->GetChildItem(tree->GetRootItem()); !top && c; c = tree->GetNextSiblingItem(c))
-            top = childNamed(tree, c, QStringLiteral("Velunor Bookmark"));
-        return top != 0;
-    })) << tree->GetItemText(tree->GetRootItem()).toStdString()
-        << ": " << childTexts(tree, tree->GetRootItem()).join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top));
+    CCtrlBrowserTree *tree = view->sectionTree();
+    CZR_MainFrame *frame = app->mainFrame();
     tree->Expand(top, tve::EXPAND);
     ASSERT_TRUE(vrtest::waitUntil([&] { return childTexts(tree, top).size() == 4; }))
         << childTexts(tree, top).join(u'|').toStdString();
@@ -428,4 +451,65 @@ TEST_F(ProgramLinks, UnreadableLinksData_IsKeptBySavesAndGoesIntoANewFile)
     close();
     EXPECT_EQ(streamOf(m_file, QStringLiteral("VR Data")), junk);
     EXPECT_EQ(streamOf(other, QStringLiteral("VR Data")), junk);
+}
+
+// A link folder selected in the tree opens in the list as the links view:
+// its rows, header sorting, and the panel's web mode command following it.
+TEST_F(ProgramLinks, LinkFolder_OpensInTheListAsTheLinksView)
+{
+    writeTree(makeDisk(), 30);
+    start(true);
+    CFolderPanelView *view = nullptr;
+    quintptr top = 0;
+    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top));
+    CCtrlBrowserTree *tree = view->sectionTree();
+    tree->Expand(top, tve::EXPAND);
+    quintptr work = 0;
+    ASSERT_TRUE(
+        vrtest::waitUntil([&] { return (work = childNamed(tree, top, QStringLiteral("Work"))) != 0; }));
+    tree->SelectItem(work);
+    CZR_MainFrame *frame = app->mainFrame();
+    QTreeView *list = nullptr;
+    ASSERT_TRUE(vrtest::waitUntil([&] {
+        list = frame->findChild<QTreeView *>(QStringLiteral("1008"));
+        return list && list->model()->rowCount() == 31;
+    })) << "rows: "
+        << (list ? list->model()->rowCount() : -1);
+    QStringList names;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        names << list->model()->index(row, 0).data().toString();
+    EXPECT_EQ(names.first(), QStringLiteral("Link 01"));
+    EXPECT_EQ(names.last(), QStringLiteral("Reports"));
+    EXPECT_EQ(list->model()->index(0, 1).data().toString(), QStringLiteral("https://site1.test/page"));
+
+    // The comment header sorts the other way round (the list pane is not
+    // shown in this layout, so the click is the header's own signal).
+    emit list->header()->sectionClicked(3);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("Reports")); // no comment
+    EXPECT_EQ(list->model()->index(1, 0).data().toString(), QStringLiteral("Link 30"));
+
+    // The panel's web mode command reaches the view; a folder without a
+    // page stays in its list.
+    CZR_PanelApp *panel = doc->manager()->firstPanel();
+    ASSERT_NE(view->HostedLinkView(), nullptr);
+    bool enabled = true, checked = true;
+    panel->UpdateCommandState(ID_WEB_MODE, &enabled, &checked);
+    EXPECT_FALSE(enabled) << "not before the list pane was used";
+    panel->OnPaneActivated(CFolderPanelView::ListPaneId, true);
+    enabled = false;
+    panel->UpdateCommandState(ID_WEB_MODE, &enabled, &checked);
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(checked);
+    panel->OnCommand(ID_WEB_MODE, 0);
+    EXPECT_EQ(view->HostedLinkView()->GetViewState(linkview::webModeShown), 0);
+    EXPECT_EQ(view->HostedLinkView()->GetViewState(linkview::webModeRequested), 1);
+    EXPECT_EQ(frame->findChild<QTreeView *>(QStringLiteral("1008")), list);
+
+    const QString shots = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (!shots.isEmpty()) {
+        list->selectionModel()->select(
+            list->model()->index(2, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QApplication::processEvents();
+        frame->screen()->grabWindow(0).save(shots + QStringLiteral("/links-folder-view.png"));
+    }
 }

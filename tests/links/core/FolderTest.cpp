@@ -46,12 +46,7 @@ protected:
     // A child of the node made directly (no save, no notice).
     CSF_Node *make(CSF_Node *parent, pf::u16 type, const QString &name, const QString &location = {})
     {
-        NodeData *n = FolderNodeFactory::instance()->CreateNode(type);
-        n->m_strName = name;
-        n->m_strLocation = location;
-        parent->AddChild(n, parent->GetDepth() + 1, nullptr, false);
-        n->release();
-        return CSF_Node::fromData(n);
+        return makeChild(parent, type, name, location);
     }
     QString displayName(CSF_Node *parent, CSF_Node *child, pf::u32 flags = 0)
     {

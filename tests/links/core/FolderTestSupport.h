@@ -142,6 +142,17 @@ struct Library
     CSF_Top *root() const { return linkLibrary().g_pRoot; }
 };
 
+// A child of the node made directly (no save, no notice).
+inline CSF_Node *makeChild(CSF_Node *parent, pf::u16 type, const QString &name, const QString &location = {})
+{
+    NodeData *n = FolderNodeFactory::instance()->CreateNode(type);
+    n->m_strName = name;
+    n->m_strLocation = location;
+    parent->AddChild(n, parent->GetDepth() + 1, nullptr, false);
+    n->release();
+    return CSF_Node::fromData(n);
+}
+
 inline LinkItemSource source(pf::u32 kind, const char *name, const char *location = nullptr)
 {
     LinkItemSource s;

@@ -120,3 +120,36 @@ TEST(StaticText, TakesItsFontAndColourOrThePage)
     text->SetTextColour(Qt::red);
     EXPECT_EQ(text->palette().color(QPalette::WindowText), QColor(Qt::red));
 }
+
+TEST(ListCtrlExtCharset, CellsShowTheirTextDecodedByTheirCharset)
+{
+    CListCtrlExtCharset list;
+    struct Case
+    {
+        const char *what;
+        QString text;
+        QString charset;
+        QString stored;
+        QString shown;
+    };
+    const QString utf8Bytes = QString::fromLatin1("\xD0\x9F\xD1\x80\xD0\xB8"); // "При" as UTF-8 bytes
+    const Case cases[] = {
+        { "utf-8 bytes", utf8Bytes, QStringLiteral("utf-8"), QStringLiteral("<utf-8>") + utf8Bytes,
+            QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8") },
+        { "no charset", QString::fromLatin1("caf\xE9"), QString(), QStringLiteral("<iso-8859-1>caf\u00e9"),
+            QString::fromUtf8("caf\xC3\xA9") },
+        { "unknown charset", QStringLiteral("plain"), QStringLiteral("x-nothing"),
+            QStringLiteral("<x-nothing>plain"), QStringLiteral("plain") },
+        { "text decoded before", QString::fromUtf8("\xE2\x82\xAC 5"), QStringLiteral("utf-8"),
+            QString::fromUtf8("<utf-8>\xE2\x82\xAC 5"), QString::fromUtf8("\xE2\x82\xAC 5") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int row = list.InsertCharsetItem(list.topLevelItemCount(), c.text, c.charset);
+        EXPECT_EQ(list.StoredText(row, 0), c.stored);
+        EXPECT_EQ(list.topLevelItem(row)->text(0), c.shown);
+    }
+    list.SetCharsetItemText(0, 1, utf8Bytes, QStringLiteral("utf-8"));
+    EXPECT_EQ(list.topLevelItem(0)->text(1), QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8"));
+    EXPECT_EQ(list.topLevelItem(1)->text(0), QString::fromUtf8("caf\xC3\xA9")); // rows shift on insert
+}

@@ -1,0 +1,69 @@
+#pragma once
+// ILinkView, the private interface of the links library's views: the web
+// presentation a view shows or can show, and its previewer. The desktop's
+// panels reach it by QueryInterface on the view.
+
+#include "platform/com/IUnknown.h"
+
+class CSF_Node;
+class QWidget;
+
+// {BB6CBE81-CCFB-11D3-A663-0080C6FF3928}
+inline constexpr pf::Guid IID_ILinkView { 0xBB6CBE81, 0xCCFB, 0x11D3, 0xA6, 0x63, 0x00, 0x80, 0xC6, 0xFF,
+    0x39, 0x28 };
+
+namespace linkview {
+// GetViewState selectors.
+inline constexpr pf::u16 webModeRequested = 1; // bit 31 of the folder flags
+inline constexpr pf::u16 webModeShown = 0;
+// The folder flags' private bits.
+inline constexpr pf::u32 flagDescending = 1u << 16;
+inline constexpr pf::u32 flagFirstSortColumn = 1u << 17;
+inline constexpr pf::u32 flagSortColumns = 0x1Fu << 17;
+inline constexpr pf::u32 flagWebMode = 1u << 31;
+} // namespace linkview
+
+class ILinkView : public pf::IUnknown
+{
+public:
+    virtual pf::u16 GetViewState(pf::u16 selector) = 0;
+    // The previewer shown by the view (no reference), or null.
+    virtual pf::IUnknown *GetPreviewer() = 0;
+    // 1 shows the node's page, 0 the list; answers the web-mode flag after.
+    virtual pf::u16 SetWebMode(pf::u16 request) = 0;
+    virtual int CanShowWebMode() = 0;
+    virtual pf::HResult Reserved(void *, void *) = 0;
+
+protected:
+    ~ILinkView() = default;
+};
+
+// What a folder tells the views that show it (they register with it).
+class ILinkNodeView
+{
+public:
+    virtual void AddItem(const pf::u8 *item, bool select, bool focus) = 0;
+    virtual void UpdateItem(const pf::u8 *newItem, const pf::u8 *oldItem) = 0;
+    virtual void RemoveItem(const pf::u8 *item) = 0;
+    virtual void DeselectAll() = 0;
+    virtual void NavigatePage() = 0;
+    virtual void EditLabel() = 0;
+    // The view's browser opens the absolute list (explore or open); false
+    // when the view has no browser.
+    virtual bool BrowseTo(const pf::u8 *absolute) = 0;
+    // The view's window is or holds the widget.
+    virtual bool OwnsWindow(const QWidget *widget) const = 0;
+
+protected:
+    ~ILinkNodeView() = default;
+};
+
+// The folder views and the items' menus come from the views library, which
+// installs its makers here; without them a folder has neither.
+using LinkViewFactory = pf::HResult (*)(CSF_Node *folder, const pf::Guid &iid, void **out);
+using LinkItemObjectFactory = pf::HResult (*)(
+    CSF_Node *folder, pf::u32 count, const pf::u8 *const *items, const pf::Guid &iid, void **out);
+void SetLinkViewFactory(LinkViewFactory factory);
+LinkViewFactory GetLinkViewFactory();
+void SetLinkItemObjectFactory(LinkItemObjectFactory factory);
+LinkItemObjectFactory GetLinkItemObjectFactory();

@@ -1,0 +1,467 @@
+#include "links/views/LinkContextMenu.h"
+
+#include "links/core/ILinkView.h"
+#include "links/core/LinkItemId.h"
+#include "links/core/LinkLibrary.h"
+#include "links/core/LinkMenus.h"
+#include "links/core/LinkPidl.h"
+#include "links/core/NodeTypes.h"
+#include "links/core/SF_Node.h"
+#include "links/views/LinkViewCommands.h"
+#include "platform/dnd/Clipboard.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/shell/IShellFolder.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuUtilities.h"
+
+#include <QWidget>
+
+using pf::shell::IdList;
+using pf::ui::Menu;
+namespace mf = pf::ui::mf;
+
+namespace {
+
+constexpr pf::u32 kStopUpdating = 191;
+constexpr pf::u32 kUpdateAll = 192;
+constexpr pf::u32 kFeedProperties = 210;
+constexpr pf::u32 kRemoveOld = 271;
+constexpr pf::u32 kMailHeadlines = 273;
+constexpr pf::u32 kExportContainer = 278;
+constexpr pf::u32 kCfHdrop = 15;
+constexpr pf::u32 kSeparator = 0;
+constexpr pf::u32 kNewMenu = 0xFFFFFFFF; // the "&New" sub-menu's place in a table
+
+struct Entry
+{
+    pf::u32 id;
+    const char16_t *text;
+};
+
+void fill(Menu *menu, std::initializer_list<Entry> entries);
+
+std::unique_ptr<Menu> newMenu()
+{
+    auto menu = std::make_unique<Menu>();
+    fill(menu.get(),
+        { { linkcmd::newBookmark, u"&Bookmark" }, { linkcmd::newFeed, u"&RSS Feed" },
+            { linkcmd::newContainer, u"RSS &Container" }, { linkcmd::newQuery, u"Quenzo RSS &Query" },
+            { linkcmd::newVirtualFolder, u"Desktop Shortcut (&VFolder)" } });
+    return menu;
+}
+
+void fill(Menu *menu, std::initializer_list<Entry> entries)
+{
+    for (const Entry &e : entries) {
+        if (e.id == kSeparator)
+            menu->appendSeparator();
+        else if (e.id == kNewMenu)
+            menu->append(mf::POPUP, 0, QStringLiteral("&New"), newMenu());
+        else
+            menu->append(mf::STRING, e.id, QString::fromUtf16(e.text));
+    }
+}
+
+constexpr Entry kExplore { linkcmd::explore, u"&Explore" };
+constexpr Entry kOpen { linkcmd::open, u"&Open" };
+constexpr Entry kCut { linkcmd::cut, u"Cu&t" };
+constexpr Entry kCopy { linkcmd::copy, u"&Copy" };
+constexpr Entry kPaste { linkcmd::paste, u"&Paste" };
+constexpr Entry kPasteShortcut { linkcmd::pasteShortcut, u"Paste &Shortcut" };
+constexpr Entry kDelete { linkcmd::remove, u"&Delete" };
+constexpr Entry kRename { linkcmd::rename, u"Rena&me" };
+constexpr Entry kImportExport { linkcmd::importExport, u"Import/E&xport..." };
+constexpr Entry kProperties { linkcmd::properties, u"P&roperties" };
+constexpr Entry kSep { kSeparator, nullptr };
+constexpr Entry kUpdate { kUpdateAll, u"&Update All Feeds..." };
+constexpr Entry kRemoveOldEntry { kRemoveOld, u"Remove Old &Headlines..." };
+constexpr Entry kMail { kMailHeadlines, u"&Send Headlines by Mail..." };
+constexpr Entry kRssProperties { kFeedProperties, u"RSS P&roperties" };
+
+bool isFeedType(pf::u16 type)
+{
+    return links::isFeedType(type);
+}
+
+// The verbs of GetCommandString kind 0.
+const char *verbOf(pf::u32 id)
+{
+    switch (id) {
+    case linkcmd::remove:
+        return "delete";
+    case linkcmd::properties:
+        return "properties";
+    case linkcmd::cut:
+        return "cut";
+    case linkcmd::copy:
+        return "copy";
+    case linkcmd::paste:
+        return "paste";
+    case linkcmd::rename:
+        return "rename";
+    case linkcmd::explore:
+        return "Explore";
+    case linkcmd::open:
+        return "open";
+    default:
+        return nullptr;
+    }
+}
+
+// The help texts by command (GetCommandString kind 1).
+QString helpOf(pf::u32 id)
+{
+    switch (id) {
+    case linkcmd::newBookmark:
+        return QStringLiteral("Creates a new bookmark.");
+    case linkcmd::newFeed:
+        return QStringLiteral("Creates a new RSS Feed.");
+    case linkcmd::newContainer:
+        return QStringLiteral("Creates a new RSS Container.");
+    case linkcmd::newQuery:
+        return QStringLiteral("Creates a new Quenzo RSS query.");
+    case linkcmd::importExport:
+        return QStringLiteral("Run Import/Export Wizard.");
+    case linkcmd::properties:
+        return QStringLiteral("Displays the properties of the selected items.");
+    case linkcmd::remove:
+        return QStringLiteral("Deletes the selected items.");
+    case linkcmd::cut:
+        return QStringLiteral("Removes the selected items and copies them onto the Clipboard.");
+    case linkcmd::copy:
+        return QStringLiteral("Copies the selected items to the Clipboard");
+    case linkcmd::paste:
+        return QStringLiteral("Insert an items from the Clipboard into the selected location.");
+    case linkcmd::rename:
+        return QStringLiteral("Renames the selected item.");
+    case linkcmd::explore:
+        return QStringLiteral("Explore");
+    case linkcmd::open:
+        return QStringLiteral("Open");
+    case kFeedProperties:
+        return QStringLiteral("Displays the properties of the selected RSS folder.");
+    case kRemoveOld:
+        return QStringLiteral("Removes old headlines.");
+    case kMailHeadlines:
+        return QStringLiteral("Sends selected headlines by mail.");
+    case kExportContainer:
+        return QStringLiteral("Exports contents of RSS container to RSS Feed XML file.");
+    default:
+        return {};
+    }
+}
+
+void removeCommand(Menu *menu, pf::u32 id)
+{
+    while (menu->deleteCommand(id)) { }
+}
+
+} // namespace
+
+void GrayMenuCommands(Menu *menu, std::initializer_list<pf::u32> ids)
+{
+    for (pf::u32 id : ids)
+        menu->setFlags(id, mf::GRAYED | mf::DISABLED, mf::GRAYED);
+}
+
+std::unique_ptr<Menu> LinkItemMenu(pf::u16 type)
+{
+    auto menu = std::make_unique<Menu>();
+    switch (type) {
+    case 0:
+    case 1:
+    case 2:
+    case 7:
+    case 9:
+    case 10:
+        fill(menu.get(),
+            { kExplore, kOpen, kSep, kCut, kCopy, kPaste, kPasteShortcut, kSep, kDelete, kRename, kSep,
+                { kNewMenu, nullptr }, kSep, kUpdate, { kStopUpdating, u"&Stop Updating Headlines" },
+                kRemoveOldEntry, kMail, kSep, kImportExport, kSep, kProperties });
+        break;
+    case 3:
+    case 6:
+        fill(menu.get(),
+            { kExplore, kOpen, kSep, kCut, kCopy, kPaste, kPasteShortcut, kSep, kDelete, kRename, kSep,
+                kImportExport, kSep, kProperties });
+        break;
+    case 65:
+    case 74:
+        fill(menu.get(),
+            { kUpdate, { kStopUpdating, u"Sto&p Updating Headlines" }, kRemoveOldEntry, kMail, kSep,
+                kRssProperties });
+        break;
+    case 66:
+        fill(menu.get(),
+            { kPasteShortcut, kSep, kUpdate, { kStopUpdating, u"&Stop Updating Headlines" }, kRemoveOldEntry,
+                kMail, kSep, { kExportContainer, u"&Export RSS Container" }, kSep, kRssProperties });
+        break;
+    default:
+        // A type without a menu of its own (a run-time foreign item) offers
+        // nothing to act on here.
+        break;
+    }
+    return menu;
+}
+
+std::unique_ptr<Menu> LinkListMenu()
+{
+    auto view = std::make_unique<Menu>();
+    fill(view.get(),
+        { { linkcmd::webMode, u"&WEB Mode" }, kSep, { linkcmd::menuLargeIcons, u"Lar&ge Icons" },
+            { linkcmd::menuLargeIcons + 1, u"S&mall Icons" }, { linkcmd::menuLargeIcons + 2, u"&List" },
+            { linkcmd::menuDetails, u"&Details" } });
+    auto arrange = std::make_unique<Menu>();
+    fill(arrange.get(),
+        { { linkcmd::sortByName, u"by &Name" }, { linkcmd::sortByName + 1, u"by &Link" },
+            { linkcmd::sortByName + 2, u"by &Date" }, { linkcmd::sortByComment, u"by &Comment" }, kSep,
+            { linkcmd::autoArrange, u"&Auto Arrange" } });
+    auto menu = std::make_unique<Menu>();
+    menu->append(mf::POPUP, 0, QStringLiteral("&View"), std::move(view));
+    menu->append(mf::POPUP, 0, QStringLiteral("Arrange &Icons"), std::move(arrange));
+    fill(menu.get(),
+        { { linkcmd::lineUpIcons, u"Line &Up Icons" }, kSep, { linkcmd::refresh, u"Re&fresh" }, kSep, kPaste,
+            kPasteShortcut, kSep, { kNewMenu, nullptr }, kSep, kImportExport, kSep, kProperties });
+    return menu;
+}
+
+LinkClipboardOffers CurrentClipboardOffers()
+{
+    LinkClipboardOffers offers;
+    pf::dnd::ClipboardAccess &clipboard = pf::dnd::systemClipboard();
+    if (!clipboard.open())
+        return offers;
+    offers.folder = clipboard.hasFormat(pf::dnd::registerFormat(QStringLiteral("VrLink:FolderFormat")));
+    offers.headlines = clipboard.hasFormat(pf::dnd::registerFormat(QStringLiteral("VrLink:HeadlinesFormat")));
+    offers.shortcut = clipboard.hasFormat(pf::dnd::registerFormat(QStringLiteral("FileGroupDescriptor")))
+        || clipboard.hasFormat(kCfHdrop);
+    clipboard.close();
+    return offers;
+}
+
+CI_ContextMenu::CI_ContextMenu(CSF_Node *folder, pf::u32 count, const pf::u8 *const *items)
+    : pf::RefCounted(0)
+    , m_folder(folder)
+{
+    DllAddRef();
+    if (m_folder)
+        m_folder->AddRef();
+    const IdList self = m_folder ? m_folder->GetAbsoluteIdList() : IdList();
+    if (self.isNull() || !items || !count || !items[0])
+        return;
+    for (pf::u32 i = 0; i < count; ++i) {
+        if (items[i])
+            m_items.push_back(ConcatPidls(self.data(), items[i]));
+    }
+}
+
+CI_ContextMenu::~CI_ContextMenu()
+{
+    if (m_folder)
+        m_folder->Release();
+    DllRelease();
+}
+
+pf::HResult CI_ContextMenu::QueryInterface(const pf::Guid &iid, void **out)
+{
+    return pf::queryInterfaceTable(static_cast<pf::shell::IContextMenu *>(this), iid, out,
+        { pf::interfaceEntry<pf::shell::IContextMenu>(pf::shell::IID_IContextMenu, this) });
+}
+
+void CI_ContextMenu::SetExploreTarget(const pf::u8 *absolute)
+{
+    m_exploreTarget = absolute ? IdList::copyOf(absolute) : IdList();
+}
+
+CSF_Node *CI_ContextMenu::boundFirst() const
+{
+    if (m_items.empty())
+        return nullptr;
+    void *p = nullptr;
+    if (pf::failed(m_folder->BindToObject(
+            pf::shell::lastItem(m_items.front().data()), pf::shell::IID_IShellFolder, &p))
+        || !p)
+        return nullptr;
+    auto *folder = static_cast<pf::shell::IShellFolder *>(p);
+    CSF_Node *node = dynamic_cast<CSF_Node *>(folder);
+    folder->Release(); // the tree holds the node
+    return node;
+}
+
+pf::HResult CI_ContextMenu::QueryContextMenu(
+    Menu *menu, pf::u32 index, pf::u32 idFirst, pf::u32 idLast, pf::u32)
+{
+    if (m_items.empty() || !menu)
+        return pf::E_UNEXPECTED;
+    const pf::u8 *first = pf::shell::lastItem(m_items.front().data());
+    const pf::u16 type = GetItemType(first) & 0xFF;
+    std::unique_ptr<Menu> own = LinkItemMenu(type);
+    // Mail needs one feed whose store holds headlines.
+    bool mail = false;
+    if (m_items.size() == 1 && (isFeedType(type) || links::isContainerType(type))) {
+        CSF_Node *child = CSF_Node::fromData(m_folder->FindChildByName(GetItemName(first)));
+        int headlines = 0, fresh = 0, unread = 0, old = 0, important = 0;
+        if (child)
+            headlines = child->GetFeedCounts(&fresh, &unread, &old, &important);
+        if (headlines <= 0)
+            GrayMenuCommands(own.get(), { kMailHeadlines });
+        mail = true;
+    }
+    if (!mail)
+        removeCommand(own.get(), kMailHeadlines);
+    const LinkClipboardOffers offers = CurrentClipboardOffers();
+    bool paste = false, shortcut = false;
+    switch (type) {
+    case 0:
+    case 1:
+    case 9:
+    case 10:
+        paste = offers.folder;
+        shortcut = offers.shortcut;
+        break;
+    case 2:
+        paste = offers.folder || offers.headlines;
+        shortcut = offers.shortcut;
+        break;
+    case 7:
+        paste = offers.folder;
+        break;
+    case 66:
+        shortcut = offers.shortcut;
+        break;
+    default:
+        break;
+    }
+    if (!paste)
+        removeCommand(own.get(), linkcmd::paste);
+    if (!shortcut)
+        removeCommand(own.get(), linkcmd::pasteShortcut);
+    if (CSF_Node *node = boundFirst()) {
+        int feeds = 0;
+        node->CountItems(false, nullptr, nullptr, nullptr, &feeds);
+        if (feeds > 0 || isFeedType(type)) {
+            // Deferred: "Stop Updating Headlines" enabled while all feeds update (the feed updater).
+            GrayMenuCommands(own.get(), { kStopUpdating });
+        } else {
+            removeCommand(own.get(), kRemoveOld);
+            removeCommand(own.get(), kUpdateAll);
+            removeCommand(own.get(), kStopUpdating);
+        }
+    }
+    pf::ui::RemoveRedundantMenuSeparators(own.get());
+    if (linkLibrary().g_bReadOnly)
+        GrayMenuCommands(own.get(),
+            { linkcmd::cut, linkcmd::paste, linkcmd::pasteShortcut, linkcmd::remove, linkcmd::rename,
+                linkcmd::importExport, linkcmd::newBookmark, linkcmd::newFeed, linkcmd::newContainer,
+                linkcmd::newQuery, linkcmd::newVirtualFolder });
+    const pf::u32 next = MergeMenus(menu, own.get(), int(index), idFirst, idLast, 0);
+    if (type != 65 && type != 66 && type != 74 && menu->count() > 0) {
+        const Menu::Item *top = menu->itemAt(0);
+        if (top && !top->isSeparator())
+            menu->setDefaultItem(top->id);
+    }
+    return pf::HResult(next > idFirst ? next - idFirst : 0);
+}
+
+void CI_ContextMenu::explore(QWidget *owner, bool open)
+{
+    Q_UNUSED(open);
+    // The folder's view whose window asked opens the items in its browser.
+    ILinkNodeView *view = nullptr;
+    for (ILinkNodeView *v : m_folder->views()) {
+        if (v->OwnsWindow(owner))
+            view = v;
+    }
+    if (!view && !m_folder->views().empty())
+        view = m_folder->views().back();
+    if (!view)
+        return;
+    if (!m_exploreTarget.isNull()) {
+        view->BrowseTo(m_exploreTarget.data());
+        return;
+    }
+    for (const IdList &item : m_items)
+        view->BrowseTo(item.data());
+}
+
+pf::HResult CI_ContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &info)
+{
+    // Verbs given as text are not honoured (as before); only offsets act.
+    if (!info.verb.isEmpty() || info.verbOffset >= 0x7FFF || m_items.empty())
+        return pf::S_OK;
+    const pf::u32 id = info.verbOffset;
+    QWidget *owner = info.owner;
+    switch (id) {
+    case linkcmd::newVirtualFolder:
+    case linkcmd::newBookmark:
+    case linkcmd::newFeed:
+    case linkcmd::newContainer:
+    case linkcmd::newQuery:
+        if (CSF_Node *node = boundFirst()) {
+            static constexpr pf::u16 kinds[] = { 3, 0, 1, 2, 10 };
+            node->CreateNewItem(kinds[id - linkcmd::newVirtualFolder], owner, {}, {}, {}, {}, 1);
+        }
+        break;
+    case linkcmd::importExport:
+        if (CSF_Node *node = boundFirst())
+            node->RunImportExportWizard(pf::u32(-1));
+        break;
+    case linkcmd::remove: {
+        AddRef();
+        std::vector<IdList> relative;
+        for (const IdList &item : m_items)
+            relative.push_back(IdList::copyFirst(pf::shell::lastItem(item.data()), 1));
+        m_folder->RemoveItems(relative, owner, true);
+        Release();
+        break;
+    }
+    case linkcmd::rename:
+        if (!m_folder->views().empty())
+            m_folder->views().back()->EditLabel();
+        break;
+    case linkcmd::explore:
+    case linkcmd::open:
+        explore(owner, id == linkcmd::open);
+        break;
+    case linkcmd::properties:
+    case kFeedProperties:
+        // Deferred: the folder and link property sheets (the links views' property sheets).
+        break;
+    case linkcmd::cut:
+    case linkcmd::copy:
+    case linkcmd::paste:
+    case linkcmd::pasteShortcut:
+        // Deferred: cut, copy and paste through the library's data objects (the links views' clipboard).
+        break;
+    case kStopUpdating:
+    case kUpdateAll:
+    case kRemoveOld:
+    case kMailHeadlines:
+    case kExportContainer:
+        // Deferred: the feed commands (the feed updater, the old-headline remover, the headline mail and
+        // the container export of the feeds core).
+        break;
+    default:
+        break;
+    }
+    return pf::S_OK;
+}
+
+pf::HResult CI_ContextMenu::GetCommandString(pf::u32 offset, pf::u32 type, QByteArray *text)
+{
+    if (!text)
+        return pf::E_INVALIDARG;
+    switch (type) {
+    case pf::shell::gcs::VERBA:
+        if (const char *verb = verbOf(offset))
+            *text = QByteArray(verb).left(259);
+        return pf::S_OK;
+    case pf::shell::gcs::HELPTEXTA:
+        *text = helpOf(offset).toUtf8().left(259);
+        return pf::S_OK;
+    case pf::shell::gcs::VALIDATEA:
+        return pf::E_NOTIMPL;
+    default:
+        return pf::E_INVALIDARG;
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+// CI_ContextMenu, the menu of selected items of a link folder: the items'
+// commands by node type (links and feeds, virtual folders, feed-side feeds
+// and containers), the paste offers of what the clipboard holds, the feed
+// commands only where feeds are below, and each chosen command handed to
+// the folder's operations. The folder hands it out for IContextMenu.
+//
+// The reference count starts at 0. Threading: the user-interface thread.
+
+#include "platform/com/RefCounted.h"
+#include "platform/shell/IContextMenu.h"
+#include "platform/shell/IdList.h"
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+class CSF_Node;
+
+namespace pf::ui {
+class Menu;
+}
+
+class CI_ContextMenu final : public pf::shell::IContextMenu, protected pf::RefCounted
+{
+public:
+    // `items` are the folder's relative child items.
+    CI_ContextMenu(CSF_Node *folder, pf::u32 count, const pf::u8 *const *items);
+
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
+    pf::u32 AddRef() override { return addRef(); }
+    pf::u32 Release() override { return release(); }
+
+    pf::HResult QueryContextMenu(
+        pf::ui::Menu *menu, pf::u32 index, pf::u32 idFirst, pf::u32 idLast, pf::u32 flags) override;
+    pf::HResult InvokeCommand(const pf::shell::CmInvokeCommandInfo &info) override;
+    pf::HResult GetCommandString(pf::u32 offset, pf::u32 type, QByteArray *text) override;
+
+    // Explore opens this list instead of the items (a virtual folder's target).
+    void SetExploreTarget(const pf::u8 *absolute);
+
+private:
+    ~CI_ContextMenu() override;
+    CSF_Node *boundFirst() const;
+    void explore(QWidget *owner, bool open);
+
+    CSF_Node *m_folder = nullptr; // referenced
+    std::vector<pf::shell::IdList> m_items; // absolute
+    pf::shell::IdList m_exploreTarget;
+};
+
+// Greys the commands wherever they stand in the menu.
+void GrayMenuCommands(pf::ui::Menu *menu, std::initializer_list<pf::u32> ids);
+// The item menu of a node type (empty for a type without one).
+std::unique_ptr<pf::ui::Menu> LinkItemMenu(pf::u16 type);
+// The menu of the link list without a selection.
+std::unique_ptr<pf::ui::Menu> LinkListMenu();
+// The clipboard offers the menus test: the folder format, the shortcut
+// formats (a file group descriptor or a file list), the headlines format.
+struct LinkClipboardOffers
+{
+    bool folder = false;
+    bool shortcut = false;
+    bool headlines = false;
+};
+LinkClipboardOffers CurrentClipboardOffers();

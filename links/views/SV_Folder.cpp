@@ -1,0 +1,515 @@
+#include "links/views/SV_Folder.h"
+
+#include "desktop/browser/IHostBrowser.h"
+#include "desktop/controls/FileDialogEx.h"
+#include "links/core/LinkItemId.h"
+#include "links/core/LinkPaths.h"
+#include "links/core/LinkText.h"
+#include "links/core/LinkUtilities.h"
+#include "links/core/LinksExchange.h"
+#include "links/core/NodeObj.h"
+#include "links/core/NodeTypes.h"
+#include "links/core/SF_Folder.h"
+#include "links/core/ui/ProgressDlg.h"
+#include "links/views/LinkContextMenu.h"
+#include "links/views/LinkViewCommands.h"
+#include "platform/com/ClassRegistry.h"
+#include "view/previewer/PreviewerInterfaces.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+constexpr pf::u32 kChildStyle = 0x40000000; // WS_CHILD
+constexpr char kBlankPage[] = "about:blank";
+
+// Types whose view has no link list.
+bool hasNoList(pf::u16 type)
+{
+    return type == 65 || type == 66 || type == 74;
+}
+
+// Types whose web presentation is the headline pane.
+bool showsHeadlines(pf::u16 type)
+{
+    return links::isFeedType(type) || links::isContainerType(type);
+}
+
+// The view window's size and focus go to the view.
+class ViewWindowEvents final : public QObject
+{
+public:
+    ViewWindowEvents(std::function<void()> resized, std::function<void()> focused, QObject *parent)
+        : QObject(parent)
+        , m_resized(std::move(resized))
+        , m_focused(std::move(focused))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_resized();
+        else if (event->type() == QEvent::FocusIn)
+            m_focused();
+        return false;
+    }
+
+private:
+    std::function<void()> m_resized;
+    std::function<void()> m_focused;
+};
+
+} // namespace
+
+// The seven interfaces of one previewer object; ready when all were had.
+struct CSV_Folder::Previewer
+{
+    std::array<pf::IUnknown *, 7> interfaces {};
+    bool ready = false;
+    IPreviewer *previewer() const { return static_cast<IPreviewer *>(interfaces[0]); }
+    IPreviewerWindow *window() const { return static_cast<IPreviewerWindow *>(interfaces[1]); }
+    void releaseAll()
+    {
+        for (pf::IUnknown *&i : interfaces) {
+            if (i)
+                i->Release();
+            i = nullptr;
+        }
+        ready = false;
+    }
+    ~Previewer() { releaseAll(); }
+};
+
+CSV_Folder::CSV_Folder(CSF_Node *folder)
+    : CSV_View(folder)
+{
+}
+
+CSV_Folder::~CSV_Folder()
+{
+    ReleasePreviewer();
+}
+
+QString CSV_Folder::pageLocation() const
+{
+    return StripJavascript(m_folder->m_strLocation);
+}
+
+bool CSV_Folder::CreateViewWindowImpl(const pf::shell::FolderSettings *settings,
+    pf::shell::IShellBrowser *browser, const QRect &rect, QWidget **out)
+{
+    if (settings)
+        m_settings = *settings;
+    m_webMode = !settings || (m_settings.flags & linkview::flagWebMode);
+    m_browser = pf::ComPtr<pf::shell::IShellBrowser>(browser);
+    ResetStatusBar();
+    QWidget *parent = nullptr;
+    if (browser)
+        browser->GetWindow(&parent);
+    else if (out)
+        parent = *out;
+    auto *window = new QWidget(parent);
+    window->setObjectName(QStringLiteral("135"));
+    window->setFocusPolicy(Qt::StrongFocus);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_window = window;
+    m_windowGuard = std::make_unique<QObject>();
+    window->installEventFilter(new ViewWindowEvents([this] { fitPreviewer(); },
+        [this] {
+            if (m_browser)
+                m_browser->OnViewWindowActive(this);
+            OnActivate(2);
+            if (m_list && !m_webMode)
+                m_list->setFocus(Qt::OtherFocusReason);
+            else if (QWidget *page = previewerWindow())
+                page->setFocus(Qt::OtherFocusReason);
+        },
+        window));
+    if (out)
+        *out = window;
+    window->setGeometry(rect);
+
+    const pf::u16 type = m_folder->type() & 0xFF;
+    const bool empty = pageLocation().isEmpty();
+    const bool listFirst = (!m_webMode || empty) && !links::isContainerType(type) && !hasNoList(type);
+    if (listFirst) {
+        CreateListWindow();
+        FillList();
+        RestoreViewState();
+        m_webMode = false;
+    }
+    if (m_previewer && m_previewer->ready)
+        m_previewer->window()->SetParent(window);
+    MergeToolbar();
+    window->show();
+    if (listFirst) {
+        if (QWidget *page = previewerWindow())
+            page->hide();
+        UpdateToolbarButtons();
+        return true;
+    }
+    if (showsHeadlines(type)) {
+        SwitchToWebMode();
+    } else {
+        // The page opens once the window shows.
+        AddRef();
+        QTimer::singleShot(0, m_windowGuard.get(), [this] {
+            if (m_webMode)
+                SwitchToWebMode();
+            Release();
+        });
+    }
+    return true;
+}
+
+pf::HResult CSV_Folder::DestroyViewWindow()
+{
+    // A page still opening gets its waiting events first.
+    while (m_navigating && QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ReleasePreviewer();
+    m_windowGuard.reset();
+    // Deferred: the headline pane destroyed (the feed views' headline pane).
+    DeselectAll();
+    DestroyListWindow();
+    if (m_window)
+        delete m_window.data();
+    m_browser = nullptr;
+    return pf::S_OK;
+}
+
+pf::HResult CSV_Folder::TranslateAccelerator(QKeyEvent *key)
+{
+    if (!m_webMode)
+        return CSV_View::TranslateAccelerator(key);
+    // In web mode the page's own keys stay with the page's window.
+    // Deferred: the headline list's Tab, Delete and Ctrl+A (the feed views' headline pane).
+    return pf::S_FALSE;
+}
+
+pf::IUnknown *CSV_Folder::GetPreviewer()
+{
+    return m_previewer && m_previewer->ready ? m_previewer->previewer() : nullptr;
+}
+
+QWidget *CSV_Folder::previewerWindow() const
+{
+    return m_previewer && m_previewer->ready ? m_previewer->window()->GetWindow() : nullptr;
+}
+
+int CSV_Folder::CanShowWebMode()
+{
+    switch (m_folder->type() & 0xFF) {
+    case 0:
+    case 1:
+    case 9:
+    case 10:
+    case 64:
+    case 65:
+    case 74:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+pf::u16 CSV_Folder::SetWebMode(pf::u16 request)
+{
+    if (m_window && (request != 0) != m_webMode) {
+        if (request) {
+            m_settings.flags |= linkview::flagWebMode;
+            if (GetLocationKind(pageLocation()) != 0)
+                SwitchToWebMode();
+        } else {
+            SwitchToListMode();
+        }
+    }
+    return m_webMode ? 1 : 0;
+}
+
+bool CSV_Folder::isCommandEnabled(pf::u32 id)
+{
+    if (id == linkcmd::webMode)
+        return !pageLocation().isEmpty() && !hasNoList(m_folder->type() & 0xFF);
+    return CSV_View::isCommandEnabled(id);
+}
+
+bool CSV_Folder::isCommandChecked(pf::u32 id)
+{
+    if (id == linkcmd::webMode)
+        return m_webMode && !m_list;
+    return CSV_View::isCommandChecked(id);
+}
+
+void CSV_Folder::OnCommand(pf::u32 command)
+{
+    if (command == linkcmd::webMode) {
+        ToggleWebMode();
+        return;
+    }
+    // Deferred: the headline commands tried first (the feed views' headline commands).
+    CSV_View::OnCommand(command);
+}
+
+void CSV_Folder::ToggleWebMode()
+{
+    if (m_settings.flags & linkview::flagWebMode)
+        SwitchToListMode();
+    else
+        SwitchToWebMode();
+}
+
+void CSV_Folder::SwitchToWebMode()
+{
+    const pf::u16 type = m_folder->type() & 0xFF;
+    if (!links::isContainerType(type) && pageLocation().isEmpty()) {
+        m_settings.flags |= linkview::flagWebMode;
+        return;
+    }
+    if (showsHeadlines(type)) {
+        // Deferred: the headline pane built and filled, the list put away (the feed views' headline
+        // pane); until it comes the list stays and only the wish is kept.
+        m_settings.flags |= linkview::flagWebMode;
+        if (!m_list && !hasNoList(type)) {
+            CreateListWindow();
+            FillList();
+            RestoreViewState();
+        }
+        m_webMode = false;
+        UpdateToolbarButtons();
+        return;
+    }
+    SetStatusText(3);
+    if (!(m_previewer && m_previewer->ready) && !CreatePreviewer()) {
+        UpdateToolbarButtons();
+        return;
+    }
+    DeselectAll();
+    DestroyListWindow();
+    m_webMode = true;
+    m_settings.flags |= linkview::flagWebMode;
+    if (m_pageShown) {
+        m_previewer->window()->Show(show_command::Show);
+    } else {
+        NavigatePage();
+    }
+    fitPreviewer();
+    UpdateToolbarButtons();
+    OnActivate(2);
+}
+
+void CSV_Folder::SwitchToListMode()
+{
+    const pf::u16 type = m_folder->type() & 0xFF;
+    if (hasNoList(type))
+        return;
+    if (QWidget *page = previewerWindow(); page && page->isVisible())
+        m_previewer->window()->Show(show_command::Hide);
+    m_webMode = false;
+    m_settings.flags &= ~linkview::flagWebMode;
+    if (!m_list) {
+        CreateListWindow();
+        FillList();
+        RestoreViewState();
+    }
+    if (m_window)
+        m_window->setFocus(Qt::OtherFocusReason);
+    UpdateToolbarButtons();
+}
+
+void CSV_Folder::NavigatePage()
+{
+    const pf::u16 type = m_folder->type() & 0xFF;
+    if (showsHeadlines(type)) {
+        // Deferred: the headlines shown again (the feed views' headline pane).
+        return;
+    }
+    if (type == 9) {
+        ShowLoginPage();
+        return;
+    }
+    ShowNodePage();
+}
+
+void CSV_Folder::ShowNodePage()
+{
+    if (!m_webMode || !previewerWindow())
+        return;
+    m_pageShown = false;
+    QString location = m_folder->m_strLocation;
+    if (location.startsWith(u'%')) {
+        QString expanded;
+        if (ExpandPathPlaceholders(location, &expanded, 2048))
+            location = expanded;
+    }
+    location = StripJavascript(location);
+    const QByteArray address = location.toUtf8();
+    // Deferred: the node's script text run on the opened page (the previewer's page requests).
+    m_navigating = true;
+    int result = 0;
+    const int shown = m_previewer->window()->ShowFile(address.constData(), &result);
+    m_navigating = false;
+    if (shown == show_result::Shown) {
+        m_pageShown = true;
+        m_previewer->window()->Show(show_command::Show);
+    }
+}
+
+void CSV_Folder::ShowLoginPage()
+{
+    if (!m_webMode || !previewerWindow())
+        return;
+    m_pageShown = false;
+    int result = 0;
+    m_navigating = true;
+    // A link with a recorded login opens blank until the login manager replays the login.
+    // Deferred: the recorded login replayed into the previewer (the module's login manager).
+    m_previewer->window()->ShowFile(kBlankPage, &result);
+    m_navigating = false;
+    m_previewer->window()->Show(show_command::Show);
+}
+
+bool CSV_Folder::CreatePreviewer()
+{
+    if (!m_window || (m_previewer && m_previewer->ready))
+        return false;
+    auto record = std::make_unique<Previewer>();
+    pf::IUnknown *lent = nullptr;
+    if (m_browser) {
+        void *p = nullptr;
+        if (pf::succeeded(m_browser->QueryInterface(IID_IHostBrowser, &p)) && p) {
+            auto *site = static_cast<IHostBrowser *>(p);
+            const pf::HResult r = site->GetPreviewer(m_window, &lent);
+            site->Release();
+            // A host that does not lend previewers (E_NOTIMPL) lets the view make its own.
+            if (pf::failed(r) && r != pf::E_NOTIMPL)
+                return false;
+        }
+    }
+    void *first = nullptr;
+    if (lent) {
+        lent->QueryInterface(IID_IPreviewer, &first);
+        lent->Release();
+    } else {
+        pf::com::ClassRegistry::instance().createInstance(
+            CLSID_VelunorViewer, nullptr, IID_IPreviewer, &first);
+    }
+    if (!first)
+        return false;
+    record->interfaces[0] = static_cast<IPreviewer *>(first);
+    static const pf::Guid others[] = { IID_IPreviewerWindow, IID_IPreviewerCommands, IID_IPreviewerOptions,
+        IID_IPreviewerAssociations, IID_IPreviewerBrowser, IID_IPreviewerMenus };
+    for (std::size_t i = 0; i < std::size(others); ++i) {
+        void *p = nullptr;
+        if (pf::failed(record->interfaces[0]->QueryInterface(others[i], &p)) || !p)
+            return false;
+        record->interfaces[i + 1] = static_cast<pf::IUnknown *>(p);
+    }
+    record->ready = true;
+    IPreviewerWindow *window = record->window();
+    const QRect r = m_window->rect();
+    if (window->GetWindow()) {
+        window->SetParent(m_window);
+        window->Move(0, 0, r.width(), r.height(), true);
+    } else {
+        QWidget *focus = QApplication::focusWidget();
+        const PreviewerRect rect { 0, 0, r.width(), r.height() };
+        if (!window->Create(0, kChildStyle, rect, m_window, 1))
+            return false;
+        if (focus)
+            focus->setFocus(Qt::OtherFocusReason);
+    }
+    if (QWidget *page = window->GetWindow(); page && m_window->layout())
+        m_window->layout()->addWidget(page);
+    m_previewer = std::move(record);
+    return true;
+}
+
+void CSV_Folder::ReleasePreviewer()
+{
+    if (!m_previewer)
+        return;
+    if (QWidget *page = previewerWindow(); page && m_window && m_window->layout())
+        m_window->layout()->removeWidget(page);
+    m_previewer.reset();
+    m_pageShown = false;
+}
+
+void CSV_Folder::fitPreviewer()
+{
+    if (!m_window || !previewerWindow() || m_window->layout()->indexOf(previewerWindow()) >= 0)
+        return;
+    const QRect r = m_window->rect();
+    m_previewer->window()->Move(0, 0, r.width(), r.height(), true);
+}
+
+void CSV_Folder::UpdateToolbarButtons()
+{
+    // The host's toolbar reads the WEB Mode button's state from
+    // isCommandEnabled and isCommandChecked; it is told that the state
+    // changed as the status text is.
+    if (m_redraw == 0 && m_list)
+        SetStatusText(2);
+}
+
+pf::HResult CreateLinkFolderView(CSF_Node *folder, const pf::Guid &iid, void **out)
+{
+    if (!out)
+        return pf::E_INVALIDARG;
+    *out = nullptr;
+    if (!folder || !dynamic_cast<CSF_Folder *>(folder))
+        return pf::E_NOINTERFACE;
+    auto *view = new CSV_Folder(folder);
+    const pf::HResult r = view->QueryInterface(iid, out);
+    if (pf::failed(r)) {
+        view->AddRef();
+        view->Release();
+    }
+    return r;
+}
+
+pf::HResult CreateLinkItemObject(
+    CSF_Node *folder, pf::u32 count, const pf::u8 *const *items, const pf::Guid &iid, void **out)
+{
+    if (!out)
+        return pf::E_INVALIDARG;
+    *out = nullptr;
+    if (iid != pf::shell::IID_IContextMenu)
+        return pf::E_NOINTERFACE;
+    auto *menu = new CI_ContextMenu(folder, count, items);
+    menu->AddRef();
+    const pf::HResult r = menu->QueryInterface(iid, out);
+    menu->Release();
+    return r;
+}
+
+void InstallLinkViews()
+{
+    SetLinkViewFactory(&CreateLinkFolderView);
+    SetLinkItemObjectFactory(&CreateLinkItemObject);
+    InstallTreeProgressDialogs();
+    SetExportFileAsker(
+        [](QWidget *owner, const ExportFileRequest &request, QString *path, bool *includeVirtual) {
+            // Deferred: the export save dialog with its "Include &Desktop Shortcuts (VFolders)" box, template
+            // 28014 (the links wizards' save dialog); until it comes the plain save dialog, the box
+            // unchecked.
+            CFileDialogEx dialog(false, QStringLiteral("vrx"), request.proposedName,
+                CFileDialogEx::OFN_OVERWRITEPROMPT, links::linkString(33050), owner);
+            dialog.setWindowTitle(links::linkString(33131));
+            if (dialog.DoModal() != 1)
+                return false;
+            *path = dialog.GetPathName();
+            *includeVirtual = false;
+            return true;
+        });
+}

@@ -1,0 +1,176 @@
+#pragma once
+// CSV_View, the base of the links library's folder views: the object a link
+// folder hands out as its IShellView. It owns the list of the folder's
+// children (a report list over LinkListModel), talks to its browser (status
+// texts, toolbar, view-state stream) and forwards every change of the tree
+// to its folder, whose operations do the work; the folder tells it of its
+// changes (the view registers with it). The base makes no window: the
+// derived view does.
+//
+// The reference count starts at 0; the folder's factory takes the first one.
+// Threading: the view window's thread only.
+
+#include "links/core/ILinkView.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/RefCounted.h"
+#include "platform/shell/IShellBrowser.h"
+#include "platform/shell/IShellView.h"
+#include "platform/shell/views/IViewCommands.h"
+
+#include <QPointer>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CColumnHeaderCtrl;
+class CSF_Node;
+class LinkListModel;
+class QKeyEvent;
+class QTreeView;
+class QWidget;
+
+// The view state a links view keeps in its browser's view-state stream:
+// 52 bytes, little-endian, then optional icon positions.
+struct LinkViewStateRecord
+{
+    static constexpr pf::u32 kVersion = 0x00010002;
+    static constexpr int kSize = 52;
+    static constexpr int kColumns = 4;
+    pf::u32 version = kVersion;
+    pf::u32 columns = kColumns;
+    std::array<pf::i32, kColumns> widths { 100, 200, 100, 200 };
+    std::array<pf::i32, kColumns> order { 0, 1, 2, 3 };
+    pf::u32 viewMode = 3;
+    pf::u32 flags = 0;
+    pf::u32 positions = 0;
+
+    QByteArray toBytes() const;
+    // False (and nothing changed) unless there are 52 bytes of this version.
+    // A column count above 4 counts as 4; an order with an entry outside
+    // 0-3, or one column twice, keeps the default order.
+    bool fromBytes(QByteArrayView bytes);
+};
+
+class CSV_View : public pf::shell::IShellView,
+                 public ILinkView,
+                 public pf::shell::IViewCommands,
+                 public ILinkNodeView,
+                 protected pf::RefCounted
+{
+public:
+    explicit CSV_View(CSF_Node *folder);
+
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
+    pf::u32 AddRef() override { return addRef(); }
+    pf::u32 Release() override { return release(); }
+
+    // IShellView
+    pf::HResult GetWindow(QWidget **window) override;
+    pf::HResult TranslateAccelerator(QKeyEvent *key) override;
+    pf::HResult UIActivate(pf::u32 state) override;
+    pf::HResult Refresh() override;
+    pf::HResult CreateViewWindow(IShellView *previous, const pf::shell::FolderSettings &settings,
+        pf::shell::IShellBrowser *browser, const QRect &rect, QWidget **window) override;
+    pf::HResult DestroyViewWindow() override;
+    pf::HResult GetCurrentInfo(pf::shell::FolderSettings *settings) override;
+    pf::HResult SaveViewState() override;
+    pf::HResult SelectItem(const pf::u8 *item, pf::u32 svsi) override;
+    pf::HResult GetItemObject(pf::u32 svgio, const pf::Guid &iid, void **out) override;
+
+    // ILinkView
+    pf::u16 GetViewState(pf::u16 selector) override;
+    pf::IUnknown *GetPreviewer() override { return nullptr; }
+    pf::u16 SetWebMode(pf::u16) override { return m_webMode ? 1 : 0; }
+    int CanShowWebMode() override { return 0; }
+    pf::HResult Reserved(void *, void *) override { return pf::S_OK; }
+
+    // IViewCommands
+    pf::HResult execCommand(pf::u32 id) override;
+    bool isCommandEnabled(pf::u32 id) override;
+    bool isCommandChecked(pf::u32 id) override;
+
+    // The list (null while there is none) and its rows.
+    QTreeView *listWindow() const { return m_list; }
+    LinkListModel *model() const { return m_model; }
+    CSF_Node *folder() const { return m_folder; }
+    pf::u32 uiState() const { return m_uiState; }
+    const pf::shell::FolderSettings &folderSettings() const { return m_settings; }
+
+    // --- the list
+    virtual void FillList();
+    void AddItem(const pf::u8 *item, bool select, bool focus) override;
+    void UpdateItem(const pf::u8 *newItem, const pf::u8 *oldItem) override;
+    void RemoveItem(const pf::u8 *item) override;
+    void ClearItems();
+    void SortByColumnClick(int column);
+    void SortBy(int column);
+    void ShowSortArrow(int column, bool descending);
+    void DeselectAll() override;
+    void SelectAll();
+    void InvertSelection();
+    void EditLabel() override;
+    bool BrowseTo(const pf::u8 *absolute) override;
+    bool OwnsWindow(const QWidget *widget) const override;
+    int SetRedraw(bool on);
+    void MarkCutItems(const std::vector<pf::shell::IdList> &items);
+    void UnmarkCutItems(const std::vector<pf::shell::IdList> &items);
+    // The selected rows' item ids, the focused one first.
+    std::vector<pf::shell::IdList> SelectedItems() const;
+
+    // --- the selection's operations
+    void NewItem(pf::u32 command);
+    // Explore (203) or open (204) the selection through its context menu.
+    void InvokeSelectionVerb(pf::u32 command);
+    void DeleteSelection();
+    void ExportSelection();
+    void OnViewModeCommand(pf::u32 command);
+    void ApplyViewMode();
+    void RestoreViewState();
+    virtual void RefreshView();
+    void NavigatePage() override { }
+    virtual void OnCommand(pf::u32 command);
+    virtual void OnActivate(pf::u32 state);
+    // Kinds: 1 the simple part, 2 the object count, 3 the text into part 0.
+    virtual void SetStatusText(int kind, const QString &text = {});
+    void ResetStatusBar();
+    virtual void MergeToolbar();
+    // The selection's menu, or the list's own without one, at the screen point.
+    void OnContextMenu(const QPoint &screen, bool keyboard);
+
+protected:
+    ~CSV_View() override;
+    virtual bool CreateViewWindowImpl(const pf::shell::FolderSettings *settings,
+        pf::shell::IShellBrowser *browser, const QRect &rect, QWidget **out);
+    void CreateListWindow();
+    void DestroyListWindow();
+    bool listHasFocus() const;
+    // The open label editor, or null.
+    QWidget *labelEditor() const;
+
+    CSF_Node *m_folder = nullptr; // referenced
+    pf::ComPtr<pf::shell::IShellBrowser> m_browser;
+    pf::shell::FolderSettings m_settings { 3, 0 };
+    QPointer<QWidget> m_window;
+    QTreeView *m_list = nullptr;
+    CColumnHeaderCtrl *m_header = nullptr;
+    LinkListModel *m_model = nullptr;
+    LinkViewStateRecord m_record;
+    pf::u32 m_uiState = 0;
+    pf::u32 m_activation = 0;
+    bool m_webMode = false;
+    int m_redraw = 0;
+    // Context of the list's connections (the clipboard, the header).
+    std::unique_ptr<QObject> m_guard;
+
+private:
+    void renameRow(int row, const QString &name);
+    void applyRecordToList();
+    void readRecordFromList();
+};
+
+// The folder's view object for IShellView (the factory the views library
+// installs in the folders).
+pf::HResult CreateLinkFolderView(CSF_Node *folder, const pf::Guid &iid, void **out);
+// Installs CreateLinkFolderView as the link folders' view maker.
+void InstallLinkViews();

@@ -1,0 +1,404 @@
+// Links files between installations: a folder exported to ".vrx" with its
+// icons and imported elsewhere is the same subtree with the same icon bytes,
+// the file's byte sum reads right in python, a cancelled export leaves no
+// file, and hostile files give a message and write nothing outside the icon
+// cache.
+
+#include "tests/links/core/FolderTestSupport.h"
+
+#include "desktop/file/ChecksumFile.h"
+#include "links/core/LinkFileHeader.h"
+#include "links/core/LinkUtilities.h"
+#include "links/core/LinksExchange.h"
+#include "links/core/NodeObj.h"
+#include "links/core/SF_Folder.h"
+#include "links/core/TreeProgress.h"
+#include "platform/serial/Archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+using namespace linktest;
+
+namespace {
+
+// A progress that asks to cancel once the bar has moved `after` times.
+class CancellingProgress final : public ITreeProgress
+{
+public:
+    explicit CancellingProgress(int after)
+        : m_after(after)
+    {
+    }
+    bool IsCancelled() const override { return m_moves >= m_after; }
+    int GetMode() const override { return m_mode; }
+    void SetMode(int mode) override { m_mode = mode; }
+    qint64 GetLower() const override { return 0; }
+    qint64 GetUpper() const override { return m_upper; }
+    qint64 GetPos() const override { return m_pos; }
+    void SetRange(qint64, qint64 upper) override { m_upper = upper; }
+    bool SetPos(qint64 position) override
+    {
+        m_pos = position;
+        ++m_moves;
+        return true;
+    }
+    void SetOperationText(const QString &) override { }
+    void SetActionText(const QString &) override { }
+    void SetInfoText(const QString &) override { }
+    void EnableCancel(bool) override { }
+    void SetVisible(bool) override { }
+
+private:
+    int m_after;
+    int m_moves = 0;
+    int m_mode = 0;
+    qint64 m_upper = 0;
+    qint64 m_pos = 0;
+};
+
+class Exchange : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
+        host = std::make_unique<DesktopHost>(file.get());
+        ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
+        library.root()->Initialize(LinksRootIdList().data());
+        QDir().mkpath(GetIconCacheFolder());
+    }
+    void TearDown() override
+    {
+        library.root()->AttachHost(nullptr, 0);
+        host.reset();
+    }
+    CSF_Node *make(CSF_Node *parent, pf::u16 type, const QString &name, const QString &location = {})
+    {
+        return makeChild(parent, type, name, location);
+    }
+    // The subtree as "path|type|location|comment" lines.
+    static QStringList shape(const NodeData *node, const QString &prefix = {})
+    {
+        QStringList lines;
+        for (const NodeData *c : node->children()) {
+            const QString path = prefix + u'/' + c->m_strName;
+            lines << QStringLiteral("%1|%2|%3|%4")
+                         .arg(path)
+                         .arg(c->type())
+                         .arg(c->m_strLocation, c->m_strComment);
+            lines << shape(c, path);
+        }
+        return lines;
+    }
+    QString iconPath(const QString &key) const
+    {
+        return QDir(GetIconCacheFolder()).filePath(key + QStringLiteral(".ico"));
+    }
+
+    Library library;
+    QTemporaryDir dir;
+    pf::ComPtr<pf::IStorage> file;
+    std::unique_ptr<DesktopHost> host;
+};
+
+constexpr char kIconKey[] = "0123456789ABCDEF0123456789ABCDEF";
+
+} // namespace
+
+TEST_F(Exchange, Vrx_ExportedWithIconsAndImportedElsewhere_IsTheSameSubtree)
+{
+    CSF_Node *work = make(library.root(), 0, QStringLiteral("Work"));
+    CSF_Node *page = make(work, 0, QStringLiteral("Page"), QStringLiteral("https://page.test/"));
+    page->m_strComment = QStringLiteral("read later");
+    // The icon's key is its GUID's four 32-bit words in hexadecimal.
+    page->m_guidIcon = pf::Guid::fromWords(0x01234567, 0x89ABCDEF, 0x01234567, 0x89ABCDEF);
+    CSF_Node *feed = make(work, 1, QStringLiteral("Feed"), QStringLiteral("https://feed.test/rss"));
+    feed->m_bFeedAuth = 1;
+    feed->m_strFeedUser = QStringLiteral("reader");
+    feed->m_strFeedPassword = QStringLiteral("secret");
+    make(make(work, 0, QStringLiteral("Inner")), 0, QStringLiteral("Deep"),
+        QStringLiteral("https://deep.test/"));
+    const QByteArray iconBytes = QByteArray("ICON") + QByteArray(300, '\x7f');
+    {
+        QFile icon(iconPath(QString::fromLatin1(kIconKey)));
+        ASSERT_TRUE(icon.open(QIODevice::WriteOnly));
+        icon.write(iconBytes);
+    }
+    const QString vrx = dir.filePath(QStringLiteral("Work.vrx"));
+    ASSERT_EQ(ExportNodeToLinksFile(work, vrx, linksfile::withIcons, nullptr, nullptr), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList({ QStringLiteral(".Work.vrx.*") }, QDir::Files | QDir::Hidden),
+        QStringList())
+        << "no temporary file is left";
+
+    // The byte sum as an outside tool reads it.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"),
+            QStringLiteral("import sys,struct\nd=open(sys.argv[1],'rb').read()\n"
+                           "m=struct.unpack('<I',d[:4])[0]\n"
+                           "print(hex(m), sum(d[:-4]) & 0xFFFFFFFF == struct.unpack('<I',d[-4:])[0])"),
+            vrx });
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray("0xfed92002 True"));
+
+    QFile::remove(iconPath(QString::fromLatin1(kIconKey)));
+    CSF_Node *other = make(library.root(), 0, QStringLiteral("Other"));
+    make(other, 0, QStringLiteral("Work"));
+    host->prompts.clear();
+    ASSERT_EQ(ImportLinksFile(other, vrx, nullptr, nullptr), 0)
+        << host->prompts.texts().join(u'|').toStdString();
+    CSF_Node *copy = CSF_Node::fromData(other->findChild(QStringLiteral("Copy of Work")));
+    ASSERT_TRUE(copy) << "the clash gives the copy its own name";
+    EXPECT_EQ(shape(copy), shape(work));
+    const NodeData *feedCopy = copy->FindChildByName(QStringLiteral("Feed"));
+    ASSERT_TRUE(feedCopy);
+    EXPECT_EQ(feedCopy->m_strFeedUser, QStringLiteral("reader"));
+    EXPECT_TRUE(feedCopy->m_strFeedPassword.isEmpty()) << "the password is typed again after an import";
+    QFile icon(iconPath(QString::fromLatin1(kIconKey)));
+    ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
+    EXPECT_EQ(icon.readAll(), iconBytes);
+}
+
+TEST_F(Exchange, Vrx_ACancelledExportLeavesNoFileAndKeepsAnOldOne)
+{
+    CSF_Node *work = make(library.root(), 0, QStringLiteral("Work"));
+    for (int i = 0; i < 50; ++i)
+        make(work, 0, QStringLiteral("Link %1").arg(i), QStringLiteral("https://site%1.test/").arg(i));
+    const QString vrx = dir.filePath(QStringLiteral("Work.vrx"));
+    CancellingProgress cancel(5);
+    EXPECT_EQ(ExportNodeToLinksFile(work, vrx, 0, &cancel, nullptr), 2);
+    EXPECT_FALSE(QFile::exists(vrx));
+    {
+        QFile old(vrx);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the earlier export");
+    }
+    CancellingProgress again(5);
+    EXPECT_EQ(ExportNodeToLinksFile(work, vrx, 0, &again, nullptr), 2);
+    QFile old(vrx);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("the earlier export"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
+        << "the desktop file and the old one";
+}
+
+TEST_F(Exchange, Vrx_HostileFilesGiveAMessageAndWriteNothingOutsideTheIconCache)
+{
+    CSF_Node *work = make(library.root(), 0, QStringLiteral("Work"));
+    make(work, 0, QStringLiteral("Page"), QStringLiteral("https://page.test/"));
+    // A file made as an export is, with the icon section given by the case.
+    const auto writeFile = [&](const QString &path, const std::function<void(pf::Archive &)> &icons) {
+        CChecksumFile out;
+        ASSERT_TRUE(out.Open(path, pf::DiskFile::modeCreate | pf::DiskFile::modeWrite));
+        pf::Archive ar(&out, pf::Archive::store, 4096);
+        CLinkFileHeader header;
+        header.m_magic = CLinkFileHeader::kExportMagic;
+        header.m_words[0] = 0;
+        header.setNodeCount(2);
+        header.Serialize(ar);
+        work->SerializeTree(ar, false, nullptr, nullptr, 0, nullptr, false, false);
+        icons(ar);
+        ar.Close();
+        out.Close();
+    };
+    const QString outside = dir.filePath(QStringLiteral("evil.ico"));
+    struct Case
+    {
+        const char *what;
+        std::function<void(pf::Archive &)> icons;
+        bool iconMessage;
+    };
+    const Case cases[] = {
+        { "a key that climbs out",
+            [](pf::Archive &ar) {
+                ar << linksfile::iconSectionMarker << pf::u32(1);
+                ar.WriteStringBytes("../../../../../../../../tmp/evil");
+                ar << pf::u32(4);
+                ar.Write("EVIL", 4);
+            },
+            true },
+        { "a key of 31 digits",
+            [](pf::Archive &ar) {
+                ar << linksfile::iconSectionMarker << pf::u32(1);
+                ar.WriteStringBytes("0123456789ABCDEF0123456789ABCDE");
+                ar << pf::u32(4);
+                ar.Write("ICON", 4);
+            },
+            true },
+        { "a size beyond an icon's",
+            [](pf::Archive &ar) {
+                ar << linksfile::iconSectionMarker << pf::u32(1);
+                ar.WriteStringBytes(kIconKey);
+                ar << pf::u32(linksfile::maxIconBytes + 1);
+            },
+            true },
+        { "a count beyond the icons",
+            [](pf::Archive &ar) { ar << linksfile::iconSectionMarker << pf::u32(1000000); }, true },
+        { "no icon section", [](pf::Archive &) {}, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("hostile.vrx"));
+        QFile::remove(path);
+        writeFile(path, c.icons);
+        CSF_Node *into = make(library.root(), 0, QStringLiteral("Into"));
+        host->prompts.clear();
+        EXPECT_EQ(ImportLinksFile(into, path, nullptr, nullptr), 0);
+        EXPECT_EQ(host->prompts.textIds().contains(125), c.iconMessage)
+            << host->prompts.texts().join(u'|').toStdString();
+        ASSERT_TRUE(into->FindChildByName(QStringLiteral("Work")));
+        EXPECT_TRUE(into->FindChildByName(QStringLiteral("Work"))->FindChildByName(QStringLiteral("Page")));
+        EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/evil.ico")));
+        EXPECT_FALSE(QFile::exists(outside));
+        library.root()->RemoveItem(QStringLiteral("Into"), false);
+    }
+
+    // A damaged file is refused as a whole.
+    const QString path = dir.filePath(QStringLiteral("cut.vrx"));
+    writeFile(path, [](pf::Archive &) {});
+    QFile cut(path);
+    ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+    cut.resize(cut.size() / 2);
+    cut.close();
+    CSF_Node *into = make(library.root(), 0, QStringLiteral("Into"));
+    host->prompts.clear();
+    EXPECT_EQ(ImportLinksFile(into, path, nullptr, nullptr), 1);
+    EXPECT_FALSE(host->prompts.asked.isEmpty());
+    EXPECT_TRUE(into->children().empty());
+}
+
+TEST_F(Exchange, Opml_WrittenPassesXmllintAndReadsBackWithEveryTitleAndAddress)
+{
+    CSF_Node *work = make(library.root(), 0, QStringLiteral("Work & Play"));
+    make(work, 1, QStringLiteral("News <daily>"), QStringLiteral("https://news.test/rss?a=1&b=2"));
+    make(work, 0, QStringLiteral("Café"), QStringLiteral("https://cafe.test/"));
+    make(work, 0, QStringLiteral("Local"), QStringLiteral("/home/u/notes.txt"));
+    CSF_Node *inner = make(work, 0, QStringLiteral("Inner"));
+    make(inner, 10, QStringLiteral("Query"), QStringLiteral("https://query.test/q"));
+    make(work, 0, QStringLiteral("Empty folder"));
+    const QString opml = dir.filePath(QStringLiteral("work.opml"));
+    ASSERT_EQ(
+        ExportNodeToOpml(work, opml, opmlfile::withNode | opmlfile::feeds | opmlfile::links, nullptr), 0);
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), { QStringLiteral("--noout"), opml });
+    ASSERT_TRUE(lint.waitForFinished(30000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"),
+            QStringLiteral("import sys,xml.etree.ElementTree as E\n"
+                           "for o in E.parse(sys.argv[1]).iter('outline'):\n"
+                           "  print(o.get('title'), o.get('xmlUrl') or o.get('htmlUrl') or '-', sep='|')"),
+            opml });
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+        QStringList(
+            { QStringLiteral("Work & Play|-"), QStringLiteral("News <daily>|https://news.test/rss?a=1&b=2"),
+                QStringLiteral("Café|https://cafe.test/"), QStringLiteral("Local|/home/u/notes.txt"),
+                QStringLiteral("Inner|-"), QStringLiteral("Query|https://query.test/q") }));
+
+    // Read back into another folder: the same feeds and links.
+    CSF_Node *back = make(library.root(), 0, QStringLiteral("Back"));
+    ASSERT_EQ(ImportOpmlFile(back, opml, nullptr), 0);
+    const NodeData *top = back->FindChildByName(QStringLiteral("Work & Play"));
+    ASSERT_TRUE(top);
+    const NodeData *news
+        = top->FindChildByName(QStringLiteral("News daily")); // "<" and ">" cannot stand in names
+    ASSERT_TRUE(news);
+    EXPECT_EQ(news->type(), 1);
+    EXPECT_EQ(news->m_strLocation, QStringLiteral("https://news.test/rss?a=1&b=2"));
+    ASSERT_TRUE(top->FindChildByName(QStringLiteral("Inner")));
+    EXPECT_TRUE(top->FindChildByName(QStringLiteral("Inner"))->FindChildByName(QStringLiteral("Query")));
+    EXPECT_FALSE(top->FindChildByName(QStringLiteral("Empty folder")));
+}
+
+TEST_F(Exchange, Opml_HandMadeDocumentsImportByTheirOwnRules)
+{
+    const auto writeBytes = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    QByteArray deep = "<?xml version=\"1.0\"?><opml version=\"1.0\"><body>";
+    for (int i = 0; i < 35; ++i)
+        deep += "<outline text=\"L" + QByteArray::number(i) + "\">";
+    for (int i = 0; i < 35; ++i)
+        deep += "</outline>";
+    deep += "</body></opml>";
+    CSF_Node *into = make(library.root(), 0, QStringLiteral("Into"));
+    make(into, 0, QStringLiteral("Taken"));
+    const QString mixed = writeBytes(QStringLiteral("mixed.opml"),
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<opml version=\"1.0\"><head/><body>"
+        "<outline text=\"Caf\xE9\" xmlUrl=\"https://cafe.test/rss\" comment=\"hot\"/>"
+        "<outline htmlUrl=\"http://WWW.Example.ORG/page/x\"/>"
+        "<outline title=\"\"><outline title=\"lost child\"/></outline>"
+        "<outline title=\"Taken\" htmlUrl=\"https://taken.test/\"/>"
+        "</body></opml>");
+    host->prompts.clear();
+    ASSERT_EQ(ImportOpmlFile(into, mixed, nullptr), 0);
+    const NodeData *cafe = into->FindChildByName(QString::fromUtf8("Caf\xC3\xA9"));
+    ASSERT_TRUE(cafe) << "decoded by its own declaration";
+    EXPECT_EQ(cafe->type(), 1);
+    EXPECT_EQ(cafe->m_strComment, QStringLiteral("hot"));
+    const NodeData *named = into->FindChildByName(QStringLiteral("www.example.org"));
+    ASSERT_TRUE(named) << "an address without a title is named by its host";
+    EXPECT_EQ(named->type(), 0);
+    EXPECT_FALSE(into->FindChildByName(QStringLiteral("lost child")));
+    EXPECT_TRUE(into->FindChildByName(QStringLiteral("Copy of Taken")));
+
+    CSF_Node *deepInto = make(library.root(), 0, QStringLiteral("Deep"));
+    host->prompts.clear();
+    ASSERT_EQ(ImportOpmlFile(deepInto, writeBytes(QStringLiteral("deep.opml"), deep), nullptr), 0);
+    EXPECT_EQ(host->prompts.textIds(), QList<int>({ 36107 })) << "told once";
+    int levels = 0;
+    for (const NodeData *n = deepInto; !n->children().empty(); n = n->children().front())
+        ++levels;
+    EXPECT_EQ(deepInto->GetDepth() + levels, 30);
+
+    host->prompts.clear();
+    EXPECT_EQ(
+        ImportOpmlFile(into, writeBytes(QStringLiteral("bad.opml"), "<html><body/></html>"), nullptr), 1);
+    EXPECT_EQ(host->prompts.textIds(), QList<int>({ 140 }));
+}
+
+TEST_F(Exchange, Vrt_ARecordListComesInLevelByLevel)
+{
+    NodeRecordList records;
+    const auto record = [&](pf::u16 type, const QString &path, const QString &location = {}) {
+        auto r = std::make_unique<CNodeObj>();
+        r->m_wType = pf::u16(0x0900 | type);
+        r->m_strPath = path;
+        r->m_strName = path.section(u'\\', -1);
+        r->m_strLocation = location;
+        records.push_back(std::move(r));
+    };
+    record(0, QStringLiteral("Trips"));
+    record(0, QStringLiteral("Trips\\Maps"), QStringLiteral("https://maps.test/"));
+    record(1, QStringLiteral("Velunor Bookmark\\News"), QStringLiteral("https://news.test/rss"));
+    const QString vrt = dir.filePath(QStringLiteral("old.vrt"));
+    {
+        CChecksumFile out;
+        ASSERT_TRUE(out.Open(vrt, pf::DiskFile::modeCreate | pf::DiskFile::modeWrite));
+        pf::Archive ar(&out, pf::Archive::store, 4096);
+        CLinkFileHeader header;
+        header.m_version = 1;
+        header.Serialize(ar);
+        WriteNodeRecordList(ar, records);
+        ar.Close();
+        out.Close();
+    }
+    CSF_Node *into = make(library.root(), 0, QStringLiteral("Into"));
+    ASSERT_EQ(ImportLinksFile(into, vrt, nullptr, nullptr), 0)
+        << host->prompts.texts().join(u'|').toStdString();
+    ASSERT_TRUE(into->FindChildByName(QStringLiteral("Trips")));
+    EXPECT_EQ(into->FindChildByName(QStringLiteral("Trips"))
+                  ->FindChildByName(QStringLiteral("Maps"))
+                  ->m_strLocation,
+        QStringLiteral("https://maps.test/"));
+    ASSERT_TRUE(into->FindChildByName(QStringLiteral("News"))) << "the root's name leaves the path";
+    EXPECT_EQ(into->FindChildByName(QStringLiteral("News"))->type(), 1);
+}

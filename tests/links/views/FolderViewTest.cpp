@@ -1,0 +1,781 @@
+// The link folder view over the real folder objects and a desktop file: its
+// columns, sorting, renaming in place, the tree's changes reaching the rows,
+// cut marks, deletion, the view state in the browser's stream, and web mode
+// through the previewer.
+
+#include "tests/links/core/FolderTestSupport.h"
+#include "tests/support/ByteStream.h"
+#include "tests/support/GTestQt.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/PreviewerLibrary.h"
+#include "tests/support/StubShellBrowser.h"
+#include "tests/support/WaitFor.h"
+
+#include "links/core/DataFile.h"
+#include "links/core/HostStorage.h"
+#include "links/core/ILinkView.h"
+#include "links/core/LinkItemId.h"
+#include "links/core/LinkPaths.h"
+#include "links/core/LinkPidl.h"
+#include "links/core/LinksExchange.h"
+#include "links/core/SF_Folder.h"
+#include "links/core/TreeOperationMarker.h"
+#include "links/core/TreeProgress.h"
+#include "links/core/ui/ColumnHeaderCtrl.h"
+#include "links/core/ui/ProgressDlg.h"
+#include "links/views/LinkListModel.h"
+#include "links/views/LinkViewCommands.h"
+#include "links/views/SV_Folder.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/shell/ItemIds.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuPopup.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QtEndian>
+
+using namespace linktest;
+using pf::shell::IdList;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class StatusRecorder final : public pf::shell::IBrowserStatusBar
+{
+public:
+    void setText(int part, const QString &text) override { texts[part] = text; }
+    void setParts(const QList<int> &) override { }
+    void setSimple(bool) override { }
+    QHash<int, QString> texts;
+};
+
+// A browser with a status bar and one view-state stream.
+class ViewBrowser final : public vrtest::StubShellBrowser
+{
+public:
+    ViewBrowser()
+        : StubShellBrowser(QSize(700, 400))
+    {
+    }
+    StatusRecorder status;
+    QByteArray state;
+    QList<IdList> browsed;
+    pf::HResult BrowseObject(const pf::u8 *list, pf::u32) override
+    {
+        browsed << IdList::copyOf(list);
+        return pf::S_OK;
+    }
+    pf::shell::IBrowserStatusBar *statusBar() override { return &status; }
+    pf::HResult GetViewStateStream(bool write, pf::IStream **out) override
+    {
+        if (write)
+            state.clear();
+        *out = new vrtest::ByteStream(&state);
+        return pf::S_OK;
+    }
+};
+
+class FolderView : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        InstallLinkViews();
+        file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
+        host = std::make_unique<DesktopHost>(file.get());
+        ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
+        library.root()->Initialize(LinksRootIdList().data());
+        work = make(library.root(), 0, QStringLiteral("Work"));
+    }
+    void TearDown() override
+    {
+        closeView();
+        library.root()->AttachHost(nullptr, 0);
+        host.reset();
+    }
+    CSF_Node *make(CSF_Node *parent, pf::u16 type, const QString &name, const QString &location = {},
+        const QString &comment = {}, double modified = 0)
+    {
+        CSF_Node *node = makeChild(parent, type, name, location);
+        node->m_strComment = comment;
+        node->m_dtModified = modified;
+        parent->ClearItemList();
+        return node;
+    }
+    CSV_Folder *openView(CSF_Node *folder, pf::u32 mode = 4, pf::u32 flags = 0)
+    {
+        void *p = nullptr;
+        EXPECT_EQ(folder->CreateViewObject(nullptr, pf::shell::IID_IShellView, &p), pf::S_OK);
+        view = static_cast<pf::shell::IShellView *>(p);
+        if (!view)
+            return nullptr;
+        QWidget *window = nullptr;
+        EXPECT_EQ(view->CreateViewWindow(nullptr, { mode, flags }, &browser, QRect(0, 0, 700, 400), &window),
+            pf::S_OK);
+        browser.window.show();
+        return dynamic_cast<CSV_Folder *>(view);
+    }
+    void closeView()
+    {
+        if (!view)
+            return;
+        view->DestroyViewWindow();
+        view->Release();
+        view = nullptr;
+    }
+    QTreeView *list() const { return browser.window.findChild<QTreeView *>(QStringLiteral("1008")); }
+    QStringList column(int c) const
+    {
+        QStringList texts;
+        QTreeView *l = list();
+        for (int row = 0; l && row < l->model()->rowCount(); ++row)
+            texts << l->model()->index(row, c).data().toString();
+        return texts;
+    }
+    pf::u32 flags() const
+    {
+        pf::shell::FolderSettings s;
+        view->GetCurrentInfo(&s);
+        return s.flags;
+    }
+    void clickHeader(int column)
+    {
+        auto *header = static_cast<CColumnHeaderCtrl *>(list()->header());
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    }
+
+    Library library;
+    QTemporaryDir dir;
+    pf::ComPtr<pf::IStorage> file;
+    std::unique_ptr<DesktopHost> host;
+    CSF_Node *work = nullptr;
+    ViewBrowser browser;
+    pf::shell::IShellView *view = nullptr;
+};
+
+} // namespace
+
+TEST_F(FolderView, Columns_ShowNameLinkDateAndCommentOfEachKindAndNoFeedSideChild)
+{
+    const double date = 46000.5; // an OLE date with a time of day
+    make(work, 0, QStringLiteral("Page"), QStringLiteral("http://a.test/x javascript:go()"),
+        QStringLiteral("first line\rsecond"), date);
+    make(work, 10, QStringLiteral("Query"), QStringLiteral("news://anything"));
+    const IdList target = pf::shell::listFromPath(dir.path().toUtf8());
+    make(work, 3, QStringLiteral("Shelf"), QString::fromLatin1(PidlToText(target.data())));
+    make(work, 65, QStringLiteral("Hidden side"), QStringLiteral("http://feed.test/"));
+    make(work, 2, QStringLiteral("Box"));
+    ASSERT_TRUE(openView(work));
+    EXPECT_EQ(column(linkcolumn::name), QStringList({ u"Box"_s, u"Page"_s, u"Query"_s, u"Shelf"_s }));
+    const QStringList links = column(linkcolumn::link);
+    EXPECT_EQ(links[0], QString());
+    EXPECT_EQ(links[1], u"http://a.test/x javascript:go()"_s); // a fill shows the whole text
+    EXPECT_EQ(links[2], u"<Quenzo Query>"_s);
+    EXPECT_EQ(links[3], GetDisplayNameOfPidlText(PidlToText(target.data())));
+    EXPECT_FALSE(links[3].isEmpty());
+    EXPECT_EQ(column(linkcolumn::modified)[1], FormatShortDateTime(date));
+    EXPECT_EQ(column(linkcolumn::modified)[0], QString());
+    EXPECT_EQ(column(linkcolumn::comment)[1], u"first line"_s);
+    QStringList titles;
+    for (int c = 0; c < linkcolumn::count; ++c)
+        titles << list()->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, QStringList({ u"Name"_s, u"Link"_s, u"Modified"_s, u"Comment"_s }));
+    EXPECT_EQ(browser.status.texts.value(0), u"4 object(s)"_s);
+}
+
+TEST_F(FolderView, Sorting_HeaderClicksGoUpThenDownAndTheDateCommandStartsAscending)
+{
+    make(work, 0, QStringLiteral("beta"), QStringLiteral("B"), QStringLiteral("z"), 46002);
+    make(work, 0, QStringLiteral("Alpha"), QStringLiteral("c"), QStringLiteral("y"), 46003);
+    make(work, 0, QStringLiteral("gamma"), QStringLiteral("A"), QStringLiteral("X"), 46001);
+    CSV_Folder *v = openView(work);
+    ASSERT_TRUE(v);
+    QHeaderView *header = list()->header();
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        QStringList names;
+        int column;
+        Qt::SortOrder order;
+    };
+    const Step steps[] = {
+        { "the fill", [] {}, { u"Alpha"_s, u"beta"_s, u"gamma"_s }, 0, Qt::AscendingOrder },
+        { "name again", [&] { clickHeader(0); }, { u"gamma"_s, u"beta"_s, u"Alpha"_s }, 0,
+            Qt::DescendingOrder },
+        { "by date", [&] { v->execCommand(linkcmd::sortByName + 2); }, { u"gamma"_s, u"beta"_s, u"Alpha"_s },
+            2, Qt::AscendingOrder },
+        { "date header", [&] { clickHeader(2); }, { u"Alpha"_s, u"beta"_s, u"gamma"_s }, 2,
+            Qt::DescendingOrder },
+        { "link header", [&] { clickHeader(1); }, { u"gamma"_s, u"beta"_s, u"Alpha"_s }, 1,
+            Qt::AscendingOrder },
+        { "comment header", [&] { clickHeader(3); }, { u"gamma"_s, u"Alpha"_s, u"beta"_s }, 3,
+            Qt::AscendingOrder },
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(column(0), s.names);
+        EXPECT_TRUE(header->isSortIndicatorShown());
+        EXPECT_EQ(header->sortIndicatorSection(), s.column);
+        EXPECT_EQ(header->sortIndicatorOrder(), s.order);
+        EXPECT_EQ(flags() & linkview::flagSortColumns, linkview::flagFirstSortColumn << s.column);
+        EXPECT_EQ(bool(flags() & linkview::flagDescending), s.order == Qt::DescendingOrder);
+    }
+}
+
+TEST_F(FolderView, Rename_F2EditsTheLabelAndARefusedNameKeepsIt)
+{
+    make(work, 0, QStringLiteral("Old"), QStringLiteral("http://old.test/"));
+    ASSERT_TRUE(openView(work));
+    QTreeView *l = list();
+    ASSERT_TRUE(l);
+    browser.window.activateWindow();
+    l->setFocus();
+    const auto rename = [&](const QString &text) {
+        l->selectionModel()->select(l->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+        QTest::keyClick(l, Qt::Key_F2);
+        auto *editor = l->viewport()->findChild<QLineEdit *>();
+        if (!editor)
+            return false;
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        return true;
+    };
+    struct Case
+    {
+        QString text;
+        QString label;
+        bool refused;
+    };
+    const Case cases[] = {
+        { u"a/b"_s, u"Old"_s, true },
+        { QString(65, u'x'), u"Old"_s, true },
+        { u"What|ever"_s, u"Old"_s, true },
+        { u"New name"_s, u"New name"_s, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        host->prompts.clear();
+        ASSERT_TRUE(rename(c.text));
+        EXPECT_TRUE(vrtest::waitUntil([&] { return !l->viewport()->findChild<QLineEdit *>(); }));
+        EXPECT_EQ(column(0), QStringList({ c.label }));
+        EXPECT_EQ(host->prompts.textIds().contains(116), c.refused);
+    }
+    EXPECT_EQ(work->FindChildByName(u"New name"_s) != nullptr, true);
+}
+
+TEST_F(FolderView, TreeChanges_AddedRowsComeSelectedAndRemovedOnesGo)
+{
+    make(work, 0, QStringLiteral("One"), QStringLiteral("http://one.test/"));
+    ASSERT_TRUE(openView(work));
+    NewItemSource source;
+    source.name = QStringLiteral("Two");
+    source.location = QStringLiteral("http://two.test/ javascript:x()");
+    ASSERT_EQ(work->AddChildFromSource(nullptr, source, 0, true, true, true, false), 0);
+    EXPECT_EQ(column(0), QStringList({ u"One"_s, u"Two"_s }));
+    EXPECT_EQ(column(1)[1], u"http://two.test/"_s); // a single added row leaves the script out
+    const QModelIndexList selected = list()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), 1);
+    EXPECT_EQ(list()->currentIndex().row(), 1);
+    EXPECT_EQ(browser.status.texts.value(0), u"1 object(s) selected"_s);
+    ASSERT_TRUE(work->RemoveItem(u"One"_s, true));
+    EXPECT_EQ(column(0), QStringList({ u"Two"_s }));
+}
+
+TEST_F(FolderView, Delete_TheKeyAsksAndRemovesOnlyWhenAnsweredYes)
+{
+    make(work, 0, QStringLiteral("Keep"), QStringLiteral("http://keep.test/"));
+    make(work, 0, QStringLiteral("Drop"), QStringLiteral("http://drop.test/"));
+    ASSERT_TRUE(openView(work));
+    QTreeView *l = list();
+    browser.window.activateWindow();
+    l->setFocus();
+    ASSERT_TRUE(vrtest::waitUntil([&] { return l->hasFocus(); }));
+    const auto selectDrop = [&] {
+        l->selectionModel()->setCurrentIndex(
+            l->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    selectDrop();
+    host->prompts.answer(32977, pf::ui::IDNO);
+    QTest::keyClick(l, Qt::Key_Delete);
+    EXPECT_EQ(host->prompts.textIds(), QList<int>({ 32977 }));
+    EXPECT_EQ(column(0), QStringList({ u"Drop"_s, u"Keep"_s }));
+    host->prompts.clearAnswers().answer(32977, pf::ui::IDYES);
+    selectDrop();
+    QTest::keyClick(l, Qt::Key_Delete);
+    EXPECT_EQ(column(0), QStringList({ u"Keep"_s }));
+    EXPECT_EQ(work->FindChildByName(u"Drop"_s), nullptr);
+}
+
+TEST_F(FolderView, CutMarks_ClearWhenAnotherProgramTakesTheClipboard)
+{
+    make(work, 0, QStringLiteral("A"), QStringLiteral("http://a.test/"));
+    make(work, 0, QStringLiteral("B"), QStringLiteral("http://b.test/"));
+    CSV_Folder *v = openView(work);
+    ASSERT_TRUE(v);
+    v->MarkCutItems({ v->model()->rowAt(1).id });
+    EXPECT_FALSE(v->model()->rowAt(0).cut);
+    EXPECT_TRUE(v->model()->rowAt(1).cut);
+    EXPECT_TRUE(list()->model()->index(1, 0).data(Qt::ForegroundRole).isValid());
+    QApplication::clipboard()->setText(QStringLiteral("something else"));
+    EXPECT_TRUE(vrtest::waitUntil([&] { return !v->model()->rowAt(1).cut; }));
+}
+
+TEST_F(FolderView, ViewState_ModeWidthsOrderAndSortSurviveClosingAndReopening)
+{
+    make(work, 0, QStringLiteral("a"), QStringLiteral("3"));
+    make(work, 0, QStringLiteral("b"), QStringLiteral("1"));
+    make(work, 0, QStringLiteral("c"), QStringLiteral("2"));
+    ASSERT_TRUE(openView(work));
+    QHeaderView *header = list()->header();
+    header->resizeSection(0, 150);
+    header->resizeSection(3, 80);
+    header->moveSection(header->visualIndex(3), 0); // Comment first
+    clickHeader(1);
+    clickHeader(1); // by link, descending
+    const pf::u32 saved = flags();
+    closeView();
+    ASSERT_EQ(browser.state.size(), LinkViewStateRecord::kSize);
+    LinkViewStateRecord record;
+    ASSERT_TRUE(record.fromBytes(browser.state));
+    EXPECT_EQ(record.widths[0], 150);
+    EXPECT_EQ(record.order, (std::array<pf::i32, 4> { 3, 0, 1, 2 }));
+    EXPECT_EQ(record.viewMode, 4u);
+    EXPECT_EQ(record.flags, saved);
+
+    // The panel gives the settings back; the stream gives the columns.
+    ASSERT_TRUE(openView(work, record.viewMode, record.flags));
+    header = list()->header();
+    EXPECT_EQ(header->sectionSize(0), 150);
+    EXPECT_EQ(header->sectionSize(3), 80);
+    EXPECT_EQ(header->logicalIndex(0), 3);
+    EXPECT_EQ(column(0), QStringList({ u"a"_s, u"c"_s, u"b"_s }));
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(FolderView, ViewState_ListModeWritesTheDefaultsAndBadRecordsChangeNothing)
+{
+    ASSERT_TRUE(openView(work, 3));
+    closeView();
+    LinkViewStateRecord written;
+    ASSERT_TRUE(written.fromBytes(browser.state));
+    EXPECT_EQ(written.widths, (std::array<pf::i32, 4> { 100, 200, 100, 200 }));
+    EXPECT_EQ(written.order, (std::array<pf::i32, 4> { 0, 1, 2, 3 }));
+    EXPECT_EQ(written.positions, 0u);
+
+    const auto withWord = [](int offset, pf::u32 value) {
+        LinkViewStateRecord r;
+        r.widths = { 11, 22, 33, 44 };
+        r.order = { 3, 2, 1, 0 };
+        QByteArray bytes = r.toBytes();
+        qToLittleEndian<pf::u32>(value, bytes.data() + offset);
+        return bytes;
+    };
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        bool read;
+        std::array<pf::i32, 4> order;
+        pf::u32 columns;
+    };
+    const Case cases[] = {
+        { "good", withWord(4, 4), true, { 3, 2, 1, 0 }, 4 },
+        { "column count above four", withWord(4, 9), true, { 3, 2, 1, 0 }, 4 },
+        { "order entry outside 0-3", withWord(24, 7), true, { 0, 1, 2, 3 }, 4 },
+        { "order entry twice", withWord(28, 3), true, { 0, 1, 2, 3 }, 4 },
+        { "other version", withWord(0, 0x00010001), false, { 9, 9, 9, 9 }, 9 },
+        { "short", withWord(4, 4).left(51), false, { 9, 9, 9, 9 }, 9 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkViewStateRecord r;
+        r.order = { 9, 9, 9, 9 };
+        r.columns = 9;
+        EXPECT_EQ(r.fromBytes(c.bytes), c.read);
+        EXPECT_EQ(r.order, c.order);
+        EXPECT_EQ(r.columns, c.columns);
+    }
+    // A damaged stream leaves the view's defaults.
+    browser.state = withWord(24, 7).left(20);
+    ASSERT_TRUE(openView(work, 4));
+    EXPECT_EQ(list()->header()->sectionSize(1), 200);
+}
+
+TEST_F(FolderView, WebMode_ALinkWithoutLocationStaysInTheListWithTheButtonOff)
+{
+    CSF_Node *empty = make(work, 0, QStringLiteral("Nowhere"));
+    CSV_Folder *v = openView(empty, 4, linkview::flagWebMode);
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(list());
+    EXPECT_FALSE(v->webMode());
+    EXPECT_FALSE(v->isCommandEnabled(linkcmd::webMode));
+    EXPECT_FALSE(v->isCommandChecked(linkcmd::webMode));
+    EXPECT_EQ(v->SetWebMode(1), 0);
+    EXPECT_TRUE(flags() & linkview::flagWebMode); // the wish is kept
+    EXPECT_EQ(v->GetViewState(linkview::webModeRequested), 1);
+    EXPECT_EQ(v->GetViewState(linkview::webModeShown), 0);
+    EXPECT_EQ(v->GetPreviewer(), nullptr);
+
+    struct Case
+    {
+        pf::u16 type;
+        int canShow;
+    };
+    for (const Case &c : { Case { 0, 1 }, Case { 1, 1 }, Case { 2, 0 }, Case { 9, 1 }, Case { 10, 1 },
+             Case { 64, 1 }, Case { 65, 1 }, Case { 66, 0 }, Case { 74, 1 } }) {
+        SCOPED_TRACE(c.type);
+        CSF_Node *node
+            = make(work, c.type, QStringLiteral("T%1").arg(c.type), QStringLiteral("http://t.test/"));
+        auto *other = new CSV_Folder(node);
+        other->AddRef();
+        EXPECT_EQ(other->CanShowWebMode(), c.canShow);
+        EXPECT_EQ(other->isCommandEnabled(linkcmd::webMode), c.type != 65 && c.type != 66 && c.type != 74);
+        other->Release();
+    }
+}
+
+TEST_F(FolderView, WebMode_APageOfALocalServerShowsThroughThePreviewer)
+{
+    vrtest::loadPreviewerLibrary();
+    LocalHttpServer server([](const LocalHttpRequest &) {
+        return QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 41\r\n\r\n"
+                          "<html><title>Served</title>page</html>\r\n");
+    });
+    CSF_Node *page = make(work, 0, QStringLiteral("Served"), QString::fromLatin1(server.url("/page")));
+    CSV_Folder *v = openView(page, 4, 0);
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(list());
+    EXPECT_TRUE(v->isCommandEnabled(linkcmd::webMode));
+    v->execCommand(linkcmd::webMode);
+    if (!v->webMode())
+        GTEST_SKIP() << "the previewer does not show web pages here";
+    if (!v->pageShown())
+        GTEST_SKIP() << "the previewer refuses web pages";
+    EXPECT_FALSE(list());
+    EXPECT_NE(v->GetPreviewer(), nullptr);
+    EXPECT_TRUE(v->isCommandChecked(linkcmd::webMode));
+    EXPECT_TRUE(vrtest::waitUntil([&] { return server.count("/page") > 0; }, 15000));
+    ASSERT_TRUE(v->previewerWindow());
+    EXPECT_TRUE(v->previewerWindow()->isVisible());
+    // Back to the list; the wish goes with it.
+    v->execCommand(linkcmd::webMode);
+    EXPECT_FALSE(v->webMode());
+    EXPECT_TRUE(list());
+    EXPECT_FALSE(flags() & linkview::flagWebMode);
+}
+
+TEST_F(FolderView, Details_AFolderOfThirtyLinksCountsThemInTheStatusBar)
+{
+    for (int i = 1; i <= 30; ++i)
+        make(work, i % 10 ? 0 : 3, QStringLiteral("Link %1").arg(i, 2, 10, QChar(u'0')),
+            i % 10 ? QStringLiteral("https://site%1.test/page").arg(i) : QString(),
+            QStringLiteral("Comment %1").arg(i), 46000 + i);
+    CSV_Folder *v = openView(work);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(list()->model()->rowCount(), 30);
+    EXPECT_EQ(browser.status.texts.value(0), u"30 object(s)"_s);
+    list()->selectionModel()->select(
+        list()->model()->index(3, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(browser.status.texts.value(0), u"1 object(s) selected"_s);
+    const QString shots = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (!shots.isEmpty()) {
+        // The selection's menu as the user sees it: grabbed once it shows, then closed.
+        browser.window.setWindowTitle(QStringLiteral("Work"));
+        QApplication::processEvents();
+        pf::ui::installMenuTracker();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QWidget *popup = QApplication::activePopupWidget(); popup && popup->isVisible()) {
+                poll.stop();
+                browser.window.screen()->grabWindow(0).save(shots + QStringLiteral("/links-folder-menu.png"));
+                popup->close();
+            }
+        });
+        poll.start(100);
+        const QRect row = list()->visualRect(list()->model()->index(3, 0));
+        v->OnContextMenu(list()->viewport()->mapToGlobal(row.center()), false);
+        pf::ui::setPopupTracker({});
+    }
+}
+
+namespace {
+
+// The texts of a menu's items as shown, sub-menus after a "▸", greyed ones
+// in brackets.
+QStringList menuTexts(const pf::ui::Menu &menu)
+{
+    QStringList texts;
+    for (int i = 0; i < menu.count(); ++i) {
+        const pf::ui::Menu::Item *item = menu.itemAt(i);
+        if (item->isSeparator()) {
+            texts << u"-"_s;
+            continue;
+        }
+        QString text = item->text;
+        text.remove(u'&');
+        if (item->subMenu)
+            text += u" ▸ "_s + menuTexts(*item->subMenu).join(u", "_s);
+        if (item->flags & pf::ui::mf::GRAYED)
+            text = u"["_s + text + u"]"_s;
+        texts << text;
+    }
+    return texts;
+}
+
+// Answers the tracked menu with the command of the given text, keeping the menu's texts.
+struct MenuAnswer
+{
+    QString choose;
+    QStringList shown;
+    MenuAnswer()
+    {
+        pf::ui::setPopupTracker([this](const pf::ui::Menu &menu, pf::u32, int, int, QWidget *) -> pf::u32 {
+            shown = menuTexts(menu);
+            pf::ui::Menu *found = nullptr;
+            int pos = -1;
+            auto *m = const_cast<pf::ui::Menu *>(&menu);
+            for (int id = 1; id < 0x8000 && !choose.isEmpty(); ++id) {
+                if (m->findCommand(pf::u32(id), &found, &pos)
+                    && found->itemAt(pos)->text.remove(u'&') == choose)
+                    return pf::u32(id);
+            }
+            return 0;
+        });
+    }
+    ~MenuAnswer() { pf::ui::setPopupTracker({}); }
+};
+
+} // namespace
+
+TEST_F(FolderView, ContextMenus_HoldTheCommandsOfEachKindAndOfTheClipboard)
+{
+    make(work, 0, QStringLiteral("Link"), QStringLiteral("http://link.test/"));
+    make(work, 1, QStringLiteral("Feed"));
+    const IdList target = pf::shell::listFromPath(dir.path().toUtf8());
+    make(work, 3, QStringLiteral("Shelf"), QString::fromLatin1(PidlToText(target.data())));
+    CSV_Folder *v = openView(work);
+    ASSERT_TRUE(v);
+    QApplication::clipboard()->clear();
+    MenuAnswer answer;
+    const auto menuOf = [&](const QString &row) {
+        answer.shown.clear();
+        const int r = v->model()->findName(row);
+        list()->selectionModel()->clearSelection();
+        if (r >= 0)
+            list()->selectionModel()->select(list()->model()->index(r, 0),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        v->OnContextMenu(QPoint(10, 10), false);
+        return answer.shown;
+    };
+    const QString newItems
+        = u"New ▸ Bookmark, RSS Feed, RSS Container, Quenzo RSS Query, Desktop Shortcut (VFolder)"_s;
+    struct Case
+    {
+        QString row;
+        QStringList items;
+    };
+    const Case cases[] = {
+        { u"Link"_s,
+            { u"Explore"_s, u"Open"_s, u"-"_s, u"Cut"_s, u"Copy"_s, u"-"_s, u"Delete"_s, u"Rename"_s, u"-"_s,
+                newItems, u"-"_s, u"Import/Export..."_s, u"-"_s, u"Properties"_s } },
+        { u"Feed"_s,
+            { u"Explore"_s, u"Open"_s, u"-"_s, u"Cut"_s, u"Copy"_s, u"-"_s, u"Delete"_s, u"Rename"_s, u"-"_s,
+                newItems, u"-"_s, u"Update All Feeds..."_s, u"[Stop Updating Headlines]"_s,
+                u"Remove Old Headlines..."_s, u"[Send Headlines by Mail...]"_s, u"-"_s, u"Import/Export..."_s,
+                u"-"_s, u"Properties"_s } },
+        { u"Shelf"_s,
+            { u"Explore"_s, u"Open"_s, u"-"_s, u"Cut"_s, u"Copy"_s, u"-"_s, u"Delete"_s, u"Rename"_s, u"-"_s,
+                u"Import/Export..."_s, u"-"_s, u"Properties"_s } },
+        { QString(),
+            { u"View ▸ WEB Mode, -, Large Icons, Small Icons, List, Details"_s,
+                u"Arrange Icons ▸ by Name, by Link, by Date, by Comment, -, Auto Arrange"_s,
+                u"Line Up Icons"_s, u"-"_s, u"Refresh"_s, u"-"_s, u"Paste"_s, u"Paste Shortcut"_s, u"-"_s,
+                newItems, u"-"_s, u"Import/Export..."_s, u"-"_s, u"Properties"_s } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row.toStdString());
+        EXPECT_EQ(menuOf(c.row), c.items);
+    }
+    // Links on the clipboard are offered for pasting into a link.
+    auto *data = new QMimeData;
+    data->setData(pf::dnd::mimeTypeForName(u"VrLink:FolderFormat"_s), QByteArray(4, '\0'));
+    QApplication::clipboard()->setMimeData(data);
+    EXPECT_TRUE(menuOf(u"Link"_s).contains(u"Paste"_s));
+    EXPECT_FALSE(menuOf(u"Link"_s).contains(u"Paste Shortcut"_s));
+    EXPECT_FALSE(menuOf(u"Shelf"_s).contains(u"Paste"_s));
+}
+
+TEST_F(FolderView, ContextMenus_TheChosenCommandActs)
+{
+    make(work, 0, QStringLiteral("b"), QStringLiteral("http://b.test/"), QStringLiteral("1"));
+    make(work, 0, QStringLiteral("a"), QStringLiteral("http://a.test/"), QStringLiteral("2"));
+    CSV_Folder *v = openView(work);
+    ASSERT_TRUE(v);
+    MenuAnswer answer;
+    answer.choose = u"by Comment"_s;
+    v->OnContextMenu(QPoint(5, 5), false);
+    EXPECT_EQ(column(0), QStringList({ u"b"_s, u"a"_s }));
+
+    host->prompts.answer(32977, pf::ui::IDYES);
+    list()->selectionModel()->select(
+        list()->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    answer.choose = u"Delete"_s;
+    v->OnContextMenu(QPoint(5, 5), false);
+    EXPECT_EQ(host->prompts.textIds(), QList<int>({ 32977 }));
+    EXPECT_EQ(column(0), QStringList({ u"a"_s }));
+    EXPECT_EQ(work->FindChildByName(u"b"_s), nullptr);
+
+    list()->selectionModel()->select(
+        list()->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    answer.choose = u"Rename"_s;
+    v->OnContextMenu(QPoint(5, 5), false);
+    EXPECT_TRUE(list()->viewport()->findChild<QLineEdit *>());
+}
+
+namespace {
+
+// The real progress dialog, kept in sight while the tree loads.
+struct WatchedDialogs final : ITreeProgressFactory
+{
+    struct Seen
+    {
+        bool visible = false;
+        bool marked = false;
+        int moves = 0;
+    } seen;
+    std::unique_ptr<ITreeProgress> CreateProgress(QWidget *parent) override
+    {
+        auto dialog = std::make_unique<CProgressDlg>(CProgressDlg::Window, parent, false);
+        CProgressDlg *d = dialog.get();
+        QObject::connect(d, &CProgressDlg::barMoved, d, [this, d](int) {
+            seen.visible |= d->isVisible();
+            seen.marked |= TreeOperationMarker::isRunning();
+            ++seen.moves;
+        });
+        return dialog;
+    }
+};
+
+} // namespace
+
+TEST_F(FolderView, LoadProgress_TheDialogShowsWhileTheTreeLoadsAndOnlyOneOperationRuns)
+{
+    for (int i = 0; i < 2000; ++i)
+        make(work, 0, QStringLiteral("Link %1").arg(i), QStringLiteral("https://site%1.test/").arg(i));
+    CZR_LinkLibraryHost *save = host->storageHost();
+    void *s = nullptr;
+    save->QueryInterface(IID_ILinkLibraryHost, &s);
+    ASSERT_EQ(library.root()->Command(linkfolder::commandSave, save, nullptr), pf::S_OK);
+    save->Release();
+    ASSERT_EQ(file->Commit(0), pf::S_OK);
+
+    WatchedDialogs dialogs;
+    SetTreeProgressFactory(&dialogs);
+    browser.window.show();
+    ASSERT_TRUE(LoadTreeWithProgress(0, true, &browser.window, 0));
+    EXPECT_TRUE(dialogs.seen.visible);
+    EXPECT_TRUE(dialogs.seen.marked);
+    EXPECT_GT(dialogs.seen.moves, 0);
+    EXPECT_FALSE(TreeOperationMarker::isRunning());
+    CSF_Node *loaded = CSF_Node::fromData(library.root()->findChild(u"Work"_s));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->children().size(), 2000u);
+
+    // Another operation holding the mark refuses the load with its message.
+    TreeOperationMarker other;
+    ASSERT_TRUE(other.begin());
+    host->prompts.clear();
+    EXPECT_FALSE(LoadTreeWithProgress(0, true, &browser.window, 0));
+    EXPECT_EQ(host->prompts.textIds(), QList<int>({ 33005 }));
+    other.end();
+    InstallTreeProgressDialogs();
+}
+
+TEST_F(FolderView, Explore_EnterOpensTheSelectedFolderInTheBrowser)
+{
+    CSF_Node *reports = make(work, 0, QStringLiteral("Reports"));
+    make(work, 0, QStringLiteral("Other"));
+    ASSERT_TRUE(openView(work));
+    QTreeView *l = list();
+    const int row = l->model()->index(0, 0).data().toString() == u"Reports"_s ? 0 : 1;
+    l->selectionModel()->setCurrentIndex(
+        l->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keyClick(l, Qt::Key_Return);
+    ASSERT_EQ(browser.browsed.size(), 1);
+    EXPECT_EQ(browser.browsed.first(), reports->GetAbsoluteIdList());
+}
+
+TEST_F(FolderView, Export_TheSelectionGoesToTheFileTheUserNames)
+{
+    make(work, 0, QStringLiteral("Page"), QStringLiteral("https://page.test/"));
+    CSF_Node *shelf = make(work, 3, QStringLiteral("Shelf"));
+    make(shelf, 0, QStringLiteral("Inner"));
+    CSV_Folder *v = openView(work);
+    ASSERT_TRUE(v);
+    QList<ExportFileRequest> asked;
+    QString answer = dir.filePath(u"out.vrx"_s);
+    SetExportFileAsker([&](QWidget *, const ExportFileRequest &request, QString *path, bool *includeVirtual) {
+        asked << request;
+        *path = answer;
+        *includeVirtual = false;
+        return !answer.isEmpty();
+    });
+    QTreeView *l = list();
+    browser.window.activateWindow();
+    l->setFocus();
+    ASSERT_TRUE(vrtest::waitUntil([&] { return l->hasFocus(); }));
+    const auto select = [&](const QString &name) {
+        l->selectionModel()->setCurrentIndex(l->model()->index(v->model()->findName(name), 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    struct Case
+    {
+        QString row;
+        QString proposed;
+        bool offered;
+        bool written;
+    };
+    const Case cases[] = {
+        { u"Page"_s, u"Page.vrx"_s, true, true },
+        { u"Shelf"_s, u"Shelf.vrx"_s, false, true }, // only virtual folders: they go out, no box
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row.toStdString());
+        asked.clear();
+        QFile::remove(answer);
+        select(c.row);
+        v->ExportSelection();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(QFileInfo(asked.first().proposedName).fileName(), c.proposed);
+        EXPECT_EQ(asked.first().offerVirtualFolders, c.offered);
+        EXPECT_EQ(ValidateDataFile(answer, nullptr), 0u);
+    }
+    // The virtual folder went out with its child.
+    CSF_Node *into = make(library.root(), 0, QStringLiteral("Into"));
+    ASSERT_EQ(ImportLinksFile(into, answer, nullptr, nullptr), 0);
+    ASSERT_TRUE(into->FindChildByName(u"Shelf"_s));
+    EXPECT_TRUE(into->FindChildByName(u"Shelf"_s)->FindChildByName(u"Inner"_s));
+    // Cancelled: nothing is written.
+    answer.clear();
+    QFile::remove(dir.filePath(u"out.vrx"_s));
+    select(u"Page"_s);
+    v->ExportSelection();
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"out.vrx"_s)));
+    InstallLinkViews();
+}
