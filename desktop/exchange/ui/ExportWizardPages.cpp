@@ -1,10 +1,16 @@
 #include "desktop/exchange/ui/ExportWizardPages.h"
 
+#include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/exchange/ExpImpNode.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/looks/ZRO_Skin.h"
+#include "desktop/looks/ZRO_SkinManager.h"
+#include "desktop/search/ZRO_Filter.h"
+#include "desktop/search/ZRO_FilterGroup.h"
+#include "desktop/search/ZRO_FilterManager.h"
 #include "platform/ui/ControlId.h"
 
 #include <QAction>
@@ -760,4 +766,339 @@ bool CWP_E_04_SelCabinets::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return CWP_E_Common::eventFilter(watched, event);
+}
+
+// ---- the lists of skins, filter groups and filters
+
+CWP_E_ObjectList::CWP_E_ObjectList(int dialogId)
+    : CWP_E_Common(dialogId)
+{
+}
+
+CExportTemplate *CWP_E_ObjectList::tmpl() const
+{
+    return m_pManager ? &m_pManager->workingExportTemplate() : nullptr;
+}
+
+QVBoxLayout *CWP_E_ObjectList::buildList(
+    const QString &header, int labelId, const QString &label, int listId, const QStringList &columns)
+{
+    QVBoxLayout *body = headedBody(this, makeHeader(IDC_HEADER, header));
+    auto *top = new QHBoxLayout;
+    top->addWidget(makeSectionLabel(labelId, label), 1);
+    auto *bar = new QToolBar(this);
+    bar->setIconSize(QSize(16, 15));
+    const struct
+    {
+        int id;
+        QStyle::StandardPixmap icon;
+        const char *tip;
+    } commands[] = { { ID_SELECT_ALL, QStyle::SP_DialogApplyButton, "Select all objects (Ctrl + S)" },
+        { ID_DESELECT_ALL, QStyle::SP_DialogResetButton, "Deselect all objects (Ctrl + D)" } };
+    for (const auto &c : commands) {
+        QAction *action = bar->addAction(style()->standardIcon(c.icon), QString::fromLatin1(c.tip));
+        connect(action, &QAction::triggered, this, [this, id = c.id] { SelectAll(id == ID_SELECT_ALL); });
+        if (QWidget *button = bar->widgetForAction(action))
+            pf::ui::setControlId(button, c.id);
+    }
+    top->addWidget(bar, 0, Qt::AlignRight | Qt::AlignBottom);
+    body->addLayout(top);
+    m_list = new CCtrlOXTreeEx(this);
+    pf::ui::setControlId(m_list, listId);
+    m_list->setRootIsDecorated(false);
+    m_list->setColumnCount(int(columns.size()));
+    m_list->setHeaderLabels(columns);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    body->addWidget(m_list, 1);
+    return body;
+}
+
+void CWP_E_ObjectList::addRow(const CGuid &uid, const QStringList &texts)
+{
+    auto *item = new QTreeWidgetItem(m_list);
+    for (int c = 0; c < texts.size(); ++c)
+        item->setText(c, texts[c]);
+    item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+    item->setSizeHint(0, QSize(0, 17));
+    m_uids.push_back(uid);
+}
+
+int CWP_E_ObjectList::rowCount() const
+{
+    return m_list ? m_list->topLevelItemCount() : 0;
+}
+
+int CWP_E_ObjectList::stateOf(int row) const
+{
+    const QTreeWidgetItem *item = m_list ? m_list->topLevelItem(row) : nullptr;
+    return item ? item->data(0, kStateRole).toInt() : 0;
+}
+
+void CWP_E_ObjectList::refreshStates()
+{
+    for (int i = 0; i < rowCount(); ++i) {
+        const CGuid &uid = m_uids[size_t(i)];
+        const int code = MakeRuleCode(chosen(uid), marked(uid), false);
+        QTreeWidgetItem *item = m_list->topLevelItem(i);
+        item->setData(0, kStateRole, code);
+        item->setData(0, Qt::CheckStateRole, code == 2 ? Qt::Unchecked : Qt::Checked);
+        // The yellow box of objects exported because chosen ones use them.
+        item->setBackground(0, code == 5 ? QBrush(QColor(255, 255, 160)) : QBrush());
+    }
+}
+
+void CWP_E_ObjectList::ToggleRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    const int code = stateOf(row);
+    if (code != 2 && code != 3)
+        return;
+    choose(m_uids[size_t(row)], code == 2);
+    refreshStates();
+}
+
+void CWP_E_ObjectList::SelectAll(bool select)
+{
+    WaitCursor wait;
+    for (const CGuid &uid : m_uids)
+        choose(uid, select);
+    refreshStates();
+}
+
+bool CWP_E_ObjectList::OnSetActive()
+{
+    refreshStates();
+    return true;
+}
+
+bool CWP_E_ObjectList::OnCtrlKey(int key)
+{
+    if (key == Qt::Key_S || key == Qt::Key_D) {
+        SelectAll(key == Qt::Key_S);
+        return true;
+    }
+    return false;
+}
+
+bool CWP_E_ObjectList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods
+            = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (key->key() == Qt::Key_Space && mods == Qt::NoModifier) {
+            ToggleRow(m_list->indexOfTopLevelItem(m_list->currentItem()));
+            return true;
+        }
+        if (mods == Qt::ControlModifier && OnCtrlKey(key->key()))
+            return true;
+    }
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        QTreeWidgetItem *item = m_list->itemAt(mouse->position().toPoint());
+        if (item && mouse->button() == Qt::LeftButton) {
+            QStyleOptionViewItem opt;
+            opt.initFrom(m_list);
+            opt.rect = m_list->visualItemRect(item);
+            opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+            if (m_list->style()
+                    ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, m_list)
+                    .contains(mouse->position().toPoint())) {
+                ToggleRow(m_list->indexOfTopLevelItem(item));
+                return true;
+            }
+        }
+    }
+    return CWP_E_Common::eventFilter(watched, event);
+}
+
+// ---- skins
+
+CWP_E_06_SelSkins::CWP_E_06_SelSkins()
+    : CWP_E_ObjectList(ExportPage::SelSkins)
+{
+}
+
+void CWP_E_06_SelSkins::OnInitDialog()
+{
+    QVBoxLayout *body = buildList(
+        QStringLiteral(
+            "Export/Novice Mode - Skin Selection\nA list of all the skins available in the current desktop "
+            "is enumerated in the list below.  Check all the skins you want to have exported in this "
+            "window.  All the skins associated with the selected Cabinets to be exported are marked by "
+            "yellow check boxes.  These skins will be exported automatically when the check box below "
+            "is marked."),
+        IDC_LABEL, QStringLiteral("Skins for Export"), IDC_LIST,
+        { QStringLiteral("Skin Name"), QStringLiteral("Used in Cabinets") });
+    m_list->setColumnWidth(0, 300);
+    m_used = new QCheckBox(QStringLiteral("&Export all skins associated with the selected Cabinets."), this);
+    pf::ui::setControlId(m_used, IDC_USED);
+    m_used->setToolTip(
+        QStringLiteral("If checked, all Skins associated with the Cabinets to be exported will be "
+                       "exported automatically; otherwise only manually selected Skins will be "
+                       "exported"));
+    body->addWidget(m_used);
+    connect(m_used, &QCheckBox::clicked, this, [this](bool on) {
+        if (CExportTemplate *t = tmpl())
+            t->SetExportUsedSkins(on);
+        refreshStates();
+    });
+    const ExchangeDesktop *desktop = m_pManager ? &m_pManager->desktop() : nullptr;
+    if (desktop && desktop->skins) {
+        for (CZRO_BaseObject *child : desktop->skins->children()) {
+            auto *skin = dynamic_cast<CZRO_Skin *>(child);
+            if (!skin)
+                continue;
+            // Cabinets of the desktop only: the new-cabinet template is no user.
+            int used = 0;
+            for (const CZRO_BaseObject *user : skin->cabinetUsers())
+                used += user && desktop->cabinets
+                        && user->parentObject() == static_cast<const CZRO_BaseObject *>(desktop->cabinets)
+                    ? 1
+                    : 0;
+            addRow(skin->objectGuid(), { skin->GetName(), QString::asprintf("%d", used) });
+            m_list->topLevelItem(rowCount() - 1)->setTextAlignment(1, Qt::AlignCenter);
+        }
+    }
+    if (rowCount() > 0)
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+}
+
+bool CWP_E_06_SelSkins::OnSetActive()
+{
+    if (m_used && tmpl())
+        m_used->setChecked(tmpl()->GetExportUsedSkins());
+    return CWP_E_ObjectList::OnSetActive();
+}
+
+bool CWP_E_06_SelSkins::chosen(const CGuid &uid) const
+{
+    return tmpl() && tmpl()->GetSkinRule(uid) != 0;
+}
+
+bool CWP_E_06_SelSkins::marked(const CGuid &uid) const
+{
+    return tmpl() && tmpl()->IsSkinMarked(uid);
+}
+
+void CWP_E_06_SelSkins::choose(const CGuid &uid, bool on)
+{
+    if (tmpl())
+        tmpl()->SetSkinRule(uid, on);
+}
+
+int CWP_E_06_SelSkins::OnWizardNext()
+{
+    const ExchangeDesktop *desktop = m_pManager ? &m_pManager->desktop() : nullptr;
+    return desktop && desktop->filters && desktop->filters->groupCount() > 0 ? ExportPage::SelFilterGroups
+                                                                             : ExportPage::SelFilters;
+}
+
+// ---- filter groups
+
+CWP_E_07_SelFilterGroups::CWP_E_07_SelFilterGroups()
+    : CWP_E_ObjectList(ExportPage::SelFilterGroups)
+{
+}
+
+void CWP_E_07_SelFilterGroups::OnInitDialog()
+{
+    QVBoxLayout *body = buildList(
+        QStringLiteral(
+            "Export/Novice Mode - Filter Group Selection\nSelect all filter Groups to be exported."),
+        IDC_GROUPS_LABEL, QStringLiteral("Filter Groups for Export"), IDC_GROUPS,
+        { QStringLiteral("Filter Group Name") });
+    body->addWidget(makeSectionLabel(IDC_FILTERS_LABEL, QStringLiteral("Filters in Group")));
+    m_filters = new CCtrlOXTreeEx(this);
+    pf::ui::setControlId(m_filters, IDC_FILTERS);
+    m_filters->setRootIsDecorated(false);
+    m_filters->setHeaderLabels({ QStringLiteral("Filter Name") });
+    body->addWidget(m_filters, 1);
+    const ExchangeDesktop *desktop = m_pManager ? &m_pManager->desktop() : nullptr;
+    if (desktop && desktop->filters)
+        for (int i = 0; i < desktop->filters->groupCount(); ++i)
+            addRow(desktop->filters->groupAt(i)->objectGuid(), { desktop->filters->groupAt(i)->GetName() });
+    connect(m_list, &QTreeWidget::currentItemChanged, this,
+        [this](QTreeWidgetItem *item) { showFiltersOf(m_list->indexOfTopLevelItem(item)); });
+    if (rowCount() > 0)
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+}
+
+void CWP_E_07_SelFilterGroups::showFiltersOf(int row)
+{
+    m_filters->clear();
+    const ExchangeDesktop &desktop = m_pManager->desktop();
+    CZRO_FilterGroup *group
+        = desktop.filters && row >= 0 ? desktop.filters->FindGroup(m_uids[size_t(row)]) : nullptr;
+    if (!group)
+        return;
+    for (int i = 0; i < group->filterCount(); ++i)
+        if (CZRO_Filter *filter = group->GetFilter(i))
+            new QTreeWidgetItem(m_filters, { filter->GetName() });
+    if (m_filters->topLevelItemCount() > 0)
+        m_filters->setCurrentItem(m_filters->topLevelItem(0));
+}
+
+bool CWP_E_07_SelFilterGroups::chosen(const CGuid &uid) const
+{
+    return tmpl() && tmpl()->GetFilterGroupRule(uid) != 0;
+}
+
+void CWP_E_07_SelFilterGroups::choose(const CGuid &uid, bool on)
+{
+    if (tmpl())
+        tmpl()->SetFilterGroupRule(uid, on);
+}
+
+// ---- filters
+
+CWP_E_08_SelFilters::CWP_E_08_SelFilters()
+    : CWP_E_ObjectList(ExportPage::SelFilters)
+{
+}
+
+void CWP_E_08_SelFilters::OnInitDialog()
+{
+    buildList(QStringLiteral(
+                  "Export/Novice Mode - Filter Selection\nSelect all filters to be exported.  All filters "
+                  "in use by Filter Groups selected in the previous screen are marked by yellow check "
+                  "boxes and will be exported automatically."),
+        IDC_LABEL, QStringLiteral("Filter for Export"), IDC_LIST,
+        { QStringLiteral("Filter Name"), QStringLiteral("Used in Groups") });
+    m_list->setColumnWidth(0, 300);
+    const ExchangeDesktop *desktop = m_pManager ? &m_pManager->desktop() : nullptr;
+    if (desktop && desktop->filters) {
+        for (int i = 0; i < desktop->filters->filterCount(); ++i) {
+            CZRO_Filter *filter = desktop->filters->filterAt(i);
+            addRow(filter->objectGuid(), { filter->GetName(), QString::asprintf("%d", filter->userCount()) });
+            m_list->topLevelItem(rowCount() - 1)->setTextAlignment(1, Qt::AlignCenter);
+        }
+    }
+    if (rowCount() > 0)
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+}
+
+int CWP_E_08_SelFilters::OnWizardBack()
+{
+    const ExchangeDesktop *desktop = m_pManager ? &m_pManager->desktop() : nullptr;
+    return desktop && desktop->filters && desktop->filters->groupCount() > 0 ? ExportPage::SelFilterGroups
+                                                                             : ExportPage::SelSkins;
+}
+
+bool CWP_E_08_SelFilters::chosen(const CGuid &uid) const
+{
+    return tmpl() && tmpl()->GetFilterRule(uid) != 0;
+}
+
+bool CWP_E_08_SelFilters::marked(const CGuid &uid) const
+{
+    return tmpl() && tmpl()->IsFilterMarked(uid);
+}
+
+void CWP_E_08_SelFilters::choose(const CGuid &uid, bool on)
+{
+    if (tmpl())
+        tmpl()->SetFilterRule(uid, on);
 }

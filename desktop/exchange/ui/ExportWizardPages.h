@@ -8,14 +8,19 @@
 // Threading: the UI thread.
 
 #include "desktop/exchange/ui/ExchangePageBase.h"
+#include "desktop/text/Guid.h"
 
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class CCtrlOXTreeEx;
 class CExpImpNode;
+class CExportTemplate;
+class CGuid;
 class QButtonGroup;
+class QVBoxLayout;
 class QCheckBox;
 class QTreeWidgetItem;
 class QLabel;
@@ -32,6 +37,9 @@ enum : int {
     SelCabinets = 726,
     SelCabinetsURL = 27133,
     SelSkins = 27025,
+    SelFilterGroups = 27027,
+    SelFilters = 27026,
+    SelImages = 27028,
     ExpTotal = 742,
     Expert = 721,
     DestFile = 739,
@@ -167,4 +175,91 @@ private:
     std::unique_ptr<CExpImpNode> m_copy;
     CCtrlOXTreeEx *m_tree = nullptr;
     QCheckBox *m_boxes[8] = {};
+};
+
+// The pages that list one kind of object with a state picture each: rule
+// code 2 not chosen, 3 chosen, 5 exported anyway because chosen objects
+// use it (a click changes nothing there, and select all keeps it yellow).
+class CWP_E_ObjectList : public CWP_E_Common
+{
+public:
+    enum { ID_SELECT_ALL = 51147, ID_DESELECT_ALL = 51148 };
+
+    CCtrlOXTreeEx *list() const { return m_list; }
+    int rowCount() const;
+    // The row's rule code.
+    int stateOf(int row) const;
+    void ToggleRow(int row);
+    void SelectAll(bool select);
+    bool OnSetActive() override;
+    bool OnCtrlKey(int key) override;
+
+protected:
+    CWP_E_ObjectList(int dialogId);
+    // Builds the header, the label, the toolbar and the list with columns.
+    QVBoxLayout *buildList(
+        const QString &header, int labelId, const QString &label, int listId, const QStringList &columns);
+    void addRow(const CGuid &uid, const QStringList &texts);
+    void refreshStates();
+    CExportTemplate *tmpl() const;
+    virtual bool chosen(const CGuid &uid) const = 0;
+    virtual bool marked(const CGuid &) const { return false; }
+    virtual void choose(const CGuid &uid, bool on) = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    CCtrlOXTreeEx *m_list = nullptr;
+    std::vector<CGuid> m_uids;
+};
+
+class CWP_E_06_SelSkins : public CWP_E_ObjectList
+{
+public:
+    enum { IDC_LABEL = 5702, IDC_LIST = 5703, IDC_USED = 5704 };
+    CWP_E_06_SelSkins();
+    void OnInitDialog() override;
+    bool OnSetActive() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override { return ExportPage::SelCabinets; }
+
+protected:
+    bool chosen(const CGuid &uid) const override;
+    bool marked(const CGuid &uid) const override;
+    void choose(const CGuid &uid, bool on) override;
+
+private:
+    QCheckBox *m_used = nullptr;
+};
+
+class CWP_E_07_SelFilterGroups : public CWP_E_ObjectList
+{
+public:
+    enum { IDC_GROUPS_LABEL = 5622, IDC_FILTERS_LABEL = 5623, IDC_GROUPS = 5624, IDC_FILTERS = 5625 };
+    CWP_E_07_SelFilterGroups();
+    void OnInitDialog() override;
+    int OnWizardNext() override { return ExportPage::SelFilters; }
+    int OnWizardBack() override { return ExportPage::SelSkins; }
+    CCtrlOXTreeEx *filterList() const { return m_filters; }
+
+protected:
+    bool chosen(const CGuid &uid) const override;
+    void choose(const CGuid &uid, bool on) override;
+
+private:
+    void showFiltersOf(int row);
+    CCtrlOXTreeEx *m_filters = nullptr;
+};
+
+class CWP_E_08_SelFilters : public CWP_E_ObjectList
+{
+public:
+    enum { IDC_LABEL = 5642, IDC_LIST = 5643 };
+    CWP_E_08_SelFilters();
+    void OnInitDialog() override;
+    int OnWizardNext() override { return ExportPage::SelImages; }
+    int OnWizardBack() override;
+
+protected:
+    bool chosen(const CGuid &uid) const override;
+    bool marked(const CGuid &uid) const override;
+    void choose(const CGuid &uid, bool on) override;
 };
