@@ -658,6 +658,9 @@ HResult CArchiveFolder::NewFolder(QWidget *owner, const QString &name)
 
 HResult CArchiveFolder::RefreshArchive(QWidget *owner)
 {
+    // Not while a job changes the archive: the caller asks again later.
+    if (ArchiveJobRunning())
+        return S_FALSE;
     ArchiveModule::setRootEnumerationFlag(false);
     if (!m_archiveList || !m_document)
         return E_UNEXPECTED;
@@ -681,6 +684,14 @@ i32 CArchiveFolder::IsArchiveReadOnly()
 i32 CArchiveFolder::GetArchiveType()
 {
     return m_document ? m_document->type() : 0;
+}
+
+i32 CArchiveFolder::LoadArchive(QWidget *owner)
+{
+    if (!m_document)
+        return CArchiveDocument::NotOpenable;
+    EnsureLoaded(owner);
+    return m_document->state();
 }
 
 QByteArray CArchiveFolder::relativePath() const

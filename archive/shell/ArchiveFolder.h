@@ -66,6 +66,7 @@ public:
     pf::HResult RefreshArchive(QWidget *owner) override;
     pf::i32 IsArchiveReadOnly() override;
     pf::i32 GetArchiveType() override;
+    pf::i32 LoadArchive(QWidget *owner) override;
 
     // IArchiveDocumentListener (root only)
     void OnDocumentChange(int code, ArchiveNode *node, const QByteArray &text) override;

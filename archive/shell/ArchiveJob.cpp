@@ -10,6 +10,15 @@
 #include <atomic>
 #include <thread>
 
+namespace {
+int g_pumpingJobs = 0; // UI thread only
+}
+
+bool ArchiveJobRunning()
+{
+    return g_pumpingJobs > 0;
+}
+
 int RunArchiveJob(const std::function<int()> &job)
 {
     std::atomic<bool> done { false };
@@ -18,8 +27,11 @@ int RunArchiveJob(const std::function<int()> &job)
         result = job();
         done.store(true, std::memory_order_release);
     });
-    if (pf::isUiThread())
+    if (pf::isUiThread()) {
+        ++g_pumpingJobs;
         pf::waitPumping([&] { return done.load(std::memory_order_acquire); }, -1);
+        --g_pumpingJobs;
+    }
     worker.join();
     return result;
 }

@@ -17,6 +17,9 @@ class FileLock;
 // Runs `job` on a worker and answers its result. On the UI thread it waits
 // pumping; elsewhere it joins.
 int RunArchiveJob(const std::function<int()> &job);
+// Whether a job waits pumping on the UI thread now: events served meanwhile
+// (a host's refresh) must not re-read or re-list an archive the job changes.
+bool ArchiveJobRunning();
 
 class ArchiveWriteLock
 {

@@ -241,7 +241,7 @@ QString desktopEntryText(const ArchiveType &type, const Location &where, const Q
 {
     const TypeRow *r = rowOf(QLatin1String(type.extension));
     const QString tool = libraryPathArg(where, QStringLiteral("vrarchive"));
-    // Deferred: the archive viewer program VrAViewer, which the "explore" entries start.
+    // "Explore" and the archive types' default open start the archive viewer.
     const QString viewer = libraryPathArg(where, QStringLiteral("VrAViewer"));
     const bool extractFirst = defaultVerb.compare(QLatin1String("open"), Qt::CaseInsensitive) == 0;
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nComment=%2\n")

@@ -1,5 +1,7 @@
 #include "archive/shell/ArchiveShellView.h"
 
+#include "archive/shell/ArchiveJob.h"
+
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveHelpers.h"
 #include "archive/shell/ArchiveItemId.h"
@@ -18,6 +20,7 @@
 #include <QListView>
 #include <QSet>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -231,8 +234,11 @@ HResult CArchiveShellView::CreateViewWindow(
 
     SetViewMode(m_viewMode);
     SetBkColor(-1);
-    // Deferred: the browser's toolbar (SendControlMsg with FCW_TOOLBAR) in the platform shell layer; the ten
-    // buttons wait for it.
+    // The view's ten buttons go to the browser's toolbar when it has one
+    // (TB_ADDBUTTONS); a browser without one keeps them in the menus.
+    constexpr u32 kAddButtons = 0x0414; // TB_ADDBUTTONS
+    qintptr added = 0;
+    m_browser->SendToolbarMessage(kAddButtons, 10, 0, &added);
     w->setGeometry(rect);
     w->lower();
     FillList(w);
@@ -557,6 +563,12 @@ bool CArchiveShellView::ListHasFocus() const
 
 HResult CArchiveShellView::Refresh()
 {
+    // A refresh asked while a job changes the archive waits for its end.
+    if (ArchiveJobRunning()) {
+        if (m_window)
+            QTimer::singleShot(100, m_window, [this] { Refresh(); });
+        return S_FALSE;
+    }
     m_folder->RefreshArchive(nullptr);
     const HResult r = FillList(nullptr);
     ArchiveModule::setRootEnumerationFlag(true);

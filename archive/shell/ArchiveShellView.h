@@ -65,6 +65,9 @@ public:
 
     // IViewCommands: the view's menu, toolbar and context-menu ids.
     pf::HResult execCommand(pf::u32 id) override;
+    // The browser's menu loop: the group at `position` of the merged menu is
+    // about to show.
+    void initMenuPopup(pf::ui::Menu *menu, int position) override;
     bool isCommandEnabled(pf::u32 id) override;
     bool isCommandChecked(pf::u32 id) override;
     // The host's own drag over the view stays inside it: its icons move.

@@ -218,6 +218,12 @@ void CArchiveShellView::RemoveMenus()
     m_menuState = 0;
 }
 
+void CArchiveShellView::initMenuPopup(ui::Menu *menu, int position)
+{
+    const ui::Menu::Item *group = m_merged ? m_merged->itemAt(position) : nullptr;
+    InitMenuPopup(menu, group ? group->id : 0);
+}
+
 void CArchiveShellView::InitMenuPopup(ui::Menu *menu, u32 groupId)
 {
     if (!menu || !m_merged)
@@ -512,7 +518,10 @@ void CArchiveShellView::ShowContextMenu(const QPoint *point, bool defaultOnly)
 
 HResult CArchiveShellView::execCommand(u32 id)
 {
-    if (id >= viewcmd::FIRST_ITEM_VERB && id <= viewcmd::LAST_ITEM_VERB) {
+    // The verb range overlaps the view's own commands (28689-29952): those
+    // stay commands, so a host's View menu reaches the view modes.
+    const bool ownCommand = id >= 28689 && id <= 29952;
+    if (id >= viewcmd::FIRST_ITEM_VERB && id <= viewcmd::LAST_ITEM_VERB && !ownCommand) {
         IContextMenu *menu = selectionMenu();
         if (!menu)
             return S_FALSE;

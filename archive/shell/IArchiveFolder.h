@@ -31,6 +31,10 @@ public:
     // 0 only for an archive that can be changed.
     virtual pf::i32 IsArchiveReadOnly() = 0;
     virtual pf::i32 GetArchiveType() = 0;
+    // Reads the archive when it was not read yet; the state it is in: 1 read,
+    // 4 read with duplicate names, 2, 3, 5, 6 and 7 not readable (cannot be
+    // opened, unknown error, read error, damaged, encrypted RAR).
+    virtual pf::i32 LoadArchive(QWidget *owner) = 0;
 
 protected:
     ~IArchiveFolder() = default;

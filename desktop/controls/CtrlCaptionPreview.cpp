@@ -1,7 +1,7 @@
 #include "desktop/controls/CtrlCaptionPreview.h"
 
 #include "desktop/controls/CaptionGradient.h"
-#include "desktop/controls/ColorRef.h"
+#include "platform/ui/ColorRef.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/LogFontQt.h"
 

@@ -1,8 +1,8 @@
 #include "desktop/controls/CtrlCaptionStatic.h"
 
-#include "desktop/controls/ColorRef.h"
-#include "desktop/controls/HeaderBackdrop.h"
-#include "desktop/controls/WizardBitmaps.h"
+#include "platform/ui/ColorRef.h"
+#include "platform/ui/HeaderBackdrop.h"
+#include "platform/ui/WizardBitmaps.h"
 
 #include <QPainter>
 #include <QStyleOption>

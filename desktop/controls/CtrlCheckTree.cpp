@@ -1,6 +1,6 @@
 #include "desktop/controls/CtrlCheckTree.h"
 
-#include "desktop/controls/ColorRef.h"
+#include "platform/ui/ColorRef.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "desktop/controls/CtrlEmbossStatic.h"
 
-#include "desktop/controls/ColorRef.h"
+#include "platform/ui/ColorRef.h"
 #include "platform/ui/ControlId.h"
 
 #include <QPainter>

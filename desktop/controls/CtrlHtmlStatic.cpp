@@ -1,8 +1,8 @@
 #include "desktop/controls/CtrlHtmlStatic.h"
 
-#include "desktop/controls/ColorRef.h"
 #include "desktop/controls/HtmlColor.h"
 #include "platform/shell/Execute.h"
+#include "platform/ui/ColorRef.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "desktop/controls/DlgAbout.h"
 
-#include "desktop/controls/CtrlBannerStatic.h"
 #include "platform/core/SystemProfile.h"
 #include "platform/registry/Profile.h"
 #include "platform/shell/Execute.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/CtrlBannerStatic.h"
 #include "platform/ui/KitButtons.h"
 #include "platform/ui/ModalResponder.h"
 

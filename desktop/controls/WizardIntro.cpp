@@ -1,8 +1,8 @@
 #include "desktop/controls/WizardIntro.h"
 
-#include "desktop/controls/ColorRef.h"
-#include "desktop/controls/WizardBitmaps.h"
+#include "platform/ui/ColorRef.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/WizardBitmaps.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

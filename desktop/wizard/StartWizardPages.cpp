@@ -1,18 +1,18 @@
 #include "desktop/wizard/StartWizardPages.h"
 
-#include "desktop/controls/ColorRef.h"
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/FileDialogEx.h"
 #include "desktop/controls/SeparatorLabel.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
-#include "desktop/controls/WizardBitmaps.h"
 #include "desktop/controls/WizardIntro.h"
 #include "desktop/file/ResourceText_p.h"
 #include "desktop/wizard/StartWizard.h"
+#include "platform/ui/ColorRef.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/WizardBitmaps.h"
 #include "strings/StartWizard.h"
 
 #include <QCheckBox>

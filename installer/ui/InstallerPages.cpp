@@ -2,11 +2,11 @@
 
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
-#include "desktop/controls/WizardBitmaps.h"
 #include "installer/ui/LogEdit.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/shell/notify/ChangeBus.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/WizardBitmaps.h"
 #include "strings/RDInst.h"
 
 #include <QCheckBox>

@@ -65,6 +65,18 @@ public:
     virtual IBrowserStatusBar *statusBar() = 0; // null when there is none
     virtual HResult QueryActiveShellView(IShellView **out) = 0;
     virtual HResult OnViewWindowActive(IShellView *view) = 0;
+    // A message for the browser's toolbar (SendControlMsg with FCW_TOOLBAR),
+    // through which a view adds its buttons; *result gets the answer. A
+    // browser without such a toolbar answers E_NOTIMPL with a result of 0.
+    virtual HResult SendToolbarMessage(u32 message, quintptr wParam, qintptr lParam, qintptr *result)
+    {
+        Q_UNUSED(message);
+        Q_UNUSED(wParam);
+        Q_UNUSED(lParam);
+        if (result)
+            *result = 0;
+        return E_NOTIMPL;
+    }
 
 protected:
     ~IShellBrowser() = default;

@@ -1,7 +1,7 @@
 #include "desktop/content/import/WP_VRC_Common.h"
 
-#include "desktop/controls/ColorRef.h"
 #include "desktop/controls/CtrlCaptionStatic.h"
+#include "platform/ui/ColorRef.h"
 #include "platform/ui/ControlId.h"
 
 #include <QCheckBox>

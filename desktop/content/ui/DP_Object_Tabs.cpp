@@ -1,8 +1,8 @@
 #include "desktop/content/ui/DP_Object_Tabs.h"
 
-#include "desktop/controls/ColorRef.h"
 #include "desktop/controls/CtrlColorPickerButton.h"
 #include "desktop/controls/CtrlTabPreview.h"
+#include "platform/ui/ColorRef.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/StringTable.h"
 #include "strings/ContentPages.h"

@@ -2,12 +2,12 @@
 
 #include "desktop/content/BackgroundSettings.h"
 #include "desktop/content/SkinSettings.h"
-#include "desktop/controls/ColorRef.h"
 #include "desktop/controls/CtrlSftTab.h"
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/looks/SkinFields.h"
 #include "desktop/looks/SkinSampleLayout.h"
 #include "desktop/looks/ZR_BMPManager.h"
+#include "platform/ui/ColorRef.h"
 #include "platform/ui/tabs/TabStyles.h"
 
 #include <QPainter>

@@ -167,6 +167,7 @@ public:
     }
     i32 IsArchiveReadOnly() override { return m_clsid == CLSID_ZipFolder ? 0 : 1; }
     i32 GetArchiveType() override { return m_clsid == CLSID_ZipFolder ? 1 : 2; }
+    i32 LoadArchive(QWidget *) override { return 1; }
 
 private:
     Guid m_clsid;

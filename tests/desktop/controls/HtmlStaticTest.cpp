@@ -1,8 +1,8 @@
 #include "tests/support/GTestQt.h"
 
-#include "desktop/controls/ColorRef.h"
 #include "desktop/controls/CtrlHtmlStatic.h"
 #include "desktop/controls/HtmlColor.h"
+#include "platform/ui/ColorRef.h"
 
 #include <QColor>
 #include <QSet>

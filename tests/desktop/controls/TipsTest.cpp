@@ -1,12 +1,12 @@
 #include "tests/support/GTestQt.h"
 
-#include "desktop/controls/CtrlBannerStatic.h"
 #include "desktop/controls/CtrlHtmlStatic.h"
 #include "desktop/controls/CtrlSymbolButton.h"
 #include "desktop/controls/DlgAbout.h"
 #include "desktop/controls/DlgTipOfTheDay.h"
 #include "platform/registry/Profile.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/CtrlBannerStatic.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QCheckBox>

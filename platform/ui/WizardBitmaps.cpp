@@ -1,4 +1,4 @@
-#include "desktop/controls/WizardBitmaps.h"
+#include "platform/ui/WizardBitmaps.h"
 
 #include <QLinearGradient>
 #include <QPainter>

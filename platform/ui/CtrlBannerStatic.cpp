@@ -1,8 +1,8 @@
-#include "desktop/controls/CtrlBannerStatic.h"
+#include "platform/ui/CtrlBannerStatic.h"
 
-#include "desktop/controls/ColorRef.h"
-#include "desktop/controls/HeaderBackdrop.h"
-#include "desktop/controls/WizardBitmaps.h"
+#include "platform/ui/ColorRef.h"
+#include "platform/ui/HeaderBackdrop.h"
+#include "platform/ui/WizardBitmaps.h"
 
 #include <QPainter>
 
@@ -44,6 +44,15 @@ void CCtrlBannerStatic::SetIcon(const QIcon &icon, bool imageRight)
 {
     m_icon = icon;
     m_bShowIcon = !icon.isNull();
+    m_bImageRight = imageRight;
+    updateGeometry();
+    update();
+}
+
+void CCtrlBannerStatic::SetBitmap(const QPixmap &bitmap, bool imageRight)
+{
+    m_bitmap = bitmap;
+    m_bShowBitmap = !bitmap.isNull();
     m_bImageRight = imageRight;
     updateGeometry();
     update();

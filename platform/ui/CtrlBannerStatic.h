@@ -22,6 +22,8 @@ public:
         std::uint32_t secondColor, const QFont *secondFont, const QString &third, std::uint32_t thirdColor,
         const QFont *thirdFont);
     void SetIcon(const QIcon &icon, bool imageRight = false);
+    // A picture of the caller's own in place of a wizard bitmap.
+    void SetBitmap(const QPixmap &bitmap, bool imageRight);
 
     int alignment() const { return m_nAlignment; }
     QString line(int i) const { return m_lines[size_t(i)].text; }

@@ -1,4 +1,4 @@
-#include "desktop/controls/HeaderBackdrop.h"
+#include "platform/ui/HeaderBackdrop.h"
 
 #include <QIcon>
 #include <QPainter>

@@ -1,0 +1,3 @@
+#include "archive-viewer/ViewerLogging.h"
+
+Q_LOGGING_CATEGORY(lcViewer, "vr.viewer")
