@@ -2,10 +2,10 @@
 
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/SeparatorLabel.h"
-#include "desktop/controls/WizardBitmaps.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/WizardBitmaps.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
