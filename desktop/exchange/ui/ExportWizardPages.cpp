@@ -30,6 +30,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 constexpr unsigned kBack = CWP_PropertySheetEx::PSWIZB_BACK;
@@ -68,6 +70,46 @@ public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
+
+// The flat bar of a list's Select all and Deselect all buttons.
+QToolBar *makeSelectBar(QWidget *page, int selectId, const char *selectTip, int deselectId,
+    const char *deselectTip, const std::function<void(bool select)> &select)
+{
+    auto *bar = new QToolBar(page);
+    bar->setIconSize(QSize(16, 15));
+    const struct
+    {
+        int id;
+        QStyle::StandardPixmap icon;
+        const char *tip;
+        bool on;
+    } commands[] = { { selectId, QStyle::SP_DialogApplyButton, selectTip, true },
+        { deselectId, QStyle::SP_DialogResetButton, deselectTip, false } };
+    for (const auto &c : commands) {
+        QAction *action = bar->addAction(page->style()->standardIcon(c.icon), QString::fromLatin1(c.tip));
+        QObject::connect(action, &QAction::triggered, page, [select, on = c.on] { select(on); });
+        if (QWidget *button = bar->widgetForAction(action))
+            pf::ui::setControlId(button, c.id);
+    }
+    return bar;
+}
+
+// The row whose state picture a left press hit; null for any other press.
+QTreeWidgetItem *stateHit(QTreeWidget *tree, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return nullptr;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    QTreeWidgetItem *item = tree->itemAt(mouse->position().toPoint());
+    if (!item || mouse->button() != Qt::LeftButton)
+        return nullptr;
+    QStyleOptionViewItem opt;
+    opt.initFrom(tree);
+    opt.rect = tree->visualItemRect(item);
+    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, tree);
+    return box.contains(mouse->position().toPoint()) ? item : nullptr;
+}
 
 } // namespace
 
@@ -446,21 +488,8 @@ void CWP_E_04_SelCabinets::OnInitDialog()
     auto *left = new QVBoxLayout;
     auto *treeTop = new QHBoxLayout;
     treeTop->addWidget(makeSectionLabel(IDC_TREE_LABEL, QStringLiteral("Cabinets for Export")), 1);
-    auto *bar = new QToolBar(this);
-    bar->setIconSize(QSize(16, 15));
-    const struct
-    {
-        int id;
-        QStyle::StandardPixmap icon;
-        const char *tip;
-    } commands[] = { { ID_SELECT_ALL, QStyle::SP_DialogApplyButton, "Selects all Cabinets (Ctrl + S)" },
-        { ID_DESELECT_ALL, QStyle::SP_DialogResetButton, "Deselects all Cabinets (Ctrl + D)" } };
-    for (const auto &c : commands) {
-        QAction *action = bar->addAction(style()->standardIcon(c.icon), QString::fromLatin1(c.tip));
-        connect(action, &QAction::triggered, this, [this, id = c.id] { SelectAll(id == ID_SELECT_ALL); });
-        if (QWidget *button = bar->widgetForAction(action))
-            pf::ui::setControlId(button, c.id);
-    }
+    QToolBar *bar = makeSelectBar(this, ID_SELECT_ALL, "Selects all Cabinets (Ctrl + S)", ID_DESELECT_ALL,
+        "Deselects all Cabinets (Ctrl + D)", [this](bool select) { SelectAll(select); });
     treeTop->addWidget(bar, 0, Qt::AlignRight | Qt::AlignBottom);
     left->addLayout(treeTop);
     m_tree = new CCtrlOXTreeEx(this);
@@ -749,20 +778,10 @@ bool CWP_E_04_SelCabinets::eventFilter(QObject *watched, QEvent *event)
         if (mods == Qt::ControlModifier && OnCtrlKey(key->key()))
             return true;
     }
-    if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonPress) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        QTreeWidgetItem *item = m_tree->itemAt(mouse->position().toPoint());
-        if (item && mouse->button() == Qt::LeftButton) {
-            QStyleOptionViewItem opt;
-            opt.initFrom(m_tree);
-            opt.rect = m_tree->visualItemRect(item);
-            opt.features |= QStyleOptionViewItem::HasCheckIndicator;
-            const QRect box
-                = m_tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, m_tree);
-            if (box.contains(mouse->position().toPoint())) {
-                ToggleRow(item);
-                return true;
-            }
+    if (watched == m_tree->viewport()) {
+        if (QTreeWidgetItem *item = stateHit(m_tree, event)) {
+            ToggleRow(item);
+            return true;
         }
     }
     return CWP_E_Common::eventFilter(watched, event);
@@ -786,21 +805,8 @@ QVBoxLayout *CWP_E_ObjectList::buildList(
     QVBoxLayout *body = headedBody(this, makeHeader(IDC_HEADER, header));
     auto *top = new QHBoxLayout;
     top->addWidget(makeSectionLabel(labelId, label), 1);
-    auto *bar = new QToolBar(this);
-    bar->setIconSize(QSize(16, 15));
-    const struct
-    {
-        int id;
-        QStyle::StandardPixmap icon;
-        const char *tip;
-    } commands[] = { { ID_SELECT_ALL, QStyle::SP_DialogApplyButton, "Select all objects (Ctrl + S)" },
-        { ID_DESELECT_ALL, QStyle::SP_DialogResetButton, "Deselect all objects (Ctrl + D)" } };
-    for (const auto &c : commands) {
-        QAction *action = bar->addAction(style()->standardIcon(c.icon), QString::fromLatin1(c.tip));
-        connect(action, &QAction::triggered, this, [this, id = c.id] { SelectAll(id == ID_SELECT_ALL); });
-        if (QWidget *button = bar->widgetForAction(action))
-            pf::ui::setControlId(button, c.id);
-    }
+    QToolBar *bar = makeSelectBar(this, ID_SELECT_ALL, "Select all objects (Ctrl + S)", ID_DESELECT_ALL,
+        "Deselect all objects (Ctrl + D)", [this](bool select) { SelectAll(select); });
     top->addWidget(bar, 0, Qt::AlignRight | Qt::AlignBottom);
     body->addLayout(top);
     m_list = new CCtrlOXTreeEx(this);
@@ -895,20 +901,10 @@ bool CWP_E_ObjectList::eventFilter(QObject *watched, QEvent *event)
         if (mods == Qt::ControlModifier && OnCtrlKey(key->key()))
             return true;
     }
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        QTreeWidgetItem *item = m_list->itemAt(mouse->position().toPoint());
-        if (item && mouse->button() == Qt::LeftButton) {
-            QStyleOptionViewItem opt;
-            opt.initFrom(m_list);
-            opt.rect = m_list->visualItemRect(item);
-            opt.features |= QStyleOptionViewItem::HasCheckIndicator;
-            if (m_list->style()
-                    ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, m_list)
-                    .contains(mouse->position().toPoint())) {
-                ToggleRow(m_list->indexOfTopLevelItem(item));
-                return true;
-            }
+    if (watched == m_list->viewport()) {
+        if (QTreeWidgetItem *item = stateHit(m_list, event)) {
+            ToggleRow(m_list->indexOfTopLevelItem(item));
+            return true;
         }
     }
     return CWP_E_Common::eventFilter(watched, event);

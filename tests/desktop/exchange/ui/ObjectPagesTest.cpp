@@ -17,9 +17,12 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "tests/support/TestDesktopServices.h"
+#include "tests/support/WaitFor.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -157,4 +160,29 @@ TEST_F(ObjectPages, AChosenGroupMakesItsFiltersYellow)
     CWP_E_06_SelSkins skinPage;
     skinPage.m_pManager = &manager;
     EXPECT_EQ(skinPage.OnWizardNext(), ExportPage::SelFilters);
+}
+
+TEST_F(ObjectPages, AClickOnTheStatePictureTogglesAndOneOnTheNameDoesNot)
+{
+    CWP_E_06_SelSkins page;
+    open(page);
+    page.resize(600, 400);
+    page.show();
+    ASSERT_TRUE(vrtest::waitUntil([&] { return page.list()->viewport()->isVisible(); }));
+    QTreeWidgetItem *green = page.list()->topLevelItem(1);
+    const QRect row = page.list()->visualItemRect(green);
+    QStyleOptionViewItem opt;
+    opt.initFrom(page.list());
+    opt.rect = row;
+    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box
+        = page.list()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, page.list());
+    ASSERT_TRUE(box.isValid());
+    QTest::mouseClick(page.list()->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(page.stateOf(1), 3);
+    QTest::mouseClick(
+        page.list()->viewport(), Qt::LeftButton, {}, QPoint(box.right() + 60, box.center().y()));
+    EXPECT_EQ(page.stateOf(1), 3) << "a click on the name only selects the row";
+    QTest::mouseClick(page.list()->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(page.stateOf(1), 2);
 }
