@@ -1098,3 +1098,19 @@ void CWP_E_08_SelFilters::choose(const CGuid &uid, bool on)
     if (tmpl())
         tmpl()->SetFilterRule(uid, on);
 }
+
+// ---- files and folders
+
+CWP_E_05_SelFiles::CWP_E_05_SelFiles()
+    : CWP_E_Common(ExportPage::SelFiles)
+{
+}
+
+void CWP_E_05_SelFiles::OnInitDialog()
+{
+    QVBoxLayout *body = headedBody(this,
+        makeHeader(IDC_HEADER,
+            QStringLiteral("File and Folder Selection\nSelect files and folders you want to export")));
+    body->addWidget(wrapped(this, QStringLiteral("Must be done")));
+    body->addStretch(1);
+}

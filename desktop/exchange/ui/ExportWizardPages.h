@@ -36,6 +36,7 @@ enum : int {
     SelInstantExport = 27092,
     SelCabinets = 726,
     SelCabinetsURL = 27133,
+    SelFiles = 27024,
     SelSkins = 27025,
     SelFilterGroups = 27027,
     SelFilters = 27026,
@@ -262,4 +263,14 @@ protected:
     bool chosen(const CGuid &uid) const override;
     bool marked(const CGuid &uid) const override;
     void choose(const CGuid &uid, bool on) override;
+};
+
+// The files and folders page: its header only (no page leads to it).
+class CWP_E_05_SelFiles : public CWP_E_Common
+{
+public:
+    CWP_E_05_SelFiles();
+    void OnInitDialog() override;
+    int OnWizardNext() override { return ExportPage::SelSkins; }
+    int OnWizardBack() override { return ExportPage::SelCabinets; }
 };

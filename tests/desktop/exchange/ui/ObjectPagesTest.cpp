@@ -160,6 +160,9 @@ TEST_F(ObjectPages, AChosenGroupMakesItsFiltersYellow)
     CWP_E_06_SelSkins skinPage;
     skinPage.m_pManager = &manager;
     EXPECT_EQ(skinPage.OnWizardNext(), ExportPage::SelFilters);
+    CWP_E_05_SelFiles files;
+    EXPECT_EQ(files.OnWizardNext(), ExportPage::SelSkins);
+    EXPECT_EQ(files.OnWizardBack(), ExportPage::SelCabinets);
 }
 
 TEST_F(ObjectPages, AClickOnTheStatePictureTogglesAndOneOnTheNameDoesNot)
